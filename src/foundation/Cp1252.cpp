@@ -1,0 +1,67 @@
+#include "foundation/Cp1252.h"
+
+namespace {
+
+// 0x80..0x9F; the five holes of the code page keep their C1 control code, as Windows does.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::size_t boundedLength(const std::uint8_t* p, std::size_t n)
+{
+    if (!p)
+        return 0;
+    std::size_t len = 0;
+    while (len < n && p[len] != 0)
+        ++len;
+    return len;
+}
+
+} // namespace
+
+std::uint8_t EncodeCp1252Char(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return std::uint8_t(c);
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == c)
+            return std::uint8_t(0x80 + i);
+    }
+    return '?';
+}
+
+char16_t DecodeCp1252Char(std::uint8_t b)
+{
+    return (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char16_t(b);
+}
+
+QByteArray EncodeCp1252(QStringView text)
+{
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char(EncodeCp1252Char(text[i].unicode()));
+    return out;
+}
+
+QString WidenBytes(const std::uint8_t* p, std::size_t n)
+{
+    const std::size_t len = boundedLength(p, n);
+    QString s(qsizetype(len), Qt::Uninitialized);
+    for (std::size_t i = 0; i < len; ++i)
+        s[qsizetype(i)] = QChar(char16_t(p[i]));
+    return s;
+}
+
+QString WidenTypographic(const std::uint8_t* p, std::size_t n)
+{
+    const std::size_t len = boundedLength(p, n);
+    QString s(qsizetype(len), Qt::Uninitialized);
+    for (std::size_t i = 0; i < len; ++i) {
+        const std::uint8_t b = p[i];
+        s[qsizetype(i)] = QChar((b >= 0x91 && b <= 0x99) ? kHigh[b - 0x80] : char16_t(b));
+    }
+    return s;
+}
