@@ -33,8 +33,12 @@ QString ODFDateToText(std::uint32_t packed);
 // The same text, zero-terminated, into a buffer of at least 11 characters.
 void ODFDateToChars(std::uint32_t packed, char16_t* buffer);
 // "M/D/Y" to a date-time value; 0 when the text has not that form or is no valid date.
+// A year of one or two characters lies in the current century (of today, or of currentYear).
 double TextToDate(const QString& text);
+double TextToDate(const QString& text, int currentYear);
 
-// Calendar helpers on date-time values.
+// Calendar helpers on date-time values (proleptic Gregorian, years 1 to 9999). EncodeDate is
+// false for no valid date; DecodeDate takes the integer part as the day, also below zero, and
+// gives 0, 0, 0 for a value outside those years.
 bool EncodeDate(int year, int month, int day, double& out);
 void DecodeDate(double dateTime, int& year, int& month, int& day);

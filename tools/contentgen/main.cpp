@@ -1,5 +1,10 @@
 // contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
+#include "DemoTables.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -9,5 +14,20 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER\n");
         return 2;
     }
+    const QString source = QString::fromLocal8Bit(argv[1]);
+    const QString data = QString::fromLocal8Bit(argv[2]);
+    if (!QDir().mkpath(data)) {
+        std::fprintf(stderr, "contentgen: cannot create %s\n", argv[2]);
+        return 1;
+    }
+
+    QStringList made;
+    QString error;
+    if (!WriteDemoTables(source, data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    for (const QString& file : made)
+        std::printf("%10lld  %s\n", QFileInfo(file).size(), qPrintable(QDir(data).relativeFilePath(file)));
     return 0;
 }

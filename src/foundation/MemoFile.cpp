@@ -1,0 +1,441 @@
+#include "foundation/MemoFile.h"
+
+// Memo file layout, all numbers little-endian u32:
+//
+//   file header (58 bytes at 0)
+//   offset size field
+//        0   46 identification text, zero-terminated, zero-padded; never checked
+//       46    4 bytes in use: used of every block that belongs to a memo
+//       50    4 end of file: the file size when the header was last written
+//       54    4 number of memos
+//
+//   block header (12 bytes), blocks back to back from 58 to the end of the file
+//   offset size field
+//        0    4 size: whole block, header included
+//        4    4 used: bytes in use from the block's start, header included; 0 when free
+//        8    4 next: position of the memo's next block; 0 in the last
+//
+// A block in use holds used - 12 data bytes after its header. A memo's mfSize is the sum of used
+// over its chain. Nothing here trusts a position or size read from the file: every walk is held
+// inside the file and to at most one step per 12 bytes of it, so a damaged file ends a walk early
+// instead of looping or reading out of bounds.
+
+#include "foundation/ByteStream.h"
+
+#include <QFileDevice>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr char IdentificationText[] = "Kyvarnia memo file 1.0";
+constexpr std::size_t IdentificationSize = 46;
+static_assert(sizeof(IdentificationText) <= IdentificationSize);
+
+constexpr std::uint64_t U32Max = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t CopyChunk = 64 * 1024;
+
+struct TMemoFileHeader {
+    std::uint32_t BytesInUse { 0 };
+    std::uint32_t EndOfFile { MemoFileHeaderSize };
+    std::uint32_t MemoCount { 0 };
+};
+
+enum class TWalk { Found, None, StreamError };
+
+std::uint32_t saturatingAdd(std::uint32_t a, std::uint64_t b)
+{
+    return std::uint32_t(std::min<std::uint64_t>(a + b, U32Max));
+}
+
+std::uint32_t saturatingSub(std::uint32_t a, std::uint32_t b) { return a > b ? a - b : 0; }
+
+bool usable(const QIODevice& dev) { return dev.isOpen() && dev.isReadable() && !dev.isSequential(); }
+
+bool writable(const QIODevice& dev) { return usable(dev) && dev.isWritable(); }
+
+std::uint64_t deviceSize(const QIODevice& dev)
+{
+    const qint64 size = dev.size();
+    return size > 0 ? std::uint64_t(size) : 0;
+}
+
+bool readExact(QIODevice& dev, char* out, std::uint64_t n)
+{
+    while (n > 0) {
+        const qint64 got = dev.read(out, qint64(n));
+        if (got <= 0)
+            return false;
+        out += got;
+        n -= std::uint64_t(got);
+    }
+    return true;
+}
+
+bool writeExact(QIODevice& dev, const char* data, std::uint64_t n)
+{
+    while (n > 0) {
+        const qint64 put = dev.write(data, qint64(n));
+        if (put <= 0)
+            return false;
+        data += put;
+        n -= std::uint64_t(put);
+    }
+    return true;
+}
+
+bool writeAt(QIODevice& dev, std::uint64_t position, const void* data, std::uint64_t n)
+{
+    return dev.seek(qint64(position)) && writeExact(dev, static_cast<const char*>(data), n);
+}
+
+bool writeU32At(QIODevice& dev, std::uint64_t position, std::uint32_t value)
+{
+    std::uint8_t bytes[4];
+    StoreU32(bytes, value);
+    return writeAt(dev, position, bytes, 4);
+}
+
+// Buffered writes of a file may fail only when they reach the disk.
+bool flushDevice(QIODevice& dev)
+{
+    auto* file = qobject_cast<QFileDevice*>(&dev);
+    return file == nullptr || file->flush();
+}
+
+bool readFileHeader(QIODevice& dev, TMemoFileHeader& header)
+{
+    std::array<char, 12> bytes;
+    if (!dev.seek(IdentificationSize) || !readExact(dev, bytes.data(), bytes.size()))
+        return false;
+    TByteReader r(std::as_bytes(std::span(bytes)));
+    header.BytesInUse = r.u32();
+    header.EndOfFile = r.u32();
+    header.MemoCount = r.u32();
+    return r.ok();
+}
+
+// The identification text is left as the file has it.
+bool writeFileHeader(QIODevice& dev, const TMemoFileHeader& header)
+{
+    std::array<std::byte, 12> bytes;
+    TByteWriter w(bytes);
+    w.u32(header.BytesInUse);
+    w.u32(header.EndOfFile);
+    w.u32(header.MemoCount);
+    return w.ok() && writeAt(dev, IdentificationSize, bytes.data(), bytes.size());
+}
+
+// Leaves the device at the block's first data byte.
+bool readBlockHeader(QIODevice& dev, std::uint64_t position, TMemoBlockHeader& block)
+{
+    std::array<char, MemoBlockHeaderSize> bytes;
+    if (!dev.seek(qint64(position)) || !readExact(dev, bytes.data(), bytes.size()))
+        return false;
+    TByteReader r(std::as_bytes(std::span(bytes)));
+    block.Size = r.u32();
+    block.Used = r.u32();
+    block.Next = r.u32();
+    return r.ok();
+}
+
+bool writeBlockHeader(QIODevice& dev, std::uint64_t position, const TMemoBlockHeader& block)
+{
+    std::array<std::byte, MemoBlockHeaderSize> bytes;
+    TByteWriter w(bytes);
+    w.u32(block.Size);
+    w.u32(block.Used);
+    w.u32(block.Next);
+    return w.ok() && writeAt(dev, position, bytes.data(), bytes.size());
+}
+
+// A block header and its data part in one go.
+bool writePiece(QIODevice& dev, std::uint64_t position, const TMemoBlockHeader& block,
+    std::span<const std::byte> data)
+{
+    return writeBlockHeader(dev, position, block)
+        && writeExact(dev, reinterpret_cast<const char*>(data.data()), data.size());
+}
+
+bool validPosition(std::uint64_t position, std::uint64_t fileSize)
+{
+    return position >= MemoFileHeaderSize && position + MemoBlockHeaderSize <= fileSize;
+}
+
+// Every block a writer of this format leaves behind passes; anything else is damage.
+bool validBlock(const TMemoBlockHeader& block, std::uint64_t position, std::uint64_t fileSize)
+{
+    return block.Size >= MemoBlockHeaderSize && position + block.Size <= fileSize
+        && (block.Used == 0 || (block.Used >= MemoBlockHeaderSize && block.Used <= block.Size));
+}
+
+bool qualifies(const TMemoBlockHeader& block) { return block.Size - block.Used > MemoBlockHeaderSize; }
+
+// First fit over the blocks that start before end. A damaged block ends the search: the writer
+// then appends rather than trust room it cannot vouch for.
+TWalk findFree(QIODevice& dev, std::uint64_t end, std::uint64_t fileSize, TMemoFreeBlock& found)
+{
+    end = std::min(end, fileSize);
+    std::uint64_t position = MemoFileHeaderSize;
+    while (position + MemoBlockHeaderSize <= end) {
+        TMemoBlockHeader block;
+        if (!readBlockHeader(dev, position, block))
+            return TWalk::StreamError;
+        if (!validBlock(block, position, fileSize))
+            return TWalk::None;
+        if (qualifies(block)) {
+            found = { std::uint32_t(position), block };
+            return TWalk::Found;
+        }
+        position += block.Size; // at least 12, so the walk always advances
+    }
+    return TWalk::None;
+}
+
+// A sound memo's data is shorter than the file; the bound also caps what a looping chain yields.
+std::uint64_t readLimit(std::uint64_t fileSize, std::uint32_t mfSize)
+{
+    return std::min<std::uint64_t>(mfSize, fileSize);
+}
+
+// Walks a chain for reading: a free block counts as full, a block without data ends the memo,
+// and the data handed out never passes mfSize. sink(offset, n) takes the n data bytes at the
+// device's position. Returns the data length, or nothing on a stream error.
+template <typename Sink>
+std::optional<std::uint32_t> walkMemo(QIODevice& dev, std::uint64_t fileSize, std::uint32_t first,
+    std::uint32_t mfSize, Sink&& sink)
+{
+    const std::uint64_t limit = readLimit(fileSize, mfSize);
+    std::uint64_t done = 0;
+    std::uint32_t left = mfSize;
+    std::uint64_t position = first;
+    for (std::uint64_t blocks = 0; blocks < fileSize / MemoBlockHeaderSize && done < limit
+         && validPosition(position, fileSize);
+         ++blocks) {
+        TMemoBlockHeader block;
+        if (!readBlockHeader(dev, position, block))
+            return std::nullopt;
+        if (!validBlock(block, position, fileSize))
+            break;
+        const std::uint32_t used = block.Used == 0 ? block.Size : block.Used;
+        if (used == MemoBlockHeaderSize)
+            break;
+        const auto n = std::uint32_t(std::min<std::uint64_t>(used - MemoBlockHeaderSize, limit - done));
+        if (!sink(done, n))
+            return std::nullopt;
+        done += n;
+        left = saturatingSub(left, used);
+        if (left == 0 || block.Next == 0)
+            break;
+        position = block.Next;
+    }
+    return std::uint32_t(done);
+}
+
+} // namespace
+
+bool CreateMemoFile(const QString& fileName)
+{
+    std::array<std::byte, MemoFileHeaderSize> bytes {};
+    TByteWriter w(bytes);
+    w.bytes(IdentificationText, sizeof(IdentificationText)); // with its terminator; the rest stays zero
+    w.seek(IdentificationSize);
+    w.u32(0);
+    w.u32(MemoFileHeaderSize);
+    w.u32(0);
+    QSaveFile file(fileName);
+    return w.ok() && file.open(QIODevice::WriteOnly)
+        && writeExact(file, reinterpret_cast<const char*>(bytes.data()), bytes.size()) && file.commit();
+}
+
+std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied)
+{
+    occupied = 0;
+    if (!writable(dev))
+        return 0;
+    TMemoFileHeader header;
+    if (!readFileHeader(dev, header))
+        return 0;
+    std::uint64_t fileSize = deviceSize(dev);
+    // Every piece but an appended last one lies in room the file already has, so the file grows
+    // by at most n + 12 and every position and size below fits 32 bits.
+    if (data.size() > U32Max || fileSize + data.size() + MemoBlockHeaderSize > U32Max)
+        return 0;
+    const auto n = std::uint32_t(data.size());
+    std::span<const std::byte> bytes = data;
+
+    std::uint32_t first = 0;
+    std::uint64_t taken = 0;
+    if (std::uint64_t(header.EndOfFile) == std::uint64_t(header.BytesInUse) + MemoFileHeaderSize) {
+        // No unused room anywhere: one block at the end.
+        first = std::uint32_t(fileSize);
+        if (!writePiece(dev, first, { n + MemoBlockHeaderSize, n + MemoBlockHeaderSize, 0 }, bytes))
+            return 0;
+        taken = n + MemoBlockHeaderSize;
+        fileSize += taken;
+    } else {
+        std::uint32_t remaining = n;
+        std::uint32_t previous = 0;
+        do {
+            const std::uint32_t need = remaining + MemoBlockHeaderSize;
+            TMemoFreeBlock room;
+            switch (findFree(dev, fileSize, fileSize, room)) {
+            case TWalk::StreamError:
+                return 0;
+            case TWalk::None:
+                room = { std::uint32_t(fileSize), { need, 0, 0 } };
+                fileSize += need;
+                break;
+            case TWalk::Found:
+                break;
+            }
+            const TMemoBlockHeader& block = room.Header;
+            const std::uint32_t take = std::min(need, block.Size - block.Used);
+            const std::span<const std::byte> part = bytes.first(take - MemoBlockHeaderSize);
+            // Each piece is written whole, its next 0, before anything points at it, so a write
+            // that fails leaves no chain running into stale bytes.
+            std::uint32_t piece = room.Position;
+            if (block.Used != 0) {
+                // Spare room at the end of a block in use becomes a block of its own; until the
+                // old block is shrunk it still covers the new one.
+                piece = room.Position + block.Used;
+                if (!writePiece(dev, piece, { block.Size - block.Used, take, 0 }, part)
+                    || !writeBlockHeader(dev, room.Position, { block.Used, block.Used, block.Next }))
+                    return 0;
+            } else if (!writePiece(dev, piece, { block.Size, take, 0 }, part)) {
+                return 0;
+            }
+            if (previous != 0) {
+                if (!writeU32At(dev, std::uint64_t(previous) + 8, piece))
+                    return 0;
+            } else {
+                first = piece;
+            }
+            bytes = bytes.subspan(part.size());
+            remaining -= std::uint32_t(part.size());
+            taken += take;
+            previous = piece;
+        } while (remaining > 0);
+    }
+    header.BytesInUse = saturatingAdd(header.BytesInUse, taken);
+    header.MemoCount = saturatingAdd(header.MemoCount, 1);
+    header.EndOfFile = std::uint32_t(fileSize);
+    if (!writeFileHeader(dev, header) || !flushDevice(dev))
+        return 0;
+    occupied = std::uint32_t(taken);
+    return first;
+}
+
+bool FreeMemo(QIODevice& dev, std::uint32_t first)
+{
+    if (first == 0)
+        return true;
+    if (!writable(dev))
+        return false;
+    TMemoFileHeader header;
+    if (!readFileHeader(dev, header))
+        return false;
+    const std::uint64_t fileSize = deviceSize(dev);
+    bool freed = false;
+    std::uint64_t position = first;
+    for (std::uint64_t blocks = 0; blocks < fileSize / MemoBlockHeaderSize && validPosition(position, fileSize);
+         ++blocks) {
+        TMemoBlockHeader block;
+        if (!readBlockHeader(dev, position, block))
+            return false;
+        // A free block is never part of a live chain: it is reached only through a loop or a
+        // stale reference, and its next may by now lead into other memos.
+        if (!validBlock(block, position, fileSize) || block.Used == 0)
+            break;
+        header.BytesInUse = saturatingSub(header.BytesInUse, block.Used);
+        if (!writeU32At(dev, position + 4, 0))
+            return false;
+        freed = true;
+        if (block.Next == 0)
+            break;
+        position = block.Next;
+    }
+    if (freed) {
+        header.MemoCount = saturatingSub(header.MemoCount, 1);
+        if (!writeFileHeader(dev, header))
+            return false;
+    }
+    return flushDevice(dev);
+}
+
+std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<const std::byte> data,
+    std::uint32_t& occupied)
+{
+    occupied = 0;
+    if (!FreeMemo(dev, oldFirst))
+        return 0;
+    return WriteMemo(dev, data, occupied);
+}
+
+std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer)
+{
+    if (!usable(dev)) {
+        buffer.clear();
+        return 0;
+    }
+    const std::uint64_t fileSize = deviceSize(dev);
+    // Resizing keeps the buffer's capacity, so a caller reading memo after memo allocates once.
+    buffer.resize(qsizetype(readLimit(fileSize, mfSize)));
+    char* out = buffer.data();
+    const auto length = walkMemo(dev, fileSize, first, mfSize,
+        [&](std::uint64_t offset, std::uint32_t n) { return readExact(dev, out + offset, n); });
+    if (!length) {
+        buffer.clear();
+        return 0;
+    }
+    buffer.resize(qsizetype(*length));
+    return *length;
+}
+
+std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest)
+{
+    if (!usable(dev) || !dest.isOpen() || !dest.isWritable())
+        return 0;
+    QByteArray chunk;
+    const auto length = walkMemo(dev, deviceSize(dev), first, mfSize, [&](std::uint64_t, std::uint32_t n) {
+        while (n > 0) {
+            const std::uint32_t part = std::min(n, CopyChunk);
+            chunk.resize(part);
+            if (!readExact(dev, chunk.data(), part) || !writeExact(dest, chunk.constData(), part))
+                return false;
+            n -= part;
+        }
+        return true;
+    });
+    return length.value_or(0);
+}
+
+bool MemoIsContiguous(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
+{
+    if (!usable(dev))
+        return false;
+    const std::uint64_t fileSize = deviceSize(dev);
+    TMemoBlockHeader block;
+    return validPosition(first, fileSize) && readBlockHeader(dev, first, block)
+        && validBlock(block, first, fileSize) && block.Used >= mfSize && block.Next == 0;
+}
+
+std::uint32_t MemoDataPosition(std::uint32_t first)
+{
+    return first > U32Max - MemoBlockHeaderSize ? 0 : first + MemoBlockHeaderSize;
+}
+
+std::optional<TMemoFreeBlock> FindFreeBlock(QIODevice& dev)
+{
+    TMemoFileHeader header;
+    if (!usable(dev) || !readFileHeader(dev, header))
+        return std::nullopt;
+    TMemoFreeBlock found;
+    if (findFree(dev, header.EndOfFile, deviceSize(dev), found) != TWalk::Found)
+        return std::nullopt;
+    return found;
+}

@@ -1,0 +1,8 @@
+#include "platform/TempFolder.h"
+
+#include <QDir>
+
+QString TempFolder()
+{
+    return QDir::tempPath();
+}

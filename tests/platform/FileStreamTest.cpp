@@ -1,0 +1,161 @@
+#include "platform/FileStream.h"
+#include "platform/TempFolder.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class FileStreamTest : public ::testing::Test {
+protected:
+    QString path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    QString writeFile(const char* name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+
+    static QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir FDir;
+};
+
+} // namespace
+
+TEST_F(FileStreamTest, MissingFileFailsForReadAndReadWriteWithoutCreatingIt)
+{
+    for (const EFileOpen mode : { EFileOpen::Read, EFileOpen::ReadWrite }) {
+        TFileStream s(path("none"), mode, EFileShare::DenyNone);
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_FALSE(s.errorString().isEmpty());
+        EXPECT_FALSE(QFile::exists(path("none")));
+    }
+}
+
+TEST_F(FileStreamTest, OpenModesGiveTheirAccess)
+{
+    const QString file = writeFile("a", "abc");
+    {
+        TFileStream s(file, EFileOpen::Read, EFileShare::DenyNone);
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_EQ(s.readAll(), QByteArray("abc"));
+        EXPECT_EQ(s.write("x"), -1);
+    }
+    {
+        TFileStream s(file, EFileOpen::ReadWrite, EFileShare::DenyNone);
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_EQ(s.readAll(), QByteArray("abc")); // an existing file is kept
+        ASSERT_TRUE(s.seek(1));
+        EXPECT_EQ(s.write("Z"), 1);
+    }
+    EXPECT_EQ(contents(file), QByteArray("aZc"));
+}
+
+TEST_F(FileStreamTest, CreateMakesOrReplacesAndOpensForReadAndWrite)
+{
+    const QString fresh = path("fresh");
+    {
+        TFileStream s(fresh, EFileOpen::Create, EFileShare::DenyNone);
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_EQ(s.write("12345"), 5);
+        ASSERT_TRUE(s.seek(1));
+        EXPECT_EQ(s.read(2), QByteArray("23"));
+    }
+    EXPECT_EQ(contents(fresh), QByteArray("12345"));
+
+    const QString old = writeFile("old", "a longer old content");
+    {
+        TFileStream s(old, EFileOpen::Create, EFileShare::Exclusive);
+        ASSERT_TRUE(s.isOpen());
+        EXPECT_EQ(s.size(), 0);
+        s.write("new");
+    }
+    EXPECT_EQ(contents(old), QByteArray("new"));
+}
+
+TEST_F(FileStreamTest, WritesReachOtherOpenersAtOnce)
+{
+    const QString file = writeFile("shared", "....");
+    TFileStream writer(file, EFileOpen::ReadWrite, EFileShare::DenyNone);
+    TFileStream reader(file, EFileOpen::Read, EFileShare::DenyNone);
+    ASSERT_TRUE(writer.isOpen() && reader.isOpen());
+    writer.write("ab");
+    EXPECT_EQ(reader.read(4), QByteArray("ab.."));
+}
+
+// flock() locks belong to the open file description, so two opens in one process conflict
+// just as two processes do.
+TEST_F(FileStreamTest, ShareModesAdmitOrRefuseASecondOpener)
+{
+    struct Case {
+        const char* name;
+        EFileShare first;
+        EFileShare second;
+        bool admitted;
+    };
+    const Case cases[] = {
+        { "exclusive, exclusive", EFileShare::Exclusive, EFileShare::Exclusive, false },
+        { "exclusive, deny-write", EFileShare::Exclusive, EFileShare::DenyWrite, false },
+        { "deny-write, exclusive", EFileShare::DenyWrite, EFileShare::Exclusive, false },
+        { "deny-write, deny-write", EFileShare::DenyWrite, EFileShare::DenyWrite, true },
+        { "exclusive, deny-none", EFileShare::Exclusive, EFileShare::DenyNone, true },
+        { "deny-none, exclusive", EFileShare::DenyNone, EFileShare::Exclusive, true },
+    };
+    const QString file = writeFile("locked", "data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFileStream first(file, EFileOpen::ReadWrite, c.first);
+        ASSERT_TRUE(first.isOpen());
+        TFileStream second(file, EFileOpen::Read, c.second);
+        EXPECT_EQ(second.isOpen(), c.admitted);
+        if (!c.admitted) {
+            EXPECT_FALSE(second.errorString().isEmpty());
+        }
+    }
+    // Every lock went with its stream.
+    TFileStream again(file, EFileOpen::Read, EFileShare::Exclusive);
+    EXPECT_TRUE(again.isOpen());
+}
+
+TEST_F(FileStreamTest, RefusedCreateLeavesTheHeldFileWhole)
+{
+    const QString file = writeFile("held", "keep me");
+    TFileStream holder(file, EFileOpen::Read, EFileShare::Exclusive);
+    ASSERT_TRUE(holder.isOpen());
+    TFileStream create(file, EFileOpen::Create, EFileShare::DenyWrite);
+    EXPECT_FALSE(create.isOpen());
+    EXPECT_EQ(contents(file), QByteArray("keep me"));
+}
+
+TEST_F(FileStreamTest, ReadOnlyFileRefusesWriting)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores file permissions";
+    const QString file = writeFile("ro", "fixed");
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    for (const EFileOpen mode : { EFileOpen::ReadWrite, EFileOpen::Create }) {
+        TFileStream s(file, mode, EFileShare::DenyNone);
+        EXPECT_FALSE(s.isOpen());
+        EXPECT_FALSE(s.errorString().isEmpty());
+    }
+    EXPECT_EQ(contents(file), QByteArray("fixed"));
+    TFileStream reader(file, EFileOpen::Read, EFileShare::DenyNone);
+    EXPECT_TRUE(reader.isOpen());
+}
+
+TEST(TempFolder, IsTheSystemsTemporaryFolder)
+{
+    EXPECT_EQ(TempFolder(), QDir::tempPath());
+    EXPECT_TRUE(QDir(TempFolder()).exists());
+}
