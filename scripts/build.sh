@@ -6,7 +6,7 @@ kind=${1:?kind: release, asan or fuzz}
 dir="$top/build/$kind"
 jobs=$(nproc)
 case "$kind" in
-  release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DKY_TESTS=OFF) ;;
   asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DKY_SANITIZE=ON) ;;
   fuzz)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_FUZZ=ON
                  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;

@@ -10,5 +10,5 @@ seconds=${2:-60}
 "$top/scripts/build.sh" fuzz
 work="$top/build/fuzz/corpus/$target"
 mkdir -p "$work"
-"$top/build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" \
+"$top/build/fuzz/bin/fuzz_$target" -max_total_time="$seconds" \
   -artifact_prefix="$top/fuzz/corpus/$target/crash-" "$work" "$top/fuzz/corpus/$target"
