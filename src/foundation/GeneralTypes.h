@@ -6,6 +6,8 @@
 // An RGB colour is 0x00BBGGRR (as stored in tables, documents and scenes); an alpha colour is
 // 0xAARRGGBB (as drawn). Hue, luminance and saturation run from 0 to 255; a grey has hue 170.
 
+#include "platform/Rounding.h"
+
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
@@ -19,24 +21,6 @@
 
 // Device pixels per logical unit of a drawing surface whose owner sets no other scale.
 inline constexpr float DefaultCanvasScale = 2.0f;
-
-// Nearest integer, halves to the even neighbour (12.5 -> 12, 13.5 -> 14), whatever the current
-// floating-point rounding mode. NaN gives 0; values beyond int are clamped.
-inline int RoundHalfEven(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double lower = std::floor(v);
-    const double diff = v - lower;
-    double r = lower;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
-        r = lower + 1.0;
-    if (r >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(r);
-}
 
 // Packed words. Each half is taken as 16 bits: MakeLongInt(0, 3) is the version word 0x00030000.
 constexpr std::uint32_t MakeLongInt(std::uint32_t lo, std::uint32_t hi)

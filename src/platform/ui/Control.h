@@ -1,0 +1,167 @@
+#pragma once
+// Base of the program's own controls: a QWidget with float bounds, the framework's mouse, key and
+// focus handlers with logical coordinates, a hit-test shape, opacity for its own painting and the
+// framework's events. Controls override the virtual handlers below, not Qt's event handlers.
+
+#include <QFlags>
+#include <QPointF>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+enum class TShiftFlag : unsigned {
+    Shift = 0x01,
+    Alt = 0x02,
+    Ctrl = 0x04,
+    Left = 0x08,
+    Right = 0x10,
+    Middle = 0x20,
+    Double = 0x40, // the press is the second one of a double click
+    Touch = 0x80,  // the event comes from a touch screen
+};
+Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
+
+class TControl : public QWidget {
+public:
+    explicit TControl(QWidget* parent = nullptr);
+
+    // Bounds in the parent's logical coordinates. The widget's geometry is each value rounded half
+    // to even; a size below 0 counts as 0. Geometry set from outside (a layout, resize) is taken
+    // back into the bounds.
+    QRectF BoundsRect() const;
+    void SetBounds(const QRectF& r);
+    void SetBounds(float x, float y, float w, float h) { SetBounds(QRectF(x, y, w, h)); }
+    QPointF Position() const { return BoundsRect().topLeft(); }
+    void SetPosition(const QPointF& p) { SetBounds(QRectF(p, BoundsRect().size())); }
+    float Width() const { return float(BoundsRect().width()); }
+    void SetWidth(float w);
+    float Height() const { return float(BoundsRect().height()); }
+    void SetHeight(float h);
+    QRectF LocalRect() const { return QRectF(QPointF(0, 0), BoundsRect().size()); }
+
+    // A focusable control takes the focus when pressed (in MouseDown); a tab stop also by Tab.
+    bool CanFocus() const { return FCanFocus; }
+    void SetCanFocus(bool value);
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
+    bool IsFocused() const { return hasFocus(); }
+
+    // Without hit testing the control lets every mouse event through to what lies below it.
+    bool HitTest() const { return FHitTest; }
+    void SetHitTest(bool value);
+    // The control's shape, in local coordinates: presses outside it go on to the parent.
+    virtual bool PointInObject(const QPointF& local) const;
+
+    // Own opacity, 0 ... 1, applied when the control paints (a container of plain Qt widgets uses
+    // SetContainerOpacity instead). The absolute opacity multiplies in the absolute opacity of the
+    // nearest TControl ancestor and, where a disabled branch begins, DisabledOpacity.
+    float Opacity() const { return FOpacity; }
+    void SetOpacity(float value);
+    float DisabledOpacity() const { return FDisabledOpacity; }
+    void SetDisabledOpacity(float value);
+    float AbsoluteOpacity() const;
+
+    // A left press that began on the control is in progress.
+    bool IsPressed() const { return FPressed; }
+    bool IsMouseOver() const { return FMouseOver; }
+    // A press captures the mouse by itself until its release; Capture holds it beyond that, and
+    // the captured control hears every press, inside its shape or not.
+    void Capture();
+    void ReleaseCapture();
+    bool IsCaptured() const;
+
+    // Absolute coordinates are those of the control's window; screen coordinates are global.
+    QPointF LocalToAbsolute(const QPointF& p) const;
+    QPointF AbsoluteToLocal(const QPointF& p) const;
+    QPointF LocalToScreen(const QPointF& p) const;
+    QPointF ScreenToLocal(const QPointF& p) const;
+
+    // Nested updates, passed on to TControl children; EndUpdate of the outermost one is where a
+    // control that deferred its redraw does it.
+    void BeginUpdate();
+    virtual void EndUpdate();
+    bool IsUpdating() const { return FUpdating > 0; }
+
+    std::function<void(TControl* sender)> OnClick;
+    std::function<void(TControl* sender)> OnDblClick;
+    std::function<void(TControl* sender, Qt::MouseButton button, TShiftState shift, float x, float y)> OnMouseDown;
+    std::function<void(TControl* sender, TShiftState shift, float x, float y)> OnMouseMove;
+    std::function<void(TControl* sender, Qt::MouseButton button, TShiftState shift, float x, float y)> OnMouseUp;
+    std::function<void(TControl* sender, TShiftState shift, int wheelDelta, bool& handled)> OnMouseWheel;
+    std::function<void(TControl* sender)> OnMouseEnter;
+    std::function<void(TControl* sender)> OnMouseLeave;
+    // key is a Qt::Key, keyChar the printable character the key typed (or null); a handler that
+    // takes the key sets both to 0.
+    std::function<void(TControl* sender, int& key, QChar& keyChar, TShiftState shift)> OnKeyDown;
+    std::function<void(TControl* sender, int& key, QChar& keyChar, TShiftState shift)> OnKeyUp;
+    std::function<void(TControl* sender)> OnEnter;
+    std::function<void(TControl* sender)> OnExit;
+    std::function<void(TControl* sender)> OnResize;
+    // Around the control's own painting: OnPainting before it, OnPaint after it.
+    std::function<void(TControl* sender, QPainter& painter, const QRectF& rect)> OnPainting;
+    std::function<void(TControl* sender, QPainter& painter, const QRectF& rect)> OnPaint;
+
+protected:
+    // The framework's handlers. Each base version does the framework's part (focus on press, the
+    // events above); an override calls it where its control's algorithm says "the framework's
+    // handler". A double click arrives as MouseDown with TShiftFlag::Double, then DblClick.
+    virtual void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseMove(TShiftState shift, float x, float y);
+    virtual void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y);
+    // Runs before MouseUp; calls Click when the left press began here, was no double click and
+    // ends inside the control's shape.
+    virtual void MouseClick(Qt::MouseButton button, TShiftState shift, float x, float y);
+    virtual void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    // A key left unhandled (key or keyChar not 0) goes on to the parent widget.
+    virtual void KeyDown(int& key, QChar& keyChar, TShiftState shift);
+    virtual void KeyUp(int& key, QChar& keyChar, TShiftState shift);
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void Resize();
+    // The control's own drawing, in logical coordinates; the painter's opacity is AbsoluteOpacity.
+    virtual void Paint(QPainter& painter);
+    // The step after painting; calls OnPaint.
+    virtual void DoPaint(QPainter& painter);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PressEvent(QMouseEvent* event, bool isDouble);
+    void UpdateFocusPolicy();
+
+    // Kept in step with the widget's geometry whenever that is set from outside.
+    mutable QRectF FBounds;
+    float FOpacity { 1.0f };
+    float FDisabledOpacity { 0.6f };
+    int FUpdating { 0 };
+    bool FCanFocus { false };
+    bool FTabStop { true };
+    bool FHitTest { true };
+    bool FPressed { false };
+    bool FDoubleClick { false };
+    bool FMouseOver { false };
+    Qt::MouseButtons FButtonsDown;
+};

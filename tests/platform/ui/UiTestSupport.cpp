@@ -1,0 +1,56 @@
+#include "UiTestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "platform_ui_tests";
+        static char* argv[] = { name, nullptr };
+        FApp = new QApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete FApp;
+        FApp = nullptr;
+    }
+
+private:
+    QApplication* FApp { nullptr };
+};
+
+[[maybe_unused]] const ::testing::Environment* const Env = ::testing::AddGlobalTestEnvironment(new TAppEnvironment);
+
+} // namespace
+
+void SaveShot(const QImage& image, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("KY_TEST_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    image.save(QDir(folder).filePath(name + QStringLiteral(".png")), "PNG");
+}
+
+bool ShowAndActivate(QWidget* window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowExposed(window) && QTest::qWaitForWindowActive(window);
+}
+
+double ExpectedScale()
+{
+    bool ok = false;
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    return ok && scale > 0 ? scale : 1.0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Shared by the UI layer's tests: the application they run in (on Qt's offscreen platform), manual
+// time, and the shots that drawing tests leave in KY_TEST_SHOTS.
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+// Saves what a test drew as NAME.png in the folder KY_TEST_SHOTS names; nothing when it is unset.
+void SaveShot(const QImage& image, const QString& name);
+
+// Shows a top-level widget and waits until the platform has exposed and activated it.
+bool ShowAndActivate(QWidget* window);
+
+// The device pixel ratio the run asks for (QT_SCALE_FACTOR, 1 when unset).
+double ExpectedScale();
