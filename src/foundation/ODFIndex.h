@@ -1,0 +1,128 @@
+#pragma once
+// Index file of a table: the record numbers of the table in the order of one field, built from a
+// key file, opened read-only (also inside a larger file) or loaded whole into memory.
+
+#include "foundation/ODFDate.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+class QBuffer;
+class QIODevice;
+
+// Key entries of the key file that TODFFile::IndexOn writes and TODFIndex::Create sorts: the
+// record number, then the key. Each kind has an Encode/Decode pair to its fixed byte size
+// (little-endian, packed); a Decode of fewer bytes leaves the missing fields zero.
+struct TIdxRec {
+    std::uint32_t Position { 0 };
+    std::array<std::uint8_t, 256> Contents {}; // 8-bit text, zero-terminated
+};
+struct TIdxRecNum {
+    std::uint32_t Position { 0 };
+    std::array<std::uint8_t, 6> Value {}; // 6-byte real
+};
+struct TIdxDateRec {
+    std::uint32_t Position { 0 };
+    TODFDate Date;
+};
+struct TIdxWideRec {
+    std::uint32_t Position { 0 };
+    std::array<char16_t, 256> Contents {}; // UTF-16 text, zero-terminated
+};
+
+constexpr int kIdxRecSize = 260, kIdxRecNumSize = 10, kIdxDateRecSize = 8, kIdxWideRecSize = 516;
+
+QByteArray EncodeIdxRec(const TIdxRec& rec);
+TIdxRec DecodeIdxRec(const QByteArray& bytes);
+QByteArray EncodeIdxRecNum(const TIdxRecNum& rec);
+TIdxRecNum DecodeIdxRecNum(const QByteArray& bytes);
+QByteArray EncodeIdxDateRec(const TIdxDateRec& rec);
+TIdxDateRec DecodeIdxDateRec(const QByteArray& bytes);
+QByteArray EncodeIdxWideRec(const TIdxWideRec& rec);
+TIdxWideRec DecodeIdxWideRec(const QByteArray& bytes);
+
+// Entry size of a key kind: 260, 10, 8, 260, 516, 516 for kinds 0 to 5; 0 for an unknown kind.
+int IdxEntrySize(std::uint8_t recType);
+
+// The 23-byte header of the current form; an old 15-byte header is held in the same shape.
+struct TIndexInfo {
+    std::uint32_t idxVersion { 0 };
+    std::array<std::uint8_t, 11> idxFieldName {};
+    std::uint32_t idxCount { 0 };
+    std::uint8_t idxCaseSensitive { 0 };
+    std::uint8_t idxAdvanced { 0 };
+    std::uint8_t idxReserved1 { 0 };
+    std::uint8_t idxReserved2 { 0 };
+};
+
+// Memory bounds of the sort inside Create: keys are sorted in memory in runs of at most RunBytes,
+// and at most FanIn runs are merged at once. Tests pass small bounds to force runs and passes.
+struct TIndexSortLimits {
+    std::size_t RunBytes { std::size_t(64) << 20 };
+    int FanIn { 64 };
+};
+
+class TODFIndex {
+public:
+    // Builds the index file AName from the first MaxRec entries of the key file ATemp; null when
+    // a file cannot be opened, created or written, when the key file is shorter than MaxRec
+    // entries or RecType is unknown. The key file is left as it was; the caller deletes it.
+    static std::unique_ptr<TODFIndex> Create(const QString& AField, const QString& AName, const QString& ATemp,
+        std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive);
+    static std::unique_ptr<TODFIndex> Create(const QString& AField, const QString& AName, const QString& ATemp,
+        std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits);
+    // Read-only and shared; never null: a failed open gives an all-zero header and Count 0.
+    static std::unique_ptr<TODFIndex> Open(const QString& AName);
+    // The whole file in memory; insertions and removals change only that copy. Never null.
+    static std::unique_ptr<TODFIndex> Load(const QString& AName);
+    // An index inside a larger file, its header at AtPosition; read-only. Never null.
+    static std::unique_ptr<TODFIndex> OpenSub(const QString& AName, qint64 AtPosition);
+    virtual ~TODFIndex();
+
+    // The record number in entry Pos (1-based); 0 outside 1..Count and for an entry that lies
+    // beyond the end of a damaged file.
+    std::uint32_t RecordAt(std::uint32_t Pos) const;
+    // Moves the cursor by Num entries, kept inside 0..Count - 1, and returns its record number.
+    virtual std::uint32_t Skip(std::int64_t Num);
+    // Both change nothing on an index opened read-only, or for a position outside the entries.
+    void InsertAt(std::uint32_t APosition, std::uint32_t ARecNo);
+    void RemoveAt(std::uint32_t APosition);
+
+    QString FieldName() const;
+    std::uint32_t Count() const { return FInfo.idxCount; }
+    bool CaseSensitive() const { return FInfo.idxCaseSensitive != 0; }
+    bool Advanced() const { return FInfo.idxAdvanced != 0; }
+    const TIndexInfo& Info() const { return FInfo; }
+
+    // Comparisons: negative, 0, positive. Each text ends at its first zero or after 256 units.
+    static int StrCompEx(const std::uint8_t* s1, const std::uint8_t* s2);
+    static int StrICompEx(const std::uint8_t* s1, const std::uint8_t* s2);
+    static int ExStrComp(const std::uint8_t* s1, const std::uint8_t* s2);
+    static int idxVietStrComp(const char16_t* w1, const char16_t* w2);
+    static int idxVietStrIComp(const char16_t* w1, const char16_t* w2);
+
+protected:
+    TODFIndex() = default;
+
+private:
+    void ReadHeader(qint64 start);
+    bool WriteHeader();
+
+    TIndexInfo FInfo;
+    qint64 FOffset { 0 };        // stream position of entry 1
+    qint64 FHeaderStart { 0 };   // stream position of the header
+    std::uint32_t idxIndex { 0 }; // cursor of Skip, 0-based
+    std::unique_ptr<QIODevice> idxHandle;
+    QBuffer* FMemory { nullptr }; // idxHandle when loaded, for direct reads
+    bool MemoryIndex { false };
+};
+
+// Near comparisons of the table's near seek: Stored loses its spaces and punctuation, both are cut
+// to len characters and compared ASCII case-insensitively.
+int StrNearCompEx(const std::uint8_t* key, const std::uint8_t* stored, int len);
+int WStrNearComp(const char16_t* a, const char16_t* b, int len);
