@@ -1,0 +1,908 @@
+#include "foundation/ODFFile.h"
+
+#include "foundation/Cp1252.h"
+#include "foundation/MemoFile.h"
+#include "foundation/ODFFile_p.h"
+#include "foundation/ODFFilter.h"
+#include "foundation/ODFIndex.h"
+#include "platform/FileStream.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// The byte layout of the table file stands with its reader, in ODFFormat.cpp.
+//
+// Two things here go beyond one record at a time, for speed, and both are kept coherent with
+// every write this table makes:
+// - Reads go through a window of up to 64 KB of the record area. A record that follows the last
+//   one read (or precedes it) loads a whole window; any other record is read alone, so index
+//   order and random access read no more than they need. Write-back patches the window; inserts
+//   and appends drop it. Another opener's changes to records inside the window are seen once
+//   the window has moved on, as no opener coordinates with another anyway.
+// - Appended records are held back in a run: they live in memory, and the memo file (when a memo
+//   is saved into one of them) stays open exclusively with its changes cached. The run is written
+//   at 64 KB of records or 1 MB of memo pages, when the table moves to a record outside the
+//   run, by Flush, ODFStream, InsertBlank, Remove, DeleteMemo, SetMemoFile, by the table's
+//   destruction, and before any other table of the program opens a table or memo file. Records are written before the header that counts
+//   them, and memo data before the records that point at it, so the files agree after every
+//   write, also when the program dies (a run not yet written is then lost whole). A run that
+//   fails to be written is undone in both files, and its records are gone from the table.
+
+namespace {
+
+constexpr qint64 WindowBytes = 64 * 1024;
+constexpr qsizetype RunBytes = 64 * 1024;
+constexpr qint64 RunMemoBytes = 1024 * 1024;
+
+// Tables holding a run, so that another table of the program can have them written first.
+// Tables live on the GUI thread, as the list of open tables does.
+std::vector<TODFFile*>& PendingRuns()
+{
+    static std::vector<TODFFile*> tables;
+    return tables;
+}
+
+QString MemoPathOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return (dot > slash ? path.left(dot) : path) + QStringLiteral(".odm");
+}
+
+// flock has only shared and exclusive locks, so a deny-read request becomes exclusive.
+EFileShare ShareOf(std::uint16_t accessCode)
+{
+    switch ((accessCode >> 4) & 7) {
+    case 1: return EFileShare::Exclusive;
+    case 2: return EFileShare::DenyWrite;
+    case 3: return EFileShare::Exclusive;
+    default: return EFileShare::DenyNone;
+    }
+}
+
+char16_t FoldAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// The name as a reader sees it (bytes up to the first zero, at most 10, each the character of
+// the same code), compared with A to Z folded; no allocation, as this runs for every field access.
+bool NameMatches(const std::array<std::uint8_t, 11>& stored, QStringView name)
+{
+    qsizetype i = 0;
+    for (; i < 10 && stored[std::size_t(i)] != 0; ++i) {
+        if (i >= name.size() || FoldAscii(char16_t(stored[std::size_t(i)])) != FoldAscii(name[i].unicode()))
+            return false;
+    }
+    return i == name.size();
+}
+
+bool ReadFully(QIODevice& dev, char* out, qint64 n, qint64& got)
+{
+    got = 0;
+    while (got < n) {
+        const qint64 part = dev.read(out + got, n - got);
+        if (part <= 0)
+            return false;
+        got += part;
+    }
+    return true;
+}
+
+bool WriteFully(QIODevice& dev, const char* data, qint64 n)
+{
+    while (n > 0) {
+        const qint64 part = dev.write(data, n);
+        if (part <= 0)
+            return false;
+        data += part;
+        n -= part;
+    }
+    return true;
+}
+
+// The general number format: up to 15 significant digits, fixed notation from 0.00001 up to 15
+// digits before the point, else a mantissa with "E" and the exponent; the system's decimal point.
+QString GeneralNumber(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NAN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (v == 0)
+        return QStringLiteral("0");
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    const char* e = std::strchr(buf, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    QString digits;
+    QString suffix;
+    if (exponent >= -5 && exponent < 15) {
+        std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), v);
+        digits = QString::fromLatin1(buf);
+    } else {
+        digits = QString::fromLatin1(buf, int(e - buf));
+        suffix = u'E' + QString::number(exponent);
+    }
+    if (digits.contains(u'.')) {
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        if (digits.endsWith(u'.'))
+            digits.chop(1);
+    }
+    digits.replace(u'.', QLocale::system().decimalPoint());
+    return digits + suffix;
+}
+
+} // namespace
+
+TODFFile::TODFFile() = default;
+
+std::unique_ptr<TODFFile> TODFFile::Create(const QString& fileName, std::uint16_t accessCode)
+{
+    CommitOtherRuns(nullptr);
+    std::unique_ptr<TODFFile> table(new TODFFile);
+    table->openExisting(fileName, 0, accessCode, false);
+    return table;
+}
+
+std::unique_ptr<TODFFile> TODFFile::OpenInFile(const QString& fileName, qint64 position)
+{
+    CommitOtherRuns(nullptr);
+    std::unique_ptr<TODFFile> table(new TODFFile);
+    table->openExisting(fileName, position, odfReadOnly, true);
+    return table;
+}
+
+void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint16_t mode, bool inFile)
+{
+    odfFileName = QFileInfo(fileName).absoluteFilePath();
+    odfMemoFile = MemoPathOf(odfFileName);
+    odfMode = mode;
+    odfState = -1;
+
+    const EFileOpen how = ReadOnly() ? EFileOpen::Read : EFileOpen::ReadWrite;
+    odfHandle = std::make_unique<TFileStream>(odfFileName, how, inFile ? EFileShare::DenyNone : ShareOf(mode));
+    const auto refuse = [this] { odfHandle.reset(); };
+    if (!odfHandle->isOpen())
+        return refuse();
+    const qint64 size = odfHandle->size();
+    if (position < 0 || position > size)
+        return refuse();
+    const qint64 headBytes = std::min<qint64>(size - position, qint64(ODFMaxHeadSize));
+    QByteArray head(headBytes, Qt::Uninitialized);
+    qint64 got = 0;
+    if (!odfHandle->seek(position) || !ReadFully(*odfHandle, head.data(), headBytes, got))
+        return refuse();
+    const auto layout = ReadTableLayout(std::as_bytes(std::span(head.constData(), std::size_t(head.size()))),
+        std::uint64_t(size - position), inFile ? TODFLayoutRead::Ordinary : TODFLayoutRead::ByStyle);
+    if (!layout)
+        return refuse();
+    // Packed read-only tables (hdfStyle 1) open here once their reader exists; until then they
+    // are refused like a file that is no table.
+    if (layout->Packed())
+        return refuse();
+
+    odfVersion = layout->Version;
+    odfHeader = layout->Header;
+    odfOldHeader = layout->OldHeader;
+    FTableStart = position;
+    FDataOffset = position + odfHeader.hdfOffset;
+    FHeaderOnDisk = head.left(odfHeader.hdStructSize);
+
+    odfBuffer.assign(odfHeader.hdfRecSize, 0);
+    odfTempBuffer.assign(odfHeader.hdfRecSize, 0);
+    odfStructure = std::make_unique<TODFStructure>();
+    for (const TODFField& field : layout->Fields) {
+        if (!odfStructure->AddItem(std::make_unique<TStructItem>(TFieldInfo { field, nullptr, true }))) {
+            odfStructure.reset();
+            return refuse();
+        }
+    }
+    odfStructure->SetBuffer(odfBuffer.data());
+    listItems();
+
+    odfState = 0;
+    if (odfHeader.hdfHasMemo && !QFileInfo::exists(odfMemoFile))
+        odfState = -2;
+    if (ready() && odfHeader.hdfRecNum > 0) {
+        CurrentRecord = 1;
+        loadRecord();
+    }
+    odfTempBuffer = odfBuffer;
+    FPosition = CurrentRecord;
+    takeSlot();
+}
+
+std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::unique_ptr<TODFStructure> structure)
+{
+    CommitOtherRuns(nullptr);
+    std::unique_ptr<TODFFile> table(new TODFFile);
+    TODFFile& t = *table;
+    t.odfFileName = QFileInfo(fileName).absoluteFilePath();
+    t.odfMemoFile = MemoPathOf(t.odfFileName);
+    t.odfState = -1;
+    if (!structure)
+        return table;
+
+    // Positions are the caller's job, but a structure whose positions point outside its record
+    // would point the fields outside the buffer; laying them out again is harmless otherwise.
+    structure->UpdatePosition();
+    TODFHeader& h = t.odfHeader;
+    h = TODFHeader {};
+    h.hdfRecSize = structure->RecordSize();
+    h.hdfOffset = std::uint16_t(ODFHeaderSize + std::size_t(structure->Size()));
+    h.hdfHasMemo = structure->HasMemo() ? ODFHasMemoFlag : 0;
+    t.odfVersion = 3;
+    t.odfStructure = std::move(structure);
+    t.odfBuffer.assign(h.hdfRecSize, 0);
+    t.odfTempBuffer.assign(h.hdfRecSize, 0);
+    t.odfStructure->SetBuffer(t.odfBuffer.data());
+    t.listItems();
+    t.FDataOffset = h.hdfOffset;
+
+    t.odfHandle = std::make_unique<TFileStream>(t.odfFileName, EFileOpen::Create, EFileShare::DenyNone);
+    if (!t.odfHandle->isOpen()) {
+        t.odfHandle.reset();
+        return table;
+    }
+    std::vector<TODFField> fields;
+    for (int i = 0; i < t.odfStructure->Count(); ++i)
+        fields.push_back(t.odfStructure->GetItem(i)->FieldInfo().fiField);
+    const QByteArray head = WriteTableHead(h, fields);
+    if (!t.odfHandle->seek(0) || !WriteFully(*t.odfHandle, head.constData(), head.size())) {
+        t.odfHandle.reset();
+        return table;
+    }
+    t.FHeaderOnDisk = head.left(qsizetype(ODFHeaderSize));
+    t.odfMode = odfReadWrite;
+    t.odfState = 0;
+    if (h.hdfHasMemo && !CreateMemoFile(t.odfMemoFile))
+        t.odfState = -2;
+    t.takeSlot();
+    return table;
+}
+
+void TODFFile::listItems()
+{
+    FItems.clear();
+    for (int i = 0; i < odfStructure->Count(); ++i)
+        FItems.push_back(odfStructure->GetItem(i));
+}
+
+void TODFFile::takeSlot()
+{
+    FSlot = RegisterOpenTable(this);
+    odfAlias = OpenTableAlias(FSlot);
+}
+
+TODFFile::~TODFFile()
+{
+    if (writable()) {
+        writeBack();
+        commitRun();
+        writeHeaderNow();
+    }
+    dropRun();
+    odfFilter.reset();
+    odfIndexer.reset();
+    odfHandle.reset();
+    if (FSlot != 0)
+        UnregisterOpenTable(this);
+}
+
+qint64 TODFFile::recordOffset(std::uint32_t n) const
+{
+    return FDataOffset + qint64(n - 1) * odfHeader.hdfRecSize;
+}
+
+// ---- Records and cursor
+
+std::uint32_t TODFFile::physicalOf(std::uint32_t logical) const
+{
+    std::uint32_t m = logical;
+    if (FUseFilter && odfFilter)
+        m = odfFilter->RecordAt(m);
+    const std::uint32_t r = odfIndexer ? odfIndexer->RecordAt(m) : m;
+    // Entries of a damaged index or filter may name records the table does not have.
+    return r <= odfHeader.hdfRecNum ? r : 0;
+}
+
+void TODFFile::loadRecord()
+{
+    readRecord(CurrentRecord, odfBuffer.data());
+    if (!ReadOnly())
+        odfTempBuffer = odfBuffer;
+}
+
+bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
+{
+    const std::size_t rs = odfHeader.hdfRecSize;
+    if (inRun() && n >= FRunFirst) {
+        std::memcpy(out, FRunRecords.constData() + std::size_t(n - FRunFirst) * rs, rs);
+        return true;
+    }
+    if (n >= FWindowFirst && n - FWindowFirst < FWindowCount) {
+        std::memcpy(out, FWindow.data() + std::size_t(n - FWindowFirst) * rs, rs);
+        FLastRead = n;
+        return true;
+    }
+
+    const std::uint32_t onDisk = inRun() ? FRunFirst - 1 : odfHeader.hdfRecNum;
+    const auto span = std::uint32_t(std::max<qint64>(1, WindowBytes / qint64(rs)));
+    std::uint32_t first = n;
+    std::uint32_t count = 1;
+    if (FLastRead != 0 && n == FLastRead + 1) {
+        count = std::min(span, onDisk - n + 1);
+    } else if (FLastRead != 0 && n + 1 == FLastRead) {
+        first = n > span ? n - span + 1 : 1;
+        count = n - first + 1;
+    }
+    FLastRead = n;
+    FWindow.resize(std::size_t(count) * rs);
+    qint64 got = 0;
+    const bool complete = odfHandle->seek(recordOffset(first))
+        && ReadFully(*odfHandle, reinterpret_cast<char*>(FWindow.data()), qint64(FWindow.size()), got);
+    FWindowFirst = first;
+    FWindowCount = std::uint32_t(got / qint64(rs));
+    if (!complete && n - first >= FWindowCount) {
+        // The file got shorter under us (another opener): the record reads as zeros.
+        std::memset(out, 0, rs);
+        return false;
+    }
+    std::memcpy(out, FWindow.data() + std::size_t(n - first) * rs, rs);
+    return true;
+}
+
+void TODFFile::dropWindow()
+{
+    FWindowCount = 0;
+    FLastRead = 0;
+}
+
+bool TODFFile::writeBack()
+{
+    if (!writable() || CurrentRecord == 0 || CurrentRecord > odfHeader.hdfRecNum)
+        return true;
+    const std::size_t rs = odfBuffer.size();
+    if (std::memcmp(odfBuffer.data(), odfTempBuffer.data(), rs) == 0)
+        return true;
+    if (inRun() && CurrentRecord >= FRunFirst) {
+        std::memcpy(FRunRecords.data() + std::size_t(CurrentRecord - FRunFirst) * rs, odfBuffer.data(), rs);
+    } else {
+        if (!odfHandle->seek(recordOffset(CurrentRecord))
+            || !WriteFully(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs)))
+            return false;
+        if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
+            std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs, odfBuffer.data(), rs);
+    }
+    odfTempBuffer = odfBuffer;
+    return true;
+}
+
+QByteArray TODFFile::headerBytes() const
+{
+    if (odfVersion == 3)
+        return WriteHeader(odfHeader);
+    TODFHeaderV2 old = odfOldHeader;
+    old.hdfDeleteds = odfHeader.hdfDeleteds;
+    old.hdfRecNum = odfHeader.hdfRecNum;
+    return WriteHeader(old);
+}
+
+bool TODFFile::writeHeader()
+{
+    if (!writable())
+        return false;
+    return inRun() ? commitRun() : writeHeaderNow();
+}
+
+// Writes the header as it stands; the caller makes sure it counts only records on disk. An
+// unchanged header is not written, so closing a table does not undo another opener's appends.
+bool TODFFile::writeHeaderNow()
+{
+    if (!writable())
+        return false;
+    const QByteArray bytes = headerBytes();
+    if (bytes == FHeaderOnDisk)
+        return true;
+    if (!odfHandle->seek(FTableStart) || !WriteFully(*odfHandle, bytes.constData(), bytes.size())) {
+        FHeaderOnDisk.clear();
+        return false;
+    }
+    FHeaderOnDisk = bytes;
+    return true;
+}
+
+void TODFFile::positionAtOne()
+{
+    FPosition = 1;
+    CurrentRecord = physicalOf(1);
+    if (CurrentRecord != 0)
+        loadRecord();
+}
+
+void TODFFile::Go(std::uint32_t n)
+{
+    if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
+        return;
+    FPosition = n;
+    writeBack();
+    CurrentRecord = physicalOf(n);
+    leaveRun();
+    if (CurrentRecord != 0)
+        loadRecord();
+    // A table that drives a relation moves the related table here, once relations exist.
+}
+
+void TODFFile::GoWithoutUpdate(std::uint32_t n)
+{
+    if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
+        return;
+    FPosition = n;
+    CurrentRecord = physicalOf(n);
+    leaveRun();
+    if (CurrentRecord != 0)
+        loadRecord();
+}
+
+// Moving away from the records of a run ends it, so that a program that appends a record and
+// goes on to others does not keep it (and the memo file) to itself.
+void TODFFile::leaveRun()
+{
+    if (inRun() && CurrentRecord < FRunFirst)
+        commitRun();
+}
+
+std::uint32_t TODFFile::RecnoWithouFilter(std::uint32_t position) const
+{
+    if (!ready())
+        return 0;
+    return odfFilter ? odfFilter->RecordAt(position) : position;
+}
+
+bool TODFFile::AppendBlank()
+{
+    if (!writable() || odfHeader.hdfRecNum == std::numeric_limits<std::uint32_t>::max())
+        return false;
+    if (!writeBack())
+        return false;
+    if (!inRun())
+        startRun();
+    const std::size_t rs = odfBuffer.size();
+    FRunRecords.append(qsizetype(rs), '\0');
+    ++odfHeader.hdfRecNum;
+    std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
+    std::fill(odfTempBuffer.begin(), odfTempBuffer.end(), 0);
+    CurrentRecord = odfHeader.hdfRecNum;
+    FPosition = CurrentRecord;
+    if (FRunRecords.size() >= RunBytes || (FMemoSession && FMemoSession->PendingBytes() >= RunMemoBytes))
+        return commitRun();
+    return true;
+}
+
+void TODFFile::Remove()
+{
+    // Without a current record the buffer holds an earlier record's bytes, whose memos are
+    // still in use by that record.
+    if (!writable() || CurrentRecord == 0)
+        return;
+    writeBack();
+    commitRun();
+    if (CurrentRecord == 0)
+        return;
+    for (TStructItem* item : FItems)
+        if (item->FieldType() == ftMemo)
+            freeMemoOf(*item);
+    setDeleted(true);
+    if (odfIndexer) {
+        // The index entry of the current record: through the filter when one is in use.
+        const std::uint32_t m = FUseFilter && odfFilter ? odfFilter->RecordAt(FPosition) : FPosition;
+        if (m != 0)
+            odfIndexer->RemoveAt(m);
+    }
+    Go(1);
+}
+
+bool TODFFile::Flush()
+{
+    if (!ready())
+        return false;
+    if (ReadOnly() || FArchived)
+        return true;
+    bool ok = writeBack();
+    ok = commitRun() && ok;
+    return writeHeaderNow() && ok;
+}
+
+std::uint8_t* TODFFile::GetRowBuffer(std::uint32_t& size)
+{
+    if (!ready()) {
+        size = 0;
+        return nullptr;
+    }
+    size = std::uint32_t(odfBuffer.size());
+    return odfBuffer.data();
+}
+
+// ---- Held-back appends
+
+void TODFFile::startRun()
+{
+    FRunFirst = odfHeader.hdfRecNum + 1;
+    // Room for a whole run at once: growing by doubling would move it, and past 128 KB each
+    // growth is a fresh mapping to fault in.
+    FRunRecords.resize(0);
+    FRunRecords.reserve(RunBytes + odfHeader.hdfRecSize);
+    FRunFileSize = odfHandle->size();
+    FRunDeleteds = odfHeader.hdfDeleteds;
+    PendingRuns().push_back(this);
+}
+
+bool TODFFile::commitRun()
+{
+    if (!inRun())
+        return true;
+    bool ok = !FMemoSession || FMemoSession->Commit();
+    if (ok) {
+        ok = odfHandle->seek(recordOffset(FRunFirst))
+            && WriteFully(*odfHandle, FRunRecords.constData(), FRunRecords.size()) && writeHeaderNow();
+        if (!ok)
+            odfHandle->resize(FRunFileSize);
+    }
+    if (!ok) {
+        dropRun();
+        // The header on disk may be the one that failed half way; put back the old one.
+        writeHeaderNow();
+        return false;
+    }
+    if (FMemoSession)
+        FMemoSession->Settle();
+    FMemoSession.reset();
+    FRunFirst = 0;
+    FRunRecords.resize(0); // keeps its room for the next run
+    std::erase(PendingRuns(), this);
+    dropWindow();
+    return true;
+}
+
+// Undoes a run that is not (or not wholly) written: the memo file as it was, the records gone.
+void TODFFile::dropRun()
+{
+    if (FMemoSession) {
+        FMemoSession->Rollback();
+        FMemoSession.reset();
+    }
+    if (!inRun())
+        return;
+    odfHeader.hdfRecNum = FRunFirst - 1;
+    odfHeader.hdfDeleteds = FRunDeleteds;
+    if (CurrentRecord >= FRunFirst) {
+        CurrentRecord = 0;
+        FPosition = 0;
+    }
+    FRunFirst = 0;
+    FRunRecords.clear();
+    std::erase(PendingRuns(), this);
+    dropWindow();
+}
+
+void TODFFile::CommitOtherRuns(const TODFFile* except)
+{
+    const std::vector<TODFFile*> tables = PendingRuns();
+    for (TODFFile* table : tables)
+        if (table != except)
+            table->commitRun();
+}
+
+// ---- Fields
+
+TStructItem* TODFFile::GetStructOfName(QStringView name) const
+{
+    if (!ready())
+        return nullptr;
+    for (TStructItem* item : FItems)
+        if (NameMatches(item->FieldInfo().fiField.ofName, name))
+            return item;
+    return nullptr;
+}
+
+QByteArray TODFFile::GetFs(QStringView name) const
+{
+    // As TStructItem::fs, with memchr: this is the read of every text scan.
+    const TStructItem* item = GetStructOfName(name);
+    if (!item)
+        return QByteArray();
+    const auto* p = reinterpret_cast<const char*>(item->FieldInfo().fiBuffer);
+    const std::size_t width = item->FieldLength();
+    const void* zero = std::memchr(p, 0, width);
+    return QByteArray(p, qsizetype(zero ? static_cast<const char*>(zero) - p : qsizetype(width)));
+}
+
+QString TODFFile::GetFu(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fu() : QString();
+}
+
+std::uint8_t TODFFile::GetFc(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fc() : 0;
+}
+
+std::uint8_t TODFFile::GetFb(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fb() : 0;
+}
+
+std::uint16_t TODFFile::GetFw(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fw() : 0;
+}
+
+std::int16_t TODFFile::GetFi(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fi() : 0;
+}
+
+std::int32_t TODFFile::GetFl(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fl() : 0;
+}
+
+double TODFFile::GetFr(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fr() : 0.0;
+}
+
+double TODFFile::GetFe(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fe() : 0.0;
+}
+
+bool TODFFile::GetFlog(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item && item->flog();
+}
+
+TODFDate TODFFile::GetFd(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fd() : TODFDate {};
+}
+
+TMemoField TODFFile::GetFm(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->fm() : TMemoField {};
+}
+
+void TODFFile::SetFs(QStringView name, QByteArrayView value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFs(value);
+}
+
+void TODFFile::SetFu(QStringView name, QStringView value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFu(value);
+}
+
+void TODFFile::SetFc(QStringView name, std::uint8_t value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFc(value);
+}
+
+void TODFFile::SetFb(QStringView name, std::uint8_t value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFb(value);
+}
+
+void TODFFile::SetFw(QStringView name, std::uint16_t value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFw(value);
+}
+
+void TODFFile::SetFi(QStringView name, std::int16_t value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFi(value);
+}
+
+void TODFFile::SetFl(QStringView name, std::int32_t value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFl(value);
+}
+
+bool TODFFile::SetFr(QStringView name, double value)
+{
+    TStructItem* item = GetStructOfName(name);
+    return item && item->setFr(value);
+}
+
+void TODFFile::SetFe(QStringView name, double value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFe(value);
+}
+
+void TODFFile::SetFlog(QStringView name, bool value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFlog(value);
+}
+
+void TODFFile::SetFd(QStringView name, const TODFDate& value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFd(value);
+}
+
+void TODFFile::SetFm(QStringView name, const TMemoField& value)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setFm(value);
+}
+
+QVariant TODFFile::GetValue(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? item->Value() : QVariant(0);
+}
+
+bool TODFFile::SetValue(QStringView name, const QVariant& value)
+{
+    TStructItem* item = GetStructOfName(name);
+    return item && item->setValue(value);
+}
+
+QString TODFFile::GetStringValue(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    if (!item)
+        return QString();
+    switch (item->FieldType()) {
+    case ftString:
+        return WidenTypographic(item->FieldInfo().fiBuffer, item->FieldLength());
+    case ftChar:
+        return QString(QChar(char16_t(item->fc())));
+    case ftByte:
+        return QString::number(item->fb());
+    case ftWord:
+        return QString::number(item->fw());
+    case ftInteger:
+        return QString::number(item->fi());
+    case ftLongInt:
+        return QString::number(item->fl());
+    case ftReal:
+        return GeneralNumber(item->fr());
+    case ftDouble:
+        return GeneralNumber(item->fe());
+    case ftLogical:
+        return item->flog() ? QStringLiteral("True") : QStringLiteral("False");
+    case ftMemo:
+        return QStringLiteral("Memo Data");
+    case ftUnicode:
+        return item->fu();
+    default:
+        return QString();
+    }
+}
+
+void TODFFile::SetStringValue(QStringView name, const QString& text)
+{
+    TStructItem* item = GetStructOfName(name);
+    if (item && (item->FieldType() == ftString || item->FieldType() == ftUnicode))
+        item->SetDataString(text);
+}
+
+// ---- Properties
+
+QString TODFFile::ODFName() const
+{
+    const QString name = QFileInfo(odfFileName).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+QIODevice* TODFFile::ODFStream()
+{
+    // Whoever reads the stream must find every record the table counts.
+    commitRun();
+    return odfHandle.get();
+}
+
+bool TODFFile::Deleted() const
+{
+    return ready() && !FArchived && odfBuffer[0] != 0;
+}
+
+void TODFFile::setDeleted(bool deleted)
+{
+    // Without a current record there is nothing to count; any non-zero flag already counts as
+    // deleted, so it is not counted twice.
+    if (!writable() || CurrentRecord == 0 || (odfBuffer[0] != 0) == deleted)
+        return;
+    odfBuffer[0] = deleted ? 1 : 0;
+    if (deleted) {
+        if (odfHeader.hdfDeleteds < odfHeader.hdfRecNum)
+            ++odfHeader.hdfDeleteds;
+    } else if (odfHeader.hdfDeleteds > 0) {
+        --odfHeader.hdfDeleteds;
+    }
+}
+
+int TODFFile::FieldCount() const
+{
+    return ready() ? odfStructure->Count() : 0;
+}
+
+std::uint32_t TODFFile::Reccount() const
+{
+    if (!ready())
+        return 0;
+    if (FUseFilter && odfFilter)
+        return odfFilter->Header().ftiQuantity;
+    if (odfIndexer)
+        return odfIndexer->Count();
+    return odfHeader.hdfRecNum;
+}
+
+std::uint32_t TODFFile::FileSize() const
+{
+    if (!odfHandle)
+        return 0;
+    qint64 size = odfHandle->size();
+    if (inRun())
+        size = std::max(size, recordOffset(odfHeader.hdfRecNum + 1));
+    return std::uint32_t(std::min<qint64>(size, std::numeric_limits<std::uint32_t>::max()));
+}
+
+TStructItem* TODFFile::Fields(int index) const
+{
+    return ready() ? odfStructure->GetItem(index) : nullptr;
+}
+
+QString TODFFile::FieldNames(int index) const
+{
+    const TStructItem* item = Fields(index);
+    return item ? item->Fieldname() : QString();
+}
+
+bool TODFFile::FieldEnabled(QStringView name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item && item->UsedField();
+}
+
+void TODFFile::setFieldEnabled(QStringView name, bool enabled)
+{
+    if (TStructItem* item = GetStructOfName(name))
+        item->setUsedField(enabled);
+}
+
+int TODFFile::FieldIndexOfName(const QString& name) const
+{
+    const TStructItem* item = GetStructOfName(name);
+    return item ? odfStructure->IndexOf(item) : -1;
+}

@@ -1,0 +1,266 @@
+#pragma once
+// An open table file: the current record in a buffer, typed access to its fields by name, moves
+// through an optional record filter and index, appends and inserts, and the memo file beside it.
+
+#include "foundation/ODFDate.h"
+#include "foundation/ODFField.h"
+#include "foundation/ODFFormat.h"
+#include "foundation/OpenTables.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class QIODevice;
+class TFileStream;
+class TMemoCache;
+class TODFFilter;
+class TODFIndex;
+struct TIdxRec;
+struct TIdxRecNum;
+struct TIdxWideRec;
+
+// Access codes of TODFFile::Create: bit 1 asks for writing; bits 4 to 6 carry a share request.
+inline constexpr std::uint16_t odfReadOnly = 0;
+inline constexpr std::uint16_t odfReadWrite = 2;
+inline constexpr std::uint16_t odfShareExclusive = 0x10;
+inline constexpr std::uint16_t odfShareDenyWrite = 0x20;
+inline constexpr std::uint16_t odfShareDenyRead = 0x30;
+inline constexpr std::uint16_t odfShareDenyNone = 0x40;
+
+// Options of IndexOn, a set of bits.
+enum TIndexOption : unsigned {
+    idxo_CaseSensitive = 1,
+    idxo_Advanced = 2,
+};
+using TIndexOptions = unsigned;
+
+class TODFFile;
+using TStringIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxRec& rec)>;
+using TWideStringIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxWideRec& rec)>;
+using TNumberIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxRecNum& rec)>;
+using TStrCompEvent = std::function<void(TODFFile& sender, const QString& st1, const QString& st2, int& result)>;
+using TStrNearCompEvent
+    = std::function<void(TODFFile& sender, const QString& st1, const QString& st2, int len, int& result)>;
+using TProgressEvent = std::function<void(TODFFile& sender, std::uint32_t position)>;
+
+class TODFFile final : public TOpenTable {
+public:
+    // Never null. A table that cannot be opened or created, or is no table, has State -1; one
+    // whose memo file is missing has State -2. Both refuse every operation.
+    static std::unique_ptr<TODFFile> Create(const QString& fileName, std::uint16_t accessCode);
+    // A table starting at byte position of a larger file, opened for reading only.
+    static std::unique_ptr<TODFFile> OpenInFile(const QString& fileName, qint64 position);
+    // A new empty table (replacing any file of that name) with the given fields, and its memo
+    // file when a field is a memo field.
+    static std::unique_ptr<TODFFile> CreateNew(const QString& fileName, std::unique_ptr<TODFStructure> structure);
+    // Writes back the current record, any held-back appends and the header.
+    ~TODFFile() override;
+
+    TODFFile(const TODFFile&) = delete;
+    TODFFile& operator=(const TODFFile&) = delete;
+
+    // 0 ready; -1 not open; -2 memo file missing.
+    int State() const { return odfState; }
+
+    // Records and cursor. Logical numbers go through the filter (while UseFilter) and the index.
+    void Go(std::uint32_t n);
+    void GoWithoutUpdate(std::uint32_t n);
+    std::uint32_t RecnoWithouFilter(std::uint32_t position) const;
+    // Appended records are held back and written in runs (see the .cpp): the file and its
+    // header always agree, and a failed write leaves both as they were.
+    bool AppendBlank();
+    // Opens a blank record before the current one; the attached index, or a filter in memory,
+    // is shifted to follow the records that moved. Refused while an index or filter that cannot
+    // be changed is attached.
+    bool InsertBlank();
+    void Remove();
+    // Writes back the current record, held-back appends and the header; false on a write error.
+    bool Flush();
+    std::uint8_t* GetRowBuffer(std::uint32_t& size);
+
+    // Fields of the current record, by name (A to Z matched without regard to case).
+    TStructItem* GetStructOfName(QStringView name) const;
+    bool FieldExists(QStringView name) const { return GetStructOfName(name) != nullptr; }
+    QByteArray GetFs(QStringView name) const;
+    QString GetFu(QStringView name) const;
+    std::uint8_t GetFc(QStringView name) const;
+    std::uint8_t GetFb(QStringView name) const;
+    std::uint16_t GetFw(QStringView name) const;
+    std::int16_t GetFi(QStringView name) const;
+    std::int32_t GetFl(QStringView name) const;
+    double GetFr(QStringView name) const;
+    double GetFe(QStringView name) const;
+    bool GetFlog(QStringView name) const;
+    TODFDate GetFd(QStringView name) const;
+    TMemoField GetFm(QStringView name) const;
+    void SetFs(QStringView name, QByteArrayView value);
+    void SetFu(QStringView name, QStringView value);
+    void SetFc(QStringView name, std::uint8_t value);
+    void SetFb(QStringView name, std::uint8_t value);
+    void SetFw(QStringView name, std::uint16_t value);
+    void SetFi(QStringView name, std::int16_t value);
+    void SetFl(QStringView name, std::int32_t value);
+    // False, and the field unchanged, when the value does not fit the 6-byte real.
+    bool SetFr(QStringView name, double value);
+    void SetFe(QStringView name, double value);
+    void SetFlog(QStringView name, bool value);
+    void SetFd(QStringView name, const TODFDate& value);
+    void SetFm(QStringView name, const TMemoField& value);
+    QVariant GetValue(QStringView name) const;
+    bool SetValue(QStringView name, const QVariant& value);
+    QString GetStringValue(QStringView name) const;
+    void SetStringValue(QStringView name, const QString& text);
+
+    // Memo fields of the current record. SaveToMemo: 0 on success, -1 on failure.
+    int SaveToMemo(QStringView name, std::span<const std::byte> data, std::uint8_t contentCode);
+    int SaveToMemo(QStringView name, const QByteArray& data, std::uint8_t contentCode);
+    // The memo's data, or a null array for nothing. size: untouched when the table is not ready
+    // or the field is no memo field, else the number of data bytes (0 for nothing).
+    QByteArray ReadFromMemo(QStringView name, std::uint32_t& size);
+    std::uint32_t ReadMemoToStream(QIODevice* stream, QStringView name);
+    std::uint32_t ReadMemoToFile(const QString& fileName, QStringView name);
+    bool DeleteMemo(QStringView name);
+    bool MemoExists() const;
+    bool IsMemoContiguous(QStringView name);
+    qint64 MemoPositionInFile(QStringView name);
+    void SetMemoFile(const QString& path);
+
+    // Filter and index.
+    void SetFilterTo(const QString& fileName);
+    void SetFilterTo(std::unique_ptr<TODFFilter> filter);
+    // 0 when the index was built and attached, -1 otherwise.
+    int IndexOn(QStringView fieldName, const QString& indexFile, TIndexOptions options);
+    void SetIndex(const QString& indexFile, bool inMemory);
+    void SetInFileIndex(const QString& fileName, qint64 position);
+    void RemoveIndex();
+    QString IndexFieldname() const;
+    int GetIndexFieldType() const;
+
+    // Properties.
+    const TODFHeader& Header() const { return odfHeader; }
+    QString AliasName() const { return odfAlias; }
+    QString ODFName() const override;
+    // The open table file; held-back appends are written first.
+    QIODevice* ODFStream();
+    bool Deleted() const;
+    void setDeleted(bool deleted);
+    int FieldCount() const;
+    std::uint32_t Position() const { return CurrentRecord; }
+    std::uint32_t RecNo() const { return ready() ? FPosition : 0; }
+    void setRecNo(std::uint32_t n) { Go(n); }
+    std::uint32_t Reccount() const;
+    std::uint32_t FullReccount() const { return ready() ? odfHeader.hdfRecNum : 0; }
+    bool Indexing() const { return odfIndexer != nullptr; }
+    bool UseFilter() const { return FUseFilter; }
+    void setUseFilter(bool use) { FUseFilter = use; }
+    std::uint32_t FileSize() const;
+    bool ReadOnly() const { return (odfMode & odfReadWrite) == 0; }
+    std::uint32_t Version() const { return odfHeader.hdDatabaseVersion; }
+    void setVersion(std::uint32_t version) { odfHeader.hdDatabaseVersion = version; }
+    bool Archived() const { return FArchived; }
+    TStructItem* Fields(int index) const;
+    QString FieldNames(int index) const;
+    bool FieldEnabled(QStringView name) const;
+    void setFieldEnabled(QStringView name, bool enabled);
+    int FieldIndexOfName(const QString& name) const override;
+
+    // Events, called only when set.
+    TStringIndexEvent OnStringIndex;
+    TWideStringIndexEvent OnWideIndex;
+    TNumberIndexEvent OnNumberIndex;
+    TStrCompEvent OnStrComp;
+    TStrNearCompEvent OnStrNearComp;
+    TProgressEvent OnProgress;
+
+    // IndexOn leaves out records whose text key is empty.
+    bool idxRemoveBlank { false };
+
+private:
+    TODFFile();
+    void openExisting(const QString& fileName, qint64 position, std::uint16_t mode, bool inFile);
+    void listItems();
+    void takeSlot();
+    bool ready() const { return odfState == 0; }
+    bool writable() const { return ready() && !ReadOnly() && !FArchived; }
+    TStructItem* memoField(QStringView name) const;
+    qint64 recordOffset(std::uint32_t n) const;
+
+    // Records (ODFFile.cpp).
+    std::uint32_t physicalOf(std::uint32_t logical) const;
+    void loadRecord();
+    bool readRecord(std::uint32_t n, std::uint8_t* out);
+    void dropWindow();
+    bool writeBack();
+    QByteArray headerBytes() const;
+    bool writeHeader();
+    bool writeHeaderNow();
+    void positionAtOne();
+
+    // Held-back appends (ODFFile.cpp).
+    bool inRun() const { return FRunFirst != 0; }
+    void startRun();
+    void leaveRun();
+    bool commitRun();
+    void dropRun();
+    static void CommitOtherRuns(const TODFFile* except);
+
+    // Memo file (ODFFileMemo.cpp).
+    TMemoCache* memoWriter(std::unique_ptr<TMemoCache>& single);
+    bool finishMemoWrite(std::unique_ptr<TMemoCache>& single);
+    std::unique_ptr<TFileStream> openMemoForReading();
+    bool freeMemoOf(TStructItem& item);
+
+    // Index and filter (ODFFileIndex.cpp).
+    bool canShiftEntries() const;
+    void shiftEntries(std::uint32_t from);
+    void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
+
+    bool FArchived { false };
+    std::uint16_t odfVersion { 3 };
+    TODFHeader odfHeader;
+    TODFHeaderV2 odfOldHeader;
+    std::uint16_t odfMode { 0 };
+    QString odfFileName;
+    QString odfMemoFile;
+    std::unique_ptr<TFileStream> odfHandle;
+    std::vector<std::uint8_t> odfBuffer;
+    std::vector<std::uint8_t> odfTempBuffer;
+    std::unique_ptr<TODFFilter> odfFilter;
+    std::unique_ptr<TODFIndex> odfIndexer;
+    bool FIndexChangeable { false }; // built or loaded into memory, so entries can be shifted
+    QString odfAlias;
+    int FSlot { 0 };
+    int FIndexFieldType { -1 };
+    qint64 FDataOffset { 0 };
+    qint64 FTableStart { 0 }; // where the header lies in the file (OpenInFile)
+    std::uint32_t CurrentRecord { 0 };
+    std::uint32_t FPosition { 0 };
+    bool FUseFilter { true };
+    std::unique_ptr<TODFStructure> odfStructure;
+    std::vector<TStructItem*> FItems; // odfStructure's items, for the name look-up of every access
+    int odfState { 0 };
+    QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
+
+    // Read-ahead window over the record area: records FWindowFirst.. in FWindow.
+    std::vector<std::uint8_t> FWindow;
+    std::uint32_t FWindowFirst { 0 };
+    std::uint32_t FWindowCount { 0 };
+    std::uint32_t FLastRead { 0 };
+
+    // A run of held-back appends: records FRunFirst..hdfRecNum live in FRunRecords only.
+    std::uint32_t FRunFirst { 0 };
+    QByteArray FRunRecords;
+    qint64 FRunFileSize { 0 };
+    std::uint32_t FRunDeleteds { 0 };
+    std::unique_ptr<TMemoCache> FMemoSession; // the memo file, held exclusively during a run
+};

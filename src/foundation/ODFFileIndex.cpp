@@ -1,0 +1,303 @@
+// Record filters, indexes and inserting records in TODFFile.
+#include "foundation/ODFFile.h"
+
+#include "foundation/ODFFilter.h"
+#include "foundation/ODFIndex.h"
+#include "foundation/Real48.h"
+#include "foundation/StreamOps.h"
+#include "platform/FileStream.h"
+#include "platform/TempFolder.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Key kinds of the key file.
+constexpr std::uint8_t KeyText = 0, KeyNumber = 1, KeyDate = 2, KeyTextAdvanced = 3, KeyWide = 4,
+                       KeyWideAdvanced = 5;
+
+std::uint8_t KeyKindOf(std::uint8_t fieldType, bool advanced)
+{
+    switch (fieldType) {
+    case ftString:
+    case ftChar:
+    case ftMemo:
+        return advanced ? KeyTextAdvanced : KeyText;
+    case ftDate:
+        return KeyDate;
+    case ftUnicode:
+        return advanced ? KeyWideAdvanced : KeyWide;
+    default:
+        return KeyNumber;
+    }
+}
+
+// A double as a number key; one beyond the 6-byte real's range sorts as its largest magnitude.
+TReal48 NumberKey(double v)
+{
+    if (std::isnan(v))
+        return {};
+    if (const auto r = DoubleToReal48(v))
+        return *r;
+    return v > 0 ? TReal48 { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F } : TReal48 { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF };
+}
+
+bool IsMemoryFilter(const TODFFilter& filter)
+{
+    return qobject_cast<QBuffer*>(filter.Handle()) != nullptr;
+}
+
+} // namespace
+
+// ---- Filter
+
+void TODFFile::SetFilterTo(const QString& fileName)
+{
+    if (!ready())
+        return;
+    writeBack();
+    odfFilter.reset();
+    if (!fileName.isEmpty()) {
+        auto filter = TODFFilter::Open(fileName);
+        if (filter->FState() == 0)
+            odfFilter = std::move(filter);
+    }
+    positionAtOne();
+}
+
+void TODFFile::SetFilterTo(std::unique_ptr<TODFFilter> filter)
+{
+    if (!ready())
+        return;
+    writeBack();
+    odfFilter = std::move(filter);
+    positionAtOne();
+}
+
+// ---- Index
+
+void TODFFile::SetIndex(const QString& indexFile, bool inMemory)
+{
+    if (!ready())
+        return;
+    writeBack();
+    odfIndexer.reset();
+    odfIndexer = inMemory ? TODFIndex::Load(indexFile) : TODFIndex::Open(indexFile);
+    FIndexChangeable = inMemory;
+    FIndexFieldType = GetIndexFieldType();
+    positionAtOne();
+}
+
+void TODFFile::SetInFileIndex(const QString& fileName, qint64 position)
+{
+    if (!ready())
+        return;
+    writeBack();
+    odfIndexer.reset();
+    odfIndexer = TODFIndex::OpenSub(fileName, position);
+    FIndexChangeable = false;
+    FIndexFieldType = GetIndexFieldType();
+    positionAtOne();
+}
+
+void TODFFile::RemoveIndex()
+{
+    if (!ready())
+        return;
+    odfIndexer.reset();
+    FIndexChangeable = false;
+}
+
+QString TODFFile::IndexFieldname() const
+{
+    // A packed table names the field of its own order here, once packed tables exist.
+    return odfIndexer ? odfIndexer->FieldName() : QString();
+}
+
+int TODFFile::GetIndexFieldType() const
+{
+    if (!odfIndexer)
+        return -1;
+    const TStructItem* item = GetStructOfName(odfIndexer->FieldName());
+    return item ? item->FieldType() : -1;
+}
+
+// The key entry of the current record; empty when it is a blank text key that is left out.
+void TODFFile::buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry)
+{
+    entry.clear();
+    const QString name = item.Fieldname();
+    switch (kind) {
+    case KeyText:
+    case KeyTextAdvanced: {
+        TIdxRec rec;
+        rec.Position = CurrentRecord;
+        if (item.FieldType() == ftString) {
+            const QByteArray text = item.fs().left(255);
+            std::copy(text.begin(), text.end(), rec.Contents.begin());
+        } else if (item.FieldType() == ftChar) {
+            rec.Contents[0] = item.fc();
+        }
+        if (OnStringIndex)
+            OnStringIndex(*this, name, rec);
+        if (!idxRemoveBlank || rec.Contents[0] != 0)
+            entry = EncodeIdxRec(rec);
+        break;
+    }
+    case KeyNumber: {
+        TIdxRecNum rec;
+        rec.Position = CurrentRecord;
+        double v = 0;
+        switch (item.FieldType()) {
+        case ftByte: v = item.fb(); break;
+        case ftWord: v = item.fw(); break;
+        case ftInteger: v = item.fi(); break;
+        case ftLongInt: v = item.fl(); break;
+        case ftReal: v = item.fr(); break;
+        case ftDouble: v = item.fe(); break;
+        // True sorts before false.
+        case ftLogical: v = item.flog() ? 0 : 1; break;
+        default: break;
+        }
+        rec.Value = NumberKey(v);
+        if (OnNumberIndex)
+            OnNumberIndex(*this, name, rec);
+        entry = EncodeIdxRecNum(rec);
+        break;
+    }
+    case KeyDate:
+        entry = EncodeIdxDateRec(TIdxDateRec { CurrentRecord, item.fd() });
+        break;
+    default: {
+        TIdxWideRec rec;
+        rec.Position = CurrentRecord;
+        const QString text = item.fu().left(255);
+        std::copy(text.utf16(), text.utf16() + text.size(), rec.Contents.begin());
+        if (OnWideIndex)
+            OnWideIndex(*this, name, rec);
+        if (!idxRemoveBlank || rec.Contents[0] != 0)
+            entry = EncodeIdxWideRec(rec);
+        break;
+    }
+    }
+}
+
+int TODFFile::IndexOn(QStringView fieldName, const QString& indexFile, TIndexOptions options)
+{
+    if (!ready())
+        return -1;
+    TStructItem* item = GetStructOfName(fieldName);
+    if (!item)
+        return -1;
+    writeBack();
+    odfIndexer.reset();
+    odfFilter.reset();
+    FIndexChangeable = false;
+    const std::uint8_t kind = KeyKindOf(item->FieldType(), (options & idxo_Advanced) != 0);
+
+    // A name of its own in the temporary folder, so that two programs building indexes at once
+    // do not write into one key file.
+    QTemporaryFile keys(QDir(TempFolder()).filePath(QStringLiteral("odfXXXXXX")));
+    bool ok = keys.open();
+    std::uint32_t written = 0;
+    QByteArray entry;
+    for (std::uint32_t n = 1; ok && n <= odfHeader.hdfRecNum; ++n) {
+        CurrentRecord = n;
+        loadRecord();
+        buildKey(*item, kind, entry);
+        if (entry.isEmpty())
+            continue;
+        ok = keys.write(entry) == entry.size();
+        ++written;
+    }
+    ok = ok && keys.flush();
+    std::unique_ptr<TODFIndex> index;
+    if (ok)
+        index = TODFIndex::Create(item->Fieldname(), indexFile, keys.fileName(), written, kind,
+            (options & idxo_CaseSensitive) != 0);
+    keys.remove();
+    odfIndexer = std::move(index);
+    FIndexChangeable = odfIndexer != nullptr;
+    positionAtOne();
+    FIndexFieldType = GetIndexFieldType();
+    return odfIndexer ? 0 : -1;
+}
+
+// ---- Inserting
+
+// Whether the entries that name moved records can follow them: a built or loaded index can be
+// changed, a filter only while it lives in memory. A filter over an index holds index positions,
+// which an insert does not move.
+bool TODFFile::canShiftEntries() const
+{
+    if (odfIndexer)
+        return FIndexChangeable;
+    return !odfFilter || odfFilter->FState() != 0 || IsMemoryFilter(*odfFilter);
+}
+
+void TODFFile::shiftEntries(std::uint32_t from)
+{
+    const auto moved = [from](std::uint32_t r) {
+        return r >= from && r != std::numeric_limits<std::uint32_t>::max();
+    };
+    if (odfIndexer) {
+        // Replace in place: the new entry goes in front, then the old one goes.
+        const std::uint32_t count = odfIndexer->Count();
+        for (std::uint32_t p = 1; p <= count; ++p) {
+            const std::uint32_t r = odfIndexer->RecordAt(p);
+            if (moved(r)) {
+                odfIndexer->InsertAt(p, r + 1);
+                odfIndexer->RemoveAt(p + 1);
+            }
+        }
+        return;
+    }
+    if (odfFilter && odfFilter->FState() == 0) {
+        auto shifted = TODFFilter::CreateMemory();
+        const std::uint32_t count = odfFilter->Header().ftiQuantity;
+        for (std::uint32_t i = 1; i <= count; ++i) {
+            const std::uint32_t r = odfFilter->RecordAt(i);
+            shifted->Write(moved(r) ? r + 1 : r);
+        }
+        shifted->Finish();
+        odfFilter = std::move(shifted);
+    }
+}
+
+bool TODFFile::InsertBlank()
+{
+    if (!writable() || !writeBack() || !commitRun())
+        return false;
+    // Without a current record the gap would open inside the descriptors: the blank record
+    // goes to the end instead.
+    if (CurrentRecord == 0)
+        return AppendBlank();
+    if (odfHeader.hdfRecNum == std::numeric_limits<std::uint32_t>::max() || !canShiftEntries())
+        return false;
+    const std::uint32_t at = CurrentRecord;
+    const qint64 rs = odfHeader.hdfRecSize;
+    const qint64 oldSize = odfHandle->size();
+    dropWindow();
+    if (!StreamInsertBytes(*odfHandle, recordOffset(at), rs)) {
+        // The stream grows before anything moves, so a failure (a full disk) is a failure to grow.
+        odfHandle->resize(oldSize);
+        return false;
+    }
+    ++odfHeader.hdfRecNum;
+    if (!writeHeaderNow()) {
+        StreamDeleteBytes(*odfHandle, recordOffset(at), rs);
+        --odfHeader.hdfRecNum;
+        writeHeaderNow();
+        return false;
+    }
+    std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
+    std::fill(odfTempBuffer.begin(), odfTempBuffer.end(), 0);
+    shiftEntries(at);
+    return true;
+}

@@ -1,0 +1,471 @@
+// Writing through TODFFile: memos, indexes, inserts, held-back appends and failed writes.
+#include "foundation/ODFFile.h"
+
+#include "ODFFileTestSupport.h"
+
+#include "foundation/MemoFile.h"
+#include "foundation/ODFFilter.h"
+#include "foundation/ODFIndex.h"
+
+#include <QBuffer>
+
+#include <csignal>
+#include <set>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class ODFFileWriteTest : public ODFFileTestBase {
+protected:
+    // The words of the records in logical order.
+    static QStringList words(TODFFile& t)
+    {
+        QStringList out;
+        for (std::uint32_t n = 1; n <= t.Reccount(); ++n) {
+            t.Go(n);
+            out << (t.Position() ? QString::fromLatin1(t.GetFs(u"Word")) : QStringLiteral("-"));
+        }
+        return out;
+    }
+
+    // Every record's memo must still be its own.
+    static void expectOwnMemos(TODFFile& t)
+    {
+        for (std::uint32_t n = 1; n <= t.FullReccount(); ++n) {
+            t.GoWithoutUpdate(n);
+            const QByteArray word = t.GetFs(u"Word");
+            SCOPED_TRACE(word.toStdString());
+            if (word.isEmpty())
+                EXPECT_TRUE(memoOf(t).isNull());
+            else
+                EXPECT_EQ(memoOf(t), "meaning of " + word);
+        }
+    }
+};
+
+// Lowers the largest file size this process may write, for as long as it lives; writes past it
+// fail as on a full disk. Works for root too, unlike permissions.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        rlimit limit = FOld;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
+
+private:
+    rlimit FOld {};
+};
+
+} // namespace
+
+TEST_F(ODFFileWriteTest, MemosAreSavedRewrittenReadAndDeleted)
+{
+    const QString file = dictionaryTable("m.odf", { "one" });
+    auto t = TODFFile::Create(file, odfReadWrite);
+    ASSERT_EQ(t->State(), 0);
+    EXPECT_TRUE(t->MemoExists());
+    EXPECT_EQ(memoOf(*t), "meaning of one");
+    EXPECT_TRUE(t->IsMemoContiguous(u"Meaning"));
+    EXPECT_EQ(t->MemoPositionInFile(u"Meaning"), 58 + 12);
+    const TMemoField first = t->GetFm(u"Meaning");
+    EXPECT_EQ(first.mfStyle, msText);
+    EXPECT_EQ(first.mfSize, 14u + 12u);
+
+    const QByteArray longer(5000, 'z');
+    ASSERT_EQ(t->SaveToMemo(u"Meaning", longer, msData), 0);
+    std::uint32_t size = 0;
+    EXPECT_EQ(t->ReadFromMemo(u"Meaning", size), longer);
+    EXPECT_EQ(size, 5000u);
+    EXPECT_EQ(t->GetFm(u"Meaning").mfStyle, msData);
+
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    EXPECT_EQ(t->ReadMemoToStream(&sink, u"Meaning"), 5000u);
+    EXPECT_EQ(sink.data(), longer);
+    EXPECT_EQ(t->ReadMemoToStream(nullptr, u"Meaning"), 0u);
+    EXPECT_EQ(t->ReadMemoToFile(path("out.bin"), u"Meaning"), 5000u);
+    EXPECT_EQ(contents(path("out.bin")), longer);
+
+    ASSERT_TRUE(t->DeleteMemo(u"Meaning"));
+    EXPECT_EQ(t->GetFm(u"Meaning"), TMemoField {});
+    EXPECT_EQ(t->ReadMemoToFile(path("empty.bin"), u"Meaning"), 0u);
+    EXPECT_TRUE(QFile::exists(path("empty.bin")));
+    EXPECT_EQ(t->MemoPositionInFile(u"Meaning"), -1);
+    EXPECT_FALSE(t->IsMemoContiguous(u"Meaning"));
+
+    // Nothing stored: nothing and size 0; no memo field: nothing and size untouched.
+    size = 9;
+    EXPECT_TRUE(t->ReadFromMemo(u"Meaning", size).isNull());
+    EXPECT_EQ(size, 0u);
+    size = 9;
+    EXPECT_TRUE(t->ReadFromMemo(u"Word", size).isNull());
+    EXPECT_EQ(size, 9u);
+    EXPECT_EQ(t->SaveToMemo(u"Word", QByteArray("x"), msText), -1);
+    EXPECT_FALSE(t->DeleteMemo(u"Word"));
+
+    // A memo whose reference says it holds nothing (mfSize 0) reads as nothing.
+    t->SetFm(u"Meaning", TMemoField { msText, 0, 58, 0 });
+    size = 9;
+    EXPECT_TRUE(t->ReadFromMemo(u"Meaning", size).isNull());
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(ODFFileWriteTest, SavingAMemoWithoutItsMemoFileFails)
+{
+    const QString file = dictionaryTable("m.odf", { "one" });
+    auto t = TODFFile::Create(file, odfReadWrite);
+    t->SetMemoFile(path("elsewhere.odm"));
+    EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray("x"), msText), -1);
+    EXPECT_FALSE(t->DeleteMemo(u"Meaning"));
+    EXPECT_TRUE(memoOf(*t).isNull());
+    t->SetMemoFile(path("m.odm"));
+    EXPECT_EQ(memoOf(*t), "meaning of one");
+}
+
+TEST_F(ODFFileWriteTest, RemoveFreesTheMemosMarksTheRecordAndDropsItsIndexEntry)
+{
+    const QString file = dictionaryTable("r.odf", { "c", "a", "b" });
+    auto t = TODFFile::Create(file, odfReadWrite);
+    ASSERT_EQ(t->IndexOn(u"Word", path("r.idx"), 0), 0);
+    t->Go(2); // "b", physical 3
+    ASSERT_EQ(t->Position(), 3u);
+    const std::uint32_t chain = t->GetFm(u"Meaning").mfPosition;
+    t->Remove();
+    EXPECT_EQ(t->Reccount(), 2u);
+    EXPECT_EQ(t->RecNo(), 1u);
+    t.reset();
+
+    auto r = TODFFile::Create(file, odfReadOnly);
+    EXPECT_EQ(r->Header().hdfDeleteds, 1u);
+    r->Go(3);
+    EXPECT_TRUE(r->Deleted());
+    EXPECT_EQ(r->GetFm(u"Meaning"), TMemoField {});
+    QFile memo(path("r.odm"));
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FindFreeBlock(memo)->Position, chain);
+    auto index = TODFIndex::Open(path("r.idx"));
+    ASSERT_EQ(index->Count(), 2u);
+    EXPECT_EQ(index->RecordAt(1), 2u);
+    EXPECT_EQ(index->RecordAt(2), 1u);
+}
+
+TEST_F(ODFFileWriteTest, IndexOnOrdersByTheFieldsValue)
+{
+    auto s = std::make_unique<TODFStructure>();
+    s->Add(ftString, u"Word", 10, 0);
+    s->Add(ftDouble, u"Price", 0, 2);
+    s->Add(ftLogical, u"Done", 0, 0);
+    s->Add(ftDate, u"Day", 0, 0);
+    s->Add(ftUnicode, u"Viet", 10, 0);
+    s->UpdatePosition();
+    const QString file = path("i.odf");
+    {
+        auto t = TODFFile::CreateNew(file, std::move(s));
+        struct Row { const char* word; double price; bool done; TODFDate day; const char16_t* viet; };
+        const Row rows[] = {
+            { "pear", 2.5, false, { 2024, 1, 3 }, u"ba" },
+            { "Apple", -1e300, true, { 2023, 12, 31 }, u"" },
+            { "fig", 1e300, false, { 2024, 1, 1 }, u"ác" },
+            { "", 0.25, true, { 2025, 6, 1 }, u"An" },
+        };
+        for (const Row& r : rows) {
+            ASSERT_TRUE(t->AppendBlank());
+            t->SetFs(u"Word", r.word);
+            t->SetFe(u"Price", r.price);
+            t->SetFlog(u"Done", r.done);
+            t->SetFd(u"Day", r.day);
+            t->SetFu(u"Viet", r.viet);
+        }
+    }
+    auto t = TODFFile::Create(file, odfReadOnly);
+    const auto order = [&](const char16_t* field, TIndexOptions options) {
+        EXPECT_EQ(t->IndexOn(field, path("i.idx"), options), 0);
+        EXPECT_EQ(t->GetIndexFieldType(), t->GetStructOfName(field)->FieldType());
+        EXPECT_EQ(t->IndexFieldname().toUpper(), QString::fromUtf16(field).toUpper());
+        std::vector<std::uint32_t> records;
+        for (std::uint32_t n = 1; n <= t->Reccount(); ++n) {
+            t->Go(n);
+            records.push_back(t->Position());
+        }
+        return records;
+    };
+    EXPECT_EQ(order(u"Price", 0), (std::vector<std::uint32_t> { 2, 4, 1, 3 }));
+    const auto byDone = order(u"Done", 0);
+    EXPECT_EQ(std::set<std::uint32_t>(byDone.begin(), byDone.begin() + 2), (std::set<std::uint32_t> { 2, 4 }));
+    EXPECT_EQ(order(u"Day", 0), (std::vector<std::uint32_t> { 2, 3, 1, 4 }));
+    EXPECT_EQ(order(u"word", 0), (std::vector<std::uint32_t> { 4, 2, 3, 1 }));
+    EXPECT_EQ(order(u"word", idxo_CaseSensitive), (std::vector<std::uint32_t> { 4, 2, 3, 1 }));
+
+    t->idxRemoveBlank = true;
+    EXPECT_EQ(order(u"Word", 0), (std::vector<std::uint32_t> { 2, 3, 1 }));
+    const auto byViet = order(u"Viet", idxo_Advanced);
+    ASSERT_EQ(byViet.size(), 3u);
+    EXPECT_EQ(byViet[2], 1u);
+    // The key event may change every key: here all keys become equal but the one of record 3.
+    t->OnStringIndex = [](TODFFile&, const QString& field, TIdxRec& rec) {
+        EXPECT_EQ(field, "Word");
+        rec.Contents.fill(0);
+        rec.Contents[0] = rec.Position == 3 ? 'a' : (rec.Position == 1 ? 0 : 'b');
+    };
+    const auto keyed = order(u"Word", 0);
+    ASSERT_EQ(keyed.size(), 3u);
+    EXPECT_EQ(keyed[0], 3u);
+
+    EXPECT_EQ(t->IndexOn(u"Nothing", path("n.idx"), 0), -1);
+    EXPECT_EQ(t->IndexOn(u"Word", path("no/such/folder.idx"), 0), -1);
+    EXPECT_FALSE(t->Indexing());
+    EXPECT_EQ(t->Reccount(), 4u);
+}
+
+TEST_F(ODFFileWriteTest, AppendBlankDoesNotTouchTheIndex)
+{
+    const QString file = dictionaryTable("a.odf", { "b", "a" });
+    auto t = TODFFile::Create(file, odfReadWrite);
+    ASSERT_EQ(t->IndexOn(u"Word", path("a.idx"), 0), 0);
+    ASSERT_TRUE(t->AppendBlank());
+    EXPECT_EQ(t->RecNo(), 3u);
+    EXPECT_EQ(t->Position(), 3u);
+    EXPECT_EQ(t->Reccount(), 2u);
+    EXPECT_EQ(t->FullReccount(), 3u);
+    EXPECT_TRUE(t->Indexing());
+    t->RemoveIndex();
+    EXPECT_FALSE(t->Indexing());
+    EXPECT_EQ(t->Reccount(), 3u);
+}
+
+TEST_F(ODFFileWriteTest, IndexEntriesPastTheTableNameNoRecord)
+{
+    const QString file = dictionaryTable("p.odf", { "b", "a", "c" });
+    auto t = TODFFile::Create(file, odfReadOnly);
+    ASSERT_EQ(t->IndexOn(u"Word", path("p.idx"), 0), 0);
+    t->RemoveIndex();
+    QByteArray index = contents(path("p.idx"));
+    patchU32(index, 23 + 4, 99);
+    writeFile(path("p.idx"), index);
+    for (bool inMemory : { false, true }) {
+        t->SetIndex(path("p.idx"), inMemory);
+        EXPECT_EQ(t->GetIndexFieldType(), ftString);
+        EXPECT_EQ(words(*t), (QStringList { "a", "-", "c" }));
+    }
+    t->SetIndex(path("missing.idx"), false);
+    EXPECT_EQ(t->Reccount(), 0u);
+    EXPECT_EQ(t->GetIndexFieldType(), -1);
+}
+
+TEST_F(ODFFileWriteTest, InsertBlankShiftsABuiltOrLoadedIndex)
+{
+    for (bool loaded : { false, true }) {
+        SCOPED_TRACE(loaded ? "loaded" : "built");
+        const QString file = dictionaryTable("ix.odf", { "c", "a", "b", "d" });
+        auto t = TODFFile::Create(file, odfReadWrite);
+        ASSERT_EQ(t->IndexOn(u"Word", path("ix.idx"), 0), 0);
+        if (loaded)
+            t->SetIndex(path("ix.idx"), true);
+        t->Go(2); // "b", physical 3
+        ASSERT_EQ(t->Position(), 3u);
+        ASSERT_TRUE(t->InsertBlank());
+        EXPECT_EQ(t->Position(), 3u);
+        EXPECT_EQ(t->FullReccount(), 5u);
+        EXPECT_EQ(t->GetFs(u"Word"), "");
+        EXPECT_EQ(words(*t), (QStringList { "a", "b", "c", "d" }));
+        if (!loaded) {
+            auto onDisk = TODFIndex::Open(path("ix.idx"));
+            EXPECT_EQ(onDisk->RecordAt(2), 4u);
+        }
+        // Memo references move with their records: nothing points into the memo file by record.
+        expectOwnMemos(*t);
+        t->RemoveIndex();
+        t->Go(3);
+        t->SetFs(u"Word", "new");
+        t.reset();
+        auto r = TODFFile::Create(file, odfReadOnly);
+        r->Go(3);
+        EXPECT_EQ(r->GetFs(u"Word"), "new");
+    }
+}
+
+TEST_F(ODFFileWriteTest, InsertBlankShiftsAMemoryFilter)
+{
+    const QString file = dictionaryTable("f.odf", { "a", "b", "c" });
+    auto t = TODFFile::Create(file, odfReadWrite);
+    auto filter = TODFFilter::CreateMemory();
+    for (std::uint32_t r : { 3u, 1u, 2u })
+        filter->Write(r);
+    filter->Finish();
+    t->SetFilterTo(std::move(filter));
+    t->Go(3); // physical 2
+    ASSERT_TRUE(t->InsertBlank());
+    EXPECT_EQ(words(*t), (QStringList { "c", "a", "b" }));
+    t->setUseFilter(false);
+    EXPECT_EQ(words(*t), (QStringList { "a", "", "b", "c" }));
+}
+
+TEST_F(ODFFileWriteTest, InsertBlankIsRefusedWhileEntriesCannotFollow)
+{
+    const QString file = dictionaryTable("n.odf", { "b", "a" });
+    {
+        auto t = TODFFile::Create(file, odfReadOnly);
+        ASSERT_EQ(t->IndexOn(u"Word", path("n.idx"), 0), 0);
+        auto f = TODFFilter::Create(path("n.flt"));
+        f->Write(2);
+        f->Write(1);
+    }
+    const QByteArray before = contents(file);
+    auto t = TODFFile::Create(file, odfReadWrite);
+    t->SetIndex(path("n.idx"), false);
+    EXPECT_FALSE(t->InsertBlank());
+    t->RemoveIndex();
+    t->SetFilterTo(path("n.flt"));
+    ASSERT_EQ(t->Reccount(), 2u);
+    EXPECT_FALSE(t->InsertBlank());
+    // A filter over an index holds index positions, which an insert leaves alone.
+    t->SetIndex(path("n.idx"), true);
+    t->SetFilterTo(path("n.flt"));
+    t->Go(1);
+    EXPECT_TRUE(t->InsertBlank());
+    t.reset();
+    EXPECT_EQ(contents(file).size(), before.size() + 55);
+}
+
+TEST_F(ODFFileWriteTest, InsertBlankOnAnEmptyTableAppends)
+{
+    auto t = TODFFile::CreateNew(path("e.odf"), dictionary());
+    ASSERT_TRUE(t->InsertBlank());
+    EXPECT_EQ(t->FullReccount(), 1u);
+    EXPECT_EQ(t->RecNo(), 1u);
+    t.reset();
+    EXPECT_EQ(contents(path("e.odf")).size(), 180 + 55);
+}
+
+TEST_F(ODFFileWriteTest, AReadOnlyTableWritesNothing)
+{
+    const QString file = dictionaryTable("ro.odf", { "a", "b" });
+    const QByteArray table = contents(file);
+    const QByteArray memo = contents(path("ro.odm"));
+    {
+        auto t = TODFFile::Create(file, odfReadOnly);
+        ASSERT_EQ(t->State(), 0);
+        t->SetFs(u"Word", "changed");
+        t->Go(2);
+        t->setDeleted(true);
+        EXPECT_FALSE(t->Deleted());
+        EXPECT_FALSE(t->AppendBlank());
+        EXPECT_FALSE(t->InsertBlank());
+        t->Remove();
+        EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray("x"), msText), -1);
+        EXPECT_FALSE(t->DeleteMemo(u"Meaning"));
+        t->setVersion(7);
+        EXPECT_TRUE(t->Flush());
+    }
+    EXPECT_EQ(contents(file), table);
+    EXPECT_EQ(contents(path("ro.odm")), memo);
+}
+
+TEST_F(ODFFileWriteTest, AFailedAppendLeavesBothFilesAsTheyWere)
+{
+    const QString file = dictionaryTable("full.odf", { "a", "b" });
+    const QByteArray table = contents(file);
+    const QByteArray memo = contents(path("full.odm"));
+    // The memo file fills up first, or only the table file (the memo part is then undone).
+    for (const qsizetype limit : { memo.size() + 50, table.size() }) {
+        SCOPED_TRACE(limit);
+        auto t = TODFFile::Create(file, odfReadWrite);
+        const FileSizeLimit full { rlim_t(limit) };
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_TRUE(t->AppendBlank());
+            t->SetFs(u"Word", "new");
+            EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray("a memo of its own"), msText), 0);
+        }
+        EXPECT_FALSE(t->Flush());
+        EXPECT_EQ(t->FullReccount(), 2u);
+        EXPECT_EQ(t->Position(), 0u);
+        EXPECT_EQ(contents(file), table);
+        EXPECT_EQ(contents(path("full.odm")), memo);
+
+        // A memo saved for a record on disk fails at once, and its reference stays.
+        t->Go(1);
+        const TMemoField old = t->GetFm(u"Meaning");
+        EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray(500, 'm'), msText), -1);
+        EXPECT_EQ(t->GetFm(u"Meaning"), old);
+        EXPECT_EQ(memoOf(*t), "meaning of a");
+        EXPECT_FALSE(t->InsertBlank());
+        EXPECT_EQ(t->FullReccount(), 2u);
+        t.reset();
+        EXPECT_EQ(contents(file), table);
+        EXPECT_EQ(contents(path("full.odm")), memo);
+    }
+}
+
+TEST_F(ODFFileWriteTest, AppendsReachTheFileInRunsThatAlwaysAgreeWithTheHeader)
+{
+    const QString file = path("run.odf");
+    auto t = TODFFile::CreateNew(file, dictionary());
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(t->AppendBlank());
+        t->SetStringValue(u"Word", QString::number(i));
+        ASSERT_EQ(t->SaveToMemo(u"Meaning", "meaning of " + QByteArray::number(i), msText), 0);
+    }
+    // Still held back, yet served to this table.
+    EXPECT_EQ(contents(file).size(), 180);
+    EXPECT_EQ(t->FileSize(), 180u + 5 * 55);
+    t->Go(2);
+    EXPECT_EQ(t->GetFs(u"Word"), "2");
+    EXPECT_EQ(memoOf(*t), "meaning of 2");
+    t->Go(5);
+
+    // Another table of the program finds every record, and its memo writes are not locked out.
+    auto other = TODFFile::Create(file, odfReadWrite);
+    EXPECT_EQ(other->FullReccount(), 5u);
+    expectOwnMemos(*other);
+    other->Go(1);
+    EXPECT_EQ(other->SaveToMemo(u"Meaning", QByteArray("meaning of 1"), msText), 0);
+    ASSERT_TRUE(t->AppendBlank());
+    t->SetStringValue(u"Word", "6");
+    EXPECT_EQ(other->SaveToMemo(u"Meaning", QByteArray("meaning of 1"), msText), 0);
+    EXPECT_EQ(other->FullReccount(), 5u);
+    ASSERT_TRUE(t->Flush());
+    const QByteArray bytes = contents(file);
+    EXPECT_EQ(u32At(bytes, 16), 6u);
+    EXPECT_EQ(bytes.size(), 180 + 6 * 55);
+    EXPECT_EQ(bytes.mid(180 + 5 * 55 + 5, 1), "6");
+
+    // Moving on to a record outside the run writes it.
+    ASSERT_TRUE(t->AppendBlank());
+    t->Go(7);
+    EXPECT_EQ(contents(file).size(), 180 + 6 * 55);
+    t->Go(1);
+    EXPECT_EQ(contents(file).size(), 180 + 7 * 55);
+}
+
+TEST_F(ODFFileWriteTest, AProgramThatDiesLeavesATableThatAgreesWithItself)
+{
+    const QString file = path("died.odf");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto t = TODFFile::CreateNew(file, dictionary());
+        for (int i = 1; i <= 3000; ++i) {
+            t->AppendBlank();
+            t->SetStringValue(u"Word", QString::number(i));
+            t->SaveToMemo(u"Meaning", "meaning of " + QByteArray::number(i), msText);
+        }
+        _exit(0); // no destructor, no flush
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    auto t = TODFFile::Create(file, odfReadOnly);
+    ASSERT_EQ(t->State(), 0);
+    const std::uint32_t n = t->FullReccount();
+    EXPECT_GT(n, 0u);
+    EXPECT_LT(n, 3000u);
+    EXPECT_EQ(contents(file).size(), 180 + qsizetype(n) * 55);
+    expectOwnMemos(*t);
+}
