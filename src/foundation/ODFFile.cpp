@@ -28,12 +28,13 @@
 //   the window has moved on, as no opener coordinates with another anyway.
 // - Appended records are held back in a run: they live in memory, and the memo file (when a memo
 //   is saved into one of them) stays open exclusively with its changes cached. The run is written
-//   at 64 KB of records or 1 MB of memo pages, when the table moves to a record outside the
-//   run, by Flush, ODFStream, InsertBlank, Remove, DeleteMemo, SetMemoFile, by the table's
-//   destruction, and before any other table of the program opens a table or memo file. Records are written before the header that counts
-//   them, and memo data before the records that point at it, so the files agree after every
-//   write, also when the program dies (a run not yet written is then lost whole). A run that
-//   fails to be written is undone in both files, and its records are gone from the table.
+//   at 64 KB of records or 1 MB of memo pages, when the table moves to a record outside the run,
+//   by Flush, ODFStream, InsertBlank, Remove, DeleteMemo, SetMemoFile, by the table's
+//   destruction, and before any other table of the program opens a table or memo file. Records
+//   are written before the header that counts them, and memo data before the records that point
+//   at it, so the files agree after every write, also when the program dies (a run not yet
+//   written is then lost whole). A run that fails to be written is undone in both files, and its
+//   records are gone from the table; the call that wrote it reports the failure.
 
 namespace {
 
@@ -395,13 +396,6 @@ QByteArray TODFFile::headerBytes() const
     old.hdfDeleteds = odfHeader.hdfDeleteds;
     old.hdfRecNum = odfHeader.hdfRecNum;
     return WriteHeader(old);
-}
-
-bool TODFFile::writeHeader()
-{
-    if (!writable())
-        return false;
-    return inRun() ? commitRun() : writeHeaderNow();
 }
 
 // Writes the header as it stands; the caller makes sure it counts only records on disk. An

@@ -76,8 +76,10 @@ public:
     void Go(std::uint32_t n);
     void GoWithoutUpdate(std::uint32_t n);
     std::uint32_t RecnoWithouFilter(std::uint32_t position) const;
-    // Appended records are held back and written in runs (see the .cpp): the file and its
-    // header always agree, and a failed write leaves both as they were.
+    // Appended records (and the memos saved into them) are held back in a run that reaches the
+    // files every 64 KB, when the table moves to another record, at Flush and at closing. The
+    // files always agree with their headers; a run that cannot be written is undone whole, and
+    // the call that tried (AppendBlank, SaveToMemo, Flush) reports the failure.
     bool AppendBlank();
     // Opens a blank record before the current one; the attached index, or a filter in memory,
     // is shifted to follow the records that moved. Refused while an index or filter that cannot
@@ -202,7 +204,6 @@ private:
     void dropWindow();
     bool writeBack();
     QByteArray headerBytes() const;
-    bool writeHeader();
     bool writeHeaderNow();
     void positionAtOne();
 
