@@ -30,11 +30,6 @@ int HueToRGB(int a, int b, int h)
     return a;
 }
 
-constexpr char16_t foldAscii(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
-}
-
 // Compares up to n bytes of two zero-terminated texts; a null pointer reads as empty text.
 int compareFolded(const std::uint8_t* p, const std::uint8_t* q, std::size_t n)
 {
@@ -44,8 +39,8 @@ int compareFolded(const std::uint8_t* p, const std::uint8_t* q, std::size_t n)
     if (!q)
         q = &empty;
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = foldAscii(p[i]);
-        const int b = foldAscii(q[i]);
+        const int a = FoldAscii(p[i]);
+        const int b = FoldAscii(q[i]);
         if (a != b)
             return a - b;
         if (a == 0)
@@ -251,8 +246,8 @@ int CompareTextPrefix(QStringView s, QStringView t, qsizetype n)
     const QStringView prefix = t.left(std::max<qsizetype>(0, std::min(t.size(), n)));
     const qsizetype common = std::min(s.size(), prefix.size());
     for (qsizetype i = 0; i < common; ++i) {
-        const int a = foldAscii(s[i].unicode());
-        const int b = foldAscii(prefix[i].unicode());
+        const int a = FoldAscii(s[i].unicode());
+        const int b = FoldAscii(prefix[i].unicode());
         if (a != b)
             return a - b;
     }
@@ -371,4 +366,15 @@ QString ColorToHex(std::uint32_t c)
     // "$00BBGGRR" read back as red, green, blue; above 0x00FFFFFF the extra digits shift the pairs.
     const QString h = u'$' + QString::number(c, 16).toUpper().rightJustified(6, u'0');
     return h.mid(5, 2) + h.mid(3, 2) + h.mid(1, 2);
+}
+
+bool SameTextAscii(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i].unicode()) != FoldAscii(b[i].unicode()))
+            return false;
+    }
+    return true;
 }

@@ -22,6 +22,15 @@
 // Device pixels per logical unit of a drawing surface whose owner sets no other scale.
 inline constexpr float DefaultCanvasScale = 2.0f;
 
+// ASCII case folding: only the letters a to z become A to Z; every other code stays.
+constexpr char16_t FoldAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
+}
+
+// Equality of two texts with ASCII case folding.
+bool SameTextAscii(QStringView a, QStringView b);
+
 // Packed words. Each half is taken as 16 bits: MakeLongInt(0, 3) is the version word 0x00030000.
 constexpr std::uint32_t MakeLongInt(std::uint32_t lo, std::uint32_t hi)
 {

@@ -2,6 +2,7 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/Cp1252.h"
+#include "foundation/GeneralTypes.h"
 #include "foundation/Real48.h"
 
 #include <QIODevice>
@@ -13,21 +14,17 @@
 
 namespace {
 
-bool equalsAsciiNoCase(QStringView a, QStringView b)
+// The stored name as a reader sees it (bytes up to the first zero, at most 10, each the
+// character of the same code), compared with A to Z folded; no allocation, as the table looks a
+// field up by name on every access.
+bool nameMatches(const std::array<std::uint8_t, 11>& stored, QStringView name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode();
-        char16_t y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
+    qsizetype i = 0;
+    for (; i < 10 && stored[std::size_t(i)] != 0; ++i) {
+        if (i >= name.size() || FoldAscii(char16_t(stored[std::size_t(i)])) != FoldAscii(name[i].unicode()))
             return false;
     }
-    return true;
+    return i == name.size();
 }
 
 // The integer a variant carries; a real is rounded to the nearest, halves to even.
@@ -178,10 +175,11 @@ void TStructItem::setFm(const TMemoField& v)
 QByteArray TStructItem::fs() const
 {
     const std::size_t w = width();
-    std::size_t n = 0;
-    while (n < w && at()[n] != 0)
-        ++n;
-    return QByteArray(reinterpret_cast<const char*>(at()), qsizetype(n));
+    if (w == 0)
+        return QByteArray();
+    const auto* p = reinterpret_cast<const char*>(at());
+    const void* zero = std::memchr(p, 0, w);
+    return QByteArray(p, zero ? static_cast<const char*>(zero) - p : qsizetype(w));
 }
 
 void TStructItem::copyText8(const std::uint8_t* src, std::size_t srcLimit)
@@ -442,7 +440,7 @@ TStructItem* TODFStructure::GetItem(int index) const
 TStructItem* TODFStructure::GetStructOfName(QStringView name) const
 {
     for (const auto& item : List)
-        if (equalsAsciiNoCase(item->Fieldname(), name))
+        if (nameMatches(item->FieldInfo().fiField.ofName, name))
             return item.get();
     return nullptr;
 }

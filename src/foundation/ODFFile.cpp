@@ -68,23 +68,6 @@ EFileShare ShareOf(std::uint16_t accessCode)
     }
 }
 
-char16_t FoldAscii(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-}
-
-// The name as a reader sees it (bytes up to the first zero, at most 10, each the character of
-// the same code), compared with A to Z folded; no allocation, as this runs for every field access.
-bool NameMatches(const std::array<std::uint8_t, 11>& stored, QStringView name)
-{
-    qsizetype i = 0;
-    for (; i < 10 && stored[std::size_t(i)] != 0; ++i) {
-        if (i >= name.size() || FoldAscii(char16_t(stored[std::size_t(i)])) != FoldAscii(name[i].unicode()))
-            return false;
-    }
-    return i == name.size();
-}
-
 bool ReadFully(QIODevice& dev, char* out, qint64 n, qint64& got)
 {
     got = 0;
@@ -208,7 +191,6 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
         }
     }
     odfStructure->SetBuffer(odfBuffer.data());
-    listItems();
 
     odfState = 0;
     if (odfHeader.hdfHasMemo && !QFileInfo::exists(odfMemoFile))
@@ -246,7 +228,6 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
     t.odfBuffer.assign(h.hdfRecSize, 0);
     t.odfTempBuffer.assign(h.hdfRecSize, 0);
     t.odfStructure->SetBuffer(t.odfBuffer.data());
-    t.listItems();
     t.FDataOffset = h.hdfOffset;
 
     t.odfHandle = std::make_unique<TFileStream>(t.odfFileName, EFileOpen::Create, EFileShare::DenyNone);
@@ -269,13 +250,6 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
         t.odfState = -2;
     t.takeSlot();
     return table;
-}
-
-void TODFFile::listItems()
-{
-    FItems.clear();
-    for (int i = 0; i < odfStructure->Count(); ++i)
-        FItems.push_back(odfStructure->GetItem(i));
 }
 
 void TODFFile::takeSlot()
@@ -492,9 +466,10 @@ void TODFFile::Remove()
     commitRun();
     if (CurrentRecord == 0)
         return;
-    for (TStructItem* item : FItems)
-        if (item->FieldType() == ftMemo)
+    for (int i = 0; i < odfStructure->Count(); ++i) {
+        if (TStructItem* item = odfStructure->GetItem(i); item->FieldType() == ftMemo)
             freeMemoOf(*item);
+    }
     setDeleted(true);
     if (odfIndexer) {
         // The index entry of the current record: through the filter when one is in use.
@@ -602,22 +577,13 @@ TStructItem* TODFFile::GetStructOfName(QStringView name) const
 {
     if (!ready())
         return nullptr;
-    for (TStructItem* item : FItems)
-        if (NameMatches(item->FieldInfo().fiField.ofName, name))
-            return item;
-    return nullptr;
+    return odfStructure->GetStructOfName(name);
 }
 
 QByteArray TODFFile::GetFs(QStringView name) const
 {
-    // As TStructItem::fs, with memchr: this is the read of every text scan.
     const TStructItem* item = GetStructOfName(name);
-    if (!item)
-        return QByteArray();
-    const auto* p = reinterpret_cast<const char*>(item->FieldInfo().fiBuffer);
-    const std::size_t width = item->FieldLength();
-    const void* zero = std::memchr(p, 0, width);
-    return QByteArray(p, qsizetype(zero ? static_cast<const char*>(zero) - p : qsizetype(width)));
+    return item ? item->fs() : QByteArray();
 }
 
 QString TODFFile::GetFu(QStringView name) const

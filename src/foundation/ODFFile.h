@@ -190,7 +190,6 @@ public:
 private:
     TODFFile();
     void openExisting(const QString& fileName, qint64 position, std::uint16_t mode, bool inFile);
-    void listItems();
     void takeSlot();
     bool ready() const { return odfState == 0; }
     bool writable() const { return ready() && !ReadOnly() && !FArchived; }
@@ -248,7 +247,6 @@ private:
     std::uint32_t FPosition { 0 };
     bool FUseFilter { true };
     std::unique_ptr<TODFStructure> odfStructure;
-    std::vector<TStructItem*> FItems; // odfStructure's items, for the name look-up of every access
     int odfState { 0 };
     QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
 

@@ -62,8 +62,6 @@ void readU8Array(TByteReader& r, std::uint8_t* out, std::size_t n)
         out[i] = r.u8();
 }
 
-int foldAscii(int c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
 // Length of zero-terminated text held in an array of kTextUnits.
 template <class T>
 std::size_t boundedLength(const T* p)
@@ -80,8 +78,8 @@ int compareUnits(const T* a, std::size_t na, const T* b, std::size_t nb, bool fo
 {
     const std::size_t n = std::min(na, nb);
     for (std::size_t i = 0; i < n; ++i) {
-        const int x = fold ? foldAscii(a[i]) : int(a[i]);
-        const int y = fold ? foldAscii(b[i]) : int(b[i]);
+        const int x = fold ? FoldAscii(a[i]) : int(a[i]);
+        const int y = fold ? FoldAscii(b[i]) : int(b[i]);
         if (x != y)
             return x - y;
     }
@@ -274,7 +272,7 @@ public:
             const bool fold = FType == 3 || !FCase;
             const std::size_t n = boundedLength(key);
             for (std::size_t i = 0; i < n; ++i)
-                *out++ = std::uint8_t(fold ? foldAscii(key[i]) : key[i]);
+                *out++ = std::uint8_t(fold ? FoldAscii(key[i]) : key[i]);
             *out++ = 0;
             break;
         }
@@ -298,7 +296,7 @@ public:
                 const char16_t u = LoadU16(key + 2 * i);
                 if (u == 0)
                     break;
-                putUnitBE(out, char16_t(foldAscii(u)));
+                putUnitBE(out, char16_t(FoldAscii(u)));
             }
             putUnitBE(out, 0);
             break;
@@ -316,7 +314,7 @@ public:
             // VietStrIComp orders.
             if (!FCase) {
                 for (const QChar c : sortKey)
-                    putUnitBE(out, char16_t(foldAscii(c.unicode())));
+                    putUnitBE(out, char16_t(FoldAscii(c.unicode())));
                 putUnitBE(out, 0);
             }
             for (const QChar c : sortKey)

@@ -1,5 +1,7 @@
 #include "foundation/OpenTables.h"
 
+#include "foundation/GeneralTypes.h"
+
 #include <array>
 
 namespace {
@@ -8,21 +10,6 @@ std::array<TOpenTable*, kOpenTableSlots>& Slots()
 {
     static std::array<TOpenTable*, kOpenTableSlots> entries {};
     return entries;
-}
-
-char16_t AsciiUpper(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-}
-
-bool AsciiEqualNoCase(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i].unicode()) != AsciiUpper(b[i].unicode()))
-            return false;
-    return true;
 }
 
 // Every character that is not a digit reads as "0", so "A3" and "Words3" are both slot 3.
@@ -81,7 +68,7 @@ int ResolveFieldReference(const QString& reference, TOpenTable*& table)
         int slot = SlotOfTablePart(tablePart);
         if (slot == 0) {
             for (int i = 0; i < kOpenTableSlots; ++i) {
-                if (entries[i] && AsciiEqualNoCase(entries[i]->ODFName(), tablePart)) {
+                if (entries[i] && SameTextAscii(entries[i]->ODFName(), tablePart)) {
                     slot = i + 1;
                     break;
                 }

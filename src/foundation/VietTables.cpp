@@ -1,5 +1,7 @@
 #include "foundation/VietTables.h"
 
+#include "foundation/GeneralTypes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -267,8 +269,6 @@ private:
     const char16_t* FPending { nullptr };
 };
 
-int foldAscii(int c) { return (c >= u'a' && c <= u'z') ? c - (u'a' - u'A') : c; }
-
 enum class Fold { None, Ascii, AsciiThenExact };
 
 // Below 0, 0 or above 0; an end of key (-1) sorts before every code unit.
@@ -285,8 +285,8 @@ int compareKeys(KeyCursor a, KeyCursor b, Fold fold)
                 return x < y ? -1 : 1;
             continue;
         }
-        const int fx = foldAscii(x);
-        const int fy = foldAscii(y);
+        const int fx = FoldAscii(x);
+        const int fy = FoldAscii(y);
         if (fx != fy)
             return fx < fy ? -1 : 1;
         if (fold == Fold::AsciiThenExact && exact == 0 && x != y)
