@@ -1,5 +1,7 @@
 #include "foundation/MemoFile.h"
 
+#include "foundation/StreamOps.h"
+
 // Memo file layout, all numbers little-endian u32:
 //
 //   file header (58 bytes at 0)
@@ -64,28 +66,15 @@ std::uint64_t deviceSize(const QIODevice& dev)
     return size > 0 ? std::uint64_t(size) : 0;
 }
 
+// Sizes here are checked against the file before use, so they fit a qint64.
 bool readExact(QIODevice& dev, char* out, std::uint64_t n)
 {
-    while (n > 0) {
-        const qint64 got = dev.read(out, qint64(n));
-        if (got <= 0)
-            return false;
-        out += got;
-        n -= std::uint64_t(got);
-    }
-    return true;
+    return ReadExact(dev, out, qint64(n));
 }
 
 bool writeExact(QIODevice& dev, const char* data, std::uint64_t n)
 {
-    while (n > 0) {
-        const qint64 put = dev.write(data, qint64(n));
-        if (put <= 0)
-            return false;
-        data += put;
-        n -= std::uint64_t(put);
-    }
-    return true;
+    return WriteExact(dev, data, qint64(n));
 }
 
 bool writeAt(QIODevice& dev, std::uint64_t position, const void* data, std::uint64_t n)

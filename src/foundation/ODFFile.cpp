@@ -5,6 +5,7 @@
 #include "foundation/ODFFile_p.h"
 #include "foundation/ODFFilter.h"
 #include "foundation/ODFIndex.h"
+#include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
 
 #include <QFileInfo>
@@ -66,30 +67,6 @@ EFileShare ShareOf(std::uint16_t accessCode)
     case 3: return EFileShare::Exclusive;
     default: return EFileShare::DenyNone;
     }
-}
-
-bool ReadFully(QIODevice& dev, char* out, qint64 n, qint64& got)
-{
-    got = 0;
-    while (got < n) {
-        const qint64 part = dev.read(out + got, n - got);
-        if (part <= 0)
-            return false;
-        got += part;
-    }
-    return true;
-}
-
-bool WriteFully(QIODevice& dev, const char* data, qint64 n)
-{
-    while (n > 0) {
-        const qint64 part = dev.write(data, n);
-        if (part <= 0)
-            return false;
-        data += part;
-        n -= part;
-    }
-    return true;
 }
 
 // The general number format: up to 15 significant digits, fixed notation from 0.00001 up to 15
@@ -163,7 +140,7 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     const qint64 headBytes = std::min<qint64>(size - position, qint64(ODFMaxHeadSize));
     QByteArray head(headBytes, Qt::Uninitialized);
     qint64 got = 0;
-    if (!odfHandle->seek(position) || !ReadFully(*odfHandle, head.data(), headBytes, got))
+    if (!odfHandle->seek(position) || !ReadExact(*odfHandle, head.data(), headBytes, &got))
         return refuse();
     const auto layout = ReadTableLayout(std::as_bytes(std::span(head.constData(), std::size_t(head.size()))),
         std::uint64_t(size - position), inFile ? TODFLayoutRead::Ordinary : TODFLayoutRead::ByStyle);
@@ -239,7 +216,7 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
     for (int i = 0; i < t.odfStructure->Count(); ++i)
         fields.push_back(t.odfStructure->GetItem(i)->FieldInfo().fiField);
     const QByteArray head = WriteTableHead(h, fields);
-    if (!t.odfHandle->seek(0) || !WriteFully(*t.odfHandle, head.constData(), head.size())) {
+    if (!t.odfHandle->seek(0) || !WriteExact(*t.odfHandle, head.constData(), head.size())) {
         t.odfHandle.reset();
         return table;
     }
@@ -324,7 +301,7 @@ bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
     FWindow.resize(std::size_t(count) * rs);
     qint64 got = 0;
     const bool complete = odfHandle->seek(recordOffset(first))
-        && ReadFully(*odfHandle, reinterpret_cast<char*>(FWindow.data()), qint64(FWindow.size()), got);
+        && ReadExact(*odfHandle, reinterpret_cast<char*>(FWindow.data()), qint64(FWindow.size()), &got);
     FWindowFirst = first;
     FWindowCount = std::uint32_t(got / qint64(rs));
     if (!complete && n - first >= FWindowCount) {
@@ -353,7 +330,7 @@ bool TODFFile::writeBack()
         std::memcpy(FRunRecords.data() + std::size_t(CurrentRecord - FRunFirst) * rs, odfBuffer.data(), rs);
     } else {
         if (!odfHandle->seek(recordOffset(CurrentRecord))
-            || !WriteFully(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs)))
+            || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs)))
             return false;
         if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
             std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs, odfBuffer.data(), rs);
@@ -381,7 +358,7 @@ bool TODFFile::writeHeaderNow()
     const QByteArray bytes = headerBytes();
     if (bytes == FHeaderOnDisk)
         return true;
-    if (!odfHandle->seek(FTableStart) || !WriteFully(*odfHandle, bytes.constData(), bytes.size())) {
+    if (!odfHandle->seek(FTableStart) || !WriteExact(*odfHandle, bytes.constData(), bytes.size())) {
         FHeaderOnDisk.clear();
         return false;
     }
@@ -522,7 +499,7 @@ bool TODFFile::commitRun()
     bool ok = !FMemoSession || FMemoSession->Commit();
     if (ok) {
         ok = odfHandle->seek(recordOffset(FRunFirst))
-            && WriteFully(*odfHandle, FRunRecords.constData(), FRunRecords.size()) && writeHeaderNow();
+            && WriteExact(*odfHandle, FRunRecords.constData(), FRunRecords.size()) && writeHeaderNow();
         if (!ok)
             odfHandle->resize(FRunFileSize);
     }

@@ -3,6 +3,7 @@
 
 #include "foundation/MemoFile.h"
 #include "foundation/ODFFile_p.h"
+#include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
 
 #include <QFileDevice>
@@ -56,30 +57,12 @@ bool TMemoCache::seek(qint64 pos)
 
 bool TMemoCache::readFile(qint64 position, char* out, qint64 n)
 {
-    if (!FFile->seek(position))
-        return false;
-    while (n > 0) {
-        const qint64 got = FFile->read(out, n);
-        if (got <= 0)
-            return false;
-        out += got;
-        n -= got;
-    }
-    return true;
+    return FFile->seek(position) && ReadExact(*FFile, out, n);
 }
 
 bool TMemoCache::writeFile(qint64 position, const char* data, qint64 n)
 {
-    if (!FFile->seek(position))
-        return false;
-    while (n > 0) {
-        const qint64 put = FFile->write(data, n);
-        if (put <= 0)
-            return false;
-        data += put;
-        n -= put;
-    }
-    return true;
+    return FFile->seek(position) && WriteExact(*FFile, data, n);
 }
 
 qint64 TMemoCache::readData(char* data, qint64 maxSize)

@@ -80,3 +80,29 @@ bool StreamDeleteBytes(QIODevice& stream, qint64 position, qint64 count)
     }
     return Truncate(stream, size - count) && stream.seek(position);
 }
+
+bool ReadExact(QIODevice& stream, char* out, qint64 n, qint64* got)
+{
+    qint64 done = 0;
+    while (done < n) {
+        const qint64 part = stream.read(out + done, n - done);
+        if (part <= 0)
+            break;
+        done += part;
+    }
+    if (got)
+        *got = done;
+    return done == n;
+}
+
+bool WriteExact(QIODevice& stream, const char* data, qint64 n)
+{
+    while (n > 0) {
+        const qint64 part = stream.write(data, n);
+        if (part <= 0)
+            return false;
+        data += part;
+        n -= part;
+    }
+    return true;
+}
