@@ -1,0 +1,117 @@
+#include "foundation/PathAlias.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+namespace {
+
+constexpr QChar Delimiter = u'/';
+
+// Names in the program's data and in stored settings were written with "\" delimiters.
+QString WithDelimiters(QString text)
+{
+    text.replace(u'\\', Delimiter);
+    return text;
+}
+
+QString WithTrailingDelimiter(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(Delimiter))
+        folder += Delimiter;
+    return folder;
+}
+
+bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }
+
+} // namespace
+
+TPathAlias::TPathAlias(QObject* owner) : QObject(owner), FPath(GetDefaultPath())
+{
+}
+
+QString TPathAlias::GetDefaultPath()
+{
+    // Asking without an application object only earns a warning and an empty text.
+    if (!QCoreApplication::instance())
+        return {};
+    return WithTrailingDelimiter(QCoreApplication::applicationDirPath());
+}
+
+void TPathAlias::SetPath(const QString& value)
+{
+    if (value == FPath)
+        return;
+    FPath = WithTrailingDelimiter(WithDelimiters(value));
+}
+
+QString TPathAlias::Folder() const
+{
+    if (FSubPath.isEmpty())
+        return FPath;
+    QString sub = WithDelimiters(FSubPath);
+    if (FPath.isEmpty())
+        return sub;
+    while (sub.startsWith(Delimiter))
+        sub.remove(0, 1);
+    return FPath + sub;
+}
+
+QString TPathAlias::baseFolder() const
+{
+    // The sub-path is appended as text, so one that starts with a delimiter doubles it; the
+    // folders written so far rely on nothing else.
+    return WithTrailingDelimiter(WithDelimiters(FPath + FSubPath));
+}
+
+QString TPathAlias::GetFullPath(const QString& fileName) const
+{
+    const QString folder = baseFolder();
+    if (!folder.isEmpty())
+        return folder + WithDelimiters(fileName);
+    if (fileName.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir::current().absoluteFilePath(WithDelimiters(fileName)));
+}
+
+Result<QString> TPathAlias::ResolveOutsideName(const QString& name) const
+{
+    const auto refuse = [](qsizetype at, const char* why) {
+        return Result<QString>::Fail(TReadError::BadHeader, at, QString::fromLatin1(why));
+    };
+    if (name.isEmpty())
+        return refuse(0, "empty name");
+    if (name.front() == u'/' || name.front() == u'\\')
+        return refuse(0, "absolute path");
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        // A colon is how Windows spells a drive ("C:x" is relative to C's folder) or a stream.
+        if (name[i] == u':')
+            return refuse(i, "drive letter or colon");
+        if (IsControl(name[i]))
+            return refuse(i, "control character");
+    }
+    QStringList kept;
+    qsizetype at = 0;
+    for (const QString& segment : WithDelimiters(name).split(Delimiter)) {
+        if (segment == u"..")
+            return refuse(at, "parent folder");
+        if (!segment.isEmpty() && segment != u".")
+            kept.append(segment);
+        at += segment.size() + 1;
+    }
+    if (kept.isEmpty())
+        return refuse(0, "no file name");
+
+    QString folder = baseFolder();
+    if (folder.isEmpty())
+        folder = WithTrailingDelimiter(QDir::currentPath());
+    return folder + kept.join(Delimiter);
+}
+
+QString FileNamePart(const QString& name)
+{
+    qsizetype i = name.size();
+    while (i > 0 && name[i - 1] != u'/' && name[i - 1] != u'\\' && name[i - 1] != u':')
+        --i;
+    return name.mid(i);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A named folder (a base folder plus an optional sub-path) that turns bare file names into full
+// paths in a data folder; ResolveOutsideName does the same for names that come from outside.
+
+#include "foundation/Result.h"
+
+#include <QObject>
+#include <QString>
+
+class TPathAlias : public QObject {
+public:
+    // Path starts as the running program's folder, SubPath empty.
+    explicit TPathAlias(QObject* owner = nullptr);
+
+    // The running program's folder with a trailing delimiter; empty before the application
+    // object exists.
+    static QString GetDefaultPath();
+
+    QString Path() const { return FPath; }
+    // "\" becomes "/", and a non-empty folder always ends with "/".
+    void SetPath(const QString& value);
+    QString SubPath() const { return FSubPath; }
+    // Stored as given, so a sub-path that starts with a delimiter doubles it in GetFullPath.
+    void setSubPath(const QString& value) { FSubPath = value; }
+    // Path joined to SubPath with one delimiter between them; ends with one only when SubPath is
+    // empty or ends with one itself.
+    QString Folder() const;
+
+    // For the program's own names: the folder text with a trailing "/", then fileName, which is
+    // not checked (its "\" delimiters become "/"). With neither Path nor SubPath set, fileName
+    // expanded against the current folder.
+    QString GetFullPath(const QString& fileName) const;
+    // For names taken from downloaded lists and other outside data: the full path of name
+    // inside the folder that GetFullPath would use, or an error when the name is empty, absolute,
+    // holds a drive letter or a colon, a ".." segment, a control character, or nothing but
+    // delimiters and ".". Both "/" and "\" separate segments; empty and "." segments drop out.
+    Result<QString> ResolveOutsideName(const QString& name) const;
+
+private:
+    QString baseFolder() const;
+
+    QString FPath;
+    QString FSubPath;
+};
+
+// The name with everything up to its last "/", "\" or drive colon removed.
+QString FileNamePart(const QString& name);
