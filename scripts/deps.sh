@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev zlib1g-dev
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  fonts-dejavu-core fonts-liberation2 fonts-urw-base35  # free stand-ins for the Windows font families
 )
 
 missing=()
