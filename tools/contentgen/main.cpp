@@ -1,7 +1,8 @@
 // contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
 #include "DemoTables.h"
+#include "GuiResources.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,7 +10,10 @@
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The GUI pictures draw text, which needs a GUI application; it never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER\n");
         return 2;
@@ -24,6 +28,10 @@ int main(int argc, char** argv)
     QStringList made;
     QString error;
     if (!WriteDemoTables(source, data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!WriteGuiResources(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
