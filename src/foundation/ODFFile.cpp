@@ -4,6 +4,7 @@
 #include "foundation/MemoFile.h"
 #include "foundation/ODFFile_p.h"
 #include "foundation/ODFFilter.h"
+#include "foundation/ODFFormula.h"
 #include "foundation/ODFIndex.h"
 #include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
@@ -49,24 +50,6 @@ std::vector<TODFFile*>& PendingRuns()
 {
     static std::vector<TODFFile*> tables;
     return tables;
-}
-
-QString MemoPathOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return (dot > slash ? path.left(dot) : path) + QStringLiteral(".odm");
-}
-
-// flock has only shared and exclusive locks, so a deny-read request becomes exclusive.
-EFileShare ShareOf(std::uint16_t accessCode)
-{
-    switch ((accessCode >> 4) & 7) {
-    case 1: return EFileShare::Exclusive;
-    case 2: return EFileShare::DenyWrite;
-    case 3: return EFileShare::Exclusive;
-    default: return EFileShare::DenyNone;
-    }
 }
 
 // The general number format: up to 15 significant digits, fixed notation from 0.00001 up to 15
@@ -146,10 +129,8 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
         std::uint64_t(size - position), inFile ? TODFLayoutRead::Ordinary : TODFLayoutRead::ByStyle);
     if (!layout)
         return refuse();
-    // Packed read-only tables (hdfStyle 1) open here once their reader exists; until then they
-    // are refused like a file that is no table.
-    if (layout->Packed())
-        return refuse();
+    // A table inside a larger file is always read as an ordinary one.
+    const bool packed = !inFile && layout->Packed();
 
     odfVersion = layout->Version;
     odfHeader = layout->Header;
@@ -168,10 +149,17 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
         }
     }
     odfStructure->SetBuffer(odfBuffer.data());
+    if (packed && !openPacked(size)) {
+        odfStructure.reset();
+        return refuse();
+    }
 
     odfState = 0;
-    if (odfHeader.hdfHasMemo && !QFileInfo::exists(odfMemoFile))
+    // A packed table holds its memos itself.
+    if (odfHeader.hdfHasMemo && !FArchived && !QFileInfo::exists(odfMemoFile))
         odfState = -2;
+    if (FArchived)
+        FIndexFieldType = GetIndexFieldType();
     if (ready() && odfHeader.hdfRecNum > 0) {
         CurrentRecord = 1;
         loadRecord();
@@ -237,6 +225,7 @@ void TODFFile::takeSlot()
 
 TODFFile::~TODFFile()
 {
+    dropRelations();
     if (writable()) {
         writeBack();
         commitRun();
@@ -276,6 +265,8 @@ void TODFFile::loadRecord()
 
 bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
 {
+    if (FArchived)
+        return readPackedRecord(n, out);
     const std::size_t rs = odfHeader.hdfRecSize;
     if (inRun() && n >= FRunFirst) {
         std::memcpy(out, FRunRecords.constData() + std::size_t(n - FRunFirst) * rs, rs);
@@ -368,6 +359,8 @@ bool TODFFile::writeHeaderNow()
 
 void TODFFile::positionAtOne()
 {
+    // A new filter or index orders the records anew.
+    dropProbes();
     FPosition = 1;
     CurrentRecord = physicalOf(1);
     if (CurrentRecord != 0)
@@ -378,13 +371,9 @@ void TODFFile::Go(std::uint32_t n)
 {
     if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
         return;
-    FPosition = n;
-    writeBack();
-    CurrentRecord = physicalOf(n);
-    leaveRun();
+    probe(n);
     if (CurrentRecord != 0)
-        loadRecord();
-    // A table that drives a relation moves the related table here, once relations exist.
+        moveRelated();
 }
 
 void TODFFile::GoWithoutUpdate(std::uint32_t n)

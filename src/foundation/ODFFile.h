@@ -24,6 +24,7 @@ class QIODevice;
 class TFileStream;
 class TMemoCache;
 class TODFFilter;
+class TODFFormula;
 class TODFIndex;
 struct TIdxRec;
 struct TIdxRecNum;
@@ -45,6 +46,15 @@ enum TIndexOption : unsigned {
 using TIndexOptions = unsigned;
 
 class TODFFile;
+
+// The tie of a relation: pArea is the table this table drives, pRelate this table's field that
+// drives it, pField this table's key field when another table drives this one.
+struct TODFRelation {
+    TODFFile* pArea { nullptr };
+    TStructItem* pRelate { nullptr };
+    TStructItem* pField { nullptr };
+};
+
 using TStringIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxRec& rec)>;
 using TWideStringIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxWideRec& rec)>;
 using TNumberIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxRecNum& rec)>;
@@ -52,6 +62,8 @@ using TStrCompEvent = std::function<void(TODFFile& sender, const QString& st1, c
 using TStrNearCompEvent
     = std::function<void(TODFFile& sender, const QString& st1, const QString& st2, int len, int& result)>;
 using TProgressEvent = std::function<void(TODFFile& sender, std::uint32_t position)>;
+// Progress of a whole-table operation (packing, copying, compaction); may be empty.
+using TODFProcessingViewProc = std::function<void(std::int32_t currentPos, std::int32_t maxPosition)>;
 
 class TODFFile final : public TOpenTable {
 public:
@@ -162,7 +174,8 @@ public:
     void setRecNo(std::uint32_t n) { Go(n); }
     std::uint32_t Reccount() const;
     std::uint32_t FullReccount() const { return ready() ? odfHeader.hdfRecNum : 0; }
-    bool Indexing() const { return odfIndexer != nullptr; }
+    // A packed table answers whether its records are in the order of an index.
+    bool Indexing() const { return FArchived ? odaHeader.hdaIndexed == 1 : odfIndexer != nullptr; }
     bool UseFilter() const { return FUseFilter; }
     void setUseFilter(bool use) { FUseFilter = use; }
     std::uint32_t FileSize() const;
@@ -175,6 +188,91 @@ public:
     bool FieldEnabled(QStringView name) const;
     void setFieldEnabled(QStringView name, bool enabled);
     int FieldIndexOfName(const QString& name) const override;
+
+    // Packed tables (ODFFileArchive.cpp).
+    const TODAHeader& ArchiveHeader() const { return odaHeader; }
+    // Writes the packed read-only form of this table, replacing any file of that name: the used
+    // fields, then every record in the order the table presents it (through its filter and
+    // index), memos inside. progress, when set, hears of each record. False, and no file
+    // written, when the table is not ready, is packed itself, has a used field of an unknown
+    // type, or when the file cannot be written.
+    bool CreateArchive(const QString& fileName, const TODFProcessingViewProc& progress = {});
+
+    // Seek, find and relations (ODFFileSeek.cpp).
+    const TODFRelation& Relation() const { return odfRelation; }
+    // The seeks binary-search the logical records in the order of the index, or of a packed
+    // table's own order, which also give the key field and its case and advanced flags. The
+    // cursor ends where the probes leave it, and the tables this one drives follow it.
+    // Seek: the logical number found, 0 for none and without a key. A seek that finds nothing
+    // ends on the last record; one without a key does not move.
+    std::uint32_t Seek(const QByteArray& key); // 8-bit text, up to its first zero
+    std::uint32_t Seek(QStringView key);       // UTF-16 text
+    // By the key field's type: 8-bit for an 8-bit text key, UTF-16 for a UTF-16 key, else 0.
+    std::uint32_t Seek(const QString& text);
+    // Numbers within half a unit of the key match (rounded halves to even).
+    std::uint32_t Seek(double key);
+    // A date-time value, told apart from a number by its type.
+    struct TDateTimeKey {
+        double Value { 0 };
+    };
+    std::uint32_t Seek(TDateTimeKey key);
+    // As Seek of an 8-bit text, comparing without regard to case; the cursor stays on the last
+    // record examined.
+    std::uint32_t ISeek(const QByteArray& key);
+    // The first record whose key starts with the text; otherwise the last position examined
+    // (0 on an empty table); -1 for an empty text or a key field of another type. The 8-bit
+    // forms give -1 without a key, the UTF-16 form 0. The cursor stays on the last record examined.
+    std::int32_t SeekNear(const QByteArray& key);
+    std::int32_t SeekNear(QStringView key);
+    std::int32_t SeekNear(const QString& text);
+    // As SeekNear, with the stored keys' spaces and punctuation left out (StrNearCompEx).
+    std::int32_t ISeekNear(const QByteArray& key);
+    // Gives the physical record Reccount + 1 an index entry where the text belongs among the
+    // keys; the position of that entry, or -1 without an index that can take it.
+    std::int32_t UpdateStrIndex(const QString& text);
+    // The first logical record on which the formula is a number or truth value above 0, and
+    // then the next one; 0 when there is none. The cursor stays on the last record evaluated.
+    std::uint32_t Find(const QString& expression);
+    std::uint32_t FindNext();
+    // Sets the field to the replacement formula's value on every record where the condition
+    // (when not empty) is not 0; the number of records changed. Only for a table opened with
+    // access code 2 exactly, and only when the replacement's kind suits the field.
+    std::uint32_t Replace(QStringView fieldName, const QString& replacement, const QString& condition);
+    // Makes the field of that name in this table drive the same field of other: when this table
+    // goes to a record, other goes to the record with the matching key. Without other or name
+    // the relation is cleared (true). False when either table lacks the field, the types differ,
+    // or other drives this table already, directly or through others.
+    bool SetRelation(TODFFile* other, QStringView fieldName);
+
+    // Copy and compaction (ODFFileCopy.cpp).
+    // Compact's result when the new file could not be written, opened or moved into place, or
+    // the memos of the deleted records could not be freed: the table and its memo file are then
+    // as they were, and the table stays open on them.
+    static constexpr int CompactCopyFailed = -6;
+    // Creates an empty table with this table's used fields, laid out again without the others
+    // (and its memo file when a memo field is among them). False when it cannot be created, and
+    // when the name is this table's own file or memo file.
+    bool CopyStructureTo(const QString& fileName);
+    // Appends the live records of source (in the order it presents them) to this table, each
+    // field taking the source field of the same name, converted by type. Nothing, and false,
+    // when this table is not ready or read-only; false when an append or a memo write fails,
+    // the records appended before it staying. source may be this table.
+    bool AppendFrom(TODFFile& source, const TODFProcessingViewProc& progress = {});
+    // Writes a new table with the used fields and every record the table presents, deleted ones
+    // coming out live. False when the table is not ready, the copy cannot be created, or
+    // writing it fails.
+    bool CopyTo(const QString& fileName, const TODFProcessingViewProc& progress = {});
+    // Removes the deleted records for good and frees their memos; an older table comes out in
+    // the current form. 0 done, -1 not ready, -3 read-only or packed, -5 no deleted record,
+    // CompactCopyFailed. Done, the table stands at its first record with the filter and the
+    // index dropped, as they named the records by their old numbers.
+    int Compact(const TODFProcessingViewProc& progress = {});
+    // The table's header, descriptors and the bytes of its first record (zeros where the file
+    // has none); empty without an open stream.
+    QByteArray GetMetaData();
+    // The table file's bytes (for a table inside a larger file, its own); empty without an open
+    // stream or when they cannot be read.
+    QByteArray GetWholeFile();
 
     // Events, called only when set.
     TStringIndexEvent OnStringIndex;
@@ -225,6 +323,41 @@ private:
     void shiftEntries(std::uint32_t from);
     void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
 
+    // Seek, find and relations (ODFFileSeek.cpp).
+    struct TSeekKey;
+    bool seekKey(TSeekKey& key) const;
+    std::uint32_t seekText8(const QByteArray& key, bool ignoreCase);
+    std::int32_t seekNear8(const QByteArray& key, bool loose);
+    void probe(std::uint32_t n);
+    void settle();
+    void moveRelated();
+    void followRelation(const TStructItem& driving);
+    void dropRelations();
+    void untie();
+    class TKeyProbe;
+    struct TProbeCache;
+    struct TProbeCacheDeleter {
+        void operator()(TProbeCache* cache) const;
+    };
+    void dropProbes();
+
+    // Copy and compaction (ODFFileCopy.cpp).
+    enum class TCopyRecords { Live, All };
+    bool copyRecordsFrom(TODFFile& source, TCopyRecords which, const TODFProcessingViewProc& progress);
+    bool isOwnFile(const QString& fileName, bool withMemo) const;
+    bool writeCompacted(const QString& fileName, const TODFProcessingViewProc& progress, std::uint32_t& count,
+        std::vector<std::uint32_t>& freed);
+    std::unique_ptr<TFileStream> openCompacted(const QString& fileName, std::uint32_t count, TODFTableLayout& layout);
+
+    // Packed tables (ODFFileArchive.cpp).
+    bool openPacked(qint64 fileSize);
+    bool readPackedRecord(std::uint32_t n, std::uint8_t* out);
+    const std::uint8_t* packedBytes(qint64 at, qint64 count, qint64 limit, bool ahead);
+    std::uint32_t packedMemoLength(const TMemoField& m) const;
+    bool readPackedMemo(const TMemoField& m, char* out, qint64 n);
+    QByteArray packedMemo(const TMemoField& m);
+    std::uint32_t copyPackedMemo(const TMemoField& m, QIODevice& stream);
+
     bool FArchived { false };
     std::uint16_t odfVersion { 3 };
     TODFHeader odfHeader;
@@ -248,6 +381,20 @@ private:
     bool FUseFilter { true };
     std::unique_ptr<TODFStructure> odfStructure;
     int odfState { 0 };
+    TODAHeader odaHeader;      // packed tables only
+    // Packed tables: where each record starts, and a read-ahead window over the file's bytes.
+    std::vector<std::uint32_t> FPackedPositions;
+    std::vector<TODFField> FPackedFields;
+    std::vector<std::uint8_t> FPackedWindow;
+    qint64 FPackedWindowAt { 0 };
+    qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it
+    std::uint32_t FPackedLastRead { 0 };
+    TODFRelation odfRelation;
+    std::vector<TODFFile*> FDrivers;           // tables whose relation drives this one; lent
+    std::unique_ptr<TODFFormula> FFindingFormula; // the expression of the last Find
+    std::uint32_t FFindingAt { 0 };
+    std::unique_ptr<TProbeCache, TProbeCacheDeleter> FProbeCache; // keys met by earlier seeks
+    std::uint64_t FProbeEpoch { 0 };                               // counts the drops of those keys
     QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
 
     // Read-ahead window over the record area: records FWindowFirst.. in FWindow.

@@ -114,17 +114,22 @@ void TODFFile::RemoveIndex()
     FIndexChangeable = false;
 }
 
+// An attached index orders the records, and names the key, before a packed table's own order.
 QString TODFFile::IndexFieldname() const
 {
-    // A packed table names the field of its own order here, once packed tables exist.
-    return odfIndexer ? odfIndexer->FieldName() : QString();
+    if (odfIndexer)
+        return odfIndexer->FieldName();
+    if (FArchived && odaHeader.hdaIndexed == 1)
+        return ODAIndexFieldName(odaHeader);
+    return QString();
 }
 
 int TODFFile::GetIndexFieldType() const
 {
-    if (!odfIndexer)
+    const QString name = IndexFieldname();
+    if (name.isEmpty())
         return -1;
-    const TStructItem* item = GetStructOfName(odfIndexer->FieldName());
+    const TStructItem* item = GetStructOfName(name);
     return item ? item->FieldType() : -1;
 }
 

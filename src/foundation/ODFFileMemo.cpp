@@ -350,7 +350,11 @@ QByteArray TODFFile::ReadFromMemo(QStringView name, std::uint32_t& size)
     size = 0;
     if (!m.HasData())
         return QByteArray();
-    // A packed table reads its memos from the table file itself, once packed tables exist.
+    if (FArchived) {
+        QByteArray data = packedMemo(m);
+        size = std::uint32_t(data.size());
+        return data;
+    }
     QByteArray data;
     std::uint32_t length = 0;
     if (FMemoSession) {
@@ -372,6 +376,8 @@ std::uint32_t TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
     const TMemoField m = item->fm();
     if (m.mfStyle == 0 || m.mfPosition == 0)
         return 0;
+    if (FArchived)
+        return copyPackedMemo(m, *stream);
     if (FMemoSession)
         return CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, *stream);
     auto file = openMemoForReading();
@@ -401,6 +407,9 @@ bool TODFFile::IsMemoContiguous(QStringView name)
     const TStructItem* item = memoField(name);
     if (!item || !item->fm().HasData())
         return false;
+    // A packed table keeps each memo's data in one piece.
+    if (FArchived)
+        return true;
     const TMemoField m = item->fm();
     if (FMemoSession)
         return MemoIsContiguous(*FMemoSession, m.mfPosition, m.mfSize);
@@ -415,6 +424,9 @@ qint64 TODFFile::MemoPositionInFile(QStringView name)
     const TStructItem* item = memoField(name);
     if (!item || !item->fm().HasData())
         return -1;
+    // In a packed table the reference points at the data itself.
+    if (FArchived)
+        return qint64(item->fm().mfPosition);
     return qint64(MemoDataPosition(item->fm().mfPosition));
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/ODFFormat.h"
 
 #include "foundation/ByteStream.h"
+#include "foundation/Cp1252.h"
 
 #include <cstring>
 #include <string_view>
@@ -41,6 +42,27 @@
 //   6      4    mfSize
 //
 // Records of hdfRecSize bytes follow at hdfOffset; byte 0 of each is the deleted flag.
+//
+// A packed read-only table (hdfStyle 1) has the descriptors of its used fields only, with their
+// positions in the unpacked record, then:
+//   hdfOffset              43      index block TODAHeader (below)
+//   hdaAddressTableOfset   4 x N   u32 position of each record, N = hdfRecNum
+//   hdaDataOfset           ...     the records, each its used fields in descriptor order:
+//       8-bit text         u16 length L, L bytes
+//       UTF-16 text        u16 code units L, 2 x L bytes
+//       memo               u32 S; when S is not 0, the content code byte and the data
+//                          (S - 12 bytes from hdaVersion 2 on, S bytes before)
+//       any other field    its width (types 1 to 8 and 10; a code above 11 its declared width)
+//
+// Index block TODAHeader (43 bytes):
+//   0      1    hdaIndexed              1: the records are in the order of an index
+//   1      16   hdaIndexFieldname       that index's field, 8-bit, zero-terminated
+//   17     1    hdaIndexCaseSensitive
+//   18     1    hdaIndexAdvanced
+//   19     4    hdaAddressTableOfset    the block's position + 43
+//   23     4    hdaDataOfset            hdaAddressTableOfset + 4 x N
+//   27     4    hdaVersion              2
+//   31     12   hdaReserved1..3         0
 
 namespace {
 
@@ -330,4 +352,55 @@ QByteArray WriteTableHead(const TODFHeader& header, std::span<const TODFField> f
     for (const TODFField& f : fields)
         WriteField(w, f);
     return w.take();
+}
+
+Result<TODAHeader> ReadODAHeader(std::span<const std::byte> block, std::uint64_t blockPosition,
+                                 std::uint32_t recNum, std::uint64_t fileSize)
+{
+    using R = Result<TODAHeader>;
+    const auto at = [blockPosition](std::int64_t offset) { return std::int64_t(blockPosition) + offset; };
+    if (block.size() < ODAHeaderSize)
+        return R::Fail(TReadError::Truncated, at(std::int64_t(block.size())), QStringLiteral("index block of the packed table is cut short"));
+    TByteReader r(block);
+    TODAHeader h;
+    h.hdaIndexed = r.u8();
+    r.bytes(h.hdaIndexFieldname.data(), h.hdaIndexFieldname.size());
+    h.hdaIndexCaseSensitive = r.u8();
+    h.hdaIndexAdvanced = r.u8();
+    h.hdaAddressTableOfset = r.u32();
+    h.hdaDataOfset = r.u32();
+    h.hdaVersion = r.u32();
+    h.hdaReserved1 = r.u32();
+    h.hdaReserved2 = r.u32();
+    h.hdaReserved3 = r.u32();
+
+    const std::uint64_t tableEnd = std::uint64_t(h.hdaAddressTableOfset) + 4 * std::uint64_t(recNum);
+    if (h.hdaAddressTableOfset < blockPosition + ODAHeaderSize)
+        return R::Fail(TReadError::Inconsistent, at(19), QStringLiteral("record position table overlaps the head of the packed table"));
+    if (tableEnd > fileSize)
+        return R::Fail(TReadError::Truncated, at(19), QStringLiteral("record position table runs past the end of the file"));
+    if (h.hdaDataOfset < tableEnd || h.hdaDataOfset > fileSize)
+        return R::Fail(TReadError::Inconsistent, at(23), QStringLiteral("first record lies outside the file or inside the position table"));
+    return h;
+}
+
+QByteArray WriteODAHeader(const TODAHeader& h)
+{
+    TByteWriter w;
+    w.u8(h.hdaIndexed);
+    w.bytes(h.hdaIndexFieldname.data(), h.hdaIndexFieldname.size());
+    w.u8(h.hdaIndexCaseSensitive);
+    w.u8(h.hdaIndexAdvanced);
+    w.u32(h.hdaAddressTableOfset);
+    w.u32(h.hdaDataOfset);
+    w.u32(h.hdaVersion);
+    w.u32(h.hdaReserved1);
+    w.u32(h.hdaReserved2);
+    w.u32(h.hdaReserved3);
+    return w.take();
+}
+
+QString ODAIndexFieldName(const TODAHeader& h)
+{
+    return WidenBytes(h.hdaIndexFieldname.data(), h.hdaIndexFieldname.size() - 1);
 }

@@ -141,6 +141,36 @@ struct TODFField {
     bool operator==(const TODFField&) const = default;
 };
 
+// The 43-byte index block of a packed table, after its descriptors.
+inline constexpr std::size_t ODAHeaderSize = 43;
+struct TODAHeader {
+    std::uint8_t hdaIndexed { 0 };                        // 1: records in the order of an index
+    std::array<std::uint8_t, 16> hdaIndexFieldname {};    // 8-bit, zero-terminated
+    std::uint8_t hdaIndexCaseSensitive { 0 };
+    std::uint8_t hdaIndexAdvanced { 0 };
+    std::uint32_t hdaAddressTableOfset { 0 };
+    std::uint32_t hdaDataOfset { 0 };
+    std::uint32_t hdaVersion { 2 };
+    std::uint32_t hdaReserved1 { 0 };
+    std::uint32_t hdaReserved2 { 0 };
+    std::uint32_t hdaReserved3 { 0 };
+
+    bool operator==(const TODAHeader&) const = default;
+};
+
+// hdaVersion of the files this system writes; from it on a memo's stored size counts 12 bytes
+// more than its data, as a one-block memo in a memo file does.
+inline constexpr std::uint32_t ODAVersion2 = 2;
+
+// Reads the index block of a packed table. blockPosition is where it lies (hdfOffset), recNum the
+// table's hdfRecNum and fileSize the size of the file: the position table and the first record
+// must lie after the block and inside the file.
+Result<TODAHeader> ReadODAHeader(std::span<const std::byte> block, std::uint64_t blockPosition,
+                                 std::uint32_t recNum, std::uint64_t fileSize);
+QByteArray WriteODAHeader(const TODAHeader& header);
+// hdaIndexFieldname as text, each byte the character of the same code, at most 15 characters.
+QString ODAIndexFieldName(const TODAHeader& header);
+
 // Header and descriptors of a table as read: an older table comes converted to the current
 // header, with its own 28 bytes kept for writing back.
 struct TODFTableLayout {

@@ -122,3 +122,32 @@ TEST_F(OdfDumpTest, AFileThatIsNoTableGetsOneLineAndStatusOne)
     EXPECT_EQ(RunDump({}).Status, 2);
     EXPECT_EQ(RunDump({ FTable, "--index", FDir.filePath("missing.idx") }).Status, 1);
 }
+
+TEST_F(OdfDumpTest, PrintsAPackedTableWithItsIndexBlock)
+{
+    {
+        auto t = TODFFile::Create(FTable, odfReadOnly);
+        t->SetIndex(FDir.filePath("words.idx"), false);
+        ASSERT_TRUE(t->CreateArchive(FDir.filePath("words.oda")));
+    }
+    const TRun run = RunDump({ FDir.filePath("words.oda") });
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    QByteArray head = kHead;
+    head.replace("style=0", "style=1");
+    head.insert(head.indexOf('\n') + 1, "packed indexed=1 field=Word case=0 advanced=0 positions=313 data=325 version=2\n");
+    // The deleted record is packed as a live one.
+    QByteArray record2 = kRecord2;
+    record2.replace("deleted", "live");
+    EXPECT_EQ(run.Out, head + "record 1 " + record2 + "record 2 " + kRecord1 + "record 3 " + kRecord3);
+    EXPECT_TRUE(run.Err.isEmpty());
+
+    // A damaged one says what is wrong with it.
+    QFile f(FDir.filePath("words.oda"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(270 + 19));
+    f.write(QByteArray("\x01\0\0\0", 4));
+    f.close();
+    const TRun bad = RunDump({ FDir.filePath("words.oda") });
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_TRUE(bad.Err.contains("not a table: record position table overlaps")) << bad.Err.toStdString();
+}

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <vector>
 
@@ -48,7 +49,7 @@ QByteArray unicodeMemo(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
 }
 
-// The word list: Date (date), Word (8-bit text of 40), Meaning (memo).
+// The word list: Date (date), Word (8-bit text of 40), Meaning (memo), and its packed form.
 bool writeWordTable(const QString& source, const QString& data, QStringList& made, QString& error)
 {
     std::vector<TWordRow> rows;
@@ -84,6 +85,17 @@ bool writeWordTable(const QString& source, const QString& data, QStringList& mad
         return false;
     }
     made << tablePath << QString(tablePath).replace(QStringLiteral(".odf"), QStringLiteral(".odm"));
+
+    // The packed read-only form, written in Word order so that it can be searched by word
+    // without an index file; the index that orders it is only needed while packing.
+    const QString packedPath = data + QStringLiteral("/DemoWords.oda");
+    QTemporaryDir work;
+    if (!work.isValid() || table->IndexOn(u"Word", work.filePath(QStringLiteral("DemoWords.idx")), 0) != 0
+        || !table->CreateArchive(packedPath)) {
+        error = QStringLiteral("cannot write %1").arg(packedPath);
+        return false;
+    }
+    made << packedPath;
     return true;
 }
 

@@ -1,6 +1,8 @@
 // odfdump FILE [--index IDX]: prints a table file as lines, for people and for tests.
 //
 //   table version=0x00030000 struct=126 style=0 records=3 deleted=1 fields=3 recsize=55 memo=1
+//   packed indexed=1 field=Word case=0 advanced=0 positions=223 data=235 version=2
+//                                                         (only for a packed read-only table)
 //   field N NAME TYPE WIDTH POSITION DECIMALS            (one per field, N from 1)
 //   record N live|deleted<TAB>value<TAB>value...          (one per record, in index order with --index)
 //
@@ -93,8 +95,15 @@ QString WhyNotATable(const QString& file)
         std::uint64_t(size));
     if (!layout)
         return layout.error().Text + QStringLiteral(" (at byte ") + QString::number(layout.error().Offset) + u')';
-    if (layout->Packed())
-        return QStringLiteral("packed read-only tables cannot be dumped yet");
+    if (layout->Packed()) {
+        const std::uint64_t at = layout->Header.hdfOffset;
+        const QByteArray block = f.seek(qint64(at)) ? f.read(qint64(ODAHeaderSize)) : QByteArray();
+        const auto oda = ReadODAHeader(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))), at,
+            layout->Header.hdfRecNum, std::uint64_t(size));
+        if (!oda)
+            return oda.error().Text + QStringLiteral(" (at byte ") + QString::number(oda.error().Offset) + u')';
+        return QStringLiteral("its record positions are damaged");
+    }
     return QStringLiteral("cannot be opened as a table");
 }
 
@@ -148,6 +157,13 @@ int main(int argc, char** argv)
         unsigned(h.hdVersion), unsigned(h.hdStructSize), unsigned(h.hdfStyle), unsigned(h.hdfRecNum),
         unsigned(h.hdfDeleteds), table->FieldCount(), unsigned(h.hdfRecSize), h.hdfHasMemo ? 1 : 0);
     Line(head);
+    if (table->Archived()) {
+        const TODAHeader& a = table->ArchiveHeader();
+        Line("packed indexed=" + QByteArray::number(a.hdaIndexed) + " field=" + Escaped(ODAIndexFieldName(a))
+            + " case=" + QByteArray::number(a.hdaIndexCaseSensitive) + " advanced=" + QByteArray::number(a.hdaIndexAdvanced)
+            + " positions=" + QByteArray::number(a.hdaAddressTableOfset) + " data=" + QByteArray::number(a.hdaDataOfset)
+            + " version=" + QByteArray::number(a.hdaVersion));
+    }
     for (int i = 0; i < table->FieldCount(); ++i) {
         const TODFField& f = table->Fields(i)->FieldInfo().fiField;
         Line("field " + QByteArray::number(i + 1) + ' ' + Escaped(table->FieldNames(i)) + ' '
