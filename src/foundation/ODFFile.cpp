@@ -290,9 +290,10 @@ bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
     }
     FLastRead = n;
     FWindow.resize(std::size_t(count) * rs);
-    qint64 got = 0;
-    const bool complete = odfHandle->seek(recordOffset(first))
-        && ReadExact(*odfHandle, reinterpret_cast<char*>(FWindow.data()), qint64(FWindow.size()), &got);
+    // A positioned read: one system call, where a seek and a read would take two.
+    const qint64 read = odfHandle->ReadAt(recordOffset(first), FWindow.data(), qint64(FWindow.size()));
+    const qint64 got = std::max<qint64>(read, 0);
+    const bool complete = got == qint64(FWindow.size());
     FWindowFirst = first;
     FWindowCount = std::uint32_t(got / qint64(rs));
     if (!complete && n - first >= FWindowCount) {

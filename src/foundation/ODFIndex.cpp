@@ -26,6 +26,11 @@
 //   1:    10    6-byte real
 //   2:    8     u16 year, u8 month, u8 day
 //   4, 5: 516   256 UTF-16 units, zero-terminated
+//
+// A file-backed index reads its entries a 4 KB page at a time and keeps the last few pages it
+// used; its own insertions, removals and header writes drop them. Another opener's changes to
+// the entries show once the page holding them is replaced; the count, read at opening, does not
+// follow them either.
 
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
@@ -689,6 +694,7 @@ std::unique_ptr<TODFIndex> TODFIndex::Create(const QString& AField, const QStrin
         return nullptr;
     }
     index->FOffset = kCurrentHeaderSize;
+    index->FFile = file.get();
     index->idxHandle = std::move(file);
     return index;
 }
@@ -727,6 +733,7 @@ std::unique_ptr<TODFIndex> TODFIndex::OpenSub(const QString& AName, qint64 AtPos
     auto file = std::make_unique<TFileStream>(AName, EFileOpen::Read, EFileShare::DenyNone);
     if (!file->isOpen())
         return index;
+    index->FFile = file.get();
     index->idxHandle = std::move(file);
     index->ReadHeader(AtPosition);
     return index;
@@ -742,6 +749,7 @@ void TODFIndex::ReadHeader(qint64 start)
         std::fill(bytes.begin() + got, bytes.end(), '\0');
         return bytes;
     };
+    DropPages();
     FHeaderStart = start;
     FInfo = TIndexInfo();
     const QByteArray magic = readAt(start, 4);
@@ -770,6 +778,7 @@ void TODFIndex::ReadHeader(qint64 start)
 
 bool TODFIndex::WriteHeader()
 {
+    DropPages();
     // A loaded old-form index keeps its 15-byte header, so the rewrite never covers entries.
     TByteWriter w;
     if (FInfo.idxVersion == kCurrentVersion)
@@ -789,17 +798,52 @@ std::uint32_t TODFIndex::RecordAt(std::uint32_t Pos) const
 {
     if (Pos == 0 || Pos > FInfo.idxCount || !idxHandle)
         return 0;
-    const qint64 at = FOffset + qint64(Pos - 1) * 4;
     if (FMemory) {
+        const qint64 at = FOffset + qint64(Pos - 1) * 4;
         const QByteArray& data = FMemory->data();
         if (at + 4 > data.size())
             return 0;
         return LoadU32(reinterpret_cast<const std::uint8_t*>(data.constData()) + at);
     }
-    std::uint8_t bytes[4];
-    if (!idxHandle->seek(at) || idxHandle->read(reinterpret_cast<char*>(bytes), 4) != 4)
+    if (!FFile)
         return 0;
-    return LoadU32(bytes);
+    const std::uint32_t entry = Pos - 1;
+    const TEntryPage& page = PageOf(entry / TEntryPage::Entries);
+    const std::uint32_t inPage = (entry % TEntryPage::Entries) * 4;
+    // An entry that lies beyond the end of a damaged file.
+    if (inPage + 4 > page.Valid)
+        return 0;
+    return LoadU32(page.Bytes.get() + inPage);
+}
+
+const TODFIndex::TEntryPage& TODFIndex::PageOf(std::uint32_t number) const
+{
+    TEntryPage* oldest = &FPages[0];
+    for (TEntryPage& page : FPages) {
+        if (page.Number == number + 1) {
+            page.Used = ++FPageClock;
+            return page;
+        }
+        if (page.Used < oldest->Used)
+            oldest = &page;
+    }
+    constexpr qint64 pageBytes = qint64(TEntryPage::Entries) * 4;
+    if (!oldest->Bytes)
+        oldest->Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
+    const qint64 got = FFile->ReadAt(FOffset + qint64(number) * pageBytes, oldest->Bytes.get(), pageBytes);
+    // A failed read is tried again at the next use; a short one is where the file ends.
+    oldest->Number = got < 0 ? 0 : number + 1;
+    oldest->Valid = std::uint32_t(std::max<qint64>(got, 0));
+    oldest->Used = ++FPageClock;
+    return *oldest;
+}
+
+void TODFIndex::DropPages()
+{
+    for (TEntryPage& page : FPages) {
+        page.Number = 0;
+        page.Used = 0;
+    }
 }
 
 std::uint32_t TODFIndex::Skip(std::int64_t Num)
@@ -821,6 +865,7 @@ void TODFIndex::InsertAt(std::uint32_t APosition, std::uint32_t ARecNo)
         || FInfo.idxCount == std::numeric_limits<std::uint32_t>::max())
         return;
     const qint64 at = FOffset + qint64(APosition - 1) * 4;
+    DropPages();
     if (!StreamInsertBytes(*idxHandle, at, 4))
         return;
     // The gap is open, so the count must follow even if the number cannot be written into it.
@@ -836,6 +881,7 @@ void TODFIndex::RemoveAt(std::uint32_t APosition)
 {
     if (MemoryIndex || !idxHandle || APosition == 0 || APosition > FInfo.idxCount)
         return;
+    DropPages();
     if (!StreamDeleteBytes(*idxHandle, FOffset + qint64(APosition - 1) * 4, 4))
         return;
     --FInfo.idxCount;

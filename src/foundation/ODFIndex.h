@@ -14,6 +14,7 @@
 
 class QBuffer;
 class QIODevice;
+class TFileStream;
 
 // Key entries of the key file that TODFFile::IndexOn writes and TODFIndex::Create sorts: the
 // record number, then the key. Each kind has an Encode/Decode pair to its fixed byte size
@@ -110,8 +111,22 @@ protected:
     TODFIndex() = default;
 
 private:
+    // A page of entries of a file-backed index, read whole: the probes that end a search lie
+    // close together, and index order walks the entries in turn.
+    struct TEntryPage {
+        static constexpr std::uint32_t Entries = 1024; // 4 KB
+        std::uint32_t Number { 0 };    // entry page number + 1; 0 for none
+        std::uint32_t Valid { 0 };     // bytes the file had of it
+        std::uint64_t Used { 0 };      // when last used, so that the oldest goes first
+        std::unique_ptr<std::uint8_t[]> Bytes;
+    };
+    static constexpr int kEntryPages = 4;
+
     void ReadHeader(qint64 start);
     bool WriteHeader();
+    const TEntryPage& PageOf(std::uint32_t number) const;
+    // Every change of the file drops the pages, before it is made.
+    void DropPages();
 
     TIndexInfo FInfo;
     qint64 FOffset { 0 };        // stream position of entry 1
@@ -119,6 +134,9 @@ private:
     std::uint32_t idxIndex { 0 }; // cursor of Skip, 0-based
     std::unique_ptr<QIODevice> idxHandle;
     QBuffer* FMemory { nullptr }; // idxHandle when loaded, for direct reads
+    TFileStream* FFile { nullptr }; // idxHandle otherwise, for positioned reads
+    mutable std::array<TEntryPage, kEntryPages> FPages;
+    mutable std::uint64_t FPageClock { 0 };
     bool MemoryIndex { false };
 };
 

@@ -77,7 +77,7 @@ QString TPathAlias::GetFullPath(const QString& fileName) const
 Result<QString> TPathAlias::ResolveOutsideName(const QString& name) const
 {
     const auto refuse = [](qsizetype at, const char* why) {
-        return Result<QString>::Fail(TReadError::BadHeader, at, QString::fromLatin1(why));
+        return Result<QString>::Fail(TReadError::Refused, at, QString::fromLatin1(why));
     };
     if (name.isEmpty())
         return refuse(0, "empty name");

@@ -14,6 +14,7 @@ enum class TReadError {
     BadHeader,      // a header field outside its legal range
     Inconsistent,   // sections or counts that contradict each other
     Io,             // the underlying stream failed
+    Refused,        // input that is well formed but not allowed (a name leaving its folder)
 };
 
 struct TError {

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <sys/file.h>
+#include <unistd.h>
 
 TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
     : QFile(path)
@@ -47,4 +49,31 @@ TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
         close();
         setErrorString(error);
     }
+}
+
+qint64 TFileStream::ReadAt(qint64 pos, void* data, qint64 size)
+{
+    if (!isOpen() || !isReadable() || handle() < 0) {
+        setErrorString(QStringLiteral("The file is not open for reading"));
+        return -1;
+    }
+    if (pos < 0 || size < 0 || size > std::numeric_limits<qint64>::max() - pos) {
+        setErrorString(QStringLiteral("Invalid position or size"));
+        return -1;
+    }
+    // One pread as a rule; the loop covers interruptions and short reads.
+    auto* out = static_cast<char*>(data);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t part = ::pread(handle(), out + done, std::size_t(size - done), off_t(pos + done));
+        if (part > 0) {
+            done += part;
+        } else if (part == 0) {
+            break;
+        } else if (errno != EINTR) {
+            setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+            return -1;
+        }
+    }
+    return done;
 }

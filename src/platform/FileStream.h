@@ -22,4 +22,8 @@ public:
     // Opens at once; when the file or its lock cannot be had, isOpen() is false and
     // errorString() says why.
     TFileStream(const QString& path, EFileOpen mode, EFileShare share);
+
+    // Reads up to size bytes at pos, neither using nor moving the stream's position; fewer only
+    // where the file ends. The count read, or -1 (errorString() says why).
+    qint64 ReadAt(qint64 pos, void* data, qint64 size);
 };

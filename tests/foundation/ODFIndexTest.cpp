@@ -186,6 +186,43 @@ TEST_F(ODFIndexTest, DamagedFilesNeverReadPastTheirEnd)
     EXPECT_EQ(TODFIndex::OpenSub(cut, -1)->Count(), 0u);
 }
 
+// Entries are read a few thousand at a time; wherever the entries start and wherever the file
+// ends, each position gives its own entry, or 0 beyond the end.
+TEST_F(ODFIndexTest, LongFilesReadEveryEntryAcrossPagesAndTheirEnd)
+{
+    struct Case {
+        const char* name;
+        QByteArray lead;   // bytes before the header
+        bool oldForm;
+        std::uint32_t written;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        { "current header", {}, false, 3000, 3000 },
+        { "old header", {}, true, 2049, 2049 },
+        { "sub-index at an odd offset", QByteArray(7, 'x'), false, 2500, 2500 },
+        { "count beyond the end inside a page", {}, false, 1500, 3000 },
+        { "count beyond the end at a page's end", {}, true, 2048, 2100 },
+        { "last entry cut in half", {}, false, 1024, 1025 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.lead + (c.oldForm ? oldHeader("F", c.count) : currentHeader("F", c.count, 0, 0));
+        for (std::uint32_t i = 1; i <= c.written; ++i)
+            bytes += u32Bytes(i * 7 + 1);
+        if (c.count > c.written)
+            bytes += QByteArray("\x05\x06", 2);
+        const QString file = write("long.idx", bytes);
+        const auto index = c.lead.isEmpty() ? TODFIndex::Open(file) : TODFIndex::OpenSub(file, c.lead.size());
+        ASSERT_EQ(index->Count(), c.count);
+        // Backwards and in steps that leap between pages, then in turn.
+        for (std::uint32_t pos = c.count; pos >= 1; pos -= std::min<std::uint32_t>(pos, 1023))
+            ASSERT_EQ(index->RecordAt(pos), pos <= c.written ? pos * 7 + 1 : 0) << pos;
+        for (std::uint32_t pos = 1; pos <= c.count + 1; ++pos)
+            ASSERT_EQ(index->RecordAt(pos), pos <= c.written ? pos * 7 + 1 : 0) << pos;
+    }
+}
+
 TEST_F(ODFIndexTest, AFileThatCannotBeOpenedGivesAnEmptyIndex)
 {
     const QString missing = path("missing.idx");
@@ -273,6 +310,62 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeNothingOnAReadOnlyIndex)
         EXPECT_EQ(index->Count(), count);
     }
     EXPECT_EQ(read("ro.idx"), bytes);
+}
+
+// Lookups between insertions and removals read what the file holds now, never entries from
+// before a change, on either side of it and across pages.
+TEST_F(ODFIndexTest, LookupsBetweenChangesSeeEveryChange)
+{
+    constexpr std::uint32_t built = 2500;
+    QByteArray keyBytes;
+    for (std::uint32_t i = 1; i <= built; ++i)
+        keyBytes += EncodeIdxDateRec({ i, { std::uint16_t(10000 - i), 1, 1 } });
+    const QString keys = write("dates.tmp", keyBytes);
+    auto index = TODFIndex::Create("Date", path("changing.idx"), keys, built, 2, false);
+    ASSERT_TRUE(index);
+    std::vector<std::uint32_t> model;
+    for (std::uint32_t i = built; i >= 1; --i)
+        model.push_back(i);
+    ASSERT_EQ(recordsOf(*index), model);
+
+    std::mt19937 rng(5);
+    const auto expectSame = [&](std::uint32_t pos) {
+        const std::uint32_t want = pos >= 1 && pos <= model.size() ? model[pos - 1] : 0;
+        ASSERT_EQ(index->RecordAt(pos), want) << pos;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const auto count = std::uint32_t(model.size());
+        // Pages on both sides of the change are in use before it is made.
+        const std::uint32_t pos = 1 + rng() % (count + 1);
+        for (const std::uint32_t p : { pos - 1, pos, pos + 1, count, 1024u, 1025u, 2048u, 2049u })
+            expectSame(p);
+        if (rng() % 2 == 0 || count == 0) {
+            const std::uint32_t recno = 5000 + std::uint32_t(step);
+            index->InsertAt(pos, recno);
+            model.insert(model.begin() + (pos - 1), recno);
+        } else {
+            const std::uint32_t at = std::min(pos, count);
+            index->RemoveAt(at);
+            model.erase(model.begin() + (at - 1));
+        }
+        ASSERT_EQ(index->Count(), model.size());
+        const auto after = std::uint32_t(model.size());
+        for (const std::uint32_t p : { pos - 1, pos, pos + 1, pos + 1024, after, 1024u, 1025u, 2049u })
+            expectSame(p);
+        if (step % 50 == 0) {
+            ASSERT_EQ(recordsOf(*index), model) << "step " << step;
+        }
+    }
+    // Skip reads through the same pages.
+    index->Skip(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(index->Skip(1030), model[1030]);
+    index->InsertAt(1031, 77);
+    EXPECT_EQ(index->Skip(0), 77u);
+    index->RemoveAt(1031);
+    EXPECT_EQ(index->Skip(0), model[1030]);
+
+    EXPECT_EQ(recordsOf(*index), model);
+    EXPECT_EQ(recordsOf(*TODFIndex::Open(path("changing.idx"))), model);
 }
 
 // ---- Building -----------------------------------------------------------------------------------

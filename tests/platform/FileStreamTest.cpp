@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <unistd.h>
 
 namespace {
@@ -152,6 +155,52 @@ TEST_F(FileStreamTest, ReadOnlyFileRefusesWriting)
     EXPECT_EQ(contents(file), QByteArray("fixed"));
     TFileStream reader(file, EFileOpen::Read, EFileShare::DenyNone);
     EXPECT_TRUE(reader.isOpen());
+}
+
+TEST_F(FileStreamTest, ReadAtReadsWhereAskedAndLeavesThePositionAlone)
+{
+    const QString file = writeFile("at", "0123456789");
+    TFileStream s(file, EFileOpen::ReadWrite, EFileShare::DenyNone);
+    ASSERT_TRUE(s.isOpen());
+    ASSERT_TRUE(s.seek(2));
+    struct Case {
+        const char* name;
+        qint64 pos;
+        qint64 size;
+        qint64 result;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        { "inside", 5, 3, 3, "567" },
+        { "across the end", 8, 5, 2, "89" },
+        { "at the end", 10, 4, 0, "" },
+        { "beyond the end", 50, 4, 0, "" },
+        { "nothing", 3, 0, 0, "" },
+        { "negative position", -1, 4, -1, "" },
+        { "negative size", 0, -1, -1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[8] = {};
+        EXPECT_EQ(s.ReadAt(c.pos, buffer, c.size), c.result);
+        EXPECT_EQ(QByteArray(buffer, qsizetype(std::max<qint64>(c.result, 0))), c.bytes);
+    }
+    // A size that would run the position past every file.
+    char byte = 0;
+    EXPECT_EQ(s.ReadAt(2, &byte, std::numeric_limits<qint64>::max()), -1);
+    EXPECT_FALSE(s.errorString().isEmpty());
+
+    // The stream reads and writes on from where it was, and a positioned read sees every write.
+    EXPECT_EQ(s.read(2), QByteArray("23"));
+    EXPECT_EQ(s.write("ab"), 2);
+    char written[4] = {};
+    EXPECT_EQ(s.ReadAt(3, written, 4), 4);
+    EXPECT_EQ(QByteArray(written, 4), QByteArray("3ab6"));
+    EXPECT_EQ(s.pos(), 6);
+    EXPECT_EQ(s.read(1), QByteArray("6"));
+
+    s.close();
+    EXPECT_EQ(s.ReadAt(0, written, 1), -1);
 }
 
 TEST(TempFolder, IsTheSystemsTemporaryFolder)
