@@ -11,6 +11,7 @@ packages=(
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35  # free stand-ins for the Windows font families
+  fonts-sil-charis fonts-linuxlibertine  # the TrueType sources of contentgen's bitmap fonts
 )
 
 missing=()

@@ -1,4 +1,6 @@
 // contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
+#include "BitmapFonts.h"
+#include "DemoPictures.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
 
@@ -32,6 +34,14 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteGuiResources(source, data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!WriteBitmapFonts(data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!WriteDemoPictures(data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

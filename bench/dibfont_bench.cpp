@@ -1,0 +1,140 @@
+// Drawing 10,000 characters of plain text with a bitmap font, beside QPainter::drawText of the same
+// text in the TrueType font the bitmap font was built from, at the same pixel size, onto the same
+// kind of bitmap. The goal is at least twice as fast; the ratio of the medians is printed at the
+// end.
+#include "imaging/DibFont.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QStringList>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kPixelSize = 16;
+constexpr int kLines = 100;
+constexpr int kLineLength = 100;
+const QString kFontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+struct TBench {
+    TBench()
+    {
+        if (!QGuiApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            static int argc = 1;
+            static char name[] = "dibfont_bench";
+            static char* argv[] = { name, nullptr };
+            new QGuiApplication(argc, argv);
+        }
+        const QString sample = QStringLiteral("The quick brown fox jumps over the lazy dog, 0123456789; ");
+        for (int i = 0; i < kLines; ++i) {
+            QString line;
+            while (line.size() < kLineLength)
+                line += sample;
+            Lines << line.mid(i % sample.size(), kLineLength);
+        }
+        TDibFontBuildSpec spec;
+        spec.FontFile = kFontFile;
+        spec.PixelSize = kPixelSize;
+        Ready = QFile::exists(kFontFile) && Font.BuildFromPlatformFont(spec);
+        const int id = QFontDatabase::addApplicationFont(kFontFile);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        Platform = QFont(families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.front());
+        Platform.setPixelSize(kPixelSize);
+        Canvas = QImage(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+    }
+
+    int LineY(int i) const { return (i % 50) * 20; }
+
+    TDibFont Font;
+    QFont Platform;
+    QStringList Lines;
+    QImage Canvas;
+    bool Ready { false };
+};
+
+TBench& Bench()
+{
+    static TBench bench;
+    return bench;
+}
+
+void BM_DibFontWriteText(benchmark::State& state)
+{
+    TBench& b = Bench();
+    if (!b.Ready) {
+        state.SkipWithError("DejaVu Sans is not installed");
+        return;
+    }
+    b.Font.SetFontColor(0x202020);
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Canvas.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter p(&b.Canvas);
+        float advance = 0;
+        for (int i = 0; i < kLines; ++i)
+            advance += b.Font.WriteText(2, float(b.LineY(i)), b.Lines[i].constData(), int(b.Lines[i].size()), &p);
+        benchmark::DoNotOptimize(advance);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+}
+BENCHMARK(BM_DibFontWriteText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_QtDrawText(benchmark::State& state)
+{
+    TBench& b = Bench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Canvas.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter p(&b.Canvas);
+        p.setFont(b.Platform);
+        p.setPen(QColor(0x20, 0x20, 0x20));
+        for (int i = 0; i < kLines; ++i)
+            p.drawText(QPointF(2, b.LineY(i) + 15), b.Lines[i]);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+}
+BENCHMARK(BM_QtDrawText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Keeps each benchmark's median time per iteration so the ratio can be printed after the table.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The machine is shared: medians of several runs keep the ratio steady.
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto a = reporter.Times.find("BM_DibFontWriteText");
+    const auto b = reporter.Times.find("BM_QtDrawText");
+    if (a != reporter.Times.end() && b != reporter.Times.end() && a->second > 0)
+        std::printf("BM_QtDrawText / BM_DibFontWriteText = %.2f (goal >= 2.0)\n", b->second / a->second);
+    benchmark::Shutdown();
+    return 0;
+}

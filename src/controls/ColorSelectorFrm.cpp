@@ -1,0 +1,535 @@
+#include "controls/ColorSelectorFrm.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/ColorCtrls.h"
+#include "controls/GestureRecognizer.h"
+#include "foundation/GeneralTypes.h"
+#include "platform/Rounding.h"
+#include "platform/ui/Timer.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The class-wide list of previous colours: the slots not yet filled hold opaque black, so black
+// itself never enters the list.
+struct TPreviousColors {
+    std::array<std::uint32_t, TColorSelectorFrm::PreviousColorSlots> Slots;
+    int Count { 0 };
+    TPreviousColors() { Slots.fill(0xFF000000u); }
+};
+
+TPreviousColors& Previous()
+{
+    static TPreviousColors previous;
+    return previous;
+}
+
+constexpr std::uint32_t Frame3F = 0xFF3F3F3F;
+
+float Hue2Rgb(float m1, float m2, float h)
+{
+    if (h < 0)
+        h += 1;
+    else if (h > 1)
+        h -= 1;
+    if (6 * h < 1)
+        return m1 + (m2 - m1) * h * 6;
+    if (2 * h < 1)
+        return m2;
+    if (3 * h < 2)
+        return m1 + (m2 - m1) * (2.0f / 3.0f - h) * 6;
+    return m1;
+}
+
+int ChannelOf(float v) { return std::clamp(RoundHalfEven(double(v) * 255.0), 0, 255); }
+
+// The red, green and blue of an alpha colour as a stored RGB colour, for RGBToHLS.
+std::uint32_t RgbOf(std::uint32_t alphaColor)
+{
+    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
+}
+
+void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(RgbOf(alphaColor), h, l, s); }
+
+int Near(float v) { return RoundHalfEven(double(v)); }
+
+// The marker of the picker: a white ring in a dark outline, 20 x 20 logical units.
+QImage PickMarkerPicture()
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 6));
+    p.drawEllipse(QRectF(8, 8, 24, 24));
+    p.setPen(QPen(Qt::white, 3));
+    p.drawEllipse(QRectF(8, 8, 24, 24));
+    p.end();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+// The arrow beside the luminance bar, pointing at it, 16 x 16 logical units.
+QImage IndicatorPicture()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(3, 16);
+    arrow.lineTo(28, 4);
+    arrow.lineTo(28, 28);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+    p.end();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+// A panel that fills its page, under the page's controls.
+TAdvPanel* PagePanel(QWidget* page)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new TAdvPanel(page);
+    TPanelFill fill;
+    fill.Color = Frame3F;
+    panel->SetFill(fill);
+    TPanelStroke stroke;
+    stroke.Kind = TBrushKind::None;
+    panel->SetStroke(stroke);
+    panel->SetHitTest(false);
+    layout->addWidget(panel);
+    return panel;
+}
+
+} // namespace
+
+std::uint32_t HSLtoRGB(float H, float S, float L)
+{
+    H = std::clamp(H, 0.0f, 1.0f);
+    S = std::clamp(S, 0.0f, 1.0f);
+    L = std::clamp(L, 0.0f, 1.0f);
+    float r = L;
+    float g = L;
+    float b = L;
+    if (S != 0) {
+        const float m2 = L <= 0.5f ? L * (1 + S) : L + S - L * S;
+        const float m1 = 2 * L - m2;
+        r = Hue2Rgb(m1, m2, H + 1.0f / 3.0f);
+        g = Hue2Rgb(m1, m2, H);
+        b = Hue2Rgb(m1, m2, H - 1.0f / 3.0f);
+    }
+    return 0xFF000000u | (std::uint32_t(ChannelOf(r)) << 16) | (std::uint32_t(ChannelOf(g)) << 8)
+        | std::uint32_t(ChannelOf(b));
+}
+
+// The list of previous colours ---------------------------------------------------------------
+
+bool TColorSelectorFrm::CheckForExists(std::uint32_t c)
+{
+    const auto& held = Previous().Slots;
+    return std::find(held.begin(), held.end(), c) != held.end();
+}
+
+void TColorSelectorFrm::AddSelectedColor(std::uint32_t c)
+{
+    if (CheckForExists(c))
+        return;
+    TPreviousColors& p = Previous();
+    ++p.Count;
+    if (p.Count <= PreviousColorSlots) {
+        p.Slots[std::size_t(p.Count - 1)] = c;
+        return;
+    }
+    // The oldest goes; the newest is always the last slot.
+    std::move(p.Slots.begin() + 1, p.Slots.end(), p.Slots.begin());
+    p.Count = PreviousColorSlots;
+    p.Slots.back() = c;
+}
+
+const std::array<std::uint32_t, TColorSelectorFrm::PreviousColorSlots>& TColorSelectorFrm::PreviousColors()
+{
+    return Previous().Slots;
+}
+
+int TColorSelectorFrm::PreviousColorCount() { return Previous().Count; }
+
+void TColorSelectorFrm::UpdatePreviousColors()
+{
+    for (int i = 0; i < PreviousColorSlots; ++i)
+        FPrev[std::size_t(i)]->SetFillColor(Previous().Slots[std::size_t(i)]);
+}
+
+// Life ------------------------------------------------------------------------------------
+
+TColorSelectorFrm::TColorSelectorFrm(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    BuildForm();
+    FUseAlpha = true;
+    FSize = 1;
+    FColor = 0xFF000000;
+    FColorNew->SetColor(0xFF000000);
+    BuildColorBm();
+}
+
+TColorSelectorFrm::~TColorSelectorFrm() = default;
+
+void TColorSelectorFrm::BuildForm()
+{
+    resize(328, 396);
+
+    FTabControl1 = new colorframe::TTabControl(this);
+    FTabControl1->SetBounds(-2, 0, 330, 398);
+    FTabControl1->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState, float x, float y) {
+        TabControl1MouseDown(button, x, y);
+    };
+    FTabControl1->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
+        TabControl1MouseMove(shift, x, y);
+    };
+    FTabControl1->OnMouseUp = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        TabControl1MouseUp(x, y);
+    };
+    FTabControl1->OnMouseWheel = [this](TControl*, TShiftState, int delta, bool& handled) {
+        TabControl1MouseWheel(delta, handled);
+    };
+
+    // The standard page.
+    FTabStandard = FTabControl1->AddTab(QStringLiteral("tabStandard"));
+    FAdvPanel1 = PagePanel(FTabStandard);
+    FColorTable1 = new TColorTable(FTabStandard);
+    FColorTable1->SetPosition(QPointF(4, 3));
+    FColorTable1->SetCellSize(20);
+    FColorTable1->SetColor(0xFF000000);
+    FColorTable1->SetHighlightColor(0xFF000000);
+    FColorTable1->OnClick = [this](TControl*) { SetColor(FColorTable1->SelColor()); };
+    FLabel8 = new colorframe::TLabel(FTabStandard, QStringLiteral("Standard colors:"));
+    FLabel8->SetBounds(26, 298, 120, 19);
+    FLabel8->hide();
+
+    // The custom page.
+    FTabCustom = FTabControl1->AddTab(QStringLiteral("tabCustom"));
+    FAdvPanel2 = PagePanel(FTabCustom);
+
+    FColorPicker = new TControl(FTabCustom);
+    FColorPicker->SetBounds(13, 9, 256, 256);
+    FColorPicker->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorPickerPaint(canvas); };
+    FColorPicker->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        ColorPickerMouseDown(x, y);
+    };
+    FColorPicker->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
+        ColorPickerMouseMove(shift, x, y);
+    };
+    FImgPick = new colorframe::TImage(FColorPicker);
+    FImgPick->SetBounds(128, 112, 20, 20);
+    FImgPick->SetHitTest(false);
+    FImgPick->SetBitmap(PickMarkerPicture());
+
+    FColorBar = new TControl(FTabCustom);
+    FColorBar->SetBounds(275, 9, 36, 256);
+    FColorBar->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorBarPaint(canvas); };
+    FColorBar->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float y) { BarStep(y); };
+    FColorBar->OnMouseMove = [this](TControl*, TShiftState shift, float, float y) {
+        if (!shift.testFlag(TShiftFlag::Left))
+            return;
+        BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
+    };
+    FIndicator = new colorframe::TImage(FTabCustom);
+    FIndicator->SetBounds(311, 10, 16, 16);
+    FIndicator->SetHitTest(false);
+    FIndicator->SetBitmap(IndicatorPicture());
+
+    FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
+    FLbAlpha->SetBounds(14, 268, 43, 19);
+    FLbAlpha->SetFontSize(14);
+    FLbAlpha->SetFontColor(QColor(0xF5, 0xF5, 0xF5));
+    FAlphaTrackBar1 = new TOrvAlphaTrackBar(FTabCustom);
+    FAlphaTrackBar1->SetOrientation(TOrientation::Horizontal);
+    FAlphaTrackBar1->SetBounds(59, 268, 185, 19);
+    FAlphaTrackBar1->OnChange = [this](TControl*) { AlphaTrackBar1Change(); };
+    // The bar's look is applied once: the label takes its height.
+    FLbAlpha->SetHeight(FAlphaTrackBar1->Height());
+
+    FColorNew = new colorframe::TColorBox(FTabCustom);
+    FColorNew->SetBounds(275, 272, 36, 36);
+    FColorNew->setCursor(Qt::PointingHandCursor);
+    FColorNew->OnClick = [this](TControl*) { FTimeWait->SetEnabled(true); };
+
+    FLtPrevious = new QWidget(FTabCustom);
+    FLtPrevious->setGeometry(12, 297, 255, 49);
+    for (int i = 0; i < PreviousColorSlots; ++i) {
+        auto* prev = new TAdvPanel(FLtPrevious);
+        prev->setObjectName(QStringLiteral("Prev%1").arg(i + 1));
+        prev->SetBounds(float(5 + 40 * i), 7, 36, 36);
+        TPanelFill fill;
+        fill.Color = 0xFF000000;
+        prev->SetFill(fill);
+        TPanelStroke stroke;
+        stroke.Color = 0xFFFFFFFF;
+        prev->SetStroke(stroke);
+        prev->OnClick = [this, prev](TControl*) { SetColor(prev->Fill().Color); };
+        FPrev[std::size_t(i)] = prev;
+    }
+
+    FTimeWait = new TTimer(this);
+    FTimeWait->SetEnabled(false);
+    FTimeWait->SetInterval(16);
+    FTimeWait->OnTimer = [this] {
+        FTimeWait->SetEnabled(false);
+        if (OnMoreColors)
+            OnMoreColors(this);
+    };
+
+    FTabControl1->SetActiveTab(FTabCustom);
+}
+
+void TColorSelectorFrm::resizeEvent(QResizeEvent* event)
+{
+    // The tab control fills the frame, reaching 2 past its left and bottom edges.
+    if (FTabControl1)
+        FTabControl1->SetBounds(-2, 0, float(width() + 2), float(height() + 2));
+    QWidget::resizeEvent(event);
+}
+
+TAdvPanel* TColorSelectorFrm::Prev(int index) const
+{
+    return index >= 0 && index < PreviousColorSlots ? FPrev[std::size_t(index)] : nullptr;
+}
+
+// Properties ------------------------------------------------------------------------------
+
+void TColorSelectorFrm::SetColor(std::uint32_t Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    UpdateStep();
+}
+
+std::uint32_t TColorSelectorFrm::SelColor() const { return RgbOf(FColor); }
+
+void TColorSelectorFrm::SetSelColor(std::uint32_t Value)
+{
+    SetColor(RGBToAlphaColor(Value));
+    FAlphaTrackBar1->SetValue(1.0);
+}
+
+void TColorSelectorFrm::SetUseAlpha(bool Value)
+{
+    FUseAlpha = Value;
+    FAlphaTrackBar1->setVisible(Value);
+    FLbAlpha->setVisible(Value);
+    const double top = FAlphaTrackBar1->Position().y() + (Value ? FAlphaTrackBar1->Height() + 2 : 0);
+    FLtPrevious->move(FLtPrevious->x(), RoundHalfEven(top));
+}
+
+int TColorSelectorFrm::AlphaByte() const
+{
+    return std::clamp(RoundHalfEven(FAlphaTrackBar1->Value() * 255.0), 0, 255);
+}
+
+// Steps -----------------------------------------------------------------------------------
+
+void TColorSelectorFrm::UpdateStep()
+{
+    int h = 0;
+    int l = 0;
+    int s = 0;
+    SplitColor(FColor, h, l, s);
+    FColorBar->update();
+    FColorNew->SetColor(FColor);
+    FAlphaTrackBar1->SetValue(double(FColor >> 24) / 255.0);
+    PlaceIndicator(l);
+    PlacePickMarker(h, s);
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TColorSelectorFrm::PickerStep(int h, int l, int s)
+{
+    h = std::clamp(h, 0, 255);
+    l = std::clamp(l, 0, 255);
+    s = std::clamp(s, 0, 255);
+    const std::uint32_t c
+        = (HSLtoRGB(h / 255.0f, s / 255.0f, l / 255.0f) & 0x00FFFFFFu) | (std::uint32_t(AlphaByte()) << 24);
+    if (c == FColor)
+        return;
+    FColor = c;
+    UpdateStep();
+    const int index = FColorTable1->SearchColor(c);
+    if (index >= 0) {
+        FTabControl1->SetActiveTab(FTabStandard);
+        FColorTable1->SetColorIndex(index);
+    } else {
+        FTabControl1->SetActiveTab(FTabCustom);
+    }
+}
+
+void TColorSelectorFrm::BarStep(float y)
+{
+    const int l = std::clamp(FSize * ((255 - Near(y)) / FSize), 0, 255);
+    int h = 0;
+    int oldL = 0;
+    int s = 0;
+    SplitColor(FColor, h, oldL, s);
+    FColor = (HSLtoRGB(h / 255.0f, s / 255.0f, l / 255.0f) & 0x00FFFFFFu) | (std::uint32_t(AlphaByte()) << 24);
+    PlaceIndicator(l);
+    FColorNew->SetColor(FColor);
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TColorSelectorFrm::PlacePickMarker(int h, int s)
+{
+    const QRectF b = FImgPick->BoundsRect();
+    if (FSize == 1)
+        FImgPick->SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
+    else
+        FImgPick->SetBounds(
+            float(h + FSize / 2 - 9), float(FSize / 2 - s + 246), float(b.width()), float(b.height()));
+}
+
+void TColorSelectorFrm::PlaceIndicator(int l)
+{
+    const int fromTop = FSize == 1 ? 255 - l : 255 - l - FSize / 2;
+    const QRectF b = FIndicator->BoundsRect();
+    const double top = fromTop + FColorBar->Position().y() - b.height() / 2;
+    FIndicator->SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
+}
+
+void TColorSelectorFrm::opLevel01Change(bool checked, int tag)
+{
+    if (checked)
+        LevelStep(tag);
+}
+
+void TColorSelectorFrm::LevelStep(int v)
+{
+    // Block sizes below 1 would divide by zero in every step.
+    if (v < 1 || v == FSize)
+        return;
+    FSize = v;
+    BuildColorBm();
+    FColorPicker->update();
+    FColorBar->update();
+}
+
+void TColorSelectorFrm::BuildColorBm()
+{
+    FColorBm = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
+    if (FSize == 1) {
+        // Hue grows to the right, saturation upwards.
+        for (int y = 0; y <= 255; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(FColorBm.scanLine(255 - y));
+            for (int x = 0; x <= 255; ++x)
+                line[x] = HSLtoRGB(x / 255.0f, y / 255.0f, 0.5f);
+        }
+        return;
+    }
+    FColorBm.fill(Qt::black);
+    QPainter p(&FColorBm);
+    const int L = FSize;
+    const int m = 256 / L;
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j)
+            p.fillRect(QRect(QPoint(L * i, (m - j) * L), QPoint(L * i + L - 1, (m - j + 1) * L - 1)),
+                QColor::fromRgba(HSLtoRGB(L * i / 255.0f, L * j / 255.0f, 0.5f)));
+}
+
+// Handlers --------------------------------------------------------------------------------
+
+void TColorSelectorFrm::ColorPickerPaint(QPainter& canvas)
+{
+    canvas.save();
+    canvas.setOpacity(1.0);
+    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
+    canvas.restore();
+}
+
+void TColorSelectorFrm::ColorPickerMouseDown(float X, float Y)
+{
+    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
+        return;
+    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+}
+
+void TColorSelectorFrm::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
+{
+    if (!Shift.testFlag(TShiftFlag::Left))
+        return;
+    X = std::clamp(X, 0.0f, FColorPicker->Width());
+    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
+    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+}
+
+void TColorSelectorFrm::ColorBarPaint(QPainter& canvas)
+{
+    int h = 0;
+    int l = 0;
+    int s = 0;
+    SplitColor(FColor, h, l, s);
+    const double w = FColorBar->Width();
+    canvas.save();
+    canvas.setOpacity(1.0);
+    if (FSize == 1) {
+        for (int n = 0; n <= 255; ++n)
+            canvas.fillRect(QRectF(QPointF(0, 255 - n), QPointF(w, 256 - n)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, n / 255.0f)));
+    } else {
+        const int L = FSize;
+        const int m = 255 / L;
+        for (int i = 0; i <= m; ++i)
+            canvas.fillRect(QRectF(QPointF(0, (m - i) * L), QPointF(w, (m - i + 1) * L)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, i * L / 255.0f)));
+    }
+    canvas.restore();
+}
+
+void TColorSelectorFrm::AlphaTrackBar1Change()
+{
+    FColor = (FColor & 0x00FFFFFFu) | (std::uint32_t(AlphaByte()) << 24);
+    FColorNew->SetColor(FColor);
+}
+
+void TColorSelectorFrm::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
+{
+    if (Button == Qt::LeftButton)
+        GlobalGestureRecognizer().MouseDown(X, Y);
+}
+
+void TColorSelectorFrm::TabControl1MouseMove(TShiftState Shift, float X, float Y)
+{
+    if (Shift.testFlag(TShiftFlag::Left))
+        GlobalGestureRecognizer().MouseMove(X, Y);
+}
+
+void TColorSelectorFrm::TabControl1MouseUp(float X, float Y)
+{
+    TGestureRecognizer& gesture = GlobalGestureRecognizer();
+    gesture.MouseUp(X, Y);
+    if (!gesture.SwipedX())
+        return;
+    if (gesture.VelocityX() < 0)
+        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
+    else
+        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+}
+
+void TColorSelectorFrm::TabControl1MouseWheel(int WheelDelta, bool& Handled)
+{
+    if (WheelDelta < 0)
+        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
+    else
+        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+    Handled = true;
+}

@@ -1,0 +1,129 @@
+#pragma once
+// A frame for choosing an alpha colour on two pages switched by swipes, the wheel or the page
+// dots: the 256 standard colours, and a hue-saturation picker with a luminance bar, an alpha bar,
+// a swatch that asks for more colours and the six previously chosen colours.
+
+#include "controls/ColorSelectorFrmParts.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class TAdvPanel;
+class TColorTable;
+class TOrvAlphaTrackBar;
+class TTimer;
+
+// The framework's HSL conversion: hue, saturation and lightness as fractions (values outside
+// 0 ... 1 are clamped; hue 0 is red) to an opaque alpha colour 0xAARRGGBB.
+std::uint32_t HSLtoRGB(float H, float S, float L);
+
+class TColorSelectorFrm : public QWidget {
+public:
+    static constexpr int PreviousColorSlots = 6;
+
+    // 328 x 396, on the custom page, opaque black, the alpha bar offered.
+    explicit TColorSelectorFrm(QWidget* AOwner = nullptr);
+    ~TColorSelectorFrm() override;
+
+    // The current alpha colour (0xAARRGGBB); a new value updates every part and fires OnChanged.
+    std::uint32_t Color() const { return FColor; }
+    void SetColor(std::uint32_t Value);
+    // The current colour as a stored RGB colour (0x00BBGGRR), without its alpha; setting it makes
+    // the colour opaque and puts the alpha bar to 1.
+    std::uint32_t SelColor() const;
+    void SetSelColor(std::uint32_t Value);
+    bool UseAlpha() const { return FUseAlpha; }
+    void SetUseAlpha(bool Value);
+    // The block size of the picker and the bar, 1 in this frame.
+    int Level() const { return FSize; }
+
+    // The previously chosen colours, shared by every frame for the life of the program: six
+    // slots, all opaque black at first, filled in order and then shifted, the oldest dropped.
+    static bool CheckForExists(std::uint32_t c);
+    static void AddSelectedColor(std::uint32_t c);
+    static const std::array<std::uint32_t, PreviousColorSlots>& PreviousColors();
+    static int PreviousColorCount();
+    // Shows the shared list in the six rectangles.
+    void UpdatePreviousColors();
+
+    // A level radio button was switched: with checked, the picker and bar take block size tag.
+    void opLevel01Change(bool checked, int tag);
+
+    std::function<void(TColorSelectorFrm* sender)> OnChanged;
+    // The swatch was clicked; fires 16 ms after the click, so the owner acts once it is over.
+    std::function<void(TColorSelectorFrm* sender)> OnMoreColors;
+
+    // The form's components.
+    colorframe::TTabControl* TabControl1() const { return FTabControl1; }
+    QWidget* tabStandard() const { return FTabStandard; }
+    QWidget* tabCustom() const { return FTabCustom; }
+    TAdvPanel* AdvPanel1() const { return FAdvPanel1; }
+    TAdvPanel* AdvPanel2() const { return FAdvPanel2; }
+    TColorTable* ColorTable1() const { return FColorTable1; }
+    colorframe::TLabel* Label8() const { return FLabel8; }
+    TControl* ColorPicker() const { return FColorPicker; }
+    colorframe::TImage* imgPick() const { return FImgPick; }
+    TControl* ColorBar() const { return FColorBar; }
+    colorframe::TImage* Indicator() const { return FIndicator; }
+    colorframe::TLabel* lbAlpha() const { return FLbAlpha; }
+    TOrvAlphaTrackBar* AlphaTrackBar1() const { return FAlphaTrackBar1; }
+    colorframe::TColorBox* colorNew() const { return FColorNew; }
+    // A plain widget, so presses between the six rectangles reach the tab control.
+    QWidget* ltPrevious() const { return FLtPrevious; }
+    // Prev1 ... Prev6 for index 0 ... 5.
+    TAdvPanel* Prev(int index) const;
+    TTimer* timeWait() const { return FTimeWait; }
+    // The picker's picture, 256 x 256.
+    const QImage& ColorBm() const { return FColorBm; }
+
+private:
+    void BuildForm();
+    void BuildColorBm();
+    void UpdateStep();
+    void PickerStep(int h, int l, int s);
+    void BarStep(float y);
+    void PlacePickMarker(int h, int s);
+    void PlaceIndicator(int l);
+    void LevelStep(int v);
+    int AlphaByte() const;
+
+    // Handlers of the form.
+    void ColorPickerPaint(QPainter& canvas);
+    void ColorPickerMouseDown(float X, float Y);
+    void ColorPickerMouseMove(TShiftState Shift, float X, float Y);
+    void ColorBarPaint(QPainter& canvas);
+    void AlphaTrackBar1Change();
+    void TabControl1MouseDown(Qt::MouseButton Button, float X, float Y);
+    void TabControl1MouseMove(TShiftState Shift, float X, float Y);
+    void TabControl1MouseUp(float X, float Y);
+    void TabControl1MouseWheel(int WheelDelta, bool& Handled);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+    colorframe::TTabControl* FTabControl1 { nullptr };
+    QWidget* FTabStandard { nullptr };
+    QWidget* FTabCustom { nullptr };
+    TAdvPanel* FAdvPanel1 { nullptr };
+    TAdvPanel* FAdvPanel2 { nullptr };
+    TColorTable* FColorTable1 { nullptr };
+    colorframe::TLabel* FLabel8 { nullptr };
+    TControl* FColorPicker { nullptr };
+    colorframe::TImage* FImgPick { nullptr };
+    TControl* FColorBar { nullptr };
+    colorframe::TImage* FIndicator { nullptr };
+    colorframe::TLabel* FLbAlpha { nullptr };
+    TOrvAlphaTrackBar* FAlphaTrackBar1 { nullptr };
+    colorframe::TColorBox* FColorNew { nullptr };
+    QWidget* FLtPrevious { nullptr };
+    std::array<TAdvPanel*, PreviousColorSlots> FPrev {};
+    TTimer* FTimeWait { nullptr };
+
+    QImage FColorBm;
+    std::uint32_t FColor { 0xFF000000 };
+    int FSize { 1 };
+    bool FUseAlpha { true };
+};

@@ -1,0 +1,848 @@
+#include "controls/DibEdit.h"
+
+#include "controls/DibEditMagnifier.h"
+#include "controls/SelectionControl.h"
+#include "platform/Rounding.h"
+
+#include <algorithm>
+
+namespace {
+
+// Word moves stop at spaces, no-break spaces and Unicode space, line and paragraph separators.
+bool IsSeparator(QChar c)
+{
+    if (c == QChar(' ') || c == QChar(0xA0))
+        return true;
+    const QChar::Category k = c.category();
+    return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
+}
+
+} // namespace
+
+TCustomDibEdit::TCustomDibEdit(QWidget* parent)
+    : TControl(parent)
+    , FTextService(std::make_unique<TTextService>())
+    , FCaret(std::make_unique<TCaret>(this))
+    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+{
+    FFont = FDibCanvas->Font();
+    SetCanFocus(true);
+    SetTabStop(true);
+    SetHitTest(true);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    FCaret->SetColor(QColor(0, 0, 0));
+    FCaret->Show();
+    SetBounds(0, 0, 100, 25);
+    ResizeCanvas();
+    FontChanged();
+}
+
+TCustomDibEdit::~TCustomDibEdit()
+{
+    // The handles and the glass may live in the window rather than in the box.
+    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
+             static_cast<QWidget*>(FGlass.data()) })
+        delete w;
+}
+
+// Properties ---------------------------------------------------------------------------------
+
+void TCustomDibEdit::SetFill(const TPanelFill& value)
+{
+    FFill = value;
+    if (!IsUpdating())
+        RefreshContent();
+}
+
+void TCustomDibEdit::SetStroke(const TPanelStroke& value)
+{
+    FStroke = value;
+    if (!IsUpdating())
+        RefreshContent();
+}
+
+void TCustomDibEdit::SetXRadius(float value)
+{
+    FXRadius = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetYRadius(float value)
+{
+    FYRadius = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetCorners(TCorners value)
+{
+    FCorners = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetCornerType(TCornerType value)
+{
+    FCornerType = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetSides(TSides value)
+{
+    FSides = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetFont(const QFont& value)
+{
+    if (value == FFont)
+        return;
+    FFont = value;
+    FontChanged();
+}
+
+void TCustomDibEdit::SetTextColor(std::uint32_t value)
+{
+    if (value == FTextColor)
+        return;
+    FTextColor = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetUseDibFont(bool value)
+{
+    if (value == FUseDibFont)
+        return;
+    FUseDibFont = value;
+    FDibCanvas->SetUseDibFont(value);
+    // The other face measures differently: the "W" width and the scroll range follow it.
+    FontChanged();
+}
+
+void TCustomDibEdit::SetPromptText(const QString& value)
+{
+    if (value == FPromptText)
+        return;
+    FPromptText = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetPromptColor(std::uint32_t value)
+{
+    if (value == FPromptColor)
+        return;
+    FPromptColor = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetCharCase(TEditCharCase value)
+{
+    if (value == FCharCase)
+        return;
+    FCharCase = value;
+    // Only ASCII letters change here; typed characters get full Unicode casing.
+    for (QChar& c : FBuffer) {
+        const char16_t u = c.unicode();
+        if (value == TEditCharCase::Lower && u >= 'A' && u <= 'Z')
+            c = QChar(u + 32);
+        else if (value == TEditCharCase::Upper && u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+    }
+    SyncServiceText();
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetFilterChar(const QString& value)
+{
+    FFilterChar = value;
+    FTextService->SetFilterChar(value);
+}
+
+void TCustomDibEdit::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    // A read-only caret is never drawn and asks for no keyboard.
+    FCaret->SetReadOnly(value);
+}
+
+void TCustomDibEdit::SetAlignment(TTextAlign value)
+{
+    if (value == FAlignment)
+        return;
+    FAlignment = value;
+    RefreshContent();
+    if (!FSelecting)
+        ScrollToCaret();
+}
+
+void TCustomDibEdit::SetVertAlignment(TTextAlign value)
+{
+    if (value == FVertAlign)
+        return;
+    FVertAlign = value;
+    RefreshContent();
+    if (!FSelecting)
+        ScrollToCaret();
+}
+
+void TCustomDibEdit::SetOneChar(bool value)
+{
+    if (value == FOneChar)
+        return;
+    FOneChar = value;
+    if (value)
+        FAlignment = TTextAlign::Center;
+}
+
+void TCustomDibEdit::SetMargin(int value)
+{
+    if (value == FMargin)
+        return;
+    FMargin = value;
+    RefreshContent();
+    PlaceCaret();
+}
+
+void TCustomDibEdit::SetDrawDots(bool value)
+{
+    if (value == FDrawDots)
+        return;
+    FDrawDots = value;
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetDotsColor(std::uint32_t value)
+{
+    if (value == FDotColor)
+        return;
+    FDotColor = value;
+    RefreshContent();
+}
+
+TAlphaColor TCustomDibEdit::CaretColor() const { return FCaret->Color().rgba(); }
+
+void TCustomDibEdit::SetCaretColor(TAlphaColor value) { FCaret->SetColor(QColor::fromRgba(value)); }
+
+int TCustomDibEdit::SelStart() const { return FSelecting ? FSelected.x() : FCharPos; }
+
+void TCustomDibEdit::SetSelStart(int value)
+{
+    FCharPos = std::clamp(value, 0, int(FBuffer.size()));
+    ScrollToCaret();
+    PlaceCaret();
+}
+
+int TCustomDibEdit::SelLength() const { return FSelecting ? std::abs(FSelected.y() - FSelected.x()) : 0; }
+
+void TCustomDibEdit::SetSelLength(int value)
+{
+    if (value != 0) {
+        FSelected.setX(FCharPos);
+        SelectRange(FCharPos, std::min(int(FBuffer.size()), FCharPos + value));
+        return;
+    }
+    SetSelecting(false);
+    ShowCaret();
+    RefreshContent();
+}
+
+void TCustomDibEdit::SetText(const QString& value)
+{
+    if (value == FBuffer)
+        return;
+    FBuffer = SanitizeText(value);
+    RefreshContent();
+    FCharPos = FReadOnly ? 0 : int(FBuffer.size());
+    SetSelecting(false);
+    FSelected = QPoint(0, 0);
+    UpdateScrollRange();
+    SyncServiceText();
+    ScrollToCaret();
+    DoChange();
+}
+
+void TCustomDibEdit::AddText(const QString& st)
+{
+    if (st.isEmpty())
+        return;
+    FBuffer.insert(std::clamp(FCharPos, 0, int(FBuffer.size())), st);
+    UpdateScrollRange();
+    ApplyAutoSize();
+    // The service's copy follows, so that the on-screen keyboard never types into an old text.
+    SyncServiceText();
+}
+
+void TCustomDibEdit::EndUpdate()
+{
+    TControl::EndUpdate();
+    if (FNeedUpdate && !IsUpdating()) {
+        RenderContent();
+        update();
+        UpdateHandles();
+        FNeedUpdate = false;
+    }
+}
+
+QImage* TCustomDibEdit::GetBitmap() { return FDibCanvas->Bitmap(); }
+
+void TCustomDibEdit::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+void TCustomDibEdit::ShowCaret()
+{
+    if (!FReadOnly)
+        FCaret->Show();
+}
+
+void TCustomDibEdit::HideCaret() { FCaret->Hide(); }
+
+// Geometry and scrolling ------------------------------------------------------------------------
+
+float TCustomDibEdit::DrawingOffset(float textWidth) const
+{
+    switch (FAlignment) {
+    case TTextAlign::Center:
+        return (Width() - 2.0f * float(FMargin) - textWidth) / 2.0f;
+    case TTextAlign::Trailing:
+        return Width() - float(FMargin) - textWidth;
+    case TTextAlign::Leading:
+        break;
+    }
+    return 0;
+}
+
+float TCustomDibEdit::CaretOffset(float textWidth) const
+{
+    // Right-aligned, the caret stands 2 units left of the boundary the text uses.
+    if (FAlignment == TTextAlign::Trailing)
+        return Width() - float(FMargin) - textWidth - 2.0f;
+    return DrawingOffset(textWidth);
+}
+
+float TCustomDibEdit::PrefixWidth(int count)
+{
+    if (count <= 0 || FBuffer.isEmpty())
+        return 0;
+    return FDibCanvas->TextWidth(QStringView(FBuffer).left(std::min(count, int(FBuffer.size()))));
+}
+
+void TCustomDibEdit::ScrollToCaret()
+{
+    const float p = PrefixWidth(FCharPos);
+    XPos = RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FBuffer)) + p - float(XOrg));
+    if (FAlignment == TTextAlign::Leading) {
+        const float inner = Width() - 4.0f * FStroke.Thickness;
+        if (float(XPos) > inner - 2.0f * float(FMargin)) {
+            // Back to one "W" before the right edge.
+            XPos = RoundHalfEven(Width() - float(FMargin) - float(FMaxCharWidth));
+            XOrg = RoundHalfEven(p - float(XPos));
+            RefreshContent();
+        } else if (XPos < 0) {
+            XOrg = std::max(0, RoundHalfEven(p));
+            XPos = 0;
+            RefreshContent();
+        }
+    }
+    PlaceCaret();
+    if (!FSelecting)
+        FSelected.setX(FCharPos);
+    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+}
+
+float TCustomDibEdit::TextTop() const
+{
+    const float h = FDibCanvas->TextHeight();
+    if (FOneChar)
+        return (Height() - h) / 2.0f;
+    switch (FVertAlign) {
+    case TTextAlign::Leading:
+        return 1;
+    case TTextAlign::Trailing:
+        return Height() - h;
+    case TTextAlign::Center:
+        break;
+    }
+    return (Height() - h) / 2.0f;
+}
+
+void TCustomDibEdit::PlaceCaret()
+{
+    if (FReadOnly)
+        return;
+    FCaret->SetPos(QPointF(float(FMargin + XPos), TextTop()));
+}
+
+void TCustomDibEdit::UpdateScrollRange()
+{
+    float w = Width();
+    if (FStroke.Kind != TBrushKind::None)
+        w -= 2.0f * FStroke.Thickness;
+    FScrollRange = RoundHalfEven(FDibCanvas->TextWidth(FBuffer) + float(FMaxCharWidth) - w);
+    if (FScrollRange < 1)
+        FScrollRange = 0;
+    XOrg = std::clamp(XOrg, 0, FScrollRange);
+}
+
+void TCustomDibEdit::ScrollBy(int d)
+{
+    const int n = std::clamp(XOrg + d, 0, FScrollRange);
+    if (n == XOrg)
+        return;
+    XOrg = n;
+    RefreshContent();
+    PlaceCaret();
+}
+
+void TCustomDibEdit::PanBy(int d)
+{
+    ScrollBy(d);
+    FPanning = true;
+}
+
+int TCustomDibEdit::CharIndexAt(float x)
+{
+    if (FBuffer.isEmpty())
+        return 0;
+    const float t = x + float(XOrg) - DrawingOffset(FDibCanvas->TextWidth(FBuffer));
+    float sum = 0;
+    for (int i = 0; i < int(FBuffer.size()); ++i) {
+        sum += FDibCanvas->TextWidth(QStringView(FBuffer).mid(i, 1));
+        if (sum >= t)
+            return i;
+    }
+    return int(FBuffer.size());
+}
+
+void TCustomDibEdit::SetCaretFromPoint(float x)
+{
+    FCharPos = CharIndexAt(x);
+    ScrollToCaret();
+    if (!FSelecting)
+        PlaceCaret();
+}
+
+int TCustomDibEdit::CharOffset(int i)
+{
+    return RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FBuffer)) + PrefixWidth(i) - float(XOrg));
+}
+
+void TCustomDibEdit::ApplyAutoSize()
+{
+    if (!FAutoSize)
+        return;
+    float w = FDibCanvas->TextWidth(FBuffer);
+    if (w <= 0)
+        w = 20;
+    SetWidth(w + 2.0f * float(FMargin) + 4.0f);
+}
+
+void TCustomDibEdit::FontChanged()
+{
+    FDibCanvas->SetFont(FFont);
+    FMaxCharWidth = RoundHalfEven(FDibCanvas->TextWidth(u"W"));
+    UpdateScrollRange();
+    RefreshContent();
+}
+
+QString TCustomDibEdit::SanitizeText(const QString& s)
+{
+    QString r;
+    r.reserve(s.size());
+    for (QChar c : s)
+        if (FFilterChar.isEmpty() || FFilterChar.contains(c))
+            r += c;
+    if (FMaxLength > 0 && r.size() > FMaxLength)
+        r.truncate(FMaxLength);
+    r.removeIf([](QChar c) { return c.unicode() < 32; });
+    if (FAlignment != TTextAlign::Leading)
+        while (!r.isEmpty() && FDibCanvas->TextWidth(r) + FDibCanvas->SpaceWidth() > Width())
+            r.chop(1);
+    return r;
+}
+
+bool TCustomDibEdit::CharFits(QChar c)
+{
+    if (FAlignment == TTextAlign::Leading)
+        return true;
+    const QString one(c);
+    return Width() > FDibCanvas->TextWidth(FBuffer) + FDibCanvas->TextWidth(one) + FDibCanvas->SpaceWidth();
+}
+
+// Keyboard ---------------------------------------------------------------------------------------
+
+void TCustomDibEdit::KeyDown(int& key, QChar& keyChar, TShiftState shift)
+{
+    if (key == Qt::Key_Back) {
+        TControl::KeyDown(key, keyChar, shift);
+        key = 0;
+        return;
+    }
+    // With Ctrl held a key types no character (Qt may still report one): Ctrl+C must copy.
+    if (!keyChar.isNull() && !shift.testFlag(TShiftFlag::Ctrl)) {
+        TControl::KeyDown(key, keyChar, shift);
+        if (!keyChar.isNull())
+            DoKeyPress(keyChar, shift);
+        key = 0;
+        keyChar = QChar();
+        return;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        DoKeyPress(QChar(key == Qt::Key_Backspace ? 8 : 13), shift);
+        TControl::KeyDown(key, keyChar, shift);
+        key = 0;
+        keyChar = QChar();
+        return;
+    }
+    const bool extend = shift.testFlag(TShiftFlag::Shift);
+    const bool ctrl = shift.testFlag(TShiftFlag::Ctrl);
+    switch (key) {
+    case Qt::Key_End:
+        CaretEnd(extend);
+        break;
+    case Qt::Key_Home:
+        CaretHome(extend);
+        break;
+    case Qt::Key_Left:
+        CaretLeft(extend, ctrl);
+        break;
+    case Qt::Key_Right:
+        CaretRight(extend, ctrl);
+        break;
+    case Qt::Key_Insert:
+        if (extend)
+            PasteFromClipboard();
+        break;
+    case Qt::Key_Delete:
+        DeleteKey(extend);
+        break;
+    case Qt::Key_C:
+        if (!ctrl) {
+            TControl::KeyDown(key, keyChar, shift);
+            return;
+        }
+        CopyToClipboard();
+        break;
+    case Qt::Key_V:
+        if (ctrl)
+            PasteFromClipboard();
+        break;
+    default:
+        TControl::KeyDown(key, keyChar, shift);
+        return;
+    }
+    ScrollToCaret();
+    PlaceCaret();
+}
+
+void TCustomDibEdit::DoKeyPress(QChar ch, TShiftState shift)
+{
+    if (shift.testFlag(TShiftFlag::Ctrl) || FReadOnly)
+        return;
+    QChar c = ch;
+    if (OnKeyPressed)
+        OnKeyPressed(this, c);
+    if (c.isNull())
+        return;
+    const bool control = ch.unicode() == 8 || ch.unicode() == 13;
+    if (!control && !FFilterChar.isEmpty() && !FFilterChar.contains(c))
+        return;
+    if (FCharCase == TEditCharCase::Lower)
+        c = c.toLower();
+    else if (FCharCase == TEditCharCase::Upper)
+        c = c.toUpper();
+    if (c.unicode() == 8) {
+        if (FSelecting) {
+            DeleteSelection();
+            DoChange();
+        } else {
+            DeleteBackward();
+        }
+    } else {
+        // Return and other control characters insert nothing, so they leave a selection alone
+        // (everything is selected after the focus arrives, and Return must not wipe it).
+        if (FSelecting && (c.unicode() >= 32 || FOneChar))
+            DeleteSelection();
+        TypeChar(c);
+        if (FOneChar)
+            ScrollToCaret();
+    }
+    SyncServiceText();
+    ScrollToCaret();
+}
+
+void TCustomDibEdit::TypeChar(QChar c)
+{
+    if (FOneChar) {
+        SetText(QString(c));
+        FCharPos = std::min(1, int(FBuffer.size()));
+        return;
+    }
+    if (c.unicode() < 32)
+        return;
+    if (FMaxLength > 0 && FBuffer.size() >= FMaxLength)
+        return;
+    if (!CharFits(c))
+        return;
+    const int at = std::clamp(FCharPos, 0, int(FBuffer.size()));
+    FBuffer.insert(at, c);
+    ApplyAutoSize();
+    UpdateScrollRange();
+    RefreshContent();
+    FCharPos = at + 1;
+    DoChange();
+}
+
+void TCustomDibEdit::DeleteBackward()
+{
+    if (FCharPos <= 0)
+        return;
+    FCharPos = std::min(FCharPos, int(FBuffer.size()));
+    FBuffer.remove(FCharPos - 1, 1);
+    SyncServiceText();
+    --FCharPos;
+    ApplyAutoSize();
+    UpdateScrollRange();
+    ScrollToCaret();
+    RefreshContent();
+    DoChange();
+}
+
+void TCustomDibEdit::DeleteForward()
+{
+    if (FBuffer.isEmpty())
+        return;
+    if (FCharPos >= 0 && FCharPos < FBuffer.size())
+        FBuffer.remove(FCharPos, 1);
+    SyncServiceText();
+    ApplyAutoSize();
+    UpdateScrollRange();
+    ScrollToCaret();
+    RefreshContent();
+    DoChange();
+}
+
+void TCustomDibEdit::DeleteKey(bool cut)
+{
+    if (FReadOnly)
+        return;
+    // Each branch reports its edit once.
+    if (!FSelecting) {
+        DeleteForward();
+    } else if (cut) {
+        CutToClipboard();
+    } else {
+        DeleteSelection();
+        SetSelecting(false);
+        DoChange();
+    }
+}
+
+void TCustomDibEdit::MoveCaretTo(int pos, bool extend)
+{
+    if (extend) {
+        if (pos == FCharPos)
+            return;
+        SelectRange(FCharPos, pos);
+    } else {
+        EndSelection();
+    }
+    FCharPos = pos;
+}
+
+void TCustomDibEdit::CaretLeft(bool extend, bool byWord)
+{
+    if (FCharPos <= 0)
+        return;
+    MoveCaretTo(byWord ? PrevWordStart() : FCharPos - 1, extend);
+}
+
+void TCustomDibEdit::CaretRight(bool extend, bool byWord)
+{
+    if (FCharPos >= FBuffer.size())
+        return;
+    MoveCaretTo(byWord ? NextWordStart() : FCharPos + 1, extend);
+}
+
+void TCustomDibEdit::CaretHome(bool extend) { MoveCaretTo(0, extend); }
+
+void TCustomDibEdit::CaretEnd(bool extend) { MoveCaretTo(int(FBuffer.size()), extend); }
+
+int TCustomDibEdit::PrevWordStart() const
+{
+    if (FBuffer.isEmpty())
+        return 0;
+    int i = std::min(FCharPos, int(FBuffer.size())) - 1;
+    // Separators are never skipped over character 0.
+    while (i >= 1 && IsSeparator(FBuffer.at(i)))
+        --i;
+    while (i >= 0 && !IsSeparator(FBuffer.at(i)))
+        --i;
+    return i + 1;
+}
+
+int TCustomDibEdit::NextWordStart() const
+{
+    const int n = int(FBuffer.size());
+    if (n == 0)
+        return 0;
+    int i = std::max(FCharPos, 0);
+    while (i < n && IsSeparator(FBuffer.at(i)))
+        ++i;
+    while (i < n && !IsSeparator(FBuffer.at(i)))
+        ++i;
+    return std::min(i + 1, n);
+}
+
+// Selection --------------------------------------------------------------------------------------
+
+void TCustomDibEdit::SetSelecting(bool value)
+{
+    FSelecting = value;
+    FCaret->SetTemporarilyHidden(value);
+}
+
+void TCustomDibEdit::SelectRange(int a, int b)
+{
+    const int n = int(FBuffer.size());
+    if (!FSelecting) {
+        SetSelecting(true);
+        FSelected.setX(std::clamp(a, 0, n));
+    }
+    FSelected.setY(std::clamp(b, 0, n));
+    RefreshContent();
+    SyncServiceSelection();
+}
+
+void TCustomDibEdit::EndSelection()
+{
+    if (!FSelecting)
+        return;
+    SetSelecting(false);
+    RefreshContent();
+}
+
+void TCustomDibEdit::DeleteSelection()
+{
+    if (!FSelecting)
+        return;
+    const int n = int(FBuffer.size());
+    const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
+    const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
+    FBuffer.remove(s0, e0 - s0);
+    SyncServiceText();
+    EndSelection();
+    FCharPos = s0;
+    ApplyAutoSize();
+    UpdateScrollRange();
+    ScrollToCaret();
+}
+
+void TCustomDibEdit::SelectAll()
+{
+    if (FBuffer.isEmpty())
+        return;
+    SetSelStart(0);
+    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+    FTextService->BeginSelection();
+    SetSelLength(int(FBuffer.size()));
+    FTextService->SetCaretPosition(QPoint(int(FBuffer.size()), 0));
+    FTextService->EndSelection();
+}
+
+void TCustomDibEdit::SelectWord()
+{
+    const int n = int(FBuffer.size());
+    int at = std::clamp(FCharPos, 0, n);
+    if (at == n || IsSeparator(FBuffer.at(at))) {
+        if (at == 0 || IsSeparator(FBuffer.at(at - 1)))
+            return;
+        --at;
+    }
+    int first = at;
+    while (first > 0 && !IsSeparator(FBuffer.at(first - 1)))
+        --first;
+    int last = at;
+    while (last + 1 < n && !IsSeparator(FBuffer.at(last + 1)))
+        ++last;
+    SetSelStart(first);
+    SetSelLength(last - first + 1);
+}
+
+void TCustomDibEdit::SelectWordAtCaret()
+{
+    const int n = int(FBuffer.size());
+    int i = std::clamp(FCharPos, 0, n);
+    while (i > 0 && (i >= n || FBuffer.at(i) != QChar(' ')))
+        --i;
+    const int start = i == 0 ? 0 : i + 1;
+    int j = start;
+    while (j < n && FBuffer.at(j) != QChar(' '))
+        ++j;
+    SelectRange(start, j);
+}
+
+void TCustomDibEdit::ResetSelection() { EndSelection(); }
+
+void TCustomDibEdit::GoToTextEnd()
+{
+    EndSelection();
+    FCharPos = int(FBuffer.size());
+}
+
+void TCustomDibEdit::GoToTextBegin()
+{
+    EndSelection();
+    FCharPos = 0;
+}
+
+void TCustomDibEdit::Replace(int AStartPos, int ALength, const QString& AStr)
+{
+    const int n = int(FBuffer.size());
+    const int start = std::clamp(AStartPos, 0, n);
+    const int length = std::clamp(ALength, 0, n - start);
+    FBuffer.remove(start, length);
+    FBuffer.insert(start, AStr);
+    // One past the inserted text, as callers have always had it.
+    FCharPos = std::min(start + int(AStr.size()) + 1, int(FBuffer.size()));
+    SetSelecting(false);
+    UpdateScrollRange();
+    SyncServiceText();
+    ScrollToCaret();
+    RefreshContent();
+}
+
+// Focus ------------------------------------------------------------------------------------------
+
+void TCustomDibEdit::DoEnter()
+{
+    TControl::DoEnter();
+    ShowCaret();
+    FCaret->SetSize(QSizeF(1, FDibCanvas->TextHeight()));
+    if (!FBuffer.isEmpty() && FAutoSelect) {
+        SetSelecting(true);
+        FSelected = QPoint(0, int(FBuffer.size()));
+        RefreshContent();
+    } else {
+        SetSelecting(false);
+        FSelected = QPoint(0, 0);
+        FCharPos = FReadOnly ? 0 : int(FBuffer.size());
+        ScrollToCaret();
+        PlaceCaret();
+        UpdateHandles();
+    }
+    SyncServiceText();
+    SyncServiceSelection();
+}
+
+void TCustomDibEdit::DoExit()
+{
+    HideCaret();
+    if (FSelecting) {
+        SetSelecting(false);
+        RefreshContent();
+    }
+    UpdateHandles();
+    TControl::DoExit();
+}

@@ -1,0 +1,278 @@
+#include "imaging/DEXBitmap.h"
+
+#include "foundation/GeneralTypes.h"
+#include "foundation/ODFFile.h"
+#include "imaging/DexFrameList.h"
+#include "imaging/OrvResourceFile.h"
+#include "platform/Rounding.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+// The framework canvas's bitmap drawing: smooth scaling, an opacity of its own, the painter's
+// other settings left as they were.
+void DrawPart(QPainter& canvas, const QImage& image, const QRectF& source, const QRectF& target, float opacity)
+{
+    canvas.save();
+    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    canvas.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
+    canvas.drawImage(target, image, source);
+    canvas.restore();
+}
+
+} // namespace
+
+TDEXBitmap::TDEXBitmap() = default;
+
+TDEXBitmap::~TDEXBitmap() = default;
+
+void TDEXBitmap::Assign(const TDEXBitmap* Source)
+{
+    if (!Source || Source == this)
+        return;
+    AssignDib(Source->DEX());
+}
+
+bool TDEXBitmap::ReadData(QIODevice& Stream) { return LoadFromStream(Stream); }
+
+bool TDEXBitmap::WriteData(QIODevice& Stream) const { return SaveToStream(Stream); }
+
+void TDEXBitmap::Changed()
+{
+    FFrameCount = FDib ? FDib->FrameCount() : 0;
+    if (OnChanged)
+        OnChanged(this);
+}
+
+bool TDEXBitmap::Install(std::unique_ptr<TDibObject> dib)
+{
+    // A reader that failed leaves an empty object behind; the bitmap then holds nothing rather
+    // than half an image, and its users still hear that the old one is gone.
+    if (dib && dib->IsEmpty())
+        dib.reset();
+    const bool loaded = dib != nullptr;
+    FDib = std::move(dib);
+    Changed();
+    return loaded;
+}
+
+bool TDEXBitmap::LoadFromStream(QIODevice& Stream)
+{
+    FDib.reset();
+    auto dib = std::make_unique<TDibObject>();
+    if (!dib->LoadFromStream(Stream))
+        dib.reset();
+    return Install(std::move(dib));
+}
+
+bool TDEXBitmap::SaveToStream(QIODevice& Stream) const
+{
+    if (Empty())
+        return true;
+    return FDib->SaveDibExToStream(Stream, 100) > 0;
+}
+
+bool TDEXBitmap::LoadFromFile(const QString& Filename)
+{
+    FDib.reset();
+    QFile file(Filename);
+    if (!file.open(QIODevice::ReadOnly))
+        return Install(nullptr);
+    return LoadFromStream(file);
+}
+
+bool TDEXBitmap::SaveToFile(const QString& Filename) const
+{
+    QSaveFile file(Filename);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!SaveToStream(file))
+        return false;
+    return file.commit();
+}
+
+bool TDEXBitmap::LoadFromAnyFile(const QString& Filename)
+{
+    FDib.reset();
+    return Install(TDibObject::CreateFromFile(Filename));
+}
+
+bool TDEXBitmap::LoadFromLib(const QString& ALib, int ID)
+{
+    FDib.reset();
+    TOrvResourceFile pack(ALib);
+    return LoadFromResource(&pack, ID);
+}
+
+bool TDEXBitmap::LoadFromResource(TOrvResourceFile* ARes, int ID)
+{
+    FDib.reset();
+    return Install(ARes ? ARes->GetDibObject(ID) : nullptr);
+}
+
+bool TDEXBitmap::LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname)
+{
+    if (!odf)
+        return false;
+    FDib.reset();
+    odf->Go(std::uint32_t(std::max(idx, 0)));
+    std::uint32_t size = 0;
+    const QByteArray block = odf->ReadFromMemo(AFieldname, size);
+    std::unique_ptr<TDibObject> dib;
+    if (!block.isEmpty()) {
+        dib = std::make_unique<TDibObject>();
+        std::span<const std::byte> rest = std::as_bytes(std::span(block.constData(), std::size_t(block.size())));
+        if (!dib->LoadFromBuffer(rest))
+            dib.reset();
+    }
+    return Install(std::move(dib));
+}
+
+void TDEXBitmap::MakeFromFiles(const QStringList& FileList)
+{
+    FDib.reset();
+    auto dib = std::make_unique<TDibObject>();
+    dib->MakeFramesFromFiles(FileList);
+    Install(std::move(dib));
+}
+
+void TDEXBitmap::AssignDib(const TDibObject* Value)
+{
+    if (Value && Value == FDib.get())
+        return;
+    FDib.reset();
+    std::unique_ptr<TDibObject> dib;
+    if (Value && !Value->IsEmpty()) {
+        dib = std::make_unique<TDibObject>();
+        dib->CopyFrom(*Value);
+    }
+    Install(std::move(dib));
+}
+
+void TDEXBitmap::ReplacePicture(const QImage& picture)
+{
+    // AssignBitmap empties the object, frames and margins included; both stay with the image.
+    std::unique_ptr<TDexFrameList> frames;
+    if (FDib->FrameList())
+        frames = std::make_unique<TDexFrameList>(*FDib->FrameList());
+    const QMargins margins = FDib->CapInsets();
+    FDib->AssignBitmap(picture);
+    FDib->SetCapInsets(margins);
+    if (frames)
+        FDib->AssignFrameInfo(frames.get());
+}
+
+void TDEXBitmap::Add(const TDibObject* dib)
+{
+    if (!dib || dib->IsEmpty() || Empty())
+        return;
+    // Every pixel of both pictures is kept: the strip is the list's storage, so a lost column or
+    // row would eat into the images at each addition.
+    const QImage& held = *FDib->Image();
+    QImage wider(held.width() + dib->Width(), held.height(), QImage::Format_ARGB32_Premultiplied);
+    if (wider.isNull())
+        return;
+    wider.fill(Qt::transparent);
+    {
+        QPainter p(&wider);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), held);
+        p.drawImage(QPoint(held.width(), 0), *dib->Image());
+    }
+    ReplacePicture(wider);
+    Changed();
+}
+
+void TDEXBitmap::Reduce(int AWidth)
+{
+    if (Empty() || AWidth < 0 || FDib->Width() < AWidth)
+        return;
+    ReplacePicture(FDib->Image()->copy(0, 0, FDib->Width() - AWidth, FDib->Height()));
+    Changed();
+}
+
+void TDEXBitmap::Clear()
+{
+    FDib.reset();
+    Changed();
+}
+
+void TDEXBitmap::DrawFrame(QPainter& ACanvas, float X, float Y, int Index, float AOpacity, float Scale) const
+{
+    if (Empty() || !(FScale > 0))
+        return;
+    if (Index < 0 || Index >= FFrameCount)
+        Index = 0;
+    if (const TDexFrameItem* f = FDib->FrameCount() > 0 ? FDib->Frames(Index) : nullptr) {
+        const QRectF target
+            = ScaleRectF(QRectF(QPointF(f->Offset), QSizeF(f->Size)), Scale / FScale).translated(X * Scale, Y * Scale);
+        DrawPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
+        return;
+    }
+    const QRectF source(0, 0, Width() * FScale, Height() * FScale);
+    const QRectF target(X * Scale, Y * Scale, Width() * Scale, Height() * Scale);
+    DrawPart(ACanvas, *FDib->Image(), source, target, AOpacity);
+}
+
+void TDEXBitmap::DrawFrameAbsolute(QPainter& ACanvas, QPointF Pt, int Index, float AOpacity, float AScale) const
+{
+    if (Empty() || !(FScale > 0) || Index < 0 || Index >= FFrameCount || FDib->FrameCount() == 0)
+        return;
+    const TDexFrameItem* f = FDib->Frames(Index);
+    if (!f)
+        return;
+    const QRectF target = ScaleRectF(QRectF(Pt, QSizeF(f->Size)), AScale / FScale);
+    DrawPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
+}
+
+void TDEXBitmap::DrawMerge(QPainter& ACanvas, int X, int Y, int AMerge) const
+{
+    if (Empty() || !(FScale > 0))
+        return;
+    const QImage& image = *FDib->Image();
+    DrawPart(ACanvas, image, QRectF(image.rect()), QRectF(X, Y, image.width() / FScale, image.height() / FScale),
+        AMerge / 100.0f);
+}
+
+void TDEXBitmap::StretchDraw(QPainter& ACanvas, const QRect& Rt) const
+{
+    if (Empty())
+        return;
+    const QImage& image = *FDib->Image();
+    DrawPart(ACanvas, image, QRectF(image.rect()), QRectF(Rt), 1.0f);
+}
+
+void TDEXBitmap::SetDEX(std::unique_ptr<TDibObject> Value)
+{
+    FDib = std::move(Value);
+    Changed();
+}
+
+void TDEXBitmap::SetFrameCount(int Value)
+{
+    if (FDib && FDib->FrameCount() == 0)
+        FFrameCount = Value;
+}
+
+int TDEXBitmap::Width() const { return Empty() || !(FScale > 0) ? 0 : RoundHalfEven(FDib->Width() / double(FScale)); }
+
+int TDEXBitmap::Height() const { return Empty() || !(FScale > 0) ? 0 : RoundHalfEven(FDib->Height() / double(FScale)); }
+
+TDexFrameItem* TDEXBitmap::GetFrameItem(int Index) const { return FDib ? FDib->Frames(Index) : nullptr; }
+
+std::uint8_t TDEXBitmap::GetAlphaValue(int X, int Y) const
+{
+    if (Empty())
+        return 0;
+    // Read from the picture itself: the image object keeps a separate plane only on request, and
+    // without one it would call every pixel opaque.
+    const QImage& image = *FDib->Image();
+    const QPoint p(RoundHalfEven(X * double(FScale)), RoundHalfEven(Y * double(FScale)));
+    return image.valid(p) ? std::uint8_t(qAlpha(image.pixel(p))) : 0;
+}

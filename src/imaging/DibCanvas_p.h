@@ -1,0 +1,110 @@
+#pragma once
+// Private helpers of the drawing surface, shared by its source files: the platform font with its
+// metrics and shaped words, the layout device, and small text and colour helpers.
+
+#include "imaging/DibCanvas.h"
+
+#include "foundation/GeneralTypes.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QString>
+#include <QStringView>
+
+#include <algorithm>
+
+// The text layout's font with the metrics the surface reads from it, in device pixels, and the
+// words shaped in it. Surfaces measure text word by word and draw the same words, so each word
+// is shaped once and then only looked up.
+struct TDibCanvas::TPlatformFont {
+    struct TWord {
+        float Advance { 0 };
+        // Glyph positions are relative to a layout whose top is at 0 and baseline at Ascent.
+        qreal Ascent { 0 };
+        QList<QGlyphRun> Glyphs;
+    };
+
+    TPlatformFont(const QFont& AFont, QPaintDevice* ADevice)
+        : Font(AFont)
+        , Metrics(AFont, ADevice)
+    {
+    }
+
+    QFont Font;
+    QFontMetricsF Metrics;
+    // Top of the text to its baseline, cut to whole pixels; words are drawn so that their
+    // baseline lies exactly there, whatever the layout's own fractional ascent.
+    int Baseline { 0 };
+    float SpaceWidth { 0 };
+    // The layout height of "A".
+    float TextHeight { 0 };
+
+    // A word without spaces, shaped on first use.
+    TWord Word(QStringView word) const;
+    TWord Shape(QStringView word) const;
+
+    mutable QHash<QString, TWord> Words;
+};
+
+namespace dibcanvas_detail {
+
+// Text is laid out for a device of 72 dots per inch, so that a font's point size is its size in
+// device pixels whatever the screen reports; the layouts then draw on any painter at that size.
+QPaintDevice* LayoutDevice();
+
+inline qsizetype TrailingSpaces(QStringView s)
+{
+    qsizetype n = 0;
+    while (n < s.size() && s[s.size() - 1 - n] == u' ')
+        ++n;
+    return n;
+}
+
+// The first ACount characters, stopping at a zero character.
+inline QStringView Counted(QStringView s, int ACount)
+{
+    const qsizetype n = std::clamp<qsizetype>(ACount, 0, s.size());
+    const qsizetype zero = s.first(n).indexOf(QChar(0));
+    return s.first(zero < 0 ? n : zero);
+}
+
+// Also cut at a zero character, as the texts come from zero-terminated buffers.
+inline QStringView UpToZero(QStringView s)
+{
+    const qsizetype zero = s.indexOf(QChar(0));
+    return zero < 0 ? s : s.first(zero);
+}
+
+inline QColor AlphaColor(TAlphaColor c)
+{
+    return QColor::fromRgba(c);
+}
+
+inline QColor StoredColor(std::uint32_t c)
+{
+    return QColor::fromRgba(RGBToAlphaColor(c));
+}
+
+class TOpacityScope {
+public:
+    TOpacityScope(QPainter& p, float opacity)
+        : FPainter(p)
+        , FOld(p.opacity())
+    {
+        p.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
+    }
+    ~TOpacityScope() { FPainter.setOpacity(FOld); }
+    TOpacityScope(const TOpacityScope&) = delete;
+    TOpacityScope& operator=(const TOpacityScope&) = delete;
+
+private:
+    QPainter& FPainter;
+    qreal FOld;
+};
+
+} // namespace dibcanvas_detail
