@@ -364,19 +364,21 @@ void TDibCanvas::ReleaseFaces()
 std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(const QFont& AFont)
 {
     using TCache = QHash<QFont, std::shared_ptr<const TPlatformFont>>;
-    static TCache cache;
+    // Never destroyed as a static: an application object that is itself a static may run the
+    // post routine after such a cache would be gone.
+    static TCache* const cache = new TCache;
     // The shaped words hold font engines, which must go before the application does.
     static const bool cleanup = [] {
-        qAddPostRoutine([] { cache.clear(); });
+        qAddPostRoutine([] { cache->clear(); });
         return true;
     }();
     (void)cleanup;
-    if (auto it = cache.constFind(AFont); it != cache.constEnd())
+    if (auto it = cache->constFind(AFont); it != cache->constEnd())
         return it.value();
     // The bound keeps a program that walks many sizes from growing it; surfaces keep the fonts
     // they use.
-    if (cache.size() >= 128)
-        cache.clear();
+    if (cache->size() >= 128)
+        cache->clear();
     auto entry = std::make_shared<TPlatformFont>(AFont, LayoutDevice());
     entry->Baseline = int(entry->Metrics.ascent());
     entry->SpaceWidth = float(entry->Metrics.horizontalAdvance(QStringLiteral("  ")) / 2);
@@ -385,7 +387,7 @@ std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(con
     QTextLine line = layout.createLine();
     layout.endLayout();
     entry->TextHeight = line.isValid() ? float(line.height()) : float(entry->Metrics.height());
-    cache.insert(AFont, entry);
+    cache->insert(AFont, entry);
     return entry;
 }
 

@@ -1,0 +1,222 @@
+// Scrolling the table list over a 1,000,000-record table, each step followed by a repaint of the
+// screen, beside a QListView over a QAbstractListModel that reads the same field of the same table
+// (one record per row it shows), at the same size and row height. Once a screenful a step (every
+// row new) and once a row a step (a wheel step). ODFLIST_BENCH_ROWS sets the record count. The
+// ratios are printed at the end.
+#include "controls/ODFList.h"
+#include "foundation/ODFField.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QImage>
+#include <QListView>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int ListWidth = 240;
+constexpr int ListHeight = 440;
+constexpr int RowHeight = 22;
+constexpr int VisibleRows = ListHeight / RowHeight;
+
+int Rows()
+{
+    static const int rows = [] {
+        const char* env = std::getenv("ODFLIST_BENCH_ROWS");
+        const int n = env ? std::atoi(env) : 0;
+        return n > 0 ? n : 1000000;
+    }();
+    return rows;
+}
+
+// The application lives in main, so it ends before the statics that its clean-up routines touch.
+QApplication* TheApp = nullptr;
+
+void App()
+{
+    if (!TheApp)
+        std::abort();
+}
+
+QString WordOf(int n) { return QStringLiteral("entry %1 of the word list").arg(n); }
+
+// The table, written once: a 40-character text field "Word" a record.
+const QString& TablePath()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath("words.odf");
+        auto s = std::make_unique<TODFStructure>();
+        s->Add(ftString, u"Word", 40, 0);
+        s->UpdatePosition();
+        auto t = TODFFile::CreateNew(file, std::move(s));
+        for (int n = 1; n <= Rows(); ++n) {
+            t->AppendBlank();
+            t->SetStringValue(u"Word", WordOf(n));
+        }
+        t->Flush();
+        return file;
+    }();
+    return path;
+}
+
+QFont ListFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(10);
+    return font;
+}
+
+// The next top row of a scroll by `step` rows, starting over before the end.
+int NextTop(int top, int step)
+{
+    top += step;
+    return top > Rows() - VisibleRows ? 1 : top;
+}
+
+void Repaint(QWidget& widget, QImage& screen)
+{
+    widget.render(&screen, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+void OdfListScroll(benchmark::State& state, int step)
+{
+    App();
+    TODFObj obj;
+    obj.SetFilename(TablePath());
+    obj.SetActive(true);
+    if (!obj.Active())
+        return state.SkipWithError("table not open");
+    QWidget form;
+    form.resize(ListWidth, ListHeight);
+    auto* list = new TODFList(&form);
+    list->SetBounds(0, 0, ListWidth, ListHeight);
+    list->SetFont(ListFont());
+    list->SetItemHeight(RowHeight);
+    form.show();
+    list->SetODF(&obj);
+    list->SetFieldname(QStringLiteral("Word"));
+    QImage screen(ListWidth, ListHeight, QImage::Format_ARGB32_Premultiplied);
+    int top = 1;
+    for (auto _ : state) {
+        top = NextTop(top, step);
+        list->SetTopIndex(top);
+        Repaint(*list, screen);
+    }
+    if (list->TopIndex() != top)
+        state.SkipWithError("the list did not scroll");
+}
+void BM_ODFListScreenful(benchmark::State& state) { OdfListScroll(state, VisibleRows); }
+BENCHMARK(BM_ODFListScreenful)->Unit(benchmark::kMicrosecond);
+void BM_ODFListRowStep(benchmark::State& state) { OdfListScroll(state, 1); }
+BENCHMARK(BM_ODFListRowStep)->Unit(benchmark::kMicrosecond);
+
+// Peer: the same field through Qt's item views, the table read on demand.
+class TTableModel : public QAbstractListModel {
+public:
+    explicit TTableModel(TODFFile& table) : FTable(table) { }
+    int rowCount(const QModelIndex& parent) const override
+    {
+        return parent.isValid() ? 0 : int(FTable.Reccount());
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        FTable.Go(std::uint32_t(index.row() + 1));
+        return FTable.GetStringValue(u"Word");
+    }
+
+private:
+    TODFFile& FTable;
+};
+
+void QListViewScroll(benchmark::State& state, int step)
+{
+    App();
+    TODFObj obj;
+    obj.SetFilename(TablePath());
+    obj.SetActive(true);
+    if (!obj.Active())
+        return state.SkipWithError("table not open");
+    TTableModel model(*obj.ODF());
+    QWidget form;
+    form.resize(ListWidth, ListHeight);
+    auto* view = new QListView(&form);
+    view->setGeometry(0, 0, ListWidth, ListHeight);
+    view->setFont(ListFont());
+    view->setUniformItemSizes(true);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setModel(&model);
+    form.show();
+    QImage screen(ListWidth, ListHeight, QImage::Format_ARGB32_Premultiplied);
+    int top = 1;
+    for (auto _ : state) {
+        top = NextTop(top, step);
+        view->verticalScrollBar()->setValue(top - 1);
+        Repaint(*view, screen);
+    }
+    if (view->verticalScrollBar()->value() != top - 1)
+        state.SkipWithError("the view did not scroll");
+}
+void BM_QListViewScreenful(benchmark::State& state) { QListViewScroll(state, VisibleRows); }
+BENCHMARK(BM_QListViewScreenful)->Unit(benchmark::kMicrosecond);
+void BM_QListViewRowStep(benchmark::State& state) { QListViewScroll(state, 1); }
+BENCHMARK(BM_QListViewRowStep)->Unit(benchmark::kMicrosecond);
+
+// Keeps each benchmark's time per iteration (the median when repeated, as the machine's load
+// varies) so the ratios can be printed after the table.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, double> Times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+    int appArgc = 1;
+    char appName[] = "odflist_bench";
+    char* appArgv[] = { appName, nullptr };
+    QApplication app(appArgc, appArgv);
+    TheApp = &app;
+    TablePath();
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char* ours, const char* peer, const char* goal) {
+        const auto a = reporter.Times.find(ours);
+        const auto b = reporter.Times.find(peer);
+        if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0)
+            return;
+        std::printf("%s / %s = %.3f (%s)\n", ours, peer, a->second / b->second, goal);
+    };
+    ratio("BM_ODFListScreenful", "BM_QListViewScreenful", "goal <= 1.0, every row new");
+    ratio("BM_ODFListRowStep", "BM_QListViewRowStep", "goal <= 1.0, one new row a step");
+    benchmark::Shutdown();
+    return 0;
+}
