@@ -177,6 +177,38 @@ inline void EnsureTable()
         OdfAppend();
 }
 
+// Every word of the database, read with one statement: the bytes of text read.
+inline std::int64_t SqliteReadEveryWord(sqlite3* db)
+{
+    std::int64_t bytes = 0;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT word FROM words", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+        bytes += sqlite3_column_bytes(select, 0);
+    }
+    sqlite3_finalize(select);
+    return bytes;
+}
+
+// The summary a program prints at exit, after the table of figures. It is made after the figures
+// and the row count, so they outlive it.
+class TSummaryAtExit {
+public:
+    explicit TSummaryAtExit(void (*print)())
+        : FPrint(print)
+    {
+        Seconds();
+        Rows();
+    }
+    ~TSummaryAtExit() { FPrint(); }
+    TSummaryAtExit(const TSummaryAtExit&) = delete;
+    TSummaryAtExit& operator=(const TSummaryAtExit&) = delete;
+
+private:
+    void (*FPrint)();
+};
+
 // One line of the summary: ours beside the peer as "N.NNx the peer's speed" against a goal.
 inline void RatioLine(const char* what, const char* ours, const char* peer, double goal, const char* peerName = "SQLite")
 {

@@ -38,13 +38,7 @@ void BM_SqliteSelectWord(benchmark::State& state)
         std::int64_t bytes = 0;
         Record(state, "sqlite_select", Timed([&] {
             sqlite3* db = OpenDatabase();
-            sqlite3_stmt* select = nullptr;
-            sqlite3_prepare_v2(db, "SELECT word FROM words", -1, &select, nullptr);
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
-                bytes += sqlite3_column_bytes(select, 0);
-            }
-            sqlite3_finalize(select);
+            bytes = SqliteReadEveryWord(db);
             sqlite3_close(db);
         }));
         benchmark::DoNotOptimize(bytes);
@@ -73,21 +67,12 @@ void BM_OdfPackedScan(benchmark::State& state)
     }
 }
 
-struct TSummary {
-    // Made first, so that they outlive this.
-    TSummary()
-    {
-        Seconds();
-        Rows();
-    }
-    ~TSummary()
-    {
-        std::printf("\n%d rows\n", Rows());
-        if (Seconds().count("odf_pack"))
-            std::printf("%-34s ours %.3f s\n", "pack the table", Seconds()["odf_pack"]);
-        RatioLine("open packed, read every text", "odf_packed_scan", "sqlite_select", 2);
-    }
-} Summary;
+const TSummaryAtExit Summary([] {
+    std::printf("\n%d rows\n", Rows());
+    if (Seconds().count("odf_pack"))
+        std::printf("%-34s ours %.3f s\n", "pack the table", Seconds()["odf_pack"]);
+    RatioLine("open packed, read every text", "odf_packed_scan", "sqlite_select", 2);
+});
 
 } // namespace
 

@@ -56,19 +56,10 @@ void BM_OdfCompact(benchmark::State& state)
     }
 }
 
-struct TSummary {
-    // Made first, so that they outlive this.
-    TSummary()
-    {
-        Seconds();
-        Rows();
-    }
-    ~TSummary()
-    {
-        std::printf("\n%d rows, every tenth deleted\n", Rows());
-        RatioLine("compaction (SQLite: VACUUM)", "odf_compact", "sqlite_vacuum", 1);
-    }
-} Summary;
+const TSummaryAtExit Summary([] {
+    std::printf("\n%d rows, every tenth deleted\n", Rows());
+    RatioLine("compaction (SQLite: VACUUM)", "odf_compact", "sqlite_vacuum", 1);
+});
 
 } // namespace
 

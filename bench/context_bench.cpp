@@ -3,12 +3,11 @@
 // call per slice, and the single-call drawings against the bare painter call. The ratios are
 // printed at the end.
 #include "imaging/DGContext.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
-#include <map>
 #include <numbers>
 #include <string>
 
@@ -158,20 +157,6 @@ void BM_PainterScaleRotate(benchmark::State& state)
 }
 BENCHMARK(BM_PainterScaleRotate)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,17 +164,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* peer, double goal) {
-        const auto a = reporter.Times.find(ours);
-        const auto b = reporter.Times.find(peer);
-        if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0)
-            return;
-        std::printf("%s / %s = %.3f (goal <= %.1f)\n", ours, peer, a->second / b->second, goal);
-    };
-    ratio("BM_DrawOnLineX", "BM_PainterColumns", 0.6);
-    ratio("BM_DrawSkew", "BM_PainterRows", 1.1);
-    ratio("BM_DrawDibMirrored", "BM_PainterMirrored", 1.1);
-    ratio("BM_DrawScaleRotate", "BM_PainterScaleRotate", 1.1);
+    reporter.PrintRatio("BM_DrawOnLineX", "BM_PainterColumns", "goal <= 0.6");
+    reporter.PrintRatio("BM_DrawSkew", "BM_PainterRows", "goal <= 1.1");
+    reporter.PrintRatio("BM_DrawDibMirrored", "BM_PainterMirrored", "goal <= 1.1");
+    reporter.PrintRatio("BM_DrawScaleRotate", "BM_PainterScaleRotate", "goal <= 1.1");
     benchmark::Shutdown();
     return 0;
 }

@@ -4,14 +4,13 @@
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "imaging/DibObject.h"
+#include "BenchSupport.h"
 
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdio>
-#include <map>
 #include <string>
 
 namespace {
@@ -130,20 +129,6 @@ void BM_QtPng(benchmark::State& state)
 }
 BENCHMARK(BM_QtPng)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratios can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,15 +136,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* peer, double goal) {
-        const auto a = reporter.Times.find(ours);
-        const auto b = reporter.Times.find(peer);
-        if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0)
-            return;
-        std::printf("%s / %s = %.3f (goal <= %.1f)\n", ours, peer, a->second / b->second, goal);
-    };
-    ratio("BM_DexJpegWithPlane", "BM_QtJpegAndInflate", 1.3);
-    ratio("BM_DexPng", "BM_QtPng", 1.1);
+    reporter.PrintRatio("BM_DexJpegWithPlane", "BM_QtJpegAndInflate", "goal <= 1.3");
+    reporter.PrintRatio("BM_DexPng", "BM_QtPng", "goal <= 1.1");
     benchmark::Shutdown();
     return 0;
 }

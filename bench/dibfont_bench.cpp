@@ -3,6 +3,7 @@
 // kind of bitmap. The goal is at least twice as fast; the ratio of the medians is printed at the
 // end.
 #include "imaging/DibFont.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +15,6 @@
 #include <QPainter>
 #include <QStringList>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -109,20 +108,6 @@ void BM_QtDrawText(benchmark::State& state)
 }
 BENCHMARK(BM_QtDrawText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Keeps each benchmark's median time per iteration so the ratio can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -131,10 +116,7 @@ int main(int argc, char** argv)
     // The machine is shared: medians of several runs keep the ratio steady.
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.Times.find("BM_DibFontWriteText");
-    const auto b = reporter.Times.find("BM_QtDrawText");
-    if (a != reporter.Times.end() && b != reporter.Times.end() && a->second > 0)
-        std::printf("BM_QtDrawText / BM_DibFontWriteText = %.2f (goal >= 2.0)\n", b->second / a->second);
+    reporter.PrintRatio("BM_QtDrawText", "BM_DibFontWriteText", "goal >= 2.0");
     benchmark::Shutdown();
     return 0;
 }

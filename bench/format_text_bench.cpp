@@ -4,6 +4,7 @@
 // same kind of bitmap in the same font. Once with the same paragraph every time (a screen drawn
 // again) and once with words never seen before. The ratios are printed at the end.
 #include "imaging/DibCanvas.h"
+#include "BenchSupport.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -11,8 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <vector>
 #include <string>
 
@@ -212,24 +211,6 @@ void BM_QtTextLayout(benchmark::State& state)
 }
 BENCHMARK(BM_QtTextLayout)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (the median when repeated, as the machine's load
-// varies) so the ratios can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -239,16 +220,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* peer, const char* goal) {
-        const auto a = reporter.Times.find(ours);
-        const auto b = reporter.Times.find(peer);
-        if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0)
-            return;
-        std::printf("%s / %s = %.3f (%s)\n", ours, peer, a->second / b->second, goal);
-    };
-    ratio("BM_DrawFormatText", "BM_QtTextLayoutDraw", "goal <= 1.0");
-    ratio("BM_DrawFormatTextNewWords", "BM_QtTextLayoutDrawNewWords", "goal <= 1.0, no word seen before");
-    ratio("BM_MeasureFormatText", "BM_QtTextLayout", "for information");
+    reporter.PrintRatio("BM_DrawFormatText", "BM_QtTextLayoutDraw", "goal <= 1.0");
+    reporter.PrintRatio("BM_DrawFormatTextNewWords", "BM_QtTextLayoutDrawNewWords", "goal <= 1.0, no word seen before");
+    reporter.PrintRatio("BM_MeasureFormatText", "BM_QtTextLayout", "for information");
     benchmark::Shutdown();
     return 0;
 }

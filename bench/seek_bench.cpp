@@ -148,20 +148,11 @@ void BM_OdfSeekNear(benchmark::State& state)
 }
 
 // The ratios once more, in words, after the table of figures.
-struct TSummary {
-    // Made first, so that they outlive this.
-    TSummary()
-    {
-        Seconds();
-        Rows();
-    }
-    ~TSummary()
-    {
-        std::printf("\n%d rows, %d look-ups each\n", Rows(), Lookups);
-        RatioLine("seek of existing words", "odf_seek", "sqlite_seek", 1);
-        RatioLine("near seek of 3-letter prefixes", "odf_near", "sqlite_near", 1);
-    }
-} Summary;
+const TSummaryAtExit Summary([] {
+    std::printf("\n%d rows, %d look-ups each\n", Rows(), Lookups);
+    RatioLine("seek of existing words", "odf_seek", "sqlite_seek", 1);
+    RatioLine("near seek of 3-letter prefixes", "odf_near", "sqlite_near", 1);
+});
 
 } // namespace
 

@@ -30,15 +30,7 @@ void BM_SqliteScan(benchmark::State& state)
     for (auto _ : state) {
         std::int64_t bytes = 0;
         sqlite3* db = OpenDatabase();
-        Record(state, "sqlite_scan", Timed([&] {
-            sqlite3_stmt* select = nullptr;
-            sqlite3_prepare_v2(db, "SELECT word FROM words", -1, &select, nullptr);
-            while (sqlite3_step(select) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
-                bytes += sqlite3_column_bytes(select, 0);
-            }
-            sqlite3_finalize(select);
-        }));
+        Record(state, "sqlite_scan", Timed([&] { bytes = SqliteReadEveryWord(db); }));
         sqlite3_close(db);
         benchmark::DoNotOptimize(bytes);
     }
@@ -85,21 +77,12 @@ void BM_OdfIndexOn(benchmark::State& state)
 }
 
 // The ratios once more, in words, after the table of figures.
-struct TSummary {
-    // Made first, so that they outlive this.
-    TSummary()
-    {
-        Seconds();
-        Rows();
-    }
-    ~TSummary()
-    {
-        std::printf("\n%d rows\n", Rows());
-        RatioLine("append rows with memos", "odf_append", "sqlite_insert", 1);
-        RatioLine("scan reading the text", "odf_scan", "sqlite_scan", 2);
-        RatioLine("index on the text", "odf_index", "sqlite_index", 1);
-    }
-} Summary;
+const TSummaryAtExit Summary([] {
+    std::printf("\n%d rows\n", Rows());
+    RatioLine("append rows with memos", "odf_append", "sqlite_insert", 1);
+    RatioLine("scan reading the text", "odf_scan", "sqlite_scan", 2);
+    RatioLine("index on the text", "odf_index", "sqlite_index", 1);
+});
 
 } // namespace
 

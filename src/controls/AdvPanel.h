@@ -9,15 +9,6 @@
 
 #include <cstdint>
 
-class QPainterPath;
-
-// The outline of the framework's rectangle: radii are limited to half the sides, and a corner is
-// shaped only when it is in corners and both radii are above 0.
-QPainterPath RectanglePath(const QRectF& r, double xr, double yr, TCorners corners, TCornerType type);
-// Only the sides in sides, with the shaped corners next to a drawn side.
-QPainterPath RectangleSidesPath(const QRectF& r, double xr, double yr, TCorners corners, TSides sides,
-    TCornerType type);
-
 enum class TBrushKind { None, Solid, Bitmap };
 
 // Colours are alpha colours (0xAARRGGBB). A bitmap fill is drawn at the bitmap's pixel size in

@@ -1,5 +1,6 @@
 #include "controls/AdvSpinBox.h"
 
+#include "imaging/ShapePath.h"
 #include "platform/ui/Control.h"
 
 #include <QLineEdit>
@@ -16,53 +17,6 @@ namespace {
 constexpr double ButtonWidth = 22;
 const QColor GlyphColor(0x40, 0x40, 0x40);
 const QColor DisabledGlyphColor(0xA0, 0xA0, 0xA0);
-
-// One corner of the path: it runs from c + ra * a to c + rb * b, where a points along the side
-// that leads into the corner and b along the side that leaves it.
-void AddCorner(QPainterPath& path, QPointF c, QPointF a, QPointF b, double ra, double rb, bool active,
-    TCornerType type)
-{
-    const auto at = [&](double u, double v) { return c + a * u + b * v; };
-    if (!active) {
-        path.lineTo(c);
-        return;
-    }
-    // Control distance of a cubic that follows a quarter ellipse.
-    constexpr double k = 0.5522847498;
-    path.lineTo(at(ra, 0));
-    switch (type) {
-    case TCornerType::Round:
-        path.cubicTo(at(ra * (1 - k), 0), at(0, rb * (1 - k)), at(0, rb));
-        break;
-    case TCornerType::Bevel:
-        path.lineTo(at(0, rb));
-        break;
-    case TCornerType::InnerRound:
-        path.cubicTo(at(ra, k * rb), at(k * ra, rb), at(0, rb));
-        break;
-    case TCornerType::InnerLine:
-        path.lineTo(at(ra, rb / 2));
-        path.lineTo(at(ra / 2, rb));
-        path.lineTo(at(0, rb));
-        break;
-    }
-}
-
-QPainterPath ShapePath(const QRectF& r, double xr, double yr, TCorners corners, TCornerType type)
-{
-    xr = std::clamp(xr, 0.0, std::abs(r.width()) / 2);
-    yr = std::clamp(yr, 0.0, std::abs(r.height()) / 2);
-    const bool rounded = xr > 0 && yr > 0;
-    const auto on = [&](TCorner corner) { return rounded && corners.testFlag(corner); };
-    QPainterPath path;
-    path.moveTo(on(TCorner::TopLeft) ? QPointF(r.left() + xr, r.top()) : r.topLeft());
-    AddCorner(path, r.topRight(), { -1, 0 }, { 0, 1 }, xr, yr, on(TCorner::TopRight), type);
-    AddCorner(path, r.bottomRight(), { 0, -1 }, { -1, 0 }, yr, xr, on(TCorner::BottomRight), type);
-    AddCorner(path, r.bottomLeft(), { 1, 0 }, { 0, -1 }, xr, yr, on(TCorner::BottomLeft), type);
-    AddCorner(path, r.topLeft(), { 0, 1 }, { 1, 0 }, yr, xr, on(TCorner::TopLeft), type);
-    path.closeSubpath();
-    return path;
-}
 
 bool HasStroke(const QPen& pen) { return pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush; }
 
@@ -85,7 +39,7 @@ void PaintBackground(QPainter& canvas, const QRectF& r, const TBackgroundShape& 
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing);
     canvas.setOpacity(canvas.opacity() * opacity);
-    const QPainterPath path = ShapePath(inner, shape.XRadius, shape.YRadius, shape.Corners, shape.CornerType);
+    const QPainterPath path = RectanglePath(inner, shape.XRadius, shape.YRadius, shape.Corners, shape.CornerType);
     if (shape.Fill.style() != Qt::NoBrush)
         canvas.fillPath(path, shape.Fill);
     if (stroke)

@@ -3,6 +3,7 @@
 #include "imaging/DGContext.h"
 #include "imaging/DexFrameList.h"
 #include "imaging/DibObject.h"
+#include "imaging/PaintScope.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
@@ -11,15 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-void DrawPart(QPainter& canvas, const QImage& image, const QRectF& source, const QRectF& target, float opacity)
-{
-    canvas.save();
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    canvas.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-    canvas.drawImage(target, image, source);
-    canvas.restore();
-}
 
 // Scales by (sx, sy) about centre: a factor of -1 mirrors that axis in place.
 QTransform ScaleAbout(QPointF centre, double sx, double sy)
@@ -117,13 +109,13 @@ void TDEXImage::Draw(QPainter& ACanvas, float X, float Y, int Index, float AOpac
             return;
         const QRectF target = QRectF(QPointF(f->Offset) * (Scale / FScale), QSizeF(f->Size) * (Scale / FScale))
                                   .translated(X * Scale, Y * Scale);
-        DrawPart(ACanvas, *dib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
+        DrawBitmapPart(ACanvas, *dib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
         return;
     }
     const int w = Width();
     const QRectF source(Index * w * FScale, 0, w * FScale, Height() * FScale);
     const QRectF target(X * Scale, Y * Scale, w * Scale, Height() * Scale);
-    DrawPart(ACanvas, *dib->Image(), source, target, AOpacity);
+    DrawBitmapPart(ACanvas, *dib->Image(), source, target, AOpacity);
 }
 
 void TDEXImage::DrawInRect(
@@ -153,7 +145,7 @@ void TDEXImage::DrawInRect(
         ACanvas.save();
         ACanvas.setTransform(ScaleAbout(Rt.center(), AFlipX <= 0 ? -1 : 1, AFlipY <= 0 ? -1 : 1), true);
     }
-    DrawPart(ACanvas, *dib->Image(), source, target, AOpacity / 100.0f);
+    DrawBitmapPart(ACanvas, *dib->Image(), source, target, AOpacity / 100.0f);
     if (flip)
         ACanvas.restore();
 }

@@ -11,9 +11,7 @@
 #include <QPainter>
 
 TDFCheckbox::TDFCheckbox(QWidget* parent)
-    : TControl(parent)
-    , FFont(dflabel::DefaultFont())
-    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+    : TFormatCaptionControl(parent, false)
 {
     SetCanFocus(true);
     SetHitTest(true);
@@ -83,63 +81,6 @@ void TDFCheckbox::SetImages(TDEXImage* Value)
     Redraw();
 }
 
-void TDFCheckbox::SetFont(const QFont& Value)
-{
-    if (Value == FFont)
-        return;
-    FFont = Value;
-    FontChanged();
-}
-
-void TDFCheckbox::FontChanged()
-{
-    FDibCanvas->SetUseDibFont(FUseDibFont);
-    FDibCanvas->SetFont(FFont);
-    Redraw();
-}
-
-void TDFCheckbox::SetFontColor(std::uint32_t Value)
-{
-    if (dflabel::Change(FTextColor, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetMColor(std::uint32_t Value)
-{
-    if (dflabel::Change(FMColor, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetNColor(std::uint32_t Value)
-{
-    if (dflabel::Change(FNColor, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetText(const QString& Value)
-{
-    if (dflabel::Change(FText, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetWordWrap(bool Value)
-{
-    if (dflabel::Change(FWordWrap, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetTextAlign(TTextAlign Value)
-{
-    if (dflabel::Change(FHAlign, Value))
-        Redraw();
-}
-
-void TDFCheckbox::SetVertTextAlign(TTextAlign Value)
-{
-    if (dflabel::Change(FVAlign, Value))
-        Redraw();
-}
-
 void TDFCheckbox::SetSpacing(int Value)
 {
     if (dflabel::Change(FSpacing, Value))
@@ -174,7 +115,7 @@ bool TDFCheckbox::IsGroupNameStored() const
 void TDFCheckbox::MakeRoomForGlyph(QRectF& r) const
 {
     const float room = float(FCheckDibs->Width() + FSpacing);
-    if (FHAlign == TTextAlign::Trailing)
+    if (TextAlign() == TTextAlign::Trailing)
         r.setRight(r.right() - room);
     else
         r.setLeft(r.left() + room);
@@ -187,16 +128,9 @@ QSizeF TDFCheckbox::CalcTextSize(const QString& AText, float AWidth)
     QRectF r(0, 0, AWidth, 16);
     if (FCheckDibs) {
         MakeRoomForGlyph(r);
-        r.setTop((FCheckDibs->Height() - FDibCanvas->TextHeight()) / 2);
+        r.setTop((FCheckDibs->Height() - DibCanvas().TextHeight()) / 2);
     }
-    float h = 0;
-    if (!AText.isEmpty()) {
-        FDibCanvas->SetUseDibFont(FUseDibFont);
-        TDibFontDrawTextOptions flags = dtoCalculate;
-        if (FWordWrap)
-            flags |= dtoWordBreak;
-        h = FDibCanvas->DrawFormatText(r, AText, flags);
-    }
+    const float h = AText.isEmpty() ? 0 : MeasureCaption(r, AText);
     double height = r.top() + h;
     double width = r.width() + FSpacing + 8;
     if (FCheckDibs) {
@@ -224,43 +158,29 @@ void TDFCheckbox::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 
 void TDFCheckbox::SizeSurface()
 {
-    const double scale = FDibCanvas->ScaleFactor();
-    FDibCanvas->SetCanvasSize(RoundHalfEven(Width() * scale), RoundHalfEven(Height() * scale));
-}
-
-void TDFCheckbox::Redraw()
-{
-    Render();
-    update();
+    const double scale = DibCanvas().ScaleFactor();
+    DibCanvas().SetCanvasSize(RoundHalfEven(Width() * scale), RoundHalfEven(Height() * scale));
 }
 
 void TDFCheckbox::Render()
 {
-    TDibCanvas& canvas = *FDibCanvas;
+    TDibCanvas& canvas = DibCanvas();
     const TDEXImage* images = FCheckDibs.data();
     QRectF r(0, 0, canvas.Width(), canvas.Height());
     if (images) {
         MakeRoomForGlyph(r);
         // A first line centred on the glyph.
-        if (FVAlign == TTextAlign::Leading)
+        if (VertTextAlign() == TTextAlign::Leading)
             r.setTop((images->Height() - canvas.TextHeight()) / 2);
     }
     if (!canvas.BeginScene())
         return;
     canvas.Clear();
-    if (!FText.isEmpty()) {
-        const TDibFontDrawTextOptions flags = dflabel::TextFlags(FWordWrap, FHAlign, FVAlign);
-        canvas.SetUseDibFont(FUseDibFont);
-        canvas.SetTextColor(FTextColor);
-        canvas.SetSpecialDibTextColor(FNColor, FMColor);
-        if (FWordWrap)
-            dflabel::PlaceWrapped(canvas, r, FText, flags, FVAlign);
-        canvas.SetTextColor(FTextColor);
-        canvas.DrawFormatText(r, FText, flags);
-    }
+    DrawCaption(r);
     if (images && canvas.Canvas()) {
         const float gw = float(images->Width());
-        const float x = FHAlign == TTextAlign::Trailing ? float(r.right()) + FSpacing : float(r.left()) - gw - FSpacing;
+        const float x
+            = TextAlign() == TTextAlign::Trailing ? float(r.right()) + FSpacing : float(r.left()) - gw - FSpacing;
         const QRectF glyph = ScaleRectF(QRectF(x, 0, gw, images->Height()), canvas.ScaleFactor());
         const float opacity = isEnabled() ? Opacity() : DisabledOpacity();
         images->DrawInRect(*canvas.Canvas(), glyph, std::uint16_t(RoundHalfEven(opacity * 100.0)), FChecked ? 1 : 0,
@@ -282,9 +202,4 @@ void TDFCheckbox::changeEvent(QEvent* event)
     if (event->type() == QEvent::EnabledChange)
         Redraw();
     TControl::changeEvent(event);
-}
-
-void TDFCheckbox::Paint(QPainter& painter)
-{
-    FDibCanvas->DrawStretchOn(&painter, 0, 0, Width(), Height(), AbsoluteOpacity());
 }

@@ -2,13 +2,13 @@
 // caption), and the glyph drawn straight onto the control when there is nothing else to draw.
 #include "controls/DexButton.h"
 
-#include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DEXBitmap.h"
 #include "imaging/DibFont.h"
 #include "imaging/DibFontManager.h"
 #include "imaging/DibObject.h"
+#include "imaging/ShapePath.h"
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Screen.h"

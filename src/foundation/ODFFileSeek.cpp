@@ -344,6 +344,31 @@ std::uint32_t FirstEqual(Keys& keys, std::uint32_t count, Compare&& compare)
     return found;
 }
 
+// A seek for an equal key: the record found, the probe finished there; where none compares equal
+// the table goes to its last record and the answer is 0.
+template <class Keys, class Compare>
+std::uint32_t SeekEqual(TODFFile& table, Keys& keys, std::uint32_t count, Compare&& compare)
+{
+    const std::uint32_t m = BinarySearch(keys, count, compare);
+    if (m == 0) {
+        table.Go(count);
+        return 0;
+    }
+    keys.Finish(m);
+    return m;
+}
+
+// A near seek that found nothing stays on the last record it examined.
+template <class Keys>
+std::int32_t NearResult(Keys& keys, std::uint32_t m)
+{
+    if (m == 0) {
+        m = keys.Last();
+        keys.Finish(m);
+    }
+    return std::int32_t(m);
+}
+
 // The integer search key: the key rounded, halves to even. Keys beyond every integer field's
 // range stay beyond it instead of being clamped onto its largest value.
 std::int64_t IntegerKey(double key)
@@ -625,13 +650,7 @@ std::uint32_t TODFFile::Seek(double key)
         }
     };
     TKeyProbe keys(*this, *sk.Field);
-    const std::uint32_t m = BinarySearch(keys, count, compare);
-    if (m == 0) {
-        Go(count);
-        return 0;
-    }
-    keys.Finish(m);
-    return m;
+    return SeekEqual(*this, keys, count, compare);
 }
 
 std::uint32_t TODFFile::Seek(TDateTimeKey key)
@@ -654,13 +673,7 @@ std::uint32_t TODFFile::Seek(TDateTimeKey key)
         return stored.ToInt() < keyDate.ToInt() ? -1 : 1;
     };
     TKeyProbe keys(*this, *sk.Field);
-    const std::uint32_t m = BinarySearch(keys, count, compare);
-    if (m == 0) {
-        Go(count);
-        return 0;
-    }
-    keys.Finish(m);
-    return m;
+    return SeekEqual(*this, keys, count, compare);
 }
 
 // ---- Near seeks
@@ -729,11 +742,7 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
             keys.Finish(keys.Last());
         }
     }
-    if (m == 0) {
-        m = keys.Last();
-        keys.Finish(m);
-    }
-    return std::int32_t(m);
+    return NearResult(keys, m);
 }
 
 std::int32_t TODFFile::SeekNear(QStringView key)
@@ -769,11 +778,7 @@ std::int32_t TODFFile::SeekNear(QStringView key)
         m = WalkToFirst(keys, m, compare, true);
         keys.Finish(keys.Last());
     }
-    if (m == 0) {
-        m = keys.Last();
-        keys.Finish(m);
-    }
-    return std::int32_t(m);
+    return NearResult(keys, m);
 }
 
 std::int32_t TODFFile::SeekNear(const QString& text)
@@ -1031,10 +1036,5 @@ void TODFFile::followRelation(const TStructItem& driving)
         }
     };
     TKeyProbe keys(*this, *field);
-    const std::uint32_t m = BinarySearch(keys, count, compare);
-    if (m == 0) {
-        Go(count);
-        return;
-    }
-    keys.Finish(m);
+    SeekEqual(*this, keys, count, compare);
 }

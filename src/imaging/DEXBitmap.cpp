@@ -4,6 +4,7 @@
 #include "foundation/ODFFile.h"
 #include "imaging/DexFrameList.h"
 #include "imaging/OrvResourceFile.h"
+#include "imaging/PaintScope.h"
 #include "platform/Rounding.h"
 
 #include <QFile>
@@ -12,21 +13,6 @@
 
 #include <algorithm>
 #include <span>
-
-namespace {
-
-// The framework canvas's bitmap drawing: smooth scaling, an opacity of its own, the painter's
-// other settings left as they were.
-void DrawPart(QPainter& canvas, const QImage& image, const QRectF& source, const QRectF& target, float opacity)
-{
-    canvas.save();
-    canvas.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    canvas.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-    canvas.drawImage(target, image, source);
-    canvas.restore();
-}
-
-} // namespace
 
 TDEXBitmap::TDEXBitmap() = default;
 
@@ -212,12 +198,12 @@ void TDEXBitmap::DrawFrame(QPainter& ACanvas, float X, float Y, int Index, float
     if (const TDexFrameItem* f = FDib->FrameCount() > 0 ? FDib->Frames(Index) : nullptr) {
         const QRectF target
             = ScaleRectF(QRectF(QPointF(f->Offset), QSizeF(f->Size)), Scale / FScale).translated(X * Scale, Y * Scale);
-        DrawPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
+        DrawBitmapPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
         return;
     }
     const QRectF source(0, 0, Width() * FScale, Height() * FScale);
     const QRectF target(X * Scale, Y * Scale, Width() * Scale, Height() * Scale);
-    DrawPart(ACanvas, *FDib->Image(), source, target, AOpacity);
+    DrawBitmapPart(ACanvas, *FDib->Image(), source, target, AOpacity);
 }
 
 void TDEXBitmap::DrawFrameAbsolute(QPainter& ACanvas, QPointF Pt, int Index, float AOpacity, float AScale) const
@@ -228,7 +214,7 @@ void TDEXBitmap::DrawFrameAbsolute(QPainter& ACanvas, QPointF Pt, int Index, flo
     if (!f)
         return;
     const QRectF target = ScaleRectF(QRectF(Pt, QSizeF(f->Size)), AScale / FScale);
-    DrawPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
+    DrawBitmapPart(ACanvas, *FDib->Image(), QRectF(QPointF(f->Position), QSizeF(f->Size)), target, AOpacity);
 }
 
 void TDEXBitmap::DrawMerge(QPainter& ACanvas, int X, int Y, int AMerge) const
@@ -236,7 +222,7 @@ void TDEXBitmap::DrawMerge(QPainter& ACanvas, int X, int Y, int AMerge) const
     if (Empty() || !(FScale > 0))
         return;
     const QImage& image = *FDib->Image();
-    DrawPart(ACanvas, image, QRectF(image.rect()), QRectF(X, Y, image.width() / FScale, image.height() / FScale),
+    DrawBitmapPart(ACanvas, image, QRectF(image.rect()), QRectF(X, Y, image.width() / FScale, image.height() / FScale),
         AMerge / 100.0f);
 }
 
@@ -245,7 +231,7 @@ void TDEXBitmap::StretchDraw(QPainter& ACanvas, const QRect& Rt) const
     if (Empty())
         return;
     const QImage& image = *FDib->Image();
-    DrawPart(ACanvas, image, QRectF(image.rect()), QRectF(Rt), 1.0f);
+    DrawBitmapPart(ACanvas, image, QRectF(image.rect()), QRectF(Rt), 1.0f);
 }
 
 void TDEXBitmap::SetDEX(std::unique_ptr<TDibObject> Value)

@@ -101,6 +101,22 @@ QTransform Rotation(double angle)
 
 bool IsFlipped(QPointF flip) { return flip.x() != 1.0 || flip.y() != 1.0; }
 
+// A picture scaled by (sx, sy) about its pivot (center, in fractions of its size): the pivot in
+// the unscaled picture, and the scaled picture's rectangle with the pivot at the origin.
+struct TPivotPlacement {
+    QPointF Pivot;
+    QRectF Scaled;
+};
+
+TPivotPlacement PlaceAboutPivot(const QImage& image, float sx, float sy, QPointF center)
+{
+    const double w = image.width();
+    const double h = image.height();
+    const double W = w * sx;
+    const double H = h * sy;
+    return { QPointF(center.x() * w, center.y() * h), QRectF(-center.x() * W, -center.y() * H, W, H) };
+}
+
 // Index into a line table for any delta: the remainder is taken non-negative, so a negative delta
 // wraps to the end of the table instead of reading in front of it.
 int LineIndex(int delta, int i)
@@ -499,20 +515,14 @@ void TDGDibContext::DrawScaleRotate(const TDibObject* Dib, float x, float y, flo
     QPainter* c = image ? Canvas() : nullptr;
     if (!c)
         return;
-    const double w = image->width();
-    const double h = image->height();
-    const double a = center.x() * w;
-    const double b = center.y() * h;
-    const double W = w * sx;
-    const double H = h * sy;
+    const TPivotPlacement p = PlaceAboutPivot(*image, sx, sy, center);
     QTransform m;
     if (IsFlipped(flip))
         m = QTransform::fromScale(flip.x(), flip.y());
     m *= Rotation(angle);
-    m *= QTransform::fromTranslate(x + a, y + b);
+    m *= QTransform::fromTranslate(x + p.Pivot.x(), y + p.Pivot.y());
     c->setTransform(m);
-    PaintPart(*c, QRectF(-center.x() * W, -center.y() * H, W, H), *image, QRectF(0, 0, w, h), Percent(AOpacity),
-        kSmooth);
+    PaintPart(*c, p.Scaled, *image, QRectF(image->rect()), Percent(AOpacity), kSmooth);
 }
 
 void TDGDibContext::DrawScaleRotate(const TDibObject* Dib, float x, float y, float sx, float sy, double angle,
@@ -584,14 +594,9 @@ void TDGDibContext::DrawScale(const TDibObject* Dib, float x, float y, float sx,
     QPainter* c = image ? Canvas() : nullptr;
     if (!c)
         return;
-    const double w = image->width();
-    const double h = image->height();
-    const double a = centerPos.x() * w;
-    const double b = centerPos.y() * h;
-    const double W = w * sx;
-    const double H = h * sy;
+    const TPivotPlacement p = PlaceAboutPivot(*image, sx, sy, centerPos);
     c->setTransform(QTransform());
-    PaintPart(*c, QRectF(x + a - W * centerPos.x(), y + b - H * centerPos.y(), W, H), *image,
+    PaintPart(*c, p.Scaled.translated(x + p.Pivot.x(), y + p.Pivot.y()), *image,
         QRectF(0, 0, Inner(image->width()), Inner(image->height())), Percent(AOpacity), kSmooth);
 }
 

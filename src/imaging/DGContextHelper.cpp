@@ -3,6 +3,7 @@
 #include "imaging/DGContext.h"
 
 #include "foundation/GeneralTypes.h"
+#include "imaging/PaintScope.h"
 #include "platform/Rounding.h"
 
 #include <QPainterPath>
@@ -11,24 +12,6 @@
 #include <algorithm>
 
 namespace {
-
-// Opacity is an argument of each routine, not canvas state.
-class TOpacityScope {
-public:
-    TOpacityScope(QPainter& p, double opacity)
-        : FPainter(p)
-        , FOld(p.opacity())
-    {
-        p.setOpacity(std::clamp(opacity, 0.0, 1.0));
-    }
-    ~TOpacityScope() { FPainter.setOpacity(FOld); }
-    TOpacityScope(const TOpacityScope&) = delete;
-    TOpacityScope& operator=(const TOpacityScope&) = delete;
-
-private:
-    QPainter& FPainter;
-    qreal FOld;
-};
 
 Qt::PenStyle DashOfStyle(int style)
 {

@@ -5,6 +5,7 @@
 #include "imaging/DibCanvas.h"
 
 #include "foundation/GeneralTypes.h"
+#include "imaging/PaintScope.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -89,22 +90,5 @@ inline QColor StoredColor(std::uint32_t c)
 {
     return QColor::fromRgba(RGBToAlphaColor(c));
 }
-
-class TOpacityScope {
-public:
-    TOpacityScope(QPainter& p, float opacity)
-        : FPainter(p)
-        , FOld(p.opacity())
-    {
-        p.setOpacity(std::clamp(double(opacity), 0.0, 1.0));
-    }
-    ~TOpacityScope() { FPainter.setOpacity(FOld); }
-    TOpacityScope(const TOpacityScope&) = delete;
-    TOpacityScope& operator=(const TOpacityScope&) = delete;
-
-private:
-    QPainter& FPainter;
-    qreal FOld;
-};
 
 } // namespace dibcanvas_detail

@@ -218,6 +218,16 @@ bool ReadU32(QIODevice& f, std::uint32_t& v, TError& err)
     return true;
 }
 
+bool SheetSizeInRange(std::int64_t width, std::int64_t height, std::int64_t at, TError& err)
+{
+    if (width < 1 || height < 1 || width > kMaxSheetSide || height > kMaxSheetSide
+        || width * height > kMaxSheetPixels) {
+        err = Fail(TReadError::BadHeader, at, QStringLiteral("sheet size %1 x %2 out of range").arg(width).arg(height));
+        return false;
+    }
+    return true;
+}
+
 // A mask sheet block; a null sheet with no error when its length is 0.
 bool ReadMaskBlock(QIODevice& f, std::unique_ptr<QImage>& sheet, TError& err)
 {
@@ -233,11 +243,8 @@ bool ReadMaskBlock(QIODevice& f, std::unique_ptr<QImage>& sheet, TError& err)
         return false;
     const std::int32_t width = std::int32_t(w);
     const std::int32_t height = std::int32_t(h);
-    if (width < 1 || height < 1 || width > kMaxSheetSide || height > kMaxSheetSide
-        || std::int64_t(width) * height > kMaxSheetPixels) {
-        err = Fail(TReadError::BadHeader, at, QStringLiteral("sheet size %1 x %2 out of range").arg(width).arg(height));
+    if (!SheetSizeInRange(width, height, at, err))
         return false;
-    }
     const QByteArray packed = ReadBlock(f, len, err);
     if (packed.isNull())
         return false;
@@ -284,10 +291,8 @@ bool ReadOldSheet(QIODevice& f, const TDibFontFileHeader& h, std::unique_ptr<QIm
     const std::int64_t at = f.pos();
     const std::int64_t width = h.dfMaxWidth;
     const std::int64_t height = h.dfHeight;
-    if (width < 1 || width > kMaxSheetSide || height < 1 || width * height > kMaxSheetPixels) {
-        err = Fail(TReadError::BadHeader, at, QStringLiteral("sheet size %1 x %2 out of range").arg(width).arg(height));
+    if (!SheetSizeInRange(width, height, at, err))
         return false;
-    }
     const std::int64_t stride = (width + 3) & ~std::int64_t(3);
     const QByteArray data = ReadBlock(f, stride * height, err);
     if (data.isNull())

@@ -4,21 +4,17 @@
 // are the 10 faces at twice the pixels, so both come out the same in logical units), and a reader
 // of the glyph blocks a drawing shows.
 
-#include "imaging/DibFont.h"
-#include "imaging/DibFontManager.h"
+#include "FixedFontTestSupport.h"
+
 #include "imaging/DibFontPackage.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QRect>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 namespace label_test {
@@ -36,56 +32,20 @@ inline constexpr int kInkBottom = 9;
 inline QByteArray FaceBytes(int advance, int k)
 {
     const int cellW = advance * k;
-    const int cellH = kCellH * k;
-    TDibFontFileHeader h;
-    h.SetName(kFace);
-    h.dfSize = 10 * k;
-    h.dfHeight = cellH;
-    h.dfBaseline = 10 * k;
-    h.dfMaxWidth = std::uint32_t(16 * cellW);
-    constexpr int kGlyphs = 238;
-    for (int g = 0; g < kGlyphs; ++g)
-        h.dfTable[std::size_t(g)] = TDibFontGlyph { std::uint16_t((g % 16) * cellW), std::uint16_t((g / 16) * cellH),
-            std::uint16_t(cellW), 0, 0 };
-    auto sheet = std::make_unique<QImage>(16 * cellW, 16 * cellH, QImage::Format_ARGB32_Premultiplied);
-    sheet->fill(Qt::transparent);
-    for (int g = 1; g < kGlyphs; ++g) {
-        if (g == ' ')
-            continue;
-        for (int y = kInkTop * k; y < (kInkBottom + 1) * k; ++y)
-            for (int x = 0; x < cellW - k; ++x)
-                sheet->setPixel((g % 16) * cellW + x, (g / 16) * cellH + y, 0xFF000000u);
-    }
-    TDibFont font;
-    font.SetHeader(h);
-    font.SetFontImage(std::move(sheet));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(font.SaveToStream(out));
-    return out.data();
+    return fixed_font::GridFontBytes(kFace, 10 * k, cellW, kCellH * k, 10 * k,
+        QRect(0, kInkTop * k, cellW - k, (kInkBottom + 1 - kInkTop) * k), true);
 }
 
 // Registers the face for the fixture's lifetime; controls that use it must be gone before.
-class TLabelFonts {
+class TLabelFonts : public fixed_font::TRegisteredFonts {
 public:
     TLabelFonts()
+        : TRegisteredFonts({ { QStringLiteral("label.dfp"),
+              BuildDibFontPackage(kFace,
+                  { { 10, false, false, FaceBytes(kAdvance, 1) }, { 10, true, false, FaceBytes(kBoldAdvance, 1) },
+                      { 20, false, false, FaceBytes(kAdvance, 2) }, { 20, true, false, FaceBytes(kBoldAdvance, 2) } }) } })
     {
-        EXPECT_TRUE(FDir.isValid());
-        const QByteArray package = BuildDibFontPackage(kFace,
-            { { 10, false, false, FaceBytes(kAdvance, 1) }, { 10, true, false, FaceBytes(kBoldAdvance, 1) },
-                { 20, false, false, FaceBytes(kAdvance, 2) }, { 20, true, false, FaceBytes(kBoldAdvance, 2) } });
-        QFile f(FDir.filePath(QStringLiteral("label.dfp")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(package), package.size());
-        f.close();
-        CreateGlobalDibFontManager().AutoRegisterPackages(FDir.path());
     }
-    ~TLabelFonts() { FreeGlobalDibFontManager(); }
-    TLabelFonts(const TLabelFonts&) = delete;
-    TLabelFonts& operator=(const TLabelFonts&) = delete;
-
-private:
-    QTemporaryDir FDir;
 };
 
 inline QFont Face(int points = 10, bool bold = false)

@@ -3,19 +3,16 @@
 // "Data" stream, the speed button's pressing and groups, and the setters' limits.
 #include "controls/DexButton.h"
 
+#include "FixedFontTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "controls/DEXImage.h"
 #include "imaging/DEXBitmap.h"
-#include "imaging/DibFont.h"
-#include "imaging/DibFontManager.h"
 #include "imaging/DibFontPackage.h"
 #include "imaging/DibObject.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -433,42 +430,15 @@ const QString kFace = QStringLiteral("Button Test");
 
 QByteArray FixedFontBytes()
 {
-    TDibFontFileHeader h;
-    h.SetName(kFace);
-    h.dfSize = 20;
-    h.dfHeight = kCellH;
-    h.dfBaseline = 10;
-    h.dfMaxWidth = std::uint32_t(16 * kCellW);
-    for (int g = 0; g < 238; ++g)
-        h.dfTable[std::size_t(g)] = TDibFontGlyph { std::uint16_t((g % 16) * kCellW),
-            std::uint16_t((g / 16) * kCellH), std::uint16_t(kCellW), 0, 0 };
-    auto sheet = std::make_unique<QImage>(16 * kCellW, 16 * kCellH, QImage::Format_ARGB32_Premultiplied);
-    sheet->fill(Qt::transparent);
-    for (int g = 1; g < 238; ++g)
-        for (int y = 0; y < kCellH; ++y)
-            for (int x = 0; x < kCellW - 1; ++x)
-                sheet->setPixel((g % 16) * kCellW + x, (g / 16) * kCellH + y, 0xFF000000u);
-    TDibFont font;
-    font.SetHeader(h);
-    font.SetFontImage(std::move(sheet));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(font.SaveToStream(out));
-    return out.data();
+    return fixed_font::GridFontBytes(kFace, 20, kCellW, kCellH, 10, QRect(0, 0, kCellW - 1, kCellH));
 }
 
 } // namespace
 
 TEST_F(DexButtonOnScreen, BitmapFontCaptionsComeFromTheFontManager)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    {
-        QFile f(dir.filePath(QStringLiteral("button.dfp")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(BuildDibFontPackage(kFace, { { 20, false, false, FixedFontBytes() } }));
-    }
-    CreateGlobalDibFontManager().AutoRegisterPackages(dir.path());
+    const fixed_font::TRegisteredFonts fonts(
+        { { QStringLiteral("button.dfp"), BuildDibFontPackage(kFace, { { 20, false, false, FixedFontBytes() } }) } });
 
     Button->SetBounds(10, 10, 64, 25);
     Button->SetUseDibFont(true);
@@ -491,7 +461,6 @@ TEST_F(DexButtonOnScreen, BitmapFontCaptionsComeFromTheFontManager)
     font.Family = QStringLiteral("No Such Face");
     Button->SetTextSettings(font);
     EXPECT_GT(CountNear(Shot(QStringLiteral("dexbutton-dibfont-fallback")), QRectF(20, 12, 50, 21), Qt::red), 4);
-    FreeGlobalDibFontManager();
 }
 
 TEST_F(DexButtonOnScreen, OwnerDrawAndPaintingHandlersTakeTheFace)

@@ -3,16 +3,12 @@
 // the surface's scale of 2) registered with the font manager, so that widths, caret places and
 // scroll offsets are arithmetic, and a form with one focused box drawing in it.
 
+#include "FixedFontTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "controls/DibEdit.h"
-#include "imaging/DibFont.h"
-#include "imaging/DibFontManager.h"
 #include "imaging/DibFontPackage.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -32,50 +28,17 @@ inline const QString kFace = QStringLiteral("Edit Fixed");
 
 inline QByteArray FixedFontBytes()
 {
-    TDibFontFileHeader h;
-    h.SetName(kFace);
-    h.dfSize = 20;
-    h.dfHeight = kCellH;
-    h.dfBaseline = kBaseline;
-    h.dfMaxWidth = std::uint32_t(16 * kCellW);
-    constexpr int kGlyphs = 238;
-    for (int g = 0; g < kGlyphs; ++g)
-        h.dfTable[std::size_t(g)] = TDibFontGlyph { std::uint16_t((g % 16) * kCellW),
-            std::uint16_t((g / 16) * kCellH), std::uint16_t(kCellW), 0, 0 };
-    auto sheet = std::make_unique<QImage>(16 * kCellW, 16 * kCellH, QImage::Format_ARGB32_Premultiplied);
-    sheet->fill(Qt::transparent);
-    for (int g = 1; g < kGlyphs; ++g)
-        for (int y = 8; y < 24; ++y)
-            for (int x = 0; x < kCellW - 2; ++x)
-                sheet->setPixel((g % 16) * kCellW + x, (g / 16) * kCellH + y, 0xFF000000u);
-    TDibFont font;
-    font.SetHeader(h);
-    font.SetFontImage(std::move(sheet));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(font.SaveToStream(out));
-    return out.data();
+    return fixed_font::GridFontBytes(kFace, 20, kCellW, kCellH, kBaseline, QRect(0, 8, kCellW - 2, 16));
 }
 
 // Registers the face with a fresh global font manager for the fixture's lifetime.
-class TFixedFont {
+class TFixedFont : public fixed_font::TRegisteredFonts {
 public:
     TFixedFont()
+        : TRegisteredFonts(
+              { { QStringLiteral("edit.dfp"), BuildDibFontPackage(kFace, { { 20, false, false, FixedFontBytes() } }) } })
     {
-        EXPECT_TRUE(FDir.isValid());
-        const QByteArray package = BuildDibFontPackage(kFace, { { 20, false, false, FixedFontBytes() } });
-        QFile f(FDir.filePath(QStringLiteral("edit.dfp")));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(package), package.size());
-        f.close();
-        CreateGlobalDibFontManager().AutoRegisterPackages(FDir.path());
     }
-    ~TFixedFont() { FreeGlobalDibFontManager(); }
-    TFixedFont(const TFixedFont&) = delete;
-    TFixedFont& operator=(const TFixedFont&) = delete;
-
-private:
-    QTemporaryDir FDir;
 };
 
 inline void UseFixedFont(TCustomDibEdit& edit)

@@ -52,6 +52,26 @@ protected:
         return s;
     }
 
+    // One field of every type.
+    static std::unique_ptr<TODFStructure> everyType()
+    {
+        auto s = std::make_unique<TODFStructure>();
+        s->Add(ftString, u"S", 10, 0);
+        s->Add(ftChar, u"C", 0, 0);
+        s->Add(ftByte, u"B", 0, 0);
+        s->Add(ftWord, u"W", 0, 0);
+        s->Add(ftInteger, u"I", 0, 0);
+        s->Add(ftLongInt, u"L", 0, 0);
+        s->Add(ftReal, u"R", 0, 2);
+        s->Add(ftLogical, u"G", 0, 0);
+        s->Add(ftDate, u"D", 0, 0);
+        s->Add(ftMemo, u"M", 0, 0);
+        s->Add(ftDouble, u"E", 0, 3);
+        s->Add(ftUnicode, u"U", 20, 0);
+        s->UpdatePosition();
+        return s;
+    }
+
     // A dictionary table with one record per word, each with the memo "meaning of WORD", closed.
     QString dictionaryTable(const QString& name, const QStringList& words)
     {

@@ -3,17 +3,13 @@
 // generated fixed-width bitmap font registered with the font manager (one glyph width per style,
 // so widths tell styles apart), and a reader that turns drawn glyph blocks back into text lines.
 
+#include "FixedFontTestSupport.h"
+
 #include "imaging/DibCanvas.h"
-#include "imaging/DibFont.h"
-#include "imaging/DibFontManager.h"
 #include "imaging/DibFontPackage.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,60 +64,30 @@ inline const QString kFace = QStringLiteral("Fixed Test");
 
 inline QByteArray FixedFontBytes(int cellW)
 {
-    TDibFontFileHeader h;
-    h.SetName(kFace);
-    h.dfSize = 20;
-    h.dfHeight = kCellH;
-    h.dfBaseline = kBaseline;
-    h.dfMaxWidth = std::uint32_t(16 * cellW);
-    constexpr int kGlyphs = 238;
-    for (int g = 0; g < kGlyphs; ++g)
-        h.dfTable[std::size_t(g)] = TDibFontGlyph { std::uint16_t((g % 16) * cellW), std::uint16_t((g / 16) * kCellH),
-            std::uint16_t(cellW), 0, 0 };
-    auto sheet = std::make_unique<QImage>(16 * cellW, 16 * kCellH, QImage::Format_ARGB32_Premultiplied);
-    sheet->fill(Qt::transparent);
-    for (int g = 1; g < kGlyphs; ++g)
-        for (int y = kInkTop; y <= kInkBottom; ++y)
-            for (int x = 0; x < cellW - 1; ++x)
-                sheet->setPixel((g % 16) * cellW + x, (g / 16) * kCellH + y, 0xFF000000u);
-    TDibFont font;
-    font.SetHeader(h);
-    font.SetFontImage(std::move(sheet));
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(font.SaveToStream(out));
-    return out.data();
+    return fixed_font::GridFontBytes(kFace, 20, cellW, kCellH, kBaseline, QRect(0, kInkTop, cellW - 1, kInkBottom - kInkTop + 1));
+}
+
+// The fixed and Symbol packages; the application object is made first, so the font manager
+// starts after it.
+inline std::vector<std::pair<QString, QByteArray>> FixedPackages()
+{
+    EnsureGuiApp();
+    return { { QStringLiteral("fixed.dfp"),
+                 BuildDibFontPackage(kFace,
+                     { { 20, false, false, FixedFontBytes(kRegularW) }, { 20, true, false, FixedFontBytes(kBoldW) },
+                         { 20, false, true, FixedFontBytes(kItalicW) }, { 20, true, true, FixedFontBytes(kBoldItalicW) } }) },
+        { QStringLiteral("symbol.dfp"),
+            BuildDibFontPackage(QStringLiteral("Symbol"), { { 20, false, false, FixedFontBytes(kSymbolW) } }) } };
 }
 
 // Registers the fixed face (four styles) and a one-style "Symbol" face with a fresh global font
 // manager for the fixture's lifetime. Surfaces must be gone before it ends.
-class TFixedFonts {
+class TFixedFonts : public fixed_font::TRegisteredFonts {
 public:
     TFixedFonts()
+        : TRegisteredFonts(FixedPackages())
     {
-        EnsureGuiApp();
-        EXPECT_TRUE(FDir.isValid());
-        Write("fixed.dfp",
-            BuildDibFontPackage(kFace,
-                { { 20, false, false, FixedFontBytes(kRegularW) }, { 20, true, false, FixedFontBytes(kBoldW) },
-                    { 20, false, true, FixedFontBytes(kItalicW) }, { 20, true, true, FixedFontBytes(kBoldItalicW) } }));
-        Write("symbol.dfp",
-            BuildDibFontPackage(QStringLiteral("Symbol"), { { 20, false, false, FixedFontBytes(kSymbolW) } }));
-        CreateGlobalDibFontManager().AutoRegisterPackages(FDir.path());
     }
-    ~TFixedFonts() { FreeGlobalDibFontManager(); }
-    TFixedFonts(const TFixedFonts&) = delete;
-    TFixedFonts& operator=(const TFixedFonts&) = delete;
-
-private:
-    void Write(const char* name, const QByteArray& bytes)
-    {
-        QFile f(FDir.filePath(QString::fromLatin1(name)));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        EXPECT_EQ(f.write(bytes), bytes.size());
-    }
-
-    QTemporaryDir FDir;
 };
 
 // A surface of w x h device pixels at scale s drawing in the fixed face at 10 points.
@@ -241,13 +207,6 @@ inline std::vector<std::string> Lines(const QImage& image, int top = 0)
     return lines;
 }
 
-inline void SaveShot(const QImage& image, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("KY_TEST_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    image.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
+using fixed_font::SaveShot;
 
 } // namespace canvas_test

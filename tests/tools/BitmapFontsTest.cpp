@@ -2,10 +2,11 @@
 // tone mark of the glyph space, and draw them where they belong.
 #include "imaging/DibFont.h"
 
+#include "ToolRunSupport.h"
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,11 +51,10 @@ protected:
     static void SetUpTestSuite()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        QProcess p;
-        p.start(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), FDir->path() });
-        FMade = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), FDir->path() }, 120000);
+        FMade = run.Status == 0;
         if (!FMade)
-            std::fprintf(stderr, "contentgen: %s\n", p.readAllStandardError().constData());
+            std::fprintf(stderr, "contentgen: %s\n", run.Err.constData());
     }
     static void TearDownTestSuite() { FDir.reset(); }
 

@@ -5,7 +5,8 @@
 #include "imaging/DibObject.h"
 #include "imaging/ReadMemoDibObject.h"
 
-#include <QProcess>
+#include "ToolRunSupport.h"
+
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -14,10 +15,8 @@
 TEST(DemoPictures, EveryRecordHoldsAWordAndItsPicture)
 {
     QTemporaryDir dir;
-    QProcess p;
-    p.start(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), dir.path() });
-    ASSERT_TRUE(p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        << p.readAllStandardError().constData();
+    const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), dir.path() }, 120000);
+    ASSERT_EQ(run.Status, 0) << run.Err.constData();
 
     TODFObj table;
     table.SetFilename(dir.filePath(QStringLiteral("DemoPictures.odf")));

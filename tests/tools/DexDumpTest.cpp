@@ -1,32 +1,19 @@
 // Runs dexdump on DEX images made here and compares what it prints.
 #include "imaging/DibObject.h"
 
+#include "ToolRunSupport.h"
+
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun {
-    int Status { -1 };
-    QByteArray Out;
-    QByteArray Err;
-};
-
 TRun RunDump(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(DEXDUMP_PATH), args);
-    TRun run;
-    if (!p.waitForFinished(30000))
-        return run;
-    run.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.Out = p.readAllStandardOutput();
-    run.Err = p.readAllStandardError();
-    return run;
+    return RunTool(QStringLiteral(DEXDUMP_PATH), args);
 }
 
 QImage Picture()

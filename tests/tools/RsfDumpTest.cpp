@@ -2,31 +2,18 @@
 #include "imaging/DibObject.h"
 #include "imaging/ResourcePackWriter.h"
 
+#include "ToolRunSupport.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TRun {
-    int Status { -1 };
-    QByteArray Out;
-    QByteArray Err;
-};
-
 TRun RunDump(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(RSFDUMP_PATH), args);
-    TRun run;
-    if (!p.waitForFinished(30000))
-        return run;
-    run.Status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.Out = p.readAllStandardOutput();
-    run.Err = p.readAllStandardError();
-    return run;
+    return RunTool(QStringLiteral(RSFDUMP_PATH), args);
 }
 
 QByteArray ReadFile(const QString& path)

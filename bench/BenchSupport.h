@@ -1,0 +1,38 @@
+#pragma once
+// A console reporter for the benches that compare our code with a peer: it keeps each
+// benchmark's time per iteration (the median when repeated, as the shared machine's load varies)
+// and prints "ours / peer" ratio lines after the table.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // Repeated runs report their repetitions first and their aggregates after: the median wins.
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Prints "ours / peer = ratio (note)" when both ran.
+    void PrintRatio(const char* ours, const char* peer, const char* note) const
+    {
+        const auto a = Times.find(ours);
+        const auto b = Times.find(peer);
+        if (a == Times.end() || b == Times.end() || b->second <= 0)
+            return;
+        std::printf("%s / %s = %.3f (%s)\n", ours, peer, a->second / b->second, note);
+    }
+
+    std::map<std::string, double> Times;
+};

@@ -1,0 +1,813 @@
+#include "controls/ColorEditor.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/AdvSpinBox.h"
+#include "controls/ColorCtrls.h"
+#include "controls/ColorEditor_p.h"
+#include "controls/ColorSelectorFrm.h"
+#include "controls/DexButton.h"
+#include "controls/DibEdit.h"
+#include "controls/FxLabel.h"
+#include "controls/GestureRecognizer.h"
+#include "foundation/GeneralTypes.h"
+#include "platform/Rounding.h"
+#include "platform/ui/ModalDialog.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t LabelColor = 16777214; // stored RGB, just short of white
+constexpr std::uint32_t WhiteSmoke = 0xF5F5F5;
+
+int Near(double v) { return RoundHalfEven(v); }
+
+std::uint32_t RgbOf(std::uint32_t alphaColor)
+{
+    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
+}
+
+void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(RgbOf(alphaColor), h, l, s); }
+
+std::uint32_t WithAlpha(std::uint32_t color, int alpha)
+{
+    return (color & 0x00FFFFFFu) | (std::uint32_t(std::clamp(alpha, 0, 255)) << 24);
+}
+
+TPanelStroke NoStroke()
+{
+    TPanelStroke stroke;
+    stroke.Kind = TBrushKind::None;
+    return stroke;
+}
+
+TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, const TPanelStroke& stroke)
+{
+    auto* panel = new TAdvPanel(parent);
+    TPanelFill f;
+    f.Color = fill;
+    panel->SetFill(f);
+    panel->SetStroke(stroke);
+    return panel;
+}
+
+TFxLabel* MakeLabel(QWidget* parent, const QString& text, float size, QRectF bounds)
+{
+    auto* label = new TFxLabel(parent);
+    label->SetBounds(bounds);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPointSizeF(size);
+    label->SetFont(font);
+    label->SetFontColor(LabelColor);
+    label->SetWordWrap(false);
+    label->SetText(text);
+    return label;
+}
+
+TAdvSpinBox* MakeSpinBox(QWidget* parent, int y)
+{
+    auto* box = new TAdvSpinBox(parent);
+    box->setGeometry(63, y, 85, 30);
+    box->SetMin(0);
+    box->SetMax(255);
+    box->SetFill(QColor(0x2F, 0x2F, 0x2F));
+    box->SetStroke(QPen(QBrush(QColor(0x62, 0x62, 0x62)), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    box->SetXRadius(3);
+    box->SetYRadius(3);
+    if (auto* edit = box->findChild<QLineEdit*>()) {
+        QFont font = edit->font();
+        font.setPixelSize(14);
+        edit->setFont(font);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Text, QColor(0xF5, 0xF5, 0xF5));
+        edit->setPalette(pal);
+    }
+    return box;
+}
+
+// The marker pictures are the colour selector frame's, taken once from a frame of its own.
+const QImage& FramePicture(bool indicator)
+{
+    static const std::pair<QImage, QImage> pictures = [] {
+        TColorSelectorFrm frame;
+        return std::pair(frame.imgPick()->Bitmap(), frame.Indicator()->Bitmap());
+    }();
+    return indicator ? pictures.second : pictures.first;
+}
+
+// Delphi-style integer text: "$" and up to 32 bits of hexadecimal digits, or a signed 32-bit
+// decimal number taken as its bit pattern.
+bool ParseNumber(QStringView text, std::uint32_t& value)
+{
+    if (text.startsWith(u'$')) {
+        text = text.mid(1);
+        if (text.isEmpty())
+            return false;
+        std::uint64_t v = 0;
+        for (QChar c : text) {
+            int d = -1;
+            if (c >= u'0' && c <= u'9')
+                d = c.unicode() - u'0';
+            else if (c >= u'A' && c <= u'F')
+                d = c.unicode() - u'A' + 10;
+            else if (c >= u'a' && c <= u'f')
+                d = c.unicode() - u'a' + 10;
+            if (d < 0)
+                return false;
+            v = v * 16 + std::uint64_t(d);
+            if (v > 0xFFFFFFFFull)
+                return false;
+        }
+        value = std::uint32_t(v);
+        return true;
+    }
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (!ok)
+        return false;
+    value = std::uint32_t(v);
+    return true;
+}
+
+// A colour name (letters only, case-insensitive) after an optional prefix such as "cla".
+bool NamedColor(QStringView text, QStringView prefix, QRgb& rgba)
+{
+    if (text.startsWith(prefix, Qt::CaseInsensitive))
+        text = text.mid(prefix.size());
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    const QColor color = QColor::fromString(text);
+    if (!color.isValid())
+        return false;
+    rgba = color.rgba();
+    return true;
+}
+
+} // namespace
+
+bool StringToAlphaColor(QStringView text, std::uint32_t& color)
+{
+    text = text.trimmed();
+    QRgb rgba = 0;
+    if (NamedColor(text, u"cla", rgba)) {
+        color = rgba;
+        return true;
+    }
+    if (text.startsWith(u'#'))
+        return ParseNumber(QString(u'$' + text.mid(1).toString()), color);
+    return ParseNumber(text, color);
+}
+
+bool StringToColor(QStringView text, std::uint32_t& color)
+{
+    text = text.trimmed();
+    QRgb rgba = 0;
+    if (NamedColor(text, u"cl", rgba)) {
+        color = MakeRGBColor(qRed(rgba), qGreen(rgba), qBlue(rgba));
+        return true;
+    }
+    return ParseNumber(text, color);
+}
+
+// The level buttons -------------------------------------------------------------------------
+
+namespace coloreditor {
+
+TLevelRadioButton::TLevelRadioButton(QWidget* parent, const QString& text, const QString& groupName, int tag)
+    : TControl(parent)
+    , FText(text)
+    , FGroupName(groupName)
+    , FTag(tag)
+{
+    SetCanFocus(true);
+}
+
+void TLevelRadioButton::SetIsChecked(bool value)
+{
+    if (value == FChecked)
+        return;
+    if (value && parentWidget()) {
+        for (auto* other : parentWidget()->findChildren<TLevelRadioButton*>(Qt::FindDirectChildrenOnly))
+            if (other != this && other->FGroupName == FGroupName)
+                other->SetChecked(false);
+    }
+    SetChecked(value);
+}
+
+void TLevelRadioButton::SetChecked(bool value)
+{
+    if (value == FChecked)
+        return;
+    FChecked = value;
+    update();
+    if (OnChange)
+        OnChange(this);
+}
+
+void TLevelRadioButton::Click()
+{
+    // A radio button is switched on by a click, never off.
+    SetIsChecked(true);
+    TControl::Click();
+}
+
+void TLevelRadioButton::Paint(QPainter& painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double d = std::min(16.0, double(Height()) - 2);
+    const QRectF ring(1, (Height() - d) / 2, d, d);
+    painter.setPen(QPen(QColor(0xF5, 0xF5, 0xF5), 1.5));
+    painter.setBrush(QColor(0x2F, 0x2F, 0x2F));
+    painter.drawEllipse(ring);
+    if (FChecked) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xF5, 0xF5, 0xF5));
+        painter.drawEllipse(ring.adjusted(4, 4, -4, -4));
+    }
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(14);
+    painter.setFont(font);
+    painter.setPen(QColor(0xFE, 0xFF, 0xFF));
+    painter.drawText(QRectF(ring.right() + 4, 0, Width() - ring.right() - 4, Height()),
+        Qt::AlignLeft | Qt::AlignVCenter, FText);
+}
+
+} // namespace coloreditor
+
+// Life ------------------------------------------------------------------------------------
+
+TColorEditor::TColorEditor(QWidget* AOwner)
+    : QDialog(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+              | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
+{
+    setObjectName(QStringLiteral("ColorEditor"));
+    BuildForm();
+    FormCreate();
+}
+
+TColorEditor::~TColorEditor() = default;
+
+void TColorEditor::FormCreate()
+{
+    FSize = 1;
+    FColor = 0xFF000000;
+    FColorOld->SetColor(0xFF000000);
+    FColorNew->SetColor(0xFF000000);
+    BuildColorBm();
+    NoUpdateValue = false;
+    NoUpdateColor = false;
+    FUpdatingValues = false;
+}
+
+void TColorEditor::BuildForm()
+{
+    setFixedSize(540, 540);
+
+    // Without hit testing the panel is deaf to the mouse with all its children, so the form's
+    // parts are its siblings above it.
+    auto* background = MakePanel(this, 0xFF3F3F3F, NoStroke());
+    background->setObjectName(QStringLiteral("Background"));
+    background->SetBounds(0, 0, 540, 540);
+    background->SetHitTest(false);
+
+    TPanelStroke topStroke;
+    topStroke.Thickness = 2;
+    auto* rectangle3 = MakePanel(this, 0x70000000, topStroke);
+    rectangle3->SetSides(TSide::Top);
+    rectangle3->SetBounds(0, 0, 540, 36);
+    rectangle3->SetHitTest(false);
+    auto* title = MakeLabel(rectangle3, QStringLiteral("~BSELECT COLOR~b"), 16, QRectF(0, 0, 540, 36));
+    title->setObjectName(QStringLiteral("FxLabel1"));
+    title->SetTextAlign(TTextAlign::Center);
+
+    auto* advPanel3 = MakePanel(this, 0x70000000, NoStroke());
+    advPanel3->setObjectName(QStringLiteral("AdvPanel3"));
+    advPanel3->SetBounds(0, 540 - 57, 540, 57);
+
+    auto* layout2 = new QWidget(this);
+    layout2->setGeometry(0, 36, 540, 540 - 36 - 57);
+
+    FTabControl1 = new colorframe::TTabControl(layout2);
+    FTabControl1->SetBounds(8, 9, 364, 425);
+    FTabControl1->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState, float x, float y) {
+        TabControl1MouseDown(button, x, y);
+    };
+    FTabControl1->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
+        TabControl1MouseMove(shift, x, y);
+    };
+    FTabControl1->OnMouseUp = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        TabControl1MouseUp(x, y);
+    };
+    FTabControl1->OnMouseWheel = [this](TControl*, TShiftState, int delta, bool&) { TabControl1MouseWheel(delta); };
+
+    FTabStandard = FTabControl1->AddTab(QStringLiteral("tabStandard"));
+    FTabCustom = FTabControl1->AddTab(QStringLiteral("tabCustom"));
+    // The page panels reach 2 past the page's sides and 1 past its bottom.
+    const QSizeF page = FTabControl1->PageRect().size();
+    for (QWidget* tab : { FTabStandard, FTabCustom }) {
+        auto* panel = MakePanel(tab, 0xFF3F3F3F, NoStroke());
+        panel->SetBounds(-2, 0, float(page.width() + 4), float(page.height() + 1));
+        panel->SetHitTest(false);
+    }
+
+    // The standard page.
+    FColorTable1 = new TColorTable(FTabStandard);
+    FColorTable1->SetPosition(QPointF(3, 2));
+    FColorTable1->SetCellSize(22);
+    FColorTable1->SetColor(0xFF000000);
+    FColorTable1->SetHighlightColor(0xFF000000);
+    FColorTable1->OnClick = [this](TControl*) { ColorTable1Click(); };
+    FCbStdColors = new QComboBox(FTabStandard);
+    FCbStdColors->move(120, 296);
+    for (const QString& name : QColor::colorNames())
+        FCbStdColors->addItem(name, QVariant::fromValue(QColor::fromString(name).rgba()));
+    FCbStdColors->setCurrentIndex(-1);
+    FCbStdColors->hide();
+    QObject::connect(FCbStdColors, &QComboBox::currentIndexChanged, this, [this](int i) { cbStdColorsChange(i); });
+
+    // The custom page.
+    FColorPicker = new TControl(FTabCustom);
+    FColorPicker->SetBounds(24, 12, 256, 256);
+    FColorPicker->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorPickerPaint(canvas); };
+    FColorPicker->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        ColorPickerMouseDown(x, y);
+    };
+    FColorPicker->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
+        ColorPickerMouseMove(shift, x, y);
+    };
+    FImgPick = new colorframe::TImage(FColorPicker);
+    FImgPick->SetBounds(128, 112, 20, 20);
+    FImgPick->SetHitTest(false);
+    FImgPick->SetBitmap(FramePicture(false));
+
+    FColorBar = new TControl(FTabCustom);
+    FColorBar->SetBounds(286, 12, 36, 256);
+    FColorBar->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorBarPaint(canvas); };
+    FColorBar->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float y) {
+        BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
+    };
+    FColorBar->OnMouseMove = [this](TControl*, TShiftState shift, float, float y) {
+        if (shift.testFlag(TShiftFlag::Left))
+            BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
+    };
+    FIndicator = new colorframe::TImage(FTabCustom);
+    FIndicator->SetBounds(327, 12, 16, 16);
+    FIndicator->SetHitTest(false);
+    FIndicator->SetBitmap(FramePicture(true));
+
+    TPanelStroke groupStroke;
+    groupStroke.Color = 0xFF626262;
+    auto* groupBox1 = MakePanel(FTabCustom, 0, groupStroke);
+    TPanelFill noFill;
+    noFill.Kind = TBrushKind::None;
+    groupBox1->SetFill(noFill);
+    groupBox1->SetXRadius(3);
+    groupBox1->SetYRadius(3);
+    groupBox1->SetBounds(23, 277, 298, 73);
+    MakeLabel(groupBox1, QStringLiteral("Level:"), 12.1f, QRectF(5, 3, 120, 20));
+    static constexpr std::array<int, LevelCount> tags { 1, 2, 4, 8, 16 };
+    for (int i = 0; i < LevelCount; ++i) {
+        auto* radio = new coloreditor::TLevelRadioButton(
+            groupBox1, QString::number(tags[std::size_t(i)]), QStringLiteral("grLevel"), tags[std::size_t(i)]);
+        radio->setObjectName(QStringLiteral("opLevel%1").arg(tags[std::size_t(i)], 2, 10, QLatin1Char('0')));
+        radio->SetBounds(float(17 + 56 * i), 33, 50, 30);
+        FLevels[std::size_t(i)] = radio;
+    }
+    FLevels[0]->SetIsChecked(true);
+    for (auto* radio : FLevels)
+        radio->OnChange = [this](coloreditor::TLevelRadioButton* sender) { opLevel01Change(sender); };
+
+    auto* layout1 = new QWidget(layout2);
+    layout1->setGeometry(372, 9, 164, 426);
+    BuildLayout1(layout1);
+
+    FCmdOK = new TDexButton(advPanel3);
+    FCmdOK->SetText(QStringLiteral("OK"));
+    FCmdCancel = new TDexButton(advPanel3);
+    FCmdCancel->SetText(QStringLiteral("CANCEL"));
+    for (TDexButton* button : { FCmdOK, FCmdCancel }) {
+        TButtonTextSettings text = button->TextSettings();
+        text.Size = 14;
+        button->SetTextSettings(text);
+    }
+    FCmdOK->SetBounds(347, 7, 89, 44);
+    FCmdCancel->SetBounds(442, 7, 89, 44);
+    FCmdOK->OnClick = [this](TControl*) { cmdOKClick(); };
+    FCmdCancel->OnClick = [this](TControl*) { cmdCancelClick(); };
+
+    FTabControl1->SetActiveTab(FTabStandard);
+}
+
+void TColorEditor::BuildLayout1(QWidget* layout1)
+{
+    struct Row {
+        const char16_t* label;
+        int labelY;
+        TAdvSpinBox* TColorEditor::* field;
+        int fieldY;
+    };
+    const Row rows[] = {
+        { u"Hue:", 7, &TColorEditor::FEdHue, 8 },
+        { u"Sat:", 41, &TColorEditor::FEdSat, 41 },
+        { u"Lum:", 74, &TColorEditor::FEdLum, 74 },
+        { u"Red:", 116, &TColorEditor::FEdRed, 116 },
+        { u"Green:", 148, &TColorEditor::FEdGreen, 149 },
+        { u"Blue:", 181, &TColorEditor::FEdBlue, 182 },
+        { u"Alpha:", 222, &TColorEditor::FEdAlpha, 223 },
+    };
+    for (const Row& row : rows) {
+        auto* label = MakeLabel(layout1, QString::fromUtf16(row.label), 12.1f, QRectF(7, row.labelY, 50, 30));
+        label->SetTextAlign(TTextAlign::Trailing);
+        if (row.field == &TColorEditor::FEdAlpha)
+            FLbAlpha = label;
+        this->*row.field = MakeSpinBox(layout1, row.fieldY);
+    }
+    for (TAdvSpinBox* box : { FEdHue, FEdSat, FEdLum })
+        box->OnChange = [this](TAdvSpinBox*) { edHueChangeTracking(); };
+    for (TAdvSpinBox* box : { FEdRed, FEdGreen, FEdBlue })
+        box->OnChange = [this](TAdvSpinBox*) { edRedChangeTracking(); };
+    FEdAlpha->SetValue(255);
+    FEdAlpha->OnChangeTracking = [this](TAdvSpinBox*) { edAlphaChangeTracking(); };
+
+    FAlphaTrackBar1 = new TOrvAlphaTrackBar(layout1);
+    FAlphaTrackBar1->SetOrientation(TOrientation::Horizontal);
+    FAlphaTrackBar1->SetBounds(16, 258, 132, 19);
+    FAlphaTrackBar1->OnChange = [this](TControl*) { AlphaTrackBar1Change(); };
+
+    FLtCurrent = new QWidget(layout1);
+    FLtCurrent->setGeometry(0, 288, 164, 139);
+    MakeLabel(FLtCurrent, QStringLiteral("Old"), 12.1f, QRectF(14, 2, 60, 22));
+    MakeLabel(FLtCurrent, QStringLiteral("New"), 12.1f, QRectF(86, 2, 60, 22));
+    FColorOld = new colorframe::TColorBox(FLtCurrent);
+    FColorOld->SetBounds(14, 27, 66, 66);
+    FColorNew = new colorframe::TColorBox(FLtCurrent);
+    FColorNew->SetBounds(88, 27, 66, 66);
+    MakeLabel(FLtCurrent, QStringLiteral("Value:"), 12.1f, QRectF(10, 102, 52, 30));
+    FEdValue = new TDibEdit(FLtCurrent);
+    FEdValue->SetBounds(62, 102, 93, 30);
+    FEdValue->SetFilterChar(QStringLiteral("0123456789ABCDEFabcdef"));
+    TPanelFill fill;
+    fill.Color = 0xFF2C2C2C;
+    FEdValue->SetFill(fill);
+    TPanelStroke stroke;
+    stroke.Color = 0xFF777777;
+    FEdValue->SetStroke(stroke);
+    FEdValue->SetXRadius(6);
+    FEdValue->SetYRadius(6);
+    FEdValue->SetTextColor(WhiteSmoke);
+    FEdValue->OnChange = [this](TControl*) { edValueChangeTracking(); };
+}
+
+// Properties ------------------------------------------------------------------------------
+
+void TColorEditor::SetSelColor(std::uint32_t Value)
+{
+    FColorOld->SetColor(Value);
+    SetStep(Value);
+    FCbStdColors->setCurrentIndex(-1);
+}
+
+std::uint32_t TColorEditor::SelRGBColor() const { return RgbOf(FColor); }
+
+void TColorEditor::SetSelRGBColor(std::uint32_t Value)
+{
+    const std::uint32_t a = RGBToAlphaColor(Value);
+    FColorOld->SetColor(a);
+    SetStep(a);
+    FCbStdColors->setCurrentIndex(-1);
+    FAlphaTrackBar1->SetValue(1.0);
+    const int index = FColorTable1->SearchColor(a);
+    if (index >= 0) {
+        FTabControl1->SetActiveTab(FTabStandard);
+        FColorTable1->SetColorIndex(index);
+    } else {
+        FTabControl1->SetActiveTab(FTabCustom);
+    }
+}
+
+void TColorEditor::SetUseAlpha(bool Value)
+{
+    FLbAlpha->setVisible(Value);
+    FEdAlpha->setVisible(Value);
+    FAlphaTrackBar1->setVisible(Value);
+    if (!Value)
+        FLtCurrent->move(FLtCurrent->x(), FEdAlpha->y());
+}
+
+coloreditor::TLevelRadioButton* TColorEditor::opLevel(int index) const
+{
+    return index >= 0 && index < LevelCount ? FLevels[std::size_t(index)] : nullptr;
+}
+
+bool TColorEditor::AlphaShown() const { return !FAlphaTrackBar1->isHidden(); }
+
+int TColorEditor::AlphaByte() const { return std::clamp(Near(FAlphaTrackBar1->Value() * 255.0), 0, 255); }
+
+std::uint32_t TColorEditor::FieldsHSLColor(int l) const
+{
+    return WithAlpha(HSLtoRGB(float(FEdHue->Value() / 255.0), float(FEdSat->Value() / 255.0), l / 255.0f),
+        AlphaByte());
+}
+
+// Steps -----------------------------------------------------------------------------------
+
+void TColorEditor::SetStep(std::uint32_t c)
+{
+    if (c == FColor)
+        return;
+    FColor = c;
+    RefreshStep();
+}
+
+void TColorEditor::RefreshStep()
+{
+    const bool updating = FUpdatingValues;
+    FUpdatingValues = true;
+    int h = 0;
+    int l = 0;
+    int s = 0;
+    SplitColor(FColor, h, l, s);
+    FEdHue->SetValue(h);
+    FEdSat->SetValue(s);
+    FEdLum->SetValue(l);
+    FColorBar->update();
+    FColorNew->SetColor(FColor);
+    FEdRed->SetValue((FColor >> 16) & 0xFF);
+    FEdGreen->SetValue((FColor >> 8) & 0xFF);
+    FEdBlue->SetValue(FColor & 0xFF);
+    FEdAlpha->SetValue(FColor >> 24);
+    FAlphaTrackBar1->SetValue(double(FColor >> 24) / 255.0);
+    PlaceIndicator(l);
+    PlacePickMarker(Near(FEdHue->Value()), Near(FEdSat->Value()));
+    ValueStep();
+    FUpdatingValues = updating;
+}
+
+void TColorEditor::PickerStep(int h, int l, int s)
+{
+    h = std::clamp(h, 0, 255);
+    l = std::clamp(l, 0, 255);
+    s = std::clamp(s, 0, 255);
+    const std::uint32_t c = WithAlpha(HSLtoRGB(h / 255.0f, s / 255.0f, l / 255.0f), AlphaByte());
+    if (c == FColor)
+        return;
+    FColor = c;
+    RefreshStep();
+}
+
+void TColorEditor::BarStep(float y)
+{
+    const int l = std::clamp(FSize * ((255 - Near(y)) / FSize), 0, 255);
+    FColor = FieldsHSLColor(l);
+    const bool updating = FUpdatingValues;
+    FUpdatingValues = true;
+    FEdRed->SetValue((FColor >> 16) & 0xFF);
+    FEdGreen->SetValue((FColor >> 8) & 0xFF);
+    FEdBlue->SetValue(FColor & 0xFF);
+    FEdLum->SetValue(l);
+    FUpdatingValues = updating;
+    PlaceIndicator(l);
+    FColorNew->SetColor(FColor);
+    ValueStep();
+    FCbStdColors->setCurrentIndex(-1);
+}
+
+void TColorEditor::ValueStep()
+{
+    if (NoUpdateValue)
+        return;
+    NoUpdateColor = true;
+    // Shown with the alpha as AARRGGBB; without it as the stored RGB colour, blue first.
+    const QString text = AlphaShown()
+        ? QStringLiteral("%1").arg(FColor, 8, 16, QLatin1Char('0')).toUpper()
+        : QStringLiteral("%1").arg(RgbOf(FColor), 6, 16, QLatin1Char('0')).toUpper();
+    FEdValue->SetText(text);
+    NoUpdateColor = false;
+}
+
+void TColorEditor::PlacePickMarker(int h, int s)
+{
+    const QRectF b = FImgPick->BoundsRect();
+    if (FSize == 1)
+        FImgPick->SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
+    else
+        FImgPick->SetBounds(
+            float(h + FSize / 2 - 9), float(FSize / 2 - s + 246), float(b.width()), float(b.height()));
+}
+
+void TColorEditor::PlaceIndicator(int l)
+{
+    const int fromTop = FSize == 1 ? 255 - l : 255 - l - FSize / 2;
+    const QRectF b = FIndicator->BoundsRect();
+    const double top = fromTop + FColorBar->Position().y() - b.height() / 2;
+    FIndicator->SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
+}
+
+void TColorEditor::LevelStep(int v)
+{
+    if (v < 1 || v == FSize)
+        return;
+    FSize = v;
+    BuildColorBm();
+    FColorPicker->update();
+    FColorBar->update();
+}
+
+void TColorEditor::BuildColorBm()
+{
+    FColorBm = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
+    if (FSize == 1) {
+        for (int y = 0; y <= 255; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(FColorBm.scanLine(255 - y));
+            for (int x = 0; x <= 255; ++x)
+                line[x] = HSLtoRGB(x / 255.0f, y / 255.0f, 0.5f);
+        }
+        return;
+    }
+    FColorBm.fill(Qt::black);
+    QPainter p(&FColorBm);
+    const int L = FSize;
+    const int m = 256 / L;
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j)
+            p.fillRect(QRect(QPoint(L * i, (m - j) * L), QPoint(L * i + L - 1, (m - j + 1) * L - 1)),
+                QColor::fromRgba(HSLtoRGB(L * i / 255.0f, L * j / 255.0f, 0.5f)));
+}
+
+// Handlers --------------------------------------------------------------------------------
+
+void TColorEditor::ColorPickerPaint(QPainter& canvas)
+{
+    canvas.save();
+    canvas.setOpacity(1.0);
+    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
+    canvas.restore();
+}
+
+void TColorEditor::ColorPickerMouseDown(float X, float Y)
+{
+    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
+        return;
+    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    FCbStdColors->setCurrentIndex(-1);
+}
+
+void TColorEditor::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
+{
+    if (!Shift.testFlag(TShiftFlag::Left))
+        return;
+    X = std::clamp(X, 0.0f, FColorPicker->Width());
+    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
+    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    FCbStdColors->setCurrentIndex(-1);
+}
+
+void TColorEditor::ColorBarPaint(QPainter& canvas)
+{
+    int h = 0;
+    int l = 0;
+    int s = 0;
+    SplitColor(FColor, h, l, s);
+    const double w = FColorBar->Width();
+    canvas.save();
+    canvas.setOpacity(1.0);
+    if (FSize == 1) {
+        for (int n = 0; n <= 255; ++n)
+            canvas.fillRect(QRectF(QPointF(0, 255 - n), QPointF(w, 256 - n)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, n / 255.0f)));
+    } else {
+        const int L = FSize;
+        const int m = 255 / L;
+        for (int i = 0; i <= m; ++i)
+            canvas.fillRect(QRectF(QPointF(0, (m - i) * L), QPointF(w, (m - i + 1) * L)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, i * L / 255.0f)));
+    }
+    canvas.restore();
+}
+
+void TColorEditor::AlphaTrackBar1Change()
+{
+    if (FUpdatingValues)
+        return;
+    const int alpha = AlphaByte();
+    FColor = WithAlpha(FColor, alpha);
+    FEdAlpha->SetValue(alpha);
+    ValueStep();
+    FColorNew->SetColor(FColor);
+}
+
+void TColorEditor::edAlphaChangeTracking()
+{
+    if (FUpdatingValues)
+        return;
+    FColor = WithAlpha(FColor, Near(FEdAlpha->Value()));
+    RefreshStep();
+}
+
+void TColorEditor::edHueChangeTracking()
+{
+    if (FUpdatingValues)
+        return;
+    FColor = FieldsHSLColor(Near(FEdLum->Value()));
+    RefreshStep();
+}
+
+void TColorEditor::edRedChangeTracking()
+{
+    if (FUpdatingValues)
+        return;
+    const auto byte = [](const TAdvSpinBox* box) { return std::uint32_t(std::clamp(Near(box->Value()), 0, 255)); };
+    FColor = WithAlpha((byte(FEdRed) << 16) | (byte(FEdGreen) << 8) | byte(FEdBlue), AlphaByte());
+    RefreshStep();
+}
+
+void TColorEditor::edValueChangeTracking()
+{
+    if (NoUpdateColor)
+        return;
+    NoUpdateValue = true;
+    const QString text = QStringLiteral("$") + FEdValue->Text();
+    std::uint32_t color = 0;
+    if (AlphaShown() && StringToAlphaColor(text, color))
+        SetSelColor(color);
+    else if (!AlphaShown() && StringToColor(text, color))
+        SetSelRGBColor(color);
+    else
+        SetSelRGBColor(0);
+    NoUpdateValue = false;
+}
+
+void TColorEditor::ColorTable1Click()
+{
+    SetStep(FColorTable1->SelColor());
+    FCbStdColors->setCurrentIndex(-1);
+}
+
+void TColorEditor::cbStdColorsChange(int index)
+{
+    if (index >= 0)
+        SetStep(FCbStdColors->itemData(index).toUInt());
+}
+
+void TColorEditor::opLevel01Change(coloreditor::TLevelRadioButton* sender)
+{
+    if (sender->IsChecked())
+        LevelStep(sender->Tag());
+}
+
+void TColorEditor::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
+{
+    if (Button == Qt::LeftButton)
+        GlobalGestureRecognizer().MouseDown(X, Y);
+}
+
+void TColorEditor::TabControl1MouseMove(TShiftState Shift, float X, float Y)
+{
+    if (Shift.testFlag(TShiftFlag::Left))
+        GlobalGestureRecognizer().MouseMove(X, Y);
+}
+
+void TColorEditor::TabControl1MouseUp(float X, float Y)
+{
+    TGestureRecognizer& gesture = GlobalGestureRecognizer();
+    gesture.MouseUp(X, Y);
+    if (!gesture.SwipedX())
+        return;
+    if (gesture.VelocityX() < 0)
+        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
+    else
+        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+}
+
+void TColorEditor::TabControl1MouseWheel(int WheelDelta)
+{
+    if (WheelDelta < 0)
+        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
+    else
+        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+}
+
+void TColorEditor::cmdOKClick()
+{
+    if (FEvent)
+        FEvent(this);
+    done(ResultOK);
+}
+
+void TColorEditor::cmdCancelClick() { done(ResultCancel); }
+
+// Opening ---------------------------------------------------------------------------------
+
+void ShowColorDialog(std::uint32_t AColor, TColorDialogEvent OnResult, bool UseAlpha)
+{
+    auto* dialog = new TColorEditor(nullptr);
+    dialog->SetOnEvent(std::move(OnResult));
+    dialog->SetUseAlpha(UseAlpha);
+    dialog->SetSelColor(AColor);
+    // The result reaches the caller through OnEvent, on OK only; OpenModal frees the dialog.
+    OpenModal(dialog, nullptr);
+}

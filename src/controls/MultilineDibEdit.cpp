@@ -1,0 +1,554 @@
+#include "controls/MultilineDibEdit.h"
+
+#include "controls/MultilineDibEdit_p.h"
+#include "platform/Rounding.h"
+
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace multiline_p;
+
+namespace {
+
+constexpr int ScrollbarWidth = 10;
+
+} // namespace
+
+TMultilineDibEdit::TMultilineDibEdit(QWidget* parent)
+    : TControl(parent)
+    , FTextService(std::make_unique<TTextService>())
+    , FCaret(std::make_unique<TCaret>(this))
+    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+{
+    FFont = FDibCanvas->Font();
+    SetCanFocus(true);
+    SetTabStop(true);
+    SetHitTest(true);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    FCaret->SetColor(QColor(0, 0, 0));
+    FCaret->Show();
+    FLines.AddData(QString(), 0);
+    FScrollbar = new QScrollBar(Qt::Vertical, this);
+    FScrollbar->setFocusPolicy(Qt::NoFocus);
+    FScrollbar->hide();
+    QObject::connect(FScrollbar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!FSettingScrollbar)
+            SetTopLine(value);
+    });
+    SetBounds(0, 0, 200, 75);
+    FontChanged();
+    ResizeCanvas();
+    RenderContent();
+}
+
+TMultilineDibEdit::~TMultilineDibEdit()
+{
+    // The handles and the glass may live in the window rather than in the box.
+    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
+             static_cast<QWidget*>(FGlass.data()) })
+        delete w;
+}
+
+// Properties ---------------------------------------------------------------------------------
+
+void TMultilineDibEdit::SetFill(const TPanelFill& value)
+{
+    FFill = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetStroke(const TPanelStroke& value)
+{
+    FStroke = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetXRadius(float value)
+{
+    FXRadius = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetYRadius(float value)
+{
+    FYRadius = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetCorners(TCorners value)
+{
+    FCorners = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetCornerType(TCornerType value)
+{
+    FCornerType = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetSides(TSides value)
+{
+    FSides = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetFont(const QFont& value)
+{
+    FFont = value;
+    FontChanged();
+}
+
+void TMultilineDibEdit::SetTextColor(std::uint32_t value)
+{
+    if (value == FTextColor)
+        return;
+    FTextColor = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetUseDibFont(bool value)
+{
+    FUseDibFont = value;
+    FDibCanvas->SetUseDibFont(value);
+    Rewrap();
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetCharCase(TEditCharCase value)
+{
+    if (value == FCharCase)
+        return;
+    FCharCase = value;
+    // Only ASCII letters change here; typed characters get full Unicode casing.
+    for (QChar& c : FText) {
+        const char16_t u = c.unicode();
+        if (value == TEditCharCase::Lower && u >= 'A' && u <= 'Z')
+            c = QChar(u + 32);
+        else if (value == TEditCharCase::Upper && u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+    }
+    SyncServiceText();
+    Rewrap();
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetFilterChar(const QString& value)
+{
+    FFilterChar = value;
+    FTextService->SetFilterChar(value);
+}
+
+void TMultilineDibEdit::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    FCaret->SetReadOnly(value);
+}
+
+void TMultilineDibEdit::SetAlignment(TTextAlign value)
+{
+    if (value == FAlignment)
+        return;
+    FAlignment = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetMargin(int value)
+{
+    if (value == FMargin)
+        return;
+    FMargin = value;
+    RefreshContent();
+    PlaceCaret();
+}
+
+void TMultilineDibEdit::SetDrawDots(bool value)
+{
+    if (value == FDrawDots)
+        return;
+    FDrawDots = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetDotsColor(std::uint32_t value)
+{
+    if (value == FDotColor)
+        return;
+    FDotColor = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetLineHeightPts(int value)
+{
+    if (value == FLineHeight)
+        return;
+    FLineHeight = value;
+    Rewrap();
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetLineHeightByPixel(bool value)
+{
+    if (value == FByPixel)
+        return;
+    FByPixel = value;
+    Rewrap();
+    RefreshContent();
+}
+
+float TMultilineDibEdit::LineHeightPx() const
+{
+    float lh;
+    if (FLineHeight == 0)
+        lh = FDibCanvas->LineHeight();
+    else if (FByPixel)
+        lh = float(FLineHeight);
+    else
+        lh = float(FLineHeight) * 96.0f / 72.0f;
+    return lh == 0 ? 16.0f : lh;
+}
+
+TAlphaColor TMultilineDibEdit::CaretColor() const { return FCaret->Color().rgba(); }
+
+void TMultilineDibEdit::SetCaretColor(TAlphaColor value) { FCaret->SetColor(QColor::fromRgba(value)); }
+
+void TMultilineDibEdit::SetPromptText(const QString& value)
+{
+    if (value == FPromptText)
+        return;
+    FPromptText = value;
+    RefreshContent();
+}
+
+void TMultilineDibEdit::SetPromptColor(std::uint32_t value)
+{
+    if (value == FPromptColor)
+        return;
+    FPromptColor = value;
+    RefreshContent();
+}
+
+int TMultilineDibEdit::SelStart() const { return FSelecting ? FSelected.x() : FCharPos; }
+
+void TMultilineDibEdit::SetSelStart(int value)
+{
+    FCharPos = std::clamp(value, 0, int(FText.size()));
+    ScrollToCaret();
+    PlaceCaret();
+}
+
+int TMultilineDibEdit::SelLength() const { return FSelecting ? std::abs(FSelected.y() - FSelected.x()) : 0; }
+
+void TMultilineDibEdit::SetSelLength(int value)
+{
+    if (value != 0) {
+        FSelected.setX(FCharPos);
+        SelectRange(FCharPos, std::min(int(FText.size()), FCharPos + value));
+        return;
+    }
+    SetSelecting(false);
+    RefreshContent();
+}
+
+QString TMultilineDibEdit::SelText() const
+{
+    if (!FSelecting)
+        return {};
+    const int n = int(FText.size());
+    const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
+    const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
+    return FText.mid(s0, e0 - s0);
+}
+
+void TMultilineDibEdit::SetTopLine(int value)
+{
+    const int h = RoundHalfEven(LineHeightPx());
+    const int visible = h > 0 ? RoundHalfEven(Height()) / h : 0;
+    const int maxTop = FLines.Count() - visible;
+    const int v = (value < 0 || maxTop < 0) ? 0 : std::min(value, maxTop);
+    if (v == FTopLine)
+        return;
+    FTopLine = v;
+    RefreshContent();
+    FSettingScrollbar = true;
+    FScrollbar->setValue(v);
+    FSettingScrollbar = false;
+}
+
+void TMultilineDibEdit::SetText(const QString& value)
+{
+    FText = value;
+    FCharPos = int(FText.size());
+    // A selection of the old text would name characters the new one does not have.
+    FSelected = QPoint(FCharPos, FCharPos);
+    FSelecting = false;
+    Rewrap();
+    SyncServiceText();
+    ScrollToCaret();
+    RefreshContent();
+    PlaceCaret();
+    DoChange();
+}
+
+void TMultilineDibEdit::Refresh()
+{
+    Rewrap();
+    RefreshContent();
+    FTopLine = 0;
+    ScrollToCaret();
+    PlaceCaret();
+    update();
+}
+
+void TMultilineDibEdit::SetDibFont(TDibFont* dfont, float AScale)
+{
+    FDibCanvas->SetScaleFactor(AScale);
+    FDibCanvas->SetDibFont(dfont);
+    ResizeCanvas();
+}
+
+int TMultilineDibEdit::CalculateContentHeight(const QRectF& ARegion)
+{
+    FLines = WrapLines(*FDibCanvas, FText, ARegion.toRect(), FMargin, LineHeightPx(), true);
+    return RoundHalfEven(double(FLines.Count()) * LineHeightPx());
+}
+
+QImage* TMultilineDibEdit::GetBitmap() { return FDibCanvas->Bitmap(); }
+
+void TMultilineDibEdit::DoChange()
+{
+    if (OnChange)
+        OnChange(this);
+}
+
+// Lines and geometry -----------------------------------------------------------------------------
+
+void TMultilineDibEdit::Rewrap()
+{
+    const QRect r(0, 0, RoundHalfEven(Width()), RoundHalfEven(Height()));
+    // Always broken whole: a box that is not allowed to grow limits what is typed or pasted
+    // (FittingLength), but never drops text that was set from code.
+    FLines = WrapLines(*FDibCanvas, FText, r, FMargin, LineHeightPx(), true);
+    if (FAutoResize) {
+        const int h = RoundHalfEven(double(FLines.Count()) * LineHeightPx()) + 4;
+        if (h != RoundHalfEven(Height())) {
+            FResizeByAutoSize = true;
+            SetHeight(float(h));
+            FResizeByAutoSize = false;
+            if (OnContentResize)
+                OnContentResize(this);
+        }
+    }
+    UpdateScrollbar();
+}
+
+bool TMultilineDibEdit::FitsBox(const QString& text)
+{
+    if (FEnableEnterKey || FAutoResize)
+        return true;
+    QString limited = text;
+    WrapLines(*FDibCanvas, limited, QRect(0, 0, RoundHalfEven(Width()), RoundHalfEven(Height())), FMargin,
+        LineHeightPx(), false);
+    return limited.size() == text.size();
+}
+
+int TMultilineDibEdit::FittingLength(int at, const QString& s)
+{
+    const int n = int(s.size());
+    // A text already beyond the box (set from code) is edited freely; it is only shown in part.
+    if (n == 0 || !FitsBox(FText))
+        return n;
+    const auto fits = [&](int k) {
+        QString t = FText;
+        t.insert(at, QStringView(s).left(k));
+        return FitsBox(t);
+    };
+    if (fits(n))
+        return n;
+    int lo = 0;
+    int hi = n - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    // A line break is never split from its LF.
+    if (lo > 0 && s.at(lo - 1) == QChar('\r'))
+        --lo;
+    return lo;
+}
+
+int TMultilineDibEdit::LineOfChar(int p) const
+{
+    const int count = FLines.Count();
+    for (int i = 0; i < count; ++i) {
+        const int start = LineStart(i);
+        const int end = i + 1 < count ? LineStart(i + 1) : int(FText.size()) + 1;
+        if (p >= start && p < end)
+            return i;
+    }
+    return 0;
+}
+
+float TMultilineDibEdit::AlignOffset(float lineWidth) const
+{
+    const float room = Width() - 2.0f * float(FMargin);
+    switch (FAlignment) {
+    case TTextAlign::Center:
+        return (room - lineWidth) / 2.0f;
+    case TTextAlign::Trailing:
+        return room - lineWidth;
+    case TTextAlign::Leading:
+        break;
+    }
+    return 0;
+}
+
+QPoint TMultilineDibEdit::CaretPointOf(int p)
+{
+    p = std::clamp(p, 0, int(FText.size()));
+    const int i = LineOfChar(p);
+    const QString s = FLines.Items(i);
+    const int t = TrimmedLength(s);
+    // Aligned by the line as it is drawn, without its CR LF.
+    const float w = FDibCanvas->TextWidth(QStringView(s).left(t));
+    const int k = std::clamp(p - LineStart(i), 0, t);
+    const float prefix = k > 0 ? FDibCanvas->TextWidth(QStringView(s).left(k)) : 0.0f;
+    const int x = RoundHalfEven(AlignOffset(w) + prefix);
+    const int y = RoundHalfEven(LineHeightPx()) * (i - FTopLine);
+    return QPoint(x, y);
+}
+
+void TMultilineDibEdit::ScrollToCaret()
+{
+    FCharPos = std::clamp(FCharPos, 0, int(FText.size()));
+    const int i = LineOfChar(FCharPos);
+    FCaretPos = CaretPointOf(FCharPos);
+    const int h = RoundHalfEven(LineHeightPx());
+    const int v = h >= 1 ? RoundHalfEven(Height()) / h - 1 : 1;
+    if (FCaretPos.y() < 0) {
+        SetTopLine(i);
+        FCaretPos = CaretPointOf(FCharPos);
+    } else if (float(h + FCaretPos.y()) > Height()) {
+        SetTopLine(i - v);
+        FCaretPos = CaretPointOf(FCharPos);
+    }
+    PlaceCaret();
+    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+}
+
+void TMultilineDibEdit::PlaceCaret()
+{
+    const float lh = LineHeightPx();
+    if (FCaret->Size() != QSizeF(1, lh))
+        FCaret->SetSize(QSizeF(1, lh));
+    const QPointF at(float(FMargin + FCaretPos.x()), float(FCaretPos.y() + 1));
+    FCaret->SetPos(at);
+    const double bottom = at.y() + FCaret->Size().height();
+    FCaret->SetTemporarilyHidden(bottom < 0 || bottom > Height() || FSelecting);
+}
+
+void TMultilineDibEdit::ShowCaret()
+{
+    if (!FCaret->Visible() && hasFocus() && !FSelecting)
+        FCaret->Show();
+}
+
+void TMultilineDibEdit::HideCaret()
+{
+    if (FCaret->Visible())
+        FCaret->Hide();
+}
+
+void TMultilineDibEdit::UpdateScrollbar()
+{
+    const float lh = LineHeightPx();
+    if (lh == 0)
+        return;
+    const int v = int(std::trunc(Height() / lh));
+    FScrollbar->setGeometry(RoundHalfEven(Width()) - ScrollbarWidth, 0, ScrollbarWidth, RoundHalfEven(Height()));
+    if (FLines.Count() - v < 0) {
+        FScrollbar->hide();
+        return;
+    }
+    FSettingScrollbar = true;
+    FScrollbar->setRange(0, FLines.Count() - v);
+    FScrollbar->setValue(FTopLine);
+    FSettingScrollbar = false;
+    FScrollbar->show();
+}
+
+void TMultilineDibEdit::FontChanged()
+{
+    FDibCanvas->SetFont(FFont);
+    Rewrap();
+    ScrollToCaret();
+}
+
+int TMultilineDibEdit::CharIndexAt(float x, float y)
+{
+    if (FText.isEmpty())
+        return 0;
+    const float lh = LineHeightPx();
+    const int h = RoundHalfEven(lh);
+    if (h <= 0)
+        return 0;
+    const int i = std::max(0, (RoundHalfEven(y + float(FTopLine) * lh) + 2) / h);
+    if (i >= FLines.Count())
+        return int(FText.size());
+    const QString s = FLines.Items(i);
+    const int n = TrimmedLength(s);
+    const float t = x - AlignOffset(FDibCanvas->TextWidth(QStringView(s).left(n)));
+    float sum = 0;
+    for (int k = 0; k < n; ++k) {
+        sum += FDibCanvas->TextWidth(QStringView(s).mid(k, 1));
+        if (sum >= t)
+            return LineStart(i) + k;
+    }
+    return LineStart(i) + n;
+}
+
+void TMultilineDibEdit::SetCaretFromPoint(float x, float y)
+{
+    if (FText.isEmpty() || RoundHalfEven(LineHeightPx()) == 0)
+        return;
+    FCharPos = CharIndexAt(x, y);
+    ScrollToCaret();
+    PlaceCaret();
+}
+
+void TMultilineDibEdit::PanBy(int dy)
+{
+    if (float(std::abs(dy)) >= LineHeightPx())
+        SetTopLine(dy <= 0 ? FTopLine + 1 : FTopLine - 1);
+    FPanning = true;
+}
+
+// Focus ------------------------------------------------------------------------------------------
+
+void TMultilineDibEdit::DoEnter()
+{
+    TControl::DoEnter();
+    FCaret->SetSize(QSizeF(1, LineHeightPx()));
+    ShowCaret();
+    ScrollToCaret();
+    PlaceCaret();
+    SyncServiceText();
+    SyncServiceSelection();
+}
+
+void TMultilineDibEdit::DoExit()
+{
+    TControl::DoExit();
+    HideCaret();
+    if (FSelecting) {
+        SetSelecting(false);
+        RefreshContent();
+    }
+    UpdateHandles();
+}

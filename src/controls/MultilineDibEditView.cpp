@@ -1,0 +1,463 @@
+// The multi-line box's drawing (everything is rendered into its own surface, which painting only
+// stretches onto the widget) and its pointer: caret placement, drag selection, panning by lines,
+// the wheel, double clicks, the long-press magnifier and the two selection handles.
+#include "controls/MultilineDibEdit.h"
+
+#include "controls/GeneralResources.h"
+#include "controls/GestureRecognizer.h"
+#include "controls/MultilineDibEdit_p.h"
+#include "foundation/GeneralTypes.h"
+#include "platform/Rounding.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace multiline_p;
+
+// Drawing ----------------------------------------------------------------------------------------
+
+void TMultilineDibEdit::RefreshContent()
+{
+    RenderContent();
+    update();
+    UpdateHandles();
+}
+
+void TMultilineDibEdit::ResizeCanvas()
+{
+    const float s = FDibCanvas->ScaleFactor();
+    FDibCanvas->SetCanvasSize(RoundHalfEven(Width() * s), RoundHalfEven(Height() * s));
+}
+
+void TMultilineDibEdit::RenderContent()
+{
+    TDibCanvas& dc = *FDibCanvas;
+    if (!dc.BeginScene())
+        return;
+    QPainter* canvas = dc.Canvas();
+    if (!canvas) {
+        dc.EndScene();
+        return;
+    }
+    canvas->save();
+    dc.Clear();
+    DrawBackground();
+    if (FDrawDots)
+        DrawGuideLines();
+    dc.SetOpacity(100);
+    const float lh = LineHeightPx();
+    if (!FText.isEmpty()) {
+        dc.SetTextColor(FTextColor);
+        float y = 0;
+        for (int i = std::max(FTopLine, 0); i < FLines.Count(); ++i) {
+            DrawLine(y, FLines.Items(i));
+            y += lh;
+            if (y > Height())
+                break;
+        }
+        if (FSelecting)
+            DrawSelection();
+    } else if (!FPromptText.isEmpty()) {
+        dc.SetTextColor(FPromptColor);
+        dc.TextOut(float(FMargin), 0, FPromptText);
+    }
+    canvas->restore();
+    dc.EndScene();
+}
+
+void TMultilineDibEdit::DrawLine(float y, const QString& s)
+{
+    const QStringView shown = QStringView(s).left(TrimmedLength(s));
+    const float w = FDibCanvas->TextWidth(shown);
+    FDibCanvas->TextOut(float(FMargin) + AlignOffset(w), y, shown);
+}
+
+void TMultilineDibEdit::DrawSelection()
+{
+    const int s0 = std::min(FSelected.x(), FSelected.y());
+    const int e0 = std::max(FSelected.x(), FSelected.y());
+    if (s0 == e0 || s0 < 0 || e0 > FText.size())
+        return;
+    const QPoint a = CaretPointOf(s0);
+    const QPoint b = CaretPointOf(e0);
+    const float lh = LineHeightPx();
+    const float m = float(FMargin);
+    const float right = Width() - m;
+    TDibCanvas& dc = *FDibCanvas;
+    if (a.y() == b.y()) {
+        dc.FillRect(QRectF(QPointF(m + a.x(), a.y()), QPointF(m + b.x(), a.y() + lh)), FHighlight, 0.4f);
+        return;
+    }
+    dc.FillRect(QRectF(QPointF(m + a.x(), a.y()), QPointF(right, a.y() + lh)), FHighlight, 0.4f);
+    dc.FillRect(QRectF(QPointF(m, a.y() + lh), QPointF(right, b.y())), FHighlight, 0.4f);
+    dc.FillRect(QRectF(QPointF(m, b.y()), QPointF(m + b.x(), b.y() + lh)), FHighlight, 0.4f);
+}
+
+void TMultilineDibEdit::DrawGuideLines()
+{
+    TDibCanvas& dc = *FDibCanvas;
+    QPainter* canvas = dc.Canvas();
+    const float scale = dc.ScaleFactor();
+    QPen pen(QColor::fromRgba(RGBToAlphaColor(FDotColor)));
+    pen.setStyle(Qt::DotLine);
+    pen.setWidthF(scale);
+    canvas->save();
+    canvas->setPen(pen);
+    canvas->setOpacity(0.5);
+    // The pitch of the lines from the top of the box; they do not scroll with the text.
+    const double step = double(LineHeightPx()) * scale;
+    const double bottom = double(Height()) * scale;
+    double y = dc.Baseline() + scale;
+    do {
+        canvas->drawLine(QPointF(0, y), QPointF(Width() * scale, y));
+        y += step;
+    } while (step > 0 && y <= bottom);
+    canvas->restore();
+}
+
+void TMultilineDibEdit::DrawBackground()
+{
+    TDibCanvas& dc = *FDibCanvas;
+    bool hasFill = FFill.Kind != TBrushKind::None;
+    const bool hasStroke = FStroke.Kind != TBrushKind::None;
+    QRectF r = LocalRect();
+    // A stroke thicker than the box collapses the box to a line of the stroke.
+    float thickness = FStroke.Thickness;
+    if (hasStroke && thickness > r.width()) {
+        hasFill = false;
+        thickness = float(std::min(r.width(), r.height()));
+        r.setLeft(r.left() + r.right());
+        r.setRight(r.left() + 0.01);
+    }
+    if (hasStroke && thickness > r.height()) {
+        hasFill = false;
+        thickness = float(std::min(r.width(), r.height()));
+        r.setTop(r.top() + r.bottom());
+        r.setBottom(r.top() + 0.01);
+    }
+    const auto fill = [&](const QRectF& rect) {
+        if (FFill.Kind == TBrushKind::Bitmap && !FFill.Bitmap.isNull())
+            dc.DrawBitmap(FFill.Bitmap, rect, 1.0f);
+        else
+            dc.FillRect(rect, FXRadius, FYRadius, FCorners, FFill.Color, 1.0f);
+    };
+    if (FSides == AllSides) {
+        if (hasFill)
+            fill(r);
+        if (hasStroke)
+            dc.Rectangle(r, FXRadius, FYRadius, FCorners, FStroke.Color, RoundHalfEven(thickness), 1.0f, FCornerType);
+        return;
+    }
+    // The missing sides reach outwards, so the fill shows no edge there.
+    const double d = r.left();
+    QRectF open = r;
+    if (!FSides.testFlag(TSide::Top))
+        open.setTop(open.top() - d);
+    if (!FSides.testFlag(TSide::Left))
+        open.setLeft(open.left() - d);
+    if (!FSides.testFlag(TSide::Bottom))
+        open.setBottom(open.bottom() + d);
+    if (!FSides.testFlag(TSide::Right))
+        open.setRight(open.right() + d);
+    if (hasFill)
+        fill(open);
+    if (hasStroke) {
+        const double half = thickness / 2.0;
+        const QRectF shape = LocalRect().adjusted(half, half, -half, -half);
+        dc.DrawRectSides(shape, FXRadius, FYRadius, FCorners, FStroke.Color, FSides, RoundHalfEven(thickness), 1.0f,
+            FCornerType);
+    }
+}
+
+void TMultilineDibEdit::Paint(QPainter& painter)
+{
+    FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
+        AbsoluteOpacity());
+    FCaret->Paint(painter);
+}
+
+void TMultilineDibEdit::DoPaint(QPainter& /*painter*/) { }
+
+void TMultilineDibEdit::Resize()
+{
+    TControl::Resize();
+    ResizeCanvas();
+    FTopLine = 0;
+    if (!FResizeByAutoSize)
+        Rewrap();
+    else
+        UpdateScrollbar();
+    RefreshContent();
+    ScrollToCaret();
+    PlaceCaret();
+    UpdateHandleBounds();
+}
+
+// Pointer ----------------------------------------------------------------------------------------
+
+void TMultilineDibEdit::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y)
+{
+    TControl::MouseDown(button, shift, x, y);
+    if (shift.testFlag(TShiftFlag::Double))
+        return;
+    EndSelection();
+    SetCaretFromPoint(x, y);
+    QPointer<TMultilineDibEdit> self(this);
+    GlobalGestureRecognizer().MouseDown(x, y, [self](QObject*) {
+        if (self)
+            self->ShowMagnifier();
+    });
+    FIsLeftDown = true;
+    FOldMouseY = y;
+}
+
+void TMultilineDibEdit::MouseMove(TShiftState shift, float x, float y)
+{
+    TControl::MouseMove(shift, x, y);
+    if (!FIsLeftDown)
+        return;
+    const int n = FLines.Count();
+    const int h = RoundHalfEven(LineHeightPx());
+    const int v = h > 0 ? RoundHalfEven(Height()) / h : 0;
+    const bool glass = FGlass && FGlass->isVisible();
+    if (FSelecting) {
+        ExtendDragSelection(x, y);
+    } else if (glass || n - v < 1) {
+        if (glass) {
+            SetCaretFromPoint(x, y);
+            const QPointF local(FCaretPos.x() - FGlass->width() / 2.0, FCaretPos.y() - FGlass->height() + 8.0);
+            FGlass->move((OverlayOffset() + local).toPoint());
+        } else {
+            BeginDragSelection(x, y);
+        }
+    } else {
+        // Measured from the press: a drag held a line height away keeps scrolling a line a move.
+        const int dy = RoundHalfEven(y - FOldMouseY);
+        if (dy < 0) {
+            if (FTopLine < n - v)
+                PanBy(dy);
+            else if (!FPanning)
+                BeginDragSelection(x, y);
+        } else if (dy > 0) {
+            if (FTopLine >= 1)
+                PanBy(dy);
+            else if (!FPanning)
+                BeginDragSelection(x, y);
+        }
+    }
+    GlobalGestureRecognizer().MouseMove(x, y);
+}
+
+void TMultilineDibEdit::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y)
+{
+    const bool wasDown = FIsLeftDown;
+    FIsLeftDown = false;
+    TControl::MouseUp(button, shift, x, y);
+    if (wasDown)
+        GlobalGestureRecognizer().MouseUp(x, y);
+    if (FGlass)
+        FGlass->hide();
+    FPanning = false;
+    if (FSelecting)
+        FTextService->EndSelection();
+}
+
+void TMultilineDibEdit::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
+{
+    TControl::MouseWheel(shift, wheelDelta, handled);
+    const float lh = LineHeightPx();
+    if (lh == 0 || Height() / lh > float(FLines.Count()))
+        return;
+    const int old = FTopLine;
+    SetTopLine(wheelDelta < 1 ? old + 1 : old - 1);
+    FCaretPos.setY(FCaretPos.y() - (FTopLine - old) * int(std::trunc(lh)));
+    PlaceCaret();
+    handled = true;
+}
+
+void TMultilineDibEdit::DblClick()
+{
+    // Selected first, so that OnDblClick finds the word in SelText.
+    SelectWordAtCaret();
+    TControl::DblClick();
+}
+
+void TMultilineDibEdit::BeginDragSelection(float x, float y)
+{
+    const int old = FCharPos;
+    SetCaretFromPoint(x, y);
+    if (FCharPos == old)
+        return;
+    FSelecting = true;
+    FSelected = QPoint(old, FCharPos);
+    PlaceCaret();
+    RefreshContent();
+    FTextService->BeginSelection();
+}
+
+void TMultilineDibEdit::ExtendDragSelection(float x, float y)
+{
+    SetCaretFromPoint(x, y);
+    FSelected.setY(FCharPos);
+    RefreshContent();
+}
+
+void TMultilineDibEdit::ShowMagnifier()
+{
+    if (!EnsureHandles())
+        return;
+    const QPointF local(FCaretPos.x() - FGlass->width() / 2.0, FCaretPos.y() - FGlass->height() + 8.0);
+    FGlass->move((OverlayOffset() + local).toPoint());
+    FGlass->SetZoomRegionCenter(QPointF(0, (FCaretPos.y() - local.y()) / 2.0 + 8.0));
+    FGlass->show();
+    FGlass->raise();
+}
+
+// Handles ----------------------------------------------------------------------------------------
+
+QWidget* TMultilineDibEdit::OverlayParent() const
+{
+    // Children of the box would be clipped to it; the handles stand above and below it.
+    QWidget* w = window();
+    return w && w != this ? w : const_cast<TMultilineDibEdit*>(this);
+}
+
+QPointF TMultilineDibEdit::OverlayOffset() const
+{
+    const QWidget* overlay = OverlayParent();
+    return overlay == this ? QPointF(0, 0) : QPointF(mapTo(overlay, QPoint(0, 0)));
+}
+
+bool TMultilineDibEdit::EnsureHandles()
+{
+    QWidget* overlay = OverlayParent();
+    if (!FStartSelector)
+        CreateHandles();
+    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
+             static_cast<QWidget*>(FGlass.data()) })
+        if (w && w->parentWidget() != overlay) {
+            w->setParent(overlay);
+            w->hide();
+        }
+    return FStartSelector && FEndSelector && FGlass;
+}
+
+void TMultilineDibEdit::CreateHandles()
+{
+    QWidget* overlay = OverlayParent();
+    TDEXImage* picture = GeneralResources()->dexSelector;
+    const auto make = [&](int frame) {
+        auto* handle = new TSelectionControl(overlay);
+        handle->setCursor(Qt::PointingHandCursor);
+        handle->SetPicture(picture);
+        handle->SetFrameIndex(frame);
+        handle->SetCanResize(false);
+        handle->SetUseCustomBounds(true);
+        handle->hide();
+        handle->OnChange = [this](TControl*) { HandleChanged(); };
+        handle->OnStartMoving = [this](TControl*, float, float, bool& go) { HandleStartMoving(go); };
+        return handle;
+    };
+    FStartSelector = make(0);
+    FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
+    FEndSelector = make(1);
+    FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
+    FGlass = new TMagnifierGlass(overlay, this);
+    FGlass->SetLoupeScale(1.5f);
+    FGlass->SetZoomRegionCenter(QPointF(0, 36));
+    FGlass->SourceImage = [this]() -> const QImage* { return FDibCanvas->Bitmap(); };
+    FGlass->SourceScale = [this] { return FDibCanvas->ScaleFactor(); };
+    FGlass->hide();
+    UpdateHandleBounds();
+}
+
+void TMultilineDibEdit::UpdateHandleBounds()
+{
+    if (!FStartSelector || !FEndSelector)
+        return;
+    const double w = FStartSelector->Width();
+    const double h = FStartSelector->Height();
+    const QPointF o = OverlayOffset();
+    const QRectF bounds(QPointF(-w / 2, 5 - h) + o, QPointF(Width() + w / 2, Height() + 2 * h / 3) + o);
+    FStartSelector->SetCustomBounds(bounds);
+    FEndSelector->SetCustomBounds(bounds);
+}
+
+void TMultilineDibEdit::UpdateHandles()
+{
+    if (!FStartSelector && (!FSelecting || !hasFocus()))
+        return;
+    if (!EnsureHandles())
+        return;
+    if (!FSelecting || !hasFocus()) {
+        FStartSelector->hide();
+        FEndSelector->hide();
+        return;
+    }
+    UpdateHandleBounds();
+    const QPoint a = CaretPointOf(std::min(FSelected.x(), FSelected.y()));
+    const QPoint b = CaretPointOf(std::max(FSelected.x(), FSelected.y()));
+    const QPointF o = OverlayOffset();
+    const double sh = FStartSelector->Height();
+    const auto place = [&](TSelectionControl* handle, const QPointF& local) {
+        handle->SetPosition(local + o);
+        const bool meets = QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(LocalRect());
+        handle->setVisible(meets);
+        if (meets)
+            handle->raise();
+    };
+    place(FStartSelector, QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh));
+    place(FEndSelector,
+        QPointF(FMargin + b.x() - FEndSelector->Width() / 2.0, b.y() + LineHeightPx() - 1.0 / 3.0 * sh));
+}
+
+void TMultilineDibEdit::HandleStartMoving(bool& /*continueMove*/)
+{
+    if (FSelecting && FSelected.x() > FSelected.y())
+        FSelected = QPoint(FSelected.y(), FSelected.x());
+}
+
+void TMultilineDibEdit::StartHandleTracked()
+{
+    const QPointF p = FStartSelector->Position() - OverlayOffset();
+    const int x = RoundHalfEven(p.x() + FStartSelector->Width() / 2.0);
+    const int y = RoundHalfEven(p.y() + FStartSelector->Height() - 2.0);
+    // The selection made with the handles never becomes empty.
+    const int i = std::min(CharIndexAt(float(x), float(y)), FSelected.y() - 1);
+    if (i == FSelected.x())
+        return;
+    FSelected.setX(std::max(i, 0));
+    RefreshContent();
+    update();
+    SetCaretFromPoint(float(x), float(y));
+}
+
+void TMultilineDibEdit::EndHandleTracked()
+{
+    const QPointF p = FEndSelector->Position() - OverlayOffset();
+    const int x = RoundHalfEven(p.x() + FEndSelector->Width() / 2.0);
+    const int y = RoundHalfEven(p.y() + 5.0);
+    const int i = std::min(std::max(CharIndexAt(float(x), float(y)), FSelected.x() + 1), int(FText.size()));
+    if (i == FSelected.y())
+        return;
+    FSelected.setY(i);
+    RefreshContent();
+    update();
+    SetCaretFromPoint(float(x), float(y));
+}
+
+void TMultilineDibEdit::HandleChanged()
+{
+    UpdateHandles();
+    SyncServiceSelection();
+}
+
+void TMultilineDibEdit::moveEvent(QMoveEvent* event)
+{
+    TControl::moveEvent(event);
+    if (FStartSelector)
+        UpdateHandles();
+}
