@@ -7,6 +7,7 @@
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "BenchSupport.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -17,11 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -175,24 +173,6 @@ BENCHMARK(BM_QListViewScreenful)->Unit(benchmark::kMicrosecond);
 void BM_QListViewRowStep(benchmark::State& state) { QListViewScroll(state, 1); }
 BENCHMARK(BM_QListViewRowStep)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration (the median when repeated, as the machine's load
-// varies) so the ratios can be printed after the table.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> Times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,15 +188,8 @@ int main(int argc, char** argv)
     TablePath();
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ratio = [&](const char* ours, const char* peer, const char* goal) {
-        const auto a = reporter.Times.find(ours);
-        const auto b = reporter.Times.find(peer);
-        if (a == reporter.Times.end() || b == reporter.Times.end() || b->second <= 0)
-            return;
-        std::printf("%s / %s = %.3f (%s)\n", ours, peer, a->second / b->second, goal);
-    };
-    ratio("BM_ODFListScreenful", "BM_QListViewScreenful", "goal <= 1.0, every row new");
-    ratio("BM_ODFListRowStep", "BM_QListViewRowStep", "goal <= 1.0, one new row a step");
+    reporter.PrintRatio("BM_ODFListScreenful", "BM_QListViewScreenful", "goal <= 1.0, every row new");
+    reporter.PrintRatio("BM_ODFListRowStep", "BM_QListViewRowStep", "goal <= 1.0, one new row a step");
     benchmark::Shutdown();
     return 0;
 }

@@ -89,16 +89,6 @@ TAdvSpinBox* MakeSpinBox(QWidget* parent, int y)
     return box;
 }
 
-// The marker pictures are the colour selector frame's, taken once from a frame of its own.
-const QImage& FramePicture(bool indicator)
-{
-    static const std::pair<QImage, QImage> pictures = [] {
-        TColorSelectorFrm frame;
-        return std::pair(frame.imgPick()->Bitmap(), frame.Indicator()->Bitmap());
-    }();
-    return indicator ? pictures.second : pictures.first;
-}
-
 // Delphi-style integer text: "$" and up to 32 bits of hexadecimal digits, or a signed 32-bit
 // decimal number taken as its bit pattern.
 bool ParseNumber(QStringView text, std::uint32_t& value)
@@ -257,7 +247,7 @@ void TColorEditor::FormCreate()
     FColor = 0xFF000000;
     FColorOld->SetColor(0xFF000000);
     FColorNew->SetColor(0xFF000000);
-    BuildColorBm();
+    FColorBm = colorframe::PickerPicture(FSize);
     NoUpdateValue = false;
     NoUpdateColor = false;
     FUpdatingValues = false;
@@ -342,7 +332,7 @@ void TColorEditor::BuildForm()
     FImgPick = new colorframe::TImage(FColorPicker);
     FImgPick->SetBounds(128, 112, 20, 20);
     FImgPick->SetHitTest(false);
-    FImgPick->SetBitmap(FramePicture(false));
+    FImgPick->SetBitmap(colorframe::PickMarkerPicture());
 
     FColorBar = new TControl(FTabCustom);
     FColorBar->SetBounds(286, 12, 36, 256);
@@ -357,7 +347,7 @@ void TColorEditor::BuildForm()
     FIndicator = new colorframe::TImage(FTabCustom);
     FIndicator->SetBounds(327, 12, 16, 16);
     FIndicator->SetHitTest(false);
-    FIndicator->SetBitmap(FramePicture(true));
+    FIndicator->SetBitmap(colorframe::IndicatorPicture());
 
     TPanelStroke groupStroke;
     groupStroke.Color = 0xFF626262;
@@ -541,8 +531,8 @@ void TColorEditor::RefreshStep()
     FEdBlue->SetValue(FColor & 0xFF);
     FEdAlpha->SetValue(FColor >> 24);
     FAlphaTrackBar1->SetValue(double(FColor >> 24) / 255.0);
-    PlaceIndicator(l);
-    PlacePickMarker(Near(FEdHue->Value()), Near(FEdSat->Value()));
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
+    colorframe::PlacePickMarker(*FImgPick, Near(FEdHue->Value()), Near(FEdSat->Value()), FSize);
     ValueStep();
     FUpdatingValues = updating;
 }
@@ -561,7 +551,7 @@ void TColorEditor::PickerStep(int h, int l, int s)
 
 void TColorEditor::BarStep(float y)
 {
-    const int l = std::clamp(FSize * ((255 - Near(y)) / FSize), 0, 255);
+    const int l = colorframe::PickedLum(y, FSize);
     FColor = FieldsHSLColor(l);
     const bool updating = FUpdatingValues;
     FUpdatingValues = true;
@@ -570,7 +560,7 @@ void TColorEditor::BarStep(float y)
     FEdBlue->SetValue(FColor & 0xFF);
     FEdLum->SetValue(l);
     FUpdatingValues = updating;
-    PlaceIndicator(l);
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
     FColorNew->SetColor(FColor);
     ValueStep();
     FCbStdColors->setCurrentIndex(-1);
@@ -589,53 +579,14 @@ void TColorEditor::ValueStep()
     NoUpdateColor = false;
 }
 
-void TColorEditor::PlacePickMarker(int h, int s)
-{
-    const QRectF b = FImgPick->BoundsRect();
-    if (FSize == 1)
-        FImgPick->SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
-    else
-        FImgPick->SetBounds(
-            float(h + FSize / 2 - 9), float(FSize / 2 - s + 246), float(b.width()), float(b.height()));
-}
-
-void TColorEditor::PlaceIndicator(int l)
-{
-    const int fromTop = FSize == 1 ? 255 - l : 255 - l - FSize / 2;
-    const QRectF b = FIndicator->BoundsRect();
-    const double top = fromTop + FColorBar->Position().y() - b.height() / 2;
-    FIndicator->SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
-}
-
 void TColorEditor::LevelStep(int v)
 {
     if (v < 1 || v == FSize)
         return;
     FSize = v;
-    BuildColorBm();
+    FColorBm = colorframe::PickerPicture(FSize);
     FColorPicker->update();
     FColorBar->update();
-}
-
-void TColorEditor::BuildColorBm()
-{
-    FColorBm = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
-    if (FSize == 1) {
-        for (int y = 0; y <= 255; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(FColorBm.scanLine(255 - y));
-            for (int x = 0; x <= 255; ++x)
-                line[x] = HSLtoRGB(x / 255.0f, y / 255.0f, 0.5f);
-        }
-        return;
-    }
-    FColorBm.fill(Qt::black);
-    QPainter p(&FColorBm);
-    const int L = FSize;
-    const int m = 256 / L;
-    for (int i = 0; i <= m; ++i)
-        for (int j = 0; j <= m; ++j)
-            p.fillRect(QRect(QPoint(L * i, (m - j) * L), QPoint(L * i + L - 1, (m - j + 1) * L - 1)),
-                QColor::fromRgba(HSLtoRGB(L * i / 255.0f, L * j / 255.0f, 0.5f)));
 }
 
 // Handlers --------------------------------------------------------------------------------
@@ -652,7 +603,8 @@ void TColorEditor::ColorPickerMouseDown(float X, float Y)
 {
     if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
         return;
-    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
+    PickerStep(hs.x(), 128, hs.y());
     FCbStdColors->setCurrentIndex(-1);
 }
 
@@ -662,31 +614,14 @@ void TColorEditor::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
         return;
     X = std::clamp(X, 0.0f, FColorPicker->Width());
     Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
+    PickerStep(hs.x(), 128, hs.y());
     FCbStdColors->setCurrentIndex(-1);
 }
 
 void TColorEditor::ColorBarPaint(QPainter& canvas)
 {
-    int h = 0;
-    int l = 0;
-    int s = 0;
-    SplitColor(FColor, h, l, s);
-    const double w = FColorBar->Width();
-    canvas.save();
-    canvas.setOpacity(1.0);
-    if (FSize == 1) {
-        for (int n = 0; n <= 255; ++n)
-            canvas.fillRect(QRectF(QPointF(0, 255 - n), QPointF(w, 256 - n)),
-                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, n / 255.0f)));
-    } else {
-        const int L = FSize;
-        const int m = 255 / L;
-        for (int i = 0; i <= m; ++i)
-            canvas.fillRect(QRectF(QPointF(0, (m - i) * L), QPointF(w, (m - i + 1) * L)),
-                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, i * L / 255.0f)));
-    }
-    canvas.restore();
+    colorframe::PaintLuminanceBar(canvas, FColorBar->Width(), FColor, FSize);
 }
 
 void TColorEditor::AlphaTrackBar1Change()

@@ -88,7 +88,6 @@ private:
     void BuildForm();
     void BuildLayout1(QWidget* layout1);
     void FormCreate();
-    void BuildColorBm();
 
     void SetStep(std::uint32_t c);
     void RefreshStep();
@@ -96,8 +95,6 @@ private:
     void BarStep(float y);
     void ValueStep();
     void LevelStep(int v);
-    void PlacePickMarker(int h, int s);
-    void PlaceIndicator(int l);
     int AlphaByte() const;
     // The colour of the hue, saturation and luminance fields with the alpha bar's alpha.
     std::uint32_t FieldsHSLColor(int l) const;

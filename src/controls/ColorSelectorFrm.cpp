@@ -58,43 +58,6 @@ void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(Rgb
 
 int Near(float v) { return RoundHalfEven(double(v)); }
 
-// The marker of the picker: a white ring in a dark outline, 20 x 20 logical units.
-QImage PickMarkerPicture()
-{
-    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 6));
-    p.drawEllipse(QRectF(8, 8, 24, 24));
-    p.setPen(QPen(Qt::white, 3));
-    p.drawEllipse(QRectF(8, 8, 24, 24));
-    p.end();
-    image.setDevicePixelRatio(2.0);
-    return image;
-}
-
-// The arrow beside the luminance bar, pointing at it, 16 x 16 logical units.
-QImage IndicatorPicture()
-{
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath arrow;
-    arrow.moveTo(3, 16);
-    arrow.lineTo(28, 4);
-    arrow.lineTo(28, 28);
-    arrow.closeSubpath();
-    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
-    p.setBrush(Qt::white);
-    p.drawPath(arrow);
-    p.end();
-    image.setDevicePixelRatio(2.0);
-    return image;
-}
-
 // A panel that fills its page, under the page's controls.
 TAdvPanel* PagePanel(QWidget* page)
 {
@@ -131,6 +94,112 @@ std::uint32_t HSLtoRGB(float H, float S, float L)
     }
     return 0xFF000000u | (std::uint32_t(ChannelOf(r)) << 16) | (std::uint32_t(ChannelOf(g)) << 8)
         | std::uint32_t(ChannelOf(b));
+}
+
+// The custom page's pictures ------------------------------------------------------------
+
+QImage colorframe::PickerPicture(int level)
+{
+    QImage bm(256, 256, QImage::Format_ARGB32_Premultiplied);
+    if (level == 1) {
+        for (int y = 0; y <= 255; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bm.scanLine(255 - y));
+            for (int x = 0; x <= 255; ++x)
+                line[x] = HSLtoRGB(x / 255.0f, y / 255.0f, 0.5f);
+        }
+        return bm;
+    }
+    bm.fill(Qt::black);
+    QPainter p(&bm);
+    const int L = level;
+    const int m = 256 / L;
+    for (int i = 0; i <= m; ++i)
+        for (int j = 0; j <= m; ++j)
+            p.fillRect(QRect(QPoint(L * i, (m - j) * L), QPoint(L * i + L - 1, (m - j + 1) * L - 1)),
+                QColor::fromRgba(HSLtoRGB(L * i / 255.0f, L * j / 255.0f, 0.5f)));
+    return bm;
+}
+
+QImage colorframe::PickMarkerPicture()
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 6));
+    p.drawEllipse(QRectF(8, 8, 24, 24));
+    p.setPen(QPen(Qt::white, 3));
+    p.drawEllipse(QRectF(8, 8, 24, 24));
+    p.end();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+QImage colorframe::IndicatorPicture()
+{
+    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrow;
+    arrow.moveTo(3, 16);
+    arrow.lineTo(28, 4);
+    arrow.lineTo(28, 28);
+    arrow.closeSubpath();
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 2));
+    p.setBrush(Qt::white);
+    p.drawPath(arrow);
+    p.end();
+    image.setDevicePixelRatio(2.0);
+    return image;
+}
+
+void colorframe::PaintLuminanceBar(QPainter& canvas, double width, std::uint32_t color, int level)
+{
+    int h = 0;
+    int l = 0;
+    int s = 0;
+    SplitColor(color, h, l, s);
+    canvas.save();
+    canvas.setOpacity(1.0);
+    if (level == 1) {
+        for (int n = 0; n <= 255; ++n)
+            canvas.fillRect(QRectF(QPointF(0, 255 - n), QPointF(width, 256 - n)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, n / 255.0f)));
+    } else {
+        const int L = level;
+        const int m = 255 / L;
+        for (int i = 0; i <= m; ++i)
+            canvas.fillRect(QRectF(QPointF(0, (m - i) * L), QPointF(width, (m - i + 1) * L)),
+                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, i * L / 255.0f)));
+    }
+    canvas.restore();
+}
+
+QPoint colorframe::PickedHueSat(float x, float y, int level)
+{
+    return QPoint(level * (Near(x) / level) - 1, (256 / level - Near(y) / level) * level - 1);
+}
+
+int colorframe::PickedLum(float y, int level) { return std::clamp(level * ((255 - Near(y)) / level), 0, 255); }
+
+void colorframe::PlacePickMarker(TImage& marker, int h, int s, int level)
+{
+    const QRectF b = marker.BoundsRect();
+    if (level == 1)
+        marker.SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
+    else
+        marker.SetBounds(
+            float(h + level / 2 - 9), float(level / 2 - s + 246), float(b.width()), float(b.height()));
+}
+
+void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int level)
+{
+    const int fromTop = level == 1 ? 255 - l : 255 - l - level / 2;
+    const QRectF b = marker.BoundsRect();
+    const double top = fromTop + bar.Position().y() - b.height() / 2;
+    marker.SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
 }
 
 // The list of previous colours ---------------------------------------------------------------
@@ -180,7 +249,7 @@ TColorSelectorFrm::TColorSelectorFrm(QWidget* AOwner)
     FSize = 1;
     FColor = 0xFF000000;
     FColorNew->SetColor(0xFF000000);
-    BuildColorBm();
+    FColorBm = colorframe::PickerPicture(FSize);
 }
 
 TColorSelectorFrm::~TColorSelectorFrm() = default;
@@ -233,7 +302,7 @@ void TColorSelectorFrm::BuildForm()
     FImgPick = new colorframe::TImage(FColorPicker);
     FImgPick->SetBounds(128, 112, 20, 20);
     FImgPick->SetHitTest(false);
-    FImgPick->SetBitmap(PickMarkerPicture());
+    FImgPick->SetBitmap(colorframe::PickMarkerPicture());
 
     FColorBar = new TControl(FTabCustom);
     FColorBar->SetBounds(275, 9, 36, 256);
@@ -247,7 +316,7 @@ void TColorSelectorFrm::BuildForm()
     FIndicator = new colorframe::TImage(FTabCustom);
     FIndicator->SetBounds(311, 10, 16, 16);
     FIndicator->SetHitTest(false);
-    FIndicator->SetBitmap(IndicatorPicture());
+    FIndicator->SetBitmap(colorframe::IndicatorPicture());
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
     FLbAlpha->SetBounds(14, 268, 43, 19);
@@ -349,8 +418,8 @@ void TColorSelectorFrm::UpdateStep()
     FColorBar->update();
     FColorNew->SetColor(FColor);
     FAlphaTrackBar1->SetValue(double(FColor >> 24) / 255.0);
-    PlaceIndicator(l);
-    PlacePickMarker(h, s);
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
+    colorframe::PlacePickMarker(*FImgPick, h, s, FSize);
     if (OnChanged)
         OnChanged(this);
 }
@@ -377,34 +446,16 @@ void TColorSelectorFrm::PickerStep(int h, int l, int s)
 
 void TColorSelectorFrm::BarStep(float y)
 {
-    const int l = std::clamp(FSize * ((255 - Near(y)) / FSize), 0, 255);
+    const int l = colorframe::PickedLum(y, FSize);
     int h = 0;
     int oldL = 0;
     int s = 0;
     SplitColor(FColor, h, oldL, s);
     FColor = (HSLtoRGB(h / 255.0f, s / 255.0f, l / 255.0f) & 0x00FFFFFFu) | (std::uint32_t(AlphaByte()) << 24);
-    PlaceIndicator(l);
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
     FColorNew->SetColor(FColor);
     if (OnChanged)
         OnChanged(this);
-}
-
-void TColorSelectorFrm::PlacePickMarker(int h, int s)
-{
-    const QRectF b = FImgPick->BoundsRect();
-    if (FSize == 1)
-        FImgPick->SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
-    else
-        FImgPick->SetBounds(
-            float(h + FSize / 2 - 9), float(FSize / 2 - s + 246), float(b.width()), float(b.height()));
-}
-
-void TColorSelectorFrm::PlaceIndicator(int l)
-{
-    const int fromTop = FSize == 1 ? 255 - l : 255 - l - FSize / 2;
-    const QRectF b = FIndicator->BoundsRect();
-    const double top = fromTop + FColorBar->Position().y() - b.height() / 2;
-    FIndicator->SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
 }
 
 void TColorSelectorFrm::opLevel01Change(bool checked, int tag)
@@ -419,31 +470,9 @@ void TColorSelectorFrm::LevelStep(int v)
     if (v < 1 || v == FSize)
         return;
     FSize = v;
-    BuildColorBm();
+    FColorBm = colorframe::PickerPicture(FSize);
     FColorPicker->update();
     FColorBar->update();
-}
-
-void TColorSelectorFrm::BuildColorBm()
-{
-    FColorBm = QImage(256, 256, QImage::Format_ARGB32_Premultiplied);
-    if (FSize == 1) {
-        // Hue grows to the right, saturation upwards.
-        for (int y = 0; y <= 255; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(FColorBm.scanLine(255 - y));
-            for (int x = 0; x <= 255; ++x)
-                line[x] = HSLtoRGB(x / 255.0f, y / 255.0f, 0.5f);
-        }
-        return;
-    }
-    FColorBm.fill(Qt::black);
-    QPainter p(&FColorBm);
-    const int L = FSize;
-    const int m = 256 / L;
-    for (int i = 0; i <= m; ++i)
-        for (int j = 0; j <= m; ++j)
-            p.fillRect(QRect(QPoint(L * i, (m - j) * L), QPoint(L * i + L - 1, (m - j + 1) * L - 1)),
-                QColor::fromRgba(HSLtoRGB(L * i / 255.0f, L * j / 255.0f, 0.5f)));
 }
 
 // Handlers --------------------------------------------------------------------------------
@@ -460,7 +489,8 @@ void TColorSelectorFrm::ColorPickerMouseDown(float X, float Y)
 {
     if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
         return;
-    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
+    PickerStep(hs.x(), 128, hs.y());
 }
 
 void TColorSelectorFrm::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
@@ -469,30 +499,13 @@ void TColorSelectorFrm::ColorPickerMouseMove(TShiftState Shift, float X, float Y
         return;
     X = std::clamp(X, 0.0f, FColorPicker->Width());
     Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    PickerStep(FSize * (Near(X) / FSize) - 1, 128, (256 / FSize - Near(Y) / FSize) * FSize - 1);
+    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
+    PickerStep(hs.x(), 128, hs.y());
 }
 
 void TColorSelectorFrm::ColorBarPaint(QPainter& canvas)
 {
-    int h = 0;
-    int l = 0;
-    int s = 0;
-    SplitColor(FColor, h, l, s);
-    const double w = FColorBar->Width();
-    canvas.save();
-    canvas.setOpacity(1.0);
-    if (FSize == 1) {
-        for (int n = 0; n <= 255; ++n)
-            canvas.fillRect(QRectF(QPointF(0, 255 - n), QPointF(w, 256 - n)),
-                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, n / 255.0f)));
-    } else {
-        const int L = FSize;
-        const int m = 255 / L;
-        for (int i = 0; i <= m; ++i)
-            canvas.fillRect(QRectF(QPointF(0, (m - i) * L), QPointF(w, (m - i + 1) * L)),
-                QColor::fromRgba(HSLtoRGB(h / 255.0f, s / 255.0f, i * L / 255.0f)));
-    }
-    canvas.restore();
+    colorframe::PaintLuminanceBar(canvas, FColorBar->Width(), FColor, FSize);
 }
 
 void TColorSelectorFrm::AlphaTrackBar1Change()

@@ -6,6 +6,7 @@
 #include "controls/ColorSelectorFrmParts.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QWidget>
 
 #include <array>
@@ -20,6 +21,27 @@ class TTimer;
 // The framework's HSL conversion: hue, saturation and lightness as fractions (values outside
 // 0 ... 1 are clamped; hue 0 is red) to an opaque alpha colour 0xAARRGGBB.
 std::uint32_t HSLtoRGB(float H, float S, float L);
+
+// The custom page's pictures and marker placing, shared with the colour editor, whose custom page
+// works the same way. level is the block size of the picker and the bar, 1 or more.
+namespace colorframe {
+
+// The picker's picture, 256 x 256: hue grows to the right, saturation upwards, in level blocks.
+QImage PickerPicture(int level);
+// The marker of the picker: a white ring in a dark outline, 20 x 20 logical units.
+QImage PickMarkerPicture();
+// The arrow beside the luminance bar, pointing at it, 16 x 16 logical units.
+QImage IndicatorPicture();
+// The luminance bar for the hue and saturation of an alpha colour, width wide and 256 high.
+void PaintLuminanceBar(QPainter& canvas, double width, std::uint32_t color, int level);
+// The hue (x) and saturation (y) of a point on the picker, snapped to the blocks; not clamped.
+QPoint PickedHueSat(float x, float y, int level);
+// The luminance for a point y on the bar, snapped to the blocks and clamped to 0 ... 255.
+int PickedLum(float y, int level);
+// Moves the ring over hue h and saturation s, and the arrow beside luminance l on bar.
+void PlacePickMarker(TImage& marker, int h, int s, int level);
+void PlaceIndicator(TImage& marker, const TControl& bar, int l, int level);
+} // namespace colorframe
 
 class TColorSelectorFrm : public QWidget {
 public:
@@ -82,12 +104,9 @@ public:
 
 private:
     void BuildForm();
-    void BuildColorBm();
     void UpdateStep();
     void PickerStep(int h, int l, int s);
     void BarStep(float y);
-    void PlacePickMarker(int h, int s);
-    void PlaceIndicator(int l);
     void LevelStep(int v);
     int AlphaByte() const;
 

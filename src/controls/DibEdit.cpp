@@ -1,23 +1,11 @@
 #include "controls/DibEdit.h"
 
 #include "controls/DibEditMagnifier.h"
+#include "controls/DibEditShared.h"
 #include "controls/SelectionControl.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
-
-namespace {
-
-// Word moves stop at spaces, no-break spaces and Unicode space, line and paragraph separators.
-bool IsSeparator(QChar c)
-{
-    if (c == QChar(' ') || c == QChar(0xA0))
-        return true;
-    const QChar::Category k = c.category();
-    return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
-}
-
-} // namespace
 
 TCustomDibEdit::TCustomDibEdit(QWidget* parent)
     : TControl(parent)
@@ -40,10 +28,7 @@ TCustomDibEdit::TCustomDibEdit(QWidget* parent)
 
 TCustomDibEdit::~TCustomDibEdit()
 {
-    // The handles and the glass may live in the window rather than in the box.
-    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
-             static_cast<QWidget*>(FGlass.data()) })
-        delete w;
+    DeleteEditHandles({ FStartSelector, FEndSelector, FGlass });
 }
 
 // Properties ---------------------------------------------------------------------------------
@@ -139,14 +124,7 @@ void TCustomDibEdit::SetCharCase(TEditCharCase value)
     if (value == FCharCase)
         return;
     FCharCase = value;
-    // Only ASCII letters change here; typed characters get full Unicode casing.
-    for (QChar& c : FBuffer) {
-        const char16_t u = c.unicode();
-        if (value == TEditCharCase::Lower && u >= 'A' && u <= 'Z')
-            c = QChar(u + 32);
-        else if (value == TEditCharCase::Upper && u >= 'a' && u <= 'z')
-            c = QChar(u - 32);
-    }
+    ChangeAsciiCase(FBuffer, value);
     SyncServiceText();
     RefreshContent();
 }
@@ -675,9 +653,9 @@ int TCustomDibEdit::PrevWordStart() const
         return 0;
     int i = std::min(FCharPos, int(FBuffer.size())) - 1;
     // Separators are never skipped over character 0.
-    while (i >= 1 && IsSeparator(FBuffer.at(i)))
+    while (i >= 1 && IsEditSeparator(FBuffer.at(i)))
         --i;
-    while (i >= 0 && !IsSeparator(FBuffer.at(i)))
+    while (i >= 0 && !IsEditSeparator(FBuffer.at(i)))
         --i;
     return i + 1;
 }
@@ -688,9 +666,9 @@ int TCustomDibEdit::NextWordStart() const
     if (n == 0)
         return 0;
     int i = std::max(FCharPos, 0);
-    while (i < n && IsSeparator(FBuffer.at(i)))
+    while (i < n && IsEditSeparator(FBuffer.at(i)))
         ++i;
-    while (i < n && !IsSeparator(FBuffer.at(i)))
+    while (i < n && !IsEditSeparator(FBuffer.at(i)))
         ++i;
     return std::min(i + 1, n);
 }
@@ -753,21 +731,11 @@ void TCustomDibEdit::SelectAll()
 
 void TCustomDibEdit::SelectWord()
 {
-    const int n = int(FBuffer.size());
-    int at = std::clamp(FCharPos, 0, n);
-    if (at == n || IsSeparator(FBuffer.at(at))) {
-        if (at == 0 || IsSeparator(FBuffer.at(at - 1)))
-            return;
-        --at;
-    }
-    int first = at;
-    while (first > 0 && !IsSeparator(FBuffer.at(first - 1)))
-        --first;
-    int last = at;
-    while (last + 1 < n && !IsSeparator(FBuffer.at(last + 1)))
-        ++last;
-    SetSelStart(first);
-    SetSelLength(last - first + 1);
+    const QPoint word = EditWordAround(FBuffer, FCharPos);
+    if (word.y() == 0)
+        return;
+    SetSelStart(word.x());
+    SetSelLength(word.y());
 }
 
 void TCustomDibEdit::SelectWordAtCaret()

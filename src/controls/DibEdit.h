@@ -240,7 +240,6 @@ private:
     void BeginDragSelection(float x);
     void ExtendDragSelection(float x);
     void ShowMagnifier();
-    void CreateHandles();
     // Made on first need, in the window, so that they can stand outside the box.
     bool EnsureHandles();
     QWidget* OverlayParent() const;

@@ -2,6 +2,7 @@
 // stretches onto the widget.
 #include "controls/DibEdit.h"
 
+#include "controls/DibEditShared.h"
 #include "foundation/GeneralTypes.h"
 #include "platform/Rounding.h"
 
@@ -92,60 +93,8 @@ void TCustomDibEdit::RenderContent()
 
 void TCustomDibEdit::DrawBackground()
 {
-    TDibCanvas& dc = *FDibCanvas;
-    bool hasFill = FFill.Kind != TBrushKind::None;
-    const bool hasStroke = FStroke.Kind != TBrushKind::None;
-    QRectF r = LocalRect();
-    // A stroke thicker than the box collapses the box to a line of the stroke; the stored
-    // thickness is never touched.
-    float thickness = FStroke.Thickness;
-    if (hasStroke && thickness > r.width()) {
-        hasFill = false;
-        thickness = float(std::min(r.width(), r.height()));
-        r.setLeft(r.left() + r.right());
-        r.setRight(r.left() + 0.01);
-    }
-    if (hasStroke && thickness > r.height()) {
-        hasFill = false;
-        thickness = float(std::min(r.width(), r.height()));
-        r.setTop(r.top() + r.bottom());
-        r.setBottom(r.top() + 0.01);
-    }
-    const auto fill = [&](const QRectF& rect) {
-        if (FFill.Kind == TBrushKind::Bitmap && !FFill.Bitmap.isNull())
-            dc.DrawBitmap(FFill.Bitmap, rect, 1.0f);
-        else
-            dc.FillRect(rect, FXRadius, FYRadius, FCorners, FFill.Color, 1.0f);
-    };
-    if (FSides == AllSides) {
-        if (hasFill)
-            fill(r);
-        if (hasStroke) {
-            QPen pen(QColor::fromRgba(FStroke.Color));
-            pen.setWidthF(thickness);
-            dc.Rectangle(r, FXRadius, FYRadius, FCorners, pen, 1.0f, FCornerType);
-        }
-        return;
-    }
-    // The missing sides reach outwards, so the fill shows no edge there.
-    const double d = r.left();
-    QRectF open = r;
-    if (!FSides.testFlag(TSide::Top))
-        open.setTop(open.top() - d);
-    if (!FSides.testFlag(TSide::Left))
-        open.setLeft(open.left() - d);
-    if (!FSides.testFlag(TSide::Bottom))
-        open.setBottom(open.bottom() + d);
-    if (!FSides.testFlag(TSide::Right))
-        open.setRight(open.right() + d);
-    if (hasFill)
-        fill(open);
-    if (hasStroke) {
-        const double half = thickness / 2.0;
-        const QRectF shape = LocalRect().adjusted(half, half, -half, -half);
-        dc.DrawRectSides(shape, FXRadius, FYRadius, FCorners, FStroke.Color, FSides, RoundHalfEven(thickness), 1.0f,
-            FCornerType);
-    }
+    DrawEditBackground(*FDibCanvas, LocalRect(),
+        { FFill, FStroke, FXRadius, FYRadius, FCorners, FCornerType, FSides }, false);
 }
 
 void TCustomDibEdit::Paint(QPainter& painter)

@@ -3,7 +3,7 @@
 #include "controls/DibEdit.h"
 
 #include "controls/DibEditMagnifier.h"
-#include "controls/GeneralResources.h"
+#include "controls/DibEditShared.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SelectionControl.h"
 #include "platform/Rounding.h"
@@ -124,70 +124,29 @@ void TCustomDibEdit::ShowMagnifier()
 
 QWidget* TCustomDibEdit::OverlayParent() const
 {
-    // Children of the box would be clipped to it; the handles stand above and below it.
-    QWidget* w = window();
-    return w && w != this ? w : const_cast<TCustomDibEdit*>(this);
+    return EditOverlayParent(this);
 }
 
 QPointF TCustomDibEdit::OverlayOffset() const
 {
-    const QWidget* overlay = OverlayParent();
-    return overlay == this ? QPointF(0, 0) : QPointF(mapTo(overlay, QPoint(0, 0)));
+    return EditOverlayOffset(this);
 }
 
 bool TCustomDibEdit::EnsureHandles()
 {
-    QWidget* overlay = OverlayParent();
-    if (!FStartSelector)
-        CreateHandles();
-    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
-             static_cast<QWidget*>(FGlass.data()) })
-        if (w && w->parentWidget() != overlay) {
-            w->setParent(overlay);
-            w->hide();
-        }
-    return FStartSelector && FEndSelector && FGlass;
+    const TEditHandleEvents events {
+        [this] { HandleChanged(); },
+        [this](bool& go) { HandleStartMoving(go); },
+        [this] { StartHandleTracked(); },
+        [this] { EndHandleTracked(); },
+    };
+    return EnsureEditHandles(this, FDibCanvas.get(), { FStartSelector, FEndSelector, FGlass }, events);
 }
 
-void TCustomDibEdit::CreateHandles()
-{
-    QWidget* overlay = OverlayParent();
-    TDEXImage* picture = GeneralResources()->dexSelector;
-    const auto make = [&](int frame) {
-        auto* handle = new TSelectionControl(overlay);
-        handle->setCursor(Qt::PointingHandCursor);
-        handle->SetPicture(picture);
-        handle->SetFrameIndex(frame);
-        handle->SetCanResize(false);
-        handle->SetUseCustomBounds(true);
-        handle->hide();
-        handle->OnChange = [this](TControl*) { HandleChanged(); };
-        handle->OnStartMoving = [this](TControl*, float, float, bool& go) { HandleStartMoving(go); };
-        return handle;
-    };
-    FStartSelector = make(0);
-    FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
-    FEndSelector = make(1);
-    FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
-    FGlass = new TMagnifierGlass(overlay, this);
-    FGlass->SetLoupeScale(1.5f);
-    FGlass->SetZoomRegionCenter(QPointF(0, 36));
-    FGlass->SourceImage = [this]() -> const QImage* { return FDibCanvas->Bitmap(); };
-    FGlass->SourceScale = [this] { return FDibCanvas->ScaleFactor(); };
-    FGlass->hide();
-    UpdateHandleBounds();
-}
 
 void TCustomDibEdit::UpdateHandleBounds()
 {
-    if (!FStartSelector || !FEndSelector)
-        return;
-    const double w = FStartSelector->Width();
-    const double h = FStartSelector->Height();
-    const QPointF o = OverlayOffset();
-    const QRectF bounds(QPointF(-w / 2, 5 - h) + o, QPointF(Width() + w / 2, Height() + 2 * h / 3) + o);
-    FStartSelector->SetCustomBounds(bounds);
-    FEndSelector->SetCustomBounds(bounds);
+    UpdateEditHandleBounds(this, { FStartSelector, FEndSelector, FGlass });
 }
 
 void TCustomDibEdit::UpdateHandles()
@@ -204,14 +163,8 @@ void TCustomDibEdit::UpdateHandles()
     UpdateHandleBounds();
     const int s0 = std::min(FSelected.x(), FSelected.y());
     const int e0 = std::max(FSelected.x(), FSelected.y());
-    const QPointF o = OverlayOffset();
     const auto place = [&](TSelectionControl* handle, int pos, double y) {
-        const QPointF local(CharOffset(pos) + FMargin - handle->Width() / 2.0, y);
-        handle->SetPosition(local + o);
-        const bool meets = QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(LocalRect());
-        handle->setVisible(meets);
-        if (meets)
-            handle->raise();
+        PlaceEditHandle(this, handle, QPointF(CharOffset(pos) + FMargin - handle->Width() / 2.0, y));
     };
     place(FStartSelector, s0, -2.0 / 3.0 * FStartSelector->Height());
     place(FEndSelector, e0, 8);

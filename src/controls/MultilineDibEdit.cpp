@@ -1,5 +1,6 @@
 #include "controls/MultilineDibEdit.h"
 
+#include "controls/DibEditShared.h"
 #include "controls/MultilineDibEdit_p.h"
 #include "platform/Rounding.h"
 
@@ -46,10 +47,7 @@ TMultilineDibEdit::TMultilineDibEdit(QWidget* parent)
 
 TMultilineDibEdit::~TMultilineDibEdit()
 {
-    // The handles and the glass may live in the window rather than in the box.
-    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
-             static_cast<QWidget*>(FGlass.data()) })
-        delete w;
+    DeleteEditHandles({ FStartSelector, FEndSelector, FGlass });
 }
 
 // Properties ---------------------------------------------------------------------------------
@@ -123,14 +121,7 @@ void TMultilineDibEdit::SetCharCase(TEditCharCase value)
     if (value == FCharCase)
         return;
     FCharCase = value;
-    // Only ASCII letters change here; typed characters get full Unicode casing.
-    for (QChar& c : FText) {
-        const char16_t u = c.unicode();
-        if (value == TEditCharCase::Lower && u >= 'A' && u <= 'Z')
-            c = QChar(u + 32);
-        else if (value == TEditCharCase::Upper && u >= 'a' && u <= 'z')
-            c = QChar(u - 32);
-    }
+    ChangeAsciiCase(FText, value);
     SyncServiceText();
     Rewrap();
     RefreshContent();

@@ -246,7 +246,6 @@ private:
     void BeginDragSelection(float x, float y);
     void ExtendDragSelection(float x, float y);
     void ShowMagnifier();
-    void CreateHandles();
     bool EnsureHandles();
     QWidget* OverlayParent() const;
     QPointF OverlayOffset() const;

@@ -2,6 +2,7 @@
 // displayed line, and the selection.
 #include "controls/MultilineDibEdit.h"
 
+#include "controls/DibEditShared.h"
 #include "controls/MultilineDibEdit_p.h"
 
 #include <algorithm>
@@ -334,21 +335,11 @@ void TMultilineDibEdit::SelectAll()
 
 void TMultilineDibEdit::SelectWord()
 {
-    const int n = int(FText.size());
-    int at = std::clamp(FCharPos, 0, n);
-    if (at == n || IsSeparator(FText.at(at))) {
-        if (at == 0 || IsSeparator(FText.at(at - 1)))
-            return;
-        --at;
-    }
-    int first = at;
-    while (first > 0 && !IsSeparator(FText.at(first - 1)))
-        --first;
-    int last = at;
-    while (last + 1 < n && !IsSeparator(FText.at(last + 1)))
-        ++last;
-    SetSelStart(first);
-    SetSelLength(last - first + 1);
+    const QPoint word = EditWordAround(FText, FCharPos);
+    if (word.y() == 0)
+        return;
+    SetSelStart(word.x());
+    SetSelLength(word.y());
 }
 
 void TMultilineDibEdit::SelectWordAtCaret()
@@ -357,11 +348,11 @@ void TMultilineDibEdit::SelectWordAtCaret()
     if (n == 0)
         return;
     int i = std::clamp(FCharPos, 0, n - 1);
-    while (i > 0 && !IsSeparator(FText.at(i)))
+    while (i > 0 && !IsEditSeparator(FText.at(i)))
         --i;
-    const int start = IsSeparator(FText.at(i)) ? i + 1 : i;
+    const int start = IsEditSeparator(FText.at(i)) ? i + 1 : i;
     int j = start + 1;
-    while (j < n && !IsSeparator(FText.at(j)))
+    while (j < n && !IsEditSeparator(FText.at(j)))
         ++j;
     SelectRange(start, std::min(j, n));
 }

@@ -3,7 +3,7 @@
 // the wheel, double clicks, the long-press magnifier and the two selection handles.
 #include "controls/MultilineDibEdit.h"
 
-#include "controls/GeneralResources.h"
+#include "controls/DibEditShared.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/MultilineDibEdit_p.h"
 #include "foundation/GeneralTypes.h"
@@ -120,56 +120,8 @@ void TMultilineDibEdit::DrawGuideLines()
 
 void TMultilineDibEdit::DrawBackground()
 {
-    TDibCanvas& dc = *FDibCanvas;
-    bool hasFill = FFill.Kind != TBrushKind::None;
-    const bool hasStroke = FStroke.Kind != TBrushKind::None;
-    QRectF r = LocalRect();
-    // A stroke thicker than the box collapses the box to a line of the stroke.
-    float thickness = FStroke.Thickness;
-    if (hasStroke && thickness > r.width()) {
-        hasFill = false;
-        thickness = float(std::min(r.width(), r.height()));
-        r.setLeft(r.left() + r.right());
-        r.setRight(r.left() + 0.01);
-    }
-    if (hasStroke && thickness > r.height()) {
-        hasFill = false;
-        thickness = float(std::min(r.width(), r.height()));
-        r.setTop(r.top() + r.bottom());
-        r.setBottom(r.top() + 0.01);
-    }
-    const auto fill = [&](const QRectF& rect) {
-        if (FFill.Kind == TBrushKind::Bitmap && !FFill.Bitmap.isNull())
-            dc.DrawBitmap(FFill.Bitmap, rect, 1.0f);
-        else
-            dc.FillRect(rect, FXRadius, FYRadius, FCorners, FFill.Color, 1.0f);
-    };
-    if (FSides == AllSides) {
-        if (hasFill)
-            fill(r);
-        if (hasStroke)
-            dc.Rectangle(r, FXRadius, FYRadius, FCorners, FStroke.Color, RoundHalfEven(thickness), 1.0f, FCornerType);
-        return;
-    }
-    // The missing sides reach outwards, so the fill shows no edge there.
-    const double d = r.left();
-    QRectF open = r;
-    if (!FSides.testFlag(TSide::Top))
-        open.setTop(open.top() - d);
-    if (!FSides.testFlag(TSide::Left))
-        open.setLeft(open.left() - d);
-    if (!FSides.testFlag(TSide::Bottom))
-        open.setBottom(open.bottom() + d);
-    if (!FSides.testFlag(TSide::Right))
-        open.setRight(open.right() + d);
-    if (hasFill)
-        fill(open);
-    if (hasStroke) {
-        const double half = thickness / 2.0;
-        const QRectF shape = LocalRect().adjusted(half, half, -half, -half);
-        dc.DrawRectSides(shape, FXRadius, FYRadius, FCorners, FStroke.Color, FSides, RoundHalfEven(thickness), 1.0f,
-            FCornerType);
-    }
+    DrawEditBackground(*FDibCanvas, LocalRect(),
+        { FFill, FStroke, FXRadius, FYRadius, FCorners, FCornerType, FSides }, true);
 }
 
 void TMultilineDibEdit::Paint(QPainter& painter)
@@ -320,70 +272,29 @@ void TMultilineDibEdit::ShowMagnifier()
 
 QWidget* TMultilineDibEdit::OverlayParent() const
 {
-    // Children of the box would be clipped to it; the handles stand above and below it.
-    QWidget* w = window();
-    return w && w != this ? w : const_cast<TMultilineDibEdit*>(this);
+    return EditOverlayParent(this);
 }
 
 QPointF TMultilineDibEdit::OverlayOffset() const
 {
-    const QWidget* overlay = OverlayParent();
-    return overlay == this ? QPointF(0, 0) : QPointF(mapTo(overlay, QPoint(0, 0)));
+    return EditOverlayOffset(this);
 }
 
 bool TMultilineDibEdit::EnsureHandles()
 {
-    QWidget* overlay = OverlayParent();
-    if (!FStartSelector)
-        CreateHandles();
-    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
-             static_cast<QWidget*>(FGlass.data()) })
-        if (w && w->parentWidget() != overlay) {
-            w->setParent(overlay);
-            w->hide();
-        }
-    return FStartSelector && FEndSelector && FGlass;
+    const TEditHandleEvents events {
+        [this] { HandleChanged(); },
+        [this](bool& go) { HandleStartMoving(go); },
+        [this] { StartHandleTracked(); },
+        [this] { EndHandleTracked(); },
+    };
+    return EnsureEditHandles(this, FDibCanvas.get(), { FStartSelector, FEndSelector, FGlass }, events);
 }
 
-void TMultilineDibEdit::CreateHandles()
-{
-    QWidget* overlay = OverlayParent();
-    TDEXImage* picture = GeneralResources()->dexSelector;
-    const auto make = [&](int frame) {
-        auto* handle = new TSelectionControl(overlay);
-        handle->setCursor(Qt::PointingHandCursor);
-        handle->SetPicture(picture);
-        handle->SetFrameIndex(frame);
-        handle->SetCanResize(false);
-        handle->SetUseCustomBounds(true);
-        handle->hide();
-        handle->OnChange = [this](TControl*) { HandleChanged(); };
-        handle->OnStartMoving = [this](TControl*, float, float, bool& go) { HandleStartMoving(go); };
-        return handle;
-    };
-    FStartSelector = make(0);
-    FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
-    FEndSelector = make(1);
-    FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
-    FGlass = new TMagnifierGlass(overlay, this);
-    FGlass->SetLoupeScale(1.5f);
-    FGlass->SetZoomRegionCenter(QPointF(0, 36));
-    FGlass->SourceImage = [this]() -> const QImage* { return FDibCanvas->Bitmap(); };
-    FGlass->SourceScale = [this] { return FDibCanvas->ScaleFactor(); };
-    FGlass->hide();
-    UpdateHandleBounds();
-}
 
 void TMultilineDibEdit::UpdateHandleBounds()
 {
-    if (!FStartSelector || !FEndSelector)
-        return;
-    const double w = FStartSelector->Width();
-    const double h = FStartSelector->Height();
-    const QPointF o = OverlayOffset();
-    const QRectF bounds(QPointF(-w / 2, 5 - h) + o, QPointF(Width() + w / 2, Height() + 2 * h / 3) + o);
-    FStartSelector->SetCustomBounds(bounds);
-    FEndSelector->SetCustomBounds(bounds);
+    UpdateEditHandleBounds(this, { FStartSelector, FEndSelector, FGlass });
 }
 
 void TMultilineDibEdit::UpdateHandles()
@@ -400,17 +311,10 @@ void TMultilineDibEdit::UpdateHandles()
     UpdateHandleBounds();
     const QPoint a = CaretPointOf(std::min(FSelected.x(), FSelected.y()));
     const QPoint b = CaretPointOf(std::max(FSelected.x(), FSelected.y()));
-    const QPointF o = OverlayOffset();
     const double sh = FStartSelector->Height();
-    const auto place = [&](TSelectionControl* handle, const QPointF& local) {
-        handle->SetPosition(local + o);
-        const bool meets = QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(LocalRect());
-        handle->setVisible(meets);
-        if (meets)
-            handle->raise();
-    };
-    place(FStartSelector, QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh));
-    place(FEndSelector,
+    PlaceEditHandle(this, FStartSelector,
+        QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh));
+    PlaceEditHandle(this, FEndSelector,
         QPointF(FMargin + b.x() - FEndSelector->Width() / 2.0, b.y() + LineHeightPx() - 1.0 / 3.0 * sh));
 }
 

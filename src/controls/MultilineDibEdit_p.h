@@ -6,16 +6,6 @@
 
 namespace multiline_p {
 
-// Word selection stops at spaces, no-break spaces and Unicode space, line and paragraph
-// separators; CR and LF are none, so a word runs over a line break.
-inline bool IsSeparator(QChar c)
-{
-    if (c == QChar(' ') || c == QChar(0xA0))
-        return true;
-    const QChar::Category k = c.category();
-    return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
-}
-
 // A stored line's length without its trailing CR LF.
 inline int TrimmedLength(const QString& s)
 {

@@ -1,0 +1,194 @@
+#include "controls/DibEditShared.h"
+
+#include "controls/GeneralResources.h"
+#include "platform/Rounding.h"
+
+#include <QPen>
+
+#include <algorithm>
+
+bool IsEditSeparator(QChar c)
+{
+    if (c == QChar(' ') || c == QChar(0xA0))
+        return true;
+    const QChar::Category k = c.category();
+    return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
+}
+
+QPoint EditWordAround(const QString& text, int pos)
+{
+    const int n = int(text.size());
+    int at = std::clamp(pos, 0, n);
+    if (at == n || IsEditSeparator(text.at(at))) {
+        if (at == 0 || IsEditSeparator(text.at(at - 1)))
+            return QPoint(at, 0);
+        --at;
+    }
+    int first = at;
+    while (first > 0 && !IsEditSeparator(text.at(first - 1)))
+        --first;
+    int last = at;
+    while (last + 1 < n && !IsEditSeparator(text.at(last + 1)))
+        ++last;
+    return QPoint(first, last - first + 1);
+}
+
+void ChangeAsciiCase(QString& text, TEditCharCase value)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (value == TEditCharCase::Lower && u >= 'A' && u <= 'Z')
+            c = QChar(u + 32);
+        else if (value == TEditCharCase::Upper && u >= 'a' && u <= 'z')
+            c = QChar(u - 32);
+    }
+}
+
+void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook& look, bool wholeUnitStroke)
+{
+    bool hasFill = look.Fill.Kind != TBrushKind::None;
+    const bool hasStroke = look.Stroke.Kind != TBrushKind::None;
+    QRectF r = box;
+    float thickness = look.Stroke.Thickness;
+    if (hasStroke && thickness > r.width()) {
+        hasFill = false;
+        thickness = float(std::min(r.width(), r.height()));
+        r.setLeft(r.left() + r.right());
+        r.setRight(r.left() + 0.01);
+    }
+    if (hasStroke && thickness > r.height()) {
+        hasFill = false;
+        thickness = float(std::min(r.width(), r.height()));
+        r.setTop(r.top() + r.bottom());
+        r.setBottom(r.top() + 0.01);
+    }
+    const auto fill = [&](const QRectF& rect) {
+        if (look.Fill.Kind == TBrushKind::Bitmap && !look.Fill.Bitmap.isNull())
+            dc.DrawBitmap(look.Fill.Bitmap, rect, 1.0f);
+        else
+            dc.FillRect(rect, look.XRadius, look.YRadius, look.Corners, look.Fill.Color, 1.0f);
+    };
+    if (look.Sides == AllSides) {
+        if (hasFill)
+            fill(r);
+        if (hasStroke && wholeUnitStroke) {
+            dc.Rectangle(r, look.XRadius, look.YRadius, look.Corners, look.Stroke.Color, RoundHalfEven(thickness), 1.0f,
+                look.CornerType);
+        } else if (hasStroke) {
+            QPen pen(QColor::fromRgba(look.Stroke.Color));
+            pen.setWidthF(thickness);
+            dc.Rectangle(r, look.XRadius, look.YRadius, look.Corners, pen, 1.0f, look.CornerType);
+        }
+        return;
+    }
+    // The missing sides reach outwards, so the fill shows no edge there.
+    const double d = r.left();
+    QRectF open = r;
+    if (!look.Sides.testFlag(TSide::Top))
+        open.setTop(open.top() - d);
+    if (!look.Sides.testFlag(TSide::Left))
+        open.setLeft(open.left() - d);
+    if (!look.Sides.testFlag(TSide::Bottom))
+        open.setBottom(open.bottom() + d);
+    if (!look.Sides.testFlag(TSide::Right))
+        open.setRight(open.right() + d);
+    if (hasFill)
+        fill(open);
+    if (hasStroke) {
+        const double half = thickness / 2.0;
+        const QRectF shape = box.adjusted(half, half, -half, -half);
+        dc.DrawRectSides(shape, look.XRadius, look.YRadius, look.Corners, look.Stroke.Color, look.Sides,
+            RoundHalfEven(thickness), 1.0f, look.CornerType);
+    }
+}
+
+// Handles ----------------------------------------------------------------------------------------
+
+QWidget* EditOverlayParent(const QWidget* box)
+{
+    // Children of the box would be clipped to it; the handles stand above and below it.
+    QWidget* w = box->window();
+    return w && w != box ? w : const_cast<QWidget*>(box);
+}
+
+QPointF EditOverlayOffset(const QWidget* box)
+{
+    const QWidget* overlay = EditOverlayParent(box);
+    return overlay == box ? QPointF(0, 0) : QPointF(box->mapTo(overlay, QPoint(0, 0)));
+}
+
+void DeleteEditHandles(const TEditHandles& h)
+{
+    // The handles and the glass may live in the window rather than in the box.
+    for (QWidget* w : { static_cast<QWidget*>(h.Start.data()), static_cast<QWidget*>(h.End.data()),
+             static_cast<QWidget*>(h.Glass.data()) })
+        delete w;
+}
+
+namespace {
+
+void CreateEditHandles(TControl* box, TDibCanvas* canvas, const TEditHandles& h, const TEditHandleEvents& events)
+{
+    QWidget* overlay = EditOverlayParent(box);
+    TDEXImage* picture = GeneralResources()->dexSelector;
+    const auto make = [&](int frame) {
+        auto* handle = new TSelectionControl(overlay);
+        handle->setCursor(Qt::PointingHandCursor);
+        handle->SetPicture(picture);
+        handle->SetFrameIndex(frame);
+        handle->SetCanResize(false);
+        handle->SetUseCustomBounds(true);
+        handle->hide();
+        handle->OnChange = [changed = events.Changed](TControl*) { changed(); };
+        handle->OnStartMoving = [moving = events.StartMoving](TControl*, float, float, bool& go) { moving(go); };
+        return handle;
+    };
+    h.Start = make(0);
+    h.Start->OnTrack = [tracked = events.StartTracked](TControl*) { tracked(); };
+    h.End = make(1);
+    h.End->OnTrack = [tracked = events.EndTracked](TControl*) { tracked(); };
+    h.Glass = new TMagnifierGlass(overlay, box);
+    h.Glass->SetLoupeScale(1.5f);
+    h.Glass->SetZoomRegionCenter(QPointF(0, 36));
+    h.Glass->SourceImage = [canvas]() -> const QImage* { return canvas->Bitmap(); };
+    h.Glass->SourceScale = [canvas] { return canvas->ScaleFactor(); };
+    h.Glass->hide();
+    UpdateEditHandleBounds(box, h);
+}
+
+} // namespace
+
+bool EnsureEditHandles(TControl* box, TDibCanvas* canvas, const TEditHandles& h, const TEditHandleEvents& events)
+{
+    QWidget* overlay = EditOverlayParent(box);
+    if (!h.Start)
+        CreateEditHandles(box, canvas, h, events);
+    for (QWidget* w : { static_cast<QWidget*>(h.Start.data()), static_cast<QWidget*>(h.End.data()),
+             static_cast<QWidget*>(h.Glass.data()) })
+        if (w && w->parentWidget() != overlay) {
+            w->setParent(overlay);
+            w->hide();
+        }
+    return h.Start && h.End && h.Glass;
+}
+
+void UpdateEditHandleBounds(TControl* box, const TEditHandles& h)
+{
+    if (!h.Start || !h.End)
+        return;
+    const double w = h.Start->Width();
+    const double hh = h.Start->Height();
+    const QPointF o = EditOverlayOffset(box);
+    const QRectF bounds(QPointF(-w / 2, 5 - hh) + o, QPointF(box->Width() + w / 2, box->Height() + 2 * hh / 3) + o);
+    h.Start->SetCustomBounds(bounds);
+    h.End->SetCustomBounds(bounds);
+}
+
+void PlaceEditHandle(TControl* box, TSelectionControl* handle, const QPointF& local)
+{
+    handle->SetPosition(local + EditOverlayOffset(box));
+    const bool meets = QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(box->LocalRect());
+    handle->setVisible(meets);
+    if (meets)
+        handle->raise();
+}
