@@ -198,7 +198,7 @@ TEST(DibFontDraw, DiskCacheSwapsSheetsOutAndBack)
     font->SetFontColor(kGreen);
     font->SetFontColor(kBlue);
     ASSERT_EQ(font->ColorItemCount(), 3);
-    // Another font of the same face and height shares the spec names: its files must not
+    // Another font of the same face and height would get the same cache file names: its files must not
     // overwrite these.
     auto twin = MakeFixedFont();
     twin->SetFontColor(kGreen);
