@@ -8,10 +8,7 @@
 #include <algorithm>
 
 TCustomDibEdit::TCustomDibEdit(QWidget* parent)
-    : TControl(parent)
-    , FTextService(std::make_unique<TTextService>())
-    , FCaret(std::make_unique<TCaret>(this))
-    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+    : TDibEditBase(parent)
 {
     FFont = FDibCanvas->Font();
     SetCanFocus(true);
@@ -33,48 +30,11 @@ TCustomDibEdit::~TCustomDibEdit()
 
 // Properties ---------------------------------------------------------------------------------
 
-void TCustomDibEdit::SetFill(const TPanelFill& value)
+void TCustomDibEdit::FrameChanged()
 {
-    FFill = value;
+    // A new fill or stroke during an update waits for the next redraw that the update asks for.
     if (!IsUpdating())
         RefreshContent();
-}
-
-void TCustomDibEdit::SetStroke(const TPanelStroke& value)
-{
-    FStroke = value;
-    if (!IsUpdating())
-        RefreshContent();
-}
-
-void TCustomDibEdit::SetXRadius(float value)
-{
-    FXRadius = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetYRadius(float value)
-{
-    FYRadius = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetCorners(TCorners value)
-{
-    FCorners = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetCornerType(TCornerType value)
-{
-    FCornerType = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetSides(TSides value)
-{
-    FSides = value;
-    RefreshContent();
 }
 
 void TCustomDibEdit::SetFont(const QFont& value)
@@ -83,14 +43,6 @@ void TCustomDibEdit::SetFont(const QFont& value)
         return;
     FFont = value;
     FontChanged();
-}
-
-void TCustomDibEdit::SetTextColor(std::uint32_t value)
-{
-    if (value == FTextColor)
-        return;
-    FTextColor = value;
-    RefreshContent();
 }
 
 void TCustomDibEdit::SetUseDibFont(bool value)
@@ -103,43 +55,14 @@ void TCustomDibEdit::SetUseDibFont(bool value)
     FontChanged();
 }
 
-void TCustomDibEdit::SetPromptText(const QString& value)
-{
-    if (value == FPromptText)
-        return;
-    FPromptText = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetPromptColor(std::uint32_t value)
-{
-    if (value == FPromptColor)
-        return;
-    FPromptColor = value;
-    RefreshContent();
-}
-
 void TCustomDibEdit::SetCharCase(TEditCharCase value)
 {
     if (value == FCharCase)
         return;
     FCharCase = value;
-    ChangeAsciiCase(FBuffer, value);
+    ChangeAsciiCase(FText, value);
     SyncServiceText();
     RefreshContent();
-}
-
-void TCustomDibEdit::SetFilterChar(const QString& value)
-{
-    FFilterChar = value;
-    FTextService->SetFilterChar(value);
-}
-
-void TCustomDibEdit::SetReadOnly(bool value)
-{
-    FReadOnly = value;
-    // A read-only caret is never drawn and asks for no keyboard.
-    FCaret->SetReadOnly(value);
 }
 
 void TCustomDibEdit::SetAlignment(TTextAlign value)
@@ -180,42 +103,18 @@ void TCustomDibEdit::SetMargin(int value)
     PlaceCaret();
 }
 
-void TCustomDibEdit::SetDrawDots(bool value)
-{
-    if (value == FDrawDots)
-        return;
-    FDrawDots = value;
-    RefreshContent();
-}
-
-void TCustomDibEdit::SetDotsColor(std::uint32_t value)
-{
-    if (value == FDotColor)
-        return;
-    FDotColor = value;
-    RefreshContent();
-}
-
-TAlphaColor TCustomDibEdit::CaretColor() const { return FCaret->Color().rgba(); }
-
-void TCustomDibEdit::SetCaretColor(TAlphaColor value) { FCaret->SetColor(QColor::fromRgba(value)); }
-
-int TCustomDibEdit::SelStart() const { return FSelecting ? FSelected.x() : FCharPos; }
-
 void TCustomDibEdit::SetSelStart(int value)
 {
-    FCharPos = std::clamp(value, 0, int(FBuffer.size()));
+    FCharPos = std::clamp(value, 0, int(FText.size()));
     ScrollToCaret();
     PlaceCaret();
 }
-
-int TCustomDibEdit::SelLength() const { return FSelecting ? std::abs(FSelected.y() - FSelected.x()) : 0; }
 
 void TCustomDibEdit::SetSelLength(int value)
 {
     if (value != 0) {
         FSelected.setX(FCharPos);
-        SelectRange(FCharPos, std::min(int(FBuffer.size()), FCharPos + value));
+        SelectRange(FCharPos, std::min(int(FText.size()), FCharPos + value));
         return;
     }
     SetSelecting(false);
@@ -225,11 +124,11 @@ void TCustomDibEdit::SetSelLength(int value)
 
 void TCustomDibEdit::SetText(const QString& value)
 {
-    if (value == FBuffer)
+    if (value == FText)
         return;
-    FBuffer = SanitizeText(value);
+    FText = SanitizeText(value);
     RefreshContent();
-    FCharPos = FReadOnly ? 0 : int(FBuffer.size());
+    FCharPos = FReadOnly ? 0 : int(FText.size());
     SetSelecting(false);
     FSelected = QPoint(0, 0);
     UpdateScrollRange();
@@ -242,7 +141,7 @@ void TCustomDibEdit::AddText(const QString& st)
 {
     if (st.isEmpty())
         return;
-    FBuffer.insert(std::clamp(FCharPos, 0, int(FBuffer.size())), st);
+    FText.insert(std::clamp(FCharPos, 0, int(FText.size())), st);
     UpdateScrollRange();
     ApplyAutoSize();
     // The service's copy follows, so that the on-screen keyboard never types into an old text.
@@ -301,15 +200,15 @@ float TCustomDibEdit::CaretOffset(float textWidth) const
 
 float TCustomDibEdit::PrefixWidth(int count)
 {
-    if (count <= 0 || FBuffer.isEmpty())
+    if (count <= 0 || FText.isEmpty())
         return 0;
-    return FDibCanvas->TextWidth(QStringView(FBuffer).left(std::min(count, int(FBuffer.size()))));
+    return FDibCanvas->TextWidth(QStringView(FText).left(std::min(count, int(FText.size()))));
 }
 
 void TCustomDibEdit::ScrollToCaret()
 {
     const float p = PrefixWidth(FCharPos);
-    XPos = RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FBuffer)) + p - float(XOrg));
+    XPos = RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FText)) + p - float(XOrg));
     if (FAlignment == TTextAlign::Leading) {
         const float inner = Width() - 4.0f * FStroke.Thickness;
         if (float(XPos) > inner - 2.0f * float(FMargin)) {
@@ -357,7 +256,7 @@ void TCustomDibEdit::UpdateScrollRange()
     float w = Width();
     if (FStroke.Kind != TBrushKind::None)
         w -= 2.0f * FStroke.Thickness;
-    FScrollRange = RoundHalfEven(FDibCanvas->TextWidth(FBuffer) + float(FMaxCharWidth) - w);
+    FScrollRange = RoundHalfEven(FDibCanvas->TextWidth(FText) + float(FMaxCharWidth) - w);
     if (FScrollRange < 1)
         FScrollRange = 0;
     XOrg = std::clamp(XOrg, 0, FScrollRange);
@@ -381,16 +280,16 @@ void TCustomDibEdit::PanBy(int d)
 
 int TCustomDibEdit::CharIndexAt(float x)
 {
-    if (FBuffer.isEmpty())
+    if (FText.isEmpty())
         return 0;
-    const float t = x + float(XOrg) - DrawingOffset(FDibCanvas->TextWidth(FBuffer));
+    const float t = x + float(XOrg) - DrawingOffset(FDibCanvas->TextWidth(FText));
     float sum = 0;
-    for (int i = 0; i < int(FBuffer.size()); ++i) {
-        sum += FDibCanvas->TextWidth(QStringView(FBuffer).mid(i, 1));
+    for (int i = 0; i < int(FText.size()); ++i) {
+        sum += FDibCanvas->TextWidth(QStringView(FText).mid(i, 1));
         if (sum >= t)
             return i;
     }
-    return int(FBuffer.size());
+    return int(FText.size());
 }
 
 void TCustomDibEdit::SetCaretFromPoint(float x)
@@ -403,14 +302,14 @@ void TCustomDibEdit::SetCaretFromPoint(float x)
 
 int TCustomDibEdit::CharOffset(int i)
 {
-    return RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FBuffer)) + PrefixWidth(i) - float(XOrg));
+    return RoundHalfEven(CaretOffset(FDibCanvas->TextWidth(FText)) + PrefixWidth(i) - float(XOrg));
 }
 
 void TCustomDibEdit::ApplyAutoSize()
 {
     if (!FAutoSize)
         return;
-    float w = FDibCanvas->TextWidth(FBuffer);
+    float w = FDibCanvas->TextWidth(FText);
     if (w <= 0)
         w = 20;
     SetWidth(w + 2.0f * float(FMargin) + 4.0f);
@@ -445,7 +344,7 @@ bool TCustomDibEdit::CharFits(QChar c)
     if (FAlignment == TTextAlign::Leading)
         return true;
     const QString one(c);
-    return Width() > FDibCanvas->TextWidth(FBuffer) + FDibCanvas->TextWidth(one) + FDibCanvas->SpaceWidth();
+    return Width() > FDibCanvas->TextWidth(FText) + FDibCanvas->TextWidth(one) + FDibCanvas->SpaceWidth();
 }
 
 // Keyboard ---------------------------------------------------------------------------------------
@@ -526,10 +425,7 @@ void TCustomDibEdit::DoKeyPress(QChar ch, TShiftState shift)
     const bool control = ch.unicode() == 8 || ch.unicode() == 13;
     if (!control && !FFilterChar.isEmpty() && !FFilterChar.contains(c))
         return;
-    if (FCharCase == TEditCharCase::Lower)
-        c = c.toLower();
-    else if (FCharCase == TEditCharCase::Upper)
-        c = c.toUpper();
+    c = InCharCase(c);
     if (c.unicode() == 8) {
         if (FSelecting) {
             DeleteSelection();
@@ -554,17 +450,17 @@ void TCustomDibEdit::TypeChar(QChar c)
 {
     if (FOneChar) {
         SetText(QString(c));
-        FCharPos = std::min(1, int(FBuffer.size()));
+        FCharPos = std::min(1, int(FText.size()));
         return;
     }
     if (c.unicode() < 32)
         return;
-    if (FMaxLength > 0 && FBuffer.size() >= FMaxLength)
+    if (FMaxLength > 0 && FText.size() >= FMaxLength)
         return;
     if (!CharFits(c))
         return;
-    const int at = std::clamp(FCharPos, 0, int(FBuffer.size()));
-    FBuffer.insert(at, c);
+    const int at = std::clamp(FCharPos, 0, int(FText.size()));
+    FText.insert(at, c);
     ApplyAutoSize();
     UpdateScrollRange();
     RefreshContent();
@@ -576,8 +472,8 @@ void TCustomDibEdit::DeleteBackward()
 {
     if (FCharPos <= 0)
         return;
-    FCharPos = std::min(FCharPos, int(FBuffer.size()));
-    FBuffer.remove(FCharPos - 1, 1);
+    FCharPos = std::min(FCharPos, int(FText.size()));
+    FText.remove(FCharPos - 1, 1);
     SyncServiceText();
     --FCharPos;
     ApplyAutoSize();
@@ -589,10 +485,10 @@ void TCustomDibEdit::DeleteBackward()
 
 void TCustomDibEdit::DeleteForward()
 {
-    if (FBuffer.isEmpty())
+    if (FText.isEmpty())
         return;
-    if (FCharPos >= 0 && FCharPos < FBuffer.size())
-        FBuffer.remove(FCharPos, 1);
+    if (FCharPos >= 0 && FCharPos < FText.size())
+        FText.remove(FCharPos, 1);
     SyncServiceText();
     ApplyAutoSize();
     UpdateScrollRange();
@@ -638,37 +534,37 @@ void TCustomDibEdit::CaretLeft(bool extend, bool byWord)
 
 void TCustomDibEdit::CaretRight(bool extend, bool byWord)
 {
-    if (FCharPos >= FBuffer.size())
+    if (FCharPos >= FText.size())
         return;
     MoveCaretTo(byWord ? NextWordStart() : FCharPos + 1, extend);
 }
 
 void TCustomDibEdit::CaretHome(bool extend) { MoveCaretTo(0, extend); }
 
-void TCustomDibEdit::CaretEnd(bool extend) { MoveCaretTo(int(FBuffer.size()), extend); }
+void TCustomDibEdit::CaretEnd(bool extend) { MoveCaretTo(int(FText.size()), extend); }
 
 int TCustomDibEdit::PrevWordStart() const
 {
-    if (FBuffer.isEmpty())
+    if (FText.isEmpty())
         return 0;
-    int i = std::min(FCharPos, int(FBuffer.size())) - 1;
+    int i = std::min(FCharPos, int(FText.size())) - 1;
     // Separators are never skipped over character 0.
-    while (i >= 1 && IsEditSeparator(FBuffer.at(i)))
+    while (i >= 1 && IsEditSeparator(FText.at(i)))
         --i;
-    while (i >= 0 && !IsEditSeparator(FBuffer.at(i)))
+    while (i >= 0 && !IsEditSeparator(FText.at(i)))
         --i;
     return i + 1;
 }
 
 int TCustomDibEdit::NextWordStart() const
 {
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     if (n == 0)
         return 0;
     int i = std::max(FCharPos, 0);
-    while (i < n && IsEditSeparator(FBuffer.at(i)))
+    while (i < n && IsEditSeparator(FText.at(i)))
         ++i;
-    while (i < n && !IsEditSeparator(FBuffer.at(i)))
+    while (i < n && !IsEditSeparator(FText.at(i)))
         ++i;
     return std::min(i + 1, n);
 }
@@ -683,7 +579,7 @@ void TCustomDibEdit::SetSelecting(bool value)
 
 void TCustomDibEdit::SelectRange(int a, int b)
 {
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     if (!FSelecting) {
         SetSelecting(true);
         FSelected.setX(std::clamp(a, 0, n));
@@ -693,22 +589,14 @@ void TCustomDibEdit::SelectRange(int a, int b)
     SyncServiceSelection();
 }
 
-void TCustomDibEdit::EndSelection()
-{
-    if (!FSelecting)
-        return;
-    SetSelecting(false);
-    RefreshContent();
-}
-
 void TCustomDibEdit::DeleteSelection()
 {
     if (!FSelecting)
         return;
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
     const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
-    FBuffer.remove(s0, e0 - s0);
+    FText.remove(s0, e0 - s0);
     SyncServiceText();
     EndSelection();
     FCharPos = s0;
@@ -717,46 +605,23 @@ void TCustomDibEdit::DeleteSelection()
     ScrollToCaret();
 }
 
-void TCustomDibEdit::SelectAll()
-{
-    if (FBuffer.isEmpty())
-        return;
-    SetSelStart(0);
-    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    FTextService->BeginSelection();
-    SetSelLength(int(FBuffer.size()));
-    FTextService->SetCaretPosition(QPoint(int(FBuffer.size()), 0));
-    FTextService->EndSelection();
-}
-
-void TCustomDibEdit::SelectWord()
-{
-    const QPoint word = EditWordAround(FBuffer, FCharPos);
-    if (word.y() == 0)
-        return;
-    SetSelStart(word.x());
-    SetSelLength(word.y());
-}
-
 void TCustomDibEdit::SelectWordAtCaret()
 {
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     int i = std::clamp(FCharPos, 0, n);
-    while (i > 0 && (i >= n || FBuffer.at(i) != QChar(' ')))
+    while (i > 0 && (i >= n || FText.at(i) != QChar(' ')))
         --i;
     const int start = i == 0 ? 0 : i + 1;
     int j = start;
-    while (j < n && FBuffer.at(j) != QChar(' '))
+    while (j < n && FText.at(j) != QChar(' '))
         ++j;
     SelectRange(start, j);
 }
 
-void TCustomDibEdit::ResetSelection() { EndSelection(); }
-
 void TCustomDibEdit::GoToTextEnd()
 {
     EndSelection();
-    FCharPos = int(FBuffer.size());
+    FCharPos = int(FText.size());
 }
 
 void TCustomDibEdit::GoToTextBegin()
@@ -767,13 +632,13 @@ void TCustomDibEdit::GoToTextBegin()
 
 void TCustomDibEdit::Replace(int AStartPos, int ALength, const QString& AStr)
 {
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     const int start = std::clamp(AStartPos, 0, n);
     const int length = std::clamp(ALength, 0, n - start);
-    FBuffer.remove(start, length);
-    FBuffer.insert(start, AStr);
+    FText.remove(start, length);
+    FText.insert(start, AStr);
     // One past the inserted text, as callers have always had it.
-    FCharPos = std::min(start + int(AStr.size()) + 1, int(FBuffer.size()));
+    FCharPos = std::min(start + int(AStr.size()) + 1, int(FText.size()));
     SetSelecting(false);
     UpdateScrollRange();
     SyncServiceText();
@@ -788,14 +653,14 @@ void TCustomDibEdit::DoEnter()
     TControl::DoEnter();
     ShowCaret();
     FCaret->SetSize(QSizeF(1, FDibCanvas->TextHeight()));
-    if (!FBuffer.isEmpty() && FAutoSelect) {
+    if (!FText.isEmpty() && FAutoSelect) {
         SetSelecting(true);
-        FSelected = QPoint(0, int(FBuffer.size()));
+        FSelected = QPoint(0, int(FText.size()));
         RefreshContent();
     } else {
         SetSelecting(false);
         FSelected = QPoint(0, 0);
-        FCharPos = FReadOnly ? 0 : int(FBuffer.size());
+        FCharPos = FReadOnly ? 0 : int(FText.size());
         ScrollToCaret();
         PlaceCaret();
         UpdateHandles();

@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QLocale>
 #include <QMimeData>
 
 #include <algorithm>
@@ -19,7 +18,7 @@ void TCustomDibEdit::CopyToClipboard()
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard)
         return;
-    clipboard->setText(FSelecting ? GetSelection() : FBuffer);
+    clipboard->setText(FSelecting ? GetSelection() : FText);
 }
 
 void TCustomDibEdit::CutToClipboard()
@@ -30,10 +29,10 @@ void TCustomDibEdit::CutToClipboard()
     // A read-only box copies but keeps its text.
     if (FReadOnly)
         return;
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
     const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
-    FBuffer.remove(s0, e0 - s0);
+    FText.remove(s0, e0 - s0);
     SetSelecting(false);
     // The service's copy and the scroll range follow, or the keyboard would type the cut text
     // back in and the text would pan over a width it no longer has.
@@ -63,11 +62,11 @@ void TCustomDibEdit::PasteFromClipboard()
         DeleteKey(false);
     s = SanitizeText(s);
     if (FMaxLength > 0)
-        s.truncate(std::max(0, FMaxLength - int(FBuffer.size())));
+        s.truncate(std::max(0, FMaxLength - int(FText.size())));
     if (s.isEmpty())
         return;
-    const int at = std::clamp(FCharPos, 0, int(FBuffer.size()));
-    FBuffer.insert(at, s);
+    const int at = std::clamp(FCharPos, 0, int(FText.size()));
+    FText.insert(at, s);
     FCharPos = at + int(s.size());
     ApplyAutoSize();
     UpdateScrollRange();
@@ -82,15 +81,15 @@ void TCustomDibEdit::PasteFromClipboard()
 
 void TCustomDibEdit::SyncServiceText()
 {
-    if (FTextService->CombinedText() != FBuffer)
-        FTextService->SetText(FBuffer);
+    if (FTextService->CombinedText() != FText)
+        FTextService->SetText(FText);
 }
 
 void TCustomDibEdit::SyncServiceSelection()
 {
     if (!FSelecting)
         return;
-    FTextService->SetText(FBuffer);
+    FTextService->SetText(FText);
     FTextService->SetCaretPosition(QPoint(FSelected.x(), 0));
     FTextService->BeginSelection();
     FTextService->SetCaretPosition(QPoint(FSelected.y() - 1, 0));
@@ -114,14 +113,14 @@ void TCustomDibEdit::EndIMEInput()
         s.truncate(FMaxLength);
     // The caret goes past what the composition added.
     const int caret = FTextService->CaretPosition().x() + int(combined.size()) - int(FTextService->Text().size());
-    FBuffer = s;
+    FText = s;
     RefreshContent();
     FCharPos = 0;
     SetSelecting(false);
     FSelected = QPoint(0, 0);
     UpdateScrollRange();
     ScrollToCaret();
-    FTextService->SetText(FBuffer);
+    FTextService->SetText(FText);
     FTextService->SetCaretPosition(QPoint(caret, 0));
 }
 
@@ -131,19 +130,13 @@ void TCustomDibEdit::IMEStateUpdated()
         return;
     SetSelecting(false);
     ShowCaret();
-    QString s = FTextService->CombinedText();
-    const QLocale locale;
-    if (FCharCase == TEditCharCase::Lower)
-        s = locale.toLower(s);
-    else if (FCharCase == TEditCharCase::Upper)
-        s = locale.toUpper(s);
-    FBuffer = SanitizeText(s);
+    FText = SanitizeText(ServiceTextInCharCase());
     SyncServiceText();
     RefreshContent();
     FSelected = QPoint(0, 0);
     UpdateScrollRange();
     FTextService->SetCaretPosition(FTextService->CaretPosition());
-    FCharPos = std::clamp(FTextService->CaretPosition().x(), 0, int(FBuffer.size()));
+    FCharPos = std::clamp(FTextService->CaretPosition().x(), 0, int(FText.size()));
     ScrollToCaret();
     DoChange();
 }
@@ -161,10 +154,10 @@ QString TCustomDibEdit::GetSelection()
 {
     if (!FSelecting)
         return {};
-    const int n = int(FBuffer.size());
+    const int n = int(FText.size());
     const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
     const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
-    return FBuffer.mid(s0, e0 - s0);
+    return FText.mid(s0, e0 - s0);
 }
 
 QRectF TCustomDibEdit::GetSelectionRect()
@@ -177,28 +170,6 @@ QRectF TCustomDibEdit::GetSelectionRect()
     const double left = CharOffset(s0) + FMargin;
     const double right = CharOffset(e0) + FMargin;
     return QRectF(QPointF(left, 0), QPointF(right, Height()));
-}
-
-TSelectionBounds TCustomDibEdit::GetSelectionBounds()
-{
-    if (FSelecting)
-        return { QPoint(FSelected.x(), 0), QPoint(FSelected.y(), 0) };
-    return { QPoint(FCharPos, 0), QPoint(FCharPos, 0) };
-}
-
-void TCustomDibEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    event->accept();
-    if (FReadOnly)
-        return;
-    if (!FTextService->IsComposing()) {
-        // What the input method types replaces a selection, as a typed key does.
-        if (FSelecting && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
-            DeleteSelection();
-        SyncServiceText();
-        FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    }
-    ApplyInputMethodEvent(this, *event);
 }
 
 QVariant TCustomDibEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -52,8 +52,8 @@ void TCustomDibEdit::RenderContent()
         clip.adjust(inset, inset, -inset, -inset);
     }
     if (!FOneChar) {
-        const bool prompt = FBuffer.isEmpty();
-        const QString& s = prompt ? FPromptText : FBuffer;
+        const bool prompt = FText.isEmpty();
+        const QString& s = prompt ? FPromptText : FText;
         canvas->setClipRect(clip, Qt::IntersectClip);
         dc.SetTextColor(prompt ? FPromptColor : FTextColor);
         dc.SetOpacity(100);
@@ -69,12 +69,12 @@ void TCustomDibEdit::RenderContent()
             band.translate(left, 0);
             dc.FillRect(band, FHighlight, 0.3f);
         }
-    } else if (!FBuffer.isEmpty()) {
+    } else if (!FText.isEmpty()) {
         canvas->setClipRect(clip, Qt::IntersectClip);
         const QRectF r(clip.left() / scale, clip.top() / scale, clip.width() / scale, clip.height() / scale);
         dc.SetTextColor(FTextColor);
         dc.SetOpacity(100);
-        dc.DrawText(r, QStringView(FBuffer).left(1), dtoCenter | dtoVCenter);
+        dc.DrawText(r, QStringView(FText).left(1), dtoCenter | dtoVCenter);
     }
 
     if (FDrawDots) {
@@ -94,7 +94,7 @@ void TCustomDibEdit::RenderContent()
 void TCustomDibEdit::DrawBackground()
 {
     DrawEditBackground(*FDibCanvas, LocalRect(),
-        { FFill, FStroke, FXRadius, FYRadius, FCorners, FCornerType, FSides }, false);
+        FrameLook(), false);
 }
 
 void TCustomDibEdit::Paint(QPainter& painter)

@@ -122,33 +122,6 @@ void TCustomDibEdit::ShowMagnifier()
 
 // Handles ----------------------------------------------------------------------------------------
 
-QWidget* TCustomDibEdit::OverlayParent() const
-{
-    return EditOverlayParent(this);
-}
-
-QPointF TCustomDibEdit::OverlayOffset() const
-{
-    return EditOverlayOffset(this);
-}
-
-bool TCustomDibEdit::EnsureHandles()
-{
-    const TEditHandleEvents events {
-        [this] { HandleChanged(); },
-        [this](bool& go) { HandleStartMoving(go); },
-        [this] { StartHandleTracked(); },
-        [this] { EndHandleTracked(); },
-    };
-    return EnsureEditHandles(this, FDibCanvas.get(), { FStartSelector, FEndSelector, FGlass }, events);
-}
-
-
-void TCustomDibEdit::UpdateHandleBounds()
-{
-    UpdateEditHandleBounds(this, { FStartSelector, FEndSelector, FGlass });
-}
-
 void TCustomDibEdit::UpdateHandles()
 {
     if (!FStartSelector && (!FSelecting || !hasFocus()))
@@ -194,7 +167,7 @@ void TCustomDibEdit::EndHandleTracked()
 {
     const double hx = FEndSelector->Position().x() - OverlayOffset().x();
     const int x = RoundHalfEven(hx + FEndSelector->Width() / 2.0);
-    const int i = std::min(std::max(CharIndexAt(float(x)), FSelected.x() + 1), int(FBuffer.size()));
+    const int i = std::min(std::max(CharIndexAt(float(x)), FSelected.x() + 1), int(FText.size()));
     if (i == FSelected.y())
         return;
     FSelected.setY(i);

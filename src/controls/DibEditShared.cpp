@@ -3,6 +3,8 @@
 #include "controls/GeneralResources.h"
 #include "platform/Rounding.h"
 
+#include <QInputMethodEvent>
+#include <QLocale>
 #include <QPen>
 
 #include <algorithm>
@@ -192,3 +194,195 @@ void PlaceEditHandle(TControl* box, TSelectionControl* handle, const QPointF& lo
     if (meets)
         handle->raise();
 }
+
+// TDibEditBase -------------------------------------------------------------------------------
+
+TDibEditBase::TDibEditBase(QWidget* parent)
+    : TControl(parent)
+    , FTextService(std::make_unique<TTextService>())
+    , FCaret(std::make_unique<TCaret>(this))
+    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+{
+}
+
+bool TDibEditBase::EnsureHandles()
+{
+    const TEditHandleEvents events {
+        [this] { HandleChanged(); },
+        [this](bool& go) { HandleStartMoving(go); },
+        [this] { StartHandleTracked(); },
+        [this] { EndHandleTracked(); },
+    };
+    return EnsureEditHandles(this, FDibCanvas.get(), Handles(), events);
+}
+
+QChar TDibEditBase::InCharCase(QChar c) const
+{
+    if (FCharCase == TEditCharCase::Lower)
+        return c.toLower();
+    if (FCharCase == TEditCharCase::Upper)
+        return c.toUpper();
+    return c;
+}
+
+QString TDibEditBase::ServiceTextInCharCase() const
+{
+    const QString s = FTextService->CombinedText();
+    const QLocale locale;
+    if (FCharCase == TEditCharCase::Lower)
+        return locale.toLower(s);
+    if (FCharCase == TEditCharCase::Upper)
+        return locale.toUpper(s);
+    return s;
+}
+
+void TDibEditBase::SelectAll()
+{
+    if (FText.isEmpty())
+        return;
+    SetSelStart(0);
+    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+    FTextService->BeginSelection();
+    SetSelLength(int(FText.size()));
+    FTextService->SetCaretPosition(QPoint(int(FText.size()), 0));
+    FTextService->EndSelection();
+}
+
+void TDibEditBase::SelectWord()
+{
+    const QPoint word = EditWordAround(FText, FCharPos);
+    if (word.y() == 0)
+        return;
+    SetSelStart(word.x());
+    SetSelLength(word.y());
+}
+
+void TDibEditBase::EndSelection()
+{
+    if (!FSelecting)
+        return;
+    SetSelecting(false);
+    RefreshContent();
+}
+
+TSelectionBounds TDibEditBase::GetSelectionBounds()
+{
+    if (FSelecting)
+        return { QPoint(FSelected.x(), 0), QPoint(FSelected.y(), 0) };
+    return { QPoint(FCharPos, 0), QPoint(FCharPos, 0) };
+}
+
+void TDibEditBase::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    if (FReadOnly)
+        return;
+    if (!FTextService->IsComposing()) {
+        if (FSelecting && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
+            DeleteSelection();
+        SyncServiceText();
+        FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+    }
+    ApplyInputMethodEvent(this, *event);
+}
+
+TDibEditBase::~TDibEditBase() = default;
+
+void TDibEditBase::SetFill(const TPanelFill& value)
+{
+    FFill = value;
+    FrameChanged();
+}
+
+void TDibEditBase::SetStroke(const TPanelStroke& value)
+{
+    FStroke = value;
+    FrameChanged();
+}
+
+void TDibEditBase::SetXRadius(float value)
+{
+    FXRadius = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetYRadius(float value)
+{
+    FYRadius = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetCorners(TCorners value)
+{
+    FCorners = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetCornerType(TCornerType value)
+{
+    FCornerType = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetSides(TSides value)
+{
+    FSides = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetTextColor(std::uint32_t value)
+{
+    if (value == FTextColor)
+        return;
+    FTextColor = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetPromptText(const QString& value)
+{
+    if (value == FPromptText)
+        return;
+    FPromptText = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetPromptColor(std::uint32_t value)
+{
+    if (value == FPromptColor)
+        return;
+    FPromptColor = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetFilterChar(const QString& value)
+{
+    FFilterChar = value;
+    FTextService->SetFilterChar(value);
+}
+
+void TDibEditBase::SetReadOnly(bool value)
+{
+    FReadOnly = value;
+    // A read-only caret is never drawn and asks for no keyboard.
+    FCaret->SetReadOnly(value);
+}
+
+void TDibEditBase::SetDrawDots(bool value)
+{
+    if (value == FDrawDots)
+        return;
+    FDrawDots = value;
+    RefreshContent();
+}
+
+void TDibEditBase::SetDotsColor(std::uint32_t value)
+{
+    if (value == FDotColor)
+        return;
+    FDotColor = value;
+    RefreshContent();
+}
+
+TAlphaColor TDibEditBase::CaretColor() const { return FCaret->Color().rgba(); }
+
+void TDibEditBase::SetCaretColor(TAlphaColor value) { FCaret->SetColor(QColor::fromRgba(value)); }

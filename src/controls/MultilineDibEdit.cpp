@@ -18,10 +18,7 @@ constexpr int ScrollbarWidth = 10;
 } // namespace
 
 TMultilineDibEdit::TMultilineDibEdit(QWidget* parent)
-    : TControl(parent)
-    , FTextService(std::make_unique<TTextService>())
-    , FCaret(std::make_unique<TCaret>(this))
-    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
+    : TDibEditBase(parent)
 {
     FFont = FDibCanvas->Font();
     SetCanFocus(true);
@@ -52,60 +49,10 @@ TMultilineDibEdit::~TMultilineDibEdit()
 
 // Properties ---------------------------------------------------------------------------------
 
-void TMultilineDibEdit::SetFill(const TPanelFill& value)
-{
-    FFill = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetStroke(const TPanelStroke& value)
-{
-    FStroke = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetXRadius(float value)
-{
-    FXRadius = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetYRadius(float value)
-{
-    FYRadius = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetCorners(TCorners value)
-{
-    FCorners = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetCornerType(TCornerType value)
-{
-    FCornerType = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetSides(TSides value)
-{
-    FSides = value;
-    RefreshContent();
-}
-
 void TMultilineDibEdit::SetFont(const QFont& value)
 {
     FFont = value;
     FontChanged();
-}
-
-void TMultilineDibEdit::SetTextColor(std::uint32_t value)
-{
-    if (value == FTextColor)
-        return;
-    FTextColor = value;
-    RefreshContent();
 }
 
 void TMultilineDibEdit::SetUseDibFont(bool value)
@@ -127,18 +74,6 @@ void TMultilineDibEdit::SetCharCase(TEditCharCase value)
     RefreshContent();
 }
 
-void TMultilineDibEdit::SetFilterChar(const QString& value)
-{
-    FFilterChar = value;
-    FTextService->SetFilterChar(value);
-}
-
-void TMultilineDibEdit::SetReadOnly(bool value)
-{
-    FReadOnly = value;
-    FCaret->SetReadOnly(value);
-}
-
 void TMultilineDibEdit::SetAlignment(TTextAlign value)
 {
     if (value == FAlignment)
@@ -154,22 +89,6 @@ void TMultilineDibEdit::SetMargin(int value)
     FMargin = value;
     RefreshContent();
     PlaceCaret();
-}
-
-void TMultilineDibEdit::SetDrawDots(bool value)
-{
-    if (value == FDrawDots)
-        return;
-    FDrawDots = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetDotsColor(std::uint32_t value)
-{
-    if (value == FDotColor)
-        return;
-    FDotColor = value;
-    RefreshContent();
 }
 
 void TMultilineDibEdit::SetLineHeightPts(int value)
@@ -202,36 +121,12 @@ float TMultilineDibEdit::LineHeightPx() const
     return lh == 0 ? 16.0f : lh;
 }
 
-TAlphaColor TMultilineDibEdit::CaretColor() const { return FCaret->Color().rgba(); }
-
-void TMultilineDibEdit::SetCaretColor(TAlphaColor value) { FCaret->SetColor(QColor::fromRgba(value)); }
-
-void TMultilineDibEdit::SetPromptText(const QString& value)
-{
-    if (value == FPromptText)
-        return;
-    FPromptText = value;
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SetPromptColor(std::uint32_t value)
-{
-    if (value == FPromptColor)
-        return;
-    FPromptColor = value;
-    RefreshContent();
-}
-
-int TMultilineDibEdit::SelStart() const { return FSelecting ? FSelected.x() : FCharPos; }
-
 void TMultilineDibEdit::SetSelStart(int value)
 {
     FCharPos = std::clamp(value, 0, int(FText.size()));
     ScrollToCaret();
     PlaceCaret();
 }
-
-int TMultilineDibEdit::SelLength() const { return FSelecting ? std::abs(FSelected.y() - FSelected.x()) : 0; }
 
 void TMultilineDibEdit::SetSelLength(int value)
 {

@@ -84,10 +84,7 @@ void TMultilineDibEdit::DoKeyPress(QChar ch, TShiftState shift)
         return;
     if (!FFilterChar.isEmpty() && !FFilterChar.contains(c))
         return;
-    if (FCharCase == TEditCharCase::Lower)
-        c = c.toLower();
-    else if (FCharCase == TEditCharCase::Upper)
-        c = c.toUpper();
+    c = InCharCase(c);
     if (c.unicode() == 8) {
         if (FSelecting)
             DeleteSelection();
@@ -313,35 +310,6 @@ void TMultilineDibEdit::SelectRange(int a, int b)
     RefreshContent();
 }
 
-void TMultilineDibEdit::EndSelection()
-{
-    if (!FSelecting)
-        return;
-    SetSelecting(false);
-    RefreshContent();
-}
-
-void TMultilineDibEdit::SelectAll()
-{
-    if (FText.isEmpty())
-        return;
-    SetSelStart(0);
-    FTextService->SetCaretPosition(QPoint(0, 0));
-    FTextService->BeginSelection();
-    SetSelLength(int(FText.size()));
-    FTextService->SetCaretPosition(QPoint(int(FText.size()), 0));
-    FTextService->EndSelection();
-}
-
-void TMultilineDibEdit::SelectWord()
-{
-    const QPoint word = EditWordAround(FText, FCharPos);
-    if (word.y() == 0)
-        return;
-    SetSelStart(word.x());
-    SetSelLength(word.y());
-}
-
 void TMultilineDibEdit::SelectWordAtCaret()
 {
     const int n = int(FText.size());
@@ -356,8 +324,6 @@ void TMultilineDibEdit::SelectWordAtCaret()
         ++j;
     SelectRange(start, std::min(j, n));
 }
-
-void TMultilineDibEdit::ResetSelection() { EndSelection(); }
 
 void TMultilineDibEdit::GoToTextEnd() { CaretEnd(false, true); }
 

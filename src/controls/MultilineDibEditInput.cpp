@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
-#include <QLocale>
 #include <QMimeData>
 
 #include <algorithm>
@@ -147,13 +146,7 @@ void TMultilineDibEdit::IMEStateUpdated()
         return;
     SetSelecting(false);
     ShowCaret();
-    QString s = FTextService->CombinedText();
-    const QLocale locale;
-    if (FCharCase == TEditCharCase::Lower)
-        s = locale.toLower(s);
-    else if (FCharCase == TEditCharCase::Upper)
-        s = locale.toUpper(s);
-    FText = ServiceFilter(s);
+    FText = ServiceFilter(ServiceTextInCharCase());
     SyncServiceText();
     FSelected.setX(0);
     Rewrap();
@@ -175,28 +168,6 @@ QRectF TMultilineDibEdit::GetSelectionRect()
     const QPointF b = FEndSelector->Position() - o;
     return QRectF(QPointF(a.x(), std::max(0.0, a.y())),
         QPointF(b.x() + FEndSelector->Width(), b.y() + FEndSelector->Height()));
-}
-
-TSelectionBounds TMultilineDibEdit::GetSelectionBounds()
-{
-    if (FSelecting)
-        return { QPoint(FSelected.x(), 0), QPoint(FSelected.y(), 0) };
-    return { QPoint(FCharPos, 0), QPoint(FCharPos, 0) };
-}
-
-void TMultilineDibEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    event->accept();
-    if (FReadOnly)
-        return;
-    if (!FTextService->IsComposing()) {
-        // What the input method types replaces a selection, as a typed key does.
-        if (FSelecting && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
-            DeleteSelection();
-        SyncServiceText();
-        FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    }
-    ApplyInputMethodEvent(this, *event);
 }
 
 QVariant TMultilineDibEdit::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -121,7 +121,7 @@ void TMultilineDibEdit::DrawGuideLines()
 void TMultilineDibEdit::DrawBackground()
 {
     DrawEditBackground(*FDibCanvas, LocalRect(),
-        { FFill, FStroke, FXRadius, FYRadius, FCorners, FCornerType, FSides }, true);
+        FrameLook(), true);
 }
 
 void TMultilineDibEdit::Paint(QPainter& painter)
@@ -269,33 +269,6 @@ void TMultilineDibEdit::ShowMagnifier()
 }
 
 // Handles ----------------------------------------------------------------------------------------
-
-QWidget* TMultilineDibEdit::OverlayParent() const
-{
-    return EditOverlayParent(this);
-}
-
-QPointF TMultilineDibEdit::OverlayOffset() const
-{
-    return EditOverlayOffset(this);
-}
-
-bool TMultilineDibEdit::EnsureHandles()
-{
-    const TEditHandleEvents events {
-        [this] { HandleChanged(); },
-        [this](bool& go) { HandleStartMoving(go); },
-        [this] { StartHandleTracked(); },
-        [this] { EndHandleTracked(); },
-    };
-    return EnsureEditHandles(this, FDibCanvas.get(), { FStartSelector, FEndSelector, FGlass }, events);
-}
-
-
-void TMultilineDibEdit::UpdateHandleBounds()
-{
-    UpdateEditHandleBounds(this, { FStartSelector, FEndSelector, FGlass });
-}
 
 void TMultilineDibEdit::UpdateHandles()
 {
