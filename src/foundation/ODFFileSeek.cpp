@@ -92,6 +92,7 @@ private:
 
 TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTable(table), FField(field)
 {
+    table.lookForChanges();
     const std::uint8_t* at = field.FieldInfo().fiBuffer;
     const std::size_t width = field.FieldSize();
     if (table.writable() || !at || width == 0)
@@ -467,7 +468,7 @@ bool TODFFile::seekKey(TSeekKey& key) const
 // Go without the relation move.
 void TODFFile::probe(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
+    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
         return;
     FPosition = n;
     writeBack();
