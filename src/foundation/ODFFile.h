@@ -360,6 +360,7 @@ private:
 
     // Index and filter (ODFFileIndex.cpp).
     bool canShiftEntries() const;
+    void reportDamagedIndex(const QString& indexFile);
     bool shiftEntries(std::uint32_t from);
     void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
 

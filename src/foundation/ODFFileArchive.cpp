@@ -234,7 +234,7 @@ bool TODFFile::openPacked(qint64 fileSize)
     block.truncate(qsizetype(got));
     const auto oda = ReadODAHeader(AsBytes(block), blockAt, odfHeader.hdfRecNum, std::uint64_t(fileSize));
     if (!oda) {
-        fail(oda.error().Code, oda.error().Offset, QStringLiteral("not a packed table: ") + oda.error().Text);
+        fail(oda.error().Code, oda.error().Offset, QStringLiteral("not a table: ") + oda.error().Text);
         return false;
     }
 

@@ -91,6 +91,7 @@ void TODFFile::SetIndex(const QString& indexFile, bool inMemory)
     odfIndexer.reset();
     odfIndexer = inMemory ? TODFIndex::Load(indexFile) : TODFIndex::Open(indexFile);
     FIndexChangeable = inMemory;
+    reportDamagedIndex(indexFile);
     FIndexFieldType = GetIndexFieldType();
     positionAtOne();
 }
@@ -103,8 +104,16 @@ void TODFFile::SetInFileIndex(const QString& fileName, qint64 position)
     odfIndexer.reset();
     odfIndexer = TODFIndex::OpenSub(fileName, position);
     FIndexChangeable = false;
+    reportDamagedIndex(fileName);
     FIndexFieldType = GetIndexFieldType();
     positionAtOne();
+}
+
+void TODFFile::reportDamagedIndex(const QString& indexFile)
+{
+    if (odfIndexer && odfIndexer->Damaged())
+        fail(TReadError::Inconsistent, 0, indexFile + QStringLiteral(": the index counts more entries than its file holds; "
+            "only the %1 it holds count").arg(odfIndexer->Count()));
 }
 
 void TODFFile::RemoveIndex()
