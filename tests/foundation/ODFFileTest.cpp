@@ -10,6 +10,9 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ODFFileTest : public ODFFileTestBase { };
@@ -496,4 +499,46 @@ TEST_F(ODFFileTest, TheReasonATableDidNotOpenIsKept)
         EXPECT_EQ(t->State(), c.state);
         EXPECT_TRUE(t->LastError().Text.contains(c.text)) << t->LastError().Text.toStdString();
     }
+}
+
+// An opener that others may write reads each record afresh and drops the keys its seeks kept
+// once the file changed, whether the change came from this program or another one.
+TEST_F(ODFFileTest, ASecondOpenerSeesChangesFlushedByOthers)
+{
+    const QString file = dictionaryTable("s.odf", { "apple", "banana", "cherry", "date" });
+    {
+        auto t = TODFFile::Create(file, odfReadOnly);
+        ASSERT_EQ(t->IndexOn(u"Word", path("s.idx"), 0), 0);
+    }
+    auto reader = TODFFile::Create(file, odfReadOnly);
+    reader->SetIndex(path("s.idx"), false);
+    for (std::uint32_t n = 1; n <= 4; ++n)
+        reader->Go(n);
+    ASSERT_EQ(reader->Seek(QByteArray("banana")), 2u);
+
+    auto writer = TODFFile::Create(file, odfReadWrite);
+    writer->Go(2);
+    writer->SetFs(u"Word", "blueberry");
+    ASSERT_TRUE(writer->Flush());
+    reader->Go(2);
+    EXPECT_EQ(reader->GetFs(u"Word"), "blueberry");
+    EXPECT_EQ(reader->Seek(QByteArray("banana")), 0u);
+    EXPECT_EQ(reader->Seek(QByteArray("cherry")), 3u);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = TODFFile::Create(file, odfReadWrite);
+        other->Go(3);
+        other->SetFs(u"Word", "coconut");
+        other->AppendBlank();
+        _exit(other->Flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reader->Go(3);
+    EXPECT_EQ(reader->GetFs(u"Word"), "coconut");
+    EXPECT_EQ(reader->Seek(QByteArray("cherry")), 0u);
+    EXPECT_EQ(reader->Seek(QByteArray("coconut")), 3u);
 }

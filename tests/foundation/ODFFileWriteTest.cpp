@@ -9,8 +9,10 @@
 #include "platform/FileStream.h"
 
 #include <QBuffer>
+#include <QDir>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -525,4 +527,51 @@ TEST_F(ODFFileWriteTest, AProgramThatDiesLeavesATableThatAgreesWithItself)
     EXPECT_LT(n, 3000u);
     EXPECT_EQ(contents(file).size(), 180 + qsizetype(n) * 55);
     expectOwnMemos(*t);
+}
+
+// A full disk as the program meets it: a small tmpfs, where the test may mount one (in a mount
+// namespace of its own, which goes with the child).
+TEST_F(ODFFileWriteTest, AFullFileSystemIsMetByTheCallThatMeetsIt)
+{
+    const QString folder = path("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        const QString file = folder + "/t.odf";
+        auto t = TODFFile::CreateNew(file, dictionary());
+        const QByteArray memo(1000, 'm');
+        int accepted = 0;
+        for (; accepted < 200; ++accepted) {
+            if (!t->AppendBlank())
+                break;
+            t->SetStringValue(u"Word", QString::number(accepted));
+            if (t->SaveToMemo(u"Meaning", memo, msText) != 0)
+                break;
+        }
+        if (accepted == 0 || accepted == 200 || t->LastError().Code == TReadError::None)
+            _exit(2);
+        if (!t->Flush())
+            _exit(3);
+        t.reset();
+        auto r = TODFFile::Create(file, odfReadOnly);
+        if (r->State() != 0 || r->FullReccount() < std::uint32_t(accepted))
+            _exit(4);
+        for (int n = 1; n <= accepted; ++n) {
+            r->Go(std::uint32_t(n));
+            std::uint32_t size = 0;
+            if (r->GetFs(u"Word") != QByteArray::number(n - 1) || r->ReadFromMemo(u"Meaning", size) != memo)
+                _exit(5);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
