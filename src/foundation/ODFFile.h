@@ -7,6 +7,7 @@
 #include "foundation/MemoFile.h"
 #include "foundation/ODFFormat.h"
 #include "foundation/OpenTables.h"
+#include "foundation/RecordSource.h"
 #include "foundation/Result.h"
 #include "platform/FileStream.h"
 
@@ -67,7 +68,7 @@ using TProgressEvent = std::function<void(TODFFile& sender, std::uint32_t positi
 // Progress of a whole-table operation (packing, copying, compaction); may be empty.
 using TODFProcessingViewProc = std::function<void(std::int32_t currentPos, std::int32_t maxPosition)>;
 
-class TODFFile final : public TOpenTable {
+class TODFFile final : public TRecordSource {
 public:
     // Never null. A table that cannot be opened or created, or is no table, has State -1; one
     // whose memo file is missing has State -2. Both refuse every operation.
@@ -202,6 +203,11 @@ public:
     int FieldIndexOfName(const QString& name) const override;
     // Another table of this program changed the file: records and keys are read afresh.
     void OpenerWrote(const QString& fileName) override;
+    // The records as the formula evaluator reads them.
+    const TStructItem* SourceField(int index) const override { return Fields(index); }
+    std::uint32_t SourceRecNo() const override { return RecNo(); }
+    std::uint32_t SourceReccount() const override { return Reccount(); }
+    void SourceGo(std::uint32_t n) override { Go(n); }
 
     // Packed tables (ODFFileArchive.cpp).
     const TODAHeader& ArchiveHeader() const { return odaHeader; }
