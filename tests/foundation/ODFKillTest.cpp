@@ -107,6 +107,21 @@ protected:
 const QStringList Before { "one=meaning of one", "two=meaning of two", "three=meaning of three",
     "four=meaning of four", "five=meaning of five" };
 
+// Records changed one after another: those confirmed show after(n), the one under way its old or
+// its new state, the rest their old one.
+void ExpectChangedInTurn(const QStringList& got, int confirmed, const std::function<QString(int)>& after)
+{
+    ASSERT_EQ(got.size(), 5);
+    for (int n = 1; n <= 5; ++n) {
+        if (n <= confirmed)
+            EXPECT_EQ(got[n - 1], after(n));
+        else if (n == confirmed + 1)
+            EXPECT_TRUE(got[n - 1] == after(n) || got[n - 1] == Before[n - 1]) << got[n - 1].toStdString();
+        else
+            EXPECT_EQ(got[n - 1], Before[n - 1]);
+    }
+}
+
 } // namespace
 
 // Appends with memos, flushed every second record: every flushed record is there, and a run cut
@@ -149,18 +164,8 @@ TEST_F(ODFKillTest, MemoRewrites)
     };
     const int kills = WalkKills([&] { prepare(); }, work, [&](const TKillRun& run) {
         auto t = reopen();
-        const QStringList got = records(*t);
-        ASSERT_EQ(got.size(), 5);
-        for (int n = 1; n <= 5; ++n) {
-            const QString word = Before[n - 1].section('=', 0, 0);
-            const QString updated = word + "=" + QString::fromLatin1(newMemo(n));
-            if (n <= run.Confirmed)
-                EXPECT_EQ(got[n - 1], updated);
-            else if (n == run.Confirmed + 1)
-                EXPECT_TRUE(got[n - 1] == updated || got[n - 1] == Before[n - 1]) << got[n - 1].toStdString();
-            else
-                EXPECT_EQ(got[n - 1], Before[n - 1]);
-        }
+        ExpectChangedInTurn(records(*t), run.Confirmed,
+            [&](int n) { return Before[n - 1].section('=', 0, 0) + "=" + QString::fromLatin1(newMemo(n)); });
     });
     EXPECT_GT(kills, 5);
 }
@@ -177,17 +182,7 @@ TEST_F(ODFKillTest, MemoDeletes)
     };
     const int kills = WalkKills([&] { prepare(); }, work, [&](const TKillRun& run) {
         auto t = reopen();
-        const QStringList got = records(*t);
-        ASSERT_EQ(got.size(), 5);
-        for (int n = 1; n <= 5; ++n) {
-            const QString gone = Before[n - 1].section('=', 0, 0) + "=-";
-            if (n <= run.Confirmed)
-                EXPECT_EQ(got[n - 1], gone);
-            else if (n == run.Confirmed + 1)
-                EXPECT_TRUE(got[n - 1] == gone || got[n - 1] == Before[n - 1]) << got[n - 1].toStdString();
-            else
-                EXPECT_EQ(got[n - 1], Before[n - 1]);
-        }
+        ExpectChangedInTurn(records(*t), run.Confirmed, [](int n) { return Before[n - 1].section('=', 0, 0) + "=-"; });
     });
     EXPECT_GT(kills, 3);
 }
