@@ -40,3 +40,8 @@ void RemovePrivateFont(const QString& AFileName)
     QFontDatabase::removeApplicationFont(it.value());
     Added().erase(it);
 }
+
+int PrivateFontCount()
+{
+    return int(Added().size());
+}

@@ -9,3 +9,5 @@
 bool AddPrivateFont(const QString& AFileName);
 // Removes the fonts that AddPrivateFont added from that file; nothing for any other file.
 void RemovePrivateFont(const QString& AFileName);
+// How many files are added now.
+int PrivateFontCount();
