@@ -1,7 +1,7 @@
 #include "shell/ConfigFile.h"
 
 #include "foundation/Cp1252.h"
-#include "platform/FileSteps.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -160,8 +160,7 @@ bool WriteConfigString(const QString& AFileName, const QString& AName, const QSt
     if (!LoadText(AFileName, text))
         return false;
     text.SetValue(AName, AValue);
-    QString error;
-    return ReplaceFileContent(AFileName, text.Encode(), error);
+    return SaveWholeFile(AFileName, text.Encode());
 }
 
 bool WriteConfigInt(const QString& AFileName, const QString& AName, int AValue)

@@ -1,6 +1,6 @@
 #include "shell/ConfigFile.h"
 
-#include "platform/FileSteps.h"
+#include "platform/FileStream.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,9 +144,9 @@ TEST_F(ConfigFileTest, AFileThatCannotBeReadIsLeftAlone)
 TEST_F(ConfigFileTest, AFullDiskFailsTheWriteAndKeepsTheOldFile)
 {
     put("A=1\r\n");
-    SetFileStepHook([](EFileStep step, const QString&) { return step == EFileStep::Write ? ENOSPC : 0; });
+    FileStepHook = [](TFileStep step) { return step != TFileStep::Write; };
     EXPECT_FALSE(WriteConfigInt(path(), u"RecentTip"_qs, 3));
-    SetFileStepHook({});
+    FileStepHook = nullptr;
     EXPECT_EQ(contents(), "A=1\r\n");
     EXPECT_EQ(leftovers(), QStringList { u"KYVARNEL.ini"_qs });
 }
@@ -163,11 +163,11 @@ TEST_F(ConfigFileTest, AKillBeforeAnyStepLeavesTheOldOrTheNewFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             int steps = 0;
-            SetFileStepHook([&](EFileStep, const QString&) {
+            FileStepHook = [&](TFileStep) {
                 if (++steps == stopAt)
                     _exit(0);
-                return 0;
-            });
+                return true;
+            };
             const bool ok = WriteConfigInt(path(), u"RecentTip"_qs, 2);
             _exit(ok ? kFinished : 1);
         }

@@ -1,4 +1,6 @@
-#include "platform/FileSteps.h"
+#include "platform/SaveFile.h"
+
+#include "platform/FileStream.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -14,12 +16,6 @@
 
 namespace {
 
-TFileStepHook& Hook()
-{
-    static TFileStepHook hook;
-    return hook;
-}
-
 QString ErrorText(int error, const QString& path)
 {
     return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
@@ -32,8 +28,8 @@ bool WriteAll(int fd, const QByteArray& data, const QString& path, QString& erro
     // One step per write call, so that a test can stop between any two of them.
     constexpr qsizetype kChunk = 64 * 1024;
     while (left > 0) {
-        if (const int injected = BeforeFileStep(EFileStep::Write, path)) {
-            error = ErrorText(injected, path);
+        if (FileStepHook && !FileStepHook(TFileStep::Write)) {
+            error = ErrorText(ENOSPC, path);
             return false;
         }
         const ssize_t n = ::write(fd, p, std::size_t(std::min(left, kChunk)));
@@ -51,19 +47,10 @@ bool WriteAll(int fd, const QByteArray& data, const QString& path, QString& erro
 
 } // namespace
 
-void SetFileStepHook(TFileStepHook hook)
+bool SaveWholeFile(const QString& path, const QByteArray& data, QString* errorOut)
 {
-    Hook() = std::move(hook);
-}
-
-int BeforeFileStep(EFileStep step, const QString& path)
-{
-    const TFileStepHook& hook = Hook();
-    return hook ? hook(step, path) : 0;
-}
-
-bool ReplaceFileContent(const QString& path, const QByteArray& data, QString& error)
-{
+    QString ignored;
+    QString& error = errorOut ? *errorOut : ignored;
     const QFileInfo target(path);
     QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName())
         + ".XXXXXX";
@@ -87,8 +74,8 @@ bool ReplaceFileContent(const QString& path, const QByteArray& data, QString& er
         ok = false;
     }
     if (ok) {
-        if (const int injected = BeforeFileStep(EFileStep::Rename, path)) {
-            error = ErrorText(injected, path);
+        if (FileStepHook && !FileStepHook(TFileStep::Rename)) {
+            error = ErrorText(EIO, path);
             ok = false;
         } else if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
             error = ErrorText(errno, path);
