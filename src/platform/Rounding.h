@@ -21,3 +21,18 @@ inline int RoundHalfEven(double v)
         return std::numeric_limits<int>::min();
     return int(r);
 }
+
+// The same rounding kept as a double, for values that may lie beyond int (tab positions, scaled
+// sizes). NaN gives 0; infinities stay.
+inline double RoundHalfEvenF(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (std::isinf(v))
+        return v;
+    const double lower = std::floor(v);
+    const double diff = v - lower;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
+        return lower + 1.0;
+    return lower;
+}

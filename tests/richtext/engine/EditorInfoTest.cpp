@@ -1,0 +1,3 @@
+#include "richtext/engine/EditorInfo.h"
+
+#include <gtest/gtest.h>
