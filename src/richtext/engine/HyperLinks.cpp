@@ -93,8 +93,15 @@ Result<std::unique_ptr<TLinkItem>> TLinkItem::Read(TByteReader& r)
     if (textSize > r.remaining())
         return Result<std::unique_ptr<TLinkItem>>::Fail(TReadError::Inconsistent, std::int64_t(r.position()),
                                                         QStringLiteral("A comment's text runs past the section"));
-    const std::span<const std::byte> text = r.span(textSize);
-    item->FText = PWideToString(reinterpret_cast<const char16_t*>(text.data()), textSize / 2);
+    // UTF-16 up to its first zero; an odd last byte belongs to no character.
+    bool ended = false;
+    for (std::size_t i = 0; i < textSize / 2; ++i) {
+        const char16_t c = r.u16();
+        ended = ended || c == 0;
+        if (!ended)
+            item->FText.append(QChar(c));
+    }
+    r.skip(textSize % 2);
     return item;
 }
 
