@@ -3,8 +3,6 @@
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 
-#include <algorithm>
-
 TCharFormat TCharFormat::Read(TByteReader& r)
 {
     TCharFormat f;
@@ -52,15 +50,15 @@ void TCharFormat::SetFaceName(QStringView name)
     StringToAnsiArray(name, ftFaceName, MaxFaceName);
 }
 
+bool SameFaceName(const std::array<std::uint8_t, TCharFormat::FaceNameSize>& a,
+                  const std::array<std::uint8_t, TCharFormat::FaceNameSize>& b)
+{
+    return AnsiStrLICompare(a.data(), b.data(), TCharFormat::FaceNameSize) == 0;
+}
+
 bool SameCharFormat(const TCharFormat& a, const TCharFormat& b)
 {
-    // The arrays always end in a zero byte within their 51 bytes when written by us; a stored
-    // name without one is compared over the whole field.
-    std::array<std::uint8_t, TCharFormat::FaceNameSize + 1> fa {};
-    std::array<std::uint8_t, TCharFormat::FaceNameSize + 1> fb {};
-    std::copy(a.ftFaceName.begin(), a.ftFaceName.end(), fa.begin());
-    std::copy(b.ftFaceName.begin(), b.ftFaceName.end(), fb.begin());
-    if (AnsiStrICompare(fa.data(), fb.data()) != 0)
+    if (!SameFaceName(a.ftFaceName, b.ftFaceName))
         return false;
     if (a.ftHeight != b.ftHeight || a.ftAttr != b.ftAttr || a.ftColor != b.ftColor || a.ftScale != b.ftScale
         || a.ftScript != b.ftScript)

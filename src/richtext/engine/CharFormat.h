@@ -66,6 +66,10 @@ struct TCharFormat {
     std::int32_t ftReserved { 0 };
 };
 
+// Two stored face names equal ignoring letter case, compared within their 51 bytes.
+bool SameFaceName(const std::array<std::uint8_t, TCharFormat::FaceNameSize>& a,
+                  const std::array<std::uint8_t, TCharFormat::FaceNameSize>& b);
+
 // Equal as the format tables see it: faces ignoring case, and the colour of a decoration only
 // where the decoration is present; ftReserved is not compared.
 bool SameCharFormat(const TCharFormat& a, const TCharFormat& b);

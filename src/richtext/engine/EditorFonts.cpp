@@ -5,6 +5,7 @@
 #include "foundation/StreamOps.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
 
@@ -219,23 +220,9 @@ void TEditorFonts::DeleteFormat(int ID)
 
 void TEditorFonts::RemoveSames()
 {
-    if (Count() < 2)
-        return;
-    for (int n = Count() - 1; n >= 0; --n) {
-        if (n >= Count())
-            continue;
-        for (int other = 0; other < Count(); ++other) {
-            if (other != n && FList[std::size_t(other)]->CompareWith(*FList[std::size_t(n)])) {
-                Renumber(n, other);
-                if (Count() > 1)
-                    DeleteFormat(n);
-                break;
-            }
-        }
-    }
-    for (int n = Count() - 1; n >= 0; --n)
-        if (Count() > 1 && !IsUsed(n))
-            DeleteFormat(n);
+    RemoveSameFormats(
+        *this, [this](int a, int b) { return FList[std::size_t(a)]->CompareWith(*FList[std::size_t(b)]); },
+        [this](int from, int to) { Renumber(from, to); }, [this](int n) { return IsUsed(n); });
 }
 
 void TEditorFonts::RecreateFonts()
@@ -262,9 +249,7 @@ void TEditorFonts::SaveTo(TByteWriter& w) const
 
 bool TEditorFonts::SaveToStream(QIODevice& AStream) const
 {
-    TByteWriter w;
-    SaveTo(w);
-    return WriteExact(AStream, w.data().constData(), w.data().size());
+    return WriteSection(AStream, [this](TByteWriter& w) { SaveTo(w); });
 }
 
 Result<std::size_t> TEditorFonts::LoadFrom(std::span<const std::byte> Buffer, std::size_t Index, std::uint16_t ACount)
@@ -289,8 +274,6 @@ Result<std::size_t> TEditorFonts::LoadFrom(std::span<const std::byte> Buffer, st
 
 bool TEditorFonts::Read(QIODevice& f, std::uint16_t ACount, std::uint32_t)
 {
-    QByteArray bytes(qsizetype(ACount) * qsizetype(TCharFormat::Size), '\0');
-    if (!ReadExact(f, bytes.data(), bytes.size()))
-        return false;
-    return LoadFrom(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))), 0, ACount).ok();
+    return ReadSection(f, ACount * TCharFormat::Size,
+                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
 }

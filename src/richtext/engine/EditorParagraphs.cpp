@@ -5,6 +5,7 @@
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
 
@@ -16,11 +17,6 @@ namespace {
 constexpr int kTextInset = 5;
 // The 2-point allowance for a side's line, in pixels.
 constexpr int kBorderAllowance = (96 * 2) / 72;
-
-int ClampToInt(std::int64_t v)
-{
-    return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 // An indent in inches as layout pixels.
 int Px(double inches)
@@ -299,23 +295,9 @@ void TEditorParagraphs::DeleteFormat(int ID)
 
 void TEditorParagraphs::RemoveSames()
 {
-    if (Count() < 2)
-        return;
-    for (int n = Count() - 1; n >= 0; --n) {
-        if (n >= Count())
-            continue;
-        for (int other = 0; other < Count(); ++other) {
-            if (other != n && FList[std::size_t(other)]->CompareWith(*FList[std::size_t(n)])) {
-                ReplaceFormatRef(n, other);
-                if (Count() > 1)
-                    DeleteFormat(n);
-                break;
-            }
-        }
-    }
-    for (int n = Count() - 1; n >= 0; --n)
-        if (Count() > 1 && !IsFormatUsed(n))
-            DeleteFormat(n);
+    RemoveSameFormats(
+        *this, [this](int a, int b) { return FList[std::size_t(a)]->CompareWith(*FList[std::size_t(b)]); },
+        [this](int from, int to) { ReplaceFormatRef(from, to); }, [this](int n) { return IsFormatUsed(n); });
 }
 
 TParagraphItem* TEditorParagraphs::GetParaInfo(std::uint32_t Idx, bool FirstLine)
@@ -340,8 +322,8 @@ TParagraphItem* TEditorParagraphs::GetParaInfo(std::uint32_t Idx, bool FirstLine
     std::int64_t right = std::int64_t(bounds.Right) - Px(f.ptIndent.inRight);
     std::int64_t leftIndent = left;
     const int first = Px(f.ptIndent.inFirst);
-    line.tmParaRegion.Left = ClampToInt(first <= 0 ? left + first : left);
-    line.tmParaRegion.Right = ClampToInt(right);
+    line.tmParaRegion.Left = ClampToRange<int>(first <= 0 ? left + first : left);
+    line.tmParaRegion.Right = ClampToRange<int>(right);
     line.tmBkgndRegion = bounds;
     if (FirstLine && !(f.ptBullet.blPresent && f.ptBullet.blHanging))
         left += first;
@@ -355,9 +337,9 @@ TParagraphItem* TEditorParagraphs::GetParaInfo(std::uint32_t Idx, bool FirstLine
     if (f.ptBorder.btRight.beStyle != 0)
         right -= kBorderAllowance;
     line.tmRegion = bounds;
-    line.tmRegion.Left = ClampToInt(left);
-    line.tmRegion.Right = ClampToInt(right);
-    line.tmLeftIndent = ClampToInt(leftIndent);
+    line.tmRegion.Left = ClampToRange<int>(left);
+    line.tmRegion.Right = ClampToRange<int>(right);
+    line.tmLeftIndent = ClampToRange<int>(leftIndent);
     line.tmFirstLine = FirstLine;
     line.tmLineRegion.Left = std::int16_t(line.tmRegion.Left);
     line.tmLineRegion.Right = std::int16_t(line.tmRegion.Right);
@@ -416,9 +398,7 @@ void TEditorParagraphs::SaveTo(TByteWriter& w) const
 
 bool TEditorParagraphs::SaveToStream(QIODevice& Stream) const
 {
-    TByteWriter w;
-    SaveTo(w);
-    return WriteExact(Stream, w.data().constData(), w.data().size());
+    return WriteSection(Stream, [this](TByteWriter& w) { SaveTo(w); });
 }
 
 Result<std::size_t> TEditorParagraphs::LoadFrom(std::span<const std::byte> Buffer, std::size_t Index,
@@ -439,8 +419,6 @@ Result<std::size_t> TEditorParagraphs::LoadFrom(std::span<const std::byte> Buffe
 
 bool TEditorParagraphs::Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t)
 {
-    QByteArray bytes(qsizetype(ACount) * qsizetype(TParaFormat::Size), '\0');
-    if (!ReadExact(Stream, bytes.data(), bytes.size()))
-        return false;
-    return LoadFrom(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))), 0, ACount).ok();
+    return ReadSection(Stream, ACount * TParaFormat::Size,
+                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
 }

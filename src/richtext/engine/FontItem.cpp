@@ -3,7 +3,9 @@
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/StreamOps.h"
+#include "platform/Rounding.h"
 #include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
 #include <QWidget>
@@ -11,18 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <vector>
 
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kIndent = QStringLiteral("     ");
-
-std::int16_t ClampToInt16(std::int64_t v)
-{
-    return std::int16_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int16_t>::min(),
-                                                 std::numeric_limits<std::int16_t>::max()));
-}
 
 QString Hex(std::uint32_t color)
 {
@@ -34,14 +29,14 @@ std::uint32_t Monochrome(std::uint32_t color)
     return GetLuminance(color) >= 128 ? 0xFFFFFF : 0;
 }
 
+// The request's name as a stored face would hold it; a longer one matches no face.
 bool SameFace(const TCharFormat& f, QStringView name)
 {
-    std::array<std::uint8_t, TCharFormat::FaceNameSize + 1> own {};
-    std::copy(f.ftFaceName.begin(), f.ftFaceName.end(), own.begin());
-    // The request's name may be longer than a stored face, so it gets room for its whole length.
-    std::vector<std::uint8_t> other(std::size_t(name.size()) + 1, 0);
-    StringToAnsiArray(name, other, std::uint16_t(std::min<qsizetype>(name.size(), 0xFFFF)));
-    return AnsiStrICompare(own.data(), other.data()) == 0;
+    if (name.size() > TCharFormat::MaxFaceName)
+        return false;
+    TCharFormat other;
+    other.SetFaceName(name);
+    return SameFaceName(f.ftFaceName, other.ftFaceName);
 }
 
 } // namespace
@@ -78,11 +73,13 @@ std::unique_ptr<TFontItem> TFontItem::InitFrom(const TCharFormat& AF)
 
 std::unique_ptr<TFontItem> TFontItem::Read(QIODevice& f)
 {
-    QByteArray bytes(qsizetype(TCharFormat::Size), '\0');
-    if (!ReadExact(f, bytes.data(), bytes.size()))
-        return nullptr;
-    TByteReader r(bytes);
-    return std::make_unique<TFontItem>(TCharFormat::Read(r));
+    std::unique_ptr<TFontItem> item;
+    ReadSection(f, TCharFormat::Size, [&](std::span<const std::byte> block) {
+        TByteReader r(block);
+        item = std::make_unique<TFontItem>(TCharFormat::Read(r));
+        return true;
+    });
+    return item;
 }
 
 std::unique_ptr<TFontItem> TFontItem::Create(const TFontTypeEx& Lf)
@@ -178,9 +175,7 @@ void TFontItem::Write(TByteWriter& w) const
 
 bool TFontItem::Write(QIODevice& f) const
 {
-    TByteWriter w;
-    FAttributes.Write(w);
-    return WriteExact(f, w.data().constData(), w.data().size());
+    return WriteSection(f, [this](TByteWriter& w) { FAttributes.Write(w); });
 }
 
 void TFontItem::GetAttrToStdType(TFontTypeEx& f) const
@@ -222,14 +217,14 @@ void TFontItem::ChangeFontSize(int OldSize, int NewSize)
     if (FAttributes.ftHeight != OldSize)
         return;
     TCharFormat f = FAttributes;
-    f.ftHeight = ClampToInt16(NewSize);
+    f.ftHeight = ClampToRange<std::int16_t>(NewSize);
     ResetFont(f);
 }
 
 void TFontItem::EnlargeReduceSize(int AInc)
 {
     TCharFormat f = FAttributes;
-    f.ftHeight = ClampToInt16(std::int64_t(f.ftHeight) + AInc);
+    f.ftHeight = ClampToRange<std::int16_t>(std::int64_t(f.ftHeight) + AInc);
     ResetFont(f);
 }
 
@@ -258,7 +253,7 @@ void TFontItem::ChangeFontName(const TChangeFont& Rec)
         f.ftStrikeColor = Rec.StrikeColor;
     }
     if (Rec.Size > 0)
-        f.ftHeight = ClampToInt16(Rec.Size);
+        f.ftHeight = ClampToRange<std::int16_t>(Rec.Size);
     ResetFont(f);
 }
 

@@ -3,6 +3,8 @@
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/StreamOps.h"
+#include "platform/Rounding.h"
+#include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
 
@@ -16,12 +18,6 @@ const QString kLineBreak = QStringLiteral("\r\n");
 std::uint16_t CommentSize(const QString& text)
 {
     return text.isEmpty() ? 0 : std::uint16_t(2 * text.size() + 2);
-}
-
-std::int32_t ClampToInt32(std::int64_t v)
-{
-    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace
@@ -131,9 +127,7 @@ void TLinkItem::Write(TByteWriter& w) const
 
 bool TLinkItem::WriteToStream(QIODevice& AStream) const
 {
-    TByteWriter w;
-    Write(w);
-    return WriteExact(AStream, w.data().constData(), w.data().size());
+    return WriteSection(AStream, [this](TByteWriter& w) { Write(w); });
 }
 
 std::uint32_t TLinkItem::GetSize() const
@@ -162,9 +156,9 @@ void TLinkItem::UpdateAt(std::int64_t Idx, std::int64_t Delta)
     // A deletion moves a later end back, but never before the point where the deletion
     // starts: the characters between are gone, not part of the note.
     if (Idx < Info.ikStart)
-        Info.ikStart = ClampToInt32(std::max<std::int64_t>(Info.ikStart + Delta, Idx));
+        Info.ikStart = ClampToRange<std::int32_t>(std::max<std::int64_t>(Info.ikStart + Delta, Idx));
     if (Idx <= Info.ikEnd)
-        Info.ikEnd = ClampToInt32(std::max<std::int64_t>(Info.ikEnd + Delta, Idx));
+        Info.ikEnd = ClampToRange<std::int32_t>(std::max<std::int64_t>(Info.ikEnd + Delta, Idx));
 }
 
 TCommentInfo TLinkItem::CommentInfo() const
@@ -240,9 +234,7 @@ void THyperLinks::SaveTo(TByteWriter& w) const
 
 bool THyperLinks::SaveToStream(QIODevice& AStream) const
 {
-    TByteWriter w;
-    SaveTo(w);
-    return WriteExact(AStream, w.data().constData(), w.data().size());
+    return WriteSection(AStream, [this](TByteWriter& w) { SaveTo(w); });
 }
 
 Result<std::size_t> THyperLinks::LoadFrom(std::span<const std::byte> Buf, std::size_t Index)

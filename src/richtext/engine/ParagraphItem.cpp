@@ -3,7 +3,10 @@
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/StreamOps.h"
+#include "platform/Rounding.h"
+#include "richtext/engine/CharFormat.h"
 #include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
 
@@ -37,16 +40,6 @@ bool SameTabs(const TTabArray& a, const TTabArray& b)
             return false;
     }
     return true;
-}
-
-bool SameFace(const std::array<std::uint8_t, TBullet::FaceNameSize>& a,
-              const std::array<std::uint8_t, TBullet::FaceNameSize>& b)
-{
-    std::array<std::uint8_t, TBullet::FaceNameSize + 1> x {};
-    std::array<std::uint8_t, TBullet::FaceNameSize + 1> y {};
-    std::copy(a.begin(), a.end(), x.begin());
-    std::copy(b.begin(), b.end(), y.begin());
-    return AnsiStrICompare(x.data(), y.data()) == 0;
 }
 
 std::array<const TBorderEdge*, 4> Edges(const TBorder& b)
@@ -151,18 +144,18 @@ std::unique_ptr<TParagraphItem> TParagraphItem::InitFrom(const TParaFormat& Para
 
 std::unique_ptr<TParagraphItem> TParagraphItem::Read(QIODevice& Stream)
 {
-    QByteArray bytes(qsizetype(TParaFormat::Size), '\0');
-    if (!ReadExact(Stream, bytes.data(), bytes.size()))
-        return nullptr;
-    TByteReader r(bytes);
-    return InitFrom(TParaFormat::Read(r));
+    std::unique_ptr<TParagraphItem> item;
+    ReadSection(Stream, TParaFormat::Size, [&](std::span<const std::byte> block) {
+        TByteReader r(block);
+        item = InitFrom(TParaFormat::Read(r));
+        return true;
+    });
+    return item;
 }
 
 bool TParagraphItem::Write(QIODevice& Stream) const
 {
-    TByteWriter w;
-    FAttributes.Write(w);
-    return WriteExact(Stream, w.data().constData(), w.data().size());
+    return WriteSection(Stream, [this](TByteWriter& w) { FAttributes.Write(w); });
 }
 
 void TParagraphItem::SetFormat(const TParaFormat& Value)
@@ -194,7 +187,7 @@ bool TParagraphItem::CompareWith(const TParagraphItem& Para) const
     const TBullet& x = a.ptBullet;
     const TBullet& y = b.ptBullet;
     if (x.blPresent != y.blPresent || x.blSize != y.blSize || x.blColor != y.blColor || x.blHanging != y.blHanging
-        || x.blChar != y.blChar || !SameIndent(x.blIndent, y.blIndent) || !SameFace(x.blFaceName, y.blFaceName))
+        || x.blChar != y.blChar || !SameIndent(x.blIndent, y.blIndent) || !SameFaceName(x.blFaceName, y.blFaceName))
         return false;
     return a.ptBefore == b.ptBefore && a.ptAfter == b.ptAfter && a.ptLineSpacing == b.ptLineSpacing
         && a.ptReserved == b.ptReserved && SameTabs(a.ptTabs, b.ptTabs);
@@ -221,7 +214,7 @@ bool TParagraphItem::SameAs(const TParaFormat& Para) const
         return false;
     if (x.blPresent
         && (!SameIndent(x.blIndent, y.blIndent) || x.blSize != y.blSize || x.blColor != y.blColor
-            || x.blHanging != y.blHanging || !SameFace(x.blFaceName, y.blFaceName) || x.blChar != y.blChar))
+            || x.blHanging != y.blHanging || !SameFaceName(x.blFaceName, y.blFaceName) || x.blChar != y.blChar))
         return false;
     return a.ptBefore == Para.ptBefore && a.ptAfter == Para.ptAfter && a.ptLineSpacing == Para.ptLineSpacing
         && a.ptReserved == Para.ptReserved && SameTabs(a.ptTabs, Para.ptTabs);
@@ -231,8 +224,7 @@ void TParagraphItem::EnlargeReduceSize(int AInc)
 {
     std::int16_t& size = FAttributes.ptBullet.blSize;
     if (size > 0)
-        size = std::int16_t(std::clamp<int>(size + AInc, std::numeric_limits<std::int16_t>::min(),
-                                            std::numeric_limits<std::int16_t>::max()));
+        size = ClampToRange<std::int16_t>(std::int64_t(size) + AInc);
 }
 
 void TParagraphItem::Monochrome()
