@@ -10,6 +10,14 @@ TDocumentMarkItem::TDocumentMarkItem(std::uint32_t AStart, std::uint32_t AEnd)
 {
 }
 
+std::unique_ptr<TDocumentMarkItem> TDocumentMarkItem::Read(TByteReader& r)
+{
+    TDocumentMarkInfo info;
+    info.miStart = r.u32();
+    info.miEnd = r.u32();
+    return std::make_unique<TDocumentMarkItem>(info);
+}
+
 void TDocumentMarkItem::Write(TByteWriter& w) const
 {
     w.u32(Info.miStart);
@@ -124,12 +132,8 @@ Result<std::size_t> TDocumentMarks::LoadFrom(std::span<const std::byte> Buf, std
     if (std::size_t(count) * TDocumentMarkItem::GetSize() > r.remaining())
         return Result<std::size_t>::Fail(TReadError::Inconsistent, std::int64_t(Index),
                                          QStringLiteral("The marks count runs past the block"));
-    for (int i = 0; i < count; ++i) {
-        TDocumentMarkInfo info;
-        info.miStart = r.u32();
-        info.miEnd = r.u32();
-        FList.push_back(std::make_unique<TDocumentMarkItem>(info));
-    }
+    for (int i = 0; i < count; ++i)
+        FList.push_back(TDocumentMarkItem::Read(r));
     Changed();
     return r.position();
 }

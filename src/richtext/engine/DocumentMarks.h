@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+class TByteReader;
 class TByteWriter;
 
 // Both ends included.
@@ -28,6 +29,8 @@ public:
     TDocumentMarkItem(std::uint32_t AStart, std::uint32_t AEnd);
     explicit TDocumentMarkItem(const TDocumentMarkInfo& AInfo) : Info(AInfo) { }
 
+    // The 8 bytes at the reader's position, taken as stored; check the reader's failure flag.
+    static std::unique_ptr<TDocumentMarkItem> Read(TByteReader& r);
     void Write(TByteWriter& w) const;
     bool InItem(std::uint32_t Idx) const { return Info.miStart <= Idx && Idx <= Info.miEnd; }
     // miStart or miEnd lies in AStart ... AEnd (inclusive); a range that strictly encloses it
