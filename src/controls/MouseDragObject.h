@@ -2,6 +2,8 @@
 // A rectangle that a control lets the user drag across it: moved whole, resized by eight grips
 // or stretched as a rubber band from the press point; it draws itself during the owner's paint.
 
+#include "foundation/IntRect.h"
+
 #include <QPointer>
 #include <QRectF>
 #include <QWidget>
@@ -11,16 +13,6 @@
 #include <functional>
 
 class QPainter;
-
-// An integer rectangle by its edges; Right and Bottom lie just outside it.
-struct TIntRect {
-    int Left { 0 };
-    int Top { 0 };
-    int Right { 0 };
-    int Bottom { 0 };
-    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-    friend bool operator==(const TIntRect&, const TIntRect&) = default;
-};
 
 enum TDragOrientation : std::uint8_t { doAnywhere, doVertical, doHorizontal };
 

@@ -4,6 +4,7 @@
 #include "foundation/ODFField.h"
 #include "foundation/ODFFormula_p.h"
 #include "foundation/RecordSource.h"
+#include "platform/Rounding.h"
 
 #include <cmath>
 #include <limits>
@@ -28,13 +29,7 @@ std::int64_t odfformula::RoundToInt64(double v)
 
 double odfformula::RoundHalfEvenValue(double v)
 {
-    if (!std::isfinite(v))
-        return v;
-    const double lower = std::floor(v);
-    const double diff = v - lower;
-    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
-        return lower + 1.0;
-    return lower;
+    return RoundHalfEvenF(v);
 }
 
 void odfformula::AppendCapped(QString& text, const QString& tail)

@@ -21,3 +21,25 @@ inline int RoundHalfEven(double v)
         return std::numeric_limits<int>::min();
     return int(r);
 }
+
+// The same rounding kept as a double, for values that may lie beyond int (tab positions, formula
+// values). NaN and the infinities stay as they are.
+inline double RoundHalfEvenF(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    const double lower = std::floor(v);
+    const double diff = v - lower;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(lower, 2.0) != 0.0))
+        return lower + 1.0;
+    return lower;
+}
+
+// A wide integer limited to the range of T, for sums of stored values that may hold anything.
+template <typename T>
+constexpr T ClampToRange(long long v)
+{
+    return T(v < (long long)std::numeric_limits<T>::min() ? (long long)std::numeric_limits<T>::min()
+             : v > (long long)std::numeric_limits<T>::max() ? (long long)std::numeric_limits<T>::max()
+                                                            : v);
+}

@@ -1,6 +1,7 @@
 // Writing through TODFFile: memos, indexes, inserts, held-back appends and failed writes.
 #include "foundation/ODFFile.h"
 
+#include "FileTestSupport.h"
 #include "ODFFileTestSupport.h"
 
 #include "foundation/MemoFile.h"
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <sys/mount.h>
 #include <set>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,24 +48,6 @@ protected:
                 EXPECT_EQ(memoOf(t), "meaning of " + word);
         }
     }
-};
-
-// Lowers the largest file size this process may write, for as long as it lives; writes past it
-// fail as on a full disk. Works for root too, unlike permissions.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        rlimit limit = FOld;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &FOld); }
-
-private:
-    rlimit FOld {};
 };
 
 } // namespace

@@ -1,0 +1,113 @@
+#pragma once
+// A document's text as UTF-16 characters and, beside it, one format byte per character: the one
+// place both live. It inserts and deletes runs (the links follow), finds words and sentences and
+// removes paragraphs.
+//
+// The text ends with U+0000; CR LF ends every paragraph but the last; U+0001 stands for an
+// embedded object. The format byte of an ordinary character holds its character format (bits
+// 0-6) and the mark flag (bit 7); of U+0001 the object's id; of a CR the format of the paragraph
+// it ends and of the LF after it that paragraph's alignment (bits 0-1). The terminator and the
+// position after it carry the last paragraph's two bytes.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class TEditorInfo;
+
+class TEditorBuffer {
+public:
+    static constexpr std::uint8_t MarkBit = 0x80;
+    static constexpr std::uint8_t FormatMask = 0x7F;
+
+    explicit TEditorBuffer(TEditorInfo& AInfo);
+
+    // Room for 256 characters, an empty text, its two format bytes 0.
+    void Clear();
+
+    std::uint32_t TextLength() const { return FTextLength; }
+    // The length from the first U+0000.
+    void UpdateLength();
+    // 2 x length + 2: the text's bytes with its terminator.
+    std::uint32_t GetBufferSize() const { return 2 * FTextLength + 2; }
+    std::uint32_t BufferSize() const { return GetBufferSize(); }
+    // Positions both buffers hold; always at least the length + 2.
+    std::uint32_t Capacity() const { return FCurrentSize; }
+
+    // Capacity() positions each. Writers keep the terminator and its two bytes in place.
+    const char16_t* TextBuffer() const { return FText.data(); }
+    char16_t* TextBuffer() { return FText.data(); }
+    const std::uint8_t* FormatBuffer() const { return FFormat.data(); }
+    std::uint8_t* FormatBuffer() { return FFormat.data(); }
+    QStringView Text() const { return QStringView(FText.data(), qsizetype(FTextLength)); }
+
+    // The largest BufferSize that insertion may reach; 0 for no limit.
+    std::uint32_t MaximumSize() const { return FMaxSize; }
+    void SetMaximumSize(std::uint32_t Value) { FMaxSize = Value; }
+
+    // Capacity for n positions (a text of n - 2 characters) in blocks of 512 with one block to
+    // spare, grown zero-filled or shrunk; false, changing nothing, when that text would pass the
+    // maximum size or memory runs out.
+    bool Resize(std::uint32_t n);
+
+    // Opens a gap of Size positions at Index (at most the length) and moves the links; false,
+    // changing nothing, when the text would pass the maximum size.
+    bool InsertBuffer(std::uint32_t Index, std::uint32_t Size);
+    // Removes up to Size characters at Index (never the terminator) and moves the links back.
+    void DeleteBuffer(std::uint32_t Index, std::uint32_t Size);
+    // Inserts the characters at Index, each with FormatByte except CR, LF and U+0000, which get 0.
+    bool InsertChar(QStringView Buffer, std::uint8_t FormatByte, std::uint32_t Index);
+    bool DeleteChar(std::uint32_t Index, std::uint32_t Count);
+
+    // U+0000 beyond the capacity.
+    char16_t CharAt(std::uint32_t Idx) const { return Idx < FCurrentSize ? FText[Idx] : char16_t(0); }
+    // The character format (bits 0-6) at Idx. A paragraph break or object carries none, so there
+    // the format of the nearest ordinary character before it counts (0 when there is none).
+    std::uint8_t FormatAt(std::uint32_t Idx) const;
+
+    // Appends a text with its format bytes (its length + 2 of them: the characters', the
+    // terminator's and the one after it); a document that is not empty first gets CR LF CR LF,
+    // whose bytes are 0.
+    bool AddFormatText(QStringView TBuf, std::span<const std::uint8_t> FBuf);
+    // The file's bytes as UTF-16 little-endian, every format byte 0; false when it cannot be
+    // read or passes the maximum size.
+    bool LoadTextFrom(const QString& FileName);
+
+    // Removes every paragraph whose format index is FormatID, with its CR LF. When the last
+    // paragraph goes, the text ends where it began and the new end takes the two bytes of the
+    // paragraph before it (format 0, left, when there is none).
+    void DeleteParas(std::uint8_t FormatID);
+    // Removes each empty paragraph that is the first one or follows another empty one; the last
+    // paragraph stays.
+    void DeleteDoubleSpaceParas();
+
+    // The word around Idx: after the nearest word-break character at or before it, up to the
+    // next; empty when Idx is not inside the text.
+    QString GetWordAt(std::uint32_t Idx) const;
+    QString GetWordAtString(std::uint32_t Idx) const { return GetWordAt(Idx); }
+    // That word's first and last index (AEnd included; AEnd = AStart - 1 for an empty word).
+    bool GetWordRangeAt(std::uint32_t Idx, std::uint32_t& AStart, std::uint32_t& AEnd) const;
+    // The sentence around Idx, its closing character included.
+    bool GetSentenceRangeAt(std::uint32_t Idx, std::uint32_t& AStart, std::uint32_t& AEnd) const;
+    // Caret positions one word to the right and to the left.
+    std::uint32_t RightWord(std::uint32_t Idx) const;
+    std::uint32_t LeftWord(std::uint32_t Idx) const;
+    // A character that closes a sentence: CR, LF, U+0000, "!", "?", ";", or a "." that does
+    // not follow mr, mrs, ms or dr.
+    bool IsSentenceEnd(std::uint32_t Idx) const;
+
+    TEditorInfo& EditorInfo;
+
+private:
+    bool Fits(std::uint64_t positions) const;
+    void MoveLinks(std::uint32_t Index, std::int64_t Delta);
+
+    std::uint32_t FMaxSize { 0 };
+    std::uint32_t FCurrentSize { 0 };
+    std::uint32_t FTextLength { 0 };
+    std::vector<char16_t> FText;
+    std::vector<std::uint8_t> FFormat;
+};

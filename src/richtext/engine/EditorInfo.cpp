@@ -1,0 +1,77 @@
+#include "richtext/engine/EditorInfo.h"
+
+#include "foundation/GeneralTypes.h"
+#include "platform/Rounding.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorPages.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/ParagraphItem.h"
+
+#include <QRectF>
+
+TEditorInfo::TEditorInfo(QWidget* AEditor, const QRectF& boundRect)
+    : eiDocument(AEditor)
+    , eiScale(DefaultCanvasScale)
+{
+    eiBuffers = std::make_unique<TEditorBuffer>(*this);
+    eiFonts = std::make_unique<TEditorFonts>(*this);
+    eiParas = std::make_unique<TEditorParagraphs>(*this);
+    eiLinks = std::make_unique<THyperLinks>(this);
+    eiPages = std::make_unique<TEditorPages>(this);
+    eiBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
+                             RoundHalfEven(boundRect.right()), RoundHalfEven(boundRect.bottom()) };
+    eiFonts->CreateDefaultFont();
+    eiParas->CreateDefaultPara();
+    LastBullet = eiParas->GetFormatItem(0)->Format().ptBullet;
+}
+
+TEditorInfo::~TEditorInfo()
+{
+    eiBuffers.reset();
+    eiFonts.reset();
+    eiParas.reset();
+    eiLinks.reset();
+    eiPages.reset();
+    eiDocument = nullptr;
+}
+
+void* TEditorInfo::ObjectGetData(TObjectInfo*, std::uint32_t& dataSize)
+{
+    dataSize = 0;
+    return nullptr;
+}
+
+void TEditorInfo::ObjectClick(TObjectItem*, int, int)
+{
+}
+
+TCharFormat TEditorInfo::GetDefaultCharFormat() const
+{
+    TCharFormat f;
+    f.SetFaceName(u"Times New Roman");
+    f.ftHeight = 14;
+    return f;
+}
+
+TParaFormat TEditorInfo::GetDefaultParaFormat() const
+{
+    return TParagraphItem::DefaultFormat();
+}
+
+const char16_t* TEditorInfo::TextBuffer() const
+{
+    return eiBuffers->TextBuffer();
+}
+
+const std::uint8_t* TEditorInfo::FormatBuffer() const
+{
+    return eiBuffers->FormatBuffer();
+}
+
+std::uint32_t TEditorInfo::TextLength() const
+{
+    return eiBuffers->TextLength();
+}

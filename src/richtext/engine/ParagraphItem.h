@@ -1,0 +1,83 @@
+#pragma once
+// One entry of a document's paragraph-format table: the format, what it was when the entry was
+// made (for callers that rescale or recolour a document), its comparisons and descriptions.
+
+#include "richtext/engine/ParaFormat.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+class TByteWriter;
+class TEditorInfo;
+
+class TParagraphItem {
+public:
+    // These values, otherwise the default format; OriginFormat all zero, no border noted.
+    static std::unique_ptr<TParagraphItem> Create(const TIndent& Indent, std::uint8_t Align, const TBorder& Border,
+                                                  std::uint32_t Shading);
+    static TParaFormat DefaultFormat() { return DefaultParaFormat(); }
+    // A copy of the document's default paragraph format.
+    static std::unique_ptr<TParagraphItem> CreateDefaultPara(const TEditorInfo& AInfo);
+    static std::unique_ptr<TParagraphItem> InitFrom(const TParaFormat& Para);
+    // The next 722 bytes of the stream; null when it ends first.
+    static std::unique_ptr<TParagraphItem> Read(QIODevice& Stream);
+
+    void Write(TByteWriter& w) const { FAttributes.Write(w); }
+    bool Write(QIODevice& Stream) const;
+
+    const TParaFormat& Format() const { return FAttributes; }
+    // Copies a whole format and notes whether it has a border; OriginFormat and the Em copies
+    // stay.
+    void SetFormat(const TParaFormat& Value);
+    const TParaFormat& OriginFormat() const { return FOriginAttributes; }
+    bool HasBorder() const { return FHasBorder; }
+    // A side marked as part of a box or a shadowed box.
+    bool HasBoxBorder() const;
+
+    // All of the format but ptAlign; indents within 0.009 inch.
+    bool CompareWith(const TParagraphItem& Para) const;
+    // As CompareWith, but the distance and colour of a side without a line, and the details of
+    // an absent bullet, are not compared.
+    bool SameAs(const TParaFormat& Para) const;
+
+    void EnlargeReduceSize(int AInc);
+    void Monochrome();
+    void GrayScale();
+    // Multiplies the left and first-line indents and the set tab stops.
+    void Scale(float Value);
+    void ScaleTabs(float Value);
+
+    std::uint32_t Shading() const { return FAttributes.ptShading; }
+    void SetShading(std::uint32_t Value) { FAttributes.ptShading = Value; }
+    const TBorder& Border() const { return FAttributes.ptBorder; }
+    void SetBorder(const TBorder& Value);
+    const TIndent& Indent() const { return FAttributes.ptIndent; }
+    void SetIndent(const TIndent& Value) { FAttributes.ptIndent = Value; }
+    std::uint8_t Alignment() const { return FAttributes.ptAlign; }
+    void SetAlignment(std::uint8_t Value) { FAttributes.ptAlign = Value; }
+
+    std::uint32_t EmShading() const { return FEmShading; }
+    std::uint32_t EmBulletColor() const { return FEmBulletColor; }
+    const TBorder& EmBorder() const { return FEmBorder; }
+    std::uint32_t EmLineSpacing() const { return FEmLineSpacing; }
+
+    QString EnglishDescription() const;
+    QString Description() const;
+
+    TEditorInfo* EditorInfo { nullptr };
+
+private:
+    struct TDescriptionTexts;
+    QString Describe(const TDescriptionTexts& t) const;
+
+    TParaFormat FAttributes;
+    TParaFormat FOriginAttributes {};
+    bool FHasBorder { false };
+    std::uint32_t FEmShading { 0 };
+    std::uint32_t FEmBulletColor { 0 };
+    TBorder FEmBorder;
+    std::uint32_t FEmLineSpacing { 0 };
+};
