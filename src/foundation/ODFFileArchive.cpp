@@ -18,9 +18,9 @@
 #include "foundation/ODFIndex.h"
 #include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -174,8 +174,8 @@ bool TODFFile::CreateArchive(const QString& fileName, const TODFProcessingViewPr
             return false;
     }
 
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    TSaveFile out(fileName);
+    if (!out.Open())
         return false;
     const QByteArray head = WriteTableHead(h, fields) + WriteODAHeader(a);
     bool ok = WriteExact(out, head.constData(), head.size());
@@ -212,11 +212,7 @@ bool TODFFile::CreateArchive(const QString& fileName, const TODFProcessingViewPr
     for (std::uint32_t p : positions)
         table.u32(p);
     ok = ok && out.seek(a.hdaAddressTableOfset) && WriteExact(out, table.data().constData(), table.data().size());
-    if (!ok) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return ok && out.Commit();
 }
 
 // ---- Opening and reading

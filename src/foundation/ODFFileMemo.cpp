@@ -5,8 +5,8 @@
 #include "foundation/ODFFile_p.h"
 #include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
+#include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -503,11 +503,11 @@ std::uint32_t TODFFile::ReadMemoToFile(const QString& fileName, QStringView name
 {
     if (!ready() || !memoField(name))
         return 0;
-    QSaveFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly))
+    TSaveFile out(fileName);
+    if (!out.Open())
         return 0;
     const std::uint32_t n = ReadMemoToStream(&out, name);
-    return out.commit() ? n : 0;
+    return out.Commit() ? n : 0;
 }
 
 bool TODFFile::MemoExists() const

@@ -16,9 +16,9 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "foundation/StreamOps.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -192,14 +192,8 @@ void TSentenceList::LoadFromStream(QIODevice& f)
 
 bool TSentenceList::SaveToFile(const QString& APath) const
 {
-    QSaveFile file(APath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!SaveToStream(file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    TSaveFile file(APath);
+    return file.Open() && SaveToStream(file) && file.Commit();
 }
 
 bool TSentenceList::LoadFromFile(const QString& APath)

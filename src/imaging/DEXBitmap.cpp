@@ -6,10 +6,10 @@
 #include "imaging/OrvResourceFile.h"
 #include "imaging/PaintScope.h"
 #include "platform/Rounding.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <span>
@@ -75,12 +75,8 @@ bool TDEXBitmap::LoadFromFile(const QString& Filename)
 
 bool TDEXBitmap::SaveToFile(const QString& Filename) const
 {
-    QSaveFile file(Filename);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!SaveToStream(file))
-        return false;
-    return file.commit();
+    TSaveFile file(Filename);
+    return file.Open() && SaveToStream(file) && file.Commit();
 }
 
 bool TDEXBitmap::LoadFromAnyFile(const QString& Filename)

@@ -8,10 +8,10 @@
 #include "imaging/DibFont_p.h"
 #include "imaging/DibObject.h"
 #include "platform/FileStream.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <bit>
@@ -697,14 +697,8 @@ bool TDibFont::SaveToFile(const QString& AName)
     QString name = NativeSeparators(AName);
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".dfu");
-    QSaveFile f(name);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (!SaveToStream(f)) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    TSaveFile f(name);
+    return f.Open() && SaveToStream(f) && f.Commit();
 }
 
 // ---- sheet building from images ----

@@ -4,13 +4,13 @@
 #include "imaging/DibFontPackage.h"
 
 #include "foundation/ByteStream.h"
+#include "platform/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -277,8 +277,8 @@ bool TDibFontManager::CreateContainer(const QString& AFilename, const QStringLis
         sizes.push_back(std::uint32_t(info.size()));
     }
 
-    QSaveFile out(PlatformPath(AFilename));
-    if (!out.open(QIODevice::WriteOnly))
+    TSaveFile out(PlatformPath(AFilename));
+    if (!out.Open())
         return false;
     TByteWriter w;
     w.u32(kDibFontContainerMagic);
@@ -306,7 +306,7 @@ bool TDibFontManager::CreateContainer(const QString& AFilename, const QStringLis
             copied += chunk.size();
         }
     }
-    return out.commit();
+    return out.Commit();
 }
 
 bool TDibFontManager::CreateContainerFromPath(const QString& APath, const QString& AFilename)

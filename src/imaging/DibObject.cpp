@@ -5,13 +5,13 @@
 #include "imaging/DexFormat.h"
 #include "imaging/LargeImage.h"
 #include "platform/Rounding.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
@@ -297,10 +297,7 @@ bool TDibObject::SaveToDexFile(const QString& AName, std::uint16_t Quality) cons
     const QByteArray data = SaveDexToBytes(Quality);
     if (data.isEmpty())
         return false;
-    QSaveFile file(AName);
-    if (!file.open(QIODevice::WriteOnly) || !WriteExact(file, data.constData(), data.size()))
-        return false;
-    return file.commit();
+    return SaveWholeFile(AName, data);
 }
 
 void TDibObject::LoadDecoded(TDexDecoded&& decoded)
@@ -365,13 +362,11 @@ bool TDibObject::SaveToFile(const QString& AName) const
         return SaveToDexFile(AName, 100);
     if (IsEmpty())
         return false;
-    QSaveFile file(AName);
-    if (!file.open(QIODevice::WriteOnly))
+    TSaveFile file(AName);
+    if (!file.Open())
         return false;
     QImageWriter writer(&file, QFileInfo(AName).suffix().toLower().toLatin1());
-    if (!writer.write(*FImage))
-        return false;
-    return file.commit();
+    return writer.write(*FImage) && file.Commit();
 }
 
 void TDibObject::SetFrameDimension(int AWidth, int AHeight)

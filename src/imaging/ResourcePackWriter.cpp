@@ -8,8 +8,8 @@
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
+#include "platform/SaveFile.h"
 
-#include <QSaveFile>
 
 #include <array>
 #include <limits>
@@ -90,9 +90,9 @@ bool TResourcePackWriter::SaveToFile(const QString& path, QString& error) const
         error = QStringLiteral("the pack is larger than 4 GB");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pack) != pack.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString why;
+    if (!SaveWholeFile(path, pack, &why)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, why);
         return false;
     }
     return true;

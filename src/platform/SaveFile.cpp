@@ -2,95 +2,136 @@
 
 #include "platform/FileStream.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-QString ErrorText(int error, const QString& path)
+TSaveFile::TSaveFile(const QString& path)
+    : FPath(path)
 {
-    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
 }
 
-bool WriteAll(int fd, const QByteArray& data, const QString& path, QString& error)
+TSaveFile::~TSaveFile()
 {
-    const char* p = data.constData();
-    qsizetype left = data.size();
+    Abandon();
+}
+
+void TSaveFile::Fail(int error, const QString& path)
+{
+    FFailed = true;
+    setErrorString(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+void TSaveFile::Abandon()
+{
+    if (FFd >= 0) {
+        ::close(FFd);
+        FFd = -1;
+    }
+    if (!FTempName.isEmpty()) {
+        ::unlink(FTempName.constData());
+        FTempName.clear();
+    }
+    if (isOpen())
+        QIODevice::close();
+}
+
+bool TSaveFile::Open()
+{
+    Abandon();
+    FFailed = false;
+    const QFileInfo target(FPath);
+    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX";
+    FFd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (FFd < 0) {
+        Fail(errno, FPath);
+        return false;
+    }
+    FTempName = temp;
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 TSaveFile::writeData(const char* data, qint64 size)
+{
+    if (FFd < 0 || FFailed)
+        return -1;
     // One step per write call, so that a test can stop between any two of them.
-    constexpr qsizetype kChunk = 64 * 1024;
-    while (left > 0) {
+    constexpr qint64 kChunk = 1 << 20;
+    qint64 done = 0;
+    while (done < size) {
         if (FileStepHook && !FileStepHook(TFileStep::Write)) {
-            error = ErrorText(ENOSPC, path);
-            return false;
+            Fail(ENOSPC, FPath);
+            return -1;
         }
-        const ssize_t n = ::write(fd, p, std::size_t(std::min(left, kChunk)));
+        const ssize_t n = ::pwrite(FFd, data + done, std::size_t(std::min(size - done, kChunk)), off_t(pos() + done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            error = ErrorText(errno, path);
-            return false;
+            Fail(errno, FPath);
+            return -1;
         }
-        p += n;
-        left -= n;
+        done += n;
     }
-    return true;
+    return done;
 }
 
-} // namespace
-
-bool SaveWholeFile(const QString& path, const QByteArray& data, QString* errorOut)
+bool TSaveFile::Commit()
 {
-    QString ignored;
-    QString& error = errorOut ? *errorOut : ignored;
-    const QFileInfo target(path);
-    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName())
-        + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = ErrorText(errno, path);
+    if (FFd < 0 || FFailed) {
+        if (errorString().isEmpty() || !FFailed)
+            setErrorString(QStringLiteral("%1: the file was not written").arg(FPath));
+        Abandon();
         return false;
     }
-    const QString tempName = QFile::decodeName(temp);
-    // A file that exists keeps its access rights; a new one gets what mkostemp's 0600 would
-    // otherwise narrow it to.
+    // A file that exists keeps its access rights; a new one gets the usual 0644 rather than
+    // mkostemp's 0600.
     struct stat old {};
-    const mode_t mode = ::stat(QFile::encodeName(path).constData(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0644);
-    bool ok = WriteAll(fd, data, tempName, error);
-    if (ok && (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)) {
-        error = ErrorText(errno, tempName);
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        error = ErrorText(errno, tempName);
-        ok = false;
-    }
-    if (ok) {
-        if (FileStepHook && !FileStepHook(TFileStep::Rename)) {
-            error = ErrorText(EIO, path);
-            ok = false;
-        } else if (::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
-            error = ErrorText(errno, path);
-            ok = false;
-        }
-    }
-    if (!ok) {
-        ::unlink(temp.constData());
+    const QByteArray target = QFile::encodeName(FPath);
+    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : mode_t(0644);
+    if (::fchmod(FFd, mode) != 0 || ::fsync(FFd) != 0) {
+        Fail(errno, FPath);
+        Abandon();
         return false;
     }
+    const int closed = ::close(FFd);
+    FFd = -1;
+    if (closed != 0) {
+        Fail(errno, FPath);
+        Abandon();
+        return false;
+    }
+    if (FileStepHook && !FileStepHook(TFileStep::Rename)) {
+        Fail(EIO, FPath);
+        Abandon();
+        return false;
+    }
+    if (::rename(FTempName.constData(), target.constData()) != 0) {
+        Fail(errno, FPath);
+        Abandon();
+        return false;
+    }
+    FTempName.clear();
+    QIODevice::close();
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(QFile::encodeName(QFileInfo(FPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return true;
+}
+
+bool SaveWholeFile(const QString& path, const QByteArray& data, QString* error)
+{
+    TSaveFile file(path);
+    const bool ok = file.Open() && file.write(data) == data.size() && file.Commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }

@@ -1,11 +1,41 @@
 #pragma once
-// Writing a whole small file safely: the bytes go to a temporary file beside it, which is flushed
-// and renamed over the target only once it is complete, so a failed or killed save leaves the old
-// file whole. Each write and the rename are steps of the file layer's test seam (FileStepHook).
+// Writing a whole file safely: the bytes go to a temporary file beside it, which is flushed and
+// renamed over the target only once it is complete, so a failed or killed save leaves the old
+// file whole. Each write and the rename are steps of the file layer's test seam (FileStepHook),
+// and writes are unbuffered, so a full disk shows at the write that meets it.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
-// False when the file cannot be created, written or renamed (a full disk, a missing folder);
-// error, when given, then says why, and the old file is untouched.
+// A write-only device over the temporary file of a save; it may seek, to fill in a header last.
+// Nothing replaces the target until Commit() succeeds; a writer destroyed without it removes its temporary file.
+class TSaveFile : public QIODevice {
+public:
+    explicit TSaveFile(const QString& path);
+    ~TSaveFile() override;
+
+    // Creates the temporary file beside the target; false (errorString() says why) when the
+    // folder is missing or not writable.
+    bool Open();
+    // Flushes the temporary file to the disk and renames it over the target. False when any
+    // write failed before or a step fails now; the old file is then untouched.
+    bool Commit();
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    void Abandon();
+    void Fail(int error, const QString& path);
+
+    QString FPath;
+    QByteArray FTempName;
+    int FFd { -1 };
+    bool FFailed { false };
+};
+
+// SaveWholeFile writes data in one save. False when the file cannot be created, written or
+// renamed (a full disk, a missing folder); error, when given, then says why.
 bool SaveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr);

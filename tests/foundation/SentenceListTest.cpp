@@ -5,8 +5,12 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 
+#include "FileTestSupport.h"
+
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -285,6 +289,25 @@ TEST(SentenceList, FileFailuresAreReportedAndChangeNothing)
     QByteArray small(20, '\x55');
     EXPECT_FALSE(list.SaveToMemory(std::as_writable_bytes(std::span(small.data(), std::size_t(small.size())))));
     EXPECT_EQ(small, QByteArray(20, '\x55'));
+}
+
+TEST(SentenceList, AFullDiskFailsTheSaveAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("s.lst");
+    TSentenceList one;
+    one.Add(sentence(1, 2));
+    ASSERT_TRUE(one.SaveToFile(file));
+    const qint64 before = QFileInfo(file).size();
+    TSentenceList many;
+    for (int i = 0; i < 100; ++i)
+        many.Add(sentence(i * 10, i * 10 + 5));
+    {
+        const FileSizeLimit full { rlim_t(before + 16) };
+        EXPECT_FALSE(many.SaveToFile(file));
+    }
+    EXPECT_EQ(QFileInfo(file).size(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "s.lst" });
 }
 
 TEST(SentenceList, OptimizeDropsSentencesThatHoldAnother)

@@ -52,4 +52,33 @@ TEST(SaveFileTest, AFullDiskFailsAndKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "f.bin" });
 }
 
+TEST(SaveFileTest, AStreamedSaveMaySeekAndLeavesNothingWithoutCommit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.bin");
+    ASSERT_TRUE(SaveWholeFile(path, "old"));
+    {
+        TSaveFile file(path);
+        ASSERT_TRUE(file.Open());
+        ASSERT_EQ(file.write("....body"), 8);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write("head"), 4);
+        // Destroyed without Commit: the old file stays and the temporary goes.
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "f.bin" });
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    f.close();
+
+    TSaveFile file(path);
+    ASSERT_TRUE(file.Open());
+    file.write("....body");
+    file.seek(0);
+    file.write("head");
+    ASSERT_TRUE(file.Commit());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "headbody");
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // rsfdump FILE [--extract N OUT]: lists the items of a resource pack, or writes one item's data.
+
 //
 //   pack id=44470 version=current|old count=N size=BYTES
 //   N image SIZE WIDTHxHEIGHT margins=L,T,R,B     (an image item; "unreadable" when it is not DEX)
@@ -10,10 +11,10 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/FileStream.h"
+#include "platform/SaveFile.h"
 
 #include <QFile>
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -100,9 +101,9 @@ int Extract(TOrvResourceFile& pack, const QString& file, int n, const QString& o
     }
     if (data.isEmpty())
         return Fail(QStringLiteral("%1: item %2 holds no data").arg(file).arg(n));
-    QSaveFile target(out);
-    if (!target.open(QIODevice::WriteOnly) || target.write(data) != data.size() || !target.commit())
-        return Fail(QStringLiteral("cannot write %1: %2").arg(out, target.errorString()));
+    QString why;
+    if (!SaveWholeFile(out, data, &why))
+        return Fail(QStringLiteral("cannot write %1: %2").arg(out, why));
     return 0;
 }
 
