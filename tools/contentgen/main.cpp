@@ -3,6 +3,7 @@
 #include "DemoPictures.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
+#include "SymbolTable.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDemoPictures(data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!WriteSymbolTable(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
