@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -114,6 +115,8 @@ public:
     void Write(TEqWriter& AWriter);
     bool Read(TEqReader& AReader);
     std::uint32_t GetObjectSize() const;
+    // The kind's own fields as text, in stored order.
+    QStringList FieldValues() const;
 
 protected:
     // The kind's own fields, in stored order, for reading, writing and sizing alike.

@@ -272,7 +272,7 @@ TEqForm TEqFields::Form() const
 
 bool TEqFields::Skipped(TTextField AText) const
 {
-    return !FSize && AText == TTextField::NotCarried && Form() == TEqForm::Text;
+    return (FReader || FWriter) && AText == TTextField::NotCarried && Form() == TEqForm::Text;
 }
 
 void TEqFields::Int(std::int32_t& v, TTextField AText)
@@ -283,8 +283,10 @@ void TEqFields::Int(std::int32_t& v, TTextField AText)
         v = FReader->Int();
     else if (FWriter)
         FWriter->Int(v);
-    else
+    else if (FSize)
         *FSize += 4;
+    else
+        *FValues << QString::number(v);
 }
 
 void TEqFields::Byte(std::uint8_t& v)
@@ -293,8 +295,10 @@ void TEqFields::Byte(std::uint8_t& v)
         v = FReader->Byte();
     else if (FWriter)
         FWriter->Byte(v);
-    else
+    else if (FSize)
         *FSize += 1;
+    else
+        *FValues << QString::number(v);
 }
 
 void TEqFields::Bool(bool& v, TTextTruth ATruth)
@@ -303,8 +307,10 @@ void TEqFields::Bool(bool& v, TTextTruth ATruth)
         v = FReader->Bool(ATruth);
     else if (FWriter)
         FWriter->Bool(v);
-    else
+    else if (FSize)
         *FSize += 1;
+    else
+        *FValues << (v ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
 void TEqFields::Expr(QString& v)
@@ -314,8 +320,10 @@ void TEqFields::Expr(QString& v)
         v = FReader->Form() == TEqForm::Text ? DecodeCharRefs(s) : SubstituteExpression(s);
     } else if (FWriter) {
         FWriter->String(FWriter->Form() == TEqForm::Text ? CutCharRefText(EncodeCharRefs(v)) : v);
-    } else {
+    } else if (FSize) {
         *FSize += 6 + 2 * std::uint32_t(v.size());
+    } else {
+        *FValues << u'"' + v + u'"';
     }
 }
 
@@ -371,6 +379,14 @@ bool TEquationItem::Read(TEqReader& AReader)
         return false;
     FieldsRead();
     return true;
+}
+
+QStringList TEquationItem::FieldValues() const
+{
+    QStringList values;
+    TEqFields fields(values);
+    const_cast<TEquationItem*>(this)->OwnFields(fields);
+    return values;
 }
 
 std::uint32_t TEquationItem::GetObjectSize() const

@@ -15,6 +15,7 @@
 #include "foundation/Result.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -91,6 +92,8 @@ public:
     explicit TEqFields(TEqReader& AReader) : FReader(&AReader) { }
     explicit TEqFields(TEqWriter& AWriter) : FWriter(&AWriter) { }
     explicit TEqFields(std::uint32_t& ASize) : FSize(&ASize) { }
+    // Collects each field's value as text, for printing a tree.
+    explicit TEqFields(QStringList& AValues) : FValues(&AValues) { }
 
     bool Reading() const { return FReader != nullptr; }
     void Int(std::int32_t& v, TTextField AText = TTextField::Carried);
@@ -108,6 +111,7 @@ private:
     TEqReader* FReader { nullptr };
     TEqWriter* FWriter { nullptr };
     std::uint32_t* FSize { nullptr };
+    QStringList* FValues { nullptr };
 };
 
 // "'" becomes U+2019 and "-" U+2013, as text runs store them.

@@ -16,22 +16,23 @@ std::unique_ptr<TEquationItem> Make()
 
 struct TKind {
     int Code;
+    const char* Name;
     std::unique_ptr<TEquationItem> (*Create)();
 };
 
 // One line a kind code, in code order; the same table serves the three readers.
 constexpr TKind Kinds[] = {
-    { 1, &Make<TEQSimpleExpression> },
-    { 8, &Make<TEQSimpleSuperscript> },
-    { 9, &Make<TEQSimpleSubscript> },
-    { 10, &Make<TEQSymbolChar> },
-    { 13, &Make<TEQSimpleVectorEx> },  // old data; written as 39
-    { 19, &Make<TEQSimpleAngle> },     // old data only
-    { 21, &Make<TEQSimpleValue> },     // old data only
-    { 39, &Make<TEQSimpleVectorEx> },
-    { 42, &Make<TEQSymbolChar> },      // old data; written as 10
-    { 43, &Make<TEQSimpleAngleEx> },
-    { 44, &Make<TEQSimpleRect> },
+    { 1, "TEQSimpleExpression", &Make<TEQSimpleExpression> },
+    { 8, "TEQSimpleSuperscript", &Make<TEQSimpleSuperscript> },
+    { 9, "TEQSimpleSubscript", &Make<TEQSimpleSubscript> },
+    { 10, "TEQSymbolChar", &Make<TEQSymbolChar> },
+    { 13, "TEQSimpleVectorEx", &Make<TEQSimpleVectorEx> },  // old data; written as 39
+    { 19, "TEQSimpleAngle", &Make<TEQSimpleAngle> },     // old data only
+    { 21, "TEQSimpleValue", &Make<TEQSimpleValue> },     // old data only
+    { 39, "TEQSimpleVectorEx", &Make<TEQSimpleVectorEx> },
+    { 42, "TEQSymbolChar", &Make<TEQSymbolChar> },      // old data; written as 10
+    { 43, "TEQSimpleAngleEx", &Make<TEQSimpleAngleEx> },
+    { 44, "TEQSimpleRect", &Make<TEQSimpleRect> },
 };
 
 const TKind* Find(int ACode)
@@ -47,6 +48,12 @@ std::unique_ptr<TEquationItem> CreateEquationItem(int ACode)
 {
     const TKind* kind = Find(ACode);
     return kind ? kind->Create() : nullptr;
+}
+
+const char* EquationKindName(int ACode)
+{
+    const TKind* kind = Find(ACode);
+    return kind ? kind->Name : "?";
 }
 
 bool IsEquationKind(int ACode)

@@ -9,3 +9,5 @@ class TEquationItem;
 // A new loaded-origin element of that kind, or null for a code that names no kind.
 std::unique_ptr<TEquationItem> CreateEquationItem(int ACode);
 bool IsEquationKind(int ACode);
+// The class name of a kind, "?" for a code that names none.
+const char* EquationKindName(int ACode);
