@@ -43,6 +43,24 @@ std::int32_t DecimalValue(QStringView s)
     return std::int32_t(v);
 }
 
+// The text form's string: characters above 255 as character references ("&#" code "#"), and an
+// "&" that stands before "#" as one too, so that text which looks like a reference reads back as
+// itself.
+QString CharRefText(const QString& AText)
+{
+    QString out;
+    out.reserve(AText.size());
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText[i];
+        const bool ampersand = c == u'&' && i + 1 < AText.size() && AText[i + 1] == u'#';
+        if (c.unicode() > 255 || ampersand)
+            out += QStringLiteral("&#%1#").arg(c.unicode());
+        else
+            out += c;
+    }
+    return out;
+}
+
 QString CutCharRefText(QString text)
 {
     if (text.size() <= 999)
@@ -319,7 +337,7 @@ void TEqFields::Expr(QString& v)
         const QString s = FReader->String();
         v = FReader->Form() == TEqForm::Text ? DecodeCharRefs(s) : SubstituteExpression(s);
     } else if (FWriter) {
-        FWriter->String(FWriter->Form() == TEqForm::Text ? CutCharRefText(EncodeCharRefs(v)) : v);
+        FWriter->String(FWriter->Form() == TEqForm::Text ? CutCharRefText(CharRefText(v)) : v);
     } else if (FSize) {
         *FSize += 6 + 2 * std::uint32_t(v.size());
     } else {
