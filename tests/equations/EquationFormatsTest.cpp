@@ -403,18 +403,10 @@ TEST(EquationFormats, TextThatLooksLikeACharacterReferenceSurvivesTheTextForm)
     for (const QString& text : { QStringLiteral("&#65#"), QStringLiteral("a&#"), QStringLiteral("&&#38#"),
              QString::fromUtf16(u"&#8364#\u20AC") }) {
         SCOPED_TRACE(text.toStdString());
-        TEquation row;
-        auto run = std::make_unique<TEQSimpleExpression>();
-        row.Add(std::move(run));
-        // Set without the substitution, as the text form reads it.
-        QString form = QStringLiteral("0011001100100010");
+        TEquation source;
+        source.Add(TextRun(text));
         QString written;
         int index = 0;
-        TEquation source;
-        source.ImportFrom(form + QStringLiteral("%1").arg(0, 3, 10, QLatin1Char('0')), index);
-        ASSERT_EQ(source.Count(), 1);
-        static_cast<TEQSimpleExpression*>(source.Items(0))->SetExpression(text);
-        index = 0;
         source.ExportTo(written, index);
         TEquation back;
         index = 0;

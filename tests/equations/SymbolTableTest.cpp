@@ -194,3 +194,62 @@ TEST_F(SymbolTable, SheetOfEveryGlyph)
         fixed_font::SaveShot(sheet, QStringLiteral("symbol-table-x%1").arg(int(scale)));
     }
 }
+
+// The drawn glyphs keep their points where the stretching elements move them: moving each named
+// group grows the outline by exactly that much, from the side the group holds.
+TEST_F(SymbolTable, StretchedGlyphsHaveTheirPointsInTheOrderTheStretchingAssumes)
+{
+    struct TGroup {
+        std::vector<int> Points;
+        double Dx, Dy;
+    };
+    struct Case {
+        int Glyph;
+        std::vector<TGroup> Groups;
+        // Growth of the bounds at left, top, right and bottom.
+        double Left, Top, Right, Bottom;
+    };
+    const auto range = [](int a, int b) {
+        std::vector<int> v;
+        for (int i = a; i <= b; ++i)
+            v.push_back(i);
+        return v;
+    };
+    const Case cases[] = {
+        { 21, { { { 1, 2 }, -50, 0 } }, 50, 0, 0, 0 },
+        { 22, { { { 1, 2 }, 50, 0 } }, 0, 0, 50, 0 },
+        { 23, { { [&] { auto v = range(0, 11); v.push_back(24); return v; }(), 50, 0 } }, 0, 0, 50, 0 },
+        { 26, { { { 1, 2 }, 50, 0 } }, 0, 0, 50, 0 },
+        { 27, { { { 1 }, 50, 0 }, { { 5 }, -50, 0 } }, 50, 0, 50, 0 },
+        { 36, { { range(3, 13), 0, -50 }, { range(18, 28), 0, 50 } }, 0, 50, 0, 50 },
+        { 37, { { range(20, 28), 0, -50 }, { range(4, 14), 0, 50 } }, 0, 50, 0, 50 },
+        { 38, { { range(3, 13), -50, 0 }, { range(19, 27), 50, 0 } }, 50, 0, 50, 0 },
+        { 142, { { { 0, 1, 6, 7, 8 }, 0, 50 } }, 0, 0, 0, 50 },
+        { 143, { { range(2, 5), 0, 50 } }, 0, 0, 0, 50 },
+        { 105, { { { 5, 6, 12, 13 }, 0, 50 } }, 0, 0, 0, 50 },
+        { 106, { { { 0, 1, 7, 8 }, 0, -50 } }, 0, 50, 0, 0 },
+        { 136, { { range(2, 5), 0, -50 }, { { 3, 4 }, 50, 0 }, { { 6, 7 }, 0, 50 } }, 0, 50, 50, 50 },
+        { 137, { { [&] { auto v = range(15, 25); v.push_back(0); return v; }(), 0, -50 }, { range(3, 13), 0, 50 } }, 0, 50,
+              0, 50 },
+        { 138, { { range(6, 17), 0, 50 }, { range(20, 31), 0, 50 } }, 0, 0, 0, 50 },
+        { 139, { { range(1, 12), 0, -50 }, { range(14, 25), 0, 50 } }, 0, 50, 0, 50 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Glyph);
+        const TPathData outline(TSymbolObject::GetSymbolData(c.Glyph));
+        TPathDataEx p;
+        p.PathFrom(outline);
+        const QRectF before = outline.GetBounds();
+        for (const TGroup& g : c.Groups) {
+            for (int i : g.Points) {
+                ASSERT_LT(i, p.Count());
+                p.MoveRelPointTo(i, g.Dx, g.Dy);
+            }
+        }
+        const QRectF after = p.ToPathData().GetBounds();
+        EXPECT_NEAR(before.left() - after.left(), c.Left, 1e-6);
+        EXPECT_NEAR(before.top() - after.top(), c.Top, 1e-6);
+        EXPECT_NEAR(after.right() - before.right(), c.Right, 1e-6);
+        EXPECT_NEAR(after.bottom() - before.bottom(), c.Bottom, 1e-6);
+    }
+}
