@@ -120,11 +120,6 @@ TEQSimpleRect::TEQSimpleRect(TItemOrigin AOrigin)
     AddRow();
 }
 
-TEquationItem* TEQSimpleRect::Add(std::unique_ptr<TEquationItem> AItem)
-{
-    return Count() > 0 ? Items(0)->Add(std::move(AItem)) : nullptr;
-}
-
 void TEQSimpleRect::OwnFields(TEqFields& AFields)
 {
     AFields.Int(FStyle, TTextField::NotCarried);
@@ -181,11 +176,6 @@ TEQSimpleSuperscript::TEQSimpleSuperscript(TItemOrigin AOrigin)
     AddRow();
 }
 
-TEquationItem* TEQSimpleSuperscript::Add(std::unique_ptr<TEquationItem> AItem)
-{
-    return Count() > 0 ? Items(0)->Add(std::move(AItem)) : nullptr;
-}
-
 float TEQSimpleSuperscript::ScriptShift(TDibCanvas& ACanvas) const
 {
     return -ACanvas.BaselineLocal() / 2;
@@ -229,16 +219,6 @@ TEQSimpleVectorEx::TEQSimpleVectorEx(TItemOrigin AOrigin)
     FEQStyle = 39;
     AddRow();
     AddRow()->SetFontSize(FFontSize * 2 / 3);
-}
-
-TEquationItem* TEQSimpleVectorEx::Add(std::unique_ptr<TEquationItem> AItem)
-{
-    return Count() > 0 ? Items(0)->Add(std::move(AItem)) : nullptr;
-}
-
-TEquationItem* TEQSimpleVectorEx::Add1(std::unique_ptr<TEquationItem> AItem)
-{
-    return Count() > 1 ? Items(1)->Add(std::move(AItem)) : nullptr;
 }
 
 void TEQSimpleVectorEx::OwnFields(TEqFields& AFields)
@@ -315,11 +295,6 @@ TEQSimpleAngleEx::TEQSimpleAngleEx(TItemOrigin AOrigin)
 {
     FEQStyle = 43;
     AddRow();
-}
-
-TEquationItem* TEQSimpleAngleEx::Add(std::unique_ptr<TEquationItem> AItem)
-{
-    return Count() > 0 ? Items(0)->Add(std::move(AItem)) : nullptr;
 }
 
 void TEQSimpleAngleEx::SetFontSize(float Value)

@@ -51,7 +51,7 @@ public:
     explicit TEQSimpleRect(TItemOrigin AOrigin = TItemOrigin::Created);
     std::int32_t Style() const { return FStyle; }
     void SetStyle(std::int32_t Value) { FStyle = Value; }
-    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem);
+    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
     void SetFontSize(float Value) override;
     void SetBasePoint(QPointF Value) override;
     void Calculate(TDibCanvas& ACanvas) override;
@@ -66,7 +66,7 @@ protected:
 class TEQSimpleSuperscript : public TEquationItem {
 public:
     explicit TEQSimpleSuperscript(TItemOrigin AOrigin = TItemOrigin::Created);
-    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem);
+    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
     // The script row gets its size during layout.
     void SetFontSize(float Value) override { FFontSize = Value; }
     void Calculate(TDibCanvas& ACanvas) override;
@@ -93,8 +93,8 @@ public:
     void SetStyle(std::int32_t Value) { FStyle = Value; }
     std::uint8_t Super() const { return FSuper; }
     void SetSuper(std::uint8_t Value) { FSuper = Value; }
-    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem);
-    TEquationItem* Add1(std::unique_ptr<TEquationItem> AItem);
+    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
+    TEquationItem* Add1(std::unique_ptr<TEquationItem> AItem) { return AddToRow(1, std::move(AItem)); }
     void SetFontSize(float Value) override;
     void SetBasePoint(QPointF Value) override { FBasePoint = Value; }
     void Calculate(TDibCanvas& ACanvas) override;
@@ -112,7 +112,7 @@ protected:
 class TEQSimpleAngleEx : public TEquationItem {
 public:
     explicit TEQSimpleAngleEx(TItemOrigin AOrigin = TItemOrigin::Created);
-    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem);
+    TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
     void SetFontSize(float Value) override;
     void Calculate(TDibCanvas& ACanvas) override;
     void Paint(TDibCanvas& ACanvas) override;

@@ -66,6 +66,12 @@ void TEquationItem::Delete(int index)
         FEQList.erase(FEQList.begin() + index);
 }
 
+TEquationItem* TEquationItem::AddToRow(int index, std::unique_ptr<TEquationItem> AItem)
+{
+    TEquation* row = GetItem(index);
+    return row ? row->Add(std::move(AItem)) : nullptr;
+}
+
 int TEquationItem::IndexOf(const TEquation* ARow) const
 {
     for (int i = 0; i < Count(); ++i)

@@ -33,6 +33,7 @@ class TEqReader;
 class TEqWriter;
 class TEquation;
 class TEquationItem;
+enum class TEqForm;
 
 // Called instead of drawing by an empty text run or a symbol without glyph, so that an editor can
 // paint a placeholder box at Rt.
@@ -68,6 +69,8 @@ public:
     void InsertItem(int index, std::unique_ptr<TEquation> ARow);
     void Delete(int index);
     int IndexOf(const TEquation* ARow) const;
+    // Appends an element to child row index; null (and the element dropped) without that row.
+    TEquationItem* AddToRow(int index, std::unique_ptr<TEquationItem> AItem);
 
     float FontSize() const { return FFontSize; }
     virtual void SetFontSize(float Value);
@@ -222,6 +225,7 @@ public:
 
 private:
     bool Finish(TEqReader& AReader);
+    bool ReadBytes(TEqForm AForm, TByteReader& ABytes);
 
     TEquationItem* FParentObj { nullptr };
     std::vector<std::unique_ptr<TEquationItem>> FList;

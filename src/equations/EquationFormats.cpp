@@ -469,6 +469,13 @@ bool TEquation::Finish(TEqReader& AReader)
     return !AReader.Failed();
 }
 
+bool TEquation::ReadBytes(TEqForm AForm, TByteReader& ABytes)
+{
+    TEqReader r(AForm, ABytes);
+    ReadRow(r);
+    return Finish(r);
+}
+
 std::uint32_t TEquation::GetObjectSize() const
 {
     std::uint32_t size = 4;
@@ -490,9 +497,7 @@ void TEquation::Write(TByteWriter& AStream)
 
 bool TEquation::Read(TByteReader& AStream)
 {
-    TEqReader r(TEqForm::Stream, AStream);
-    ReadRow(r);
-    return Finish(r);
+    return ReadBytes(TEqForm::Stream, AStream);
 }
 
 void TEquation::SaveItems(TByteWriter& ABuffer)
@@ -503,9 +508,7 @@ void TEquation::SaveItems(TByteWriter& ABuffer)
 
 bool TEquation::LoadItems(TByteReader& ABuffer)
 {
-    TEqReader r(TEqForm::Buffer, ABuffer);
-    ReadRow(r);
-    return Finish(r);
+    return ReadBytes(TEqForm::Buffer, ABuffer);
 }
 
 void TEquation::ExportTo(QString& St, int& Index)

@@ -49,30 +49,7 @@ TPathData TPathDataEx::ToPathData() const
 
 QString TPathDataEx::GetData() const
 {
-    QString out;
-    const auto pair = [&](QPointF p) { out += PathNumber(float(p.x())) + u',' + PathNumber(float(p.y())) + u' '; };
-    for (const TPathPointEx& p : FPathData) {
-        switch (p.Kind) {
-        case TPathPointKind::MoveTo:
-            out += u'M';
-            pair(p.Point);
-            break;
-        case TPathPointKind::LineTo:
-            out += u'L';
-            pair(p.Point);
-            break;
-        case TPathPointKind::CurveTo:
-            out += u'C';
-            pair(p.CtrPoint1);
-            pair(p.CtrPoint2);
-            pair(p.Point);
-            break;
-        case TPathPointKind::Close:
-            out += QStringLiteral("Z ");
-            break;
-        }
-    }
-    return out;
+    return ToPathData().Data();
 }
 
 void TPathDataEx::SetData(const QString& Value)

@@ -36,6 +36,16 @@ QByteArray MemoBytes(TODFObj* todf, int Num, const QString& AName, std::uint8_t*
     return table->ReadFromMemo(AName, size);
 }
 
+// The memo's bytes, inflated unless the memo has the style of the plain text.
+QByteArray PackedMemoBytes(TODFObj* todf, int Num, const QString& AName, std::uint8_t plainStyle)
+{
+    std::uint8_t style = 0;
+    const QByteArray bytes = MemoBytes(todf, Num, AName, &style);
+    if (bytes.isEmpty() || style == plainStyle)
+        return bytes;
+    return ZDecompressBuffer(bytes);
+}
+
 QString Utf16UpToZero(const QByteArray& bytes)
 {
     const qsizetype units = bytes.size() / 2;
@@ -72,11 +82,7 @@ QString ReadMemoUnicodeText(TODFObj* todf, int Num, const QString& AName)
 
 QString ReadPackedMemoText(TODFObj* todf, int Num, const QString& AName)
 {
-    std::uint8_t style = 0;
-    const QByteArray bytes = MemoBytes(todf, Num, AName, &style);
-    if (bytes.isEmpty())
-        return {};
-    return Utf16UpToZero(style == msUnicode ? bytes : ZDecompressBuffer(bytes));
+    return Utf16UpToZero(PackedMemoBytes(todf, Num, AName, msUnicode));
 }
 
 QString ReadMemoAnsiText(TODFObj* todf, int Num, const QString& AName)
@@ -94,11 +100,7 @@ QString ReadMemoUtf8Text(TODFObj* todf, int Num, const QString& AName)
 
 QString ReadPackedMemoUtf8Text(TODFObj* todf, int Num, const QString& AName)
 {
-    std::uint8_t style = 0;
-    const QByteArray bytes = MemoBytes(todf, Num, AName, &style);
-    if (bytes.isEmpty())
-        return {};
-    return Utf8UpToZero(style == msUtf8 ? bytes : ZDecompressBuffer(bytes));
+    return Utf8UpToZero(PackedMemoBytes(todf, Num, AName, msUtf8));
 }
 
 QImage ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName)

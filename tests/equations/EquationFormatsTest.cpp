@@ -11,14 +11,9 @@
 
 #include <cstring>
 
-namespace {
+using eq_test::TextRun;
 
-std::unique_ptr<TEQSimpleExpression> TextRun(const QString& text)
-{
-    auto run = std::make_unique<TEQSimpleExpression>();
-    run->SetExpression(text);
-    return run;
-}
+namespace {
 
 QByteArray StreamForm(TEquation& row)
 {

@@ -7,15 +7,9 @@
 #include <cmath>
 
 using eq_test::TEquationFixture;
+using eq_test::TextRun;
 
 namespace {
-
-std::unique_ptr<TEQSimpleExpression> TextRun(const QString& text)
-{
-    auto run = std::make_unique<TEQSimpleExpression>();
-    run->SetExpression(text);
-    return run;
-}
 
 // Lays a row out on the fixed-font surface at base point (10, 40) as an owner does.
 void Layout(TEquation& row, TDibCanvas& c, float size = 10)

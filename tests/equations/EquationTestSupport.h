@@ -6,6 +6,7 @@
 #include "DibCanvasTestSupport.h"
 #include "SymbolTable.h"
 
+#include "equations/EQSimpleItems.h"
 #include "equations/InstallEquations.h"
 #include "equations/SymbolObject.h"
 
@@ -33,6 +34,14 @@ inline QString GlyphTableFolder()
     }();
     (void)written;
     return dir.path();
+}
+
+// A created text run holding text (through the run's substitution).
+inline std::unique_ptr<TEQSimpleExpression> TextRun(const QString& text)
+{
+    auto run = std::make_unique<TEQSimpleExpression>();
+    run->SetExpression(text);
+    return run;
 }
 
 // Installs the model on the generated table for the fixture's lifetime, with the fixed fonts.

@@ -7,15 +7,9 @@
 #include <QPainter>
 
 using eq_test::TEquationFixture;
+using eq_test::TextRun;
 
 namespace {
-
-std::unique_ptr<TEQSimpleExpression> TextRun(const QString& text)
-{
-    auto run = std::make_unique<TEQSimpleExpression>();
-    run->SetExpression(text);
-    return run;
-}
 
 std::unique_ptr<TEQSymbolChar> Symbol(std::uint8_t code)
 {

@@ -1,12 +1,12 @@
 #include "SymbolTable.h"
 
 #include "SymbolGlyphs.h"
+#include "TsvRows.h"
 
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 
-#include <QFile>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTemporaryDir>
@@ -30,18 +30,7 @@ struct TGlyphRow {
 
 bool ReadRows(const QString& path, std::vector<TGlyphRow>& rows, QString& error)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    int lineNo = 0;
-    while (!in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        ++lineNo;
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList cols = line.split(u'\t');
+    return ForEachTsvRow(path, error, [&](const QStringList& cols, int lineNo) {
         bool ok = cols.size() >= 3;
         const int number = ok ? cols[0].toInt(&ok) : 0;
         if (!ok || number != int(rows.size()) + 1) {
@@ -49,8 +38,8 @@ bool ReadRows(const QString& path, std::vector<TGlyphRow>& rows, QString& error)
             return false;
         }
         rows.push_back({ number, cols[1], cols[2] == u"1" });
-    }
-    return true;
+        return true;
+    });
 }
 
 // A font outline in design units, the cell's top at y = 0.

@@ -1,9 +1,12 @@
 // contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
 #include "BitmapFonts.h"
+#include "DemoEquations.h"
 #include "DemoPictures.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
 #include "SymbolTable.h"
+
+#include "equations/InstallEquations.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -34,6 +37,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
+    // The glyph table first, so that whatever is drawn with equations after it has its glyphs.
+    if (!WriteSymbolTable(source, data, made, error) || !WriteDemoEquations(source, data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    InstallEquations(data);
     if (!WriteGuiResources(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
@@ -43,10 +52,6 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDemoPictures(data, made, error)) {
-        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
-        return 1;
-    }
-    if (!WriteSymbolTable(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
