@@ -240,8 +240,7 @@ void TEQSimpleVectorEx::Calculate(TDibCanvas& ACanvas)
 {
     const double x = FBasePoint.x();
     const double y = FBasePoint.y();
-    const double th = ACanvas.TextHeight();
-    FRect = Edges(x, y - th / 2, x + 16, y + th / 2);
+    FRect = EmptyRect(ACanvas);
     if (Count() == 0)
         return;
     const double m = ACanvas.TextWidth(u"m");
@@ -308,8 +307,7 @@ void TEQSimpleAngleEx::Calculate(TDibCanvas& ACanvas)
 {
     const double x = FBasePoint.x();
     const double y = FBasePoint.y();
-    const double th = ACanvas.TextHeight();
-    FRect = Edges(x, y - th / 2, x + 16, y + th / 2);
+    FRect = EmptyRect(ACanvas);
     if (Count() == 0)
         return;
     TEquation& row = *Items(0);

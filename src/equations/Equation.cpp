@@ -136,6 +136,12 @@ void TEquationItem::CallDrawRegion(const QRectF& Rt)
         FOnDrawRegion(this, Rt);
 }
 
+QRectF TEquationItem::EmptyRect(const TDibCanvas& ACanvas) const
+{
+    const double th = ACanvas.TextHeight();
+    return QRectF(FBasePoint.x(), FBasePoint.y() - th / 2, 16, th);
+}
+
 float TEquationItem::Width() const
 {
     return std::max(0.0f, float(FRect.width()));

@@ -131,6 +131,8 @@ protected:
     // The child list, for kinds that keep no row yet.
     void MakeChildList() { FHasList = true; }
     void CallDrawRegion(const QRectF& Rt);
+    // The rectangle of an accent without content: 16 wide, one text line high about the base line.
+    QRectF EmptyRect(const TDibCanvas& ACanvas) const;
 
     float FSpace { 8 };
     int FEQStyle { 0 };
