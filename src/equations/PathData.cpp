@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -74,7 +75,8 @@ public:
         }
         bool ok = false;
         out = FText.sliced(start, i - start).toString().toDouble(&ok);
-        if (!ok || !std::isfinite(out))
+        // Paths are stored in single precision; a number beyond it is no coordinate.
+        if (!ok || !(std::abs(out) <= double(std::numeric_limits<float>::max())))
             return false;
         FPos = i;
         return true;

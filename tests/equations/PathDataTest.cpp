@@ -26,6 +26,7 @@ TEST(PathData, ParsesEveryCommandAbsoluteAndRelative)
         { "exponents and signs", u"M1e1-2.5E0L.5.5", 2, QPointF(0.5, 0.5) },
         { "damaged text keeps what parsed", u"M0,0 L10,0 L5,x L7,7", 2, QPointF(10, 0) },
         { "unknown command", u"M0,0 L1,1 K4,4", 2, QPointF(1, 1) },
+        { "a number beyond single precision", u"M0,0 L2,2 L1e39,0", 2, QPointF(2, 2) },
         { "empty", u"", 0, QPointF() },
     };
     for (const Case& c : cases) {
