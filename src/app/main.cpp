@@ -1,4 +1,5 @@
 // KYVARNEL: the learning program. One instance at a time; the splash takes it from there.
+#include "equations/InstallEquations.h"
 #include "shell/Common.h"
 #include "shell/SplashFrm.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
         return 0;
 
     QApplication app(argc, argv);
+    // Inline equations of the drawing surface's markup draw with the data folder's glyph table.
+    InstallEquations();
     auto* splash = new TKySplashFrm();
     splash->show();
     return app.exec();

@@ -2,6 +2,8 @@
 
 #include "platform/FileStream.h"
 
+#include "KillSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -155,35 +156,14 @@ TEST_F(ConfigFileTest, AKillBeforeAnyStepLeavesTheOldOrTheNewFile)
 {
     const QByteArray before = "Grammar=3\r\nRecentTip=1\r\n";
     const QByteArray after = "Grammar=3\r\nRecentTip=2\r\n";
-    constexpr int kFinished = 42;
-    for (int stopAt = 1;; ++stopAt) {
-        SCOPED_TRACE(stopAt);
-        put(before);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int steps = 0;
-            FileStepHook = [&](TFileStep) {
-                if (++steps == stopAt)
-                    _exit(0);
-                return true;
-            };
-            const bool ok = WriteConfigInt(path(), u"RecentTip"_qs, 2);
-            _exit(ok ? kFinished : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        const QByteArray now = contents();
-        EXPECT_TRUE(now == before || now == after) << now.constData();
-        if (WEXITSTATUS(status) == kFinished) {
-            EXPECT_EQ(now, after);
-            EXPECT_GE(stopAt, 3); // at least one write and the rename were seen
-            break;
-        }
-        EXPECT_EQ(now, before);
-        ASSERT_LT(stopAt, 20);
-    }
+    const int kills = WalkKills([&] { put(before); },
+        [&](const TConfirm& confirm) {
+            if (WriteConfigInt(path(), u"RecentTip"_qs, 2))
+                confirm(1);
+        },
+        [&](const TKillRun&) { EXPECT_EQ(contents(), before); });
+    EXPECT_GE(kills, 2); // at least one write and the rename were seen
+    EXPECT_EQ(contents(), after);
 }
 
 } // namespace

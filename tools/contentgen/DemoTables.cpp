@@ -1,5 +1,7 @@
 #include "DemoTables.h"
 
+#include "TsvRows.h"
+
 #include "foundation/Cp1252.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
@@ -21,26 +23,15 @@ struct TWordRow {
 
 bool readRows(const QString& path, std::vector<TWordRow>& rows, QString& error)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    int lineNo = 0;
-    while (!in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        ++lineNo;
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList cols = line.split(u'\t');
+    return ForEachTsvRow(path, error, [&](const QStringList& cols, int lineNo) {
         const QDate added = cols.size() == 3 ? QDate::fromString(cols[0], Qt::ISODate) : QDate();
         if (!added.isValid()) {
             error = QStringLiteral("%1:%2: expected DATE<tab>WORD<tab>MEANING").arg(path).arg(lineNo);
             return false;
         }
         rows.push_back({ added, cols[1], cols[2] });
-    }
-    return true;
+        return true;
+    });
 }
 
 // Memos of code 7 hold UTF-16 text with its terminating zero.

@@ -2,10 +2,14 @@
 // the content server's folder when SERVER is given.
 #include "BitmapFonts.h"
 #include "DataFiles.h"
+#include "DemoEquations.h"
 #include "DemoPictures.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
+#include "SymbolTable.h"
+
+#include "equations/InstallEquations.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -36,6 +40,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
+    // The glyph table first, so that whatever is drawn with equations after it has its glyphs.
+    if (!WriteSymbolTable(source, data, made, error) || !WriteDemoEquations(source, data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    InstallEquations(data);
     if (!WriteGuiResources(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;

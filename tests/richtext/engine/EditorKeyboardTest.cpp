@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "FileTestSupport.h"
+#include "KillSupport.h"
 
 #include "platform/FileStream.h"
 #include "platform/SaveFile.h"
@@ -13,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -275,30 +274,13 @@ TEST_F(EditorKeyboardTest, ASaveKilledAtAnyStepLeavesTheOldFileOrTheNewOne)
     const QByteArray old = Contents(path);
     Keyboard.Keys[0].keyShortcut = 9;
     const QByteArray fresh = Keyboard.SaveToData();
-    for (int killAt = 1;; ++killAt) {
-        SCOPED_TRACE(killAt);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int steps = 0;
-            FileStepHook = [killAt, &steps](TFileStep) {
-                if (++steps == killAt)
-                    _exit(0); // no destructor, no flush, no rename
-                return true;
-            };
-            _exit(Keyboard.SaveToFile(path) ? 2 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2) {
-            EXPECT_GT(killAt, 2) << "a write and the rename were seen";
-            break;
-        }
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the step was reached";
-        EXPECT_EQ(Contents(path), old);
-        ASSERT_LT(killAt, 10);
-    }
+    const int kills = WalkKills([] {},
+        [&](const TConfirm& confirm) {
+            if (Keyboard.SaveToFile(path))
+                confirm(1);
+        },
+        [&](const TKillRun&) { EXPECT_EQ(Contents(path), old); });
+    EXPECT_GE(kills, 2) << "a write and the rename were seen";
     ASSERT_TRUE(Keyboard.SaveToFile(path));
     EXPECT_EQ(Contents(path), fresh);
 }

@@ -1,0 +1,387 @@
+#include "equations/Equation.h"
+
+#include "equations/EquationCanvas.h"
+#include "imaging/DibCanvas.h"
+
+#include <algorithm>
+
+
+// Elements.
+
+TEquationItem::TEquationItem(TItemOrigin AOrigin)
+{
+    if (AOrigin == TItemOrigin::Loaded) {
+        FFontSize = 0;
+        FSpace = 0;
+    }
+}
+
+TEquationItem::~TEquationItem()
+{
+    FParentObj = nullptr;
+}
+
+void TEquationItem::SetParentObj(TEquation* AParent)
+{
+    FParentObj = AParent;
+    for (const auto& row : FEQList)
+        row->SetParentObj(this);
+}
+
+TEquation* TEquationItem::GetItem(int index) const
+{
+    return index >= 0 && index < Count() ? FEQList[std::size_t(index)].get() : nullptr;
+}
+
+TEquation* TEquationItem::AddRow()
+{
+    FHasList = true;
+    auto row = std::make_unique<TEquation>();
+    row->SetParentObj(this);
+    row->SetBasePoint(FBasePoint);
+    FEQList.push_back(std::move(row));
+    return FEQList.back().get();
+}
+
+void TEquationItem::AddItem(std::unique_ptr<TEquation> ARow)
+{
+    if (!FHasList || !ARow)
+        return;
+    ARow->SetParentObj(this);
+    FEQList.push_back(std::move(ARow));
+}
+
+void TEquationItem::InsertItem(int index, std::unique_ptr<TEquation> ARow)
+{
+    if (!FHasList || !ARow)
+        return;
+    ARow->SetParentObj(this);
+    index = std::clamp(index, 0, Count());
+    FEQList.insert(FEQList.begin() + index, std::move(ARow));
+}
+
+void TEquationItem::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        FEQList.erase(FEQList.begin() + index);
+}
+
+TEquationItem* TEquationItem::AddToRow(int index, std::unique_ptr<TEquationItem> AItem)
+{
+    TEquation* row = GetItem(index);
+    return row ? row->Add(std::move(AItem)) : nullptr;
+}
+
+int TEquationItem::IndexOf(const TEquation* ARow) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FEQList[std::size_t(i)].get() == ARow)
+            return i;
+    return -1;
+}
+
+void TEquationItem::SetBasePoint(QPointF Value)
+{
+    if (Value == FBasePoint)
+        return;
+    FBasePoint = Value;
+    for (const auto& row : FEQList)
+        row->SetBasePoint(Value);
+}
+
+void TEquationItem::SetFontSize(float Value)
+{
+    if (Value == FFontSize)
+        return;
+    FFontSize = Value;
+    for (const auto& row : FEQList)
+        row->SetFontSize(Value);
+}
+
+void TEquationItem::SetColor(std::uint32_t Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    for (const auto& row : FEQList)
+        row->SetColor(Value);
+}
+
+void TEquationItem::SetTextColor(std::uint32_t Value)
+{
+    if (Value == FTextColor)
+        return;
+    FTextColor = Value;
+    for (const auto& row : FEQList)
+        row->SetTextColor(Value);
+}
+
+void TEquationItem::SetSpacing(float Value)
+{
+    FSpace = Value;
+    for (const auto& row : FEQList)
+        row->UpdateSpacing(Value);
+}
+
+void TEquationItem::SetDrawRegionEvent(const TEQDrawRegionEvent& AEvent)
+{
+    FOnDrawRegion = AEvent;
+    for (const auto& row : FEQList)
+        row->SetDrawRegionEvent(AEvent);
+}
+
+void TEquationItem::CallDrawRegion(const QRectF& Rt)
+{
+    if (FOnDrawRegion)
+        FOnDrawRegion(this, Rt);
+}
+
+QRectF TEquationItem::EmptyRect(const TDibCanvas& ACanvas) const
+{
+    const double th = ACanvas.TextHeight();
+    return QRectF(FBasePoint.x(), FBasePoint.y() - th / 2, 16, th);
+}
+
+float TEquationItem::Width() const
+{
+    return std::max(0.0f, float(FRect.width()));
+}
+
+float TEquationItem::Height() const
+{
+    return std::max(0.0f, float(FRect.height()));
+}
+
+float TEquationItem::AboveHeight() const
+{
+    return std::max(0.0f, float(FBasePoint.y() - FRect.top()));
+}
+
+float TEquationItem::BelowHeight() const
+{
+    return std::max(0.0f, float(FRect.bottom() - FBasePoint.y()));
+}
+
+float TEquationItem::DefaultLineWidth() const
+{
+    return std::max(1.0f, FFontSize / 200 * 10);
+}
+
+void TEquationItem::Draw(TDibCanvas& ACanvas)
+{
+    ACanvas.SetTextColor(FTextColor);
+    SetCanvasFontSize(ACanvas, FFontSize);
+    Paint(ACanvas);
+}
+
+void TEquationItem::Invalidate(TDibCanvas& ACanvas)
+{
+    SetCanvasFontSize(ACanvas, FFontSize);
+    for (const auto& row : FEQList)
+        row->Invalidate(ACanvas);
+    SetCanvasFontSize(ACanvas, FFontSize);
+    Calculate(ACanvas);
+}
+
+bool TEquationItem::PtInRegion(QPointF Pt) const
+{
+    return Pt.x() >= FRect.left() && Pt.x() < FRect.right() && Pt.y() >= FRect.top() && Pt.y() < FRect.bottom();
+}
+
+TEquationItem* TEquationItem::PtInExpression(QPointF Pt)
+{
+    if (!PtInRegion(Pt))
+        return nullptr;
+    if (FEQStyle == 1)
+        return this;
+    for (const auto& row : FEQList)
+        if (TEquationItem* hit = row->PtInExpression(Pt))
+            return hit;
+    return nullptr;
+}
+
+// Rows.
+
+TEquation::TEquation() = default;
+
+TEquation::~TEquation() = default;
+
+void TEquation::SetParentObj(TEquationItem* AParent)
+{
+    FParentObj = AParent;
+    UpdateParents();
+}
+
+void TEquation::UpdateParents()
+{
+    for (const auto& item : FList)
+        item->SetParentObj(this);
+}
+
+TEquationItem* TEquation::GetItem(int index) const
+{
+    return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
+}
+
+TEquationItem* TEquation::Add(std::unique_ptr<TEquationItem> AItem)
+{
+    if (!AItem)
+        return nullptr;
+    AItem->SetParentObj(this);
+    if (FList.empty()) {
+        AItem->SetBasePoint(QPointF(FBasePoint.x() + 1, FBasePoint.y()));
+    } else {
+        const TEquationItem& last = *FList.back();
+        AItem->SetBasePoint(QPointF(last.BasePoint().x() + last.Width(), last.BasePoint().y()));
+    }
+    FList.push_back(std::move(AItem));
+    return FList.back().get();
+}
+
+TEquationItem* TEquation::Insert(int index, std::unique_ptr<TEquationItem> AItem)
+{
+    if (!AItem)
+        return nullptr;
+    if (FList.empty() || index >= Count())
+        return Add(std::move(AItem));
+    index = std::max(index, 0);
+    AItem->SetParentObj(this);
+    FList.insert(FList.begin() + index, std::move(AItem));
+    return FList[std::size_t(index)].get();
+}
+
+void TEquation::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        FList.erase(FList.begin() + index);
+}
+
+std::unique_ptr<TEquationItem> TEquation::Take(int index)
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    std::unique_ptr<TEquationItem> item = std::move(FList[std::size_t(index)]);
+    FList.erase(FList.begin() + index);
+    item->SetParentObj(nullptr);
+    return item;
+}
+
+int TEquation::IndexOf(const TEquationItem* AItem) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (FList[std::size_t(i)].get() == AItem)
+            return i;
+    return -1;
+}
+
+void TEquation::Clear()
+{
+    FList.clear();
+}
+
+void TEquation::SetFontSize(float Value)
+{
+    FFontSize = Value;
+    for (const auto& item : FList)
+        item->SetFontSize(Value);
+}
+
+void TEquation::SetColor(std::uint32_t Value)
+{
+    if (Value == FColor)
+        return;
+    FColor = Value;
+    for (const auto& item : FList)
+        item->SetColor(Value);
+}
+
+void TEquation::SetTextColor(std::uint32_t Value)
+{
+    if (Value == FTextColor)
+        return;
+    FTextColor = Value;
+    for (const auto& item : FList)
+        item->SetTextColor(Value);
+}
+
+void TEquation::UpdateSpacing(float Value)
+{
+    for (const auto& item : FList)
+        item->SetSpacing(Value);
+}
+
+void TEquation::SetDrawRegionEvent(const TEQDrawRegionEvent& AEvent)
+{
+    for (const auto& item : FList)
+        item->SetDrawRegionEvent(AEvent);
+}
+
+void TEquation::Invalidate(TDibCanvas& ACanvas)
+{
+    FBaseline = ACanvas.BaselineLocal();
+    if (!FList.empty()) {
+        double x = FBasePoint.x() + FList.front()->SpacingFirst();
+        FList.front()->SetBasePoint(QPointF(x, FBasePoint.y()));
+        FList.front()->Invalidate(ACanvas);
+        for (std::size_t i = 1; i < FList.size(); ++i) {
+            x += FList[i - 1]->Width() + FList[i]->SpacingFirst();
+            FList[i]->SetBasePoint(QPointF(x, FBasePoint.y()));
+            FList[i]->Invalidate(ACanvas);
+        }
+    }
+    FRegion = QRectF(FBasePoint.x(), FBasePoint.y() - ACanvas.BaselineLocal(), 16, ACanvas.TextHeight());
+    if (FList.empty())
+        return;
+    FRegion = FList.front()->Rect();
+    for (std::size_t i = 1; i < FList.size(); ++i) {
+        TEquationItem& item = *FList[i];
+        item.SetFontSize(FFontSize);
+        const QRectF r = item.Rect();
+        if (r.top() < FRegion.top())
+            FRegion.setTop(r.top());
+        if (r.bottom() > FRegion.bottom())
+            FRegion.setBottom(r.bottom());
+    }
+    FRegion.setRight(FList.back()->Rect().right());
+}
+
+void TEquation::Draw(TDibCanvas& ACanvas)
+{
+    for (const auto& item : FList)
+        item->Draw(ACanvas);
+}
+
+TEquationItem* TEquation::PtInExpression(QPointF Pt)
+{
+    for (const auto& item : FList)
+        if (TEquationItem* hit = item->PtInExpression(Pt))
+            return hit;
+    return nullptr;
+}
+
+QRectF TEquation::BoundsRect() const
+{
+    if (FBoundsRect.width() != 0 && FBoundsRect.height() != 0)
+        return FBoundsRect;
+    return FRegion;
+}
+
+float TEquation::Width() const
+{
+    return std::max(0.0f, float(FRegion.width()));
+}
+
+float TEquation::Height() const
+{
+    return std::max(0.0f, float(FRegion.height()));
+}
+
+float TEquation::AboveHeight() const
+{
+    return std::max(0.0f, float(FBasePoint.y() - FRegion.top()));
+}
+
+float TEquation::BelowHeight() const
+{
+    return std::max(0.0f, float(FRegion.bottom() - FBasePoint.y()));
+}

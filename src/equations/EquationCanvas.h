@@ -1,0 +1,16 @@
+#pragma once
+// What equation elements do on the drawing surface beyond its own operations: set the font size
+// they measure with, and fill a path given in device pixels (the surface's origin applied, so
+// glyphs stay with the text drawn around them).
+
+#include <cstdint>
+
+class TDibCanvas;
+class TPathData;
+
+// The surface font's size in points.
+float CanvasFontSize(const TDibCanvas& ACanvas);
+// Gives the surface font that size; sizes of 0 or below (elements not yet given a size) are ignored.
+void SetCanvasFontSize(TDibCanvas& ACanvas, float APoints);
+// Fills APath (device pixels) with the opaque form of a stored colour at AOpacity (0 ... 1).
+void FillDevicePath(TDibCanvas& ACanvas, const TPathData& APath, std::uint32_t AColor, float AOpacity = 1);
