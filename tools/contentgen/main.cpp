@@ -1,6 +1,7 @@
 // contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
 #include "BitmapFonts.h"
 #include "DemoPictures.h"
+#include "DemoSounds.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
 
@@ -42,6 +43,10 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDemoPictures(data, made, error)) {
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!WriteDemoSounds(data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
