@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -27,8 +28,11 @@ public:
         qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(OutputFile()));
         qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(InputFile()));
         qputenv("SDL_DISKAUDIODELAY", QByteArray::number(delayMs));
-        // The disk driver announces itself at every open.
-        SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_LOG_PRIORITY_ERROR);
+        // The disk driver announces itself at every open, as a critical message.
+        SDL_LogSetOutputFunction([](void*, int category, SDL_LogPriority, const char* message) {
+            if (category != SDL_LOG_CATEGORY_AUDIO)
+                std::fprintf(stderr, "%s\n", message);
+        }, nullptr);
         SetInput({});
         TSoundEngine::HoldOutput(output == EOutput::Held);
         Result = StartSoundEngine();
