@@ -145,7 +145,8 @@ Result<bool> TWaveStream::openForReading()
             FSize = std::clamp<qint64>(end - body, 0, size);
             if (!FStream->seek(body + FSize))
                 break;
-        } else if (!FStream->seek(body + size)) {
+        } else if (size > end - body || !FStream->seek(body + size)) {
+            // Nothing follows a chunk that runs past the end; seeking there would grow a buffer.
             break;
         }
     }

@@ -146,3 +146,19 @@ TEST(SoundDecoder, StretchOfAFileIsReadInPlace)
     }
     EXPECT_FALSE(FileSoundSource(dir.filePath(QStringLiteral("missing.wav"))));
 }
+
+TEST(SoundDecoder, DemoMusicDecodes)
+{
+    QTemporaryDir dir;
+    QStringList made;
+    QString error;
+    ASSERT_TRUE(WriteDemoSounds(dir.path(), made, error)) << qPrintable(error);
+    ASSERT_EQ(made.size(), 1);
+    auto d = OpenSoundDecoder(FileSoundSource(made.front()));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Rate(), 44100);
+    EXPECT_EQ(d->Channels(), 2);
+    EXPECT_NEAR(double(d->Frames()) / d->Rate(), 4.0, 0.01);
+    const auto pcm = decodeAll(*d);
+    EXPECT_GT(*std::max_element(pcm.begin(), pcm.end()), 8000) << "a tune, not silence";
+}
