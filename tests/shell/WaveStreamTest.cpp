@@ -134,6 +134,14 @@ TEST(WaveStream, DataIsLimitedToWhatTheFileHolds)
     ASSERT_TRUE(c.Open(EWaveOpen::Read));
     EXPECT_EQ(c.DataSize(), 60);
 
+    // A chunk that runs past the end is the last; the buffer under it does not grow.
+    QByteArray longList = WavePcm16(std::vector<std::int16_t>(10, 3), 22050, 1).left(36) + QByteArray("LIST\xff\xff\x00\x00", 8);
+    TOpenWave l(longList);
+    TWaveStream lw(&l.Buffer);
+    ASSERT_TRUE(lw.Open(EWaveOpen::Read));
+    EXPECT_EQ(lw.DataSize(), 0);
+    EXPECT_EQ(l.Bytes.size(), 44);
+
     // Writes in read mode never pass the data chunk.
     TOpenWave g(WavePcm16(std::vector<std::int16_t> { 1, 2, 3 }, 22050, 1) + QByteArray("tail"));
     TWaveStream r(&g.Buffer);
