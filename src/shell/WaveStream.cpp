@@ -227,40 +227,36 @@ Result<bool> TWaveStream::Normalize()
     if (samples == 0)
         return true;
     std::vector<std::int16_t> block(std::size_t(std::min(samples, kNormalizeBlock)));
-    auto readAt = [&](qint64 first, qint64 n) -> Result<qint64> {
-        Seek(first * 2, EWaveSeek::Begin);
-        return Read(block.data(), n * 2);
+    // Runs change over the samples a block at a time; a block it changed is written back.
+    auto eachBlock = [&](auto change, bool writeBack) -> Result<bool> {
+        for (qint64 first = 0; first < samples; first += kNormalizeBlock) {
+            Seek(first * 2, EWaveSeek::Begin);
+            auto got = Read(block.data(), std::min(kNormalizeBlock, samples - first) * 2);
+            if (!got)
+                return Result<bool>(got.error());
+            for (qint64 i = 0; i < *got / 2; ++i)
+                change(block[std::size_t(i)]);
+            if (!writeBack)
+                continue;
+            Seek(first * 2, EWaveSeek::Begin);
+            auto done = Write(block.data(), *got);
+            if (!done)
+                return Result<bool>(done.error());
+        }
+        return true;
     };
     int largest = 0, smallest = 0;
-    for (qint64 first = 0; first < samples; first += kNormalizeBlock) {
-        const qint64 n = std::min(kNormalizeBlock, samples - first);
-        auto got = readAt(first, n);
-        if (!got)
-            return Result<bool>(got.error());
-        for (qint64 i = 0; i < *got / 2; ++i) {
-            largest = std::max<int>(largest, block[std::size_t(i)]);
-            smallest = std::min<int>(smallest, block[std::size_t(i)]);
-        }
-    }
+    auto scanned = eachBlock([&](std::int16_t s) {
+        largest = std::max<int>(largest, s);
+        smallest = std::min<int>(smallest, s);
+    }, false);
     const double peak = std::max(largest, -smallest);
-    if (peak == 0)
-        return true;
+    if (!scanned || peak == 0)
+        return scanned;
     // A sample at the peak gets the whole gain, silence none, the rest in proportion.
     const double lift = 1 - kPeakTarget / peak;
-    for (qint64 first = 0; first < samples; first += kNormalizeBlock) {
-        const qint64 n = std::min(kNormalizeBlock, samples - first);
-        auto got = readAt(first, n);
-        if (!got)
-            return Result<bool>(got.error());
-        for (qint64 i = 0; i < *got / 2; ++i) {
-            const double s = block[std::size_t(i)];
-            const int v = RoundHalfEven((1 - lift * std::abs(s) / peak) * s);
-            block[std::size_t(i)] = std::int16_t(std::clamp(v, -32768, 32767));
-        }
-        Seek(first * 2, EWaveSeek::Begin);
-        auto done = Write(block.data(), *got);
-        if (!done)
-            return Result<bool>(done.error());
-    }
-    return true;
+    return eachBlock([&](std::int16_t& s) {
+        const int v = RoundHalfEven((1 - lift * std::abs(double(s)) / peak) * s);
+        s = std::int16_t(std::clamp(v, -32768, 32767));
+    }, true);
 }
