@@ -150,3 +150,16 @@ TEST(SoundEngine, CaptureReadsTheInputAndStopsForGood)
     EXPECT_TRUE(std::all_of(got.begin() + qsizetype(input.size()), got.end(), [](std::int16_t v) { return v == 0; }));
     EXPECT_FALSE(lateCall);
 }
+
+TEST(SoundEngine, TheDummyDriverPullsSoundInItsOwnTime)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    TSoundEngine::HoldOutput(false);
+    ASSERT_EQ(StartSoundEngine(), 0);
+    const TSoundHandle h = TSoundEngine::StreamCreateMemory(constantWave(100, 2205));
+    ASSERT_TRUE(TSoundEngine::ChannelPlay(h, false));
+    EXPECT_TRUE(waitFor([&] { return TSoundEngine::ChannelIsActive(h) == ESoundActive::Stopped; }));
+    EXPECT_EQ(TSoundEngine::ChannelGetPosition(h), TSoundEngine::ChannelGetLength(h));
+    StopSoundEngine();
+    EXPECT_EQ(TSoundEngine::ChannelGetLength(h), -1) << "streams go with the engine";
+}
