@@ -4,6 +4,7 @@
 #include "foundation/ByteStream.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "shell/WaveStream.h"
+#include "WriteLog.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -213,4 +214,36 @@ TEST(SoundRecorder, FailuresReachTheCaller)
     noRoom.open(QIODevice::ReadWrite);
     EXPECT_FALSE(recorder.StartRecording(&noRoom, kRate, 16, 1)) << "the header cannot be written";
     EXPECT_FALSE(recorder.Recording());
+}
+
+TEST(SoundRecorder, AKillBeforeAnyWriteLeavesAWaveThatOpens)
+{
+    TDiskSoundEngine engine(EOutput::Held, 1);
+    ASSERT_EQ(engine.Result, 0);
+    const auto voice = ToneSamples(0.5, 300, kRate, 1, 0.5);
+    engine.SetInput(voice);
+    TBassRecorder recorder;
+    TWriteLog log;
+    ASSERT_TRUE(recorder.StartRecording(&log, kRate, 16, 1));
+    while (log.size() < 44 + qint64(voice.size()) * 2)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(recorder.StopRecording(false));
+    const QByteArray recorded = log.data().mid(44);
+    for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
+        SCOPED_TRACE(kill);
+        QByteArray file = log.Before(kill);
+        QBuffer left(&file);
+        left.open(QIODevice::ReadOnly);
+        TWaveStream wave(&left);
+        ASSERT_TRUE(wave.Open(EWaveOpen::Read));
+        QByteArray data(wave.DataSize(), '\0');
+        ASSERT_TRUE(wave.Read(data.data(), data.size()));
+        EXPECT_EQ(data, recorded.left(data.size()));
+    }
+    // Once stopped, the whole recording is there.
+    QBuffer whole(&log.buffer());
+    whole.open(QIODevice::ReadOnly);
+    TWaveStream wave(&whole);
+    ASSERT_TRUE(wave.Open(EWaveOpen::Read));
+    EXPECT_EQ(wave.DataSize(), recorded.size());
 }

@@ -3,6 +3,7 @@
 #include "DemoSounds.h"
 #include "foundation/ByteStream.h"
 #include "platform/audio/SoundDecoder.h"
+#include "WriteLog.h"
 
 #include <QBuffer>
 
@@ -193,4 +194,35 @@ TEST(WaveStream, WritingKeepsTheHeaderInStepWithTheData)
 
     TWaveStream none(&buffer);
     EXPECT_EQ(none.Open(EWaveOpen::Write).error().Text, WaveStreamInvalid) << "no format to write";
+}
+
+TEST(WaveStream, AKillBeforeAnyWriteLeavesAWaveOfWhatWasConfirmed)
+{
+    TWriteLog log;
+    TWaveStream w(&log);
+    w.SetFormat(WavePcm16(std::vector<std::int16_t> {}, 22050, 1).mid(20, 16));
+    ASSERT_TRUE(w.Open(EWaveOpen::Write));
+    const auto tone = ToneSamples(0.02, 440, 22050, 1, 0.5);
+    // Writes of 100 bytes; after each, the device writes that had happened by its return.
+    std::vector<std::size_t> confirmedAfter;
+    for (qsizetype at = 0; at < qsizetype(tone.size()) * 2; at += 100) {
+        const qint64 n = std::min<qint64>(100, qint64(tone.size()) * 2 - at);
+        ASSERT_TRUE(w.Write(reinterpret_cast<const char*>(tone.data()) + at, n));
+        confirmedAfter.push_back(log.Writes.size());
+    }
+    const QByteArray all(reinterpret_cast<const char*>(tone.data()), qsizetype(tone.size()) * 2);
+    for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
+        SCOPED_TRACE(kill);
+        QByteArray file = log.Before(kill);
+        QBuffer left(&file);
+        left.open(QIODevice::ReadOnly);
+        TWaveStream r(&left);
+        ASSERT_TRUE(r.Open(EWaveOpen::Read));
+        const qint64 confirmed = std::count_if(confirmedAfter.begin(), confirmedAfter.end(),
+            [&](std::size_t n) { return n <= kill; });
+        EXPECT_GE(r.DataSize(), std::min<qint64>(confirmed * 100, all.size()));
+        QByteArray data(r.DataSize(), '\0');
+        ASSERT_TRUE(r.Read(data.data(), data.size()));
+        EXPECT_EQ(data, all.left(data.size()));
+    }
 }
