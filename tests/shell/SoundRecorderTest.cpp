@@ -231,19 +231,12 @@ TEST(SoundRecorder, AKillBeforeAnyWriteLeavesAWaveThatOpens)
     const QByteArray recorded = log.data().mid(44);
     for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
         SCOPED_TRACE(kill);
-        QByteArray file = log.Before(kill);
-        QBuffer left(&file);
-        left.open(QIODevice::ReadOnly);
-        TWaveStream wave(&left);
-        ASSERT_TRUE(wave.Open(EWaveOpen::Read));
-        QByteArray data(wave.DataSize(), '\0');
-        ASSERT_TRUE(wave.Read(data.data(), data.size()));
+        QByteArray data;
+        ASSERT_TRUE(WaveDataLeftBy(log, kill, data));
         EXPECT_EQ(data, recorded.left(data.size()));
     }
     // Once stopped, the whole recording is there.
-    QBuffer whole(&log.buffer());
-    whole.open(QIODevice::ReadOnly);
-    TWaveStream wave(&whole);
-    ASSERT_TRUE(wave.Open(EWaveOpen::Read));
-    EXPECT_EQ(wave.DataSize(), recorded.size());
+    QByteArray data;
+    ASSERT_TRUE(WaveDataLeftBy(log, log.Writes.size(), data));
+    EXPECT_EQ(data, recorded);
 }

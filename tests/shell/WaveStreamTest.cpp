@@ -213,16 +213,11 @@ TEST(WaveStream, AKillBeforeAnyWriteLeavesAWaveOfWhatWasConfirmed)
     const QByteArray all(reinterpret_cast<const char*>(tone.data()), qsizetype(tone.size()) * 2);
     for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
         SCOPED_TRACE(kill);
-        QByteArray file = log.Before(kill);
-        QBuffer left(&file);
-        left.open(QIODevice::ReadOnly);
-        TWaveStream r(&left);
-        ASSERT_TRUE(r.Open(EWaveOpen::Read));
+        QByteArray data;
+        ASSERT_TRUE(WaveDataLeftBy(log, kill, data));
         const qint64 confirmed = std::count_if(confirmedAfter.begin(), confirmedAfter.end(),
             [&](std::size_t n) { return n <= kill; });
-        EXPECT_GE(r.DataSize(), std::min<qint64>(confirmed * 100, all.size()));
-        QByteArray data(r.DataSize(), '\0');
-        ASSERT_TRUE(r.Read(data.data(), data.size()));
+        EXPECT_GE(data.size(), std::min<qint64>(confirmed * 100, all.size()));
         EXPECT_EQ(data, all.left(data.size()));
     }
 }

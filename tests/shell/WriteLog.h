@@ -2,6 +2,8 @@
 // A buffer that keeps every write it is given, so that a test can rebuild the bytes a kill before
 // any one of them would have left on disk.
 
+#include "shell/WaveStream.h"
+
 #include <QBuffer>
 
 #include <vector>
@@ -36,3 +38,17 @@ protected:
         return QBuffer::writeData(data, n);
     }
 };
+
+// The sample data of the wave that a kill just before write n would leave; false when what is
+// left does not open as a wave.
+inline bool WaveDataLeftBy(const TWriteLog& log, std::size_t n, QByteArray& data)
+{
+    QByteArray file = log.Before(n);
+    QBuffer left(&file);
+    left.open(QIODevice::ReadOnly);
+    TWaveStream wave(&left);
+    if (!wave.Open(EWaveOpen::Read))
+        return false;
+    data = QByteArray(wave.DataSize(), '\0');
+    return bool(wave.Read(data.data(), data.size()));
+}
