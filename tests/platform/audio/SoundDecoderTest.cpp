@@ -162,3 +162,15 @@ TEST(SoundDecoder, DemoMusicDecodes)
     const auto pcm = decodeAll(*d);
     EXPECT_GT(*std::max_element(pcm.begin(), pcm.end()), 8000) << "a tune, not silence";
 }
+
+TEST(SoundDecoder, ChunksOtherThanFormatAndDataNeverReachTheDecoder)
+{
+    const auto tone = ToneSamples(0.05, 440, 22050, 1, 0.5);
+    const QByteArray plain = WavePcm16(tone, 22050, 1);
+    // A list before the data, and after it one whose size runs far past the end.
+    const QByteArray wave = plain.left(36) + QByteArray("LIST\x04\x00\x00\x00" "abcd", 12) + plain.mid(36)
+        + QByteArray("LIST\xf0\xff\xff\x7f", 8) + QByteArray(40, '\xff');
+    auto d = open(wave);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(decodeAll(*d), tone);
+}
