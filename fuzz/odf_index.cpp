@@ -65,7 +65,9 @@ void readAsIndex(const QString& file, const std::uint8_t* data, std::size_t size
     const std::size_t first = current ? 23 : 15;
     const std::uint64_t present = size > first ? (size - first) / 4 : 0;
     check(opened->RecordAt(0) == 0 && (count == 0xFFFFFFFF || opened->RecordAt(count + 1) == 0));
-    for (std::uint32_t pos = 1; pos <= std::min<std::uint32_t>(count, 64); ++pos) {
+    // The count is cut to the entries the file holds, so every entry can be read.
+    check(std::uint64_t(count) <= present);
+    for (std::uint32_t pos = 1; pos <= count; ++pos) {
         const std::uint32_t r = opened->RecordAt(pos);
         check(r == loaded->RecordAt(pos) && r == sub->RecordAt(pos));
         check(pos <= present ? r == LoadU32(data + first + (pos - 1) * 4) : r == 0);

@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35  # free stand-ins for the Windows font families
   fonts-sil-charis fonts-linuxlibertine  # the TrueType sources of contentgen's bitmap fonts
+  fonts-roboto-unhinted fonts-open-sans  # with Charis SIL, the program's three families in Data/Fonts
+  libcurl4-openssl-dev libcpp-httplib-dev python3  # HTTP; a loopback server for tests and run.sh
 )
 
 missing=()

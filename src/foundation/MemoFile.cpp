@@ -23,14 +23,17 @@
 // instead of looping or reading out of bounds.
 
 #include "foundation/ByteStream.h"
+#include "foundation/Result.h"
+#include "platform/FileStream.h"
 
 #include <QFileDevice>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -164,25 +167,74 @@ bool validBlock(const TMemoBlockHeader& block, std::uint64_t position, std::uint
 
 bool qualifies(const TMemoBlockHeader& block) { return block.Size - block.Used > MemoBlockHeaderSize; }
 
-// First fit over the blocks that start before end. A damaged block ends the search: the writer
-// then appends rather than trust room it cannot vouch for.
-TWalk findFree(QIODevice& dev, std::uint64_t end, std::uint64_t fileSize, TMemoFreeBlock& found)
+// First fit over the blocks that start before end, from the hint's block on. A damaged block ends
+// the search: the writer then appends rather than trust room it cannot vouch for.
+TWalk findFree(QIODevice& dev, std::uint64_t end, std::uint64_t fileSize, TMemoFreeBlock& found,
+    TMemoFreeHint* hint = nullptr)
 {
     end = std::min(end, fileSize);
     std::uint64_t position = MemoFileHeaderSize;
+    if (hint && hint->From > MemoFileHeaderSize && hint->From <= end) {
+        // A hint that names no block (the file was made anew) starts the walk from the beginning.
+        TMemoBlockHeader block;
+        if (hint->From + std::uint64_t(MemoBlockHeaderSize) <= end && readBlockHeader(dev, hint->From, block)
+            && validBlock(block, hint->From, fileSize))
+            position = hint->From;
+        else if (hint->From != end)
+            hint->From = MemoFileHeaderSize;
+        else
+            position = end;
+    }
+    const auto remember = [hint](std::uint64_t at) {
+        if (hint)
+            hint->From = std::uint32_t(std::min<std::uint64_t>(at, U32Max));
+    };
     while (position + MemoBlockHeaderSize <= end) {
         TMemoBlockHeader block;
         if (!readBlockHeader(dev, position, block))
             return TWalk::StreamError;
-        if (!validBlock(block, position, fileSize))
+        if (!validBlock(block, position, fileSize)) {
+            remember(position);
             return TWalk::None;
+        }
         if (qualifies(block)) {
+            remember(position);
             found = { std::uint32_t(position), block };
             return TWalk::Found;
         }
         position += block.Size; // at least 12, so the walk always advances
     }
+    remember(position);
     return TWalk::None;
+}
+
+// The blocks a chain has visited, to tell a loop: most chains have one block.
+class TVisited {
+public:
+    // False when the block was visited before.
+    bool Visit(std::uint64_t position)
+    {
+        if (FSet.empty()) {
+            if (std::find(FFew.begin(), FFew.end(), position) != FFew.end())
+                return false;
+            if (FFew.size() < 32) {
+                FFew.push_back(position);
+                return true;
+            }
+            FSet.insert(FFew.begin(), FFew.end());
+        }
+        return FSet.insert(position).second;
+    }
+
+private:
+    std::vector<std::uint64_t> FFew;
+    std::unordered_set<std::uint64_t> FSet;
+};
+
+void setError(TError* error, TReadError code, std::uint64_t offset, const QString& text)
+{
+    if (error)
+        *error = TError { code, std::int64_t(offset), text };
 }
 
 // A sound memo's data is shorter than the file; the bound also caps what a looping chain yields.
@@ -196,26 +248,36 @@ std::uint64_t readLimit(std::uint64_t fileSize, std::uint32_t mfSize)
 // device's position. Returns the data length, or nothing on a stream error.
 template <typename Sink>
 std::optional<std::uint32_t> walkMemo(QIODevice& dev, std::uint64_t fileSize, std::uint32_t first,
-    std::uint32_t mfSize, Sink&& sink)
+    std::uint32_t mfSize, TError* error, Sink&& sink)
 {
     const std::uint64_t limit = readLimit(fileSize, mfSize);
     std::uint64_t done = 0;
     std::uint32_t left = mfSize;
     std::uint64_t position = first;
+    TVisited visited;
     for (std::uint64_t blocks = 0; blocks < fileSize / MemoBlockHeaderSize && done < limit
          && validPosition(position, fileSize);
          ++blocks) {
-        TMemoBlockHeader block;
-        if (!readBlockHeader(dev, position, block))
+        if (!visited.Visit(position)) {
+            setError(error, TReadError::Inconsistent, position,
+                QStringLiteral("the memo at %1 comes back to its block at %2").arg(first).arg(position));
             return std::nullopt;
+        }
+        TMemoBlockHeader block;
+        if (!readBlockHeader(dev, position, block)) {
+            setError(error, TReadError::Io, position, dev.errorString());
+            return std::nullopt;
+        }
         if (!validBlock(block, position, fileSize))
             break;
         const std::uint32_t used = block.Used == 0 ? block.Size : block.Used;
         if (used == MemoBlockHeaderSize)
             break;
         const auto n = std::uint32_t(std::min<std::uint64_t>(used - MemoBlockHeaderSize, limit - done));
-        if (!sink(done, n))
+        if (!sink(done, n)) {
+            setError(error, TReadError::Io, position, dev.errorString());
             return std::nullopt;
+        }
         done += n;
         left = saturatingSub(left, used);
         if (left == 0 || block.Next == 0)
@@ -236,12 +298,20 @@ bool CreateMemoFile(const QString& fileName)
     w.u32(0);
     w.u32(MemoFileHeaderSize);
     w.u32(0);
-    QSaveFile file(fileName);
-    return w.ok() && file.open(QIODevice::WriteOnly)
-        && writeExact(file, reinterpret_cast<const char*>(bytes.data()), bytes.size()) && file.commit();
+    // Written beside its name and moved over it, so that an old file survives a failure.
+    const QString temporary = fileName + QStringLiteral(".~new");
+    bool ok = false;
+    {
+        TFileStream file(temporary, EFileOpen::Create, EFileShare::DenyNone);
+        ok = w.ok() && file.isOpen() && writeExact(file, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    ok = ok && RenameFile(temporary, fileName);
+    if (!ok)
+        RemoveFile(temporary);
+    return ok;
 }
 
-std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied)
+std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied, TMemoFreeHint* hint)
 {
     occupied = 0;
     if (!writable(dev))
@@ -266,13 +336,15 @@ std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::ui
             return 0;
         taken = n + MemoBlockHeaderSize;
         fileSize += taken;
+        if (hint)
+            hint->From = std::uint32_t(fileSize);
     } else {
         std::uint32_t remaining = n;
         std::uint32_t previous = 0;
         do {
             const std::uint32_t need = remaining + MemoBlockHeaderSize;
             TMemoFreeBlock room;
-            switch (findFree(dev, fileSize, fileSize, room)) {
+            switch (findFree(dev, fileSize, fileSize, room, hint)) {
             case TWalk::StreamError:
                 return 0;
             case TWalk::None:
@@ -319,7 +391,7 @@ std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::ui
     return first;
 }
 
-bool FreeMemo(QIODevice& dev, std::uint32_t first)
+bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint)
 {
     if (first == 0)
         return true;
@@ -344,6 +416,8 @@ bool FreeMemo(QIODevice& dev, std::uint32_t first)
         if (!writeU32At(dev, position + 4, 0))
             return false;
         freed = true;
+        if (hint && position < hint->From && qualifies({ block.Size, 0, 0 }))
+            hint->From = std::uint32_t(position);
         if (block.Next == 0)
             break;
         position = block.Next;
@@ -357,15 +431,15 @@ bool FreeMemo(QIODevice& dev, std::uint32_t first)
 }
 
 std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<const std::byte> data,
-    std::uint32_t& occupied)
+    std::uint32_t& occupied, TMemoFreeHint* hint)
 {
     occupied = 0;
-    if (!FreeMemo(dev, oldFirst))
+    if (!FreeMemo(dev, oldFirst, hint))
         return 0;
-    return WriteMemo(dev, data, occupied);
+    return WriteMemo(dev, data, occupied, hint);
 }
 
-std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer)
+std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer, TError* error)
 {
     if (!usable(dev)) {
         buffer.clear();
@@ -375,7 +449,7 @@ std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize
     // Resizing keeps the buffer's capacity, so a caller reading memo after memo allocates once.
     buffer.resize(qsizetype(readLimit(fileSize, mfSize)));
     char* out = buffer.data();
-    const auto length = walkMemo(dev, fileSize, first, mfSize,
+    const auto length = walkMemo(dev, fileSize, first, mfSize, error,
         [&](std::uint64_t offset, std::uint32_t n) { return readExact(dev, out + offset, n); });
     if (!length) {
         buffer.clear();
@@ -385,12 +459,13 @@ std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize
     return *length;
 }
 
-std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest)
+std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest,
+    TError* error)
 {
     if (!usable(dev) || !dest.isOpen() || !dest.isWritable())
         return 0;
     QByteArray chunk;
-    const auto length = walkMemo(dev, deviceSize(dev), first, mfSize, [&](std::uint64_t, std::uint32_t n) {
+    const auto length = walkMemo(dev, deviceSize(dev), first, mfSize, error, [&](std::uint64_t, std::uint32_t n) {
         while (n > 0) {
             const std::uint32_t part = std::min(n, CopyChunk);
             chunk.resize(part);

@@ -26,30 +26,48 @@ struct TMemoFreeBlock {
     TMemoBlockHeader Header;
 };
 
+struct TError;
+
+// Where free room may start: no block before From has room for a write. A caller that writes a
+// memo file again and again keeps one, so that a write does not walk every block before the free
+// ones. Block boundaries never go away (blocks are split, never merged), so a hint that another
+// opener has made stale only makes a write pass over room that was freed behind it.
+struct TMemoFreeHint {
+    std::uint32_t From { MemoFileHeaderSize };
+};
+
 // All operations take the open memo file as a random-access device (QFile, QBuffer). A stream
 // error gives the failure result (0, false, empty). A damaged chain (a block too small, a used
-// value out of range, a position outside the file, a loop) ends the walk where it is found.
+// value out of range, a position outside the file) ends the walk where it is found; a block that
+// ends the walk (a size below 12, a block running past the end) is the end of what is known good,
+// and a writer then appends after the file's real end. A chain that visits a block twice is
+// damage: the read fails.
 
 // Writes a file holding only the header, replacing one of that name; an old file survives a failure.
 bool CreateMemoFile(const QString& fileName);
 
 // Stores data as a new memo. Returns the position of its first block (0 on failure) and gives
 // back in occupied the bytes it now takes in the file (data + 12 per block), its mfSize.
-std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied);
+std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied,
+    TMemoFreeHint* hint = nullptr);
 
 // Marks every block of the chain free. A block already free ends the chain: its next may by now
 // lead into other memos. False only on a stream error; 0 frees nothing.
-bool FreeMemo(QIODevice& dev, std::uint32_t first);
+bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint = nullptr);
 
 // FreeMemo of the old chain (when oldFirst is not 0), then WriteMemo.
 std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<const std::byte> data,
-    std::uint32_t& occupied);
+    std::uint32_t& occupied, TMemoFreeHint* hint = nullptr);
 
-// Reads the memo's data into buffer, never more than mfSize bytes, and returns its length.
-std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer);
+// Reads the memo's data into buffer, never more than mfSize bytes, and returns its length; 0 for
+// a looping chain or a stream error, which error (when given) then describes.
+std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer,
+    TError* error = nullptr);
 
-// Writes the memo's data to dest and returns its length; 0 when either stream fails.
-std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest);
+// Writes the memo's data to dest and returns its length; 0 when either stream fails or the
+// chain loops.
+std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest,
+    TError* error = nullptr);
 
 // True when the whole memo lies in its first block, so its data can be read straight from
 // MemoDataPosition.

@@ -23,26 +23,33 @@
 //
 // Two things here go beyond one record at a time, for speed, and both are kept coherent with
 // every write this table makes:
-// - Reads go through a window of up to 64 KB of the record area. A record that follows the last
-//   one read (or precedes it) loads a whole window; any other record is read alone, so index
-//   order and random access read no more than they need. Write-back patches the window; inserts
-//   and appends drop it. Another opener's changes to records inside the window are seen once
-//   the window has moved on, as no opener coordinates with another anyway.
+// - An opener that keeps others from writing (exclusive or deny-write) reads through a window of
+//   up to 64 KB of the record area. A record that follows the last one read (or precedes it)
+//   loads a whole window; any other record is read alone, so index order and random access read
+//   no more than they need. Write-back patches the window; inserts and appends drop it. Any other
+//   opener reads each record afresh when it moves to it, since another opener may have changed it.
 // - Appended records are held back in a run: they live in memory, and the memo file (when a memo
 //   is saved into one of them) stays open exclusively with its changes cached. The run is written
 //   at 64 KB of records or 1 MB of memo pages, when the table moves to a record outside the run,
 //   by Flush, ODFStream, InsertBlank, Remove, DeleteMemo, SetMemoFile, by the table's
-//   destruction, and before any other table of the program opens a table or memo file. Records
-//   are written before the header that counts them, and memo data before the records that point
-//   at it, so the files agree after every write, also when the program dies (a run not yet
-//   written is then lost whole). A run that fails to be written is undone in both files, and its
-//   records are gone from the table; the call that wrote it reports the failure.
+//   destruction, and before any other table of the program opens a table or memo file. The run
+//   sets its room aside on the disk as it grows, so a full disk is met by the call that adds to
+//   it. Records are written before the header that counts them, and memo data before the records
+//   that point at it, so the files agree after every write, also when the program dies (a run not
+//   yet written is then lost whole). A run that fails to be written all the same is undone in both
+//   files; its records are gone from the table and the table keeps the error until the caller
+//   clears it.
 
 namespace {
 
 constexpr qint64 WindowBytes = 64 * 1024;
 constexpr qsizetype RunBytes = 64 * 1024;
 constexpr qint64 RunMemoBytes = 1024 * 1024;
+
+QString At(const QString& file, const QString& text)
+{
+    return file + QStringLiteral(": ") + text;
+}
 
 // Tables holding a run, so that another table of the program can have them written first.
 // Tables live on the GUI thread, as the list of open tables does.
@@ -113,22 +120,30 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     odfState = -1;
 
     const EFileOpen how = ReadOnly() ? EFileOpen::Read : EFileOpen::ReadWrite;
-    odfHandle = std::make_unique<TFileStream>(odfFileName, how, inFile ? EFileShare::DenyNone : ShareOf(mode));
-    const auto refuse = [this] { odfHandle.reset(); };
+    const EFileShare share = inFile ? EFileShare::DenyNone : ShareOf(mode);
+    // A change to the table and another file that was cut off is finished or undone first.
+    if (!inFile && !ReadOnly())
+        recoverFromNote();
+    odfHandle = std::make_unique<TFileStream>(odfFileName, how, share);
+    const auto refuse = [this](TReadError code, qint64 offset, const QString& text) {
+        FLastError = TError { code, offset, At(odfFileName, text) };
+        odfHandle.reset();
+    };
     if (!odfHandle->isOpen())
-        return refuse();
+        return refuse(TReadError::Io, 0, odfHandle->errorString());
     const qint64 size = odfHandle->size();
     if (position < 0 || position > size)
-        return refuse();
+        return refuse(TReadError::Truncated, position, QStringLiteral("the table would start past the end of the file"));
     const qint64 headBytes = std::min<qint64>(size - position, qint64(ODFMaxHeadSize));
     QByteArray head(headBytes, Qt::Uninitialized);
     qint64 got = 0;
     if (!odfHandle->seek(position) || !ReadExact(*odfHandle, head.data(), headBytes, &got))
-        return refuse();
+        return refuse(TReadError::Io, position, odfHandle->errorString());
     const auto layout = ReadTableLayout(std::as_bytes(std::span(head.constData(), std::size_t(head.size()))),
         std::uint64_t(size - position), inFile ? TODFLayoutRead::Ordinary : TODFLayoutRead::ByStyle);
     if (!layout)
-        return refuse();
+        return refuse(layout.error().Code, position + layout.error().Offset,
+            QStringLiteral("not a table: ") + layout.error().Text);
     // A table inside a larger file is always read as an ordinary one.
     const bool packed = !inFile && layout->Packed();
 
@@ -145,19 +160,24 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     for (const TODFField& field : layout->Fields) {
         if (!odfStructure->AddItem(std::make_unique<TStructItem>(TFieldInfo { field, nullptr, true }))) {
             odfStructure.reset();
-            return refuse();
+            return refuse(TReadError::BadHeader, position + ODFHeaderSize, QStringLiteral("a field descriptor is damaged"));
         }
     }
     odfStructure->SetBuffer(odfBuffer.data());
     if (packed && !openPacked(size)) {
         odfStructure.reset();
-        return refuse();
+        const TError why = FLastError;
+        return refuse(why.Code, why.Offset, why.Text);
     }
 
     odfState = 0;
+    FKeepWindow = FArchived || share != EFileShare::DenyNone;
+    FMark = odfHandle->Mark();
     // A packed table holds its memos itself.
-    if (odfHeader.hdfHasMemo && !FArchived && !QFileInfo::exists(odfMemoFile))
+    if (odfHeader.hdfHasMemo && !FArchived && !QFileInfo::exists(odfMemoFile)) {
         odfState = -2;
+        FLastError = TError { TReadError::Io, 0, At(odfMemoFile, QStringLiteral("the memo file is missing")) };
+    }
     if (FArchived)
         FIndexFieldType = GetIndexFieldType();
     if (ready() && odfHeader.hdfRecNum > 0) {
@@ -197,6 +217,7 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
 
     t.odfHandle = std::make_unique<TFileStream>(t.odfFileName, EFileOpen::Create, EFileShare::DenyNone);
     if (!t.odfHandle->isOpen()) {
+        t.FLastError = TError { TReadError::Io, 0, At(t.odfFileName, t.odfHandle->errorString()) };
         t.odfHandle.reset();
         return table;
     }
@@ -205,14 +226,18 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
         fields.push_back(t.odfStructure->GetItem(i)->FieldInfo().fiField);
     const QByteArray head = WriteTableHead(h, fields);
     if (!t.odfHandle->seek(0) || !WriteExact(*t.odfHandle, head.constData(), head.size())) {
+        t.FLastError = TError { TReadError::Io, 0, At(t.odfFileName, t.odfHandle->errorString()) };
         t.odfHandle.reset();
         return table;
     }
     t.FHeaderOnDisk = head.left(qsizetype(ODFHeaderSize));
     t.odfMode = odfReadWrite;
     t.odfState = 0;
-    if (h.hdfHasMemo && !CreateMemoFile(t.odfMemoFile))
+    t.FMark = t.odfHandle->Mark();
+    if (h.hdfHasMemo && !CreateMemoFile(t.odfMemoFile)) {
         t.odfState = -2;
+        t.FLastError = TError { TReadError::Io, 0, At(t.odfMemoFile, QStringLiteral("the memo file could not be made")) };
+    }
     t.takeSlot();
     return table;
 }
@@ -258,7 +283,9 @@ std::uint32_t TODFFile::physicalOf(std::uint32_t logical) const
 
 void TODFFile::loadRecord()
 {
-    readRecord(CurrentRecord, odfBuffer.data());
+    if (!readRecord(CurrentRecord, odfBuffer.data()))
+        fail(TReadError::Inconsistent, 0,
+            QStringLiteral("record %1 is damaged or past the end of the file; it reads as zeros").arg(CurrentRecord));
     if (!ReadOnly())
         odfTempBuffer = odfBuffer;
 }
@@ -282,7 +309,9 @@ bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
     const auto span = std::uint32_t(std::max<qint64>(1, WindowBytes / qint64(rs)));
     std::uint32_t first = n;
     std::uint32_t count = 1;
-    if (FLastRead != 0 && n == FLastRead + 1) {
+    if (!FKeepWindow) {
+        // Others may write the file: the record as it is now, and nothing kept.
+    } else if (FLastRead != 0 && n == FLastRead + 1) {
         count = std::min(span, onDisk - n + 1);
     } else if (FLastRead != 0 && n + 1 == FLastRead) {
         first = n > span ? n - span + 1 : 1;
@@ -295,8 +324,8 @@ bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
     const qint64 got = std::max<qint64>(read, 0);
     const bool complete = got == qint64(FWindow.size());
     FWindowFirst = first;
-    FWindowCount = std::uint32_t(got / qint64(rs));
-    if (!complete && n - first >= FWindowCount) {
+    FWindowCount = FKeepWindow ? std::uint32_t(got / qint64(rs)) : 0;
+    if (!complete && n - first >= std::uint32_t(got / qint64(rs))) {
         // The file got shorter under us (another opener): the record reads as zeros.
         std::memset(out, 0, rs);
         return false;
@@ -322,12 +351,38 @@ bool TODFFile::writeBack()
         std::memcpy(FRunRecords.data() + std::size_t(CurrentRecord - FRunFirst) * rs, odfBuffer.data(), rs);
     } else {
         if (!odfHandle->seek(recordOffset(CurrentRecord))
-            || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs)))
+            || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs))) {
+            // The change stays in the buffer, so a later move tries again; the caller hears of it.
+            failWrite(At(odfFileName, QStringLiteral("record %1 could not be written: ").arg(CurrentRecord)
+                + odfHandle->errorString()));
             return false;
+        }
         if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
             std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs, odfBuffer.data(), rs);
+        wrote();
     }
     odfTempBuffer = odfBuffer;
+    return true;
+}
+
+// One field of the current record on disk, now: the memo writers hand the record its new
+// reference before they free the old chain.
+bool TODFFile::writeFieldNow(const TStructItem& item)
+{
+    const TODFField& f = item.FieldInfo().fiField;
+    const std::size_t at = f.ofPosition;
+    const std::size_t width = std::min<std::size_t>(f.ofLength, odfBuffer.size() - std::min(at, odfBuffer.size()));
+    if (!odfHandle->seek(recordOffset(CurrentRecord) + qint64(at))
+        || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data() + at), qint64(width))) {
+        fail(TReadError::Io, recordOffset(CurrentRecord),
+            At(odfFileName, QStringLiteral("record %1 could not be written: ").arg(CurrentRecord) + odfHandle->errorString()));
+        return false;
+    }
+    std::memcpy(odfTempBuffer.data() + at, odfBuffer.data() + at, width);
+    const std::size_t rs = odfBuffer.size();
+    if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
+        std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs + at, odfBuffer.data() + at, width);
+    wrote();
     return true;
 }
 
@@ -352,10 +407,57 @@ bool TODFFile::writeHeaderNow()
         return true;
     if (!odfHandle->seek(FTableStart) || !WriteExact(*odfHandle, bytes.constData(), bytes.size())) {
         FHeaderOnDisk.clear();
+        fail(TReadError::Io, FTableStart, At(odfFileName, QStringLiteral("the header could not be written: ") + odfHandle->errorString()));
         return false;
     }
     FHeaderOnDisk = bytes;
+    wrote();
     return true;
+}
+
+void TODFFile::fail(TReadError code, qint64 offset, const QString& text)
+{
+    FLastError = TError { code, offset, text };
+}
+
+void TODFFile::failWrite(const QString& text)
+{
+    FWriteFailed = true;
+    fail(TReadError::Io, 0, text);
+}
+
+void TODFFile::ClearError()
+{
+    FWriteFailed = false;
+    FLastError = TError {};
+}
+
+void TODFFile::wrote()
+{
+    FMark = odfHandle ? odfHandle->Mark() : TFileStream::TMark {};
+    TellOpenTablesOfWrite(this, odfFileName);
+}
+
+void TODFFile::OpenerWrote(const QString& fileName)
+{
+    if (fileName != odfFileName)
+        return;
+    FOthersWrote = true;
+    dropWindow();
+    dropProbes();
+}
+
+void TODFFile::lookForChanges()
+{
+    if (FKeepWindow || !odfHandle)
+        return;
+    const TFileStream::TMark mark = odfHandle->Mark();
+    if (!FOthersWrote && mark == FMark)
+        return;
+    FOthersWrote = false;
+    FMark = mark;
+    dropWindow();
+    dropProbes();
 }
 
 void TODFFile::positionAtOne()
@@ -370,7 +472,7 @@ void TODFFile::positionAtOne()
 
 void TODFFile::Go(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
+    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
         return;
     probe(n);
     if (CurrentRecord != 0)
@@ -379,7 +481,7 @@ void TODFFile::Go(std::uint32_t n)
 
 void TODFFile::GoWithoutUpdate(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > odfHeader.hdfRecNum)
+    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
         return;
     FPosition = n;
     CurrentRecord = physicalOf(n);
@@ -405,12 +507,17 @@ std::uint32_t TODFFile::RecnoWithouFilter(std::uint32_t position) const
 
 bool TODFFile::AppendBlank()
 {
-    if (!writable() || odfHeader.hdfRecNum == std::numeric_limits<std::uint32_t>::max())
+    if (!canWrite() || odfHeader.hdfRecNum == std::numeric_limits<std::uint32_t>::max())
         return false;
     if (!writeBack())
         return false;
     if (!inRun())
         startRun();
+    if (!reserveRecords(odfHeader.hdfRecNum + 1)) {
+        if (FRunRecords.isEmpty())
+            dropRun();
+        return false;
+    }
     const std::size_t rs = odfBuffer.size();
     FRunRecords.append(qsizetype(rs), '\0');
     ++odfHeader.hdfRecNum;
@@ -427,17 +534,28 @@ void TODFFile::Remove()
 {
     // Without a current record the buffer holds an earlier record's bytes, whose memos are
     // still in use by that record.
-    if (!writable() || CurrentRecord == 0)
+    if (!canWrite() || CurrentRecord == 0)
         return;
-    writeBack();
-    commitRun();
-    if (CurrentRecord == 0)
+    if (!writeBack() || !commitRun() || CurrentRecord == 0 || FWriteFailed)
         return;
+    // The record goes to the disk deleted and without its memos before their chains are freed.
+    std::vector<std::uint32_t> chains;
     for (int i = 0; i < odfStructure->Count(); ++i) {
-        if (TStructItem* item = odfStructure->GetItem(i); item->FieldType() == ftMemo)
-            freeMemoOf(*item);
+        if (TStructItem* item = odfStructure->GetItem(i); item->FieldType() == ftMemo) {
+            const TMemoField m = item->fm();
+            if (m.mfStyle != 0 && m.mfPosition != 0)
+                chains.push_back(m.mfPosition);
+            item->setFm(TMemoField {});
+        }
     }
     setDeleted(true);
+    if (!writeBack())
+        return;
+    if (!chains.empty()) {
+        std::unique_ptr<TMemoCache> memo;
+        if (memoWriter(memo) && freeChains(*memo, chains))
+            commitMemo(*memo);
+    }
     if (odfIndexer) {
         // The index entry of the current record: through the filter when one is in use.
         const std::uint32_t m = FUseFilter && odfFilter ? odfFilter->RecordAt(FPosition) : FPosition;
@@ -455,7 +573,8 @@ bool TODFFile::Flush()
         return true;
     bool ok = writeBack();
     ok = commitRun() && ok;
-    return writeHeaderNow() && ok;
+    ok = writeHeaderNow() && ok;
+    return ok && !FWriteFailed;
 }
 
 std::uint8_t* TODFFile::GetRowBuffer(std::uint32_t& size)
@@ -478,25 +597,55 @@ void TODFFile::startRun()
     FRunRecords.resize(0);
     FRunRecords.reserve(RunBytes + odfHeader.hdfRecSize);
     FRunFileSize = odfHandle->size();
+    FRunReserved = std::max(FRunFileSize, recordOffset(FRunFirst));
     FRunDeleteds = odfHeader.hdfDeleteds;
     PendingRuns().push_back(this);
+}
+
+// Room on the disk for the run's records up to record last: for a whole run at once when the disk
+// has it, else for just that record.
+bool TODFFile::reserveRecords(std::uint32_t last)
+{
+    const qint64 end = recordOffset(last + 1);
+    if (end <= FRunReserved)
+        return true;
+    const qint64 whole = recordOffset(FRunFirst) + RunBytes + qint64(odfHeader.hdfRecSize);
+    if (whole > end && odfHandle->Reserve(FRunReserved, whole - FRunReserved)) {
+        FRunReserved = whole;
+        return true;
+    }
+    if (odfHandle->Reserve(FRunReserved, end - FRunReserved)) {
+        FRunReserved = end;
+        return true;
+    }
+    fail(TReadError::Io, end, At(odfFileName, QStringLiteral("no room on the disk for record %1: ").arg(last)
+        + odfHandle->errorString()));
+    return false;
 }
 
 bool TODFFile::commitRun()
 {
     if (!inRun())
         return true;
+    QString why;
     bool ok = !FMemoSession || FMemoSession->Commit();
+    if (!ok)
+        why = odfMemoFile + QStringLiteral(": ") + FMemoSession->errorString();
     if (ok) {
         ok = odfHandle->seek(recordOffset(FRunFirst))
             && WriteExact(*odfHandle, FRunRecords.constData(), FRunRecords.size()) && writeHeaderNow();
-        if (!ok)
+        if (!ok) {
+            why = At(odfFileName, odfHandle->errorString());
             odfHandle->resize(FRunFileSize);
+        }
     }
     if (!ok) {
+        const std::uint32_t first = FRunFirst;
+        const std::uint32_t last = odfHeader.hdfRecNum;
         dropRun();
         // The header on disk may be the one that failed half way; put back the old one.
         writeHeaderNow();
+        failWrite(QStringLiteral("the appended records %1 to %2 could not be written, and are gone: ").arg(first).arg(last) + why);
         return false;
     }
     if (FMemoSession)

@@ -4,8 +4,12 @@
 
 #include "foundation/ODFDate.h"
 #include "foundation/ODFField.h"
+#include "foundation/MemoFile.h"
 #include "foundation/ODFFormat.h"
 #include "foundation/OpenTables.h"
+#include "foundation/RecordSource.h"
+#include "foundation/Result.h"
+#include "platform/FileStream.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,7 +25,6 @@
 #include <vector>
 
 class QIODevice;
-class TFileStream;
 class TMemoCache;
 class TODFFilter;
 class TODFFormula;
@@ -65,7 +68,7 @@ using TProgressEvent = std::function<void(TODFFile& sender, std::uint32_t positi
 // Progress of a whole-table operation (packing, copying, compaction); may be empty.
 using TODFProcessingViewProc = std::function<void(std::int32_t currentPos, std::int32_t maxPosition)>;
 
-class TODFFile final : public TOpenTable {
+class TODFFile final : public TRecordSource {
 public:
     // Never null. A table that cannot be opened or created, or is no table, has State -1; one
     // whose memo file is missing has State -2. Both refuse every operation.
@@ -83,19 +86,29 @@ public:
 
     // 0 ready; -1 not open; -2 memo file missing.
     int State() const { return odfState; }
+    // The last error the table met: why it did not open, why a write failed, which record or memo
+    // is damaged; Code None when it met none.
+    const TError& LastError() const { return FLastError; }
+    // Ends the error state that a failed held-back write leaves (see AppendBlank) and forgets the
+    // last error.
+    void ClearError();
 
     // Records and cursor. Logical numbers go through the filter (while UseFilter) and the index.
     void Go(std::uint32_t n);
     void GoWithoutUpdate(std::uint32_t n);
     std::uint32_t RecnoWithouFilter(std::uint32_t position) const;
     // Appended records (and the memos saved into them) are held back in a run that reaches the
-    // files every 64 KB, when the table moves to another record, at Flush and at closing. The
-    // files always agree with their headers; a run that cannot be written is undone whole, and
-    // the call that tried (AppendBlank, SaveToMemo, Flush) reports the failure.
+    // files every 64 KB, when the table moves to another record, at Flush and at closing. A run
+    // sets its room on the disk aside as it grows, so a full disk or a file-size limit makes the
+    // AppendBlank (or SaveToMemo) that meets it answer false. The files always agree with their
+    // headers. Should a held-back write fail all the same (a record written back, a run), it is
+    // undone whole and the table keeps the error: Flush and every writing call answer false,
+    // and LastError names it, until ClearError.
     bool AppendBlank();
     // Opens a blank record before the current one; the attached index, or a filter in memory,
     // is shifted to follow the records that moved. Refused while an index or filter that cannot
-    // be changed is attached.
+    // be changed is attached. The bytes that move are first kept in a note beside the table, so
+    // that the next open puts back a table whose insert was cut off.
     bool InsertBlank();
     void Remove();
     // Writes back the current record, held-back appends and the header; false on a write error.
@@ -192,6 +205,13 @@ public:
     bool FieldEnabled(QStringView name) const;
     void setFieldEnabled(QStringView name, bool enabled);
     int FieldIndexOfName(const QString& name) const override;
+    // Another table of this program changed the file: records and keys are read afresh.
+    void OpenerWrote(const QString& fileName) override;
+    // The records as the formula evaluator reads them.
+    const TStructItem* SourceField(int index) const override { return Fields(index); }
+    std::uint32_t SourceRecNo() const override { return RecNo(); }
+    std::uint32_t SourceReccount() const override { return Reccount(); }
+    void SourceGo(std::uint32_t n) override { Go(n); }
 
     // Packed tables (ODFFileArchive.cpp).
     const TODAHeader& ArchiveHeader() const { return odaHeader; }
@@ -295,6 +315,15 @@ private:
     void takeSlot();
     bool ready() const { return odfState == 0; }
     bool writable() const { return ready() && !ReadOnly() && !FArchived; }
+    // Writable and not in the error state of a failed held-back write.
+    bool canWrite() const { return writable() && !FWriteFailed; }
+    void fail(TReadError code, qint64 offset, const QString& text);
+    void failWrite(const QString& text);
+    // Tells the other tables of the program that this one changed its file.
+    void wrote();
+    // Whether another opener may have changed the file since the last look; then the read
+    // window and the seek cache go.
+    void lookForChanges();
     TStructItem* memoField(QStringView name) const;
     qint64 recordOffset(std::uint32_t n) const;
 
@@ -304,6 +333,7 @@ private:
     bool readRecord(std::uint32_t n, std::uint8_t* out);
     void dropWindow();
     bool writeBack();
+    bool writeFieldNow(const TStructItem& item);
     QByteArray headerBytes() const;
     bool writeHeaderNow();
     void positionAtOne();
@@ -311,20 +341,37 @@ private:
     // Held-back appends (ODFFile.cpp).
     bool inRun() const { return FRunFirst != 0; }
     void startRun();
+    bool reserveRecords(std::uint32_t last);
     void leaveRun();
     bool commitRun();
     void dropRun();
     static void CommitOtherRuns(const TODFFile* except);
 
     // Memo file (ODFFileMemo.cpp).
-    TMemoCache* memoWriter(std::unique_ptr<TMemoCache>& single);
-    bool finishMemoWrite(std::unique_ptr<TMemoCache>& single);
+    TMemoCache* memoWriter(std::unique_ptr<TMemoCache>& single, bool undo = true);
+    bool reserveMemo(TMemoCache& memo, std::size_t n);
+    bool commitMemo(TMemoCache& memo);
+    bool freeChains(TMemoCache& memo, std::span<const std::uint32_t> chains);
     std::unique_ptr<TFileStream> openMemoForReading();
-    bool freeMemoOf(TStructItem& item);
+
+    // Notes of a change to more than one place, read at opening (ODFFileNote.cpp).
+    static constexpr std::uint32_t NoteCompaction = 1, NoteInsert = 2;
+    static constexpr std::uint32_t StepCopying = 1, StepMovingIn = 2;
+    static constexpr qint64 CompactMemoPendingBytes = qint64(16) << 20;
+    QString notePath() const;
+    QString compactCopyPath() const;
+    bool writeNote(std::uint32_t kind, std::uint32_t step, const QByteArray& payload);
+    static QByteArray CompactNotePayload(std::span<const std::uint32_t> chains);
+    static QByteArray InsertNotePayload(qint64 from, qint64 oldSize, const QByteArray& header, const QByteArray& moved,
+        const QString& indexFile, const QByteArray& index);
+    void recoverFromNote();
+    bool finishCompaction(const QByteArray& payload);
+    bool undoInsert(const QByteArray& payload);
 
     // Index and filter (ODFFileIndex.cpp).
     bool canShiftEntries() const;
-    void shiftEntries(std::uint32_t from);
+    void reportDamagedIndex(const QString& indexFile);
+    bool shiftEntries(std::uint32_t from);
     void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
 
     // Seek, find and relations (ODFFileSeek.cpp).
@@ -413,4 +460,14 @@ private:
     qint64 FRunFileSize { 0 };
     std::uint32_t FRunDeleteds { 0 };
     std::unique_ptr<TMemoCache> FMemoSession; // the memo file, held exclusively during a run
+    qint64 FRunReserved { 0 }; // room on the disk set aside for the run's records, up to here
+
+    TError FLastError;
+    bool FWriteFailed { false }; // a held-back write failed and the caller has not been told yet
+    TMemoFreeHint FMemoHint;     // where free room in the memo file may start
+    std::uint64_t FMemoHintOf { 0 }; // the memo file the hint belongs to
+    // Only an opener that keeps others from writing (or a packed table) may keep what it read.
+    bool FKeepWindow { false };
+    bool FOthersWrote { false };   // another table of the program changed the file
+    TFileStream::TMark FMark;      // the file as last seen, for openers that others may write
 };

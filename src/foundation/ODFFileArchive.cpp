@@ -233,8 +233,10 @@ bool TODFFile::openPacked(qint64 fileSize)
     ReadExact(*odfHandle, block.data(), block.size(), &got);
     block.truncate(qsizetype(got));
     const auto oda = ReadODAHeader(AsBytes(block), blockAt, odfHeader.hdfRecNum, std::uint64_t(fileSize));
-    if (!oda)
+    if (!oda) {
+        fail(oda.error().Code, oda.error().Offset, QStringLiteral("not a table: ") + oda.error().Text);
         return false;
+    }
 
     // The table lies inside the file, so its size is bounded by the file's. Its u32 values are
     // read into place and then turned from little-endian bytes into numbers where they lie.
@@ -242,13 +244,18 @@ bool TODFFile::openPacked(qint64 fileSize)
     std::vector<std::uint32_t> positions(count);
     auto* bytes = reinterpret_cast<std::uint8_t*>(positions.data());
     if (!odfHandle->seek(oda->hdaAddressTableOfset)
-        || !ReadExact(*odfHandle, reinterpret_cast<char*>(bytes), 4 * qint64(count)))
+        || !ReadExact(*odfHandle, reinterpret_cast<char*>(bytes), 4 * qint64(count))) {
+        fail(TReadError::Truncated, oda->hdaAddressTableOfset, QStringLiteral("the record positions run past the end"));
         return false;
+    }
     std::uint32_t previous = oda->hdaDataOfset;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::uint32_t p = LoadU32(bytes + 4 * std::size_t(i));
-        if (p < previous || p > fileSize)
+        if (p < previous || p > fileSize) {
+            fail(TReadError::Inconsistent, oda->hdaAddressTableOfset + 4 * qint64(i),
+                QStringLiteral("the position of record %1 is damaged").arg(i + 1));
             return false;
+        }
         positions[i] = previous = p;
     }
 

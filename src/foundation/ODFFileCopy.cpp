@@ -10,28 +10,23 @@
 #include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
-std::function<bool(TCompactStep step, std::uint32_t record)> CompactStepHook;
-
 namespace {
+
+QString At(const QString& file, const QString& text)
+{
+    return file + QStringLiteral(": ") + text;
+}
 
 // Compaction reads and writes the record area in pieces of this size.
 constexpr qint64 CompactChunkBytes = 1024 * 1024;
-
-bool StepAllowed(TCompactStep step, std::uint32_t record = 0)
-{
-    return !CompactStepHook || CompactStepHook(step, record);
-}
 
 bool IsNumberType(std::uint8_t type)
 {
@@ -155,40 +150,6 @@ bool SameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == fb.canonicalFilePath();
 }
 
-// rename(2) replaces the target in one step, which QFile::rename refuses to do.
-bool RenameOver(const QString& from, const QString& to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A file name of its own in the table's folder, "~odf" and six random characters, so that two
-// compactions in one folder never meet. Whatever stands under the name at the end is removed,
-// unless the name was released (it then belongs to the table).
-class TTempName {
-public:
-    explicit TTempName(const QString& folder)
-    {
-        QTemporaryFile file(QDir(folder).filePath(QStringLiteral("~odfXXXXXX.odf")));
-        file.setAutoRemove(false);
-        if (file.open())
-            FName = file.fileName();
-    }
-    ~TTempName()
-    {
-        if (!FName.isEmpty())
-            QFile::remove(FName);
-    }
-    TTempName(const TTempName&) = delete;
-    TTempName& operator=(const TTempName&) = delete;
-
-    bool Valid() const { return !FName.isEmpty(); }
-    const QString& Name() const { return FName; }
-    void Release() { FName.clear(); }
-
-private:
-    QString FName;
-};
-
 } // namespace
 
 // ---- Structure and record copies
@@ -285,12 +246,13 @@ bool TODFFile::CopyTo(const QString& fileName, const TODFProcessingViewProc& pro
 
 // ---- Compaction
 //
-// The live records go into a new file beside the table, which is opened and checked as a table
-// before anything else changes. The memos of the deleted records are freed through a write cache
-// that can still undo them; then the table is renamed aside, the new file renamed into its place,
-// and only once that stands are the memo changes made final and the old table deleted. A failure
-// at any step puts back what was changed, so the table and its memo file stay as they were, and
-// the table keeps working on its open stream.
+// The live records go into a copy beside the table, which is opened and checked as a table before
+// anything else changes. A note beside the table then names the memo chains of the deleted
+// records, the copy is renamed over the table (one atomic step), and only then are the chains
+// freed and the note removed. A kill before the rename leaves the old table; after it, the
+// compacted one, and the next open frees what the note names. A failure before the rename removes
+// the copy and the note, so the table and its memo file stay as they were, and the table keeps
+// working on its open stream.
 
 bool TODFFile::writeCompacted(const QString& fileName, const TODFProcessingViewProc& progress,
     std::uint32_t& count, std::vector<std::uint32_t>& freed)
@@ -318,8 +280,8 @@ bool TODFFile::writeCompacted(const QString& fileName, const TODFProcessingViewP
     if (h.hdfStyle == ODFStylePacked)
         h.hdfStyle = 0;
 
-    QFile out(fileName);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    TFileStream out(fileName, EFileOpen::Create, EFileShare::DenyNone);
+    if (!out.isOpen())
         return false;
     const QByteArray head = WriteTableHead(h, fields);
     if (!WriteExact(out, head.constData(), head.size()))
@@ -343,8 +305,6 @@ bool TODFFile::writeCompacted(const QString& fileName, const TODFProcessingViewP
         std::size_t live = 0;
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t record = first + i;
-            if (!StepAllowed(TCompactStep::CopyRecord, record))
-                return false;
             std::uint8_t* rec = bytes + std::size_t(i) * rs;
             const bool deleted = rec[0] != 0;
             for (const std::size_t at : memoAt) {
@@ -370,11 +330,9 @@ bool TODFFile::writeCompacted(const QString& fileName, const TODFProcessingViewP
 
     h.hdfRecNum = count;
     const QByteArray header = WriteHeader(h);
-    if (!out.seek(0) || !WriteExact(out, header.constData(), header.size()) || !out.flush())
+    if (!out.seek(0) || !WriteExact(out, header.constData(), header.size()))
         return false;
     out.close();
-    if (out.error() != QFileDevice::NoError)
-        return false;
 
     std::sort(kept.begin(), kept.end());
     std::sort(freed.begin(), freed.end());
@@ -413,72 +371,50 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
         return -3;
     if (odfHeader.hdfDeleteds == 0)
         return -5;
-    if (!Flush())
+    if (FWriteFailed || !Flush())
         return CompactCopyFailed;
     for (int i = 0; i < odfStructure->Count(); ++i)
         odfStructure->GetItem(i)->setUsedField(true);
+    // What an earlier compaction of this table left undone is done first.
+    recoverFromNote();
 
-    const QString folder = QFileInfo(odfFileName).absolutePath();
-    TTempName compacted(folder);
-    TTempName aside(folder);
-    if (!compacted.Valid() || !aside.Valid())
+    const QString copy = compactCopyPath();
+    const auto giveUp = [&](const QString& why) {
+        RemoveFile(copy);
+        RemoveFile(notePath());
+        fail(TReadError::Io, 0, At(odfFileName, QStringLiteral("compaction failed: ") + why));
         return CompactCopyFailed;
-    QFile::setPermissions(compacted.Name(), QFileInfo(odfFileName).permissions());
-
+    };
+    // The note comes first, so that a copy left by a kill is always named by one.
+    if (!writeNote(NoteCompaction, StepCopying, QByteArray()))
+        return giveUp(QStringLiteral("the note could not be written"));
     std::uint32_t count = 0;
     std::vector<std::uint32_t> freed;
-    if (!writeCompacted(compacted.Name(), progress, count, freed))
-        return CompactCopyFailed;
+    if (!writeCompacted(copy, progress, count, freed))
+        return giveUp(QStringLiteral("the copy could not be written"));
+    QFile::setPermissions(copy, QFileInfo(odfFileName).permissions());
     TODFTableLayout layout;
-    std::unique_ptr<TFileStream> stream;
-    if (StepAllowed(TCompactStep::Reopen))
-        stream = openCompacted(compacted.Name(), count, layout);
+    std::unique_ptr<TFileStream> stream = openCompacted(copy, count, layout);
     if (!stream)
-        return CompactCopyFailed;
-
-    // The deleted records' memos, freed in a cache that can undo them until Settle.
-    std::unique_ptr<TMemoCache> memo;
-    if (!freed.empty()) {
-        if (!memoWriter(memo))
-            return CompactCopyFailed;
-        bool ok = StepAllowed(TCompactStep::FreeMemos);
-        for (std::size_t i = 0; ok && i < freed.size(); ++i)
-            ok = FreeMemo(*memo, freed[i]);
-        if (!ok || !memo->Commit()) {
-            memo->Rollback();
-            return CompactCopyFailed;
-        }
+        return giveUp(QStringLiteral("the copy does not read back"));
+    if (!writeNote(NoteCompaction, StepMovingIn, CompactNotePayload(freed)))
+        return giveUp(QStringLiteral("the note could not be written"));
+    QString why;
+    if (!RenameFile(copy, odfFileName, &why)) {
+        stream.reset();
+        return giveUp(why);
     }
-    const auto undoMemos = [&] {
-        if (memo)
-            memo->Rollback();
-    };
 
-    if (!StepAllowed(TCompactStep::MoveAside) || !RenameOver(odfFileName, aside.Name())) {
-        undoMemos();
-        return CompactCopyFailed;
-    }
-    if (!StepAllowed(TCompactStep::MoveIn) || !RenameOver(compacted.Name(), odfFileName)) {
-        // The aside name is not removed afterwards: should putting the table back fail too, the
-        // table's bytes are under that name, and the open stream still reads them.
-        RenameOver(aside.Name(), odfFileName);
-        aside.Release();
-        undoMemos();
-        return CompactCopyFailed;
-    }
-    compacted.Release();
-    if (memo)
-        memo->Settle();
-    memo.reset();
-
-    // From here on the new file is the table; the old one goes with aside.
+    // From here on the copy is the table.
     odfHandle = std::move(stream);
     odfVersion = 3;
     odfHeader = layout.Header;
     FTableStart = 0;
     FDataOffset = odfHeader.hdfOffset;
     FHeaderOnDisk = WriteHeader(odfHeader);
+    wrote();
     dropWindow();
+    dropProbes();
     CurrentRecord = 0;
     FPosition = 0;
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
@@ -487,6 +423,24 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     odfIndexer.reset();
     FIndexChangeable = false;
     FIndexFieldType = -1;
+
+    // The deleted records' memos, freed in pieces so that memory stays bounded; should that fail,
+    // the note stays and the next open frees them.
+    bool freedAll = true;
+    if (!freed.empty()) {
+        std::unique_ptr<TMemoCache> memo;
+        freedAll = memoWriter(memo, false) != nullptr;
+        for (std::size_t i = 0; freedAll && i < freed.size(); ++i) {
+            freedAll = FreeMemo(*memo, freed[i], &FMemoHint);
+            if (freedAll && memo->PendingBytes() >= CompactMemoPendingBytes)
+                freedAll = memo->Commit();
+        }
+        freedAll = freedAll && memo->Commit();
+    }
+    if (freedAll)
+        RemoveFile(notePath());
+    else
+        fail(TReadError::Io, 0, At(odfMemoFile, QStringLiteral("the memos of the deleted records are freed at the next open")));
     Go(1);
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -90,6 +91,7 @@ void TODFFile::SetIndex(const QString& indexFile, bool inMemory)
     odfIndexer.reset();
     odfIndexer = inMemory ? TODFIndex::Load(indexFile) : TODFIndex::Open(indexFile);
     FIndexChangeable = inMemory;
+    reportDamagedIndex(indexFile);
     FIndexFieldType = GetIndexFieldType();
     positionAtOne();
 }
@@ -102,8 +104,16 @@ void TODFFile::SetInFileIndex(const QString& fileName, qint64 position)
     odfIndexer.reset();
     odfIndexer = TODFIndex::OpenSub(fileName, position);
     FIndexChangeable = false;
+    reportDamagedIndex(fileName);
     FIndexFieldType = GetIndexFieldType();
     positionAtOne();
+}
+
+void TODFFile::reportDamagedIndex(const QString& indexFile)
+{
+    if (odfIndexer && odfIndexer->Damaged())
+        fail(TReadError::Inconsistent, 0, indexFile + QStringLiteral(": the index counts more entries than its file holds; "
+            "only the %1 it holds count").arg(odfIndexer->Count()));
 }
 
 void TODFFile::RemoveIndex()
@@ -246,24 +256,14 @@ bool TODFFile::canShiftEntries() const
     return !odfFilter || odfFilter->FState() != 0 || IsMemoryFilter(*odfFilter);
 }
 
-void TODFFile::shiftEntries(std::uint32_t from)
+bool TODFFile::shiftEntries(std::uint32_t from)
 {
-    const auto moved = [from](std::uint32_t r) {
-        return r >= from && r != std::numeric_limits<std::uint32_t>::max();
-    };
-    if (odfIndexer) {
-        // Replace in place: the new entry goes in front, then the old one goes.
-        const std::uint32_t count = odfIndexer->Count();
-        for (std::uint32_t p = 1; p <= count; ++p) {
-            const std::uint32_t r = odfIndexer->RecordAt(p);
-            if (moved(r)) {
-                odfIndexer->InsertAt(p, r + 1);
-                odfIndexer->RemoveAt(p + 1);
-            }
-        }
-        return;
-    }
+    if (odfIndexer)
+        return odfIndexer->ShiftRecords(from);
     if (odfFilter && odfFilter->FState() == 0) {
+        const auto moved = [from](std::uint32_t r) {
+            return r >= from && r != std::numeric_limits<std::uint32_t>::max();
+        };
         auto shifted = TODFFilter::CreateMemory();
         const std::uint32_t count = odfFilter->Header().ftiQuantity;
         for (std::uint32_t i = 1; i <= count; ++i) {
@@ -273,11 +273,15 @@ void TODFFile::shiftEntries(std::uint32_t from)
         shifted->Finish();
         odfFilter = std::move(shifted);
     }
+    return true;
 }
 
+// The records from the current one on move up by one in place. What moves, the header and a
+// built index file are kept first in a note, which the next open puts back should the insert be
+// cut off; the note goes once everything stands.
 bool TODFFile::InsertBlank()
 {
-    if (!writable() || !writeBack() || !commitRun())
+    if (!canWrite() || !writeBack() || !commitRun())
         return false;
     // Without a current record the gap would open inside the descriptors: the blank record
     // goes to the end instead.
@@ -287,22 +291,50 @@ bool TODFFile::InsertBlank()
         return false;
     const std::uint32_t at = CurrentRecord;
     const qint64 rs = odfHeader.hdfRecSize;
+    const qint64 from = recordOffset(at);
     const qint64 oldSize = odfHandle->size();
+    const auto refuse = [&](const QString& why) {
+        fail(TReadError::Io, from, odfFileName + QStringLiteral(": no record could be inserted: ") + why);
+        return false;
+    };
+    if (oldSize < from)
+        return refuse(QStringLiteral("the file is shorter than its records"));
+    QByteArray moved(qsizetype(oldSize - from), Qt::Uninitialized);
+    if (odfHandle->ReadAt(from, moved.data(), moved.size()) != moved.size())
+        return refuse(odfHandle->errorString());
+    const QString indexFile = odfIndexer ? odfIndexer->FileName() : QString();
+    QByteArray index;
+    if (!indexFile.isEmpty()) {
+        QFile f(indexFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return refuse(f.errorString());
+        index = f.readAll();
+    }
+    const QByteArray header = headerBytes();
+    if (!odfHandle->Reserve(oldSize, rs))
+        return refuse(odfHandle->errorString());
+    if (!writeNote(NoteInsert, 1, InsertNotePayload(from, oldSize, header, moved, indexFile, index)))
+        return false;
+
     dropWindow();
-    if (!StreamInsertBytes(*odfHandle, recordOffset(at), rs)) {
-        // The stream grows before anything moves, so a failure (a full disk) is a failure to grow.
-        odfHandle->resize(oldSize);
-        return false;
-    }
+    moved.prepend(QByteArray(qsizetype(rs), '\0'));
     ++odfHeader.hdfRecNum;
-    if (!writeHeaderNow()) {
-        StreamDeleteBytes(*odfHandle, recordOffset(at), rs);
+    bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, moved.constData(), moved.size()) && writeHeaderNow();
+    ok = ok && shiftEntries(at);
+    if (!ok) {
+        const QString why = odfHandle->errorString();
         --odfHeader.hdfRecNum;
-        writeHeaderNow();
-        return false;
+        // The note says how it was; it stays should putting that back fail too.
+        if (undoInsert(InsertNotePayload(from, oldSize, header, moved.mid(qsizetype(rs)), indexFile, index)))
+            RemoveFile(notePath());
+        FHeaderOnDisk = header;
+        if (odfIndexer)
+            odfIndexer->Reread();
+        return refuse(why);
     }
+    wrote();
+    RemoveFile(notePath());
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
     std::fill(odfTempBuffer.begin(), odfTempBuffer.end(), 0);
-    shiftEntries(at);
     return true;
 }

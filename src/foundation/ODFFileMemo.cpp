@@ -6,7 +6,6 @@
 #include "foundation/StreamOps.h"
 #include "platform/FileStream.h"
 
-#include <QFileDevice>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -37,10 +36,10 @@ void GiveBack(std::map<qint64, QByteArray>& pages)
 
 } // namespace
 
-TMemoCache::TMemoCache(std::unique_ptr<QFileDevice> file)
-    : FFile(std::move(file))
+TMemoCache::TMemoCache(std::unique_ptr<TFileStream> file, TUndo undo)
+    : FFile(std::move(file)), FUndo(undo)
 {
-    FFileSize = FSettledSize = FSize = FFile->size();
+    FFileSize = FSettledSize = FSize = FReserved = FFile->size();
     open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
@@ -57,12 +56,29 @@ bool TMemoCache::seek(qint64 pos)
 
 bool TMemoCache::readFile(qint64 position, char* out, qint64 n)
 {
-    return FFile->seek(position) && ReadExact(*FFile, out, n);
+    return FFile->ReadAt(position, out, n) == n;
 }
 
 bool TMemoCache::writeFile(qint64 position, const char* data, qint64 n)
 {
     return FFile->seek(position) && WriteExact(*FFile, data, n);
+}
+
+bool TMemoCache::ReserveTo(qint64 end, qint64 ahead)
+{
+    if (end <= FReserved)
+        return true;
+    const qint64 from = std::max(FReserved, FFileSize);
+    if (ahead > 0 && FFile->Reserve(from, end + ahead - from)) {
+        FReserved = end + ahead;
+        return true;
+    }
+    if (!FFile->Reserve(from, end - from)) {
+        setErrorString(FFile->errorString());
+        return false;
+    }
+    FReserved = end;
+    return true;
 }
 
 qint64 TMemoCache::readData(char* data, qint64 maxSize)
@@ -112,7 +128,7 @@ QByteArray& TMemoCache::page(qint64 index)
     const qint64 inFile = std::clamp<qint64>(FFileSize - start, 0, PageSize);
     if (inFile > 0 && !readFile(start, bytes.data(), inFile))
         bytes.clear();
-    else if (start < FSettledSize && !FOriginals.contains(index))
+    else if (FUndo == TUndo::Keep && start < FSettledSize && !FOriginals.contains(index))
         FOriginals.emplace(index, bytes.left(std::min(PageSize, FSettledSize - start)));
     return FPages.emplace(index, std::move(bytes)).first->second;
 }
@@ -138,27 +154,32 @@ qint64 TMemoCache::writeData(const char* data, qint64 size)
     return size;
 }
 
-bool TMemoCache::writePages(bool pastOldEnd)
+// The changed bytes before the old end, the highest run of adjacent pages first.
+bool TMemoCache::writeInside()
 {
+    std::vector<const std::pair<const qint64, QByteArray>*> group;
     QByteArray run;
-    qint64 runStart = -1;
-    const auto flushRun = [&] {
-        const bool ok = runStart < 0 || writeFile(runStart, run.constData(), run.size());
+    const auto flush = [&] {
+        if (group.empty())
+            return true;
+        // group holds adjacent pages from the highest down.
+        const qint64 start = group.back()->first * PageSize;
         run.clear();
-        runStart = -1;
-        return ok;
+        for (auto p = group.rbegin(); p != group.rend(); ++p) {
+            const qint64 at = (*p)->first * PageSize;
+            run.append((*p)->second.constData(), std::min(PageSize, FFileSize - at));
+        }
+        group.clear();
+        return writeFile(start, run.constData(), run.size());
     };
-    for (const auto& [index, bytes] : FPages) {
-        const qint64 start = index * PageSize;
-        if ((start >= FFileSize) != pastOldEnd)
+    for (auto it = FPages.rbegin(); it != FPages.rend(); ++it) {
+        if (it->first * PageSize >= FFileSize)
             continue;
-        if (runStart >= 0 && runStart + run.size() != start && !flushRun())
+        if (!group.empty() && group.back()->first != it->first + 1 && !flush())
             return false;
-        if (runStart < 0)
-            runStart = start;
-        run.append(bytes.constData(), std::min(PageSize, FSize - start));
+        group.push_back(&*it);
     }
-    return flushRun();
+    return flush();
 }
 
 bool TMemoCache::Commit()
@@ -166,14 +187,28 @@ bool TMemoCache::Commit()
     if (FPages.empty())
         return true;
     FWritten = true;
-    // New room first and the pages that point into it (the header among them) last, so a
-    // program that dies half way leaves unused blocks at the end rather than pointers to nothing.
-    if (!writePages(true) || !writePages(false)) {
+    bool ok = true;
+    if (FSize > FFileSize) {
+        QByteArray tail(FSize - FFileSize, '\0');
+        for (qint64 at = FFileSize; at < FSize;) {
+            const qint64 index = at / PageSize;
+            const qint64 offset = at - index * PageSize;
+            const qint64 part = std::min(FSize - at, PageSize - offset);
+            if (const auto it = FPages.find(index); it != FPages.end())
+                std::memcpy(tail.data() + (at - FFileSize), it->second.constData() + offset, std::size_t(part));
+            at += part;
+        }
+        ok = writeFile(FFileSize, tail.constData(), tail.size());
+    }
+    ok = ok && writeInside();
+    if (!ok) {
+        setErrorString(FFile->errorString());
         Rollback();
         return false;
     }
     GiveBack(FPages);
     FFileSize = FSize;
+    FReserved = std::max(FReserved, FFileSize);
     return true;
 }
 
@@ -181,13 +216,19 @@ bool TMemoCache::Rollback()
 {
     GiveBack(FPages);
     bool ok = true;
-    if (FWritten) {
-        for (const auto& [index, bytes] : FOriginals)
-            ok = writeFile(index * PageSize, bytes.constData(), bytes.size()) && ok;
-        ok = FFile->resize(FSettledSize) && ok;
+    if (FUndo == TUndo::Keep) {
+        if (FWritten) {
+            for (const auto& [index, bytes] : FOriginals)
+                ok = writeFile(index * PageSize, bytes.constData(), bytes.size()) && ok;
+            ok = FFile->resize(FSettledSize) && ok;
+        }
+        FFileSize = FSettledSize;
+    } else {
+        // Without undo whatever reached the file stays; the cache follows the file.
+        FFileSize = std::max<qint64>(FFile->size(), 0);
     }
     FOriginals.clear();
-    FFileSize = FSize = FSettledSize;
+    FSize = FFileSize;
     FWritten = false;
     return ok;
 }
@@ -200,6 +241,18 @@ void TMemoCache::Settle()
 }
 
 // ---- Memo fields of TODFFile
+//
+// A record on disk never points at memo data that is not on disk, nor at freed blocks: a new memo
+// goes to free or new room and is written, then the record's reference is written, and only then
+// is the old chain freed. A kill between any two steps leaves the record with its old memo or its
+// new one, at worst with a chain that nobody points at left in use. Records held back in a run
+// reach the disk after the memo data they point at, so their memos change in the run's cache.
+
+namespace {
+
+constexpr qint64 RunMemoBytes = 1024 * 1024;
+
+} // namespace
 
 TStructItem* TODFFile::memoField(QStringView name) const
 {
@@ -209,7 +262,7 @@ TStructItem* TODFFile::memoField(QStringView name) const
 
 // The memo file for writing, opened without sharing. A record held back in a run keeps using the
 // run's session; any other record gets a cache of its own (in single) for this one call.
-TMemoCache* TODFFile::memoWriter(std::unique_ptr<TMemoCache>& single)
+TMemoCache* TODFFile::memoWriter(std::unique_ptr<TMemoCache>& single, bool undo)
 {
     const bool inSession = inRun() && CurrentRecord >= FRunFirst;
     if (inSession && FMemoSession)
@@ -219,9 +272,18 @@ TMemoCache* TODFFile::memoWriter(std::unique_ptr<TMemoCache>& single)
         return nullptr;
     CommitOtherRuns(this);
     auto file = std::make_unique<TFileStream>(odfMemoFile, EFileOpen::ReadWrite, EFileShare::Exclusive);
-    if (!file->isOpen())
+    if (!file->isOpen()) {
+        fail(TReadError::Io, 0, odfMemoFile + QStringLiteral(": the memo file cannot be opened for writing: ")
+            + file->errorString());
         return nullptr;
-    auto cache = std::make_unique<TMemoCache>(std::move(file));
+    }
+    // The hint belongs to one memo file; a file made anew (or another one) starts afresh.
+    const std::uint64_t identity = file->Identity();
+    if (identity != FMemoHintOf) {
+        FMemoHint = TMemoFreeHint {};
+        FMemoHintOf = identity;
+    }
+    auto cache = std::make_unique<TMemoCache>(std::move(file), undo ? TMemoCache::TUndo::Keep : TMemoCache::TUndo::None);
     if (inSession) {
         FMemoSession = std::move(cache);
         return FMemoSession.get();
@@ -230,67 +292,104 @@ TMemoCache* TODFFile::memoWriter(std::unique_ptr<TMemoCache>& single)
     return single.get();
 }
 
-bool TODFFile::finishMemoWrite(std::unique_ptr<TMemoCache>& single)
+// Room on the disk for a memo of n bytes written through memo: a write goes at most n + 12 bytes
+// past the file's end. A run sets aside room for more than one memo at a time.
+bool TODFFile::reserveMemo(TMemoCache& memo, std::size_t n)
 {
-    if (!single)
+    const qint64 end = memo.size() + qint64(n) + MemoBlockHeaderSize;
+    if (memo.ReserveTo(end, &memo == FMemoSession.get() ? RunMemoBytes : 0))
         return true;
-    const bool ok = single->Commit();
-    if (ok)
-        single->Settle();
-    single.reset();
-    return ok;
+    fail(TReadError::Io, end, odfMemoFile + QStringLiteral(": no room on the disk for the memo: ") + memo.errorString());
+    return false;
 }
 
-// Undoes a failed change made through a cache of a single call. (Through the run's session the
-// whole run goes instead: nobody can vouch for the half of it that was done.)
-static void UndoMemoChange(std::unique_ptr<TMemoCache>& single)
+// Commits a single call's cache and makes its state final; false (and the table's error) when the
+// memo file could not be written.
+bool TODFFile::commitMemo(TMemoCache& memo)
 {
-    if (single) {
-        single->Rollback();
-        single.reset();
+    if (!memo.Commit()) {
+        fail(TReadError::Io, 0, odfMemoFile + QStringLiteral(": the memo file could not be written: ") + memo.errorString());
+        return false;
     }
+    memo.Settle();
+    return true;
+}
+
+// Frees chains of the memo file through memo; false when a chain could not be freed (it then stays
+// in use: nothing points at it any more, so that loses only room).
+bool TODFFile::freeChains(TMemoCache& memo, std::span<const std::uint32_t> chains)
+{
+    bool ok = true;
+    for (const std::uint32_t first : chains)
+        ok = FreeMemo(memo, first, &FMemoHint) && ok;
+    if (!ok)
+        fail(TReadError::Io, 0, odfMemoFile + QStringLiteral(": a freed memo stays in use: ") + memo.errorString());
+    return ok;
 }
 
 int TODFFile::SaveToMemo(QStringView name, std::span<const std::byte> data, std::uint8_t contentCode)
 {
-    if (!writable())
+    if (!canWrite())
         return -1;
     TStructItem* item = memoField(name);
-    if (!item || data.size() > std::numeric_limits<std::uint32_t>::max() - 2 * MemoBlockHeaderSize)
+    // Without a current record the reference would reach no record, and the memo be lost.
+    if (!item || CurrentRecord == 0 || data.size() > std::numeric_limits<std::uint32_t>::max() - 2 * MemoBlockHeaderSize)
         return -1;
     std::unique_ptr<TMemoCache> single;
     TMemoCache* memo = memoWriter(single);
     if (!memo)
         return -1;
     // The memo layer refuses a memo that would take the file past 4 GB before it changes
-    // anything; checking here keeps a rewrite from freeing the old chain first.
-    if (quint64(memo->size()) + data.size() + MemoBlockHeaderSize > std::numeric_limits<std::uint32_t>::max()) {
-        UndoMemoChange(single);
+    // anything.
+    if (quint64(memo->size()) + data.size() + MemoBlockHeaderSize > std::numeric_limits<std::uint32_t>::max()
+        || !reserveMemo(*memo, data.size()))
         return -1;
-    }
     const TMemoField old = item->fm();
+    const bool hadOld = old.mfStyle != 0 && old.mfPosition != 0;
     std::uint32_t occupied = 0;
-    const std::uint32_t first = old.mfStyle != 0 && old.mfPosition != 0
-        ? RewriteMemo(*memo, old.mfPosition, data, occupied)
-        : WriteMemo(*memo, data, occupied);
+    const std::uint32_t first = WriteMemo(*memo, data, occupied, &FMemoHint);
     if (first == 0) {
-        if (single)
-            UndoMemoChange(single);
-        else
+        if (single) {
+            single->Rollback();
+            fail(TReadError::Io, 0, odfMemoFile + QStringLiteral(": the memo could not be written"));
+        } else {
             dropRun();
+            failWrite(odfMemoFile + QStringLiteral(": the memo of a held-back record could not be written"));
+        }
         return -1;
     }
-    item->setFm(TMemoField { contentCode, 0, first, occupied });
-    if (single) {
-        if (finishMemoWrite(single))
-            return 0;
-        item->setFm(old);
-        return -1;
-    }
-    if (FMemoSession->PendingBytes() >= 1024 * 1024) {
-        writeBack();
-        if (!commitRun())
+    const TMemoField now { contentCode, 0, first, occupied };
+
+    if (!single) {
+        // Held back: no record on disk points at either chain yet.
+        if (hadOld && !FreeMemo(*memo, old.mfPosition, &FMemoHint)) {
+            dropRun();
+            failWrite(odfMemoFile + QStringLiteral(": the memo of a held-back record could not be written"));
             return -1;
+        }
+        item->setFm(now);
+        if (FMemoSession->PendingBytes() >= RunMemoBytes) {
+            writeBack();
+            if (!commitRun())
+                return -1;
+        }
+        return 0;
+    }
+
+    if (!commitMemo(*single))
+        return -1;
+    item->setFm(now);
+    if (!writeFieldNow(*item)) {
+        item->setFm(old);
+        const std::uint32_t orphan[] { first };
+        if (freeChains(*single, orphan))
+            commitMemo(*single);
+        return -1;
+    }
+    if (hadOld) {
+        const std::uint32_t chain[] { old.mfPosition };
+        if (freeChains(*single, chain))
+            commitMemo(*single);
     }
     return 0;
 }
@@ -300,42 +399,49 @@ int TODFFile::SaveToMemo(QStringView name, const QByteArray& data, std::uint8_t 
     return SaveToMemo(name, std::as_bytes(std::span(data.constData(), std::size_t(data.size()))), contentCode);
 }
 
-bool TODFFile::freeMemoOf(TStructItem& item)
+bool TODFFile::DeleteMemo(QStringView name)
 {
+    if (!canWrite())
+        return false;
+    TStructItem* item = memoField(name);
+    if (!item)
+        return false;
     std::unique_ptr<TMemoCache> single;
     TMemoCache* memo = memoWriter(single);
     if (!memo)
         return false;
-    const TMemoField m = item.fm();
-    if (m.mfStyle != 0 && m.mfPosition != 0) {
-        if (!FreeMemo(*memo, m.mfPosition)) {
-            if (single)
-                UndoMemoChange(single);
-            else
-                dropRun();
+    const TMemoField old = item->fm();
+    const bool hadOld = old.mfStyle != 0 && old.mfPosition != 0;
+    item->setFm(TMemoField {});
+    if (!single) {
+        if (hadOld && !FreeMemo(*memo, old.mfPosition, &FMemoHint)) {
+            dropRun();
+            failWrite(odfMemoFile + QStringLiteral(": the memo of a held-back record could not be freed"));
             return false;
         }
+        return true;
     }
-    if (!finishMemoWrite(single))
+    // The record lets go of the chain on disk before the chain is freed.
+    if (CurrentRecord != 0 && !(old == TMemoField {}) && !writeFieldNow(*item)) {
+        item->setFm(old);
         return false;
-    item.setFm(TMemoField {});
+    }
+    if (hadOld) {
+        const std::uint32_t chain[] { old.mfPosition };
+        if (freeChains(*single, chain))
+            commitMemo(*single);
+    }
     return true;
-}
-
-bool TODFFile::DeleteMemo(QStringView name)
-{
-    if (!writable())
-        return false;
-    TStructItem* item = memoField(name);
-    return item && freeMemoOf(*item);
 }
 
 std::unique_ptr<TFileStream> TODFFile::openMemoForReading()
 {
     CommitOtherRuns(this);
     auto file = std::make_unique<TFileStream>(odfMemoFile, EFileOpen::Read, EFileShare::DenyNone);
-    if (!file->isOpen())
+    if (!file->isOpen()) {
+        fail(TReadError::Io, 0, odfMemoFile + QStringLiteral(": ") + file->errorString());
         return nullptr;
+    }
     return file;
 }
 
@@ -357,11 +463,14 @@ QByteArray TODFFile::ReadFromMemo(QStringView name, std::uint32_t& size)
     }
     QByteArray data;
     std::uint32_t length = 0;
+    TError error;
     if (FMemoSession) {
-        length = ReadMemo(*FMemoSession, m.mfPosition, m.mfSize, data);
+        length = ReadMemo(*FMemoSession, m.mfPosition, m.mfSize, data, &error);
     } else if (auto file = openMemoForReading()) {
-        length = ReadMemo(*file, m.mfPosition, m.mfSize, data);
+        length = ReadMemo(*file, m.mfPosition, m.mfSize, data, &error);
     }
+    if (error.Code != TReadError::None)
+        FLastError = error;
     size = length;
     return length != 0 ? data : QByteArray();
 }
@@ -378,10 +487,16 @@ std::uint32_t TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
         return 0;
     if (FArchived)
         return copyPackedMemo(m, *stream);
-    if (FMemoSession)
-        return CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, *stream);
-    auto file = openMemoForReading();
-    return file ? CopyMemoToStream(*file, m.mfPosition, m.mfSize, *stream) : 0;
+    TError error;
+    std::uint32_t n = 0;
+    if (FMemoSession) {
+        n = CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, *stream, &error);
+    } else if (auto file = openMemoForReading()) {
+        n = CopyMemoToStream(*file, m.mfPosition, m.mfSize, *stream, &error);
+    }
+    if (error.Code != TReadError::None)
+        FLastError = error;
+    return n;
 }
 
 std::uint32_t TODFFile::ReadMemoToFile(const QString& fileName, QStringView name)

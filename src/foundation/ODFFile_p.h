@@ -36,38 +36,35 @@ inline EFileShare ShareOf(std::uint16_t accessCode)
     }
 }
 
-// Steps of TODFFile::Compact that a test can make fail through CompactStepHook.
-enum class TCompactStep {
-    CopyRecord, // copying physical record n into the new file
-    Reopen,     // opening the new file as the table
-    MoveAside,  // renaming the table out of the way
-    MoveIn,     // renaming the new file to the table's name
-    FreeMemos,  // freeing the memos of the deleted records
-};
-// A test seam: when set, Compact asks it before each step (record is the physical record number
-// for CopyRecord, else 0), and a false answer makes that step fail as a full disk or a refused
-// rename would. Never set by the program.
-extern std::function<bool(TCompactStep step, std::uint32_t record)> CompactStepHook;
-
-// A random-access device over an open file: reads come from the file or from changed pages,
-// writes change pages in memory until Commit. A failed Commit, and Rollback after a good one,
-// put the file back as it was at the last Settle (or at the start).
+// A random-access device over an open memo file: reads come from the file or from changed pages,
+// writes change pages in memory until Commit. With undo kept, a failed Commit, and Rollback after
+// a good one, put the file back as it was at the last Settle (or at the start); without it a
+// page's first contents are never kept, so the pages cost their own size alone.
 class TMemoCache final : public QIODevice {
 public:
-    explicit TMemoCache(std::unique_ptr<QFileDevice> file);
+    enum class TUndo { Keep, None };
+    explicit TMemoCache(std::unique_ptr<TFileStream> file, TUndo undo = TUndo::Keep);
     ~TMemoCache() override;
 
     bool isSequential() const override { return false; }
     qint64 size() const override { return FSize; }
     bool seek(qint64 pos) override;
 
-    // Writes the changed pages: first those past the old end, then those inside it.
+    // Sets room aside on the disk for the file to grow to end (and ahead bytes more, when it can),
+    // so that the Commit that writes it cannot meet a full disk. False when there is no such room.
+    bool ReserveTo(qint64 end, qint64 ahead = 0);
+    // Writes the changed pages. The bytes past the file's old end go first, in one write from the
+    // old end on, so the file never shows a hole where a block header belongs; then the changed
+    // pages inside it from the highest down, so a block split off the end of another is on disk
+    // before the block that gives up the room. A memo written anew becomes visible only when a
+    // record points at it, which its writer does after Commit.
     bool Commit();
-    // Undoes everything since the last Settle, committed or not.
+    // Undoes everything since the last Settle, committed or not (as far as undo is kept).
     bool Rollback();
     // Forgets the old contents: the committed state is final.
     void Settle();
     qint64 PendingBytes() const { return qint64(FPages.size()) * PageSize; }
+    TFileStream& File() { return *FFile; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -79,13 +76,15 @@ private:
     QByteArray& page(qint64 index);
     bool readFile(qint64 position, char* out, qint64 n);
     bool writeFile(qint64 position, const char* data, qint64 n);
-    bool writePages(bool pastOldEnd);
+    bool writeInside();
 
-    std::unique_ptr<QFileDevice> FFile;
+    std::unique_ptr<TFileStream> FFile;
     std::map<qint64, QByteArray> FPages;     // changed, not yet committed
     std::map<qint64, QByteArray> FOriginals; // file contents of pages changed since Settle
+    TUndo FUndo;
     qint64 FFileSize { 0 };    // size of the file as written so far
     qint64 FSettledSize { 0 }; // size of the file at the last Settle
     qint64 FSize { 0 };        // size as seen through the cache
+    qint64 FReserved { 0 };    // room on the disk up to here
     bool FWritten { false };   // the file has changed since the last Settle
 };

@@ -1,7 +1,9 @@
 #include "foundation/ODFFormula.h"
 
-#include "foundation/ODFFile.h"
+#include "foundation/ODFDate.h"
+#include "foundation/ODFField.h"
 #include "foundation/ODFFormula_p.h"
+#include "foundation/RecordSource.h"
 
 #include <cmath>
 #include <limits>
@@ -48,7 +50,7 @@ void odfformula::AppendCapped(QString& text, const QString& tail)
 
 // ---- Tokens
 
-TODFToken::TODFToken(TODFFile* AODF, double value, std::uint8_t type, const QString& st, std::uint8_t op,
+TODFToken::TODFToken(TRecordSource* AODF, double value, std::uint8_t type, const QString& st, std::uint8_t op,
                      std::unique_ptr<TODFFormula> childExpr)
     : ODF(AODF), ttkValue(value), ttkString(st), ttkType(type), ttkOperator(op), ttkChildExpr(std::move(childExpr))
 {
@@ -62,14 +64,14 @@ namespace {
 // time, so a table closed after parsing is never touched: its fields then read as 0.
 int ReadField(const TODFToken& token, double& value, QString& st)
 {
-    TODFFile* table = token.ODF;
+    TRecordSource* table = token.ODF;
     int index = token.ttkValue >= 0 && token.ttkValue < double(std::numeric_limits<int>::max()) ? int(token.ttkValue) : -1;
     if (!token.ttkString.isEmpty()) {
         TOpenTable* other = nullptr;
         index = ResolveFieldReference(token.ttkString, other);
-        table = dynamic_cast<TODFFile*>(other);
+        table = dynamic_cast<TRecordSource*>(other);
     }
-    const TStructItem* item = table && index >= 0 ? table->Fields(index) : nullptr;
+    const TStructItem* item = table && index >= 0 ? table->SourceField(index) : nullptr;
     if (!item)
         return fvkNumber;
     switch (item->FieldType()) {
@@ -296,7 +298,7 @@ QString WithoutSpaces(const QString& text)
 
 class Parser {
 public:
-    Parser(TODFFile& table, const QString& text) : FTable(table), FText(WithoutSpaces(text)) { }
+    Parser(TRecordSource& table, const QString& text) : FTable(table), FText(WithoutSpaces(text)) { }
 
     std::unique_ptr<TODFFormula> Run();
 
@@ -322,7 +324,7 @@ private:
     std::uint8_t takeOperator();
     std::unique_ptr<TODFFormula> makeList(TokenList tokens, bool groupProducts);
 
-    TODFFile& FTable;
+    TRecordSource& FTable;
     QString FText;
     qsizetype FPos { 0 };
     qsizetype FOperandStart { -1 }; // first character of the operand being collected
@@ -524,7 +526,7 @@ std::unique_ptr<TODFFormula> Parser::Run()
 
 } // namespace
 
-std::unique_ptr<TODFFormula> ScanFormula(TODFFile& table, const QString& text)
+std::unique_ptr<TODFFormula> ScanFormula(TRecordSource& table, const QString& text)
 {
     return Parser(table, text).Run();
 }

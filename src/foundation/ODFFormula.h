@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-class TODFFile;
 class TODFFormula;
+class TRecordSource;
 
 // Value kinds of an evaluation. Number, date and truth value are the numeric kinds.
 inline constexpr int fvkNone = 0; // a function given the wrong number or kind of arguments
@@ -51,7 +51,7 @@ enum TODFOperator : std::uint8_t {
 // One operand of a formula and the operator that joins it to the next operand.
 class TODFToken {
 public:
-    TODFToken(TODFFile* AODF, double value, std::uint8_t type, const QString& st, std::uint8_t op,
+    TODFToken(TRecordSource* AODF, double value, std::uint8_t type, const QString& st, std::uint8_t op,
               std::unique_ptr<TODFFormula> childExpr = nullptr);
     ~TODFToken();
 
@@ -61,7 +61,7 @@ public:
     // The operand's value: a numeric result in value, a text in st. Returns the kind.
     int GetValue(double& value, QString& st);
 
-    TODFFile* ODF { nullptr };   // the formula's table; lent, never owned
+    TRecordSource* ODF { nullptr }; // the formula's table; lent, never owned
     double ttkValue { 0 };       // a number's value; a field token's field index in ODF
     QString ttkString;           // a quoted text; for a field of another open table, the
                                  // reference, looked up again at each evaluation
@@ -97,4 +97,4 @@ private:
 // Parses text into a new formula whose field references resolve against table. Never null: a
 // malformed text gives a list that evaluates to 0, an empty text or kind 0, as does a text
 // nested deeper than the evaluator allows.
-std::unique_ptr<TODFFormula> ScanFormula(TODFFile& table, const QString& text);
+std::unique_ptr<TODFFormula> ScanFormula(TRecordSource& table, const QString& text);

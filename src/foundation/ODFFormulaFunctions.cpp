@@ -2,7 +2,8 @@
 #include "foundation/ODFFormula.h"
 
 #include "foundation/GeneralTypes.h"
-#include "foundation/ODFFile.h"
+#include "foundation/ODFDate.h"
+#include "foundation/RecordSource.h"
 #include "foundation/ODFFormula_p.h"
 #include "foundation/TextHelpers.h"
 
@@ -188,24 +189,24 @@ private:
 
 int Call::sum()
 {
-    TODFFile* table = FToken.ODF;
+    TRecordSource* table = FToken.ODF;
     if (gSumDepth >= kMaxSumNesting)
         return fvkNone;
     if (!table || !FToken.ttkChildExpr)
         return number(0);
     ++gSumDepth;
-    const std::uint32_t current = table->RecNo();
-    const std::uint32_t count = table->Reccount();
+    const std::uint32_t current = table->SourceRecNo();
+    const std::uint32_t count = table->SourceReccount();
     double total = 0;
     double v = 0;
     QString s;
     for (std::uint32_t n = 1; n <= count; ++n) {
-        table->Go(n);
+        table->SourceGo(n);
         FToken.ttkChildExpr->GetValue(v, s);
         total += v;
     }
     if (current != 0)
-        table->Go(current);
+        table->SourceGo(current);
     --gSumDepth;
     return number(total);
 }
@@ -217,7 +218,7 @@ int Call::Run()
     case fnInt: return number(std::trunc(one().value));
     case fnRound: return number(RoundHalfEvenValue(one().value));
     case fnSum: return sum();
-    case fnReccount: return number(FToken.ODF ? FToken.ODF->Reccount() : 0);
+    case fnReccount: return number(FToken.ODF ? FToken.ODF->SourceReccount() : 0);
     case fnSin: return number(std::sin(one().value));
     case fnCos: return number(std::cos(one().value));
     case fnTan: {
@@ -366,7 +367,7 @@ int Call::Run()
             return text(TrimmedRight(s.text));
         return text(TrimmedLeft(TrimmedRight(s.text)));
     }
-    case fnRecno: return number(FToken.ODF ? FToken.ODF->RecNo() : 0);
+    case fnRecno: return number(FToken.ODF ? FToken.ODF->SourceRecNo() : 0);
     case fnStrVChange:
     case fnStrAChange: {
         const Arg s = one();

@@ -773,7 +773,59 @@ void TODFIndex::ReadHeader(qint64 start)
         FInfo.idxCaseSensitive = 1;
         FOffset = start + kOldHeaderSize;
     }
+    // A count beyond the entries the file holds is damage: only the entries that are there count,
+    // or every loop over the records would run on for billions of positions.
+    const qint64 size = idxHandle->size();
+    const auto present = std::uint64_t(std::max<qint64>(0, size - FOffset) / 4);
+    FDamaged = FInfo.idxCount > present;
+    if (FDamaged)
+        FInfo.idxCount = std::uint32_t(present);
     idxIndex = 0;
+}
+
+void TODFIndex::Reread()
+{
+    if (idxHandle)
+        ReadHeader(FHeaderStart);
+}
+
+QString TODFIndex::FileName() const
+{
+    return FFile ? FFile->fileName() : QString();
+}
+
+bool TODFIndex::ShiftRecords(std::uint32_t from)
+{
+    if (MemoryIndex || !idxHandle)
+        return false;
+    DropPages();
+    const auto shift = [from](std::uint8_t* p, std::size_t entries) {
+        for (std::size_t i = 0; i < entries; ++i, p += 4) {
+            const std::uint32_t r = LoadU32(p);
+            if (r >= from && r != std::numeric_limits<std::uint32_t>::max())
+                StoreU32(p, r + 1);
+        }
+    };
+    const qint64 bytes = qint64(FInfo.idxCount) * 4;
+    if (FMemory) {
+        QByteArray& data = FMemory->buffer();
+        if (FOffset + bytes > data.size())
+            return false;
+        shift(reinterpret_cast<std::uint8_t*>(data.data()) + FOffset, FInfo.idxCount);
+        return true;
+    }
+    constexpr qint64 chunk = qint64(1) << 20;
+    std::vector<std::uint8_t> buffer(std::size_t(std::min(bytes, chunk)));
+    for (qint64 done = 0; done < bytes;) {
+        const qint64 n = std::min(chunk, bytes - done);
+        if (FFile->ReadAt(FOffset + done, buffer.data(), n) != n)
+            return false;
+        shift(buffer.data(), std::size_t(n / 4));
+        if (!FFile->seek(FOffset + done) || !WriteExact(*FFile, reinterpret_cast<const char*>(buffer.data()), n))
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 bool TODFIndex::WriteHeader()

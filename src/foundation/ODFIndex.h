@@ -93,6 +93,16 @@ public:
     // Both change nothing on an index opened read-only, or for a position outside the entries.
     void InsertAt(std::uint32_t APosition, std::uint32_t ARecNo);
     void RemoveAt(std::uint32_t APosition);
+    // Every entry naming a record from `from` on names the next one, as after a record was
+    // inserted before it: one pass over the entries. False when the index cannot be changed or
+    // its file could not be written.
+    bool ShiftRecords(std::uint32_t from);
+    // The file of an index built or opened from one; empty for one loaded into memory.
+    QString FileName() const;
+    // Reads the header again, as another writer may have changed it.
+    void Reread();
+    // The header counted more entries than the file holds; the count was cut to what it holds.
+    bool Damaged() const { return FDamaged; }
 
     QString FieldName() const;
     std::uint32_t Count() const { return FInfo.idxCount; }
@@ -138,6 +148,7 @@ private:
     mutable std::array<TEntryPage, kEntryPages> FPages;
     mutable std::uint64_t FPageClock { 0 };
     bool MemoryIndex { false };
+    bool FDamaged { false };
 };
 
 // Near comparisons of the table's near seek: Stored loses its spaces and punctuation, both are cut

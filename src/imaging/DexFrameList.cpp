@@ -86,8 +86,14 @@ std::int32_t TDexFrameItem::DataSize() const
 
 void TDexFrameItem::CalculateFlip()
 {
-    flipOffset = QPoint(OriginSize.width() - Offset.x() - Size.width(),
-        OriginSize.height() - Offset.y() - Size.height());
+    // Sums of any values a file holds, in 64 bits and held inside int: a frame that far out is
+    // never inside a picture anyway.
+    const auto flipped = [](std::int64_t origin, std::int64_t offset, std::int64_t size) {
+        return int(std::clamp<std::int64_t>(origin - offset - size, std::numeric_limits<int>::min(),
+            std::numeric_limits<int>::max()));
+    };
+    flipOffset = QPoint(flipped(OriginSize.width(), Offset.x(), Size.width()),
+        flipped(OriginSize.height(), Offset.y(), Size.height()));
 }
 
 void TDexFrameItem::Write(TByteWriter& w) const

@@ -14,6 +14,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -455,16 +457,24 @@ bool TDibObject::PosInFrame(
         const TDexFrameItem* f = GetFrameInfo(AFrame);
         if (!f)
             return false;
-        x -= dx <= 0 ? f->flipOffset.x() : f->Offset.x();
-        y -= dy <= 0 ? f->flipOffset.y() : f->Offset.y();
+        // In 64 bits: a frame's fields are whatever its file holds.
+        std::int64_t fx = std::int64_t(x) - (dx <= 0 ? f->flipOffset.x() : f->Offset.x());
+        std::int64_t fy = std::int64_t(y) - (dy <= 0 ? f->flipOffset.y() : f->Offset.y());
+        const std::int64_t w = f->Size.width();
+        const std::int64_t h = f->Size.height();
         // The frame's last column and row count as outside.
-        if (x < 0 || x >= f->Size.width() - 1 || y < 0 || y >= f->Size.height() - 1)
+        if (fx < 0 || fx >= w - 1 || fy < 0 || fy >= h - 1)
             return false;
         if (dx < 0)
-            x = f->Size.width() - x;
+            fx = w - fx;
         if (dy < 0)
-            y = f->Size.height() - y;
-        DesPt = QPoint(x + f->Position.x(), y + f->Position.y());
+            fy = h - fy;
+        fx += f->Position.x();
+        fy += f->Position.y();
+        constexpr std::int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (fx < lo || fx > hi || fy < lo || fy > hi)
+            return false;
+        DesPt = QPoint(int(fx), int(fy));
         return true;
     }
     if (AMaxFrame < 1)
@@ -477,7 +487,11 @@ bool TDibObject::PosInFrame(
         x = cellW - x;
     if (dy < 0)
         y = cellH - y;
-    DesPt = AVertical ? QPoint(x, y + cellH * AFrame) : QPoint(x + cellW * AFrame, y);
+    const std::int64_t along = (AVertical ? std::int64_t(y) + std::int64_t(cellH) * AFrame
+                                          : std::int64_t(x) + std::int64_t(cellW) * AFrame);
+    if (along > std::numeric_limits<int>::max())
+        return false;
+    DesPt = AVertical ? QPoint(x, int(along)) : QPoint(int(along), y);
     return true;
 }
 

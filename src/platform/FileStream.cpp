@@ -1,10 +1,30 @@
 #include "platform/FileStream.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+std::function<bool(TFileStep step)> FileStepHook;
+
+namespace {
+
+bool StepAllowed(TFileStep step)
+{
+    return !FileStepHook || FileStepHook(step);
+}
+
+QString ErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
 
 TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
     : QFile(path)
@@ -37,14 +57,12 @@ TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
         if (result != 0) {
             const int error = errno;
             close();
-            setErrorString(error == EWOULDBLOCK
-                    ? QStringLiteral("The file is in use by another opener")
-                    : QString::fromLocal8Bit(std::strerror(error)));
+            setErrorString(error == EWOULDBLOCK ? QStringLiteral("The file is in use by another opener") : ErrorText(error));
             return;
         }
     }
 
-    if (mode == EFileOpen::Create && !resize(0)) {
+    if (mode == EFileOpen::Create && size() != 0 && !resize(0)) {
         const QString error = errorString();
         close();
         setErrorString(error);
@@ -71,9 +89,92 @@ qint64 TFileStream::ReadAt(qint64 pos, void* data, qint64 size)
         } else if (part == 0) {
             break;
         } else if (errno != EINTR) {
-            setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
+            setErrorString(ErrorText(errno));
             return -1;
         }
     }
     return done;
+}
+
+bool TFileStream::Reserve(qint64 position, qint64 length)
+{
+    if (!isOpen() || !isWritable() || position < 0 || length < 0
+        || length > std::numeric_limits<qint64>::max() - position) {
+        setErrorString(QStringLiteral("Invalid position or size"));
+        return false;
+    }
+    if (length == 0)
+        return true;
+    // Room set aside past the end does not count against the file-size limit, so the limit is
+    // checked here, as the write would meet it.
+    rlimit limit {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && rlim_t(position + length) > limit.rlim_cur) {
+        setErrorString(ErrorText(EFBIG));
+        return false;
+    }
+    int result;
+    do
+        result = ::fallocate(handle(), FALLOC_FL_KEEP_SIZE, off_t(position), off_t(length));
+    while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+        return true;
+    setErrorString(ErrorText(errno));
+    return false;
+}
+
+bool TFileStream::resize(qint64 size)
+{
+    if (!StepAllowed(TFileStep::Truncate)) {
+        setErrorString(ErrorText(ENOSPC));
+        return false;
+    }
+    return QFile::resize(size);
+}
+
+qint64 TFileStream::writeData(const char* data, qint64 size)
+{
+    if (!StepAllowed(TFileStep::Write)) {
+        setErrorString(ErrorText(ENOSPC));
+        return -1;
+    }
+    return QFile::writeData(data, size);
+}
+
+std::uint64_t TFileStream::Identity() const
+{
+    struct stat st {};
+    if (!isOpen() || ::fstat(handle(), &st) != 0)
+        return 0;
+    return (std::uint64_t(st.st_dev) << 40) ^ std::uint64_t(st.st_ino);
+}
+
+TFileStream::TMark TFileStream::Mark() const
+{
+    struct stat st {};
+    if (!isOpen() || ::fstat(handle(), &st) != 0)
+        return {};
+    return { std::uint64_t(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec };
+}
+
+bool RenameFile(const QString& from, const QString& to, QString* error)
+{
+    if (!StepAllowed(TFileStep::Rename)) {
+        if (error)
+            *error = ErrorText(EIO);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (error)
+        *error = ErrorText(errno);
+    return false;
+}
+
+bool RemoveFile(const QString& path)
+{
+    if (!StepAllowed(TFileStep::Remove))
+        return false;
+    return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // A file opened with an access mode and a share mode, as the table database opens its files.
 // Share modes are advisory flock() locks, so they only keep out openers that ask for one too.
+// Every write, truncation, rename and removal of the table database's files goes through here,
+// so that a test can fail or end the process before any one of them.
 
 #include <QFile>
 #include <QString>
+
+#include <cstdint>
+#include <functional>
 
 enum class EFileOpen {
     Read,       // an existing file, read only
@@ -17,6 +22,14 @@ enum class EFileShare {
     Exclusive,  // exclusive lock: every other locking opener is kept out
 };
 
+// The steps that change a file.
+enum class TFileStep { Write, Truncate, Rename, Remove };
+
+// A test seam: when set, it is asked before each step; false makes the step fail as a full disk
+// would. A kill test ends the process from inside it (fork, then _exit in the child). Never set
+// by the program.
+extern std::function<bool(TFileStep step)> FileStepHook;
+
 class TFileStream : public QFile {
 public:
     // Opens at once; when the file or its lock cannot be had, isOpen() is false and
@@ -26,4 +39,34 @@ public:
     // Reads up to size bytes at pos, neither using nor moving the stream's position; fewer only
     // where the file ends. The count read, or -1 (errorString() says why).
     qint64 ReadAt(qint64 pos, void* data, qint64 size);
+
+    // Sets room aside on the disk for the bytes at position..position + length without changing
+    // the file's length, so that writes there later cannot meet a full disk. False, with
+    // errorString() set, when the disk or the process's file-size limit has no such room. On a
+    // file system that cannot set room aside only the limit is checked.
+    bool Reserve(qint64 position, qint64 length);
+
+    bool resize(qint64 size) override;
+
+    // Names the file itself (device and inode), whatever name it was opened by; 0 when not open.
+    std::uint64_t Identity() const;
+    // Changes whenever another opener changes the file's length or contents, as far as the file
+    // system's clock can tell (its modification and change times, its length and its inode).
+    struct TMark {
+        std::uint64_t Inode { 0 };
+        qint64 Size { -1 };
+        qint64 Modified { 0 };
+        qint64 Changed { 0 };
+        bool operator==(const TMark&) const = default;
+    };
+    TMark Mark() const;
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override;
 };
+
+// rename(2), replacing the target in one step (QFile::rename refuses to). error, when given,
+// receives the reason of a failure.
+bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);
+// Removes a file; true also when there was none.
+bool RemoveFile(const QString& path);

@@ -25,6 +25,11 @@ constexpr TFontFamilyMapping Mappings[] = {
     { u"Swis721 Cn BT", u"DejaVu Sans" },
     { u"Myriad Condense", u"DejaVu Sans" },
     { u"Pronunciations", u"DejaVu Sans" },
+    // The program's own three families. Their files in the data folder are copies of these free
+    // fonts, so a family that the program installs from there answers to the mapped name.
+    { u"Merriweather", u"Charis SIL" },
+    { u"MyriadProCond", u"Roboto Condensed" },
+    { u"Seravek", u"Open Sans" },
 };
 
 } // namespace

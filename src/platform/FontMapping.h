@@ -18,5 +18,5 @@ std::span<const TFontFamilyMapping> FontFamilyMappings();
 
 // The free family that stands in for a Windows family (the name compared ignoring case); any
 // other name comes back unchanged. The program's own families ("MyriadProCond", "Merriweather",
-// "Seravek") are not mapped: the program installs them from its data folder.
+// "Seravek") map to the free families whose files the data folder carries under their names.
 QString MapFontFamily(QStringView family);

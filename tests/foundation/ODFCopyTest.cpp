@@ -5,7 +5,7 @@
 #include "ODFFileTestSupport.h"
 
 #include "foundation/MemoFile.h"
-#include "foundation/ODFFile_p.h"
+#include "platform/FileStream.h"
 #include "foundation/ODFFilter.h"
 #include "foundation/Real48.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 class ODFCopyTest : public ODFFileTestBase {
 protected:
-    void TearDown() override { CompactStepHook = nullptr; }
+    void TearDown() override { FileStepHook = nullptr; }
 
     // The five words, with the records of the words given in deleted marked deleted but their
     // memo references kept, as setDeleted leaves them; closed.
@@ -444,57 +444,68 @@ TEST_F(ODFCopyTest, CompactTurnsAnOlderTableIntoTheCurrentForm)
     EXPECT_EQ(wordsOf(*back, u"Name"), (QStringList { "abc", "vw" }));
 }
 
-// Every step of the compaction made to fail in turn: the table and its memo file stay byte for
-// byte as they were, no temporary file is left, and the open table works on and compacts later.
+// Every write, rename and removal of the compaction made to fail in turn. Before the copy is moved
+// in, the table and its memo file stay byte for byte as they were, nothing is left behind, and the
+// open table works on and compacts later; after it, the table is compacted, and memos it could not
+// free yet are freed by the next open.
 TEST_F(ODFCopyTest, CompactionThatFailsHalfWayLeavesTableAndMemoIntact)
 {
-    struct Case {
-        const char* name;
-        TCompactStep step;
-        std::uint32_t record;
-    };
-    const Case cases[] = {
-        { "copying record 3", TCompactStep::CopyRecord, 3 },
-        { "reopening", TCompactStep::Reopen, 0 },
-        { "freeing the memos", TCompactStep::FreeMemos, 0 },
-        { "renaming the table aside", TCompactStep::MoveAside, 0 },
-        { "renaming the new file in", TCompactStep::MoveIn, 0 },
-    };
-    int i = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString name = QString("t%1").arg(i++);
+    const QStringList all { "one=meaning of one", "two=meaning of two", "three=meaning of three",
+        "four=meaning of four", "five=meaning of five" };
+    const QStringList compacted { "one=meaning of one", "three=meaning of three", "five=meaning of five" };
+    int failedBefore = 0;
+    int failedAfter = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        const QString name = QString("t%1").arg(n);
         const QString file = tableWithDeleted(name + ".odf", { "two", "four" });
         const QString memoFile = path(name + ".odm");
-        const QStringList all { "one=meaning of one", "two=meaning of two", "three=meaning of three",
-            "four=meaning of four", "five=meaning of five" };
         auto t = TODFFile::Create(file, odfReadWrite);
+        std::vector<std::uint32_t> chains;
+        for (std::uint32_t r : { 2u, 4u }) {
+            t->Go(r);
+            chains.push_back(t->GetFm(u"Meaning").mfPosition);
+        }
         const QByteArray table = contents(file);
         const QByteArray memo = contents(memoFile);
 
-        int asked = 0;
-        CompactStepHook = [&](TCompactStep step, std::uint32_t record) {
-            ++asked;
-            return !(step == c.step && record == c.record);
-        };
-        EXPECT_EQ(t->Compact(), TODFFile::CompactCopyFailed);
-        CompactStepHook = nullptr;
-        EXPECT_GT(asked, 0);
-
-        EXPECT_EQ(contents(file), table);
-        EXPECT_EQ(contents(memoFile), memo);
-        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-        {
-            auto other = TODFFile::Create(file, odfReadOnly);
-            ASSERT_EQ(other->State(), 0);
-            EXPECT_EQ(memosOf(*other), all);
+        int steps = 0;
+        FileStepHook = [&](TFileStep) { return ++steps != n; };
+        const int result = t->Compact();
+        FileStepHook = nullptr;
+        if (steps < n) {
+            EXPECT_EQ(result, 0);
+            break;
         }
-        ASSERT_EQ(t->State(), 0);
-        EXPECT_EQ(memosOf(*t), all);
-        EXPECT_EQ(t->Compact(), 0);
-        EXPECT_EQ(wordsOf(*t), (QStringList { "one", "three", "five" }));
-        EXPECT_TRUE(leftovers().isEmpty());
+        if (result == TODFFile::CompactCopyFailed) {
+            ++failedBefore;
+            EXPECT_EQ(contents(file), table);
+            EXPECT_EQ(contents(memoFile), memo);
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+            EXPECT_NE(t->LastError().Code, TReadError::None);
+            {
+                auto other = TODFFile::Create(file, odfReadOnly);
+                ASSERT_EQ(other->State(), 0);
+                EXPECT_EQ(memosOf(*other), all);
+            }
+            ASSERT_EQ(t->State(), 0);
+            EXPECT_EQ(memosOf(*t), all);
+            EXPECT_EQ(t->Compact(), 0);
+        } else {
+            ++failedAfter;
+            ASSERT_EQ(result, 0);
+        }
+        EXPECT_EQ(memosOf(*t), compacted);
+        t.reset();
+        auto again = TODFFile::Create(file, odfReadWrite);
+        EXPECT_EQ(memosOf(*again), compacted);
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+        const QByteArray after = contents(memoFile);
+        for (std::uint32_t p : chains)
+            EXPECT_EQ(blockAt(after, p).second, 0u) << "block at " << p << " is free";
     }
+    EXPECT_GT(failedBefore, 3);
+    EXPECT_GT(failedAfter, 0);
 }
 
 TEST_F(ODFCopyTest, TwoCompactionsInOneFolderAtOnceKeepApart)
@@ -504,16 +515,15 @@ TEST_F(ODFCopyTest, TwoCompactionsInOneFolderAtOnceKeepApart)
     auto a = TODFFile::Create(first, odfReadWrite);
     auto b = TODFFile::Create(second, odfReadWrite);
     int inner = 1;
-    CompactStepHook = [&](TCompactStep step, std::uint32_t record) {
-        // Half way through copying a, b is compacted whole.
-        if (step == TCompactStep::CopyRecord && record == 3 && inner == 1) {
+    // Half way through copying a, b is compacted whole.
+    const auto progress = [&](std::int32_t n, std::int32_t) {
+        if (n == 3 && inner == 1) {
             inner = 0;
             inner = b->Compact();
             EXPECT_FALSE(leftovers().isEmpty()); // a's files are still there
         }
-        return true;
     };
-    EXPECT_EQ(a->Compact(), 0);
+    EXPECT_EQ(a->Compact(progress), 0);
     EXPECT_EQ(inner, 0);
     EXPECT_EQ(memosOf(*a), (QStringList { "two=meaning of two", "three=meaning of three", "four=meaning of four",
                                "five=meaning of five" }));

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class ODFFileTest : public ODFFileTestBase { };
@@ -416,4 +419,126 @@ TEST_F(ODFFileTest, FieldsAreFoundWithoutRegardToTheCaseOfLetters)
     EXPECT_FALSE(t->FieldEnabled(u"Word"));
     EXPECT_FALSE(t->FieldEnabled(u"Nothing"));
     EXPECT_EQ(t->GetStructOfName(u"meaning"), t->Fields(2));
+}
+
+// An index whose count runs far past its file (4,294,967,295 over 36 records) counts only the
+// entries it holds, says so, and positions that name no record are no record, never the last
+// one again.
+TEST_F(ODFFileTest, AnIndexCountBeyondItsFileIsCutAndReported)
+{
+    QStringList words;
+    for (int i = 0; i < 36; ++i)
+        words << QString("w%1").arg(i, 2, 10, QChar('0'));
+    const QString file = dictionaryTable("big.odf", words);
+    {
+        auto t = TODFFile::Create(file, odfReadOnly);
+        ASSERT_EQ(t->IndexOn(u"Word", path("big.idx"), 0), 0);
+    }
+    QByteArray index = contents(path("big.idx"));
+    patchU32(index, 15, 0xFFFFFFFF);
+    writeFile(path("big.idx"), index);
+
+    auto t = TODFFile::Create(file, odfReadOnly);
+    t->SetIndex(path("big.idx"), false);
+    EXPECT_EQ(t->Reccount(), 36u);
+    EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
+    EXPECT_TRUE(t->LastError().Text.contains("36")) << t->LastError().Text.toStdString();
+
+    // Entries naming records the table lacks, and positions past the records.
+    patchU32(index, 15, 40);
+    index += QByteArray(16, '\xEE');
+    writeFile(path("big.idx"), index);
+    t->SetIndex(path("big.idx"), false);
+    ASSERT_EQ(t->Reccount(), 40u);
+    t->Go(36);
+    EXPECT_EQ(t->GetFs(u"Word"), "w35");
+    for (std::uint32_t n = 37; n <= 40; ++n) {
+        t->Go(n);
+        EXPECT_EQ(t->RecNo(), n);
+        EXPECT_EQ(t->Position(), 0u) << n;
+    }
+}
+
+// A memo chain that comes back to a block fails to read, and says why.
+TEST_F(ODFFileTest, ALoopingMemoChainIsDamage)
+{
+    const QString file = dictionaryTable("loop.odf", { "one" });
+    QByteArray memo = contents(path("loop.odm"));
+    patchU32(memo, 58 + 8, 58); // next of the only block: itself
+    writeFile(path("loop.odm"), memo);
+    auto t = TODFFile::Create(file, odfReadOnly);
+    // mfSize as large as a memo may be: only the loop can end the walk.
+    t->SetFm(u"Meaning", TMemoField { msText, 0, 58, 0xFFFFFFF0 });
+    std::uint32_t size = 9;
+    EXPECT_TRUE(t->ReadFromMemo(u"Meaning", size).isNull());
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
+    EXPECT_TRUE(t->LastError().Text.contains("comes back")) << t->LastError().Text.toStdString();
+}
+
+// The reason a table did not open stays with it.
+TEST_F(ODFFileTest, TheReasonATableDidNotOpenIsKept)
+{
+    writeFile(path("junk.odf"), "no table at all");
+    const QString memoLess = dictionaryTable("m.odf", { "a" });
+    QFile::remove(path("m.odm"));
+    struct Case {
+        const char* name;
+        QString file;
+        int state;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "missing", path("none.odf"), -1, "No such file" },
+        { "no table", path("junk.odf"), -1, "not a table" },
+        { "memo file missing", memoLess, -2, "memo file is missing" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = TODFFile::Create(c.file, odfReadOnly);
+        EXPECT_EQ(t->State(), c.state);
+        EXPECT_TRUE(t->LastError().Text.contains(c.text)) << t->LastError().Text.toStdString();
+    }
+}
+
+// An opener that others may write reads each record afresh and drops the keys its seeks kept
+// once the file changed, whether the change came from this program or another one.
+TEST_F(ODFFileTest, ASecondOpenerSeesChangesFlushedByOthers)
+{
+    const QString file = dictionaryTable("s.odf", { "apple", "banana", "cherry", "date" });
+    {
+        auto t = TODFFile::Create(file, odfReadOnly);
+        ASSERT_EQ(t->IndexOn(u"Word", path("s.idx"), 0), 0);
+    }
+    auto reader = TODFFile::Create(file, odfReadOnly);
+    reader->SetIndex(path("s.idx"), false);
+    for (std::uint32_t n = 1; n <= 4; ++n)
+        reader->Go(n);
+    ASSERT_EQ(reader->Seek(QByteArray("banana")), 2u);
+
+    auto writer = TODFFile::Create(file, odfReadWrite);
+    writer->Go(2);
+    writer->SetFs(u"Word", "blueberry");
+    ASSERT_TRUE(writer->Flush());
+    reader->Go(2);
+    EXPECT_EQ(reader->GetFs(u"Word"), "blueberry");
+    EXPECT_EQ(reader->Seek(QByteArray("banana")), 0u);
+    EXPECT_EQ(reader->Seek(QByteArray("cherry")), 3u);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = TODFFile::Create(file, odfReadWrite);
+        other->Go(3);
+        other->SetFs(u"Word", "coconut");
+        other->AppendBlank();
+        _exit(other->Flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    reader->Go(3);
+    EXPECT_EQ(reader->GetFs(u"Word"), "coconut");
+    EXPECT_EQ(reader->Seek(QByteArray("cherry")), 0u);
+    EXPECT_EQ(reader->Seek(QByteArray("coconut")), 3u);
 }

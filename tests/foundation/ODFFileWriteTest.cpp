@@ -6,10 +6,13 @@
 #include "foundation/MemoFile.h"
 #include "foundation/ODFFilter.h"
 #include "foundation/ODFIndex.h"
+#include "platform/FileStream.h"
 
 #include <QBuffer>
+#include <QDir>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +22,8 @@ namespace {
 
 class ODFFileWriteTest : public ODFFileTestBase {
 protected:
+    void TearDown() override { FileStepHook = nullptr; }
+
     // The words of the records in logical order.
     static QStringList words(TODFFile& t)
     {
@@ -375,39 +380,93 @@ TEST_F(ODFFileWriteTest, AReadOnlyTableWritesNothing)
     EXPECT_EQ(contents(path("ro.odm")), memo);
 }
 
-TEST_F(ODFFileWriteTest, AFailedAppendLeavesBothFilesAsTheyWere)
+// Room for only a few more records or memos: the call that meets the full disk answers false,
+// and everything answered true before it is stored.
+TEST_F(ODFFileWriteTest, AFullDiskIsMetByTheCallThatMeetsIt)
 {
-    const QString file = dictionaryTable("full.odf", { "a", "b" });
-    const QByteArray table = contents(file);
-    const QByteArray memo = contents(path("full.odm"));
-    // The memo file fills up first, or only the table file (the memo part is then undone).
-    for (const qsizetype limit : { memo.size() + 50, table.size() }) {
-        SCOPED_TRACE(limit);
-        auto t = TODFFile::Create(file, odfReadWrite);
-        const FileSizeLimit full { rlim_t(limit) };
-        for (int i = 0; i < 3; ++i) {
-            ASSERT_TRUE(t->AppendBlank());
-            t->SetFs(u"Word", "new");
-            EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray("a memo of its own"), msText), 0);
+    const QString file = dictionaryTable("full.odf", { "a" });
+    const qsizetype table = contents(file).size();
+    const qsizetype memo = contents(path("full.odm")).size();
+    struct Case {
+        const char* name;
+        QByteArray memo;
+        qsizetype limit; // for every file: the table file is the larger
+        std::uint32_t accepted;
+    };
+    // Each record takes 55 bytes in the table and its memo's length + 12 in the memo file.
+    const Case cases[] = {
+        { "the table file fills up", "a memo of its own", table + 2 * 55, 2 },
+        { "the memo file fills up", QByteArray(200, 'm'), memo + 3 * 212 + 10, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = path(QString::fromLatin1(c.name).replace(' ', '_'));
+        QFile::copy(file, name + ".odf");
+        QFile::copy(path("full.odm"), name + ".odm");
+        auto t = TODFFile::Create(name + ".odf", odfReadWrite);
+        std::uint32_t accepted = 0;
+        {
+            const FileSizeLimit full { rlim_t(c.limit) };
+            for (int i = 0; i < 10; ++i) {
+                if (!t->AppendBlank())
+                    break;
+                t->SetFs(u"Word", "new");
+                if (t->SaveToMemo(u"Meaning", c.memo, msText) != 0)
+                    break;
+                ++accepted;
+            }
+            EXPECT_NE(t->LastError().Code, TReadError::None);
+            EXPECT_TRUE(t->LastError().Text.contains("room")) << t->LastError().Text.toStdString();
+            EXPECT_EQ(accepted, c.accepted);
+            EXPECT_TRUE(t->Flush());
         }
-        EXPECT_FALSE(t->Flush());
-        EXPECT_EQ(t->FullReccount(), 2u);
-        EXPECT_EQ(t->Position(), 0u);
-        EXPECT_EQ(contents(file), table);
-        EXPECT_EQ(contents(path("full.odm")), memo);
-
-        // A memo saved for a record on disk fails at once, and its reference stays.
-        t->Go(1);
-        const TMemoField old = t->GetFm(u"Meaning");
-        EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray(500, 'm'), msText), -1);
-        EXPECT_EQ(t->GetFm(u"Meaning"), old);
-        EXPECT_EQ(memoOf(*t), "meaning of a");
-        EXPECT_FALSE(t->InsertBlank());
-        EXPECT_EQ(t->FullReccount(), 2u);
         t.reset();
-        EXPECT_EQ(contents(file), table);
-        EXPECT_EQ(contents(path("full.odm")), memo);
+        auto r = TODFFile::Create(name + ".odf", odfReadOnly);
+        // A record whose memo met the full disk is stored too, without that memo.
+        EXPECT_GE(r->FullReccount(), 1 + accepted);
+        EXPECT_LE(r->FullReccount(), 2 + accepted);
+        for (std::uint32_t n = 2; n <= 1 + accepted; ++n) {
+            r->Go(n);
+            EXPECT_EQ(memoOf(*r), c.memo);
+        }
     }
+}
+
+// A held-back write that fails after all (here the disk stops taking writes) is never dropped
+// silently: Flush and every writing call answer false, naming it, until the caller clears it.
+TEST_F(ODFFileWriteTest, AFailedHeldBackWriteKeepsItsErrorUntilCleared)
+{
+    const QString file = dictionaryTable("err.odf", { "a" });
+    const QByteArray table = contents(file);
+    const QByteArray memo = contents(path("err.odm"));
+    auto t = TODFFile::Create(file, odfReadWrite);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t->AppendBlank());
+        t->SetFs(u"Word", "new");
+        ASSERT_EQ(t->SaveToMemo(u"Meaning", QByteArray("a memo of its own"), msText), 0);
+    }
+    FileStepHook = [](TFileStep) { return false; };
+    t->Go(1); // writes the run, which fails
+    FileStepHook = nullptr;
+    EXPECT_EQ(t->FullReccount(), 1u);
+    EXPECT_TRUE(t->LastError().Text.contains("appended records 2 to 4")) << t->LastError().Text.toStdString();
+    EXPECT_FALSE(t->Flush());
+    EXPECT_FALSE(t->AppendBlank());
+    EXPECT_EQ(t->SaveToMemo(u"Meaning", QByteArray("x"), msText), -1);
+    EXPECT_FALSE(t->DeleteMemo(u"Meaning"));
+    EXPECT_FALSE(t->InsertBlank());
+    EXPECT_EQ(contents(file), table);
+    EXPECT_EQ(contents(path("err.odm")), memo);
+
+    t->ClearError();
+    EXPECT_EQ(t->LastError().Code, TReadError::None);
+    EXPECT_TRUE(t->Flush());
+    ASSERT_TRUE(t->AppendBlank());
+    t->SetFs(u"Word", "b");
+    EXPECT_TRUE(t->Flush());
+    t.reset();
+    auto r = TODFFile::Create(file, odfReadOnly);
+    EXPECT_EQ(words(*r), (QStringList { "a", "b" }));
 }
 
 TEST_F(ODFFileWriteTest, AppendsReachTheFileInRunsThatAlwaysAgreeWithTheHeader)
@@ -475,4 +534,51 @@ TEST_F(ODFFileWriteTest, AProgramThatDiesLeavesATableThatAgreesWithItself)
     EXPECT_LT(n, 3000u);
     EXPECT_EQ(contents(file).size(), 180 + qsizetype(n) * 55);
     expectOwnMemos(*t);
+}
+
+// A full disk as the program meets it: a small tmpfs, where the test may mount one (in a mount
+// namespace of its own, which goes with the child).
+TEST_F(ODFFileWriteTest, AFullFileSystemIsMetByTheCallThatMeetsIt)
+{
+    const QString folder = path("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            _exit(77);
+        const QString file = folder + "/t.odf";
+        auto t = TODFFile::CreateNew(file, dictionary());
+        const QByteArray memo(1000, 'm');
+        int accepted = 0;
+        for (; accepted < 200; ++accepted) {
+            if (!t->AppendBlank())
+                break;
+            t->SetStringValue(u"Word", QString::number(accepted));
+            if (t->SaveToMemo(u"Meaning", memo, msText) != 0)
+                break;
+        }
+        if (accepted == 0 || accepted == 200 || t->LastError().Code == TReadError::None)
+            _exit(2);
+        if (!t->Flush())
+            _exit(3);
+        t.reset();
+        auto r = TODFFile::Create(file, odfReadOnly);
+        if (r->State() != 0 || r->FullReccount() < std::uint32_t(accepted))
+            _exit(4);
+        for (int n = 1; n <= accepted; ++n) {
+            r->Go(std::uint32_t(n));
+            std::uint32_t size = 0;
+            if (r->GetFs(u"Word") != QByteArray::number(n - 1) || r->ReadFromMemo(u"Meaning", size) != memo)
+                _exit(5);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

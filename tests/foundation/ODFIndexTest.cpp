@@ -152,23 +152,26 @@ TEST_F(ODFIndexTest, DamagedFilesNeverReadPastTheirEnd)
     struct Case {
         const char* name;
         QByteArray bytes;
-        std::uint32_t count;
-        std::vector<std::uint32_t> records; // RecordAt(1..count)
+        std::uint32_t count;                // the entries the file holds
+        bool damaged;                       // its header counted more
+        std::vector<std::uint32_t> records; // RecordAt(1..count + 1)
     };
     const Case cases[] = {
-        { "count beyond the end", currentHeader("F", 5, 0, 0) + entries({ 9, 8 }), 5, { 9, 8, 0, 0, 0 } },
-        { "entry cut in half", currentHeader("F", 2, 0, 0) + entries({ 9 }) + QByteArray("\x01\x02", 2), 2, { 9, 0 } },
-        { "huge count", oldHeader("F", 0xFFFFFFFF) + entries({ 4 }), 0xFFFFFFFF, { 4, 0, 0 } },
+        { "count beyond the end", currentHeader("F", 5, 0, 0) + entries({ 9, 8 }), 2, true, { 9, 8, 0 } },
+        { "entry cut in half", currentHeader("F", 2, 0, 0) + entries({ 9 }) + QByteArray("\x01\x02", 2), 1, true, { 9, 0 } },
+        { "huge count", oldHeader("F", 0xFFFFFFFF) + entries({ 4 }), 1, true, { 4, 0, 0 } },
         // A cut header keeps the bytes it has; the rest reads as zero.
-        { "header without flags", currentHeader("F", 3, 1, 1).left(19), 3, { 0, 0, 0 } },
-        { "old header cut in the count", oldHeader("F", 0x01020304).left(13), 0x0304, { 0, 0 } },
-        { "three bytes", QByteArray("\x00\x00\x03", 3), 0, {} },
+        { "header without flags", currentHeader("F", 3, 1, 1).left(19), 0, true, { 0, 0 } },
+        { "old header cut in the count", oldHeader("F", 0x01020304).left(13), 0, true, { 0, 0 } },
+        { "three bytes", QByteArray("\x00\x00\x03", 3), 0, false, {} },
+        { "whole", currentHeader("F", 2, 0, 0) + entries({ 9, 8 }), 2, false, { 9, 8, 0 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = write("damaged.idx", c.bytes);
         for (const auto& index : { TODFIndex::Open(file), TODFIndex::Load(file), TODFIndex::OpenSub(file, 0) }) {
             EXPECT_EQ(index->Count(), c.count);
+            EXPECT_EQ(index->Damaged(), c.damaged);
             for (std::size_t i = 0; i < c.records.size(); ++i)
                 EXPECT_EQ(index->RecordAt(std::uint32_t(i + 1)), c.records[i]) << "entry " << i + 1;
             index->Skip(std::numeric_limits<std::int64_t>::max());
@@ -214,7 +217,7 @@ TEST_F(ODFIndexTest, LongFilesReadEveryEntryAcrossPagesAndTheirEnd)
             bytes += QByteArray("\x05\x06", 2);
         const QString file = write("long.idx", bytes);
         const auto index = c.lead.isEmpty() ? TODFIndex::Open(file) : TODFIndex::OpenSub(file, c.lead.size());
-        ASSERT_EQ(index->Count(), c.count);
+        ASSERT_EQ(index->Count(), std::min(c.count, c.written));
         // Backwards and in steps that leap between pages, then in turn.
         for (std::uint32_t pos = c.count; pos >= 1; pos -= std::min<std::uint32_t>(pos, 1023))
             ASSERT_EQ(index->RecordAt(pos), pos <= c.written ? pos * 7 + 1 : 0) << pos;
@@ -291,12 +294,12 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeOnlyTheMemoryOfALoadedIndex)
     old->RemoveAt(3);
     EXPECT_EQ(recordsOf(*old), (std::vector<std::uint32_t> { 3, 1 }));
 
-    // A damaged count: the gap would lie beyond the data, so nothing changes.
+    // A damaged count is cut to the entry the file holds, so a gap beyond it changes nothing.
     write("short.idx", currentHeader("F", 4, 0, 0) + entries({ 1 }));
     auto damaged = TODFIndex::Load(path("short.idx"));
     damaged->InsertAt(5, 9);
     damaged->RemoveAt(3);
-    EXPECT_EQ(damaged->Count(), 4u);
+    EXPECT_EQ(damaged->Count(), 1u);
 }
 
 TEST_F(ODFIndexTest, InsertAndRemoveChangeNothingOnAReadOnlyIndex)

@@ -99,12 +99,15 @@ TEST_F(OdfDumpTest, AFileThatIsNoTableGetsOneLineAndStatusOne)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("this is not a table at all, only some text");
     f.close();
-    for (const QString& file : { junk, FDir.filePath("missing.odf") }) {
+    // The reason is the one the table met when it tried to open the file.
+    const std::pair<QString, const char*> cases[] = { { junk, "not a table" },
+        { FDir.filePath("missing.odf"), "No such file" } };
+    for (const auto& [file, why] : cases) {
         const TRun run = RunDump({ file });
         EXPECT_EQ(run.Status, 1);
         EXPECT_TRUE(run.Out.isEmpty());
         EXPECT_EQ(run.Err.count('\n'), 1) << run.Err.toStdString();
-        EXPECT_TRUE(run.Err.contains("not a table")) << run.Err.toStdString();
+        EXPECT_TRUE(run.Err.contains(why)) << run.Err.toStdString();
     }
     EXPECT_EQ(RunDump({}).Status, 2);
     EXPECT_EQ(RunDump({ FTable, "--index", FDir.filePath("missing.idx") }).Status, 1);
@@ -137,4 +140,29 @@ TEST_F(OdfDumpTest, PrintsAPackedTableWithItsIndexBlock)
     const TRun bad = RunDump({ FDir.filePath("words.oda") });
     EXPECT_EQ(bad.Status, 1);
     EXPECT_TRUE(bad.Err.contains("not a table: record position table overlaps")) << bad.Err.toStdString();
+}
+
+// A packed record whose inline memo size is damaged is named, never printed as a blank record.
+TEST_F(OdfDumpTest, ADamagedPackedRecordIsNamedAndGivesStatusOne)
+{
+    {
+        auto t = TODFFile::Create(FTable, odfReadOnly);
+        t->SetIndex(FDir.filePath("words.idx"), false);
+        ASSERT_TRUE(t->CreateArchive(FDir.filePath("words.oda")));
+    }
+    QFile f(FDir.filePath("words.oda"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll();
+    const QByteArray word = "hello\tworld\\";
+    const qsizetype memoSize = bytes.indexOf(word) + word.size();
+    ASSERT_GT(memoSize, word.size());
+    ASSERT_TRUE(f.seek(memoSize));
+    f.write(QByteArray("\0\xFF\xFF\x7F", 4));
+    f.close();
+    const TRun run = RunDump({ FDir.filePath("words.oda") });
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_TRUE(run.Err.contains("record 2:")) << run.Err.toStdString();
+    EXPECT_TRUE(run.Err.contains("damaged")) << run.Err.toStdString();
+    EXPECT_FALSE(run.Out.contains("record 2 ")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("record 3 ")) << run.Out.toStdString();
 }

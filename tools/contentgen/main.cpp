@@ -1,9 +1,12 @@
-// contentgen SOURCE DATA: writes the demo Data folder from the sources in content/.
+// contentgen SOURCE DATA [SERVER]: writes the demo Data folder from the sources in content/, and
+// the content server's folder when SERVER is given.
 #include "BitmapFonts.h"
+#include "DataFiles.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
+#include "ServerFolder.h"
 
 #include <QGuiApplication>
 #include <QDir>
@@ -17,8 +20,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER [SERVER-FOLDER]\n");
         return 2;
     }
     const QString source = QString::fromLocal8Bit(argv[1]);
@@ -46,7 +49,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDemoSounds(data, made, error)) {
+    if (!WriteDataFiles(source, data, made, error) || !WriteDemoSounds(data, made, error)
+        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

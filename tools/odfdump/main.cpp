@@ -12,7 +12,6 @@
 // line on stderr and exit status 1.
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
-#include "platform/FileStream.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -83,30 +82,6 @@ QByteArray ValueOf(TODFFile& table, const TStructItem& item)
     }
 }
 
-// Why a file did not open as a table, from the format's own reader.
-QString WhyNotATable(const QString& file)
-{
-    TFileStream f(file, EFileOpen::Read, EFileShare::DenyNone);
-    if (!f.isOpen())
-        return f.errorString();
-    const qint64 size = f.size();
-    const QByteArray head = f.read(std::min<qint64>(size, qint64(ODFMaxHeadSize)));
-    const auto layout = ReadTableLayout(std::as_bytes(std::span(head.constData(), std::size_t(head.size()))),
-        std::uint64_t(size));
-    if (!layout)
-        return layout.error().Text + QStringLiteral(" (at byte ") + QString::number(layout.error().Offset) + u')';
-    if (layout->Packed()) {
-        const std::uint64_t at = layout->Header.hdfOffset;
-        const QByteArray block = f.seek(qint64(at)) ? f.read(qint64(ODAHeaderSize)) : QByteArray();
-        const auto oda = ReadODAHeader(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))), at,
-            layout->Header.hdfRecNum, std::uint64_t(size));
-        if (!oda)
-            return oda.error().Text + QStringLiteral(" (at byte ") + QString::number(oda.error().Offset) + u')';
-        return QStringLiteral("its record positions are damaged");
-    }
-    return QStringLiteral("cannot be opened as a table");
-}
-
 void Line(const QByteArray& text)
 {
     std::fwrite(text.constData(), 1, std::size_t(text.size()), stdout);
@@ -141,14 +116,14 @@ int main(int argc, char** argv)
     }
 
     auto table = TODFFile::Create(file, odfReadOnly);
-    if (table->State() == -1)
-        return Fail(file + QStringLiteral(": not a table: ") + WhyNotATable(file));
-    if (table->State() == -2)
-        return Fail(file + QStringLiteral(": its memo file is missing"));
+    if (table->State() != 0)
+        return Fail(table->LastError().Text);
     if (!index.isEmpty()) {
         if (!QFileInfo(index).isFile())
             return Fail(index + QStringLiteral(": no such index file"));
         table->SetIndex(index, false);
+        if (table->LastError().Code != TReadError::None)
+            return Fail(table->LastError().Text);
     }
 
     const TODFHeader& h = table->Header();
@@ -170,7 +145,11 @@ int main(int argc, char** argv)
             + QByteArray::number(f.ofType) + ' ' + QByteArray::number(f.ofLength) + ' '
             + QByteArray::number(f.ofPosition) + ' ' + QByteArray::number(f.ofDecimal));
     }
+    // A damaged record or memo is named and makes the exit status 1; it is never printed as
+    // values it does not hold.
+    int status = 0;
     for (std::uint32_t n = 1; n <= table->Reccount(); ++n) {
+        table->ClearError();
         table->Go(n);
         if (table->Position() == 0) {
             std::fprintf(stderr, "odfdump: entry %u of the index names no record\n", unsigned(n));
@@ -179,7 +158,11 @@ int main(int argc, char** argv)
         QByteArray line = "record " + QByteArray::number(n) + (table->Deleted() ? " deleted" : " live");
         for (int i = 0; i < table->FieldCount(); ++i)
             line += '\t' + ValueOf(*table, *table->Fields(i));
+        if (table->LastError().Code != TReadError::None) {
+            status = Fail(QStringLiteral("record %1: ").arg(n) + table->LastError().Text);
+            continue;
+        }
         Line(line);
     }
-    return 0;
+    return status;
 }

@@ -1,0 +1,289 @@
+#pragma once
+// Private to the table's seeks and to the relations that move by them (ODFFileSeek.cpp,
+// ODFFileFind.cpp): the key of a seek, the cache of keys met by earlier seeks, the probes of one
+// search, and the binary search with its walks.
+
+#include "foundation/ByteStream.h"
+#include "foundation/Cp1252.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFIndex.h"
+#include "platform/Rounding.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+struct TODFFile::TSeekKey {
+    TStructItem* Field { nullptr };
+    bool CaseSensitive { false };
+    bool Advanced { false };
+};
+
+// Keys of the search tree's upper levels. Any change of the key field, index, filter or record
+// count voids them; attaching an index or a filter, and a new index entry, drop them.
+struct TODFFile::TProbeCache {
+    static constexpr std::uint64_t Nodes = std::uint64_t(1) << 16; // the first 16 levels
+    static constexpr std::size_t MaxBytes = std::size_t(4) << 20;
+
+    const TStructItem* Field { nullptr };
+    const TODFIndex* Index { nullptr };
+    const TODFFilter* Filter { nullptr };
+    bool UseFilter { false };
+    std::uint32_t Count { 0 };
+    std::size_t Width { 0 };
+    std::vector<std::uint32_t> Slots; // per node (heap numbering from 1): 1 + its key's number in Keys, or 0
+    std::vector<std::uint8_t> Keys;   // the key field's bytes, Width each
+    std::vector<std::uint8_t> Aside;  // a record read aside, or a cached key at the field's place
+};
+
+// The keys that one search compares, each given as a field to read.
+class TODFFile::TKeyProbe {
+public:
+    TKeyProbe(TODFFile& table, const TStructItem& field);
+    ~TKeyProbe();
+    TKeyProbe(const TKeyProbe&) = delete;
+    TKeyProbe& operator=(const TKeyProbe&) = delete;
+
+    // The key of logical record m, which is node (0 for none) of the search tree.
+    const TStructItem& At(std::uint32_t m, std::uint64_t node);
+    // The key of logical record m; the cursor need not go there.
+    const TStructItem& Look(std::uint32_t m);
+    // The cursor to m, unless it is there already; then the driven tables follow.
+    void Finish(std::uint32_t m);
+    std::uint32_t Last() const { return FLast; }
+
+private:
+    TODFFile& FTable;
+    const TStructItem& FField;
+    // The table's cache, held here while the search runs, so that a comparison event that
+    // changes the table cannot free it under the search.
+    std::unique_ptr<TProbeCache, TProbeCacheDeleter> FOwned;
+    TProbeCache* FCache { nullptr };
+    std::uint64_t FEpoch { 0 };
+    std::uint8_t* FAside { nullptr }; // the cache's Aside
+    TStructItem FAsideItem;
+    std::size_t FOffset { 0 };        // the field's place in a record
+    std::uint32_t FAsideAt { 0 };     // the logical record in FAside, when it holds a whole one
+    std::uint32_t FAsideRecord { 0 }; // and its physical number
+    std::uint32_t FLast { 0 };        // the last record examined
+    std::uint32_t FCursor { 0 };      // where the cursor really is; 0 when not moved yet
+};
+
+namespace odfseek {
+
+// Longer than any key, for the comparisons that take a length.
+constexpr int WholeText = std::numeric_limits<int>::max();
+
+// An 8-bit key, zero-terminated as the index comparisons take it.
+struct TText8 {
+    std::array<std::uint8_t, 256> Bytes {};
+    std::size_t Length { 0 };
+    const std::uint8_t* data() const { return Bytes.data(); }
+    QString widened() const { return WidenBytes(Bytes.data(), Length); }
+};
+
+// A UTF-16 key, zero-terminated; a field holds at most 127 units.
+struct TText16 {
+    std::array<char16_t, 129> Units {};
+    std::size_t Length { 0 };
+    const char16_t* data() const { return Units.data(); }
+    QStringView view() const { return QStringView(Units.data(), qsizetype(Length)); }
+};
+
+// The key text of an 8-bit text or character field: its bytes up to the first zero, at most
+// 255. The bytes are taken as they stand; widening them and encoding back to Windows-1252 would
+// turn 0x80 to 0x9F, which the code page spells with other characters, into "?".
+inline void ReadText8(const TStructItem& field, TText8& out)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255);
+    std::size_t n = 0;
+    if (p) {
+        while (n < width && p[n] != 0) {
+            out.Bytes[n] = p[n];
+            ++n;
+        }
+    }
+    out.Bytes[n] = 0;
+    out.Length = n;
+}
+
+// The units of a UTF-16 field up to its terminator or its width, as TStructItem::fu gives them.
+inline void ReadText16(const TStructItem& field, TText16& out)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t units = std::min<std::size_t>(field.FieldLength() / 2, out.Units.size() - 1);
+    std::size_t n = 0;
+    if (p) {
+        while (n < units) {
+            const char16_t u = LoadU16(p + 2 * n);
+            if (u == 0)
+                break;
+            out.Units[n++] = u;
+        }
+    }
+    out.Units[n] = 0;
+    out.Length = n;
+}
+
+// A text's units, zero-terminated.
+inline const char16_t* Units(const QString& text)
+{
+    return reinterpret_cast<const char16_t*>(text.utf16());
+}
+
+inline QByteArray UntilZero(const QByteArray& text)
+{
+    const qsizetype zero = text.indexOf('\0');
+    return zero >= 0 ? text.left(zero) : text;
+}
+
+inline QStringView UntilZero(QStringView text)
+{
+    const qsizetype zero = text.indexOf(QChar(0));
+    return zero >= 0 ? text.left(zero) : text;
+}
+
+inline int Sign(std::int64_t v)
+{
+    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+}
+
+// The common binary search: lo = 1, hi = count, comparing the middle until one compares equal.
+// Gives the position found, or 0; keys.Last() is the position examined last, and below the
+// first position not known to come before the key.
+template <class Keys, class Compare>
+inline std::uint32_t BinarySearch(Keys& keys, std::uint32_t count, Compare&& compare, std::uint32_t* below = nullptr)
+{
+    std::uint32_t lo = 1;
+    std::uint32_t hi = count;
+    std::uint32_t m = 0;
+    std::uint64_t node = 1;
+    int c = -1;
+    while (lo <= hi && c != 0) {
+        m = lo + (hi - lo) / 2;
+        c = compare(keys.At(m, node));
+        if (c < 0) {
+            lo = m + 1;
+            node = 2 * node + 1;
+        } else {
+            hi = m - 1;
+            node = 2 * node;
+        }
+    }
+    if (below)
+        *below = lo;
+    return c == 0 ? m : 0;
+}
+
+// From a position m found by compare back to the first record of the run that compares equal;
+// the one before it (or the first record) is the last examined. equalAtM: m is known to compare
+// equal, so it is not compared again.
+template <class Keys, class Compare>
+inline std::uint32_t WalkToFirst(Keys& keys, std::uint32_t m, Compare&& compare, bool equalAtM)
+{
+    if (equalAtM)
+        --m;
+    while (m > 0 && compare(keys.Look(m)) == 0)
+        --m;
+    return m + 1;
+}
+
+// From a position m found by a search back over the equal records before it, but not before stop:
+// the records before the search's below are known to come before the key when the walk compares
+// as the search did.
+template <class Keys, class Compare>
+inline std::uint32_t WalkBack(Keys& keys, std::uint32_t m, std::uint32_t stop, Compare&& compare)
+{
+    stop = std::max<std::uint32_t>(stop, 1);
+    while (m > stop && compare(keys.Look(m - 1)) == 0)
+        --m;
+    return m;
+}
+
+// The first position that compares equal, or 0, for a comparison that follows the order of the
+// records: the search goes on past an equal position towards the first. Until it meets one it
+// examines what BinarySearch examines, so keys.Last() is the same when there is none. The same
+// record as a walk back from an equal one finds, in fewer steps over a long run of equal keys.
+template <class Keys, class Compare>
+inline std::uint32_t FirstEqual(Keys& keys, std::uint32_t count, Compare&& compare)
+{
+    std::uint32_t lo = 1;
+    std::uint32_t hi = count;
+    std::uint32_t found = 0;
+    std::uint64_t node = 1;
+    while (lo <= hi) {
+        const std::uint32_t m = lo + (hi - lo) / 2;
+        const int c = compare(keys.At(m, node));
+        if (c < 0) {
+            lo = m + 1;
+            node = 2 * node + 1;
+        } else {
+            if (c == 0)
+                found = m;
+            hi = m - 1;
+            node = 2 * node;
+        }
+    }
+    return found;
+}
+
+// A seek for an equal key: the record found, the probe finished there; where none compares equal
+// the table goes to its last record and the answer is 0.
+template <class Keys, class Compare>
+inline std::uint32_t SeekEqual(TODFFile& table, Keys& keys, std::uint32_t count, Compare&& compare)
+{
+    const std::uint32_t m = BinarySearch(keys, count, compare);
+    if (m == 0) {
+        table.Go(count);
+        return 0;
+    }
+    keys.Finish(m);
+    return m;
+}
+
+// A near seek that found nothing stays on the last record it examined.
+template <class Keys>
+inline std::int32_t NearResult(Keys& keys, std::uint32_t m)
+{
+    if (m == 0) {
+        m = keys.Last();
+        keys.Finish(m);
+    }
+    return std::int32_t(m);
+}
+
+// The integer search key: the key rounded, halves to even. Keys beyond every integer field's
+// range stay beyond it instead of being clamped onto its largest value.
+inline std::int64_t IntegerKey(double key)
+{
+    if (std::isnan(key))
+        return 0;
+    if (key >= 2147483647.5)
+        return std::int64_t(1) << 31;
+    if (key < -2147483648.5)
+        return -(std::int64_t(1) << 31) - 1;
+    return RoundHalfEven(key);
+}
+
+inline std::int64_t IntegerValue(const TStructItem& field)
+{
+    switch (field.FieldType()) {
+    case ftChar: return field.fc();
+    case ftByte: return field.fb();
+    case ftWord: return field.fw();
+    case ftInteger: return field.fi();
+    case ftLongInt: return field.fl();
+    default: return 0;
+    }
+}
+
+inline bool IsIntegerType(std::uint8_t type)
+{
+    return type >= ftByte && type <= ftLongInt;
+}
+
+
+} // namespace odfseek

@@ -1,0 +1,125 @@
+#include "shell/SplashParts.h"
+
+#include "platform/FontMapping.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QFont TitleFont(int pixels, bool bold)
+{
+    QFont font(MapFontFamily(u"Segoe UI"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+// An open book, its pages fanned from the spine at (cx, top).
+void DrawBook(QPainter& p, double cx, double top, double w, double h)
+{
+    for (int side : { -1, 1 }) {
+        QPainterPath page;
+        page.moveTo(cx, top + h * 0.08);
+        page.cubicTo(cx + side * w * 0.2, top - h * 0.04, cx + side * w * 0.38, top, cx + side * w * 0.5, top + h * 0.04);
+        page.lineTo(cx + side * w * 0.5, top + h);
+        page.cubicTo(cx + side * w * 0.36, top + h * 0.95, cx + side * w * 0.18, top + h * 0.97, cx, top + h * 1.06);
+        page.closeSubpath();
+        QLinearGradient paper(cx, top, cx + side * w * 0.5, top);
+        paper.setColorAt(0, QColor(0xDD, 0xE8, 0xF0));
+        paper.setColorAt(1, QColor(0xFF, 0xFF, 0xFF));
+        p.fillPath(page, paper);
+        p.setPen(QPen(QColor(0x8F, 0xB5, 0xCF), 3));
+        for (int line = 1; line <= 4; ++line) {
+            const double y = top + h * (0.18 + 0.17 * line);
+            p.drawLine(QPointF(cx + side * w * 0.1, y), QPointF(cx + side * w * 0.4, y - h * 0.02));
+        }
+    }
+}
+
+} // namespace
+
+QImage SplashTitlePicture()
+{
+    QImage image(672, 800, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient sky(0, 0, 0, 800);
+    sky.setColorAt(0, QColor(0x0B, 0x3C, 0x5D));
+    sky.setColorAt(1, QColor(0x06, 0x1B, 0x2A));
+    p.fillRect(image.rect(), sky);
+    QRadialGradient glow(336, 300, 300);
+    glow.setColorAt(0, QColor(0x3A, 0x9B, 0xD5, 110));
+    glow.setColorAt(1, QColor(0x3A, 0x9B, 0xD5, 0));
+    p.fillRect(image.rect(), glow);
+
+    DrawBook(p, 336, 190, 330, 210);
+
+    p.setPen(Qt::white);
+    p.setFont(TitleFont(92, true));
+    p.drawText(QRectF(0, 450, 672, 110), Qt::AlignCenter, QStringLiteral("Kyvarnia"));
+    p.setPen(QColor(0x87, 0xCE, 0xEB));
+    p.setFont(TitleFont(54, false));
+    p.drawText(QRectF(0, 555, 672, 70), Qt::AlignCenter, QStringLiteral("Varnel"));
+    p.setPen(QColor(0xE8, 0xF1, 0xF7));
+    p.setFont(TitleFont(34, false));
+    p.drawText(QRectF(0, 670, 672, 60), Qt::AlignCenter, QStringLiteral("Học tiếng Anh mỗi ngày"));
+    return image;
+}
+
+TSplashTitle::TSplashTitle(QWidget* parent)
+    : QWidget(parent)
+    , FPicture(SplashTitlePicture())
+{
+}
+
+void TSplashTitle::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(rect()), FPicture);
+}
+
+TActivityIndicator::TActivityIndicator(QWidget* parent)
+    : QWidget(parent)
+{
+    FTimer.SetEnabled(false);
+    FTimer.SetInterval(80);
+    FTimer.OnTimer = [this] {
+        FStep = (FStep + 1) % 12;
+        update();
+    };
+}
+
+void TActivityIndicator::SetEnabled(bool value)
+{
+    FTimer.SetEnabled(value);
+    update();
+}
+
+void TActivityIndicator::paintEvent(QPaintEvent*)
+{
+    if (!FTimer.Enabled())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    const double radius = std::min(width(), height()) * 0.38;
+    const double dot = std::max(1.5, radius * 0.16);
+    for (int i = 0; i < 12; ++i) {
+        const double angle = i * std::numbers::pi / 6 - std::numbers::pi / 2;
+        // The dot at the current step is brightest; the ones behind it fade.
+        const int age = (FStep - i + 12) % 12;
+        QColor c(Qt::white);
+        c.setAlphaF(1.0 - age / 13.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius, dot, dot);
+    }
+}

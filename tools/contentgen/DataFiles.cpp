@@ -1,0 +1,227 @@
+#include "DataFiles.h"
+
+#include "foundation/ODFField.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace {
+
+bool ReadSourceLines(const QString& path, QStringList& lines, QString& error)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QStringLiteral("cannot read %1").arg(path);
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QString line = QString::fromUtf8(in.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines << line;
+    }
+    return true;
+}
+
+// "Name:type[:width]" of schemas.tsv into the field list.
+bool AddField(TODFStructure& structure, const QString& spec)
+{
+    const QStringList parts = spec.split(u':');
+    if (parts.size() < 2 || parts[0].isEmpty())
+        return false;
+    const int width = parts.size() > 2 ? parts[2].toInt() : 0;
+    const QString& type = parts[1];
+    std::uint8_t code;
+    if (type == u"s")
+        code = ftString;
+    else if (type == u"u")
+        code = ftUnicode;
+    else if (type == u"b")
+        code = ftByte;
+    else if (type == u"w")
+        code = ftWord;
+    else if (type == u"l")
+        code = ftLongInt;
+    else if (type == u"m")
+        code = ftMemo;
+    else
+        return false;
+    if ((code == ftString || code == ftUnicode) && (width < 1 || width > 255))
+        return false;
+    structure.Add(code, parts[0], width, 0);
+    return true;
+}
+
+// A table made in the work folder, packed into the Data folder. fill, when given, adds the
+// records.
+bool WritePackedTable(const QString& name, std::unique_ptr<TODFStructure> structure, const QString& data,
+    const QTemporaryDir& work, const std::function<bool(TODFFile&)>& fill, QStringList& made, QString& error)
+{
+    structure->UpdatePosition();
+    const QString temp = work.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".odf"));
+    auto table = TODFFile::CreateNew(temp, std::move(structure));
+    const QString packed = data + u'/' + name;
+    if (table->State() != 0 || (fill && !fill(*table)) || !table->Flush() || !table->CreateArchive(packed)) {
+        error = QStringLiteral("cannot write %1").arg(packed);
+        return false;
+    }
+    made << packed;
+    return true;
+}
+
+bool WriteEmptyTables(const QString& source, const QString& data, const QTemporaryDir& work, QStringList& made,
+    QString& error)
+{
+    QStringList lines;
+    if (!ReadSourceLines(source + QStringLiteral("/tables/schemas.tsv"), lines, error))
+        return false;
+    for (const QString& line : lines) {
+        const QStringList cols = line.split(u'\t');
+        auto structure = std::make_unique<TODFStructure>();
+        for (qsizetype i = 1; i < cols.size(); ++i) {
+            if (!AddField(*structure, cols[i])) {
+                error = QStringLiteral("schemas.tsv: bad field %1 of %2").arg(cols[i], cols[0]);
+                return false;
+            }
+        }
+        if (cols.size() < 2 || !WritePackedTable(cols[0], std::move(structure), data, work, {}, made, error))
+            return error.isEmpty() ? (error = QStringLiteral("schemas.tsv: %1 has no fields").arg(cols[0]), false) : false;
+    }
+    return true;
+}
+
+// Tips.oda: memo "Content", UTF-16 text with its terminating zero (memo code 7).
+bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& work, QStringList& made, QString& error)
+{
+    QStringList tips;
+    if (!ReadSourceLines(source + QStringLiteral("/tables/Tips.tsv"), tips, error))
+        return false;
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftMemo, u"Content", 0, 0);
+    return WritePackedTable(QStringLiteral("Tips.oda"), std::move(structure), data, work,
+        [&tips](TODFFile& table) {
+            for (const QString& tip : tips) {
+                const QByteArray memo(reinterpret_cast<const char*>(tip.utf16()), (tip.size() + 1) * 2);
+                if (!table.AppendBlank() || table.SaveToMemo(u"Content", memo, msUnicode) != 0)
+                    return false;
+            }
+            return true;
+        },
+        made, error);
+}
+
+// The word order of the downloadable illustration table, built on an empty table of its fields.
+bool WriteIllustrationIndex(const QString& data, const QTemporaryDir& work, QStringList& made, QString& error)
+{
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftString, u"Word", 60, 0);
+    structure->Add(ftMemo, u"Picture", 0, 0);
+    structure->Add(ftMemo, u"Meanings", 0, 0);
+    structure->Add(ftLongInt, u"SoundPos", 0, 0);
+    structure->Add(ftLongInt, u"Attr", 0, 0);
+    structure->UpdatePosition();
+    auto table = TODFFile::CreateNew(work.filePath(QStringLiteral("Illustrations.odf")), std::move(structure));
+    const QString index = data + QStringLiteral("/Illustrations.idx");
+    if (table->State() != 0 || table->IndexOn(u"Word", index, 0) != 0) {
+        error = QStringLiteral("cannot write %1").arg(index);
+        return false;
+    }
+    made << index;
+    return true;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+        error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    made << path;
+    return true;
+}
+
+// Scene files and the document template come with their formats; until then each name holds a
+// text that no reader takes for its format.
+bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
+{
+    const char* const names[] = { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf", "VEDic.itf" };
+    for (const char* name : names) {
+        const QByteArray text = QByteArray("KYVARNIA PLACEHOLDER\r\n") + name
+            + " is written here when its format is built; until then no reader opens it.\r\n";
+        if (!WriteBytes(data + u'/' + QLatin1StringView(name), text, made, error))
+            return false;
+    }
+    return true;
+}
+
+struct TFontCopy {
+    const char* Target; // in Data/Fonts
+    const char* Source;
+};
+
+// The program's families, from free Debian fonts (platform/FontMapping maps their names):
+// MyriadProCond from Roboto Condensed, Merriweather from Charis SIL, Seravek from Open Sans.
+const TFontCopy kFonts[] = {
+    { "MyriadC.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Regular.ttf" },
+    { "MyriadCB.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf" },
+    { "MyriadCI.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Italic.ttf" },
+    { "MyriadCBI.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-BoldItalic.ttf" },
+    { "Merriweather-Regular.ttf", "/usr/share/fonts/truetype/charis/CharisSIL-Regular.ttf" },
+    { "Merriweather-Bold.ttf", "/usr/share/fonts/truetype/charis/CharisSIL-Bold.ttf" },
+    { "Merriweather-Italic.ttf", "/usr/share/fonts/truetype/charis/CharisSIL-Italic.ttf" },
+    { "Merriweather-BoldItalic.ttf", "/usr/share/fonts/truetype/charis/CharisSIL-BoldItalic.ttf" },
+    { "Seravek.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf" },
+    { "Seravek-Bold.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Bold.ttf" },
+    { "Seravek-Italic.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Italic.ttf" },
+    { "Seravek-BoldItalic.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-BoldItalic.ttf" },
+};
+
+// Each font's licence goes with it.
+const TFontCopy kLicences[] = {
+    { "Roboto-COPYRIGHT.txt", "/usr/share/doc/fonts-roboto-unhinted/copyright" },
+    { "CharisSIL-COPYRIGHT.txt", "/usr/share/doc/fonts-sil-charis/copyright" },
+    { "OpenSans-COPYRIGHT.txt", "/usr/share/doc/fonts-open-sans/copyright" },
+};
+
+bool CopyFonts(const QString& data, QStringList& made, QString& error)
+{
+    const QString folder = data + QStringLiteral("/Fonts");
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    for (const std::span<const TFontCopy> list : { std::span<const TFontCopy>(kFonts), std::span<const TFontCopy>(kLicences) }) {
+        for (const TFontCopy& font : list) {
+            const QString target = folder + u'/' + QLatin1StringView(font.Target);
+            QFile::remove(target);
+            if (!QFile::copy(QLatin1StringView(font.Source), target)) {
+                error = QStringLiteral("cannot copy %1 (scripts/deps.sh installs it)").arg(QLatin1StringView(font.Source));
+                return false;
+            }
+            made << target;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteDataFiles(const QString& source, const QString& data, QStringList& made, QString& error)
+{
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        error = QStringLiteral("cannot make a work folder");
+        return false;
+    }
+    return WriteEmptyTables(source, data, work, made, error) && WriteTips(source, data, work, made, error)
+        && WriteIllustrationIndex(data, work, made, error)
+        && WritePlaceholders(data, made, error) && CopyFonts(data, made, error);
+}
