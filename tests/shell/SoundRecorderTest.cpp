@@ -4,11 +4,13 @@
 #include "foundation/ByteStream.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "shell/WaveStream.h"
-#include "WriteLog.h"
+#include "KillTestSupport.h"
+#include "platform/FileStream.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -218,25 +220,39 @@ TEST(SoundRecorder, FailuresReachTheCaller)
 
 TEST(SoundRecorder, AKillBeforeAnyWriteLeavesAWaveThatOpens)
 {
+    // The child starts its own engine; this one only lends the disk driver's files.
     TDiskSoundEngine engine(EOutput::Held, 1);
-    ASSERT_EQ(engine.Result, 0);
+    StopSoundEngine();
     const auto voice = ToneSamples(0.5, 300, kRate, 1, 0.5);
     engine.SetInput(voice);
-    TBassRecorder recorder;
-    TWriteLog log;
-    ASSERT_TRUE(recorder.StartRecording(&log, kRate, 16, 1));
-    while (log.size() < 44 + qint64(voice.size()) * 2)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    ASSERT_TRUE(recorder.StopRecording(false));
-    const QByteArray recorded = log.data().mid(44);
-    for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
-        SCOPED_TRACE(kill);
-        QByteArray data;
-        ASSERT_TRUE(WaveDataLeftBy(log, kill, data));
-        EXPECT_EQ(data, recorded.left(data.size()));
+    const QByteArray voiceBytes(reinterpret_cast<const char*>(voice.data()), qsizetype(voice.size()) * 2);
+    const QString file = engine.Path(QStringLiteral("rec.wav"));
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        QFile::remove(file);
+        const bool finished = RunKilledAtStep(stopAt, [&] {
+            if (StartSoundEngine() != 0)
+                _exit(1);
+            TFileStream f(file, EFileOpen::Create, EFileShare::Exclusive);
+            TBassRecorder recorder;
+            if (!recorder.StartRecording(&f, kRate, 16, 1))
+                _exit(1);
+            while (f.size() < 44 + voiceBytes.size())
+                QThread::msleep(1);
+            if (!recorder.StopRecording(false))
+                _exit(1);
+        });
+        const auto data = WaveDataOf(file);
+        if (stopAt == 1) {
+            EXPECT_FALSE(data) << "killed before the header";
+            continue;
+        }
+        ASSERT_TRUE(data);
+        EXPECT_EQ(*data, voiceBytes.left(data->size()));
+        if (finished) {
+            EXPECT_GE(data->size(), voiceBytes.size());
+            break;
+        }
+        ASSERT_LT(stopAt, 200);
     }
-    // Once stopped, the whole recording is there.
-    QByteArray data;
-    ASSERT_TRUE(WaveDataLeftBy(log, log.Writes.size(), data));
-    EXPECT_EQ(data, recorded);
 }

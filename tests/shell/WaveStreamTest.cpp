@@ -3,7 +3,10 @@
 #include "DemoSounds.h"
 #include "foundation/ByteStream.h"
 #include "platform/audio/SoundDecoder.h"
-#include "WriteLog.h"
+#include "KillTestSupport.h"
+#include "platform/FileStream.h"
+
+#include <QTemporaryDir>
 
 #include <QBuffer>
 
@@ -198,26 +201,39 @@ TEST(WaveStream, WritingKeepsTheHeaderInStepWithTheData)
 
 TEST(WaveStream, AKillBeforeAnyWriteLeavesAWaveOfWhatWasConfirmed)
 {
-    TWriteLog log;
-    TWaveStream w(&log);
-    w.SetFormat(WavePcm16(std::vector<std::int16_t> {}, 22050, 1).mid(20, 16));
-    ASSERT_TRUE(w.Open(EWaveOpen::Write));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rec.wav"));
     const auto tone = ToneSamples(0.02, 440, 22050, 1, 0.5);
-    // Writes of 100 bytes; after each, the device writes that had happened by its return.
-    std::vector<std::size_t> confirmedAfter;
-    for (qsizetype at = 0; at < qsizetype(tone.size()) * 2; at += 100) {
-        const qint64 n = std::min<qint64>(100, qint64(tone.size()) * 2 - at);
-        ASSERT_TRUE(w.Write(reinterpret_cast<const char*>(tone.data()) + at, n));
-        confirmedAfter.push_back(log.Writes.size());
-    }
     const QByteArray all(reinterpret_cast<const char*>(tone.data()), qsizetype(tone.size()) * 2);
-    for (std::size_t kill = 1; kill <= log.Writes.size(); ++kill) {
-        SCOPED_TRACE(kill);
-        QByteArray data;
-        ASSERT_TRUE(WaveDataLeftBy(log, kill, data));
-        const qint64 confirmed = std::count_if(confirmedAfter.begin(), confirmedAfter.end(),
-            [&](std::size_t n) { return n <= kill; });
-        EXPECT_GE(data.size(), std::min<qint64>(confirmed * 100, all.size()));
-        EXPECT_EQ(data, all.left(data.size()));
+    constexpr qint64 kPiece = 100;
+    for (int stopAt = 1;; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        QFile::remove(file);
+        const bool finished = RunKilledAtStep(stopAt, [&] {
+            TFileStream f(file, EFileOpen::Create, EFileShare::Exclusive);
+            TWaveStream w(&f);
+            w.SetFormat(WavePcm16(std::vector<std::int16_t> {}, 22050, 1).mid(20, 16));
+            if (!f.isOpen() || !w.Open(EWaveOpen::Write))
+                _exit(1);
+            for (qsizetype at = 0; at < all.size(); at += kPiece)
+                if (!w.Write(all.constData() + at, std::min(kPiece, all.size() - at)))
+                    _exit(1);
+        });
+        const auto data = WaveDataOf(file);
+        // Step 1 is the header; a kill before it leaves an empty file.
+        if (stopAt == 1) {
+            EXPECT_FALSE(data);
+            continue;
+        }
+        ASSERT_TRUE(data);
+        // Each piece is its data and then the two sizes: three steps, confirmed after the third.
+        const qint64 confirmed = (stopAt - 2) / 3;
+        EXPECT_GE(data->size(), std::min(confirmed * kPiece, all.size()));
+        EXPECT_EQ(*data, all.left(data->size()));
+        if (finished) {
+            EXPECT_EQ(*data, all);
+            break;
+        }
+        ASSERT_LT(stopAt, 100);
     }
 }
