@@ -15,9 +15,17 @@
 //   8      4    "WAVE"
 //   12     ...  chunks: 4-byte identifier, 4-byte size, size bytes, a pad byte after an odd size
 // "fmt " (16 bytes or more): format tag 2, channels 2, rate 4, bytes per second 4, block align 2,
-// bits per sample 2. "data": the samples.
+// bits per sample 2; the extensible form (tag 0xFFFE, 40 bytes) adds extra size 2, valid bits 2,
+// channel mask 4 and the sub-format GUID 16, whose first two bytes are the real tag.
+// "data": the samples.
 
 namespace {
+
+constexpr int kFormatPcm = 1;
+constexpr int kFormatFloat = 3;
+constexpr int kFormatALaw = 6;
+constexpr int kFormatMuLaw = 7;
+constexpr int kFormatExtensible = 0xFFFE;
 
 bool fail(QString* error, const char* why)
 {
@@ -73,18 +81,32 @@ std::optional<TWaveLayout> readWaveLayout(TSoundSource& source, QString* error)
         if (chunkSize > size - body)
             return refuse(error, "A chunk of the wave runs past its end");
         if (std::memcmp(head, "fmt ", 4) == 0) {
-            unsigned char fmt[16];
-            if (chunkSize < 16 || !readExactAt(source, body, fmt, 16))
+            unsigned char fmt[40] {};
+            if (chunkSize < 16 || !readExactAt(source, body, fmt, std::min<qint64>(chunkSize, 40)))
                 return refuse(error, "The wave's format chunk is too short");
+            int tag = qFromLittleEndian<quint16>(fmt);
             const int channels = qFromLittleEndian<quint16>(fmt + 2);
             const qint64 rate = qFromLittleEndian<quint32>(fmt + 4);
             const int blockAlign = qFromLittleEndian<quint16>(fmt + 12);
+            const int bits = qFromLittleEndian<quint16>(fmt + 14);
+            if (tag == kFormatExtensible) {
+                if (chunkSize < 40)
+                    return refuse(error, "The wave's format chunk is too short");
+                tag = qFromLittleEndian<quint16>(fmt + 24); // the first field of the sub-format's GUID
+            }
             if (channels < 1 || channels > MaxSoundChannels)
                 return refuse(error, "The wave's channel count is out of range");
             if (rate < MinSoundRate || rate > MaxSoundRate)
                 return refuse(error, "The wave's sample rate is out of range");
-            if (blockAlign == 0)
-                return refuse(error, "The wave's block align is 0");
+            // Plain samples only: libsndfile's readers of the compressed kinds hang on some
+            // damaged headers, and no sound of this program is stored that way.
+            const bool known = (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
+                || (tag == kFormatFloat && (bits == 32 || bits == 64))
+                || ((tag == kFormatALaw || tag == kFormatMuLaw) && bits == 8);
+            if (!known)
+                return refuse(error, "The wave's sample format is not one that plays");
+            if (blockAlign != channels * (bits / 8))
+                return refuse(error, "The wave's block align does not match its samples");
             haveFormat = true;
             found.FormatAt = pos;
             found.FormatSize = chunkSize;

@@ -40,8 +40,9 @@ inline constexpr int MaxSoundChannels = 8;
 // sound that decodes.
 std::unique_ptr<TSoundDecoder> OpenSoundDecoder(std::unique_ptr<TSoundSource> source, QString* error = nullptr);
 
-// The RIFF WAVE check made before libsndfile sees a wave: a "fmt " chunk with 1 to 8 channels and
-// a sane rate, then a "data" chunk, every chunk up to it inside the data. libsndfile itself
+// The RIFF WAVE check made before libsndfile sees a wave: a "fmt " chunk of plain samples (PCM,
+// float, A-law or mu-law) with 1 to 8 channels, a sane rate and a matching block align, then a
+// "data" chunk, every chunk up to it inside the data. libsndfile itself
 // forgives a data chunk longer than the file; it is then handed only the format and data chunks,
 // so that no other chunk, damaged or not, reaches its parser.
 bool CheckWaveLayout(TSoundSource& source, QString* error = nullptr);

@@ -100,6 +100,10 @@ TEST(SoundDecoder, DamagedDataIsRefused)
     with("absurd rate", [](QByteArray& b) { patch32(b, 24, 1000000000u); });
     with("rate of 5 Hz", [](QByteArray& b) { patch32(b, 24, 5); });
     with("no block align", [](QByteArray& b) { patch16(b, 32, 0); });
+    with("block align that disagrees", [](QByteArray& b) { patch16(b, 32, 128); });
+    with("PCM of 2 bits", [](QByteArray& b) { patch16(b, 34, 2); patch16(b, 32, 0); });
+    with("ADPCM", [](QByteArray& b) { patch16(b, 20, 2); });
+    with("extensible without its sub-format", [](QByteArray& b) { patch16(b, 20, 0xFFFE); });
     with("format chunk too short", [](QByteArray& b) { patch32(b, 16, 8); });
     with("no data chunk", [](QByteArray& b) { b.truncate(36); });
     with("truncated inside the samples", [](QByteArray& b) { b.truncate(b.size() / 2); });
@@ -170,6 +174,20 @@ TEST(SoundDecoder, ChunksOtherThanFormatAndDataNeverReachTheDecoder)
     // A list before the data, and after it one whose size runs far past the end.
     const QByteArray wave = plain.left(36) + QByteArray("LIST\x04\x00\x00\x00" "abcd", 12) + plain.mid(36)
         + QByteArray("LIST\xf0\xff\xff\x7f", 8) + QByteArray(40, '\xff');
+    auto d = open(wave);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(decodeAll(*d), tone);
+}
+
+TEST(SoundDecoder, ExtensibleWaveOfPlainSamplesDecodes)
+{
+    const auto tone = ToneSamples(0.05, 440, 22050, 1, 0.5);
+    const QByteArray plain = WavePcm16(tone, 22050, 1);
+    QByteArray fmt = plain.mid(20, 16);
+    patch16(fmt, 0, 0xFFFE);
+    fmt += QByteArray("\x16\x00\x10\x00\x04\x00\x00\x00", 8); // extra size 22, 16 valid bits, centre
+    fmt += QByteArray("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16); // PCM
+    QByteArray wave = plain.left(12) + QByteArray("fmt \x28\x00\x00\x00", 8) + fmt + plain.mid(36);
     auto d = open(wave);
     ASSERT_TRUE(d);
     EXPECT_EQ(decodeAll(*d), tone);
