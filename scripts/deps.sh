@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build ccache g++ pkg-config
   # libraries
   qt6-base-dev zlib1g-dev
+  libsdl2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev  # sound: output, capture, decoding; LAME makes the demo MP3s
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35  # free stand-ins for the Windows font families

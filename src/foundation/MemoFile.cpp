@@ -488,6 +488,17 @@ bool MemoIsContiguous(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
         && validBlock(block, first, fileSize) && block.Used >= mfSize && block.Next == 0;
 }
 
+std::uint32_t ContiguousMemoLength(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
+{
+    if (!MemoIsContiguous(dev, first, mfSize))
+        return 0;
+    TMemoBlockHeader block;
+    if (!readBlockHeader(dev, first, block))
+        return 0;
+    // mfSize counts the block header too; the data never passes it, as ReadMemo reads it.
+    return std::min(block.Used, mfSize) - MemoBlockHeaderSize;
+}
+
 std::uint32_t MemoDataPosition(std::uint32_t first)
 {
     return first > U32Max - MemoBlockHeaderSize ? 0 : first + MemoBlockHeaderSize;

@@ -73,6 +73,10 @@ std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_
 // MemoDataPosition.
 bool MemoIsContiguous(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize);
 
+// The data length of a memo that lies whole in its first block, where a reader can take it in
+// place from MemoDataPosition; 0 for a chained, empty or damaged memo.
+std::uint32_t ContiguousMemoLength(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize);
+
 // Where the data of the memo's first block starts; 0 when first is past the 32-bit range.
 std::uint32_t MemoDataPosition(std::uint32_t first);
 

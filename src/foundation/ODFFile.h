@@ -160,6 +160,10 @@ public:
     bool MemoExists() const;
     bool IsMemoContiguous(QStringView name);
     qint64 MemoPositionInFile(QStringView name);
+    // Where the memo's data lies whole in one file, for readers that take it in place: that file
+    // (the table itself when packed, else its memo file), the data's position and its length.
+    // False for a table that is not ready, an empty memo or one chained over several blocks.
+    bool MemoInPlace(QStringView name, QString& fileName, qint64& position, std::uint32_t& length);
     void SetMemoFile(const QString& path);
 
     // Filter and index.

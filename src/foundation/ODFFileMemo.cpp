@@ -545,6 +545,36 @@ qint64 TODFFile::MemoPositionInFile(QStringView name)
     return qint64(MemoDataPosition(item->fm().mfPosition));
 }
 
+bool TODFFile::MemoInPlace(QStringView name, QString& fileName, qint64& position, std::uint32_t& length)
+{
+    if (!ready())
+        return false;
+    const TStructItem* item = memoField(name);
+    if (!item || !item->fm().HasData())
+        return false;
+    const TMemoField m = item->fm();
+    if (FArchived) {
+        const std::uint32_t n = packedMemoLength(m);
+        if (n == 0 || qint64(n) > FPackedFileSize - qint64(m.mfPosition))
+            return false;
+        fileName = odfFileName;
+        position = m.mfPosition;
+        length = n;
+        return true;
+    }
+    // Held-back memos reach the file first, so that the data is there to be read in place.
+    if (!commitRun())
+        return false;
+    auto file = openMemoForReading();
+    const std::uint32_t n = file ? ContiguousMemoLength(*file, m.mfPosition, m.mfSize) : 0;
+    if (n == 0)
+        return false;
+    fileName = odfMemoFile;
+    position = MemoDataPosition(m.mfPosition);
+    length = n;
+    return true;
+}
+
 void TODFFile::SetMemoFile(const QString& path)
 {
     // A run's session belongs to the old memo file.

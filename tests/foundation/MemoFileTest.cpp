@@ -169,6 +169,7 @@ TEST(MemoFile, AppendsReusesAndSplitsBlocks)
     expectBlock(image(), 58, 112, 112, 0);
     EXPECT_EQ(fileHeader(image()), (TFileHeader { 112, 170, 1 }));
     EXPECT_TRUE(MemoIsContiguous(file, 58, 112));
+    EXPECT_EQ(ContiguousMemoLength(file, 58, 112), 100u);
     EXPECT_EQ(MemoDataPosition(58), 70u);
 
     ASSERT_TRUE(FreeMemo(file, 58));
@@ -219,6 +220,7 @@ TEST(MemoFile, SpreadsOverFreeRoomAndAppendsTheRest)
     expectBlock(image, 154, 72, 72, 0);
     EXPECT_EQ(fileHeader(image), (TFileHeader { 168, 226, 2 }));
     EXPECT_FALSE(MemoIsContiguous(dev, 58, occupied));
+    EXPECT_EQ(ContiguousMemoLength(dev, 58, occupied), 0u);
 
     QByteArray read;
     EXPECT_EQ(ReadMemo(dev, 58, occupied, read), 100u);

@@ -94,6 +94,12 @@ TEST_F(ODFArchiveTest, IdAndContentPackToTheDocumentedLayout)
     EXPECT_EQ(size, 100u);
     EXPECT_TRUE(t->IsMemoContiguous(u"Content"));
     EXPECT_EQ(t->MemoPositionInFile(u"Content"), 216);
+    QString inPlaceFile;
+    qint64 inPlaceAt = 0;
+    std::uint32_t inPlaceLength = 0;
+    ASSERT_TRUE(t->MemoInPlace(u"Content", inPlaceFile, inPlaceAt, inPlaceLength));
+    EXPECT_EQ(inPlaceFile, path("ic.oda"));
+    EXPECT_EQ(contents(inPlaceFile).mid(inPlaceAt, inPlaceLength), hundredBytes());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
     EXPECT_EQ(t->ReadMemoToStream(&stream, u"Content"), 100u);

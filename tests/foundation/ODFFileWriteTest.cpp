@@ -61,6 +61,12 @@ TEST_F(ODFFileWriteTest, MemosAreSavedRewrittenReadAndDeleted)
     EXPECT_EQ(memoOf(*t), "meaning of one");
     EXPECT_TRUE(t->IsMemoContiguous(u"Meaning"));
     EXPECT_EQ(t->MemoPositionInFile(u"Meaning"), 58 + 12);
+    QString inPlaceFile;
+    qint64 inPlaceAt = 0;
+    std::uint32_t inPlaceLength = 0;
+    ASSERT_TRUE(t->MemoInPlace(u"Meaning", inPlaceFile, inPlaceAt, inPlaceLength));
+    EXPECT_EQ(inPlaceFile, path("m.odm"));
+    EXPECT_EQ(contents(inPlaceFile).mid(inPlaceAt, inPlaceLength), "meaning of one");
     const TMemoField first = t->GetFm(u"Meaning");
     EXPECT_EQ(first.mfStyle, msText);
     EXPECT_EQ(first.mfSize, 14u + 12u);
@@ -86,6 +92,7 @@ TEST_F(ODFFileWriteTest, MemosAreSavedRewrittenReadAndDeleted)
     EXPECT_TRUE(QFile::exists(path("empty.bin")));
     EXPECT_EQ(t->MemoPositionInFile(u"Meaning"), -1);
     EXPECT_FALSE(t->IsMemoContiguous(u"Meaning"));
+    EXPECT_FALSE(t->MemoInPlace(u"Meaning", inPlaceFile, inPlaceAt, inPlaceLength));
 
     // Nothing stored: nothing and size 0; no memo field: nothing and size untouched.
     size = 9;

@@ -148,22 +148,6 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made,
     return true;
 }
 
-// Two seconds of silence as MPEG-1 layer III frames (128 kbit/s, 44100 Hz, mono): each frame is
-// its header and zero side information, so it holds no audio data and decodes to silence.
-QByteArray SilentMp3()
-{
-    constexpr int kFrameSize = 144 * 128000 / 44100; // 417 bytes, no padding
-    QByteArray frame(kFrameSize, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB); // MPEG-1, layer III, no CRC
-    frame[2] = char(0x90); // 128 kbit/s, 44100 Hz
-    frame[3] = char(0xC0); // mono
-    QByteArray mp3;
-    for (int i = 0; i < 77; ++i)
-        mp3 += frame;
-    return mp3;
-}
-
 // Scene files and the document template come with their formats; until then each name holds a
 // text that no reader takes for its format.
 bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
@@ -238,6 +222,6 @@ bool WriteDataFiles(const QString& source, const QString& data, QStringList& mad
         return false;
     }
     return WriteEmptyTables(source, data, work, made, error) && WriteTips(source, data, work, made, error)
-        && WriteIllustrationIndex(data, work, made, error) && WriteBytes(data + QStringLiteral("/music.mp3"), SilentMp3(), made, error)
+        && WriteIllustrationIndex(data, work, made, error)
         && WritePlaceholders(data, made, error) && CopyFonts(data, made, error);
 }

@@ -1,5 +1,7 @@
 #include "GuiResources.h"
 
+#include "DemoSounds.h"
+
 #include "foundation/ByteStream.h"
 #include "imaging/DibObject.h"
 #include "imaging/ResourcePackWriter.h"
@@ -674,24 +676,11 @@ TDrawn DrawRuler(const TItemRow& row)
 // 16-bit mono PCM at 22050 Hz: a RIFF "WAVE" file of the samples.
 QByteArray Wave(const std::vector<double>& samples)
 {
-    constexpr std::uint32_t rate = 22050;
-    const std::uint32_t bytes = std::uint32_t(samples.size() * 2);
-    TByteWriter w;
-    w.bytes("RIFF", 4);
-    w.u32(36 + bytes);
-    w.bytes("WAVEfmt ", 8);
-    w.u32(16);
-    w.u16(1);
-    w.u16(1);
-    w.u32(rate);
-    w.u32(rate * 2);
-    w.u16(2);
-    w.u16(16);
-    w.bytes("data", 4);
-    w.u32(bytes);
+    std::vector<std::int16_t> pcm;
+    pcm.reserve(samples.size());
     for (const double s : samples)
-        w.i16(std::int16_t(std::lround(std::clamp(s, -1.0, 1.0) * 32000)));
-    return w.take();
+        pcm.push_back(std::int16_t(std::lround(std::clamp(s, -1.0, 1.0) * 32000)));
+    return WavePcm16(pcm, 22050, 1);
 }
 
 // Notes of (frequency, seconds), each with a short fade so that nothing clicks.

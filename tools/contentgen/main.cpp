@@ -4,6 +4,7 @@
 #include "DataFiles.h"
 #include "DemoEquations.h"
 #include "DemoPictures.h"
+#include "DemoSounds.h"
 #include "DemoTables.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDataFiles(source, data, made, error)
+    if (!WriteDataFiles(source, data, made, error) || !WriteDemoSounds(data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;

@@ -1,0 +1,48 @@
+#pragma once
+// A sound decoded to interleaved 16-bit samples, frame by frame: MP3 through mpg123; WAV, Ogg,
+// FLAC and AIFF through libsndfile.
+
+#include "platform/audio/SoundSource.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TSoundDecoder {
+public:
+    virtual ~TSoundDecoder() = default;
+
+    int Rate() const { return FRate; }
+    int Channels() const { return FChannels; }
+    // The decoded length in frames.
+    qint64 Frames() const { return FFrames; }
+
+    // Decodes up to frames frames into out (room for frames × Channels samples) from the decoder's
+    // position on; the count decoded, 0 at the end, -1 on a decoding error.
+    virtual qint64 Read(std::int16_t* out, qint64 frames) = 0;
+    // Moves to frame (0 ... Frames); false when the data cannot be positioned there.
+    virtual bool Seek(qint64 frame) = 0;
+
+protected:
+    int FRate { 0 };
+    int FChannels { 0 };
+    qint64 FFrames { 0 };
+};
+
+// Rates outside this range are taken for damage, not for sound.
+inline constexpr int MinSoundRate = 1000;
+inline constexpr int MaxSoundRate = 384000;
+inline constexpr int MaxSoundChannels = 8;
+
+// The decoder for the data, chosen by its signature (RIFF WAVE, Ogg, FLAC and AIFF go to
+// libsndfile, anything else to mpg123). Null, with the reason in error, when the data is not a
+// sound that decodes.
+std::unique_ptr<TSoundDecoder> OpenSoundDecoder(std::unique_ptr<TSoundSource> source, QString* error = nullptr);
+
+// The RIFF WAVE check made before libsndfile sees a wave: a "fmt " chunk of plain samples (PCM,
+// float, A-law or mu-law) with 1 to 8 channels, a sane rate and a matching block align, then a
+// "data" chunk, every chunk up to it inside the data. libsndfile itself
+// forgives a data chunk longer than the file; it is then handed only the format and data chunks,
+// so that no other chunk, damaged or not, reaches its parser.
+bool CheckWaveLayout(TSoundSource& source, QString* error = nullptr);
