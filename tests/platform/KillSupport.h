@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <sys/wait.h>
@@ -30,8 +31,10 @@ inline TKillRun RunKilledBefore(int n, const std::function<void(const TConfirm&)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        int steps = 0;
-        FileStepHook = [&steps, n](TFileStep) {
+        // Steps may come from another thread (the audio thread's recorder), one at a time.
+        static std::atomic<int> steps;
+        steps = 0;
+        FileStepHook = [n](TFileStep) {
             if (++steps == n)
                 _exit(KilledStatus);
             return true;

@@ -2,38 +2,20 @@
 // Kill tests of the sound writers: work runs in a forked child that ends itself at a chosen step
 // of the file layer, and what it left is read back as a wave.
 
+#include "KillSupport.h"
 #include "platform/FileStream.h"
 #include "shell/WaveStream.h"
 
 #include <QFile>
 
-#include <atomic>
 #include <functional>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // True when work ran to its end; false when the child ended itself just before file step stopAt
 // (counted from 1).
 inline bool RunKilledAtStep(int stopAt, const std::function<void()>& work)
 {
-    constexpr int kFinished = 42;
-    const pid_t child = fork();
-    if (child == 0) {
-        // Steps may come from the audio thread, one at a time.
-        static std::atomic<int> steps;
-        steps = 0;
-        FileStepHook = [stopAt](TFileStep) {
-            if (++steps == stopAt)
-                _exit(0);
-            return true;
-        };
-        work();
-        _exit(kFinished);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == kFinished;
+    return !RunKilledBefore(stopAt, [&](const TConfirm&) { work(); }).Killed;
 }
 
 // The sample data of the wave in file; nothing when it does not open as a wave.

@@ -1,8 +1,7 @@
 #include "DemoSounds.h"
 
 #include "foundation/ByteStream.h"
-
-#include <QSaveFile>
+#include "platform/SaveFile.h"
 
 #include <lame/lame.h>
 
@@ -106,8 +105,7 @@ bool WriteDemoSounds(const QString& data, QStringList& made, QString& error)
     }
     const QByteArray mp3 = EncodeMp3(samples, rate, 2);
     const QString path = data + QStringLiteral("/music.mp3");
-    QSaveFile file(path);
-    if (mp3.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size() || !file.commit()) {
+    if (mp3.isEmpty() || !SaveWholeFile(path, mp3)) {
         error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
