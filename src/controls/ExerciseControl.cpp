@@ -22,6 +22,21 @@ constexpr int kMaxBounce = 80;
 constexpr int kSwipeIntervalMs = 2;
 constexpr double kSwipeSlowDown = 0.2;
 
+// The framework's small scroll bar: a rounded thumb on a clear track, no arrows, so the rows it
+// lies over stay readable beside it.
+QString SmallScrollBarSheet(TColor color)
+{
+    const QColor c = QColor::fromRgba(RGBToAlphaColor(color));
+    return QStringLiteral("QScrollBar { background: transparent; border: none; }"
+                          "QScrollBar::handle { background: rgba(%1, %2, %3, 170); border-radius: 3px;"
+                          " min-height: 24px; min-width: 24px; margin: 2px; }"
+                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue());
+}
+
 } // namespace
 
 TExerciseControl::TExerciseControl(QWidget* AOwner, const TCreateModel& ACreateModel)
@@ -42,6 +57,7 @@ TExerciseControl::TExerciseControl(QWidget* AOwner, const TCreateModel& ACreateM
     }
     FScrollbar = new QScrollBar(Qt::Vertical, this);
     FScrollbar->setFocusPolicy(Qt::NoFocus);
+    FScrollbar->setStyleSheet(SmallScrollBarSheet(FScrollColor));
     FScrollbar->setRange(0, 0);
     FScrollbar->hide();
     QObject::connect(FScrollbar, &QScrollBar::valueChanged, this, [this](int value) { ScrollbarChange(value); });
@@ -139,6 +155,14 @@ void TExerciseControl::SetUseDibFont(bool Value)
 {
     if (FModel)
         FModel->SetUseDibFont(Value);
+}
+
+void TExerciseControl::SetScrollbarColor(TColor Value)
+{
+    if (Value == FScrollColor)
+        return;
+    FScrollColor = Value;
+    FScrollbar->setStyleSheet(SmallScrollBarSheet(Value));
 }
 
 void TExerciseControl::SetScrollbarSize(int Value)

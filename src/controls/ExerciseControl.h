@@ -72,9 +72,9 @@ public:
     Qt::CursorShape DefaultCursor { Qt::ArrowCursor };
     bool EnablePanning() const { return FEnablePanning; }
     void SetEnablePanning(bool Value) { FEnablePanning = Value; }
-    // Stored only; the bar keeps its own look.
+    // The colour of the bar's thumb.
     TColor ScrollbarColor() const { return FScrollColor; }
-    void SetScrollbarColor(TColor Value) { FScrollColor = Value; }
+    void SetScrollbarColor(TColor Value);
     // 8 ... 32: the bar's width, or its height when it is horizontal.
     int ScrollbarSize() const { return FScrollSize; }
     void SetScrollbarSize(int Value);

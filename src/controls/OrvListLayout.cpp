@@ -541,8 +541,19 @@ void TOrvListModel::DrawNumber(TDibCanvas& ACanvas, TOrvListItem& item)
     if (FAutoNumbering || !FIcons) {
         const QRectF strip(item.x, a, item.Indent - 8, item.Height);
         const TColor color = item.Selected() ? FHighNumColor : FNumColor;
-        DrawText(ACanvas, strip, QString::number(item.Number) + u'.', TFontStyle::Bold, RGBToAlphaColor(color),
-            TTextAlign::Trailing, false, false);
+        const QString number = QString::number(item.Number) + u'.';
+        // A number wider than its strip would be cut at the row's left edge: it is drawn smaller.
+        ApplyStyle(ACanvas, TFontStyle::Bold);
+        const QFont font = ACanvas.Font();
+        const float w = ACanvas.TextWidth(number);
+        if (w > strip.width() && strip.width() > 0 && font.pointSizeF() > 0) {
+            QFont smaller = font;
+            smaller.setPointSizeF(std::max(6.0, font.pointSizeF() * strip.width() / w));
+            ACanvas.SetFont(smaller);
+        }
+        DrawText(ACanvas, strip, number, TFontStyle::Bold, RGBToAlphaColor(color), TTextAlign::Trailing, false, false);
+        if (ACanvas.Font() != font)
+            ACanvas.SetFont(font);
         return;
     }
     const int iw = FIcons->Width();
