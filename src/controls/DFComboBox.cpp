@@ -44,9 +44,11 @@ TDFComboBox::TDFComboBox(QWidget* AOwner)
 
     FPopup = new TCustomPopup(this);
     FPopup->SetPlacementTarget(this);
-    FPopup->resize(ListWidth, ListHeight);
+    // The drop-down grows to what it shows when it opens.
+    const QSizeF size = GetDefaultSize();
+    FPopup->resize(int(size.width()), ListHeight);
     FListPanel = new TAdvPanel(FPopup);
-    FListPanel->SetBounds(0, 0, float(ListWidth), float(ListHeight));
+    FListPanel->SetBounds(0, 0, float(size.width()), float(ListHeight));
     FListPanel->SetStroke({ TBrushKind::Solid, 0xFF000000, 1.0f });
     FListBox = new TOrvListControl(FListPanel);
     FListBox->SetFont(FFont);
@@ -55,7 +57,7 @@ TDFComboBox::TDFComboBox(QWidget* AOwner)
     FListPanel->OnResize = [this](TControl* panel) {
         FListBox->SetBounds(1, 1, panel->Width() - 2, panel->Height() - 2);
     };
-    FListBox->SetBounds(1, 1, float(ListWidth - 2), float(ListHeight - 2));
+    FListBox->SetBounds(1, 1, float(size.width() - 2), float(ListHeight - 2));
     FListBox->SetOnChanged([this](QObject*) { ListChoice(); });
     // A tap on the row that is already current changes nothing in the list, yet it is a choice.
     FListBox->OnMouseClicked = [this](QObject*, float, float, TShiftState) { ListChoice(); };
@@ -64,7 +66,6 @@ TDFComboBox::TDFComboBox(QWidget* AOwner)
     FListBox->installEventFilter(this);
     SetFill(FFill);
 
-    const QSizeF size = GetDefaultSize();
     SetBounds(0, 0, float(size.width()), float(size.height()));
     SizeSurface();
 }
@@ -341,6 +342,8 @@ void TDFComboBox::DropDown()
     const int h = std::min(ListHeight, FListBox->ExerciseHeight() + 2);
     FPopup->resize(w, h);
     FListPanel->SetBounds(0, 0, float(w), float(h));
+    // The panel is hidden until the popup opens, and hears of its size only then.
+    FListBox->SetBounds(1, 1, float(w - 2), float(h - 2));
     FPopup->Popup();
     FListBox->setFocus(Qt::PopupFocusReason);
 }
@@ -453,11 +456,13 @@ void TDFComboBox::RenderFace()
         // A long text stops before the arrow.
         canvas->setClipRect(ScaleRectF(r, scale), Qt::IntersectClip);
         dc.SetTextColor(FTextColor);
+        // One line centred in the box's height: set at the top, the tone marks of a capital
+        // touched the frame.
         if (FUseSpecText) {
             dc.SetSpecialDibTextColor(FNColor, FMColor);
-            dc.DrawFormatText(r, FText, dtoLeft | dtoTop);
+            dc.DrawFormatText(r, FText, dtoLeft | dtoVCenter);
         } else {
-            dc.DrawText(r, FText, dtoLeft);
+            dc.DrawText(r, FText, dtoLeft | dtoVCenter);
         }
         canvas->restore();
     }

@@ -66,6 +66,7 @@ TExerciseControl::TExerciseControl(QWidget* AOwner, const TCreateModel& ACreateM
     FSwipeTimer.OnTimer = [this] { SwipeTimerTick(); };
     UpdateScrollbarMargins();
     PlaceScrollbar();
+    UpdateModelBounds();
 }
 
 TExerciseControl::~TExerciseControl()
@@ -257,6 +258,14 @@ void TExerciseControl::Resize()
     TControl::Resize();
     StopSwiping();
     StopBouncing();
+    UpdateModelBounds();
+    PlaceScrollbar();
+}
+
+void TExerciseControl::HiddenBoundsChanged()
+{
+    TControl::HiddenBoundsChanged();
+    // Rows brought into view before the first show need the real size.
     UpdateModelBounds();
     PlaceScrollbar();
 }

@@ -149,6 +149,7 @@ protected:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void Resize() override;
+    void HiddenBoundsChanged() override;
     void EndUpdate() override;
     // Saves the painter, clips to the control when there is a fill or frame, then fill, picture
     // and frame.
