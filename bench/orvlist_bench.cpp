@@ -6,6 +6,7 @@
 // growth with the data are printed at the end.
 #include "controls/OrvListControl.h"
 #include "BenchSupport.h"
+#include "WidgetBenchSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -164,14 +165,8 @@ void PrintGrowth(const TRatioReporter& reporter, const char* base)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    int appArgc = 1;
-    char appName[] = "orvlist_bench";
-    char* appArgv[] = { appName, nullptr };
-    QApplication app(appArgc, appArgv);
-    (void)app;
+    const TBenchApplication app("orvlist_bench");
     Register(SmallRows);
     Register(LargeRows);
     TRatioReporter reporter;

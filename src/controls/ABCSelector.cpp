@@ -213,21 +213,19 @@ void TABCSelector::ShowSingleChar()
 
 void TABCSelector::FillSingleChars()
 {
-    FABC->SetEnableUpdate(false);
-    FABC->Clear();
+    QStringList rows;
     for (const QChar c : FVietnamese ? kVietnameseLetters : kEnglishLetters)
-        FABC->AddItem(QString(c), false);
-    FABC->SetEnableUpdate(true);
+        rows << QString(c);
+    FABC->SetStringItems(rows);
 }
 
 void TABCSelector::FillDoubleChars(const QString& First)
 {
     const QString seconds = FVietnamese && !First.isEmpty() ? VietnameseSecondLetters(First.at(0)) : kEnglishLetters;
-    FABC->SetEnableUpdate(false);
-    FABC->Clear();
+    QStringList rows;
     for (const QChar c : seconds)
-        FABC->AddItem(First + c, false);
-    FABC->SetEnableUpdate(true);
+        rows << First + c;
+    FABC->SetStringItems(rows);
 }
 
 void TABCSelector::LetterClicked()

@@ -302,11 +302,7 @@ void TDFComboBox::RebuildList()
 {
     if (!FUpdated || !FListBox)
         return;
-    FListBox->SetEnableUpdate(false);
-    FListBox->Clear();
-    for (const QString& item : FItems)
-        FListBox->AddItem(item, false);
-    FListBox->SetEnableUpdate(true);
+    FListBox->SetStringItems(FItems);
     // The current row shows as current when the list drops down; that is no choice.
     FDisableHideDropDown = true;
     FListBox->SetItemIndex(FItemIndex);

@@ -461,24 +461,16 @@ void TExerciseControl::UpdateBouncing(const QPointF& P)
     }
 }
 
-void TExerciseControl::StartSwipeHorizontal()
-{
-    const double v = GlobalGestureRecognizer().VelocityX();
-    FSwipeDirection = v < 0 ? 1 : -1;
-    FSwipeDistance = std::abs(v) / 100;
-    FSwipeOrientation = 1;
-    StopBouncing();
-    update();
-    FSwipeTimer.SetEnabled(true);
-    FSwiping = true;
-}
+void TExerciseControl::StartSwipeHorizontal() { StartSwipe(1, GlobalGestureRecognizer().VelocityX()); }
 
-void TExerciseControl::StartSwipeVertical()
+void TExerciseControl::StartSwipeVertical() { StartSwipe(2, GlobalGestureRecognizer().VelocityY()); }
+
+void TExerciseControl::StartSwipe(int orientation, double velocity)
 {
-    const double v = GlobalGestureRecognizer().VelocityY();
-    FSwipeDirection = v < 0 ? 1 : -1;
-    FSwipeDistance = std::abs(v) / 100;
-    FSwipeOrientation = 2;
+    // The content follows the finger.
+    FSwipeDirection = velocity < 0 ? 1 : -1;
+    FSwipeDistance = std::abs(velocity) / 100;
+    FSwipeOrientation = orientation;
     StopBouncing();
     update();
     FSwipeTimer.SetEnabled(true);

@@ -159,6 +159,8 @@ protected:
 
 private:
     void DoLongPress();
+    // Orientation 1 along x, 2 along y; velocity in units per second.
+    void StartSwipe(int orientation, double velocity);
     void UpdateBouncing(const QPointF& P);
     void StartBounceBack();
     void ScrollbarChange(int Value);

@@ -125,7 +125,8 @@ public:
     // The bar is never shown.
     bool HideScrollbars() const { return FHideScrollbars; }
     void SetHideScrollbars(bool Value);
-    // Lines given at design time: each becomes a row and the list of lines is emptied again.
+    // Lines given at design time, or by a control that fills the list: each becomes a row (laid
+    // out once) and the list of lines is emptied again.
     const QStringList& StringItems() const { return FStringList; }
     void SetStringItems(const QStringList& Value);
     TTextAlign TextAlignment() const { return ListModel()->TextAlignment(); }

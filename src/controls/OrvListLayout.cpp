@@ -159,38 +159,33 @@ void TOrvListModel::LayoutColumns()
 
 // Scrolling ---------------------------------------------------------------------------------------
 
-void TOrvListModel::SetOrgY(float Value)
+void TOrvListModel::SetOrgY(float Value) { ScrollAxis(Qt::Vertical, Value); }
+
+void TOrvListModel::SetOrgX(float Value) { ScrollAxis(Qt::Horizontal, Value); }
+
+void TOrvListModel::ScrollAxis(Qt::Orientation axis, float Value)
 {
-    const double h = FRegion.height();
+    const bool vertical = axis == Qt::Vertical;
+    const double view = vertical ? FRegion.height() : FRegion.width();
+    const int extent = vertical ? FMaxHeight : FMaxWidth;
     double v = std::max(0.0, double(Value));
-    if (FMaxHeight > h && v > FMaxHeight - h)
-        v = FMaxHeight - h;
-    FOrigin.setX(0);
-    const int y = h >= FMaxHeight ? 0 : RoundHalfEven(v);
-    if (y == RoundHalfEven(FOrigin.y())) {
+    if (extent > view && v > extent - view)
+        v = extent - view;
+    // The other axis does not scroll.
+    if (vertical)
+        FOrigin.setX(0);
+    else
+        FOrigin.setY(0);
+    const int to = view >= extent ? 0 : RoundHalfEven(v);
+    if (to == RoundHalfEven(vertical ? FOrigin.y() : FOrigin.x())) {
         // The list cannot move further.
         DoStopSwiping();
         return;
     }
-    FOrigin.setY(y);
-    DoRefresh();
-    Validating = false;
-    DoOriginChanged();
-}
-
-void TOrvListModel::SetOrgX(float Value)
-{
-    const double w = FRegion.width();
-    double v = std::max(0.0, double(Value));
-    if (FMaxWidth > w && v > FMaxWidth - w)
-        v = FMaxWidth - w;
-    FOrigin.setY(0);
-    const int x = w >= FMaxWidth ? 0 : RoundHalfEven(v);
-    if (x == RoundHalfEven(FOrigin.x())) {
-        DoStopSwiping();
-        return;
-    }
-    FOrigin.setX(x);
+    if (vertical)
+        FOrigin.setY(to);
+    else
+        FOrigin.setX(to);
     DoRefresh();
     Validating = false;
     DoOriginChanged();

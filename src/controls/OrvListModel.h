@@ -325,6 +325,8 @@ private:
     void ClearColumns();
     // The first row whose bottom is not above the view, the last one at the latest.
     int FirstVisibleRow() const;
+    // SetOrgX and SetOrgY: the origin on one axis within the content, the other axis at 0.
+    void ScrollAxis(Qt::Orientation axis, float Value);
     void PaintRows(QPainter& ACanvas, const QPointF& pt, float AOpacity, float SubScale);
     void PaintColumns(QPainter& ACanvas, const QPointF& pt, float AOpacity, float SubScale);
     void FreeRowPictures(int from, int to);

@@ -3,7 +3,7 @@
 // on the second level, the panel's colour reaching its parts, and how the strip looks.
 #include "controls/ABCSelector.h"
 
-#include "UiTestSupport.h"
+#include "ControlsTestSupport.h"
 
 #include "controls/DexButton.h"
 #include "controls/GeneralResources.h"
@@ -115,8 +115,9 @@ TEST_F(ABCSelectorOnScreen, VietnameseFirstLettersOfferTheSecondLettersTheyAllow
         EXPECT_EQ(List()->Count(), c.pairs);
         for (const QString& pair : c.some)
             EXPECT_GE(List()->IndexOf(pair), 0) << pair.toStdString();
-        if (c.pairs == 6)
+        if (c.pairs == 6) {
             EXPECT_EQ(Rows(), c.some) << "in this order";
+        }
         Sel->ShowSingleChar();
     }
     ClickRow(u"Ư"_qs);
@@ -189,9 +190,6 @@ TEST_F(ABCSelectorOnScreen, TheStripAsTheUserSeesIt)
     List()->SetItemIndex(2);
     List()->SetOrigin(QPointF(0, 0));
     const double s = ExpectedScale();
-    QImage image(Sel->size() * s, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(s);
-    Sel->render(&image);
-    SaveShot(image, QStringLiteral("abcselector-vietnamese@%1x").arg(s));
+    const QImage image = RenderAtScale(*Sel, u"abcselector-vietnamese"_qs);
     EXPECT_EQ(image.pixelColor(int(2 * s), int(100 * s)), QColor(0x2E, 0x4A, 0x6B)) << "the panel under the letters";
 }

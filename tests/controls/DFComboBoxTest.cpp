@@ -3,7 +3,7 @@
 // the face's sides, icons, a handler that draws the face, and how face and drop-down look.
 #include "controls/DFComboBox.h"
 
-#include "UiTestSupport.h"
+#include "ControlsTestSupport.h"
 
 #include "controls/CustomPopup.h"
 #include "controls/DEXImage.h"
@@ -54,17 +54,7 @@ protected:
         QTest::mouseClick(Box->Popup()->windowHandle(), Qt::LeftButton, {}, at);
     }
     bool Open() const { return Box->Popup()->IsOpen(); }
-    QImage Face(const QString& shot = {})
-    {
-        const double s = ExpectedScale();
-        QImage image(Box->size() * s, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(s);
-        image.fill(Qt::white);
-        Box->render(&image);
-        if (!shot.isEmpty())
-            SaveShot(image, QStringLiteral("%1@%2x").arg(shot).arg(s));
-        return image;
-    }
+    QImage Face(const QString& shot = {}) { return RenderAtScale(*Box, shot); }
 
     QWidget Host;
     TDFComboBox* Box { nullptr };
@@ -205,15 +195,9 @@ TEST_F(DFComboBoxOnScreen, MissingSidesLetTheFillReachTheEdge)
 
 TEST_F(DFComboBoxOnScreen, IconsGoInTheRowsIndent)
 {
-    TDEXImage icons;
-    QImage strip(40, 20, QImage::Format_ARGB32_Premultiplied);
-    strip.fill(Qt::red);
-    TDibObject dib;
-    dib.AssignBitmap(strip);
-    icons.SetCount(2);
-    icons.AssignDib(&dib);
+    const auto icons = CellImages({ Qt::red, Qt::blue }, 20, 20);
     Box->IconMargin = 6;
-    Box->SetIcons(&icons);
+    Box->SetIcons(icons.get());
     EXPECT_TRUE(Box->ListBox()->ShowNumber());
     EXPECT_FALSE(Box->ListBox()->AutoNumbering());
     EXPECT_EQ(Box->ListBox()->Indent(), 20 + 6);
@@ -256,10 +240,6 @@ TEST_F(DFComboBoxOnScreen, FaceAndDropDownAsTheUserSeesThem)
     QTest::keyClick(Box->ListBox(), Qt::Key_Down);
     EXPECT_EQ(Box->ListBox()->Origin().y(), 0) << "the current row was brought into view at the list's real size";
     const double s = ExpectedScale();
-    QImage drop(Box->Popup()->size() * s, QImage::Format_ARGB32_Premultiplied);
-    drop.setDevicePixelRatio(s);
-    drop.fill(Qt::white);
-    Box->Popup()->render(&drop);
-    SaveShot(drop, QStringLiteral("dfcombo-dropdown@%1x").arg(s));
+    const QImage drop = RenderAtScale(*Box->Popup(), u"dfcombo-dropdown"_qs);
     EXPECT_EQ(drop.pixelColor(int(100 * s), int(66 * s)), QColor(0x00, 0x6C, 0xCB)) << "the second row is current";
 }

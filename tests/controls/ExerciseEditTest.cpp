@@ -3,7 +3,7 @@
 // plain edit boxes over the widgets and takes their text back; and what the widgets draw.
 #include "controls/ExerciseEdit.h"
 
-#include "UiTestSupport.h"
+#include "ControlsTestSupport.h"
 
 #include "controls/DEXImage.h"
 #include "controls/DibEdit.h"
@@ -31,22 +31,6 @@ std::unique_ptr<TExerciseCheck> Tick(TExerciseCheckMode mode, const QRectF& r = 
     auto t = std::make_unique<TExerciseCheck>(r);
     t->Mode = mode;
     return t;
-}
-
-// Four equal cells of one colour each.
-std::unique_ptr<TDEXImage> Cells(const std::vector<QColor>& colors, int side)
-{
-    QImage image(int(colors.size()) * side, side, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        p.fillRect(int(i) * side, 0, side, side, colors[i]);
-    p.end();
-    TDibObject dib;
-    dib.AssignBitmap(image);
-    auto list = std::make_unique<TDEXImage>();
-    list->SetCount(int(colors.size()));
-    list->AssignDib(&dib);
-    return list;
 }
 
 // A host that opens a plain edit box over each widget it is asked to, as the kinds do.
@@ -365,7 +349,7 @@ TEST(ExerciseEdit, WidgetsDrawTheirTextAndTicksOnTheSurface)
     EXPECT_FALSE(inkColor(QRect(0, 0, 200, 60)).isValid()) << "nothing under an open box";
     typed.Control = nullptr;
 
-    auto cells = Cells({ Qt::white, Qt::green, Qt::blue, Qt::red }, 16);
+    auto cells = CellImages({ Qt::white, Qt::green, Qt::blue, Qt::red }, 16, 16);
     TExerciseCheck tick(QRectF(20, 20, 20, 20));
     tick.CheckBitmap = cells.get();
     tick.SetCheckValue(2);

@@ -4,7 +4,7 @@
 // list looks with Vietnamese words, markup, icons and columns.
 #include "controls/OrvListControl.h"
 
-#include "UiTestSupport.h"
+#include "ControlsTestSupport.h"
 
 #include "controls/DEXImage.h"
 #include "imaging/DibObject.h"
@@ -62,17 +62,7 @@ protected:
         TClock::Advance(1000);
         QTest::mouseClick(Window(), button, {}, List->mapTo(&Form, at));
     }
-    QImage Rendered(const QString& shot = {})
-    {
-        const double s = ExpectedScale();
-        QImage image(List->size() * s, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(s);
-        image.fill(Qt::white);
-        List->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        if (!shot.isEmpty())
-            SaveShot(image, QStringLiteral("%1@%2x").arg(shot).arg(s));
-        return image;
-    }
+    QImage Rendered(const QString& shot = {}) { return RenderAtScale(*List, shot); }
 
     QWidget Form;
     TOrvListControl* List { nullptr };
