@@ -17,11 +17,11 @@ const QString kSeparator = QStringLiteral("---");
 // Rows kept above the first visible one when the pictures are trimmed, that row included.
 constexpr int kCachedAbove = 50;
 
-std::unique_ptr<QImage> NewPicture(int w, int h, float scale)
+// In device pixels and at a pixel ratio of 1: a painter opened on it must not scale again.
+std::unique_ptr<QImage> NewPicture(int w, int h)
 {
     auto image = std::make_unique<QImage>(w, h, QImage::Format_ARGB32_Premultiplied);
     image->fill(Qt::transparent);
-    image->setDevicePixelRatio(scale);
     return image;
 }
 
@@ -415,7 +415,7 @@ void TOrvListColumnInfo::BuildContent(TOrvListModel& AModel)
     if (w < 1 || h < 1)
         return;
     if (!FBitmap)
-        FBitmap = NewPicture(w, h, scale);
+        FBitmap = NewPicture(w, h);
     auto dc = TDibCanvas::CreateFromBitmap(FBitmap.get(), TCanvasQuality::HighQuality);
     // At the model's scale: the picture was sized by it.
     dc->SetScaleFactor(scale);
@@ -534,17 +534,20 @@ void TOrvListModel::DrawNumber(TDibCanvas& ACanvas, TOrvListItem& item)
     }
     const float a = item.y + (item.Height - item.TextHeight) / 2.0f;
     if (FAutoNumbering || !FIcons) {
-        const QRectF strip(item.x, a, item.Indent - 8, item.Height);
+        QRectF strip(item.x, a, item.Indent - 8, item.Height);
         const TColor color = item.Selected() ? FHighNumColor : FNumColor;
         const QString number = QString::number(item.Number) + u'.';
-        // A number wider than its strip would be cut at the row's left edge: it is drawn smaller.
+        // A number wider than its strip would be cut at the row's left edge: it is drawn smaller,
+        // on the text's baseline.
         ApplyStyle(ACanvas, TFontStyle::Bold);
         const QFont font = ACanvas.Font();
         const float w = ACanvas.TextWidth(number);
         if (w > strip.width() && strip.width() > 0 && font.pointSizeF() > 0) {
+            const float baseline = ACanvas.BaselineLocal();
             QFont smaller = font;
             smaller.setPointSizeF(std::max(6.0, font.pointSizeF() * strip.width() / w));
             ACanvas.SetFont(smaller);
+            strip.translate(0, baseline - ACanvas.BaselineLocal());
         }
         DrawText(ACanvas, strip, number, TFontStyle::Bold, RGBToAlphaColor(color), TTextAlign::Trailing, false, false);
         if (ACanvas.Font() != font)

@@ -7,6 +7,7 @@
 
 #include "controls/DEXImage.h"
 #include "controls/DibEdit.h"
+#include "controls/MultilineDibEdit.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
 
@@ -39,7 +40,8 @@ public:
     explicit TBoxHost(TExerciseEditList& list)
     {
         list.OnCreateControl = [this](TExerciseEditList*, TExerciseCommonEdit* item) {
-            auto* box = new TDibEdit(&Form);
+            TDibEditBase* box = item->Style() == ExerciseStyleMemo ? static_cast<TDibEditBase*>(new TMultilineDibEdit(&Form))
+                                                                   : new TDibEdit(&Form);
             box->SetBounds(item->Region);
             box->SetReadOnly(item->ReadOnly());
             item->Control = box;
@@ -50,7 +52,10 @@ public:
             delete item->Control.data();
         };
     }
-    TDibEdit* Box(const TExerciseCommonEdit* item) const { return dynamic_cast<TDibEdit*>(item->Control.data()); }
+    TDibEditBase* Box(const TExerciseCommonEdit* item) const
+    {
+        return dynamic_cast<TDibEditBase*>(item->Control.data());
+    }
 
     QWidget Form;
     std::vector<TExerciseCommonEdit*> Created;
@@ -294,6 +299,22 @@ TEST(ExerciseEdit, TheListOpensABoxForAPressAndReleaseOnOneWidgetAndTakesItsText
     list.Clear();
     EXPECT_EQ(host.Deleted.size(), 2u) << "every widget's box is asked to go";
     EXPECT_EQ(list.Count(), 0);
+}
+
+TEST(ExerciseEdit, AHintShownWhileAMultiLineBoxIsOpenSurvivesTheBoxGoing)
+{
+    TExerciseEditList list;
+    TBoxHost host(list);
+    auto memo = std::make_unique<TExerciseMultilineEdit>(QRectF(0, 0, 200, 60));
+    memo->SetAnswer(u"một câu trả lời\\khác"_qs);
+    auto* item = list.Add(std::move(memo));
+    ASSERT_TRUE(list.MouseDown({}, 10, 10));
+    ASSERT_TRUE(list.MouseUp({}, 10, 10));
+    ASSERT_NE(host.Box(item), nullptr);
+    host.Box(item)->SetText(u"đang gõ"_qs);
+    EXPECT_TRUE(list.DoHint());
+    EXPECT_EQ(item->Text(), u"một câu trả lời"_qs) << "the box had the answer when its text was taken back";
+    EXPECT_EQ(item->Status(), TExerciseStatus::exAnswered);
 }
 
 TEST(ExerciseEdit, ReadOnlyWidgetsOpenABoxOnlyToScrollThroughALongText)

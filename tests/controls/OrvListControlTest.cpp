@@ -197,6 +197,13 @@ TEST_F(OrvListOnScreen, TheBarLiesAlongTheAxisOfTheLayout)
     EXPECT_EQ(bar->geometry(), QRect(0, 290, 200, 10)) << "at the bottom edge";
     EXPECT_EQ(List->ColumnCount(), 7) << "six rows of 44 a column";
     EXPECT_EQ(bar->maximum(), 7 * 128 - 200);
+    List->SetItemIndex(7);
+    EXPECT_EQ(List->Origin(), QPointF(248 - 200, 0)) << "the second column's second row brought into view";
+    const double s = ExpectedScale();
+    const QImage columns = RenderAtScale(*List);
+    EXPECT_EQ(columns.pixelColor(int((128 - 48 + 100) * s), int(66 * s)), QColor(0x00, 0x6C, 0xCB))
+        << "the selected row drawn again in its column's picture, at the screen's scale";
+    EXPECT_EQ(columns.pixelColor(int((128 - 48 + 100) * s), int(110 * s)), QColor(Qt::white));
     bar->setValue(300);
     EXPECT_EQ(List->Origin(), QPointF(300, 0)) << "the bar moves the columns";
     EXPECT_TRUE(Wheel(-120));
