@@ -8,6 +8,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "BenchSupport.h"
+#include "WidgetBenchSupport.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -177,14 +178,9 @@ BENCHMARK(BM_QListViewRowStep)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    int appArgc = 1;
-    char appName[] = "odflist_bench";
-    char* appArgv[] = { appName, nullptr };
-    QApplication app(appArgc, appArgv);
-    TheApp = &app;
+    const TBenchApplication app("odflist_bench");
+    TheApp = app.App();
     TablePath();
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -20,7 +20,7 @@ TAdvPanel::TAdvPanel(QWidget* parent)
 void TAdvPanel::SetFill(const TPanelFill& value)
 {
     FFill = value;
-    update();
+    FillChanged();
 }
 
 void TAdvPanel::SetFillColor(std::uint32_t value)
@@ -28,8 +28,10 @@ void TAdvPanel::SetFillColor(std::uint32_t value)
     if (FFill.Color == value)
         return;
     FFill.Color = value;
-    update();
+    FillChanged();
 }
+
+void TAdvPanel::FillChanged() { update(); }
 
 void TAdvPanel::SetStroke(const TPanelStroke& value)
 {

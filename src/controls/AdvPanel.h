@@ -55,6 +55,8 @@ protected:
     void DoPaint(QPainter& painter) override;
     // A stroke change repaints, except while the default painting runs.
     virtual void StrokeChanged();
+    // A fill change repaints.
+    virtual void FillChanged();
 
 private:
     void FillPanel(QPainter& painter, const QRectF& r, bool fillVisible);

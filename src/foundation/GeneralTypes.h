@@ -55,6 +55,8 @@ constexpr std::uint32_t RGBToAlphaColor(std::uint32_t c)
     return 0xFF000000u | (std::uint32_t(GetRedValue(c)) << 16) | (std::uint32_t(GetGreenValue(c)) << 8)
         | GetBlueValue(c);
 }
+// The stored RGB colour of an alpha colour; the alpha is dropped.
+constexpr std::uint32_t AlphaColorToRGB(std::uint32_t c) { return MakeRGBColor(c >> 16, c >> 8, c); }
 // As RGBToAlphaColor with alpha = round(percent / 100 * 255); percent is limited to 0 ... 100.
 std::uint32_t RGBToAlphaColorOpacity(std::uint32_t c, double percent);
 

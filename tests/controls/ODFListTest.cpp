@@ -4,7 +4,7 @@
 // rows, hiding, customized row controls and a table component that goes away.
 #include "controls/ODFList.h"
 
-#include "UiTestSupport.h"
+#include "ControlsTestSupport.h"
 
 #include "controls/DEXImage.h"
 #include "foundation/ODFField.h"
@@ -32,22 +32,6 @@
 #include <vector>
 
 namespace {
-
-// An image list of equal cells side by side, cell i filled with colors[i].
-std::unique_ptr<TDEXImage> Cells(const std::vector<QColor>& colors, int w, int h)
-{
-    QImage image(int(colors.size()) * w, h, QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&image);
-    for (std::size_t i = 0; i < colors.size(); ++i)
-        p.fillRect(int(i) * w, 0, w, h, colors[i]);
-    p.end();
-    TDibObject dib;
-    dib.AssignBitmap(image);
-    auto list = std::make_unique<TDEXImage>();
-    list->SetCount(int(colors.size()));
-    list->AssignDib(&dib);
-    return list;
-}
 
 QString WordOf(int recNo) { return QStringLiteral("word%1").arg(recNo, 5, 10, QLatin1Char('0')); }
 
@@ -156,17 +140,7 @@ protected:
         return out;
     }
 
-    QImage Rendered(const QString& shot = {})
-    {
-        const double s = ExpectedScale();
-        QImage image(List->size() * s, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(s);
-        image.fill(Qt::white);
-        List->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        if (!shot.isEmpty())
-            SaveShot(image, shot);
-        return image;
-    }
+    QImage Rendered(const QString& shot = {}) { return RenderAtScale(*List, shot); }
     // The colour right of any text in the row of position p on screen.
     QRgb Background(const QImage& image, int p) const
     {
@@ -683,8 +657,8 @@ TEST_F(ODFListTest, RowHeightFollowsFontAndIconsAndIconsSitAtBothEnds)
     EXPECT_EQ(List->TopIndex(), 50) << "the top row stays at the new height";
     EXPECT_EQ(List->Origin(), 49 * textHeight);
 
-    const auto lead = Cells({ Qt::red, Qt::green }, 16, 40);
-    const auto trail = Cells({ Qt::blue }, 12, 12);
+    const auto lead = CellImages({ Qt::red, Qt::green }, 16, 40);
+    const auto trail = CellImages({ Qt::blue }, 12, 12);
     List->OnGetIconIndex = [](TODFList*, int index, int& idx) { idx = index % 2; };
     List->SetIcons(lead.get());
     List->SetTrailIcons(trail.get());

@@ -98,7 +98,11 @@ void TControl::SetBounds(const QRectF& r)
     FBounds = QRectF(r.x(), r.y(), std::max(0.0, r.width()), std::max(0.0, r.height()));
     setGeometry(QRect(RoundHalfEven(FBounds.x()), RoundHalfEven(FBounds.y()), RoundHalfEven(FBounds.width()),
         RoundHalfEven(FBounds.height())));
+    if (!isVisible())
+        HiddenBoundsChanged();
 }
+
+void TControl::HiddenBoundsChanged() { }
 
 void TControl::SetCanFocus(bool value)
 {

@@ -128,6 +128,9 @@ protected:
     virtual void DoEnter();
     virtual void DoExit();
     virtual void Resize();
+    // SetBounds of a hidden control: Qt holds its resize event back until it is shown, so a
+    // control whose state follows its size brings that state up to date here.
+    virtual void HiddenBoundsChanged();
     // The control's own drawing, in logical coordinates; the painter's opacity is AbsoluteOpacity.
     virtual void Paint(QPainter& painter);
     // The step after painting; calls OnPaint.
