@@ -39,16 +39,18 @@ private:
 
 TEST(CountProcessesByName, CountsTheLiteralNameIgnoringCase)
 {
+    // A name of this run's own, so that copies of the program started by other tests running
+    // at the same time are not counted.
+    const QString name = QStringLiteral("KYCOUNT%1").arg(getpid());
     QTemporaryDir dir;
-    const int before = CountProcessesByName(u"KYVARNEL"_qs);
-    THelper upper(dir, u"KYVARNEL"_qs);
-    THelper lower(dir, u"kyvarnel"_qs);
-    THelper other(dir, u"KYVARNEL2"_qs);
+    THelper upper(dir, name);
+    THelper lower(dir, name.toLower());
+    THelper other(dir, name + u'2');
     ASSERT_TRUE(upper.Running() && lower.Running() && other.Running());
-    EXPECT_EQ(CountProcessesByName(u"KYVARNEL"_qs), before + 2);
+    EXPECT_EQ(CountProcessesByName(name), 2);
     // Only the file-name part of the name is compared.
-    EXPECT_EQ(CountProcessesByName(u"C:\\Program Files\\KYVARNEL"_qs), before + 2);
-    EXPECT_EQ(CountProcessesByName(u"KYVARNEL2"_qs), 1);
+    EXPECT_EQ(CountProcessesByName(u"C:\\Program Files\\"_qs + name), 2);
+    EXPECT_EQ(CountProcessesByName(name + u'2'), 1);
     EXPECT_GE(CountProcessesByName(u"shell_tests"_qs), 1); // this process is listed too
 }
 
