@@ -3,8 +3,6 @@
 #include "controls/GeneralResources.h"
 #include "platform/Rounding.h"
 
-#include <QInputMethodEvent>
-#include <QLocale>
 #include <QPen>
 
 #include <algorithm>
@@ -214,76 +212,6 @@ bool TDibEditBase::EnsureHandles()
         [this] { EndHandleTracked(); },
     };
     return EnsureEditHandles(this, FDibCanvas.get(), Handles(), events);
-}
-
-QChar TDibEditBase::InCharCase(QChar c) const
-{
-    if (FCharCase == TEditCharCase::Lower)
-        return c.toLower();
-    if (FCharCase == TEditCharCase::Upper)
-        return c.toUpper();
-    return c;
-}
-
-QString TDibEditBase::ServiceTextInCharCase() const
-{
-    const QString s = FTextService->CombinedText();
-    const QLocale locale;
-    if (FCharCase == TEditCharCase::Lower)
-        return locale.toLower(s);
-    if (FCharCase == TEditCharCase::Upper)
-        return locale.toUpper(s);
-    return s;
-}
-
-void TDibEditBase::SelectAll()
-{
-    if (FText.isEmpty())
-        return;
-    SetSelStart(0);
-    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    FTextService->BeginSelection();
-    SetSelLength(int(FText.size()));
-    FTextService->SetCaretPosition(QPoint(int(FText.size()), 0));
-    FTextService->EndSelection();
-}
-
-void TDibEditBase::SelectWord()
-{
-    const QPoint word = EditWordAround(FText, FCharPos);
-    if (word.y() == 0)
-        return;
-    SetSelStart(word.x());
-    SetSelLength(word.y());
-}
-
-void TDibEditBase::EndSelection()
-{
-    if (!FSelecting)
-        return;
-    SetSelecting(false);
-    RefreshContent();
-}
-
-TSelectionBounds TDibEditBase::GetSelectionBounds()
-{
-    if (FSelecting)
-        return { QPoint(FSelected.x(), 0), QPoint(FSelected.y(), 0) };
-    return { QPoint(FCharPos, 0), QPoint(FCharPos, 0) };
-}
-
-void TDibEditBase::inputMethodEvent(QInputMethodEvent* event)
-{
-    event->accept();
-    if (FReadOnly)
-        return;
-    if (!FTextService->IsComposing()) {
-        if (FSelecting && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
-            DeleteSelection();
-        SyncServiceText();
-        FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    }
-    ApplyInputMethodEvent(this, *event);
 }
 
 TDibEditBase::~TDibEditBase() = default;

@@ -270,31 +270,13 @@ void TMultilineDibEdit::ShowMagnifier()
 
 // Handles ----------------------------------------------------------------------------------------
 
-void TMultilineDibEdit::UpdateHandles()
+QPointF TMultilineDibEdit::HandlePoint(int pos, bool start)
 {
-    if (!FStartSelector && (!FSelecting || !hasFocus()))
-        return;
-    if (!EnsureHandles())
-        return;
-    if (!FSelecting || !hasFocus()) {
-        FStartSelector->hide();
-        FEndSelector->hide();
-        return;
-    }
-    UpdateHandleBounds();
-    const QPoint a = CaretPointOf(std::min(FSelected.x(), FSelected.y()));
-    const QPoint b = CaretPointOf(std::max(FSelected.x(), FSelected.y()));
+    const QPoint a = CaretPointOf(pos);
     const double sh = FStartSelector->Height();
-    PlaceEditHandle(this, FStartSelector,
-        QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh));
-    PlaceEditHandle(this, FEndSelector,
-        QPointF(FMargin + b.x() - FEndSelector->Width() / 2.0, b.y() + LineHeightPx() - 1.0 / 3.0 * sh));
-}
-
-void TMultilineDibEdit::HandleStartMoving(bool& /*continueMove*/)
-{
-    if (FSelecting && FSelected.x() > FSelected.y())
-        FSelected = QPoint(FSelected.y(), FSelected.x());
+    if (start)
+        return QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh);
+    return QPointF(FMargin + a.x() - FEndSelector->Width() / 2.0, a.y() + LineHeightPx() - 1.0 / 3.0 * sh);
 }
 
 void TMultilineDibEdit::StartHandleTracked()
@@ -324,17 +306,4 @@ void TMultilineDibEdit::EndHandleTracked()
     RefreshContent();
     update();
     SetCaretFromPoint(float(x), float(y));
-}
-
-void TMultilineDibEdit::HandleChanged()
-{
-    UpdateHandles();
-    SyncServiceSelection();
-}
-
-void TMultilineDibEdit::moveEvent(QMoveEvent* event)
-{
-    TControl::moveEvent(event);
-    if (FStartSelector)
-        UpdateHandles();
 }
