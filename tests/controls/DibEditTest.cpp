@@ -382,7 +382,7 @@ TEST_F(DibEditTest, DrawsTextPromptAndSelection)
 {
     const auto ink = [this](int x) {
         const QImage shot = Edit->grab().toImage();
-        return shot.pixelColor(x, 12);
+        return LogicalPixel(shot, x, 12);
     };
     Edit->SetPromptText("hint");
     Edit->SetPromptColor(0x0000FF); // red
@@ -402,12 +402,12 @@ TEST_F(DibEditTest, DrawsTextPromptAndSelection)
     Edit->SetSelLength(1);
     const QImage selected = Edit->grab().toImage();
     SaveShot(selected, "dibedit-selection");
-    const QColor fill = selected.pixelColor(4 + 3 * kCharW, 3);
+    const QColor fill = LogicalPixel(selected, 4 + 3 * kCharW, 3);
     EXPECT_EQ(fill, QColor(0xE0, 0xE0, 0xE0)) << "the rectangle's default fill";
-    const QColor band = selected.pixelColor(4 + kCharW + 3, 3);
+    const QColor band = LogicalPixel(selected, 4 + kCharW + 3, 3);
     EXPECT_LT(band.red(), fill.red() - 40);
     EXPECT_GT(band.blue(), band.red());
-    EXPECT_EQ(selected.pixelColor(4 + 3, 3), fill);
+    EXPECT_EQ(LogicalPixel(selected, 4 + 3, 3), fill);
 }
 
 TEST_F(DibEditTest, OneCharBoxTakesTheLastKey)
