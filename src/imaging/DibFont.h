@@ -235,6 +235,10 @@ public:
     bool BuildFromPlatformFont(const TDibFontBuildSpec& spec);
 
     const TDibFontFileHeader& Header() const { return FHeader; }
+    // The font drawn at ASize pixels (DibFontScale.cpp): metrics, glyph cells, tone-mark places and
+    // sheets scaled by ASize over its own size, in its present colours. Null without a main sheet
+    // or a size of its own.
+    std::unique_ptr<TDibFont> CreateScaledCopy(int ASize) const;
     // For font editing and tests: glyph records and metrics as they are; sheets stay.
     void SetHeader(const TDibFontFileHeader& header) { FHeader = header; }
     bool OldVersion() const { return FOldVersion; }

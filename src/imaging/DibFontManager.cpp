@@ -183,6 +183,7 @@ TDibFontManager::~TDibFontManager() { ClearLists(); }
 
 void TDibFontManager::ClearLists()
 {
+    FScaledList.clear();
     FFontList.clear();
     FObjList.clear();
     FPackageList.clear();
@@ -387,10 +388,41 @@ TDibFont* TDibFontManager::CreateFont(const QString& AName, std::int32_t ASize, 
     return font;
 }
 
+TDibFont* TDibFontManager::CreateFontAtSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic)
+{
+    TDibFont* font = CreateFont(AName, ASize, ABold, AItalic);
+    if (!font || ASize <= 0 || font->Header().dfSize == std::uint32_t(ASize) || font->Header().dfSize == 0)
+        return font;
+    for (TScaledFont& scaled : FScaledList) {
+        if (scaled.Source == font && scaled.Size == ASize) {
+            // The copy already holds the source.
+            DeleteFont(font);
+            ++scaled.UsedCount;
+            return scaled.Font.get();
+        }
+    }
+    std::unique_ptr<TDibFont> copy = font->CreateScaledCopy(ASize);
+    if (!copy)
+        return font;
+    copy->FontInfo = font->FontInfo;
+    FScaledList.push_back({ font, ASize, std::move(copy), 1 });
+    return FScaledList.back().Font.get();
+}
+
 void TDibFontManager::DeleteFont(TDibFont* AFont)
 {
     if (!AFont)
         return;
+    auto scaled = std::find_if(FScaledList.begin(), FScaledList.end(),
+        [AFont](const TScaledFont& item) { return item.Font.get() == AFont; });
+    if (scaled != FScaledList.end()) {
+        if (--scaled->UsedCount > 0)
+            return;
+        TDibFont* source = scaled->Source;
+        FScaledList.erase(scaled);
+        DeleteFont(source);
+        return;
+    }
     auto it = std::find_if(FObjList.begin(), FObjList.end(),
                            [AFont](const auto& item) { return item->FontObj() == AFont; });
     if (it == FObjList.end())

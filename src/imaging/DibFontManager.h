@@ -110,7 +110,12 @@ public:
     // A shared font of the face, size and style, or null when nothing matches. The font's info
     // takes the request. Give it back with DeleteFont.
     TDibFont* CreateFont(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic);
-    // Gives back a font got from CreateFont; null or a font not from this manager is ignored.
+    // The same face drawn at exactly ASize pixels: CreateFont's choice, scaled to ASize when the
+    // packages lack that size. Every control asks this for its size times its scale, so that a
+    // face keeps its size on screens of every scale. Give it back with DeleteFont.
+    TDibFont* CreateFontAtSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic);
+    // Gives back a font got from CreateFont or CreateFontAtSize; null or a font not from this
+    // manager is ignored.
     void DeleteFont(TDibFont* AFont);
 
     // Registers one package file, named relative to FontPath; false when it is missing or
@@ -155,10 +160,19 @@ private:
     bool RegisterPackageAt(QIODevice& f, const QString& AFontFile, std::int64_t APos, std::int64_t ALimit);
     void ClearLists();
 
+    // A scaled copy of a loaded font, which it holds while it lives.
+    struct TScaledFont {
+        TDibFont* Source { nullptr };
+        std::int32_t Size { 0 };
+        std::unique_ptr<TDibFont> Font;
+        std::int32_t UsedCount { 1 };
+    };
+
     // Declared in this order so that destruction frees the entries, the fonts, the packages.
     std::vector<std::unique_ptr<TDibFontPackageFileItem>> FPackageList;
     std::vector<std::unique_ptr<TDFManFontItem>> FObjList;
     std::vector<std::unique_ptr<TDibFontAttributes>> FFontList;
+    std::vector<TScaledFont> FScaledList;
 };
 
 // The process-wide manager, or null while there is none.

@@ -1,0 +1,147 @@
+#include "LookSupport.h"
+
+#include "ToolRunSupport.h"
+
+#include "imaging/DibFontManager.h"
+#include "imaging/DibFontPackage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+
+namespace look {
+
+namespace {
+
+struct TFace {
+    const char* File;
+    bool Bold;
+    bool Italic;
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double Channel(int v)
+{
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c) { return 0.2126 * Channel(c.red()) + 0.7152 * Channel(c.green()) + 0.0722 * Channel(c.blue()); }
+
+} // namespace
+
+TDemoContent* TDemoContent::Get()
+{
+    static TDemoContent* content = [] {
+        auto* c = new TDemoContent;
+        if (!c->Make()) {
+            delete c;
+            return static_cast<TDemoContent*>(nullptr);
+        }
+        return c;
+    }();
+    return content;
+}
+
+bool TDemoContent::Make()
+{
+    static QTemporaryDir dir;
+    FDir = dir.path() + QStringLiteral("/Data");
+    const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), FDir }, 300000);
+    if (run.Status != 0) {
+        std::fprintf(stderr, "contentgen: %s\n", run.Err.constData());
+        return false;
+    }
+    // No part of the program registers packages yet; the screens here get the demo faces as a
+    // user's program would get them from one.
+    const TFace charter[] = { { "Charter22_A.dfu", false, false }, { "Charter22_B.dfu", true, false },
+        { "Charter22_I.dfu", false, true }, { "Charter22_BI.dfu", true, true } };
+    std::vector<TDibFontPackageFont> faces;
+    for (const TFace& f : charter) {
+        const QByteArray bytes = ReadAll(Path(QString::fromLatin1(f.File)));
+        if (!bytes.isEmpty())
+            faces.push_back({ 22, f.Bold, f.Italic, bytes });
+    }
+    const QString packages = dir.path() + QStringLiteral("/Fonts");
+    QDir().mkpath(packages);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(packages + u'/' + name);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (!write(QStringLiteral("charter.dfp"), BuildDibFontPackage(QStringLiteral("Charter"), faces))
+        || !write(QStringLiteral("litho.dfp"),
+            BuildDibFontPackage(QStringLiteral("Lithograph"), { { 24, false, false, ReadAll(Path(QStringLiteral("Litho24.dfu"))) } })))
+        return false;
+    CreateGlobalDibFontManager().AutoRegisterPackages(packages);
+    FGui = std::make_unique<TOrvResourceFile>(Path(QStringLiteral("KyGUI.rsf")));
+    return FGui->IsValid();
+}
+
+QString TDemoContent::Path(const QString& file) const { return FDir + u'/' + file; }
+
+QImage Shoot(QWidget& w, const QString& name)
+{
+    const QImage shot = w.grab().toImage();
+    SaveShot(shot, QStringLiteral("%1-x%2").arg(name).arg(ExpectedScale()));
+    return shot;
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Darkest(const QImage& image, const QRect& r)
+{
+    QColor darkest(Qt::white);
+    const QRect box = r & image.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.lightness() < darkest.lightness())
+                darkest = c;
+        }
+    return darkest;
+}
+
+TInkRows InkRows(const QImage& image, const QRect& r, int limit)
+{
+    TInkRows rows;
+    const QRect box = r & image.rect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (qGray(image.pixel(x, y)) < limit) {
+                if (rows.Top < 0)
+                    rows.Top = y;
+                rows.Bottom = y;
+                break;
+            }
+    return rows;
+}
+
+TInkRows InkColumns(const QImage& image, const QRect& r, int limit)
+{
+    TInkRows cols;
+    const QRect box = r & image.rect();
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < limit) {
+                if (cols.Top < 0)
+                    cols.Top = x;
+                cols.Bottom = x;
+                break;
+            }
+    return cols;
+}
+
+} // namespace look
