@@ -113,7 +113,7 @@ void TDFLabel::FontChanged()
 {
     ReleaseDibFont();
     if (TDibFontManager* manager = GlobalDibFontManager())
-        FDibFont = manager->CreateFontAtSize(FFont.family(), RoundHalfEven(dflabel::FontPoints(FFont) * FScale), FFont.bold(),
+        FDibFont = manager->CreateFontForScale(FFont.family(), dflabel::FontPoints(FFont), FScale, FFont.bold(),
             FFont.italic());
     update();
 }

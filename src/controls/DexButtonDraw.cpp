@@ -94,7 +94,7 @@ void TDexButton::PrepareStateImages()
     if (!FText.isEmpty() && FUseDibFont) {
         ReleaseDibFont();
         if (TDibFontManager* manager = GlobalDibFontManager())
-            FDibFont = manager->CreateFontAtSize(FTextSettings.Family, RoundHalfEven(FTextSettings.Size * FContentScale),
+            FDibFont = manager->CreateFontForScale(FTextSettings.Family, FTextSettings.Size, FContentScale,
                 FTextSettings.Bold, FTextSettings.Italic);
     }
     const int w = RoundHalfEven(Width() * FContentScale);

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -388,24 +389,37 @@ TDibFont* TDibFontManager::CreateFont(const QString& AName, std::int32_t ASize, 
     return font;
 }
 
-TDibFont* TDibFontManager::CreateFontAtSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic)
+bool TDibFontManager::HasSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const
 {
-    TDibFont* font = CreateFont(AName, ASize, ABold, AItalic);
-    if (!font || ASize <= 0 || font->Header().dfSize == std::uint32_t(ASize) || font->Header().dfSize == 0)
-        return font;
+    const TDibFontAttributes* attr = FindAttributes(AName, ASize, ABold, AItalic);
+    return attr && attr->FontSize == ASize;
+}
+
+TDibFont* TDibFontManager::CreateFontForScale(const QString& AName, double ASize, double AScale, bool ABold,
+    bool AItalic)
+{
+    const auto want = std::int32_t(ASize * AScale);
+    const auto size = std::int32_t(ASize);
+    if (!(AScale > 0) || size <= 0 || want == size || HasSize(AName, want, ABold, AItalic)
+        || !HasSize(AName, size, ABold, AItalic))
+        return CreateFont(AName, want, ABold, AItalic);
+    TDibFont* font = CreateFont(AName, size, ABold, AItalic);
+    if (!font)
+        return nullptr;
     for (TScaledFont& scaled : FScaledList) {
-        if (scaled.Source == font && scaled.Size == ASize) {
+        if (scaled.Source == font && scaled.Size == want) {
             // The copy already holds the source.
             DeleteFont(font);
             ++scaled.UsedCount;
             return scaled.Font.get();
         }
     }
-    std::unique_ptr<TDibFont> copy = font->CreateScaledCopy(ASize);
+    std::unique_ptr<TDibFont> copy = font->CreateScaledCopy(float(want) / float(size));
     if (!copy)
         return font;
     copy->FontInfo = font->FontInfo;
-    FScaledList.push_back({ font, ASize, std::move(copy), 1 });
+    copy->FontInfo.dfiSize = want;
+    FScaledList.push_back({ font, want, std::move(copy), 1 });
     return FScaledList.back().Font.get();
 }
 

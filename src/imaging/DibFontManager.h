@@ -110,11 +110,12 @@ public:
     // A shared font of the face, size and style, or null when nothing matches. The font's info
     // takes the request. Give it back with DeleteFont.
     TDibFont* CreateFont(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic);
-    // The same face drawn at exactly ASize pixels: CreateFont's choice, scaled to ASize when the
-    // packages lack that size. Every control asks this for its size times its scale, so that a
-    // face keeps its size on screens of every scale. Give it back with DeleteFont.
-    TDibFont* CreateFontAtSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic);
-    // Gives back a font got from CreateFont or CreateFontAtSize; null or a font not from this
+    // The face for a control that draws ASize-pixel text at AScale device pixels a unit: the
+    // packages' font of ASize × AScale (in whole pixels) when they have that size, else their font
+    // of ASize drawn scaled up to it, else CreateFont's choice for ASize × AScale. Every control asks through
+    // this, so that a face keeps its size on screens of every scale. Give it back with DeleteFont.
+    TDibFont* CreateFontForScale(const QString& AName, double ASize, double AScale, bool ABold, bool AItalic);
+    // Gives back a font got from CreateFont or CreateFontForScale; null or a font not from this
     // manager is ignored.
     void DeleteFont(TDibFont* AFont);
 
@@ -157,6 +158,7 @@ private:
     QString FullName(const QString& AFilename) const;
     TDibFontAttributes* FindAttributes(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const;
     TDFManFontItem* LoadItem(const TDibFontAttributes& AAttr);
+    bool HasSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const;
     bool RegisterPackageAt(QIODevice& f, const QString& AFontFile, std::int64_t APos, std::int64_t ALimit);
     void ClearLists();
 

@@ -50,13 +50,13 @@ std::unique_ptr<QImage> ScaleSheet(const QImage* sheet, const TDibFontFileHeader
 
 } // namespace
 
-std::unique_ptr<TDibFont> TDibFont::CreateScaledCopy(int ASize) const
+std::unique_ptr<TDibFont> TDibFont::CreateScaledCopy(float AScale) const
 {
-    if (!FFontImg || FHeader.dfSize == 0 || ASize <= 0 || FHeader.dfHeight <= 0)
+    if (!FFontImg || !(AScale > 0) || AScale > 16 || FHeader.dfHeight <= 0)
         return nullptr;
-    const double k = double(ASize) / double(FHeader.dfSize);
+    const double k = AScale;
     TDibFontFileHeader h = FHeader;
-    h.dfSize = std::uint32_t(ASize);
+    h.dfSize = std::uint32_t(std::lround(FHeader.dfSize * k));
     h.dfHeight = Clamped<std::int16_t>(Scaled(FHeader.dfHeight, k));
     h.dfBaseline = Clamped<std::int16_t>(Scaled(FHeader.dfBaseline, k));
     h.dfExternalLeading = Clamped<std::int16_t>(Scaled(FHeader.dfExternalLeading, k));
