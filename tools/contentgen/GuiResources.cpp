@@ -527,7 +527,7 @@ TDrawn DrawStrip(const TItemRow& row, QSize cell)
     return d;
 }
 
-// Faces in the button's state order: normal, pressed, hot, disabled.
+// Faces in the button's state order: normal, pressed, disabled, hot.
 TDrawn DrawButton(const TItemRow& row)
 {
     TDrawn d;
@@ -536,8 +536,8 @@ TDrawn DrawButton(const TItemRow& row)
     d.Image = NewImage(QSize(cell.width() * 4, cell.height()));
     QPainter p(&d.Image);
     Prepare(p);
-    const QColor faces[] = { kFace, kFace.darker(130), kFace.lighter(125), kMuted };
-    const char* states[] = { "normal", "pressed", "hot", "disabled" };
+    const QColor faces[] = { kFace, kFace.darker(130), kMuted, kFace.lighter(125) };
+    const char* states[] = { "normal", "pressed", "disabled", "hot" };
     for (int i = 0; i < 4; ++i) {
         const QRectF r(QPointF(double(i * cell.width()), 0), QSizeF(cell));
         const double radius = std::min(r.width(), r.height()) * 0.18;
