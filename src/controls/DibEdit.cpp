@@ -213,7 +213,7 @@ void TCustomDibEdit::PlaceCaret()
 {
     if (FReadOnly)
         return;
-    FCaret->SetPos(QPointF(float(FMargin + XPos), TextTop()));
+    FCaret->SetPos(QPointF(float(FMargin + XPos) + kEditCaretGap, TextTop()));
 }
 
 void TCustomDibEdit::UpdateScrollRange()

@@ -102,6 +102,16 @@ void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook&
     }
 }
 
+void DrawPreeditLine(TDibCanvas& dc, float x0, float x1, float lineTop, std::uint32_t color)
+{
+    if (x1 <= x0)
+        return;
+    const float scale = dc.ScaleFactor();
+    // Below the baseline, clear of the dot below, one unit thick.
+    const float y = lineTop + float(dc.Baseline()) / scale + 2.0f;
+    dc.FillRect(QRectF(x0, y, x1 - x0, 1.0), color, 1.0f);
+}
+
 // Handles ----------------------------------------------------------------------------------------
 
 QWidget* EditOverlayParent(const QWidget* box)

@@ -29,6 +29,10 @@ enum class TEditCharCase { Normal, Lower, Upper };
 // The colours are RGB (0x00BBGGRR).
 inline constexpr std::uint32_t kEditPromptColor = 0x5E5E5E;
 
+// The caret stands this far right of the boundary between two characters, in the gap that the
+// letters leave, so that it never sits on the ink of the letter before it.
+inline constexpr float kEditCaretGap = 1.0f;
+
 // Word moves and selection stop at spaces, no-break spaces and Unicode space, line and paragraph
 // separators; CR and LF are none.
 bool IsEditSeparator(QChar c);
@@ -53,6 +57,10 @@ struct TEditFrameLook {
     TSides Sides;
 };
 void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook& look, bool wholeUnitStroke);
+
+// The line under an input method's composition, from x0 to x1 at the baseline of a line whose top
+// is lineTop (logical units), so that it reads as not yet committed.
+void DrawPreeditLine(TDibCanvas& dc, float x0, float x1, float lineTop, std::uint32_t color);
 
 // The two selection handles and the magnifier of one box. They are children of the window, not
 // of the box, so that they can stand outside it.

@@ -297,7 +297,7 @@ void TMultilineDibEdit::PlaceCaret()
     const float lh = LineHeightPx();
     if (FCaret->Size() != QSizeF(1, lh))
         FCaret->SetSize(QSizeF(1, lh));
-    const QPointF at(float(FMargin + FCaretPos.x()), float(FCaretPos.y() + 1));
+    const QPointF at(float(FMargin + FCaretPos.x()) + kEditCaretGap, float(FCaretPos.y() + 1));
     FCaret->SetPos(at);
     const double bottom = at.y() + FCaret->Size().height();
     FCaret->SetTemporarilyHidden(bottom < 0 || bottom > Height() || FSelecting);
@@ -322,7 +322,8 @@ void TMultilineDibEdit::UpdateScrollbar()
         return;
     const int v = int(std::trunc(Height() / lh));
     FScrollbar->setGeometry(RoundHalfEven(Width()) - ScrollbarWidth, 0, ScrollbarWidth, RoundHalfEven(Height()));
-    if (FLines.Count() - v < 0) {
+    // Hidden while every line fits: a bar with nothing to scroll only takes room.
+    if (FLines.Count() - v <= 0) {
         FScrollbar->hide();
         return;
     }

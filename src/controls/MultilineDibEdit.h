@@ -159,6 +159,7 @@ private:
     void DrawBackground();
     void DrawLine(float y, const QString& s);
     void DrawSelection();
+    void DrawPreedit();
     void DrawGuideLines();
     void BeginDragSelection(float x, float y);
     void ExtendDragSelection(float x, float y);

@@ -21,7 +21,9 @@ protected:
     {
         Content = TDemoContent::Get();
         ASSERT_NE(Content, nullptr);
-        Form.setStyleSheet(QStringLiteral("background: white"));
+        QPalette white = Form.palette();
+        white.setColor(QPalette::Window, Qt::white);
+        Form.setPalette(white);
         Form.setAutoFillBackground(true);
     }
 
