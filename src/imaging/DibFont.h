@@ -245,7 +245,11 @@ public:
     // places and sheets scaled, in its present colours. Null without a main sheet.
     std::unique_ptr<TDibFont> CreateScaledCopy(float AScale) const;
     // For font editing and tests: glyph records and metrics as they are; sheets stay.
-    void SetHeader(const TDibFontFileHeader& header) { FHeader = header; }
+    void SetHeader(const TDibFontFileHeader& header)
+    {
+        FHeader = header;
+        FUnderlineRow = -1;
+    }
     bool OldVersion() const { return FOldVersion; }
 
     // Sheets. The current sheet belongs to a colour-cache entry.
@@ -341,6 +345,7 @@ private:
     int LineBreak(const QRectF& Rt, const QChar* st, int n);
     float LineX(const QRectF& Rt, const QChar* st, int count, TDibFontDrawTextOptions Flag, bool margin);
     QString WordAt(int X, const QChar* st, int count, float x0);
+    int UnderlineRow();
 
     TDibFontFileHeader FHeader;
     std::vector<std::unique_ptr<TDibFontColorItem>> FColorItems;
@@ -361,4 +366,6 @@ private:
     TError FLastError;
     // Where each glyph's ink lies in each sheet, so that blits skip the empty part of a cell.
     std::unique_ptr<TDibFontInkBoxes> FInkBoxes;
+    // Rows below the line top where the underline goes; -1 until worked out.
+    int FUnderlineRow { -1 };
 };
