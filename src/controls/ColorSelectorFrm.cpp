@@ -187,11 +187,13 @@ int colorframe::PickedLum(float y, int level) { return std::clamp(level * ((255 
 void colorframe::PlacePickMarker(TImage& marker, int h, int s, int level)
 {
     const QRectF b = marker.BoundsRect();
-    if (level == 1)
-        marker.SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
-    else
-        marker.SetBounds(
-            float(h + level / 2 - 9), float(level / 2 - s + 246), float(b.width()), float(b.height()));
+    QPointF at = level == 1 ? QPointF(h - 9, 246 - s) : QPointF(h + level / 2 - 9, level / 2 - s + 246);
+    // The ring lies in the picker, which clips it: at an edge it stays whole inside.
+    if (const QWidget* picker = marker.parentWidget()) {
+        at.setX(std::clamp(at.x(), 0.0, std::max(0.0, picker->width() - b.width())));
+        at.setY(std::clamp(at.y(), 0.0, std::max(0.0, picker->height() - b.height())));
+    }
+    marker.SetBounds(float(at.x()), float(at.y()), float(b.width()), float(b.height()));
 }
 
 void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int level)
@@ -319,7 +321,8 @@ void TColorSelectorFrm::BuildForm()
     FIndicator->SetBitmap(colorframe::IndicatorPicture());
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
-    FLbAlpha->SetBounds(14, 268, 43, 19);
+    // Room for the free font's wider "Alpha:", clear of the bar.
+    FLbAlpha->SetBounds(4, 268, 51, 19);
     FLbAlpha->SetFontSize(14);
     FLbAlpha->SetFontColor(QColor(0xF5, 0xF5, 0xF5));
     FAlphaTrackBar1 = new TOrvAlphaTrackBar(FTabCustom);
@@ -360,6 +363,13 @@ void TColorSelectorFrm::BuildForm()
     };
 
     FTabControl1->SetActiveTab(FTabCustom);
+    // The markers point at the starting colour from the first look on.
+    int h = 0;
+    int l = 0;
+    int sat = 0;
+    SplitColor(FColor, h, l, sat);
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
+    colorframe::PlacePickMarker(*FImgPick, h, sat, FSize);
 }
 
 void TColorSelectorFrm::resizeEvent(QResizeEvent* event)

@@ -94,6 +94,27 @@ QImage Shoot(QWidget& w, const QString& name)
     return shot;
 }
 
+QImage Alone(QWidget& w)
+{
+    const double dpr = w.devicePixelRatioF();
+    QImage image(w.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(Qt::transparent);
+    w.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
+QRect InkOf(QWidget& w)
+{
+    const QImage image = Alone(w);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 double Contrast(const QColor& a, const QColor& b)
 {
     const double la = Luminance(a);

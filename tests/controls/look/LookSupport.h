@@ -36,6 +36,11 @@ private:
 // What w shows, saved as NAME-xSCALE.
 QImage Shoot(QWidget& w, const QString& name);
 
+// What w draws itself, on a transparent ground (no background of its own or of its parents).
+QImage Alone(QWidget& w);
+// The box of what w draws itself (its pixels more than half opaque), in its own pixels.
+QRect InkOf(QWidget& w);
+
 // Relative luminance contrast of two colours (1 ... 21), as WCAG counts it.
 double Contrast(const QColor& a, const QColor& b);
 
