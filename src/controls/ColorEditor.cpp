@@ -601,44 +601,26 @@ void TColorEditor::ValueStep()
     NoUpdateColor = false;
 }
 
-void TColorEditor::LevelStep(int v)
-{
-    if (v < 1 || v == FSize)
-        return;
-    FSize = v;
-    FColorBm = colorframe::PickerPicture(FSize);
-    FColorPicker->update();
-    FColorBar->update();
-}
+void TColorEditor::LevelStep(int v) { colorframe::ChangeLevel(FSize, FColorBm, v, *FColorPicker, *FColorBar); }
 
 // Handlers --------------------------------------------------------------------------------
 
-void TColorEditor::ColorPickerPaint(QPainter& canvas)
-{
-    canvas.save();
-    canvas.setOpacity(1.0);
-    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
-    canvas.restore();
-}
+void TColorEditor::ColorPickerPaint(QPainter& canvas) { colorframe::PaintPicker(canvas, *FColorPicker, FColorBm); }
 
 void TColorEditor::ColorPickerMouseDown(float X, float Y)
 {
-    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
-        return;
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
-    FCbStdColors->setCurrentIndex(-1);
+    if (const auto hs = colorframe::PickerPress(*FColorPicker, X, Y, FSize)) {
+        PickerStep(hs->x(), 128, hs->y());
+        FCbStdColors->setCurrentIndex(-1);
+    }
 }
 
 void TColorEditor::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
 {
-    if (!Shift.testFlag(TShiftFlag::Left))
-        return;
-    X = std::clamp(X, 0.0f, FColorPicker->Width());
-    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
-    FCbStdColors->setCurrentIndex(-1);
+    if (const auto hs = colorframe::PickerDrag(*FColorPicker, Shift, X, Y, FSize)) {
+        PickerStep(hs->x(), 128, hs->y());
+        FCbStdColors->setCurrentIndex(-1);
+    }
 }
 
 void TColorEditor::ColorBarPaint(QPainter& canvas)
@@ -718,35 +700,15 @@ void TColorEditor::opLevel01Change(coloreditor::TLevelRadioButton* sender)
 
 void TColorEditor::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
 {
-    if (Button == Qt::LeftButton)
-        GlobalGestureRecognizer().MouseDown(X, Y);
+    colorframe::PagesMouseDown(Button, X, Y);
 }
 
-void TColorEditor::TabControl1MouseMove(TShiftState Shift, float X, float Y)
-{
-    if (Shift.testFlag(TShiftFlag::Left))
-        GlobalGestureRecognizer().MouseMove(X, Y);
-}
+void TColorEditor::TabControl1MouseMove(TShiftState Shift, float X, float Y) { colorframe::PagesMouseMove(Shift, X, Y); }
 
-void TColorEditor::TabControl1MouseUp(float X, float Y)
-{
-    TGestureRecognizer& gesture = GlobalGestureRecognizer();
-    gesture.MouseUp(X, Y);
-    if (!gesture.SwipedX())
-        return;
-    if (gesture.VelocityX() < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+void TColorEditor::TabControl1MouseUp(float X, float Y) { colorframe::PagesMouseUp(*FTabControl1, X, Y); }
 
-void TColorEditor::TabControl1MouseWheel(int WheelDelta)
-{
-    if (WheelDelta < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+// Unlike the frame, the dialog leaves the wheel event's Handled as it was.
+void TColorEditor::TabControl1MouseWheel(int WheelDelta) { colorframe::PagesWheel(*FTabControl1, WheelDelta); }
 
 void TColorEditor::cmdOKClick()
 {

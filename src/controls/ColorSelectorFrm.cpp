@@ -204,6 +204,71 @@ void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int 
     marker.SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
 }
 
+void colorframe::PaintPicker(QPainter& canvas, const TControl& picker, const QImage& picture)
+{
+    canvas.save();
+    canvas.setOpacity(1.0);
+    canvas.drawImage(picker.LocalRect(), picture);
+    canvas.restore();
+}
+
+std::optional<QPoint> colorframe::PickerPress(const TControl& picker, float x, float y, int level)
+{
+    if (!picker.LocalRect().contains(QPointF(x, y)))
+        return std::nullopt;
+    return PickedHueSat(x, y, level);
+}
+
+std::optional<QPoint> colorframe::PickerDrag(const TControl& picker, TShiftState shift, float x, float y, int level)
+{
+    if (!shift.testFlag(TShiftFlag::Left))
+        return std::nullopt;
+    return PickedHueSat(std::clamp(x, 0.0f, picker.Width()), std::clamp(y, 0.0f, picker.Height()), level);
+}
+
+bool colorframe::ChangeLevel(int& level, QImage& picture, int value, TControl& picker, TControl& bar)
+{
+    if (value < 1 || value == level)
+        return false;
+    level = value;
+    picture = PickerPicture(level);
+    picker.update();
+    bar.update();
+    return true;
+}
+
+void colorframe::PagesMouseDown(Qt::MouseButton button, float x, float y)
+{
+    if (button == Qt::LeftButton)
+        GlobalGestureRecognizer().MouseDown(x, y);
+}
+
+void colorframe::PagesMouseMove(TShiftState shift, float x, float y)
+{
+    if (shift.testFlag(TShiftFlag::Left))
+        GlobalGestureRecognizer().MouseMove(x, y);
+}
+
+void colorframe::PagesMouseUp(TTabControl& pages, float x, float y)
+{
+    TGestureRecognizer& gesture = GlobalGestureRecognizer();
+    gesture.MouseUp(x, y);
+    if (!gesture.SwipedX())
+        return;
+    if (gesture.VelocityX() < 0)
+        pages.Next(TTabTransitionDirection::Normal);
+    else
+        pages.Previous(TTabTransitionDirection::Normal);
+}
+
+void colorframe::PagesWheel(TTabControl& pages, int wheelDelta)
+{
+    if (wheelDelta < 0)
+        pages.Next(TTabTransitionDirection::Normal);
+    else
+        pages.Previous(TTabTransitionDirection::Normal);
+}
+
 // The list of previous colours ---------------------------------------------------------------
 
 bool TColorSelectorFrm::CheckForExists(std::uint32_t c)
@@ -474,43 +539,22 @@ void TColorSelectorFrm::opLevel01Change(bool checked, int tag)
         LevelStep(tag);
 }
 
-void TColorSelectorFrm::LevelStep(int v)
-{
-    // Block sizes below 1 would divide by zero in every step.
-    if (v < 1 || v == FSize)
-        return;
-    FSize = v;
-    FColorBm = colorframe::PickerPicture(FSize);
-    FColorPicker->update();
-    FColorBar->update();
-}
+void TColorSelectorFrm::LevelStep(int v) { colorframe::ChangeLevel(FSize, FColorBm, v, *FColorPicker, *FColorBar); }
 
 // Handlers --------------------------------------------------------------------------------
 
-void TColorSelectorFrm::ColorPickerPaint(QPainter& canvas)
-{
-    canvas.save();
-    canvas.setOpacity(1.0);
-    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
-    canvas.restore();
-}
+void TColorSelectorFrm::ColorPickerPaint(QPainter& canvas) { colorframe::PaintPicker(canvas, *FColorPicker, FColorBm); }
 
 void TColorSelectorFrm::ColorPickerMouseDown(float X, float Y)
 {
-    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
-        return;
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
+    if (const auto hs = colorframe::PickerPress(*FColorPicker, X, Y, FSize))
+        PickerStep(hs->x(), 128, hs->y());
 }
 
 void TColorSelectorFrm::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
 {
-    if (!Shift.testFlag(TShiftFlag::Left))
-        return;
-    X = std::clamp(X, 0.0f, FColorPicker->Width());
-    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
+    if (const auto hs = colorframe::PickerDrag(*FColorPicker, Shift, X, Y, FSize))
+        PickerStep(hs->x(), 128, hs->y());
 }
 
 void TColorSelectorFrm::ColorBarPaint(QPainter& canvas)
@@ -526,33 +570,18 @@ void TColorSelectorFrm::AlphaTrackBar1Change()
 
 void TColorSelectorFrm::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
 {
-    if (Button == Qt::LeftButton)
-        GlobalGestureRecognizer().MouseDown(X, Y);
+    colorframe::PagesMouseDown(Button, X, Y);
 }
 
 void TColorSelectorFrm::TabControl1MouseMove(TShiftState Shift, float X, float Y)
 {
-    if (Shift.testFlag(TShiftFlag::Left))
-        GlobalGestureRecognizer().MouseMove(X, Y);
+    colorframe::PagesMouseMove(Shift, X, Y);
 }
 
-void TColorSelectorFrm::TabControl1MouseUp(float X, float Y)
-{
-    TGestureRecognizer& gesture = GlobalGestureRecognizer();
-    gesture.MouseUp(X, Y);
-    if (!gesture.SwipedX())
-        return;
-    if (gesture.VelocityX() < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+void TColorSelectorFrm::TabControl1MouseUp(float X, float Y) { colorframe::PagesMouseUp(*FTabControl1, X, Y); }
 
 void TColorSelectorFrm::TabControl1MouseWheel(int WheelDelta, bool& Handled)
 {
-    if (WheelDelta < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+    colorframe::PagesWheel(*FTabControl1, WheelDelta);
     Handled = true;
 }
