@@ -31,7 +31,6 @@ TDFCheckbox::~TDFCheckbox()
 {
     FImageMessages.Reset();
     FGroupMessages.Reset();
-    QObject::disconnect(FImagesGone);
 }
 
 // The identity the box sends with, the same one the receivers find among the widgets.
@@ -69,15 +68,8 @@ void TDFCheckbox::GroupMessage(const void* sender, const TDFCheckBoxGroupMessage
 
 void TDFCheckbox::SetImages(TDEXImage* Value)
 {
-    QObject::disconnect(FImagesGone);
-    FCheckDibs = Value;
-    if (Value) {
-        // The removal notice: the box forgets a list that goes and draws without it.
-        FImagesGone = QObject::connect(Value, &QObject::destroyed, this, [this] {
-            FCheckDibs = nullptr;
-            Redraw();
-        });
-    }
+    // The removal notice: the box forgets a list that goes and draws without it.
+    FCheckDibs.Set(this, Value, [this] { Redraw(); });
     Redraw();
 }
 

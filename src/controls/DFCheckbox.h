@@ -76,8 +76,7 @@ private:
     const void* SenderId() const;
 
     bool FChecked { false };
-    QPointer<TDEXImage> FCheckDibs;
-    QMetaObject::Connection FImagesGone;
+    TWatchedImage FCheckDibs;
     int FSpacing { 4 };
     QString FGroupName;
     // Last: they end before anything their listeners use.
