@@ -90,16 +90,27 @@ bool IsIntegerName(const QString& s)
 
 } // namespace
 
-void TDFCheckbox::SetGroupName(const QString& Value)
+bool TDFCheckbox::SetGroupName(const QString& Value)
 {
     const QString trimmed = Value.trimmed();
     if (trimmed == FGroupName)
-        return;
-    FGroupName = trimmed.isEmpty() || IsIntegerName(trimmed) ? trimmed : Value;
+        return true;
+    const bool integer = trimmed.isEmpty() || IsIntegerName(trimmed);
+    if (FAction) {
+        if (!integer) {
+            FLastError = { TReadError::Refused, 0, QStringLiteral("Invalid property value") };
+            return false;
+        }
+        FAction->SetGroupIndex(trimmed.isEmpty() ? 0 : trimmed.toInt());
+    }
+    FGroupName = integer ? trimmed : Value;
+    return true;
 }
 
 bool TDFCheckbox::IsGroupNameStored() const
 {
+    if (FAction)
+        return false;
     const QString trimmed = FGroupName.trimmed();
     return !trimmed.isEmpty() && trimmed != QStringLiteral("0") && trimmed != QStringLiteral("-1");
 }
