@@ -290,7 +290,6 @@ void TCustomDibEdit::FontChanged()
 
 TEditRules TCustomDibEdit::EditRules(TEditPath path) const
 {
-    TEditRules r;
     switch (path) {
     case TEditPath::Typing:
         // The key handler has filtered and cased the character.
@@ -303,14 +302,11 @@ TEditRules TCustomDibEdit::EditRules(TEditPath path) const
     case TEditPath::SetText:
         return { TEditControls::Drop, TEditCase::Keep, true, true, true, TEditNotify::IfChanged, false };
     case TEditPath::Code:
-        r.Notify = TEditNotify::Never;
-        return r;
     case TEditPath::Restore:
     case TEditPath::Delete:
-        r.UserEdit = true;
-        return r;
+        break;
     }
-    return r;
+    return CommonEditRules(path);
 }
 
 int TCustomDibEdit::FitInsertion(int start, int length, const QString& ins)
@@ -318,21 +314,11 @@ int TCustomDibEdit::FitInsertion(int start, int length, const QString& ins)
     // A left-aligned box scrolls; a centred or right-aligned one never grows wider than itself.
     if (FAlignment == TTextAlign::Leading)
         return int(ins.size());
-    const auto fits = [&](int k) {
+    return LargestFitting(int(ins.size()), [&](int k) {
         QString t = FText;
         t.replace(start, length, ins.left(k));
         return FDibCanvas->TextWidth(t) + FDibCanvas->SpaceWidth() < Width();
-    };
-    int lo = 0;
-    int hi = int(ins.size());
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    });
 }
 
 void TCustomDibEdit::TextChanged()

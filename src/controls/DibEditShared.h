@@ -124,6 +124,13 @@ struct TEditRules {
     bool UserEdit { false };
 };
 
+// The rules of the roads that are alike in both boxes: code, restoring and deleting.
+TEditRules CommonEditRules(TEditPath path);
+
+// The most characters, 0 ... n, of an insertion that still fit: fits(k) must hold for every k up
+// to the answer and for none above it.
+int LargestFitting(int n, const std::function<bool(int)>& fits);
+
 // The difference between two texts as one replaced range, placed so that the insertion ends at
 // caret where equal characters leave a choice.
 struct TEditDiff {

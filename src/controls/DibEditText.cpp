@@ -77,6 +77,30 @@ TEditDiff EditDiff(const QString& before, const QString& after, int caret)
     return { p, nb - p - s, after.mid(p, na - p - s) };
 }
 
+TEditRules CommonEditRules(TEditPath path)
+{
+    TEditRules r;
+    if (path == TEditPath::Code)
+        r.Notify = TEditNotify::Never;
+    else if (path == TEditPath::Restore || path == TEditPath::Delete)
+        r.UserEdit = true;
+    return r;
+}
+
+int LargestFitting(int n, const std::function<bool(int)>& fits)
+{
+    int lo = 0;
+    int hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (fits(mid))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
 // Batches ----------------------------------------------------------------------------------------
 
 TDibEditBase::TEditBatch::TEditBatch(TDibEditBase& box)

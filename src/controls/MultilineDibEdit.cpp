@@ -219,18 +219,7 @@ int TMultilineDibEdit::FitInsertion(int start, int length, const QString& ins)
         t.insert(start, QStringView(ins).left(k));
         return FitsBox(t);
     };
-    if (fits(n))
-        return n;
-    int lo = 0;
-    int hi = n - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    return LargestFitting(n, fits);
 }
 
 int TMultilineDibEdit::LineOfChar(int p) const

@@ -105,7 +105,6 @@ void TMultilineDibEdit::DoKeyPress(QChar ch, TShiftState shift)
 TEditRules TMultilineDibEdit::EditRules(TEditPath path) const
 {
     const TEditControls lines = FEnableEnterKey ? TEditControls::Lines : TEditControls::Spaces;
-    TEditRules r;
     switch (path) {
     case TEditPath::Typing:
         // The key handler has filtered and cased the character; typing has no length limit here.
@@ -116,19 +115,18 @@ TEditRules TMultilineDibEdit::EditRules(TEditPath path) const
     case TEditPath::Service:
     case TEditPath::Preedit:
         return { lines, TEditCase::Locale, true, true, true, TEditNotify::IfChanged, true };
-    case TEditPath::SetText:
+    case TEditPath::SetText: {
         // Set from code as it is, and always reported.
+        TEditRules r;
         r.Notify = TEditNotify::Always;
         return r;
+    }
     case TEditPath::Code:
-        r.Notify = TEditNotify::Never;
-        return r;
     case TEditPath::Restore:
     case TEditPath::Delete:
-        r.UserEdit = true;
-        return r;
+        break;
     }
-    return r;
+    return CommonEditRules(path);
 }
 
 void TMultilineDibEdit::TextChanged() { Rewrap(); }

@@ -51,10 +51,7 @@ TEST(LookButtons, EachStateShowsItsOwnFaceAndCaptionsRead)
     ASSERT_NE(content, nullptr);
     QWidget form;
     form.resize(600, 140);
-    QPalette white = form.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    form.setPalette(white);
-    form.setAutoFillBackground(true);
+    WhiteGround(form);
     // A four-state button of the pack (the notebook's "input" button) and a caption button in the
     // default colours, in each state.
     TDEXImage list;

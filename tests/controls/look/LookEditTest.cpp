@@ -22,13 +22,6 @@ namespace {
 
 using namespace look;
 
-QFont Charter()
-{
-    QFont f(QStringLiteral("Charter"));
-    f.setPointSizeF(22);
-    return f;
-}
-
 template <class T>
 T* CharterBox(QWidget* form, QRectF bounds)
 {
@@ -51,11 +44,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(TDemoContent::Get(), nullptr);
-        // A palette, not a style sheet: a sheet would give the handles a background too.
-        QPalette white = Form.palette();
-        white.setColor(QPalette::Window, Qt::white);
-        Form.setPalette(white);
-        Form.setAutoFillBackground(true);
+        WhiteGround(Form);
     }
 
     QWidget Form;

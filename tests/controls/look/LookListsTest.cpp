@@ -19,29 +19,13 @@ namespace {
 
 using namespace look;
 
-QFont Charter()
-{
-    QFont f(QStringLiteral("Charter"));
-    f.setPointSizeF(22);
-    return f;
-}
-
-QWidget* WhiteForm(QWidget& form, QSize size)
-{
-    QPalette white = form.palette();
-    white.setColor(QPalette::Window, Qt::white);
-    form.setPalette(white);
-    form.setAutoFillBackground(true);
-    form.resize(size);
-    return &form;
-}
-
 TEST(LookLists, ACutRowEndsInAnEllipsis)
 {
     TDemoContent* content = TDemoContent::Get();
     ASSERT_NE(content, nullptr);
     QWidget form;
-    WhiteForm(form, QSize(200, 260));
+    WhiteGround(form);
+    form.resize(200, 260);
     TODFObj table;
     table.SetFilename(content->Path(QStringLiteral("DemoWords.odf")));
     table.SetActive(true);
@@ -94,7 +78,8 @@ TEST(LookLists, ASelectedPicturesCaptionReads)
     ASSERT_NE(content, nullptr);
     TClock::UseManualTime();
     QWidget form;
-    WhiteForm(form, QSize(340, 200));
+    WhiteGround(form);
+    form.resize(340, 200);
     TODFObj table;
     table.SetFilename(content->Path(QStringLiteral("DemoPictures.odf")));
     auto* browser = new TOrvImageODFBrowser(&form);

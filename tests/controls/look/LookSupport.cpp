@@ -135,34 +135,48 @@ QColor Darkest(const QImage& image, const QRect& r)
     return darkest;
 }
 
-TInkRows InkRows(const QImage& image, const QRect& r, int limit)
+namespace {
+
+// The first and last line (rows, or columns when across) of r that holds ink.
+TInkRows InkLines(const QImage& image, const QRect& r, int limit, bool across)
 {
-    TInkRows rows;
+    TInkRows lines;
     const QRect box = r & image.rect();
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (qGray(image.pixel(x, y)) < limit) {
-                if (rows.Top < 0)
-                    rows.Top = y;
-                rows.Bottom = y;
+    const int first = across ? box.left() : box.top();
+    const int last = across ? box.right() : box.bottom();
+    for (int i = first; i <= last; ++i) {
+        const int from = across ? box.top() : box.left();
+        const int to = across ? box.bottom() : box.right();
+        for (int j = from; j <= to; ++j)
+            if (qGray(across ? image.pixel(i, j) : image.pixel(j, i)) < limit) {
+                if (lines.Top < 0)
+                    lines.Top = i;
+                lines.Bottom = i;
                 break;
             }
-    return rows;
+    }
+    return lines;
 }
 
-TInkRows InkColumns(const QImage& image, const QRect& r, int limit)
+} // namespace
+
+TInkRows InkRows(const QImage& image, const QRect& r, int limit) { return InkLines(image, r, limit, false); }
+
+TInkRows InkColumns(const QImage& image, const QRect& r, int limit) { return InkLines(image, r, limit, true); }
+
+QFont Charter(int points)
 {
-    TInkRows cols;
-    const QRect box = r & image.rect();
-    for (int x = box.left(); x <= box.right(); ++x)
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            if (qGray(image.pixel(x, y)) < limit) {
-                if (cols.Top < 0)
-                    cols.Top = x;
-                cols.Bottom = x;
-                break;
-            }
-    return cols;
+    QFont f(QStringLiteral("Charter"));
+    f.setPointSizeF(points);
+    return f;
+}
+
+void WhiteGround(QWidget& w)
+{
+    QPalette white = w.palette();
+    white.setColor(QPalette::Window, Qt::white);
+    w.setPalette(white);
+    w.setAutoFillBackground(true);
 }
 
 } // namespace look

@@ -9,6 +9,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -32,6 +33,11 @@ private:
     QString FDir;
     std::unique_ptr<TOrvResourceFile> FGui;
 };
+
+// The demo face "Charter" at the given size, drawn with the bitmap fonts.
+QFont Charter(int points = 22);
+// Gives w a plain white ground (a palette, not a style sheet, which its children would take up).
+void WhiteGround(QWidget& w);
 
 // What w shows, saved as NAME-xSCALE.
 QImage Shoot(QWidget& w, const QString& name);

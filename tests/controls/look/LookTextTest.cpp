@@ -25,13 +25,10 @@ protected:
     {
         Content = TDemoContent::Get();
         ASSERT_NE(Content, nullptr);
-        QPalette white = Form.palette();
-        white.setColor(QPalette::Window, Qt::white);
-        Form.setPalette(white);
-        Form.setAutoFillBackground(true);
+        WhiteGround(Form);
     }
 
-    QFont Face(const char* family, int points) const
+    static QFont Face(const char* family, int points)
     {
         QFont f(QString::fromLatin1(family));
         f.setPointSizeF(points);
