@@ -4,10 +4,12 @@
 
 #include <QColor>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QRectF>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace gui_drawing {
 
@@ -27,6 +29,20 @@ inline QRectF Part(const QRectF& r, double x0, double y0, double x1, double y1)
 }
 
 inline QPointF At(const QRectF& r, double x, double y) { return QPointF(r.left() + x * r.width(), r.top() + y * r.height()); }
+
+// A closed path through points at fractions of the box.
+inline QPainterPath Polygon(const QRectF& r, std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (const QPointF& pt : points) {
+        const QPointF at = At(r, pt.x(), pt.y());
+        first ? path.moveTo(at) : path.lineTo(at);
+        first = false;
+    }
+    path.closeSubpath();
+    return path;
+}
 
 // A round-capped pen a twelfth of the box wide, times weight.
 inline QPen Stroke(const QRectF& r, QColor c, double weight = 1.0)

@@ -35,12 +35,8 @@ void LanguageBook(QPainter& p, const QRectF& r, bool leftVietnamese, bool rightV
 {
     for (int side : { -1, 1 }) {
         const bool viet = side < 0 ? leftVietnamese : rightVietnamese;
-        QPainterPath page;
-        page.moveTo(At(r, 0.5, 0.26));
-        page.lineTo(At(r, 0.5 + side * 0.4, 0.18));
-        page.lineTo(At(r, 0.5 + side * 0.4, 0.78));
-        page.lineTo(At(r, 0.5, 0.86));
-        page.closeSubpath();
+        const QPainterPath page = Polygon(r,
+            { { 0.5, 0.26 }, { 0.5 + side * 0.4, 0.18 }, { 0.5 + side * 0.4, 0.78 }, { 0.5, 0.86 } });
         p.fillPath(page, viet ? kVietnam : kEnglish);
         const double cx = 0.5 + side * 0.21;
         if (viet) {
@@ -66,11 +62,7 @@ void WordPieces(QPainter& p, const QRectF& r, QColor ink, int lit)
     }
     // The marker under the piece in question.
     const double x = xs[lit] + ws[lit] / 2;
-    QPainterPath tip;
-    tip.moveTo(At(r, x, 0.7));
-    tip.lineTo(At(r, x - 0.08, 0.82));
-    tip.lineTo(At(r, x + 0.08, 0.82));
-    tip.closeSubpath();
+    const QPainterPath tip = Polygon(r, { { x, 0.7 }, { x - 0.08, 0.82 }, { x + 0.08, 0.82 } });
     p.fillPath(tip, kAccent);
 }
 
@@ -103,11 +95,7 @@ const QHash<QString, TIcon>& Icons()
               // A speech bubble: how a word is used in what people say.
               QPainterPath bubble;
               bubble.addRoundedRect(Part(r, 0.12, 0.16, 0.88, 0.66), r.width() * 0.12, r.width() * 0.12);
-              QPainterPath tail;
-              tail.moveTo(At(r, 0.28, 0.62));
-              tail.lineTo(At(r, 0.22, 0.84));
-              tail.lineTo(At(r, 0.46, 0.64));
-              tail.closeSubpath();
+              const QPainterPath tail = Polygon(r, { { 0.28, 0.62 }, { 0.22, 0.84 }, { 0.46, 0.64 } });
               p.fillPath(bubble.united(tail), ink);
               p.setPen(Stroke(r, Qt::white, 0.5));
               p.drawLine(At(r, 0.26, 0.32), At(r, 0.74, 0.32));
@@ -129,7 +117,8 @@ const QHash<QString, TIcon>& Icons()
               p.setPen(Qt::NoPen);
               p.setBrush(ink);
               p.drawEllipse(Part(r, 0.3, 0.46, 0.7, 0.82));
-              for (const QPointF& toe : { QPointF(0.2, 0.36), QPointF(0.37, 0.2), QPointF(0.63, 0.2), QPointF(0.8, 0.36) })
+              const QPointF toes[] = { { 0.2, 0.36 }, { 0.37, 0.2 }, { 0.63, 0.2 }, { 0.8, 0.36 } };
+              for (const QPointF& toe : toes)
                   p.drawEllipse(At(r, toe.x(), toe.y()), r.width() * 0.08, r.width() * 0.1);
           } },
         { QStringLiteral("food"), [](QPainter& p, const QRectF& r, QColor ink) {
@@ -144,15 +133,9 @@ const QHash<QString, TIcon>& Icons()
               p.drawLine(At(r, 0.58, 0.42), At(r, 0.92, 0.2));
           } },
         { QStringLiteral("home"), [](QPainter& p, const QRectF& r, QColor ink) {
-              QPainterPath house;
-              house.moveTo(At(r, 0.5, 0.14));
-              house.lineTo(At(r, 0.88, 0.48));
-              house.lineTo(At(r, 0.78, 0.48));
-              house.lineTo(At(r, 0.78, 0.86));
-              house.lineTo(At(r, 0.22, 0.86));
-              house.lineTo(At(r, 0.22, 0.48));
-              house.lineTo(At(r, 0.12, 0.48));
-              house.closeSubpath();
+              const QPainterPath house = Polygon(r,
+                  { { 0.5, 0.14 }, { 0.88, 0.48 }, { 0.78, 0.48 }, { 0.78, 0.86 }, { 0.22, 0.86 }, { 0.22, 0.48 },
+                      { 0.12, 0.48 } });
               p.fillPath(house, ink);
               p.fillRect(Part(r, 0.43, 0.6, 0.57, 0.86), kAccent);
           } },
@@ -182,29 +165,14 @@ const QHash<QString, TIcon>& Icons()
           } },
         { QStringLiteral("travel"), [](QPainter& p, const QRectF& r, QColor ink) {
               // An aeroplane seen from above.
-              QPainterPath plane;
-              plane.moveTo(At(r, 0.5, 0.08));
-              plane.lineTo(At(r, 0.56, 0.4));
-              plane.lineTo(At(r, 0.9, 0.58));
-              plane.lineTo(At(r, 0.56, 0.54));
-              plane.lineTo(At(r, 0.55, 0.78));
-              plane.lineTo(At(r, 0.68, 0.9));
-              plane.lineTo(At(r, 0.32, 0.9));
-              plane.lineTo(At(r, 0.45, 0.78));
-              plane.lineTo(At(r, 0.44, 0.54));
-              plane.lineTo(At(r, 0.1, 0.58));
-              plane.lineTo(At(r, 0.44, 0.4));
-              plane.closeSubpath();
+              const QPainterPath plane = Polygon(r,
+                  { { 0.5, 0.08 }, { 0.56, 0.4 }, { 0.9, 0.58 }, { 0.56, 0.54 }, { 0.55, 0.78 }, { 0.68, 0.9 },
+                      { 0.32, 0.9 }, { 0.45, 0.78 }, { 0.44, 0.54 }, { 0.1, 0.58 }, { 0.44, 0.4 } });
               p.fillPath(plane, ink);
           } },
         { QStringLiteral("school"), [](QPainter& p, const QRectF& r, QColor ink) {
               // A mortarboard with its tassel.
-              QPainterPath board;
-              board.moveTo(At(r, 0.5, 0.2));
-              board.lineTo(At(r, 0.92, 0.4));
-              board.lineTo(At(r, 0.5, 0.6));
-              board.lineTo(At(r, 0.08, 0.4));
-              board.closeSubpath();
+              const QPainterPath board = Polygon(r, { { 0.5, 0.2 }, { 0.92, 0.4 }, { 0.5, 0.6 }, { 0.08, 0.4 } });
               p.fillPath(board, ink);
               p.fillRect(Part(r, 0.28, 0.5, 0.72, 0.76), ink.lighter(140));
               p.setPen(Stroke(r, kAccent, 0.6));
@@ -247,18 +215,9 @@ const QHash<QString, TIcon>& Icons()
               p.drawRoundedRect(Part(r, 0.14, 0.38, 0.86, 0.62), r.width() * 0.04, r.width() * 0.04);
           } },
         { QStringLiteral("clothes"), [](QPainter& p, const QRectF& r, QColor ink) {
-              QPainterPath shirt;
-              shirt.moveTo(At(r, 0.36, 0.14));
-              shirt.lineTo(At(r, 0.64, 0.14));
-              shirt.lineTo(At(r, 0.9, 0.3));
-              shirt.lineTo(At(r, 0.8, 0.46));
-              shirt.lineTo(At(r, 0.7, 0.4));
-              shirt.lineTo(At(r, 0.7, 0.88));
-              shirt.lineTo(At(r, 0.3, 0.88));
-              shirt.lineTo(At(r, 0.3, 0.4));
-              shirt.lineTo(At(r, 0.2, 0.46));
-              shirt.lineTo(At(r, 0.1, 0.3));
-              shirt.closeSubpath();
+              const QPainterPath shirt = Polygon(r,
+                  { { 0.36, 0.14 }, { 0.64, 0.14 }, { 0.9, 0.3 }, { 0.8, 0.46 }, { 0.7, 0.4 }, { 0.7, 0.88 },
+                      { 0.3, 0.88 }, { 0.3, 0.4 }, { 0.2, 0.46 }, { 0.1, 0.3 } });
               p.fillPath(shirt, ink);
               p.setPen(Stroke(r, kAccent, 0.5));
               p.drawArc(Part(r, 0.4, 0.06, 0.6, 0.24), 180 * 16, 180 * 16);
@@ -316,7 +275,8 @@ void Cards(QPainter& p, const QRectF& s)
         p.drawRoundedRect(card, s.width() * 0.03, s.width() * 0.03);
         p.setPen(Qt::NoPen);
         p.setBrush(colours[i]);
-        p.drawEllipse(QRectF(card.center() - QPointF(card.width() * 0.22, card.height() * 0.25), QSizeF(card.width() * 0.44, card.width() * 0.44)));
+        const QSizeF dot(card.width() * 0.44, card.width() * 0.44);
+        p.drawEllipse(QRectF(card.center() - QPointF(card.width() * 0.22, card.height() * 0.25), dot));
         p.setPen(Stroke(s, kMuted, 0.3));
         p.drawLine(QPointF(card.left() + card.width() * 0.2, card.bottom() - card.height() * 0.2),
             QPointF(card.right() - card.width() * 0.2, card.bottom() - card.height() * 0.2));
@@ -359,7 +319,9 @@ void Blocks(QPainter& p, const QRectF& s)
 {
     const QColor colours[] = { kRed, kFace, kGreen };
     for (int i = 0; i < 3; ++i) {
-        const QRectF b = Part(s, 0.12 + i * 0.27, 0.4 - (i == 1 ? 0.12 : 0), 0.36 + i * 0.27, 0.64 - (i == 1 ? 0.12 : 0));
+        // The middle block stands a little higher.
+        const double lift = i == 1 ? 0.12 : 0;
+        const QRectF b = Part(s, 0.12 + i * 0.27, 0.4 - lift, 0.36 + i * 0.27, 0.64 - lift);
         p.setPen(Qt::NoPen);
         p.setBrush(colours[i]);
         p.drawRoundedRect(b, s.width() * 0.02, s.width() * 0.02);
