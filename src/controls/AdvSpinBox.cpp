@@ -3,6 +3,7 @@
 #include "imaging/ShapePath.h"
 #include "platform/ui/Control.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,6 +17,7 @@ namespace {
 // Width of each step button; a narrow field gives each a third of its width at most.
 constexpr double ButtonWidth = 22;
 const QColor GlyphColor(0x40, 0x40, 0x40);
+const QColor LightGlyphColor(0xD8, 0xD8, 0xD8);
 const QColor DisabledGlyphColor(0xA0, 0xA0, 0xA0);
 
 bool HasStroke(const QPen& pen) { return pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush; }
@@ -163,7 +165,11 @@ void TAdvSpinBox::paintEvent(QPaintEvent* /*event*/)
     CustomBackgroundPaint(painter, QRectF(rect()), this);
     painter.setOpacity(AbsoluteOpacityOf(this));
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(isEnabled() ? GlyphColor : DisabledGlyphColor, 1.5, Qt::SolidLine, Qt::FlatCap));
+    // The step signs take whichever grey stands out from the fill: dark on light, light on dark.
+    const QColor fill = FShape.Fill.style() != Qt::NoBrush ? FShape.Fill.color() : QColor(Qt::white);
+    const bool dark = fill.lightnessF() < 0.5;
+    const QColor glyph = isEnabled() ? (dark ? LightGlyphColor : GlyphColor) : DisabledGlyphColor;
+    painter.setPen(QPen(glyph, 1.5, Qt::SolidLine, Qt::FlatCap));
     const double arm = std::min(4.0, height() / 4.0);
     const QPointF minus = MinusButtonRect().center();
     const QPointF plus = PlusButtonRect().center();
@@ -181,6 +187,13 @@ void TAdvSpinBox::LayoutEdit()
     lineEdit()->setGeometry(QRectF(minus.right(), inset, plus.left() - minus.right(), height() - 2 * inset)
                                 .toAlignedRect()
                                 .intersected(rect()));
+}
+
+void TAdvSpinBox::focusInEvent(QFocusEvent* event)
+{
+    QDoubleSpinBox::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 void TAdvSpinBox::resizeEvent(QResizeEvent* event)

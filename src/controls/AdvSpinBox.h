@@ -82,6 +82,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Focus from anything but a click selects the number, so that no caret stands on its digits
+    // and typing replaces it.
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     // Buttons, arrow keys and the wheel step through here; a step commits what was typed.
     void stepBy(int steps) override;

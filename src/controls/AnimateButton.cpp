@@ -26,22 +26,13 @@ TAnimateButton::TAnimateButton(QWidget* parent)
     FTimer.OnTimer = [this] { AnimationTick(); };
 }
 
-TAnimateButton::~TAnimateButton()
-{
-    QObject::disconnect(FImageGone);
-    FImage = nullptr;
-}
+TAnimateButton::~TAnimateButton() = default;
 
 void TAnimateButton::SetImage(TDEXImage* Value)
 {
-    QObject::disconnect(FImageGone);
-    FImage = Value;
+    FImage.Set(this, Value, [this] { update(); });
     if (!Value)
         return;
-    FImageGone = QObject::connect(Value, &QObject::destroyed, this, [this] {
-        FImage = nullptr;
-        update();
-    });
     if (Value->Width() > 0 && Value->Height() > 0)
         SetBounds(QRectF(Position(), QSizeF(Value->Width(), Value->Height())));
 }

@@ -91,8 +91,7 @@ private:
     void AnimationTick();
     void ShowFrame(int frame);
 
-    QPointer<TDEXImage> FImage;
-    QMetaObject::Connection FImageGone;
+    TWatchedImage FImage;
     std::unique_ptr<TAnimateButtonAnimateInfo> FNormal;
     std::unique_ptr<TAnimateButtonAnimateInfo> FPressed;
     TAnimateButtonSpriteStyle FSpriteStyle { abssCycle };

@@ -22,6 +22,10 @@
 namespace {
 
 constexpr std::uint32_t LabelColor = 16777214; // stored RGB, just short of white
+// Stored RGB colours of OK and CANCEL.
+constexpr std::uint32_t kButtonFace = 0x4A4A4A;
+constexpr std::uint32_t kButtonOutline = 0x8A8A8A;
+constexpr std::uint32_t kButtonPressed = 0xA56E3A;
 constexpr std::uint32_t WhiteSmoke = 0xF5F5F5;
 
 int Near(double v) { return RoundHalfEven(v); }
@@ -248,6 +252,9 @@ void TColorEditor::FormCreate()
     FColorOld->SetColor(0xFF000000);
     FColorNew->SetColor(0xFF000000);
     FColorBm = colorframe::PickerPicture(FSize);
+    // The markers point at black from the first look on: the bar's dark end.
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, 0, FSize);
+    colorframe::PlacePickMarker(*FImgPick, 0, 0, FSize);
     NoUpdateValue = false;
     NoUpdateColor = false;
     FUpdatingValues = false;
@@ -383,6 +390,20 @@ void TColorEditor::BuildForm()
         TButtonTextSettings text = button->TextSettings();
         text.Size = 14;
         button->SetTextSettings(text);
+        // The default colours (black on white, drawn without a fill) vanish on the dark strip:
+        // light captions on a face a step lighter than the strip, blue when pressed.
+        TDexButtonColorSettings& c = *button->Colors();
+        c.SetBackColor(kButtonFace);
+        c.SetOutlineColor(kButtonOutline);
+        c.SetHighlightColor(kButtonPressed);
+        c.SetHighOutlineColor(kButtonPressed);
+        c.SetTextNormal(LabelColor);
+        c.SetTextPressed(0xFFFFFF);
+        c.SetTextHot(0xFFFFFF);
+        button->SetFill(true);
+        button->SetOutline(true);
+        button->SetXRadius(4);
+        button->SetYRadius(4);
     }
     FCmdOK->SetBounds(347, 7, 89, 44);
     FCmdCancel->SetBounds(442, 7, 89, 44);
@@ -410,7 +431,8 @@ void TColorEditor::BuildLayout1(QWidget* layout1)
         { u"Alpha:", 222, &TColorEditor::FEdAlpha, 223 },
     };
     for (const Row& row : rows) {
-        auto* label = MakeLabel(layout1, QString::fromUtf16(row.label), 12.1f, QRectF(7, row.labelY, 50, 30));
+        // Right-aligned against the field, with room on the left for the free font's wider letters.
+        auto* label = MakeLabel(layout1, QString::fromUtf16(row.label), 12.1f, QRectF(0, row.labelY, 59, 30));
         label->SetTextAlign(TTextAlign::Trailing);
         if (row.field == &TColorEditor::FEdAlpha)
             FLbAlpha = label;
@@ -579,44 +601,26 @@ void TColorEditor::ValueStep()
     NoUpdateColor = false;
 }
 
-void TColorEditor::LevelStep(int v)
-{
-    if (v < 1 || v == FSize)
-        return;
-    FSize = v;
-    FColorBm = colorframe::PickerPicture(FSize);
-    FColorPicker->update();
-    FColorBar->update();
-}
+void TColorEditor::LevelStep(int v) { colorframe::ChangeLevel(FSize, FColorBm, v, *FColorPicker, *FColorBar); }
 
 // Handlers --------------------------------------------------------------------------------
 
-void TColorEditor::ColorPickerPaint(QPainter& canvas)
-{
-    canvas.save();
-    canvas.setOpacity(1.0);
-    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
-    canvas.restore();
-}
+void TColorEditor::ColorPickerPaint(QPainter& canvas) { colorframe::PaintPicker(canvas, *FColorPicker, FColorBm); }
 
 void TColorEditor::ColorPickerMouseDown(float X, float Y)
 {
-    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
-        return;
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
-    FCbStdColors->setCurrentIndex(-1);
+    if (const auto hs = colorframe::PickerPress(*FColorPicker, X, Y, FSize)) {
+        PickerStep(hs->x(), 128, hs->y());
+        FCbStdColors->setCurrentIndex(-1);
+    }
 }
 
 void TColorEditor::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
 {
-    if (!Shift.testFlag(TShiftFlag::Left))
-        return;
-    X = std::clamp(X, 0.0f, FColorPicker->Width());
-    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
-    FCbStdColors->setCurrentIndex(-1);
+    if (const auto hs = colorframe::PickerDrag(*FColorPicker, Shift, X, Y, FSize)) {
+        PickerStep(hs->x(), 128, hs->y());
+        FCbStdColors->setCurrentIndex(-1);
+    }
 }
 
 void TColorEditor::ColorBarPaint(QPainter& canvas)
@@ -696,35 +700,15 @@ void TColorEditor::opLevel01Change(coloreditor::TLevelRadioButton* sender)
 
 void TColorEditor::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
 {
-    if (Button == Qt::LeftButton)
-        GlobalGestureRecognizer().MouseDown(X, Y);
+    colorframe::PagesMouseDown(Button, X, Y);
 }
 
-void TColorEditor::TabControl1MouseMove(TShiftState Shift, float X, float Y)
-{
-    if (Shift.testFlag(TShiftFlag::Left))
-        GlobalGestureRecognizer().MouseMove(X, Y);
-}
+void TColorEditor::TabControl1MouseMove(TShiftState Shift, float X, float Y) { colorframe::PagesMouseMove(Shift, X, Y); }
 
-void TColorEditor::TabControl1MouseUp(float X, float Y)
-{
-    TGestureRecognizer& gesture = GlobalGestureRecognizer();
-    gesture.MouseUp(X, Y);
-    if (!gesture.SwipedX())
-        return;
-    if (gesture.VelocityX() < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+void TColorEditor::TabControl1MouseUp(float X, float Y) { colorframe::PagesMouseUp(*FTabControl1, X, Y); }
 
-void TColorEditor::TabControl1MouseWheel(int WheelDelta)
-{
-    if (WheelDelta < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+// Unlike the frame, the dialog leaves the wheel event's Handled as it was.
+void TColorEditor::TabControl1MouseWheel(int WheelDelta) { colorframe::PagesWheel(*FTabControl1, WheelDelta); }
 
 void TColorEditor::cmdOKClick()
 {

@@ -187,11 +187,13 @@ int colorframe::PickedLum(float y, int level) { return std::clamp(level * ((255 
 void colorframe::PlacePickMarker(TImage& marker, int h, int s, int level)
 {
     const QRectF b = marker.BoundsRect();
-    if (level == 1)
-        marker.SetBounds(float(h - 9), float(246 - s), float(b.width()), float(b.height()));
-    else
-        marker.SetBounds(
-            float(h + level / 2 - 9), float(level / 2 - s + 246), float(b.width()), float(b.height()));
+    QPointF at = level == 1 ? QPointF(h - 9, 246 - s) : QPointF(h + level / 2 - 9, level / 2 - s + 246);
+    // The ring lies in the picker, which clips it: at an edge it stays whole inside.
+    if (const QWidget* picker = marker.parentWidget()) {
+        at.setX(std::clamp(at.x(), 0.0, std::max(0.0, picker->width() - b.width())));
+        at.setY(std::clamp(at.y(), 0.0, std::max(0.0, picker->height() - b.height())));
+    }
+    marker.SetBounds(float(at.x()), float(at.y()), float(b.width()), float(b.height()));
 }
 
 void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int level)
@@ -200,6 +202,71 @@ void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int 
     const QRectF b = marker.BoundsRect();
     const double top = fromTop + bar.Position().y() - b.height() / 2;
     marker.SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
+}
+
+void colorframe::PaintPicker(QPainter& canvas, const TControl& picker, const QImage& picture)
+{
+    canvas.save();
+    canvas.setOpacity(1.0);
+    canvas.drawImage(picker.LocalRect(), picture);
+    canvas.restore();
+}
+
+std::optional<QPoint> colorframe::PickerPress(const TControl& picker, float x, float y, int level)
+{
+    if (!picker.LocalRect().contains(QPointF(x, y)))
+        return std::nullopt;
+    return PickedHueSat(x, y, level);
+}
+
+std::optional<QPoint> colorframe::PickerDrag(const TControl& picker, TShiftState shift, float x, float y, int level)
+{
+    if (!shift.testFlag(TShiftFlag::Left))
+        return std::nullopt;
+    return PickedHueSat(std::clamp(x, 0.0f, picker.Width()), std::clamp(y, 0.0f, picker.Height()), level);
+}
+
+bool colorframe::ChangeLevel(int& level, QImage& picture, int value, TControl& picker, TControl& bar)
+{
+    if (value < 1 || value == level)
+        return false;
+    level = value;
+    picture = PickerPicture(level);
+    picker.update();
+    bar.update();
+    return true;
+}
+
+void colorframe::PagesMouseDown(Qt::MouseButton button, float x, float y)
+{
+    if (button == Qt::LeftButton)
+        GlobalGestureRecognizer().MouseDown(x, y);
+}
+
+void colorframe::PagesMouseMove(TShiftState shift, float x, float y)
+{
+    if (shift.testFlag(TShiftFlag::Left))
+        GlobalGestureRecognizer().MouseMove(x, y);
+}
+
+void colorframe::PagesMouseUp(TTabControl& pages, float x, float y)
+{
+    TGestureRecognizer& gesture = GlobalGestureRecognizer();
+    gesture.MouseUp(x, y);
+    if (!gesture.SwipedX())
+        return;
+    if (gesture.VelocityX() < 0)
+        pages.Next(TTabTransitionDirection::Normal);
+    else
+        pages.Previous(TTabTransitionDirection::Normal);
+}
+
+void colorframe::PagesWheel(TTabControl& pages, int wheelDelta)
+{
+    if (wheelDelta < 0)
+        pages.Next(TTabTransitionDirection::Normal);
+    else
+        pages.Previous(TTabTransitionDirection::Normal);
 }
 
 // The list of previous colours ---------------------------------------------------------------
@@ -319,7 +386,8 @@ void TColorSelectorFrm::BuildForm()
     FIndicator->SetBitmap(colorframe::IndicatorPicture());
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
-    FLbAlpha->SetBounds(14, 268, 43, 19);
+    // Room for the free font's wider "Alpha:", clear of the bar.
+    FLbAlpha->SetBounds(4, 268, 51, 19);
     FLbAlpha->SetFontSize(14);
     FLbAlpha->SetFontColor(QColor(0xF5, 0xF5, 0xF5));
     FAlphaTrackBar1 = new TOrvAlphaTrackBar(FTabCustom);
@@ -360,6 +428,13 @@ void TColorSelectorFrm::BuildForm()
     };
 
     FTabControl1->SetActiveTab(FTabCustom);
+    // The markers point at the starting colour from the first look on.
+    int h = 0;
+    int l = 0;
+    int sat = 0;
+    SplitColor(FColor, h, l, sat);
+    colorframe::PlaceIndicator(*FIndicator, *FColorBar, l, FSize);
+    colorframe::PlacePickMarker(*FImgPick, h, sat, FSize);
 }
 
 void TColorSelectorFrm::resizeEvent(QResizeEvent* event)
@@ -464,43 +539,22 @@ void TColorSelectorFrm::opLevel01Change(bool checked, int tag)
         LevelStep(tag);
 }
 
-void TColorSelectorFrm::LevelStep(int v)
-{
-    // Block sizes below 1 would divide by zero in every step.
-    if (v < 1 || v == FSize)
-        return;
-    FSize = v;
-    FColorBm = colorframe::PickerPicture(FSize);
-    FColorPicker->update();
-    FColorBar->update();
-}
+void TColorSelectorFrm::LevelStep(int v) { colorframe::ChangeLevel(FSize, FColorBm, v, *FColorPicker, *FColorBar); }
 
 // Handlers --------------------------------------------------------------------------------
 
-void TColorSelectorFrm::ColorPickerPaint(QPainter& canvas)
-{
-    canvas.save();
-    canvas.setOpacity(1.0);
-    canvas.drawImage(FColorPicker->LocalRect(), FColorBm);
-    canvas.restore();
-}
+void TColorSelectorFrm::ColorPickerPaint(QPainter& canvas) { colorframe::PaintPicker(canvas, *FColorPicker, FColorBm); }
 
 void TColorSelectorFrm::ColorPickerMouseDown(float X, float Y)
 {
-    if (!FColorPicker->LocalRect().contains(QPointF(X, Y)))
-        return;
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
+    if (const auto hs = colorframe::PickerPress(*FColorPicker, X, Y, FSize))
+        PickerStep(hs->x(), 128, hs->y());
 }
 
 void TColorSelectorFrm::ColorPickerMouseMove(TShiftState Shift, float X, float Y)
 {
-    if (!Shift.testFlag(TShiftFlag::Left))
-        return;
-    X = std::clamp(X, 0.0f, FColorPicker->Width());
-    Y = std::clamp(Y, 0.0f, FColorPicker->Height());
-    const QPoint hs = colorframe::PickedHueSat(X, Y, FSize);
-    PickerStep(hs.x(), 128, hs.y());
+    if (const auto hs = colorframe::PickerDrag(*FColorPicker, Shift, X, Y, FSize))
+        PickerStep(hs->x(), 128, hs->y());
 }
 
 void TColorSelectorFrm::ColorBarPaint(QPainter& canvas)
@@ -516,33 +570,18 @@ void TColorSelectorFrm::AlphaTrackBar1Change()
 
 void TColorSelectorFrm::TabControl1MouseDown(Qt::MouseButton Button, float X, float Y)
 {
-    if (Button == Qt::LeftButton)
-        GlobalGestureRecognizer().MouseDown(X, Y);
+    colorframe::PagesMouseDown(Button, X, Y);
 }
 
 void TColorSelectorFrm::TabControl1MouseMove(TShiftState Shift, float X, float Y)
 {
-    if (Shift.testFlag(TShiftFlag::Left))
-        GlobalGestureRecognizer().MouseMove(X, Y);
+    colorframe::PagesMouseMove(Shift, X, Y);
 }
 
-void TColorSelectorFrm::TabControl1MouseUp(float X, float Y)
-{
-    TGestureRecognizer& gesture = GlobalGestureRecognizer();
-    gesture.MouseUp(X, Y);
-    if (!gesture.SwipedX())
-        return;
-    if (gesture.VelocityX() < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
-}
+void TColorSelectorFrm::TabControl1MouseUp(float X, float Y) { colorframe::PagesMouseUp(*FTabControl1, X, Y); }
 
 void TColorSelectorFrm::TabControl1MouseWheel(int WheelDelta, bool& Handled)
 {
-    if (WheelDelta < 0)
-        FTabControl1->Next(colorframe::TTabTransitionDirection::Normal);
-    else
-        FTabControl1->Previous(colorframe::TTabTransitionDirection::Normal);
+    colorframe::PagesWheel(*FTabControl1, WheelDelta);
     Handled = true;
 }

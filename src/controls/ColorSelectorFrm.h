@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class TAdvPanel;
 class TColorTable;
@@ -41,6 +42,22 @@ int PickedLum(float y, int level);
 // Moves the ring over hue h and saturation s, and the arrow beside luminance l on bar.
 void PlacePickMarker(TImage& marker, int h, int s, int level);
 void PlaceIndicator(TImage& marker, const TControl& bar, int l, int level);
+
+// What both owners' handlers of the custom page do alike.
+// The picker's picture drawn over the whole picker.
+void PaintPicker(QPainter& canvas, const TControl& picker, const QImage& picture);
+// The hue and saturation a press picks, or none for a press outside the picker.
+std::optional<QPoint> PickerPress(const TControl& picker, float x, float y, int level);
+// The hue and saturation a drag picks, clamped to the picker, or none without the left button.
+std::optional<QPoint> PickerDrag(const TControl& picker, TShiftState shift, float x, float y, int level);
+// A new block size: the picture is made again and picker and bar redrawn; false when the size is
+// the same or below 1 (which would divide by zero in every step).
+bool ChangeLevel(int& level, QImage& picture, int value, TControl& picker, TControl& bar);
+// Swipes across the pages through the shared gesture recogniser, and the wheel.
+void PagesMouseDown(Qt::MouseButton button, float x, float y);
+void PagesMouseMove(TShiftState shift, float x, float y);
+void PagesMouseUp(TTabControl& pages, float x, float y);
+void PagesWheel(TTabControl& pages, int wheelDelta);
 } // namespace colorframe
 
 class TColorSelectorFrm : public QWidget {

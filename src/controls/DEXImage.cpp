@@ -204,3 +204,17 @@ void TDEXImage::AssignDib(const TDibObject* Value)
     FBitmap->AssignDib(Value);
     Changed();
 }
+
+void TWatchedImage::Set(QObject* owner, TDEXImage* image, std::function<void()> gone)
+{
+    QObject::disconnect(FGone);
+    FGone = {};
+    FImage = image;
+    if (!image)
+        return;
+    FGone = QObject::connect(image, &QObject::destroyed, owner, [this, gone = std::move(gone)] {
+        FImage = nullptr;
+        if (gone)
+            gone();
+    });
+}

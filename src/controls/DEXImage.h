@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRectF>
 
 #include <cstdint>
@@ -80,4 +81,24 @@ private:
     std::unique_ptr<TDEXBitmap> FBitmap;
     int FNum { 1 };
     float FScale { 1.0f };
+};
+
+// An image list lent to a control, forgotten when it is destroyed: the control hears of that
+// through the handler it gave, and from then on holds none.
+class TWatchedImage {
+public:
+    TWatchedImage() = default;
+    ~TWatchedImage() { QObject::disconnect(FGone); }
+    TWatchedImage(const TWatchedImage&) = delete;
+    TWatchedImage& operator=(const TWatchedImage&) = delete;
+
+    // Watches image for owner (none for null); gone runs once the list has been forgotten.
+    void Set(QObject* owner, TDEXImage* image, std::function<void()> gone = {});
+    TDEXImage* data() const { return FImage; }
+    operator TDEXImage*() const { return FImage; }
+    TDEXImage* operator->() const { return FImage; }
+
+private:
+    QPointer<TDEXImage> FImage;
+    QMetaObject::Connection FGone;
 };

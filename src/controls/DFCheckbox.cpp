@@ -31,7 +31,6 @@ TDFCheckbox::~TDFCheckbox()
 {
     FImageMessages.Reset();
     FGroupMessages.Reset();
-    QObject::disconnect(FImagesGone);
 }
 
 // The identity the box sends with, the same one the receivers find among the widgets.
@@ -69,15 +68,8 @@ void TDFCheckbox::GroupMessage(const void* sender, const TDFCheckBoxGroupMessage
 
 void TDFCheckbox::SetImages(TDEXImage* Value)
 {
-    QObject::disconnect(FImagesGone);
-    FCheckDibs = Value;
-    if (Value) {
-        // The removal notice: the box forgets a list that goes and draws without it.
-        FImagesGone = QObject::connect(Value, &QObject::destroyed, this, [this] {
-            FCheckDibs = nullptr;
-            Redraw();
-        });
-    }
+    // The removal notice: the box forgets a list that goes and draws without it.
+    FCheckDibs.Set(this, Value, [this] { Redraw(); });
     Redraw();
 }
 
@@ -98,16 +90,27 @@ bool IsIntegerName(const QString& s)
 
 } // namespace
 
-void TDFCheckbox::SetGroupName(const QString& Value)
+bool TDFCheckbox::SetGroupName(const QString& Value)
 {
     const QString trimmed = Value.trimmed();
     if (trimmed == FGroupName)
-        return;
-    FGroupName = trimmed.isEmpty() || IsIntegerName(trimmed) ? trimmed : Value;
+        return true;
+    const bool integer = trimmed.isEmpty() || IsIntegerName(trimmed);
+    if (FAction) {
+        if (!integer) {
+            FLastError = { TReadError::Refused, 0, QStringLiteral("Invalid property value") };
+            return false;
+        }
+        FAction->SetGroupIndex(trimmed.isEmpty() ? 0 : trimmed.toInt());
+    }
+    FGroupName = integer ? trimmed : Value;
+    return true;
 }
 
 bool TDFCheckbox::IsGroupNameStored() const
 {
+    if (FAction)
+        return false;
     const QString trimmed = FGroupName.trimmed();
     return !trimmed.isEmpty() && trimmed != QStringLiteral("0") && trimmed != QStringLiteral("-1");
 }

@@ -5,6 +5,8 @@
 
 #include "controls/DEXImage.h"
 #include "controls/FormatCaption.h"
+#include "foundation/Result.h"
+#include "platform/ui/Action.h"
 #include "platform/ui/MessageManager.h"
 
 #include <QMetaObject>
@@ -47,11 +49,18 @@ public:
     int Spacing() const { return FSpacing; }
     void SetSpacing(int Value);
     // Compared without regard to case. The write trims the value; an empty or integer name is
-    // stored trimmed, any other as given.
+    // stored trimmed, any other as given. On a box linked to an action the name must be an
+    // integer, which becomes the action's group index (0 for empty); any other name is refused
+    // with false and LastError "Invalid property value", and the name stays as it was.
     QString GroupName() const { return FGroupName; }
-    void SetGroupName(const QString& Value);
-    // Whether a form stores the group name: not for "", "0" or "-1".
+    bool SetGroupName(const QString& Value);
+    // Whether a form stores the group name: never for an action-linked box, else not for "", "0"
+    // or "-1".
     bool IsGroupNameStored() const;
+    // The linked action, lent; none by default.
+    TContainedAction* Action() const { return FAction; }
+    void SetAction(TContainedAction* Value) { FAction = Value; }
+    const TError& LastError() const { return FLastError; }
 
     // The size a box needs for AText wrapped (with WordWrap) in AWidth: glyph, spacing, caption
     // and 8 units to spare; (0, 0) for an AWidth of 0 or less.
@@ -76,10 +85,11 @@ private:
     const void* SenderId() const;
 
     bool FChecked { false };
-    QPointer<TDEXImage> FCheckDibs;
-    QMetaObject::Connection FImagesGone;
+    TWatchedImage FCheckDibs;
     int FSpacing { 4 };
     QString FGroupName;
+    QPointer<TContainedAction> FAction;
+    TError FLastError;
     // Last: they end before anything their listeners use.
     TMessageSubscription FGroupMessages;
     TMessageSubscription FImageMessages;

@@ -113,7 +113,7 @@ void TDFLabel::FontChanged()
 {
     ReleaseDibFont();
     if (TDibFontManager* manager = GlobalDibFontManager())
-        FDibFont = manager->CreateFont(FFont.family(), int(dflabel::FontPoints(FFont) * FScale), FFont.bold(),
+        FDibFont = manager->CreateFontForScale(FFont.family(), dflabel::FontPoints(FFont), FScale, FFont.bold(),
             FFont.italic());
     update();
 }

@@ -58,7 +58,6 @@ TDexButton::~TDexButton()
     FImageMessages.Reset();
     FBitmap->OnChanged = nullptr;
     FColors->OnChanged = nullptr;
-    QObject::disconnect(FImageGone);
     FreeStateImages();
     ReleaseDibFont();
 }
@@ -173,15 +172,10 @@ void TDexButton::SetGlyph(const TDEXBitmap* Value) { FBitmap->Assign(Value); }
 
 void TDexButton::SetImage(TDEXImage* Value)
 {
-    QObject::disconnect(FImageGone);
-    FImage = Value;
+    // The removal notice: a list that goes is forgotten and the face drawn without it.
+    FImage.Set(this, Value, [this] { Refresh(); });
     if (!Value)
         return;
-    // The removal notice: a list that goes is forgotten and the face drawn without it.
-    FImageGone = QObject::connect(Value, &QObject::destroyed, this, [this] {
-        FImage = nullptr;
-        Refresh();
-    });
     FNumGlyph = Value->Count();
     if (Value->Scale() != 1.0f) {
         FDexScale = std::clamp(Value->Scale(), 1.0f, 5.0f);

@@ -234,8 +234,7 @@ private:
     TCorners FCorners { AllCorners };
     TCornerType FCornerType { TCornerType::Round };
     std::unique_ptr<TDEXBitmap> FBitmap;
-    QPointer<TDEXImage> FImage;
-    QMetaObject::Connection FImageGone;
+    TWatchedImage FImage;
     int FNumGlyph { 1 };
     bool FHotTrack { true };
     TButtonTextAlign FAlign { TButtonTextAlign::baCenter };

@@ -23,6 +23,9 @@ namespace {
 
 QColor ColorOf(std::uint32_t storedRgb) { return QColor::fromRgba(RGBToAlphaColor(storedRgb)); }
 
+constexpr double kHotCaptionContrast = 3.0;
+constexpr double kHotTint = 0.15;
+
 bool IsHighlighted(TDexButtonState state)
 {
     return state == TDexButtonState::Pressed || state == TDexButtonState::Hot;
@@ -94,7 +97,7 @@ void TDexButton::PrepareStateImages()
     if (!FText.isEmpty() && FUseDibFont) {
         ReleaseDibFont();
         if (TDibFontManager* manager = GlobalDibFontManager())
-            FDibFont = manager->CreateFont(FTextSettings.Family, RoundHalfEven(FTextSettings.Size * FContentScale),
+            FDibFont = manager->CreateFontForScale(FTextSettings.Family, FTextSettings.Size, FContentScale,
                 FTextSettings.Bold, FTextSettings.Italic);
     }
     const int w = RoundHalfEven(Width() * FContentScale);
@@ -142,7 +145,13 @@ void TDexButton::RenderState(QPainter& canvas, TDexButtonState state)
 void TDexButton::DrawShape(QPainter& canvas, TDexButtonState state)
 {
     const bool high = IsHighlighted(state);
-    const QColor fill = ColorOf(high ? FColors->HighlightColor() : FColors->BackColor());
+    std::uint32_t fillColor = high ? FColors->HighlightColor() : FColors->BackColor();
+    // Under the pointer the caption takes its hot colour; where that would not read on the
+    // highlight (the default blue on blue), the face lights up with a pale tint of it instead.
+    if (state == TDexButtonState::Hot && !FText.isEmpty()
+        && ContrastRatio(FColors->TextHot(), FColors->HighlightColor()) < kHotCaptionContrast)
+        fillColor = MixColors(FColors->BackColor(), FColors->HighlightColor(), kHotTint);
+    const QColor fill = ColorOf(fillColor);
     const QColor outline = ColorOf(high ? FColors->HighOutlineColor() : FColors->OutlineColor());
     const bool drawFill = FFill || high;
     const double cs = FContentScale;

@@ -18,7 +18,11 @@ public:
     // Not owned and not followed: the picture repaints only when something else asks it to. A
     // list that is destroyed is forgotten.
     TDEXImage* Picture() const { return FPic; }
-    void SetPicture(TDEXImage* value) { FPic = value; }
+    void SetPicture(TDEXImage* value)
+    {
+        FPic.Set(this, value, [this] { update(); });
+        update();
+    }
     // A negative index becomes 0.
     int FrameIndex() const { return FIndex; }
     void SetFrameIndex(int value);
@@ -31,7 +35,7 @@ protected:
     void Paint(QPainter& painter) override;
 
 private:
-    QPointer<TDEXImage> FPic;
+    TWatchedImage FPic;
     int FIndex { 0 };
     bool FCenter { false };
     bool FStretch { false };

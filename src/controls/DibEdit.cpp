@@ -60,9 +60,9 @@ void TCustomDibEdit::SetCharCase(TEditCharCase value)
     if (value == FCharCase)
         return;
     FCharCase = value;
-    ChangeAsciiCase(FText, value);
-    SyncServiceText();
-    RefreshContent();
+    QString text = FText;
+    ChangeAsciiCase(text, value);
+    ReplaceRange(0, int(FText.size()), text, FCharPos, TEditPath::Code);
 }
 
 void TCustomDibEdit::SetAlignment(TTextAlign value)
@@ -103,49 +103,20 @@ void TCustomDibEdit::SetMargin(int value)
     PlaceCaret();
 }
 
-void TCustomDibEdit::SetSelStart(int value)
-{
-    FCharPos = std::clamp(value, 0, int(FText.size()));
-    ScrollToCaret();
-    PlaceCaret();
-}
-
-void TCustomDibEdit::SetSelLength(int value)
-{
-    if (value != 0) {
-        FSelected.setX(FCharPos);
-        SelectRange(FCharPos, std::min(int(FText.size()), FCharPos + value));
-        return;
-    }
-    SetSelecting(false);
-    ShowCaret();
-    RefreshContent();
-}
-
 void TCustomDibEdit::SetText(const QString& value)
 {
     if (value == FText)
         return;
-    FText = SanitizeText(value);
-    RefreshContent();
-    FCharPos = FReadOnly ? 0 : int(FText.size());
-    SetSelecting(false);
+    ReplaceRange(0, int(FText.size()), value, FReadOnly ? 0 : int(value.size()), TEditPath::SetText);
     FSelected = QPoint(0, 0);
-    UpdateScrollRange();
-    SyncServiceText();
-    ScrollToCaret();
-    DoChange();
 }
 
 void TCustomDibEdit::AddText(const QString& st)
 {
     if (st.isEmpty())
         return;
-    FText.insert(std::clamp(FCharPos, 0, int(FText.size())), st);
-    UpdateScrollRange();
-    ApplyAutoSize();
-    // The service's copy follows, so that the on-screen keyboard never types into an old text.
-    SyncServiceText();
+    // The caret stays where it was.
+    ReplaceRange(FCharPos, 0, st, 0, TEditPath::Code);
 }
 
 void TCustomDibEdit::EndUpdate()
@@ -160,12 +131,6 @@ void TCustomDibEdit::EndUpdate()
 }
 
 QImage* TCustomDibEdit::GetBitmap() { return FDibCanvas->Bitmap(); }
-
-void TCustomDibEdit::DoChange()
-{
-    if (OnChange)
-        OnChange(this);
-}
 
 void TCustomDibEdit::ShowCaret()
 {
@@ -225,7 +190,7 @@ void TCustomDibEdit::ScrollToCaret()
     PlaceCaret();
     if (!FSelecting)
         FSelected.setX(FCharPos);
-    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+    SyncServiceCaret();
 }
 
 float TCustomDibEdit::TextTop() const
@@ -248,7 +213,7 @@ void TCustomDibEdit::PlaceCaret()
 {
     if (FReadOnly)
         return;
-    FCaret->SetPos(QPointF(float(FMargin + XPos), TextTop()));
+    FCaret->SetPos(QPointF(float(FMargin + XPos) + kEditCaretGap, TextTop()));
 }
 
 void TCustomDibEdit::UpdateScrollRange()
@@ -323,28 +288,43 @@ void TCustomDibEdit::FontChanged()
     RefreshContent();
 }
 
-QString TCustomDibEdit::SanitizeText(const QString& s)
+TEditRules TCustomDibEdit::EditRules(TEditPath path) const
 {
-    QString r;
-    r.reserve(s.size());
-    for (QChar c : s)
-        if (FFilterChar.isEmpty() || FFilterChar.contains(c))
-            r += c;
-    if (FMaxLength > 0 && r.size() > FMaxLength)
-        r.truncate(FMaxLength);
-    r.removeIf([](QChar c) { return c.unicode() < 32; });
-    if (FAlignment != TTextAlign::Leading)
-        while (!r.isEmpty() && FDibCanvas->TextWidth(r) + FDibCanvas->SpaceWidth() > Width())
-            r.chop(1);
-    return r;
+    switch (path) {
+    case TEditPath::Typing:
+        // The key handler has filtered and cased the character.
+        return { TEditControls::Drop, TEditCase::Keep, false, true, true, TEditNotify::IfChanged, true };
+    case TEditPath::Paste:
+        return { TEditControls::Flatten, TEditCase::Keep, true, true, true, TEditNotify::IfChanged, true };
+    case TEditPath::Service:
+    case TEditPath::Preedit:
+        return { TEditControls::Drop, TEditCase::Locale, true, true, true, TEditNotify::IfChanged, true };
+    case TEditPath::SetText:
+        return { TEditControls::Drop, TEditCase::Keep, true, true, true, TEditNotify::IfChanged, false };
+    case TEditPath::Code:
+    case TEditPath::Restore:
+    case TEditPath::Delete:
+        break;
+    }
+    return CommonEditRules(path);
 }
 
-bool TCustomDibEdit::CharFits(QChar c)
+int TCustomDibEdit::FitInsertion(int start, int length, const QString& ins)
 {
+    // A left-aligned box scrolls; a centred or right-aligned one never grows wider than itself.
     if (FAlignment == TTextAlign::Leading)
-        return true;
-    const QString one(c);
-    return Width() > FDibCanvas->TextWidth(FText) + FDibCanvas->TextWidth(one) + FDibCanvas->SpaceWidth();
+        return int(ins.size());
+    return LargestFitting(int(ins.size()), [&](int k) {
+        QString t = FText;
+        t.replace(start, length, ins.left(k));
+        return FDibCanvas->TextWidth(t) + FDibCanvas->SpaceWidth() < Width();
+    });
+}
+
+void TCustomDibEdit::TextChanged()
+{
+    ApplyAutoSize();
+    UpdateScrollRange();
 }
 
 // Keyboard ---------------------------------------------------------------------------------------
@@ -427,90 +407,22 @@ void TCustomDibEdit::DoKeyPress(QChar ch, TShiftState shift)
         return;
     c = InCharCase(c);
     if (c.unicode() == 8) {
-        if (FSelecting) {
+        if (FSelecting)
             DeleteSelection();
-            DoChange();
-        } else {
+        else
             DeleteBackward();
-        }
-    } else {
-        // Return and other control characters insert nothing, so they leave a selection alone
-        // (everything is selected after the focus arrives, and Return must not wipe it).
-        if (FSelecting && (c.unicode() >= 32 || FOneChar))
-            DeleteSelection();
-        TypeChar(c);
-        if (FOneChar)
-            ScrollToCaret();
-    }
-    SyncServiceText();
-    ScrollToCaret();
-}
-
-void TCustomDibEdit::TypeChar(QChar c)
-{
-    if (FOneChar) {
+    } else if (FOneChar) {
+        // A control character typed here empties the box.
         SetText(QString(c));
         FCharPos = std::min(1, int(FText.size()));
-        return;
+        ScrollToCaret();
+    } else if (c.unicode() >= 32) {
+        // Return and other control characters insert nothing, so they leave a selection alone
+        // (everything is selected after the focus arrives, and Return must not wipe it).
+        const QPoint r = FSelecting ? SelectionRange() : QPoint(FCharPos, FCharPos);
+        ReplaceRange(r.x(), r.y() - r.x(), QString(c), 1, TEditPath::Typing);
     }
-    if (c.unicode() < 32)
-        return;
-    if (FMaxLength > 0 && FText.size() >= FMaxLength)
-        return;
-    if (!CharFits(c))
-        return;
-    const int at = std::clamp(FCharPos, 0, int(FText.size()));
-    FText.insert(at, c);
-    ApplyAutoSize();
-    UpdateScrollRange();
-    RefreshContent();
-    FCharPos = at + 1;
-    DoChange();
-}
-
-void TCustomDibEdit::DeleteBackward()
-{
-    if (FCharPos <= 0)
-        return;
-    FCharPos = std::min(FCharPos, int(FText.size()));
-    FText.remove(FCharPos - 1, 1);
-    SyncServiceText();
-    --FCharPos;
-    ApplyAutoSize();
-    UpdateScrollRange();
     ScrollToCaret();
-    RefreshContent();
-    DoChange();
-}
-
-void TCustomDibEdit::DeleteForward()
-{
-    if (FText.isEmpty())
-        return;
-    if (FCharPos >= 0 && FCharPos < FText.size())
-        FText.remove(FCharPos, 1);
-    SyncServiceText();
-    ApplyAutoSize();
-    UpdateScrollRange();
-    ScrollToCaret();
-    RefreshContent();
-    DoChange();
-}
-
-void TCustomDibEdit::DeleteKey(bool cut)
-{
-    if (FReadOnly)
-        return;
-    // Each branch reports its edit once.
-    if (!FSelecting) {
-        DeleteForward();
-    } else if (cut) {
-        CutToClipboard();
-    } else {
-        DeleteSelection();
-        SetSelecting(false);
-        DoChange();
-    }
 }
 
 void TCustomDibEdit::MoveCaretTo(int pos, bool extend)
@@ -577,34 +489,6 @@ void TCustomDibEdit::SetSelecting(bool value)
     FCaret->SetTemporarilyHidden(value);
 }
 
-void TCustomDibEdit::SelectRange(int a, int b)
-{
-    const int n = int(FText.size());
-    if (!FSelecting) {
-        SetSelecting(true);
-        FSelected.setX(std::clamp(a, 0, n));
-    }
-    FSelected.setY(std::clamp(b, 0, n));
-    RefreshContent();
-    SyncServiceSelection();
-}
-
-void TCustomDibEdit::DeleteSelection()
-{
-    if (!FSelecting)
-        return;
-    const int n = int(FText.size());
-    const int s0 = std::clamp(std::min(FSelected.x(), FSelected.y()), 0, n);
-    const int e0 = std::clamp(std::max(FSelected.x(), FSelected.y()), 0, n);
-    FText.remove(s0, e0 - s0);
-    SyncServiceText();
-    EndSelection();
-    FCharPos = s0;
-    ApplyAutoSize();
-    UpdateScrollRange();
-    ScrollToCaret();
-}
-
 void TCustomDibEdit::SelectWordAtCaret()
 {
     const int n = int(FText.size());
@@ -630,22 +514,6 @@ void TCustomDibEdit::GoToTextBegin()
     FCharPos = 0;
 }
 
-void TCustomDibEdit::Replace(int AStartPos, int ALength, const QString& AStr)
-{
-    const int n = int(FText.size());
-    const int start = std::clamp(AStartPos, 0, n);
-    const int length = std::clamp(ALength, 0, n - start);
-    FText.remove(start, length);
-    FText.insert(start, AStr);
-    // One past the inserted text, as callers have always had it.
-    FCharPos = std::min(start + int(AStr.size()) + 1, int(FText.size()));
-    SetSelecting(false);
-    UpdateScrollRange();
-    SyncServiceText();
-    ScrollToCaret();
-    RefreshContent();
-}
-
 // Focus ------------------------------------------------------------------------------------------
 
 void TCustomDibEdit::DoEnter()
@@ -665,7 +533,7 @@ void TCustomDibEdit::DoEnter()
         PlaceCaret();
         UpdateHandles();
     }
-    SyncServiceText();
+    SyncService();
     SyncServiceSelection();
 }
 

@@ -58,9 +58,6 @@ public:
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool value) { FAutoSelect = value; }
 
-    void SetSelStart(int value) override;
-    void SetSelLength(int value) override;
-
     // Where the caret and the text stand: the caret's x from the left margin, the text's scroll
     // offset and its largest useful value.
     int CaretX() const { return XPos; }
@@ -82,20 +79,12 @@ public:
     void HideCaret() override;
 
     // ITextActions.
-    void DeleteSelection() override;
     void CopyToClipboard() override;
-    void CutToClipboard() override;
-    void PasteFromClipboard() override;
     void GoToTextEnd() override;
     void GoToTextBegin() override;
-    void Replace(int AStartPos, int ALength, const QString& AStr) override;
 
     // ITextInput.
     QPointF GetTargetClausePointF() override;
-    void StartIMEInput() override;
-    void EndIMEInput() override;
-    void IMEStateUpdated() override;
-    QString GetSelection() override;
     QRectF GetSelectionRect() override;
 
     // Qt's input-method protocol, answered from the text service.
@@ -105,7 +94,6 @@ public:
 protected:
     // A typed character (8 for Backspace, 13 for Return).
     virtual void DoKeyPress(QChar ch, TShiftState shift);
-    virtual void DoChange();
 
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -120,15 +108,13 @@ protected:
     // The box's painting replaces the event: OnPaint is never called.
     void DoPaint(QPainter& painter) override;
 
-    void moveEvent(QMoveEvent* event) override;
-
 private:
     // Geometry and scrolling (DibEdit.cpp).
     float DrawingOffset(float textWidth) const;
     float CaretOffset(float textWidth) const;
     float PrefixWidth(int count);
-    void ScrollToCaret();
-    void PlaceCaret();
+    void ScrollToCaret() override;
+    void PlaceCaret() override;
     void UpdateScrollRange();
     void ScrollBy(int d);
     void PanBy(int d);
@@ -137,14 +123,11 @@ private:
     int CharOffset(int i);
     void ApplyAutoSize();
     void FontChanged();
-    QString SanitizeText(const QString& s);
-    bool CharFits(QChar c);
 
     // Editing (DibEdit.cpp).
-    void TypeChar(QChar c);
-    void DeleteBackward();
-    void DeleteForward();
-    void DeleteKey(bool cut);
+    TEditRules EditRules(TEditPath path) const override;
+    int FitInsertion(int start, int length, const QString& ins) override;
+    void TextChanged() override;
     void CaretLeft(bool extend, bool byWord);
     void CaretRight(bool extend, bool byWord);
     void CaretHome(bool extend);
@@ -152,7 +135,6 @@ private:
     void MoveCaretTo(int pos, bool extend);
     int PrevWordStart() const;
     int NextWordStart() const;
-    void SelectRange(int a, int b);
     // The caret is hidden for a while exactly while the selection flag is set.
     void SetSelecting(bool value) override;
     void SelectWordAtCaret();
@@ -169,16 +151,9 @@ private:
     void BeginDragSelection(float x);
     void ExtendDragSelection(float x);
     void ShowMagnifier();
-    void UpdateHandles();
-    void HandleStartMoving(bool& continueMove) override;
+    QPointF HandlePoint(int pos, bool start) override;
     void StartHandleTracked() override;
     void EndHandleTracked() override;
-    void HandleChanged() override;
-
-    // Text service (DibEditInput.cpp).
-    void SyncServiceText() override;
-    void SyncServiceSelection();
-    void TakeServiceText();
 
     bool FNeedUpdate { false };
     QFont FFont;

@@ -59,6 +59,9 @@ void TCustomDibEdit::RenderContent()
         dc.SetOpacity(100);
         const float left = float(FMargin) + DrawingOffset(dc.TextWidth(s)) - float(XOrg);
         dc.TextOut(left, TextTop(), s);
+        if (!prompt && FPreeditStart >= 0 && FPreeditLength > 0)
+            DrawPreeditLine(dc, left + PrefixWidth(FPreeditStart), left + PrefixWidth(FPreeditStart + FPreeditLength),
+                TextTop(), FTextColor);
         if (FSelecting) {
             const int s0 = std::min(FSelected.x(), FSelected.y());
             const int e0 = std::max(FSelected.x(), FSelected.y());

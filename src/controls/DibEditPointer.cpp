@@ -122,31 +122,11 @@ void TCustomDibEdit::ShowMagnifier()
 
 // Handles ----------------------------------------------------------------------------------------
 
-void TCustomDibEdit::UpdateHandles()
+QPointF TCustomDibEdit::HandlePoint(int pos, bool start)
 {
-    if (!FStartSelector && (!FSelecting || !hasFocus()))
-        return;
-    if (!EnsureHandles())
-        return;
-    if (!FSelecting || !hasFocus()) {
-        FStartSelector->hide();
-        FEndSelector->hide();
-        return;
-    }
-    UpdateHandleBounds();
-    const int s0 = std::min(FSelected.x(), FSelected.y());
-    const int e0 = std::max(FSelected.x(), FSelected.y());
-    const auto place = [&](TSelectionControl* handle, int pos, double y) {
-        PlaceEditHandle(this, handle, QPointF(CharOffset(pos) + FMargin - handle->Width() / 2.0, y));
-    };
-    place(FStartSelector, s0, -2.0 / 3.0 * FStartSelector->Height());
-    place(FEndSelector, e0, 8);
-}
-
-void TCustomDibEdit::HandleStartMoving(bool& /*continueMove*/)
-{
-    if (FSelecting && FSelected.x() > FSelected.y())
-        FSelected = QPoint(FSelected.y(), FSelected.x());
+    TSelectionControl* handle = start ? FStartSelector : FEndSelector;
+    const double y = start ? -2.0 / 3.0 * handle->Height() : 8.0;
+    return QPointF(CharOffset(pos) + FMargin - handle->Width() / 2.0, y);
 }
 
 void TCustomDibEdit::StartHandleTracked()
@@ -174,17 +154,4 @@ void TCustomDibEdit::EndHandleTracked()
     RefreshContent();
     update();
     SetCaretFromPoint(float(x));
-}
-
-void TCustomDibEdit::HandleChanged()
-{
-    UpdateHandles();
-    SyncServiceSelection();
-}
-
-void TCustomDibEdit::moveEvent(QMoveEvent* event)
-{
-    TControl::moveEvent(event);
-    if (FStartSelector)
-        UpdateHandles();
 }

@@ -3,8 +3,6 @@
 #include "controls/GeneralResources.h"
 #include "platform/Rounding.h"
 
-#include <QInputMethodEvent>
-#include <QLocale>
 #include <QPen>
 
 #include <algorithm>
@@ -102,6 +100,16 @@ void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook&
         dc.DrawRectSides(shape, look.XRadius, look.YRadius, look.Corners, look.Stroke.Color, look.Sides,
             RoundHalfEven(thickness), 1.0f, look.CornerType);
     }
+}
+
+void DrawPreeditLine(TDibCanvas& dc, float x0, float x1, float lineTop, std::uint32_t color)
+{
+    if (x1 <= x0)
+        return;
+    const float scale = dc.ScaleFactor();
+    // Below the baseline, clear of the dot below, one unit thick.
+    const float y = lineTop + float(dc.Baseline()) / scale + 2.0f;
+    dc.FillRect(QRectF(x0, y, x1 - x0, 1.0), color, 1.0f);
 }
 
 // Handles ----------------------------------------------------------------------------------------
@@ -214,76 +222,6 @@ bool TDibEditBase::EnsureHandles()
         [this] { EndHandleTracked(); },
     };
     return EnsureEditHandles(this, FDibCanvas.get(), Handles(), events);
-}
-
-QChar TDibEditBase::InCharCase(QChar c) const
-{
-    if (FCharCase == TEditCharCase::Lower)
-        return c.toLower();
-    if (FCharCase == TEditCharCase::Upper)
-        return c.toUpper();
-    return c;
-}
-
-QString TDibEditBase::ServiceTextInCharCase() const
-{
-    const QString s = FTextService->CombinedText();
-    const QLocale locale;
-    if (FCharCase == TEditCharCase::Lower)
-        return locale.toLower(s);
-    if (FCharCase == TEditCharCase::Upper)
-        return locale.toUpper(s);
-    return s;
-}
-
-void TDibEditBase::SelectAll()
-{
-    if (FText.isEmpty())
-        return;
-    SetSelStart(0);
-    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    FTextService->BeginSelection();
-    SetSelLength(int(FText.size()));
-    FTextService->SetCaretPosition(QPoint(int(FText.size()), 0));
-    FTextService->EndSelection();
-}
-
-void TDibEditBase::SelectWord()
-{
-    const QPoint word = EditWordAround(FText, FCharPos);
-    if (word.y() == 0)
-        return;
-    SetSelStart(word.x());
-    SetSelLength(word.y());
-}
-
-void TDibEditBase::EndSelection()
-{
-    if (!FSelecting)
-        return;
-    SetSelecting(false);
-    RefreshContent();
-}
-
-TSelectionBounds TDibEditBase::GetSelectionBounds()
-{
-    if (FSelecting)
-        return { QPoint(FSelected.x(), 0), QPoint(FSelected.y(), 0) };
-    return { QPoint(FCharPos, 0), QPoint(FCharPos, 0) };
-}
-
-void TDibEditBase::inputMethodEvent(QInputMethodEvent* event)
-{
-    event->accept();
-    if (FReadOnly)
-        return;
-    if (!FTextService->IsComposing()) {
-        if (FSelecting && (!event->commitString().isEmpty() || !event->preeditString().isEmpty()))
-            DeleteSelection();
-        SyncServiceText();
-        FTextService->SetCaretPosition(QPoint(FCharPos, 0));
-    }
-    ApplyInputMethodEvent(this, *event);
 }
 
 TDibEditBase::~TDibEditBase() = default;

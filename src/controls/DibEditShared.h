@@ -25,6 +25,14 @@
 
 enum class TEditCharCase { Normal, Lower, Upper };
 
+// The prompt of an empty box: grey that still reads at 4.5 : 1 on the default fill (0xE0E0E0).
+// The colours are RGB (0x00BBGGRR).
+inline constexpr std::uint32_t kEditPromptColor = 0x5E5E5E;
+
+// The caret stands this far right of the boundary between two characters, in the gap that the
+// letters leave, so that it never sits on the ink of the letter before it.
+inline constexpr float kEditCaretGap = 1.0f;
+
 // Word moves and selection stop at spaces, no-break spaces and Unicode space, line and paragraph
 // separators; CR and LF are none.
 bool IsEditSeparator(QChar c);
@@ -49,6 +57,10 @@ struct TEditFrameLook {
     TSides Sides;
 };
 void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook& look, bool wholeUnitStroke);
+
+// The line under an input method's composition, from x0 to x1 at the baseline of a line whose top
+// is lineTop (logical units), so that it reads as not yet committed.
+void DrawPreeditLine(TDibCanvas& dc, float x0, float x1, float lineTop, std::uint32_t color);
 
 // The two selection handles and the magnifier of one box. They are children of the window, not
 // of the box, so that they can stand outside it.
@@ -77,9 +89,61 @@ void UpdateEditHandleBounds(TControl* box, const TEditHandles& h);
 // A handle at local, shown only where it meets the box.
 void PlaceEditHandle(TControl* box, TSelectionControl* handle, const QPointF& local);
 
-// What both boxes hold: the text, caret position and selection, frame look, colours, prompt,
-// filter, read-only state, drawing surface and handles. Each box redraws through RefreshContent;
-// FrameChanged is where they differ for fill and stroke.
+// Which road an edit takes: each box gives every road its rules (filter, case, length limit, room).
+enum class TEditPath {
+    Typing,  // a typed key; the key handler has filtered and cased it already
+    Paste,
+    Service, // the on-screen keyboard or an input method typing into the text service
+    Preedit, // an input method's composition, shown at the caret until it is committed
+    SetText,
+    Code,    // Replace, AddText, a case change: taken as given, no change event
+    Restore, // a cancelled composition gives back what it replaced
+    Delete,
+};
+
+// What an insertion goes through before it lands, in this order: control characters, case,
+// filter, then MaxLength and the box's room shorten it (never the present text).
+enum class TEditControls {
+    Keep,
+    Drop,    // every character below 32 goes
+    Flatten, // CR and TAB become spaces, LF goes, then the rest below 32
+    Lines,   // TAB and other controls become spaces, LF goes, CR becomes CR LF
+    Spaces,  // as Lines, but CR becomes a space
+};
+enum class TEditCase { Keep, PerChar, Locale };
+enum class TEditNotify { IfChanged, Always, Never };
+
+struct TEditRules {
+    TEditControls Controls { TEditControls::Keep };
+    TEditCase Case { TEditCase::Keep };
+    bool Filter { false };
+    bool Limit { false };
+    bool Fit { false };
+    TEditNotify Notify { TEditNotify::IfChanged };
+    // Refused in a read-only box.
+    bool UserEdit { false };
+};
+
+// The rules of the roads that are alike in both boxes: code, restoring and deleting.
+TEditRules CommonEditRules(TEditPath path);
+
+// The most characters, 0 ... n, of an insertion that still fit: fits(k) must hold for every k up
+// to the answer and for none above it.
+int LargestFitting(int n, const std::function<bool(int)>& fits);
+
+// The difference between two texts as one replaced range, placed so that the insertion ends at
+// caret where equal characters leave a choice.
+struct TEditDiff {
+    int Start { 0 };
+    int Removed { 0 };
+    QString Inserted;
+};
+TEditDiff EditDiff(const QString& before, const QString& after, int caret);
+
+// What both boxes hold: the text, caret position, selection and composition, frame look,
+// colours, prompt, filter, read-only state, drawing surface and handles. Every change of the text
+// goes through ReplaceRange; each box redraws through RefreshContent and lays itself out again in
+// TextChanged; FrameChanged is where they differ for fill and stroke.
 class TDibEditBase : public TControl,
                      public IDibCanvasControl,
                      public IVirtualKeyboardControl,
@@ -135,12 +199,20 @@ public:
     // The selection's first position and length, or the caret and 0.
     int SelStart() const { return FSelecting ? FSelected.x() : FCharPos; }
     int SelLength() const { return FSelecting ? std::abs(FSelected.y() - FSelected.x()) : 0; }
-    virtual void SetSelStart(int value) = 0;
-    virtual void SetSelLength(int value) = 0;
+    void SetSelStart(int value);
+    void SetSelLength(int value);
+    // The input method's composition inside the text: its start and length, or (-1, 0).
+    QPoint Preedit() const { return QPoint(FPreeditStart, FPreeditLength); }
     // Null before they are made.
     TSelectionControl* StartSelector() const { return FStartSelector; }
     TSelectionControl* EndSelector() const { return FEndSelector; }
     TMagnifierGlass* Glass() const { return FGlass; }
+
+    // The one way the text changes: length characters at start give way to text, run through
+    // path's rules, and the caret goes to caretAfter within what was inserted (beyond it counts
+    // on from its end). A CR LF pair is never split. The text service, the layout, the scroll
+    // position and the picture follow, and the change is raised once. True when the text changed.
+    bool ReplaceRange(int start, int length, const QString& text, int caretAfter, TEditPath path);
 
     // IDibCanvasControl.
     QString GetText() const override { return FText; }
@@ -153,12 +225,20 @@ public:
     bool IsPassword() const override { return false; }
 
     // ITextActions.
+    void DeleteSelection() override;
+    void CutToClipboard() override;
+    void PasteFromClipboard() override;
     void SelectAll() override;
     void SelectWord() override;
     void ResetSelection() override { EndSelection(); }
+    void Replace(int AStartPos, int ALength, const QString& AStr) override;
 
     // ITextInput.
     TTextService* GetTextService() override { return FTextService.get(); }
+    void StartIMEInput() override;
+    void EndIMEInput() override;
+    void IMEStateUpdated() override;
+    QString GetSelection() override;
     TSelectionBounds GetSelectionBounds() override;
     QSizeF GetSelectionPointSize() override { return QSizeF(1, 0); }
     bool HasText() override { return !FText.isEmpty(); }
@@ -169,26 +249,56 @@ public:
     std::function<void(TControl* sender, QChar& ch)> OnKeyPressed;
 
 protected:
+    // Edits inside one batch raise their change once, when the batch ends.
+    class TEditBatch {
+    public:
+        explicit TEditBatch(TDibEditBase& box);
+        ~TEditBatch();
+        TEditBatch(const TEditBatch&) = delete;
+        TEditBatch& operator=(const TEditBatch&) = delete;
+
+    private:
+        TDibEditBase& FBox;
+    };
+
+    virtual TEditRules EditRules(TEditPath path) const = 0;
+    // How many characters of ins fit the box when they replace length characters at start.
+    virtual int FitInsertion(int start, int length, const QString& ins) = 0;
+    // After the text changed: the box lays itself out again (auto size, scroll range, lines).
+    virtual void TextChanged() = 0;
+    virtual void ScrollToCaret() = 0;
+    virtual void PlaceCaret() = 0;
+    virtual void DoChange();
     virtual void RefreshContent() = 0;
     // After a change of fill or stroke.
     virtual void FrameChanged() { RefreshContent(); }
-    virtual void SyncServiceText() = 0;
     // The selection flag; each box shows or hides its caret with it.
     virtual void SetSelecting(bool value) = 0;
-    // What the handles tell the box.
-    virtual void HandleChanged() = 0;
-    virtual void HandleStartMoving(bool& continueMove) = 0;
+    // Where a handle stands for the selection end at pos, in local units.
+    virtual QPointF HandlePoint(int pos, bool start) = 0;
     virtual void StartHandleTracked() = 0;
     virtual void EndHandleTracked() = 0;
 
+    void DeleteBackward();
+    void DeleteForward();
+    void DeleteKey(bool cut);
+    void SelectRange(int a, int b);
     void EndSelection();
+    // The service's copy: the text without the composition, the caret at the composition.
+    void SyncService();
+    void SyncServiceCaret();
+    void SyncServiceSelection();
+    void UpdateHandles();
+    void HandleStartMoving(bool& continueMove);
+    void HandleChanged();
     // Typed and composed text gets full Unicode casing.
     QChar InCharCase(QChar c) const;
-    // The service's text with its composition, in the box's case.
-    QString ServiceTextInCharCase() const;
+    // The selection, ordered and clamped to the text.
+    QPoint SelectionRange() const;
 
     // Text from the input method replaces a selection, as a typed key does.
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     TEditHandles Handles() { return { FStartSelector, FEndSelector, FGlass }; }
     // Made on first need, in the window, so that they can stand outside the box.
@@ -207,6 +317,10 @@ protected:
     // X: the anchor where the selection began; Y: its moving end.
     QPoint FSelected;
     bool FSelecting { false };
+    // The composition in FText, and what it replaced (given back when it is cancelled).
+    int FPreeditStart { -1 };
+    int FPreeditLength { 0 };
+    QString FPreeditReplaced;
     QPointer<TSelectionControl> FStartSelector;
     QPointer<TSelectionControl> FEndSelector;
     QPointer<TMagnifierGlass> FGlass;
@@ -214,7 +328,7 @@ protected:
     TReturnKeyType FReturnKeyType { TReturnKeyType::Default };
     std::uint32_t FTextColor { 0 };
     QString FPromptText;
-    std::uint32_t FPromptColor { 0xC0C0C0 };
+    std::uint32_t FPromptColor { kEditPromptColor };
     QString FFilterChar;
     int FMaxLength { 0 };
     bool FReadOnly { false };
@@ -228,4 +342,11 @@ protected:
     TCorners FCorners { AllCorners };
     TCornerType FCornerType { TCornerType::Round };
     TSides FSides { AllSides };
+
+private:
+    QString PrepareInsertion(const QString& text, const TEditRules& rules) const;
+    void RaiseChange();
+
+    int FEditDepth { 0 };
+    bool FChangePending { false };
 };

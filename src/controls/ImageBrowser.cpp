@@ -20,6 +20,9 @@
 
 namespace {
 
+// How strongly the highlight colour tints the selected cell.
+constexpr double kSelectedTint = 0.3;
+
 constexpr int ReloadIntervalMs = 10;
 constexpr int GlideIntervalMs = 10;
 // A drag step longer than this along the browse direction brings new items into view.
@@ -564,8 +567,17 @@ void TOrvImageBrowser::Paint(QPainter& painter)
     const int farEdge = FarEdge();
     for (std::size_t i = std::size_t(first); i < FItems.size(); ++i) {
         const QRectF cell = CellRect(int(i));
-        if (int(i) == FCurrentIndex)
-            painter.fillRect(cell, QColor::fromRgba(FHighlightColor));
+        if (int(i) == FCurrentIndex) {
+            // A pale tint and a frame of the highlight colour: the item's own picture keeps its
+            // caption in the colour it was drawn in, which a full-strength ground would swallow.
+            QColor tint = QColor::fromRgba(FHighlightColor);
+            tint.setAlphaF(tint.alphaF() * kSelectedTint);
+            painter.fillRect(cell, tint);
+            painter.save();
+            painter.setPen(QPen(QColor::fromRgba(FHighlightColor), 2));
+            painter.drawRect(cell.adjusted(1, 1, -1, -1));
+            painter.restore();
+        }
         const TOrvImageViewItem& item = *FItems[i];
         if (item.HasBitmap()) {
             item.Draw(painter, cell, opacity);

@@ -1,5 +1,7 @@
 #include "controls/ImageView.h"
 
+#include "imaging/BitmapCodecs.h"
+
 #include "foundation/ByteStream.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -80,9 +82,7 @@ void TOrvImage::SetImageData(std::span<const std::byte> data)
         if (!dib.IsEmpty())
             SetPicture(dib.Image()->copy());
     } else {
-        QImage decoded;
-        decoded.loadFromData(QByteArrayView(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
-        SetPicture(std::move(decoded));
+        SetPicture(DecodeImageData(data));
     }
     Changed();
 }

@@ -68,10 +68,9 @@ void TMultilineDibEdit::SetCharCase(TEditCharCase value)
     if (value == FCharCase)
         return;
     FCharCase = value;
-    ChangeAsciiCase(FText, value);
-    SyncServiceText();
-    Rewrap();
-    RefreshContent();
+    QString text = FText;
+    ChangeAsciiCase(text, value);
+    ReplaceRange(0, int(FText.size()), text, FCharPos, TEditPath::Code);
 }
 
 void TMultilineDibEdit::SetAlignment(TTextAlign value)
@@ -121,24 +120,6 @@ float TMultilineDibEdit::LineHeightPx() const
     return lh == 0 ? 16.0f : lh;
 }
 
-void TMultilineDibEdit::SetSelStart(int value)
-{
-    FCharPos = std::clamp(value, 0, int(FText.size()));
-    ScrollToCaret();
-    PlaceCaret();
-}
-
-void TMultilineDibEdit::SetSelLength(int value)
-{
-    if (value != 0) {
-        FSelected.setX(FCharPos);
-        SelectRange(FCharPos, std::min(int(FText.size()), FCharPos + value));
-        return;
-    }
-    SetSelecting(false);
-    RefreshContent();
-}
-
 QString TMultilineDibEdit::SelText() const
 {
     if (!FSelecting)
@@ -166,17 +147,7 @@ void TMultilineDibEdit::SetTopLine(int value)
 
 void TMultilineDibEdit::SetText(const QString& value)
 {
-    FText = value;
-    FCharPos = int(FText.size());
-    // A selection of the old text would name characters the new one does not have.
-    FSelected = QPoint(FCharPos, FCharPos);
-    FSelecting = false;
-    Rewrap();
-    SyncServiceText();
-    ScrollToCaret();
-    RefreshContent();
-    PlaceCaret();
-    DoChange();
+    ReplaceRange(0, int(FText.size()), value, int(value.size()), TEditPath::SetText);
 }
 
 void TMultilineDibEdit::Refresh()
@@ -204,19 +175,13 @@ int TMultilineDibEdit::CalculateContentHeight(const QRectF& ARegion)
 
 QImage* TMultilineDibEdit::GetBitmap() { return FDibCanvas->Bitmap(); }
 
-void TMultilineDibEdit::DoChange()
-{
-    if (OnChange)
-        OnChange(this);
-}
-
 // Lines and geometry -----------------------------------------------------------------------------
 
 void TMultilineDibEdit::Rewrap()
 {
     const QRect r(0, 0, RoundHalfEven(Width()), RoundHalfEven(Height()));
     // Always broken whole: a box that is not allowed to grow limits what is typed or pasted
-    // (FittingLength), but never drops text that was set from code.
+    // (FitInsertion), but never drops text that was set from code.
     FLines = WrapLines(*FDibCanvas, FText, r, FMargin, LineHeightPx(), true);
     if (FAutoResize) {
         const int h = RoundHalfEven(double(FLines.Count()) * LineHeightPx()) + 4;
@@ -241,32 +206,20 @@ bool TMultilineDibEdit::FitsBox(const QString& text)
     return limited.size() == text.size();
 }
 
-int TMultilineDibEdit::FittingLength(int at, const QString& s)
+int TMultilineDibEdit::FitInsertion(int start, int length, const QString& ins)
 {
-    const int n = int(s.size());
+    const int n = int(ins.size());
+    QString base = FText;
+    base.remove(start, length);
     // A text already beyond the box (set from code) is edited freely; it is only shown in part.
-    if (n == 0 || !FitsBox(FText))
+    if (n == 0 || !FitsBox(base))
         return n;
     const auto fits = [&](int k) {
-        QString t = FText;
-        t.insert(at, QStringView(s).left(k));
+        QString t = base;
+        t.insert(start, QStringView(ins).left(k));
         return FitsBox(t);
     };
-    if (fits(n))
-        return n;
-    int lo = 0;
-    int hi = n - 1;
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (fits(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    // A line break is never split from its LF.
-    if (lo > 0 && s.at(lo - 1) == QChar('\r'))
-        --lo;
-    return lo;
+    return LargestFitting(n, fits);
 }
 
 int TMultilineDibEdit::LineOfChar(int p) const
@@ -325,7 +278,7 @@ void TMultilineDibEdit::ScrollToCaret()
         FCaretPos = CaretPointOf(FCharPos);
     }
     PlaceCaret();
-    FTextService->SetCaretPosition(QPoint(FCharPos, 0));
+    SyncServiceCaret();
 }
 
 void TMultilineDibEdit::PlaceCaret()
@@ -333,7 +286,7 @@ void TMultilineDibEdit::PlaceCaret()
     const float lh = LineHeightPx();
     if (FCaret->Size() != QSizeF(1, lh))
         FCaret->SetSize(QSizeF(1, lh));
-    const QPointF at(float(FMargin + FCaretPos.x()), float(FCaretPos.y() + 1));
+    const QPointF at(float(FMargin + FCaretPos.x()) + kEditCaretGap, float(FCaretPos.y() + 1));
     FCaret->SetPos(at);
     const double bottom = at.y() + FCaret->Size().height();
     FCaret->SetTemporarilyHidden(bottom < 0 || bottom > Height() || FSelecting);
@@ -358,7 +311,8 @@ void TMultilineDibEdit::UpdateScrollbar()
         return;
     const int v = int(std::trunc(Height() / lh));
     FScrollbar->setGeometry(RoundHalfEven(Width()) - ScrollbarWidth, 0, ScrollbarWidth, RoundHalfEven(Height()));
-    if (FLines.Count() - v < 0) {
+    // Hidden while every line fits: a bar with nothing to scroll only takes room.
+    if (FLines.Count() - v <= 0) {
         FScrollbar->hide();
         return;
     }
@@ -424,7 +378,7 @@ void TMultilineDibEdit::DoEnter()
     ShowCaret();
     ScrollToCaret();
     PlaceCaret();
-    SyncServiceText();
+    SyncService();
     SyncServiceSelection();
 }
 

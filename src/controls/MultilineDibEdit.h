@@ -65,8 +65,6 @@ public:
     bool AutoSize() const { return FAutoResize; }
     void SetAutoSize(bool value) { FAutoResize = value; }
 
-    void SetSelStart(int value) override;
-    void SetSelLength(int value) override;
     QString SelText() const;
     int TopLine() const { return FTopLine; }
     void SetTopLine(int value);
@@ -90,20 +88,12 @@ public:
     void SetText(const QString& value) override;
 
     // ITextActions.
-    void DeleteSelection() override;
     void CopyToClipboard() override;
-    void CutToClipboard() override;
-    void PasteFromClipboard() override;
     void GoToTextEnd() override;
     void GoToTextBegin() override;
-    void Replace(int AStartPos, int ALength, const QString& AStr) override;
 
     // ITextInput.
     QPointF GetTargetClausePointF() override;
-    void StartIMEInput() override;
-    void EndIMEInput() override;
-    void IMEStateUpdated() override;
-    QString GetSelection() override { return SelText(); }
     QRectF GetSelectionRect() override;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -114,7 +104,6 @@ public:
 protected:
     // A typed character (8 for Backspace, 13 for Return).
     virtual void DoKeyPress(QChar ch, TShiftState shift);
-    void DoChange();
 
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -129,19 +118,17 @@ protected:
     // The box's painting replaces the event: OnPaint is never called.
     void DoPaint(QPainter& painter) override;
 
-    void moveEvent(QMoveEvent* event) override;
-
 private:
     // Lines and geometry (MultilineDibEdit.cpp).
     void Rewrap();
     bool FitsBox(const QString& text);
-    int FittingLength(int at, const QString& s);
+    int FitInsertion(int start, int length, const QString& ins) override;
     int LineOfChar(int p) const;
     int LineStart(int i) const { return FLines.Data(i); }
     float AlignOffset(float lineWidth) const;
     QPoint CaretPointOf(int p);
-    void ScrollToCaret();
-    void PlaceCaret();
+    void ScrollToCaret() override;
+    void PlaceCaret() override;
     void ShowCaret();
     void HideCaret();
     void UpdateScrollbar();
@@ -150,12 +137,9 @@ private:
     void SetCaretFromPoint(float x, float y);
     void PanBy(int dy);
 
-    // Editing (MultilineDibEdit.cpp).
-    void InsertAtCaret(const QString& s);
-    void TypeChar(QChar c);
-    void DeleteBackward();
-    void DeleteForward();
-    void DeleteKey(bool cut);
+    // Editing (MultilineDibEditEditing.cpp).
+    TEditRules EditRules(TEditPath path) const override;
+    void TextChanged() override;
     int LineEndColumn(int line) const;
     void MoveCaretTo(int pos, bool extend);
     void CaretLeft(bool extend, bool byWord);
@@ -166,7 +150,6 @@ private:
     void CaretDown(bool extend);
     int PrevWordStart() const;
     int NextWordStart() const;
-    void SelectRange(int a, int b);
     void SetSelecting(bool value) override;
     void SelectWordAtCaret();
 
@@ -176,21 +159,14 @@ private:
     void DrawBackground();
     void DrawLine(float y, const QString& s);
     void DrawSelection();
+    void DrawPreedit();
     void DrawGuideLines();
     void BeginDragSelection(float x, float y);
     void ExtendDragSelection(float x, float y);
     void ShowMagnifier();
-    void UpdateHandles();
-    void HandleStartMoving(bool& continueMove) override;
+    QPointF HandlePoint(int pos, bool start) override;
     void StartHandleTracked() override;
     void EndHandleTracked() override;
-    void HandleChanged() override;
-
-    // Clipboard and text service (MultilineDibEditInput.cpp).
-    QString SanitizePaste(const QString& s) const;
-    QString ServiceFilter(const QString& s) const;
-    void SyncServiceText() override;
-    void SyncServiceSelection();
 
     QFont FFont;
     bool FUseDibFont { false };

@@ -85,109 +85,51 @@ void TMultilineDibEdit::DoKeyPress(QChar ch, TShiftState shift)
     if (!FFilterChar.isEmpty() && !FFilterChar.contains(c))
         return;
     c = InCharCase(c);
+    const QPoint r = FSelecting ? SelectionRange() : QPoint(FCharPos, FCharPos);
     if (c.unicode() == 8) {
         if (FSelecting)
             DeleteSelection();
         else
             DeleteBackward();
-    } else {
-        if (FSelecting)
-            DeleteSelection();
-        if (c.unicode() == 13) {
-            if (FEnableEnterKey) {
-                InsertAtCaret(QStringLiteral("\r\n"));
-                Rewrap();
-                DoChange();
-            }
-        } else {
-            TypeChar(c);
-        }
+    } else if (c.unicode() == 13) {
+        // Without EnableEnterKey the screens take Return to move on: it leaves a selection alone.
+        if (FEnableEnterKey)
+            ReplaceRange(r.x(), r.y() - r.x(), QStringLiteral("\r\n"), 2, TEditPath::Typing);
+    } else if (c.unicode() >= 32) {
+        ReplaceRange(r.x(), r.y() - r.x(), QString(c), 1, TEditPath::Typing);
     }
     RefreshContent();
     ScrollToCaret();
 }
 
-void TMultilineDibEdit::InsertAtCaret(const QString& s)
+TEditRules TMultilineDibEdit::EditRules(TEditPath path) const
 {
-    const int at = std::clamp(FCharPos, 0, int(FText.size()));
-    const int n = FittingLength(at, s);
-    FText.insert(at, QStringView(s).left(n));
-    FCharPos = at + n;
-    SyncServiceText();
-}
-
-void TMultilineDibEdit::TypeChar(QChar c)
-{
-    if (c.unicode() < 32)
-        return;
-    InsertAtCaret(QString(c));
-    Rewrap();
-    DoChange();
-}
-
-void TMultilineDibEdit::DeleteBackward()
-{
-    FCharPos = std::min(FCharPos, int(FText.size()));
-    if (FCharPos <= 0)
-        return;
-    if (FCharPos >= 2 && FText.at(FCharPos - 1) == QChar('\n') && FText.at(FCharPos - 2) == QChar('\r')) {
-        FText.remove(FCharPos - 2, 2);
-        FCharPos -= 2;
-    } else {
-        FText.remove(FCharPos - 1, 1);
-        FCharPos -= 1;
+    const TEditControls lines = FEnableEnterKey ? TEditControls::Lines : TEditControls::Spaces;
+    switch (path) {
+    case TEditPath::Typing:
+        // The key handler has filtered and cased the character; typing has no length limit here.
+        return { TEditControls::Keep, TEditCase::Keep, false, false, true, TEditNotify::IfChanged, true };
+    case TEditPath::Paste:
+        // A paste is not filtered.
+        return { lines, TEditCase::Keep, false, true, true, TEditNotify::IfChanged, true };
+    case TEditPath::Service:
+    case TEditPath::Preedit:
+        return { lines, TEditCase::Locale, true, true, true, TEditNotify::IfChanged, true };
+    case TEditPath::SetText: {
+        // Set from code as it is, and always reported.
+        TEditRules r;
+        r.Notify = TEditNotify::Always;
+        return r;
     }
-    SyncServiceText();
-    Rewrap();
-    ScrollToCaret();
-    DoChange();
+    case TEditPath::Code:
+    case TEditPath::Restore:
+    case TEditPath::Delete:
+        break;
+    }
+    return CommonEditRules(path);
 }
 
-void TMultilineDibEdit::DeleteForward()
-{
-    if (FText.isEmpty())
-        return;
-    const int at = std::clamp(FCharPos, 0, int(FText.size()));
-    if (at < FText.size())
-        FText.remove(at, FText.at(at) == QChar('\r') && at + 1 < FText.size() && FText.at(at + 1) == QChar('\n') ? 2 : 1);
-    SyncServiceText();
-    Rewrap();
-    ScrollToCaret();
-    DoChange();
-}
-
-void TMultilineDibEdit::DeleteKey(bool cut)
-{
-    if (FReadOnly)
-        return;
-    // Each branch reports its edit once.
-    if (!FSelecting)
-        DeleteForward();
-    else if (cut)
-        CutToClipboard();
-    else
-        DeleteSelection();
-    SetSelecting(false);
-    RefreshContent();
-}
-
-void TMultilineDibEdit::DeleteSelection()
-{
-    if (!FSelecting)
-        return;
-    const int n = int(FText.size());
-    const int s0 = std::min(FSelected.x(), FSelected.y());
-    const int e0 = std::max(FSelected.x(), FSelected.y());
-    if (s0 == e0 || s0 < 0 || e0 > n)
-        return;
-    FCharPos = s0;
-    FText.remove(s0, e0 - s0);
-    SetSelecting(false);
-    Rewrap();
-    SyncServiceText();
-    ScrollToCaret();
-    DoChange();
-}
+void TMultilineDibEdit::TextChanged() { Rewrap(); }
 
 int TMultilineDibEdit::LineEndColumn(int line) const
 {
@@ -298,18 +240,6 @@ void TMultilineDibEdit::SetSelecting(bool value)
     PlaceCaret();
 }
 
-void TMultilineDibEdit::SelectRange(int a, int b)
-{
-    const int n = int(FText.size());
-    if (!FSelecting) {
-        FSelecting = true;
-        FSelected.setX(std::clamp(a, 0, n));
-        PlaceCaret();
-    }
-    FSelected.setY(std::clamp(b, 0, n));
-    RefreshContent();
-}
-
 void TMultilineDibEdit::SelectWordAtCaret()
 {
     const int n = int(FText.size());
@@ -328,21 +258,3 @@ void TMultilineDibEdit::SelectWordAtCaret()
 void TMultilineDibEdit::GoToTextEnd() { CaretEnd(false, true); }
 
 void TMultilineDibEdit::GoToTextBegin() { CaretHome(false, true); }
-
-void TMultilineDibEdit::Replace(int AStartPos, int ALength, const QString& AStr)
-{
-    const int n = int(FText.size());
-    const int start = std::clamp(AStartPos, 0, n);
-    const int length = std::clamp(ALength, 0, n - start);
-    FText.remove(start, length);
-    FText.insert(start, AStr);
-    // One past the inserted text, as callers have always had it; ScrollToCaret clamps it.
-    FCharPos = start + int(AStr.size()) + 1;
-    FSelected.setX(0);
-    SetSelecting(false);
-    Rewrap();
-    RefreshContent();
-    SyncServiceText();
-    ScrollToCaret();
-}
-

@@ -58,6 +58,8 @@ void TMultilineDibEdit::RenderContent()
             if (y > Height())
                 break;
         }
+        if (FPreeditStart >= 0 && FPreeditLength > 0)
+            DrawPreedit();
         if (FSelecting)
             DrawSelection();
     } else if (!FPromptText.isEmpty()) {
@@ -94,6 +96,23 @@ void TMultilineDibEdit::DrawSelection()
     dc.FillRect(QRectF(QPointF(m + a.x(), a.y()), QPointF(right, a.y() + lh)), FHighlight, 0.4f);
     dc.FillRect(QRectF(QPointF(m, a.y() + lh), QPointF(right, b.y())), FHighlight, 0.4f);
     dc.FillRect(QRectF(QPointF(m, b.y()), QPointF(m + b.x(), b.y() + lh)), FHighlight, 0.4f);
+}
+
+void TMultilineDibEdit::DrawPreedit()
+{
+    const int s0 = FPreeditStart;
+    const int e0 = std::min(FPreeditStart + FPreeditLength, int(FText.size()));
+    const QPoint a = CaretPointOf(s0);
+    const QPoint b = CaretPointOf(e0);
+    const float m = float(FMargin);
+    TDibCanvas& dc = *FDibCanvas;
+    if (a.y() == b.y()) {
+        DrawPreeditLine(dc, m + a.x(), m + b.x(), float(a.y()), FTextColor);
+        return;
+    }
+    // A composition that wraps: to the end of its first line, then from the start of its last.
+    DrawPreeditLine(dc, m + a.x(), Width() - m, float(a.y()), FTextColor);
+    DrawPreeditLine(dc, m, m + b.x(), float(b.y()), FTextColor);
 }
 
 void TMultilineDibEdit::DrawGuideLines()
@@ -270,31 +289,13 @@ void TMultilineDibEdit::ShowMagnifier()
 
 // Handles ----------------------------------------------------------------------------------------
 
-void TMultilineDibEdit::UpdateHandles()
+QPointF TMultilineDibEdit::HandlePoint(int pos, bool start)
 {
-    if (!FStartSelector && (!FSelecting || !hasFocus()))
-        return;
-    if (!EnsureHandles())
-        return;
-    if (!FSelecting || !hasFocus()) {
-        FStartSelector->hide();
-        FEndSelector->hide();
-        return;
-    }
-    UpdateHandleBounds();
-    const QPoint a = CaretPointOf(std::min(FSelected.x(), FSelected.y()));
-    const QPoint b = CaretPointOf(std::max(FSelected.x(), FSelected.y()));
+    const QPoint a = CaretPointOf(pos);
     const double sh = FStartSelector->Height();
-    PlaceEditHandle(this, FStartSelector,
-        QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh));
-    PlaceEditHandle(this, FEndSelector,
-        QPointF(FMargin + b.x() - FEndSelector->Width() / 2.0, b.y() + LineHeightPx() - 1.0 / 3.0 * sh));
-}
-
-void TMultilineDibEdit::HandleStartMoving(bool& /*continueMove*/)
-{
-    if (FSelecting && FSelected.x() > FSelected.y())
-        FSelected = QPoint(FSelected.y(), FSelected.x());
+    if (start)
+        return QPointF(FMargin + a.x() - FStartSelector->Width() / 2.0, a.y() - 2.0 / 3.0 * sh);
+    return QPointF(FMargin + a.x() - FEndSelector->Width() / 2.0, a.y() + LineHeightPx() - 1.0 / 3.0 * sh);
 }
 
 void TMultilineDibEdit::StartHandleTracked()
@@ -324,17 +325,4 @@ void TMultilineDibEdit::EndHandleTracked()
     RefreshContent();
     update();
     SetCaretFromPoint(float(x), float(y));
-}
-
-void TMultilineDibEdit::HandleChanged()
-{
-    UpdateHandles();
-    SyncServiceSelection();
-}
-
-void TMultilineDibEdit::moveEvent(QMoveEvent* event)
-{
-    TControl::moveEvent(event);
-    if (FStartSelector)
-        UpdateHandles();
 }

@@ -496,6 +496,9 @@ void TODFList::MouseClick(Qt::MouseButton button, TShiftState shift, float x, fl
         SelectRow(RowAt(y), shift.testFlag(TShiftFlag::Shift));
         Click();
     }
+    // The press ends here, and with it the animations that follow it.
+    EndPress();
+    StartTriggerAnimation(QStringLiteral("Pressed"));
 }
 
 void TODFList::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y)

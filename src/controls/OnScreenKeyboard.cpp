@@ -64,7 +64,9 @@ TFormKeyboardEvents* TFormKeyboardEvents::Find(const QWidget* form)
 
 TOrvKeyboardControl::TOrvKeyboardControl(QWidget* parent)
     : QWidget(parent)
-    , FScale(GlobalScreenScale())
+    // Widget geometry is in logical units, which Qt already maps onto the screen's pixels: a
+    // second factor of the screen scale would make the keyboard twice its size.
+    , FScale(1.0f)
 {
     setObjectName(QStringLiteral("OrvKeyboard"));
     // The edited control keeps the focus and its caret while keys are pressed.

@@ -193,6 +193,12 @@ void TOrvKeyboardControl::TypeKey(int Key, QChar Ch, bool ReplacePrevious)
         caret = from;
     }
 
+    // A character the box does not allow is dropped; the box's own text (its line breaks, say) is
+    // no reason to drop one it does.
+    const QString filter = service->FilterChar();
+    if (Ch != QChar(8) && !filter.isEmpty() && !filter.contains(Ch))
+        return;
+
     if (Ch == QChar(8)) {
         if (caret > 0) {
             text.remove(caret - 1, 1);
@@ -208,15 +214,6 @@ void TOrvKeyboardControl::TypeKey(int Key, QChar Ch, bool ReplacePrevious)
         ++caret;
     }
 
-    const QString filter = service->FilterChar();
-    if (!filter.isEmpty()) {
-        QString kept;
-        for (QChar c : text)
-            if (filter.contains(c))
-                kept += c;
-        if (kept != text)
-            return;
-    }
     service->SetText(text);
     caret = std::clamp(caret, 0, int(text.size()));
     service->SetCaretPosition(QPoint(caret, service->CaretPosition().y()));

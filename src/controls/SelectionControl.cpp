@@ -29,7 +29,7 @@ TSelectionControl::TSelectionControl(QWidget* parent)
     SetBounds(TControl::BoundsRect());
 }
 
-TSelectionControl::~TSelectionControl() { QObject::disconnect(FPictureGone); }
+TSelectionControl::~TSelectionControl() = default;
 
 QRectF TSelectionControl::BoundsRect() const
 {
@@ -89,10 +89,8 @@ void TSelectionControl::SetLineColor(std::uint32_t Value)
 
 void TSelectionControl::SetPicture(TDEXImage* Value)
 {
-    QObject::disconnect(FPictureGone);
-    FPicture = Value;
+    FPicture.Set(this, Value, [this] { update(); });
     if (Value) {
-        FPictureGone = QObject::connect(Value, &QObject::destroyed, this, [this] { update(); });
         if (!Value->IsEmpty())
             SetBounds(QRectF(Position(), QSizeF(Value->Width(), Value->Height())));
     }

@@ -2,6 +2,7 @@
 // A control that the user drags, and resizes by grips, inside its parent: it shows a frame of an
 // image list, a bitmap or a dashed outline, optionally skewed (selection handles, object frames).
 
+#include "controls/DEXImage.h"
 #include "platform/ui/Control.h"
 
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <functional>
 
-class TDEXImage;
 
 class TSelectionControl : public TControl {
 public:
@@ -143,8 +143,7 @@ private:
     void UpdateMargin();
 
     QImage FBitmap;
-    QPointer<TDEXImage> FPicture;
-    QMetaObject::Connection FPictureGone;
+    TWatchedImage FPicture;
     int FPictureIndex { 0 };
     bool FParentBounds { true };
     bool FUseCustomBounds { false };

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -129,6 +130,34 @@ std::uint32_t AdjustLuminance(std::uint32_t color, int delta)
     RGBToHLS(color & 0x00FFFFFFu, h, l, s);
     l = std::clamp(l + delta, 0, 255);
     return HLSToRGB(h, l, s) | (color & 0xFF000000u);
+}
+
+namespace {
+
+double RelativeLuminance(std::uint32_t c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRedValue(c)) + 0.7152 * channel(GetGreenValue(c)) + 0.0722 * channel(GetBlueValue(c));
+}
+
+} // namespace
+
+double ContrastRatio(std::uint32_t a, std::uint32_t b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::uint32_t MixColors(std::uint32_t a, std::uint32_t b, double share)
+{
+    share = std::clamp(share, 0.0, 1.0);
+    const auto mix = [share](int x, int y) { return std::uint32_t(std::lround(x + (y - x) * share)); };
+    return mix(GetRedValue(a), GetRedValue(b)) | (mix(GetGreenValue(a), GetGreenValue(b)) << 8)
+        | (mix(GetBlueValue(a), GetBlueValue(b)) << 16);
 }
 
 int GetLuminance(std::uint32_t c)

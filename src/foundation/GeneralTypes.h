@@ -65,6 +65,11 @@ std::uint32_t HLSToRGB(int h, int l, int s);
 // The alpha colour with the same alpha, hue and saturation and the luminance L + delta (0 ... 255).
 std::uint32_t AdjustLuminance(std::uint32_t color, int delta);
 int GetLuminance(std::uint32_t c);
+// How two stored RGB colours stand apart: the ratio of their relative luminances (plus 0.05), from
+// 1 (the same) to 21 (black on white). Text wants 4.5, large text and shapes 3.
+double ContrastRatio(std::uint32_t a, std::uint32_t b);
+// The stored RGB colour a share (0 ... 1) of the way from a to b.
+std::uint32_t MixColors(std::uint32_t a, std::uint32_t b, double share);
 
 // Fixed 8-bit text buffers. Readers widen each byte to the character of the same code; null
 // pointers read as empty text.

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -36,3 +37,35 @@ QByteArray BitmapToPngStream(const QImage& bm) { return Encode(bm, "png", -1); }
 qsizetype JpegStreamSize(const QImage& bm, std::uint16_t quality) { return BitmapToJpegStream(bm, quality).size(); }
 
 qsizetype PngStreamSize(const QImage& bm) { return BitmapToPngStream(bm).size(); }
+
+namespace {
+
+// Pictures up to this many pixels are decoded whatever their data's length; larger ones need at
+// least one byte per this many pixels. Real codecs stay well inside that (a 1-bit PNG of one
+// colour reaches about 8,000 pixels a byte), while a short file that claims a huge size does not.
+constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
+constexpr std::uint64_t kPixelsPerByte = 16384;
+// And none beyond this, whatever its length (in megabytes of decoded pixels).
+constexpr int kAllocationLimitMB = 1024;
+
+} // namespace
+
+QImage DecodeImageData(std::span<const std::byte> block, const char* format)
+{
+    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
+    QBuffer buffer(&raw);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, format);
+    reader.setAllocationLimit(kAllocationLimitMB);
+    const QSize size = reader.size();
+    if (size.isValid()) {
+        const std::uint64_t pixels = std::uint64_t(size.width()) * std::uint64_t(size.height());
+        if (pixels > kFreePixels && pixels / kPixelsPerByte > block.size())
+            return {};
+    }
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}

@@ -1,10 +1,13 @@
 #pragma once
-// JPEG and PNG encoding of bitmaps into memory, through Qt's image codecs.
+// JPEG and PNG encoding of bitmaps into memory, and the one decoder of image data from outside,
+// through Qt's image codecs.
 
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 class QImage;
 
@@ -17,3 +20,8 @@ QByteArray BitmapToPngStream(const QImage& bm);
 // Byte lengths of those encodings; 0 for a null bitmap or on failure.
 qsizetype JpegStreamSize(const QImage& bm, std::uint16_t quality);
 qsizetype PngStreamSize(const QImage& bm);
+
+// The picture in the codec's pixel format; null when the codecs do not recognise it, or when its
+// stated size is implausible for the length of its data (a few bytes claiming a poster would
+// otherwise be allocated in full). Every decode of image data from a file or a memo goes here.
+QImage DecodeImageData(std::span<const std::byte> block, const char* format = nullptr);

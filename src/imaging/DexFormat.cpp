@@ -219,34 +219,6 @@ bool ParseDibInfo(std::span<const std::byte> dib, TDibInfo& info)
     return true;
 }
 
-// Pictures up to this many pixels are decoded whatever their data's length; larger ones need at
-// least one byte per this many pixels. Real codecs stay well inside that (a 1-bit PNG of one
-// colour reaches about 8,000 pixels a byte), while a short file that claims a huge size does not.
-constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
-constexpr std::uint64_t kPixelsPerByte = 16384;
-
-// The picture in the codec's pixel format; null when the codecs do not recognise it, or when its
-// stated size is implausible for the length of its data (a few bytes claiming a poster would
-// otherwise be allocated in full and decoded as grey).
-QImage DecodeImage(std::span<const std::byte> block, const char* format = nullptr)
-{
-    QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
-    QBuffer buffer(&raw);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        const std::uint64_t pixels = std::uint64_t(size.width()) * std::uint64_t(size.height());
-        if (pixels > kFreePixels && pixels / kPixelsPerByte > block.size())
-            return {};
-    }
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
-}
-
 void ToPremultiplied(QImage& image)
 {
     if (!image.isNull() && image.format() != QImage::Format_ARGB32_Premultiplied)
@@ -406,7 +378,7 @@ Result<TDexDecoded> DecodeBlocks(const TDexHeader& header, std::span<const std::
     if (header.Version < DexVersion30)
         return DecodeOldBlocks(std::move(d), imageBlock, alphaBlock, keepPlane);
 
-    d.Image = DecodeImage(imageBlock);
+    d.Image = DecodeImageData(imageBlock);
     if (header.AlphaSize == 0 && header.Kind == DexKindPng) {
         if (d.Image.isNull()) {
             // Memory data that no codec decodes still counts as read, as an empty picture.
@@ -546,7 +518,7 @@ QImage DecodeBitmap(std::span<const std::byte> dib)
     const QByteArray bmp = DibToBmpFile(dib);
     if (bmp.isEmpty())
         return {};
-    QImage image = DecodeImage(Bytes(bmp), "BMP");
+    QImage image = DecodeImageData(Bytes(bmp), "BMP");
     ToPremultiplied(image);
     return image;
 }

@@ -336,7 +336,7 @@ void TDibCanvas::SelectDibFace()
     const bool italic = FFont.italic();
     TDibFont*& face = bold ? (italic ? FDFBoldItalic : FDFBold) : (italic ? FDFItalic : FDFRegular);
     if (!face)
-        face = manager->CreateFont(FFont.family(), int(FontSize() * FScale), bold, italic);
+        face = manager->CreateFontForScale(FFont.family(), FontSize(), FScale, bold, italic);
     FCurrentDibFont = face;
     if (face) {
         face->SetScripMode(FScriptMode);

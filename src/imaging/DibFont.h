@@ -44,6 +44,12 @@ inline constexpr int DibFontGlyphGrave = 233;
 inline constexpr int DibFontGlyphHook = 234;
 inline constexpr int DibFontGlyphTilde = 235;
 inline constexpr int DibFontGlyphDotBelow = 236;
+// Glyphs 238 ... 255 hold the phonetic letters and marks that English pronunciations are written
+// with (the IPA Extensions and spacing modifiers a dictionary uses, with θ and ŋ); a font without
+// them shows glyph 237 in their place.
+inline constexpr int DibFontGlyphPhonetic = 238;
+inline constexpr char16_t DibFontPhoneticChars[18] = { 0x0259, 0x026A, 0x028A, 0x028C, 0x0251, 0x0252, 0x0254,
+    0x025C, 0x025B, 0x03B8, 0x0283, 0x0292, 0x014B, 0x0261, 0x02C8, 0x02CC, 0x02D0, 0x025A };
 
 // Bits of dfChannels.
 inline constexpr std::uint8_t DibFontColorSheet = 1;  // main sheet is a colour DEX image
@@ -235,8 +241,15 @@ public:
     bool BuildFromPlatformFont(const TDibFontBuildSpec& spec);
 
     const TDibFontFileHeader& Header() const { return FHeader; }
+    // The font drawn AScale times as large (DibFontScale.cpp): metrics, glyph cells, tone-mark
+    // places and sheets scaled, in its present colours. Null without a main sheet.
+    std::unique_ptr<TDibFont> CreateScaledCopy(float AScale) const;
     // For font editing and tests: glyph records and metrics as they are; sheets stay.
-    void SetHeader(const TDibFontFileHeader& header) { FHeader = header; }
+    void SetHeader(const TDibFontFileHeader& header)
+    {
+        FHeader = header;
+        FUnderlineRow = -1;
+    }
     bool OldVersion() const { return FOldVersion; }
 
     // Sheets. The current sheet belongs to a colour-cache entry.
@@ -332,6 +345,7 @@ private:
     int LineBreak(const QRectF& Rt, const QChar* st, int n);
     float LineX(const QRectF& Rt, const QChar* st, int count, TDibFontDrawTextOptions Flag, bool margin);
     QString WordAt(int X, const QChar* st, int count, float x0);
+    int UnderlineRow();
 
     TDibFontFileHeader FHeader;
     std::vector<std::unique_ptr<TDibFontColorItem>> FColorItems;
@@ -352,4 +366,6 @@ private:
     TError FLastError;
     // Where each glyph's ink lies in each sheet, so that blits skip the empty part of a cell.
     std::unique_ptr<TDibFontInkBoxes> FInkBoxes;
+    // Rows below the line top where the underline goes; -1 until worked out.
+    int FUnderlineRow { -1 };
 };

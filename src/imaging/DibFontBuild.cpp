@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRawFont>
 
 #include <algorithm>
@@ -47,8 +48,30 @@ std::optional<char16_t> SlotChar(int g)
         return kVietBases[g - 224];
     if (g < DibFontMissingGlyph)
         return kToneMarks[g - DibFontGlyphAcute];
+    if (g >= DibFontGlyphPhonetic && g < DibFontGlyphPhonetic + int(std::size(DibFontPhoneticChars)))
+        return DibFontPhoneticChars[g - DibFontGlyphPhonetic];
     return std::nullopt;
 }
+
+// The Latin-1 letters that carry one of the five tone marks, with their base and mark slots: the
+// builder sets their marks as it sets those of the composed letters, so that À and Ả, or í and ỉ,
+// carry their marks at one height and weight.
+struct TTonedLatin {
+    char16_t Code;
+    char16_t Base;
+    int Tone;
+};
+constexpr TTonedLatin kTonedLatin[] = {
+    { 0xC0, u'A', DibFontGlyphGrave }, { 0xC1, u'A', DibFontGlyphAcute }, { 0xC3, u'A', DibFontGlyphTilde },
+    { 0xC8, u'E', DibFontGlyphGrave }, { 0xC9, u'E', DibFontGlyphAcute }, { 0xCC, u'I', DibFontGlyphGrave },
+    { 0xCD, u'I', DibFontGlyphAcute }, { 0xD2, u'O', DibFontGlyphGrave }, { 0xD3, u'O', DibFontGlyphAcute },
+    { 0xD5, u'O', DibFontGlyphTilde }, { 0xD9, u'U', DibFontGlyphGrave }, { 0xDA, u'U', DibFontGlyphAcute },
+    { 0xDD, u'Y', DibFontGlyphAcute }, { 0xE0, u'a', DibFontGlyphGrave }, { 0xE1, u'a', DibFontGlyphAcute },
+    { 0xE3, u'a', DibFontGlyphTilde }, { 0xE8, u'e', DibFontGlyphGrave }, { 0xE9, u'e', DibFontGlyphAcute },
+    { 0xEC, 0x0131, DibFontGlyphGrave }, { 0xED, 0x0131, DibFontGlyphAcute }, { 0xF2, u'o', DibFontGlyphGrave },
+    { 0xF3, u'o', DibFontGlyphAcute }, { 0xF5, u'o', DibFontGlyphTilde }, { 0xF9, u'u', DibFontGlyphGrave },
+    { 0xFA, u'u', DibFontGlyphAcute }, { 0xFD, u'y', DibFontGlyphAcute },
+};
 
 struct TGlyphArt {
     QPainterPath Path;  // baseline at y = 0, pen at x = 0
@@ -151,7 +174,51 @@ bool TDibFont::BuildFromPlatformFont(const TDibFontBuildSpec& spec)
         box.Present = true;
     }
 
-    const int ascent = int(std::ceil(raw.ascent()));
+    // Tone marks are thin strokes that come out grey at text sizes: a learner reads the tone from
+    // them, so they are drawn a little heavier than the letters.
+    const double markStroke = std::max(0.5, spec.PixelSize / 30.0);
+    for (int g = DibFontGlyphAcute; g <= DibFontGlyphDotBelow; ++g) {
+        TGlyphArt& m = art[std::size_t(g)];
+        if (m.Path.isEmpty())
+            continue;
+        QPainterPathStroker stroker;
+        stroker.setWidth(markStroke);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        stroker.setCapStyle(Qt::RoundCap);
+        m.Path = m.Path.united(stroker.createStroke(m.Path)).simplified();
+        m.Ink = m.Path.boundingRect();
+    }
+    // Where a mark goes over (or, the dot, under) a base: centred on its ink, as far from its top
+    // (bottom) as the font sets the marks from the x-height.
+    const TGlyphArt& xArt = art['x' - 32];
+    const double xTop = xArt.Ink.isEmpty() ? -raw.xHeight() : xArt.Ink.top();
+    const double xBottom = xArt.Ink.isEmpty() ? 0.0 : xArt.Ink.bottom();
+    const auto markOffset = [&](const TGlyphArt& base, const TGlyphArt& mark, int tone) {
+        const double dy = tone == DibFontGlyphDotBelow ? base.Ink.bottom() - xBottom : base.Ink.top() - xTop;
+        return QPointF(base.Ink.center().x() - mark.Ink.center().x(), dy);
+    };
+    for (const TTonedLatin& t : kTonedLatin) {
+        const int base = t.Base == 0x0131 ? DibFontGlyphDotlessI : int(t.Base) - 32;
+        const TGlyphArt& b = art[std::size_t(base)];
+        const TGlyphArt& m = art[std::size_t(t.Tone)];
+        if (!b.Present || b.Ink.isEmpty() || m.Ink.isEmpty())
+            continue;
+        TGlyphArt& a = art[std::size_t(t.Code - 32)];
+        a.Path = b.Path;
+        a.Path.addPath(m.Path.translated(markOffset(b, m, t.Tone)));
+        a.Ink = a.Path.boundingRect();
+        a.Advance = b.Advance;
+        a.Present = true;
+    }
+
+    // The cells of the toned Latin-1 capitals must hold their marks.
+    double top = -raw.ascent();
+    for (const TTonedLatin& t : kTonedLatin) {
+        const TGlyphArt& a = art[std::size_t(t.Code - 32)];
+        if (!a.Ink.isEmpty())
+            top = std::min(top, a.Ink.top());
+    }
+    const int ascent = int(std::ceil(-top));
     const int descent = int(std::ceil(raw.descent()));
     const int height = ascent + descent + 2 * pad;
     if (height > std::numeric_limits<std::int16_t>::max())
@@ -237,11 +304,7 @@ bool TDibFont::BuildFromPlatformFont(const TDibFontBuildSpec& spec)
         }
     }
 
-    // Tone marks: over the top of the base's ink (under its bottom for the dot below), centred on
-    // it, as far from it as the font sets them from the x-height.
-    const TGlyphArt& ref = art['x' - 32];
-    const double xTop = ref.Ink.isEmpty() ? -raw.xHeight() : ref.Ink.top();
-    const double xBottom = ref.Ink.isEmpty() ? 0.0 : ref.Ink.bottom();
+    // The composed letters' marks, placed as the Latin-1 letters' marks were.
     const auto composed = DibFontComposedChars();
     for (std::size_t i = 0; i < composed.size(); ++i) {
         const TDibFontComposedChar& c = composed[i];
@@ -251,10 +314,9 @@ bool TDibFont::BuildFromPlatformFont(const TDibFontBuildSpec& spec)
         const TGlyphArt& mark = art[c.Tone];
         if (base.Ink.isEmpty() || mark.Ink.isEmpty())
             continue;
-        const double dy = c.Tone == DibFontGlyphDotBelow ? base.Ink.bottom() - xBottom : base.Ink.top() - xTop;
-        const double dx = base.Ink.center().x() - mark.Ink.center().x();
-        FHeader.dfAccents[i].dx = std::int8_t(std::clamp(std::lround(dx), -128L, 127L));
-        FHeader.dfAccents[i].dy = std::int8_t(std::clamp(std::lround(dy), -128L, 127L));
+        const QPointF d = markOffset(base, mark, c.Tone);
+        FHeader.dfAccents[i].dx = std::int8_t(std::clamp(std::lround(d.x()), -128L, 127L));
+        FHeader.dfAccents[i].dy = std::int8_t(std::clamp(std::lround(d.y()), -128L, 127L));
     }
 
     std::vector<QRect> used;

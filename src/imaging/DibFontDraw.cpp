@@ -12,6 +12,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace {
@@ -98,6 +99,7 @@ TDibFont::~TDibFont() = default;
 
 void TDibFont::ReleaseSheets()
 {
+    FUnderlineRow = -1;
     FFontImg = nullptr;
     FColorItems.clear();
     FOImg.reset();
@@ -401,6 +403,35 @@ float TDibFont::RunPass(TPass& pass, float X, float Y, const QChar* wst, int Cou
     return pen - X;
 }
 
+// Two rows below the baseline, or, where the dot below reaches lower, two rows below the dot, so
+// that an underlined "ạ" still reads apart from "a".
+int TDibFont::UnderlineRow()
+{
+    if (FUnderlineRow >= 0)
+        return FUnderlineRow;
+    int row = Baseline() + 2 + FHeader.dfExternalLeading;
+    const TDibFontGlyph& dot = FHeader.dfTable[DibFontGlyphDotBelow];
+    const QImage* sheet = FFontImg;
+    if (sheet && dot.Width > 0 && dot.X + dot.Width <= sheet->width() && dot.Y + FHeader.dfHeight <= sheet->height()) {
+        int bottom = -1;
+        for (int y = 0; y < FHeader.dfHeight; ++y) {
+            const auto* line = reinterpret_cast<const std::uint32_t*>(sheet->constScanLine(dot.Y + y)) + dot.X;
+            for (int x = 0; x < dot.Width; ++x)
+                if (qAlpha(line[x]) > 64)
+                    bottom = y;
+        }
+        int lowest = std::numeric_limits<int>::min();
+        const auto composed = DibFontComposedChars();
+        for (std::size_t i = 0; i < composed.size(); ++i)
+            if (composed[i].Tone == DibFontGlyphDotBelow)
+                lowest = std::max(lowest, int(FHeader.dfAccents[i].dy));
+        if (bottom >= 0 && lowest != std::numeric_limits<int>::min())
+            row = std::max(row, lowest + bottom + 2 + FHeader.dfExternalLeading);
+    }
+    FUnderlineRow = row;
+    return row;
+}
+
 float TDibFont::WriteText(float X, float Y, const QChar* wst, int Count, QPainter* ACanvas)
 {
     if (!ACanvas || !wst || Count <= 0)
@@ -429,7 +460,7 @@ float TDibFont::WriteText(float X, float Y, const QChar* wst, int Count, QPainte
         advance = RunPass(pass, X, Y, wst, Count);
     }
     if (Underline) {
-        TDGCanvasHelper::DrawTextUnderline(*ACanvas, X, Y + float(Baseline() + 2 + FHeader.dfExternalLeading),
+        TDGCanvasHelper::DrawTextUnderline(*ACanvas, X, Y + float(UnderlineRow()),
             float(PixelOf(advance)), 0, UnderlineStyle, 0, 1, UnderlineColor, float(Opacity));
     }
     return advance;

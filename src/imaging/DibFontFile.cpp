@@ -490,6 +490,8 @@ const std::array<std::uint8_t, DibFontCharMapSize>& DibFontCharMap()
         const auto composed = DibFontComposedChars();
         for (std::size_t i = 0; i < composed.size(); ++i)
             m[composed[i].Code] = std::uint8_t(i);
+        for (int i = 0; i < int(std::size(DibFontPhoneticChars)); ++i)
+            m[DibFontPhoneticChars[i]] = std::uint8_t(DibFontGlyphPhonetic + i);
         return m;
     }();
     return map;
@@ -512,6 +514,8 @@ TDibFontGlyphPick DibFontPickGlyph(char16_t ch)
             return { c.Base, c.Tone, int(entry) };
         return { c.Base, 0, -1 };
     }
+    if (entry >= DibFontGlyphPhonetic)
+        return { entry, 0, -1 };
     return { DibFontMissingGlyph, 0, -1 };
 }
 

@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -183,6 +184,7 @@ TDibFontManager::~TDibFontManager() { ClearLists(); }
 
 void TDibFontManager::ClearLists()
 {
+    FScaledList.clear();
     FFontList.clear();
     FObjList.clear();
     FPackageList.clear();
@@ -387,10 +389,54 @@ TDibFont* TDibFontManager::CreateFont(const QString& AName, std::int32_t ASize, 
     return font;
 }
 
+bool TDibFontManager::HasSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const
+{
+    const TDibFontAttributes* attr = FindAttributes(AName, ASize, ABold, AItalic);
+    return attr && attr->FontSize == ASize;
+}
+
+TDibFont* TDibFontManager::CreateFontForScale(const QString& AName, double ASize, double AScale, bool ABold,
+    bool AItalic)
+{
+    const auto want = std::int32_t(ASize * AScale);
+    const auto size = std::int32_t(ASize);
+    if (!(AScale > 0) || size <= 0 || want == size || HasSize(AName, want, ABold, AItalic)
+        || !HasSize(AName, size, ABold, AItalic))
+        return CreateFont(AName, want, ABold, AItalic);
+    TDibFont* font = CreateFont(AName, size, ABold, AItalic);
+    if (!font)
+        return nullptr;
+    for (TScaledFont& scaled : FScaledList) {
+        if (scaled.Source == font && scaled.Size == want) {
+            // The copy already holds the source.
+            DeleteFont(font);
+            ++scaled.UsedCount;
+            return scaled.Font.get();
+        }
+    }
+    std::unique_ptr<TDibFont> copy = font->CreateScaledCopy(float(want) / float(size));
+    if (!copy)
+        return font;
+    copy->FontInfo = font->FontInfo;
+    copy->FontInfo.dfiSize = want;
+    FScaledList.push_back({ font, want, std::move(copy), 1 });
+    return FScaledList.back().Font.get();
+}
+
 void TDibFontManager::DeleteFont(TDibFont* AFont)
 {
     if (!AFont)
         return;
+    auto scaled = std::find_if(FScaledList.begin(), FScaledList.end(),
+        [AFont](const TScaledFont& item) { return item.Font.get() == AFont; });
+    if (scaled != FScaledList.end()) {
+        if (--scaled->UsedCount > 0)
+            return;
+        TDibFont* source = scaled->Source;
+        FScaledList.erase(scaled);
+        DeleteFont(source);
+        return;
+    }
     auto it = std::find_if(FObjList.begin(), FObjList.end(),
                            [AFont](const auto& item) { return item->FontObj() == AFont; });
     if (it == FObjList.end())

@@ -110,7 +110,13 @@ public:
     // A shared font of the face, size and style, or null when nothing matches. The font's info
     // takes the request. Give it back with DeleteFont.
     TDibFont* CreateFont(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic);
-    // Gives back a font got from CreateFont; null or a font not from this manager is ignored.
+    // The face for a control that draws ASize-pixel text at AScale device pixels a unit: the
+    // packages' font of ASize × AScale (in whole pixels) when they have that size, else their font
+    // of ASize drawn scaled up to it, else CreateFont's choice for ASize × AScale. Every control asks through
+    // this, so that a face keeps its size on screens of every scale. Give it back with DeleteFont.
+    TDibFont* CreateFontForScale(const QString& AName, double ASize, double AScale, bool ABold, bool AItalic);
+    // Gives back a font got from CreateFont or CreateFontForScale; null or a font not from this
+    // manager is ignored.
     void DeleteFont(TDibFont* AFont);
 
     // Registers one package file, named relative to FontPath; false when it is missing or
@@ -152,13 +158,23 @@ private:
     QString FullName(const QString& AFilename) const;
     TDibFontAttributes* FindAttributes(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const;
     TDFManFontItem* LoadItem(const TDibFontAttributes& AAttr);
+    bool HasSize(const QString& AName, std::int32_t ASize, bool ABold, bool AItalic) const;
     bool RegisterPackageAt(QIODevice& f, const QString& AFontFile, std::int64_t APos, std::int64_t ALimit);
     void ClearLists();
+
+    // A scaled copy of a loaded font, which it holds while it lives.
+    struct TScaledFont {
+        TDibFont* Source { nullptr };
+        std::int32_t Size { 0 };
+        std::unique_ptr<TDibFont> Font;
+        std::int32_t UsedCount { 1 };
+    };
 
     // Declared in this order so that destruction frees the entries, the fonts, the packages.
     std::vector<std::unique_ptr<TDibFontPackageFileItem>> FPackageList;
     std::vector<std::unique_ptr<TDFManFontItem>> FObjList;
     std::vector<std::unique_ptr<TDibFontAttributes>> FFontList;
+    std::vector<TScaledFont> FScaledList;
 };
 
 // The process-wide manager, or null while there is none.

@@ -1,5 +1,7 @@
 #include "imaging/OrvResourceFile.h"
 
+#include "imaging/BitmapCodecs.h"
+
 // Resource pack layout (little-endian, packed):
 //
 //   offset  size        field
@@ -182,12 +184,7 @@ QIODevice* TOrvResourceFile::GetResourceDataStream(int ID)
 
 QImage BitmapFromBuffer(std::span<const std::byte> buffer)
 {
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size()));
-    QBuffer device(&bytes);
-    if (!device.open(QIODevice::ReadOnly))
-        return QImage();
-    QImageReader reader(&device);
-    QImage image = reader.read();
+    QImage image = DecodeImageData(buffer);
     if (!image.isNull())
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;

@@ -186,3 +186,20 @@ void DrawWrappedText(TDibCanvas& Canvas, const QRect& Rect, int Margin, int Line
         y += float(step);
     }
 }
+
+QString ElideText(TDibCanvas& Canvas, const QString& Text, float Width)
+{
+    if (Text.isEmpty() || Canvas.TextWidth(Text) <= Width)
+        return Text;
+    const QString dots(QChar(0x2026));
+    int lo = 0;
+    int hi = int(Text.size());
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (Canvas.TextWidth(QStringView(Text).left(mid).trimmed().toString() + dots) <= Width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return QStringView(Text).left(lo).trimmed().toString() + dots;
+}

@@ -26,3 +26,7 @@ TDataStringList WrapLines(TDibCanvas& Canvas, QString& Text, const QRect& Rect, 
 // are drawn too.
 void DrawWrappedText(TDibCanvas& Canvas, const QRect& Rect, int Margin, int LineHeightPts, const QString& Text,
     TTextAlign Align);
+
+// Text that fits Width on Canvas: the text itself, or as much of it as fits followed by "…", so
+// that a cut line shows it goes on.
+QString ElideText(TDibCanvas& Canvas, const QString& Text, float Width);

@@ -161,7 +161,9 @@ TEST_F(ColorSelectorOnScreen, ThePickerGivesHueAcrossAndSaturationUpwards)
         int l = 0;
         int s = 0;
         SplitAlphaColor(Frame.Color(), h, l, s);
-        EXPECT_EQ(Frame.imgPick()->BoundsRect().topLeft(), QPointF(h - 9, 246 - s));
+        // At the edges it stays whole inside the 256 x 256 picker.
+        EXPECT_EQ(Frame.imgPick()->BoundsRect().topLeft(),
+            QPointF(std::clamp(h - 9, 0, 256 - 20), std::clamp(246 - s, 0, 256 - 20)));
         EXPECT_NEAR(s, c.saturation, 3);
         if (c.saturation > 0) {
             EXPECT_NEAR(h, c.hue, 2) << "a grey has no hue of its own";

@@ -296,3 +296,30 @@ TEST_F(DEXImageTest, AddAndRemoveWorkAtTheRightEndOfTheStrip)
     list.Remove(5);
     EXPECT_EQ(list.Count(), 1) << "never below 1";
 }
+
+namespace {
+
+// A control holding a lent list forgets it when the list goes, and hears of it once.
+TEST(WatchedImage, ForgetsAListThatIsDestroyed)
+{
+    QObject owner;
+    TWatchedImage watched;
+    int gone = 0;
+    auto list = std::make_unique<TDEXImage>();
+    watched.Set(&owner, list.get(), [&] { ++gone; });
+    EXPECT_EQ(watched.data(), list.get());
+    list.reset();
+    EXPECT_EQ(watched.data(), nullptr);
+    EXPECT_EQ(gone, 1);
+
+    // Watching another list drops the first watch: its end is no news any more.
+    auto first = std::make_unique<TDEXImage>();
+    auto second = std::make_unique<TDEXImage>();
+    watched.Set(&owner, first.get(), [&] { ++gone; });
+    watched.Set(&owner, second.get(), [&] { ++gone; });
+    first.reset();
+    EXPECT_EQ(watched.data(), second.get());
+    EXPECT_EQ(gone, 1);
+}
+
+} // namespace

@@ -194,6 +194,23 @@ TEST_F(CheckboxOnScreen, GroupNameRules)
     EXPECT_EQ(box.GroupName(), QStringLiteral("x"));
 }
 
+TEST_F(CheckboxOnScreen, AnActionLinkedBoxTakesOnlyIntegerGroupNames)
+{
+    TContainedAction action;
+    TDFCheckbox box;
+    box.SetAction(&action);
+    EXPECT_TRUE(box.SetGroupName(QStringLiteral(" 3 ")));
+    EXPECT_EQ(action.GroupIndex(), 3) << "the action's group index follows";
+    EXPECT_EQ(box.GroupName(), QStringLiteral("3"));
+    EXPECT_FALSE(box.IsGroupNameStored()) << "the action holds it";
+    EXPECT_TRUE(box.SetGroupName(QString()));
+    EXPECT_EQ(action.GroupIndex(), 0);
+    EXPECT_FALSE(box.SetGroupName(QStringLiteral("colours")));
+    EXPECT_EQ(box.LastError().Text, QStringLiteral("Invalid property value"));
+    EXPECT_EQ(box.GroupName(), QString()) << "the name stays as it was";
+    EXPECT_EQ(action.GroupIndex(), 0);
+}
+
 TEST_F(CheckboxOnScreen, CheckingWithoutAGroupSendsNothing)
 {
     int heard = 0;

@@ -46,7 +46,7 @@ TEST_F(DibEditTest, TypingMovesTheCaretAndScrollsOneWBeforeTheRightEdge)
     EXPECT_EQ(Edit->Text(), "abc");
     EXPECT_EQ(Edit->CaretPosition(), 3);
     EXPECT_EQ(Edit->CaretX(), 3 * kCharW);
-    EXPECT_EQ(Edit->Caret().Pos(), QPointF(4 + 3 * kCharW, (25 - kCharH) / 2.0));
+    EXPECT_EQ(Edit->Caret().Pos(), QPointF(4 + 3 * kCharW + kEditCaretGap, (25 - kCharH) / 2.0));
     EXPECT_EQ(Changes, 3);
 
     // Eleven characters end at 88, the last x that fits 100 - 2 margins - 2 strokes doubled.
@@ -56,7 +56,7 @@ TEST_F(DibEditTest, TypingMovesTheCaretAndScrollsOneWBeforeTheRightEdge)
     Type("l");
     EXPECT_EQ(Edit->CaretX(), 100 - 4 - kCharW);
     EXPECT_EQ(Edit->ScrollOrigin(), 12 * kCharW - 88);
-    EXPECT_EQ(Edit->Caret().Pos().x(), 4 + 88);
+    EXPECT_EQ(Edit->Caret().Pos().x(), 4 + 88 + kEditCaretGap);
 
     // Home brings the text back to the left margin.
     Key(Qt::Key_Home);
@@ -194,7 +194,7 @@ TEST_F(DibEditTest, RightAlignedCaretStandsTwoUnitsLeft)
     Edit->SetAlignment(TTextAlign::Trailing);
     Start("abc", 3);
     // The text ends at 100 - 4; the caret 2 units before it.
-    EXPECT_EQ(Edit->Caret().Pos().x(), 4 + (100 - 4 - 3 * kCharW - 2) + 3 * kCharW);
+    EXPECT_EQ(Edit->Caret().Pos().x(), 4 + (100 - 4 - 3 * kCharW - 2) + 3 * kCharW + kEditCaretGap);
     // A press on the first glyph's left half still hits it.
     QTest::mouseClick(Window(), Qt::LeftButton, {}, At(100 - 4 - 3 * kCharW + 2, 12));
     EXPECT_EQ(Edit->CaretPosition(), 0);
@@ -382,7 +382,7 @@ TEST_F(DibEditTest, DrawsTextPromptAndSelection)
 {
     const auto ink = [this](int x) {
         const QImage shot = Edit->grab().toImage();
-        return shot.pixelColor(x, 12);
+        return LogicalPixel(shot, x, 12);
     };
     Edit->SetPromptText("hint");
     Edit->SetPromptColor(0x0000FF); // red
@@ -402,12 +402,12 @@ TEST_F(DibEditTest, DrawsTextPromptAndSelection)
     Edit->SetSelLength(1);
     const QImage selected = Edit->grab().toImage();
     SaveShot(selected, "dibedit-selection");
-    const QColor fill = selected.pixelColor(4 + 3 * kCharW, 3);
+    const QColor fill = LogicalPixel(selected, 4 + 3 * kCharW, 3);
     EXPECT_EQ(fill, QColor(0xE0, 0xE0, 0xE0)) << "the rectangle's default fill";
-    const QColor band = selected.pixelColor(4 + kCharW + 3, 3);
+    const QColor band = LogicalPixel(selected, 4 + kCharW + 3, 3);
     EXPECT_LT(band.red(), fill.red() - 40);
     EXPECT_GT(band.blue(), band.red());
-    EXPECT_EQ(selected.pixelColor(4 + 3, 3), fill);
+    EXPECT_EQ(LogicalPixel(selected, 4 + 3, 3), fill);
 }
 
 TEST_F(DibEditTest, OneCharBoxTakesTheLastKey)

@@ -201,7 +201,11 @@ TEST_F(BrowserTest, DrawsTheItemsInViewOneATickInQueueOrderOnTheGuiThread)
     RunQueue(*b);
     b->SetSelIndex(4);
     EXPECT_EQ(PixelAt(*b, 120, 150), 0xFF00FF00u);
-    EXPECT_EQ(PixelAt(*b, 180, 150), b->HighlightColor());
+    // The selected cell is tinted with the highlight colour, its picture drawn over the tint.
+    const QColor tint = QColor::fromRgba(PixelAt(*b, 180, 150));
+    EXPECT_GT(tint.alpha(), 40);
+    EXPECT_LT(tint.alpha(), 160);
+    EXPECT_EQ(tint.hue(), QColor::fromRgba(b->HighlightColor()).hue());
     EXPECT_EQ(qAlpha(PixelAt(*b, 280, 150)), 0);
     SaveShot(Rendered(*b), QStringLiteral("imagebrowser-drawn"));
 

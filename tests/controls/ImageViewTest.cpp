@@ -129,6 +129,33 @@ TEST(OrvImage, DexIsToldByItsHeaderAndCodecsReadTheRest)
     EXPECT_EQ(changes.Count, 6) << "an empty block empties silently";
 }
 
+// A short JPEG whose frame header claims a huge picture is refused before anything is allocated,
+// as the DEX reader refuses one; the same picture with its true size decodes.
+TEST(OrvImage, ImageDataClaimingAHugeSizeIsRefused)
+{
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer out(&jpeg);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(small.save(&out, "JPEG"));
+    const auto bytes = [](const QByteArray& b) { return std::as_bytes(std::span(b.constData(), std::size_t(b.size()))); };
+    TOrvImage image;
+    image.SetImageData(bytes(jpeg));
+    EXPECT_EQ(image.Image().size(), QSize(8, 8));
+
+    // The baseline frame header (FF C0): length, precision, then height and width, big-endian.
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    QByteArray huge = jpeg;
+    huge[sof + 5] = char(5000 >> 8);
+    huge[sof + 6] = char(5000 & 0xFF);
+    huge[sof + 7] = char(5000 >> 8);
+    huge[sof + 8] = char(5000 & 0xFF);
+    image.SetImageData(bytes(huge));
+    EXPECT_TRUE(image.Image().isNull());
+}
+
 TEST(OrvImage, FilesStreamsAndBitmaps)
 {
     QTemporaryDir dir;

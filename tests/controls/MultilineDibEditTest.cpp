@@ -136,7 +136,7 @@ TEST_F(MultilineDibEditTest, CaretMovesByDisplayedLine)
     // The caret stands on its line: column 3 of line 1 of the wrapped text.
     Start(wr, 13);
     EXPECT_EQ(Edit->CaretPoint(), QPoint(3 * kCharW, kCharH));
-    EXPECT_EQ(Edit->Caret().Pos(), QPointF(4 + 3 * kCharW, kCharH + 1));
+    EXPECT_EQ(Edit->Caret().Pos(), QPointF(4 + 3 * kCharW + kEditCaretGap, kCharH + 1));
     Key(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(Edit->SelText(), "a bbbb ccc");
 }

@@ -14,6 +14,7 @@
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/FloatAnimation.h"
 
 #include <QPainter>
 
@@ -683,3 +684,21 @@ TEST_F(ODFListTest, RowHeightFollowsFontAndIconsAndIconsSitAtBothEnds)
     EXPECT_EQ(at(200 - 1 - 6, r51.top() + 10), White);
     EXPECT_EQ(at(200 - 1 - 14, r51.top() + 20), White);
 }
+
+namespace {
+
+// A click ends the press and starts the animations that the "Pressed" trigger names.
+TEST_F(ODFListTest, AClickStartsThePressedTriggerAnimation)
+{
+    TTestList* list = Make(Ten);
+    float value = 0;
+    auto* pressed = new TFloatAnimation(list, [&value](float v) { value = v; });
+    pressed->Trigger = QStringLiteral("IsPressed=false");
+    pressed->StopValue = 1;
+    pressed->Duration = 0;
+    QTest::mouseClick(Form.windowHandle(), Qt::LeftButton, {}, QPoint(50, RowH / 2));
+    EXPECT_FALSE(list->IsPressed());
+    EXPECT_EQ(value, 1.0f);
+}
+
+} // namespace

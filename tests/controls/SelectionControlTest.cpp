@@ -136,8 +136,8 @@ TEST_F(SelectionOnScreen, ProportionalKeepsTheRatioAndHasNoMiddleGrips)
 
     const QImage shot = Shot(u"selection-proportional"_qs);
     const QRgb background = qRgb(0x80, 0x80, 0x80);
-    EXPECT_EQ(shot.pixel(122, 98), background) << "no middle grip drawn";
-    EXPECT_EQ(shot.pixel(145, 130), qRgb(255, 255, 255)) << "the corner grip is";
+    EXPECT_EQ(LogicalPixel(shot, 122, 98).rgb(), background) << "no middle grip drawn";
+    EXPECT_EQ(LogicalPixel(shot, 145, 130).rgb(), qRgb(255, 255, 255)) << "the corner grip is";
 }
 
 TEST_F(SelectionOnScreen, MovesStayInBoundsAndFollowTheConstraint)
@@ -208,8 +208,8 @@ TEST_F(SelectionOnScreen, WithoutResizeNoGripsAndEveryPressMoves)
     Drag({ 59, 39 }, { 10, 10 });
     EXPECT_EQ(Sel->BoundsRect(), QRectF(110, 110, 60, 40));
     const QImage shot = Shot(u"selection-no-grips"_qs);
-    EXPECT_EQ(shot.pixel(171, 151), qRgb(0x80, 0x80, 0x80)) << "nothing beyond the corner";
-    EXPECT_EQ(shot.pixel(112, 110), qRgb(0x10, 0x72, 0xC5)) << "the dashed outline in LineColor";
+    EXPECT_EQ(LogicalPixel(shot, 171, 151).rgb(), qRgb(0x80, 0x80, 0x80)) << "nothing beyond the corner";
+    EXPECT_EQ(LogicalPixel(shot, 112, 110).rgb(), qRgb(0x10, 0x72, 0xC5)) << "the dashed outline in LineColor";
 
     // A press just outside the control goes on to the parent.
     QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(172, 152));
@@ -221,11 +221,11 @@ TEST_F(SelectionOnScreen, WithoutResizeNoGripsAndEveryPressMoves)
 TEST_F(SelectionOnScreen, HotGripTurnsSelColorAndGoesWhenThePointerLeaves)
 {
     QImage shot = Shot(u"selection-grips"_qs);
-    EXPECT_EQ(shot.pixel(161, 141), qRgb(255, 255, 255)) << "grips stick out of the control";
+    EXPECT_EQ(LogicalPixel(shot, 161, 141).rgb(), qRgb(255, 255, 255)) << "grips stick out of the control";
     QTest::mouseMove(Window(), QPoint(161, 141));
     EXPECT_EQ(Sel->HotHandle(), TGrab::RightBottom);
     shot = Shot(u"selection-hot-grip"_qs);
-    EXPECT_EQ(shot.pixel(161, 141), qRgb(255, 0, 0));
+    EXPECT_EQ(LogicalPixel(shot, 161, 141).rgb(), qRgb(255, 0, 0));
     QTest::mouseMove(Window(), QPoint(300, 250));
     EXPECT_EQ(Sel->HotHandle(), TGrab::None);
 }
@@ -262,11 +262,11 @@ TEST_F(SelectionOnScreen, PaintsFrameNOfItsPictureAndForgetsADestroyedList)
     EXPECT_EQ(Sel->BoundsRect(), QRectF(100, 100, 20, 20)) << "sized to one image";
     Sel->SetFrameIndex(1);
     QImage shot = Shot(u"selection-picture"_qs);
-    EXPECT_EQ(shot.pixel(101, 101), qRgb(0, 0, 255));
-    EXPECT_EQ(shot.pixel(118, 118), qRgb(0, 0, 255));
+    EXPECT_EQ(LogicalPixel(shot, 101, 101).rgb(), qRgb(0, 0, 255));
+    EXPECT_EQ(LogicalPixel(shot, 118, 118).rgb(), qRgb(0, 0, 255));
 
     delete list;
     EXPECT_EQ(Sel->Picture(), nullptr);
     shot = Shot(u"selection-picture-gone"_qs);
-    EXPECT_EQ(shot.pixel(110, 110), qRgb(0x80, 0x80, 0x80)) << "only the outline is left";
+    EXPECT_EQ(LogicalPixel(shot, 110, 110).rgb(), qRgb(0x80, 0x80, 0x80)) << "only the outline is left";
 }

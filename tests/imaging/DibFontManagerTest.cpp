@@ -150,6 +150,47 @@ TEST_F(FontPackages, FontsByFaceSizeAndStyle)
     EXPECT_TRUE(man.ObjList().empty());
 }
 
+// A control at a screen scale asks for its size times the scale; a face without that size comes
+// from its own size scaled, so that the text keeps its size.
+TEST_F(FontPackages, FontsForAScaleAreScaledWhenThatSizeIsMissing)
+{
+    TDibFontManager man;
+    man.AutoRegisterPackages(FDir.path());
+    TDibFont* plain = man.CreateFont("Serif", 16, false, false);
+    ASSERT_NE(plain, nullptr);
+    struct Case {
+        const char* name;
+        double size;
+        double scale;
+        const char* expect;
+        int heightTimes; // of the size-16 font's text height, in halves
+    } const cases[] = {
+        { "the size for the scale is there", 12, 2, "serif 24", 0 },
+        { "16 at scale 2 is 16 scaled", 16, 2, "serif 16", 4 },
+        { "16 at scale 3 is 16 scaled", 16, 3, "serif 16", 6 },
+        { "16 at scale 1 is itself", 16, 1, "serif 16", 2 },
+        { "neither size is there: the manager's choice", 11, 2, "serif 16", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDibFont* font = man.CreateFontForScale("Serif", c.size, c.scale, false, false);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(NameOf(font), QString::fromUtf8(c.expect));
+        if (c.heightTimes)
+            EXPECT_EQ(font->TextHeight() * 2, plain->TextHeight() * c.heightTimes);
+        // Both holders of a scaled font share one copy.
+        TDibFont* again = man.CreateFontForScale("Serif", c.size, c.scale, false, false);
+        EXPECT_EQ(again, font);
+        man.DeleteFont(again);
+        man.DeleteFont(font);
+    }
+    TDibFont* scaled = man.CreateFontForScale("Serif", 16, 2, false, false);
+    EXPECT_EQ(scaled->CharWidth(u'a'), 2 * plain->CharWidth(u'a'));
+    man.DeleteFont(scaled);
+    man.DeleteFont(plain);
+    EXPECT_TRUE(man.ObjList().empty()) << "a scaled copy gives its source back";
+}
+
 TEST_F(FontPackages, WithoutArialAnUnknownFaceGetsNothing)
 {
     QFile::remove(FDir.filePath("a-arial.dfp"));

@@ -24,6 +24,14 @@ struct TFontJob {
 const TFontJob kFonts[] = {
     { "Charter22_A.dfu", "/usr/share/fonts/truetype/charis/CharisSIL-Regular.ttf", "fonts-sil-charis", "Charter",
       22, false },
+    // The bold, italic and bold italic faces of the same size, from Charis SIL's own faces, for
+    // the "~B", "~I", "~M" and "~N" codes of format text.
+    { "Charter22_B.dfu", "/usr/share/fonts/truetype/charis/CharisSIL-Bold.ttf", "fonts-sil-charis", "Charter", 22,
+      false },
+    { "Charter22_I.dfu", "/usr/share/fonts/truetype/charis/CharisSIL-Italic.ttf", "fonts-sil-charis", "Charter", 22,
+      false },
+    { "Charter22_BI.dfu", "/usr/share/fonts/truetype/charis/CharisSIL-BoldItalic.ttf", "fonts-sil-charis", "Charter",
+      22, false },
     { "Litho24.dfu", "/usr/share/fonts/opentype/linux-libertine/LinBiolinum_R.otf", "fonts-linuxlibertine",
       "Lithograph", 24, true },
 };

@@ -1,6 +1,8 @@
 #include "GuiResources.h"
 
 #include "DemoSounds.h"
+#include "GuiDrawing.h"
+#include "GuiPictures.h"
 
 #include "foundation/ByteStream.h"
 #include "imaging/DibObject.h"
@@ -23,12 +25,7 @@
 
 namespace {
 
-const QColor kInk(0x2d, 0x4a, 0x66);
-const QColor kAccent(0xe0, 0x7b, 0x00);
-const QColor kMuted(0x9a, 0xa3, 0xab);
-const QColor kRed(0xd0, 0x34, 0x34);
-const QColor kGreen(0x2e, 0x9d, 0x4a);
-const QColor kFace(0x3a, 0x6e, 0xa5);
+using namespace gui_drawing;
 
 // Big opaque pictures go through JPEG; everything else keeps every pixel as PNG.
 constexpr std::uint16_t kLossless = 100;
@@ -63,21 +60,6 @@ void Prepare(QPainter& p)
     p.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-// The rectangle at fractions of the box, so that every glyph scales with its cell.
-QRectF Part(const QRectF& r, double x0, double y0, double x1, double y1)
-{
-    return QRectF(r.left() + x0 * r.width(), r.top() + y0 * r.height(), (x1 - x0) * r.width(), (y1 - y0) * r.height());
-}
-
-QPointF At(const QRectF& r, double x, double y) { return QPointF(r.left() + x * r.width(), r.top() + y * r.height()); }
-
-QPen Stroke(const QRectF& r, QColor c, double weight = 1.0)
-{
-    QPen pen(c, std::max(1.0, r.width() / 12.0 * weight));
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
-}
 
 // Text as large as fits the box: fill is the share of the box height it may take.
 void DrawText(QPainter& p, const QRectF& r, const QString& text, QColor c, double fill = 0.62, bool bold = true,
@@ -407,13 +389,14 @@ const QHash<QString, TPainter>& Painters()
               p.drawRoundedRect(r.adjusted(2, 2, -2, -2), r.height() * 0.3, r.height() * 0.3);
           } },
         { QStringLiteral("style"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
+              // Light letters on the dark ink, as the other badges are.
               p.setPen(Qt::NoPen);
-              p.setBrush(c.lighter(170));
+              p.setBrush(mod == u"none" ? kMuted.darker(165) : c);
               p.drawRoundedRect(r.adjusted(1, 1, -1, -1), r.height() * 0.3, r.height() * 0.3);
               const QString text = mod == u"ae" ? QStringLiteral("A + E") : mod == u"a" ? QStringLiteral("A")
                   : mod == u"e"                 ? QStringLiteral("E")
                                                 : QStringLiteral("-");
-              DrawText(p, r, text, c, 0.7);
+              DrawText(p, r, text, Qt::white, 0.7);
           } },
         { QStringLiteral("thumb"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
               Painters().value(QStringLiteral("picture"))(p, r, c, mod);
@@ -486,6 +469,7 @@ void DrawSymbol(QPainter& p, const QRectF& r, const QString& symbol, QColor ink)
             p.setBrush(i == lit || i == lit + 1 ? kAccent : kMuted);
             p.drawEllipse(At(r, 0.5 + 0.32 * std::cos(a), 0.5 + 0.32 * std::sin(a)), r.width() * 0.06, r.width() * 0.06);
         }
+    } else if (DrawNamedIcon(p, r, base, c)) {
     } else if (const auto painter = Painters().find(base); painter != Painters().end()) {
         (*painter)(p, r, c, mod);
     } else if (const auto glyph = Glyphs().find(base); glyph != Glyphs().end()) {
@@ -529,7 +513,7 @@ TDrawn DrawStrip(const TItemRow& row, QSize cell)
     return d;
 }
 
-// Faces in the button's state order: normal, pressed, hot, disabled.
+// Faces in the button's state order: normal, pressed, disabled, hot.
 TDrawn DrawButton(const TItemRow& row)
 {
     TDrawn d;
@@ -538,8 +522,8 @@ TDrawn DrawButton(const TItemRow& row)
     d.Image = NewImage(QSize(cell.width() * 4, cell.height()));
     QPainter p(&d.Image);
     Prepare(p);
-    const QColor faces[] = { kFace, kFace.darker(130), kFace.lighter(125), kMuted };
-    const char* states[] = { "normal", "pressed", "hot", "disabled" };
+    const QColor faces[] = { kFace, kFace.darker(130), kMuted, kFace.lighter(125) };
+    const char* states[] = { "normal", "pressed", "disabled", "hot" };
     for (int i = 0; i < 4; ++i) {
         const QRectF r(QPointF(double(i * cell.width()), 0), QSizeF(cell));
         const double radius = std::min(r.width(), r.height()) * 0.18;
@@ -559,6 +543,10 @@ TDrawn DrawTile(const TItemRow& row)
     TDrawn d;
     const QColor c = ColourOf(row.Name, kMuted);
     d.Image = QImage(row.Size, QImage::Format_ARGB32_Premultiplied);
+    if (row.Name == u"film") {
+        DrawFilmTile(d.Image);
+        return d;
+    }
     d.Image.fill(c);
     QPainter p(&d.Image);
     const int period = std::max(4, std::gcd(row.Size.width(), row.Size.height()) / 4);
@@ -591,6 +579,9 @@ TDrawn DrawPicture(const TItemRow& row)
     QPainter p(&d.Image);
     Prepare(p);
     const QRectF r(QPointF(0, 0), QSizeF(row.Size));
+    // The modules' decorations are scenes of their own; titles and blanks stay cards.
+    if (DrawDecoration(p, r, row.Name))
+        return d;
     const QColor c = CaptionColour(row.Name, row.Number);
     QLinearGradient fill(r.topLeft(), r.bottomRight());
     fill.setColorAt(0, c.lighter(130));

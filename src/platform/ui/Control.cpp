@@ -1,5 +1,7 @@
 #include "platform/ui/Control.h"
 
+#include "platform/ui/FloatAnimation.h"
+
 #include "platform/Rounding.h"
 
 #include <QEnterEvent>
@@ -339,6 +341,24 @@ void TControl::mouseMoveEvent(QMouseEvent* event)
     const QPointF p = event->position();
     MouseMove(ShiftStateOf(event), float(p.x()), float(p.y()));
     event->accept();
+}
+
+void TControl::StartTriggerAnimation(const QString& state)
+{
+    bool value = false;
+    if (state == u"Pressed")
+        value = FPressed;
+    else if (state == u"MouseOver")
+        value = FMouseOver;
+    else if (state == u"Focused")
+        value = hasFocus();
+    else
+        return;
+    const QString wanted = QStringLiteral("Is%1=%2").arg(state, value ? QStringLiteral("true") : QStringLiteral("false"));
+    for (QObject* child : children())
+        if (auto* animation = dynamic_cast<TFloatAnimation*>(child))
+            if (animation->Trigger.split(u';').contains(wanted, Qt::CaseInsensitive))
+                animation->Start();
 }
 
 void TControl::mouseReleaseEvent(QMouseEvent* event)

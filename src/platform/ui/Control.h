@@ -67,6 +67,10 @@ public:
     void SetDisabledOpacity(float value);
     float AbsoluteOpacity() const;
 
+    // Starts the trigger animations among the control's children whose trigger names the state
+    // (for "Pressed": "IsPressed=true" or "IsPressed=false") with the value the state has now.
+    void StartTriggerAnimation(const QString& state);
+
     // A left press that began on the control is in progress.
     bool IsPressed() const { return FPressed; }
     bool IsMouseOver() const { return FMouseOver; }
@@ -119,6 +123,8 @@ protected:
     virtual void MouseClick(Qt::MouseButton button, TShiftState shift, float x, float y);
     virtual void MouseWheel(TShiftState shift, int wheelDelta, bool& handled);
     virtual void Click();
+    // Ends the press before its release does, for a control that decides its click itself.
+    void EndPress() { FPressed = false; }
     virtual void DblClick();
     virtual void MouseEnter();
     virtual void MouseLeave();

@@ -5,6 +5,7 @@
 
 #include <QEasingCurve>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -46,6 +47,9 @@ public:
     float Delay { 0.0f };    // seconds
     TInterpolationType Interpolation { TInterpolationType::Linear };
     TAnimationType AnimationType { TAnimationType::In };
+    // The framework's trigger, "IsPressed=true" and the like: the owning control starts the
+    // animation when that state of it changes to the value (TControl::StartTriggerAnimation).
+    QString Trigger;
 
     // Starts from the beginning, also when already running. A duration near 0 writes the stop
     // value and finishes at once.

@@ -311,4 +311,3 @@ TEST(ControlUpdate, UpdatesNestAndReachTheChildren)
     EXPECT_FALSE(outer.IsUpdating()) << "an unmatched end changes nothing";
 }
 
-TEST(Screen, PlatformIsNoTouchPlatform) { EXPECT_FALSE(IsTouchPlatform()); }

@@ -54,3 +54,9 @@ double ExpectedScale()
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     return ok && scale > 0 ? scale : 1.0;
 }
+
+QColor LogicalPixel(const QImage& shot, double x, double y)
+{
+    const double dpr = shot.devicePixelRatio();
+    return shot.pixelColor(int(x * dpr), int(y * dpr));
+}

@@ -2,6 +2,7 @@
 // Shared by the UI layer's tests: the application they run in (on Qt's offscreen platform), manual
 // time, and the shots that drawing tests leave in KY_TEST_SHOTS.
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -12,6 +13,9 @@ void SaveShot(const QImage& image, const QString& name);
 
 // Shows a top-level widget and waits until the platform has exposed and activated it.
 bool ShowAndActivate(QWidget* window);
+
+// The pixel of a grabbed picture at a point in logical units, whatever its device pixel ratio.
+QColor LogicalPixel(const QImage& shot, double x, double y);
 
 // The device pixel ratio the run asks for (QT_SCALE_FACTOR, 1 when unset).
 double ExpectedScale();
