@@ -870,32 +870,25 @@ std::uint32_t TODFIndex::RecordAt(std::uint32_t Pos) const
 
 const TODFIndex::TEntryPage& TODFIndex::PageOf(std::uint32_t number) const
 {
-    TEntryPage* oldest = &FPages[0];
-    for (TEntryPage& page : FPages) {
-        if (page.Number == number + 1) {
-            page.Used = ++FPageClock;
-            return page;
-        }
-        if (page.Used < oldest->Used)
-            oldest = &page;
-    }
+    if (FPages.empty())
+        FPages.resize(kEntryPages);
+    TEntryPage& page = FPages[number % kEntryPages];
+    if (page.Number == number + 1 && page.Generation == FPageGeneration)
+        return page;
     constexpr qint64 pageBytes = qint64(TEntryPage::Entries) * 4;
-    if (!oldest->Bytes)
-        oldest->Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
-    const qint64 got = FFile->ReadAt(FOffset + qint64(number) * pageBytes, oldest->Bytes.get(), pageBytes);
+    if (!page.Bytes)
+        page.Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
+    const qint64 got = FFile->ReadAt(FOffset + qint64(number) * pageBytes, page.Bytes.get(), pageBytes);
     // A failed read is tried again at the next use; a short one is where the file ends.
-    oldest->Number = got < 0 ? 0 : number + 1;
-    oldest->Valid = std::uint32_t(std::max<qint64>(got, 0));
-    oldest->Used = ++FPageClock;
-    return *oldest;
+    page.Number = got < 0 ? 0 : number + 1;
+    page.Valid = std::uint32_t(std::max<qint64>(got, 0));
+    page.Generation = FPageGeneration;
+    return page;
 }
 
 void TODFIndex::DropPages()
 {
-    for (TEntryPage& page : FPages) {
-        page.Number = 0;
-        page.Used = 0;
-    }
+    ++FPageGeneration;
 }
 
 std::uint32_t TODFIndex::Skip(std::int64_t Num)

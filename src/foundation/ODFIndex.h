@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QBuffer;
 class QIODevice;
@@ -122,15 +123,16 @@ protected:
 
 private:
     // A page of entries of a file-backed index, read whole: the probes that end a search lie
-    // close together, and index order walks the entries in turn.
+    // close together, and index order walks the entries in turn. The pages kept are direct-mapped
+    // by number, up to 16 MB, so an index of up to four million entries stays whole once read.
     struct TEntryPage {
         static constexpr std::uint32_t Entries = 1024; // 4 KB
-        std::uint32_t Number { 0 };    // entry page number + 1; 0 for none
-        std::uint32_t Valid { 0 };     // bytes the file had of it
-        std::uint64_t Used { 0 };      // when last used, so that the oldest goes first
+        std::uint32_t Number { 0 };     // entry page number + 1; 0 for none
+        std::uint32_t Valid { 0 };      // bytes the file had of it
+        std::uint64_t Generation { 0 }; // pages of an older generation were dropped
         std::unique_ptr<std::uint8_t[]> Bytes;
     };
-    static constexpr int kEntryPages = 4;
+    static constexpr std::size_t kEntryPages = 4096;
 
     void ReadHeader(qint64 start);
     bool WriteHeader();
@@ -145,8 +147,8 @@ private:
     std::unique_ptr<QIODevice> idxHandle;
     QBuffer* FMemory { nullptr }; // idxHandle when loaded, for direct reads
     TFileStream* FFile { nullptr }; // idxHandle otherwise, for positioned reads
-    mutable std::array<TEntryPage, kEntryPages> FPages;
-    mutable std::uint64_t FPageClock { 0 };
+    mutable std::vector<TEntryPage> FPages; // made on first use
+    std::uint64_t FPageGeneration { 1 };
     bool MemoryIndex { false };
     bool FDamaged { false };
 };
