@@ -10,7 +10,7 @@
 //   12      4     step: compaction 1 copying, 2 moving in; insert 1
 //   16      8     payload length L
 //   24      L     payload
-//   24 + L  4     FNV-1a of the bytes before it
+//   24 + L  4     CRC-32 (zlib's) of the bytes before it
 //
 //   compaction payload: u32 count, count u32 first blocks of the memo chains to free
 //   insert payload: u64 where the records move from, u64 the file's old length, u32 n + n header
@@ -31,6 +31,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -38,12 +41,17 @@ namespace {
 
 constexpr char NoteMagic[8] = { 'O', 'D', 'F', 'N', 'O', 'T', 'E', '1' };
 
-std::uint32_t Fnv1a(const char* data, qsizetype n)
+// An insert's note holds the records that move, so its sum runs over much of the table: zlib's
+// CRC-32 sums many bytes at a time.
+std::uint32_t Checksum(const char* data, qsizetype n)
 {
-    std::uint32_t h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ std::uint8_t(data[i])) * 16777619u;
-    return h;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    for (qsizetype done = 0; done < n;) {
+        const uInt part = uInt(std::min<qsizetype>(n - done, qsizetype(1) << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data + done), part);
+        done += part;
+    }
+    return std::uint32_t(crc);
 }
 
 struct TNote {
@@ -75,7 +83,7 @@ std::optional<TNote> ReadNote(const QString& path)
     note.Payload = all.mid(24, qsizetype(length));
     const QByteArray sum = all.right(4);
     TByteReader tail(Bytes(sum));
-    if (tail.u32() != Fnv1a(all.constData(), all.size() - 4))
+    if (tail.u32() != Checksum(all.constData(), all.size() - 4))
         return TNote {};
     return note;
 }
@@ -90,7 +98,7 @@ bool WriteNote(const QString& path, std::uint32_t kind, std::uint32_t step, cons
     w.bytes(payload);
     QByteArray bytes = w.take();
     TByteWriter sum;
-    sum.u32(Fnv1a(bytes.constData(), bytes.size()));
+    sum.u32(Checksum(bytes.constData(), bytes.size()));
     bytes += sum.take();
     TFileStream f(path, EFileOpen::Create, EFileShare::DenyNone);
     return f.isOpen() && WriteExact(f, bytes.constData(), bytes.size());
