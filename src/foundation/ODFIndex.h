@@ -78,6 +78,12 @@ public:
         std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive);
     static std::unique_ptr<TODFIndex> Create(const QString& AField, const QString& AName, const QString& ATemp,
         std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits);
+    // As Create, from a key list: per entry a u32 record number, a u16 key length and the key's
+    // bytes (a text without its zero, a UTF-16 text's units without the zero unit, the 6 bytes
+    // of a number, the 4 of a date). IndexOn writes its keys so.
+    static std::unique_ptr<TODFIndex> CreateFromKeyList(const QString& AField, const QString& AName,
+        const QString& AKeys, std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive,
+        const TIndexSortLimits& limits = TIndexSortLimits());
     // Read-only and shared; never null: a failed open gives an all-zero header and Count 0.
     static std::unique_ptr<TODFIndex> Open(const QString& AName);
     // The whole file in memory; insertions and removals change only that copy. Never null.
@@ -120,6 +126,12 @@ public:
 
 protected:
     TODFIndex() = default;
+
+private:
+    template <class Sort>
+    static std::unique_ptr<TODFIndex> Build(const QString& AField, const QString& AName, const QString& ATemp,
+        std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits,
+        qint64 leastKeyBytes, Sort&& sort);
 
 private:
     // A page of entries of a file-backed index, read whole: the probes that end a search lie
