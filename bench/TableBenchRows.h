@@ -261,6 +261,20 @@ inline std::int64_t SqliteReadEveryWord(sqlite3* db)
     return bytes;
 }
 
+// Every word of an open table, its field looked up once (as SQLite's statement resolves its column
+// once): the bytes of text read.
+inline std::int64_t OdfReadEveryWord(TODFFile& t)
+{
+    const TStructItem* word = t.GetStructOfName(u"Word");
+    std::int64_t bytes = 0;
+    const std::uint32_t count = t.Reccount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        t.Go(n);
+        bytes += word->fs().size();
+    }
+    return bytes;
+}
+
 // ---- Figures and the summary ----------------------------------------------------------------------
 
 struct TFigure {
@@ -283,6 +297,15 @@ inline std::vector<std::string>& Notes()
 {
     static std::vector<std::string> notes;
     return notes;
+}
+
+// One figure, ours against the peer's, on the full table and on the one of a tenth of its rows.
+inline TFigure Measure(const char* what, const char* peer, double goal, double (*ours)(int), double (*theirs)(int))
+{
+    TFigure f { what, {}, {}, true, goal, peer };
+    f.Full = Interleaved([&] { return ours(Rows()); }, [&] { return theirs(Rows()); });
+    f.Tenth = Interleaved([&] { return ours(TenthRows()); }, [&] { return theirs(TenthRows()); });
+    return f;
 }
 
 inline void Report(benchmark::State& state, TFigure figure)

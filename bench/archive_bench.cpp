@@ -25,13 +25,7 @@ double OdfPackedScan(int rows)
     std::int64_t bytes = 0;
     const double seconds = Timed([&] {
         auto t = TODFFile::Create(PackedPath(rows), odfReadOnly);
-        // The field is looked up once, as SQLite's statement resolves its column once.
-        const TStructItem* word = t->GetStructOfName(u"Word");
-        const std::uint32_t count = t->Reccount();
-        for (std::uint32_t n = 1; n <= count; ++n) {
-            t->Go(n);
-            bytes += word->fs().size();
-        }
+        bytes = OdfReadEveryWord(*t);
     });
     if (bytes != std::int64_t(rows) * 40)
         std::abort();

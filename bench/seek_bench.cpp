@@ -137,14 +137,6 @@ double SqliteSeekNear(int rows)
     return seconds;
 }
 
-TFigure Measure(const char* what, const char* peer, double goal, double (*ours)(int), double (*theirs)(int))
-{
-    TFigure f { what, {}, {}, true, goal, peer };
-    f.Full = Interleaved([&] { return ours(Rows()); }, [&] { return theirs(Rows()); });
-    f.Tenth = Interleaved([&] { return ours(TenthRows()); }, [&] { return theirs(TenthRows()); });
-    return f;
-}
-
 void BM_Seek(benchmark::State& state)
 {
     Data();

@@ -17,15 +17,7 @@ double OdfScan(int rows)
     EnsureTable(rows);
     auto t = TODFFile::Create(TablePath(rows), odfReadOnly | odfShareDenyWrite);
     std::int64_t bytes = 0;
-    const double seconds = Timed([&] {
-        // The field is looked up once, as SQLite's statement resolves its column once.
-        const TStructItem* word = t->GetStructOfName(u"Word");
-        const std::uint32_t count = t->Reccount();
-        for (std::uint32_t n = 1; n <= count; ++n) {
-            t->Go(n);
-            bytes += word->fs().size();
-        }
-    });
+    const double seconds = Timed([&] { bytes = OdfReadEveryWord(*t); });
     if (bytes != std::int64_t(rows) * 40)
         std::abort();
     return seconds;
@@ -66,15 +58,6 @@ double SqliteCreateIndex(int rows)
     Exec(db, "DROP INDEX words_word");
     sqlite3_close(db);
     return seconds;
-}
-
-// One figure at both sizes.
-TFigure Measure(const char* what, const char* peer, double goal, double (*ours)(int), double (*theirs)(int))
-{
-    TFigure f { what, {}, {}, true, goal, peer };
-    f.Full = Interleaved([&] { return ours(Rows()); }, [&] { return theirs(Rows()); });
-    f.Tenth = Interleaved([&] { return ours(TenthRows()); }, [&] { return theirs(TenthRows()); });
-    return f;
 }
 
 void BM_Append(benchmark::State& state)

@@ -4,6 +4,7 @@
 // a missing file gives an empty object. A small picture that was read must save under a ".TNI"
 // name as DEX data and read back with its size and frames.
 #include "imaging/DibObject.h"
+#include "FuzzSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -20,14 +21,6 @@ void check(bool ok)
         std::abort();
 }
 
-struct TShape {
-    bool Empty { true };
-    int Width { 0 }, Height { 0 }, Frames { 0 };
-
-    static TShape Of(const TDibObject& dib) { return { dib.IsEmpty(), dib.Width(), dib.Height(), dib.FrameCount() }; }
-    bool operator==(const TShape&) const = default;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     stream.open(QIODevice::ReadOnly);
     TDibObject streamed;
     streamed.LoadFromStream(stream);
-    const TShape want = TShape::Of(streamed);
+    const TPictureShape want = TPictureShape::Of(streamed);
 
     for (const char* name : { "thumb.tni", "THUMB.TNI", "picture.Dex" }) {
         const QString path = dir.filePath(QString::fromLatin1(name));
@@ -50,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
         }
         const auto dib = TDibObject::CreateFromFile(path, true);
-        check(dib != nullptr && TShape::Of(*dib) == want);
+        check(dib != nullptr && TPictureShape::Of(*dib) == want);
         QFile::remove(path);
         check(TDibObject::CreateFromFile(path)->IsEmpty());
     }

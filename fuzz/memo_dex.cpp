@@ -6,6 +6,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/DEXBitmap.h"
 #include "imaging/DibObject.h"
+#include "FuzzSupport.h"
 #include "imaging/ReadMemoDibObject.h"
 
 #include <QTemporaryDir>
@@ -24,17 +25,8 @@ void check(bool ok)
         std::abort();
 }
 
-// What a picture read from the bytes looks like, to compare the memo paths with.
-struct TShape {
-    bool Empty { true };
-    int Width { 0 }, Height { 0 }, Frames { 0 };
-
-    static TShape Of(const TDibObject& dib) { return { dib.IsEmpty(), dib.Width(), dib.Height(), dib.FrameCount() }; }
-    bool operator==(const TShape&) const = default;
-};
-
 // Record 1 has no memo, record 2 holds the bytes (when there are any).
-void ReadThrough(TODFObj& obj, const TShape& want, bool any)
+void ReadThrough(TODFObj& obj, const TPictureShape& want, bool any)
 {
     TODFFile& t = *obj.ODF();
     check(t.Reccount() == 2);
@@ -47,7 +39,7 @@ void ReadThrough(TODFObj& obj, const TShape& want, bool any)
     const auto dib = ReadMemoDibObject(&obj, 2, kPicture);
     check(t.RecNo() == 2 && (dib != nullptr) == any);
     if (dib)
-        check(TShape::Of(*dib) == want);
+        check(TPictureShape::Of(*dib) == want);
 
     TDEXBitmap bitmap;
     int changes = 0;
@@ -57,7 +49,7 @@ void ReadThrough(TODFObj& obj, const TShape& want, bool any)
     check(t.RecNo() == 2 && changes == 1);
     check(loaded == (any && !want.Empty) && bitmap.Empty() == !loaded);
     if (loaded)
-        check(TShape::Of(*bitmap.DEX()) == want);
+        check(TPictureShape::Of(*bitmap.DEX()) == want);
     check(!bitmap.LoadFromMemo(&t, 1, kPicture) && bitmap.Empty() && changes == 2);
 }
 
@@ -72,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TDibObject direct(false);
     std::span<const std::byte> rest = std::as_bytes(std::span(data, size));
     direct.LoadFromBuffer(rest);
-    const TShape want = TShape::Of(direct);
+    const TPictureShape want = TPictureShape::Of(direct);
 
     QTemporaryDir dir;
     const QString table = dir.filePath("pictures.odf");

@@ -6,6 +6,7 @@
 // record of the table or none, and nothing is ever written: both files stay as they were.
 #include "foundation/ByteStream.h"
 #include "foundation/ODFFile.h"
+#include "FuzzSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,20 +39,7 @@ QByteArray ReadFile(const QString& path)
 void ReadRecord(TODFFile& t)
 {
     check(t.Position() <= t.FullReccount());
-    t.Deleted();
-    for (int i = 0; i < t.FieldCount(); ++i) {
-        const TStructItem* item = t.Fields(i);
-        const QString name = item->Fieldname();
-        t.GetStringValue(name);
-        t.GetValue(name);
-        if (item->FieldType() == ftMemo) {
-            std::uint32_t size = 0;
-            const QByteArray data = t.ReadFromMemo(name, size);
-            check(data.size() == qsizetype(size) && size <= item->fm().mfSize);
-            t.IsMemoContiguous(name);
-            t.MemoPositionInFile(name);
-        }
-    }
+    ReadFields(t);
 }
 
 // The writers must all refuse: the table is read-only whatever its header says.
