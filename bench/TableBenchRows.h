@@ -9,6 +9,7 @@
 #include "foundation/ODFFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -205,6 +206,9 @@ inline double OdfAppend(int rows)
     s->Add(ftString, u"Word", 40, 0);
     s->Add(ftMemo, u"Meaning", 0, 0);
     s->UpdatePosition();
+    // The last repetition's files go before the clock starts, as SQLite's do.
+    QFile::remove(TablePath(rows));
+    QFile::remove(MemoPath(rows));
     return Timed([&] {
         auto t = TODFFile::CreateNew(TablePath(rows), std::move(s));
         for (int i = 0; i < rows; ++i) {

@@ -207,18 +207,6 @@ bool TODFFile::seekKey(TSeekKey& key) const
 }
 
 // Go without the relation move.
-void TODFFile::probe(std::uint32_t n)
-{
-    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
-        return;
-    FPosition = n;
-    writeBack();
-    CurrentRecord = physicalOf(n);
-    leaveRun();
-    if (CurrentRecord != 0)
-        loadRecord();
-}
-
 // The tables this one drives follow the record it is on.
 void TODFFile::settle()
 {
