@@ -12,7 +12,7 @@ namespace {
 
 using namespace tablebench;
 
-constexpr int Inserts = 20;
+constexpr int Inserts = 100;
 constexpr int Appends = 1000;
 
 QString WritePath() { return Folder().filePath("write.odf"); }

@@ -354,8 +354,12 @@ bool TODFFile::InsertBlank()
     };
     if (oldSize < from)
         return refuse(QStringLiteral("the file is shorter than its records"));
-    QByteArray moved(qsizetype(oldSize - from), Qt::Uninitialized);
-    if (odfHandle->ReadAt(from, moved.data(), moved.size()) != moved.size())
+    // The blank record and the records that move after it, written as one; read in place after
+    // the room for the blank, so that they are not copied again.
+    QByteArray shifted(qsizetype(rs + oldSize - from), Qt::Uninitialized);
+    std::memset(shifted.data(), 0, std::size_t(rs));
+    const QByteArrayView moved(shifted.constData() + rs, shifted.size() - rs);
+    if (odfHandle->ReadAt(from, shifted.data() + rs, moved.size()) != moved.size())
         return refuse(odfHandle->errorString());
     const QString indexFile = odfIndexer ? odfIndexer->FileName() : QString();
     QByteArray index;
@@ -368,19 +372,19 @@ bool TODFFile::InsertBlank()
     const QByteArray header = headerBytes();
     if (!odfHandle->Reserve(oldSize, rs))
         return refuse(odfHandle->errorString());
-    if (!writeNote(NoteInsert, 1, InsertNotePayload(from, oldSize, header, moved, indexFile, index)))
+    const QByteArray head = InsertNoteHead(from, oldSize, header, moved.size());
+    if (!writeNote(NoteInsert, 1, { head, moved, InsertNoteIndex(indexFile, index) }))
         return false;
 
     dropWindow();
-    moved.prepend(QByteArray(qsizetype(rs), '\0'));
     ++odfHeader.hdfRecNum;
-    bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, moved.constData(), moved.size()) && writeHeaderNow();
+    bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, shifted.constData(), shifted.size()) && writeHeaderNow();
     ok = ok && shiftEntries(at);
     if (!ok) {
         const QString why = odfHandle->errorString();
         --odfHeader.hdfRecNum;
         // The note says how it was; it stays should putting that back fail too.
-        if (undoInsert(InsertNotePayload(from, oldSize, header, moved.mid(qsizetype(rs)), indexFile, index)))
+        if (undoInsert(InsertNotePayload(from, oldSize, header, moved, indexFile, index)))
             RemoveFile(notePath());
         FHeaderOnDisk = header;
         if (odfIndexer)
