@@ -372,7 +372,8 @@ private:
     // Index and filter (ODFFileIndex.cpp).
     bool canShiftEntries() const;
     void reportDamagedIndex(const QString& indexFile);
-    bool shiftEntries(std::uint32_t from);
+    // indexFile: the attached index's file as just read, when there is one.
+    bool shiftEntries(std::uint32_t from, const QByteArray* indexFile = nullptr);
     void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
 
     // Seek, find and relations (ODFFileSeek.cpp).

@@ -311,10 +311,10 @@ bool TODFFile::canShiftEntries() const
     return !odfFilter || odfFilter->FState() != 0 || IsMemoryFilter(*odfFilter);
 }
 
-bool TODFFile::shiftEntries(std::uint32_t from)
+bool TODFFile::shiftEntries(std::uint32_t from, const QByteArray* indexFile)
 {
     if (odfIndexer)
-        return odfIndexer->ShiftRecords(from);
+        return odfIndexer->ShiftRecords(from, indexFile);
     if (odfFilter && odfFilter->FState() == 0) {
         const auto moved = [from](std::uint32_t r) {
             return r >= from && r != std::numeric_limits<std::uint32_t>::max();
@@ -379,7 +379,7 @@ bool TODFFile::InsertBlank()
     dropWindow();
     ++odfHeader.hdfRecNum;
     bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, shifted.constData(), shifted.size()) && writeHeaderNow();
-    ok = ok && shiftEntries(at);
+    ok = ok && shiftEntries(at, indexFile.isEmpty() ? nullptr : &index);
     if (!ok) {
         const QString why = odfHandle->errorString();
         --odfHeader.hdfRecNum;

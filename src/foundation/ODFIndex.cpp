@@ -859,6 +859,11 @@ QString TODFIndex::FileName() const
 
 bool TODFIndex::ShiftRecords(std::uint32_t from)
 {
+    return ShiftRecords(from, nullptr);
+}
+
+bool TODFIndex::ShiftRecords(std::uint32_t from, const QByteArray* file)
+{
     if (MemoryIndex || !idxHandle)
         return false;
     DropPages();
@@ -879,9 +884,12 @@ bool TODFIndex::ShiftRecords(std::uint32_t from)
     }
     constexpr qint64 chunk = qint64(1) << 20;
     std::vector<std::uint8_t> buffer(std::size_t(std::min(bytes, chunk)));
+    const bool given = file && file->size() >= FOffset + bytes;
     for (qint64 done = 0; done < bytes;) {
         const qint64 n = std::min(chunk, bytes - done);
-        if (FFile->ReadAt(FOffset + done, buffer.data(), n) != n)
+        if (given)
+            std::memcpy(buffer.data(), file->constData() + FOffset + done, std::size_t(n));
+        else if (FFile->ReadAt(FOffset + done, buffer.data(), n) != n)
             return false;
         shift(buffer.data(), std::size_t(n / 4));
         if (!FFile->seek(FOffset + done) || !WriteExact(*FFile, reinterpret_cast<const char*>(buffer.data()), n))
