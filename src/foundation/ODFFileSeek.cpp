@@ -71,7 +71,13 @@ void TODFFile::TKeyProbe::Fill()
 {
     TProbeCache& c = *FCache;
     const std::size_t nodes = c.Slots.size();
-    const std::uint32_t records = FTable.odfHeader.hdfRecNum;
+    // Only the records the file holds (a damaged header may count more), and a table small
+    // enough for the map of wanted records to stay within 64 MB.
+    const std::size_t rs = FTable.odfHeader.hdfRecSize;
+    const qint64 room = FTable.odfHandle->size() - FTable.FDataOffset;
+    const std::uint32_t records = std::uint32_t(std::min<qint64>(FTable.odfHeader.hdfRecNum, rs ? std::max<qint64>(room, 0) / qint64(rs) : 0));
+    if (records == 0 || records > (std::uint32_t(1) << 24))
+        return;
     // The range each node searches, as BinarySearch and FirstEqual descend: the left child takes
     // lo .. m - 1, the right one m + 1 .. hi. Each record wanted is marked with its node.
     struct TRange {
@@ -79,11 +85,11 @@ void TODFFile::TKeyProbe::Fill()
     };
     std::vector<TRange> ranges(nodes);
     std::vector<std::uint32_t> nodeOf(std::size_t(records) + 1, 0);
-    const std::size_t room = (TProbeCache::MaxBytes - std::min(TProbeCache::MaxBytes, c.Keys.size())) / c.Width;
+    const std::size_t keys = (TProbeCache::MaxBytes - std::min(TProbeCache::MaxBytes, c.Keys.size())) / c.Width;
     std::size_t wanted = 0;
     if (nodes > 1)
         ranges[1] = { 1, c.Count };
-    for (std::size_t node = 1; node < nodes && wanted < room; ++node) {
+    for (std::size_t node = 1; node < nodes && wanted < keys; ++node) {
         const TRange r = ranges[node];
         if (r.Lo > r.Hi)
             continue;
@@ -93,7 +99,7 @@ void TODFFile::TKeyProbe::Fill()
             ranges[2 * node + 1] = { m + 1, r.Hi };
         }
         if (c.Slots[node] == 0)
-            if (const std::uint32_t record = FTable.physicalOf(m); record != 0 && nodeOf[record] == 0) {
+            if (const std::uint32_t record = FTable.physicalOf(m); record != 0 && record <= records && nodeOf[record] == 0) {
                 nodeOf[record] = std::uint32_t(node);
                 ++wanted;
             }
@@ -101,7 +107,6 @@ void TODFFile::TKeyProbe::Fill()
 
     // The records in pieces of up to 1 MB, each from the next wanted record on; a read that fails
     // leaves the rest to the probes.
-    const std::size_t rs = FTable.odfHeader.hdfRecSize;
     const std::uint32_t perPiece = std::uint32_t(std::max<std::size_t>(1, (std::size_t(1) << 20) / rs));
     std::vector<std::uint8_t> piece;
     c.Keys.reserve(c.Keys.size() + wanted * c.Width);
