@@ -1,18 +1,25 @@
 #pragma once
-// The rows of the table benchmarks and what every table benchmark shares: the same 1,000,000 rows
-// (a date, a 40-character text and a 100-byte memo) as our table and as a SQLite database in one
-// temporary folder, a timer, and the figures by name for side-by-side ratios. TABLE_BENCH_ROWS
-// sets the row count. Included by one benchmark program each, so it holds inline definitions.
+// The rows of the table benchmarks and what every table benchmark shares: the same rows (a date,
+// a 40-character text and a 100-byte memo) as our table and as a SQLite database in one temporary
+// folder, the SQLite peer at the settings a competent user gives it, the repetitions of ours and
+// the peer's work in turn, and the summary lines with ratio, goal and growth. TABLE_BENCH_ROWS
+// sets the row count (1,000,000 by default), TABLE_BENCH_REPS the repetitions (5); each figure is
+// the median of its repetitions, and the growth lines compare the full table with one a tenth of
+// its size. Included by one benchmark program each, so it holds inline definitions.
 #include "foundation/ODFFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -21,14 +28,26 @@
 
 namespace tablebench {
 
+inline int EnvNumber(const char* name, int fallback)
+{
+    const char* env = std::getenv(name);
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : fallback;
+}
+
 inline int Rows()
 {
-    static const int rows = [] {
-        const char* env = std::getenv("TABLE_BENCH_ROWS");
-        const int n = env ? std::atoi(env) : 0;
-        return n > 0 ? n : 1000000;
-    }();
+    static const int rows = EnvNumber("TABLE_BENCH_ROWS", 1000000);
     return rows;
+}
+
+// The smaller table of the growth lines.
+inline int TenthRows() { return std::max(1, Rows() / 10); }
+
+inline int Reps()
+{
+    static const int reps = EnvNumber("TABLE_BENCH_REPS", 5);
+    return reps;
 }
 
 struct TRow {
@@ -57,20 +76,22 @@ inline const std::vector<TRow>& Data()
     return rows;
 }
 
-inline QTemporaryDir& Folder()
+// The files' folder: a temporary one, or TABLE_BENCH_FOLDER (which a program's helper process is
+// handed, to work on its parent's files).
+inline const QDir& Folder()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir temporary;
+    static const QDir dir(std::getenv("TABLE_BENCH_FOLDER") ? QString::fromLocal8Bit(std::getenv("TABLE_BENCH_FOLDER"))
+                                                             : temporary.path());
     return dir;
 }
 
-inline QString TablePath() { return Folder().filePath("words.odf"); }
-inline std::string DatabasePath() { return Folder().filePath("words.db").toStdString(); }
-
-// Seconds of each figure, by name, for the ratios.
-inline std::map<std::string, double>& Seconds()
+// Each size has its own table and database.
+inline QString TablePath(int rows) { return Folder().filePath(QStringLiteral("words-%1.odf").arg(rows)); }
+inline QString MemoPath(int rows) { return Folder().filePath(QStringLiteral("words-%1.odm").arg(rows)); }
+inline std::string DatabasePath(int rows)
 {
-    static std::map<std::string, double> seconds;
-    return seconds;
+    return Folder().filePath(QStringLiteral("words-%1.db").arg(rows)).toStdString();
 }
 
 template <typename F>
@@ -81,108 +102,161 @@ inline double Timed(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline void Record(benchmark::State& state, const std::string& name, double seconds, const std::string& peer = {})
+inline double Median(std::vector<double> v)
 {
-    Seconds()[name] = seconds;
-    state.SetIterationTime(seconds);
-    state.counters["rows"] = Rows();
-    if (!peer.empty() && Seconds().count(peer))
-        state.counters["x_sqlite"] = Seconds()[peer] / seconds;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// Ours and the peer's, repeated in turn so that the shared machine's load falls on both alike.
+// Each work function times itself (what it sets up stays outside the clock) and gives seconds.
+struct TPair {
+    double Ours { 0 };
+    double Peer { 0 };
+    double OursMin { 0 }, OursMax { 0 }, PeerMin { 0 }, PeerMax { 0 };
+};
+
+inline TPair Interleaved(const std::function<double()>& ours, const std::function<double()>& peer)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < Reps(); ++i) {
+        a.push_back(ours());
+        b.push_back(peer());
+    }
+    const auto [amin, amax] = std::minmax_element(a.begin(), a.end());
+    const auto [bmin, bmax] = std::minmax_element(b.begin(), b.end());
+    return { Median(a), Median(b), *amin, *amax, *bmin, *bmax };
+}
+
+// ---- The SQLite peer -----------------------------------------------------------------------------
+
+// What the peer runs with in every table benchmark, printed beside its figures. A single-threaded
+// user (as our tables are used) opens without the mutex, maps the file, keeps a page cache that
+// holds the whole database, does not sync (as we do not) and prepares each statement once.
+inline const char* PeerSettings()
+{
+    return "SQLite " SQLITE_VERSION ": SQLITE_OPEN_NOMUTEX, mmap_size 1 GiB, cache_size 1 GiB, synchronous OFF, "
+           "journal_mode MEMORY, prepared statements, inserts in one transaction";
 }
 
 inline void Exec(sqlite3* db, const char* sql)
 {
     char* error = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", error ? error : "?");
+        std::fprintf(stderr, "sqlite: %s: %s\n", sql, error ? error : "?");
         sqlite3_free(error);
         std::abort();
     }
 }
 
-inline sqlite3* OpenDatabase()
+inline sqlite3* OpenDatabase(const std::string& path)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open(DatabasePath().c_str(), &db) != SQLITE_OK)
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         std::abort();
+    Exec(db, "PRAGMA mmap_size=1073741824");
+    Exec(db, "PRAGMA cache_size=-1048576");
     Exec(db, "PRAGMA synchronous=OFF");
+    Exec(db, "PRAGMA journal_mode=MEMORY");
     return db;
 }
 
-// Made once per program: by the insert and append benchmarks when they run, else on first need.
-inline bool& DatabaseMade()
+inline sqlite3* OpenDatabase(int rows) { return OpenDatabase(DatabasePath(rows)); }
+
+inline sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
 {
-    static bool made = false;
-    return made;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        std::abort();
+    return statement;
 }
 
-inline bool& TableMade()
+// The first rows of Data() inserted into a new database in one transaction; the seconds taken.
+inline double SqliteInsert(int rows)
 {
-    static bool made = false;
-    return made;
-}
-
-inline void SqliteInsert()
-{
-    std::remove(DatabasePath().c_str());
-    sqlite3* db = OpenDatabase();
-    Exec(db, "CREATE TABLE words(date INTEGER, word TEXT, meaning BLOB)");
-    Exec(db, "BEGIN");
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO words VALUES(?, ?, ?)", -1, &insert, nullptr);
-    for (const TRow& r : Data()) {
-        sqlite3_bind_int(insert, 1, r.Date.ToInt());
-        sqlite3_bind_text(insert, 2, r.Word.data(), int(r.Word.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(insert, 3, r.Memo.constData(), int(r.Memo.size()), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    Exec(db, "COMMIT");
+    std::remove(DatabasePath(rows).c_str());
+    sqlite3* db = OpenDatabase(rows);
+    const double seconds = Timed([&] {
+        Exec(db, "CREATE TABLE words(date INTEGER, word TEXT, meaning BLOB)");
+        Exec(db, "BEGIN");
+        sqlite3_stmt* insert = Prepare(db, "INSERT INTO words VALUES(?, ?, ?)");
+        for (int i = 0; i < rows; ++i) {
+            const TRow& r = Data()[std::size_t(i)];
+            sqlite3_bind_int(insert, 1, r.Date.ToInt());
+            sqlite3_bind_text(insert, 2, r.Word.data(), int(r.Word.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(insert, 3, r.Memo.constData(), int(r.Memo.size()), SQLITE_STATIC);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                std::abort();
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        Exec(db, "COMMIT");
+    });
     sqlite3_close(db);
-    DatabaseMade() = true;
+    return seconds;
 }
 
-inline void OdfAppend()
+// The same rows appended to a new table with their memos; the seconds taken.
+inline double OdfAppend(int rows)
 {
     auto s = std::make_unique<TODFStructure>();
     s->Add(ftDate, u"Date", 0, 0);
     s->Add(ftString, u"Word", 40, 0);
     s->Add(ftMemo, u"Meaning", 0, 0);
     s->UpdatePosition();
-    auto t = TODFFile::CreateNew(TablePath(), std::move(s));
-    for (const TRow& r : Data()) {
-        if (!t->AppendBlank())
+    // The last repetition's files go before the clock starts, as SQLite's do.
+    QFile::remove(TablePath(rows));
+    QFile::remove(MemoPath(rows));
+    return Timed([&] {
+        auto t = TODFFile::CreateNew(TablePath(rows), std::move(s));
+        for (int i = 0; i < rows; ++i) {
+            const TRow& r = Data()[std::size_t(i)];
+            if (!t->AppendBlank())
+                std::abort();
+            t->SetFd(u"Date", r.Date);
+            t->SetFs(u"Word", QByteArrayView(r.Word.data(), qsizetype(r.Word.size())));
+            if (t->SaveToMemo(u"Meaning", r.Memo, msData) != 0)
+                std::abort();
+        }
+        if (!t->Flush())
             std::abort();
-        t->SetFd(u"Date", r.Date);
-        t->SetFs(u"Word", QByteArrayView(r.Word.data(), qsizetype(r.Word.size())));
-        if (t->SaveToMemo(u"Meaning", r.Memo, msData) != 0)
-            std::abort();
-    }
-    if (!t->Flush())
-        std::abort();
-    TableMade() = true;
+    });
 }
 
-inline void EnsureDatabase()
+// Made once per size and program: by the append benchmark when it runs, else on first need.
+inline std::map<int, bool>& DatabaseMade()
 {
-    if (!DatabaseMade())
-        SqliteInsert();
+    static std::map<int, bool> made;
+    return made;
 }
 
-inline void EnsureTable()
+inline std::map<int, bool>& TableMade()
 {
-    if (!TableMade())
-        OdfAppend();
+    static std::map<int, bool> made;
+    return made;
+}
+
+inline void EnsureDatabase(int rows)
+{
+    if (!DatabaseMade()[rows])
+        SqliteInsert(rows);
+    DatabaseMade()[rows] = true;
+}
+
+inline void EnsureTable(int rows)
+{
+    if (!TableMade()[rows])
+        OdfAppend(rows);
+    TableMade()[rows] = true;
 }
 
 // Every word of the database, read with one statement: the bytes of text read.
 inline std::int64_t SqliteReadEveryWord(sqlite3* db)
 {
     std::int64_t bytes = 0;
-    sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(db, "SELECT word FROM words", -1, &select, nullptr);
+    sqlite3_stmt* select = Prepare(db, "SELECT word FROM words");
     while (sqlite3_step(select) == SQLITE_ROW) {
         benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
         bytes += sqlite3_column_bytes(select, 0);
@@ -191,33 +265,93 @@ inline std::int64_t SqliteReadEveryWord(sqlite3* db)
     return bytes;
 }
 
-// The summary a program prints at exit, after the table of figures. It is made after the figures
-// and the row count, so they outlive it.
-class TSummaryAtExit {
-public:
-    explicit TSummaryAtExit(void (*print)())
-        : FPrint(print)
-    {
-        Seconds();
-        Rows();
+// Every word of an open table, its field looked up once (as SQLite's statement resolves its column
+// once): the bytes of text read.
+inline std::int64_t OdfReadEveryWord(TODFFile& t)
+{
+    const TStructItem* word = t.GetStructOfName(u"Word");
+    std::int64_t bytes = 0;
+    const std::uint32_t count = t.Reccount();
+    for (std::uint32_t n = 1; n <= count; ++n) {
+        t.Go(n);
+        bytes += word->fs().size();
     }
-    ~TSummaryAtExit() { FPrint(); }
-    TSummaryAtExit(const TSummaryAtExit&) = delete;
-    TSummaryAtExit& operator=(const TSummaryAtExit&) = delete;
+    return bytes;
+}
 
-private:
-    void (*FPrint)();
+// ---- Figures and the summary ----------------------------------------------------------------------
+
+struct TFigure {
+    std::string What;
+    TPair Full;
+    TPair Tenth;      // the same work on the table of a tenth of the rows, when measured
+    bool HasTenth { false };
+    double Goal { 1 }; // the least speed of ours relative to the peer's
+    std::string Peer;  // what the peer does
 };
 
-// One line of the summary: ours beside the peer as "N.NNx the peer's speed" against a goal.
-inline void RatioLine(const char* what, const char* ours, const char* peer, double goal, const char* peerName = "SQLite")
+inline std::vector<TFigure>& Figures()
 {
-    auto& s = Seconds();
-    if (!s.count(ours) || !s.count(peer))
-        return;
-    const double ratio = s[peer] / s[ours];
-    std::printf("%-34s ours %.3f s, %s %.3f s: %.2fx %s's speed (goal %.2gx) %s\n", what, s[ours], peerName,
-        s[peer], ratio, peerName, goal, ratio >= goal ? "met" : "NOT MET");
+    static std::vector<TFigure> figures;
+    return figures;
 }
+
+// Notes printed after the figures, such as what a peer does that we do not.
+inline std::vector<std::string>& Notes()
+{
+    static std::vector<std::string> notes;
+    return notes;
+}
+
+// One figure, ours against the peer's, on the full table and on the one of a tenth of its rows.
+inline TFigure Measure(const char* what, const char* peer, double goal, double (*ours)(int), double (*theirs)(int))
+{
+    TFigure f { what, {}, {}, true, goal, peer };
+    f.Full = Interleaved([&] { return ours(Rows()); }, [&] { return theirs(Rows()); });
+    f.Tenth = Interleaved([&] { return ours(TenthRows()); }, [&] { return theirs(TenthRows()); });
+    return f;
+}
+
+inline void Report(benchmark::State& state, TFigure figure)
+{
+    state.SetIterationTime(figure.Full.Ours);
+    state.counters["peer_s"] = figure.Full.Peer;
+    state.counters["x_peer"] = figure.Full.Peer / figure.Full.Ours;
+    Figures().push_back(std::move(figure));
+}
+
+inline void PrintFigures()
+{
+    std::printf("\n%d rows (growth: against %d rows); medians of %d repetitions, ours and the peer in turn\n", Rows(),
+        TenthRows(), Reps());
+    std::printf("peer: %s\n", PeerSettings());
+    for (const TFigure& f : Figures()) {
+        const double ratio = f.Full.Peer / f.Full.Ours;
+        std::printf("%-30s ours %.3f s [%.3f-%.3f], peer %.3f s [%.3f-%.3f] (%s): %.2fx the peer's speed (goal %.2gx) %s\n",
+            f.What.c_str(), f.Full.Ours, f.Full.OursMin, f.Full.OursMax, f.Full.Peer, f.Full.PeerMin, f.Full.PeerMax,
+            f.Peer.c_str(), ratio, f.Goal, ratio >= f.Goal ? "met" : "NOT MET");
+        if (f.HasTenth)
+            std::printf("%-30s 10x the rows costs ours %.1fx, the peer %.1fx\n", "", f.Full.Ours / f.Tenth.Ours,
+                f.Full.Peer / f.Tenth.Peer);
+    }
+    for (const std::string& note : Notes())
+        std::printf("%s\n", note.c_str());
+}
+
+// The summary a program prints at exit, after the table of figures. It is made after the rows'
+// statics, so they outlive it.
+class TSummaryAtExit {
+public:
+    TSummaryAtExit()
+    {
+        Figures();
+        Notes();
+        Rows();
+        Reps();
+    }
+    ~TSummaryAtExit() { PrintFigures(); }
+    TSummaryAtExit(const TSummaryAtExit&) = delete;
+    TSummaryAtExit& operator=(const TSummaryAtExit&) = delete;
+};
 
 } // namespace tablebench

@@ -1,94 +1,94 @@
 // The table file beside SQLite on the same rows (a date, a 40-character text and a 100-byte memo):
 // appending them with their memos (SQLite: inserts in one transaction), a full scan reading the
-// text field (SQLite: SELECT of that column) and building an index on it (SQLite: CREATE INDEX).
-// Each figure of ours is also given as its speed relative to SQLite's (above 1: faster). Neither
-// side syncs to disk (SQLite runs with synchronous OFF). TABLE_BENCH_ROWS sets the row count
-// (1,000,000 by default).
+// text field (SQLite: SELECT of that column) and building an index on it that ignores case, the
+// whole IndexOn with its key extraction (SQLite: CREATE INDEX with COLLATE NOCASE). Neither side
+// syncs to disk. Our table opens with a share mode that denies others writing, as a user who wants
+// the read window opens it; any other share reads each record afresh.
 #include "TableBenchRows.h"
+
+#include <QFile>
 
 namespace {
 
 using namespace tablebench;
 
-void BM_SqliteInsert(benchmark::State& state)
+double OdfScan(int rows)
+{
+    EnsureTable(rows);
+    auto t = TODFFile::Create(TablePath(rows), odfReadOnly | odfShareDenyWrite);
+    std::int64_t bytes = 0;
+    const double seconds = Timed([&] { bytes = OdfReadEveryWord(*t); });
+    if (bytes != std::int64_t(rows) * 40)
+        std::abort();
+    return seconds;
+}
+
+double SqliteScan(int rows)
+{
+    EnsureDatabase(rows);
+    sqlite3* db = OpenDatabase(rows);
+    std::int64_t bytes = 0;
+    const double seconds = Timed([&] { bytes = SqliteReadEveryWord(db); });
+    sqlite3_close(db);
+    if (bytes != std::int64_t(rows) * 40)
+        std::abort();
+    return seconds;
+}
+
+double OdfIndexOn(int rows)
+{
+    EnsureTable(rows);
+    auto t = TODFFile::Create(TablePath(rows), odfReadOnly | odfShareDenyWrite);
+    const QString index = Folder().filePath(QStringLiteral("words-%1.idx").arg(rows));
+    const double seconds = Timed([&] {
+        if (t->IndexOn(u"Word", index, 0) != 0)
+            std::abort();
+    });
+    t.reset();
+    QFile::remove(index);
+    return seconds;
+}
+
+double SqliteCreateIndex(int rows)
+{
+    EnsureDatabase(rows);
+    sqlite3* db = OpenDatabase(rows);
+    Exec(db, "DROP INDEX IF EXISTS words_word");
+    const double seconds = Timed([&] { Exec(db, "CREATE INDEX words_word ON words(word COLLATE NOCASE)"); });
+    Exec(db, "DROP INDEX words_word");
+    sqlite3_close(db);
+    return seconds;
+}
+
+void BM_Append(benchmark::State& state)
+{
+    Data();
+    for (auto _ : state) {
+        Report(state, Measure("append rows with memos", "INSERT in one transaction", 1, OdfAppend, SqliteInsert));
+        TableMade()[Rows()] = TableMade()[TenthRows()] = true;
+        DatabaseMade()[Rows()] = DatabaseMade()[TenthRows()] = true;
+    }
+}
+
+void BM_Scan(benchmark::State& state)
 {
     Data();
     for (auto _ : state)
-        Record(state, "sqlite_insert", Timed(SqliteInsert));
+        Report(state, Measure("scan reading the text", "SELECT word", 2, OdfScan, SqliteScan));
 }
 
-void BM_OdfAppend(benchmark::State& state)
+void BM_IndexOn(benchmark::State& state)
 {
     Data();
     for (auto _ : state)
-        Record(state, "odf_append", Timed(OdfAppend), "sqlite_insert");
+        Report(state, Measure("IndexOn the text (no case)", "CREATE INDEX ... COLLATE NOCASE", 1, OdfIndexOn,
+            SqliteCreateIndex));
 }
 
-void BM_SqliteScan(benchmark::State& state)
-{
-    EnsureDatabase();
-    for (auto _ : state) {
-        std::int64_t bytes = 0;
-        sqlite3* db = OpenDatabase();
-        Record(state, "sqlite_scan", Timed([&] { bytes = SqliteReadEveryWord(db); }));
-        sqlite3_close(db);
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-
-void BM_OdfScan(benchmark::State& state)
-{
-    EnsureTable();
-    for (auto _ : state) {
-        std::int64_t bytes = 0;
-        auto t = TODFFile::Create(TablePath(), odfReadOnly);
-        Record(state, "odf_scan", Timed([&] {
-            const std::uint32_t count = t->Reccount();
-            for (std::uint32_t n = 1; n <= count; ++n) {
-                t->Go(n);
-                bytes += t->GetFs(u"Word").size();
-            }
-        }), "sqlite_scan");
-        benchmark::DoNotOptimize(bytes);
-    }
-}
-
-void BM_SqliteCreateIndex(benchmark::State& state)
-{
-    EnsureDatabase();
-    for (auto _ : state) {
-        sqlite3* db = OpenDatabase();
-        Exec(db, "DROP INDEX IF EXISTS words_word");
-        Record(state, "sqlite_index", Timed([&] { Exec(db, "CREATE INDEX words_word ON words(word)"); }));
-        sqlite3_close(db);
-    }
-}
-
-void BM_OdfIndexOn(benchmark::State& state)
-{
-    EnsureTable();
-    for (auto _ : state) {
-        auto t = TODFFile::Create(TablePath(), odfReadOnly);
-        Record(state, "odf_index", Timed([&] {
-            if (t->IndexOn(u"Word", Folder().filePath("words.idx"), 0) != 0)
-                std::abort();
-        }), "sqlite_index");
-    }
-}
-
-// The ratios once more, in words, after the table of figures.
-const TSummaryAtExit Summary([] {
-    std::printf("\n%d rows\n", Rows());
-    RatioLine("append rows with memos", "odf_append", "sqlite_insert", 1);
-    RatioLine("scan reading the text", "odf_scan", "sqlite_scan", 2);
-    RatioLine("index on the text", "odf_index", "sqlite_index", 1);
-});
+const TSummaryAtExit Summary;
 
 } // namespace
 
-BENCHMARK(BM_SqliteInsert)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdfAppend)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdfScan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteCreateIndex)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OdfIndexOn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Append)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IndexOn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 // out of bounds, no memo may come from outside the file, and opening it for writing must leave
 // the file exactly as it was.
 #include "foundation/ODFFile.h"
+#include "FuzzSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -13,20 +14,17 @@
 
 namespace {
 
+// Every field and memo as the other table targets read them; then no memo may lie outside the
+// file, and a memo read into a stream is as long as the read says.
 void ReadRecord(TODFFile& t, qint64 fileSize)
 {
-    t.Deleted();
+    ReadFields(t);
     for (int i = 0; i < t.FieldCount(); ++i) {
-        const TStructItem* item = t.Fields(i);
-        const QString name = item->Fieldname();
-        t.GetStringValue(name);
-        t.GetValue(name);
-        if (item->FieldType() != ftMemo)
+        const QString name = t.FieldNames(i);
+        if (t.Fields(i)->FieldType() != ftMemo)
             continue;
         std::uint32_t size = 0;
-        const QByteArray data = t.ReadFromMemo(name, size);
-        if (data.size() != qsizetype(size))
-            std::abort();
+        t.ReadFromMemo(name, size);
         const qint64 at = t.MemoPositionInFile(name);
         if (size > 0 && (at < 0 || at + qint64(size) > fileSize))
             std::abort();
@@ -34,7 +32,6 @@ void ReadRecord(TODFFile& t, qint64 fileSize)
         stream.open(QIODevice::WriteOnly);
         if (t.ReadMemoToStream(&stream, name) != stream.data().size())
             std::abort();
-        t.IsMemoContiguous(name);
     }
 }
 

@@ -5,6 +5,7 @@
 // again after the writes.
 #include "foundation/ByteStream.h"
 #include "foundation/ODFFile.h"
+#include "FuzzSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,20 +26,7 @@ void ReadAll(TODFFile& t)
 {
     for (std::uint32_t n = 1; n <= t.Reccount(); ++n) {
         t.Go(n);
-        t.Deleted();
-        for (int i = 0; i < t.FieldCount(); ++i) {
-            const TStructItem* item = t.Fields(i);
-            const QString name = item->Fieldname();
-            t.GetStringValue(name);
-            t.GetValue(name);
-            if (item->FieldType() == ftMemo) {
-                std::uint32_t size = 0;
-                const QByteArray data = t.ReadFromMemo(name, size);
-                if (data.size() != qsizetype(size) || size > item->fm().mfSize)
-                    std::abort();
-                t.IsMemoContiguous(name);
-            }
-        }
+        ReadFields(t);
     }
 }
 

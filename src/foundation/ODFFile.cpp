@@ -470,6 +470,22 @@ void TODFFile::positionAtOne()
         loadRecord();
 }
 
+// A move to another record, the step every walk over the table takes: the checks that cost
+// nothing come first.
+void TODFFile::probe(std::uint32_t n)
+{
+    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
+        return;
+    FPosition = n;
+    if (writable())
+        writeBack();
+    CurrentRecord = odfFilter || odfIndexer ? physicalOf(n) : (n <= odfHeader.hdfRecNum ? n : 0);
+    if (inRun())
+        leaveRun();
+    if (CurrentRecord != 0)
+        loadRecord();
+}
+
 void TODFFile::Go(std::uint32_t n)
 {
     if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -360,10 +361,14 @@ private:
     static constexpr qint64 CompactMemoPendingBytes = qint64(16) << 20;
     QString notePath() const;
     QString compactCopyPath() const;
-    bool writeNote(std::uint32_t kind, std::uint32_t step, const QByteArray& payload);
+    // The payload in pieces, written as one.
+    bool writeNote(std::uint32_t kind, std::uint32_t step, std::initializer_list<QByteArrayView> payload);
     static QByteArray CompactNotePayload(std::span<const std::uint32_t> chains);
-    static QByteArray InsertNotePayload(qint64 from, qint64 oldSize, const QByteArray& header, const QByteArray& moved,
+    static QByteArray InsertNotePayload(qint64 from, qint64 oldSize, const QByteArray& header, QByteArrayView moved,
         const QString& indexFile, const QByteArray& index);
+    // The pieces of an insert's payload before and after the moved bytes.
+    static QByteArray InsertNoteHead(qint64 from, qint64 oldSize, const QByteArray& header, qint64 moved);
+    static QByteArray InsertNoteIndex(const QString& indexFile, const QByteArray& index);
     void recoverFromNote();
     bool finishCompaction(const QByteArray& payload);
     bool undoInsert(const QByteArray& payload);
@@ -371,7 +376,8 @@ private:
     // Index and filter (ODFFileIndex.cpp).
     bool canShiftEntries() const;
     void reportDamagedIndex(const QString& indexFile);
-    bool shiftEntries(std::uint32_t from);
+    // indexFile: the attached index's file as just read, when there is one.
+    bool shiftEntries(std::uint32_t from, const QByteArray* indexFile = nullptr);
     void buildKey(TStructItem& item, std::uint8_t kind, QByteArray& entry);
 
     // Seek, find and relations (ODFFileSeek.cpp).

@@ -386,7 +386,7 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
         return CompactCopyFailed;
     };
     // The note comes first, so that a copy left by a kill is always named by one.
-    if (!writeNote(NoteCompaction, StepCopying, QByteArray()))
+    if (!writeNote(NoteCompaction, StepCopying, {}))
         return giveUp(QStringLiteral("the note could not be written"));
     std::uint32_t count = 0;
     std::vector<std::uint32_t> freed;
@@ -397,7 +397,7 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     std::unique_ptr<TFileStream> stream = openCompacted(copy, count, layout);
     if (!stream)
         return giveUp(QStringLiteral("the copy does not read back"));
-    if (!writeNote(NoteCompaction, StepMovingIn, CompactNotePayload(freed)))
+    if (!writeNote(NoteCompaction, StepMovingIn, { CompactNotePayload(freed) }))
         return giveUp(QStringLiteral("the note could not be written"));
     QString why;
     if (!RenameFile(copy, odfFileName, &why)) {

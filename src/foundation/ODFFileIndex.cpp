@@ -1,6 +1,7 @@
 // Record filters, indexes and inserting records in TODFFile.
 #include "foundation/ODFFile.h"
 
+#include "foundation/ByteStream.h"
 #include "foundation/ODFFilter.h"
 #include "foundation/ODFIndex.h"
 #include "foundation/Real48.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -217,24 +219,77 @@ int TODFFile::IndexOn(QStringView fieldName, const QString& indexFile, TIndexOpt
     const std::uint8_t kind = KeyKindOf(item->FieldType(), (options & idxo_Advanced) != 0);
 
     // A name of its own in the temporary folder, so that two programs building indexes at once
-    // do not write into one key file.
+    // do not write into one key file. It holds each key with its record number and no more.
     QTemporaryFile keys(QDir(TempFolder()).filePath(QStringLiteral("odfXXXXXX")));
     bool ok = keys.open();
     std::uint32_t written = 0;
     QByteArray entry;
-    for (std::uint32_t n = 1; ok && n <= odfHeader.hdfRecNum; ++n) {
-        CurrentRecord = n;
-        loadRecord();
-        buildKey(*item, kind, entry);
-        if (entry.isEmpty())
-            continue;
-        ok = keys.write(entry) == entry.size();
+    QByteArray block;
+    const auto put = [&](std::uint32_t record, const std::uint8_t* key, std::size_t n) {
+        std::uint8_t head[6];
+        StoreU32(head, record);
+        StoreU16(head + 4, std::uint16_t(n));
+        block.append(reinterpret_cast<const char*>(head), 6);
+        block.append(reinterpret_cast<const char*>(key), qsizetype(n));
         ++written;
+        if (block.size() >= (1 << 20)) {
+            ok = keys.write(block) == block.size();
+            block.clear();
+        }
+    };
+    // A text field without an event gives its bytes up to the first zero straight from the record.
+    const bool plainText = kind == KeyText || kind == KeyTextAdvanced ? item->FieldType() == ftString && !OnStringIndex : false;
+    const std::size_t rs = odfHeader.hdfRecSize;
+    const std::uint32_t perPiece = std::uint32_t(std::max<std::size_t>(1, (std::size_t(1) << 20) / std::max<std::size_t>(rs, 1)));
+    std::vector<std::uint8_t> piece;
+    for (std::uint32_t first = 1; ok && first <= odfHeader.hdfRecNum;) {
+        const std::uint32_t last = first + std::min(perPiece - 1, odfHeader.hdfRecNum - first);
+        // Records on disk are read a piece at a time; held-back and packed ones one by one.
+        const bool inPieces = !FArchived && !(inRun() && last >= FRunFirst);
+        if (inPieces) {
+            piece.resize(std::size_t(last - first + 1) * rs);
+            const qint64 got = odfHandle->ReadAt(recordOffset(first), piece.data(), qint64(piece.size()));
+            // What the file lacks reads as zeros, as loadRecord gives it.
+            if (got < qint64(piece.size()))
+                std::memset(piece.data() + std::max<qint64>(got, 0), 0, piece.size() - std::size_t(std::max<qint64>(got, 0)));
+        }
+        for (std::uint32_t n = first; ok && n <= last; ++n) {
+            CurrentRecord = n;
+            if (inPieces)
+                std::memcpy(odfBuffer.data(), piece.data() + std::size_t(n - first) * rs, rs);
+            else
+                loadRecord();
+            if (plainText) {
+                const std::uint8_t* text = item->FieldInfo().fiBuffer;
+                const std::size_t width = std::min<std::size_t>(item->FieldLength(), 255);
+                const std::size_t length = text ? std::size_t(std::find(text, text + width, 0) - text) : 0;
+                if (!idxRemoveBlank || length > 0)
+                    put(n, text, length);
+                continue;
+            }
+            buildKey(*item, kind, entry);
+            if (entry.isEmpty())
+                continue;
+            const auto* e = reinterpret_cast<const std::uint8_t*>(entry.constData());
+            std::size_t length = std::size_t(entry.size()) - 4;
+            if (kind == KeyText || kind == KeyTextAdvanced)
+                length = std::size_t(std::find(e + 4, e + 4 + length, 0) - (e + 4));
+            else if (kind == KeyWide || kind == KeyWideAdvanced) {
+                std::size_t units = 0;
+                while (units < 256 && LoadU16(e + 4 + 2 * units) != 0)
+                    ++units;
+                length = 2 * units;
+            }
+            put(n, e + 4, length);
+        }
+        first = last + 1;
     }
+    if (ok && !block.isEmpty())
+        ok = keys.write(block) == block.size();
     ok = ok && keys.flush();
     std::unique_ptr<TODFIndex> index;
     if (ok)
-        index = TODFIndex::Create(item->Fieldname(), indexFile, keys.fileName(), written, kind,
+        index = TODFIndex::CreateFromKeyList(item->Fieldname(), indexFile, keys.fileName(), written, kind,
             (options & idxo_CaseSensitive) != 0);
     keys.remove();
     odfIndexer = std::move(index);
@@ -256,10 +311,10 @@ bool TODFFile::canShiftEntries() const
     return !odfFilter || odfFilter->FState() != 0 || IsMemoryFilter(*odfFilter);
 }
 
-bool TODFFile::shiftEntries(std::uint32_t from)
+bool TODFFile::shiftEntries(std::uint32_t from, const QByteArray* indexFile)
 {
     if (odfIndexer)
-        return odfIndexer->ShiftRecords(from);
+        return odfIndexer->ShiftRecords(from, indexFile);
     if (odfFilter && odfFilter->FState() == 0) {
         const auto moved = [from](std::uint32_t r) {
             return r >= from && r != std::numeric_limits<std::uint32_t>::max();
@@ -299,8 +354,12 @@ bool TODFFile::InsertBlank()
     };
     if (oldSize < from)
         return refuse(QStringLiteral("the file is shorter than its records"));
-    QByteArray moved(qsizetype(oldSize - from), Qt::Uninitialized);
-    if (odfHandle->ReadAt(from, moved.data(), moved.size()) != moved.size())
+    // The blank record and the records that move after it, written as one; read in place after
+    // the room for the blank, so that they are not copied again.
+    QByteArray shifted(qsizetype(rs + oldSize - from), Qt::Uninitialized);
+    std::memset(shifted.data(), 0, std::size_t(rs));
+    const QByteArrayView moved(shifted.constData() + rs, shifted.size() - rs);
+    if (odfHandle->ReadAt(from, shifted.data() + rs, moved.size()) != moved.size())
         return refuse(odfHandle->errorString());
     const QString indexFile = odfIndexer ? odfIndexer->FileName() : QString();
     QByteArray index;
@@ -313,19 +372,19 @@ bool TODFFile::InsertBlank()
     const QByteArray header = headerBytes();
     if (!odfHandle->Reserve(oldSize, rs))
         return refuse(odfHandle->errorString());
-    if (!writeNote(NoteInsert, 1, InsertNotePayload(from, oldSize, header, moved, indexFile, index)))
+    const QByteArray head = InsertNoteHead(from, oldSize, header, moved.size());
+    if (!writeNote(NoteInsert, 1, { head, moved, InsertNoteIndex(indexFile, index) }))
         return false;
 
     dropWindow();
-    moved.prepend(QByteArray(qsizetype(rs), '\0'));
     ++odfHeader.hdfRecNum;
-    bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, moved.constData(), moved.size()) && writeHeaderNow();
-    ok = ok && shiftEntries(at);
+    bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, shifted.constData(), shifted.size()) && writeHeaderNow();
+    ok = ok && shiftEntries(at, indexFile.isEmpty() ? nullptr : &index);
     if (!ok) {
         const QString why = odfHandle->errorString();
         --odfHeader.hdfRecNum;
         // The note says how it was; it stays should putting that back fail too.
-        if (undoInsert(InsertNotePayload(from, oldSize, header, moved.mid(qsizetype(rs)), indexFile, index)))
+        if (undoInsert(InsertNotePayload(from, oldSize, header, moved, indexFile, index)))
             RemoveFile(notePath());
         FHeaderOnDisk = header;
         if (odfIndexer)

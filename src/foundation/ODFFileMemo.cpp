@@ -128,8 +128,6 @@ QByteArray& TMemoCache::page(qint64 index)
     const qint64 inFile = std::clamp<qint64>(FFileSize - start, 0, PageSize);
     if (inFile > 0 && !readFile(start, bytes.data(), inFile))
         bytes.clear();
-    else if (FUndo == TUndo::Keep && start < FSettledSize && !FOriginals.contains(index))
-        FOriginals.emplace(index, bytes.left(std::min(PageSize, FSettledSize - start)));
     return FPages.emplace(index, std::move(bytes)).first->second;
 }
 
@@ -147,6 +145,9 @@ qint64 TMemoCache::writeData(const char* data, qint64 size)
             FPages.erase(index);
             return done > 0 ? done : -1;
         }
+        // Only the bytes the write covers, and only inside the settled file, are kept for an undo.
+        if (FUndo == TUndo::Keep && at < FSettledSize)
+            FUndoLog.push_back({ at, QByteArray(bytes.constData() + offset, qsizetype(std::min(part, FSettledSize - at))) });
         std::memcpy(bytes.data() + offset, data + done, std::size_t(part));
         done += part;
         FSize = std::max(FSize, at + part);
@@ -218,8 +219,8 @@ bool TMemoCache::Rollback()
     bool ok = true;
     if (FUndo == TUndo::Keep) {
         if (FWritten) {
-            for (const auto& [index, bytes] : FOriginals)
-                ok = writeFile(index * PageSize, bytes.constData(), bytes.size()) && ok;
+            for (auto it = FUndoLog.rbegin(); it != FUndoLog.rend(); ++it)
+                ok = writeFile(it->Position, it->Before.constData(), it->Before.size()) && ok;
             ok = FFile->resize(FSettledSize) && ok;
         }
         FFileSize = FSettledSize;
@@ -227,7 +228,7 @@ bool TMemoCache::Rollback()
         // Without undo whatever reached the file stays; the cache follows the file.
         FFileSize = std::max<qint64>(FFile->size(), 0);
     }
-    FOriginals.clear();
+    FUndoLog.clear();
     FSize = FFileSize;
     FWritten = false;
     return ok;
@@ -235,7 +236,7 @@ bool TMemoCache::Rollback()
 
 void TMemoCache::Settle()
 {
-    FOriginals.clear();
+    FUndoLog.clear();
     FSettledSize = FFileSize;
     FWritten = false;
 }

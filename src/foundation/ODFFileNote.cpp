@@ -10,7 +10,7 @@
 //   12      4     step: compaction 1 copying, 2 moving in; insert 1
 //   16      8     payload length L
 //   24      L     payload
-//   24 + L  4     FNV-1a of the bytes before it
+//   24 + L  4     CRC-32 (zlib's) of the bytes before it
 //
 //   compaction payload: u32 count, count u32 first blocks of the memo chains to free
 //   insert payload: u64 where the records move from, u64 the file's old length, u32 n + n header
@@ -31,6 +31,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -38,12 +41,17 @@ namespace {
 
 constexpr char NoteMagic[8] = { 'O', 'D', 'F', 'N', 'O', 'T', 'E', '1' };
 
-std::uint32_t Fnv1a(const char* data, qsizetype n)
+// An insert's note holds the records that move, so its sum runs over much of the table: zlib's
+// CRC-32 sums many bytes at a time. It goes on from sum over the next bytes.
+std::uint32_t Checksum(std::uint32_t sum, const char* data, qsizetype n)
 {
-    std::uint32_t h = 2166136261u;
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ std::uint8_t(data[i])) * 16777619u;
-    return h;
+    uLong crc = sum;
+    for (qsizetype done = 0; done < n;) {
+        const uInt part = uInt(std::min<qsizetype>(n - done, qsizetype(1) << 30));
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(data + done), part);
+        done += part;
+    }
+    return std::uint32_t(crc);
 }
 
 struct TNote {
@@ -75,25 +83,37 @@ std::optional<TNote> ReadNote(const QString& path)
     note.Payload = all.mid(24, qsizetype(length));
     const QByteArray sum = all.right(4);
     TByteReader tail(Bytes(sum));
-    if (tail.u32() != Fnv1a(all.constData(), all.size() - 4))
+    if (tail.u32() != Checksum(0, all.constData(), all.size() - 4))
         return TNote {};
     return note;
 }
 
-bool WriteNote(const QString& path, std::uint32_t kind, std::uint32_t step, const QByteArray& payload)
+// The payload comes in pieces, written one after the other: an insert's moved records are not
+// copied again for the note.
+bool WriteNote(const QString& path, std::uint32_t kind, std::uint32_t step, std::initializer_list<QByteArrayView> payload)
 {
+    qsizetype length = 0;
+    for (const QByteArrayView piece : payload)
+        length += piece.size();
     TByteWriter w;
     w.bytes(NoteMagic, 8);
     w.u32(kind);
     w.u32(step);
-    w.u64(std::uint64_t(payload.size()));
-    w.bytes(payload);
-    QByteArray bytes = w.take();
+    w.u64(std::uint64_t(length));
+    const QByteArray head = w.take();
+    std::uint32_t crc = Checksum(0, head.constData(), head.size());
+    for (const QByteArrayView piece : payload)
+        crc = Checksum(crc, piece.data(), piece.size());
     TByteWriter sum;
-    sum.u32(Fnv1a(bytes.constData(), bytes.size()));
-    bytes += sum.take();
+    sum.u32(crc);
+    const QByteArray tail = sum.take();
     TFileStream f(path, EFileOpen::Create, EFileShare::DenyNone);
-    return f.isOpen() && WriteExact(f, bytes.constData(), bytes.size());
+    if (!f.isOpen() || !WriteExact(f, head.constData(), head.size()))
+        return false;
+    for (const QByteArrayView piece : payload)
+        if (!piece.isEmpty() && !WriteExact(f, piece.data(), piece.size()))
+            return false;
+    return WriteExact(f, tail.constData(), tail.size());
 }
 
 // Puts a file's bytes from at on back as they were and cuts it to length.
@@ -117,7 +137,7 @@ QString TODFFile::compactCopyPath() const
     return info.absolutePath() + QStringLiteral("/~odf-") + info.fileName() + QStringLiteral(".new");
 }
 
-bool TODFFile::writeNote(std::uint32_t kind, std::uint32_t step, const QByteArray& payload)
+bool TODFFile::writeNote(std::uint32_t kind, std::uint32_t step, std::initializer_list<QByteArrayView> payload)
 {
     if (WriteNote(notePath(), kind, step, payload))
         return true;
@@ -181,16 +201,29 @@ bool TODFFile::finishCompaction(const QByteArray& payload)
     return memo.Commit() && ok;
 }
 
-QByteArray TODFFile::InsertNotePayload(qint64 from, qint64 oldSize, const QByteArray& header, const QByteArray& moved,
+QByteArray TODFFile::InsertNotePayload(qint64 from, qint64 oldSize, const QByteArray& header, QByteArrayView moved,
     const QString& indexFile, const QByteArray& index)
+{
+    QByteArray payload = InsertNoteHead(from, oldSize, header, moved.size());
+    payload.append(moved);
+    payload.append(InsertNoteIndex(indexFile, index));
+    return payload;
+}
+
+QByteArray TODFFile::InsertNoteHead(qint64 from, qint64 oldSize, const QByteArray& header, qint64 moved)
 {
     TByteWriter w;
     w.u64(std::uint64_t(from));
     w.u64(std::uint64_t(oldSize));
     w.u32(std::uint32_t(header.size()));
     w.bytes(header);
-    w.u64(std::uint64_t(moved.size()));
-    w.bytes(moved);
+    w.u64(std::uint64_t(moved));
+    return w.take();
+}
+
+QByteArray TODFFile::InsertNoteIndex(const QString& indexFile, const QByteArray& index)
+{
+    TByteWriter w;
     const QByteArray name = indexFile.toUtf8();
     w.u16(std::uint16_t(name.size()));
     w.bytes(name);

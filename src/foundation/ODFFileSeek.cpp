@@ -60,6 +60,75 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     FAside = FCache->Aside.data();
     FOffset = std::size_t(at - table.odfBuffer.data());
     FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FAside + FOffset, true });
+    // A table searched again and again through the same keys gets its upper levels in one pass:
+    // single random record reads are what a search costs. Only where no one else writes the file
+    // and its records lie at fixed places.
+    if (++FCache->Searches == TProbeCache::FillAfter && table.FKeepWindow && !table.FArchived)
+        Fill();
+}
+
+void TODFFile::TKeyProbe::Fill()
+{
+    TProbeCache& c = *FCache;
+    const std::size_t nodes = c.Slots.size();
+    // Only the records the file holds (a damaged header may count more), and a table small
+    // enough for the map of wanted records to stay within 64 MB.
+    const std::size_t rs = FTable.odfHeader.hdfRecSize;
+    const qint64 room = FTable.odfHandle->size() - FTable.FDataOffset;
+    const std::uint32_t records = std::uint32_t(std::min<qint64>(FTable.odfHeader.hdfRecNum, rs ? std::max<qint64>(room, 0) / qint64(rs) : 0));
+    if (records == 0 || records > (std::uint32_t(1) << 24))
+        return;
+    // The range each node searches, as BinarySearch and FirstEqual descend: the left child takes
+    // lo .. m - 1, the right one m + 1 .. hi. Each record wanted is marked with its node.
+    struct TRange {
+        std::uint32_t Lo { 1 }, Hi { 0 };
+    };
+    std::vector<TRange> ranges(nodes);
+    std::vector<std::uint32_t> nodeOf(std::size_t(records) + 1, 0);
+    const std::size_t keys = (TProbeCache::MaxBytes - std::min(TProbeCache::MaxBytes, c.Keys.size())) / c.Width;
+    std::size_t wanted = 0;
+    if (nodes > 1)
+        ranges[1] = { 1, c.Count };
+    for (std::size_t node = 1; node < nodes && wanted < keys; ++node) {
+        const TRange r = ranges[node];
+        if (r.Lo > r.Hi)
+            continue;
+        const std::uint32_t m = r.Lo + (r.Hi - r.Lo) / 2;
+        if (2 * node + 1 < nodes) {
+            ranges[2 * node] = { r.Lo, m - 1 };
+            ranges[2 * node + 1] = { m + 1, r.Hi };
+        }
+        if (c.Slots[node] == 0)
+            if (const std::uint32_t record = FTable.physicalOf(m); record != 0 && record <= records && nodeOf[record] == 0) {
+                nodeOf[record] = std::uint32_t(node);
+                ++wanted;
+            }
+    }
+
+    // The records in pieces of up to 1 MB, each from the next wanted record on; a read that fails
+    // leaves the rest to the probes.
+    const std::uint32_t perPiece = std::uint32_t(std::max<std::size_t>(1, (std::size_t(1) << 20) / rs));
+    std::vector<std::uint8_t> piece;
+    c.Keys.reserve(c.Keys.size() + wanted * c.Width);
+    for (std::uint32_t first = 1; first <= records && wanted > 0;) {
+        while (first <= records && nodeOf[first] == 0)
+            ++first;
+        if (first > records)
+            break;
+        const std::uint32_t last = first + std::min(perPiece - 1, records - first);
+        piece.resize(std::size_t(last - first + 1) * rs);
+        if (FTable.odfHandle->ReadAt(FTable.recordOffset(first), piece.data(), qint64(piece.size())) != qint64(piece.size()))
+            return;
+        for (std::uint32_t r = first; r <= last; ++r) {
+            if (const std::uint32_t node = nodeOf[r]) {
+                const std::uint8_t* key = piece.data() + std::size_t(r - first) * rs + FOffset;
+                c.Keys.insert(c.Keys.end(), key, key + c.Width);
+                c.Slots[node] = std::uint32_t(c.Keys.size() / c.Width);
+                --wanted;
+            }
+        }
+        first = last + 1;
+    }
 }
 
 TODFFile::TKeyProbe::~TKeyProbe()
@@ -143,18 +212,6 @@ bool TODFFile::seekKey(TSeekKey& key) const
 }
 
 // Go without the relation move.
-void TODFFile::probe(std::uint32_t n)
-{
-    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
-        return;
-    FPosition = n;
-    writeBack();
-    CurrentRecord = physicalOf(n);
-    leaveRun();
-    if (CurrentRecord != 0)
-        loadRecord();
-}
-
 // The tables this one drives follow the record it is on.
 void TODFFile::settle()
 {
@@ -193,14 +250,8 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
-    const auto folded = [&](const TStructItem& f) {
-        ReadText8(f, rec);
-        return TODFIndex::ExStrComp(rec.data(), wanted);
-    };
-    const auto exact = [&](const TStructItem& f) {
-        ReadText8(f, rec);
-        return TODFIndex::StrCompEx(rec.data(), wanted);
-    };
+    const auto folded = [&](const TStructItem& f) { return CompareText8(f, wanted, true); };
+    const auto exact = [&](const TStructItem& f) { return CompareText8(f, wanted, false); };
     const auto walk = [&](const TStructItem& f) { return OnStrComp ? byEvent(f) : folded(f); };
 
     const bool caseMatters = !ignoreCase && !OnStrComp && sk.CaseSensitive;
@@ -393,10 +444,7 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
         OnStrNearComp(*this, mine, theirs, len, r);
         return r;
     };
-    const auto prefix = [&](const TStructItem& f) {
-        ReadText8(f, rec);
-        return AnsiStrLICompare(rec.data(), wanted, std::size_t(len));
-    };
+    const auto prefix = [&](const TStructItem& f) { return ComparePrefix8(f, wanted, std::size_t(len)); };
     const auto near = [&](const TStructItem& f) {
         ReadText8(f, rec);
         return -StrNearCompEx(wanted, rec.data(), len);

@@ -5,6 +5,7 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/Cp1252.h"
+#include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFIndex.h"
 #include "platform/Rounding.h"
@@ -24,8 +25,10 @@ struct TODFFile::TSeekKey {
 // Keys of the search tree's upper levels. Any change of the key field, index, filter or record
 // count voids them; attaching an index or a filter, and a new index entry, drop them.
 struct TODFFile::TProbeCache {
-    static constexpr std::uint64_t Nodes = std::uint64_t(1) << 16; // the first 16 levels
-    static constexpr std::size_t MaxBytes = std::size_t(4) << 20;
+    static constexpr std::uint64_t Nodes = std::uint64_t(1) << 18; // the first 18 levels
+    static constexpr std::size_t MaxBytes = std::size_t(16) << 20;
+    // The search after which the upper levels are read in one pass (see TKeyProbe::Fill).
+    static constexpr std::uint32_t FillAfter = 32;
 
     const TStructItem* Field { nullptr };
     const TODFIndex* Index { nullptr };
@@ -36,6 +39,7 @@ struct TODFFile::TProbeCache {
     std::vector<std::uint32_t> Slots; // per node (heap numbering from 1): 1 + its key's number in Keys, or 0
     std::vector<std::uint8_t> Keys;   // the key field's bytes, Width each
     std::vector<std::uint8_t> Aside;  // a record read aside, or a cached key at the field's place
+    std::uint32_t Searches { 0 };     // searches served so far
 };
 
 // The keys that one search compares, each given as a field to read.
@@ -55,6 +59,10 @@ public:
     std::uint32_t Last() const { return FLast; }
 
 private:
+    // Reads the keys of the tree's nodes that the cache lacks, as far as it may hold them, in one
+    // pass over the records.
+    void Fill();
+
     TODFFile& FTable;
     const TStructItem& FField;
     // The table's cache, held here while the search runs, so that a comparison event that
@@ -108,6 +116,41 @@ inline void ReadText8(const TStructItem& field, TText8& out)
     }
     out.Bytes[n] = 0;
     out.Length = n;
+}
+
+// An 8-bit text or character field compared in place with a zero-terminated text, as the index
+// comparisons compare the field's text read out (ReadText8): byte by byte, A to Z folded when
+// fold is set, a proper prefix first. Only the sign counts. No copy: the seeks compare every key
+// they probe.
+inline int CompareText8(const TStructItem& field, const std::uint8_t* text, bool fold)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    for (std::size_t i = 0;; ++i) {
+        const int a = i < width ? (fold ? FoldAscii(p[i]) : p[i]) : 0;
+        const int b = fold ? FoldAscii(text[i]) : text[i];
+        if (a != b)
+            return a - b;
+        if (a == 0)
+            return 0;
+    }
+}
+
+// A prefix comparison of the same kind: at most n bytes, folded, as AnsiStrLICompare of the
+// field's text read out.
+inline int ComparePrefix8(const TStructItem& field, const std::uint8_t* text, std::size_t n)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    for (std::size_t i = 0; i < n; ++i) {
+        const int a = i < width ? FoldAscii(p[i]) : 0;
+        const int b = FoldAscii(text[i]);
+        if (a != b)
+            return a - b;
+        if (a == 0)
+            return 0;
+    }
+    return 0;
 }
 
 // The units of a UTF-16 field up to its terminator or its width, as TStructItem::fu gives them.

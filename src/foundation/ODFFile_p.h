@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 
 class QFileDevice;
@@ -79,8 +80,14 @@ private:
     bool writeInside();
 
     std::unique_ptr<TFileStream> FFile;
-    std::map<qint64, QByteArray> FPages;     // changed, not yet committed
-    std::map<qint64, QByteArray> FOriginals; // file contents of pages changed since Settle
+    std::map<qint64, QByteArray> FPages; // changed, not yet committed
+    // What an undo needs, once: for each write inside the file as it was at the last Settle, the
+    // bytes it covered before it, in the order of the writes (an undo puts them back last first).
+    struct TUndoRange {
+        qint64 Position;
+        QByteArray Before;
+    };
+    std::vector<TUndoRange> FUndoLog;
     TUndo FUndo;
     qint64 FFileSize { 0 };    // size of the file as written so far
     qint64 FSettledSize { 0 }; // size of the file at the last Settle

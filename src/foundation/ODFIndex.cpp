@@ -266,22 +266,42 @@ class TKeyMaker {
 public:
     TKeyMaker(std::uint8_t recType, bool caseSensitive) : FType(recType), FCase(caseSensitive) { }
 
-    // Writes the sortable key of one key-file entry to out (room for kMaxKeyBytes); its length.
-    std::size_t Make(const std::uint8_t* entry, std::uint8_t* out) const
+    // The key bytes of a fixed-size key-file entry, as a key list holds them: a text up to its
+    // zero, a UTF-16 text up to its zero unit, a number or a date whole.
+    std::size_t KeyLength(const std::uint8_t* key) const
+    {
+        switch (FType) {
+        case 0:
+        case 3: return boundedLength(key);
+        case 1: return 6;
+        case 2: return 4;
+        default: {
+            std::size_t n = 0;
+            while (n < kTextUnits && LoadU16(key + 2 * n) != 0)
+                ++n;
+            return 2 * n;
+        }
+        }
+    }
+
+    // Writes the sortable key of the key bytes key .. key + length to out (room for
+    // kMaxKeyBytes); its length. A number takes 6 bytes, a date 4, text at most 256 units.
+    std::size_t Make(const std::uint8_t* key, std::size_t length, std::uint8_t* out) const
     {
         std::uint8_t* const start = out;
-        const std::uint8_t* key = entry + 4;
         switch (FType) {
         case 0:
         case 3: {
             const bool fold = FType == 3 || !FCase;
-            const std::size_t n = boundedLength(key);
+            const std::size_t n = std::min(length, kTextUnits);
             for (std::size_t i = 0; i < n; ++i)
                 *out++ = std::uint8_t(fold ? FoldAscii(key[i]) : key[i]);
             *out++ = 0;
             break;
         }
         case 1: {
+            if (length < 6)
+                return 0;
             // Every 6-byte real is finite and none is minus zero, so the double's bits order it.
             std::uint64_t bits = std::bit_cast<std::uint64_t>(Real48ToDouble(key));
             bits = (bits >> 63) ? ~bits : bits | (std::uint64_t(1) << 63);
@@ -290,6 +310,8 @@ public:
             break;
         }
         case 2:
+            if (length < 4)
+                return 0;
             // Year, month, day from the most significant: calendar order for every valid date.
             *out++ = key[1];
             *out++ = key[0];
@@ -297,7 +319,7 @@ public:
             *out++ = key[3];
             break;
         case 4: {
-            for (std::size_t i = 0; i < kTextUnits; ++i) {
+            for (std::size_t i = 0; i < std::min(length / 2, kTextUnits); ++i) {
                 const char16_t u = LoadU16(key + 2 * i);
                 if (u == 0)
                     break;
@@ -309,7 +331,7 @@ public:
         case 5: {
             char16_t text[kTextUnits];
             std::size_t n = 0;
-            for (; n < kTextUnits; ++n) {
+            for (; n < std::min(length / 2, kTextUnits); ++n) {
                 text[n] = LoadU16(key + 2 * n);
                 if (text[n] == 0)
                     break;
@@ -519,7 +541,6 @@ public:
         const std::size_t size = std::size_t(entrySize);
         const std::size_t perChunk = std::max<std::size_t>(1, kIoChunk / size);
         std::vector<std::uint8_t> chunk(perChunk * size);
-        std::uint8_t key[kMaxKeyBytes];
         if (!keys.seek(0))
             return false;
         for (std::uint32_t done = 0; done < count;) {
@@ -528,16 +549,40 @@ public:
                 return false;
             for (std::size_t i = 0; i < n; ++i) {
                 const std::uint8_t* entry = chunk.data() + i * size;
-                const std::size_t length = FMaker.Make(entry, key);
-                if (!FItems.empty() && RunFootprint() + sizeof(TItem) + 2 + length > FRunBytes && !FlushRun())
+                if (!Add(LoadU32(entry), entry + 4, FMaker.KeyLength(entry + 4)))
                     return false;
-                FItems.push_back({ keyPrefix(key, length), std::uint32_t(FArena.size()), LoadU32(entry) });
-                FArena.push_back(std::uint8_t(length));
-                FArena.push_back(std::uint8_t(length >> 8));
-                FArena.insert(FArena.end(), key, key + length);
             }
             done += std::uint32_t(n);
         }
+        return Finish(out);
+    }
+
+    // The same from a key list: count entries of a record number, a key length and the key.
+    bool SortList(QIODevice& keys, std::uint32_t count, TBufferedOut& out)
+    {
+        TRunCursor list(keys, TRun { 0, keys.size() });
+        for (std::uint32_t done = 0; done < count; ++done) {
+            if (!list.Advance() || !Add(list.Position, list.Key, list.KeyLength))
+                return false;
+        }
+        return Finish(out);
+    }
+
+private:
+    bool Add(std::uint32_t position, const std::uint8_t* raw, std::size_t rawLength)
+    {
+        const std::size_t length = FMaker.Make(raw, rawLength, FKey);
+        if (!FItems.empty() && RunFootprint() + sizeof(TItem) + 2 + length > FRunBytes && !FlushRun())
+            return false;
+        FItems.push_back({ keyPrefix(FKey, length), std::uint32_t(FArena.size()), position });
+        FArena.push_back(std::uint8_t(length));
+        FArena.push_back(std::uint8_t(length >> 8));
+        FArena.insert(FArena.end(), FKey, FKey + length);
+        return true;
+    }
+
+    bool Finish(TBufferedOut& out)
+    {
         if (FRuns.empty()) {
             SortRun();
             for (const TItem& item : FItems)
@@ -547,7 +592,6 @@ public:
         return FlushRun() && Merge(out);
     }
 
-private:
     struct TItem {
         std::uint64_t Prefix;
         std::uint32_t Offset; // of the key's u16 length in FArena
@@ -638,6 +682,7 @@ private:
     std::vector<TRun> FRuns;
     std::unique_ptr<QTemporaryFile> FFile;
     qint64 FRunEnd { 0 };
+    std::uint8_t FKey[kMaxKeyBytes];
 };
 
 } // namespace
@@ -658,8 +703,26 @@ std::unique_ptr<TODFIndex> TODFIndex::Create(const QString& AField, const QStrin
     const int entrySize = IdxEntrySize(RecType);
     if (entrySize == 0)
         return nullptr;
+    return Build(AField, AName, ATemp, MaxRec, RecType, CaseSensitive, limits, qint64(MaxRec) * entrySize,
+        [&](TKeySorter& sorter, QIODevice& keys, TBufferedOut& out) { return sorter.Sort(keys, MaxRec, entrySize, out); });
+}
+
+std::unique_ptr<TODFIndex> TODFIndex::CreateFromKeyList(const QString& AField, const QString& AName,
+    const QString& AKeys, std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits)
+{
+    if (IdxEntrySize(RecType) == 0)
+        return nullptr;
+    return Build(AField, AName, AKeys, MaxRec, RecType, CaseSensitive, limits, qint64(MaxRec) * 6,
+        [&](TKeySorter& sorter, QIODevice& keys, TBufferedOut& out) { return sorter.SortList(keys, MaxRec, out); });
+}
+
+template <class Sort>
+std::unique_ptr<TODFIndex> TODFIndex::Build(const QString& AField, const QString& AName, const QString& ATemp,
+    std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits, qint64 leastKeyBytes,
+    Sort&& sort)
+{
     TFileStream keys(ATemp, EFileOpen::Read, EFileShare::DenyNone);
-    if (!keys.isOpen() || keys.size() < qint64(MaxRec) * entrySize)
+    if (!keys.isOpen() || keys.size() < leastKeyBytes)
         return nullptr;
     auto file = std::make_unique<TFileStream>(AName, EFileOpen::Create, EFileShare::DenyNone);
     if (!file->isOpen())
@@ -686,7 +749,7 @@ std::unique_ptr<TODFIndex> TODFIndex::Create(const QString& AField, const QStrin
     bool ok = true;
     if (MaxRec > 0) {
         TKeySorter sorter(RecType, CaseSensitive, limits, ATemp);
-        ok = sorter.Sort(keys, MaxRec, entrySize, out);
+        ok = sort(sorter, keys, out);
     }
     if (!out.Flush() || !ok) {
         // A half-written index would list records that are not there.
@@ -796,6 +859,11 @@ QString TODFIndex::FileName() const
 
 bool TODFIndex::ShiftRecords(std::uint32_t from)
 {
+    return ShiftRecords(from, nullptr);
+}
+
+bool TODFIndex::ShiftRecords(std::uint32_t from, const QByteArray* file)
+{
     if (MemoryIndex || !idxHandle)
         return false;
     DropPages();
@@ -816,9 +884,12 @@ bool TODFIndex::ShiftRecords(std::uint32_t from)
     }
     constexpr qint64 chunk = qint64(1) << 20;
     std::vector<std::uint8_t> buffer(std::size_t(std::min(bytes, chunk)));
+    const bool given = file && file->size() >= FOffset + bytes;
     for (qint64 done = 0; done < bytes;) {
         const qint64 n = std::min(chunk, bytes - done);
-        if (FFile->ReadAt(FOffset + done, buffer.data(), n) != n)
+        if (given)
+            std::memcpy(buffer.data(), file->constData() + FOffset + done, std::size_t(n));
+        else if (FFile->ReadAt(FOffset + done, buffer.data(), n) != n)
             return false;
         shift(buffer.data(), std::size_t(n / 4));
         if (!FFile->seek(FOffset + done) || !WriteExact(*FFile, reinterpret_cast<const char*>(buffer.data()), n))
@@ -870,32 +941,25 @@ std::uint32_t TODFIndex::RecordAt(std::uint32_t Pos) const
 
 const TODFIndex::TEntryPage& TODFIndex::PageOf(std::uint32_t number) const
 {
-    TEntryPage* oldest = &FPages[0];
-    for (TEntryPage& page : FPages) {
-        if (page.Number == number + 1) {
-            page.Used = ++FPageClock;
-            return page;
-        }
-        if (page.Used < oldest->Used)
-            oldest = &page;
-    }
+    if (FPages.empty())
+        FPages.resize(kEntryPages);
+    TEntryPage& page = FPages[number % kEntryPages];
+    if (page.Number == number + 1 && page.Generation == FPageGeneration)
+        return page;
     constexpr qint64 pageBytes = qint64(TEntryPage::Entries) * 4;
-    if (!oldest->Bytes)
-        oldest->Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
-    const qint64 got = FFile->ReadAt(FOffset + qint64(number) * pageBytes, oldest->Bytes.get(), pageBytes);
+    if (!page.Bytes)
+        page.Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
+    const qint64 got = FFile->ReadAt(FOffset + qint64(number) * pageBytes, page.Bytes.get(), pageBytes);
     // A failed read is tried again at the next use; a short one is where the file ends.
-    oldest->Number = got < 0 ? 0 : number + 1;
-    oldest->Valid = std::uint32_t(std::max<qint64>(got, 0));
-    oldest->Used = ++FPageClock;
-    return *oldest;
+    page.Number = got < 0 ? 0 : number + 1;
+    page.Valid = std::uint32_t(std::max<qint64>(got, 0));
+    page.Generation = FPageGeneration;
+    return page;
 }
 
 void TODFIndex::DropPages()
 {
-    for (TEntryPage& page : FPages) {
-        page.Number = 0;
-        page.Used = 0;
-    }
+    ++FPageGeneration;
 }
 
 std::uint32_t TODFIndex::Skip(std::int64_t Num)

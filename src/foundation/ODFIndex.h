@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QBuffer;
 class QIODevice;
@@ -77,6 +78,12 @@ public:
         std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive);
     static std::unique_ptr<TODFIndex> Create(const QString& AField, const QString& AName, const QString& ATemp,
         std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits);
+    // As Create, from a key list: per entry a u32 record number, a u16 key length and the key's
+    // bytes (a text without its zero, a UTF-16 text's units without the zero unit, the 6 bytes
+    // of a number, the 4 of a date). IndexOn writes its keys so.
+    static std::unique_ptr<TODFIndex> CreateFromKeyList(const QString& AField, const QString& AName,
+        const QString& AKeys, std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive,
+        const TIndexSortLimits& limits = TIndexSortLimits());
     // Read-only and shared; never null: a failed open gives an all-zero header and Count 0.
     static std::unique_ptr<TODFIndex> Open(const QString& AName);
     // The whole file in memory; insertions and removals change only that copy. Never null.
@@ -97,6 +104,9 @@ public:
     // inserted before it: one pass over the entries. False when the index cannot be changed or
     // its file could not be written.
     bool ShiftRecords(std::uint32_t from);
+    // The same from the index file's bytes as the caller has just read them (for an insert's
+    // note), so that they are not read again.
+    bool ShiftRecords(std::uint32_t from, const QByteArray* file);
     // The file of an index built or opened from one; empty for one loaded into memory.
     QString FileName() const;
     // Reads the header again, as another writer may have changed it.
@@ -121,16 +131,23 @@ protected:
     TODFIndex() = default;
 
 private:
+    template <class Sort>
+    static std::unique_ptr<TODFIndex> Build(const QString& AField, const QString& AName, const QString& ATemp,
+        std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive, const TIndexSortLimits& limits,
+        qint64 leastKeyBytes, Sort&& sort);
+
+private:
     // A page of entries of a file-backed index, read whole: the probes that end a search lie
-    // close together, and index order walks the entries in turn.
+    // close together, and index order walks the entries in turn. The pages kept are direct-mapped
+    // by number, up to 16 MB, so an index of up to four million entries stays whole once read.
     struct TEntryPage {
         static constexpr std::uint32_t Entries = 1024; // 4 KB
-        std::uint32_t Number { 0 };    // entry page number + 1; 0 for none
-        std::uint32_t Valid { 0 };     // bytes the file had of it
-        std::uint64_t Used { 0 };      // when last used, so that the oldest goes first
+        std::uint32_t Number { 0 };     // entry page number + 1; 0 for none
+        std::uint32_t Valid { 0 };      // bytes the file had of it
+        std::uint64_t Generation { 0 }; // pages of an older generation were dropped
         std::unique_ptr<std::uint8_t[]> Bytes;
     };
-    static constexpr int kEntryPages = 4;
+    static constexpr std::size_t kEntryPages = 4096;
 
     void ReadHeader(qint64 start);
     bool WriteHeader();
@@ -145,8 +162,8 @@ private:
     std::unique_ptr<QIODevice> idxHandle;
     QBuffer* FMemory { nullptr }; // idxHandle when loaded, for direct reads
     TFileStream* FFile { nullptr }; // idxHandle otherwise, for positioned reads
-    mutable std::array<TEntryPage, kEntryPages> FPages;
-    mutable std::uint64_t FPageClock { 0 };
+    mutable std::vector<TEntryPage> FPages; // made on first use
+    std::uint64_t FPageGeneration { 1 };
     bool MemoryIndex { false };
     bool FDamaged { false };
 };

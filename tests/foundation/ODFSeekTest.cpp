@@ -227,28 +227,38 @@ TEST_F(ODFSeekTest, ReadOnlyTablesSeekAsWritableOnes)
     const auto writable = words("w.odf", list, 0);
     auto readOnly = TODFFile::Create(path("w.odf"), odfReadOnly);
     ASSERT_TRUE(readOnly->ReadOnly());
+    // An opener that keeps others from writing reads the upper levels of its searches in one
+    // pass once it has searched a while; it must find what the others find.
+    auto kept = TODFFile::Create(path("w.odf"), odfReadOnly | odfShareDenyWrite);
+    ASSERT_EQ(kept->State(), 0);
     const auto compareAll = [&](const char* what) {
         SCOPED_TRACE(what);
         for (int pass = 0; pass < 2; ++pass) {
             for (const QString& k : keys) {
                 SCOPED_TRACE(k.toStdString());
                 const QByteArray key = k.toLatin1();
-                EXPECT_EQ(readOnly->Seek(key), writable->Seek(key));
-                EXPECT_EQ(readOnly->RecNo(), writable->RecNo());
-                EXPECT_EQ(readOnly->GetStringValue(u"Word"), writable->GetStringValue(u"Word"));
-                EXPECT_EQ(readOnly->ISeek(key), writable->ISeek(key));
-                EXPECT_EQ(readOnly->RecNo(), writable->RecNo());
-                EXPECT_EQ(readOnly->SeekNear(key), writable->SeekNear(key));
-                EXPECT_EQ(readOnly->RecNo(), writable->RecNo());
-                EXPECT_EQ(readOnly->GetStringValue(u"Word"), writable->GetStringValue(u"Word"));
-                EXPECT_EQ(readOnly->ISeekNear(key), writable->ISeekNear(key));
-                EXPECT_EQ(readOnly->RecNo(), writable->RecNo());
+                // Each seek on every table, then where each one stands.
+                const auto same = [&](const char* seek, const std::function<std::int64_t(TODFFile&)>& run) {
+                    SCOPED_TRACE(seek);
+                    const std::int64_t want = run(*writable);
+                    EXPECT_EQ(run(*readOnly), want);
+                    EXPECT_EQ(run(*kept), want);
+                    EXPECT_EQ(readOnly->RecNo(), writable->RecNo());
+                    EXPECT_EQ(kept->RecNo(), writable->RecNo());
+                    EXPECT_EQ(readOnly->GetStringValue(u"Word"), writable->GetStringValue(u"Word"));
+                    EXPECT_EQ(kept->GetStringValue(u"Word"), writable->GetStringValue(u"Word"));
+                };
+                same("Seek", [&](TODFFile& t) { return t.Seek(key); });
+                same("ISeek", [&](TODFFile& t) { return t.ISeek(key); });
+                same("SeekNear", [&](TODFFile& t) { return t.SeekNear(key); });
+                same("ISeekNear", [&](TODFFile& t) { return t.ISeekNear(key); });
             }
         }
     };
     const auto indexBoth = [&](TIndexOptions options) {
         ASSERT_EQ(writable->IndexOn(u"Word", path("w1.idx"), options), 0);
         ASSERT_EQ(readOnly->IndexOn(u"Word", path("w2.idx"), options), 0);
+        ASSERT_EQ(kept->IndexOn(u"Word", path("w3.idx"), options), 0);
     };
     indexBoth(0);
     compareAll("without regard to case");
@@ -267,13 +277,16 @@ TEST_F(ODFSeekTest, ReadOnlyTablesSeekAsWritableOnes)
     };
     writable->SetFilterTo(filter());
     readOnly->SetFilterTo(filter());
+    kept->SetFilterTo(filter());
     compareAll("filtered");
     writable->setUseFilter(false);
     readOnly->setUseFilter(false);
+    kept->setUseFilter(false);
     compareAll("filter not in use");
 
     writable->RemoveIndex();
     readOnly->RemoveIndex();
+    kept->RemoveIndex();
     EXPECT_EQ(readOnly->Seek(QByteArray("a")), 0u);
     indexBoth(0);
     compareAll("index again");

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <span>
+
 namespace {
 
 QImage Filled(int w, int h, QColor c)
@@ -181,6 +184,37 @@ TEST(DibObject, PosInFrame)
     QPoint des;
     ASSERT_TRUE(whole.PosInFrame(QPoint(0, 0), -1, 0, false, -1, 1, des));
     EXPECT_EQ(whole.AlphaAt(des.x(), des.y()), 0);
+}
+
+// Frame fields at the ends of their range, as a damaged or hostile file may hold them: the sums
+// of the mirrored offset and of a look-up's position pass what 32 bits hold, and must neither
+// overflow (UBSan stops the test) nor name a pixel.
+TEST(DibObject, ExtremeFrameFieldsReadCleanly)
+{
+    constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    TDibObject written;
+    written.AssignBitmap(Coded(8, 8));
+    written.SetFrameDimension(hi, hi);
+    written.AddFrameInfo(QPoint(hi, hi), QPoint(0, 0), QSize(hi, hi), QSize(hi, hi), QString());
+    written.AddFrameInfo(QPoint(lo, lo), QPoint(hi, hi), QSize(hi, hi), QSize(lo, lo), QStringLiteral("far"));
+    const QByteArray bytes = written.SaveDexToBytes(100);
+
+    TDibObject dib(true);
+    std::span<const std::byte> rest = std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size())));
+    ASSERT_TRUE(dib.LoadFromBuffer(rest));
+    ASSERT_EQ(dib.FrameCount(), 2);
+    EXPECT_EQ(dib.Frames(0)->flipOffset, QPoint(0, 0));
+    EXPECT_EQ(dib.Frames(1)->flipOffset, QPoint(lo, lo)); // lo - hi - hi, held at the bottom of int
+    QPoint des(-99, -99);
+    EXPECT_FALSE(dib.PosInFrame(QPoint(3, 3), 0, 2, false, -1, 1, des)); // (hi - 3) + hi
+    EXPECT_FALSE(dib.PosInFrame(QPoint(3, 3), 0, 2, false, 1, 1, des));  // 3 + hi
+    EXPECT_FALSE(dib.PosInFrame(QPoint(3, 3), 1, 2, false, -1, -1, des)); // 3 - lo
+    EXPECT_EQ(des, QPoint(-99, -99));
+
+    QImage canvas = Canvas(16, 16);
+    QPainter p(&canvas);
+    dib.DrawFrame(p, QPointF(0, 0), 0, 1, 1);
+    dib.DrawFrame(p, QPointF(0, 0), 1, 1, 1);
 }
 
 TEST(DibObject, RescaleRoundsHalvesToEven)
