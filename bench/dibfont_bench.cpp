@@ -1,8 +1,10 @@
 // Drawing 10,000 characters of plain text with a bitmap font, beside QPainter::drawText of the same
 // text in the TrueType font the bitmap font was built from, at the same pixel size, onto the same
-// kind of bitmap. The goal is at least twice as fast; the ratio of the medians is printed at the
-// end.
+// kind of bitmap, and beside QStaticText, which a Qt user picks for text drawn again and again
+// (each line laid out once, before timing). The goals: at least twice drawText's speed, at least
+// QStaticText's. The ratios of the medians are printed at the end, with the row blend that ran.
 #include "imaging/DibFont.h"
+#include "imaging/DibFont_p.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -13,7 +15,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QStringList>
+
+#include <cstdio>
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -52,6 +58,13 @@ struct TBench {
         Platform = QFont(families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.front());
         Platform.setPixelSize(kPixelSize);
         Canvas = QImage(1000, 1000, QImage::Format_ARGB32_Premultiplied);
+        for (const QString& line : Lines) {
+            QStaticText text(line);
+            text.setTextFormat(Qt::PlainText);
+            text.setPerformanceHint(QStaticText::AggressiveCaching);
+            text.prepare(QTransform(), Platform);
+            Static.push_back(text);
+        }
     }
 
     int LineY(int i) const { return (i % 50) * 20; }
@@ -59,6 +72,7 @@ struct TBench {
     TDibFont Font;
     QFont Platform;
     QStringList Lines;
+    std::vector<QStaticText> Static;
     QImage Canvas;
     bool Ready { false };
 };
@@ -108,15 +122,36 @@ void BM_QtDrawText(benchmark::State& state)
 }
 BENCHMARK(BM_QtDrawText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
+void BM_QtStaticText(benchmark::State& state)
+{
+    TBench& b = Bench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.Canvas.fill(Qt::white);
+        state.ResumeTiming();
+        QPainter p(&b.Canvas);
+        p.setFont(b.Platform);
+        p.setPen(QColor(0x20, 0x20, 0x20));
+        // drawStaticText places the top of the text's first line at the point.
+        for (int i = 0; i < kLines; ++i)
+            p.drawStaticText(QPointF(2, b.LineY(i)), b.Static[std::size_t(i)]);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+}
+BENCHMARK(BM_QtStaticText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     // The machine is shared: medians of several runs keep the ratio steady.
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_QtDrawText", "BM_DibFontWriteText", "goal >= 2.0");
+    std::printf("row blend: %s\n", BlendRouteName(BlendRowRoute()));
+    std::printf("peers: QPainter::drawText; QStaticText prepared once per line, AggressiveCaching, plain text\n");
+    reporter.PrintRatio("BM_QtDrawText", "BM_DibFontWriteText", "goal >= 2.0, speed against drawText");
+    reporter.PrintRatio("BM_QtStaticText", "BM_DibFontWriteText", "goal >= 1.0, speed against QStaticText");
     benchmark::Shutdown();
     return 0;
 }

@@ -34,12 +34,27 @@ inline std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t a)
     return ByteMul(argb | 0xff000000u, a);
 }
 
-// Premultiplied source-over of n pixels at opacity alpha (0 ... 255), four at a time where the
-// processor has SSE2; the results equal the one-pixel form.
-void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha)
+// Premultiplied source-over of pixels first ... n - 1 at opacity alpha (0 ... 255), one at a time.
+inline void BlendPixels(std::uint32_t* out, const std::uint32_t* in, int first, int n, std::uint32_t alpha)
 {
-    int i = 0;
+    for (int i = first; i < n; ++i) {
+        std::uint32_t p = in[i];
+        if ((p >> 24) == 0)
+            continue;
+        if (alpha < 255)
+            p = ByteMul(p, alpha);
+        out[i] = p + ByteMul(out[i], 255 - (p >> 24));
+    }
+}
+
 #if defined(__SSE2__)
+// The same four pixels at a time from first on, as far as whole groups of four go; returns where
+// it stopped. Always inlined, so that inside the AVX2 routine it is encoded as AVX: a legacy SSE
+// instruction run while the upper halves of the vector registers are dirty costs many times more
+// on some processors.
+__attribute__((always_inline)) inline int BlendQuads(std::uint32_t* out, const std::uint32_t* in, int first, int n,
+    std::uint32_t alpha)
+{
     const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
     const __m128i half = _mm_set1_epi16(0x80);
     const __m128i full = _mm_set1_epi16(255);
@@ -56,6 +71,7 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
         rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
         return _mm_or_si128(_mm_andnot_si128(rbMask, ag), _mm_srli_epi16(rb, 8));
     };
+    int i = first;
     for (; i + 4 <= n; i += 4) {
         __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i srcAlpha = _mm_srli_epi32(src, 24);
@@ -74,18 +90,23 @@ void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t 
         const __m128i kept = byteMul(dst, _mm_sub_epi16(full, a));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(src, kept));
     }
+    return i;
+}
 #endif
-    for (; i < n; ++i) {
-        std::uint32_t p = in[i];
-        if ((p >> 24) == 0)
-            continue;
-        if (alpha < 255)
-            p = ByteMul(p, alpha);
-        out[i] = p + ByteMul(out[i], 255 - (p >> 24));
-    }
+
+void BlendRowScalar(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha)
+{
+    BlendPixels(out, in, 0, n, alpha);
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__SSE2__)
+void BlendRowSse2(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha)
+{
+    BlendPixels(out, in, BlendQuads(out, in, 0, n, alpha), n, alpha);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
 #define KY_DIBFONT_AVX2 1
 __attribute__((target("avx2"))) inline __m256i ByteMulAvx2(__m256i x, __m256i a)
 {
@@ -100,7 +121,8 @@ __attribute__((target("avx2"))) inline __m256i ByteMulAvx2(__m256i x, __m256i a)
     return _mm256_or_si256(_mm256_andnot_si256(rbMask, ag), _mm256_srli_epi16(rb, 8));
 }
 
-// The same eight pixels at a time, for processors that have AVX2.
+// The same eight pixels at a time, for processors that have AVX2. The leftover pixels are blended
+// here too, never by a call into the SSE2 routine (see BlendQuads).
 __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n,
     std::uint32_t alpha)
 {
@@ -126,24 +148,86 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* out, const std:
         const __m256i kept = ByteMulAvx2(dst, _mm256_sub_epi16(full, a));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi32(src, kept));
     }
-    if (i < n)
-        BlendRow(out + i, in + i, n - i, alpha);
+    BlendPixels(out, in, BlendQuads(out, in, i, n, alpha), n, alpha);
 }
 #endif
 
+bool RouteRuns(TBlendRoute route)
+{
+    switch (route) {
+    case TBlendRoute::Scalar:
+        return true;
+    case TBlendRoute::Sse2:
+#if defined(__SSE2__)
+        return true;
+#else
+        return false;
+#endif
+    case TBlendRoute::Avx2:
+#if defined(KY_DIBFONT_AVX2)
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2");
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
 } // namespace
+
+TBlendRow BlendRowOf(TBlendRoute route)
+{
+    if (!RouteRuns(route))
+        return nullptr;
+    switch (route) {
+    case TBlendRoute::Scalar:
+        return &BlendRowScalar;
+    case TBlendRoute::Sse2:
+#if defined(__SSE2__)
+        return &BlendRowSse2;
+#else
+        return nullptr;
+#endif
+    case TBlendRoute::Avx2:
+#if defined(KY_DIBFONT_AVX2)
+        return &BlendRowAvx2;
+#else
+        return nullptr;
+#endif
+    }
+    return nullptr;
+}
+
+TBlendRoute BlendRowRoute()
+{
+    static const TBlendRoute picked = [] {
+        for (TBlendRoute r : { TBlendRoute::Avx2, TBlendRoute::Sse2 }) {
+            if (RouteRuns(r))
+                return r;
+        }
+        return TBlendRoute::Scalar;
+    }();
+    return picked;
+}
 
 TBlendRow BlendRowFunction()
 {
-    static const TBlendRow picked = [] {
-#if defined(KY_DIBFONT_AVX2)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return &BlendRowAvx2;
-#endif
-        return &BlendRow;
-    }();
+    static const TBlendRow picked = BlendRowOf(BlendRowRoute());
     return picked;
+}
+
+const char* BlendRouteName(TBlendRoute route)
+{
+    switch (route) {
+    case TBlendRoute::Scalar:
+        return "scalar";
+    case TBlendRoute::Sse2:
+        return "SSE2";
+    case TBlendRoute::Avx2:
+        return "AVX2";
+    }
+    return "?";
 }
 
 // ---- recolouring (DibFont_p.h) ----

@@ -36,9 +36,14 @@ std::unique_ptr<QImage> RecoloredCopy(const QImage* sheet, std::uint32_t color);
 
 // Premultiplied source-over of n pixels of in onto out at opacity alpha (0 ... 255).
 using TBlendRow = void (*)(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha);
-// The widest form the processor runs (eight, four or one pixel at a time), picked once; every
-// form gives the same pixels.
+// The forms of the row blend: eight, four or one pixel at a time. Every form gives the same pixels.
+enum class TBlendRoute { Scalar, Sse2, Avx2 };
+// The widest form the processor runs, picked once.
+TBlendRoute BlendRowRoute();
 TBlendRow BlendRowFunction();
+// One form; null where this build or processor cannot run it.
+TBlendRow BlendRowOf(TBlendRoute route);
+const char* BlendRouteName(TBlendRoute route);
 
 // The ink rectangle of every glyph cell of the sheets a font draws from, found once per sheet
 // content (QImage::cacheKey changes whenever a sheet's pixels do).
