@@ -4,7 +4,7 @@
 // (each line laid out once, before timing). The goals: at least twice drawText's speed, at least
 // QStaticText's. The ratios of the medians are printed at the end, with the row blend that ran.
 #include "imaging/DibFont.h"
-#include "imaging/DibFont_p.h"
+#include "imaging/RowBlend.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>

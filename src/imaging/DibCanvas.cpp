@@ -361,7 +361,7 @@ void TDibCanvas::ReleaseFaces()
 
 // Surfaces switch fonts at every style code of format text, so the metrics of each font are
 // worked out once. GUI thread only, like the surfaces.
-std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(const QFont& AFont)
+QHash<QFont, std::shared_ptr<const TDibCanvas::TPlatformFont>>& TDibCanvas::PlatformFonts()
 {
     using TCache = QHash<QFont, std::shared_ptr<const TPlatformFont>>;
     // Never destroyed as a static: an application object that is itself a static may run the
@@ -373,6 +373,17 @@ std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(con
         return true;
     }();
     (void)cleanup;
+    return *cache;
+}
+
+void dibcanvas_detail::ForgetPlatformFonts()
+{
+    TDibCanvas::PlatformFonts().clear();
+}
+
+std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(const QFont& AFont)
+{
+    auto* const cache = &PlatformFonts();
     if (auto it = cache->constFind(AFont); it != cache->constEnd())
         return it.value();
     // The bound keeps a program that walks many sizes from growing it; surfaces keep the fonts

@@ -14,9 +14,12 @@
 #include <QFlags>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPen>
 #include <QPoint>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
@@ -44,6 +47,10 @@ inline constexpr TSides AllSides { TSide::Top, TSide::Left, TSide::Bottom, TSide
 // Round: a quarter ellipse; Bevel: a straight cut; InnerRound: a concave quarter ellipse about the
 // corner point; InnerLine: a concave notch of straight lines.
 enum class TCornerType { Round, Bevel, InnerRound, InnerLine };
+
+namespace dibcanvas_detail {
+void ForgetPlatformFonts();
+}
 
 class TDibCanvas {
 public:
@@ -243,6 +250,8 @@ private:
     TDibFont& MeasuringFace(TDibFont& face);
     void ApplyFaceSettings(TDibFont& face);
     static std::shared_ptr<const TPlatformFont> PlatformFontFor(const QFont& AFont);
+    static QHash<QFont, std::shared_ptr<const TPlatformFont>>& PlatformFonts();
+    friend void dibcanvas_detail::ForgetPlatformFonts();
 
     // Text (DibCanvasText.cpp).
     float PlatformTextWidth(QStringView AText) const;
@@ -261,6 +270,7 @@ private:
     qsizetype ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t ADefaultColor, std::uint8_t& AHighlight);
     TFormatState SaveFormatState() const;
     void RestoreFormatState(const TFormatState& AState);
+    void ShapeAhead(QStringView p, qsizetype from);
 
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.
@@ -278,6 +288,14 @@ private:
     QFont FFont;
     // The text layout's font and metrics, shared by every surface that uses the same font.
     std::shared_ptr<const TPlatformFont> FLayout;
+    // Glyphs of the platform-font run being drawn, kept for their room.
+    mutable QList<quint32> FGlyphIndexes;
+    mutable QList<QPointF> FGlyphPositions;
+    // The stretch of the format text being laid out whose new words ShapeAhead has shaped, and
+    // the font it shaped them in.
+    const QChar* FShapedFrom { nullptr };
+    const QChar* FShapedTo { nullptr };
+    const TPlatformFont* FShapedFont { nullptr };
     std::uint32_t FTextColor { 0 };
     TDibFontDrawTextOptions FTextAlign { dtoLeft };
     std::uint32_t FBkColor { 0xFFFFFF };

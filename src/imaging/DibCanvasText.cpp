@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 using namespace dibcanvas_detail;
 
@@ -34,7 +35,32 @@ namespace {
 
 // Longer runs without spaces (whole lines of some scripts) are shaped every time.
 constexpr qsizetype MaxCachedWord = 64;
-constexpr qsizetype MaxCachedWords = 2048;
+constexpr std::size_t MaxCachedWords = 2048;
+// The words one ShapeRun looks at: a few lines' worth, so that a long run is shaped in steps
+// as it is laid out.
+constexpr int RunWords = 48;
+
+// Glyph runs carry no lines under or through text: those span whole runs, spaces included, and
+// the surface draws them.
+void DropDecorations(QList<QGlyphRun>& runs)
+{
+    for (QGlyphRun& run : runs) {
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
+    }
+}
+
+// A word the run shaping leaves to Shape: one that starts layout lines of its own.
+bool BreaksLines(QStringView word)
+{
+    for (QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == u'\n' || u == u'\r' || u == u'\t')
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -42,6 +68,8 @@ TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Shape(QStringView wo
 {
     TWord shaped;
     QTextLayout layout(word.toString(), Font, LayoutDevice());
+    // Else drawing out the glyph runs would shape the text a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     while (layout.createLine().isValid()) {
     }
@@ -56,27 +84,84 @@ TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Shape(QStringView wo
     }
     shaped.Advance = float(x);
     shaped.Glyphs = layout.glyphRuns();
-    // Lines under and through text span whole runs, spaces included; the surface draws them.
-    for (QGlyphRun& run : shaped.Glyphs) {
-        run.setUnderline(false);
-        run.setStrikeOut(false);
-        run.setOverline(false);
-    }
+    DropDecorations(shaped.Glyphs);
     return shaped;
 }
 
-TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Word(QStringView word) const
+const TDibCanvas::TPlatformFont::TWord& TDibCanvas::TPlatformFont::Word(QStringView word) const
 {
-    if (word.size() > MaxCachedWord)
-        return Shape(word);
-    const QString key = word.toString();
-    if (auto it = Words.constFind(key); it != Words.constEnd())
-        return it.value();
-    const TWord shaped = Shape(word);
+    if (word.size() > MaxCachedWord) {
+        Uncached = Shape(word);
+        return Uncached;
+    }
+    if (auto it = Words.find(word); it != Words.end())
+        return it->second;
     if (Words.size() >= MaxCachedWords)
         Words.clear();
-    Words.insert(key, shaped);
-    return shaped;
+    return Words.emplace(word.toString(), Shape(word)).first->second;
+}
+
+qsizetype TDibCanvas::TPlatformFont::ShapeRun(QStringView run, bool AClosed) const
+{
+    // The words not cached yet, each once, joined by single spaces into one layout.
+    QString text;
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    qsizetype done = 0;
+    int words = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= run.size() && words < RunWords; ++i) {
+        if (i < run.size() && run[i] != u' ')
+            continue;
+        if (i == run.size() && !AClosed)
+            break;
+        done = std::min(i + 1, run.size());
+        const QStringView word = run.sliced(start, i - start);
+        start = i + 1;
+        if (word.isEmpty())
+            continue;
+        ++words;
+        if (word.size() > MaxCachedWord || BreaksLines(word) || Words.find(word) != Words.end())
+            continue;
+        const bool seen = std::any_of(spans.begin(), spans.end(),
+            [&](const auto& s) { return QStringView(text).sliced(s.first, s.second) == word; });
+        if (seen)
+            continue;
+        if (!text.isEmpty())
+            text += u' ';
+        spans.emplace_back(text.size(), word.size());
+        text += word;
+    }
+    if (spans.empty())
+        return done;
+    if (Words.size() + spans.size() > MaxCachedWords)
+        Words.clear();
+
+    QTextLayout layout(text, Font, LayoutDevice());
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return done;
+    line.setPosition(QPointF(0, 0));
+    // Words are cut at the spaces; each keeps its glyphs' places from its own start, and the
+    // line's ascent, to which the glyphs' heights refer.
+    for (const auto& [from, length] : spans) {
+        TWord shaped;
+        const qreal x0 = line.cursorToX(int(from));
+        shaped.Advance = float(line.cursorToX(int(from + length)) - x0);
+        shaped.Ascent = line.ascent();
+        shaped.Glyphs = layout.glyphRuns(int(from), int(length));
+        DropDecorations(shaped.Glyphs);
+        for (QGlyphRun& glyphs : shaped.Glyphs) {
+            QList<QPointF> positions = glyphs.positions();
+            for (QPointF& point : positions)
+                point.rx() -= x0;
+            glyphs.setPositions(positions);
+        }
+        Words.emplace(text.sliced(from, length), std::move(shaped));
+    }
+    return done;
 }
 
 // Words in the platform font and one space width for every space, so that a text measures what
@@ -150,16 +235,24 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
     ACanvas.setPen(color);
     const double baseline = top + FBaseline;
     // The words' glyphs go out as one glyph run per font (more only where glyphs come from a
-    // fallback font), which the raster engine draws in one pass.
+    // fallback font), which the raster engine draws in one pass. The lists are the surface's, so
+    // that their room is kept from run to run.
     QGlyphRun batch;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
+    QList<quint32>& indexes = FGlyphIndexes;
+    QList<QPointF>& positions = FGlyphPositions;
+    indexes.clear();
+    positions.clear();
+    indexes.reserve(AText.size());
+    positions.reserve(AText.size());
     const auto flush = [&] {
         if (indexes.isEmpty())
             return;
         batch.setGlyphIndexes(indexes);
         batch.setPositions(positions);
         ACanvas.drawGlyphRun(QPointF(0, 0), batch);
+        // Hands the lists back unshared, so that clearing them keeps their room.
+        batch.setGlyphIndexes({});
+        batch.setPositions({});
         indexes.clear();
         positions.clear();
     };
@@ -169,7 +262,7 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
         if (i < AText.size() && AText[i] != u' ')
             continue;
         if (i > start) {
-            const TPlatformFont::TWord word = FLayout->Word(AText.sliced(start, i - start));
+            const TPlatformFont::TWord& word = FLayout->Word(AText.sliced(start, i - start));
             const QPointF offset(pen, baseline - word.Ascent);
             for (const QGlyphRun& run : word.Glyphs) {
                 if (run.rawFont() != batch.rawFont()) {

@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <unordered_map>
 
 // The text layout's font with the metrics the surface reads from it, in device pixels, and the
 // words shaped in it. Surfaces measure text word by word and draw the same words, so each word
@@ -45,11 +46,27 @@ struct TDibCanvas::TPlatformFont {
     // The layout height of "A".
     float TextHeight { 0 };
 
-    // A word without spaces, shaped on first use.
-    TWord Word(QStringView word) const;
+    // A word without spaces, shaped on first use; valid until the next call.
+    const TWord& Word(QStringView word) const;
+    // Shapes the words of run (a text in this font, words between spaces) that are not cached
+    // yet in one layout, and caches each. Looks at a bounded number of words and returns how many
+    // characters it went through; a last word that is not closed by a space counts only when
+    // AClosed says the run ends there.
+    qsizetype ShapeRun(QStringView run, bool AClosed) const;
     TWord Shape(QStringView word) const;
 
-    mutable QHash<QString, TWord> Words;
+    struct TKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    struct TKeyEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    // Looked up by QStringView, so that a look-up makes no key.
+    mutable std::unordered_map<QString, TWord, TKeyHash, TKeyEqual> Words;
+    // The last word too long to keep.
+    mutable TWord Uncached;
 };
 
 namespace dibcanvas_detail {
@@ -57,6 +74,9 @@ namespace dibcanvas_detail {
 // Text is laid out for a device of 72 dots per inch, so that a font's point size is its size in
 // device pixels whatever the screen reports; the layouts then draw on any painter at that size.
 QPaintDevice* LayoutDevice();
+
+// Drops the shared fonts and their shaped words; surfaces keep the fonts they hold.
+void ForgetPlatformFonts();
 
 inline qsizetype TrailingSpaces(QStringView s)
 {

@@ -340,7 +340,7 @@ struct TDibFont::TPass {
     QPainter* Canvas;
     const QImage* Sheet;
     TDibFontInkBoxes::TSheet& Boxes;
-    TBlendRow Blend { BlendRowFunction() };
+    TBlendRow Blend { RowBlends().Row };
     int Percent;
     std::uint32_t Alpha { 255 };
     const uchar* SheetBits { nullptr };

@@ -2,6 +2,8 @@
 // Sheet helpers shared by the bitmap font's reading, building and drawing: coverage sheets and
 // their recolouring. A coverage sheet is premultiplied ARGB whose alpha is the coverage.
 
+#include "imaging/RowBlend.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -33,17 +35,6 @@ void RecolorInPlace(QImage* sheet, std::uint32_t color);
 // A new sheet of the same size in the colour, its alpha from sheet; null for a missing sheet or
 // when memory runs out.
 std::unique_ptr<QImage> RecoloredCopy(const QImage* sheet, std::uint32_t color);
-
-// Premultiplied source-over of n pixels of in onto out at opacity alpha (0 ... 255).
-using TBlendRow = void (*)(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha);
-// The forms of the row blend: eight, four or one pixel at a time. Every form gives the same pixels.
-enum class TBlendRoute { Scalar, Sse2, Avx2 };
-// The widest form the processor runs, picked once.
-TBlendRoute BlendRowRoute();
-TBlendRow BlendRowFunction();
-// One form; null where this build or processor cannot run it.
-TBlendRow BlendRowOf(TBlendRoute route);
-const char* BlendRouteName(TBlendRoute route);
 
 // The ink rectangle of every glyph cell of the sheets a font draws from, found once per sheet
 // content (QImage::cacheKey changes whenever a sheet's pixels do).

@@ -12,6 +12,7 @@
 
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvasEquation.h"
+#include "imaging/DibCanvas_p.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
@@ -220,9 +221,31 @@ qsizetype TDibCanvas::ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t 
     return next;
 }
 
+// Shapes the new words of the style run that starts at p[from] in the platform font, in one
+// layout, before they are measured one by one; looks at a bounded stretch at a time.
+void TDibCanvas::ShapeAhead(QStringView p, qsizetype from)
+{
+    if (!FLayout || Face() || from >= p.size())
+        return;
+    const QChar* at = p.data() + from;
+    if (FShapedFont == FLayout.get() && at >= FShapedFrom && at < FShapedTo)
+        return;
+    constexpr qsizetype Window = 1024;
+    const qsizetype limit = std::min(p.size(), from + Window);
+    qsizetype end = from;
+    while (end < limit && p[end] != u'~' && p[end] != u'\r' && p[end] != u'\t' && p[end] != QChar(0))
+        ++end;
+    const bool closed = end < limit || end == p.size();
+    const qsizetype done = FLayout->ShapeRun(p.sliced(from, end - from), closed);
+    FShapedFont = FLayout.get();
+    FShapedFrom = at;
+    FShapedTo = at + std::max<qsizetype>(done, 1);
+}
+
 TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QStringView p, bool AWrap)
 {
     SetScriptMode(0);
+    ShapeAhead(p, 0);
     TFormatLine line;
     line.Height = RoundHalfEven(LineHeight() * double(FScale));
     line.Ascent = FBaseline;
@@ -270,6 +293,7 @@ TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QString
             line.Width = pen - left;
             previous = u' ';
             wordStart = ++i;
+            ShapeAhead(p, i);
             continue;
         }
         if (c == u' ' || c == u'/' || c == u'\\') {
@@ -351,6 +375,7 @@ TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QString
                 continue;
             }
             wordStart = i = ApplyFormatCode(p, i + 1, 0, highlight);
+            ShapeAhead(p, i);
             continue;
         }
         previous = c;
@@ -441,6 +466,7 @@ float TDibCanvas::DrawFormatText(QRectF& ARt, QStringView p, TDibFontDrawTextOpt
         text = text.first(zero);
 
     SetTextColor(FTextColor);
+    FShapedFont = nullptr;
     QRectF rt = ScaleRectF(ARt, FScale);
     SetTextJustification(0, 0);
     FFont.setBold(false);

@@ -1,0 +1,111 @@
+#include "imaging/RowBlend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Glyph-like rows: runs of blank, solid and partly covered pixels.
+std::vector<std::uint8_t> CoverageRow(std::mt19937& rng, int n)
+{
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(n));
+    int kind = 0;
+    for (auto& c : row) {
+        if (rng() % 5 == 0)
+            kind = int(rng() % 3);
+        c = std::uint8_t(kind == 0 ? 0 : (kind == 1 ? 255 : rng() % 256));
+    }
+    return row;
+}
+
+// The same rows as premultiplied pixels of random colours.
+std::vector<std::uint32_t> PixelRow(std::mt19937& rng, int n)
+{
+    std::vector<std::uint32_t> row;
+    for (std::uint8_t a : CoverageRow(rng, n))
+        row.push_back(ByteMul(0xFF000000u | (rng() & 0xFFFFFF), a));
+    return row;
+}
+
+std::vector<std::uint32_t> Background(std::mt19937& rng, int n, bool opaque)
+{
+    std::vector<std::uint32_t> row;
+    for (int i = 0; i < n; ++i)
+        row.push_back(opaque ? 0xFF000000u | (rng() & 0xFFFFFF) : ByteMul(0xFF000000u | rng(), rng() % 256));
+    return row;
+}
+
+} // namespace
+
+// Every form of both blends gives the one-pixel form's pixels, for rows of every leftover width
+// after the eight- and four-pixel groups, at any start, over opaque and translucent backgrounds,
+// for full, partial and faint opacity or colour, and leaves the pixels past the row alone.
+TEST(RowBlend, EveryRouteBlendsTheSamePixels)
+{
+    const TRowBlends* scalar = RowBlendsOf(TBlendRoute::Scalar);
+    ASSERT_NE(scalar, nullptr);
+    EXPECT_EQ(&RowBlends(), RowBlendsOf(BlendRowRoute()));
+    std::mt19937 rng(16);
+    constexpr int kGuard = 9;
+    int compared = 0;
+    for (TBlendRoute route : { TBlendRoute::Sse2, TBlendRoute::Avx2 }) {
+        const TRowBlends* blends = RowBlendsOf(route);
+        if (!blends)
+            continue;
+        SCOPED_TRACE(BlendRouteName(route));
+        for (int n = 0; n <= 35; ++n) {
+            for (int start = 0; start < 3; ++start) {
+                for (std::uint32_t alpha : { 255u, 254u, 128u, 1u }) {
+                    SCOPED_TRACE(testing::Message() << "width " << n << " start " << start << " alpha " << alpha);
+                    const bool opaque = alpha != 128;
+                    const std::vector<std::uint32_t> in = PixelRow(rng, n + start);
+                    std::vector<std::uint32_t> expected = Background(rng, n + start + kGuard, opaque);
+                    std::vector<std::uint32_t> got = expected;
+                    scalar->Row(expected.data() + start, in.data() + start, n, alpha);
+                    blends->Row(got.data() + start, in.data() + start, n, alpha);
+                    ASSERT_EQ(got, expected) << "pixels";
+
+                    // The colour's alpha stands for the opacity: opaque, and a translucent pen.
+                    const std::uint32_t color = ByteMul(0xFF000000u | (rng() & 0xFFFFFF), alpha);
+                    const std::vector<std::uint8_t> coverage = CoverageRow(rng, n + start);
+                    expected = Background(rng, n + start + kGuard, opaque);
+                    got = expected;
+                    scalar->Coverage(expected.data() + start, coverage.data() + start, n, color);
+                    blends->Coverage(got.data() + start, coverage.data() + start, n, color);
+                    ASSERT_EQ(got, expected) << "coverage";
+                    ++compared;
+                }
+            }
+        }
+    }
+    // SSE2 is part of every x86-64 processor.
+#if defined(__x86_64__)
+    EXPECT_GT(compared, 0);
+#endif
+}
+
+// The one-pixel forms are source-over: solid ink covers, blank ink keeps, and half ink at half
+// opacity keeps three quarters of a white pixel.
+TEST(RowBlend, OnePixelFormIsSourceOver)
+{
+    const TRowBlends* scalar = RowBlendsOf(TBlendRoute::Scalar);
+    const std::uint32_t in[3] = { 0xFF102030u, 0x00000000u, 0x80000000u };
+    std::uint32_t out[3] = { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu };
+    scalar->Row(out, in, 3, 255);
+    EXPECT_EQ(out[0], 0xFF102030u);
+    EXPECT_EQ(out[1], 0xFFFFFFFFu);
+    EXPECT_EQ(out[2], 0xFF7F7F7Fu);
+    std::uint32_t half[1] = { 0xFFFFFFFFu };
+    scalar->Row(half, in + 2, 1, 128);
+    EXPECT_EQ(half[0], 0xFFBFBFBFu);
+
+    const std::uint8_t coverage[3] = { 255, 0, 128 };
+    std::uint32_t glyph[3] = { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu };
+    scalar->Coverage(glyph, coverage, 3, 0xFF000000u);
+    EXPECT_EQ(glyph[0], 0xFF000000u);
+    EXPECT_EQ(glyph[1], 0xFFFFFFFFu);
+    EXPECT_EQ(glyph[2], 0xFF7F7F7Fu);
+}
