@@ -421,11 +421,21 @@ std::optional<QFont> TDibCanvas::LayoutFontFor(const QFont& AFont, int AScriptMo
 
 void TDibCanvas::RebuildPlatformFont()
 {
-    // A size that makes no font keeps the previous metrics.
-    const std::optional<QFont> font = LayoutFontFor(FFont, FScriptMode);
-    if (!font)
-        return;
-    FLayout = PlatformFontFor(*font);
+    // Format text switches among a few styles at every code: the last ones are kept here.
+    auto hit = std::find_if(FRecentLayouts.begin(), FRecentLayouts.end(),
+        [&](const TRecentLayout& r) {
+            return r.Layout && r.ScriptMode == FScriptMode && r.Scale == FScale && r.Font == FFont;
+        });
+    if (hit == FRecentLayouts.end()) {
+        // A size that makes no font keeps the previous metrics.
+        const std::optional<QFont> font = LayoutFontFor(FFont, FScriptMode);
+        if (!font)
+            return;
+        std::rotate(FRecentLayouts.begin(), FRecentLayouts.end() - 1, FRecentLayouts.end());
+        hit = FRecentLayouts.begin();
+        *hit = TRecentLayout { FFont, FScriptMode, FScale, PlatformFontFor(*font) };
+    }
+    FLayout = hit->Layout;
     FBaseline = FLayout->Baseline;
     FSpaceWidth = FLayout->SpaceWidth;
 }

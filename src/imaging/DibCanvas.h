@@ -10,6 +10,7 @@
 
 #include "imaging/DGContext.h"
 #include "imaging/DibFont.h"
+#include "imaging/GlyphMasks.h"
 
 #include <QFlags>
 #include <QFont>
@@ -24,9 +25,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPainterPath;
@@ -270,7 +273,7 @@ private:
     qsizetype ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t ADefaultColor, std::uint8_t& AHighlight);
     TFormatState SaveFormatState() const;
     void RestoreFormatState(const TFormatState& AState);
-    void ShapeAhead(QStringView p, qsizetype from);
+    void ShapeAhead(QStringView p);
 
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.
@@ -288,14 +291,21 @@ private:
     QFont FFont;
     // The text layout's font and metrics, shared by every surface that uses the same font.
     std::shared_ptr<const TPlatformFont> FLayout;
+    // The layouts of the last surface fonts, newest first.
+    struct TRecentLayout {
+        QFont Font;
+        int ScriptMode { 0 };
+        float Scale { 0 };
+        std::shared_ptr<const TPlatformFont> Layout;
+    };
+    std::array<TRecentLayout, 6> FRecentLayouts;
     // Glyphs of the platform-font run being drawn, kept for their room.
     mutable QList<quint32> FGlyphIndexes;
     mutable QList<QPointF> FGlyphPositions;
-    // The stretch of the format text being laid out whose new words ShapeAhead has shaped, and
-    // the font it shaped them in.
+    mutable std::vector<TGlyphMasks::TPlaced> FPlacedGlyphs;
+    // The stretch of the format text being laid out whose new words ShapeAhead has shaped.
     const QChar* FShapedFrom { nullptr };
     const QChar* FShapedTo { nullptr };
-    const TPlatformFont* FShapedFont { nullptr };
     std::uint32_t FTextColor { 0 };
     TDibFontDrawTextOptions FTextAlign { dtoLeft };
     std::uint32_t FBkColor { 0xFFFFFF };

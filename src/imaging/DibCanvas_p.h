@@ -48,11 +48,14 @@ struct TDibCanvas::TPlatformFont {
 
     // A word without spaces, shaped on first use; valid until the next call.
     const TWord& Word(QStringView word) const;
-    // Shapes the words of run (a text in this font, words between spaces) that are not cached
-    // yet in one layout, and caches each. Looks at a bounded number of words and returns how many
-    // characters it went through; a last word that is not closed by a space counts only when
-    // AClosed says the run ends there.
-    qsizetype ShapeRun(QStringView run, bool AClosed) const;
+    // Whether Word finds the word without shaping it (or shapes it every time).
+    bool Has(QStringView word) const;
+    // Whether a word may be shaped beside others by ShapeWords.
+    static bool CanShapeTogether(QStringView word);
+    // Shapes new words, distinct, each fit for it, joined by single spaces, in one layout, and
+    // caches each: one layout for many words costs about what one word alone does.
+    void ShapeWords(const QString& text) const;
+    void ShapeChunk(const QString& text) const;
     TWord Shape(QStringView word) const;
 
     struct TKeyHash {

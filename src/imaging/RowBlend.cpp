@@ -98,22 +98,17 @@ __attribute__((always_inline)) inline int BlendQuads(std::uint32_t* out, const s
     return i;
 }
 
+// Coverage rows are short (a glyph's width) and mixed, so the groups are blended without tests,
+// which would mostly guess wrong.
 __attribute__((always_inline)) inline int BlendCoverageQuads(std::uint32_t* out, const std::uint8_t* coverage,
     int first, int n, std::uint32_t color)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i solid = _mm_set1_epi32(int(color));
-    const bool opaque = (color >> 24) == 255;
     int i = first;
     for (; i + 4 <= n; i += 4) {
         std::uint32_t four;
         std::memcpy(&four, coverage + i, 4);
-        if (four == 0)
-            continue;
-        if (opaque && four == 0xFFFFFFFFu) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), solid);
-            continue;
-        }
         // Each coverage byte in both 16-bit halves of its pixel's lane.
         __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero), zero);
         c = _mm_or_si128(c, _mm_slli_epi32(c, 16));
@@ -130,9 +125,11 @@ void BlendRowScalar(std::uint32_t* out, const std::uint32_t* in, int n, std::uin
     BlendPixels(out, in, 0, n, alpha);
 }
 
-void BlendCoverageRowScalar(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color)
+void BlendCoverageScalar(std::uint32_t* out, std::ptrdiff_t outStride, const std::uint8_t* coverage,
+    std::ptrdiff_t coverageStride, int width, int height, std::uint32_t color)
 {
-    BlendCoverages(out, coverage, 0, n, color);
+    for (int y = 0; y < height; ++y, out += outStride, coverage += coverageStride)
+        BlendCoverages(out, coverage, 0, width, color);
 }
 
 #if defined(__SSE2__)
@@ -141,9 +138,11 @@ void BlendRowSse2(std::uint32_t* out, const std::uint32_t* in, int n, std::uint3
     BlendPixels(out, in, BlendQuads(out, in, 0, n, alpha), n, alpha);
 }
 
-void BlendCoverageRowSse2(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color)
+void BlendCoverageSse2(std::uint32_t* out, std::ptrdiff_t outStride, const std::uint8_t* coverage,
+    std::ptrdiff_t coverageStride, int width, int height, std::uint32_t color)
 {
-    BlendCoverages(out, coverage, BlendCoverageQuads(out, coverage, 0, n, color), n, color);
+    for (int y = 0; y < height; ++y, out += outStride, coverage += coverageStride)
+        BlendCoverages(out, coverage, BlendCoverageQuads(out, coverage, 0, width, color), width, color);
 }
 #endif
 
@@ -195,28 +194,23 @@ __attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* out, const std:
     BlendPixels(out, in, BlendQuads(out, in, i, n, alpha), n, alpha);
 }
 
-__attribute__((target("avx2"))) void BlendCoverageRowAvx2(std::uint32_t* out, const std::uint8_t* coverage, int n,
-    std::uint32_t color)
+__attribute__((target("avx2"))) void BlendCoverageAvx2(std::uint32_t* out, std::ptrdiff_t outStride,
+    const std::uint8_t* coverage, std::ptrdiff_t coverageStride, int width, int height, std::uint32_t color)
 {
     const __m256i solid = _mm256_set1_epi32(int(color));
-    const bool opaque = (color >> 24) == 255;
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t eight;
-        std::memcpy(&eight, coverage + i, 8);
-        if (eight == 0)
-            continue;
-        if (opaque && eight == ~std::uint64_t(0)) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), solid);
-            continue;
+    for (int y = 0; y < height; ++y, out += outStride, coverage += coverageStride) {
+        int i = 0;
+        for (; i + 8 <= width; i += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, coverage + i, 8);
+            __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
+            c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
+            const __m256i s = ByteMul8(solid, c);
+            const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Over8(s, dst));
         }
-        __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
-        c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
-        const __m256i s = ByteMul8(solid, c);
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), Over8(s, dst));
+        BlendCoverages(out, coverage, BlendCoverageQuads(out, coverage, i, width, color), width, color);
     }
-    BlendCoverages(out, coverage, BlendCoverageQuads(out, coverage, i, n, color), n, color);
 }
 #endif
 
@@ -242,12 +236,12 @@ bool RouteRuns(TBlendRoute route)
     return false;
 }
 
-constexpr TRowBlends kScalar { &BlendRowScalar, &BlendCoverageRowScalar };
+constexpr TRowBlends kScalar { &BlendRowScalar, &BlendCoverageScalar };
 #if defined(__SSE2__)
-constexpr TRowBlends kSse2 { &BlendRowSse2, &BlendCoverageRowSse2 };
+constexpr TRowBlends kSse2 { &BlendRowSse2, &BlendCoverageSse2 };
 #endif
 #if defined(KY_ROWBLEND_AVX2)
-constexpr TRowBlends kAvx2 { &BlendRowAvx2, &BlendCoverageRowAvx2 };
+constexpr TRowBlends kAvx2 { &BlendRowAvx2, &BlendCoverageAvx2 };
 #endif
 
 } // namespace

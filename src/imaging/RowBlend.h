@@ -4,6 +4,7 @@
 // four or one pixel at a time as the processor allows; every form gives the one-pixel form's
 // pixels, which are those of Qt's raster engine.
 
+#include <cstddef>
 #include <cstdint>
 
 // x * a / 255 for the four channels of a premultiplied pixel (a = 0 ... 255), rounded as the
@@ -21,14 +22,16 @@ inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
 
 // n premultiplied pixels of in onto out at opacity alpha (0 ... 255).
 using TBlendRow = void (*)(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha);
-// n pixels of the premultiplied colour onto out, each at the opacity of its coverage byte.
-using TBlendCoverageRow = void (*)(std::uint32_t* out, const std::uint8_t* coverage, int n, std::uint32_t color);
+// A block of width x height pixels of the premultiplied colour onto out, each at the opacity of
+// its coverage byte; strides in pixels and bytes.
+using TBlendCoverage = void (*)(std::uint32_t* out, std::ptrdiff_t outStride, const std::uint8_t* coverage,
+    std::ptrdiff_t coverageStride, int width, int height, std::uint32_t color);
 
 enum class TBlendRoute { Scalar, Sse2, Avx2 };
 
 struct TRowBlends {
     TBlendRow Row { nullptr };
-    TBlendCoverageRow Coverage { nullptr };
+    TBlendCoverage Coverage { nullptr };
 };
 
 // The widest form the processor runs, picked once.

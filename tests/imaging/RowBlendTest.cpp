@@ -42,7 +42,7 @@ std::vector<std::uint32_t> Background(std::mt19937& rng, int n, bool opaque)
 
 // Every form of both blends gives the one-pixel form's pixels, for rows of every leftover width
 // after the eight- and four-pixel groups, at any start, over opaque and translucent backgrounds,
-// for full, partial and faint opacity or colour, and leaves the pixels past the row alone.
+// for full, partial and faint opacity or colour, and leaves the pixels past the rows alone.
 TEST(RowBlend, EveryRouteBlendsTheSamePixels)
 {
     const TRowBlends* scalar = RowBlendsOf(TBlendRoute::Scalar);
@@ -68,13 +68,16 @@ TEST(RowBlend, EveryRouteBlendsTheSamePixels)
                     blends->Row(got.data() + start, in.data() + start, n, alpha);
                     ASSERT_EQ(got, expected) << "pixels";
 
-                    // The colour's alpha stands for the opacity: opaque, and a translucent pen.
+                    // A block of three rows; the colour's alpha stands for the opacity: opaque,
+                    // and a translucent pen.
                     const std::uint32_t color = ByteMul(0xFF000000u | (rng() & 0xFFFFFF), alpha);
-                    const std::vector<std::uint8_t> coverage = CoverageRow(rng, n + start);
-                    expected = Background(rng, n + start + kGuard, opaque);
+                    const int stride = n + start + kGuard;
+                    const int coverageStride = n + start + 1;
+                    const std::vector<std::uint8_t> coverage = CoverageRow(rng, 3 * coverageStride);
+                    expected = Background(rng, 3 * stride, opaque);
                     got = expected;
-                    scalar->Coverage(expected.data() + start, coverage.data() + start, n, color);
-                    blends->Coverage(got.data() + start, coverage.data() + start, n, color);
+                    scalar->Coverage(expected.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
+                    blends->Coverage(got.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
                     ASSERT_EQ(got, expected) << "coverage";
                     ++compared;
                 }
@@ -104,7 +107,7 @@ TEST(RowBlend, OnePixelFormIsSourceOver)
 
     const std::uint8_t coverage[3] = { 255, 0, 128 };
     std::uint32_t glyph[3] = { 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu };
-    scalar->Coverage(glyph, coverage, 3, 0xFF000000u);
+    scalar->Coverage(glyph, 3, coverage, 3, 3, 1, 0xFF000000u);
     EXPECT_EQ(glyph[0], 0xFF000000u);
     EXPECT_EQ(glyph[1], 0xFFFFFFFFu);
     EXPECT_EQ(glyph[2], 0xFF7F7F7Fu);
