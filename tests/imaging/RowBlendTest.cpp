@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -88,6 +90,58 @@ TEST(RowBlend, EveryRouteBlendsTheSamePixels)
 #if defined(__x86_64__)
     EXPECT_GT(compared, 0);
 #endif
+}
+
+// The drawing context's resampling and column blends give the one-pixel forms' pixels on every
+// route: rows resampled at steps above and below one pixel, from any phase and up to the sampled
+// part's ends (where the second pixel is the first again), and columns shifted each on its own,
+// partly off the picture, at opacities from none to full.
+TEST(RowBlend, ResampledAndColumnRoutesMatchTheOnePixelForm)
+{
+    const TRowBlends* scalar = RowBlendsOf(TBlendRoute::Scalar);
+    std::mt19937 rng(7);
+    constexpr int kSource = 48;
+    constexpr int kRows = 9;
+    const std::vector<std::uint32_t> source = PixelRow(rng, kSource * kRows);
+    std::vector<int> rowStart(kRows);
+    for (int j = 0; j < kRows; ++j)
+        rowStart[std::size_t(j)] = ((j * 5) % kRows) * kSource;
+    for (TBlendRoute route : { TBlendRoute::Sse2, TBlendRoute::Avx2 }) {
+        const TRowBlends* blends = RowBlendsOf(route);
+        if (!blends)
+            continue;
+        SCOPED_TRACE(BlendRouteName(route));
+        for (int n = 0; n <= 35; ++n) {
+            for (std::uint32_t alpha : { 256u, 255u, 100u }) {
+                SCOPED_TRACE(testing::Message() << "width " << n << " alpha " << alpha);
+                const double steps[] = { 0.996, 1.0, 0.37, 1.6 };
+                for (double step : steps) {
+                    const std::int64_t fixedStep = std::llround(step * 4294967296.0);
+                    const std::int64_t first = std::int64_t(rng() % (1u << 31)) - (std::int64_t(1) << 31);
+                    const int lo = int(rng() % 3);
+                    const int hi = std::min(kSource, lo + 2 + int(step * n));
+                    std::vector<std::uint32_t> expected = Background(rng, n + 4, alpha != 100);
+                    std::vector<std::uint32_t> got = expected;
+                    scalar->Resampled(expected.data(), source.data(), first, fixedStep, lo, hi, n, alpha);
+                    blends->Resampled(got.data(), source.data(), first, fixedStep, lo, hi, n, alpha);
+                    ASSERT_EQ(got, expected) << "resampled at step " << step;
+                }
+                std::vector<int> top(std::size_t(n) + 1);
+                std::vector<std::uint32_t> alphas(std::size_t(n) + 1);
+                for (int k = 0; k <= n; ++k) {
+                    top[std::size_t(k)] = int(rng() % 13) - 2;
+                    alphas[std::size_t(k)] = k % 7 == 3 ? 0 : (k % 5 == 1 ? alpha : 256 - k);
+                }
+                for (int y = -1; y <= kRows + 10; ++y) {
+                    std::vector<std::uint32_t> expected = Background(rng, n + 4, true);
+                    std::vector<std::uint32_t> got = expected;
+                    scalar->Columns(expected.data(), source.data(), top.data(), rowStart.data(), alphas.data(), n, y, kRows);
+                    blends->Columns(got.data(), source.data(), top.data(), rowStart.data(), alphas.data(), n, y, kRows);
+                    ASSERT_EQ(got, expected) << "columns at row " << y;
+                }
+            }
+        }
+    }
 }
 
 // The one-pixel forms are source-over: solid ink covers, blank ink keeps, and half ink at half
