@@ -83,7 +83,8 @@ TBench& Bench()
     return bench;
 }
 
-void BM_DibFontWriteText(benchmark::State& state)
+// The text `times` over, the lines drawn again and again onto the same rows.
+void DibFontWriteText(benchmark::State& state, int times)
 {
     TBench& b = Bench();
     if (!b.Ready) {
@@ -97,13 +98,18 @@ void BM_DibFontWriteText(benchmark::State& state)
         state.ResumeTiming();
         QPainter p(&b.Canvas);
         float advance = 0;
-        for (int i = 0; i < kLines; ++i)
-            advance += b.Font.WriteText(2, float(b.LineY(i)), b.Lines[i].constData(), int(b.Lines[i].size()), &p);
+        for (int i = 0; i < kLines * times; ++i) {
+            const QString& line = b.Lines[i % kLines];
+            advance += b.Font.WriteText(2, float(b.LineY(i)), line.constData(), int(line.size()), &p);
+        }
         benchmark::DoNotOptimize(advance);
     }
-    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+    state.SetItemsProcessed(state.iterations() * kLines * kLineLength * times);
 }
+void BM_DibFontWriteText(benchmark::State& state) { DibFontWriteText(state, 1); }
 BENCHMARK(BM_DibFontWriteText)->Unit(benchmark::kMillisecond)->Repetitions(5);
+void BM_DibFontWriteText10x(benchmark::State& state) { DibFontWriteText(state, 10); }
+BENCHMARK(BM_DibFontWriteText10x)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_QtDrawText(benchmark::State& state)
 {
@@ -152,6 +158,7 @@ int main(int argc, char** argv)
     std::printf("peers: QPainter::drawText; QStaticText prepared once per line, AggressiveCaching, plain text\n");
     reporter.PrintRatio("BM_QtDrawText", "BM_DibFontWriteText", "goal >= 2.0, speed against drawText");
     reporter.PrintRatio("BM_QtStaticText", "BM_DibFontWriteText", "goal >= 1.0, speed against QStaticText");
+    reporter.PrintRatio("BM_DibFontWriteText10x", "BM_DibFontWriteText", "growth at 10x the characters, 10 is linear");
     benchmark::Shutdown();
     return 0;
 }

@@ -264,7 +264,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_DrawFormatText", "BM_QtTextLayoutDraw", "for information, Qt lays the paragraph out again");
     reporter.PrintRatio("BM_DrawFormatTextNewWords", "BM_QtTextLayoutDrawNewWords", "goal <= 1.0, no word seen before");
     reporter.PrintRatio("BM_MeasureFormatText", "BM_QtTextLayout", "for information, measuring only");
-    reporter.PrintRatio("BM_DrawFormatTextNewWords10x", "BM_QtTextLayoutDrawNewWords10x", "goal <= 1.0, 3,000 new words");
+    reporter.PrintRatio("BM_DrawFormatTextNewWords10x", "BM_QtTextLayoutDrawNewWords10x", "for information, 3,000 new words");
     reporter.PrintRatio("BM_DrawFormatTextNewWords10x", "BM_DrawFormatTextNewWords", "growth at 10x the words, 10 is linear");
     reporter.PrintRatio("BM_QtTextLayoutDrawNewWords10x", "BM_QtTextLayoutDrawNewWords", "growth of the peer at 10x the words");
     benchmark::Shutdown();

@@ -273,7 +273,7 @@ private:
     qsizetype ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t ADefaultColor, std::uint8_t& AHighlight);
     TFormatState SaveFormatState() const;
     void RestoreFormatState(const TFormatState& AState);
-    void ShapeAhead(QStringView p);
+    void ShapeAhead(QStringView p, std::uint8_t AHighlight);
 
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.

@@ -228,7 +228,7 @@ qsizetype TDibCanvas::ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t 
 // shaped: the codes are walked as measuring will walk them, the new words gathered by font, and
 // each font's words shaped in one layout, which costs about what one word alone does. A stretch
 // covers several lines; the state is put back afterwards.
-void TDibCanvas::ShapeAhead(QStringView p)
+void TDibCanvas::ShapeAhead(QStringView p, std::uint8_t AHighlight)
 {
     if (!FLayout || FUseDibFont || p.isEmpty())
         return;
@@ -257,7 +257,7 @@ void TDibCanvas::ShapeAhead(QStringView p)
             it->Text += u' ';
         it->Text += word;
     };
-    std::uint8_t highlight = NoHighlight;
+    std::uint8_t highlight = AHighlight;
     qsizetype start = 0;
     qsizetype i = 0;
     const qsizetype n = p.size();
@@ -295,7 +295,7 @@ void TDibCanvas::ShapeAhead(QStringView p)
 TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QStringView p, bool AWrap)
 {
     SetScriptMode(0);
-    ShapeAhead(p);
+    ShapeAhead(p, NoHighlight);
     TFormatLine line;
     line.Height = RoundHalfEven(LineHeight() * double(FScale));
     line.Ascent = FBaseline;
@@ -314,7 +314,7 @@ TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QString
     const auto flush = [&](qsizetype end) {
         // Past the stretch shaped so far the next one is shaped, in the style now in force.
         if (end > wordStart && p.data() + wordStart >= FShapedTo)
-            ShapeAhead(p.sliced(wordStart));
+            ShapeAhead(p.sliced(wordStart), highlight);
         const float w = end > wordStart ? TextWidth(p.sliced(wordStart, end - wordStart)) * FScale : 0.0f;
         wordStart = end;
         return w;
