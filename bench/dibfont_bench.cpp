@@ -111,7 +111,10 @@ BENCHMARK(BM_DibFontWriteText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 void BM_DibFontWriteText10x(benchmark::State& state) { DibFontWriteText(state, 10); }
 BENCHMARK(BM_DibFontWriteText10x)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_QtDrawText(benchmark::State& state)
+// A peer's pass: the canvas cleared untimed, then the lines drawn with a painter in the TrueType
+// font and the text's colour.
+template <typename F>
+void PeerWriteText(benchmark::State& state, F&& drawLine)
 {
     TBench& b = Bench();
     for (auto _ : state) {
@@ -122,27 +125,24 @@ void BM_QtDrawText(benchmark::State& state)
         p.setFont(b.Platform);
         p.setPen(QColor(0x20, 0x20, 0x20));
         for (int i = 0; i < kLines; ++i)
-            p.drawText(QPointF(2, b.LineY(i) + 15), b.Lines[i]);
+            drawLine(p, i);
     }
     state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+}
+
+void BM_QtDrawText(benchmark::State& state)
+{
+    TBench& b = Bench();
+    PeerWriteText(state, [&](QPainter& p, int i) { p.drawText(QPointF(2, b.LineY(i) + 15), b.Lines[i]); });
 }
 BENCHMARK(BM_QtDrawText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_QtStaticText(benchmark::State& state)
 {
     TBench& b = Bench();
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.Canvas.fill(Qt::white);
-        state.ResumeTiming();
-        QPainter p(&b.Canvas);
-        p.setFont(b.Platform);
-        p.setPen(QColor(0x20, 0x20, 0x20));
-        // drawStaticText places the top of the text's first line at the point.
-        for (int i = 0; i < kLines; ++i)
-            p.drawStaticText(QPointF(2, b.LineY(i)), b.Static[std::size_t(i)]);
-    }
-    state.SetItemsProcessed(state.iterations() * kLines * kLineLength);
+    // drawStaticText places the top of the text's first line at the point.
+    PeerWriteText(state,
+        [&](QPainter& p, int i) { p.drawStaticText(QPointF(2, b.LineY(i)), b.Static[std::size_t(i)]); });
 }
 BENCHMARK(BM_QtStaticText)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

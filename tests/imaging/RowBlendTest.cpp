@@ -40,6 +40,21 @@ std::vector<std::uint32_t> Background(std::mt19937& rng, int n, bool opaque)
     return row;
 }
 
+// Calls check with each vector form this build and processor run; returns how many ran.
+template <typename F>
+int ForEachVectorRoute(F&& check)
+{
+    int routes = 0;
+    for (TBlendRoute route : { TBlendRoute::Sse2, TBlendRoute::Avx2 }) {
+        if (const TRowBlends* blends = RowBlendsOf(route)) {
+            SCOPED_TRACE(BlendRouteName(route));
+            check(*blends);
+            ++routes;
+        }
+    }
+    return routes;
+}
+
 } // namespace
 
 // Every form of both blends gives the one-pixel form's pixels, for rows of every leftover width
@@ -52,12 +67,8 @@ TEST(RowBlend, EveryRouteBlendsTheSamePixels)
     EXPECT_EQ(&RowBlends(), RowBlendsOf(BlendRowRoute()));
     std::mt19937 rng(16);
     constexpr int kGuard = 9;
-    int compared = 0;
-    for (TBlendRoute route : { TBlendRoute::Sse2, TBlendRoute::Avx2 }) {
-        const TRowBlends* blends = RowBlendsOf(route);
-        if (!blends)
-            continue;
-        SCOPED_TRACE(BlendRouteName(route));
+    const int routes = ForEachVectorRoute([&](const TRowBlends& route) {
+        const TRowBlends* blends = &route;
         for (int n = 0; n <= 35; ++n) {
             for (int start = 0; start < 3; ++start) {
                 for (std::uint32_t alpha : { 255u, 254u, 128u, 1u }) {
@@ -81,14 +92,13 @@ TEST(RowBlend, EveryRouteBlendsTheSamePixels)
                     scalar->Coverage(expected.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
                     blends->Coverage(got.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
                     ASSERT_EQ(got, expected) << "coverage";
-                    ++compared;
                 }
             }
         }
-    }
+    });
     // SSE2 is part of every x86-64 processor.
 #if defined(__x86_64__)
-    EXPECT_GT(compared, 0);
+    EXPECT_GT(routes, 0);
 #endif
 }
 
@@ -106,11 +116,8 @@ TEST(RowBlend, ResampledAndColumnRoutesMatchTheOnePixelForm)
     std::vector<int> rowStart(kRows);
     for (int j = 0; j < kRows; ++j)
         rowStart[std::size_t(j)] = ((j * 5) % kRows) * kSource;
-    for (TBlendRoute route : { TBlendRoute::Sse2, TBlendRoute::Avx2 }) {
-        const TRowBlends* blends = RowBlendsOf(route);
-        if (!blends)
-            continue;
-        SCOPED_TRACE(BlendRouteName(route));
+    ForEachVectorRoute([&](const TRowBlends& route) {
+        const TRowBlends* blends = &route;
         for (int n = 0; n <= 35; ++n) {
             for (std::uint32_t alpha : { 256u, 255u, 100u }) {
                 SCOPED_TRACE(testing::Message() << "width " << n << " alpha " << alpha);
@@ -141,7 +148,7 @@ TEST(RowBlend, ResampledAndColumnRoutesMatchTheOnePixelForm)
                 }
             }
         }
-    }
+    });
 }
 
 // The one-pixel forms are source-over: solid ink covers, blank ink keeps, and half ink at half
