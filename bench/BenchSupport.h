@@ -36,3 +36,21 @@ public:
 
     std::map<std::string, double> Times;
 };
+
+// benchmark::Initialize with the repetitions of all benchmarks run in random interleaved order
+// unless the command line says otherwise, so that a change in the shared machine's load falls on
+// ours and the peer's alike.
+inline void InitializeInterleaved(int argc, char** argv)
+{
+    static std::vector<char*> args;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.assign(argv, argv + argc);
+    bool given = false;
+    for (int i = 1; i < argc; ++i)
+        given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+    if (!given)
+        args.insert(args.begin() + 1, interleave);
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
+}

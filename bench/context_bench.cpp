@@ -1,13 +1,16 @@
 // Drawing a 256 x 256 picture on a 1024 x 768 context, each operation beside a painter doing the
 // same work on its own: the slice-by-slice drawings (displacement and shear) against one painter
-// call per slice, and the single-call drawings against the bare painter call. The ratios are
-// printed at the end.
+// call per slice, and the single-call drawings against the bare painter call. The shear once more
+// with ten times the pixels, for the growth line. The ratios are printed at the end, with the
+// row blends that ran.
 #include "imaging/DGContext.h"
+#include "imaging/RowBlend.h"
 #include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
@@ -17,12 +20,15 @@ constexpr int CW = 1024;
 constexpr int CH = 768;
 constexpr int S = 256;
 
-QImage Picture()
+// About ten times the pixels of S x S.
+constexpr int S10 = 810;
+
+QImage Picture(int side = S)
 {
-    QImage image(S, S, QImage::Format_ARGB32);
-    for (int y = 0; y < S; ++y)
-        for (int x = 0; x < S; ++x)
-            image.setPixel(x, y, qRgba(x, y, (x * y) & 255, (x + y) < 64 ? 0 : 200 + (x & 55)));
+    QImage image(side, side, QImage::Format_ARGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            image.setPixel(x, y, qRgba(x & 255, y & 255, (x * y) & 255, (x + y) < 64 ? 0 : 200 + (x & 55)));
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -54,7 +60,7 @@ void BM_DrawOnLineX(benchmark::State& state)
     }
     benchmark::DoNotOptimize(ctx.Bitmap()->constBits());
 }
-BENCHMARK(BM_DrawOnLineX)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawOnLineX)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the same columns, one painter call each.
 void BM_PainterColumns(benchmark::State& state)
@@ -73,7 +79,7 @@ void BM_PainterColumns(benchmark::State& state)
     }
     benchmark::DoNotOptimize(target.constBits());
 }
-BENCHMARK(BM_PainterColumns)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PainterColumns)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_DrawSkew(benchmark::State& state)
 {
@@ -83,7 +89,19 @@ void BM_DrawSkew(benchmark::State& state)
         ctx.DrawSkew(&f.Dib, QPointF(100, 100), QPointF(0, S / 2), QSizeF(20, 0), 100);
     benchmark::DoNotOptimize(ctx.Bitmap()->constBits());
 }
-BENCHMARK(BM_DrawSkew)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawSkew)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void BM_DrawSkew10x(benchmark::State& state)
+{
+    static TDibObject dib;
+    if (dib.IsEmpty())
+        dib.AssignBitmap(Picture(S10));
+    TDGDibContext ctx(2 * CW, 2 * CH + 200);
+    for (auto _ : state)
+        ctx.DrawSkew(&dib, QPointF(300, 100), QPointF(0, S10 / 2), QSizeF(20, 0), 100);
+    benchmark::DoNotOptimize(ctx.Bitmap()->constBits());
+}
+BENCHMARK(BM_DrawSkew10x)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the same sheared rows, one smooth painter call each.
 void BM_PainterRows(benchmark::State& state)
@@ -100,7 +118,7 @@ void BM_PainterRows(benchmark::State& state)
             p.drawImage(QRectF(100 + tx * (v - S / 2), 100 + v, S, 1), image, QRectF(0, v, S - 1, 1));
     benchmark::DoNotOptimize(target.constBits());
 }
-BENCHMARK(BM_PainterRows)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PainterRows)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_DrawDibMirrored(benchmark::State& state)
 {
@@ -110,7 +128,7 @@ void BM_DrawDibMirrored(benchmark::State& state)
         ctx.DrawDib(&f.Dib, QPointF(100, 100), QPointF(0, 0), QSizeF(S, S), QPointF(-1, 1), 100);
     benchmark::DoNotOptimize(ctx.Bitmap()->constBits());
 }
-BENCHMARK(BM_DrawDibMirrored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawDibMirrored)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the bare painter call with the same matrix.
 void BM_PainterMirrored(benchmark::State& state)
@@ -126,7 +144,7 @@ void BM_PainterMirrored(benchmark::State& state)
     }
     benchmark::DoNotOptimize(target.constBits());
 }
-BENCHMARK(BM_PainterMirrored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PainterMirrored)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_DrawScaleRotate(benchmark::State& state)
 {
@@ -136,7 +154,7 @@ void BM_DrawScaleRotate(benchmark::State& state)
         ctx.DrawScaleRotate(&f.Dib, 300, 200, 1.5f, 1.5f, 30.0, 100);
     benchmark::DoNotOptimize(ctx.Bitmap()->constBits());
 }
-BENCHMARK(BM_DrawScaleRotate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawScaleRotate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the bare painter call with the same matrix and target rectangle.
 void BM_PainterScaleRotate(benchmark::State& state)
@@ -155,17 +173,20 @@ void BM_PainterScaleRotate(benchmark::State& state)
     }
     benchmark::DoNotOptimize(target.constBits());
 }
-BENCHMARK(BM_PainterScaleRotate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PainterScaleRotate)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("row blends: %s; peers: QPainter::drawImage per slice (rows smooth), the bare call otherwise\n",
+        BlendRouteName(BlendRowRoute()));
     reporter.PrintRatio("BM_DrawOnLineX", "BM_PainterColumns", "goal <= 0.6");
     reporter.PrintRatio("BM_DrawSkew", "BM_PainterRows", "goal <= 1.1");
+    reporter.PrintRatio("BM_DrawSkew10x", "BM_DrawSkew", "growth at 10x the pixels, 10 is linear");
     reporter.PrintRatio("BM_DrawDibMirrored", "BM_PainterMirrored", "goal <= 1.1");
     reporter.PrintRatio("BM_DrawScaleRotate", "BM_PainterScaleRotate", "goal <= 1.1");
     benchmark::Shutdown();

@@ -12,12 +12,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int Words = 300;
+// The larger document of the growth lines.
+constexpr int Growth = 10;
 // Logical width of the paragraph at scale 2, and the font: 9 points at 96 dpi times 2 is 24 pixels.
 constexpr float Width = 560;
 constexpr float Scale = 2;
@@ -33,15 +39,15 @@ struct TParagraph {
 
 // Variant 0 repeats a small vocabulary, as a redrawn screen does; the others make every word new
 // (a number appended), so the surface's shaped-word cache never helps.
-TParagraph MakeParagraph(int variant)
+TParagraph MakeParagraph(int variant, int words = Words)
 {
     static const char* const vocabulary[] = { "learn", "English", "words", "every", "day", "with", "short",
         "lessons", "and", "exercises", "that", "repeat", "what", "you", "know", "until", "it", "stays" };
     TParagraph p;
-    for (int i = 0; i < Words; ++i) {
+    for (int i = 0; i < words; ++i) {
         QString word = QString::fromLatin1(vocabulary[i % std::size(vocabulary)]);
         if (variant > 0)
-            word += QString::number(variant * Words + i);
+            word += QString::number(variant * words + i);
         {
             QTextCharFormat format;
             QString open;
@@ -81,15 +87,15 @@ const TParagraph& Paragraph()
 
 // Enough paragraphs of new words to pass the word cache's bound many times over.
 constexpr int NewWordParagraphs = 64;
-const std::vector<TParagraph>& NewWordParagraphList()
+const std::vector<TParagraph>& NewWordParagraphList(int words)
 {
-    static const std::vector<TParagraph> list = [] {
-        std::vector<TParagraph> l;
-        for (int v = 1; v <= NewWordParagraphs; ++v)
-            l.push_back(MakeParagraph(v));
-        return l;
-    }();
-    return list;
+    static std::map<int, std::vector<TParagraph>> lists;
+    std::vector<TParagraph>& l = lists[words];
+    for (int v = 1; l.empty() || v <= NewWordParagraphs; ++v) {
+        if (v > int(l.size()))
+            l.push_back(MakeParagraph(v, words));
+    }
+    return l;
 }
 
 QGuiApplication& App()
@@ -101,115 +107,148 @@ QGuiApplication& App()
     return app;
 }
 
-std::unique_ptr<TDibCanvas> Surface()
+// Device pixels the paragraph of that many words needs, with room to spare.
+int PageHeight(int words)
 {
-    App();
-    auto c = std::make_unique<TDibCanvas>();
-    c->SetScaleFactor(Scale);
-    c->SetCanvasSize(int(Width * Scale) + 8, 1800);
-    QFont f(Family);
-    f.setPointSizeF(Points);
-    c->SetFont(f);
-    return c;
+    return 1800 * std::max(1, words / Words);
 }
+
+// A surface on a bitmap tall enough for the whole paragraph, so that every glyph is drawn.
+struct TSurface {
+    explicit TSurface(int words)
+        : Application(App())
+        , Bitmap(int(Width * Scale) + 8, PageHeight(words), QImage::Format_ARGB32_Premultiplied)
+        , Context(TDGDibContext::CreateFrom(&Bitmap, TCanvasQuality::HighQuality))
+    {
+        Bitmap.fill(Qt::transparent);
+        Canvas.SetScaleFactor(Scale);
+        Canvas.SetCanvasContext(Context.get());
+        QFont f(Family);
+        f.setPointSizeF(Points);
+        Canvas.SetFont(f);
+    }
+    // First, as the surface needs the application.
+    QGuiApplication& Application;
+    QImage Bitmap;
+    std::unique_ptr<TDGDibContext> Context;
+    TDibCanvas Canvas;
+};
 
 // The paragraph of iteration i: always the same one, or a new-word one in turn.
-const TParagraph& ParagraphFor(bool newWords, std::size_t i)
+const TParagraph& ParagraphFor(bool newWords, std::size_t i, int words = Words)
 {
-    return newWords ? NewWordParagraphList()[i % NewWordParagraphs] : Paragraph();
+    return newWords ? NewWordParagraphList(words)[i % NewWordParagraphs] : Paragraph();
 }
 
-void DrawFormatText(benchmark::State& state, bool newWords)
+void DrawFormatText(benchmark::State& state, bool newWords, int words = Words)
 {
-    auto c = Surface();
-    if (!c->BeginScene())
+    TSurface s(words);
+    TDibCanvas& c = s.Canvas;
+    if (!c.BeginScene())
         return state.SkipWithError("no canvas");
     std::size_t i = 0;
     for (auto _ : state) {
-        QRectF r(0, 0, Width, 900);
-        benchmark::DoNotOptimize(c->DrawFormatText(r, ParagraphFor(newWords, i++).Markup, dtoWordBreak));
+        QRectF r(0, 0, Width, float(PageHeight(words)) / Scale);
+        benchmark::DoNotOptimize(c.DrawFormatText(r, ParagraphFor(newWords, i++, words).Markup, dtoWordBreak));
     }
-    c->EndScene();
+    c.EndScene();
 }
 void BM_DrawFormatText(benchmark::State& state) { DrawFormatText(state, false); }
-BENCHMARK(BM_DrawFormatText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFormatText)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
-// Peer: the same paragraph as one QTextLayout with format ranges, laid out and drawn.
-void QtTextLayoutDraw(benchmark::State& state, bool newWords)
+// The paragraph as one QTextLayout with format ranges, wrapped at the paragraph's width, with its
+// shaped glyphs kept (setCacheEnabled, as Qt's own examples do: else drawing shapes it again).
+std::unique_ptr<QTextLayout> LaidOut(const TParagraph& p, const QFont& font, QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(p.Plain, font, device);
+    layout->setCacheEnabled(true);
+    layout->setFormats(p.Formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(Width * Scale);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+QFont PeerFont()
+{
+    QFont font(Family);
+    font.setPixelSize(PixelSize);
+    return font;
+}
+
+// Peer of the redrawn paragraph: the layout kept from the first drawing, drawn again.
+void BM_QtTextLayoutKeptDraw(benchmark::State& state)
+{
+    App();
+    QImage image(int(Width * Scale) + 8, 1800, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    const std::unique_ptr<QTextLayout> layout = LaidOut(Paragraph(), PeerFont(), &image);
+    for (auto _ : state)
+        layout->draw(&painter, QPointF(0, 0));
+    benchmark::DoNotOptimize(image.constBits());
+}
+BENCHMARK(BM_QtTextLayoutKeptDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+// Peer of new text: a fresh layout of each paragraph, laid out and drawn.
+void QtTextLayoutDraw(benchmark::State& state, bool newWords, int words = Words)
 {
     App();
     std::size_t i = 0;
-    QImage image(int(Width * Scale) + 8, 1800, QImage::Format_ARGB32_Premultiplied);
+    QImage image(int(Width * Scale) + 8, PageHeight(words), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QFont font(Family);
-    font.setPixelSize(PixelSize);
+    const QFont font = PeerFont();
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::black);
     for (auto _ : state) {
-        const TParagraph& p = ParagraphFor(newWords, i++);
-        QTextLayout layout(p.Plain, font, &image);
-        layout.setFormats(p.Formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(Width * Scale);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        layout.draw(&painter, QPointF(0, 0));
-        benchmark::DoNotOptimize(y);
+        const std::unique_ptr<QTextLayout> layout = LaidOut(ParagraphFor(newWords, i++, words), font, &image);
+        layout->draw(&painter, QPointF(0, 0));
     }
+    benchmark::DoNotOptimize(image.constBits());
 }
 void BM_QtTextLayoutDraw(benchmark::State& state) { QtTextLayoutDraw(state, false); }
-BENCHMARK(BM_QtTextLayoutDraw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtTextLayoutDraw)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_DrawFormatTextNewWords(benchmark::State& state) { DrawFormatText(state, true); }
-BENCHMARK(BM_DrawFormatTextNewWords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFormatTextNewWords)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 void BM_QtTextLayoutDrawNewWords(benchmark::State& state) { QtTextLayoutDraw(state, true); }
-BENCHMARK(BM_QtTextLayoutDrawNewWords)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtTextLayoutDrawNewWords)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+
+void BM_DrawFormatTextNewWords10x(benchmark::State& state) { DrawFormatText(state, true, Growth * Words); }
+BENCHMARK(BM_DrawFormatTextNewWords10x)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+void BM_QtTextLayoutDrawNewWords10x(benchmark::State& state) { QtTextLayoutDraw(state, true, Growth * Words); }
+BENCHMARK(BM_QtTextLayoutDrawNewWords10x)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_MeasureFormatText(benchmark::State& state)
 {
-    auto c = Surface();
+    TSurface s(Words);
     const QString& text = Paragraph().Markup;
     for (auto _ : state) {
         QRectF r(0, 0, Width, 900);
-        benchmark::DoNotOptimize(c->DrawFormatText(r, text, dtoWordBreak | dtoCalculate));
+        benchmark::DoNotOptimize(s.Canvas.DrawFormatText(r, text, dtoWordBreak | dtoCalculate));
     }
 }
-BENCHMARK(BM_MeasureFormatText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeasureFormatText)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the same layout without drawing.
 void BM_QtTextLayout(benchmark::State& state)
 {
     App();
-    const TParagraph& p = Paragraph();
     QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
-    QFont font(Family);
-    font.setPixelSize(PixelSize);
-    for (auto _ : state) {
-        QTextLayout layout(p.Plain, font, &image);
-        layout.setFormats(p.Formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        qreal y = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(Width * Scale);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        benchmark::DoNotOptimize(y);
-    }
+    const QFont font = PeerFont();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LaidOut(Paragraph(), font, &image));
 }
-BENCHMARK(BM_QtTextLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QtTextLayout)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
@@ -217,12 +256,17 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_DrawFormatText", "BM_QtTextLayoutDraw", "goal <= 1.0");
+    std::printf("peers: one QTextLayout with format ranges, setCacheEnabled(true); kept: laid out once, drawn again\n");
+    reporter.PrintRatio("BM_DrawFormatText", "BM_QtTextLayoutKeptDraw", "goal <= 1.0, redrawn, Qt keeps its layout");
+    reporter.PrintRatio("BM_DrawFormatText", "BM_QtTextLayoutDraw", "for information, Qt lays the paragraph out again");
     reporter.PrintRatio("BM_DrawFormatTextNewWords", "BM_QtTextLayoutDrawNewWords", "goal <= 1.0, no word seen before");
-    reporter.PrintRatio("BM_MeasureFormatText", "BM_QtTextLayout", "for information");
+    reporter.PrintRatio("BM_MeasureFormatText", "BM_QtTextLayout", "for information, measuring only");
+    reporter.PrintRatio("BM_DrawFormatTextNewWords10x", "BM_QtTextLayoutDrawNewWords10x", "for information, 3,000 new words");
+    reporter.PrintRatio("BM_DrawFormatTextNewWords10x", "BM_DrawFormatTextNewWords", "growth at 10x the words, 10 is linear");
+    reporter.PrintRatio("BM_QtTextLayoutDrawNewWords10x", "BM_QtTextLayoutDrawNewWords", "growth of the peer at 10x the words");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,9 @@
 // Scrolling the table list over a 1,000,000-record table, each step followed by a repaint of the
 // screen, beside a QListView over a QAbstractListModel that reads the same field of the same table
-// (one record per row it shows), at the same size and row height. Once a screenful a step (every
-// row new) and once a row a step (a wheel step). ODFLIST_BENCH_ROWS sets the record count. The
-// ratios are printed at the end.
+// (one record per row it shows), at the same size and row height (the model gives the rows'
+// size hint). Once a screenful a step (every row new) and once a row a step (a wheel step); the
+// screenful once more over a table a tenth the size, for the growth line. ODFLIST_BENCH_ROWS sets
+// the record count. The ratios are printed at the end.
 #include "controls/ODFList.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
@@ -19,7 +20,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -39,6 +43,12 @@ int Rows()
     return rows;
 }
 
+// The smaller table of the growth line.
+int TenthRows()
+{
+    return std::max(Rows() / 10, 2 * VisibleRows);
+}
+
 // The application lives in main, so it ends before the statics that its clean-up routines touch.
 QApplication* TheApp = nullptr;
 
@@ -50,23 +60,24 @@ void App()
 
 QString WordOf(int n) { return QStringLiteral("entry %1 of the word list").arg(n); }
 
-// The table, written once: a 40-character text field "Word" a record.
-const QString& TablePath()
+// The table of that many records, written once: a 40-character text field "Word" a record.
+QString TablePath(int rows)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath("words.odf");
+    static std::map<int, QString> paths;
+    QString& path = paths[rows];
+    if (path.isEmpty()) {
+        path = dir.filePath(QStringLiteral("words%1.odf").arg(rows));
         auto s = std::make_unique<TODFStructure>();
         s->Add(ftString, u"Word", 40, 0);
         s->UpdatePosition();
-        auto t = TODFFile::CreateNew(file, std::move(s));
-        for (int n = 1; n <= Rows(); ++n) {
+        auto t = TODFFile::CreateNew(path, std::move(s));
+        for (int n = 1; n <= rows; ++n) {
             t->AppendBlank();
             t->SetStringValue(u"Word", WordOf(n));
         }
         t->Flush();
-        return file;
-    }();
+    }
     return path;
 }
 
@@ -78,10 +89,10 @@ QFont ListFont()
 }
 
 // The next top row of a scroll by `step` rows, starting over before the end.
-int NextTop(int top, int step)
+int NextTop(int top, int step, int rows)
 {
     top += step;
-    return top > Rows() - VisibleRows ? 1 : top;
+    return top > rows - VisibleRows ? 1 : top;
 }
 
 void Repaint(QWidget& widget, QImage& screen)
@@ -89,11 +100,11 @@ void Repaint(QWidget& widget, QImage& screen)
     widget.render(&screen, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }
 
-void OdfListScroll(benchmark::State& state, int step)
+void OdfListScroll(benchmark::State& state, int step, int rows = Rows())
 {
     App();
     TODFObj obj;
-    obj.SetFilename(TablePath());
+    obj.SetFilename(TablePath(rows));
     obj.SetActive(true);
     if (!obj.Active())
         return state.SkipWithError("table not open");
@@ -109,7 +120,7 @@ void OdfListScroll(benchmark::State& state, int step)
     QImage screen(ListWidth, ListHeight, QImage::Format_ARGB32_Premultiplied);
     int top = 1;
     for (auto _ : state) {
-        top = NextTop(top, step);
+        top = NextTop(top, step, rows);
         list->SetTopIndex(top);
         Repaint(*list, screen);
     }
@@ -117,9 +128,11 @@ void OdfListScroll(benchmark::State& state, int step)
         state.SkipWithError("the list did not scroll");
 }
 void BM_ODFListScreenful(benchmark::State& state) { OdfListScroll(state, VisibleRows); }
-BENCHMARK(BM_ODFListScreenful)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ODFListScreenful)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 void BM_ODFListRowStep(benchmark::State& state) { OdfListScroll(state, 1); }
-BENCHMARK(BM_ODFListRowStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ODFListRowStep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+void BM_ODFListScreenfulTenth(benchmark::State& state) { OdfListScroll(state, VisibleRows, TenthRows()); }
+BENCHMARK(BM_ODFListScreenfulTenth)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Peer: the same field through Qt's item views, the table read on demand.
 class TTableModel : public QAbstractListModel {
@@ -131,6 +144,9 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
+        // The list's row height; with uniform item sizes the view asks the first row alone.
+        if (role == Qt::SizeHintRole)
+            return QSize(ListWidth, RowHeight);
         if (role != Qt::DisplayRole || !index.isValid())
             return {};
         FTable.Go(std::uint32_t(index.row() + 1));
@@ -145,7 +161,7 @@ void QListViewScroll(benchmark::State& state, int step)
 {
     App();
     TODFObj obj;
-    obj.SetFilename(TablePath());
+    obj.SetFilename(TablePath(Rows()));
     obj.SetActive(true);
     if (!obj.Active())
         return state.SkipWithError("table not open");
@@ -159,10 +175,12 @@ void QListViewScroll(benchmark::State& state, int step)
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     view->setModel(&model);
     form.show();
+    if (view->sizeHintForRow(0) != RowHeight)
+        return state.SkipWithError("the view's rows are not the list's height");
     QImage screen(ListWidth, ListHeight, QImage::Format_ARGB32_Premultiplied);
     int top = 1;
     for (auto _ : state) {
-        top = NextTop(top, step);
+        top = NextTop(top, step, Rows());
         view->verticalScrollBar()->setValue(top - 1);
         Repaint(*view, screen);
     }
@@ -170,22 +188,26 @@ void QListViewScroll(benchmark::State& state, int step)
         state.SkipWithError("the view did not scroll");
 }
 void BM_QListViewScreenful(benchmark::State& state) { QListViewScroll(state, VisibleRows); }
-BENCHMARK(BM_QListViewScreenful)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QListViewScreenful)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 void BM_QListViewRowStep(benchmark::State& state) { QListViewScroll(state, 1); }
-BENCHMARK(BM_QListViewRowStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QListViewRowStep)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     const TBenchApplication app("odflist_bench");
     TheApp = app.App();
-    TablePath();
+    TablePath(Rows());
+    TablePath(TenthRows());
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("rows %d px on both, %d rows a screen; QListView: uniform item sizes, scroll per item, rows from the model's size hint\n",
+        RowHeight, VisibleRows);
     reporter.PrintRatio("BM_ODFListScreenful", "BM_QListViewScreenful", "goal <= 1.0, every row new");
     reporter.PrintRatio("BM_ODFListRowStep", "BM_QListViewRowStep", "goal <= 1.0, one new row a step");
+    reporter.PrintRatio("BM_ODFListScreenful", "BM_ODFListScreenfulTenth", "growth at 10x the records, 1 is flat");
     benchmark::Shutdown();
     return 0;
 }

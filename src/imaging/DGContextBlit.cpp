@@ -1,5 +1,7 @@
 #include "imaging/DGContextBlit_p.h"
 
+#include "imaging/RowBlend.h"
+
 #include <QPainter>
 #include <QRegion>
 
@@ -9,30 +11,9 @@
 
 namespace {
 
-// Each byte of a premultiplied pixel times a / 256, a in 0 ... 256.
-inline std::uint32_t Mul256(std::uint32_t x, std::uint32_t a)
-{
-    const std::uint32_t rb = (((x & 0x00FF00FFu) * a) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((x >> 8) & 0x00FF00FFu) * a) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// x weighted 256 - b plus y weighted b, per byte.
-inline std::uint32_t Lerp256(std::uint32_t x, std::uint32_t y, std::uint32_t b)
-{
-    const std::uint32_t a = 256 - b;
-    const std::uint32_t rb = (((x & 0x00FF00FFu) * a + (y & 0x00FF00FFu) * b) >> 8) & 0x00FF00FFu;
-    const std::uint32_t ag = (((x >> 8) & 0x00FF00FFu) * a + ((y >> 8) & 0x00FF00FFu) * b) & 0xFF00FF00u;
-    return rb | ag;
-}
-
 inline void BlendOver(std::uint32_t& d, std::uint32_t s)
 {
-    const std::uint32_t sa = s >> 24;
-    if (sa == 255)
-        d = s;
-    else if (s != 0)
-        d = s + Mul256(d, 256 - sa);
+    BlendOver256(d, s);
 }
 
 // Device pixels whose centres lie in [min(a, b), max(a, b)), cut to [lo, hi).
@@ -99,16 +80,22 @@ bool TDirectBlitter::Begin(QPainter& painter, const QImage& target, const QImage
 // position steps in 32.32 fixed point: exact enough over any bitmap width, and without a floor()
 // per pixel. The small bias makes a position that is exactly a whole pixel land on that pixel
 // whichever way the rounding of the steps went, so mirrored and unmirrored slices sample alike.
-void TDirectBlitter::MapAxis(double d0, double d1, double s0, double s1, int limit0, int limit1,
-    int i0, int i1, bool smooth, std::vector<TTap>& taps) const
+TDirectBlitter::TSteps TDirectBlitter::AxisSteps(double d0, double d1, double s0, double s1, int i0, bool smooth)
 {
     constexpr double kOne = 4294967296.0;
-    taps.resize(std::size_t(i1 - i0));
     const double scale = (s1 - s0) / (d1 - d0);
     constexpr double kBias = 1.0 / 262144.0;
     const double first = s0 + (i0 + 0.5 - d0) * scale - (smooth ? 0.5 : 0.0) + kBias;
-    std::int64_t f = std::llround(first * kOne);
-    const std::int64_t step = std::llround(scale * kOne);
+    return { std::llround(first * kOne), std::llround(scale * kOne) };
+}
+
+void TDirectBlitter::MapAxis(double d0, double d1, double s0, double s1, int limit0, int limit1,
+    int i0, int i1, bool smooth, std::vector<TTap>& taps) const
+{
+    taps.resize(std::size_t(i1 - i0));
+    const TSteps steps = AxisSteps(d0, d1, s0, s1, i0, smooth);
+    std::int64_t f = steps.First;
+    const std::int64_t step = steps.Step;
     for (TTap& t : taps) {
         const int base = int(f >> 32);
         t.a = std::clamp(base, limit0, limit1 - 1);
@@ -149,13 +136,26 @@ void TDirectBlitter::Blit(const QImage& source, const QRectF& src, const QRectF&
     const int sx1 = std::min(source.width(), std::max(sx0 + 1, int(std::ceil(s.right()))));
     const int sy0 = std::max(0, int(std::floor(s.top())));
     const int sy1 = std::min(source.height(), std::max(sy0 + 1, int(std::ceil(s.bottom()))));
-    MapAxis(x0, x1, s.left(), s.right(), sx0, sx1, i0, i1, smooth, FColumns);
     MapAxis(y0, y1, s.top(), s.bottom(), sy0, sy1, j0, j1, smooth, FRows);
-
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(source.constBits());
     const qsizetype srcStride = source.bytesPerLine() / 4;
-    const TTap* cols = FColumns.data();
     const int n = i1 - i0;
+    // Smooth slices of a single source row (a shear's rows) are resampled along the row as they
+    // are blended, eight pixels at a time where the processor can.
+    const bool singleRows = smooth
+        && std::all_of(FRows.begin(), FRows.end(), [](const TTap& t) { return t.a == t.b || t.wb == 0; });
+    if (singleRows) {
+        const TSteps steps = AxisSteps(x0, x1, s.left(), s.right(), i0, true);
+        const TBlendResampled resample = RowBlends().Resampled;
+        for (int j = j0; j < j1; ++j) {
+            resample(FBits + j * FStride + i0, pixels + FRows[std::size_t(j - j0)].a * srcStride, steps.First,
+                steps.Step, sx0, sx1, n, alpha);
+        }
+        return;
+    }
+    MapAxis(x0, x1, s.left(), s.right(), sx0, sx1, i0, i1, smooth, FColumns);
+
+    const TTap* cols = FColumns.data();
     for (int j = j0; j < j1; ++j) {
         const TTap& row = FRows[std::size_t(j - j0)];
         const std::uint32_t* ra = pixels + row.a * srcStride;
@@ -169,7 +169,7 @@ void TDirectBlitter::Blit(const QImage& source, const QRectF& src, const QRectF&
                 BlendOver(out[k], p);
             }
         } else if (row.a == row.b || row.wb == 0) {
-            // A single source row: only the horizontal weights count.
+            // A single source row among rows that mix: only the horizontal weights count.
             for (int k = 0; k < n; ++k) {
                 std::uint32_t p = Lerp256(ra[cols[k].a], ra[cols[k].b], cols[k].wb);
                 if (alpha < 256)
@@ -237,6 +237,23 @@ bool TDirectBlitter::BlitColumns(const QImage& source, int srcRows, std::span<co
 
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(source.constBits());
     const qsizetype srcStride = source.bytesPerLine() / 4;
+    if (right) {
+        // A row of the target at a time across the columns, eight at a time where the processor
+        // can. Counted upwards, a column's row j is top + h - 1 - y, that is -y less -(top + h - 1).
+        FRowStarts.resize(std::size_t(h));
+        for (int j = 0; j < h; ++j)
+            FRowStarts[std::size_t(j)] = int(FRows[std::size_t(j)].a * srcStride);
+        if (!down) {
+            for (int& top : FTops)
+                top = -(top + h - 1);
+        }
+        const TBlendColumns columns = RowBlends().Columns;
+        for (int y = y0; y < y1; ++y) {
+            columns(FBits + y * FStride + ox + c0, pixels + c0, FTops.data() + c0, FRowStarts.data(),
+                FAlphas.data() + c0, c1 - c0 + 1, down ? y : -y, h);
+        }
+        return true;
+    }
     for (int y = y0; y < y1; ++y) {
         std::uint32_t* out = FBits + y * FStride;
         for (int c = c0; c <= c1; ++c) {

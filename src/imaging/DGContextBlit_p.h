@@ -41,6 +41,13 @@ private:
         int b { 0 };
         std::uint32_t wb { 0 }; // weight of b, 0 ... 256
     };
+    // Where device pixel i0 samples the source on an axis, and the step per pixel, in 32.32 fixed
+    // point.
+    struct TSteps {
+        std::int64_t First { 0 };
+        std::int64_t Step { 0 };
+    };
+    static TSteps AxisSteps(double d0, double d1, double s0, double s1, int i0, bool smooth);
     void MapAxis(double d0, double d1, double s0, double s1, int limit0, int limit1, int i0, int i1,
         bool smooth, std::vector<TTap>& taps) const;
 
@@ -51,5 +58,6 @@ private:
     std::vector<TTap> FColumns;
     std::vector<TTap> FRows;
     std::vector<int> FTops;
+    std::vector<int> FRowStarts;
     std::vector<std::uint32_t> FAlphas;
 };

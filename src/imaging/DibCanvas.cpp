@@ -361,7 +361,7 @@ void TDibCanvas::ReleaseFaces()
 
 // Surfaces switch fonts at every style code of format text, so the metrics of each font are
 // worked out once. GUI thread only, like the surfaces.
-std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(const QFont& AFont)
+QHash<QFont, std::shared_ptr<const TDibCanvas::TPlatformFont>>& TDibCanvas::PlatformFonts()
 {
     using TCache = QHash<QFont, std::shared_ptr<const TPlatformFont>>;
     // Never destroyed as a static: an application object that is itself a static may run the
@@ -373,6 +373,17 @@ std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(con
         return true;
     }();
     (void)cleanup;
+    return *cache;
+}
+
+void dibcanvas_detail::ForgetPlatformFonts()
+{
+    TDibCanvas::PlatformFonts().clear();
+}
+
+std::shared_ptr<const TDibCanvas::TPlatformFont> TDibCanvas::PlatformFontFor(const QFont& AFont)
+{
+    auto* const cache = &PlatformFonts();
     if (auto it = cache->constFind(AFont); it != cache->constEnd())
         return it.value();
     // The bound keeps a program that walks many sizes from growing it; surfaces keep the fonts
@@ -410,11 +421,21 @@ std::optional<QFont> TDibCanvas::LayoutFontFor(const QFont& AFont, int AScriptMo
 
 void TDibCanvas::RebuildPlatformFont()
 {
-    // A size that makes no font keeps the previous metrics.
-    const std::optional<QFont> font = LayoutFontFor(FFont, FScriptMode);
-    if (!font)
-        return;
-    FLayout = PlatformFontFor(*font);
+    // Format text switches among a few styles at every code: the last ones are kept here.
+    auto hit = std::find_if(FRecentLayouts.begin(), FRecentLayouts.end(),
+        [&](const TRecentLayout& r) {
+            return r.Layout && r.ScriptMode == FScriptMode && r.Scale == FScale && r.Font == FFont;
+        });
+    if (hit == FRecentLayouts.end()) {
+        // A size that makes no font keeps the previous metrics.
+        const std::optional<QFont> font = LayoutFontFor(FFont, FScriptMode);
+        if (!font)
+            return;
+        std::rotate(FRecentLayouts.begin(), FRecentLayouts.end() - 1, FRecentLayouts.end());
+        hit = FRecentLayouts.begin();
+        *hit = TRecentLayout { FFont, FScriptMode, FScale, PlatformFontFor(*font) };
+    }
+    FLayout = hit->Layout;
     FBaseline = FLayout->Baseline;
     FSpaceWidth = FLayout->SpaceWidth;
 }

@@ -10,20 +10,26 @@
 
 #include "imaging/DGContext.h"
 #include "imaging/DibFont.h"
+#include "imaging/GlyphMasks.h"
 
 #include <QFlags>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPen>
 #include <QPoint>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPainterPath;
@@ -44,6 +50,10 @@ inline constexpr TSides AllSides { TSide::Top, TSide::Left, TSide::Bottom, TSide
 // Round: a quarter ellipse; Bevel: a straight cut; InnerRound: a concave quarter ellipse about the
 // corner point; InnerLine: a concave notch of straight lines.
 enum class TCornerType { Round, Bevel, InnerRound, InnerLine };
+
+namespace dibcanvas_detail {
+void ForgetPlatformFonts();
+}
 
 class TDibCanvas {
 public:
@@ -243,6 +253,8 @@ private:
     TDibFont& MeasuringFace(TDibFont& face);
     void ApplyFaceSettings(TDibFont& face);
     static std::shared_ptr<const TPlatformFont> PlatformFontFor(const QFont& AFont);
+    static QHash<QFont, std::shared_ptr<const TPlatformFont>>& PlatformFonts();
+    friend void dibcanvas_detail::ForgetPlatformFonts();
 
     // Text (DibCanvasText.cpp).
     float PlatformTextWidth(QStringView AText) const;
@@ -261,6 +273,7 @@ private:
     qsizetype ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t ADefaultColor, std::uint8_t& AHighlight);
     TFormatState SaveFormatState() const;
     void RestoreFormatState(const TFormatState& AState);
+    void ShapeAhead(QStringView p, std::uint8_t AHighlight);
 
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.
@@ -278,6 +291,21 @@ private:
     QFont FFont;
     // The text layout's font and metrics, shared by every surface that uses the same font.
     std::shared_ptr<const TPlatformFont> FLayout;
+    // The layouts of the last surface fonts, newest first.
+    struct TRecentLayout {
+        QFont Font;
+        int ScriptMode { 0 };
+        float Scale { 0 };
+        std::shared_ptr<const TPlatformFont> Layout;
+    };
+    std::array<TRecentLayout, 6> FRecentLayouts;
+    // Glyphs of the platform-font run being drawn, kept for their room.
+    mutable QList<quint32> FGlyphIndexes;
+    mutable QList<QPointF> FGlyphPositions;
+    mutable std::vector<TGlyphMasks::TPlaced> FPlacedGlyphs;
+    // The stretch of the format text being laid out whose new words ShapeAhead has shaped.
+    const QChar* FShapedFrom { nullptr };
+    const QChar* FShapedTo { nullptr };
     std::uint32_t FTextColor { 0 };
     TDibFontDrawTextOptions FTextAlign { dtoLeft };
     std::uint32_t FBkColor { 0xFFFFFF };

@@ -4,13 +4,17 @@
 #include "imaging/DibCanvas.h"
 
 #include "imaging/DibCanvas_p.h"
+#include "imaging/DirectTarget.h"
+#include "imaging/GlyphMasks.h"
 #include "platform/Rounding.h"
 
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 using namespace dibcanvas_detail;
 
@@ -34,7 +38,47 @@ namespace {
 
 // Longer runs without spaces (whole lines of some scripts) are shaped every time.
 constexpr qsizetype MaxCachedWord = 64;
-constexpr qsizetype MaxCachedWords = 2048;
+constexpr std::size_t MaxCachedWords = 2048;
+
+// Glyph runs carry no lines under or through text: those span whole runs, spaces included, and
+// the surface draws them.
+void DropDecorations(QList<QGlyphRun>& runs)
+{
+    for (QGlyphRun& run : runs) {
+        run.setUnderline(false);
+        run.setStrikeOut(false);
+        run.setOverline(false);
+    }
+}
+
+// A word the run shaping leaves to Shape: one that starts layout lines of its own.
+bool BreaksLines(QStringView word)
+{
+    for (QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == u'\n' || u == u'\r' || u == u'\t')
+            return true;
+    }
+    return false;
+}
+
+bool HasRightToLeft(QStringView text)
+{
+    for (QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -42,6 +86,8 @@ TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Shape(QStringView wo
 {
     TWord shaped;
     QTextLayout layout(word.toString(), Font, LayoutDevice());
+    // Else drawing out the glyph runs would shape the text a second time.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     while (layout.createLine().isValid()) {
     }
@@ -56,27 +102,130 @@ TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Shape(QStringView wo
     }
     shaped.Advance = float(x);
     shaped.Glyphs = layout.glyphRuns();
-    // Lines under and through text span whole runs, spaces included; the surface draws them.
-    for (QGlyphRun& run : shaped.Glyphs) {
-        run.setUnderline(false);
-        run.setStrikeOut(false);
-        run.setOverline(false);
-    }
+    DropDecorations(shaped.Glyphs);
     return shaped;
 }
 
-TDibCanvas::TPlatformFont::TWord TDibCanvas::TPlatformFont::Word(QStringView word) const
+const TDibCanvas::TPlatformFont::TWord& TDibCanvas::TPlatformFont::Word(QStringView word) const
 {
-    if (word.size() > MaxCachedWord)
-        return Shape(word);
-    const QString key = word.toString();
-    if (auto it = Words.constFind(key); it != Words.constEnd())
-        return it.value();
-    const TWord shaped = Shape(word);
+    if (word.size() > MaxCachedWord) {
+        Uncached = Shape(word);
+        return Uncached;
+    }
+    if (auto it = Words.find(word); it != Words.end())
+        return it->second;
     if (Words.size() >= MaxCachedWords)
         Words.clear();
-    Words.insert(key, shaped);
-    return shaped;
+    return Words.emplace(word.toString(), Shape(word)).first->second;
+}
+
+bool TDibCanvas::TPlatformFont::Has(QStringView word) const
+{
+    return word.size() > MaxCachedWord || Words.find(word) != Words.end();
+}
+
+bool TDibCanvas::TPlatformFont::CanShapeTogether(QStringView word)
+{
+    return !word.isEmpty() && word.size() <= MaxCachedWord && !word.contains(u' ') && !BreaksLines(word);
+}
+
+void TDibCanvas::TPlatformFont::ShapeWords(const QString& text) const
+{
+    if (Words.size() + std::size_t(text.count(u' ')) + 1 > MaxCachedWords)
+        Words.clear();
+    // Layouts of a few dozen words, as cursorToX walks its line from the start.
+    constexpr int ChunkWords = 32;
+    qsizetype from = 0;
+    int words = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u' ')
+            continue;
+        if (++words == ChunkWords || i == text.size()) {
+            ShapeChunk(text.sliced(from, i - from));
+            from = i + 1;
+            words = 0;
+        }
+    }
+}
+
+void TDibCanvas::TPlatformFont::ShapeChunk(const QString& text) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u' ', start);
+        if (end < 0)
+            end = text.size();
+        if (end > start)
+            spans.emplace_back(start, end - start);
+        start = end + 1;
+    }
+    if (spans.empty())
+        return;
+    QTextLayout layout(text, Font, LayoutDevice());
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return;
+    line.setPosition(QPointF(0, 0));
+    // Words are cut at the spaces; each keeps its glyphs' places from its own start, and the
+    // line's ascent, to which the glyphs' heights refer.
+    std::vector<TWord> shaped(spans.size());
+    std::vector<qreal> starts(spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const auto [from, length] = spans[k];
+        starts[k] = line.cursorToX(int(from));
+        shaped[k].Advance = float(line.cursorToX(int(from + length)) - starts[k]);
+        shaped[k].Ascent = line.ascent();
+    }
+    if (HasRightToLeft(text)) {
+        // Glyphs of right-to-left text do not run along the line in the text's order.
+        for (std::size_t k = 0; k < spans.size(); ++k) {
+            shaped[k].Glyphs = layout.glyphRuns(int(spans[k].first), int(spans[k].second));
+            for (QGlyphRun& glyphs : shaped[k].Glyphs) {
+                QList<QPointF> positions = glyphs.positions();
+                for (QPointF& point : positions)
+                    point.rx() -= starts[k];
+                glyphs.setPositions(positions);
+            }
+        }
+    } else {
+        // Along a left-to-right line each glyph lies between its word's start and the next
+        // word's; the spaces' glyphs between them are left out.
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+            const quint32 spaceGlyph = space.isEmpty() ? quint32(-1) : space.front();
+            const qsizetype n = std::min(glyphs.size(), places.size());
+            for (qsizetype g = 0; g < n;) {
+                const auto word = std::upper_bound(starts.begin(), starts.end(), places[g].x());
+                const std::size_t k = word == starts.begin() ? 0 : std::size_t(word - starts.begin() - 1);
+                const qreal end = k + 1 < starts.size() ? starts[k + 1] : std::numeric_limits<qreal>::infinity();
+                indexes.clear();
+                positions.clear();
+                for (; g < n && (places[g].x() < end || k + 1 == starts.size()); ++g) {
+                    if (glyphs[g] == spaceGlyph)
+                        continue;
+                    indexes.append(glyphs[g]);
+                    positions.append(places[g] - QPointF(starts[k], 0));
+                }
+                if (indexes.isEmpty())
+                    continue;
+                QGlyphRun part = run;
+                part.setGlyphIndexes(indexes);
+                part.setPositions(positions);
+                shaped[k].Glyphs.append(part);
+            }
+        }
+    }
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        DropDecorations(shaped[k].Glyphs);
+        Words.emplace(text.sliced(spans[k].first, spans[k].second), std::move(shaped[k]));
+    }
 }
 
 // Words in the platform font and one space width for every space, so that a text measures what
@@ -149,19 +298,49 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
     const QColor color = StoredColor(FTextColor);
     ACanvas.setPen(color);
     const double baseline = top + FBaseline;
-    // The words' glyphs go out as one glyph run per font (more only where glyphs come from a
-    // fallback font), which the raster engine draws in one pass.
+    // Glyphs go straight into the bitmap where the painter would blend them there as plain
+    // coverage; the rest go out as one glyph run per font (more only where glyphs come from a
+    // fallback font), which the raster engine draws in one pass. The lists are the surface's, so
+    // that their room is kept from run to run.
+    const TDirectTarget target = TDirectTarget::Of(ACanvas);
+    const bool direct = target && target.Dx == 0 && target.Dy == 0 && target.Opacity >= 1.0 && color.alpha() == 255;
+    const std::uint32_t argb = color.rgba();
+    if (direct)
+        TGlyphMasks::Trim();
+    std::vector<TGlyphMasks::TPlaced>& placed = FPlacedGlyphs;
+    placed.clear();
+    const auto blend = [&] {
+        TGlyphMasks::Blend(target, placed, argb);
+        placed.clear();
+    };
     QGlyphRun batch;
-    QList<quint32> indexes;
-    QList<QPointF> positions;
+    QList<quint32>& indexes = FGlyphIndexes;
+    QList<QPointF>& positions = FGlyphPositions;
+    indexes.clear();
+    positions.clear();
     const auto flush = [&] {
         if (indexes.isEmpty())
             return;
+        // Glyphs placed before these are blended first, so that overlapping ink keeps its order.
+        blend();
         batch.setGlyphIndexes(indexes);
         batch.setPositions(positions);
         ACanvas.drawGlyphRun(QPointF(0, 0), batch);
+        // Hands the lists back unshared, so that clearing them keeps their room.
+        batch.setGlyphIndexes({});
+        batch.setPositions({});
         indexes.clear();
         positions.clear();
+    };
+    const auto toBatch = [&](const QGlyphRun& run, quint32 glyph, QPointF at) {
+        if (run.rawFont() != batch.rawFont()) {
+            flush();
+            batch = QGlyphRun();
+            batch.setRawFont(run.rawFont());
+            batch.setFlags(run.flags());
+        }
+        indexes.append(glyph);
+        positions.append(at);
     };
     double pen = x;
     qsizetype start = 0;
@@ -169,18 +348,27 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
         if (i < AText.size() && AText[i] != u' ')
             continue;
         if (i > start) {
-            const TPlatformFont::TWord word = FLayout->Word(AText.sliced(start, i - start));
+            const TPlatformFont::TWord& word = FLayout->Word(AText.sliced(start, i - start));
             const QPointF offset(pen, baseline - word.Ascent);
             for (const QGlyphRun& run : word.Glyphs) {
-                if (run.rawFont() != batch.rawFont()) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> places = run.positions();
+                const qsizetype n = std::min(glyphs.size(), places.size());
+                TGlyphMasks* masks = direct ? TGlyphMasks::For(run.rawFont(), ACanvas.renderHints()) : nullptr;
+                // Glyphs in the batch are drawn first, so that overlapping ink keeps its order.
+                if (masks)
                     flush();
-                    batch = QGlyphRun();
-                    batch.setRawFont(run.rawFont());
-                    batch.setFlags(run.flags());
+                for (qsizetype g = 0; g < n; ++g) {
+                    const QPointF at = places[g] + offset;
+                    TGlyphMasks::TPlaced where;
+                    if (masks && masks->Place(target, glyphs[g], at, where)) {
+                        if (!where.Dest.isEmpty())
+                            placed.push_back(where);
+                        continue;
+                    }
+                    masks = nullptr;
+                    toBatch(run, glyphs[g], at);
                 }
-                indexes.append(run.glyphIndexes());
-                for (const QPointF& p : run.positions())
-                    positions.append(p + offset);
             }
             pen += word.Advance;
         }
@@ -189,6 +377,7 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
         start = i + 1;
     }
     flush();
+    blend();
     const QFontMetricsF& m = FLayout->Metrics;
     const double thickness = std::max(1.0, m.lineWidth());
     if (FLayout->Font.underline())

@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <unordered_map>
 
 // The text layout's font with the metrics the surface reads from it, in device pixels, and the
 // words shaped in it. Surfaces measure text word by word and draw the same words, so each word
@@ -45,11 +46,30 @@ struct TDibCanvas::TPlatformFont {
     // The layout height of "A".
     float TextHeight { 0 };
 
-    // A word without spaces, shaped on first use.
-    TWord Word(QStringView word) const;
+    // A word without spaces, shaped on first use; valid until the next call.
+    const TWord& Word(QStringView word) const;
+    // Whether Word finds the word without shaping it (or shapes it every time).
+    bool Has(QStringView word) const;
+    // Whether a word may be shaped beside others by ShapeWords.
+    static bool CanShapeTogether(QStringView word);
+    // Shapes new words, distinct, each fit for it, joined by single spaces, in one layout, and
+    // caches each: one layout for many words costs about what one word alone does.
+    void ShapeWords(const QString& text) const;
+    void ShapeChunk(const QString& text) const;
     TWord Shape(QStringView word) const;
 
-    mutable QHash<QString, TWord> Words;
+    struct TKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    struct TKeyEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    // Looked up by QStringView, so that a look-up makes no key.
+    mutable std::unordered_map<QString, TWord, TKeyHash, TKeyEqual> Words;
+    // The last word too long to keep.
+    mutable TWord Uncached;
 };
 
 namespace dibcanvas_detail {
@@ -57,6 +77,9 @@ namespace dibcanvas_detail {
 // Text is laid out for a device of 72 dots per inch, so that a font's point size is its size in
 // device pixels whatever the screen reports; the layouts then draw on any painter at that size.
 QPaintDevice* LayoutDevice();
+
+// Drops the shared fonts and their shaped words; surfaces keep the fonts they hold.
+void ForgetPlatformFonts();
 
 inline qsizetype TrailingSpaces(QStringView s)
 {

@@ -4,29 +4,10 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
-// The pixel work of the bitmap font: recolouring sheets, finding each glyph's ink, and blending
-// rows of premultiplied glyph pixels onto a bitmap.
+// The pixel work of the bitmap font: recolouring sheets and finding each glyph's ink. Rows are
+// blended by RowBlend.
 
 namespace {
-
-// x * a / 255 for the four channels of a premultiplied pixel (a = 0 ... 255).
-inline std::uint32_t ByteMul(std::uint32_t x, std::uint32_t a)
-{
-    std::uint32_t t = (x & 0xff00ffu) * a;
-    t = (t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8;
-    t &= 0xff00ffu;
-    x = ((x >> 8) & 0xff00ffu) * a;
-    x = x + ((x >> 8) & 0xff00ffu) + 0x800080u;
-    x &= 0xff00ff00u;
-    return x | t;
-}
 
 // The premultiplied pixel of an opaque ARGB colour at alpha a.
 inline std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t a)
@@ -34,117 +15,7 @@ inline std::uint32_t Premultiplied(std::uint32_t argb, std::uint32_t a)
     return ByteMul(argb | 0xff000000u, a);
 }
 
-// Premultiplied source-over of n pixels at opacity alpha (0 ... 255), four at a time where the
-// processor has SSE2; the results equal the one-pixel form.
-void BlendRow(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i rbMask = _mm_set1_epi32(0x00ff00ff);
-    const __m128i half = _mm_set1_epi16(0x80);
-    const __m128i full = _mm_set1_epi16(255);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i opaque = _mm_set1_epi32(255);
-    const __m128i opacity = _mm_set1_epi16(short(alpha));
-    // x * a / 255 per channel, a given per 16-bit lane.
-    const auto byteMul = [&](__m128i x, __m128i a) {
-        __m128i ag = _mm_srli_epi16(x, 8);
-        __m128i rb = _mm_and_si128(x, rbMask);
-        ag = _mm_mullo_epi16(ag, a);
-        rb = _mm_mullo_epi16(rb, a);
-        ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
-        rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
-        return _mm_or_si128(_mm_andnot_si128(rbMask, ag), _mm_srli_epi16(rb, 8));
-    };
-    for (; i + 4 <= n; i += 4) {
-        __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i srcAlpha = _mm_srli_epi32(src, 24);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(srcAlpha, zero)) == 0xFFFF)
-            continue;
-        // Solid ink at full opacity covers what was there.
-        if (alpha >= 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(srcAlpha, opaque)) == 0xFFFF) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), src);
-            continue;
-        }
-        if (alpha < 255)
-            src = byteMul(src, opacity);
-        __m128i a = _mm_srli_epi32(src, 24);
-        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-        const __m128i kept = byteMul(dst, _mm_sub_epi16(full, a));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi32(src, kept));
-    }
-#endif
-    for (; i < n; ++i) {
-        std::uint32_t p = in[i];
-        if ((p >> 24) == 0)
-            continue;
-        if (alpha < 255)
-            p = ByteMul(p, alpha);
-        out[i] = p + ByteMul(out[i], 255 - (p >> 24));
-    }
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KY_DIBFONT_AVX2 1
-__attribute__((target("avx2"))) inline __m256i ByteMulAvx2(__m256i x, __m256i a)
-{
-    const __m256i rbMask = _mm256_set1_epi32(0x00ff00ff);
-    const __m256i half = _mm256_set1_epi16(0x80);
-    __m256i ag = _mm256_srli_epi16(x, 8);
-    __m256i rb = _mm256_and_si256(x, rbMask);
-    ag = _mm256_mullo_epi16(ag, a);
-    rb = _mm256_mullo_epi16(rb, a);
-    ag = _mm256_add_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), half);
-    rb = _mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half);
-    return _mm256_or_si256(_mm256_andnot_si256(rbMask, ag), _mm256_srli_epi16(rb, 8));
-}
-
-// The same eight pixels at a time, for processors that have AVX2.
-__attribute__((target("avx2"))) void BlendRowAvx2(std::uint32_t* out, const std::uint32_t* in, int n,
-    std::uint32_t alpha)
-{
-    const __m256i full = _mm256_set1_epi16(255);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i opaque = _mm256_set1_epi32(255);
-    const __m256i opacity = _mm256_set1_epi16(short(alpha));
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-        const __m256i srcAlpha = _mm256_srli_epi32(src, 24);
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(srcAlpha, zero)) == -1)
-            continue;
-        if (alpha >= 255 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(srcAlpha, opaque)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), src);
-            continue;
-        }
-        if (alpha < 255)
-            src = ByteMulAvx2(src, opacity);
-        __m256i a = _mm256_srli_epi32(src, 24);
-        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + i));
-        const __m256i kept = ByteMulAvx2(dst, _mm256_sub_epi16(full, a));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_add_epi32(src, kept));
-    }
-    if (i < n)
-        BlendRow(out + i, in + i, n - i, alpha);
-}
-#endif
-
 } // namespace
-
-TBlendRow BlendRowFunction()
-{
-    static const TBlendRow picked = [] {
-#if defined(KY_DIBFONT_AVX2)
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2"))
-            return &BlendRowAvx2;
-#endif
-        return &BlendRow;
-    }();
-    return picked;
-}
 
 // ---- recolouring (DibFont_p.h) ----
 

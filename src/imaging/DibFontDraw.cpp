@@ -3,6 +3,7 @@
 #include "foundation/GeneralTypes.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibFont_p.h"
+#include "imaging/DirectTarget.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
@@ -272,32 +273,17 @@ struct TDibFont::TPass {
 
     void SetUpDirect()
     {
-        QPaintDevice* device = Canvas->device();
-        if (!device || device->devType() != QInternal::Image)
+        if (Sheet->format() != QImage::Format_ARGB32_Premultiplied)
             return;
-        auto* image = static_cast<QImage*>(device);
-        // Writing into shared pixel data would detach it away from the painter.
-        if (image->format() != QImage::Format_ARGB32_Premultiplied || !image->isDetached()
-            || Sheet->format() != QImage::Format_ARGB32_Premultiplied)
+        const TDirectTarget target = TDirectTarget::Of(*Canvas);
+        if (!target)
             return;
-        if (Canvas->compositionMode() != QPainter::CompositionMode_SourceOver)
-            return;
-        const QTransform t = Canvas->deviceTransform();
-        if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())
-            || std::fabs(t.dx()) > 1.0e6 || std::fabs(t.dy()) > 1.0e6)
-            return;
-        Dx = int(t.dx());
-        Dy = int(t.dy());
-        Clip = image->rect();
-        if (Canvas->hasClipping()) {
-            const QRegion region = Canvas->clipRegion();
-            if (region.rectCount() > 1)
-                return;
-            Clip &= region.boundingRect().translated(Dx, Dy);
-        }
-        Alpha = std::uint32_t(RoundHalfEven(Percent * 2.55 * std::clamp(Canvas->opacity(), 0.0, 1.0)));
-        Bits = reinterpret_cast<std::uint32_t*>(image->bits());
-        Stride = image->bytesPerLine() / 4;
+        Dx = target.Dx;
+        Dy = target.Dy;
+        Clip = target.Clip;
+        Alpha = std::uint32_t(RoundHalfEven(Percent * 2.55 * target.Opacity));
+        Bits = target.Bits;
+        Stride = target.Stride;
     }
 
     // The ink of glyph g's cell src with the cell's top-left at device (x, y), unscaled.
@@ -342,7 +328,7 @@ struct TDibFont::TPass {
     QPainter* Canvas;
     const QImage* Sheet;
     TDibFontInkBoxes::TSheet& Boxes;
-    TBlendRow Blend { BlendRowFunction() };
+    TBlendRow Blend { RowBlends().Row };
     int Percent;
     std::uint32_t Alpha { 255 };
     const uchar* SheetBits { nullptr };

@@ -2,6 +2,8 @@
 // Sheet helpers shared by the bitmap font's reading, building and drawing: coverage sheets and
 // their recolouring. A coverage sheet is premultiplied ARGB whose alpha is the coverage.
 
+#include "imaging/RowBlend.h"
+
 #include <QByteArray>
 #include <QImage>
 
@@ -33,12 +35,6 @@ void RecolorInPlace(QImage* sheet, std::uint32_t color);
 // A new sheet of the same size in the colour, its alpha from sheet; null for a missing sheet or
 // when memory runs out.
 std::unique_ptr<QImage> RecoloredCopy(const QImage* sheet, std::uint32_t color);
-
-// Premultiplied source-over of n pixels of in onto out at opacity alpha (0 ... 255).
-using TBlendRow = void (*)(std::uint32_t* out, const std::uint32_t* in, int n, std::uint32_t alpha);
-// The widest form the processor runs (eight, four or one pixel at a time), picked once; every
-// form gives the same pixels.
-TBlendRow BlendRowFunction();
 
 // The ink rectangle of every glyph cell of the sheets a font draws from, found once per sheet
 // content (QImage::cacheKey changes whenever a sheet's pixels do).

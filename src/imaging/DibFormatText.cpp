@@ -12,10 +12,14 @@
 
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvasEquation.h"
+#include "imaging/DibCanvas_p.h"
 #include "platform/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
 struct TDibCanvas::TFormatLine {
     // Characters consumed: where the next line starts.
@@ -220,9 +224,78 @@ qsizetype TDibCanvas::ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t 
     return next;
 }
 
+// Before a line is measured, the new words of the platform font in the stretch of text ahead are
+// shaped: the codes are walked as measuring will walk them, the new words gathered by font, and
+// each font's words shaped in one layout, which costs about what one word alone does. A stretch
+// covers several lines; the state is put back afterwards.
+void TDibCanvas::ShapeAhead(QStringView p, std::uint8_t AHighlight)
+{
+    if (!FLayout || FUseDibFont || p.isEmpty())
+        return;
+    const QChar* at = p.data();
+    if (at >= FShapedFrom && at < FShapedTo)
+        return;
+    constexpr qsizetype Stretch = 1024;
+    const TFormatState saved = SaveFormatState();
+    const std::uint8_t align = FGlobalAlign;
+    const std::uint8_t indent = FGlobalIndent;
+    struct TNewWords {
+        std::shared_ptr<const TPlatformFont> Font;
+        QString Text;
+        std::unordered_set<QStringView, TPlatformFont::TKeyHash, TPlatformFont::TKeyEqual> Seen;
+    };
+    std::vector<TNewWords> found;
+    const auto gather = [&](QStringView word) {
+        if (!TPlatformFont::CanShapeTogether(word) || FLayout->Has(word))
+            return;
+        auto it = std::find_if(found.begin(), found.end(), [&](const TNewWords& f) { return f.Font == FLayout; });
+        if (it == found.end())
+            it = found.insert(found.end(), TNewWords { FLayout, QString(), {} });
+        if (!it->Seen.insert(word).second)
+            return;
+        if (!it->Text.isEmpty())
+            it->Text += u' ';
+        it->Text += word;
+    };
+    std::uint8_t highlight = AHighlight;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    const qsizetype n = p.size();
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        const bool code = c == u'~' && i + 1 < n;
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n' && c != 0 && !code)
+            continue;
+        gather(p.sliced(start, i - start));
+        if (c == 0 || (i >= Stretch && c == u' '))
+            break;
+        if (code) {
+            if (IsEquationCode(p[i + 1])) {
+                qsizetype after = n;
+                bool closed = false;
+                CollectEquation(p, i + 2, after, closed);
+                i = after - 1;
+            } else {
+                i = ApplyFormatCode(p, i + 1, 0, highlight) - 1;
+            }
+        }
+        start = i + 1;
+    }
+    if (i >= n)
+        gather(p.sliced(start));
+    RestoreFormatState(saved);
+    FGlobalAlign = align;
+    FGlobalIndent = indent;
+    for (const TNewWords& f : found)
+        f.Font->ShapeWords(f.Text);
+    FShapedFrom = at;
+    FShapedTo = at + std::max<qsizetype>(i, 1);
+}
+
 TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QStringView p, bool AWrap)
 {
     SetScriptMode(0);
+    ShapeAhead(p, NoHighlight);
     TFormatLine line;
     line.Height = RoundHalfEven(LineHeight() * double(FScale));
     line.Ascent = FBaseline;
@@ -239,6 +312,9 @@ TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QString
     char16_t previous = 0;
     // The pending word is p[wordStart, end); flushing measures it and empties it.
     const auto flush = [&](qsizetype end) {
+        // Past the stretch shaped so far the next one is shaped, in the style now in force.
+        if (end > wordStart && p.data() + wordStart >= FShapedTo)
+            ShapeAhead(p.sliced(wordStart), highlight);
         const float w = end > wordStart ? TextWidth(p.sliced(wordStart, end - wordStart)) * FScale : 0.0f;
         wordStart = end;
         return w;
@@ -441,6 +517,7 @@ float TDibCanvas::DrawFormatText(QRectF& ARt, QStringView p, TDibFontDrawTextOpt
         text = text.first(zero);
 
     SetTextColor(FTextColor);
+    FShapedFrom = FShapedTo = nullptr;
     QRectF rt = ScaleRectF(ARt, FScale);
     SetTextJustification(0, 0);
     FFont.setBold(false);
