@@ -343,6 +343,9 @@ bool TInflater::StoredBlock()
         FWindow[FPos++] = std::uint8_t(Take(8));
         --left;
     }
+    // The buffer is empty now, but may hold bits of bytes ahead that the copy below consumes.
+    if (left > 0)
+        FBits = 0;
     while (left > 0) {
         if (FNext == FEnd && !PullInput())
             return Fail(EInflateStatus::Truncated, "the data ends inside a stored block");
