@@ -78,7 +78,9 @@ TDexButton* PanelButton(QWidget* parent, const QString& caption, const QString& 
         b->SetText(caption);
         return b;
     }
-    // The face holds two lines, drawn over the shape.
+    // The face holds two lines, drawn over the shape; a layout other than the default keeps the
+    // shape without a caption.
+    b->SetGlyphLayout(TPicButtonLayout::blTop);
     b->OnPaint = [caption, detail, family, bold](TControl* sender, QPainter& p, const QRectF& r) {
         p.save();
         p.setPen(Qt::white);
