@@ -445,50 +445,110 @@ bool TInflater::Codes()
     const TCode* dist = FDistTable->data();
     constexpr quint64 kLitMask = (1u << kLitRootBits) - 1;
     constexpr quint64 kDistMask = (1u << kDistRootBits) - 1;
-    for (;;) {
-        if (!MakeRoom())
-            return false;
-        // A length code and its extra bits take at most 31 bits, a distance at most 29.
-        if (FCount < 31)
+    // The hot state lives in locals: stores into the window are byte stores, which the compiler
+    // must otherwise assume may change any member.
+    quint64 bits = FBits;
+    unsigned count = FCount;
+    const std::uint8_t* next = FNext;
+    const std::uint8_t* end = FEnd;
+    std::uint8_t* window = FWindow.data();
+    std::size_t pos = FPos;
+    const auto save = [&] {
+        FBits = bits;
+        FCount = count;
+        FNext = next;
+        FEnd = end;
+        FPos = pos;
+    };
+    const auto load = [&] {
+        bits = FBits;
+        count = FCount;
+        next = FNext;
+        end = FEnd;
+        pos = FPos;
+        window = FWindow.data();
+    };
+    const auto refill = [&] {
+        if (end - next >= 8) {
+            bits |= qFromLittleEndian<quint64>(next) << count;
+            next += (63 - count) >> 3;
+            count |= 56;
+        } else {
+            save();
             Refill();
-        TCode c = lit[FBits & kLitMask];
-        if ((c.Op >> 5) == kLink) {
-            Take(kLitRootBits);
-            c = lit[c.Value + (FBits & ((1u << c.Bits) - 1))];
+            load();
         }
-        Take(c.Bits);
+    };
+    const auto take = [&](unsigned n) {
+        const std::uint32_t v = std::uint32_t(bits & ((quint64(1) << n) - 1));
+        bits >>= n;
+        count -= n;
+        return v;
+    };
+    // Whether every bit taken so far was real input.
+    const auto held = [&] { return FOverrun == 0 || int(count) >= FOverrun * 8; };
+    const auto fail = [&](EInflateStatus status, const char* text) {
+        save();
+        return Fail(status, text);
+    };
+
+    for (;;) {
+        if (pos >= kHistory + kChunk) {
+            save();
+            if (!Flush(true))
+                return false;
+            load();
+        }
+        // A length code and its extra bits take at most 31 bits, a distance at most 29.
+        if (count < 31)
+            refill();
+        TCode c = lit[bits & kLitMask];
+        if ((c.Op >> 5) == kLink) {
+            take(kLitRootBits);
+            c = lit[c.Value + (bits & ((1u << c.Bits) - 1))];
+        }
+        take(c.Bits);
         const int kind = c.Op >> 5;
         if (kind == kLiteral) {
-            FWindow[FPos++] = std::uint8_t(c.Value);
-            if (FOverrun && !InputHeld())
-                return Fail(EInflateStatus::Truncated, "the data ends inside a block");
+            window[pos++] = std::uint8_t(c.Value);
+            // Runs of literals are common in binary data: a second one without a refill.
+            if (count >= 15) {
+                const TCode d = lit[bits & kLitMask];
+                if ((d.Op >> 5) == kLiteral) {
+                    take(d.Bits);
+                    window[pos++] = std::uint8_t(d.Value);
+                }
+            }
+            if (!held())
+                return fail(EInflateStatus::Truncated, "the data ends inside a block");
             continue;
         }
         if (kind == kEnd) {
-            if (FOverrun && !InputHeld())
-                return Fail(EInflateStatus::Truncated, "the data ends inside a block");
+            if (!held())
+                return fail(EInflateStatus::Truncated, "the data ends inside a block");
+            save();
             return true;
         }
         if (kind != kBase)
-            return Fail(EInflateStatus::BadData, "a bad literal/length code");
-        const std::size_t length = c.Value + Take(c.Op & 31);
-        if (FCount < 29)
-            Refill();
-        TCode d = dist[FBits & kDistMask];
+            return fail(EInflateStatus::BadData, "a bad literal/length code");
+        const std::size_t length = c.Value + take(c.Op & 31);
+        if (count < 29)
+            refill();
+        TCode d = dist[bits & kDistMask];
         if ((d.Op >> 5) == kLink) {
-            Take(kDistRootBits);
-            d = dist[d.Value + (FBits & ((1u << d.Bits) - 1))];
+            take(kDistRootBits);
+            d = dist[d.Value + (bits & ((1u << d.Bits) - 1))];
         }
-        Take(d.Bits);
+        take(d.Bits);
         if ((d.Op >> 5) != kBase)
-            return Fail(EInflateStatus::BadData, "a bad distance code");
-        const std::size_t distance = d.Value + Take(d.Op & 31);
-        if (FOverrun && !InputHeld())
-            return Fail(EInflateStatus::Truncated, "the data ends inside a block");
-        if (distance > FPos)
-            return Fail(EInflateStatus::BadData, "a distance back past the start of the data");
+            return fail(EInflateStatus::BadData, "a bad distance code");
+        const std::size_t distance = d.Value + take(d.Op & 31);
+        if (!held())
+            return fail(EInflateStatus::Truncated, "the data ends inside a block");
+        if (distance > pos)
+            return fail(EInflateStatus::BadData, "a distance back past the start of the data");
 
-        std::uint8_t* out = FWindow.data() + FPos;
+        std::uint8_t* out = window + pos;
         const std::uint8_t* from = out - distance;
         if (distance >= 8) {
             // Eight bytes a step; the last step may write up to seven bytes past the match,
@@ -505,7 +565,7 @@ bool TInflater::Codes()
             for (std::size_t i = 0; i < length; ++i)
                 out[i] = from[i];
         }
-        FPos += length;
+        pos += length;
     }
 }
 
