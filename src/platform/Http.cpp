@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr long kDownloadBuffer = 256 * 1024;
+
 void GlobalInit()
 {
     static std::once_flag once;
@@ -60,14 +62,18 @@ size_t WriteToDevice(char* data, size_t size, size_t count, void* user)
 // One handle with what every request here shares.
 class TRequest {
 public:
-    TRequest(const QString& url, const THttpOptions& options)
+    // A handle of its own, or one lent by a client, which is set up afresh for this request.
+    TRequest(const QString& url, const THttpOptions& options, CURL* lent = nullptr)
         : FAddress(url.toUtf8())
         , FOptions(options)
+        , FOwned(lent == nullptr)
     {
         GlobalInit();
-        FCurl = curl_easy_init();
+        FCurl = lent ? lent : curl_easy_init();
         if (!FCurl)
             return;
+        if (lent)
+            curl_easy_reset(FCurl);
         curl_easy_setopt(FCurl, CURLOPT_URL, FAddress.constData());
         curl_easy_setopt(FCurl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(FCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -89,7 +95,7 @@ public:
     }
     ~TRequest()
     {
-        if (FCurl)
+        if (FCurl && FOwned)
             curl_easy_cleanup(FCurl);
     }
     TRequest(const TRequest&) = delete;
@@ -152,6 +158,7 @@ public:
 private:
     QByteArray FAddress;
     const THttpOptions& FOptions;
+    bool FOwned;
     CURL* FCurl { nullptr };
     char FMessage[CURL_ERROR_SIZE] = {};
 };
@@ -196,14 +203,27 @@ THttpReply HttpGet(const QString& url, const THttpOptions& options)
     return reply;
 }
 
-THttpTransfer HttpHead(const QString& url, const THttpOptions& options)
+THttpClient::THttpClient(const THttpOptions& options)
+    : FOptions(options)
+{
+    GlobalInit();
+    FCurl = curl_easy_init();
+}
+
+THttpClient::~THttpClient()
+{
+    if (FCurl)
+        curl_easy_cleanup(static_cast<CURL*>(FCurl));
+}
+
+THttpTransfer THttpClient::Head(const QString& url)
 {
     THttpTransfer out;
-    TRequest request(url, options);
-    if (!request.Curl()) {
+    if (!FCurl) {
         out.Error = QStringLiteral("cannot start a transfer");
         return out;
     }
+    TRequest request(url, FOptions, static_cast<CURL*>(FCurl));
     curl_easy_setopt(request.Curl(), CURLOPT_NOBODY, 1L);
     curl_easy_setopt(request.Curl(), CURLOPT_FAILONERROR, 1L);
     bool cancelled = false;
@@ -212,17 +232,19 @@ THttpTransfer HttpHead(const QString& url, const THttpOptions& options)
     return out;
 }
 
-THttpTransfer HttpGetToDevice(const QString& url, QIODevice& sink, const THttpOptions& options,
-    const std::function<void(qint64 received, qint64 total)>& onProgress)
+THttpTransfer THttpClient::GetToDevice(
+    const QString& url, QIODevice& sink, const std::function<void(qint64 received, qint64 total)>& onProgress)
 {
     THttpTransfer out;
-    TRequest request(url, options);
-    if (!request.Curl()) {
+    if (!FCurl) {
         out.Error = QStringLiteral("cannot start a transfer");
         return out;
     }
+    TRequest request(url, FOptions, static_cast<CURL*>(FCurl));
     TDeviceSink device { &sink, &onProgress, request.Curl(), 0, {} };
     curl_easy_setopt(request.Curl(), CURLOPT_FAILONERROR, 1L);
+    // Larger pieces than curl's default: fewer writes and progress calls for a big file.
+    curl_easy_setopt(request.Curl(), CURLOPT_BUFFERSIZE, long(kDownloadBuffer));
     curl_easy_setopt(request.Curl(), CURLOPT_WRITEFUNCTION, WriteToDevice);
     curl_easy_setopt(request.Curl(), CURLOPT_WRITEDATA, &device);
     bool cancelled = false;
@@ -232,4 +254,15 @@ THttpTransfer HttpGetToDevice(const QString& url, QIODevice& sink, const THttpOp
     if (!device.WriteError.isEmpty() && !cancelled)
         out.Error = device.WriteError;
     return out;
+}
+
+THttpTransfer HttpHead(const QString& url, const THttpOptions& options)
+{
+    return THttpClient(options).Head(url);
+}
+
+THttpTransfer HttpGetToDevice(const QString& url, QIODevice& sink, const THttpOptions& options,
+    const std::function<void(qint64 received, qint64 total)>& onProgress)
+{
+    return THttpClient(options).GetToDevice(url, sink, onProgress);
 }

@@ -55,13 +55,31 @@ struct THttpTransfer {
     bool Ok() const { return Error.isEmpty(); }
 };
 
-// HEAD of an http or https address, redirects followed as the options say. An error status
-// (400 and up) is an error.
-THttpTransfer HttpHead(const QString& url, const THttpOptions& options = {});
+// An HTTP client for one thread: its requests share one handle, so a HEAD and the GET after it
+// go over one connection.
+class THttpClient {
+public:
+    explicit THttpClient(const THttpOptions& options = {});
+    ~THttpClient();
+    THttpClient(const THttpClient&) = delete;
+    THttpClient& operator=(const THttpClient&) = delete;
 
-// GET into sink, written at its current position. An error status is an error and its body is
-// not written; so is a reply cut short, a write that sink refuses, and a stop. onProgress, when
-// set, runs on the calling thread after each piece is written, with the bytes so far and the
-// reply's length (-1 when unknown).
+    // HEAD of an http or https address, redirects followed as the options say. An error status
+    // (400 and up) is an error.
+    THttpTransfer Head(const QString& url);
+    // GET into sink, written at its current position. An error status is an error and its body
+    // is not written; so is a reply cut short, a write that sink refuses, and a stop. onProgress,
+    // when set, runs on the calling thread after each piece is written, with the bytes so far and
+    // the reply's length (-1 when unknown).
+    THttpTransfer GetToDevice(const QString& url, QIODevice& sink,
+        const std::function<void(qint64 received, qint64 total)>& onProgress = {});
+
+private:
+    THttpOptions FOptions;
+    void* FCurl { nullptr };
+};
+
+// One request on a client of its own.
+THttpTransfer HttpHead(const QString& url, const THttpOptions& options = {});
 THttpTransfer HttpGetToDevice(const QString& url, QIODevice& sink, const THttpOptions& options = {},
     const std::function<void(qint64 received, qint64 total)>& onProgress = {});

@@ -70,7 +70,8 @@ void TDownloaderThread::run()
             QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);
     };
 
-    const THttpTransfer head = HttpHead(URL, options);
+    THttpClient http(options);
+    const THttpTransfer head = http.Head(URL);
     if (!head.Ok())
         return;
     FLength = head.ContentLength;
@@ -78,7 +79,7 @@ void TDownloaderThread::run()
     queueProgress();
     if (!FMem)
         return;
-    const THttpTransfer get = HttpGetToDevice(URL, *FMem, options, [&](qint64 received, qint64) {
+    const THttpTransfer get = http.GetToDevice(URL, *FMem, [&](qint64 received, qint64) {
         FPos = received;
         queueProgress();
     });
