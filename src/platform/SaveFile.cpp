@@ -87,10 +87,6 @@ bool SaveWholeFile(const QString& path, const QByteArray& data, QString* errorOu
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(target.absolutePath());
     return true;
 }

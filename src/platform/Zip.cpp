@@ -9,7 +9,6 @@
 #include <zip.h>
 #include <zlib.h>
 
-#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -232,10 +231,6 @@ bool TZipFile::ExtractTo(int index, const QString& path)
         return false;
     }
     // The rename reaches the disk with its folder.
-    const int dir = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(target.absolutePath());
     return true;
 }

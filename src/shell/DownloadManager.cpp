@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 // The frame's states and the functions that move it between them:
@@ -225,17 +224,24 @@ bool TDownloadManager::CheckConnection()
     return false;
 }
 
-void TDownloadManager::StartDownload(EAttempt A)
+bool TDownloadManager::BeginAttempt()
 {
     FDownloadSuccess = false;
     FDownloading = false;
     if (!CheckConnection())
-        return;
+        return false;
     ltConnection->hide();
     ltError->hide();
     ltDownloading->show();
     if (!FHideIndicator)
         aniDownload->SetEnabled(true);
+    return true;
+}
+
+void TDownloadManager::StartDownload(EAttempt A)
+{
+    if (!BeginAttempt())
+        return;
     FTempFile.clear();
     if (!OpenTarget(ArchivePath(), A))
         return;
@@ -244,15 +250,8 @@ void TDownloadManager::StartDownload(EAttempt A)
 
 void TDownloadManager::StartFileDownload(EAttempt A)
 {
-    FDownloadSuccess = false;
-    FDownloading = false;
-    if (!CheckConnection())
+    if (!BeginAttempt())
         return;
-    ltConnection->hide();
-    ltError->hide();
-    ltDownloading->show();
-    if (!FHideIndicator)
-        aniDownload->SetEnabled(true);
     // The name is the caller's, but it may come from a list: it has to stay in the folder.
     const Result<QString> temp = FPathAlias ? FPathAlias->ResolveOutsideName(DownloadName(FFilename))
                                             : Result<QString>::Fail(TReadError::Refused, 0, QString());
@@ -344,12 +343,7 @@ void TDownloadManager::FileDownloadDone(TDownloaderThread& thread)
         // The new file replaces an old one of its name in one step; when it cannot, the old
         // file stays and the download counts as failed.
         if (FDownloadSuccess && target && RenameFile(FTempFile, *target)) {
-            const int dir = ::open(QFile::encodeName(QFileInfo(*target).absolutePath()).constData(),
-                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
-            }
+            SyncFolder(QFileInfo(*target).absolutePath());
             WaitTimer.SetEnabled(true);
         } else {
             ShowDownloadError(DownloadErrorMessage);

@@ -50,6 +50,8 @@ public:
     bool Success() const { return FDownloadSuccess; }
     bool StoppedByUser() const { return FStopByUser; }
     bool Downloading() const { return FDownloading; }
+    // An automatic retry waits for its three seconds.
+    bool RetryWaiting() const { return FRetryTimer.Enabled(); }
 
     // True: every entry with its folders; false: entry by entry under base names, each checked
     // for its size.
@@ -85,6 +87,8 @@ private:
     void StartDownload(EAttempt A);
     void StartFileDownload(EAttempt A);
     bool CheckConnection();
+    // Success cleared, the connection tested and the downloading panel shown; false when offline.
+    bool BeginAttempt();
     // Opens or makes the target; false after the error step.
     bool OpenTarget(const QString& path, EAttempt A);
     void StartThread(const QString& url, bool unzipDone);

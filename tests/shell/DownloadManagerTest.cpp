@@ -144,20 +144,21 @@ TEST_F(Downloads, ThreeAttemptsThreeSecondsApartThenTheErrorPanel)
             FFrame->DownloadFile(QString::fromStdString(name), QStringLiteral("Đang tải"));
         else
             FFrame->DownloadUnzipFile(GetServerUrl(QString::fromStdString(name)), QStringLiteral("x.oda"), QStringLiteral("x"));
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            ASSERT_TRUE(WaitUntil([&] { return FServer.Gets(name) == attempt && FFrame->ltDownloading->isHidden() == (attempt == 3); }) || attempt < 3);
-            // The next attempt waits three seconds on the program's clock, window live.
-            if (attempt < 3) {
-                QThread::msleep(50);
-                QCoreApplication::processEvents();
-                TClock::Advance(2999);
-                QThread::msleep(50);
-                EXPECT_EQ(FServer.Gets(name), attempt);
-                TClock::Advance(1);
-            }
+        for (int attempt = 1; attempt < 3; ++attempt) {
+            // The next attempt waits three seconds on the program's clock, the window live.
+            ASSERT_TRUE(WaitUntil([&] { return FFrame->RetryWaiting(); }));
+            EXPECT_EQ(FServer.Gets(name), attempt);
+            EXPECT_TRUE(FFrame->Downloading());
+            TClock::Advance(2999);
+            QThread::msleep(50);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(FServer.Gets(name), attempt);
+            TClock::Advance(1);
+            EXPECT_FALSE(FFrame->RetryWaiting());
         }
-        ASSERT_TRUE(WaitUntil([&] { return FFrame->ltError->isVisibleTo(&FWindow); }));
+        ASSERT_TRUE(WaitUntil([&] { return FFrame->ltError->isVisibleTo(&FWindow) && Idle(); }));
         EXPECT_EQ(FServer.Gets(name), 3);
+        EXPECT_FALSE(FFrame->RetryWaiting());
         EXPECT_FALSE(FFrame->Success());
         EXPECT_FALSE(FFrame->cmdReturn->isVisibleTo(&FWindow)) << "CANCEL only with EnableCancel";
 
