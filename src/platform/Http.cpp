@@ -16,6 +16,25 @@ void GlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// Every transfer of the process shares one cache of connections and names, so that downloads
+// after the first to the content server skip the connect, whichever thread makes them.
+std::mutex ShareLocks[CURL_LOCK_DATA_LAST];
+
+CURLSH* Share()
+{
+    static CURLSH* share = [] {
+        CURLSH* s = curl_share_init();
+        curl_share_setopt(s, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void*) {
+            ShareLocks[data].lock();
+        });
+        curl_share_setopt(s, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void*) { ShareLocks[data].unlock(); });
+        curl_share_setopt(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        return s;
+    }();
+    return share;
+}
+
 struct TSink {
     QByteArray* Body;
     qint64 MaxSize;
@@ -74,6 +93,7 @@ public:
             return;
         if (lent)
             curl_easy_reset(FCurl);
+        curl_easy_setopt(FCurl, CURLOPT_SHARE, Share());
         curl_easy_setopt(FCurl, CURLOPT_URL, FAddress.constData());
         curl_easy_setopt(FCurl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(FCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

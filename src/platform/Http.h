@@ -1,6 +1,6 @@
 #pragma once
 // HTTP requests on libcurl. Each call is one transfer on its own handle, so any thread may make
-// one; the caller's thread waits for it.
+// one; the caller's thread waits for it. All handles share one cache of connections and names.
 
 #include "platform/Net.h"
 

@@ -5,6 +5,8 @@
 #include "platform/ui/Timer.h"
 #include "shell/Common.h"
 
+#include <chrono>
+
 namespace {
 
 // A download may take long; it fails when nothing arrives for half a minute.
@@ -12,6 +14,7 @@ constexpr int kConnectTimeoutMs = 10000;
 constexpr int kStallSeconds = 30;
 // How often the keep-going flag is looked at while no progress call comes.
 constexpr int kPollMs = 100;
+constexpr auto kProgressEvery = std::chrono::milliseconds(30);
 
 } // namespace
 
@@ -65,9 +68,14 @@ void TDownloaderThread::run()
     options.LowSpeedSeconds = kStallSeconds;
     options.Stop = FStop.get_token();
 
-    const auto queueProgress = [this] {
-        if (!FProgressQueued.exchange(true))
-            QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);
+    // A progress bar needs no more than a few updates a second; each one wakes the GUI thread.
+    auto lastQueued = std::chrono::steady_clock::now() - kProgressEvery;
+    const auto queueProgress = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
+            return;
+        lastQueued = now;
+        QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);
     };
 
     THttpClient http(options);
