@@ -15,6 +15,7 @@ packages=(
   fonts-sil-charis fonts-linuxlibertine  # the TrueType sources of contentgen's bitmap fonts
   fonts-roboto-unhinted fonts-open-sans  # with Charis SIL, the program's three families in Data/Fonts
   libcurl4-openssl-dev libcpp-httplib-dev python3  # HTTP; a loopback server for tests and run.sh
+  libzip-dev p7zip-full  # zip archives; 7z writes the Deflate64 archives of the zip tests
 )
 
 missing=()

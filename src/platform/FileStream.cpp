@@ -178,3 +178,12 @@ bool RemoveFile(const QString& path)
         return false;
     return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
 }
+
+void SyncFolder(const QString& folder)
+{
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}

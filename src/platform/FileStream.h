@@ -70,3 +70,5 @@ protected:
 bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);
 // Removes a file; true also when there was none.
 bool RemoveFile(const QString& path);
+// Flushes a folder's entries to the disk, so that a rename into it is kept.
+void SyncFolder(const QString& folder);

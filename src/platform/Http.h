@@ -1,21 +1,31 @@
 #pragma once
 // HTTP requests on libcurl. Each call is one transfer on its own handle, so any thread may make
-// one; the caller's thread waits for it.
+// one; the caller's thread waits for it. All handles share one cache of connections and names.
 
 #include "platform/Net.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <stop_token>
+
+class QIODevice;
+
 struct THttpOptions {
     // IPv6 also for a host name, as the program asks when only IPv6 reached the server.
     EAddressFamily Family { EAddressFamily::Any };
     bool FollowRedirects { true };
     int ConnectTimeoutMs { 2000 };
-    // The whole transfer.
+    // The whole transfer; 0 for none (long downloads rely on the low-speed limit instead).
     int TimeoutMs { 15000 };
-    // A longer body fails the transfer rather than filling the memory.
+    // A transfer slower than LowSpeedBytes a second for LowSpeedSeconds fails; 0 for no limit.
+    int LowSpeedBytes { 0 };
+    int LowSpeedSeconds { 0 };
+    // A longer body fails the transfer rather than filling the memory (HttpGet only).
     qint64 MaxSize { 16 * 1024 * 1024 };
+    // A stop asked for from any thread ends the transfer at once (Cancelled).
+    std::stop_token Stop;
 };
 
 struct THttpReply {
@@ -30,3 +40,46 @@ struct THttpReply {
 
 // GET of an http or https address into memory. Other schemes are refused.
 THttpReply HttpGet(const QString& url, const THttpOptions& options = {});
+
+// What a HEAD, or a GET into a stream, came to.
+struct THttpTransfer {
+    long Status { 0 };
+    // The reply's Content-Length; -1 when it gave none (a chunked reply, for one).
+    qint64 ContentLength { -1 };
+    // Body bytes written to the stream.
+    qint64 Received { 0 };
+    // Empty when the transfer completed with a success status.
+    QString Error;
+    bool Cancelled { false };
+
+    bool Ok() const { return Error.isEmpty(); }
+};
+
+// An HTTP client for one thread: its requests share one handle, so a HEAD and the GET after it
+// go over one connection.
+class THttpClient {
+public:
+    explicit THttpClient(const THttpOptions& options = {});
+    ~THttpClient();
+    THttpClient(const THttpClient&) = delete;
+    THttpClient& operator=(const THttpClient&) = delete;
+
+    // HEAD of an http or https address, redirects followed as the options say. An error status
+    // (400 and up) is an error.
+    THttpTransfer Head(const QString& url);
+    // GET into sink, written at its current position. An error status is an error and its body
+    // is not written; so is a reply cut short, a write that sink refuses, and a stop. onProgress,
+    // when set, runs on the calling thread after each piece is written, with the bytes so far and
+    // the reply's length (-1 when unknown).
+    THttpTransfer GetToDevice(const QString& url, QIODevice& sink,
+        const std::function<void(qint64 received, qint64 total)>& onProgress = {});
+
+private:
+    THttpOptions FOptions;
+    void* FCurl { nullptr };
+};
+
+// One request on a client of its own.
+THttpTransfer HttpHead(const QString& url, const THttpOptions& options = {});
+THttpTransfer HttpGetToDevice(const QString& url, QIODevice& sink, const THttpOptions& options = {},
+    const std::function<void(qint64 received, qint64 total)>& onProgress = {});

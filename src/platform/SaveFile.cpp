@@ -119,11 +119,7 @@ bool TSaveFile::Commit()
     FTempName.clear();
     QIODevice::close();
     // The rename itself reaches the disk with the folder.
-    const int dir = ::open(QFile::encodeName(QFileInfo(FPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(QFileInfo(FPath).absolutePath());
     return true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -16,6 +20,33 @@ protected:
         FServer.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("AppInfo=KYVARNEL\r\n", "text/plain"); });
         FServer.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         FServer.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
+        FServer.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 300000) {
+                    sink.done();
+                    return true;
+                }
+                const std::string piece(1000, char('a' + offset / 1000 % 26));
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        // Announces 10000 bytes, sends 4000 and hangs up.
+        FServer.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(10000, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+                if (offset >= 4000)
+                    return false;
+                const std::string piece(1000, 'c');
+                return sink.write(piece.data(), piece.size());
+            });
+        });
+        // A trickle that goes on until the client leaves or the test ends.
+        FServer.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 200 && !FStopping; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                return !FStopping && sink.write("s", 1);
+            });
+        });
         FPort = FServer.bind_to_any_port(host);
         ASSERT_GT(FPort, 0);
         FThread = std::thread([this] { FServer.listen_after_bind(); });
@@ -24,6 +55,7 @@ protected:
     }
     void TearDown() override
     {
+        FStopping = true;
         FServer.stop();
         if (FThread.joinable())
             FThread.join();
@@ -34,6 +66,7 @@ protected:
     }
 
     httplib::Server FServer;
+    std::atomic<bool> FStopping { false };
     int FPort { 0 };
     std::thread FThread;
 };
@@ -79,6 +112,92 @@ TEST_F(HttpTest, ReachesAnIPv6OnlyServerWhenAskedTo)
     THttpOptions four;
     four.Family = EAddressFamily::IPv4;
     EXPECT_FALSE(HttpGet(url("/text", "[::1]"), four).Ok());
+}
+
+TEST_F(HttpTest, HeadTellsTheLengthOrItsAbsence)
+{
+    serve("127.0.0.1");
+    THttpTransfer head = HttpHead(url("/big"));
+    EXPECT_TRUE(head.Ok()) << head.Error.toStdString();
+    EXPECT_EQ(head.ContentLength, 5000);
+    EXPECT_EQ(head.Received, 0);
+    head = HttpHead(url("/moved"));
+    EXPECT_EQ(head.ContentLength, 18) << "the redirect is followed";
+    EXPECT_EQ(HttpHead(url("/chunked")).ContentLength, -1);
+    head = HttpHead(url("/missing"));
+    EXPECT_FALSE(head.Ok());
+    EXPECT_EQ(head.Status, 404);
+}
+
+TEST_F(HttpTest, GetsIntoAStreamWithProgress)
+{
+    serve("127.0.0.1");
+    struct Case {
+        const char* name;
+        const char* path;
+        bool ok;
+        qint64 length;
+        qint64 received;
+    };
+    const Case cases[] = {
+        { "with a length", "/big", true, 5000, 5000 },
+        { "chunked", "/chunked", true, -1, 300000 },
+        { "redirected", "/moved", true, 18, 18 },
+        { "not found, nothing written", "/missing", false, -1, 0 },
+        { "cut short", "/cut", false, 10000, 4000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        qint64 last = 0;
+        int calls = 0;
+        const THttpTransfer get = HttpGetToDevice(url(c.path), sink, {}, [&](qint64 received, qint64) {
+            EXPECT_GT(received, last);
+            last = received;
+            ++calls;
+        });
+        EXPECT_EQ(get.Ok(), c.ok) << get.Error.toStdString();
+        if (c.length >= 0)
+            EXPECT_EQ(get.ContentLength, c.length);
+        EXPECT_EQ(get.Received, c.received);
+        EXPECT_EQ(sink.data().size(), c.received);
+        EXPECT_EQ(last, c.received);
+        EXPECT_EQ(calls > 0, c.received > 0);
+    }
+}
+
+TEST_F(HttpTest, AStopEndsASlowTransferAtOnce)
+{
+    serve("127.0.0.1");
+    std::stop_source stop;
+    THttpOptions options;
+    options.TimeoutMs = 0;
+    options.Stop = stop.get_token();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        stop.request_stop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const THttpTransfer get = HttpGetToDevice(url("/slow"), sink, options);
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    EXPECT_TRUE(get.Cancelled);
+    EXPECT_FALSE(get.Ok());
+    // Well before the server's next byte would have come.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(HttpHead(url("/big"), options).Cancelled) << "a stop asked for earlier holds";
+}
+
+TEST_F(HttpTest, AStreamThatRefusesAWriteFailsTheTransfer)
+{
+    serve("127.0.0.1");
+    QBuffer closed; // never opened: every write fails
+    const THttpTransfer get = HttpGetToDevice(url("/big"), closed);
+    EXPECT_FALSE(get.Ok());
+    EXPECT_EQ(get.Received, 0);
 }
 
 TEST(Net, NumericIPv6AddressesAreToldApart)

@@ -1,0 +1,140 @@
+// A loopback download through TDownloaderThread (HEAD, then GET into a stream, progress calls to
+// the GUI thread, its end through the event loop) against a bare libcurl GET of the same file
+// into memory, at 5 and 50 MB. Both write into memory reserved beforehand.
+#include "BenchSupport.h"
+#include "shell/Common.h"
+#include "shell/DownloaderThread.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string Payload(int mb)
+{
+    std::string s(std::size_t(mb) << 20, '\0');
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = char((i * 2654435761u) >> 13);
+    return s;
+}
+
+struct TServer {
+    httplib::Server Http;
+    std::thread Thread;
+    int Port { 0 };
+    std::string Small = Payload(5);
+    std::string Large = Payload(50);
+
+    TServer()
+    {
+        // Served from memory without a copy of the file a request.
+        const auto serve = [](const std::string& file) {
+            return [&file](const httplib::Request&, httplib::Response& res) {
+                res.set_content_provider(file.size(), "application/octet-stream",
+                    [&file](size_t offset, size_t length, httplib::DataSink& sink) {
+                        return sink.write(file.data() + offset, std::min<size_t>(length, 1 << 20));
+                    });
+            };
+        };
+        Http.Get("/OrvApps/Kyvel/5.bin", serve(Small));
+        Http.Get("/OrvApps/Kyvel/50.bin", serve(Large));
+        Port = Http.bind_to_any_port("127.0.0.1");
+        Thread = std::thread([this] { Http.listen_after_bind(); });
+        while (!Http.is_running())
+            std::this_thread::yield();
+        SetServerAddress({ QStringLiteral("127.0.0.1"), quint16(Port) });
+    }
+    ~TServer()
+    {
+        Http.stop();
+        Thread.join();
+    }
+};
+
+TServer* Server = nullptr;
+
+void Ours(benchmark::State& state, int mb)
+{
+    const QString url = GetServerUrl(QStringLiteral("%1.bin").arg(mb));
+    QByteArray data;
+    data.reserve(qsizetype(mb) << 20);
+    for (auto _ : state) {
+        data.resize(0);
+        QBuffer stream(&data);
+        stream.open(QIODevice::WriteOnly);
+        bool success = false;
+        bool keepGoing = false;
+        bool ended = false;
+        auto* thread = new TDownloaderThread(url, &stream, &success, nullptr, &keepGoing);
+        thread->OnTerminate = [&](TDownloaderThread&) { ended = true; };
+        while (!ended)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!success || data.size() != (qsizetype(mb) << 20))
+            state.SkipWithError("download failed");
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t(mb) << 20));
+}
+
+size_t Append(char* p, size_t size, size_t n, void* user)
+{
+    static_cast<std::string*>(user)->append(p, size * n);
+    return size * n;
+}
+
+void Curl(benchmark::State& state, int mb)
+{
+    const std::string url = GetServerUrl(QStringLiteral("%1.bin").arg(mb)).toStdString();
+    std::string data;
+    data.reserve(std::size_t(mb) << 20);
+    // One handle for every run, so the connection is kept, as a program that fetches often would.
+    CURL* curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &data);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    for (auto _ : state) {
+        data.clear();
+        if (curl_easy_perform(curl) != CURLE_OK || data.size() != (std::size_t(mb) << 20))
+            state.SkipWithError("curl failed");
+    }
+    curl_easy_cleanup(curl);
+    state.SetBytesProcessed(state.iterations() * (int64_t(mb) << 20));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TServer server;
+    Server = &server;
+    for (int mb : { 5, 50 }) {
+        benchmark::RegisterBenchmark(("Download_Ours_" + std::to_string(mb) + "MB").c_str(), Ours, mb)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("Download_Curl_" + std::to_string(mb) + "MB").c_str(), Curl, mb)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("peer: %s, one easy handle kept between runs, GET into a reserved string, a buffer of 256 KiB as ours\n",
+        curl_version());
+    reporter.PrintRatio("Download_Ours_5MB", "Download_Curl_5MB", "goal <= 1.1");
+    reporter.PrintRatio("Download_Ours_50MB", "Download_Curl_50MB", "goal <= 1.1");
+    const auto a = reporter.Times.find("Download_Ours_5MB");
+    const auto b = reporter.Times.find("Download_Ours_50MB");
+    if (a != reporter.Times.end() && b != reporter.Times.end())
+        std::printf("Download_Ours growth at 10x the size: %.2f\n", b->second / a->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,20 @@
+// Opens arbitrary bytes as a zip archive and reads every entry. Nothing may crash, hang or read
+// out of bounds, and an entry that reads must have exactly its stated size.
+#include "platform/Zip.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    TZipFile zip;
+    if (!zip.OpenBuffer(bytes))
+        return 0;
+    for (int i = 0; i < zip.FileCount(); ++i) {
+        QByteArray out;
+        if (zip.Read(i, out, 4 << 20) && out.size() != zip.Entry(i).Size)
+            std::abort();
+    }
+    return 0;
+}
