@@ -5,7 +5,6 @@
 
 #include <QFile>
 
-
 #include <zip.h>
 #include <zlib.h>
 
