@@ -6,6 +6,7 @@
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/DibObject.h"
+#include "imaging/MemoTexts.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/DiskSpace.h"
 #include "platform/FontMapping.h"
@@ -67,21 +68,6 @@ TDEXImage* NewIcons(QObject* owner)
     auto* icons = new TDEXImage(owner);
     icons->SetScale(2);
     return icons;
-}
-
-// The memo as UTF-16 text up to its terminating zero; empty when the table is closed or the
-// memo empty.
-QString ReadMemoUnicodeText(TODFObj* table, int recno, const QString& field)
-{
-    TODFFile* odf = table->Active() ? table->ODF() : nullptr;
-    if (!odf)
-        return {};
-    odf->Go(std::uint32_t(recno));
-    std::uint32_t size = 0;
-    const QByteArray data = odf->ReadFromMemo(field, size);
-    QString text(reinterpret_cast<const QChar*>(data.constData()), data.size() / 2);
-    const qsizetype end = text.indexOf(QChar(0));
-    return end < 0 ? text : text.left(end);
 }
 
 void LoadIcon(TDEXImage* icons, TOrvResourceFile& pack, int id)
