@@ -531,7 +531,16 @@ TDrawn DrawButton(const TItemRow& row)
         p.setBrush(faces[i]);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
         const double side = std::min(r.width(), r.height()) * 0.8;
-        DrawSymbol(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), row.Name, Qt::white);
+        // "symbol|caption": the symbol at the left end and the caption beside it.
+        const qsizetype bar = row.Name.indexOf(u'|');
+        if (bar < 0) {
+            DrawSymbol(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), row.Name, Qt::white);
+        } else {
+            const double m = (r.height() - side) / 2;
+            DrawSymbol(p, QRectF(r.left() + m, r.top() + m, side, side), row.Name.left(bar), Qt::white);
+            const QRectF text(r.left() + 2 * m + side, r.top(), r.width() - 3 * m - side, r.height());
+            DrawText(p, text, row.Name.mid(bar + 1), Qt::white, 0.34);
+        }
         d.Frames.push_back(QString::fromLatin1(states[i]));
     }
     return d;

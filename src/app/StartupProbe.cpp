@@ -1,0 +1,57 @@
+#include "StartupProbe.h"
+
+#include "shell/StartFrm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+long ResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+class TFirstPaint : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!FSeen && event->type() == QEvent::Paint && dynamic_cast<TKyStartFrm*>(watched)) {
+            FSeen = true;
+            // Reported once the paint itself is over.
+            QTimer::singleShot(0, [] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("first-paint-ns=%lld rss-kb=%ld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                    ResidentKilobytes());
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    bool FSeen { false };
+};
+
+} // namespace
+
+void InstallStartupProbe()
+{
+    if (!qEnvironmentVariableIsSet("KY_BENCH_FIRST_PAINT"))
+        return;
+    qApp->installEventFilter(new TFirstPaint());
+}
