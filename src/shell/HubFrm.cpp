@@ -373,8 +373,10 @@ void TKyhubFrm::BuildMainMenu()
         if (row.Icon >= 0) {
             TOrvListItem* p = add(QString::fromUtf16(row.Text), row.Icon, row.ID);
             if (row.Header) {
+                // The number colour on the line colour reads at 2.4:1 only; headers take the
+                // list's white on that band.
                 p->Indent = 0;
-                p->TextColor = kMenuNumber;
+                p->TextColor = kMenuText;
                 p->Color = kMenuLine;
                 p->Enabled = false;
             }

@@ -220,7 +220,7 @@ TEST_F(HubSwitch, TheMenuListsTheTasksWithHeadersAndCourses)
     EXPECT_FALSE(header->Enabled);
     EXPECT_EQ(header->Indent, 0);
     EXPECT_EQ(header->Color, 0xA1721Fu);
-    EXPECT_EQ(header->TextColor, 0xF3BC29u);
+    EXPECT_EQ(header->TextColor, 0xFFFFFEu);
     const TOrvListItem* pronunciations = list->GetListItem(texts.indexOf(u"Pronunciations"_qs));
     EXPECT_EQ(pronunciations->Number, 6);
     EXPECT_EQ(pronunciations->Indent, 50);

@@ -498,7 +498,7 @@ QColor CaptionColour(const QString& text, int number)
     return QColor::fromHsv(hue, 110, 150);
 }
 
-TDrawn DrawStrip(const TItemRow& row, QSize cell)
+TDrawn DrawStrip(const TItemRow& row, QSize cell, QColor ink)
 {
     TDrawn d;
     const QStringList names = row.Name.split(u',');
@@ -507,7 +507,7 @@ TDrawn DrawStrip(const TItemRow& row, QSize cell)
     QPainter p(&d.Image);
     Prepare(p);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        DrawSymbol(p, QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)), names[i], kInk);
+        DrawSymbol(p, QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)), names[i], ink);
         d.Frames.push_back(names[i]);
     }
     return d;
@@ -744,11 +744,13 @@ bool ParseRow(const QString& line, TItemRow& row)
 
 bool Draw(const TItemRow& row, TDrawn& d)
 {
-    if (row.Kind == u"icon") {
-        d = DrawStrip(row, row.Size);
+    // The light kinds are drawn in white, for dark bars and menus.
+    const QColor ink = row.Kind.startsWith(u"light") ? QColor(Qt::white) : kInk;
+    if (row.Kind == u"icon" || row.Kind == u"lighticon") {
+        d = DrawStrip(row, row.Size, ink);
         d.Frames.clear();
-    } else if (row.Kind == u"strip") {
-        d = DrawStrip(row, row.Size);
+    } else if (row.Kind == u"strip" || row.Kind == u"lightstrip") {
+        d = DrawStrip(row, row.Size, ink);
     } else if (row.Kind == u"button") {
         d = DrawButton(row);
     } else if (row.Kind == u"tile") {
