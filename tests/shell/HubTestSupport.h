@@ -8,6 +8,7 @@
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
 #include "shell/ChildFrm.h"
+#include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/Placeholders.h"
@@ -79,6 +80,9 @@ protected:
         if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
             qputenv("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
+        // The version check runs each second of the test clock; it never reaches a server here.
+        FProbe = ProbeTarget();
+        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
@@ -130,6 +134,7 @@ protected:
         ShellModules() = FSaved;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StopSoundEngine();
+        SetProbeTarget(FProbe);
         TClock::UseRealTime();
     }
 
@@ -159,6 +164,7 @@ protected:
 
     QTemporaryDir FDir;
     TShellModules FSaved;
+    TNetAddress FProbe;
     std::unique_ptr<TKyDataObj> Data;
     QPointer<TKyhubFrm> Hub;
     TFakeCourses Courses;
