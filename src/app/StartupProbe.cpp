@@ -1,28 +1,16 @@
 #include "StartupProbe.h"
 
+#include "platform/ResidentMemory.h"
 #include "shell/StartFrm.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFile>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-long ResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 class TFirstPaint : public QObject {
 protected:

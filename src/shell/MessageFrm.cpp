@@ -75,10 +75,10 @@ TKyMessageFrm::TKyMessageFrm(QWidget* AOwner)
     lbType->setAlignment(Qt::AlignCenter);
     lbType->setGeometry(0, 0, kBoxWidth, kTitleHeight);
 
-    lbMessage = NewTextLabel(panMessage, 11, QColor(0x1E, 0x1E, 0x1E));
+    lbMessage = NewTextLabel(panMessage, 11, Qt::black);
     lbMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop, kTextWidth, 20);
     // The sub-message at 0.6 of the message's ink.
-    lbSubMessage = NewTextLabel(panMessage, 11, QColor(0x1E, 0x1E, 0x1E, 153));
+    lbSubMessage = NewTextLabel(panMessage, 11, QColor(0, 0, 0, 153));
     lbSubMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop + 28, kTextWidth, 20);
     lbSubMessage->hide();
 

@@ -26,8 +26,10 @@ namespace {
 constexpr std::uint32_t kHeadingInk = 0xFFFFFF;
 constexpr std::uint32_t kInstructionsInk = 0xB08146;
 constexpr std::uint32_t kDescriptionInk = 0xFAFAFA;
-// The descriptions are drawn a little lighter than the headings.
+// The descriptions are drawn a little lighter than the headings, and two pixels larger than the
+// panels were first drawn for: at 10 the free font's tone marks blur into their letters.
 constexpr float kDescriptionOpacity = 0.85f;
+constexpr int kDescriptionPixels = 12;
 constexpr int kHeadingHeight = 32;
 
 struct TModule {
@@ -69,7 +71,7 @@ TFxLabel* NewHeading(TAdvPanel* panel, const QString& text, std::uint32_t ink = 
 
 TFxLabel* NewDescription(QWidget* parent, const char* name, const QString& text)
 {
-    TFxLabel* label = NewFormatLabel(parent, text, u"Segoe UI", 10, kDescriptionInk);
+    TFxLabel* label = NewFormatLabel(parent, text, u"Segoe UI", kDescriptionPixels, kDescriptionInk);
     label->setObjectName(QString::fromLatin1(name));
     label->SetOpacity(kDescriptionOpacity);
     label->SetVertTextAlign(TTextAlign::Leading);

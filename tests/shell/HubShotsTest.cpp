@@ -3,6 +3,7 @@
 // colours that make it readable.
 #include "HubTestSupport.h"
 
+#include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "platform/ui/MultiView.h"
 #include "shell/AboutFrm.h"
@@ -59,6 +60,22 @@ TEST_F(HubShots, TheStartScreenAndTheSideMenu)
     SaveShot(menu, ShotName("hub-side-menu"));
     // The menu lies over a darkened content area.
     EXPECT_LT(LogicalPixel(menu, 1000, 700).lightness(), LogicalPixel(start, 1000, 700).lightness());
+}
+
+TEST_F(HubShots, TheQuickTipsCardOnATallScreen)
+{
+    open(QSize(900, 1100));
+    TKyStartFrm* start = Hub->Starter();
+    EXPECT_EQ(start->ArrangeOrient(), 1);
+    start->ShowQuickTips();
+    TClock::Advance(600);
+    settle();
+    const QImage tips = Hub->grab().toImage();
+    SaveShot(tips, ShotName("hub-start-tips"));
+    // The card's dark text on its pale yellow.
+    const QRectF card = start->TipCard()->BoundsRect().translated(start->mapTo(Hub, QPoint(0, 0)));
+    EXPECT_EQ(LogicalPixel(tips, int(card.x()) + 4, int(card.center().y())), QColor(0xFC, 0xFF, 0xDE));
+    EXPECT_GT(Share(tips, QRect(int(card.x()) + 10, int(card.y()) + 46, 280, 24), [](QColor c) { return c.lightness() < 90; }), 0.02);
 }
 
 TEST_F(HubShots, AMessageBox)
