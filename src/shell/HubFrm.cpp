@@ -245,6 +245,11 @@ TKyhubFrm::~TKyhubFrm()
     // Screens go first: their destructors may still call the window.
     Waiting.SetEnabled(false);
     timeCheckUpgrade.SetEnabled(false);
+    // The data module outlives the window: it must not call back into it.
+    if (TKyDataObj* data = KyDataObj()) {
+        data->OnPrepareCheckingNewVersion = nullptr;
+        data->OnShowInfoMessage = nullptr;
+    }
     if (FChildWin && FChildWin != FStarter)
         delete FChildWin.data();
     delete FStarter.data();
