@@ -1,12 +1,11 @@
 // The floor of the start-up benchmark: a bare QApplication that shows an empty window, prints
 // the moment of its first paint on the monotonic clock and its resident memory, and quits.
-#include "platform/ResidentMemory.h"
+#include "platform/ProcessReport.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -19,10 +18,7 @@ protected:
             return;
         FPainted = true;
         QTimer::singleShot(0, [] {
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("first-paint-ns=%lld rss-kb=%ld\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                ResidentKilobytes());
+            std::fputs(FirstPaintReport().constData(), stdout);
             std::fflush(stdout);
             QCoreApplication::exit(0);
         });

@@ -1,13 +1,12 @@
 #include "StartupProbe.h"
 
-#include "platform/ResidentMemory.h"
+#include "platform/ProcessReport.h"
 #include "shell/StartFrm.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -20,10 +19,7 @@ protected:
             FSeen = true;
             // Reported once the paint itself is over.
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-paint-ns=%lld rss-kb=%ld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                    ResidentKilobytes());
+                std::fputs(FirstPaintReport().constData(), stdout);
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });

@@ -473,8 +473,7 @@ void TKyhubFrm::FormResize()
     }
     ChangeOrientation(orientation);
 
-    const int H = layoutMain->height();
-    const int W = Wc > 1500 ? 300 : 258;
+    const int W = ReferencesWidth(Wc);
     int X = Wc;
     if (Wc < kDockWidth) {
         FCanShowReference = false;
@@ -488,15 +487,7 @@ void TKyhubFrm::FormResize()
             X = Wc - W;
         }
     }
-    const bool showRef = !cmdShowRef->isHidden();
-    cmdFullscreen->setVisible(!showRef);
-    cmdFullscreen2->setVisible(showRef);
-    panRef->SetBounds(float(X), 0, float(W), float(H));
-    panReferences->SetBounds(panRef->Position().x() + 1, 6, float(W + 2), kCaptionHeight - 6);
-    if (showRef || FRefHiding)
-        layoutContent->setGeometry(0, 0, layoutMain->width(), H);
-    else
-        layoutContent->setGeometry(0, 0, layoutMain->width() - W, H);
+    PlaceReferencesPanel(X, W);
     panReferences->setVisible(!FRefHiding && X < layoutMain->width() && !SettingsShown());
 
     PopupManager()->NotifyResize();
@@ -504,6 +495,27 @@ void TKyhubFrm::FormResize()
     if (FSubDict)
         FSubDict->hide();
     panCaptionResize();
+}
+
+int TKyhubFrm::ReferencesWidth(int AClientWidth)
+{
+    return AClientWidth > 1500 ? 300 : 258;
+}
+
+// The panel at X, W wide, its header over it in the caption bar, and the content area beside it
+// unless the panel only slides over the content.
+void TKyhubFrm::PlaceReferencesPanel(int X, int W)
+{
+    const bool showRef = !cmdShowRef->isHidden();
+    cmdFullscreen->setVisible(!showRef);
+    cmdFullscreen2->setVisible(showRef);
+    const int H = layoutMain->height();
+    panRef->SetBounds(float(X), 0, float(W), float(H));
+    panReferences->SetBounds(panRef->Position().x() + 1, 6, float(W + 2), kCaptionHeight - 6);
+    if (showRef || FRefHiding)
+        layoutContent->setGeometry(0, 0, layoutMain->width(), H);
+    else
+        layoutContent->setGeometry(0, 0, layoutMain->width() - W, H);
 }
 
 void TKyhubFrm::panCaptionResize()

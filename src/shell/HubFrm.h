@@ -153,6 +153,8 @@ private:
     void PushHistory();
     void ChangeOrientation(int Value);
     void FormResize();
+    static int ReferencesWidth(int AClientWidth);
+    void PlaceReferencesPanel(int X, int W);
     void panCaptionResize();
     void LayoutCaptionButtons();
     void FormActivate(bool AActive);

@@ -125,7 +125,7 @@ void TKyhubFrm::ShowReferences(bool AShow)
     if (AShow && !FCanShowReference)
         return;
     const int Wc = width();
-    const int W = Wc > 1500 ? 300 : 258;
+    const int W = ReferencesWidth(Wc);
     int X;
     if (!AShow) {
         cmdShowRef->show();
@@ -134,16 +134,7 @@ void TKyhubFrm::ShowReferences(bool AShow)
         cmdShowRef->hide();
         X = Wc - W;
     }
-    const bool showRef = !cmdShowRef->isHidden();
-    cmdFullscreen->setVisible(!showRef);
-    cmdFullscreen2->setVisible(showRef);
-    panRef->SetBounds(float(X), 0, float(W), float(layoutMain->height()));
-    panReferences->SetBounds(panRef->Position().x() + 1, panReferences->Position().y(), float(W + 2),
-        panReferences->Height());
-    if (showRef)
-        layoutContent->setGeometry(0, 0, layoutMain->width(), layoutMain->height());
-    else
-        layoutContent->setGeometry(0, 0, Wc - W, layoutMain->height());
+    PlaceReferencesPanel(X, W);
     panReferences->setVisible(AShow && !SettingsShown());
     panCaptionResize();
 }

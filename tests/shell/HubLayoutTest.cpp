@@ -140,8 +140,9 @@ TEST_F(HubLayout, TheTablesMenuAndItsPopups)
         EXPECT_TRUE(popup->isVisible());
         EXPECT_TRUE(menu->isHidden());
         for (int k = 0; k < 3; ++k) {
-            if (k != c.row && Hub->TablePopup(k))
+            if (k != c.row && Hub->TablePopup(k)) {
                 EXPECT_TRUE(Hub->TablePopup(k)->isHidden());
+            }
         }
         if (c.row == 0) {
             EXPECT_EQ(popup->geometry().right(), 1600 - 1);

@@ -121,8 +121,9 @@ TEST_F(HubSwitch, TheSwitchCases)
         } else {
             EXPECT_EQ(first, nullptr) << "the screen left is freed";
         }
-        if (c.noScreen)
+        if (c.noScreen) {
             EXPECT_EQ(Hub->CurrentScreen(), nullptr);
+        }
         if (c.to == 7003) {
             ASSERT_NE(current(), nullptr);
             EXPECT_EQ(current()->property("folder").toString(), u"/courses/Business English");

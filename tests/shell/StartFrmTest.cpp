@@ -77,10 +77,11 @@ TEST_F(StartScreen, TheArrangementsFollowTheScreensProportions)
         EXPECT_EQ(start->ScrollsVertically(), c.vertical);
         // The empty space runs past the last panel.
         const QSize content = start->Container()->widget()->size();
-        if (c.orient == 0)
+        if (c.orient == 0) {
             EXPECT_GT(content.width(), int(start->PanelBounds("panTools").right()));
-        else
+        } else {
             EXPECT_GT(content.height(), int(start->PanelBounds("panTools").bottom()));
+        }
         EXPECT_EQ(start->Listenings()->geometry(), start->Panel("panListenings")->rect());
         Window.reset();
         Data.reset();
@@ -120,9 +121,6 @@ TEST_F(StartScreen, ModuleButtonsAskTheWindowForTheirTask)
 {
     open(QSize(1600, 900));
     TKyStartFrm* start = Hub->Starter();
-    struct Case {
-        int task;
-    };
     for (int task : { 14, 3, 2, 15, 16, 6, 4, 5, 10, 12, 9, 8, 17 }) {
         SCOPED_TRACE(task);
         switchTo(0);
