@@ -78,6 +78,18 @@ TEST_F(HubShots, TheQuickTipsCardOnATallScreen)
     EXPECT_GT(Share(tips, QRect(int(card.x()) + 10, int(card.y()) + 46, 280, 24), [](QColor c) { return c.lightness() < 90; }), 0.02);
 }
 
+TEST_F(HubShots, AModulePlaceholder)
+{
+    ShellModules().Screens[3] = [](QWidget* owner) { return new TKyPlaceholderFrm(owner, u"Grammar for Advancers"_qs); };
+    open(QSize(1400, 800));
+    switchTo(3);
+    const QImage shot = Hub->grab().toImage();
+    SaveShot(shot, ShotName("hub-placeholder"));
+    EXPECT_EQ(Hub->TaskTitleText(), u"GRAMMAR FOR ADVANCERS");
+    // Dark title and line on the placeholder's light frame.
+    EXPECT_GT(Share(shot, QRect(400, 380, 320, 60), [](QColor c) { return c.lightness() < 100; }), 0.02);
+}
+
 TEST_F(HubShots, AMessageBox)
 {
     open(QSize(1024, 768));
