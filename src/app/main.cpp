@@ -1,6 +1,10 @@
 // KYVARNEL: the learning program. One instance at a time; the splash takes it from there.
+#include "Modules.h"
+#include "StartupProbe.h"
 #include "equations/InstallEquations.h"
+#include "platform/audio/SoundEngine.h"
 #include "shell/Common.h"
+#include "shell/HubFrm.h"
 #include "shell/SplashFrm.h"
 
 #include <QApplication>
@@ -15,7 +19,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Inline equations of the drawing surface's markup draw with the data folder's glyph table.
     InstallEquations();
+    InstallModules();
+    InstallStartupProbe();
     auto* splash = new TKySplashFrm();
     splash->show();
-    return app.exec();
+    const int result = app.exec();
+    // Every screen and player goes before the sound output is stopped.
+    delete KyhubFrm();
+    StopSoundEngine();
+    return result;
 }

@@ -219,13 +219,18 @@ void TKyDataObj::CheckNewVersion()
 {
     if (AppVersionChecked || FQuery)
         return;
-    if (!IsInternetAvailable()) {
-        if (OnPrepareCheckingNewVersion)
-            OnPrepareCheckingNewVersion();
-        return;
-    }
-    auto* query = new TWebQueryThread(GetServerUrl(QStringLiteral("WindowsAppVersion.inf")), ServerAddressFamily());
-    query->OnTerminate = [this](TWebQueryThread& sender) { VersionInfoReceived(sender.FResult); };
+    // The connection test runs on the query's thread, so an unreachable host never holds up the
+    // window; offline, the timer is asked for another tick.
+    auto* query = TWebQueryThread::ForServerFile(QStringLiteral("WindowsAppVersion.inf"));
+    query->OnTerminate = [this](TWebQueryThread& sender) {
+        FQuery = nullptr;
+        if (sender.FOffline) {
+            if (OnPrepareCheckingNewVersion)
+                OnPrepareCheckingNewVersion();
+            return;
+        }
+        VersionInfoReceived(sender.FResult);
+    };
     FQuery = query;
     query->start();
 }

@@ -1,9 +1,9 @@
 #include "shell/SplashFrm.h"
 
 #include "foundation/PathAlias.h"
-#include "platform/FontMapping.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
+#include "shell/ShellParts.h"
 #include "shell/SplashParts.h"
 
 #include <QApplication>
@@ -26,13 +26,7 @@ const QColor kSkyBlue(0x87, 0xCE, 0xEB);
 
 QLabel* NewLabel(QWidget* parent, const QString& text, int pixels, QColor colour)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font(MapFontFamily(u"Segoe UI"));
-    font.setPixelSize(pixels);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
+    QLabel* label = NewShellLabel(parent, text, u"Segoe UI", pixels, colour);
     label->setAlignment(Qt::AlignCenter);
     return label;
 }

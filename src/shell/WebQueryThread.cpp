@@ -1,6 +1,7 @@
 #include "shell/WebQueryThread.h"
 
 #include "platform/Http.h"
+#include "shell/Common.h"
 
 TWebQueryThread::TWebQueryThread(const QString& AURL, EAddressFamily AFamily)
     : FRequest(AURL)
@@ -14,9 +15,25 @@ TWebQueryThread::TWebQueryThread(const QString& AURL, EAddressFamily AFamily)
     });
 }
 
+TWebQueryThread* TWebQueryThread::ForServerFile(const QString& ARelative)
+{
+    auto* query = new TWebQueryThread(QString(), EAddressFamily::Any);
+    query->FServerFile = ARelative;
+    return query;
+}
+
 void TWebQueryThread::run()
 {
     FResult.clear();
+    if (!FServerFile.isEmpty()) {
+        // The probes may each wait their full time-out against an unreachable host.
+        if (!IsInternetAvailable()) {
+            FOffline = true;
+            return;
+        }
+        FRequest = GetServerUrl(FServerFile);
+        FFamily = ServerAddressFamily();
+    }
     THttpOptions options;
     options.Family = FFamily;
     // The replies asked for this way are a few lines of text.

@@ -181,15 +181,24 @@ TEST_F(VersionCheckTest, FetchesTheVersionFileOnAWorkerAndDecidesOnTheGuiThread)
     EXPECT_EQ(rearmed, 1);
 }
 
-TEST_F(VersionCheckTest, OfflineTheCheckOnlyAsksForAnotherTick)
+TEST_F(VersionCheckTest, OfflineTheCheckOnlyAsksForAnotherTickWithoutHoldingUpTheWindow)
 {
     SetProbeTarget({ u"127.0.0.1"_qs, 1 });
     TKyDataObj data(nullptr, folder());
     int rearmed = 0;
     data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
     data.CheckNewVersion();
+    // The probes run on the query's thread: the call returns before they have answered.
+    EXPECT_EQ(rearmed, 0);
+    for (int i = 0; i < 500 && rearmed == 0; ++i)
+        QTest::qWait(10);
     EXPECT_EQ(rearmed, 1);
     EXPECT_FALSE(data.AppVersionChecked);
+    // The next tick tries again.
+    data.CheckNewVersion();
+    for (int i = 0; i < 500 && rearmed == 1; ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(rearmed, 2);
 }
 
 TEST_F(VersionCheckTest, AMissingFileStopsTheCheckSilently)

@@ -127,7 +127,7 @@ TEST_F(SplashTest, AFullDataFolderHandsOverToTheMainWindow)
     ASSERT_NE(FMain, nullptr);
     EXPECT_TRUE(FMain->isVisible());
     EXPECT_TRUE(FMain->windowState().testFlag(Qt::WindowMaximized));
-    SaveShot(FMain->grab().toImage(), QStringLiteral("main-placeholder"));
+    SaveShot(FMain->grab().toImage(), QStringLiteral("splash-main-window"));
     ASSERT_NE(FSplash, nullptr);
     EXPECT_EQ(FSplash->State(), ESplashState::Released);
     EXPECT_EQ(FSplash->LoadingLabel()->text(), u"Loading . . .");

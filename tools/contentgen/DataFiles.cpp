@@ -117,6 +117,37 @@ bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& 
         made, error);
 }
 
+// Instructions.oda: one record for each record number of Instructions.tsv, in order, with its
+// memo "Content" empty until documents can be written.
+bool WriteInstructions(const QString& source, const QString& data, const QTemporaryDir& work, QStringList& made,
+    QString& error)
+{
+    QStringList lines;
+    if (!ReadSourceLines(source + QStringLiteral("/tables/Instructions.tsv"), lines, error))
+        return false;
+    int records = 0;
+    for (const QString& line : lines) {
+        bool ok = false;
+        const int record = line.section(u'\t', 0, 0).toInt(&ok);
+        if (!ok || record < records || record > records + 1) {
+            error = QStringLiteral("Instructions.tsv: records must run 1, 2, 3 ... (at \"%1\")").arg(line);
+            return false;
+        }
+        records = record;
+    }
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftMemo, u"Content", 0, 0);
+    return WritePackedTable(QStringLiteral("Instructions.oda"), std::move(structure), data, work,
+        [records](TODFFile& table) {
+            for (int i = 0; i < records; ++i) {
+                if (!table.AppendBlank())
+                    return false;
+            }
+            return true;
+        },
+        made, error);
+}
+
 // The word order of the downloadable illustration table, built on an empty table of its fields.
 bool WriteIllustrationIndex(const QString& data, const QTemporaryDir& work, QStringList& made, QString& error)
 {
@@ -222,6 +253,7 @@ bool WriteDataFiles(const QString& source, const QString& data, QStringList& mad
         return false;
     }
     return WriteEmptyTables(source, data, work, made, error) && WriteTips(source, data, work, made, error)
+        && WriteInstructions(source, data, work, made, error)
         && WriteIllustrationIndex(data, work, made, error)
         && WritePlaceholders(data, made, error) && CopyFonts(data, made, error);
 }

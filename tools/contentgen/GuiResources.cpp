@@ -498,7 +498,7 @@ QColor CaptionColour(const QString& text, int number)
     return QColor::fromHsv(hue, 110, 150);
 }
 
-TDrawn DrawStrip(const TItemRow& row, QSize cell)
+TDrawn DrawStrip(const TItemRow& row, QSize cell, QColor ink)
 {
     TDrawn d;
     const QStringList names = row.Name.split(u',');
@@ -507,7 +507,7 @@ TDrawn DrawStrip(const TItemRow& row, QSize cell)
     QPainter p(&d.Image);
     Prepare(p);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        DrawSymbol(p, QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)), names[i], kInk);
+        DrawSymbol(p, QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)), names[i], ink);
         d.Frames.push_back(names[i]);
     }
     return d;
@@ -531,7 +531,16 @@ TDrawn DrawButton(const TItemRow& row)
         p.setBrush(faces[i]);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
         const double side = std::min(r.width(), r.height()) * 0.8;
-        DrawSymbol(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), row.Name, Qt::white);
+        // "symbol|caption": the symbol at the left end and the caption beside it.
+        const qsizetype bar = row.Name.indexOf(u'|');
+        if (bar < 0) {
+            DrawSymbol(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), row.Name, Qt::white);
+        } else {
+            const double m = (r.height() - side) / 2;
+            DrawSymbol(p, QRectF(r.left() + m, r.top() + m, side, side), row.Name.left(bar), Qt::white);
+            const QRectF text(r.left() + 2 * m + side, r.top(), r.width() - 3 * m - side, r.height());
+            DrawText(p, text, row.Name.mid(bar + 1), Qt::white, 0.34);
+        }
         d.Frames.push_back(QString::fromLatin1(states[i]));
     }
     return d;
@@ -735,11 +744,13 @@ bool ParseRow(const QString& line, TItemRow& row)
 
 bool Draw(const TItemRow& row, TDrawn& d)
 {
-    if (row.Kind == u"icon") {
-        d = DrawStrip(row, row.Size);
+    // The light kinds are drawn in white, for dark bars and menus.
+    const QColor ink = row.Kind.startsWith(u"light") ? QColor(Qt::white) : kInk;
+    if (row.Kind == u"icon" || row.Kind == u"lighticon") {
+        d = DrawStrip(row, row.Size, ink);
         d.Frames.clear();
-    } else if (row.Kind == u"strip") {
-        d = DrawStrip(row, row.Size);
+    } else if (row.Kind == u"strip" || row.Kind == u"lightstrip") {
+        d = DrawStrip(row, row.Size, ink);
     } else if (row.Kind == u"button") {
         d = DrawButton(row);
     } else if (row.Kind == u"tile") {

@@ -1,0 +1,46 @@
+#include "Modules.h"
+
+#include "shell/Placeholders.h"
+#include "shell/TaskRegistry.h"
+
+namespace {
+
+struct TTaskTitle {
+    int ID;
+    const char16_t* Title;
+};
+
+// The screens of the task table, by the titles they show.
+constexpr TTaskTitle kScreens[] = {
+    { 2, u"Vocabulary Study" },
+    { 3, u"Grammar for Advancers" },
+    { 4, u"Reading Books" },
+    { 5, u"Writing Assistant" },
+    { 6, u"Advanced Conversations" },
+    { 8, u"Design Q&A Exams" },
+    { 9, u"Create Q&A Library" },
+    { 10, u"Exam Tests (Q&A)" },
+    { 12, u"Crossword Puzzle" },
+    { 14, u"Grammar for Beginners" },
+    { 15, u"Pronunciations" },
+    { 16, u"Basic Conversations" },
+    { 17, u"English Movies" },
+};
+
+} // namespace
+
+void InstallModules()
+{
+    TShellModules& modules = ShellModules();
+    for (const TTaskTitle& screen : kScreens) {
+        const QString title = QString::fromUtf16(screen.Title);
+        modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
+    }
+    modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
+        return new TKyPlaceholderFrm(owner, course.lisName);
+    };
+    modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+    modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
+    modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
+    modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+}

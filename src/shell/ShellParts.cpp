@@ -1,0 +1,88 @@
+#include "shell/ShellParts.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
+#include "platform/FontMapping.h"
+
+#include <QLabel>
+
+TAdvPanel* NewShellPanel(QWidget* parent, std::uint32_t fill)
+{
+    auto* panel = new TAdvPanel(parent);
+    panel->SetFillColor(fill);
+    TPanelStroke none;
+    none.Kind = TBrushKind::None;
+    panel->SetStroke(none);
+    return panel;
+}
+
+QLabel* NewShellLabel(QWidget* parent, const QString& text, const char16_t* family, int pixels, QColor colour, bool bold)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font(MapFontFamily(QStringView(family)));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    label->setFont(font);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+    return label;
+}
+
+void LoadImageList(TDEXImage& list, TOrvResourceFile& pack, int AID)
+{
+    list.SetScale(2);
+    const std::unique_ptr<TDibObject> dib = pack.GetDibObject(AID);
+    list.AssignDib(dib.get());
+}
+
+void LoadButtonGlyph(TDexButton& button, TOrvResourceFile& pack, int AID)
+{
+    auto* glyph = new TDEXImage(&button);
+    LoadImageList(*glyph, pack, AID);
+    TDEXImage* old = button.Image();
+    button.SetGlyphScale(2);
+    button.SetImage(glyph);
+    button.SetGlyphCount(glyph->Count());
+    if (old && old->parent() == &button)
+        delete old;
+}
+
+TDexButton* NewGlyphButton(QWidget* parent, TOrvResourceFile& pack, int AID)
+{
+    auto* button = new TDexButton(parent);
+    LoadButtonGlyph(*button, pack, AID);
+    button->SetBounds(0, 0, std::max(1, button->Image()->Width()), std::max(1, button->Image()->Height()));
+    return button;
+}
+
+TDexButton* NewTextButton(QWidget* parent, const QString& text, int pixels, std::uint32_t textColor, bool bold,
+    std::uint32_t tint)
+{
+    auto* button = new TDexButton(parent);
+    button->SetText(text);
+    button->SetTextSettings({ MapFontFamily(u"Segoe UI"), float(pixels), bold, false });
+    TDexButtonColorSettings* c = button->Colors();
+    c->SetTextNormal(textColor);
+    c->SetTextHot(textColor);
+    c->SetTextPressed(textColor);
+    c->SetHighlightColor(tint);
+    c->SetHighOutlineColor(tint);
+    button->SetOutline(false);
+    return button;
+}
+
+TFxLabel* NewFormatLabel(QWidget* parent, const QString& text, const char16_t* family, int pixels, std::uint32_t colour)
+{
+    auto* label = new TFxLabel(parent);
+    QFont font(MapFontFamily(QStringView(family)));
+    font.setPixelSize(pixels);
+    label->SetFont(font);
+    label->SetFontColor(colour);
+    label->SetText(text);
+    return label;
+}

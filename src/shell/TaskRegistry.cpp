@@ -1,0 +1,7 @@
+#include "shell/TaskRegistry.h"
+
+TShellModules& ShellModules()
+{
+    static TShellModules modules;
+    return modules;
+}
