@@ -35,3 +35,18 @@ void FillDevicePath(TDibCanvas& ACanvas, const TPathData& APath, std::uint32_t A
     painter->fillPath(APath.ToPainterPath(), QColor::fromRgba(RGBToAlphaColor(AColor)));
     painter->restore();
 }
+
+void StrokeDevicePath(TDibCanvas& ACanvas, const TPathData& APath, std::uint32_t AColor, float AThickness)
+{
+    QPainter* painter = ACanvas.Canvas();
+    if (!painter || APath.IsEmpty())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const float s = ACanvas.ScaleFactor();
+    painter->translate(ACanvas.OriginX() * s, ACanvas.OriginY() * s);
+    QPen pen(QColor::fromRgba(RGBToAlphaColor(AColor)), AThickness);
+    pen.setCapStyle(Qt::FlatCap);
+    painter->strokePath(APath.ToPainterPath(), pen);
+    painter->restore();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // What equation elements do on the drawing surface beyond its own operations: set the font size
-// they measure with, and fill a path given in device pixels (the surface's origin applied, so
+// they measure with, and fill or stroke a path given in device pixels (the surface's origin applied, so
 // glyphs stay with the text drawn around them).
 
 #include <cstdint>
@@ -14,3 +14,5 @@ float CanvasFontSize(const TDibCanvas& ACanvas);
 void SetCanvasFontSize(TDibCanvas& ACanvas, float APoints);
 // Fills APath (device pixels) with the opaque form of a stored colour at AOpacity (0 ... 1).
 void FillDevicePath(TDibCanvas& ACanvas, const TPathData& APath, std::uint32_t AColor, float AOpacity = 1);
+// Strokes APath (device pixels) with a line of AThickness device pixels, opaque.
+void StrokeDevicePath(TDibCanvas& ACanvas, const TPathData& APath, std::uint32_t AColor, float AThickness);
