@@ -8,6 +8,8 @@
 #include "imaging/DibCanvas.h"
 
 #include <QPainter>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -70,6 +72,26 @@ TEST_F(SymbolTable, NumbersOutsideTheTableAndAMissingTableGiveTheDisc)
     EXPECT_EQ(TSymbolObject::GetSymbolData(21), DefaultSymbolData);
     EXPECT_EQ(TSymbolObject::GetSymbolCount(), 1);
     EXPECT_EQ(OpenSymbolTable(), nullptr);
+}
+
+TEST_F(SymbolTable, KeptGlyphsFollowTheTableFileOnDisk)
+{
+    QTemporaryDir copy;
+    const QString table = QDir(copy.path()).filePath(QStringLiteral("Symbols.oda"));
+    ASSERT_TRUE(QFile::copy(GetSymbolTablePath(), table));
+    SetSymbolTableFolder(copy.path());
+    const QString arrow = TSymbolObject::GetSymbolData(21);
+    EXPECT_NE(arrow, DefaultSymbolData);
+    EXPECT_EQ(TSymbolObject(21, 12).Path().Data(), TSymbolObject(21, 12).Path().Data());
+    // Gone from disk: the disc, though the glyph was read before; back again: the glyph.
+    ASSERT_TRUE(QFile::remove(table));
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), DefaultSymbolData);
+    EXPECT_EQ(TSymbolObject::GetSymbolCount(), 1);
+    ASSERT_TRUE(QFile::copy(eq_test::GlyphTableFolder() + QStringLiteral("/Symbols.oda"), table));
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), arrow);
+    EXPECT_EQ(TSymbolObject::GetSymbolCount(), 200);
+    DropSymbolCache();
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), arrow);
 }
 
 TEST_F(SymbolTable, TheFactorRoundsThePixelSizeHalfToEven)
