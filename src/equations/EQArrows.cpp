@@ -145,9 +145,10 @@ void TEQHorzBracket::ArrangeChildren(TDibCanvas& ACanvas)
     LayRow(expr, ACanvas, expr.Count() == 0 ? FBasePoint : QPointF(x + (m - expr.Width()) / 2, y));
     const double top = FTextStyle != 0 ? expr.Region().bottom() : y - FBracketHeight / 2;
     FRectBracket = QRectF(x, top, m, FBracketHeight);
+    // The label's line starts below the brace: half a brace higher, as the old layout had it, the
+    // point of the brace ran into the tone marks of the label's letters.
     LayRow(label, ACanvas,
-        QPointF(label.Count() == 0 ? x : x + (m - label.Width()) / 2,
-            FRectBracket.bottom() + label.AboveHeight() - FRectBracket.height() / 2));
+        QPointF(label.Count() == 0 ? x : x + (m - label.Width()) / 2, FRectBracket.bottom() + label.AboveHeight()));
 }
 
 void TEQHorzBracket::Calculate(TDibCanvas& ACanvas)

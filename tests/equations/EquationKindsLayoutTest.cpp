@@ -469,8 +469,9 @@ TEST_F(EquationKindsLayout, ABraceByItsTextStyle)
             break;
         }
         if (c.Style == 3) {
-            // An empty label sits at the left edge, on the same base line as a label would.
-            EXPECT_FLOAT_EQ(label.BasePoint().y(), brace.bottom() + label.AboveHeight() - brace.height() / 2);
+            // The label's line starts under the brace; an empty label sits at the left edge, on
+            // the same base line as a label would.
+            EXPECT_FLOAT_EQ(label.Region().top(), brace.bottom());
             if (!c.Label)
                 EXPECT_FLOAT_EQ(label.BasePoint().x(), kBase.x());
         }
