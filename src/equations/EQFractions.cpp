@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kRootGlyph = 136;
 constexpr std::uint8_t kIntegralCode = 242;
+// The editor asks for the number of integral signs in a byte; a stored count beyond that is
+// damage, and drawing it would take as long as the count is large.
+constexpr std::int32_t kMostLevels = 255;
 
 // The outline moved so that its bounds start at (0, 0).
 TPathData AtOrigin(TPathData path)
@@ -234,8 +237,18 @@ void TEQSquareRoot::Calculate(TDibCanvas& ACanvas)
 
 void TEQSquareRoot::Paint(TDibCanvas& ACanvas)
 {
-    if (Count() < 2 || !FSymbol)
+    if (Count() < 2)
         return;
+    if (FSymbol)
+        PaintSign(ACanvas);
+    Items(0)->Draw(ACanvas);
+    if (FStyle > 0)
+        Items(1)->Draw(ACanvas);
+    SetCanvasFontSize(ACanvas, FFontSize);
+}
+
+void TEQSquareRoot::PaintSign(TDibCanvas& ACanvas)
+{
     const float s = ACanvas.ScaleFactor();
     TPathData sign = *FSymbol;
     sign.Translate(FSymbolPos.x() * s, FSymbolPos.y() * s);
@@ -251,10 +264,6 @@ void TEQSquareRoot::Paint(TDibCanvas& ACanvas)
     const double h = T.right() - PointX(p, 3);
     MovePoints(p, { 3, 4 }, h, 0);
     FillDevicePath(ACanvas, p.ToPathData(), FColor);
-    Items(0)->Draw(ACanvas);
-    if (FStyle > 0)
-        Items(1)->Draw(ACanvas);
-    SetCanvasFontSize(ACanvas, FFontSize);
 }
 
 // Big operators.
@@ -527,14 +536,14 @@ void TEQMultiIntegral::OwnFields(TEqFields& AFields)
 void TEQMultiIntegral::FieldsRead()
 {
     TEQIntegral::FieldsRead();
-    FLevelCount = std::max(FLevelCount, 1);
+    FLevelCount = std::clamp(FLevelCount, 1, kMostLevels);
 }
 
 void TEQMultiIntegral::SetLevelCount(std::int32_t Value)
 {
     if (Value == FLevelCount)
         return;
-    FLevelCount = std::max(Value, 1);
+    FLevelCount = std::clamp(Value, 1, kMostLevels);
     FSymbol.reset();
 }
 

@@ -68,6 +68,8 @@ protected:
 
 private:
     void LoadSymbol();
+    // The sign stretched over the radicand.
+    void PaintSign(TDibCanvas& ACanvas);
 
     std::int32_t FStyle { 0 };
     QRectF FRectText;
@@ -156,7 +158,7 @@ class TEQMultiIntegral : public TEQIntegral {
 public:
     explicit TEQMultiIntegral(TItemOrigin AOrigin = TItemOrigin::Created);
     std::int32_t LevelCount() const { return FLevelCount; }
-    // 0 or below becomes 1.
+    // 0 or below becomes 1; above 255, 255.
     void SetLevelCount(std::int32_t Value);
 
 protected:

@@ -53,7 +53,7 @@ void TEQSimpleExpression::Calculate(TDibCanvas& ACanvas)
 void TEQSimpleExpression::PaintText(TDibCanvas& ACanvas, const QRectF& ARect)
 {
     if (!IsBlank(FExpr))
-        ACanvas.DrawText(ARect, FExpr, dtoCenter | dtoTop);
+        DrawRunText(ACanvas, ARect, FExpr);
     else
         CallDrawRegion(ARect);
 }

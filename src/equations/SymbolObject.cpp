@@ -5,14 +5,15 @@
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/MemoTexts.h"
+#include "platform/FileStream.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
-#include <QDateTime>
 
+#include <atomic>
 #include <bit>
 #include <mutex>
 #include <vector>
@@ -33,6 +34,18 @@ QString& TableFolder()
 {
     static QString folder;
     return folder;
+}
+
+// Counts the folders set, so that the cache notices a new one without building the path again.
+std::atomic<int>& FolderChangeCount()
+{
+    static std::atomic<int> count { 0 };
+    return count;
+}
+
+int FolderChanges()
+{
+    return FolderChangeCount().load();
 }
 
 // One glyph as the table holds it, its outline parsed, in design units.
@@ -89,27 +102,25 @@ public:
 private:
     struct TFileState {
         QString Path;
-        bool Exists { false };
-        qint64 Size { 0 };
-        QDateTime Changed;
+        TFileStream::TMark Mark;
         bool operator==(const TFileState&) const = default;
     };
 
-    // Whether the open table is that of the file on disk now, opening it when it is not.
+    // Whether the open table is that of the file on disk now, opening it when it is not. The
+    // check is one stat of the table's name: the table's folder is set once, so its path is only
+    // worked out again after a new folder was set.
     bool Current()
     {
-        const QString path = GetSymbolTablePath();
-        const QFileInfo info(path);
-        TFileState now { path, info.exists(), 0, {} };
-        if (now.Exists) {
-            now.Size = info.size();
-            now.Changed = info.lastModified();
+        if (FFolderChange != FolderChanges()) {
+            FFolderChange = FolderChanges();
+            FPath = GetSymbolTablePath();
         }
+        const TFileState now { FPath, FileMark(FPath) };
         if (FOpened && now == FState)
             return FTable != nullptr;
         Reset(now);
         FOpened = true;
-        if (now.Exists)
+        if (now.Mark.Size >= 0)
             FTable = OpenSymbolTable();
         if (!FTable)
             return false;
@@ -128,6 +139,8 @@ private:
     }
 
     std::mutex FMutex;
+    int FFolderChange { -1 };
+    QString FPath;
     TFileState FState;
     bool FOpened { false };
     std::unique_ptr<TODFObj> FTable;
@@ -162,6 +175,7 @@ QString GetSymbolTablePath()
 void SetSymbolTableFolder(const QString& folder)
 {
     TableFolder() = folder;
+    ++FolderChangeCount();
 }
 
 void DropSymbolCache()

@@ -126,8 +126,9 @@ TEST_F(EquationKindsFormats, EveryKindRoundTripsInEveryFormWithItsDeclaredSize)
 
         // The text form drops only a square box's style.
         std::unique_ptr<TEquation> fromText = Imported(TextForm(row));
-        if (s.Kind != 44)
+        if (s.Kind != 44) {
             EXPECT_EQ(EquationTree(*fromText), tree);
+        }
     }
     for (const auto& [code, bytes] : OwnBytes)
         EXPECT_TRUE(seen.count(code)) << "no sample holds kind " << code;
@@ -274,10 +275,10 @@ TEST_F(EquationKindsFormats, StylesAndCountsOutsideTheirTablesTakeTheirFallbacks
     std::unique_ptr<TEquation> bars = Imported(WrapText(12, { 0, 0, 0 }));
     EXPECT_EQ(static_cast<TEQAbsolute*>(bars->Items(0))->NumClass(), 1);
 
-    for (int levels : { 0, -5 }) {
+    for (auto [levels, kept] : { std::pair { 0, 1 }, std::pair { -5, 1 }, std::pair { 2000000000, 255 } }) {
         SCOPED_TRACE(levels);
         std::unique_ptr<TEquation> multi = Imported(WrapText(32, { 242, 0, 0, 0, 0, 0, levels }));
-        EXPECT_EQ(static_cast<TEQMultiIntegral*>(multi->Items(0))->LevelCount(), 1);
+        EXPECT_EQ(static_cast<TEQMultiIntegral*>(multi->Items(0))->LevelCount(), kept);
     }
     TEQMultiIntegral m;
     m.SetLevelCount(-1);

@@ -472,8 +472,9 @@ TEST_F(EquationKindsLayout, ABraceByItsTextStyle)
             // The label's line starts under the brace; an empty label sits at the left edge, on
             // the same base line as a label would.
             EXPECT_FLOAT_EQ(label.Region().top(), brace.bottom());
-            if (!c.Label)
+            if (!c.Label) {
                 EXPECT_FLOAT_EQ(label.BasePoint().x(), kBase.x());
+            }
         }
     }
 }

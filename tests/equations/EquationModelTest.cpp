@@ -200,8 +200,9 @@ TEST_F(EquationModel, EveryKindInsertsItsElementWithItsPlaceholders)
             EXPECT_EQ(Rows(*item), QString::fromLatin1(c.Rows));
             // The new element takes the current colours, with its rows.
             EXPECT_EQ(item->Color(), 0x0000FFu);
-            if (item->Count() > 0 && item->Items(0)->Count() > 0)
+            if (item->Count() > 0 && item->Items(0)->Count() > 0) {
                 EXPECT_EQ(item->Items(0)->Items(0)->Color(), 0x0000FFu);
+            }
             TEquationItem* run = c.RunRow == -1 ? item : c.RunRow >= 0 ? item->Items(c.RunRow)->Items(0) : before;
             EXPECT_EQ(model.CurrentItem(), run);
             EXPECT_EQ(model.CurrentRow(), c.RowMoves ? run->ParentObj() : &root);

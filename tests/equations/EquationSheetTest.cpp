@@ -18,8 +18,9 @@ TEST_F(EquationSheet, EveryKindHasASampleAndDrawsOnTheSheet)
         shown.insert(s.Kind);
     for (int code = 1; code <= 47; ++code) {
         // 13, 20 and 42 are old codes of kinds that write codes of their own.
-        if (IsEquationKind(code) && code != 13 && code != 20 && code != 42)
+        if (IsEquationKind(code) && code != 13 && code != 20 && code != 42) {
             EXPECT_TRUE(shown.count(code)) << code;
+        }
     }
 
     QFont font(QStringLiteral("Times New Roman"));
