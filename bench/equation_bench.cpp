@@ -125,61 +125,49 @@ void Draw(TEquation& row, TDibCanvas& c)
     c.EndScene();
 }
 
-void EquationFromText(benchmark::State& state)
+// What each round does with the typical equation.
+enum class TWork { FromText, LayoutDraw, Draw };
+
+void Equation(benchmark::State& state, TWork work)
 {
     Glyphs();
     const int count = int(state.range(0));
     const QString text = TypicalText(count);
     auto c = Surface(count);
-    for (auto _ : state) {
-        TEquation row;
+    const auto import = [&](TEquation& row) {
         int index = 0;
         row.ImportFrom(text, index);
-        LayOut(row, *c);
-        Draw(row, *c);
-        benchmark::DoNotOptimize(row.Width());
+    };
+    TEquation kept;
+    import(kept);
+    LayOut(kept, *c);
+    for (auto _ : state) {
+        if (work == TWork::FromText) {
+            TEquation row;
+            import(row);
+            LayOut(row, *c);
+            Draw(row, *c);
+            benchmark::DoNotOptimize(row.Width());
+            continue;
+        }
+        if (work == TWork::LayoutDraw)
+            LayOut(kept, *c);
+        Draw(kept, *c);
+        benchmark::DoNotOptimize(kept.Width());
     }
 }
+
+void EquationFromText(benchmark::State& state) { Equation(state, TWork::FromText); }
 BENCHMARK(EquationFromText)->Arg(1)->Unit(benchmark::kMicrosecond);
-void EquationFromText10x(benchmark::State& state) { EquationFromText(state); }
+void EquationFromText10x(benchmark::State& state) { Equation(state, TWork::FromText); }
 BENCHMARK(EquationFromText10x)->Arg(10)->Unit(benchmark::kMicrosecond);
-
-void EquationLayoutDraw(benchmark::State& state)
-{
-    Glyphs();
-    const int count = int(state.range(0));
-    const QString text = TypicalText(count);
-    auto c = Surface(count);
-    TEquation row;
-    int index = 0;
-    row.ImportFrom(text, index);
-    for (auto _ : state) {
-        LayOut(row, *c);
-        Draw(row, *c);
-        benchmark::DoNotOptimize(row.Width());
-    }
-}
+void EquationLayoutDraw(benchmark::State& state) { Equation(state, TWork::LayoutDraw); }
 BENCHMARK(EquationLayoutDraw)->Arg(1)->Unit(benchmark::kMicrosecond);
-void EquationLayoutDraw10x(benchmark::State& state) { EquationLayoutDraw(state); }
+void EquationLayoutDraw10x(benchmark::State& state) { Equation(state, TWork::LayoutDraw); }
 BENCHMARK(EquationLayoutDraw10x)->Arg(10)->Unit(benchmark::kMicrosecond);
-
-void EquationDraw(benchmark::State& state)
-{
-    Glyphs();
-    const int count = int(state.range(0));
-    const QString text = TypicalText(count);
-    auto c = Surface(count);
-    TEquation row;
-    int index = 0;
-    row.ImportFrom(text, index);
-    LayOut(row, *c);
-    for (auto _ : state) {
-        Draw(row, *c);
-        benchmark::ClobberMemory();
-    }
-}
+void EquationDraw(benchmark::State& state) { Equation(state, TWork::Draw); }
 BENCHMARK(EquationDraw)->Arg(1)->Unit(benchmark::kMicrosecond);
-void EquationDraw10x(benchmark::State& state) { EquationDraw(state); }
+void EquationDraw10x(benchmark::State& state) { Equation(state, TWork::Draw); }
 BENCHMARK(EquationDraw10x)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // Peer: the same characters as one line, laid out by QTextLayout and drawn by QPainter.

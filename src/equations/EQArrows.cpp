@@ -83,11 +83,8 @@ void TEQArrow::Paint(TDibCanvas& ACanvas)
 {
     if (Count() < 2)
         return;
-    if (FTextStyle > 0) {
-        for (int i = 0; i < 2; ++i)
-            if (Items(i)->Count() > 0)
-                Items(i)->Draw(ACanvas);
-    }
+    if (FTextStyle > 0)
+        PaintRows(ACanvas);
     const double axis = AxisY(ACanvas);
     const QRectF shaft = Edges(FRect.left(), axis - FArrowHeadHeight / 2, FRect.right() - FSpace,
         axis + FArrowHeadHeight / 2);
@@ -184,11 +181,8 @@ void TEQHorzBracket::Paint(TDibCanvas& ACanvas)
 {
     if (Count() < 2)
         return;
-    if (FTextStyle > 0) {
-        for (int i = 0; i < 2; ++i)
-            if (Items(i)->Count() > 0)
-                Items(i)->Draw(ACanvas);
-    }
+    if (FTextStyle > 0)
+        PaintRows(ACanvas);
     SetCanvasFontSize(ACanvas, FFontSize);
     FillDevicePath(ACanvas, GetBracePath(ACanvas, FRectBracket), FColor);
 }

@@ -325,16 +325,8 @@ void TEQMinMax::Calculate(TDibCanvas& ACanvas)
     LayRow(op, ACanvas, FBasePoint, FFontSize);
     const double w0 = op.Width();
     FRect = op.Region();
-    double a = 0;
-    double b = 0;
-    if (FSuper) {
-        LayRow(upper, ACanvas, FBasePoint, FFontSize * 2 / 3);
-        a = upper.Width();
-    }
-    if (FSub) {
-        LayRow(lower, ACanvas, FBasePoint, FFontSize * 2 / 3);
-        b = lower.Width();
-    }
+    const double a = LayLimit(upper, ACanvas, FSuper, FBasePoint, FFontSize * 2 / 3);
+    const double b = LayLimit(lower, ACanvas, FSub, FBasePoint, FFontSize * 2 / 3);
     switch (FAlign) {
     case 0: {
         const double v = std::max({ w0, a, b });

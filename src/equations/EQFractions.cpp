@@ -83,11 +83,16 @@ void TEQFraction::Calculate(TDibCanvas& ACanvas)
     SpanRowBounds();
 }
 
-void TEQFraction::Paint(TDibCanvas& ACanvas)
+void TEQFraction::PaintRows(TDibCanvas& ACanvas)
 {
     for (int i = 0; i < std::min(Count(), 2); ++i)
         if (Items(i)->Count() > 0)
             Items(i)->Draw(ACanvas);
+}
+
+void TEQFraction::Paint(TDibCanvas& ACanvas)
+{
+    PaintRows(ACanvas);
     const float lw = DefaultLineWidth();
     const float y = AxisY(ACanvas) + lw / 2;
     const float x = float(FBasePoint.x());
@@ -354,16 +359,8 @@ void TEQTripleElementItem::Calculate(TDibCanvas& ACanvas)
     TEquation& upper = *Items(1);
     TEquation& lower = *Items(2);
     const double x = FBasePoint.x();
-    double a = 0;
-    double b = 0;
-    if (FSuper) {
-        LayRow(upper, ACanvas, FBasePoint, FFontSize * 2 / 3);
-        a = upper.Width();
-    }
-    if (FSub) {
-        LayRow(lower, ACanvas, FBasePoint, FFontSize * 2 / 3);
-        b = lower.Width();
-    }
+    const double a = LayLimit(upper, ACanvas, FSuper, FBasePoint, FFontSize * 2 / 3);
+    const double b = LayLimit(lower, ACanvas, FSub, FBasePoint, FFontSize * 2 / 3);
     const double sw = FSymbolSize.width();
     const double c = std::max({ a, b, sw });
     LayRow(body, ACanvas, QPointF(x + c / 2 + sw / 2, FBasePoint.y()), FFontSize);

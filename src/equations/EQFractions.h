@@ -27,6 +27,8 @@ protected:
     float AxisY(const TDibCanvas& ACanvas) const;
     // Rows 0 and 1 take the element's whole width for hit tests and the caret.
     void SpanRowBounds();
+    // Rows 0 and 1, each that holds something.
+    void PaintRows(TDibCanvas& ACanvas);
 };
 
 // A whole number before a fraction: rows 0 numerator, 1 denominator, 2 the whole number.

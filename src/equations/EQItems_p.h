@@ -27,6 +27,15 @@ inline void LayRow(TEquation& ARow, TDibCanvas& ACanvas, QPointF At, float ASize
     LayRow(ARow, ACanvas, At);
 }
 
+// A limit row laid out where it starts, at its size, when it is shown: its width, or 0.
+inline double LayLimit(TEquation& ARow, TDibCanvas& ACanvas, bool AShown, QPointF At, float ASize)
+{
+    if (!AShown)
+        return 0;
+    LayRow(ARow, ACanvas, At, ASize);
+    return ARow.Width();
+}
+
 // A glyph point's coordinates; 0 for a number the outline does not have.
 inline double PointX(const TPathDataEx& p, int i)
 {

@@ -17,31 +17,12 @@
 #include <set>
 
 using eq_test::TEquationFixture;
+using eq_test::BufferForm;
+using eq_test::StreamForm;
+using eq_test::TextForm;
 using eq_test::TextRun;
 
 namespace {
-
-QByteArray StreamForm(TEquation& row)
-{
-    TByteWriter w;
-    row.Write(w);
-    return w.take();
-}
-
-QByteArray BufferForm(TEquation& row)
-{
-    TByteWriter w;
-    row.SaveItems(w);
-    return w.take();
-}
-
-QString TextForm(TEquation& row)
-{
-    QString s;
-    int index = 0;
-    row.ExportTo(s, index);
-    return s;
-}
 
 // Bytes each kind declares for its own fields (after the common record and the rows).
 const std::map<int, std::uint32_t> OwnBytes = { { 2, 0 }, { 3, 4 }, { 4, 7 }, { 11, 3 }, { 12, 3 }, { 17, 0 },
