@@ -1,5 +1,6 @@
 #include "equations/EQSimpleItems.h"
 
+#include "equations/EQItems_p.h"
 #include "equations/EquationCanvas.h"
 #include "equations/EquationIO_p.h"
 #include "equations/SymbolPaths.h"
@@ -14,11 +15,6 @@ namespace {
 bool IsBlank(const QString& text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
-}
-
-QRectF Edges(double l, double t, double r, double b)
-{
-    return QRectF(QPointF(l, t), QPointF(r, b));
 }
 
 } // namespace
@@ -57,7 +53,7 @@ void TEQSimpleExpression::Calculate(TDibCanvas& ACanvas)
 void TEQSimpleExpression::PaintText(TDibCanvas& ACanvas, const QRectF& ARect)
 {
     if (!IsBlank(FExpr))
-        ACanvas.DrawText(ARect, FExpr, dtoCenter | dtoTop);
+        DrawRunText(ACanvas, ARect, FExpr);
     else
         CallDrawRegion(ARect);
 }

@@ -5,13 +5,18 @@
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/MemoTexts.h"
+#include "platform/FileStream.h"
 #include "platform/Rounding.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
+
+#include <atomic>
 #include <bit>
+#include <mutex>
+#include <vector>
 
 const QString DefaultSymbolData = QStringLiteral(
     "M81.73828125,144.7265625 C81.73828125,154.622406005859 78.2552032470703,163.05339050293 "
@@ -31,25 +36,131 @@ QString& TableFolder()
     return folder;
 }
 
-// The record's glyph when the table has it.
+// Counts the folders set, so that the cache notices a new one without building the path again.
+std::atomic<int>& FolderChangeCount()
+{
+    static std::atomic<int> count { 0 };
+    return count;
+}
+
+int FolderChanges()
+{
+    return FolderChangeCount().load();
+}
+
+// One glyph as the table holds it, its outline parsed, in design units.
 struct TGlyphRecord {
     QString Data;
+    TPathData Path;
     float Height { DefaultSymbolHeight };
     float Baseline { DefaultSymbolBaseline };
 };
 
-TGlyphRecord ReadGlyph(int Index)
+const TGlyphRecord& DefaultGlyph()
 {
-    TGlyphRecord glyph { DefaultSymbolData };
-    if (Index <= 0)
-        return glyph;
-    std::unique_ptr<TODFObj> table = OpenSymbolTable();
-    if (!table || Index > int(table->ODF()->Reccount()))
-        return glyph;
-    glyph.Data = ReadMemoAnsiText(table.get(), Index, QStringLiteral("Data"));
-    glyph.Height = float(table->ODF()->GetFr(u"Height"));
-    glyph.Baseline = float(table->ODF()->GetFr(u"Baseline"));
+    static const TGlyphRecord glyph { DefaultSymbolData, TPathData(DefaultSymbolData) };
     return glyph;
+}
+
+// Glyphs read from the table are parsed once and kept: elements load glyphs whenever their size
+// or the screen's scale changes, and opening the table and parsing the outline each time cost far
+// more than the drawing. The cache belongs to one table file as it is on disk (path, size and
+// time of change); another file, or the same one rewritten, starts it afresh. Layout may run off
+// the GUI thread, hence the lock.
+class TGlyphCache {
+public:
+    std::shared_ptr<const TGlyphRecord> Glyph(int Index)
+    {
+        std::lock_guard lock(FMutex);
+        if (!Current() || Index > FCount)
+            return nullptr;
+        auto& slot = FGlyphs[std::size_t(Index)];
+        if (!slot) {
+            auto glyph = std::make_shared<TGlyphRecord>();
+            glyph->Data = ReadMemoAnsiText(FTable.get(), Index, QStringLiteral("Data"));
+            glyph->Path.SetData(glyph->Data);
+            glyph->Height = float(FTable->ODF()->GetFr(u"Height"));
+            glyph->Baseline = float(FTable->ODF()->GetFr(u"Baseline"));
+            slot = std::move(glyph);
+        }
+        return slot;
+    }
+
+    // Records in the table; -1 when it is missing or does not open.
+    int Count()
+    {
+        std::lock_guard lock(FMutex);
+        return Current() ? FCount : -1;
+    }
+
+    void Drop()
+    {
+        std::lock_guard lock(FMutex);
+        Reset({});
+    }
+
+private:
+    struct TFileState {
+        QString Path;
+        TFileStream::TMark Mark;
+        bool operator==(const TFileState&) const = default;
+    };
+
+    // Whether the open table is that of the file on disk now, opening it when it is not. The
+    // check is one stat of the table's name: the table's folder is set once, so its path is only
+    // worked out again after a new folder was set.
+    bool Current()
+    {
+        if (FFolderChange != FolderChanges()) {
+            FFolderChange = FolderChanges();
+            FPath = GetSymbolTablePath();
+        }
+        const TFileState now { FPath, FileMark(FPath) };
+        if (FOpened && now == FState)
+            return FTable != nullptr;
+        Reset(now);
+        FOpened = true;
+        if (now.Mark.Size >= 0)
+            FTable = OpenSymbolTable();
+        if (!FTable)
+            return false;
+        FCount = int(FTable->ODF()->Reccount());
+        FGlyphs.assign(std::size_t(FCount) + 1, nullptr);
+        return true;
+    }
+
+    void Reset(const TFileState& AState)
+    {
+        FTable.reset();
+        FGlyphs.clear();
+        FCount = 0;
+        FState = AState;
+        FOpened = false;
+    }
+
+    std::mutex FMutex;
+    int FFolderChange { -1 };
+    QString FPath;
+    TFileState FState;
+    bool FOpened { false };
+    std::unique_ptr<TODFObj> FTable;
+    int FCount { 0 };
+    std::vector<std::shared_ptr<const TGlyphRecord>> FGlyphs;
+};
+
+TGlyphCache& GlyphCache()
+{
+    static TGlyphCache cache;
+    return cache;
+}
+
+// The record's glyph when the table has it, else the default disc.
+std::shared_ptr<const TGlyphRecord> ReadGlyph(int Index)
+{
+    std::shared_ptr<const TGlyphRecord> glyph = Index > 0 ? GlyphCache().Glyph(Index) : nullptr;
+    if (glyph)
+        return glyph;
+    return std::shared_ptr<const TGlyphRecord>(&DefaultGlyph(), [](const TGlyphRecord*) { });
 }
 
 } // namespace
@@ -64,6 +175,12 @@ QString GetSymbolTablePath()
 void SetSymbolTableFolder(const QString& folder)
 {
     TableFolder() = folder;
+    ++FolderChangeCount();
+}
+
+void DropSymbolCache()
+{
+    GlyphCache().Drop();
 }
 
 std::unique_ptr<TODFObj> OpenSymbolTable()
@@ -83,11 +200,11 @@ TSymbolObject::TSymbolObject(int Index, float pointSize)
     : FSize(pointSize)
 {
     const double factor = RoundHalfEven(double(pointSize) * 96 / 72) / 200.0;
-    const TGlyphRecord glyph = ReadGlyph(Index);
-    FPath.SetData(glyph.Data);
+    const std::shared_ptr<const TGlyphRecord> glyph = ReadGlyph(Index);
+    FPath = glyph->Path;
     FPath.Scale(factor, factor);
-    FHeight = float(glyph.Height * factor);
-    FBaseline = float(glyph.Baseline * factor);
+    FHeight = float(glyph->Height * factor);
+    FBaseline = float(glyph->Baseline * factor);
     FBoundRect = FPath.GetBounds();
 }
 
@@ -126,13 +243,13 @@ void TSymbolObject::AlignOriginToZero()
 
 QString TSymbolObject::GetSymbolData(int Index)
 {
-    return ReadGlyph(Index).Data;
+    return ReadGlyph(Index)->Data;
 }
 
 int TSymbolObject::GetSymbolCount()
 {
-    std::unique_ptr<TODFObj> table = OpenSymbolTable();
-    return table ? int(table->ODF()->Reccount()) : 1;
+    const int count = GlyphCache().Count();
+    return count >= 0 ? count : 1;
 }
 
 std::unique_ptr<TSymbolObject> CreateSymbolObject(int Index, float pointSize)

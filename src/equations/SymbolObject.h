@@ -59,6 +59,9 @@ private:
 // data folder ("Data" beside the program).
 QString GetSymbolTablePath();
 void SetSymbolTableFolder(const QString& folder);
+// Glyphs are parsed once from the table and kept until the table file changes; after this the
+// next glyph opens the table again.
+void DropSymbolCache();
 // The open table, or null when the file is missing or does not open.
 std::unique_ptr<TODFObj> OpenSymbolTable();
 std::unique_ptr<TSymbolObject> CreateSymbolObject(int Index, float pointSize);

@@ -1,5 +1,6 @@
 #include "equations/SymbolPaths.h"
 
+#include "equations/EQItems_p.h"
 #include "equations/EquationCanvas.h"
 #include "equations/PathDataEx.h"
 #include "equations/SymbolObject.h"
@@ -33,8 +34,6 @@ TPlacedGlyph PlaceGlyph(TDibCanvas& ACanvas, const QRectF& ARect, int AGlyph, TH
     g.Points.PathFrom(path);
     return g;
 }
-
-double PointX(const TPathDataEx& p, int i) { return i < p.Count() ? p.GetPoints(i).Point.x() : 0; }
 
 void MoveToX(TPathDataEx& p, int i, double x)
 {

@@ -132,7 +132,8 @@ void TDibCanvas::DrawBitmap(const QImage& Bm, float X, float Y)
     if (!c || Bm.isNull())
         return;
     TOpacityScope opacity(*c, 1);
-    c->drawImage(QPointF(X, Y), Bm);
+    if (!DrawUnscaledImage(*c, QRectF(QPointF(X, Y), QSizeF(Bm.size())), Bm, QRectF(Bm.rect())))
+        c->drawImage(QPointF(X, Y), Bm);
 }
 
 void TDibCanvas::DrawBitmap(const QImage& ABitmap, const QRectF& SourceRect, const QRectF& DesRect, float AOpacity)
@@ -141,7 +142,9 @@ void TDibCanvas::DrawBitmap(const QImage& ABitmap, const QRectF& SourceRect, con
     if (!c || ABitmap.isNull())
         return;
     TOpacityScope opacity(*c, AOpacity);
-    c->drawImage(ScaleRectF(DesRect, FScale), ABitmap, SourceRect);
+    const QRectF target = ScaleRectF(DesRect, FScale);
+    if (!DrawUnscaledImage(*c, target, ABitmap, SourceRect))
+        c->drawImage(target, ABitmap, SourceRect);
 }
 
 void TDibCanvas::DrawBitmap(const QImage& ABitmap, const QRectF& DesRect, float AOpacity)

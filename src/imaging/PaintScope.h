@@ -1,12 +1,13 @@
 #pragma once
-// Painter helpers of the drawing code: an opacity that holds for one routine, and a bitmap part
-// drawn as the framework's canvas draws bitmaps.
+// Painter helpers of the drawing code: an opacity that holds for one routine, a plain copy for
+// pictures drawn at their own size, and a bitmap part drawn as the framework's canvas draws bitmaps.
 
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 
 // Opacity is an argument of each routine, not canvas state: the painter's own comes back when
 // the scope ends.
@@ -26,6 +27,30 @@ private:
     QPainter& FPainter;
     qreal FOld;
 };
+
+// Qt filters a picture smoothly at several times the cost of a plain copy even where nothing is
+// scaled; a picture drawn at its own size on whole device pixels looks the same without it. True
+// when the source part of image was drawn so; false (nothing drawn) when target scales it.
+inline bool DrawUnscaledImage(QPainter& p, const QRectF& target, const QImage& image, const QRectF& source)
+{
+    if (p.transform().type() > QTransform::TxTranslate)
+        return false;
+    const QRectF mapped = p.transform().mapRect(target);
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    if (std::abs(mapped.width() - source.width()) >= 1e-6 || std::abs(mapped.height() - source.height()) >= 1e-6
+        || !whole(mapped.left()) || !whole(mapped.top()))
+        return false;
+    const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (smooth)
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (source == QRectF(image.rect()))
+        p.drawImage(target.topLeft(), image);
+    else
+        p.drawImage(target.topLeft(), image, source);
+    if (smooth)
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    return true;
+}
 
 // The part source of image into target: smooth scaling, an opacity of its own (clamped to 0 ... 1),
 // the painter's other settings left as they were.

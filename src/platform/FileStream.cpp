@@ -149,13 +149,30 @@ std::uint64_t TFileStream::Identity() const
     return (std::uint64_t(st.st_dev) << 40) ^ std::uint64_t(st.st_ino);
 }
 
+namespace {
+
+TFileStream::TMark MarkOf(const struct stat& st)
+{
+    return { std::uint64_t(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec };
+}
+
+} // namespace
+
 TFileStream::TMark TFileStream::Mark() const
 {
     struct stat st {};
     if (!isOpen() || ::fstat(handle(), &st) != 0)
         return {};
-    return { std::uint64_t(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-        qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec };
+    return MarkOf(st);
+}
+
+TFileStream::TMark FileMark(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return MarkOf(st);
 }
 
 bool RenameFile(const QString& from, const QString& to, QString* error)

@@ -65,6 +65,10 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 };
 
+// The mark of the file a name names now (Size -1 when there is none): a file renamed over it
+// changes the mark, which the mark of an open file cannot show.
+TFileStream::TMark FileMark(const QString& path);
+
 // rename(2), replacing the target in one step (QFile::rename refuses to). error, when given,
 // receives the reason of a failure.
 bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);

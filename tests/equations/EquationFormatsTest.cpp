@@ -14,32 +14,12 @@
 
 #include <cstring>
 
+using eq_test::BufferForm;
+using eq_test::StreamForm;
+using eq_test::TextForm;
 using eq_test::TextRun;
 
 namespace {
-
-QByteArray StreamForm(TEquation& row)
-{
-    TByteWriter w;
-    row.Write(w);
-    return w.take();
-}
-
-QByteArray BufferForm(TEquation& row)
-{
-    TByteWriter w;
-    row.SaveItems(w);
-    return w.take();
-}
-
-QString TextForm(TEquation& row)
-{
-    QString s;
-    int index = 0;
-    row.ExportTo(s, index);
-    EXPECT_EQ(index, s.size());
-    return s;
-}
 
 QByteArray Bytes(std::initializer_list<std::int32_t> words)
 {

@@ -10,6 +10,7 @@
 #include "equations/InstallEquations.h"
 #include "equations/SymbolObject.h"
 
+#include "foundation/ByteStream.h"
 #include "foundation/ODFObj.h"
 
 #include <QTemporaryDir>
@@ -42,6 +43,30 @@ inline std::unique_ptr<TEQSimpleExpression> TextRun(const QString& text)
     auto run = std::make_unique<TEQSimpleExpression>();
     run->SetExpression(text);
     return run;
+}
+
+// The three stored forms of a row.
+inline QByteArray StreamForm(TEquation& row)
+{
+    TByteWriter w;
+    row.Write(w);
+    return w.take();
+}
+
+inline QByteArray BufferForm(TEquation& row)
+{
+    TByteWriter w;
+    row.SaveItems(w);
+    return w.take();
+}
+
+inline QString TextForm(TEquation& row)
+{
+    QString s;
+    int index = 0;
+    row.ExportTo(s, index);
+    EXPECT_EQ(index, s.size());
+    return s;
 }
 
 // Installs the model on the generated table for the fixture's lifetime, with the fixed fonts.

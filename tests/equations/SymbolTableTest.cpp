@@ -2,12 +2,15 @@
 
 #include "equations/EQSymbolChar.h"
 #include "equations/EquationCanvas.h"
+#include "equations/FilledPathCache.h"
 #include "equations/PathDataEx.h"
 #include "equations/SymbolPaths.h"
 #include "foundation/ByteStream.h"
 #include "imaging/DibCanvas.h"
 
 #include <QPainter>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -70,6 +73,26 @@ TEST_F(SymbolTable, NumbersOutsideTheTableAndAMissingTableGiveTheDisc)
     EXPECT_EQ(TSymbolObject::GetSymbolData(21), DefaultSymbolData);
     EXPECT_EQ(TSymbolObject::GetSymbolCount(), 1);
     EXPECT_EQ(OpenSymbolTable(), nullptr);
+}
+
+TEST_F(SymbolTable, KeptGlyphsFollowTheTableFileOnDisk)
+{
+    QTemporaryDir copy;
+    const QString table = QDir(copy.path()).filePath(QStringLiteral("Symbols.oda"));
+    ASSERT_TRUE(QFile::copy(GetSymbolTablePath(), table));
+    SetSymbolTableFolder(copy.path());
+    const QString arrow = TSymbolObject::GetSymbolData(21);
+    EXPECT_NE(arrow, DefaultSymbolData);
+    EXPECT_EQ(TSymbolObject(21, 12).Path().Data(), TSymbolObject(21, 12).Path().Data());
+    // Gone from disk: the disc, though the glyph was read before; back again: the glyph.
+    ASSERT_TRUE(QFile::remove(table));
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), DefaultSymbolData);
+    EXPECT_EQ(TSymbolObject::GetSymbolCount(), 1);
+    ASSERT_TRUE(QFile::copy(eq_test::GlyphTableFolder() + QStringLiteral("/Symbols.oda"), table));
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), arrow);
+    EXPECT_EQ(TSymbolObject::GetSymbolCount(), 200);
+    DropSymbolCache();
+    EXPECT_EQ(TSymbolObject::GetSymbolData(21), arrow);
 }
 
 TEST_F(SymbolTable, TheFactorRoundsThePixelSizeHalfToEven)
@@ -251,5 +274,44 @@ TEST_F(SymbolTable, StretchedGlyphsHaveTheirPointsInTheOrderTheStretchingAssumes
         EXPECT_NEAR(before.top() - after.top(), c.Top, 1e-6);
         EXPECT_NEAR(after.right() - before.right(), c.Right, 1e-6);
         EXPECT_NEAR(after.bottom() - before.bottom(), c.Bottom, 1e-6);
+    }
+}
+
+// Filled glyphs come from kept pictures; they must look as the outline filled on the spot does,
+// wherever the surface's origin puts them and however often they are drawn.
+TEST_F(SymbolTable, AKeptFilledGlyphLooksAsTheOutlineFilledDirectly)
+{
+    ClearFilledPathCache();
+    for (float scale : { 1.0f, 1.5f, 2.0f }) {
+        for (int origin : { 0, 3 }) {
+            SCOPED_TRACE(scale * 10 + origin);
+            auto c = Canvas(scale);
+            c->SetViewPort(origin, origin);
+            TPathData sign = GetSymbolPath(137, 18 * scale);
+            sign.Translate(10.3, 7.6);
+            QImage direct(c->Bitmap()->size(), QImage::Format_ARGB32_Premultiplied);
+            direct.fill(Qt::transparent);
+            {
+                QPainter p(&direct);
+                p.setRenderHint(QPainter::Antialiasing, true);
+                p.translate(c->OriginX() * scale, c->OriginY() * scale);
+                p.fillPath(sign.ToPainterPath(), QColor(0x20, 0x40, 0xC0));
+            }
+            for (int round = 0; round < 2; ++round) {
+                c->Bitmap()->fill(Qt::transparent);
+                ASSERT_TRUE(c->BeginScene());
+                FillDevicePath(*c, sign, 0xC04020);
+                c->EndScene();
+                int worst = 0;
+                for (int y = 0; y < direct.height(); ++y)
+                    for (int x = 0; x < direct.width(); ++x) {
+                        const QRgb a = direct.pixel(x, y);
+                        const QRgb b = c->Bitmap()->pixel(x, y);
+                        worst = std::max({ worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qBlue(a) - qBlue(b)),
+                            std::abs(qRed(a) - qRed(b)) });
+                    }
+                EXPECT_LE(worst, 2) << "round " << round;
+            }
+        }
     }
 }

@@ -69,3 +69,16 @@ TEST(EqDump, ReadsTheTextFormAndSaysWhereItIsDamaged)
     EXPECT_EQ(RunTool(Tool(), { dir.filePath(QStringLiteral("missing.eqf")) }).Status, 1);
     EXPECT_EQ(RunTool(Tool(), {}).Status, 2);
 }
+
+TEST(EqDump, DrawsTheSheetOfEveryKind)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("kinds.png"));
+    const TRun run = RunTool(Tool(), { QStringLiteral("--sheet"), png, QStringLiteral("--data"), dir.path() });
+    ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("sheet of every kind"));
+    const QImage sheet(png);
+    ASSERT_FALSE(sheet.isNull());
+    EXPECT_GT(sheet.width(), 1000);
+    EXPECT_EQ(RunTool(Tool(), { QStringLiteral("--sheet"), png, QStringLiteral("--text"), QStringLiteral("0010") }).Status, 2);
+}

@@ -75,6 +75,13 @@ TPathData LeftArrow(double a)
         L(h, a + kHeadHalf), L(0, a), L(h, a - kHeadHalf) });
 }
 
+// The head alone, as long and as high as the arrows' heads: the arc accent ends in it and the
+// arrow with texts takes its size.
+TPathData ArrowHead(double a)
+{
+    return Figure({ L(0, a - kHeadHalf), L(kHeadLength, a), L(0, a + kHeadHalf) });
+}
+
 // Points 0 ... 11 and 24 are the right head and its end of the shaft, point 5 its tip.
 TPathData DoubleArrow(double a)
 {
@@ -227,6 +234,8 @@ TPathData DrawnGlyph(const QString& name, const TGlyphCell& cell)
         return LeftArrow(a);
     if (name == u"double-arrow")
         return DoubleArrow(a);
+    if (name == u"arrow-head")
+        return ArrowHead(a);
     if (name == u"bar")
         return Figure({ L(0, 20), L(100, 20), L(100, 32), L(0, 32) });
     if (name == u"hat")

@@ -1,6 +1,7 @@
 #pragma once
 // The glyphs that the equation elements stretch by the number of their points: arrows, bar, hat,
-// braces, brackets, union and intersection, root, sum, product and integral. Their commands come
+// braces, brackets, union and intersection, root, sum, product and integral; and the arrow head
+// that must match the arrows' heads. Their commands come
 // in the order the stretching assumes (each move, line, curve or close is one point).
 
 #include "equations/PathData.h"

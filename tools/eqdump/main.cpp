@@ -1,9 +1,12 @@
 // eqdump FILE | --text TEXT [--png OUT] [--data FOLDER]: prints an equation file, or an equation
 // in its text form, as a tree, and draws it to a PNG picture with the glyphs of the symbol table
 // in FOLDER (by default the program's data folder).
+// eqdump --sheet OUT [--data FOLDER]: draws one equation of every element kind, as the editor
+// inserts it, on a sheet labelled with the kind codes.
 #include "equations/Equation.h"
 #include "equations/EquationTree.h"
 #include "equations/InstallEquations.h"
+#include "KindSheet.h"
 #include "imaging/DibCanvas.h"
 
 #include <QFile>
@@ -17,7 +20,8 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: eqdump FILE | --text TEXT [--png OUT] [--data FOLDER]\n");
+    std::fprintf(stderr, "usage: eqdump FILE | --text TEXT [--png OUT] [--data FOLDER]\n"
+                         "       eqdump --sheet OUT [--data FOLDER]\n");
     return 2;
 }
 
@@ -53,13 +57,15 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString file, text, png, data;
+    QString file, text, png, data, sheet;
     bool haveText = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if ((a == u"--png" || a == u"--data" || a == u"--text") && i + 1 >= args.size())
+        if ((a == u"--png" || a == u"--data" || a == u"--text" || a == u"--sheet") && i + 1 >= args.size())
             return Usage();
-        if (a == u"--png")
+        if (a == u"--sheet")
+            sheet = args[++i];
+        else if (a == u"--png")
             png = args[++i];
         else if (a == u"--data")
             data = args[++i];
@@ -70,6 +76,19 @@ int main(int argc, char** argv)
             file = a;
         else
             return Usage();
+    }
+    if (!sheet.isEmpty()) {
+        if (!file.isEmpty() || haveText || !png.isEmpty())
+            return Usage();
+        InstallEquations(data);
+        QFont font(QStringLiteral("Times New Roman"));
+        font.setPointSize(16);
+        if (!DrawKindSheet(font, 2).save(sheet, "PNG")) {
+            std::fprintf(stderr, "eqdump: cannot write %s\n", qPrintable(sheet));
+            return 1;
+        }
+        std::printf("sheet of every kind: %s\n", qPrintable(sheet));
+        return 0;
     }
     if (file.isEmpty() == !haveText)
         return Usage();

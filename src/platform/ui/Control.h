@@ -3,6 +3,8 @@
 // focus handlers with logical coordinates, a hit-test shape, opacity for its own painting and the
 // framework's events. Controls override the virtual handlers below, not Qt's event handlers.
 
+#include "platform/ui/ShiftState.h"
+
 #include <QFlags>
 #include <QPointF>
 #include <QRectF>
@@ -12,18 +14,6 @@
 
 class QPainter;
 
-enum class TShiftFlag : unsigned {
-    Shift = 0x01,
-    Alt = 0x02,
-    Ctrl = 0x04,
-    Left = 0x08,
-    Right = 0x10,
-    Middle = 0x20,
-    Double = 0x40, // the press is the second one of a double click
-    Touch = 0x80,  // the event comes from a touch screen
-};
-Q_DECLARE_FLAGS(TShiftState, TShiftFlag)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TShiftState)
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = {});
 
