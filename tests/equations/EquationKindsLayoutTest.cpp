@@ -264,7 +264,7 @@ TEST_F(EquationKindsLayout, AnArrowOverNarrowTextsIsThirtyTwoAndThreeHeadsLong)
         a->SetTextStyle(textStyle);
         a->AddNumerator(TextRun({}));
         a->AddDenomerator(TextRun({}));
-        TEQArrow& e = Lay(row, std::move(a), *FCanvas, 20);
+        TEQArrow& e = Lay(row, std::move(a), *FCanvas, 40);
         ASSERT_GT(e.ArrowHeadWidth(), 0);
         // Empty runs are two spaces wide, narrower than the head at this size.
         ASSERT_LT(e.Items(0)->Width(), e.ArrowHeadWidth());
