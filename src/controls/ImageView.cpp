@@ -80,9 +80,7 @@ void TOrvImage::SetImageData(std::span<const std::byte> data)
         if (!dib.IsEmpty())
             SetPicture(dib.Image()->copy());
     } else {
-        QImage decoded;
-        decoded.loadFromData(QByteArrayView(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())));
-        SetPicture(std::move(decoded));
+        SetPicture(DecodeImage(data));
     }
     Changed();
 }

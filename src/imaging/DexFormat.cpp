@@ -219,16 +219,16 @@ bool ParseDibInfo(std::span<const std::byte> dib, TDibInfo& info)
     return true;
 }
 
+} // namespace
+
 // Pictures up to this many pixels are decoded whatever their data's length; larger ones need at
 // least one byte per this many pixels. Real codecs stay well inside that (a 1-bit PNG of one
 // colour reaches about 8,000 pixels a byte), while a short file that claims a huge size does not.
 constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
 constexpr std::uint64_t kPixelsPerByte = 16384;
 
-// The picture in the codec's pixel format; null when the codecs do not recognise it, or when its
-// stated size is implausible for the length of its data (a few bytes claiming a poster would
-// otherwise be allocated in full and decoded as grey).
-QImage DecodeImage(std::span<const std::byte> block, const char* format = nullptr)
+// A few bytes claiming a poster would otherwise be allocated in full and decoded as grey.
+QImage DecodeImage(std::span<const std::byte> block, const char* format)
 {
     QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
     QBuffer buffer(&raw);
@@ -246,6 +246,8 @@ QImage DecodeImage(std::span<const std::byte> block, const char* format = nullpt
         return {};
     return image;
 }
+
+namespace {
 
 void ToPremultiplied(QImage& image)
 {

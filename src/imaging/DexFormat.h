@@ -75,6 +75,11 @@ QByteArray DibToBmpFile(std::span<const std::byte> dib);
 // when its uncompressed rows do not all fit in the block.
 QImage DecodeBitmap(std::span<const std::byte> dib);
 
+// A picture file held in memory, in the codec's pixel format; null when the codecs do not
+// recognise it, or when its stated size is implausible for the length of its data. Every picture
+// decoded from outside data goes through here, so one size limit holds for all of them.
+QImage DecodeImage(std::span<const std::byte> block, const char* format = nullptr);
+
 // The encoded blocks of one picture at a quality, ready to be written.
 struct TDexEncoded {
     std::uint16_t Kind { DexKindJpeg };
