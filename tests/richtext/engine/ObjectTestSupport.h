@@ -4,7 +4,10 @@
 
 #include "EngineTestSupport.h"
 
+#include "SymbolTable.h"
+
 #include "equations/Equation.h"
+#include "equations/InstallEquations.h"
 #include "richtext/engine/CaptionObject.h"
 #include "richtext/engine/DrawingObj.h"
 #include "richtext/engine/EditorFonts.h"
@@ -21,6 +24,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -49,6 +53,19 @@ inline std::unique_ptr<TEquation> Pythagoras()
     int index = 0;
     row->ImportFrom(PythagorasText, index);
     return row;
+}
+
+// Installs the equation model on the glyph table contentgen writes, made once a run.
+inline void InstallGlyphTable()
+{
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        QStringList made;
+        QString error;
+        return WriteSymbolTable(QStringLiteral(CONTENT_DIR), dir.path(), made, error);
+    }();
+    if (written)
+        InstallEquations(dir.path());
 }
 
 inline QFont EquationFont()
