@@ -137,6 +137,9 @@ void TEditorObjects::AddFrom(const TEditorObjects& Objs, std::uint32_t Index, st
 
 TObjectItem* TEditorObjects::NewObjectFromText(QStringView AText)
 {
+    // The stream holds at most 255 objects; a list that passed it could not be read back.
+    if (Count() >= MaxObjects)
+        return nullptr;
     std::unique_ptr<TObjectItem> obj = CreateObjectFromInfo(&EditorInfo, TObjectInfo::FromText(AText));
     if (!obj)
         return nullptr;
@@ -494,9 +497,9 @@ bool TEditorObjects::SaveToStream(QIODevice& AStream)
 
 Result<std::size_t> TEditorObjects::LoadFrom(std::span<const std::byte> Buffer, std::size_t Index, std::uint32_t ACount)
 {
-    if (ACount > std::uint32_t(MaxObjects))
+    if (ACount + std::uint64_t(Count()) > std::uint64_t(MaxObjects))
         return TError { TReadError::BadHeader, std::int64_t(Index),
-            QStringLiteral("%1 objects: a document holds at most 255").arg(ACount) };
+            QStringLiteral("%1 more objects: a document holds at most 255").arg(ACount) };
     std::vector<std::unique_ptr<TObjectItem>> read;
     std::size_t at = Index;
     for (std::uint32_t n = 0; n < ACount; ++n) {

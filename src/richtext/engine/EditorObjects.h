@@ -65,7 +65,7 @@ public:
     // object of Objs its byte names, under a new id; a placeholder without one becomes a blank.
     void AddFrom(const TEditorObjects& Objs, std::uint32_t Index, std::uint32_t Len);
     // An object from its text form, keeping the id it names; null (nothing added) for an
-    // unknown kind.
+    // unknown kind or a list of 255 objects.
     TObjectItem* NewObjectFromText(QStringView AText);
     // A picture from the stream record at the start of ARecord, under a new id; null when the
     // record is damaged or no id is free.
@@ -129,7 +129,8 @@ public:
     // The object section: every object's record in list order.
     void SaveTo(TByteWriter& w);
     bool SaveToStream(QIODevice& AStream);
-    // Appends ACount records (at most 255) read at Index; the offset after them. A record of an
+    // Appends ACount records read at Index (the list then holds at most 255); the offset after
+    // them. A record of an
     // unknown kind is skipped by its length. A section that runs past the block, or a record
     // whose kind data does not fit it, is refused whole: nothing is appended.
     Result<std::size_t> LoadFrom(std::span<const std::byte> Buffer, std::size_t Index, std::uint32_t ACount);
