@@ -70,6 +70,12 @@ inline bool HasStrayBreak(QStringView text)
     return false;
 }
 
+// The text as UTF-8 carries it: a lone surrogate becomes "?".
+inline QString AsUtf8(QStringView text)
+{
+    return QString::fromUtf8(text.toUtf8());
+}
+
 // The document written, read and written again: the second and third writings agree, and the
 // text survives both.
 inline void CheckRoundTrip(TEditorInfo& doc)
@@ -80,7 +86,7 @@ inline void CheckRoundTrip(TEditorInfo& doc)
     second->eiEditorType = doc.eiEditorType;
     Check(second->eiBuffers->LoadData(Bytes(first)));
     if (!HasStrayBreak(doc.eiBuffers->Text()))
-        Check(second->eiBuffers->Text() == doc.eiBuffers->Text());
+        Check(second->eiBuffers->Text() == AsUtf8(doc.eiBuffers->Text()));
     const QByteArray again = second->eiBuffers->GetData();
     auto third = NewDocument();
     third->eiEditorType = doc.eiEditorType;
