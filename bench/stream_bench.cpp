@@ -55,9 +55,12 @@ void StreamRead(benchmark::State& state, int paragraphs)
     const QByteArray data = Document(paragraphs)->eiBuffers->GetData();
     auto info = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
     for (auto _ : state) {
-        const bool ok = info->eiBuffers->LoadData(BytesOf(data));
-        benchmark::DoNotOptimize(ok);
+        if (!info->eiBuffers->LoadData(BytesOf(data))) {
+            state.SkipWithError("the stream did not read");
+            return;
+        }
     }
+    state.counters["chars"] = double(info->TextLength());
 }
 void BM_StreamRead10(benchmark::State& state) { StreamRead(state, kPages10); }
 void BM_StreamRead100(benchmark::State& state) { StreamRead(state, kPages100); }

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr std::uint16_t kEmptySize = 10;
+// The font sizes an equation is laid out at; a stored size beyond them (from damaged data) would
+// give geometry past any page and past int.
+constexpr int kLeastPoints = 1;
+constexpr int kMostPoints = 1638;
 
 QString FaceOf(const TFontID& id)
 {
@@ -110,12 +114,14 @@ std::unique_ptr<TObjectItem> TFEEquationObj::CopyAs(TEditorInfo* AInfo, std::uin
 void TFEEquationObj::Prepare(TDibCanvas& ACanvas) const
 {
     ACanvas.SetScaleFactor(Scale());
+    TFontID id = FFontID;
+    id.ftSize = std::clamp(id.ftSize, kLeastPoints, kMostPoints);
     QFont font;
-    SetFontIDToFont(FFontID, font);
+    SetFontIDToFont(id, font);
     font.setFamily(MapFontFamily(font.family()));
     ACanvas.SetFont(font);
     ACanvas.SetUseDibFont(EditorInfo && EditorInfo->eiUseDibFont);
-    FEQ->SetFontSize(float(FFontID.ftSize));
+    FEQ->SetFontSize(float(std::clamp(FFontID.ftSize, kLeastPoints, kMostPoints)));
     FEQ->UpdateSpacing(ACanvas.SpaceWidth());
     FEQ->Invalidate(ACanvas);
 }

@@ -253,6 +253,21 @@ TEST(EquationObj, SizesComeFromTheLaidOutEquation)
     EXPECT_EQ(Record(none).size(), 200) << "no equation, no data";
 }
 
+TEST(EquationObj, DamagedFontSizeIsLaidOutWithinBounds)
+{
+    auto doc = NewDocument();
+    TFEEquationObj eq(doc.get(), 1, Pythagoras(), EquationFont());
+    QByteArray record = Record(eq);
+    StoreU32(reinterpret_cast<std::uint8_t*>(record.data()) + 200 + 132, 0x7FFFFFFF);
+    auto back = ReadBack(*doc, record);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(static_cast<TFEEquationObj&>(*back).FontID().ftSize, 0x7FFFFFFF) << "kept as stored";
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    back->DrawObject(p, 0, 40, false);
+    EXPECT_FALSE(static_cast<TFEEquationObj&>(*back).Picture().isNull());
+}
+
 TEST(EquationObj, FontHandlerMayChangeALoadedFont)
 {
     auto doc = NewDocument();
