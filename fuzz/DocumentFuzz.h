@@ -1,51 +1,28 @@
 #pragma once
-// Shared by the document readers' fuzz targets: the application that platform fonts need, and
-// what every document a reader accepted must survive: written again it reads back, and from the
-// second writing on it writes back byte for byte; its objects fit, draw and copy.
-#include "foundation/ByteStream.h"
+// Shared by the document readers' fuzz targets. The application, the leak checker's note on
+// fontconfig and the equation model come from the equation targets' environment (documents embed
+// equations). What every document a reader accepted must survive: written again it reads back,
+// and from the second writing on it writes back byte for byte; its objects fit, draw and copy.
+#include "EquationFuzz.h"
+
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorObjects.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
 
-#include <cstdlib>
 #include <memory>
 #include <span>
 
 namespace doc_fuzz {
 
-struct TEnvironment {
-    TEnvironment()
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_document";
-        static char* argv[] = { name, nullptr };
-        App = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    ~TEnvironment() { Teardown(); }
-    void Teardown() { App.reset(); }
+using eq_fuzz::Check;
 
-    std::unique_ptr<QGuiApplication> App;
-};
-
-inline TEnvironment& Environment()
+inline void Environment()
 {
-    static TEnvironment env;
-    static const bool registered = [] { return std::atexit([] { Environment().Teardown(); }) == 0; }();
-    (void)registered;
-    return env;
-}
-
-inline void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
+    eq_fuzz::Environment();
 }
 
 inline std::span<const std::byte> Bytes(const QByteArray& b)
@@ -110,8 +87,3 @@ inline void UseObjects(TEditorInfo& doc)
 
 } // namespace doc_fuzz
 
-// Qt keeps the fontconfig patterns of fallback fonts it looks up and never frees them.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}

@@ -11,6 +11,7 @@
 //   link N start=S end=E data=D target=TARGET [comment=TEXT]
 //
 // A damaged stream gets one line on stderr saying why, and exit status 1.
+#include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
@@ -24,7 +25,7 @@
 #include "richtext/engine/ObjectKinds.h"
 #include "richtext/engine/TextObject.h"
 
-#include "foundation/ByteStream.h"
+#include "EscapedText.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -46,20 +47,6 @@ int Fail(const QString& what, const QString& why)
     return 1;
 }
 
-QByteArray Escaped(const QString& text)
-{
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
 
 const char* KindName(std::uint16_t style)
 {
@@ -88,11 +75,11 @@ void PrintObject(int n, const TObjectItem& obj)
     const TObjectMargins& m = i.oiMargins;
     std::printf("object %d style=%u %s id=%u name=%s size=%ux%u below=%u data=%u linked=%d floated=%d layout=%u "
                 "position=%d anchor=%u wrap=%d scale=%u margins=%g,%g,%g,%g",
-        n, i.oiStyle, KindName(i.oiStyle), i.oiID, Escaped(i.IDText()).constData(), i.oiWidth, i.oiHeight,
+        n, i.oiStyle, KindName(i.oiStyle), i.oiID, EscapedText(i.IDText()).constData(), i.oiWidth, i.oiHeight,
         i.oiBelowHeight, i.oiSize, i.oiLink, i.oiFloated, i.oiLayout, i.oiPosition, i.oiAnchorAt, i.oiWrapText,
         i.oiScale, m.omLeft, m.omTop, m.omRight, m.omBottom);
     if (i.oiStyle == osTextBox)
-        std::printf(" text=%s", Escaped(static_cast<const TTextObject&>(obj).Text()).constData());
+        std::printf(" text=%s", EscapedText(static_cast<const TTextObject&>(obj).Text()).constData());
     std::printf("\n");
 }
 
@@ -113,21 +100,21 @@ int Dump(const QString& what, const QByteArray& data)
     PrintHeader(h, *kind);
     if (kind->Identifier != StreamUseTemplate) {
         for (int i = 0; i < doc.eiFonts->Count(); ++i)
-            std::printf("font %d %s\n", i, Escaped(doc.eiFonts->GetFormatItem(i)->ToText()).constData());
+            std::printf("font %d %s\n", i, EscapedText(doc.eiFonts->GetFormatItem(i)->ToText()).constData());
         for (int i = 0; i < doc.eiParas->Count(); ++i)
-            std::printf("para %d %s\n", i, Escaped(doc.eiParas->GetFormatItem(i)->EnglishDescription()).constData());
+            std::printf("para %d %s\n", i, EscapedText(doc.eiParas->GetFormatItem(i)->EnglishDescription()).constData());
     }
     if (kind->Identifier == StreamTemplate)
         return 0;
-    std::printf("text %s\n", Escaped(doc.eiBuffers->TaggedText()).constData());
+    std::printf("text %s\n", EscapedText(doc.eiBuffers->TaggedText()).constData());
     for (int i = 0; i < doc.eiObjects->Count(); ++i)
         PrintObject(i, *doc.eiObjects->GetObject(i));
     for (int i = 0; i < doc.eiLinks->Count(); ++i) {
         const TLinkItem& link = *doc.eiLinks->Items(i);
         std::printf("link %d start=%d end=%d data=%d target=%s", i, link.Info.ikStart, link.Info.ikEnd, link.Info.ikData,
-            Escaped(link.Info.Text()).constData());
+            EscapedText(link.Info.Text()).constData());
         if (link.IsComment())
-            std::printf(" comment=%s", Escaped(link.FText).constData());
+            std::printf(" comment=%s", EscapedText(link.FText).constData());
         std::printf("\n");
     }
     return 0;

@@ -6,18 +6,6 @@
 
 namespace {
 
-// A floating drawing of w x h at the document y top, on the given side.
-std::unique_ptr<TObjectItem> Floating(TEditorInfo& doc, int w, int h, int top, std::uint8_t side = 0)
-{
-    auto obj = std::make_unique<TDrawingObj>(&doc, 0, TIntRect { 0, 0, w, h }, TDrawingInfo {}, TObjectInfo {});
-    TObjectInfo info = obj->ObjectInfo();
-    info.oiPosition = top;
-    info.oiLayout = side;
-    info.oiMargins = TObjectMargins {};
-    obj->SetObjectInfo(info);
-    return obj;
-}
-
 TEST(EditorObjects, HandsOutTheSmallestFreeId)
 {
     auto doc = NewDocument();
@@ -26,9 +14,9 @@ TEST(EditorObjects, HandsOutTheSmallestFreeId)
         list.Add(std::make_unique<TSoundObject>(doc.get(), id, TObjectInfo {}, std::span<const std::byte> {}));
     EXPECT_EQ(list.GetNewID(), 3);
     while (list.GetNewID() != 0)
-        ASSERT_TRUE(list.AddNewObject(Floating(*doc, 5, 5, 0)));
+        ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 5, 5, true, 0)));
     EXPECT_EQ(list.Count(), 255);
-    EXPECT_FALSE(list.AddNewObject(Floating(*doc, 5, 5, 0))) << "no id after 255 objects";
+    EXPECT_FALSE(list.AddNewObject(PlainBox(doc.get(), 5, 5, true, 0))) << "no id after 255 objects";
     EXPECT_EQ(list.NewObjectFrom(list.GetObject(0)), 0);
     EXPECT_FALSE(list.AddNewObject(nullptr));
     list.DeleteObject(4);
@@ -62,8 +50,8 @@ TEST(EditorObjects, TheLaterOfTwoLiesOnTop)
 {
     auto doc = NewDocument();
     TEditorObjects& list = *doc->eiObjects;
-    ASSERT_TRUE(list.AddNewObject(Floating(*doc, 100, 100, 0)));
-    ASSERT_TRUE(list.AddNewObject(Floating(*doc, 100, 100, 50)));
+    ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 100, 100, true, 0)));
+    ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 100, 100, true, 50)));
     TObjectItem* first = list.GetObject(0);
     TObjectItem* second = list.GetObject(1);
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
@@ -95,7 +83,7 @@ TEST(EditorObjects, DraggingAFloatingObjectStaysInTheBounds)
 {
     auto doc = NewDocument(); // bounds 0 ... 600
     TEditorObjects& list = *doc->eiObjects;
-    ASSERT_TRUE(list.AddNewObject(Floating(*doc, 96, 50, 10)));
+    ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 96, 50, true, 10)));
     TObjectItem* obj = list.GetObject(0);
     EXPECT_TRUE(list.SetFloatedAt(obj, -40, 10));
     EXPECT_EQ(obj->ObjectInfo().oiMargins.omLeft, 0.0) << "X below 0 stores 0 points";
@@ -104,7 +92,7 @@ TEST(EditorObjects, DraggingAFloatingObjectStaysInTheBounds)
     EXPECT_EQ(obj->ObjectInfo().oiMargins.omLeft, (600 - 96) * 72.0 / 96) << "placed against the right edge";
     EXPECT_EQ(obj->Position(), 20);
 
-    ASSERT_TRUE(list.AddNewObject(Floating(*doc, 96, 50, 10, 1)));
+    ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 96, 50, true, 10, 1)));
     TObjectItem* right = list.GetObject(1);
     EXPECT_TRUE(list.SetFloatedAt(right, 400, 10));
     EXPECT_EQ(right->ObjectInfo().oiMargins.omRight, (600 - 400 - 96) * 72.0 / 96);
@@ -115,10 +103,10 @@ TEST(EditorObjects, FloatingObjectsFollowTheirAnchorLines)
     auto doc = NewDocument();
     SetText(*doc, u"first line\r\nsecond");
     TEditorObjects& list = *doc->eiObjects;
-    auto a = Floating(*doc, 50, 20, 0);
+    auto a = PlainBox(doc.get(), 50, 20, true, 0);
     a->Info.oiAnchorAt = 12;
     ASSERT_TRUE(list.AddNewObject(std::move(a)));
-    auto b = Floating(*doc, 50, 20, 0);
+    auto b = PlainBox(doc.get(), 50, 20, true, 0);
     b->Info.oiAnchorAt = 10; // the CR of the first paragraph
     ASSERT_TRUE(list.AddNewObject(std::move(b)));
     list.InvalidPositionObjects();
@@ -205,7 +193,7 @@ TEST(EditorObjects, FitsEveryObjectIntoTheBoundsLessTheirMargins)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 60, 50)); // bounds less 100 and 80 < 0
     TEditorObjects& list = *doc->eiObjects;
-    ASSERT_TRUE(list.AddNewObject(Floating(*doc, 300, 200, 0)));
+    ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 300, 200, true, 0)));
     ASSERT_TRUE(list.AddNewObject(std::make_unique<TImageObj>(doc.get(), 0, TObjectInfo {}, BytesOf(PictureFile(300, 100)))));
     list.FitObjects();
     for (const auto& obj : list.Items()) {

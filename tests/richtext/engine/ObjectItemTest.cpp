@@ -11,19 +11,6 @@
 
 namespace {
 
-// The base geometry on a plain drawing, whose sizes come straight from its head.
-std::unique_ptr<TDrawingObj> Box(TEditorInfo* doc, int w, int h, bool floated)
-{
-    TObjectInfo rec;
-    auto obj = std::make_unique<TDrawingObj>(doc, 1, TIntRect { 0, 0, w, h }, TDrawingInfo {}, rec);
-    TObjectInfo info = obj->ObjectInfo();
-    info.oiFloated = floated;
-    info.oiWrapText = true;
-    info.oiMargins = TObjectMargins {};
-    obj->SetObjectInfo(info);
-    return obj;
-}
-
 TEST(ObjectInfo, IsTwoHundredBytesFieldByField)
 {
     TObjectInfo i;
@@ -99,7 +86,7 @@ TEST(ObjectInfo, TextFormHasTwelveLinesAndReadsBackLinked)
 TEST(ObjectItem, SizesInLayoutPixels)
 {
     auto doc = NewDocument();
-    auto inline400 = Box(doc.get(), 400, 300, false);
+    auto inline400 = PlainBox(doc.get(), 400, 300, false);
     TObjectInfo info = inline400->ObjectInfo();
     info.oiScale = 2;
     inline400->SetObjectInfo(info);
@@ -107,11 +94,11 @@ TEST(ObjectItem, SizesInLayoutPixels)
     EXPECT_EQ(inline400->DataHeight(), 150);
     EXPECT_EQ(inline400->Width(), 200);
 
-    auto floating = Box(doc.get(), 100, 50, true);
+    auto floating = PlainBox(doc.get(), 100, 50, true);
     EXPECT_EQ(floating->Width(), 100 + 3 + 3) << "2 points are Round(2.67) pixels";
     EXPECT_EQ(floating->Height(), 50 + 3 + 3);
 
-    auto empty = Box(doc.get(), 0, 0, false);
+    auto empty = PlainBox(doc.get(), 0, 0, false);
     EXPECT_EQ(empty->DataWidth(), 5);
     EXPECT_EQ(empty->Height(), 5);
 
@@ -148,7 +135,7 @@ TEST(ObjectItem, FitsIntoTheRoomLeft)
     auto doc = NewDocument();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto obj = Box(doc.get(), c.w, c.h, c.floated);
+        auto obj = PlainBox(doc.get(), c.w, c.h, c.floated);
         TObjectInfo info = obj->ObjectInfo();
         info.oiMargins.omLeft = c.left;
         obj->SetObjectInfo(info);
@@ -165,7 +152,7 @@ TEST(ObjectItem, FitsIntoTheRoomLeft)
 TEST(ObjectItem, HitsOnlyWhereDrawn)
 {
     THostDocument doc;
-    auto obj = Box(&doc, 40, 20, false);
+    auto obj = PlainBox(&doc, 40, 20, false);
     EXPECT_FALSE(obj->IsPointIn(QPoint(10, 10))) << "never drawn";
     EXPECT_FALSE(obj->MouseDown(10, 10));
     QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
@@ -190,7 +177,7 @@ TEST(ObjectItem, HitsOnlyWhereDrawn)
 TEST(ObjectItem, WrapsBandsThatMeetItsBox)
 {
     auto doc = NewDocument();
-    auto obj = Box(doc.get(), 100, 94, true); // 100 high with its margins
+    auto obj = PlainBox(doc.get(), 100, 94, true); // 100 high with its margins
     TObjectInfo info = obj->ObjectInfo();
     info.oiPosition = 200;
     obj->SetObjectInfo(info);

@@ -75,6 +75,22 @@ inline QFont EquationFont()
     return font;
 }
 
+// A drawing standing in as a plain box: its head's size as given, the default margins, wrapping;
+// floating ones at the document y top on a side.
+inline std::unique_ptr<TDrawingObj> PlainBox(TEditorInfo* doc, int w, int h, bool floated, int top = 0,
+    std::uint8_t side = 0)
+{
+    auto obj = std::make_unique<TDrawingObj>(doc, 1, TIntRect { 0, 0, w, h }, TDrawingInfo {}, TObjectInfo {});
+    TObjectInfo info = obj->ObjectInfo();
+    info.oiFloated = floated;
+    info.oiWrapText = true;
+    info.oiMargins = TObjectMargins {};
+    info.oiPosition = top;
+    info.oiLayout = side;
+    obj->SetObjectInfo(info);
+    return obj;
+}
+
 // A document state whose host keeps linked objects' data by name.
 class THostDocument : public TEditorInfo {
 public:
