@@ -189,6 +189,25 @@ TEST(EditorObjects, ReadsItsSectionRecordByRecord)
     }
 }
 
+TEST(EditorObjects, InsertsAPictureFromItsRecord)
+{
+    auto doc = NewDocument();
+    TEditorObjects& list = *doc->eiObjects;
+    list.Add(std::make_unique<TSoundObject>(doc.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
+    TImageObj picture(doc.get(), 9, TObjectInfo {}, BytesOf(PictureFile(30, 20)));
+    TByteWriter w;
+    picture.WriteTo(w);
+    const QByteArray record = w.take();
+    list.SetShowContent(false);
+    TObjectItem* inserted = list.InsertImageFromBuffer(BytesOf(record));
+    ASSERT_NE(inserted, nullptr);
+    EXPECT_EQ(inserted->ID(), 2) << "a new id, not the stored one";
+    EXPECT_EQ(inserted->ObjectInfo().oiWidth, 30);
+    EXPECT_FALSE(inserted->ShowContent);
+    EXPECT_EQ(list.InsertImageFromBuffer(BytesOf(record.left(record.size() - 1))), nullptr) << "data cut short";
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST(EditorObjects, FitsEveryObjectIntoTheBoundsLessTheirMargins)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 60, 50)); // bounds less 100 and 80 < 0
