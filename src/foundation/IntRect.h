@@ -8,5 +8,7 @@ struct TIntRect {
     int Right { 0 };
     int Bottom { 0 };
     bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    // Rectangles that only touch do not intersect.
+    bool Intersects(const TIntRect& o) const { return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom; }
     friend bool operator==(const TIntRect&, const TIntRect&) = default;
 };

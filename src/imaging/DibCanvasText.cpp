@@ -486,7 +486,7 @@ float TDibCanvas::DrawTextIn(const QRectF& Rt, QStringView AText, TDibFontDrawTe
     if (render && canvas && !text.isEmpty()) {
         TOpacityScope opacity(*canvas, FOpacity / 100.0f);
         canvas->setPen(StoredColor(FTextColor));
-        layout.draw(canvas, QPointF(RoundHalfEven(r.left()), RoundHalfEven(top) + FBaseline - firstAscent));
+        layout.draw(canvas, QPointF(RoundHalfEven(r.left()), double(RoundHalfEven(top)) + FBaseline - firstAscent));
     }
     return float(height) / FScale;
 }

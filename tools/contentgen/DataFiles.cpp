@@ -179,11 +179,11 @@ bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made,
     return true;
 }
 
-// Scene files and the document template come with their formats; until then each name holds a
-// text that no reader takes for its format.
+// Scene files come with their format; until then each name holds a text that no reader takes for
+// its format.
 bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
 {
-    const char* const names[] = { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf", "VEDic.itf" };
+    const char* const names[] = { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf" };
     for (const char* name : names) {
         const QByteArray text = QByteArray("KYVARNIA PLACEHOLDER\r\n") + name
             + " is written here when its format is built; until then no reader opens it.\r\n";

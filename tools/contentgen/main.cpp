@@ -2,6 +2,7 @@
 // the content server's folder when SERVER is given.
 #include "BitmapFonts.h"
 #include "DataFiles.h"
+#include "DemoDocument.h"
 #include "DemoEquations.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
@@ -55,7 +56,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDemoPictures(data, made, error)) {
+    if (!WriteDemoPictures(data, made, error) || !WriteDemoDocument(data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

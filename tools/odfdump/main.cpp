@@ -13,6 +13,8 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 
+#include "EscapedText.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 
@@ -20,21 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-QByteArray Escaped(const QString& text)
-{
-    QByteArray out;
-    for (const char c : text.toUtf8()) {
-        switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c; break;
-        }
-    }
-    return out;
-}
 
 QByteArray Shortest(double v)
 {
@@ -49,10 +36,10 @@ QByteArray ValueOf(TODFFile& table, const TStructItem& item)
     switch (item.FieldType()) {
     case ftString:
     case ftUnicode:
-        return Escaped(table.GetStringValue(name));
+        return EscapedText(table.GetStringValue(name));
     case ftChar:
         // A zero byte is no character.
-        return item.fc() == 0 ? QByteArray() : Escaped(table.GetStringValue(name));
+        return item.fc() == 0 ? QByteArray() : EscapedText(table.GetStringValue(name));
     case ftByte: return QByteArray::number(item.fb());
     case ftWord: return QByteArray::number(item.fw());
     case ftInteger: return QByteArray::number(item.fi());
@@ -134,14 +121,14 @@ int main(int argc, char** argv)
     Line(head);
     if (table->Archived()) {
         const TODAHeader& a = table->ArchiveHeader();
-        Line("packed indexed=" + QByteArray::number(a.hdaIndexed) + " field=" + Escaped(ODAIndexFieldName(a))
+        Line("packed indexed=" + QByteArray::number(a.hdaIndexed) + " field=" + EscapedText(ODAIndexFieldName(a))
             + " case=" + QByteArray::number(a.hdaIndexCaseSensitive) + " advanced=" + QByteArray::number(a.hdaIndexAdvanced)
             + " positions=" + QByteArray::number(a.hdaAddressTableOfset) + " data=" + QByteArray::number(a.hdaDataOfset)
             + " version=" + QByteArray::number(a.hdaVersion));
     }
     for (int i = 0; i < table->FieldCount(); ++i) {
         const TODFField& f = table->Fields(i)->FieldInfo().fiField;
-        Line("field " + QByteArray::number(i + 1) + ' ' + Escaped(table->FieldNames(i)) + ' '
+        Line("field " + QByteArray::number(i + 1) + ' ' + EscapedText(table->FieldNames(i)) + ' '
             + QByteArray::number(f.ofType) + ' ' + QByteArray::number(f.ofLength) + ' '
             + QByteArray::number(f.ofPosition) + ' ' + QByteArray::number(f.ofDecimal));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A document's text as UTF-16 characters and, beside it, one format byte per character: the one
 // place both live. It inserts and deletes runs (the links follow), finds words and sentences and
-// removes paragraphs.
+// removes paragraphs; it turns the whole document into the document stream, the tagged text form
+// and the private clipboard block, and back.
 //
 // The text ends with U+0000; CR LF ends every paragraph but the last; U+0001 stands for an
 // embedded object. The format byte of an ordinary character holds its character format (bits
@@ -9,6 +10,9 @@
 // it ends and of the LF after it that paragraph's alignment (bits 0-1). The terminator and the
 // position after it carry the last paragraph's two bytes.
 
+#include "foundation/Result.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -16,7 +20,12 @@
 #include <span>
 #include <vector>
 
+class QIODevice;
+class TByteWriter;
 class TEditorInfo;
+class TEditorObjects;
+class THyperLinks;
+class TOrvResourceFile;
 
 class TEditorBuffer {
 public:
@@ -99,9 +108,61 @@ public:
     // not follow mr, mrs, ms or dr.
     bool IsSentenceEnd(std::uint32_t Idx) const;
 
+    // The document stream (DocumentStream.cpp).
+    static bool ValidVersion(std::uint16_t Identifier);
+    // The stream's length without its UTF-8 text section, plus 1.
+    std::uint32_t DocumentDataSize() const;
+    // The stream in a new block of DocumentDataSize + the text section's bytes: one spare zero
+    // byte at the end, and for a template also the text section it leaves out.
+    QByteArray GetData();
+    // Writes the stream, whole or not at all; false for a null stream or a failed write.
+    bool SaveToStream(QIODevice* AStream);
+    // A document (".etf") or template (".itf") file holding the stream, written in one save:
+    // a failed or killed save leaves the old file whole. error, when given, says why it failed.
+    bool SaveToFile(const QString& FileName, QString* error = nullptr);
+    // Reads a stream of either layout into the document. A stream that is not one, or whose
+    // sections run past the block, is refused with the document unchanged (LastError says why).
+    // A template replaces only the format tables.
+    bool LoadData(std::span<const std::byte> Buffer);
+    // The format tables of a template or document (not one that uses a template); the text stays.
+    bool LoadTemplate(const QString& FileName);
+    bool LoadTemplateFromBuffer(std::span<const std::byte> Buf);
+    bool LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    const TError& LastError() const { return FLastError; }
+
+    // The tagged text form (TaggedText.cpp): the text with its format bytes as one string.
+    QString TaggedText() const;
+    // The tagged text followed by "<o" and each object's text form, "<h" and each link's.
+    QString FormatText() const;
+    // Rebuilds the text from a tagged form; its objects and links join the lists, which are not
+    // cleared first.
+    void SetFormatText(QStringView AText);
+
+    // The private clipboard block (ClipboardBlock.cpp): the characters from AFrom up to AEnd
+    // with the whole format tables and their objects.
+    QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd);
+    // Inserts a private block at the caret; the number of characters inserted. A block that
+    // does not hold what its header says inserts nothing.
+    std::uint32_t InsertDataFrom(std::span<const std::byte> Buf);
+
     TEditorInfo& EditorInfo;
 
 private:
+    struct TParsedText;
+    // Parses a tagged form into text of at most capacity positions; "<o" and "<h" tags go to
+    // the lists given.
+    void ParseTagged(QStringView AForm, TParsedText& AOut, TEditorObjects& AObjects, THyperLinks& ALinks) const;
+    // The text and format buffers become the parsed ones.
+    void AdoptText(TParsedText&& AText);
+    // The capacity a text of n positions gets: the resizing rule, or the present capacity when
+    // n would pass the maximum size.
+    std::uint32_t CapacityFor(std::uint64_t n) const;
+    // Placeholders whose byte names no object become blanks of format 0.
+    void BlankLostObjects();
+    // The whole stream; with Spare the zero bytes GetData's block adds.
+    void WriteStream(TByteWriter& w, bool Spare);
+    bool Fail(const TError& AError);
+
     bool Fits(std::uint64_t positions) const;
     void MoveLinks(std::uint32_t Index, std::int64_t Delta);
 
@@ -110,4 +171,5 @@ private:
     std::uint32_t FTextLength { 0 };
     std::vector<char16_t> FText;
     std::vector<std::uint8_t> FFormat;
+    TError FLastError;
 };

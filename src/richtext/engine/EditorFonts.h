@@ -23,6 +23,8 @@ public:
     explicit TEditorFonts(TEditorInfo& AInfo) : EditorInfo(AInfo) { }
 
     void Clear() { FList.clear(); }
+    // Exchanges the entries with another table of the same document (a load commits that way).
+    void Swap(TEditorFonts& Other) { FList.swap(Other.FList); }
     // Appends a format made from the document's default and builds it.
     void CreateDefaultFont();
     void SetDefaultFormat(const TCharFormat& fc);

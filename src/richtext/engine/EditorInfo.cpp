@@ -4,6 +4,7 @@
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorPages.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/FontItem.h"
@@ -19,6 +20,7 @@ TEditorInfo::TEditorInfo(QWidget* AEditor, const QRectF& boundRect)
     eiBuffers = std::make_unique<TEditorBuffer>(*this);
     eiFonts = std::make_unique<TEditorFonts>(*this);
     eiParas = std::make_unique<TEditorParagraphs>(*this);
+    eiObjects = std::make_unique<TEditorObjects>(*this);
     eiLinks = std::make_unique<THyperLinks>(this);
     eiPages = std::make_unique<TEditorPages>(this);
     eiBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
@@ -33,15 +35,30 @@ TEditorInfo::~TEditorInfo()
     eiBuffers.reset();
     eiFonts.reset();
     eiParas.reset();
+    eiObjects.reset();
     eiLinks.reset();
     eiPages.reset();
     eiDocument = nullptr;
 }
 
-void* TEditorInfo::ObjectGetData(TObjectInfo*, std::uint32_t& dataSize)
+QByteArray TEditorInfo::ObjectGetData(const TObjectInfo&)
 {
-    dataSize = 0;
-    return nullptr;
+    return {};
+}
+
+int TEditorInfo::GetLinePos(std::uint32_t) const
+{
+    return 0;
+}
+
+std::int64_t TEditorInfo::GetAbsPosition(int) const
+{
+    return 0;
+}
+
+std::int64_t TEditorInfo::AbsTopLinePos() const
+{
+    return 0;
 }
 
 void TEditorInfo::ObjectClick(TObjectItem*, int, int)

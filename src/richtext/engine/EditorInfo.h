@@ -1,6 +1,6 @@
 #pragma once
 // The state of one shown document: its tables (text buffer, character and paragraph formats,
-// links, pages), the caret and selection, the scale and the document type that every table reads.
+// objects, links, pages), the caret and selection, the scale and the document type that every table reads.
 // The layout engine derives from it; each document control owns one.
 
 #include "foundation/IntRect.h"
@@ -9,6 +9,7 @@
 #include "richtext/engine/LineInfo.h"
 #include "richtext/engine/ParaFormat.h"
 
+#include <QByteArray>
 #include <QPoint>
 
 #include <cstdint>
@@ -18,6 +19,7 @@ class QRectF;
 class QWidget;
 class TEditorBuffer;
 class TEditorFonts;
+class TEditorObjects;
 class TEditorPages;
 class TEditorParagraphs;
 class THyperLinks;
@@ -35,13 +37,19 @@ public:
 
     // Empty here; the layout engine repaints its control.
     virtual void RepaintParent() { }
-    // An embedded object's external data; none here.
-    virtual void* ObjectGetData(TObjectInfo* Info, std::uint32_t& dataSize);
+    // The data of a linked object (one whose data the host keeps); none here.
+    virtual QByteArray ObjectGetData(const TObjectInfo& Info);
     // A click on an embedded object; nothing here.
     virtual void ObjectClick(TObjectItem* Obj, int X, int Y);
     // An all-zero format of "Times New Roman" at 14 points.
     virtual TCharFormat GetDefaultCharFormat() const;
     virtual TParaFormat GetDefaultParaFormat() const;
+
+    // The laid-out line that holds character Idx, the document y of a line's top and of the
+    // first line shown; with no lines laid out every character lies on line 0 at y 0.
+    int GetLinePos(std::uint32_t Idx) const;
+    std::int64_t GetAbsPosition(int AtLine) const;
+    std::int64_t AbsTopLinePos() const;
 
     const char16_t* TextBuffer() const;
     const std::uint8_t* FormatBuffer() const;
@@ -61,6 +69,7 @@ public:
     std::unique_ptr<TEditorBuffer> eiBuffers;
     std::unique_ptr<TEditorFonts> eiFonts;
     std::unique_ptr<TEditorParagraphs> eiParas;
+    std::unique_ptr<TEditorObjects> eiObjects;
     std::unique_ptr<THyperLinks> eiLinks;
     std::unique_ptr<TEditorPages> eiPages;
     TIntRect eiBoundRect;

@@ -26,6 +26,8 @@ public:
 
     // Removes every format; the caller then makes format 0.
     void Clear() { FList.clear(); }
+    // Exchanges the entries with another table of the same document (a load commits that way).
+    void Swap(TEditorParagraphs& Other) { FList.swap(Other.FList); }
     // Appends a justified format with no indents, borders or shading and the default bullet and
     // tab stops.
     void CreateDefaultPara();

@@ -101,6 +101,8 @@ public:
     explicit THyperLinks(TEditorInfo* AInfo = nullptr) : EditorInfo(AInfo) { }
 
     void Clear() { FList.clear(); }
+    // Exchanges the entries with another table of the same document (a load commits that way).
+    void Swap(THyperLinks& Other) { FList.swap(Other.FList); }
     int Count() const { return int(FList.size()); }
     // Null out of range.
     TLinkItem* Items(int Index) const;

@@ -1,0 +1,25 @@
+// Document stream reader, both layouts (0x07xx, and 0x05xx and 0x06xx read as older ones). A
+// stream that reads must write back and read again, its selection must paste into another
+// document, and its objects must fit, draw and copy.
+#include "DocumentFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    doc_fuzz::Environment();
+    auto doc = doc_fuzz::NewDocument();
+    const QByteArray before = doc->eiBuffers->GetData();
+    if (!doc->eiBuffers->LoadData(std::as_bytes(std::span(data, size)))) {
+        doc_fuzz::Check(doc->eiBuffers->GetData() == before); // refused with nothing changed
+        return 0;
+    }
+    doc_fuzz::CheckRoundTrip(*doc);
+    const std::uint32_t length = doc->TextLength();
+    const QByteArray block = doc->eiBuffers->GetClipboardBlock(0, length);
+    auto pasted = doc_fuzz::NewDocument();
+    doc_fuzz::Check(pasted->eiBuffers->InsertDataFrom(doc_fuzz::Bytes(block)) == length);
+    (void)doc->eiBuffers->FormatText();
+    doc_fuzz::UseObjects(*doc);
+    return 0;
+}

@@ -1,0 +1,170 @@
+// The private clipboard block: the older stream layout with the current identifier.
+//   offset size field
+//        0    2 identifier       1793 (1794 is read too: a block without format tables)
+//        2    4 text bytes       2 x n + 2 for n characters
+//        6    4 n
+//       10    2 character formats of the whole document
+//       12    2 paragraph formats of the whole document
+//       14    4 23 + 84 x character formats + 722 x paragraph formats
+//       18    4 the object records that follow
+//       22    1 0
+// followed by the whole font and paragraph tables (none for 1794), the n characters as UTF-16
+// and two zero bytes, the record of each object in text order, and the n format bytes as they
+// stand.
+
+#include "richtext/engine/DocumentStream.h"
+
+#include "foundation/ByteStream.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorTypes.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd)
+{
+    const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });
+    const std::uint32_t end = std::min(std::max(AFrom, AEnd), FTextLength);
+    const std::uint32_t n = end - from;
+    std::vector<TObjectItem*> objects;
+    for (std::uint32_t i = from; i < end; ++i)
+        if (FText[i] == chObject)
+            if (TObjectItem* obj = EditorInfo.eiObjects->FindObjectByID(FFormat[i]))
+                objects.push_back(obj);
+
+    TDocumentHeader h;
+    h.Identifier = StreamNormal;
+    h.TextBytes = 2 * n + 2;
+    h.SectionBytes = n;
+    h.CharFormats = std::uint16_t(EditorInfo.eiFonts->Count());
+    h.ParaFormats = std::uint16_t(EditorInfo.eiParas->Count());
+    h.TextOffset = StreamTextOffset(h.CharFormats, h.ParaFormats);
+    // The records written, not the placeholders: a reader takes exactly this many.
+    h.ObjectCount = std::uint32_t(objects.size());
+    h.HasLinks = 0;
+    TByteWriter w;
+    h.Write(w);
+    EditorInfo.eiFonts->SaveTo(w);
+    EditorInfo.eiParas->SaveTo(w);
+    for (std::uint32_t i = from; i < end; ++i)
+        w.u16(FText[i]);
+    w.u16(0);
+    for (TObjectItem* obj : objects)
+        obj->WriteTo(w);
+    w.bytes(FFormat.data() + from, n);
+    return w.take();
+}
+
+std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
+{
+    const auto refuse = [this](std::size_t at, const QString& why) {
+        FLastError = TError { TReadError::Inconsistent, std::int64_t(at), why };
+        return 0u;
+    };
+    if (Buf.size() < TDocumentHeader::Size)
+        return refuse(0, QStringLiteral("A clipboard block is at least 23 bytes long"));
+    TByteReader r(Buf);
+    const TDocumentHeader h = TDocumentHeader::Read(r);
+    if (h.Identifier != StreamNormal && h.Identifier != StreamUseTemplate)
+        return refuse(0, QStringLiteral("The block is no document selection"));
+    if (h.TextBytes < 2)
+        return refuse(2, QStringLiteral("The block's text size holds no terminator"));
+    const std::uint32_t n = h.TextBytes / 2 - 1;
+
+    // Every section is checked against the block before the document changes.
+    const bool tables = h.Identifier == StreamNormal;
+    TEditorFonts fonts(EditorInfo);
+    TEditorParagraphs paras(EditorInfo);
+    std::size_t at = TDocumentHeader::Size;
+    if (tables) {
+        if (h.CharFormats > TEditorFonts::MaxFormats || h.ParaFormats > TEditorParagraphs::MaxFormats)
+            return refuse(10, QStringLiteral("More than 128 formats"));
+        const Result<std::size_t> afterFonts = fonts.LoadFrom(Buf, at, h.CharFormats);
+        if (!afterFonts)
+            return refuse(at, afterFonts.error().Text);
+        const Result<std::size_t> afterParas = paras.LoadFrom(Buf, *afterFonts, h.ParaFormats);
+        if (!afterParas)
+            return refuse(*afterFonts, afterParas.error().Text);
+        at = *afterParas;
+    }
+    if (std::uint64_t(n) * 2 + 2 > Buf.size() - at)
+        return refuse(at, QStringLiteral("The characters run past the block"));
+    const std::size_t textAt = at;
+    at += std::size_t(n) * 2 + 2;
+    TEditorObjects objects(EditorInfo);
+    const Result<std::size_t> afterObjects = objects.LoadFrom(Buf, at, h.ObjectCount & 0xFFFF);
+    if (!afterObjects)
+        return refuse(at, afterObjects.error().Text);
+    at = *afterObjects;
+    if (n > Buf.size() - at)
+        return refuse(at, QStringLiteral("The format bytes run past the block"));
+    const std::size_t formatAt = at;
+
+    const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
+    if (!InsertBuffer(index, n))
+        return refuse(0, QStringLiteral("The document would pass its largest size"));
+    for (std::uint32_t k = 0; k < n; ++k) {
+        FText[index + k] = char16_t(std::to_integer<unsigned>(Buf[textAt + 2 * k])
+            | (std::to_integer<unsigned>(Buf[textAt + 2 * k + 1]) << 8));
+        FFormat[index + k] = std::to_integer<std::uint8_t>(Buf[formatAt + k]);
+    }
+
+    // The block's format indices become the document's, each found or added once.
+    const bool hasChars = tables && h.CharFormats > 0;
+    const bool hasParas = tables && h.ParaFormats > 0;
+    std::array<std::optional<std::uint8_t>, 256> charMap;
+    std::array<std::optional<std::uint8_t>, 256> paraMap;
+    const auto charFormat = [&](std::uint8_t pasted) -> std::uint8_t {
+        const std::uint8_t i = pasted & FormatMask;
+        if (!charMap[i])
+            charMap[i] = std::uint8_t(i < fonts.Count() ? EditorInfo.eiFonts->SearchFont(fonts.GetFormatItem(i)->Format()) : 0);
+        return *charMap[i];
+    };
+    const auto paraFormat = [&](std::uint8_t pasted) -> std::uint8_t {
+        if (!paraMap[pasted])
+            paraMap[pasted] = std::uint8_t(
+                pasted < paras.Count() ? EditorInfo.eiParas->AppendFormat(paras.GetFormatItem(pasted)->Format()) : 0);
+        return *paraMap[pasted];
+    };
+    for (std::uint32_t k = 0; k < n; ++k) {
+        const std::uint32_t i = index + k;
+        char16_t& c = FText[i];
+        std::uint8_t& f = FFormat[i];
+        // A terminator inside the text would end the document there, and a break must be the
+        // pair CR LF: stray ones become blanks.
+        const bool strayCR = c == chCR && (k + 1 >= n || FText[i + 1] != chLF);
+        const bool strayLF = c == chLF && (k == 0 || FText[i - 1] != chCR);
+        if (c == 0 || strayCR || strayLF) {
+            c = u' ';
+            f = 0;
+        } else if (c == chObject) {
+            TObjectItem* obj = objects.FindObjectByID(f);
+            const std::uint8_t id = EditorInfo.eiObjects->GetNewID();
+            if (obj && id != 0) {
+                std::unique_ptr<TObjectItem> moved = objects.Take(obj);
+                moved->Info.oiID = id;
+                moved->EditorInfo = &EditorInfo;
+                moved->ShowContent = EditorInfo.eiObjects->ShowContent();
+                EditorInfo.eiObjects->Add(std::move(moved));
+                f = id;
+            } else {
+                c = u' ';
+                f = 0;
+            }
+        } else if (c == chCR) {
+            if (hasParas)
+                f = paraFormat(f);
+        } else if (c == chLF) {
+        } else if (hasChars) {
+            f = charFormat(f);
+        }
+    }
+    UpdateLength();
+    FLastError = {};
+    return n;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The pictures the document controls share, built into the program and loaded once: the sound
+// object's speaker (picture 0 off, 1 on).
+
+#include <QObject>
+
+class TDEXImage;
+
+class TFEPublicResources : public QObject {
+public:
+    explicit TFEPublicResources(QObject* AOwner = nullptr);
+    ~TFEPublicResources() override;
+
+    // Owned by the module (a Qt child).
+    TDEXImage* dexSpeaker { nullptr };
+};
+
+// The single shared module: made on the first call with the application as owner (freed with
+// it), returned by every later call.
+TFEPublicResources* FEPublicResources();
