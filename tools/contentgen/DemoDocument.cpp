@@ -1,6 +1,7 @@
 #include "DemoDocument.h"
 
 #include "DemoSounds.h"
+#include "DocumentText.h"
 
 #include "equations/Equation.h"
 #include "richtext/engine/CaptionObject.h"
@@ -51,36 +52,6 @@ std::uint8_t Paragraph(TEditorInfo& doc, std::uint8_t align, double leftIndent, 
     doc.eiParas->Add(TParagraphItem::InitFrom(p));
     return std::uint8_t(doc.eiParas->Count() - 1);
 }
-
-// The document's text is built run by run, each with its format byte; a paragraph ends with its
-// format and alignment.
-class TLessonText {
-public:
-    explicit TLessonText(TEditorInfo& doc) : FDoc(doc) { }
-    void Run(const QString& text, std::uint8_t format)
-    {
-        FDoc.eiBuffers->InsertChar(text, format, FDoc.TextLength());
-    }
-    void Object(std::uint8_t id)
-    {
-        FDoc.eiBuffers->InsertChar(QStringView(u"\x01"), id, FDoc.TextLength());
-    }
-    void EndParagraph(std::uint8_t para, std::uint8_t align)
-    {
-        const std::uint32_t at = FDoc.TextLength();
-        FDoc.eiBuffers->InsertChar(QStringView(u"\r\n"), 0, at);
-        FDoc.eiBuffers->FormatBuffer()[at] = para;
-        FDoc.eiBuffers->FormatBuffer()[at + 1] = align;
-    }
-    void EndDocument(std::uint8_t para, std::uint8_t align)
-    {
-        FDoc.eiBuffers->FormatBuffer()[FDoc.TextLength()] = para;
-        FDoc.eiBuffers->FormatBuffer()[FDoc.TextLength() + 1] = align;
-    }
-
-private:
-    TEditorInfo& FDoc;
-};
 
 // An apple: a red body with a shine, a brown stem and a green leaf.
 QByteArray ApplePicture()
@@ -138,7 +109,7 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     const std::uint8_t plain = Paragraph(doc, 3, 0, 4);
     const std::uint8_t indented = Paragraph(doc, 0, 0.4, 4);
 
-    TLessonText t(doc);
+    TDocumentText t(doc);
     t.Run(QStringLiteral("Mạo từ a và an"), title);
     t.EndParagraph(centred, 1);
     const std::uint32_t ruleAt = doc.TextLength();

@@ -1,0 +1,147 @@
+#include "modules/words/DictEntryParts.h"
+
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorTypes.h"
+#include "richtext/engine/HyperLinks.h"
+
+#include <vector>
+
+namespace {
+
+enum class TObjects { Copy, Leave };
+
+void ClearDocument(TEditorInfo& doc)
+{
+    doc.eiBuffers->Clear();
+    doc.eiObjects->Clear();
+    doc.eiLinks->Clear();
+}
+
+// The characters from up to to of src become the text of the empty dst; each position, and the
+// two after the last (the last paragraph's format and alignment), takes the format byte of the
+// same position of src. An object is copied under a new id, or becomes a blank without one.
+void CopyRange(const TEditorInfo& src, std::uint32_t from, std::uint32_t to, TEditorInfo& dst, TObjects objects)
+{
+    const TEditorBuffer& s = *src.eiBuffers;
+    TEditorBuffer& d = *dst.eiBuffers;
+    const std::uint32_t length = to - from;
+    d.InsertChar(s.Text().mid(from, length), 0, 0);
+    std::uint8_t* formats = d.FormatBuffer();
+    char16_t* text = d.TextBuffer();
+    for (std::uint32_t i = 0; i < length + 2; ++i)
+        formats[i] = s.FormatBuffer()[from + i];
+    if (objects == TObjects::Leave)
+        return;
+    for (std::uint32_t i = 0; i < length; ++i) {
+        if (text[i] != chObject)
+            continue;
+        const TObjectItem* obj = src.eiObjects->FindObjectByID(formats[i]);
+        const std::uint8_t id = obj ? dst.eiObjects->NewObjectFrom(obj) : 0;
+        if (id == 0)
+            text[i] = u' ';
+        formats[i] = id;
+    }
+}
+
+// Removes count characters at from, and the objects whose placeholders went with them.
+void RemoveRange(TEditorInfo& doc, std::uint32_t from, std::uint32_t count)
+{
+    TEditorBuffer& b = *doc.eiBuffers;
+    std::vector<std::uint8_t> ids;
+    for (std::uint32_t i = from; i < from + count && i < b.TextLength(); ++i) {
+        if (b.TextBuffer()[i] == chObject)
+            ids.push_back(b.FormatBuffer()[i]);
+    }
+    b.DeleteChar(from, count);
+    for (const std::uint8_t id : ids) {
+        if (doc.eiObjects->IndexOf(id) < 0)
+            doc.eiObjects->DeleteObject(id);
+    }
+}
+
+bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t heading, TObjects objects)
+{
+    const TEditorBuffer& b = *docEDic.eiBuffers;
+    if (b.TextLength() == 0)
+        return false;
+    ClearDocument(docHeader);
+    // The heading is the run of leading paragraphs whose CR carries the heading format; the
+    // last paragraph, which has no CR, never closes one.
+    std::int64_t end = -1;
+    for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
+        if (b.TextBuffer()[i] != chCR)
+            continue;
+        if (b.FormatBuffer()[i] != heading)
+            break;
+        end = i;
+    }
+    if (end < 0)
+        return true;
+    const auto cr = std::uint32_t(end);
+    CopyRange(docEDic, 0, cr, docHeader, objects);
+    // The heading goes with its last paragraph break, so that the entry starts at its first
+    // character.
+    const std::uint32_t breakEnd = cr + 1 < b.TextLength() && b.TextBuffer()[cr + 1] == chLF ? cr + 2 : cr + 1;
+    RemoveRange(docEDic, 0, breakEnd);
+    return true;
+}
+
+// The first character of the first paragraph of format para; -1 when none has it.
+std::int64_t FindParagraph(const TEditorBuffer& b, std::uint8_t para)
+{
+    std::uint32_t start = 0;
+    for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
+        if (b.TextBuffer()[i] != chCR)
+            continue;
+        if (b.FormatBuffer()[i] == para)
+            return start;
+        start = i + 1 < b.TextLength() && b.TextBuffer()[i + 1] == chLF ? i + 2 : i + 1;
+    }
+    if (start < b.TextLength() && b.FormatBuffer()[b.TextLength()] == para)
+        return start;
+    return -1;
+}
+
+bool GetFooter(TEditorInfo& docEDic, TEditorInfo& docFooter, std::uint8_t closing, TObjects objects)
+{
+    TEditorBuffer& b = *docEDic.eiBuffers;
+    const std::int64_t found = FindParagraph(b, closing);
+    if (found < 0)
+        return false;
+    const auto at = std::uint32_t(found);
+    ClearDocument(docFooter);
+    CopyRange(docEDic, at, b.TextLength(), docFooter, objects);
+    // The paragraph before the closing lines loses its break and becomes the last one; its
+    // format and alignment move to the end of the text, where the last paragraph keeps them.
+    const std::uint32_t from = at >= 2 ? at - 2 : 0;
+    const std::uint8_t format = at >= 2 ? b.FormatBuffer()[from] : 0;
+    const std::uint8_t align = at >= 2 ? b.FormatBuffer()[from + 1] : 0;
+    RemoveRange(docEDic, from, b.TextLength() - from);
+    b.FormatBuffer()[b.TextLength()] = format;
+    b.FormatBuffer()[b.TextLength() + 1] = align;
+    return true;
+}
+
+} // namespace
+
+bool GetEVDicHeader(TEditorInfo& docEDic, TEditorInfo& docHeader)
+{
+    return GetHeader(docEDic, docHeader, EVHeadingPara, TObjects::Copy);
+}
+
+bool GetEEDicHeader(TEditorInfo& docEDic, TEditorInfo& docHeader)
+{
+    return GetHeader(docEDic, docHeader, EEHeadingPara, TObjects::Leave);
+}
+
+bool GetEVDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter)
+{
+    return GetFooter(docEDic, docFooter, EVClosingPara, TObjects::Copy);
+}
+
+bool GetEEDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter)
+{
+    return GetFooter(docEDic, docFooter, EEClosingPara, TObjects::Leave);
+}

@@ -1,0 +1,72 @@
+#include "richtext/engine/TextMarks.h"
+
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/EditorTypes.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsMarkable(char16_t c)
+{
+    return c != chCR && c != chLF && c != 0 && c != chObject;
+}
+
+void SetMarks(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool AOn)
+{
+    TEditorBuffer& buffer = *AInfo.eiBuffers;
+    if (AStart > AEnd)
+        std::swap(AStart, AEnd);
+    // The terminator's bytes hold the last paragraph's format, never a mark.
+    const std::uint32_t last = std::min(AEnd, buffer.TextLength());
+    std::uint8_t* formats = buffer.FormatBuffer();
+    const char16_t* text = buffer.TextBuffer();
+    for (std::uint32_t i = AStart; i <= last && i < buffer.TextLength(); ++i) {
+        if (!IsMarkable(text[i]))
+            continue;
+        formats[i] = AOn ? std::uint8_t(formats[i] | TEditorBuffer::MarkBit) : std::uint8_t(formats[i] & TEditorBuffer::FormatMask);
+    }
+    AInfo.RepaintParent();
+}
+
+void MarkWord(TEditorInfo& AInfo, std::uint32_t idx, bool AOn)
+{
+    std::uint32_t start = 0, end = 0;
+    if (!AInfo.eiBuffers->GetWordRangeAt(idx, start, end) || end < start)
+        return;
+    SetMarks(AInfo, start, end, AOn);
+}
+
+} // namespace
+
+void MarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd)
+{
+    SetMarks(AInfo, AStart, AEnd, true);
+}
+
+void UnMarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd)
+{
+    SetMarks(AInfo, AStart, AEnd, false);
+}
+
+void ClearMarks(TEditorInfo& AInfo)
+{
+    SetMarks(AInfo, 0, AInfo.eiBuffers->TextLength(), false);
+}
+
+void MarkWordAt(TEditorInfo& AInfo, std::uint32_t idx)
+{
+    MarkWord(AInfo, idx, true);
+}
+
+void UnMarkWordAt(TEditorInfo& AInfo, std::uint32_t idx)
+{
+    MarkWord(AInfo, idx, false);
+}
+
+bool IsMarkedAt(const TEditorInfo& AInfo, std::uint32_t idx)
+{
+    const TEditorBuffer& buffer = *AInfo.eiBuffers;
+    return idx < buffer.TextLength() && (buffer.FormatBuffer()[idx] & TEditorBuffer::MarkBit) != 0;
+}
