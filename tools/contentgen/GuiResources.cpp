@@ -1,6 +1,7 @@
 #include "GuiResources.h"
 
 #include "DemoSounds.h"
+#include "DictTemplates.h"
 #include "GuiDrawing.h"
 #include "GuiPictures.h"
 
@@ -816,6 +817,9 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
         const QString kept = source + QStringLiteral("/gui/%1.png").arg(row.Number);
         if (row.Kind == u"sound") {
             added = pack.SetData(row.Number, row.Name + QStringLiteral(".wav"), Sound(row.Name));
+        } else if (row.Kind == u"template") {
+            const QByteArray formats = DictTemplateData(row.Number);
+            added = !formats.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".itf"), formats);
         } else if (QFileInfo::exists(kept)) {
             TDrawn d;
             d.Image = QImage(kept).convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -7,6 +7,7 @@
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
+#include "Dictionaries.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDataFiles(source, data, made, error) || !WriteDemoSounds(data, made, error)
+    if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
+        || !WriteDemoSounds(data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
