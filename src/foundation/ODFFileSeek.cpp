@@ -243,10 +243,12 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
 
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     TText8 rec;
+    // The search key as the event takes it, made once for all the probes.
+    const QString theirs = OnStrComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
     const auto byEvent = [&](const TStructItem& f) {
         ReadText8(f, rec);
         int r = 0;
-        OnStrComp(*this, rec.widened(), WidenBytes(wanted, std::size_t(text.size())), r);
+        OnStrComp(*this, rec.widened(), theirs, r);
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
@@ -430,10 +432,10 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     const int len = int(std::min<qsizetype>(text.size(), WholeText));
     TText8 rec;
+    const QString theirs = OnStrNearComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
     const auto byEvent = [&](const TStructItem& f) {
         ReadText8(f, rec);
         const QString mine = rec.widened();
-        const QString theirs = WidenBytes(wanted, std::size_t(text.size()));
         int r = 0;
         // The loose form hands the search text first; its result is turned to say where the
         // record stands, so that the search moves towards the key.

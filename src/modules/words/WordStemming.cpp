@@ -1,5 +1,6 @@
 #include "modules/words/WordStemming.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -100,12 +101,12 @@ constexpr std::array<TRootRule, RootRuleCount> kRules { {
 
 } // namespace
 
-QString LowerWord(QStringView AText)
+QString LowerWord(const QString& AText)
 {
-    return AText.toString().toLower();
+    return AText.toLower();
 }
 
-QString ReduceWord(QStringView ASt)
+QString ReduceWord(const QString& ASt)
 {
     if (ASt.isEmpty())
         return QString();
@@ -113,6 +114,10 @@ QString ReduceWord(QStringView ASt)
     const QStringView s = TrimControls(lower);
     if (s.isEmpty())
         return QString();
+    // Most words are in their normal form already: kept characters only, no quote at the end.
+    if (s.size() == lower.size() && !IsQuoteChar(s.back().unicode()) && !(s.size() > 2 && s.endsWith(u"'s"))
+        && std::all_of(s.begin(), s.end(), [](QChar c) { return IsKeptChar(c.unicode()); }))
+        return lower;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -140,8 +145,10 @@ QString ReduceWord(QStringView ASt)
     return r;
 }
 
-QString KeepWordChars(QStringView AText)
+QString KeepWordChars(const QString& AText)
 {
+    if (std::all_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() >= u' ' && IsWordChar(c.unicode()); }))
+        return AText;
     QString out;
     out.reserve(AText.size());
     for (const QChar ch : AText) {

@@ -13,11 +13,11 @@ inline constexpr int RootRuleCount = 23;
 
 // Lower case, trimmed, punctuation dropped, runs of spaces made one, a trailing "'s" and a
 // trailing quote cut; the scan stops at the first character that belongs to no English word.
-QString ReduceWord(QStringView ASt);
+QString ReduceWord(const QString& ASt);
 
 // The leading run of word characters (lower-case letters, digits, a few accented letters, space,
 // "-", "&" and the quotes); a control character counts as a space.
-QString KeepWordChars(QStringView AText);
+QString KeepWordChars(const QString& AText);
 
 // Applies rule Style to AWord (case-sensitive: callers pass lower-case words); on success AWord
 // holds the candidate. An empty word succeeds unchanged; a word longer than 255 characters, an
@@ -28,4 +28,4 @@ bool RootWord(QString& AWord, int Style);
 bool IsRootWordOf(QStringView st, QStringView root);
 
 // Lower case by Unicode's mapping, as the look-ups take a typed word.
-QString LowerWord(QStringView AText);
+QString LowerWord(const QString& AText);
