@@ -73,6 +73,12 @@ bool HasDigit(QStringView s)
 
 } // namespace
 
+TSubDictHooks& SubDictHooks()
+{
+    static TSubDictHooks hooks;
+    return hooks;
+}
+
 TDictManager* DictManager()
 {
     return Instance;
@@ -99,6 +105,9 @@ TDictManager::TDictManager(QObject* AOwner, TKyDataObj& AData) : QObject(AOwner)
 TDictManager::~TDictManager()
 {
     FDicDatabase = nullptr;
+    // The popup is a widget and cannot be a child of this module; a window that took it in may
+    // have freed it already.
+    delete FSubDict.data();
     if (Instance == this)
         Instance = nullptr;
 }
@@ -306,6 +315,23 @@ void TDictManager::CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress)
     } while (c < std::min<std::uint64_t>(end, ADoc.TextLength()));
     if (control)
         control->setFocus();
+}
+
+void TDictManager::SubSearchEVDic(const QString& AWord)
+{
+    const TSubDictHooks& hooks = SubDictHooks();
+    if (!FSubDict) {
+        if (!hooks.Create)
+            return;
+        FSubDict = hooks.Create();
+        if (!FSubDict)
+            return;
+        FSubDict->hide();
+    }
+    if (hooks.SearchEVDic)
+        hooks.SearchEVDic(FSubDict, AWord, 0);
+    if (OnShowSubDict)
+        OnShowSubDict(this);
 }
 
 bool IsNameOrNumber(QStringView AText)

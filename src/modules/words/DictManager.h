@@ -41,6 +41,14 @@ inline constexpr std::uint32_t PassOver = 0x20000000;
 inline constexpr std::uint32_t Examples = 0x80000000;
 } // namespace dict_attr
 
+// The popup sub-dictionary comes with the dictionary screens, which install its maker and its
+// look-up here; without them the manager has no popup to fill.
+struct TSubDictHooks {
+    std::function<QWidget*()> Create;
+    std::function<void(QWidget* ASubDict, const QString& AWord, int AHomonym)> SearchEVDic;
+};
+TSubDictHooks& SubDictHooks();
+
 // Non-zero makes the English-English dictionary the one the references panel prefers; set by the
 // settings screen, never stored.
 extern std::int32_t EEDicIsDefault;
@@ -86,6 +94,9 @@ public:
     // with the progress in Progress (may be null); lets the event loop run after each word.
     void CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress);
 
+    // Fills the popup sub-dictionary with AWord (made hidden on first use) and fires
+    // OnShowSubDict, whose handler places and shows it.
+    void SubSearchEVDic(const QString& AWord);
     // The popup sub-dictionary frame; none until the popup exists.
     QWidget* SubDict() const { return FSubDict; }
     std::function<void(QObject* Sender)> OnShowSubDict;

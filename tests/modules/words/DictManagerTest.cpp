@@ -3,6 +3,9 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,4 +201,42 @@ TEST(DictManager, TheCurrentDictionaryDecides)
     m.SetDicDatabase(m.odfEEDic);
     EXPECT_EQ(m.SearchWord(QStringLiteral("apple")), 0);
     EXPECT_GT(m.SearchWord(QStringLiteral("pears")), 0);
+}
+
+TEST_F(DictManagerTest, PopupSubDictionaryIsMadeOnceAndShownByItsHandler)
+{
+    int shown = 0;
+    M().OnShowSubDict = [&](QObject* sender) {
+        EXPECT_EQ(sender, &M());
+        ++shown;
+    };
+    // No popup installed: nothing to fill or show.
+    M().SubSearchEVDic(QStringLiteral("cat"));
+    EXPECT_EQ(M().SubDict(), nullptr);
+    EXPECT_EQ(shown, 0);
+
+    int made = 0;
+    std::vector<std::pair<QString, int>> searched;
+    SubDictHooks().Create = [&] {
+        ++made;
+        auto* w = new QWidget;
+        w->show();
+        return w;
+    };
+    SubDictHooks().SearchEVDic = [&](QWidget* popup, const QString& word, int homonym) {
+        EXPECT_EQ(popup, M().SubDict());
+        EXPECT_TRUE(popup->isHidden());
+        searched.emplace_back(word, homonym);
+    };
+    M().SubSearchEVDic(QStringLiteral("cat"));
+    M().SubSearchEVDic(QStringLiteral("dogs"));
+    SubDictHooks() = {};
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(searched, (std::vector<std::pair<QString, int>> { { "cat", 0 }, { "dogs", 0 } }));
+    // The manager frees its popup with itself.
+    const QPointer<QWidget> popup(M().SubDict());
+    ASSERT_TRUE(popup);
+    D.Manager.reset();
+    EXPECT_FALSE(popup);
 }
