@@ -159,9 +159,12 @@ void TLevelRadioButton::SetIsChecked(bool value)
     if (value == FChecked)
         return;
     if (value && parentWidget()) {
-        for (auto* other : parentWidget()->findChildren<TLevelRadioButton*>(Qt::FindDirectChildrenOnly))
-            if (other != this && other->FGroupName == FGroupName)
+        // The button has no meta-object of its own, so findChildren cannot tell it from a widget.
+        for (QWidget* widget : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* other = dynamic_cast<TLevelRadioButton*>(widget);
+            if (other && other != this && other->FGroupName == FGroupName)
                 other->SetChecked(false);
+        }
     }
     SetChecked(value);
 }

@@ -145,8 +145,12 @@ void TFontDialog::SelectSizeRow()
 void TFontDialog::SetFormat(const TCharFormat& AFormat)
 {
     FFormat = AFormat;
-    // The search picks the family, with updates still on, as a typed name would.
+    // The search picks the family, with updates still on, as a typed name would; the family is
+    // chosen afresh, so that its sizes are checked against this format's size.
+    FFontList->SetItemIndex(-1);
     FSearchBox1->SetText(FFormat.FaceName());
+    if (FFontList->ItemIndex() < 0)
+        SearchBox1ChangeTracking(); // the same text again raises no change
     FEnableUpdate = false;
 
     // Bold and italic are the low two bits; others (the link mark) do not choose the row.

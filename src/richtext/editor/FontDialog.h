@@ -18,6 +18,7 @@ class TDibCanvas;
 class TDibEdit;
 class TFxLabel;
 class TOrvComboColorBox;
+class TOrvListItem;
 class TOrvListControl;
 
 class TFontDialog : public QDialog {

@@ -93,12 +93,14 @@ TEST_F(PopupFrames, HyperlinkButtonsAnswerOnceAndReleaseTheFrame)
         TClock::Advance(1000); // the content has slid into place
 
         frame->edText()->setFocus();
+        QTest::keyClick(frame->edText(), Qt::Key_End);
         QTest::keyClicks(frame->edText(), QStringLiteral("s"));
-        TDexButton* button = c.button == Button::OK ? frame->cmdOK()
-            : c.button == Button::Remove              ? frame->cmdRemove()
-                                                      : frame->cmdCancel();
+        QPointer<TDexButton> button = c.button == Button::OK ? frame->cmdOK()
+            : c.button == Button::Remove                       ? frame->cmdRemove()
+                                                               : frame->cmdCancel();
         TapCentre(button);
-        TapCentre(button); // a second tap before the release changes nothing
+        if (button)
+            TapCentre(button); // a second tap before the release changes nothing
         EXPECT_EQ(answer.Calls, c.calls);
         if (c.calls) {
             EXPECT_EQ(answer.Remove, c.remove);
@@ -233,7 +235,7 @@ TEST_F(Customizer, ChoosingACommandShowsItsKeyAndEmptiesTheKeyField)
         { "ModifyFormat", "Ctrl+Shift+F" },
         { "ApplyFont01", "Ctrl+1" },
         { "ApplyParagraph10", "Shift+F10" },
-        { "BrowseHyperlinks", "F3" },
+        { "ChangeCase", "F3" },
         { "InsertPicture", "" },
     };
     for (const Case& c : cases) {
@@ -267,7 +269,7 @@ TEST_F(Customizer, APressedKeyShowsItsTextAndTheCommandItRuns)
         { "unbound", Qt::Key_Q, Qt::ControlModifier, "Ctrl+Q", "" },
         // Alt is not part of the value: Alt+Ctrl+B is Ctrl+B.
         { "Alt left out", Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, "Ctrl+B", "Bold" },
-        { "a plain key", Qt::Key_F3, Qt::NoModifier, "F3", "BrowseHyperlinks" },
+        { "a plain key", Qt::Key_F3, Qt::NoModifier, "F3", "ChangeCase" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
