@@ -249,12 +249,24 @@ void TFontDialog::DrawPreview()
     const int baseline = dc.Baseline();
     const float shift = FFormat.ftScript < 0 ? baseline / 4.0f : FFormat.ftScript > 0 ? -baseline / 3.0f : 0.0f;
     QPainter& canvas = *dc.Canvas();
+    // Lines start on whole device pixels, so that they stay sharp and in their colour, and are as
+    // heavy as a document at the sample's scale draws them.
+    const float left = float(RoundHalfEven(x * scale));
+    const float span = float(RoundHalfEven(width * scale));
+    const float base = float(RoundHalfEven(y * scale + shift));
+    const int weight = std::max(1, RoundHalfEven(scale));
+    // The routines stack one-pixel lines on pixel edges: smoothed, each would smear over two rows
+    // in a paler colour. Only the wavy styles (13, 14) are smoothed.
+    canvas.save();
+    canvas.setRenderHint(QPainter::Antialiasing, FFormat.ftUnderline >= 13);
     if (FFormat.ftUnderline != 0)
-        TDGCanvasHelper::DrawTextUnderline(canvas, x * scale, y * scale + shift, width * scale, 0, FFormat.ftUnderline,
-            0, RoundHalfEven(2.0 * scale), FFormat.ftUnderlineColor, 100);
+        TDGCanvasHelper::DrawTextUnderline(
+            canvas, left, base, span, 0, FFormat.ftUnderline, 0, weight, FFormat.ftUnderlineColor, 100);
+    canvas.setRenderHint(QPainter::Antialiasing, false);
     if (FFormat.ftStrikethrough != 0)
-        TDGCanvasHelper::DrawTextStrikeout(canvas, x * scale, y * scale - float(baseline) + shift, width * scale,
-            float(baseline), FFormat.ftStrikethrough, 0, RoundHalfEven(baseline / 4.0), FFormat.ftStrikeColor, 100);
+        TDGCanvasHelper::DrawTextStrikeout(canvas, left, base - float(baseline), span, float(baseline),
+            FFormat.ftStrikethrough, 0, weight, FFormat.ftStrikeColor, 100);
+    canvas.restore();
     dc.EndScene();
     FPreview->update();
 }
@@ -366,10 +378,14 @@ void TFontDialog::UnderlineListDrawItem(TDibCanvas& ACanvas, int Index, TOrvList
     const QRectF r(p->x, p->y, model.ItemWidth(), p->Height);
     if (ASelected)
         ACanvas.FillRect(r, model.HighlightBarColor(), 1.0f);
-    const float s = ACanvas.ScaleFactor();
-    const QRect device(RoundHalfEven(r.x() * s), RoundHalfEven(r.y() * s), RoundHalfEven(r.width() * s),
-        RoundHalfEven(r.height() * s));
-    TDGCanvasHelper::DrawUnderlineSample(*ACanvas.Canvas(), device, Index, kUnderlineSampleColor, s);
+    // The sample routine takes logical units and the surface's scale.
+    const QRect logical(RoundHalfEven(r.x()), RoundHalfEven(r.y()), RoundHalfEven(r.width()), RoundHalfEven(r.height()));
+    QPainter& canvas = *ACanvas.Canvas();
+    canvas.save();
+    // Straight lines on pixel edges, not smeared over two rows (as in the sample).
+    canvas.setRenderHint(QPainter::Antialiasing, Index >= 13);
+    TDGCanvasHelper::DrawUnderlineSample(canvas, logical, Index, kUnderlineSampleColor, ACanvas.ScaleFactor());
+    canvas.restore();
 }
 
 void TFontDialog::StrikeClick(int i)

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float kWidth = 600;
+constexpr float kWidth = 640;
 constexpr float kHeight = 560;
 constexpr float kPagesTop = 84;
 constexpr float kPagesHeight = 284;
@@ -102,24 +102,24 @@ TOrvListControl* TFontDialog::MakeList(
 
 void TFontDialog::BuildFontPage()
 {
-    FFontList = MakeList(FPanFont, QRectF(8, 0, 212, kListFrameHeight), kCaptionHeight + kFieldHeight + 4,
+    FFontList = MakeList(FPanFont, QRectF(8, 0, 232, kListFrameHeight), kCaptionHeight + kFieldHeight + 4,
         QStringLiteral("Font:"), &FFamilyHeader);
-    FSearchBox1 = MakeField(FFamilyHeader, QRectF(4, kCaptionHeight, 204, kFieldHeight));
+    FSearchBox1 = MakeField(FFamilyHeader, QRectF(4, kCaptionHeight, 224, kFieldHeight));
     FSearchBox1->SetPromptText(QStringLiteral("type fontname to search"));
-    FStyleList = MakeList(FPanFont, QRectF(228, 0, 128, kListFrameHeight), kCaptionHeight + 2, QStringLiteral("Font style:"), nullptr);
-    FSizeList = MakeList(FPanFont, QRectF(364, 0, 92, kListFrameHeight), 59, QStringLiteral("Size:"), &FSizeHeader);
-    FEdSize = MakeField(FSizeHeader, QRectF(4, kCaptionHeight, 82, kFieldHeight));
+    FStyleList = MakeList(FPanFont, QRectF(248, 0, 112, kListFrameHeight), kCaptionHeight + 2, QStringLiteral("Font style:"), nullptr);
+    FSizeList = MakeList(FPanFont, QRectF(368, 0, 80, kListFrameHeight), 59, QStringLiteral("Size:"), &FSizeHeader);
+    FEdSize = MakeField(FSizeHeader, QRectF(4, kCaptionHeight, 70, kFieldHeight));
     FEdSize->SetFilterChar(QStringLiteral("0123456789"));
     // Four digits keep every size inside the format's 16-bit field.
     FEdSize->SetMaxLength(4);
     FUnderlineList = MakeList(
-        FPanFont, QRectF(464, 0, 128, kListFrameHeight), kCaptionHeight + 2, QStringLiteral("Underline style:"), nullptr);
+        FPanFont, QRectF(456, 0, 176, kListFrameHeight), kCaptionHeight + 2, QStringLiteral("Underline style:"), nullptr);
 
     dialoglook::MakeCaption(FPanFont, QStringLiteral("Font color:"), QRectF(8, 242, 100, 30));
-    FCbFontColor = MakeColorBox(FPanFont, QRectF(108, 244, 112, 26));
-    FLbUColor = dialoglook::MakeCaption(FPanFont, QStringLiteral("Underline color:"), QRectF(300, 242, 156, 30));
+    FCbFontColor = MakeColorBox(FPanFont, QRectF(108, 244, 132, 26));
+    FLbUColor = dialoglook::MakeCaption(FPanFont, QStringLiteral("Underline color:"), QRectF(292, 242, 156, 30));
     FLbUColor->SetTextAlign(TTextAlign::Trailing);
-    FCbUColor = MakeColorBox(FPanFont, QRectF(464, 244, 128, 26));
+    FCbUColor = MakeColorBox(FPanFont, QRectF(456, 244, 176, 26));
 
     FFontList->SetOnChanged([this](QObject*) { FontListChanged(); });
     FSearchBox1->OnChange = [this](TControl*) { SearchBox1ChangeTracking(); };
@@ -151,12 +151,12 @@ void TFontDialog::BuildEffectsPage()
     const QString strikes[]
         = { QStringLiteral("(None)"), QStringLiteral("Strikethrough"), QStringLiteral("Double Strikethrough") };
     for (int i = 0; i < 3; ++i) {
-        const float x = 8 + 196 * float(i);
+        const float x = 8 + 210 * float(i);
         FScript[std::size_t(i)] = dialoglook::MakeGroupButton(
-            FPanEffects, scripts[i], QStringLiteral("grScripts"), QRectF(x, 34, 190, 34));
+            FPanEffects, scripts[i], QStringLiteral("grScripts"), QRectF(x, 34, 204, 34));
         FScript[std::size_t(i)]->OnClick = [this, i](TControl*) { ScriptClick(i); };
         FStrike[std::size_t(i)] = dialoglook::MakeGroupButton(
-            FPanEffects, strikes[i], QStringLiteral("grStrikethrough"), QRectF(x, 114, 190, 34));
+            FPanEffects, strikes[i], QStringLiteral("grStrikethrough"), QRectF(x, 114, 204, 34));
         FStrike[std::size_t(i)]->OnClick = [this, i](TControl*) { StrikeClick(i); };
     }
     dialoglook::MakeCaption(FPanEffects, QStringLiteral("Strikethough:"), QRectF(8, 84, 200, kCaptionHeight));

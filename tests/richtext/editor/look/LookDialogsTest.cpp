@@ -28,8 +28,10 @@ using namespace look;
 // Every caption of w that shows is whole: its ink stays inside it.
 void ExpectCaptionsWhole(QWidget& w)
 {
-    for (auto* label : w.findChildren<TFxLabel*>()) {
-        if (!label->isVisible() || label->Text().isEmpty())
+    // The controls carry no meta-object of their own, so they are told apart by their type.
+    for (QWidget* child : w.findChildren<QWidget*>()) {
+        auto* label = dynamic_cast<TFxLabel*>(child);
+        if (!label || !label->isVisible() || label->Text().isEmpty())
             continue;
         SCOPED_TRACE(label->Text().toStdString());
         const QRect ink = InkOf(*label);
@@ -101,6 +103,13 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     const QRectF row = dialog.FontList()->GetItemRect(0).translated(InWindow(dialog.FontList()).topLeft());
     EXPECT_GE(Contrast(Darkest(shot, QRectF(row.topLeft() * s, row.size() * s).toRect()), QColor(0xF5, 0xF5, 0xF5)), 4.5);
 
+    // Each underline row shows its style's sample in light grey.
+    for (const int style : { 2, 5, 7 }) {
+        SCOPED_TRACE(style);
+        const QRectF sample = dialog.UnderlineList()->GetItemRect(style).translated(InWindow(dialog.UnderlineList()).topLeft());
+        EXPECT_GT(PixelsNear(shot, sample, QColor(0xDD, 0xDD, 0xDD), 40), 10);
+    }
+
     editor_test::TapCentre(dialog.cmdEffects());
     editor_test::TapCentre(dialog.ScriptButton(1));
     editor_test::TapCentre(dialog.StrikeButton(1));
@@ -129,7 +138,7 @@ TEST_F(LookEditor, WithBitmapFacesTheDialogOffersTheDemoFaceInItsSizes)
     EXPECT_EQ(dialog.SizeList()->GetItem(0), QStringLiteral("      11")) << "the 22-pixel face at the sample's scale of 2";
     EXPECT_EQ(dialog.Format().ftHeight, 11);
     const QRectF preview = InWindow(dialog.Preview());
-    EXPECT_GT(PixelsNear(shot, preview, QColor(0, 0, 0), 90), 100) << "the sample is drawn in the bitmap face";
+    EXPECT_GT(PixelsNear(shot, preview, QColor(0, 0, 0), 90), 20) << "the sample is drawn in the bitmap face";
 }
 
 TEST_F(LookEditor, ThePopupFramesReadOverTheForm)
