@@ -137,12 +137,17 @@ TEST_F(PopupFrames, AnEmptyLinkTextDisablesOKOnlyAndANumberIsTruncated)
     EXPECT_EQ(answer.Calls, 0) << "a disabled OK gives no answer";
 
     struct Case {
-        double typed;
+        const char* typed;
         int data;
     };
-    for (const Case c : { Case { 12.75, 12 }, Case { -3.6, -3 }, Case { 0.4, 0 } }) {
+    for (const Case c : { Case { "12.75", 12 }, Case { "-3.6", -3 }, Case { "0.4", 0 } }) {
         SCOPED_TRACE(c.typed);
-        frame->edData()->SetValue(c.typed);
+        QLineEdit* field = frame->edData()->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QTest::keyClick(field, Qt::Key_Return);
         EXPECT_EQ(frame->Data(), c.data);
     }
     frame->edData()->SetValue(7.9);
