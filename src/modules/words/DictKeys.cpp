@@ -75,14 +75,7 @@ QString FoldDictionaryKey(QStringView AKey)
 
 int CompareText(QStringView a, QStringView b)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const int x = FoldAscii(a[i].unicode());
-        const int y = FoldAscii(b[i].unicode());
-        if (x != y)
-            return x - y;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    return CompareTextPrefix(a, b, b.size());
 }
 
 int StrLIComp(QStringView a, QStringView b, qsizetype n)
