@@ -33,25 +33,6 @@ QLabel* NewShellLabel(QWidget* parent, const QString& text, const char16_t* fami
     return label;
 }
 
-void LoadImageList(TDEXImage& list, TOrvResourceFile& pack, int AID)
-{
-    list.SetScale(2);
-    const std::unique_ptr<TDibObject> dib = pack.GetDibObject(AID);
-    list.AssignDib(dib.get());
-}
-
-void LoadButtonGlyph(TDexButton& button, TOrvResourceFile& pack, int AID)
-{
-    auto* glyph = new TDEXImage(&button);
-    LoadImageList(*glyph, pack, AID);
-    TDEXImage* old = button.Image();
-    button.SetGlyphScale(2);
-    button.SetImage(glyph);
-    button.SetGlyphCount(glyph->Count());
-    if (old && old->parent() == &button)
-        delete old;
-}
-
 TDexButton* NewGlyphButton(QWidget* parent, TOrvResourceFile& pack, int AID)
 {
     auto* button = new TDexButton(parent);

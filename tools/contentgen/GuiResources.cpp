@@ -1,6 +1,7 @@
 #include "GuiResources.h"
 
 #include "DemoSounds.h"
+#include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "GuiPictures.h"
 
@@ -767,6 +768,9 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawHand(row);
     } else if (row.Kind == u"ruler") {
         d = DrawRuler(row);
+    } else if (row.Kind == u"equation") {
+        d.Image = DrawEquationPictures(row.Name, row.Size, d.Frames);
+        d.FrameSize = row.Size;
     } else {
         return false;
     }
