@@ -232,7 +232,8 @@ void TEquationDesigner::DrawPlaceholder(const QRectF& Rt)
     const float s = FDibCanvas->ScaleFactor();
     const QRectF r = ScaleRectF(Rt, s).adjusted(s / 2, -s / 2, -s / 2, s / 2);
     c->save();
-    c->setOpacity(0.25);
+    // Plainer than the equation, yet clear on white: at a quarter the dots were hard to find.
+    c->setOpacity(0.6);
     c->setBrush(Qt::NoBrush);
     QPen pen(QColor::fromRgba(kLineBlue), s, Qt::DotLine);
     pen.setJoinStyle(Qt::MiterJoin);

@@ -236,3 +236,18 @@ TEST_F(DesignerOnScreen, AClickClosesTheBoxAndPlacesTheCaret)
     EXPECT_TRUE(Designer->CaretLineVisible());
     EXPECT_NEAR(Designer->CaretLineRect().left(), CaretX(), 0.01);
 }
+
+TEST_F(DesignerOnScreen, TypingPastTheRightEdgeKeepsTheBoxCaretInSight)
+{
+    Type(u'a');
+    ASSERT_TRUE(EditShown());
+    TDibEdit* box = Designer->EditBox();
+    for (int i = 0; i < 40; ++i) {
+        Type(u'm');
+        const float caret = box->Position().x() + box->CaretX();
+        ASSERT_GE(caret, 0) << i;
+        ASSERT_LE(caret, Designer->Width()) << i;
+    }
+    EXPECT_GT(Designer->ScrollPosition(), 0);
+    EXPECT_EQ(Root().Items(0)->GetExpression().size(), 41);
+}

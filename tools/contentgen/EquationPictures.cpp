@@ -135,7 +135,8 @@ QImage DrawCell(TEquation& row, QSize cell, std::uint32_t ink)
     row.SetTextColor(ink);
     const QSize scratch = cell * 4;
     const QPointF base(scratch.width() / kScale / 8, scratch.height() / kScale / 2);
-    const int room = std::min(cell.width(), cell.height()) - 8;
+    // Four logical units clear of each edge, so nothing touches a button's plate.
+    const int room = std::min(cell.width(), cell.height()) - 16;
     float points = kLargestPoints;
     QImage drawn;
     QRect box;
