@@ -2,20 +2,9 @@
 // Small makers shared by the main window and its frames: panels without outline, labels in the
 // program's families, glyph buttons from the GUI resource file and text buttons.
 
-#include "controls/PackImages.h"
+#include "controls/FormParts.h"
 
-#include <QColor>
-#include <QString>
-
-#include <cstdint>
-
-class QLabel;
-class QWidget;
-class TAdvPanel;
-class TDEXImage;
-class TDexButton;
 class TFxLabel;
-class TOrvResourceFile;
 
 // A panel filled with an ARGB colour and no outline.
 TAdvPanel* NewShellPanel(QWidget* parent, std::uint32_t fill);

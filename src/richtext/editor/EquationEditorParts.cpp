@@ -9,7 +9,7 @@
 #include "controls/DexPicture.h"
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
-#include "controls/PackImages.h"
+#include "controls/FormParts.h"
 #include "controls/TrackBar.h"
 #include "equations/EquationDesigner.h"
 #include "equations/SymbolObject.h"
@@ -46,25 +46,9 @@ constexpr std::uint32_t kBottomFill = 0xFFDDE6EE;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 constexpr std::uint32_t kFrameGrey = 0xFF9AA7B1;
 
-TAdvPanel* NewPanel(QWidget* parent, std::uint32_t fill)
-{
-    auto* panel = new TAdvPanel(parent);
-    panel->SetFillColor(fill);
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    panel->SetStroke(none);
-    return panel;
-}
-
 QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font(MapFontFamily(u"Segoe UI"));
-    font.setPixelSize(14);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-    label->setPalette(colours);
+    QLabel* label = NewFormLabel(parent, text, u"Segoe UI", 14, QColor(0x20, 0x20, 0x20));
     label->setAlignment(align);
     return label;
 }
@@ -94,8 +78,8 @@ TDexButton* NewTextButton(QWidget* parent, const QString& text, bool bold)
 void TEquationEditor::CreateControls()
 {
     CreateTopBar();
-    panEditor = NewPanel(this, kWhite);
-    panTools = NewPanel(panEditor, kToolsFill);
+    panEditor = NewFlatPanel(this, kWhite);
+    panTools = NewFlatPanel(panEditor, kToolsFill);
     panTools->SetBounds(0, 0, kFormWidth, 50);
     CreateFontBar();
     FEQ = new TEquationDesigner(panEditor);
@@ -104,7 +88,7 @@ void TEquationEditor::CreateControls()
 
 void TEquationEditor::CreateTopBar()
 {
-    panTop = NewPanel(this, kTopFill);
+    panTop = NewFlatPanel(this, kTopFill);
     DexButton2 = new TDexButton(panTop);
     DexButton2->SetBounds(8, 3, kButtonSize, kButtonSize);
     cmdSave = new TDexButton(panTop);
@@ -134,7 +118,7 @@ void TEquationEditor::CreateTopBar()
 
 void TEquationEditor::CreateFontBar()
 {
-    AdvPanel1 = NewPanel(panEditor, kWhite);
+    AdvPanel1 = NewFlatPanel(panEditor, kWhite);
     Label1 = NewLabel(AdvPanel1, QStringLiteral("Font:"), Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(0, 0, 44, int(kFontBarHeight));
 
@@ -179,22 +163,20 @@ void TEquationEditor::CreateFontBar()
     cmdBold->setToolTip(QStringLiteral("Bold"));
     cmdBold->OnClick = [this](TControl*) { edFontSizeChange(); };
 
+    // Each colour box after its icon; both start black.
     dexColors = new TDEXImage(this);
-    DexPicture1 = new TDexPicture(AdvPanel1);
-    DexPicture1->SetBounds(388, 10, 24, 24);
-    DexPicture1->SetPicture(dexColors);
-    DexPicture1->SetFrameIndex(0);
-    colorSymbol = new TOrvComboColorBox(AdvPanel1);
-    colorSymbol->SetBounds(414, 8, 70, 28);
-    colorSymbol->SetColor(0xFF000000);
+    const auto colourBox = [this](float x, int icon, TDexPicture*& picture, TOrvComboColorBox*& box) {
+        picture = new TDexPicture(AdvPanel1);
+        picture->SetBounds(x, 10, 24, 24);
+        picture->SetPicture(dexColors);
+        picture->SetFrameIndex(icon);
+        box = new TOrvComboColorBox(AdvPanel1);
+        box->SetBounds(x + 26, 8, 70, 28);
+        box->SetColor(0xFF000000);
+    };
+    colourBox(388, 0, DexPicture1, colorSymbol);
+    colourBox(500, 1, DexPicture2, colorTexts);
     colorSymbol->OnChange = [this](TOrvComboColorBox* box) { FEQ->SetSymbolColor(AlphaColorToRGB(box->Color())); };
-    DexPicture2 = new TDexPicture(AdvPanel1);
-    DexPicture2->SetBounds(500, 10, 24, 24);
-    DexPicture2->SetPicture(dexColors);
-    DexPicture2->SetFrameIndex(1);
-    colorTexts = new TOrvComboColorBox(AdvPanel1);
-    colorTexts->SetBounds(526, 8, 70, 28);
-    colorTexts->SetColor(0xFF000000);
     colorTexts->OnChange = [this](TOrvComboColorBox* box) { FEQ->SetTextColor(AlphaColorToRGB(box->Color())); };
 
     popupFonts = new TCustomPopup(this);
@@ -216,7 +198,7 @@ void TEquationEditor::CreateFontBar()
 
 void TEquationEditor::CreateBottomBar()
 {
-    panBottom = NewPanel(this, kBottomFill);
+    panBottom = NewFlatPanel(this, kBottomFill);
     cmdClose = NewTextButton(panBottom, QStringLiteral("CLOSE"), true);
     cmdClose->SetBounds(8, 7, 96, 32);
     cmdClose->OnClick = [this](TControl*) { cmdCloseClick(); };
