@@ -5,6 +5,7 @@
 #include "controls/ColorCtrls.h"
 #include "controls/ColorEditor_p.h"
 #include "controls/ColorSelectorFrm.h"
+#include "controls/DialogLook.h"
 #include "controls/DexButton.h"
 #include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
@@ -14,19 +15,11 @@
 #include "platform/ui/ModalDialog.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace {
-
-constexpr std::uint32_t LabelColor = 16777214; // stored RGB, just short of white
-// Stored RGB colours of OK and CANCEL.
-constexpr std::uint32_t kButtonFace = 0x4A4A4A;
-constexpr std::uint32_t kButtonOutline = 0x8A8A8A;
-constexpr std::uint32_t kButtonPressed = 0xA56E3A;
-constexpr std::uint32_t WhiteSmoke = 0xF5F5F5;
 
 int Near(double v) { return RoundHalfEven(v); }
 
@@ -61,15 +54,7 @@ TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, const TPanelStroke& st
 
 TFxLabel* MakeLabel(QWidget* parent, const QString& text, float size, QRectF bounds)
 {
-    auto* label = new TFxLabel(parent);
-    label->SetBounds(bounds);
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPointSizeF(size);
-    label->SetFont(font);
-    label->SetFontColor(LabelColor);
-    label->SetWordWrap(false);
-    label->SetText(text);
-    return label;
+    return dialoglook::MakeCaption(parent, text, bounds, size);
 }
 
 TAdvSpinBox* MakeSpinBox(QWidget* parent, int y)
@@ -78,18 +63,7 @@ TAdvSpinBox* MakeSpinBox(QWidget* parent, int y)
     box->setGeometry(63, y, 85, 30);
     box->SetMin(0);
     box->SetMax(255);
-    box->SetFill(QColor(0x2F, 0x2F, 0x2F));
-    box->SetStroke(QPen(QBrush(QColor(0x62, 0x62, 0x62)), 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    box->SetXRadius(3);
-    box->SetYRadius(3);
-    if (auto* edit = box->findChild<QLineEdit*>()) {
-        QFont font = edit->font();
-        font.setPixelSize(14);
-        edit->setFont(font);
-        QPalette pal = edit->palette();
-        pal.setColor(QPalette::Text, QColor(0xF5, 0xF5, 0xF5));
-        edit->setPalette(pal);
-    }
+    dialoglook::StyleSpinBox(*box);
     return box;
 }
 
@@ -185,9 +159,12 @@ void TLevelRadioButton::SetIsChecked(bool value)
     if (value == FChecked)
         return;
     if (value && parentWidget()) {
-        for (auto* other : parentWidget()->findChildren<TLevelRadioButton*>(Qt::FindDirectChildrenOnly))
-            if (other != this && other->FGroupName == FGroupName)
+        // The button has no meta-object of its own, so findChildren cannot tell it from a widget.
+        for (QWidget* widget : parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            auto* other = dynamic_cast<TLevelRadioButton*>(widget);
+            if (other && other != this && other->FGroupName == FGroupName)
                 other->SetChecked(false);
+        }
     }
     SetChecked(value);
 }
@@ -382,31 +359,8 @@ void TColorEditor::BuildForm()
     layout1->setGeometry(372, 9, 164, 426);
     BuildLayout1(layout1);
 
-    FCmdOK = new TDexButton(advPanel3);
-    FCmdOK->SetText(QStringLiteral("OK"));
-    FCmdCancel = new TDexButton(advPanel3);
-    FCmdCancel->SetText(QStringLiteral("CANCEL"));
-    for (TDexButton* button : { FCmdOK, FCmdCancel }) {
-        TButtonTextSettings text = button->TextSettings();
-        text.Size = 14;
-        button->SetTextSettings(text);
-        // The default colours (black on white, drawn without a fill) vanish on the dark strip:
-        // light captions on a face a step lighter than the strip, blue when pressed.
-        TDexButtonColorSettings& c = *button->Colors();
-        c.SetBackColor(kButtonFace);
-        c.SetOutlineColor(kButtonOutline);
-        c.SetHighlightColor(kButtonPressed);
-        c.SetHighOutlineColor(kButtonPressed);
-        c.SetTextNormal(LabelColor);
-        c.SetTextPressed(0xFFFFFF);
-        c.SetTextHot(0xFFFFFF);
-        button->SetFill(true);
-        button->SetOutline(true);
-        button->SetXRadius(4);
-        button->SetYRadius(4);
-    }
-    FCmdOK->SetBounds(347, 7, 89, 44);
-    FCmdCancel->SetBounds(442, 7, 89, 44);
+    FCmdOK = dialoglook::MakeButton(advPanel3, QStringLiteral("OK"), QRectF(347, 7, 89, 44));
+    FCmdCancel = dialoglook::MakeButton(advPanel3, QStringLiteral("CANCEL"), QRectF(442, 7, 89, 44));
     FCmdOK->OnClick = [this](TControl*) { cmdOKClick(); };
     FCmdCancel->OnClick = [this](TControl*) { cmdCancelClick(); };
 
@@ -462,15 +416,7 @@ void TColorEditor::BuildLayout1(QWidget* layout1)
     FEdValue = new TDibEdit(FLtCurrent);
     FEdValue->SetBounds(62, 102, 93, 30);
     FEdValue->SetFilterChar(QStringLiteral("0123456789ABCDEFabcdef"));
-    TPanelFill fill;
-    fill.Color = 0xFF2C2C2C;
-    FEdValue->SetFill(fill);
-    TPanelStroke stroke;
-    stroke.Color = 0xFF777777;
-    FEdValue->SetStroke(stroke);
-    FEdValue->SetXRadius(6);
-    FEdValue->SetYRadius(6);
-    FEdValue->SetTextColor(WhiteSmoke);
+    dialoglook::StyleField(*FEdValue);
     FEdValue->OnChange = [this](TControl*) { edValueChangeTracking(); };
 }
 

@@ -354,10 +354,13 @@ void TDexButton::SetIsPressed(bool value)
     FIsPressed = value;
     // One button of a group is down at a time, within its window.
     if (value && FStaysPressed && !FGroupName.isEmpty()) {
-        const QList<TDexButton*> buttons = window()->findChildren<TDexButton*>();
-        for (TDexButton* other : buttons)
-            if (other != this && other->FStaysPressed && other->FGroupName == FGroupName)
+        // The button has no meta-object of its own, so findChildren cannot tell it from a widget.
+        const QList<QWidget*> widgets = window()->findChildren<QWidget*>();
+        for (QWidget* widget : widgets) {
+            auto* other = dynamic_cast<TDexButton*>(widget);
+            if (other && other != this && other->FStaysPressed && other->FGroupName == FGroupName)
                 other->SetIsPressed(false);
+        }
     }
     update();
 }

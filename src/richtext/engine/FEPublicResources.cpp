@@ -21,6 +21,7 @@ constexpr float kScale = 2.0f;
 
 const TPicture kPictures[] = {
     { &TFEPublicResources::dexSpeaker, "dexSpeaker.png", 2 },
+    { &TFEPublicResources::dexSwitch, "dexSwitch.png", 2 },
 };
 
 QPointer<TFEPublicResources>& Shared()

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures the document controls share, built into the program and loaded once: the sound
-// object's speaker (picture 0 off, 1 on).
+// object's speaker (picture 0 off, 1 on) and the dialogs' switches (0 off, 1 on).
 
 #include <QObject>
 
@@ -13,6 +13,7 @@ public:
 
     // Owned by the module (a Qt child).
     TDEXImage* dexSpeaker { nullptr };
+    TDEXImage* dexSwitch { nullptr };
 };
 
 // The single shared module: made on the first call with the application as owner (freed with
