@@ -251,3 +251,22 @@ TEST_F(DesignerOnScreen, TypingPastTheRightEdgeKeepsTheBoxCaretInSight)
     EXPECT_GT(Designer->ScrollPosition(), 0);
     EXPECT_EQ(Root().Items(0)->GetExpression().size(), 41);
 }
+
+TEST_F(DesignerOnScreen, DraggingScrollsAndItsReleaseIsNoClick)
+{
+    while (Root().Width() < 3 * Designer->Width())
+        Type(u'+');
+    Key(Qt::Key_Home);
+    const float home = Designer->ScrollPosition();
+    const int caretPos = Designer->Model().CaretPos();
+    QTest::mousePress(Form.windowHandle(), Qt::LeftButton, {}, At(QPointF(200, 60)));
+    QTest::mouseMove(Form.windowHandle(), At(QPointF(150, 60)));
+    QTest::mouseMove(Form.windowHandle(), At(QPointF(120, 60)));
+    EXPECT_EQ(Designer->ScrollPosition(), home + 80) << "the equation follows the pointer";
+    EXPECT_EQ(Designer->Scrollbar()->value(), int(home) + 80);
+    // Dragging back past the start stops at it.
+    QTest::mouseMove(Form.windowHandle(), At(QPointF(290, 60)));
+    EXPECT_EQ(Designer->ScrollPosition(), 0);
+    QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, At(QPointF(290, 60)));
+    EXPECT_EQ(Designer->Model().CaretPos(), caretPos);
+}

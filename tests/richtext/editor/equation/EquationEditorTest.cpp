@@ -181,6 +181,7 @@ TEST_F(EditorOnScreen, EveryToolButtonInsertsWhatItsPaletteTableSays)
 {
     Open();
     EXPECT_FALSE(Form->cmdTexts->isEnabled()) << "the Texts palette is current at start";
+    EXPECT_EQ(Form->dexColors->Count(), 2);
     for (const TPaletteCase& palette : PaletteCases()) {
         SCOPED_TRACE(palette.Name);
         TDexButton* button = Form.data()->*palette.Button;
@@ -189,6 +190,9 @@ TEST_F(EditorOnScreen, EveryToolButtonInsertsWhatItsPaletteTableSays)
         for (TDexButton* other : Form->MainButtons())
             EXPECT_TRUE(other == button || other->isEnabled());
         ASSERT_EQ(int(Form->ToolButtons().size()), palette.Buttons);
+        const auto index = std::size_t(std::find(Form->MainButtons().begin(), Form->MainButtons().end(), button)
+            - Form->MainButtons().begin());
+        EXPECT_EQ(Form->FPaletteImages[index]->Count(), palette.Buttons) << "one picture a button";
         for (int tag = 0; tag < palette.Buttons; ++tag) {
             SCOPED_TRACE(tag);
             const TEquation empty;
