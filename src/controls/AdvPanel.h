@@ -23,6 +23,8 @@ struct TPanelStroke {
     TBrushKind Kind { TBrushKind::Solid };
     std::uint32_t Color { 0xFF000000 };
     float Thickness { 1.0f };
+    // Edit boxes draw their outline in this dash; panels draw it solid.
+    Qt::PenStyle Dash { Qt::SolidLine };
 };
 
 class TAdvPanel : public TControl {

@@ -379,7 +379,9 @@ TDexButtonState TDexButton::CurrentState() const
 void TDexButton::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y)
 {
     if (button == Qt::LeftButton) {
-        FIgnoredPress = FIsPressed;
+        // A button of a group stays down until another of the group goes down; a stay-pressed
+        // button of its own is a toggle that a press lets up again.
+        FIgnoredPress = FIsPressed && !(FStaysPressed && FGroupName.isEmpty());
         if (FIgnoredPress)
             return;
         FLeftDown = true;

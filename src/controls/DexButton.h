@@ -112,8 +112,9 @@ public:
     void SetText(const QString& value);
     const TButtonTextSettings& TextSettings() const { return FTextSettings; }
     void SetTextSettings(const TButtonTextSettings& value);
-    // A stay-pressed button goes down by a press and stays down until IsPressed is cleared; a
-    // press on a button that is down is ignored (no click).
+    // A stay-pressed button goes down by a press; one of a group stays down until IsPressed is
+    // cleared or another of the group goes down (a press on it while down is ignored, no click),
+    // one without a group is a toggle that the next press lets up.
     bool StaysPressed() const { return FStaysPressed; }
     void SetStaysPressed(bool value) { FStaysPressed = value; }
     // Down: held by the pointer, or a stay-pressed button that went down. Setting it runs no

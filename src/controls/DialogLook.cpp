@@ -5,6 +5,7 @@
 #include "controls/DFLabel.h"
 #include "controls/DexButton.h"
 #include "controls/DibEditShared.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 
@@ -31,16 +32,14 @@ QFont DialogFont(float size)
 
 TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, QRectF bounds, TSides outlineSides, std::uint32_t outline)
 {
-    auto* panel = new TAdvPanel(parent);
-    TPanelFill f;
-    f.Color = fill;
-    panel->SetFill(f);
-    TPanelStroke stroke;
-    stroke.Kind = outlineSides ? TBrushKind::Solid : TBrushKind::None;
-    stroke.Color = outline;
-    panel->SetStroke(stroke);
-    if (outlineSides)
+    TAdvPanel* panel = NewFlatPanel(parent, fill);
+    if (outlineSides) {
+        TPanelStroke stroke;
+        stroke.Kind = TBrushKind::Solid;
+        stroke.Color = outline;
+        panel->SetStroke(stroke);
         panel->SetSides(outlineSides);
+    }
     panel->SetBounds(bounds);
     return panel;
 }

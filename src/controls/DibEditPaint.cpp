@@ -114,7 +114,8 @@ void TCustomDibEdit::Resize()
     TControl::Resize();
     UpdateHandleBounds();
     ResizeCanvas();
-    RefreshContent();
+    // A wider box may need less scrolling: the scroll is clamped before the text is drawn.
     UpdateScrollRange();
+    RefreshContent();
     ScrollToCaret();
 }

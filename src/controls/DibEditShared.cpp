@@ -77,6 +77,7 @@ void DrawEditBackground(TDibCanvas& dc, const QRectF& box, const TEditFrameLook&
         } else if (hasStroke) {
             QPen pen(QColor::fromRgba(look.Stroke.Color));
             pen.setWidthF(thickness);
+            pen.setStyle(look.Stroke.Dash);
             dc.Rectangle(r, look.XRadius, look.YRadius, look.Corners, pen, 1.0f, look.CornerType);
         }
         return;

@@ -2,6 +2,7 @@
 
 #include "controls/ExerciseEdit.h"
 #include "controls/GestureRecognizer.h"
+#include "controls/SmallScrollBar.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/SentenceList.h"
 #include "imaging/DibCanvas.h"
@@ -21,21 +22,6 @@ namespace {
 constexpr int kMaxBounce = 80;
 constexpr int kSwipeIntervalMs = 2;
 constexpr double kSwipeSlowDown = 0.2;
-
-// The framework's small scroll bar: a rounded thumb on a clear track, no arrows, so the rows it
-// lies over stay readable beside it.
-QString SmallScrollBarSheet(TColor color)
-{
-    const QColor c = QColor::fromRgba(RGBToAlphaColor(color));
-    return QStringLiteral("QScrollBar { background: transparent; border: none; }"
-                          "QScrollBar::handle { background: rgba(%1, %2, %3, 170); border-radius: 3px;"
-                          " min-height: 24px; min-width: 24px; margin: 2px; }"
-                          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
-                          "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue());
-}
 
 } // namespace
 

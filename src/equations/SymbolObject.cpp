@@ -165,11 +165,14 @@ std::shared_ptr<const TGlyphRecord> ReadGlyph(int Index)
 
 } // namespace
 
+QString EquationDataFolder()
+{
+    return TableFolder().isEmpty() ? TPathAlias::GetDefaultPath() + QStringLiteral("Data") : TableFolder();
+}
+
 QString GetSymbolTablePath()
 {
-    const QString folder = TableFolder().isEmpty() ? TPathAlias::GetDefaultPath() + QStringLiteral("Data")
-                                                   : TableFolder();
-    return QDir(folder).filePath(QStringLiteral("Symbols.oda"));
+    return QDir(EquationDataFolder()).filePath(QStringLiteral("Symbols.oda"));
 }
 
 void SetSymbolTableFolder(const QString& folder)

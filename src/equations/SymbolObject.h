@@ -58,6 +58,8 @@ private:
 // Where the glyph table is looked for: the folder set by SetSymbolTableFolder, else the program's
 // data folder ("Data" beside the program).
 QString GetSymbolTablePath();
+// That folder: the data folder the equation code and its editor read from.
+QString EquationDataFolder();
 void SetSymbolTableFolder(const QString& folder);
 // Glyphs are parsed once from the table and kept until the table file changes; after this the
 // next glyph opens the table again.

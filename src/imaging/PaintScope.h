@@ -43,7 +43,11 @@ inline bool DrawUnscaledImage(QPainter& p, const QRectF& target, const QImage& i
     const bool smooth = p.testRenderHint(QPainter::SmoothPixmapTransform);
     if (smooth)
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (source == QRectF(image.rect()))
+    // Drawn at a point, Qt shrinks a picture by its own pixel ratio: one of ratio 2 would come out
+    // half the size, so such a picture is drawn into its exact rectangle instead.
+    if (image.devicePixelRatio() != 1)
+        p.drawImage(QRectF(target.topLeft(), source.size()), image, source);
+    else if (source == QRectF(image.rect()))
         p.drawImage(target.topLeft(), image);
     else
         p.drawImage(target.topLeft(), image, source);

@@ -12,44 +12,12 @@
 
 TAdvPanel* NewShellPanel(QWidget* parent, std::uint32_t fill)
 {
-    auto* panel = new TAdvPanel(parent);
-    panel->SetFillColor(fill);
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    panel->SetStroke(none);
-    return panel;
+    return NewFlatPanel(parent, fill);
 }
 
 QLabel* NewShellLabel(QWidget* parent, const QString& text, const char16_t* family, int pixels, QColor colour, bool bold)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font(MapFontFamily(QStringView(family)));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label->setPalette(colours);
-    return label;
-}
-
-void LoadImageList(TDEXImage& list, TOrvResourceFile& pack, int AID)
-{
-    list.SetScale(2);
-    const std::unique_ptr<TDibObject> dib = pack.GetDibObject(AID);
-    list.AssignDib(dib.get());
-}
-
-void LoadButtonGlyph(TDexButton& button, TOrvResourceFile& pack, int AID)
-{
-    auto* glyph = new TDEXImage(&button);
-    LoadImageList(*glyph, pack, AID);
-    TDEXImage* old = button.Image();
-    button.SetGlyphScale(2);
-    button.SetImage(glyph);
-    button.SetGlyphCount(glyph->Count());
-    if (old && old->parent() == &button)
-        delete old;
+    return NewFormLabel(parent, text, QStringView(family), pixels, colour, bold);
 }
 
 TDexButton* NewGlyphButton(QWidget* parent, TOrvResourceFile& pack, int AID)

@@ -2,18 +2,9 @@
 // Small makers shared by the main window and its frames: panels without outline, labels in the
 // program's families, glyph buttons from the GUI resource file and text buttons.
 
-#include <QColor>
-#include <QString>
+#include "controls/FormParts.h"
 
-#include <cstdint>
-
-class QLabel;
-class QWidget;
-class TAdvPanel;
-class TDEXImage;
-class TDexButton;
 class TFxLabel;
-class TOrvResourceFile;
 
 // A panel filled with an ARGB colour and no outline.
 TAdvPanel* NewShellPanel(QWidget* parent, std::uint32_t fill);
@@ -25,11 +16,6 @@ QLabel* NewShellLabel(QWidget* parent, const QString& text, const char16_t* fami
 // An image button whose face is item AID of the pack, stored at twice the logical size, sized to
 // one of its glyphs.
 TDexButton* NewGlyphButton(QWidget* parent, TOrvResourceFile& pack, int AID);
-// Gives a button item AID of the pack as its glyphs (one per state the item holds); its size
-// stays.
-void LoadButtonGlyph(TDexButton& button, TOrvResourceFile& pack, int AID);
-// An image list from item AID of the pack at scale 2.
-void LoadImageList(TDEXImage& list, TOrvResourceFile& pack, int AID);
 
 // A flat caption button: no face but a tint under the pointer and while pressed; colours are
 // stored 0x00BBGGRR values.

@@ -353,6 +353,17 @@ TEST_F(DexButtonOnScreen, StayPressedButtonsOfAGroupGoDownOneAtATime)
     EXPECT_EQ(secondClicks, 1) << "setting IsPressed runs no click";
 }
 
+TEST_F(DexButtonOnScreen, AStayPressedButtonWithoutAGroupIsAToggle)
+{
+    Button->SetBounds(10, 10, 40, 25);
+    Button->SetStaysPressed(true);
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At({ 20, 12 }));
+    EXPECT_TRUE(Button->IsPressed());
+    QTest::mouseClick(Window(), Qt::LeftButton, {}, At({ 20, 12 }));
+    EXPECT_FALSE(Button->IsPressed()) << "the second press lets it up";
+    EXPECT_EQ(Clicks, 2);
+}
+
 TEST_F(DexButtonOnScreen, AHeldButtonIsDownOnlyWhileThePointerIsOverIt)
 {
     Button->SetBounds(10, 10, 40, 25);

@@ -65,6 +65,17 @@ TEST_F(DibEditTest, TypingMovesTheCaretAndScrollsOneWBeforeTheRightEdge)
     EXPECT_EQ(Edit->CaretX(), 0);
 }
 
+TEST_F(DibEditTest, AWiderBoxDrawsItsTextScrolledBack)
+{
+    Type("abcdefghijkl");
+    ASSERT_GT(Edit->ScrollOrigin(), 0);
+    Edit->SetWidth(200);
+    EXPECT_EQ(Edit->ScrollOrigin(), 0);
+    const QImage shot = Edit->grab().toImage();
+    EXPECT_LT(LogicalPixel(shot, 4 + 11 * kCharW + 3, 12).lightness(), 40) << "the last glyph where it now stands";
+    EXPECT_EQ(LogicalPixel(shot, 4 + 12 * kCharW + 3, 12), QColor(0xE0, 0xE0, 0xE0));
+}
+
 TEST_F(DibEditTest, WordMovesStopAfterTheSpace)
 {
     struct Case {

@@ -330,6 +330,22 @@ TEST(DibCanvas, BitmapsIgnoreTheOrigin)
     EXPECT_EQ(InkBox(*c->Bitmap()), QRect(4, 6, 8, 4));
 }
 
+TEST(DibCanvas, APictureOfItsOwnPixelRatioKeepsItsPixels)
+{
+    // A picture made for a screen of ratio 2: drawn at its own size it covers its pixels, not half.
+    QImage source = Transparent(8, 4);
+    source.fill(Qt::red);
+    source.setDevicePixelRatio(2);
+    auto c = Surface(40, 40, 2);
+    ASSERT_TRUE(c->BeginScene());
+    c->DrawBitmap(source, 1, 1);
+    c->DrawBitmap(source, QRectF(10, 10, 4, 2), 1);
+    c->EndScene();
+    const QImage& shown = *c->Bitmap();
+    EXPECT_EQ(InkBox(shown.copy(0, 0, 20, 20)), QRect(1, 1, 8, 4));
+    EXPECT_EQ(InkBox(shown.copy(20, 20, 20, 20)), QRect(0, 0, 8, 4));
+}
+
 TEST(DibCanvas, DrawAndStretchOntoAnotherCanvas)
 {
     auto c = Surface(4, 4, 2);

@@ -2,6 +2,7 @@
 
 #include "DemoSounds.h"
 #include "DictTemplates.h"
+#include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "GuiPictures.h"
 
@@ -768,6 +769,9 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawHand(row);
     } else if (row.Kind == u"ruler") {
         d = DrawRuler(row);
+    } else if (row.Kind == u"equation") {
+        d.Image = DrawEquationPictures(row.Name, row.Size, d.Frames);
+        d.FrameSize = row.Size;
     } else {
         return false;
     }
