@@ -11,6 +11,7 @@
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/Justification.h"
+#include "richtext/engine/LineLayout.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -374,12 +375,7 @@ float TFontItem::DrawText(QPainter* ACanvas, const QRectF& Rt, const char16_t* s
         else if (Alignment == 2)
             x = float(Rt.right()) - lineWidth;
         else if (Alignment == 3 && !paraEnd) {
-            int gaps = 0;
-            int last = count - 1;
-            while (last >= 0 && st[pos + last] == u' ')
-                --last;
-            for (int i = 0; i < last; ++i)
-                gaps += st[pos + i] == u' ' ? 1 : 0;
+            const int gaps = CountJustifyGaps(st + pos, count);
             if (gaps > 1)
                 SetJustifySpacing(int(float(Rt.width()) - lineWidth), gaps, s);
         }
