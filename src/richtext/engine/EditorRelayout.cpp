@@ -89,8 +89,14 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
     First = std::clamp(First, 0, lines.Count() - 1);
     std::uint32_t idx = lines.At(First);
     std::int64_t y = lines.AbsPosition(First);
-    // Objects anchored in the lines laid out again may move and change every line below them.
-    const bool mayKeep = SyncFrom >= 0 && !FloatingObjectFrom(idx);
+    // Objects anchored in the lines laid out again may move and change every line below them:
+    // the layout then goes to the end, placing them afresh as a whole layout would.
+    const bool floats = FloatingObjectFrom(idx);
+    const bool mayKeep = SyncFrom >= 0 && !floats;
+    if (floats)
+        for (const auto& obj : eiObjects->Items())
+            if (obj->Floated() && obj->Info.oiAnchorAt >= idx)
+                obj->SetPositionInvalid(true);
     TLineInfo& line = eiCurrentLine;
     line.tmEndOfDoc = false;
     line.tmBreakPara = First == 0 || lines.IsParaEnd(First - 1);
