@@ -462,8 +462,15 @@ void TEditorLines::Replace(int From, int Count_, std::vector<std::unique_ptr<TLi
     // The lines below take the change of height before their indexes move.
     Shift(FYShift, &TLineItem::FYPosInDoc, From + Count_, added - removed);
     const int inserted = int(NewLines.size());
-    List.erase(List.begin() + From, List.begin() + From + Count_);
-    List.insert(List.begin() + From, std::make_move_iterator(NewLines.begin()), std::make_move_iterator(NewLines.end()));
+    // Lines taken over in place; only a change of count moves the lines below, once.
+    const int common = std::min(Count_, inserted);
+    for (int i = 0; i < common; ++i)
+        List[std::size_t(From + i)] = std::move(NewLines[std::size_t(i)]);
+    if (Count_ > inserted)
+        List.erase(List.begin() + From + common, List.begin() + From + Count_);
+    else if (inserted > Count_)
+        List.insert(List.begin() + From + common, std::make_move_iterator(NewLines.begin() + common),
+            std::make_move_iterator(NewLines.end()));
     Respan(FAtShift, From, Count_, inserted);
     Respan(FYShift, From, Count_, inserted);
     std::int64_t y = top;
