@@ -202,6 +202,8 @@ TEST(EditorProcessor, ABackgroundLayoutStoppedHalfWayKeepsItsLines)
     // The lines laid out are complete records.
     EXPECT_EQ(doc.Lines().AbsPosition(79), 79 * kLineH);
     EXPECT_EQ(doc.Lines().Items(79)->LineInfo.tmIndex, doc.Lines().At(79));
+    // The height is the lines', not the last document's.
+    EXPECT_EQ(doc->DocumentHeight(), std::uint32_t(80 * kLineH));
     time.Ticks(5);
     EXPECT_EQ(finished, 1);
 }

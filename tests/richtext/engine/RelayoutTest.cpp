@@ -383,3 +383,17 @@ TEST(Relayout, TypingLaysOutOnlyTheLinesThatChange)
     doc.Lines().GetLineInfoEx(150 + more, 0);
     EXPECT_EQ(doc->eiCurrentLine.tmIndex, at + 13);
 }
+
+// Shortening the first word of a line lets the line above take it: the layout starts above the
+// edited line.
+TEST(Relayout, TheLineAboveTakesAWordThatNowFits)
+{
+    TFixedDoc doc;
+    doc.Lay(u"aaaaaaaaaa bbbbbbbbbb\r\ncc");
+    ASSERT_EQ(doc.Starts(), "0 11 23");
+    doc->eiBuffers->DeleteChar(11, 6);
+    doc->RelayoutAfterEdit(1, -6);
+    EXPECT_EQ(doc.Starts(), "0 17");
+    EXPECT_EQ(doc.Lines().Items(0)->Width(), 90);
+    EXPECT_EQ(doc.Lines().AbsPosition(1), kLineH);
+}
