@@ -2,6 +2,7 @@
 
 #include "imaging/DibCanvas_p.h"
 #include "imaging/DibFontManager.h"
+#include "imaging/TextLayoutDevice.h"
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
 
@@ -22,7 +23,7 @@ constexpr int MaxCanvasSide = 4096;
 
 } // namespace
 
-QPaintDevice* dibcanvas_detail::LayoutDevice()
+QPaintDevice* TextLayoutDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -31,6 +32,11 @@ QPaintDevice* dibcanvas_detail::LayoutDevice()
         return image;
     }();
     return &device;
+}
+
+QPaintDevice* dibcanvas_detail::LayoutDevice()
+{
+    return TextLayoutDevice();
 }
 
 // Life cycle and target ----------------------------------------------------------------------

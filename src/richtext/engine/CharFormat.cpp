@@ -60,7 +60,9 @@ bool SameCharFormat(const TCharFormat& a, const TCharFormat& b)
 {
     if (!SameFaceName(a.ftFaceName, b.ftFaceName))
         return false;
-    if (a.ftHeight != b.ftHeight || a.ftAttr != b.ftAttr || a.ftColor != b.ftColor || a.ftScale != b.ftScale
+    // A scale of 0 reads as 100, which a built font holds.
+    const auto scale = [](const TCharFormat& f) { return f.ftScale == 0 ? 100 : f.ftScale; };
+    if (a.ftHeight != b.ftHeight || a.ftAttr != b.ftAttr || a.ftColor != b.ftColor || scale(a) != scale(b)
         || a.ftScript != b.ftScript)
         return false;
     if (a.ftUnderline != b.ftUnderline || (a.ftUnderline != 0 && a.ftUnderlineColor != b.ftUnderlineColor))

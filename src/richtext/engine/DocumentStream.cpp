@@ -202,6 +202,8 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
     // document as it was.
     const bool tables = kind->Identifier != StreamUseTemplate;
     TEditorFonts fonts(EditorInfo);
+    // The formats read are built with the document control's font hook, as the table's own are.
+    fonts.SetOnCreateFont(EditorInfo.eiFonts->OnCreateFont());
     TEditorParagraphs paras(EditorInfo);
     std::size_t at = TDocumentHeader::Size;
     if (tables) {
@@ -291,6 +293,7 @@ bool TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
     if (kind->Identifier == StreamUseTemplate)
         return Fail(Error(TReadError::Refused, 0, QStringLiteral("A document that uses a template holds no formats")));
     TEditorFonts fonts(EditorInfo);
+    fonts.SetOnCreateFont(EditorInfo.eiFonts->OnCreateFont());
     TEditorParagraphs paras(EditorInfo);
     const Result<std::size_t> next = ReadTables(Buf, TDocumentHeader::Size, h, fonts, paras);
     if (!next)

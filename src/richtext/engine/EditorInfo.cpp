@@ -4,6 +4,7 @@
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorPages.h"
 #include "richtext/engine/EditorParagraphs.h"
@@ -21,6 +22,7 @@ TEditorInfo::TEditorInfo(QWidget* AEditor, const QRectF& boundRect)
     eiFonts = std::make_unique<TEditorFonts>(*this);
     eiParas = std::make_unique<TEditorParagraphs>(*this);
     eiObjects = std::make_unique<TEditorObjects>(*this);
+    eiLines = std::make_unique<TEditorLines>(*this);
     eiLinks = std::make_unique<THyperLinks>(this);
     eiPages = std::make_unique<TEditorPages>(this);
     eiBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
@@ -36,6 +38,7 @@ TEditorInfo::~TEditorInfo()
     eiFonts.reset();
     eiParas.reset();
     eiObjects.reset();
+    eiLines.reset();
     eiLinks.reset();
     eiPages.reset();
     eiDocument = nullptr;
@@ -46,19 +49,19 @@ QByteArray TEditorInfo::ObjectGetData(const TObjectInfo&)
     return {};
 }
 
-int TEditorInfo::GetLinePos(std::uint32_t) const
+int TEditorInfo::GetLinePos(std::uint32_t Idx) const
 {
-    return 0;
+    return eiLines->GetLinePos(Idx);
 }
 
-std::int64_t TEditorInfo::GetAbsPosition(int) const
+std::int64_t TEditorInfo::GetAbsPosition(int AtLine) const
 {
-    return 0;
+    return eiLines->AbsPosition(AtLine);
 }
 
 std::int64_t TEditorInfo::AbsTopLinePos() const
 {
-    return 0;
+    return eiLines->AbsTopLinePos();
 }
 
 void TEditorInfo::ObjectClick(TObjectItem*, int, int)

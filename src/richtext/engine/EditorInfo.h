@@ -19,6 +19,7 @@ class QRectF;
 class QWidget;
 class TEditorBuffer;
 class TEditorFonts;
+class TEditorLines;
 class TEditorObjects;
 class TEditorPages;
 class TEditorParagraphs;
@@ -46,7 +47,7 @@ public:
     virtual TParaFormat GetDefaultParaFormat() const;
 
     // The laid-out line that holds character Idx, the document y of a line's top and of the
-    // first line shown; with no lines laid out every character lies on line 0 at y 0.
+    // first line shown (the line list's); with no lines laid out, line 0 at y 0.
     int GetLinePos(std::uint32_t Idx) const;
     std::int64_t GetAbsPosition(int AtLine) const;
     std::int64_t AbsTopLinePos() const;
@@ -70,6 +71,7 @@ public:
     std::unique_ptr<TEditorFonts> eiFonts;
     std::unique_ptr<TEditorParagraphs> eiParas;
     std::unique_ptr<TEditorObjects> eiObjects;
+    std::unique_ptr<TEditorLines> eiLines;
     std::unique_ptr<THyperLinks> eiLinks;
     std::unique_ptr<TEditorPages> eiPages;
     TIntRect eiBoundRect;

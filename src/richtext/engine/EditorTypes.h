@@ -15,6 +15,7 @@ class QObject;
 struct THyperTextInfo;
 struct TCommentInfo;
 struct TObjectInfo;
+class TFontItem;
 
 enum TEditorDocumentType : std::uint8_t {
     dtNormal,      // a document with its own format tables
@@ -65,7 +66,33 @@ using TEditorObjectClick = std::function<void(QObject* Sender, void* AData, TObj
 using TEditorQueryObjectData = std::function<void(QObject* Sender, const QString& AText, std::uint16_t AStyle,
                                                   void*& AHandle, std::uint32_t& dataSize)>;
 using TEditorSelectEvent = std::function<void(QObject* Sender, int X, int Y)>;
-using TEditorGetFontGlyphDescent = std::function<void(QObject* Sender, float& ADescent)>;
+// Asked by each character format as it builds its platform font: the format's vertical text
+// offset, in device pixels.
+using TEditorGetFontGlyphDescent = std::function<void(TFontItem* Sender, float& ADescent)>;
+
+// A character format as a document control's OnCreateFont sees and changes it before each
+// font build (TEditorProcessor::DoCreateFont).
+struct TCharFormatHelper {
+    QString ftFaceName;
+    std::int16_t ftHeight { 0 };
+    bool ftBold { false };
+    bool ftItalic { false };
+    std::uint32_t ftColor { 0 };
+    std::int16_t ftShadow { 0 };
+    std::uint32_t ftShadColor { 0 };
+    std::int16_t ftScale { 0 };
+    std::int16_t ftScript { 0 };
+    std::uint16_t ftUnderline { 0 };
+    std::uint32_t ftUnderlineColor { 0 };
+    std::uint16_t ftStrikethrough { 0 };
+    std::uint32_t ftStrikeColor { 0 };
+    // The format's place in its table; read only.
+    std::int32_t ftIndex { 0 };
+    // The height and face the format had when its entry was made; read only.
+    std::int32_t ftEmSize { 0 };
+    QString ftEmFontname;
+};
+using TDocumentCreateFontEvent = std::function<void(QObject* Sender, TCharFormatHelper& AFormat)>;
 
 // Characters with a role in the text: CR LF ends a paragraph, U+0000 the text, U+0001 stands for
 // an embedded object.

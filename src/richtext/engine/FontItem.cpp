@@ -63,7 +63,13 @@ TFontItem::TFontItem(const TCharFormat& AF)
     , FEmSize(AF.ftHeight)
     , FEmFontname(AF.FaceName())
     , FEmColor(AF.ftColor)
+    , FDrawColor(AF.ftColor)
 {
+}
+
+TFontItem::~TFontItem()
+{
+    ReleaseDibFont();
 }
 
 std::unique_ptr<TFontItem> TFontItem::InitFrom(const TCharFormat& AF)
@@ -204,12 +210,6 @@ void TFontItem::ResetFont(const TCharFormat& NewFormat)
     if (FAttributes.ftShadow == 0)
         FAttributes.ftShadColor = NoShadowColor;
     ReCreateFont();
-}
-
-void TFontItem::ReCreateFont()
-{
-    if (FOnCreateFont)
-        FOnCreateFont(EditorInfo ? EditorInfo->eiDocument : nullptr, &FAttributes, this);
 }
 
 void TFontItem::ChangeFontSize(int OldSize, int NewSize)

@@ -250,3 +250,12 @@ void DeleteTabStop(TTabArray& Tabs, double Position)
     if (std::all_of(Tabs.begin(), Tabs.end(), [](const TTab& t) { return t.tbDefault != 0; }))
         ResetTabStops(Tabs);
 }
+
+double LineSpacingMultiple(std::uint16_t Amount)
+{
+    if (Amount > 10)
+        return Amount / 10.0;
+    if (Amount == 0 || Amount == 10)
+        return 1.0;
+    return Amount;
+}

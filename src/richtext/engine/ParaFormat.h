@@ -141,6 +141,11 @@ struct TParaFormat {
 
 inline constexpr std::uint32_t NoShading = 0xFFFFFF;
 
+// The factor of lsMultiple spacing from its stored amount. The paragraph dialog stores the
+// multiple times ten and older documents a whole multiple: above 10 are tenths (15 is 1.5), 1 to
+// 9 whole multiples, and 10 is a single line, as the dialog writes it; 0 counts as single too.
+double LineSpacingMultiple(std::uint16_t Amount);
+
 // The format of a new paragraph: no indents, justified, no borders (2 points of space), no
 // shading, the default bullet (not present, "Symbol" 183, hanging, 0.3 inch) and reset tabs.
 TParaFormat DefaultParaFormat();

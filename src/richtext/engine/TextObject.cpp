@@ -2,13 +2,11 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
-#include "platform/FontMapping.h"
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/FontItem.h"
 
-#include <QFont>
 #include <QPainter>
 
 #include <algorithm>
@@ -18,16 +16,6 @@ namespace {
 // The text's inset from the box's sides, in layout pixels.
 constexpr int kInsetX = 16;
 constexpr int kInsetY = 8;
-
-Qt::Alignment TextAlignment(std::uint8_t alignment)
-{
-    switch (alignment) {
-    case 1: return Qt::AlignHCenter;
-    case 2: return Qt::AlignRight;
-    case 3: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
-    }
-}
 
 } // namespace
 
@@ -118,6 +106,7 @@ void TTextObject::BuildFont()
     if (EditorInfo && EditorInfo->eiFonts)
         FFont->FOnCreateFont = EditorInfo->eiFonts->OnCreateFont();
     FFont->ReCreateFont();
+    FBuiltScale = EditorInfo ? EditorInfo->eiScale : 0;
 }
 
 void TTextObject::SetAttributes(const TTextInfo& Value)
@@ -177,19 +166,16 @@ void TTextObject::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
         const QRectF frame(r.Left * s, r.Top * s, (r.Right - r.Left) * s, (r.Bottom - r.Top) * s);
         ACanvas.drawRect(frame.adjusted(s / 2, s / 2, -s / 2, -s / 2));
     }
-    const TCharFormat& f = FFont->Format();
-    QFont font(MapFontFamily(f.FaceName()));
-    // As for captions: a damaged height must not ask for glyphs larger than any page.
-    font.setPixelSize(std::clamp(RoundHalfEven(double(f.ftHeight) * 96 / 72 * s), 1, 2048));
-    font.setWeight(f.Bold() ? QFont::Bold : QFont::Normal);
-    font.setItalic(f.Italic());
-    font.setUnderline(f.ftUnderline != 0);
-    font.setStrikeOut(f.ftStrikethrough != 0);
-    ACanvas.setFont(font);
-    ACanvas.setPen(QColor::fromRgba(RGBToAlphaColor(f.ftColor)));
-    const QRectF text((r.Left + kInsetX) * s, (r.Top + kInsetY) * s, (r.Right - r.Left - 2 * kInsetX) * s,
-        (r.Bottom - r.Top - 2 * kInsetY) * s);
-    if (text.width() > 0 && text.height() > 0)
-        ACanvas.drawText(text, int(TextAlignment(FProps.tiAlignment) | Qt::AlignTop | Qt::TextWordWrap), FContent);
+    // The font follows the document the box now belongs to and its scale.
+    if (FFont->EditorInfo != EditorInfo || (EditorInfo && FBuiltScale != EditorInfo->eiScale))
+        BuildFont();
+    // The box's own format draws the text, wrapped at its blanks, in layout units.
+    const QRectF text(r.Left + kInsetX, r.Top + kInsetY, r.Right - r.Left - 2 * kInsetX, r.Bottom - r.Top - 2 * kInsetY);
+    if (text.width() > 0 && text.height() > 0 && !FContent.isEmpty()) {
+        FFont->CurrentUnderline = std::uint8_t(FFont->Format().ftUnderline);
+        FFont->CurrentUnderlineColor = FFont->Format().ftUnderlineColor;
+        FFont->DrawText(&ACanvas, text, reinterpret_cast<const char16_t*>(FContent.utf16()), int(FContent.size()),
+            FProps.tiAlignment);
+    }
     ACanvas.restore();
 }

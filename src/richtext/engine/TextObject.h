@@ -76,4 +76,6 @@ private:
     TTextInfo FProps;
     QString FContent;
     std::unique_ptr<TFontItem> FFont;
+    // The document scale the font was built at.
+    float FBuiltScale { 0 };
 };

@@ -1,0 +1,114 @@
+#pragma once
+// The layout engine behind both rich-text controls: the document state with its options, default
+// formats and the font hook of its control, and the layout of the whole document, either at once
+// or a few lines at a time in the background while the document view paginates, and again after
+// an edit from the edited line only.
+
+#include "richtext/engine/EditorInfo.h"
+
+#include <QRectF>
+
+#include <cstdint>
+#include <memory>
+
+class TAbstractFormatEditor;
+class TDocViewColumnList;
+class TEditorLines;
+class TFELineCalculator;
+class TFontItem;
+class TLineItem;
+class TLinkItem;
+class TParagraphItem;
+
+class TEditorProcessor : public TEditorInfo {
+public:
+    // AEditor may be null (a document laid out without a window).
+    TEditorProcessor(TAbstractFormatEditor* AEditor, const QRectF& boundRect);
+    // A background layout stops before the engine goes.
+    ~TEditorProcessor() override;
+
+    void RepaintParent() override;
+    QByteArray ObjectGetData(const TObjectInfo& Info) override;
+    void ObjectClick(TObjectItem* Obj, int X, int Y) override;
+    TCharFormat GetDefaultCharFormat() const override { return FDefaultCharFormat; }
+    TParaFormat GetDefaultParaFormat() const override { return FDefaultParaFormat; }
+
+    TAbstractFormatEditor* Parent() const { return FParent; }
+    TEditorLines& Lines() const { return *eiLines; }
+
+    TEditorOptions Options() const { return FEditStyle; }
+    // eiExpert follows eoExpert.
+    void SetOptions(TEditorOptions Value);
+    // Unless the document uses a template, format 0 of its table takes it too.
+    void SetDefaultCharFormat(const TCharFormat& fc);
+    void SetDefaultParaFormat(const TParaFormat& fc);
+    char16_t CharAt(std::uint32_t idx) const;
+    // The character format at idx, without the mark bit.
+    std::uint8_t FormatAt(std::uint32_t idx) const;
+    int CurrentLine() const { return FCurrentLine; }
+    std::uint32_t DocumentHeight() const { return FDocHeight; }
+    // The lines' height, or the bottom of the lowest floating object when that lies lower.
+    std::uint32_t ComputeDocumentHeight() const;
+
+    // Lays out the whole document: at once, or in the background while the control's
+    // JustRepaginating is set (OnFinishLoading tells when it is done). A layout still running
+    // stops first.
+    void CalculateLines();
+    // A background layout is running.
+    bool Calculating() const;
+    // The font table's hook: the control's OnCreateFont sees and may change each format before
+    // its font is built.
+    void DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFontItem* AFontItem);
+
+    // Re-layout after an edit, for the editor (EditorRelayout.cpp). Each lays out again from the
+    // line before the edited one (from the paragraph's start when its format changed) and keeps
+    // the old lines from where the layout meets them again.
+    // Delta characters were inserted (deleted, when negative) in line Line.
+    void RelayoutAfterEdit(int Line, int Delta);
+    // Everything from Line to the end of the document.
+    void RelayoutFromLine(int Line);
+    // The formats of AFrom ... ATo - 1 changed; the text's length did not.
+    void RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo);
+
+    TEditorOptions FEditStyle { 0 };
+    TCharFormat FDefaultCharFormat;
+    TParaFormat FDefaultParaFormat;
+    std::int32_t FCurrentLine { 0 };
+    std::int32_t FOriginX { 0 };
+    std::int32_t FVMaxScroll { 0 };
+    bool FShowObject { true };
+    bool FEnableFitObjs { true };
+    bool FUseFixColumnWidth { false };
+    std::int32_t FColumnWidth { 0 };
+    std::unique_ptr<TDocViewColumnList> FColumnList;
+    TLinkItem* FCurrentHotspot { nullptr };
+    std::uint32_t FDocHeight { 0 };
+    // Cleared by the control to end a background layout.
+    bool KeepCalculatingLines { false };
+
+private:
+    friend class TFELineCalculator;
+
+    // What both ways of laying out do first: objects reset and fitted, lines cleared, the walk
+    // at the document's start.
+    void PrepareLayout();
+    // Lays out the line at Idx, placing the floating objects anchored in it; Idx and AbsY move
+    // on to the next line.
+    std::unique_ptr<TLineItem> LayOutNextLine(std::uint32_t& Idx, std::int64_t& AbsY, TParagraphItem*& Para);
+    // The end of a background layout.
+    void CalculationDone();
+    void StopLineCalculation();
+
+    // EditorRelayout.cpp.
+    int FirstLineToRelayout(int Line);
+    bool ParagraphStateChanged(int Index);
+    // Lays out from line First; with SyncFrom 0 or more, stops where a laid line equals an old
+    // line starting at or after SyncFrom, moved by Delta characters.
+    void Relayout(int First, std::int64_t Delta, std::int64_t SyncFrom);
+    bool FloatingObjectFrom(std::uint32_t Anchor) const;
+    bool FloatsKeepAt(std::int64_t NewTop, std::int64_t OldTop) const;
+    void FinishRelayout();
+
+    TAbstractFormatEditor* FParent { nullptr };
+    std::unique_ptr<TFELineCalculator> FLineCalculator;
+};
