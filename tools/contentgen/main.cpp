@@ -7,6 +7,7 @@
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
+#include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDemoSounds(data, made, error)
+        || !WriteGrammarLessons(data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
