@@ -39,6 +39,7 @@ int TDocumentView::RoundedWidth() const
 
 void TDocumentView::UpdateLayoutBounds()
 {
+    FLaidOutSize = size();
     TIntRect r { 0, 0, RoundedWidth(), RoundedHeight() };
     if (FUseFixColumnWidth) {
         r.Right = r.Left + FColumnWidth - FSpacing;
@@ -381,6 +382,10 @@ void TDocumentView::HiddenBoundsChanged()
 void TDocumentView::ResizeLayout()
 {
     if (!FInfo || Width() < 100 || Height() < 24)
+        return;
+    // Qt delivers a hidden widget's resize when it is first shown or rendered, after the
+    // document may have been laid out for that size already.
+    if (size() == FLaidOutSize)
         return;
     TEditorLines& lines = FInfo->Lines();
     if (FUseFixColumnWidth) {

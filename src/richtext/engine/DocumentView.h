@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 
 #include <cstdint>
 #include <functional>
@@ -344,4 +345,6 @@ private:
     std::unique_ptr<TDocumentMarks> FMarks;
     TDocumentSelection FMarkViewer;
     TEditorGetFontGlyphDescent FOnGetDescent;
+    // The size the layout bounds were last set for.
+    QSize FLaidOutSize;
 };
