@@ -109,17 +109,18 @@ bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& 
 QByteArray InstructionDocument(const QStringList& paragraphs)
 {
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
-    const std::uint8_t title = LessonFormat(doc, u"Arial", 18, caBold, 0x803010);
-    const std::uint8_t body = LessonFormat(doc, u"Times New Roman", 14, 0, 0);
-    const std::uint8_t titlePara = LessonParagraph(doc, 1, 0, 8);
-    const std::uint8_t bodyPara = LessonParagraph(doc, 3, 0, 6);
+    // Small sizes: the start screen shows this beside its module panels, a narrow column.
+    const std::uint8_t title = LessonFormat(doc, u"Arial", 13, caBold, 0x803010);
+    const std::uint8_t body = LessonFormat(doc, u"Arial", 10, 0, 0x302020);
+    const std::uint8_t titlePara = LessonParagraph(doc, 1, 0, 6);
+    const std::uint8_t bodyPara = LessonParagraph(doc, 0, 0, 4);
     TLessonText t(doc);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
         t.Run(paragraphs[i], i == 0 ? title : body);
         if (i + 1 < paragraphs.size())
-            t.EndParagraph(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 3);
+            t.EndParagraph(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 0);
         else
-            t.EndDocument(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 3);
+            t.EndDocument(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 0);
     }
     return PackedLessonDocument(doc);
 }

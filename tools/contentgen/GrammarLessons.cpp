@@ -1,6 +1,5 @@
 #include "GrammarLessons.h"
 
-#include "DataFiles.h"
 #include "LessonText.h"
 
 #include "foundation/GeneralTypes.h"
@@ -15,7 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -299,41 +297,28 @@ QByteArray UnitDocument(const TUnit& unit, bool withTranslations)
 
 } // namespace
 
-QByteArray PackedLessonDocument(TEditorInfo& doc)
-{
-    QByteArray stream;
-    QBuffer buffer(&stream);
-    buffer.open(QIODevice::WriteOnly);
-    if (!doc.eiBuffers->SaveToStream(&buffer) || stream.isEmpty())
-        return {};
-    return ZCompressBuffer(stream);
-}
 
-bool WriteGrammarLessons(const QString& data, QStringList& made, QString& error)
+std::unique_ptr<TODFStructure> GrammarTableFields()
 {
-    QTemporaryDir work;
-    if (!work.isValid()) {
-        error = QStringLiteral("cannot make a work folder");
-        return false;
-    }
     auto structure = std::make_unique<TODFStructure>();
     structure->Add(ftString, u"Unit", 120, 0);
     structure->Add(ftByte, u"UnitNum", 0, 0);
     structure->Add(ftMemo, u"Content", 0, 0);
     structure->Add(ftMemo, u"Brief", 0, 0);
-    return WritePackedTable(QStringLiteral("Grammars.oda"), std::move(structure), data, work,
-        [](TODFFile& table) {
-            for (const TUnit& unit : Units()) {
-                const QByteArray content = UnitDocument(unit, true);
-                const QByteArray brief = UnitDocument(unit, false);
-                if (content.isEmpty() || brief.isEmpty() || !table.AppendBlank())
-                    return false;
-                table.SetFs(u"Unit", QByteArray(unit.Title));
-                table.SetFb(u"UnitNum", std::uint8_t(unit.Number));
-                if (table.SaveToMemo(u"Content", content, msCFText) != 0 || table.SaveToMemo(u"Brief", brief, msCFText) != 0)
-                    return false;
-            }
-            return true;
-        },
-        made, error);
+    return structure;
+}
+
+bool FillGrammarTable(TODFFile& table)
+{
+    for (const TUnit& unit : Units()) {
+        const QByteArray content = UnitDocument(unit, true);
+        const QByteArray brief = UnitDocument(unit, false);
+        if (content.isEmpty() || brief.isEmpty() || !table.AppendBlank())
+            return false;
+        table.SetFs(u"Unit", QByteArray(unit.Title));
+        table.SetFb(u"UnitNum", std::uint8_t(unit.Number));
+        if (table.SaveToMemo(u"Content", content, msCFText) != 0 || table.SaveToMemo(u"Brief", brief, msCFText) != 0)
+            return false;
+    }
+    return true;
 }

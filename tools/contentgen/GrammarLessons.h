@@ -6,5 +6,15 @@
 #include <QString>
 #include <QStringList>
 
-// Writes DATA/Grammars.oda; appends the file made to made.
+#include <memory>
+
+class TODFFile;
+class TODFStructure;
+
+// The fields: Unit (8-bit text), UnitNum (byte), Content and Brief (memos).
+std::unique_ptr<TODFStructure> GrammarTableFields();
+// Appends one record a unit to a table of those fields.
+bool FillGrammarTable(TODFFile& table);
+
+// Writes DATA/Grammars.oda (GrammarTable.cpp); appends the file made to made.
 bool WriteGrammarLessons(const QString& data, QStringList& made, QString& error);

@@ -3,6 +3,7 @@
 // tables, and the text written run by run with its format bytes; and a document packed as a
 // lesson memo stores it.
 
+#include "foundation/GeneralTypes.h"
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
@@ -11,6 +12,7 @@
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/ParagraphItem.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -79,4 +81,12 @@ private:
 };
 
 // The document stream compressed, as a lesson memo (style 10) holds it; empty when it fails.
-QByteArray PackedLessonDocument(TEditorInfo& doc);
+inline QByteArray PackedLessonDocument(TEditorInfo& doc)
+{
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    if (!doc.eiBuffers->SaveToStream(&buffer) || stream.isEmpty())
+        return {};
+    return ZCompressBuffer(stream);
+}

@@ -55,6 +55,12 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FInfo->SetOptions(FOptions);
 
     FVScrollbar = new QScrollBar(Qt::Vertical, this);
+    // A thin bar over the content, as the framework's small scroll bar is: a grey thumb, no arrows.
+    FVScrollbar->setStyleSheet(QStringLiteral(
+        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
+        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
     FVScrollbar->setVisible(false);
     connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) { ScrollbarChanged(value); });
     ApplyScrollbarGeometry();
