@@ -51,8 +51,11 @@ void TDocContentCachedItem::BuildContent()
     {
         QPainter p(bitmap.get());
         BeginHighQuality(p);
-        view.PaintDocumentBand(p, FY + 1);
+        // The bitmap starts one unit above the chunk, where it is drawn.
+        view.PaintDocumentBand(p, FY - 1);
     }
+    // Drawn at its own size on a screen of the same scale: a plain copy, no resampling.
+    bitmap->setDevicePixelRatio(scale);
     FBitmap = std::move(bitmap);
     FBuilding = false;
     view.FViewPortOrg = origin;
@@ -68,10 +71,12 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
     }
     if (FBuilding || !FBitmap)
         return built;
+    // The bitmap holds one unit more on every side; it is placed one unit up so that its band
+    // lines up with Rt, and drawn at its own size so that the pixels are copied, not resampled.
     ACanvas.save();
     ACanvas.setOpacity(AOpacity);
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    ACanvas.drawImage(Rt.adjusted(0, -1, 0, 1), *FBitmap);
+    ACanvas.drawImage(QPointF(Rt.left(), Rt.top() - 1), *FBitmap);
     ACanvas.restore();
     return built;
 }
