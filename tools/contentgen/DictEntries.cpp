@@ -1,7 +1,7 @@
 #include "DictEntries.h"
 
 #include "DictTemplates.h"
-#include "DocumentText.h"
+#include "LessonText.h"
 #include "WordNet.h"
 
 #include "foundation/Cp1252.h"

@@ -1,4 +1,4 @@
-#include "DocumentText.h"
+#include "LessonText.h"
 
 #include "modules/words/DictEntryParts.h"
 #include "richtext/engine/EditorObjects.h"

@@ -1,5 +1,5 @@
 #include "DictTestSupport.h"
-#include "DocumentText.h"
+#include "LessonText.h"
 
 #include "foundation/ODFObj.h"
 #include "platform/ui/ProgressBar.h"
