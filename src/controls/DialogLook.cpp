@@ -44,7 +44,7 @@ TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, QRectF bounds, TSides 
     return panel;
 }
 
-TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height)
+TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height, TFxLabel** titleLabel)
 {
     // Without hit testing a panel is deaf to the mouse with all its children, so the form's
     // parts are the ground's siblings above it.
@@ -54,6 +54,8 @@ TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float hei
     bar->SetHitTest(false);
     auto* caption = MakeCaption(bar, title, QRectF(0, 0, width, TitleHeight), 16);
     caption->SetTextAlign(TTextAlign::Center);
+    if (titleLabel)
+        *titleLabel = caption;
     return MakePanel(form, BarFill, QRectF(0, height - ButtonStripHeight, width, ButtonStripHeight));
 }
 

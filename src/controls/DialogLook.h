@@ -36,8 +36,9 @@ inline constexpr float ButtonStripHeight = 57;
 TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, QRectF bounds, TSides outlineSides = {},
     std::uint32_t outline = FieldOutline);
 // The form's ground, its title bar with the title centred (format text) and the button strip at
-// the bottom; parts made later lie above them. Returns the strip.
-TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height);
+// the bottom; parts made later lie above them. Returns the strip; titleLabel, when given,
+// receives the title's label.
+TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height, TFxLabel** titleLabel = nullptr);
 // A caption in format text, one line, in the dialogs' font at size (points).
 TFxLabel* MakeCaption(QWidget* parent, const QString& text, QRectF bounds, float size = 12.1f);
 // A plain-text label for values that come from outside (no "~" codes are read in it).
