@@ -1,7 +1,7 @@
 #include "richtext/editor/FastFormatFrm.h"
 
 #include "controls/AdvPanel.h"
-#include "controls/DFLabel.h"
+#include "controls/FxLabel.h"
 #include "controls/DialogLook.h"
 #include "controls/OrvListControl.h"
 #include "platform/ui/Screen.h"
@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float kHeight = 420;
-constexpr float kListHeight = 300;
+constexpr float kHeight = 480;
+constexpr float kListHeight = 260;
 constexpr float kNumberRight = 30;
 constexpr float kSampleLeft = 34;
 
@@ -50,9 +50,11 @@ TFastFormatFrm::TFastFormatFrm(QWidget* AOwner)
             FOnApply(this);
     };
     dialoglook::MakeCaption(FPanBackground, QStringLiteral("Descriptions"), QRectF(8, kListHeight + 14, 200, 26));
-    FLbDesc = dialoglook::MakeValueLabel(FPanBackground, QRectF(12, kListHeight + 42, PopupWidth - 24, kHeight - kListHeight - 50));
+    // The descriptions are format text of our own making (bold headings).
+    FLbDesc = dialoglook::MakeCaption(FPanBackground, QString(), QRectF(12, kListHeight + 42, PopupWidth - 24, kHeight - kListHeight - 50));
     FLbDesc->setObjectName(QStringLiteral("lbDesc"));
     FLbDesc->SetWordWrap(true);
+    FLbDesc->SetVertTextAlign(TTextAlign::Leading);
 }
 
 void TFastFormatFrm::UpdateFromDoc(TEditorInfo& ADoc)
@@ -111,6 +113,8 @@ TFastParaFrm::TFastParaFrm(QWidget* AOwner)
     : TFastFormatFrm(AOwner)
 {
     setObjectName(QStringLiteral("FastParaFrm"));
+    // The list's rows are as tall as a paragraph miniature needs.
+    ListFormats()->SetMinimumHeight(44);
 }
 
 int TFastParaFrm::FormatCount() const { return FDoc ? FDoc->eiParas->Count() : 0; }

@@ -8,9 +8,9 @@
 #include <QWidget>
 
 class TAdvPanel;
-class TDFLabel;
 class TDibCanvas;
 class TEditorInfo;
+class TFxLabel;
 class TOrvListControl;
 class TOrvListItem;
 
@@ -31,7 +31,7 @@ public:
 
     TAdvPanel* panBackground() const { return FPanBackground; }
     TOrvListControl* ListFormats() const { return FListFormats; }
-    TDFLabel* lbDesc() const { return FLbDesc; }
+    TFxLabel* lbDesc() const { return FLbDesc; }
 
 protected:
     explicit TFastFormatFrm(QWidget* AOwner);
@@ -49,7 +49,7 @@ private:
 
     TAdvPanel* FPanBackground { nullptr };
     TOrvListControl* FListFormats { nullptr };
-    TDFLabel* FLbDesc { nullptr };
+    TFxLabel* FLbDesc { nullptr };
     TNotifyEvent FOnApply;
 };
 

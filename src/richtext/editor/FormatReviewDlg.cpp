@@ -2,7 +2,6 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
-#include "controls/DFLabel.h"
 #include "controls/DexButton.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
@@ -22,7 +21,7 @@
 namespace {
 
 constexpr float kWidth = 600;
-constexpr float kHeight = 560;
+constexpr float kHeight = 640;
 constexpr float kListLeft = 8;
 constexpr float kListTop = 74;
 constexpr float kListWidth = 400;
@@ -83,10 +82,12 @@ void TFEFormatDlg::BuildForm()
     FCmdCompact = button(QStringLiteral("COMPACT"), 4, &TFEFormatDlg::cmdCompactClick);
 
     dialoglook::MakeCaption(this, QStringLiteral("Descriptions"), QRectF(kListLeft, kListTop + kListHeight + 6, 200, 26));
-    FLbDesc = dialoglook::MakeValueLabel(this,
+    // The descriptions are format text of our own making (bold headings).
+    FLbDesc = dialoglook::MakeCaption(this, QString(),
         QRectF(kListLeft + 4, kListTop + kListHeight + 34, kWidth - 2 * kListLeft - 8, kHeight - kListTop - kListHeight - 34 - dialoglook::ButtonStripHeight - 4));
     FLbDesc->setObjectName(QStringLiteral("lbDesc"));
     FLbDesc->SetWordWrap(true);
+    FLbDesc->SetVertTextAlign(TTextAlign::Leading);
 
     FCmdClose = dialoglook::MakeButton(strip, QStringLiteral("CLOSE"), QRectF(kWidth - 196, 7, 89, 44));
     FCmdApply = dialoglook::MakeButton(strip, QStringLiteral("APPLY"), QRectF(kWidth - 97, 7, 89, 44));

@@ -10,7 +10,6 @@
 #include <functional>
 
 class QObject;
-class TDFLabel;
 class TDexButton;
 class TDibCanvas;
 class TEditorFonts;
@@ -50,7 +49,7 @@ public:
     void SetOnEvent(TEditorFormatChangedEvent Value) { FOnEvent = std::move(Value); }
 
     TOrvListControl* ListFormats() const { return FListFormats; }
-    TDFLabel* lbDesc() const { return FLbDesc; }
+    TFxLabel* lbDesc() const { return FLbDesc; }
     TFxLabel* lbCaption() const { return FLbCaption; }
     TDexButton* cmdNewFont() const { return FCmdNewFont; }
     TDexButton* cmdNewPara() const { return FCmdNewPara; }
@@ -81,7 +80,7 @@ private:
     void DrawRow(TDibCanvas& ACanvas, int Index, TOrvListItem* p, bool ASelected);
 
     TOrvListControl* FListFormats { nullptr };
-    TDFLabel* FLbDesc { nullptr };
+    TFxLabel* FLbDesc { nullptr };
     TFxLabel* FLbCaption { nullptr };
     TDexButton* FCmdNewFont { nullptr };
     TDexButton* FCmdNewPara { nullptr };

@@ -258,8 +258,8 @@ void TParaDialog::BuildBordersPage(QWidget* page)
         Edge(TSide(FBorderSelecting)).beColor = AlphaColorToRGB(box->Color());
         Changed();
     };
-    dialoglook::MakeCaption(page, QStringLiteral("Distance from text:"), QRectF(262, 286, 140, 26));
-    FEdBdDistance = MakeSpin(page, QRectF(400, 286, 64, 28), 0, 36, 1, false);
+    dialoglook::MakeCaption(page, QStringLiteral("Distance from text:"), QRectF(8, 318, 160, 26));
+    FEdBdDistance = MakeSpin(page, QRectF(170, 317, 90, 28), 0, 36, 1, false);
     FEdBdDistance->OnChange = [this](TAdvSpinBox* box) {
         if (!FEnableUpdate || FBorderSelecting == sdNone)
             return;

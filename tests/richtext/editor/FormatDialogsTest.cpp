@@ -12,7 +12,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/AdvSpinBox.h"
 #include "controls/CalloutPanel.h"
-#include "controls/DFLabel.h"
+#include "controls/FxLabel.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "equations/SymbolObject.h"
