@@ -7,6 +7,7 @@
 #include "controls/DibEditShared.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 
 #include <QLineEdit>
@@ -153,6 +154,16 @@ void StyleSpinBox(TAdvSpinBox& box)
         pal.setColor(QPalette::Text, QColor(0xF5, 0xF5, 0xF5));
         edit->setPalette(pal);
     }
+}
+
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds)
+{
+    auto* box = new TOrvComboColorBox(parent);
+    box->SetUseAlpha(false);
+    box->SetXRadius(4);
+    box->SetYRadius(4);
+    box->SetBounds(bounds);
+    return box;
 }
 
 void StyleList(TOrvListControl& list)

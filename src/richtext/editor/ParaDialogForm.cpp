@@ -52,16 +52,6 @@ TAdvSpinBox* MakeSpin(QWidget* parent, const QRectF& r, double min, double max, 
     return box;
 }
 
-TOrvComboColorBox* MakeColorBox(QWidget* parent, const QRectF& bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
-}
-
 TOrvListControl* MakeList(QWidget* parent, const QRectF& frame)
 {
     TAdvPanel* box = dialoglook::MakePanel(parent, dialoglook::FieldFill, frame, AllSides);
@@ -251,7 +241,7 @@ void TParaDialog::BuildBordersPage(QWidget* page)
     FListBdStyles->SetOnChanged([this](QObject*) { listBdStylesChanged(); });
 
     dialoglook::MakeCaption(page, QStringLiteral("Color:"), QRectF(8, 286, 70, 26));
-    FCbBorderColor = MakeColorBox(page, QRectF(80, 286, 90, 26));
+    FCbBorderColor = dialoglook::MakeColorBox(page, QRectF(80, 286, 90, 26));
     FCbBorderColor->OnChange = [this](TOrvComboColorBox* box) {
         if (!FEnableUpdate || FBorderSelecting == sdNone)
             return;
@@ -344,7 +334,7 @@ void TParaDialog::BuildBulletPage(QWidget* page)
         Changed();
     };
     dialoglook::MakeCaption(page, QStringLiteral("Color:"), QRectF(x, 72, 100, 28));
-    FCbBulletColor = MakeColorBox(page, QRectF(x + 104, 73, 90, 26));
+    FCbBulletColor = dialoglook::MakeColorBox(page, QRectF(x + 104, 73, 90, 26));
     FCbBulletColor->OnChange = [this](TOrvComboColorBox* box) {
         if (!FEnableUpdate)
             return;
