@@ -7,6 +7,7 @@
 #include "controls/DibEditShared.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 
 #include <QLineEdit>
@@ -44,7 +45,7 @@ TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, QRectF bounds, TSides 
     return panel;
 }
 
-TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height)
+TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height, TFxLabel** titleLabel)
 {
     // Without hit testing a panel is deaf to the mouse with all its children, so the form's
     // parts are the ground's siblings above it.
@@ -54,6 +55,8 @@ TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float hei
     bar->SetHitTest(false);
     auto* caption = MakeCaption(bar, title, QRectF(0, 0, width, TitleHeight), 16);
     caption->SetTextAlign(TTextAlign::Center);
+    if (titleLabel)
+        *titleLabel = caption;
     return MakePanel(form, BarFill, QRectF(0, height - ButtonStripHeight, width, ButtonStripHeight));
 }
 
@@ -151,6 +154,16 @@ void StyleSpinBox(TAdvSpinBox& box)
         pal.setColor(QPalette::Text, QColor(0xF5, 0xF5, 0xF5));
         edit->setPalette(pal);
     }
+}
+
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds)
+{
+    auto* box = new TOrvComboColorBox(parent);
+    box->SetUseAlpha(false);
+    box->SetXRadius(4);
+    box->SetYRadius(4);
+    box->SetBounds(bounds);
+    return box;
 }
 
 void StyleList(TOrvListControl& list)

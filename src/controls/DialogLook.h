@@ -17,6 +17,7 @@ class TDFLabel;
 class TDexButton;
 class TDibEditBase;
 class TFxLabel;
+class TOrvComboColorBox;
 class TOrvListControl;
 
 namespace dialoglook {
@@ -36,8 +37,9 @@ inline constexpr float ButtonStripHeight = 57;
 TAdvPanel* MakePanel(QWidget* parent, std::uint32_t fill, QRectF bounds, TSides outlineSides = {},
     std::uint32_t outline = FieldOutline);
 // The form's ground, its title bar with the title centred (format text) and the button strip at
-// the bottom; parts made later lie above them. Returns the strip.
-TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height);
+// the bottom; parts made later lie above them. Returns the strip; titleLabel, when given,
+// receives the title's label.
+TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float height, TFxLabel** titleLabel = nullptr);
 // A caption in format text, one line, in the dialogs' font at size (points).
 TFxLabel* MakeCaption(QWidget* parent, const QString& text, QRectF bounds, float size = 12.1f);
 // A plain-text label for values that come from outside (no "~" codes are read in it).
@@ -51,6 +53,8 @@ TDexButton* MakeGroupButton(QWidget* parent, const QString& text, const QString&
 void StyleField(TDibEditBase& edit);
 // A dark number field with light 14-pixel digits and small rounded corners.
 void StyleSpinBox(TAdvSpinBox& box);
+// A colour box without alpha, with small rounded corners.
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds);
 // A dark list of plain rows without numbers.
 void StyleList(TOrvListControl& list);
 

@@ -72,7 +72,11 @@ TEST(SoundRecorder, StoppedRecordingHasAWholeWaveHeader)
 {
     TDiskSoundEngine engine(EOutput::Held, 1);
     ASSERT_EQ(engine.Result, 0);
-    const auto voice = ToneSamples(1.0, 300, kRate, 1, 0.5);
+    // A voice that grows louder every buffer, so the silence detector cannot end the recording
+    // before the test stops it, however late the peaks reach the GUI thread.
+    std::vector<std::int16_t> voice;
+    for (int b = 0; b < 14; ++b)
+        voice = voice + level(1, 32536 * (10 + 6 * b) / 100);
     engine.SetInput(voice);
     TBassRecorder recorder;
     ASSERT_TRUE(TBassRecorder::RecordingAvailable());
@@ -116,7 +120,7 @@ TEST(SoundRecorder, StoppedRecordingHasAWholeWaveHeader)
     ASSERT_TRUE(wave.Open(EWaveOpen::Read));
     EXPECT_EQ(wave.DataSize(), size - 44);
     ASSERT_FALSE(events.Peaks.empty());
-    EXPECT_NEAR(events.Peaks.front(), 16384 / 32536.0, 0.01);
+    EXPECT_NEAR(events.Peaks.front(), 0.10, 0.01);
 }
 
 TEST(SoundRecorder, SilenceDetectorStartsAfreshForEachRecording)

@@ -22,6 +22,8 @@ constexpr float kScale = 2.0f;
 const TPicture kPictures[] = {
     { &TFEPublicResources::dexSpeaker, "dexSpeaker.png", 2 },
     { &TFEPublicResources::dexSwitch, "dexSwitch.png", 2 },
+    { &TFEPublicResources::dexTools, "dexTools.png", 28 },
+    { &TFEPublicResources::dexIDs, "dexIDs.png", 2 },
 };
 
 QPointer<TFEPublicResources>& Shared()

@@ -1,6 +1,7 @@
 #pragma once
 // The pictures the document controls share, built into the program and loaded once: the sound
-// object's speaker (picture 0 off, 1 on) and the dialogs' switches (0 off, 1 on).
+// object's speaker (picture 0 off, 1 on), the dialogs' switches (0 off, 1 on), the quick tools'
+// glyphs (picture n for task n) and the format review's badges (0 character, 1 paragraph).
 
 #include <QObject>
 
@@ -14,6 +15,8 @@ public:
     // Owned by the module (a Qt child).
     TDEXImage* dexSpeaker { nullptr };
     TDEXImage* dexSwitch { nullptr };
+    TDEXImage* dexTools { nullptr };
+    TDEXImage* dexIDs { nullptr };
 };
 
 // The single shared module: made on the first call with the application as owner (freed with
