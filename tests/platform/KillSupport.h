@@ -9,12 +9,14 @@
 
 #include <atomic>
 #include <cstdio>
+#include <csignal>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 struct TKillRun {
     bool Killed { false };   // ended before step n; else it ran to its end
+    bool Hung { false };     // the child stopped moving: a lock another thread held at the fork
     int Confirmed { 0 };     // the last value the work confirmed, 0 for none
 };
 
@@ -31,6 +33,9 @@ inline TKillRun RunKilledBefore(int n, const std::function<void(const TConfirm&)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
+        // A forked copy of a threaded process can wait forever on a lock that one of the
+        // threads it lost held at the fork; the alarm ends such a child, and the run is redone.
+        alarm(60);
         // Steps may come from another thread (the audio thread's recorder), one at a time.
         static std::atomic<int> steps;
         steps = 0;
@@ -50,6 +55,10 @@ inline TKillRun RunKilledBefore(int n, const std::function<void(const TConfirm&)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
+        run.Hung = true;
+        return run;
+    }
     EXPECT_TRUE(WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == KilledStatus))
         << "the child crashed before step " << n;
     run.Killed = WIFEXITED(status) && WEXITSTATUS(status) == KilledStatus;
@@ -64,9 +73,15 @@ inline int WalkKills(const std::function<void()>& prepare, const std::function<v
     int kills = 0;
     for (int n = 1; n <= limit; ++n) {
         SCOPED_TRACE(::testing::Message() << "killed before step " << n);
-        prepare();
-        const TKillRun run = RunKilledBefore(n, work);
-        if (!run.Killed)
+        TKillRun run;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            prepare();
+            run = RunKilledBefore(n, work);
+            if (!run.Hung)
+                break;
+        }
+        EXPECT_FALSE(run.Hung) << "the child hung three times";
+        if (run.Hung || !run.Killed)
             return kills;
         ++kills;
         check(run);
