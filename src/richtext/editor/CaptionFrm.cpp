@@ -195,7 +195,7 @@ void TCaptionFrm::SelectFace()
     if (row >= 0)
         FFontList->SetItemIndex(row);
     else
-        FFontList->ClearSelection();
+        FFontList->SetItemIndex(-1);
 }
 
 const TObjectInfo& TCaptionFrm::ObjectInfo()

@@ -158,7 +158,7 @@ void TTextboxFrm::BuildTextPage()
             FBorderList->SetItemIndex(0);
         } else {
             FProps.tiFrame = 0;
-            FBorderList->ClearSelection();
+            FBorderList->SetItemIndex(-1);
         }
         FEnableUpdate = true;
         DrawSample();
@@ -274,7 +274,7 @@ void TTextboxFrm::SetAttributes(const TTextInfo& Value)
     if (FProps.tiFrame > 0 && FProps.tiFrame <= BorderStyleCount)
         FBorderList->SetItemIndex(FProps.tiFrame - 1);
     else
-        FBorderList->ClearSelection();
+        FBorderList->SetItemIndex(-1);
     UpdateTextFont();
     FEnableUpdate = true;
     DrawSample();
