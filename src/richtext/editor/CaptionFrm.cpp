@@ -108,9 +108,8 @@ void TCaptionFrm::BuildForm()
     FFontList = new TOrvListControl(box);
     dialoglook::StyleList(*FFontList);
     FFontList->SetBounds(1, header->Height() + 1, 258, 300 - header->Height() - 2);
-    // Touch platforms get rows a fingertip high; the desktop keeps the list's own rows.
-    if (IsTouchPlatform())
-        FFontList->SetMinimumHeight(44);
+    // Touch platforms get rows a fingertip high; on the desktop a row is as high as its text.
+    FFontList->SetMinimumHeight(IsTouchPlatform() ? 44 : 0);
     FFontList->SetOnChanged([this](QObject*) { FontListChanged(); });
 
     const float x = 284;

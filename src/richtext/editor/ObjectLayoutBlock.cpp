@@ -78,10 +78,10 @@ TObjectLayoutBlock::TObjectLayoutBlock(QWidget* parent, QPointF at, TLayoutBlock
     const QString names[] = { QStringLiteral("Left:"), QStringLiteral("Top:"), QStringLiteral("Right:"),
         QStringLiteral("Bottom:") };
     for (int i = 0; i < 4; ++i) {
-        const float x = (i % 2) * 150.0f;
+        const float x = (i % 2) * 156.0f;
         const float top = kRow + float(i / 2) * kRow;
-        dialoglook::MakeCaption(FMargins, names[i], QRectF(x, top, 60, 26));
-        FMargin[std::size_t(i)] = MakeObjectSpinBox(FMargins, QRectF(x + 60, top, 84, 28), 0, 100, 2);
+        dialoglook::MakeCaption(FMargins, names[i], QRectF(x, top, 66, 26));
+        FMargin[std::size_t(i)] = MakeObjectSpinBox(FMargins, QRectF(x + 68, top, 72, 28), 0, 100, 2);
         FMargin[std::size_t(i)]->OnChange = [this](TAdvSpinBox*) { Changed(); };
     }
     y += 3 * kRow;

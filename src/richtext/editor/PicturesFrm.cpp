@@ -9,6 +9,7 @@
 #include "controls/DibEdit.h"
 #include "controls/DibEditMagnifier.h"
 #include "controls/FxLabel.h"
+#include "foundation/Cp1252.h"
 #include "imaging/BitmapCodecs.h"
 #include "platform/Rounding.h"
 #include "platform/ui/ModalDialog.h"
@@ -184,6 +185,13 @@ void TPicturesFrm::BuildForm()
     dialoglook::StyleField(*FEdDesc);
     FEdDesc->SetBounds(324, 72, 308, 30);
     FEdDesc->SetMaxLength(TObjectInfo::MaxIDText);
+    // The record keeps the name as 8-bit text: a letter the code page lacks would be stored as
+    // "?", so it cannot be typed.
+    QString codePage;
+    for (int b = 32; b < 256; ++b)
+        if (b != 127)
+            codePage.append(QChar(DecodeCp1252Char(std::uint8_t(b))));
+    FEdDesc->SetFilterChar(codePage);
     FEdDesc->OnChange = [this](TControl*) { UpdateOK(); };
 
     FSwitchLink = MakeObjectSwitch(this, QStringLiteral("Link"), 324, 112, 110, &FLbLink);

@@ -132,7 +132,7 @@ TEST_F(ObjectDialogsLook, ThePictureAndSoundDialogs)
 {
     TPicturesFrm* picture = Keep(ShowPictureDialog(nullptr, nullptr, true));
     ASSERT_TRUE(picture->LoadPictureFile(Demo(QStringLiteral("Pictures/apple.png"))));
-    Type(picture->edDesc(), QStringLiteral("Quả táo đỏ"));
+    Type(picture->edDesc(), QStringLiteral("Red apple (táo)"));
     Tap(picture->LayoutBlock()->ckFloating());
     QApplication::processEvents();
     look::Shoot(*picture, QStringLiteral("object-picture-dialog"));

@@ -106,6 +106,9 @@ TEST_F(PictureDialog, OKFollowsThePictureOrTheLinkTarget)
     EXPECT_FALSE(d->cmdOK()->isEnabled()) << "linked without a description";
     Type(d->edDesc(), QStringLiteral("pictures/apple.png"));
     EXPECT_TRUE(d->cmdOK()->isEnabled());
+    // The name is stored as 8-bit text: letters the code page lacks are not taken.
+    Type(d->edDesc(), QStringLiteral(" quả đỏ é"));
+    EXPECT_EQ(d->edDesc()->Text(), QStringLiteral("pictures/apple.png qu  é"));
     Tap(d->switchLink());
     EXPECT_TRUE(d->cmdOK()->isEnabled()) << "not linked, with a picture";
 
