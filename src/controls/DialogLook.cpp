@@ -7,6 +7,7 @@
 #include "controls/DibEditShared.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 
 #include <QLineEdit>
@@ -55,6 +56,16 @@ TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float hei
     auto* caption = MakeCaption(bar, title, QRectF(0, 0, width, TitleHeight), 16);
     caption->SetTextAlign(TTextAlign::Center);
     return MakePanel(form, BarFill, QRectF(0, height - ButtonStripHeight, width, ButtonStripHeight));
+}
+
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds)
+{
+    auto* box = new TOrvComboColorBox(parent);
+    box->SetUseAlpha(false);
+    box->SetXRadius(4);
+    box->SetYRadius(4);
+    box->SetBounds(bounds);
+    return box;
 }
 
 TFxLabel* MakeCaption(QWidget* parent, const QString& text, QRectF bounds, float size)

@@ -17,6 +17,7 @@ class TDFLabel;
 class TDexButton;
 class TDibEditBase;
 class TFxLabel;
+class TOrvComboColorBox;
 class TOrvListControl;
 
 namespace dialoglook {
@@ -51,6 +52,8 @@ TDexButton* MakeGroupButton(QWidget* parent, const QString& text, const QString&
 void StyleField(TDibEditBase& edit);
 // A dark number field with light 14-pixel digits and small rounded corners.
 void StyleSpinBox(TAdvSpinBox& box);
+// A colour box without alpha, with small rounded corners.
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds);
 // A dark list of plain rows without numbers.
 void StyleList(TOrvListControl& list);
 

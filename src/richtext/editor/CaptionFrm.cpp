@@ -23,42 +23,15 @@ namespace {
 constexpr float kWidth = 640;
 constexpr float kHeight = 560;
 
-TOrvComboColorBox* MakeColorBox(QWidget* parent, const QRectF& bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
-}
-
 } // namespace
 
-TObjectInfo DefaultCaptionObjectInfo()
-{
-    TObjectInfo info = ZeroObjectInfo();
-    info.oiStyle = osCaption;
-    info.oiSize = std::uint32_t(TCaptionInfo::Size);
-    info.oiFloated = true;
-    info.oiWrapText = true;
-    info.oiLayout = 0;
-    info.oiMargins = TObjectMargins {};
-    return info;
-}
+TObjectInfo DefaultCaptionObjectInfo() { return NewFloatingObjectInfo(osCaption, std::uint32_t(TCaptionInfo::Size)); }
 
 TCaptionInfo DefaultCaptionInfo()
 {
     TCaptionInfo c;
     c.ciText = u'A';
-    c.ciFormat = TCharFormat {};
-    c.ciFormat.SetFaceName(u"Times New Roman");
-    c.ciFormat.ftHeight = 36;
-    c.ciFormat.ftAttr = 0;
-    c.ciFormat.ftColor = 0;
-    c.ciFormat.ftShadow = 0;
-    c.ciFormat.ftShadColor = 0x808080;
-    c.ciFormat.ftScale = 100;
+    c.ciFormat = NewObjectCharFormat(36);
     c.ciBackground = 0xFFFFFF;
     c.ciTransparent = true;
     return c;
@@ -133,7 +106,7 @@ void TCaptionFrm::BuildForm()
     FCkBold->OnChange = styleChanged;
     FCkItalic->OnChange = styleChanged;
     dialoglook::MakeCaption(this, QStringLiteral("Color:"), QRectF(x, 156, 110, 26));
-    FCbFontColor = MakeColorBox(this, QRectF(x + 110, 156, 120, 26));
+    FCbFontColor = dialoglook::MakeColorBox(this, QRectF(x + 110, 156, 120, 26));
     FCbFontColor->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;
@@ -150,7 +123,7 @@ void TCaptionFrm::BuildForm()
         FSample->update();
     };
     dialoglook::MakeCaption(this, QStringLiteral("Color:"), QRectF(x, 256, 110, 26));
-    FCbBackground = MakeColorBox(this, QRectF(x + 110, 256, 120, 26));
+    FCbBackground = dialoglook::MakeColorBox(this, QRectF(x + 110, 256, 120, 26));
     FCbBackground->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;

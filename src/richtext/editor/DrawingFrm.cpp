@@ -20,16 +20,6 @@ constexpr float kHeight = 500;
 constexpr float kPagesTop = 84;
 constexpr float kPagesHeight = 350;
 
-TOrvComboColorBox* MakeColorBox(QWidget* parent, const QRectF& bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
-}
-
 QColor Opaque(std::uint32_t rgb) { return QColor::fromRgba(RGBToAlphaColor(rgb)); }
 
 } // namespace
@@ -120,7 +110,7 @@ void TDrawingFrm::BuildShapePage()
         FAttr.diOutline = s->Checked();
         FPreview->update();
     };
-    FCbLineColor = MakeColorBox(p, QRectF(180, 86, 120, 26));
+    FCbLineColor = dialoglook::MakeColorBox(p, QRectF(180, 86, 120, 26));
     FCbLineColor->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;
@@ -134,7 +124,7 @@ void TDrawingFrm::BuildShapePage()
         FAttr.diFill = s->Checked();
         FPreview->update();
     };
-    FCbFillColor = MakeColorBox(p, QRectF(180, 122, 120, 26));
+    FCbFillColor = dialoglook::MakeColorBox(p, QRectF(180, 122, 120, 26));
     FCbFillColor->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;

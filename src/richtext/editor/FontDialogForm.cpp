@@ -20,16 +20,6 @@ constexpr float kListFrameHeight = 232;
 constexpr float kCaptionHeight = 26;
 constexpr float kFieldHeight = 28;
 
-TOrvComboColorBox* MakeColorBox(QWidget* parent, const QRectF& bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
-}
-
 TDibEdit* MakeField(QWidget* parent, const QRectF& bounds)
 {
     auto* edit = new TDibEdit(parent);
@@ -116,10 +106,10 @@ void TFontDialog::BuildFontPage()
         FPanFont, QRectF(456, 0, 176, kListFrameHeight), kCaptionHeight + 2, QStringLiteral("Underline style:"), nullptr);
 
     dialoglook::MakeCaption(FPanFont, QStringLiteral("Font color:"), QRectF(8, 242, 100, 30));
-    FCbFontColor = MakeColorBox(FPanFont, QRectF(108, 244, 132, 26));
+    FCbFontColor = dialoglook::MakeColorBox(FPanFont, QRectF(108, 244, 132, 26));
     FLbUColor = dialoglook::MakeCaption(FPanFont, QStringLiteral("Underline color:"), QRectF(292, 242, 156, 30));
     FLbUColor->SetTextAlign(TTextAlign::Trailing);
-    FCbUColor = MakeColorBox(FPanFont, QRectF(456, 244, 176, 26));
+    FCbUColor = dialoglook::MakeColorBox(FPanFont, QRectF(456, 244, 176, 26));
 
     FFontList->SetOnChanged([this](QObject*) { FontListChanged(); });
     FSearchBox1->OnChange = [this](TControl*) { SearchBox1ChangeTracking(); };
@@ -162,7 +152,7 @@ void TFontDialog::BuildEffectsPage()
     dialoglook::MakeCaption(FPanEffects, QStringLiteral("Strikethough:"), QRectF(8, 84, 200, kCaptionHeight));
     FLbStrikeColor
         = dialoglook::MakeCaption(FPanEffects, QStringLiteral("Strikethrough color:"), QRectF(8, 166, 184, 30));
-    FCbStrikeColor = MakeColorBox(FPanEffects, QRectF(204, 168, 128, 26));
+    FCbStrikeColor = dialoglook::MakeColorBox(FPanEffects, QRectF(204, 168, 128, 26));
     FCbStrikeColor->OnChange = [this](TOrvComboColorBox* box) {
         if (!FEnableUpdate)
             return;

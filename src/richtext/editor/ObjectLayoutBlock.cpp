@@ -7,6 +7,7 @@
 #include "controls/FxLabel.h"
 #include "richtext/engine/FEPublicResources.h"
 #include "platform/Rounding.h"
+#include "richtext/engine/CharFormat.h"
 #include "richtext/engine/ObjectInfo.h"
 
 namespace {
@@ -14,6 +15,28 @@ namespace {
 constexpr float kRow = 34;
 
 } // namespace
+
+TObjectInfo NewFloatingObjectInfo(std::uint16_t style, std::uint32_t size)
+{
+    TObjectInfo info = ZeroObjectInfo();
+    info.oiStyle = style;
+    info.oiSize = size;
+    info.oiFloated = true;
+    info.oiWrapText = true;
+    info.oiLayout = 0;
+    info.oiMargins = TObjectMargins {};
+    return info;
+}
+
+TCharFormat NewObjectCharFormat(std::int16_t height)
+{
+    TCharFormat f;
+    f.SetFaceName(u"Times New Roman");
+    f.ftHeight = height;
+    f.ftShadColor = 0x808080;
+    f.ftScale = 100;
+    return f;
+}
 
 TDexSwitch* MakeObjectSwitch(
     QWidget* parent, const QString& caption, float x, float y, float captionWidth, TFxLabel** label)

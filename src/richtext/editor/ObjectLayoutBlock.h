@@ -8,12 +8,14 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class TAdvSpinBox;
 class TDexButton;
 class TDexSwitch;
 class TFxLabel;
+struct TCharFormat;
 struct TObjectInfo;
 
 // Which of the controls a dialog has: the picture and sound dialogs all of them; the text box and
@@ -63,6 +65,12 @@ private:
     QWidget* FMargins { nullptr };
     std::array<TAdvSpinBox*, 4> FMargin {};
 };
+
+// A new floating, wrapping, left-aligned object's record of that kind and data size, margins 2.
+TObjectInfo NewFloatingObjectInfo(std::uint16_t style, std::uint32_t size);
+// The character format a new caption or text box starts with: "Times New Roman" at that size,
+// the grey shadow colour and full width.
+TCharFormat NewObjectCharFormat(std::int16_t height);
 
 // A switch with the editor's switch pictures and a caption at its left, at (x, y) in parent.
 TDexSwitch* MakeObjectSwitch(QWidget* parent, const QString& caption, float x, float y, float captionWidth = 110,

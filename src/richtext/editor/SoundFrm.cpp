@@ -9,6 +9,7 @@
 #include "controls/FxLabel.h"
 #include "platform/ui/ModalDialog.h"
 #include "richtext/editor/ObjectLayoutBlock.h"
+#include "richtext/engine/ObjectItem.h"
 #include "richtext/engine/SoundObject.h"
 
 #include <QFile>
@@ -99,8 +100,10 @@ void TSoundFrm::cmdOKClick()
     const bool link = FSwitchLink->Checked();
     FData.clear();
     // A sound kept in the document needs its bytes; one whose file cannot be read is not made,
-    // and the dialog stays open to say so. A changed sound keeps the bytes it has.
-    if (!link && !FObject) {
+    // and the dialog stays open to say so. A changed sound keeps the bytes it has unless it
+    // names another file or stops being linked.
+    const bool keepsBytes = FObject && !FObject->Info.oiLink && FObject->Info.IDText() == FEdDesc->Text();
+    if (!link && !keepsBytes) {
         QFile f(FEdDesc->Text());
         if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || f.size() > kMaxSoundBytes) {
             FLbError->SetText(QStringLiteral("The sound file cannot be read."));

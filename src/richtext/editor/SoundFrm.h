@@ -37,7 +37,8 @@ public:
     void SetLinkPermitted(bool Value);
     const TNotifyEvent& OnEvent() const { return FEvent; }
     void SetOnEvent(TNotifyEvent Value) { FEvent = std::move(Value); }
-    // The chosen file's bytes, read on OK when the sound is not linked.
+    // The chosen file's bytes, read on OK when the sound is not linked; empty when a changed
+    // sound keeps the bytes it has (same file, not linked before either).
     const QByteArray& SoundData() const { return FData; }
 
     TDibEdit* edDesc() const { return FEdDesc; }

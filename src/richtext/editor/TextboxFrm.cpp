@@ -29,38 +29,14 @@ constexpr float kHeight = 560;
 constexpr float kPagesTop = 84;
 constexpr float kPagesHeight = 410;
 
-TOrvComboColorBox* MakeColorBox(QWidget* parent, const QRectF& bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
-}
-
 } // namespace
 
-TObjectInfo DefaultTextboxObjectInfo()
-{
-    TObjectInfo info = ZeroObjectInfo();
-    info.oiStyle = osTextBox;
-    info.oiSize = std::uint32_t(TTextObject::HeadBytes);
-    info.oiFloated = true;
-    info.oiWrapText = true;
-    info.oiLayout = 0;
-    info.oiMargins = TObjectMargins {};
-    return info;
-}
+TObjectInfo DefaultTextboxObjectInfo() { return NewFloatingObjectInfo(osTextBox, TTextObject::HeadBytes); }
 
 TTextInfo DefaultTextInfo()
 {
     TTextInfo t;
-    t.tiFormat = TCharFormat {};
-    t.tiFormat.SetFaceName(u"Times New Roman");
-    t.tiFormat.ftHeight = 14;
-    t.tiFormat.ftShadColor = 0x808080;
-    t.tiFormat.ftScale = 100;
+    t.tiFormat = NewObjectCharFormat(14);
     t.tiBackground = 0xFFFFFF;
     t.tiFill = true;
     t.tiFrame = 0;
@@ -193,7 +169,7 @@ void TTextboxFrm::BuildTextPage()
         FEnableUpdate = true;
         DrawSample();
     });
-    FCbFrameColor = MakeColorBox(p, QRectF(x + 160, 56, 140, 26));
+    FCbFrameColor = dialoglook::MakeColorBox(p, QRectF(x + 160, 56, 140, 26));
     FCbFrameColor->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;
@@ -207,7 +183,7 @@ void TTextboxFrm::BuildTextPage()
         FProps.tiFill = s->Checked();
         DrawSample();
     };
-    FCbFillColor = MakeColorBox(p, QRectF(x + 160, 134, 140, 26));
+    FCbFillColor = dialoglook::MakeColorBox(p, QRectF(x + 160, 134, 140, 26));
     FCbFillColor->OnChange = [this](TOrvComboColorBox* b) {
         if (!FEnableUpdate)
             return;

@@ -390,4 +390,12 @@ TEST_F(SoundDialog, AnExistingSoundFillsTheControls)
     Tap(d->cmdOK());
     ASSERT_EQ(Calls, 1) << "a changed sound keeps its bytes; its file is not read again";
     EXPECT_EQ(Info.oiMargins.omBottom, 9);
+    EXPECT_TRUE(Data.isEmpty());
+
+    // Naming another file reads that one.
+    d = OpenNew(&sound);
+    d->edDesc()->SetText(Demo(QStringLiteral("music.mp3")));
+    Tap(d->cmdOK());
+    ASSERT_EQ(Calls, 2);
+    EXPECT_FALSE(Data.isEmpty());
 }
