@@ -3,6 +3,7 @@
 // sizes, and the dialogs' switch pictures.
 #include "LookSupport.h"
 
+#include "EditorLookSupport.h"
 #include "EditorTestSupport.h"
 
 #include "controls/DEXImage.h"
@@ -24,24 +25,6 @@
 namespace {
 
 using namespace look;
-
-// Every caption of w that shows is whole: its ink stays inside it.
-void ExpectCaptionsWhole(QWidget& w)
-{
-    // The controls carry no meta-object of their own, so they are told apart by their type.
-    for (QWidget* child : w.findChildren<QWidget*>()) {
-        auto* label = dynamic_cast<TFxLabel*>(child);
-        if (!label || !label->isVisible() || label->Text().isEmpty())
-            continue;
-        SCOPED_TRACE(label->Text().toStdString());
-        const QRect ink = InkOf(*label);
-        ASSERT_FALSE(ink.isEmpty());
-        EXPECT_GE(ink.left(), 0);
-        EXPECT_LT(ink.right(), int(label->width() * label->devicePixelRatioF()) - 1) << "cut at the right edge";
-        EXPECT_GT(ink.top(), 0) << "cut at the top";
-        EXPECT_LT(ink.bottom(), int(label->height() * label->devicePixelRatioF()) - 1) << "cut at the bottom";
-    }
-}
 
 // The pixels of r (logical units of the shot) that are near the colour.
 int PixelsNear(const QImage& shot, const QRectF& r, QColor c, int tolerance = 60)
@@ -88,7 +71,7 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     dialog.SetPreviewText(QStringLiteral("Tiếng Việt có dấu"));
     ASSERT_TRUE(ShowAndActivate(&dialog));
     const QImage shot = Shoot(dialog, QStringLiteral("look-font-dialog"));
-    ExpectCaptionsWhole(dialog);
+    editor_test::ExpectCaptionsWhole(dialog);
 
     const QRectF preview = InWindow(dialog.Preview());
     EXPECT_GT(PixelsNear(shot, preview, QColor(0xB0, 0, 0)), 100) << "the sample in the format's colour";
@@ -114,7 +97,7 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     editor_test::TapCentre(dialog.ScriptButton(1));
     editor_test::TapCentre(dialog.StrikeButton(1));
     Shoot(dialog, QStringLiteral("look-font-dialog-effects"));
-    ExpectCaptionsWhole(dialog);
+    editor_test::ExpectCaptionsWhole(dialog);
     // A pressed option reads as pressed: its face is the blue of the pressed state.
     const QImage pressed = dialog.ScriptButton(1)->grab().toImage();
     const QColor face = pressed.pixelColor(pressed.width() / 12, pressed.height() / 2);
@@ -132,7 +115,7 @@ TEST_F(LookEditor, WithBitmapFacesTheDialogOffersTheDemoFaceInItsSizes)
     dialog.SetPreviewText(QStringLiteral("Học tiếng Anh"));
     ASSERT_TRUE(ShowAndActivate(&dialog));
     const QImage shot = Shoot(dialog, QStringLiteral("look-font-dialog-bitmap"));
-    ExpectCaptionsWhole(dialog);
+    editor_test::ExpectCaptionsWhole(dialog);
     EXPECT_GE(dialog.FontList()->IndexOf(QStringLiteral("Charter")), 0);
     ASSERT_GE(dialog.SizeList()->Count(), 1);
     EXPECT_EQ(dialog.SizeList()->GetItem(0), QStringLiteral("      11")) << "the 22-pixel face at the sample's scale of 2";
@@ -154,7 +137,7 @@ TEST_F(LookEditor, ThePopupFramesReadOverTheForm)
     ASSERT_NE(link, nullptr);
     TClock::Advance(1000);
     Shoot(form, QStringLiteral("look-hyperlink"));
-    ExpectCaptionsWhole(*link);
+    editor_test::ExpectCaptionsWhole(*link);
     editor_test::TapCentre(link->cmdCancel());
     editor_test::FlushDeletes();
 
@@ -166,7 +149,7 @@ TEST_F(LookEditor, ThePopupFramesReadOverTheForm)
     keysFrame->edKey()->setFocus();
     QTest::keyClick(keysFrame->edKey(), Qt::Key_B, Qt::ControlModifier);
     Shoot(form, QStringLiteral("look-customizer"));
-    ExpectCaptionsWhole(*keysFrame);
+    editor_test::ExpectCaptionsWhole(*keysFrame);
     editor_test::TapCentre(keysFrame->cmdClose());
 }
 

@@ -2,6 +2,8 @@
 // stream's save and reload; and how each dialog looks, with the demo content.
 #include "ObjectDialogsSupport.h"
 
+#include "EditorLookSupport.h"
+
 #include "EngineTestSupport.h"
 
 #include "controls/AdvSpinBox.h"
@@ -105,27 +107,6 @@ TEST_F(ObjectDialogsDocument, APictureASoundAndACaptionSurviveSaveAndReload)
 
 // The look -------------------------------------------------------------------------------------
 
-namespace {
-
-// Every caption of w that shows is whole: its ink stays inside it.
-void ExpectCaptionsWhole(QWidget& w)
-{
-    for (QWidget* child : w.findChildren<QWidget*>()) {
-        auto* label = dynamic_cast<TFxLabel*>(child);
-        if (!label || !label->isVisible() || label->Text().isEmpty())
-            continue;
-        SCOPED_TRACE(label->Text().toStdString());
-        const QRect ink = look::InkOf(*label);
-        ASSERT_FALSE(ink.isEmpty());
-        EXPECT_GE(ink.left(), 0);
-        EXPECT_LT(ink.right(), int(label->width() * label->devicePixelRatioF()) - 1) << "cut at the right edge";
-        EXPECT_GT(ink.top(), 0) << "cut at the top";
-        EXPECT_LT(ink.bottom(), int(label->height() * label->devicePixelRatioF()) - 1) << "cut at the bottom";
-    }
-}
-
-} // namespace
-
 using ObjectDialogsLook = DialogTest;
 
 TEST_F(ObjectDialogsLook, ThePictureAndSoundDialogs)
@@ -136,7 +117,7 @@ TEST_F(ObjectDialogsLook, ThePictureAndSoundDialogs)
     Tap(picture->LayoutBlock()->ckFloating());
     QApplication::processEvents();
     look::Shoot(*picture, QStringLiteral("object-picture-dialog"));
-    ExpectCaptionsWhole(*picture);
+    editor_test::ExpectCaptionsWhole(*picture);
     // The switch shows its state: on is blue.
     const QImage on = picture->LayoutBlock()->ckFloating()->grab().toImage();
     const QColor knobSide = on.pixelColor(int(on.width() * 0.25), on.height() / 2);
@@ -147,7 +128,7 @@ TEST_F(ObjectDialogsLook, ThePictureAndSoundDialogs)
     Tap(sound->cmdOK());
     QApplication::processEvents();
     look::Shoot(*sound, QStringLiteral("object-sound-dialog"));
-    ExpectCaptionsWhole(*sound);
+    editor_test::ExpectCaptionsWhole(*sound);
 }
 
 TEST_F(ObjectDialogsLook, TheCaptionTextBoxAndDrawingDialogs)
@@ -161,7 +142,7 @@ TEST_F(ObjectDialogsLook, TheCaptionTextBoxAndDrawingDialogs)
     caption->SetAttributes(a);
     QApplication::processEvents();
     look::Shoot(*caption, QStringLiteral("object-caption-dialog"));
-    ExpectCaptionsWhole(*caption);
+    editor_test::ExpectCaptionsWhole(*caption);
 
     auto doc = NewDocument();
     TTextboxFrm* box = Keep(ShowTextboxDialog(nullptr, doc.get(), nullptr));
@@ -174,11 +155,11 @@ TEST_F(ObjectDialogsLook, TheCaptionTextBoxAndDrawingDialogs)
     box->SetAttributes(t);
     QApplication::processEvents();
     look::Shoot(*box, QStringLiteral("object-textbox-dialog"));
-    ExpectCaptionsWhole(*box);
+    editor_test::ExpectCaptionsWhole(*box);
     Tap(box->cmdSize());
     QApplication::processEvents();
     look::Shoot(*box, QStringLiteral("object-textbox-size"));
-    ExpectCaptionsWhole(*box);
+    editor_test::ExpectCaptionsWhole(*box);
 
     TDrawingFrm* drawing = Keep(ShowDrawingDialog(nullptr, nullptr));
     TDrawingInfo d = DefaultDrawingInfo();
@@ -189,5 +170,5 @@ TEST_F(ObjectDialogsLook, TheCaptionTextBoxAndDrawingDialogs)
     drawing->SetAttributes(d);
     QApplication::processEvents();
     look::Shoot(*drawing, QStringLiteral("object-drawing-dialog"));
-    ExpectCaptionsWhole(*drawing);
+    editor_test::ExpectCaptionsWhole(*drawing);
 }

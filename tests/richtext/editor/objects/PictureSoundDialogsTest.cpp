@@ -155,27 +155,25 @@ TEST_F(PictureDialog, FloatingAndWrapShowTheirOptionsAndMargins)
 
 TEST_F(PictureDialog, OKWritesTheRecordAndHandsOverThePicture)
 {
+    // The same choices, cancelled once and then confirmed.
+    const auto choose = [](TPicturesFrm* d) {
+        ASSERT_TRUE(d->LoadPictureFile(Demo(QStringLiteral("Pictures/cat.bmp"))));
+        Type(d->edDesc(), QStringLiteral("con mèo"));
+        Tap(d->LayoutBlock()->ckFloating());
+        Tap(d->LayoutBlock()->cmdRight());
+        d->LayoutBlock()->Margin(0)->SetValue(6);
+        d->edScale()->SetValue(2);
+        Tap(d->ckDarkMode());
+    };
     TPicturesFrm* d = OpenNew();
     QPointer<TPicturesFrm> alive(d);
-    ASSERT_TRUE(d->LoadPictureFile(Demo(QStringLiteral("Pictures/cat.bmp"))));
-    Type(d->edDesc(), QStringLiteral("con mèo"));
-    Tap(d->LayoutBlock()->ckFloating());
-    Tap(d->LayoutBlock()->cmdRight());
-    d->LayoutBlock()->Margin(0)->SetValue(6);
-    d->edScale()->SetValue(2);
-    Tap(d->ckDarkMode());
+    choose(d);
     Tap(d->cmdCancel());
     EXPECT_EQ(Result.Calls, 0) << "CANCEL hands nothing back";
     EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "closed";
 
     d = OpenNew();
-    ASSERT_TRUE(d->LoadPictureFile(Demo(QStringLiteral("Pictures/cat.bmp"))));
-    Type(d->edDesc(), QStringLiteral("con mèo"));
-    Tap(d->LayoutBlock()->ckFloating());
-    Tap(d->LayoutBlock()->cmdRight());
-    d->LayoutBlock()->Margin(0)->SetValue(6);
-    d->edScale()->SetValue(2);
-    Tap(d->ckDarkMode());
+    choose(d);
     Tap(d->cmdOK());
     ASSERT_EQ(Result.Calls, 1);
     EXPECT_EQ(Result.Sender, nullptr) << "a new picture";
