@@ -60,6 +60,16 @@ TAdvPanel* MakeFrame(QWidget* form, const QString& title, float width, float hei
     return MakePanel(form, BarFill, QRectF(0, height - ButtonStripHeight, width, ButtonStripHeight));
 }
 
+TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds)
+{
+    auto* box = new TOrvComboColorBox(parent);
+    box->SetUseAlpha(false);
+    box->SetXRadius(4);
+    box->SetYRadius(4);
+    box->SetBounds(bounds);
+    return box;
+}
+
 TFxLabel* MakeCaption(QWidget* parent, const QString& text, QRectF bounds, float size)
 {
     auto* label = new TFxLabel(parent);
@@ -154,16 +164,6 @@ void StyleSpinBox(TAdvSpinBox& box)
         pal.setColor(QPalette::Text, QColor(0xF5, 0xF5, 0xF5));
         edit->setPalette(pal);
     }
-}
-
-TOrvComboColorBox* MakeColorBox(QWidget* parent, QRectF bounds)
-{
-    auto* box = new TOrvComboColorBox(parent);
-    box->SetUseAlpha(false);
-    box->SetXRadius(4);
-    box->SetYRadius(4);
-    box->SetBounds(bounds);
-    return box;
 }
 
 void StyleList(TOrvListControl& list)

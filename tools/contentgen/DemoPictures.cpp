@@ -6,11 +6,13 @@
 #include "foundation/ODFFormat.h"
 #include "imaging/DibObject.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -140,6 +142,42 @@ QImage Drawn(const TDemoPicture& picture)
     return image;
 }
 
+// A few of them as the picture files a user inserts into a document: two at their own size (PNG
+// and BMP) and one as a large photo (JPEG), which the picture dialog fits into its preview.
+bool WritePictureFiles(const QString& data, std::span<const TDemoPicture> pictures, QStringList& made, QString& error)
+{
+    const QString folder = data + QStringLiteral("/Pictures");
+    if (!QDir().mkpath(folder)) {
+        error = QStringLiteral("cannot create %1").arg(folder);
+        return false;
+    }
+    const auto find = [&](const char* word) -> const TDemoPicture& {
+        for (const TDemoPicture& p : pictures)
+            if (qstrcmp(p.Word, word) == 0)
+                return p;
+        return pictures.front();
+    };
+    struct TFile {
+        const char* Word;
+        const char* Name;
+        double Scale;
+    };
+    const TFile files[] = { { "apple", "apple.png", 1 }, { "cat", "cat.bmp", 1 }, { "island", "island.jpg", 8.0 / 3 } };
+    for (const TFile& f : files) {
+        QImage image = Drawn(find(f.Word));
+        if (f.Scale != 1)
+            image = image.scaled(QSize(int(PictureWidth * f.Scale), int(PictureHeight * f.Scale)), Qt::IgnoreAspectRatio,
+                Qt::SmoothTransformation);
+        const QString path = folder + u'/' + QString::fromLatin1(f.Name);
+        if (!image.convertToFormat(QImage::Format_RGB32).save(path)) {
+            error = QStringLiteral("cannot write %1").arg(path);
+            return false;
+        }
+        made << path;
+    }
+    return true;
+}
+
 } // namespace
 
 bool WriteDemoPictures(const QString& data, QStringList& made, QString& error)
@@ -184,5 +222,5 @@ bool WriteDemoPictures(const QString& data, QStringList& made, QString& error)
         return false;
     }
     made << tablePath << QString(tablePath).replace(QStringLiteral(".odf"), QStringLiteral(".odm"));
-    return true;
+    return WritePictureFiles(data, pictures, made, error);
 }

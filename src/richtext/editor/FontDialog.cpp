@@ -34,8 +34,9 @@ QString PadLeft(QString text, int width)
 
 QString SizeText(int size) { return PadLeft(QString::number(size), TFontDialog::SizeTextWidth); }
 
-// Sorted, without names that differ only in letter case.
-QStringList SortedNames(QStringList names)
+} // namespace
+
+QStringList SortedFamilyNames(QStringList names)
 {
     std::sort(names.begin(), names.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -44,8 +45,6 @@ QStringList SortedNames(QStringList names)
         names.end());
     return names;
 }
-
-} // namespace
 
 TFontDialog::TFontDialog(QWidget* AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
@@ -119,7 +118,7 @@ void TFontDialog::LoadFamilies()
     }
     FFontList->SetEnableUpdate(false);
     FFontList->Clear();
-    for (const QString& name : SortedNames(names))
+    for (const QString& name : SortedFamilyNames(names))
         FFontList->AddItem(name, false);
     FFontList->SetEnableUpdate(true);
 }
@@ -293,7 +292,7 @@ void TFontDialog::FontListChanged()
         for (const QString& size : registered)
             rows.append(SizeText(RoundHalfEven(size.toDouble() / scale)));
         // The leading blanks make the text order a numeric one.
-        rows = SortedNames(rows);
+        rows = SortedFamilyNames(rows);
         FillSizes(rows);
         if (!registered.contains(QString::number(RoundHalfEven(FFormat.ftHeight * double(scale))))) {
             // A face without the size takes its smallest.

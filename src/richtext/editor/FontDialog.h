@@ -145,3 +145,6 @@ private:
 // sample (the family name when empty), over the bitmap faces when AUseDibFont. AEvent runs only on
 // APPLY, with the dialog as Sender, before the dialog closes and is freed.
 void ShowFontDialog(const TCharFormat& AFormat, const QString& APreviewText, TNotifyEvent AEvent, bool AUseDibFont);
+
+// Family names sorted ignoring case, without names that differ only in letter case.
+QStringList SortedFamilyNames(QStringList names);

@@ -55,7 +55,7 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     dialog.SetPreviewText(QStringLiteral("Tiếng Việt có dấu"));
     ASSERT_TRUE(ShowAndActivate(&dialog));
     const QImage shot = Shoot(dialog, QStringLiteral("look-font-dialog"));
-    ExpectCaptionsWhole(dialog);
+    look::ExpectCaptionsWhole(dialog);
 
     const QRectF preview = InWindow(dialog.Preview());
     EXPECT_GT(PixelsNear(shot, preview, QColor(0xB0, 0, 0)), 100) << "the sample in the format's colour";
@@ -81,7 +81,7 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     editor_test::TapCentre(dialog.ScriptButton(1));
     editor_test::TapCentre(dialog.StrikeButton(1));
     Shoot(dialog, QStringLiteral("look-font-dialog-effects"));
-    ExpectCaptionsWhole(dialog);
+    look::ExpectCaptionsWhole(dialog);
     // A pressed option reads as pressed: its face is the blue of the pressed state.
     const QImage pressed = dialog.ScriptButton(1)->grab().toImage();
     const QColor face = pressed.pixelColor(pressed.width() / 12, pressed.height() / 2);
@@ -99,7 +99,7 @@ TEST_F(LookEditor, WithBitmapFacesTheDialogOffersTheDemoFaceInItsSizes)
     dialog.SetPreviewText(QStringLiteral("Học tiếng Anh"));
     ASSERT_TRUE(ShowAndActivate(&dialog));
     const QImage shot = Shoot(dialog, QStringLiteral("look-font-dialog-bitmap"));
-    ExpectCaptionsWhole(dialog);
+    look::ExpectCaptionsWhole(dialog);
     EXPECT_GE(dialog.FontList()->IndexOf(QStringLiteral("Charter")), 0);
     ASSERT_GE(dialog.SizeList()->Count(), 1);
     EXPECT_EQ(dialog.SizeList()->GetItem(0), QStringLiteral("      11")) << "the 22-pixel face at the sample's scale of 2";
@@ -121,7 +121,7 @@ TEST_F(LookEditor, ThePopupFramesReadOverTheForm)
     ASSERT_NE(link, nullptr);
     TClock::Advance(1000);
     Shoot(form, QStringLiteral("look-hyperlink"));
-    ExpectCaptionsWhole(*link);
+    look::ExpectCaptionsWhole(*link);
     editor_test::TapCentre(link->cmdCancel());
     editor_test::FlushDeletes();
 
@@ -133,7 +133,7 @@ TEST_F(LookEditor, ThePopupFramesReadOverTheForm)
     keysFrame->edKey()->setFocus();
     QTest::keyClick(keysFrame->edKey(), Qt::Key_B, Qt::ControlModifier);
     Shoot(form, QStringLiteral("look-customizer"));
-    ExpectCaptionsWhole(*keysFrame);
+    look::ExpectCaptionsWhole(*keysFrame);
     editor_test::TapCentre(keysFrame->cmdClose());
 }
 
