@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -123,11 +124,24 @@ void BM_QtLayout100(benchmark::State& state) { QtLayout(state, kPages100); }
 BENCHMARK(BM_QtLayout10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtLayout100)->Unit(benchmark::kMillisecond);
 
-// Only the typed character and its re-layout are timed; taking it back again is not. Without
-// WithInsert, only the re-layout: the buffer's insertion moves the text after the caret, which
-// grows with the document whatever the layout does.
-void Type(benchmark::State& state, int paragraphs, bool WithInsert)
+// What a keystroke's benchmark times; taking the character back again is never timed.
+enum TTimed {
+    // The typed character and its re-layout.
+    tdKeystroke,
+    // The re-layout alone: the buffer's insertion moves the text after the caret, which grows
+    // with the document whatever the layout does.
+    tdRelayout,
+    // The re-layout alone, the caches swept after the insertion at both sizes: its growth is its
+    // own work, not the insertion's eviction of its data from the cache.
+    tdRelayoutCold,
+    // The buffer's insertion alone.
+    tdInsert,
+};
+
+void Type(benchmark::State& state, int paragraphs, TTimed Timed)
 {
+    // Four times a core's 512 KiB second-level cache.
+    std::vector<char> sweep(Timed == tdRelayoutCold ? 4u << 20 : 0);
     auto doc = Ours(paragraphs);
     const std::uint32_t at = TypingPlace(QStringView(doc->TextBuffer(), qsizetype(doc->TextLength())).toString());
     const std::uint8_t format = doc->FormatAt(at);
@@ -137,24 +151,39 @@ void Type(benchmark::State& state, int paragraphs, bool WithInsert)
         auto start = TClock::now();
         const int line = lines.GetLinePos(at);
         doc->eiBuffers->InsertChar(u"e", format, at);
-        if (!WithInsert)
+        auto end = start;
+        if (Timed == tdInsert)
+            end = TClock::now();
+        for (std::size_t i = 0; i < sweep.size(); i += 64)
+            sweep[i] = char(sweep[i] + 1);
+        benchmark::ClobberMemory();
+        if (Timed == tdRelayout || Timed == tdRelayoutCold)
             start = TClock::now();
         doc->RelayoutAfterEdit(line, 1);
-        const auto end = TClock::now();
+        if (Timed != tdInsert)
+            end = TClock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         doc->eiBuffers->DeleteChar(at, 1);
         doc->RelayoutAfterEdit(lines.GetLinePos(at), -1);
     }
     state.counters["lines"] = double(lines.Count());
 }
-void BM_Type10(benchmark::State& state) { Type(state, kPages10, true); }
-void BM_Type100(benchmark::State& state) { Type(state, kPages100, true); }
-void BM_Relayout10(benchmark::State& state) { Type(state, kPages10, false); }
-void BM_Relayout100(benchmark::State& state) { Type(state, kPages100, false); }
+void BM_Type10(benchmark::State& state) { Type(state, kPages10, tdKeystroke); }
+void BM_Type100(benchmark::State& state) { Type(state, kPages100, tdKeystroke); }
+void BM_Relayout10(benchmark::State& state) { Type(state, kPages10, tdRelayout); }
+void BM_Relayout100(benchmark::State& state) { Type(state, kPages100, tdRelayout); }
+void BM_RelayoutCold10(benchmark::State& state) { Type(state, kPages10, tdRelayoutCold); }
+void BM_RelayoutCold100(benchmark::State& state) { Type(state, kPages100, tdRelayoutCold); }
+void BM_Insert10(benchmark::State& state) { Type(state, kPages10, tdInsert); }
+void BM_Insert100(benchmark::State& state) { Type(state, kPages100, tdInsert); }
 BENCHMARK(BM_Type10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Type100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Relayout10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Relayout100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayoutCold10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RelayoutCold100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void QtType(benchmark::State& state, int paragraphs)
 {
@@ -195,6 +224,10 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_QtLayout100", "BM_QtLayout10", "QTextDocument's growth at 10x the pages");
     reporter.PrintRatio("BM_Type100", "BM_Type10", "goal <= 1.2; growth at 10x the pages, the buffer's insertion included");
     reporter.PrintRatio("BM_Relayout100", "BM_Relayout10", "goal <= 1.2; growth at 10x the pages, RelayoutAfterEdit alone");
+    reporter.PrintRatio("BM_RelayoutCold100", "BM_RelayoutCold10", "growth at 10x the pages, RelayoutAfterEdit alone, caches swept before it");
+    reporter.PrintRatio("BM_Insert100", "BM_Insert10", "growth at 10x the pages, the buffer's insertion alone");
+    reporter.PrintRatio("BM_Insert10", "BM_Type10", "the buffer's insertion's share of a keystroke");
+    reporter.PrintRatio("BM_Insert100", "BM_Type100", "the buffer's insertion's share of a keystroke");
     reporter.PrintRatio("BM_QtType100", "BM_QtType10", "QTextDocument's growth at 10x the pages, keeping its layout");
     reporter.PrintRatio("BM_Type10", "BM_QtType10", "QTextCursor::insertText, layout kept, without undo");
     reporter.PrintRatio("BM_Type100", "BM_QtType100", "QTextCursor::insertText, layout kept, without undo");
