@@ -7,7 +7,11 @@
 #include "controls/FxLabel.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/ui/FloatAnimation.h"
+#include "foundation/ODFObj.h"
+#include "richtext/editor/DocumentMemo.h"
+#include "richtext/engine/DocumentView.h"
 #include "shell/DataObj.h"
+#include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
 #include "shell/Placeholders.h"
 #include "shell/ShellParts.h"
@@ -179,6 +183,7 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner)
     LoadResources();
     FArrangeOrient = 0;
     picWrite->SetOpacity(0.2f);
+    LoadInstructions();
     setUpdatesEnabled(true);
 
     Waiting.SetEnabled(false);
@@ -214,9 +219,11 @@ void TKyStartFrm::BuildPanels()
     title->setObjectName(QStringLiteral("heading"));
     auto* rule = NewShellPanel(panInstructions, 0xFF4681B0);
     rule->setObjectName(QStringLiteral("rule"));
-    // The instructions document goes here; until documents can be shown it says so.
-    docInstructions = new TKyInstructionsArea(panInstructions);
+    docInstructions = new TDocumentView(panInstructions);
     docInstructions->setObjectName(QStringLiteral("docInstructions"));
+    docInstructions->SetOpacity(0.8f);
+    docInstructions->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
+    docInstructions->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docInstructions); };
     panQuickTipsBar = NewShellPanel(panInstructions, 0xFFB0B297);
     panQuickTipsBar->setObjectName(QStringLiteral("quickTipsBar"));
     cmdQuickTips = new TTipToolButton(panQuickTipsBar, TTipToolButton::Tips);
@@ -319,6 +326,17 @@ void TKyStartFrm::BuildPanels()
     panTestYourself->OnPaint = [this](TControl* p, QPainter& painter, const QRectF&) {
         PaintDecoration(static_cast<TAdvPanel*>(p), painter, FDecoQA);
     };
+}
+
+void TKyStartFrm::LoadInstructions()
+{
+    TKyDataObj* data = KyDataObj();
+    if (!data || !data->odfInstructions)
+        return;
+    TODFObj* table = data->odfInstructions;
+    table->SetActive(true);
+    LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
+    table->SetActive(false);
 }
 
 void TKyStartFrm::LoadResources()

@@ -18,6 +18,7 @@ class TAdvPanel;
 class TDEXImage;
 class TDexButton;
 class TDexPicture;
+class TDocumentView;
 class TFloatAnimation;
 class TFxLabel;
 class TKyListeningBox;
@@ -68,6 +69,8 @@ protected:
 
 private:
     void LoadResources();
+    // The help document of record 6 of the instructions table.
+    void LoadInstructions();
     void BuildPanels();
     void ArrangeLandscape();
     void ArrangePortrait();
@@ -105,7 +108,7 @@ private:
     TDexPicture* picWrite { nullptr };
 
     TAdvPanel* panInstructions { nullptr };
-    QWidget* docInstructions { nullptr };
+    TDocumentView* docInstructions { nullptr };
     TAdvPanel* panQuickTipsBar { nullptr };
     TAdvPanel* panGrammar { nullptr };
     TAdvPanel* panVocabulary { nullptr };

@@ -68,17 +68,3 @@ void TTipCaptionButton::Paint(QPainter& painter)
     painter.drawText(LocalRect(), Qt::AlignCenter, FText);
 }
 
-TKyInstructionsArea::TKyInstructionsArea(QWidget* parent)
-    : QWidget(parent)
-{
-}
-
-void TKyInstructionsArea::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    QFont font(MapFontFamily(u"Segoe UI"));
-    font.setPixelSize(13);
-    painter.setFont(font);
-    painter.setPen(QColor(0x3A, 0x44, 0x30));
-    painter.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, PlaceholderLine);
-}

@@ -31,11 +31,3 @@ private:
     QString FText;
 };
 
-// Where the instructions document is shown; documents cannot be shown yet, so it says so.
-class TKyInstructionsArea : public QWidget {
-public:
-    explicit TKyInstructionsArea(QWidget* parent);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};

@@ -3,6 +3,8 @@
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "foundation/ODFObj.h"
+#include "richtext/engine/DocumentView.h"
+#include "shell/Common.h"
 #include "shell/StartFrm.h"
 
 #include <QLabel>
@@ -199,3 +201,16 @@ TEST_F(StartScreen, AResizeTakesTheCardAwayAndAnEmptyTipChangesNothing)
 }
 
 } // namespace
+
+TEST_F(StartScreen, TheInstructionsShowRecordSixOfTheHelpTable)
+{
+    TKyStartFrm* start = alone(QSize(1600, 900));
+    auto* doc = start->findChild<TDocumentView*>(QStringLiteral("docInstructions"));
+    ASSERT_NE(doc, nullptr);
+    const QString text(reinterpret_cast<const QChar*>(doc->TextBuffer()), doc->TextLength());
+    EXPECT_TRUE(text.startsWith(QString::fromUtf16(u"H\u01B0\u1EDBng d\u1EABn s\u1EED d\u1EE5ng"))) << qPrintable(text.left(40));
+    EXPECT_FLOAT_EQ(doc->Opacity(), 0.8f);
+    // The view's font hook: every size the stored one plus the offset.
+    EXPECT_EQ(doc->GetFontFormat(doc->GetFormatID(0)).ftHeight, 13 + DocumentFontOffset);
+    EXPECT_FALSE(doc->Chunks().empty());
+}

@@ -1,5 +1,7 @@
 #include "DataFiles.h"
 
+#include "LessonText.h"
+
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
@@ -59,22 +61,6 @@ bool AddField(TODFStructure& structure, const QString& spec)
     return true;
 }
 
-// A table made in the work folder, packed into the Data folder. fill, when given, adds the
-// records.
-bool WritePackedTable(const QString& name, std::unique_ptr<TODFStructure> structure, const QString& data,
-    const QTemporaryDir& work, const std::function<bool(TODFFile&)>& fill, QStringList& made, QString& error)
-{
-    structure->UpdatePosition();
-    const QString temp = work.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".odf"));
-    auto table = TODFFile::CreateNew(temp, std::move(structure));
-    const QString packed = data + u'/' + name;
-    if (table->State() != 0 || (fill && !fill(*table)) || !table->Flush() || !table->CreateArchive(packed)) {
-        error = QStringLiteral("cannot write %1").arg(packed);
-        return false;
-    }
-    made << packed;
-    return true;
-}
 
 bool WriteEmptyTables(const QString& source, const QString& data, const QTemporaryDir& work, QStringList& made,
     QString& error)
@@ -117,30 +103,60 @@ bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& 
         made, error);
 }
 
-// Instructions.oda: one record for each record number of Instructions.tsv, in order, with its
-// memo "Content" empty until documents can be written.
+// Instructions.oda: one record for each record number of Instructions.tsv, in order; a record
+// with lines gets its help document in the memo "Content" (the first line its title), stored
+// compressed as lesson documents are.
+QByteArray InstructionDocument(const QStringList& paragraphs)
+{
+    TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
+    // Small sizes: the start screen shows this beside its module panels, a narrow column.
+    const std::uint8_t title = LessonFormat(doc, u"Arial", 13, caBold, 0x803010);
+    const std::uint8_t body = LessonFormat(doc, u"Arial", 10, 0, 0x302020);
+    const std::uint8_t titlePara = LessonParagraph(doc, 1, 0, 6);
+    const std::uint8_t bodyPara = LessonParagraph(doc, 0, 0, 4);
+    TLessonText t(doc);
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        t.Run(paragraphs[i], i == 0 ? title : body);
+        if (i + 1 < paragraphs.size())
+            t.EndParagraph(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 0);
+        else
+            t.EndDocument(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 0);
+    }
+    return PackedLessonDocument(doc);
+}
+
 bool WriteInstructions(const QString& source, const QString& data, const QTemporaryDir& work, QStringList& made,
     QString& error)
 {
     QStringList lines;
     if (!ReadSourceLines(source + QStringLiteral("/tables/Instructions.tsv"), lines, error))
         return false;
-    int records = 0;
+    std::vector<QStringList> records;
     for (const QString& line : lines) {
         bool ok = false;
         const int record = line.section(u'\t', 0, 0).toInt(&ok);
-        if (!ok || record < records || record > records + 1) {
+        const int count = int(records.size());
+        if (!ok || record < count || record > count + 1) {
             error = QStringLiteral("Instructions.tsv: records must run 1, 2, 3 ... (at \"%1\")").arg(line);
             return false;
         }
-        records = record;
+        if (record > count)
+            records.emplace_back();
+        const QString paragraph = line.section(u'\t', 1).trimmed();
+        if (!paragraph.isEmpty())
+            records.back() << paragraph;
     }
     auto structure = std::make_unique<TODFStructure>();
     structure->Add(ftMemo, u"Content", 0, 0);
     return WritePackedTable(QStringLiteral("Instructions.oda"), std::move(structure), data, work,
-        [records](TODFFile& table) {
-            for (int i = 0; i < records; ++i) {
+        [&records](TODFFile& table) {
+            for (const QStringList& paragraphs : records) {
                 if (!table.AppendBlank())
+                    return false;
+                if (paragraphs.isEmpty())
+                    continue;
+                const QByteArray memo = InstructionDocument(paragraphs);
+                if (memo.isEmpty() || table.SaveToMemo(u"Content", memo, msCFText) != 0)
                     return false;
             }
             return true;
@@ -244,6 +260,21 @@ bool CopyFonts(const QString& data, QStringList& made, QString& error)
 }
 
 } // namespace
+
+bool WritePackedTable(const QString& name, std::unique_ptr<TODFStructure> structure, const QString& data,
+    const QTemporaryDir& work, const std::function<bool(TODFFile&)>& fill, QStringList& made, QString& error)
+{
+    structure->UpdatePosition();
+    const QString temp = work.filePath(QFileInfo(name).completeBaseName() + QStringLiteral(".odf"));
+    auto table = TODFFile::CreateNew(temp, std::move(structure));
+    const QString packed = data + u'/' + name;
+    if (table->State() != 0 || (fill && !fill(*table)) || !table->Flush() || !table->CreateArchive(packed)) {
+        error = QStringLiteral("cannot write %1").arg(packed);
+        return false;
+    }
+    made << packed;
+    return true;
+}
 
 bool WriteDataFiles(const QString& source, const QString& data, QStringList& made, QString& error)
 {

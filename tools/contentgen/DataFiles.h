@@ -7,5 +7,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class QTemporaryDir;
+class TODFFile;
+class TODFStructure;
+
 // Writes into DATA from SOURCE/tables; appends the files made to made.
 bool WriteDataFiles(const QString& source, const QString& data, QStringList& made, QString& error);
+
+// A table made in the work folder, packed into DATA as name. fill, when given, adds the records.
+bool WritePackedTable(const QString& name, std::unique_ptr<TODFStructure> structure, const QString& data,
+    const QTemporaryDir& work, const std::function<bool(TODFFile&)>& fill, QStringList& made, QString& error);

@@ -2,6 +2,7 @@
 
 #include "DemoSounds.h"
 #include "DocumentText.h"
+#include "LessonText.h"
 
 #include "equations/Equation.h"
 #include "richtext/engine/CaptionObject.h"
@@ -31,27 +32,6 @@ namespace {
 constexpr std::uint32_t kNavy = 0x803010;
 constexpr std::uint32_t kRed = 0x2020C0;
 constexpr std::uint32_t kGreen = 0x208020;
-
-std::uint8_t Format(TEditorInfo& doc, const char16_t* face, int points, std::uint8_t attr, std::uint32_t color)
-{
-    TCharFormat f = doc.eiFonts->GetFormatItem(0)->Format();
-    f.SetFaceName(face);
-    f.ftHeight = std::int16_t(points);
-    f.ftAttr = attr;
-    f.ftColor = color;
-    return std::uint8_t(doc.eiFonts->SearchFont(f));
-}
-
-std::uint8_t Paragraph(TEditorInfo& doc, std::uint8_t align, double leftIndent, std::uint16_t after)
-{
-    TParaFormat p = doc.eiParas->GetFormatItem(0)->Format();
-    p.ptAlign = align;
-    p.ptIndent.inLeft = leftIndent;
-    p.ptAfter = after;
-    // Added outright: before any text uses them, AppendFormat would reuse one for the next.
-    doc.eiParas->Add(TParagraphItem::InitFrom(p));
-    return std::uint8_t(doc.eiParas->Count() - 1);
-}
 
 // An apple: a red body with a shine, a brown stem and a green leaf.
 QByteArray ApplePicture()
@@ -101,13 +81,13 @@ const QString kPythagoras = QStringLiteral(
 
 bool BuildLesson(TEditorInfo& doc, QString& error)
 {
-    const std::uint8_t body = Format(doc, u"Times New Roman", 14, 0, 0);
-    const std::uint8_t title = Format(doc, u"Arial", 20, caBold, kNavy);
-    const std::uint8_t example = Format(doc, u"Times New Roman", 14, caBold, kRed);
-    const std::uint8_t english = Format(doc, u"Times New Roman", 14, caItalic, kGreen);
-    const std::uint8_t centred = Paragraph(doc, 1, 0, 6);
-    const std::uint8_t plain = Paragraph(doc, 3, 0, 4);
-    const std::uint8_t indented = Paragraph(doc, 0, 0.4, 4);
+    const std::uint8_t body = LessonFormat(doc, u"Times New Roman", 14, 0, 0);
+    const std::uint8_t title = LessonFormat(doc, u"Arial", 20, caBold, kNavy);
+    const std::uint8_t example = LessonFormat(doc, u"Times New Roman", 14, caBold, kRed);
+    const std::uint8_t english = LessonFormat(doc, u"Times New Roman", 14, caItalic, kGreen);
+    const std::uint8_t centred = LessonParagraph(doc, 1, 0, 6);
+    const std::uint8_t plain = LessonParagraph(doc, 3, 0, 4);
+    const std::uint8_t indented = LessonParagraph(doc, 0, 0.4, 4);
 
     TDocumentText t(doc);
     t.Run(QStringLiteral("Mạo từ a và an"), title);
@@ -191,12 +171,12 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
 // The dictionary entries' formats: headword, pronunciation, word class and meaning.
 void BuildTemplate(TEditorInfo& doc)
 {
-    Format(doc, u"Arial", 16, caBold, kNavy);
-    Format(doc, u"Times New Roman", 13, caItalic, 0x606060);
-    Format(doc, u"Times New Roman", 13, caBold, kRed);
-    Format(doc, u"Times New Roman", 13, 0, 0);
-    Paragraph(doc, 0, 0, 4);
-    Paragraph(doc, 0, 0.3, 2);
+    LessonFormat(doc, u"Arial", 16, caBold, kNavy);
+    LessonFormat(doc, u"Times New Roman", 13, caItalic, 0x606060);
+    LessonFormat(doc, u"Times New Roman", 13, caBold, kRed);
+    LessonFormat(doc, u"Times New Roman", 13, 0, 0);
+    LessonParagraph(doc, 0, 0, 4);
+    LessonParagraph(doc, 0, 0.3, 2);
     doc.eiEditorType = dtTemplate;
 }
 

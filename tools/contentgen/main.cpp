@@ -8,6 +8,7 @@
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "Dictionaries.h"
+#include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
@@ -62,7 +63,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
-        || !WriteDemoSounds(data, made, error)
+        || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;

@@ -9,6 +9,9 @@
 #include "richtext/engine/CharFormat.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QHash>
+#include <QList>
 #include <QFontMetricsF>
 #include <QString>
 #include <QStringView>
@@ -154,4 +157,11 @@ private:
     // measured: layout measures character by character.
     using TAdvancePage = std::array<float, 256>;
     std::array<std::unique_ptr<TAdvancePage>, 256> FAdvances;
+    // Runs as shaped for drawing, by their text: a view paints the same lines again and again.
+    // Dropped with the platform font; bounded, as a document has many runs.
+    struct TShapedRun {
+        QList<QGlyphRun> Glyphs;
+        float Width { 0 };
+    };
+    QHash<QString, TShapedRun> FShapedRuns;
 };

@@ -23,6 +23,9 @@
 
 namespace {
 
+// Shaped runs kept for drawing by one format: more than a few screens of distinct runs.
+constexpr qsizetype kMaxShapedRuns = 4096;
+
 // A platform font's size in device pixels stays within these: a damaged height must not ask for
 // glyphs larger than any page.
 constexpr double kMinPixels = 1;
@@ -121,6 +124,7 @@ void TFontItem::BuildPlatformFont()
     FMetrics.emplace(font, TextLayoutDevice());
     for (auto& page : FAdvances)
         page.reset();
+    FShapedRuns.clear();
     FDrawColor = FAttributes.ftColor;
 
     FFontHeight = float(FMetrics->height() / s);
@@ -254,17 +258,25 @@ float TFontItem::DrawPlatformRun(QPainter& Canvas, float x, float top, QStringVi
     if (run.isEmpty())
         return 0;
     const float s = Scale();
-    QTextLayout layout(run.toString(), FLayoutFont, TextLayoutDevice());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (!line.isValid())
-        return 0;
+    const QString text = run.toString();
+    auto shaped = FShapedRuns.constFind(text);
+    if (shaped == FShapedRuns.cend()) {
+        QTextLayout layout(text, FLayoutFont, TextLayoutDevice());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return 0;
+        if (FShapedRuns.size() >= kMaxShapedRuns)
+            FShapedRuns.clear();
+        shaped = FShapedRuns.insert(text, { layout.glyphRuns(), PlatformRunWidth(run) });
+    }
     // Whole device pixels keep the glyphs as crisp as the font's hinting makes them.
     const QPointF at(RoundHalfEven(double(x) * s), RoundHalfEven(double(top - FOffsetY) * s));
     Canvas.setPen(QColor::fromRgba(RGBToAlphaColor(FDrawColor)));
-    layout.draw(&Canvas, at);
-    return PlatformRunWidth(run) / s;
+    for (const QGlyphRun& glyphs : shaped->Glyphs)
+        Canvas.drawGlyphRun(at, glyphs);
+    return shaped->Width / s;
 }
 
 float TFontItem::TextOut(QPainter& Canvas, float x, float y, const char16_t* p, int Count)

@@ -162,6 +162,7 @@ void TParagraphItem::SetFormat(const TParaFormat& Value)
 {
     FAttributes = Value;
     FHasBorder = Value.ptBorder.HasLine();
+    FBullet.reset();
 }
 
 void TParagraphItem::SetBorder(const TBorder& Value)

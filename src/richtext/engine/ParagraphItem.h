@@ -2,6 +2,9 @@
 // One entry of a document's paragraph-format table: the format, what it was when the entry was
 // made (for callers that rescale or recolour a document), its comparisons and descriptions.
 
+#include "equations/SymbolObject.h"
+#include "foundation/IntRect.h"
+#include "richtext/engine/LineInfo.h"
 #include "richtext/engine/ParaFormat.h"
 
 #include <QString>
@@ -10,6 +13,7 @@
 #include <memory>
 
 class QIODevice;
+class QPainter;
 class TByteWriter;
 class TEditorInfo;
 
@@ -67,14 +71,32 @@ public:
     QString EnglishDescription() const;
     QString Description() const;
 
+    // Drawing (ParagraphDraw.cpp), at the document's scale.
+    // The bullet of a laid-out first line whose top is at Y.
+    void DrawBullet(QPainter& Canvas, float Y, const TLineInfo& Line);
+    // The bullet of a sample paragraph whose text starts at X.
+    void DrawBullet(QPainter& Canvas, float X, float Y, int LineHeight);
+    // The border round the document's current line, joined with its neighbours of one box.
+    void DrawParaBorder(QPainter& Canvas);
+    // A miniature of the paragraph in Rt, Width document pixels standing for its width.
+    void PreviewPara(QPainter& Canvas, const TIntRect& Rt, int Width);
+
     TEditorInfo* EditorInfo { nullptr };
 
 private:
     struct TDescriptionTexts;
     QString Describe(const TDescriptionTexts& t) const;
 
+    // The bullet's glyph from the symbol table, made on first use.
+    const TSymbolObject* BulletGlyph();
+
     TParaFormat FAttributes;
     TParaFormat FOriginAttributes {};
+    std::unique_ptr<TSymbolObject> FBullet;
+    // What the glyph was made for: a changed character, size or scale makes it again.
+    std::uint8_t FBulletChar { 0 };
+    std::int16_t FBulletSize { 0 };
+    float FBulletScale { 0 };
     bool FHasBorder { false };
     std::uint32_t FEmShading { 0 };
     std::uint32_t FEmBulletColor { 0 };

@@ -1,0 +1,129 @@
+// The document view showing the generated 100-page document in a 600 x 800 view at the engine's
+// scale 2: a scroll step drawn from the cached chunks, and one chunk rendered fresh, beside
+// QTextDocument::drawContents of the same screenful of the same content into an image of the same
+// device size (its layout kept between draws, as a viewer keeps it). The fresh chunk also runs
+// on a 10-page document to show that its cost does not grow with the document. Neither side
+// clears the screen between draws: both draw over what is there, as a widget's paint does.
+#include "BenchSupport.h"
+#include "HundredPageDocument.h"
+#include "WidgetBenchSupport.h"
+
+#include "richtext/engine/DocumentView.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorProcessor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPages100 = 3000;
+constexpr int kPages10 = 300;
+constexpr int kWidth = 600;
+constexpr int kHeight = 800;
+constexpr float kScale = 2;
+
+std::unique_ptr<TDocumentView> View(int paragraphs)
+{
+    auto view = std::make_unique<TDocumentView>();
+    view->resize(kWidth, kHeight);
+    bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
+    view->Refresh();
+    return view;
+}
+
+QImage Screen()
+{
+    QImage image(int(kWidth * kScale), int(kHeight * kScale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    return image;
+}
+
+// The middle of the document, where a reader scrolls.
+int Middle(const TDocumentView& view)
+{
+    return (view.GetDocumentHeight() / 2 / kHeight) * kHeight + kHeight / 4;
+}
+
+void BM_ScrollStepCached(benchmark::State& state)
+{
+    auto view = View(kPages100);
+    QImage image = Screen();
+    const int y = Middle(*view);
+    // Both positions draw from the same two chunks, built before the timing.
+    for (int origin : { y, y + 40 }) {
+        view->SetOriginY(origin);
+        QPainter p(&image);
+        view->PaintNormal(p);
+    }
+    int step = 0;
+    for (auto _ : state) {
+        view->SetOriginY(y + 40 * (step++ & 1));
+        QPainter p(&image);
+        view->PaintNormal(p);
+    }
+}
+BENCHMARK(BM_ScrollStepCached)->Unit(benchmark::kMicrosecond);
+
+void FreshChunk(benchmark::State& state, int paragraphs)
+{
+    auto view = View(paragraphs);
+    const int y = Middle(*view);
+    TDocContentCachedItem* chunk = view->ChunkAt(y);
+    if (!chunk) {
+        state.SkipWithError("no chunk there");
+        return;
+    }
+    for (auto _ : state) {
+        chunk->Clear();
+        chunk->BuildContent();
+        benchmark::DoNotOptimize(chunk->Bitmap());
+    }
+    state.counters["lines"] = double(view->Engine().Lines().Count());
+}
+void BM_FreshChunk10(benchmark::State& state) { FreshChunk(state, kPages10); }
+void BM_FreshChunk100(benchmark::State& state) { FreshChunk(state, kPages100); }
+BENCHMARK(BM_FreshChunk10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FreshChunk100)->Unit(benchmark::kMicrosecond);
+
+void BM_QtDrawContents(benchmark::State& state)
+{
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setHtml(bench_doc::Html(bench_doc::Make(kPages100)));
+    doc.setTextWidth(kWidth);
+    const qreal height = doc.documentLayout()->documentSize().height();
+    const qreal y = qreal(int(height / 2 / kHeight) * kHeight + kHeight / 4);
+    QImage image = Screen();
+    image.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(0, -y);
+        doc.drawContents(&p, QRectF(0, y, kWidth, kHeight));
+    }
+    state.counters["height"] = height;
+}
+BENCHMARK(BM_QtDrawContents)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InitializeInterleaved(argc, argv);
+    TBenchApplication app("docview_bench");
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_ScrollStepCached", "BM_QtDrawContents",
+        "goal <= 0.2; Qt keeps its layout, draws the screenful at scale 2");
+    reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
+    reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
+    benchmark::Shutdown();
+    return 0;
+}

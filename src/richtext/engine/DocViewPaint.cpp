@@ -1,0 +1,452 @@
+// The document view's painting: lines are rendered into cached bitmaps (chunks in scroll mode,
+// one page image, one bitmap a fixed-width column) and the bitmaps drawn, under the selection,
+// highlight and mark layers.
+#include "richtext/engine/DocumentView.h"
+
+#include "platform/Rounding.h"
+#include "richtext/engine/DocViewColumn.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/LinePainter.h"
+#include "richtext/engine/ParagraphItem.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kMinChunkHeight = 16;
+constexpr int kMaxChunkHeight = 3000;
+constexpr int kMaxColumnBitmap = 3000;
+constexpr int kMaxRenderHeight = 2048;
+
+std::unique_ptr<QImage> NewBitmap(int w, int h)
+{
+    auto image = std::make_unique<QImage>(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
+    image->fill(Qt::transparent);
+    return image;
+}
+
+void BeginHighQuality(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+} // namespace
+
+void TDocContentCachedItem::BuildContent()
+{
+    FBuilding = true;
+    TDocumentView& view = *FParent;
+    const QPoint origin = view.FViewPortOrg;
+    view.FViewPortOrg.setY(FY);
+    FBitmap.reset();
+    const float scale = view.FInfo->eiScale;
+    auto bitmap = NewBitmap(RoundHalfEven((view.Width() + 2) * scale), RoundHalfEven((view.Height() + 2) * scale));
+    {
+        QPainter p(bitmap.get());
+        BeginHighQuality(p);
+        // The bitmap starts one unit above the chunk, where it is drawn.
+        view.PaintDocumentBand(p, FY - 1);
+    }
+    // Drawn at its own size on a screen of the same scale: a plain copy, no resampling.
+    bitmap->setDevicePixelRatio(scale);
+    FBitmap = std::move(bitmap);
+    FBuilding = false;
+    view.FViewPortOrg = origin;
+}
+
+bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity)
+{
+    FRegion = Rt;
+    bool built = false;
+    if (!FBitmap && !FBuilding) {
+        BuildContent();
+        built = true;
+    }
+    if (FBuilding || !FBitmap)
+        return built;
+    // The bitmap holds one unit more on every side; it is placed one unit up so that its band
+    // lines up with Rt, and drawn at its own size so that the pixels are copied, not resampled.
+    ACanvas.save();
+    ACanvas.setOpacity(AOpacity);
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    ACanvas.drawImage(QPointF(Rt.left(), Rt.top() - 1), *FBitmap);
+    ACanvas.restore();
+    return built;
+}
+
+void TDocumentView::Paint(QPainter& painter)
+{
+    if (OnPaint) {
+        // The host draws the view itself (TControl::DoPaint calls it after this).
+        return;
+    }
+    painter.save();
+    painter.setClipRect(LocalRect());
+    if (FUseFixColumnWidth)
+        PaintColumns(painter);
+    else if (FPageMode)
+        PaintScroll(painter);
+    else
+        PaintNormal(painter);
+    PaintSelection(painter);
+    PaintHighlighting(painter);
+    PaintMarks(painter);
+    painter.restore();
+}
+
+void TDocumentView::RefreshContent()
+{
+    if (!FEnabledUpdate)
+        return;
+    FSelection.Clear();
+    FHighlighting.Clear();
+    if (FUseFixColumnWidth)
+        SplitFixedColumns();
+    else if (FPageMode)
+        FBkBitmap.reset();
+    else
+        BuildContentCache();
+    FireRepaint();
+}
+
+void TDocumentView::BuildContentCache()
+{
+    FBmCachedList.clear();
+    const int H = RoundedHeight();
+    if (H < kMinChunkHeight || H > kMaxChunkHeight)
+        return;
+    const int height = GetDocumentHeight();
+    int y = 0;
+    do {
+        FBmCachedList.push_back(std::make_unique<TDocContentCachedItem>(this, y));
+        y += H;
+    } while (y < height);
+    FInfo->eiObjects->ValidDrawingStateObjects();
+}
+
+void TDocumentView::PaintNormal(QPainter& ACanvas)
+{
+    const int H = RoundedHeight();
+    if (H <= 0 || FViewPortOrg.y() < 0)
+        return;
+    int k = FViewPortOrg.y() / H;
+    if (k >= int(FBmCachedList.size()))
+        return;
+    int top = k * H - FViewPortOrg.y();
+    const float opacity = AbsoluteOpacity();
+    while (k < int(FBmCachedList.size()) && top < H) {
+        const QRectF rt(0, top + FBouncingPos.y(), RoundedWidth(), H);
+        FBmCachedList[std::size_t(k)]->Draw(ACanvas, rt, opacity);
+        top += H;
+        ++k;
+    }
+}
+
+void TDocumentView::PaintLineAt(QPainter& ACanvas, int Line, int Y)
+{
+    TEditorLines& lines = FInfo->Lines();
+    TParagraphItem* para = lines.GetLineInfoEx(Line, Y);
+    if (!para)
+        return;
+    lines.GetItems(Line)->Visible = true;
+    PaintEditorLine(ACanvas, Y, para, *FInfo);
+}
+
+void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
+{
+    TEditorLines& lines = FInfo->Lines();
+    const int oldTop = lines.TopLine();
+    if (lines.Count() == 0)
+        return;
+    const int L = std::min(lines.GetLineAtAbsPos(Y0), lines.Count() - 1);
+    lines.SetTopLine(L);
+    const int a = FPageMode ? 0 : int(lines.AbsPosition(L) - Y0);
+    FInfo->eiViewportOrigin = FViewPortOrg;
+    // The lines that reach into the band: the bitmap clips the rest, so painting stops below it.
+    const float scale = FInfo->eiScale;
+    const int bandHeight = ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30;
+    int sum = 0;
+    for (int i = L; i < lines.Count(); ++i) {
+        const int y = a + sum;
+        if (y > bandHeight)
+            break;
+        TParagraphItem* para = lines.GetLineInfoEx(i, y);
+        if (!para)
+            break;
+        lines.GetItems(i)->Visible = true;
+        PaintEditorLine(ACanvas, y, para, *FInfo);
+        sum += lines.GetItems(i)->Height();
+        if (FInfo->eiCurrentLine.tmEndOfDoc)
+            break;
+    }
+    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(L) - a, false, 0, Y0);
+    lines.SetTopLine(oldTop);
+}
+
+void TDocumentView::PaintScroll(QPainter& ACanvas)
+{
+    if (!FBkBitmap)
+        BuildPageCached();
+    if (!FBkBitmap)
+        return;
+    ACanvas.save();
+    ACanvas.setOpacity(AbsoluteOpacity());
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    ACanvas.drawImage(LocalRect(), *FBkBitmap);
+    ACanvas.restore();
+}
+
+void TDocumentView::BuildPageCached()
+{
+    FSelection.Clear();
+    FHighlighting.Clear();
+    FBkBitmap.reset();
+    const float scale = FInfo->eiScale;
+    auto bitmap = NewBitmap(RoundHalfEven(Width() * scale) + 16, RoundHalfEven(Height() * scale));
+    {
+        QPainter p(bitmap.get());
+        BeginHighQuality(p);
+        PaintScreenColumns(p);
+    }
+    FBkBitmap = std::move(bitmap);
+}
+
+void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
+{
+    const float scale = FInfo->eiScale;
+    ACanvas.resetTransform();
+    ACanvas.translate(X * scale, Y * scale);
+}
+
+void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
+{
+    const float scale = FInfo->eiScale;
+    QPen pen(QColor::fromRgba(FLineColor), 1);
+    ACanvas.save();
+    ACanvas.setPen(pen);
+    ACanvas.setOpacity(1);
+    const int n = RoundHalfEven(FLineBetweenWidth * scale);
+    const float top = float(FInfo->eiBoundRect.Top) * scale;
+    const float bottom = float(FInfo->eiBoundRect.Bottom) * scale;
+    for (int k = 0; k < n; ++k)
+        ACanvas.drawLine(QPointF(X + k + 0.5f, top), QPointF(X + k + 0.5f, bottom));
+    ACanvas.restore();
+}
+
+void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
+{
+    TEditorObjects& objects = *FInfo->eiObjects;
+    TEditorLines& lines = FInfo->Lines();
+    objects.InvalidDrawingStateObjects();
+    FInfo->eiViewportOrigin = FViewPortOrg;
+    lines.SetLinesVisible(false);
+    if (lines.TopLine() < 0)
+        lines.SetTopLine(0);
+    if (!lines.GetItems(lines.TopLine()))
+        return;
+    const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - FViewPortOrg.y());
+    int y = 0;
+    std::int64_t columnStart = lines.AbsTopLinePos();
+    const int P = FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left + FSpacing;
+    int column = 0;
+    const auto floats = [&](std::int64_t start) {
+        objects.PrintFloatedObjectAt(ACanvas, start - t, FPageMode || column < FColumns - 1, P * column,
+            FViewPortOrg.y());
+    };
+    for (int i = lines.TopLine(); i < lines.Count() && column < FColumns; ++i) {
+        if (i > lines.TopLine() && ColumnBreaks(i, FPageMode ? y : y + t, columnStart, column == FColumns - 1)) {
+            floats(columnStart);
+            ++column;
+            SetCanvasOffset(ACanvas, float(P * column + FInfo->eiBoundRect.Left), float(FInfo->eiBoundRect.Top));
+            if (column > 0 && column < FColumns && FLineBetween)
+                DrawLineBetween(ACanvas, -float(FSpacing) * FInfo->eiScale / 2);
+            y = 0;
+            columnStart = lines.AbsPosition(i);
+        }
+        if (column >= FColumns)
+            break;
+        TParagraphItem* para = lines.GetLineInfoEx(i, y + t);
+        if (!para)
+            break;
+        lines.GetItems(i)->Visible = true;
+        y += PaintEditorLine(ACanvas, y + t, para, *FInfo);
+        if (FInfo->eiCurrentLine.tmEndOfDoc)
+            break;
+    }
+    if (column < FColumns)
+        floats(columnStart);
+    SetCanvasOffset(ACanvas, 0, 0);
+}
+
+void TDocumentView::PaintColumns(QPainter& ACanvas)
+{
+    if (IsUpdating() || !FColumnList || FColumnList->Count() == 0 || Height() < 20 || Width() < 200)
+        return;
+    const int P = FColumnWidth;
+    if (P <= 0)
+        return;
+    const int first = std::abs(FViewPortOrg.x()) / P;
+    const int last = std::min(first + RoundedWidth() / P + 1, FColumnList->Count() - 1);
+    int x = FViewPortOrg.x() + FInfo->eiBoundRect.Left + first * P;
+    const float opacity = AbsoluteOpacity();
+    for (int c = first; c <= last; ++c) {
+        if (c == last && last * P + FViewPortOrg.x() > RoundedWidth())
+            break;
+        TDocViewColumn* column = FColumnList->Items(c);
+        if (!column->Bitmap())
+            BuildColumnBitmap(c);
+        column->Draw(ACanvas, QRectF(x + FBouncingPos.x(), 0, P - 1, Height() - 1), opacity);
+        x += P;
+    }
+}
+
+void TDocumentView::BuildColumnBitmap(int Index)
+{
+    TDocViewColumn* column = FColumnList ? FColumnList->Items(Index) : nullptr;
+    if (!column)
+        return;
+    const float scale = FInfo->eiScale;
+    const int P = FColumnWidth;
+    const int w = std::clamp(RoundHalfEven(P * scale), 100, kMaxColumnBitmap);
+    const int h = std::clamp(RoundHalfEven(Height() * scale), 20, kMaxColumnBitmap);
+    TEditorProcessor& e = *FInfo;
+    const auto sel = std::pair(e.eiSelStart, e.eiSelEnd);
+    const auto high = std::pair(e.eiHighStart, e.eiHighEnd);
+    e.eiSelStart = e.eiSelEnd = 0;
+    e.eiHighStart = e.eiHighEnd = 0;
+    e.eiViewportOrigin = QPoint(Index * P, 0);
+    e.Lines().SetLinesVisible(true);
+    auto bitmap = NewBitmap(w, h);
+    {
+        QPainter p(bitmap.get());
+        BeginHighQuality(p);
+        PaintFixedColumn(p, Index);
+    }
+    column->SetBitmap(std::move(bitmap));
+    e.eiSelStart = sel.first;
+    e.eiSelEnd = sel.second;
+    e.eiHighStart = high.first;
+    e.eiHighEnd = high.second;
+    e.eiObjects->ValidDrawingStateObjects();
+}
+
+void TDocumentView::PaintFixedColumn(QPainter& ACanvas, int Index)
+{
+    const TDocViewColumn* column = FColumnList ? FColumnList->Items(Index) : nullptr;
+    if (!column)
+        return;
+    TEditorLines& lines = FInfo->Lines();
+    const int s = column->startIndex;
+    const int e = std::max(column->endIndex, s);
+    lines.SetTopLine(s);
+    int y = 0;
+    for (int i = s; i <= e && i < lines.Count(); ++i) {
+        TParagraphItem* para = lines.GetLineInfoEx(i, y);
+        if (!para)
+            break;
+        y += PaintEditorLine(ACanvas, y, para, *FInfo);
+    }
+    const int P = FColumnWidth;
+    const bool last = Index == FColumnList->Count() - 1;
+    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(s), !last, Index * P + FInfo->eiBoundRect.Left, 0);
+    if (!last && FLineBetween)
+        DrawLineBetween(ACanvas, (float(P) - float(FSpacing) / 2) * FInfo->eiScale);
+    lines.SetTopLine(0);
+}
+
+void TDocumentView::PaintSelection(QPainter& ACanvas)
+{
+    if (FInfo->eiSelStart != FInfo->eiSelEnd) {
+        FSelection.SetColor(FSelectColor);
+        FSelection.SetOrigin(QPointF(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y()));
+        FSelection.Draw(ACanvas);
+    }
+}
+
+void TDocumentView::PaintHighlighting(QPainter& ACanvas)
+{
+    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    FHighlighting.SetOrigin(origin);
+    FHighlighting.Draw(ACanvas);
+}
+
+void TDocumentView::PaintMarks(QPainter& ACanvas)
+{
+    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    FMarkViewer.SetOrigin(origin);
+    FMarkViewer.SetOpacity(0.3f);
+    FMarkViewer.SetColor(RGBToAlphaColor(FMarkColor));
+    FMarkViewer.Draw(ACanvas);
+}
+
+std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
+{
+    TEditorLines& lines = FInfo->Lines();
+    const int top = lines.TopLine();
+    const TIntRect bounds = FInfo->eiBoundRect;
+    const QPoint origin = FViewPortOrg;
+    lines.SetTopLine(0);
+    FInfo->eiBoundRect.Bottom = FInfo->eiBoundRect.Top + GetDocumentHeight();
+    FViewPortOrg = QPoint(0, 0);
+    const float scale = FInfo->eiScale;
+    const TIntRect& b = FInfo->eiBoundRect;
+    auto bitmap = NewBitmap(RoundHalfEven((b.Right - b.Left) * scale),
+        std::min(RoundHalfEven((b.Bottom - b.Top) * scale), kMaxRenderHeight));
+    {
+        QPainter p(bitmap.get());
+        BeginHighQuality(p);
+        PaintDocumentBand(p, 0);
+    }
+    bitmap->setDevicePixelRatio(scale);
+    lines.SetTopLine(top);
+    FInfo->eiBoundRect = bounds;
+    FViewPortOrg = origin;
+    return bitmap;
+}
+
+TDocContentCachedItem* TDocumentView::ChunkAt(int Y) const
+{
+    for (std::size_t i = 0; i < FBmCachedList.size(); ++i) {
+        const int y = FBmCachedList[i]->Y();
+        const bool last = i + 1 == FBmCachedList.size();
+        if (y <= Y && (last || Y < FBmCachedList[i + 1]->Y()))
+            return FBmCachedList[i].get();
+    }
+    return nullptr;
+}
+
+void TDocumentView::RefreshObjectArea(int X, int Y)
+{
+    if (FUseFixColumnWidth) {
+        BuildColumnBitmap(FixedColumnAt(X));
+    } else if (FPageMode) {
+        FBkBitmap.reset();
+    } else if (TDocContentCachedItem* chunk = ChunkAt(Y)) {
+        chunk->BuildContent();
+    }
+    update();
+}
+
+void TDocumentView::DropCaches()
+{
+    FBmCachedList.clear();
+    if (FColumnList)
+        FColumnList->Clear();
+    FBkBitmap.reset();
+}
+
+void TDocumentView::ReleaseCaches()
+{
+    for (auto& chunk : FBmCachedList)
+        chunk->Clear();
+    if (FColumnList)
+        FColumnList->ClearCaches();
+    FBkBitmap.reset();
+}

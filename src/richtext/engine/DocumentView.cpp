@@ -1,0 +1,557 @@
+#include "richtext/engine/DocumentView.h"
+
+#include "controls/GeneralResources.h"
+#include "controls/SelectionControl.h"
+#include "platform/ui/ModalDialog.h"
+#include "platform/ui/Timer.h"
+#include "richtext/engine/DocViewColumn.h"
+#include "richtext/engine/DocumentMarks.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorPages.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/ObjectItem.h"
+#include "richtext/engine/ParagraphItem.h"
+
+#include <QBuffer>
+#include <QEvent>
+#include <QFile>
+#include <QMessageBox>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+// The stream header that LoadDocument checks before it reads the rest.
+constexpr qint64 kStreamHeaderSize = 23;
+
+std::span<const std::byte> BytesOf(const QByteArray& b)
+{
+    return std::as_bytes(std::span(b.constData(), std::size_t(b.size())));
+}
+
+void ShowOutOfMemory()
+{
+    auto* box = new QMessageBox(QMessageBox::Critical, QString(),
+        QStringLiteral("Not enough memory to do this operation!"), QMessageBox::Ok);
+    OpenModal(box, nullptr);
+}
+
+} // namespace
+
+TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+{
+    resize(300, 450);
+    SetCanFocus(true);
+    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    FOptions = EditorOption(eoObjectClick);
+    FInfo->SetOptions(FOptions);
+
+    FVScrollbar = new QScrollBar(Qt::Vertical, this);
+    // A thin bar over the content, as the framework's small scroll bar is: a grey thumb, no arrows.
+    FVScrollbar->setStyleSheet(QStringLiteral(
+        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
+        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; min-width: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    FVScrollbar->setVisible(false);
+    connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) { ScrollbarChanged(value); });
+    ApplyScrollbarGeometry();
+
+    FSelectColor = RGBToAlphaColor(0xA05000);
+    FSelection.SetColor(FSelectColor);
+    FHighlighting.SetColor(RGBToAlphaColor(FHighlightColor));
+
+    TGeneralResources* res = GeneralResources();
+    for (int i = 0; i < 2; ++i) {
+        auto* handle = new TSelectionControl(this);
+        if (res && res->dexSelector) {
+            handle->SetPicture(res->dexSelector);
+            handle->SetFrameIndex(i);
+        }
+        handle->SetCanResize(false);
+        handle->SetParentBounds(true);
+        handle->SetUseCustomBounds(true);
+        handle->setVisible(false);
+        (i == 0 ? FStartSelector : FEndSelector) = handle;
+    }
+
+    FMarks = std::make_unique<TDocumentMarks>();
+    FMarks->OnChanged = [this](TDocumentMarks*) { MarksChanged(); };
+    FMarkViewer.SetOpacity(0.3f);
+    FMarkViewer.SetColor(RGBToAlphaColor(FMarkColor));
+
+    FTapTimer = std::make_unique<TTimer>();
+    FTapTimer->SetEnabled(false);
+    FTapTimer->SetInterval(100);
+    FDblClickTimer = std::make_unique<TTimer>();
+    FDblClickTimer->SetEnabled(false);
+    FDblClickTimer->SetInterval(500);
+    FDblClickTimer->OnTimer = [this] { FDblClickTimer->SetEnabled(false); };
+    FSwipeTimer = std::make_unique<TTimer>();
+    FSwipeTimer->SetEnabled(false);
+    FSwipeTimer->SetInterval(2);
+    FSwipeTimer->OnTimer = [this] { SwipeStep(); };
+
+    UpdateLayoutBounds();
+    FInfo->CalculateLines();
+}
+
+TDocumentView::~TDocumentView()
+{
+    StopSwipe();
+    FInfo.reset();
+    if (FColumnList)
+        FColumnList->Clear();
+    FBmCachedList.clear();
+}
+
+bool TDocumentView::LoadDocument(const QString& FileName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size <= kStreamHeaderSize)
+        return false;
+    const QByteArray head = file.read(kStreamHeaderSize);
+    if (head.size() < 2)
+        return false;
+    const std::uint16_t id = std::uint16_t(std::uint8_t(head[0]) | (std::uint8_t(head[1]) << 8));
+    if (!TEditorBuffer::ValidVersion(id))
+        return false;
+    QByteArray block;
+    try {
+        block.resize(size);
+    } catch (const std::bad_alloc&) {
+        ShowOutOfMemory();
+        return false;
+    }
+    if (!file.seek(0) || file.read(block.data(), size) != size)
+        return false;
+    file.close();
+    SetData(BytesOf(block));
+    return true;
+}
+
+void TDocumentView::SetData(std::span<const std::byte> Buf)
+{
+    StopSwipe();
+    ReleaseCaches();
+    FMarks->Clear();
+    FMarkViewer.Clear();
+    FInfo->eiBuffers->LoadData(Buf);
+    if (OnRecolor)
+        OnRecolor(this);
+    FInfo->Lines().SetTopLine(0);
+    FInfo->eiIndex = 0;
+    FViewPortOrg = QPoint(0, 0);
+    FInfo->eiSelStart = FInfo->eiSelEnd = 0;
+    FInfo->eiSelecting = false;
+    IsLeftDown = false;
+    FInfo->eiHighStart = FInfo->eiHighEnd = 0;
+    FCurrentHotspot = nullptr;
+    FInfo->FCurrentHotspot = nullptr;
+    FCurrentObject = 0;
+    FCurrentPage = 1;
+    UpdateLayoutBounds();
+    if (FEnabledUpdate) {
+        FInfo->CalculateLines();
+        if (!FJustRepaginating)
+            RefreshContent();
+    }
+}
+
+std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
+{
+    const qint64 before = AStream.pos();
+    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+        return 0;
+    return std::uint32_t(AStream.pos() - before);
+}
+
+int TDocumentView::LoadTemplate(const QString& FileName)
+{
+    const int result = FInfo->eiBuffers->LoadTemplate(FileName) ? 1 : 0;
+    if (FEnabledUpdate)
+        FInfo->CalculateLines();
+    RefreshContent();
+    SetCaretIndex(int(FInfo->eiIndex));
+    return result;
+}
+
+int TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+{
+    return FInfo->eiBuffers->LoadTemplateFromResource(ResFile, ID) ? 1 : 0;
+}
+
+int TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+{
+    const int result = FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf) ? 1 : 0;
+    if (result == 1) {
+        if (FEnabledUpdate)
+            FInfo->CalculateLines();
+        RefreshContent();
+        SetCaretIndex(int(FInfo->eiIndex));
+    }
+    return result;
+}
+
+void TDocumentView::Clear()
+{
+    TEditorProcessor& e = *FInfo;
+    if (FDocumentType != dtUseTemplate) {
+        e.eiFonts->Clear();
+        e.eiParas->Clear();
+        e.eiFonts->CreateDefaultFont();
+        e.eiParas->CreateDefaultPara();
+        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+    }
+    e.eiObjects->Clear();
+    e.Lines().Clear();
+    e.eiLinks->Clear();
+    e.eiBuffers->Clear();
+    e.eiPages->Clear();
+    FMarks->Clear();
+    FCurrentPage = 0;
+    if (FEnabledUpdate)
+        e.CalculateLines();
+    RefreshContent();
+    e.eiIndex = 0;
+    e.eiSelStart = e.eiSelEnd = 0;
+    e.eiSelecting = false;
+    e.eiHighStart = e.eiHighEnd = 0;
+    UpdateCaret();
+}
+
+QString TDocumentView::FormatText() const
+{
+    return FInfo->eiBuffers->TaggedText();
+}
+
+void TDocumentView::SetFormatText(const QString& Value)
+{
+    Clear();
+    FInfo->eiBuffers->SetFormatText(Value);
+    FInfo->eiIndex = 0;
+    Refresh();
+    FViewPortOrg.setY(0);
+}
+
+void TDocumentView::SetDefaultFontFormat(const TCharFormat* fc)
+{
+    if (fc)
+        FInfo->SetDefaultCharFormat(*fc);
+}
+
+void TDocumentView::RecreateFonts()
+{
+    FInfo->eiFonts->RecreateFonts();
+    Refresh();
+}
+
+void TDocumentView::Recolors()
+{
+    if (!OnRecolor)
+        return;
+    OnRecolor(this);
+    RefreshContent();
+}
+
+void TDocumentView::SetUseDibFont(bool Value)
+{
+    if (Value == FUseDibFont)
+        return;
+    FUseDibFont = Value;
+    FInfo->eiUseDibFont = Value;
+    FInfo->eiFonts->RecreateFonts();
+    RefreshContent();
+}
+
+void TDocumentView::SetScaleFactor(float Value)
+{
+    FInfo->eiScale = Value;
+    Refresh();
+}
+
+void TDocumentView::ScaleParagraphs(float Value)
+{
+    FInfo->eiParas->Scale(Value);
+    Refresh();
+}
+
+void TDocumentView::ScaleTabs(float AScale)
+{
+    FInfo->eiParas->ScaleTabs(AScale);
+    Refresh();
+}
+
+void TDocumentView::SetDarkMode(bool Value)
+{
+    FInfo->eiObjects->SetDarkMode(Value);
+}
+
+void TDocumentView::SetDocumentType(TEditorDocumentType Value)
+{
+    FDocumentType = Value;
+    FInfo->eiEditorType = Value;
+}
+
+void TDocumentView::SetOptions(TEditorOptions Value)
+{
+    FOptions = Value;
+    FInfo->SetOptions(Value);
+}
+
+void TDocumentView::SetLineBetween(bool Value)
+{
+    if (Value == FLineBetween)
+        return;
+    FLineBetween = Value;
+    RefreshContent();
+}
+
+void TDocumentView::SetLineBetweenColor(std::uint32_t Value)
+{
+    if (Value == FLineColor)
+        return;
+    FLineColor = Value;
+    RefreshContent();
+}
+
+void TDocumentView::SetLineBetweenWidth(int Value)
+{
+    if (Value == FLineBetweenWidth)
+        return;
+    FLineBetweenWidth = Value;
+    RefreshContent();
+}
+
+void TDocumentView::SetHighlightStyle(TEditorHighlightType Value)
+{
+    FHighlightStyle = Value;
+    FInfo->eiHighlightStyle = Value;
+}
+
+void TDocumentView::SetHighlightColor(std::uint32_t Value)
+{
+    FHighlightColor = Value;
+    FInfo->eiHighColor = Value;
+    FHighlighting.SetColor(RGBToAlphaColor(Value));
+}
+
+void TDocumentView::SetMarkType(TEditorMarkType Value)
+{
+    FMarkType = Value;
+    FInfo->eiState = Value;
+}
+
+void TDocumentView::SetMarkColor(std::uint32_t Value)
+{
+    FMarkColor = Value;
+    FInfo->eiStateColor = Value;
+    FMarkViewer.SetColor(RGBToAlphaColor(Value));
+}
+
+void TDocumentView::SetScrollbarSize(int Value)
+{
+    FScrollbarSize = std::clamp(Value, 6, 25);
+    ApplyScrollbarGeometry();
+}
+
+void TDocumentView::SetEnableUpdate(bool Value)
+{
+    if (Value == FEnabledUpdate)
+        return;
+    FEnabledUpdate = Value;
+    if (Value)
+        Refresh();
+}
+
+int TDocumentView::ParagraphCount() const
+{
+    return FInfo->eiParas->Count();
+}
+
+int TDocumentView::FontCount() const
+{
+    return FInfo->eiFonts->Count();
+}
+
+int TDocumentView::ObjectCount() const
+{
+    return FInfo->eiObjects->Count();
+}
+
+float TDocumentView::ObjectOpacity() const
+{
+    return FInfo->ObjectOpacity;
+}
+
+void TDocumentView::SetObjectOpacity(float Value)
+{
+    FInfo->ObjectOpacity = Value;
+}
+
+TParagraphItem* TDocumentView::GetParaFormat(int Index) const
+{
+    if (Index < 0 || Index >= ParagraphCount())
+        return nullptr;
+    return FInfo->eiParas->GetFormatItem(Index);
+}
+
+std::uint32_t TDocumentView::GetParaColor(int Index) const
+{
+    const TParagraphItem* p = GetParaFormat(Index);
+    return p ? p->Shading() : 0;
+}
+
+void TDocumentView::SetParaColor(int Index, std::uint32_t Value)
+{
+    if (TParagraphItem* p = GetParaFormat(Index))
+        p->SetShading(Value);
+}
+
+TFontItem* TDocumentView::GetFontItem(int Index) const
+{
+    if (Index < 0 || Index >= FontCount())
+        return nullptr;
+    return FInfo->eiFonts->GetFormatItem(Index);
+}
+
+std::uint32_t TDocumentView::GetFontColor(int Index) const
+{
+    const TFontItem* f = GetFontItem(Index);
+    return f ? f->Color() : 0;
+}
+
+void TDocumentView::SetFontColor(int Index, std::uint32_t Value)
+{
+    if (TFontItem* f = GetFontItem(Index))
+        f->SetColor(Value);
+}
+
+TCharFormat TDocumentView::GetFontFormat(int Index) const
+{
+    const TFontItem* f = GetFontItem(Index);
+    return f ? f->Format() : FInfo->FDefaultCharFormat;
+}
+
+void TDocumentView::SetFontFormat(int Index, const TCharFormat& Value)
+{
+    if (TFontItem* f = GetFontItem(Index))
+        f->MutableFormat() = Value;
+}
+
+std::uint8_t TDocumentView::GetFormatID(int Index) const
+{
+    return FInfo->FormatAt(std::uint32_t(std::max(Index, 0)));
+}
+
+std::uint8_t TDocumentView::GetParaFormatID(int Index) const
+{
+    const int length = int(FInfo->TextLength());
+    const int at = std::clamp(Index, 0, std::max(length - 1, 0));
+    return std::uint8_t(FInfo->eiParas->GetParaAttr(std::uint32_t(at)));
+}
+
+TObjectInfo* TDocumentView::GetObjectInfo(int Index) const
+{
+    TObjectItem* obj = GetObjectHandle(Index);
+    return obj ? &obj->Info : nullptr;
+}
+
+TObjectItem* TDocumentView::GetObjectHandle(int Index) const
+{
+    const auto& items = FInfo->eiObjects->Items();
+    if (Index < 0 || std::size_t(Index) >= items.size())
+        return nullptr;
+    return items[std::size_t(Index)].get();
+}
+
+TObjectItem* TDocumentView::GetObjectOfID(std::uint8_t AID) const
+{
+    return FInfo->eiObjects->FindObjectByID(AID);
+}
+
+int TDocumentView::FontIDOfName(const QString& AName) const
+{
+    return FInfo->eiFonts->FontIDOfName(AName);
+}
+
+int TDocumentView::AddFontFormat(const TCharFormat* AFormat)
+{
+    return AFormat ? FInfo->eiFonts->AddFontFormat(*AFormat) : -1;
+}
+
+int TDocumentView::AddParaFormat(const TParaFormat* Para)
+{
+    return Para ? FInfo->eiParas->AddParaFormat(*Para) : -1;
+}
+
+void TDocumentView::CompactFormats()
+{
+    FInfo->eiFonts->RemoveSames();
+    FInfo->eiParas->RemoveSames();
+}
+
+std::uint8_t* TDocumentView::GetFormatBuffer()
+{
+    return FInfo->eiBuffers->FormatBuffer();
+}
+
+char16_t* TDocumentView::GetTextBuffer()
+{
+    return FInfo->eiBuffers->TextBuffer();
+}
+
+int TDocumentView::GetTextLength()
+{
+    return int(FInfo->TextLength());
+}
+
+void TDocumentView::StopRepaginatePages()
+{
+    FInfo->KeepCalculatingLines = false;
+}
+
+void TDocumentView::SetOnGetDescent(TEditorGetFontGlyphDescent Value)
+{
+    FOnGetDescent = Value;
+    FInfo->FOnGetDescent = std::move(Value);
+}
+
+void TDocumentView::MarksChanged()
+{
+    // The mark rectangles follow the marks list; they are rebuilt with the highlight layer.
+    update();
+}
+
+void TDocumentView::hideEvent(QHideEvent* event)
+{
+    ReleaseCaches();
+    TAbstractFormatEditor::hideEvent(event);
+}
+
+void TDocumentView::ApplyScrollbarGeometry()
+{
+    const QRect r = rect();
+    if (FVScrollbar->orientation() == Qt::Vertical)
+        FVScrollbar->setGeometry(r.width() - FScrollbarSize, 0, FScrollbarSize, r.height());
+    else
+        FVScrollbar->setGeometry(0, r.height() - FScrollbarSize, r.width(), FScrollbarSize);
+}
+
+void TDocumentView::FireRepaint()
+{
+    update();
+    if (OnDocRepaint)
+        OnDocRepaint(this);
+}

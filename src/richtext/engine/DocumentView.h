@@ -1,0 +1,350 @@
+#pragma once
+// The read-mostly rich-text control on which screens show lessons, entries and passages. It owns
+// one layout engine, lays the document out as a scrolled strip, as pages of screen columns or as
+// a horizontal strip of fixed-width columns, and paints it through cached bitmaps (a chunk one
+// view high each in scroll mode, one page image, one bitmap a fixed-width column).
+//
+// DocumentView.cpp: set-up, loading, properties and accessors; DocViewLayout.cpp: layout modes,
+// paging and scrolling; DocViewPaint.cpp: painting and the caches.
+
+#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/DocumentSelection.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QScrollBar;
+class TDocViewColumnList;
+class TDocumentMarks;
+class TDocumentView;
+class TEditorProcessor;
+class TFontItem;
+class TLinkItem;
+class TOrvResourceFile;
+class TParagraphItem;
+class TSelectionControl;
+class TTimer;
+struct THyperTextInfo;
+
+using TDocumentNotifyEvent = std::function<void(QObject* Sender)>;
+using TDocumentQueryNextPage = std::function<void(QObject* Sender, int delta)>;
+using TDocumentUpdateScrollbar = std::function<void(QObject* Sender, int aMax, int aPos, bool aVisible)>;
+
+// One content chunk of scroll mode: the document band from FY, one view high, rendered when first
+// drawn.
+class TDocContentCachedItem {
+public:
+    TDocContentCachedItem(TDocumentView* AParent, int y) : FParent(AParent), FY(y) { }
+    void BuildContent();
+    // Whether a bitmap was built for this draw.
+    bool Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity);
+    void Clear() { FBitmap.reset(); }
+
+    int Y() const { return FY; }
+    const QImage* Bitmap() const { return FBitmap.get(); }
+    const QRectF& Region() const { return FRegion; }
+
+private:
+    TDocumentView* FParent;
+    std::unique_ptr<QImage> FBitmap;
+    QRectF FRegion;
+    int FY { 0 };
+    bool FBuilding { false };
+};
+
+class TDocumentView : public TAbstractFormatEditor {
+public:
+    explicit TDocumentView(QWidget* AOwner = nullptr);
+    ~TDocumentView() override;
+
+    TEditorProcessor& Engine() const { return *FInfo; }
+
+    // Loading.
+    // A document file; false (the shown document kept) when it does not open, is 23 bytes or
+    // shorter, does not start with a stream identifier or does not fit in memory.
+    bool LoadDocument(const QString& FileName);
+    void SetData(std::span<const std::byte> Buf) override;
+    std::uint32_t SaveDataToStream(QIODevice& AStream) override;
+    // 1 when the template's formats were read, 0 otherwise.
+    int LoadTemplate(const QString& FileName);
+    int LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    void Clear() override;
+    QString FormatText() const;
+    void SetFormatText(const QString& Value);
+    void SetDefaultFontFormat(const TCharFormat* fc) override;
+
+    void RecreateFonts();
+    void Recolors();
+    bool UseDibFont() const { return FUseDibFont; }
+    void SetUseDibFont(bool Value);
+    void SetScaleFactor(float Value);
+    void ScaleParagraphs(float Value);
+    void ScaleTabs(float AScale);
+    void SetDarkMode(bool Value);
+
+    // Properties.
+    TEditorDocumentType DocumentType() const { return FDocumentType; }
+    void SetDocumentType(TEditorDocumentType Value);
+    TEditorOptions Options() const { return FOptions; }
+    void SetOptions(TEditorOptions Value);
+    int Columns() const { return FColumns; }
+    void SetColumns(int Value);
+    bool ViewByPage() const { return FPageMode; }
+    void SetViewByPage(bool Value);
+    bool LineBetween() const { return FLineBetween; }
+    void SetLineBetween(bool Value);
+    std::uint32_t LineBetweenColor() const { return FLineColor; }
+    void SetLineBetweenColor(std::uint32_t Value);
+    int LineBetweenWidth() const { return FLineBetweenWidth; }
+    void SetLineBetweenWidth(int Value);
+    std::uint16_t Spacing() const { return FSpacing; }
+    void SetSpacing(std::uint16_t Value);
+    TEditorHighlightType HighlightStyle() const { return FHighlightStyle; }
+    void SetHighlightStyle(TEditorHighlightType Value);
+    std::uint32_t HighlightColor() const { return FHighlightColor; }
+    void SetHighlightColor(std::uint32_t Value);
+    TEditorMarkType MarkType() const { return FMarkType; }
+    void SetMarkType(TEditorMarkType Value);
+    std::uint32_t MarkColor() const { return FMarkColor; }
+    void SetMarkColor(std::uint32_t Value);
+    std::uint32_t ScrollbarColor() const { return FScrollColor; }
+    void SetScrollbarColor(std::uint32_t Value) { FScrollColor = Value; }
+    int ScrollbarSize() const { return FScrollbarSize; }
+    // Kept within 6 ... 25.
+    void SetScrollbarSize(int Value);
+    std::uint32_t SelectionColor() const { return FSelectColor; }
+    void SetSelectionColor(std::uint32_t Value) { FSelectColor = Value; }
+    bool EnableSelecting() const { return FEnableSelecting; }
+    void SetEnableSelecting(bool Value) { FEnableSelecting = Value; }
+    bool AutoShowSelectors() const { return FAutoShowSelectors; }
+    void SetAutoShowSelectors(bool Value) { FAutoShowSelectors = Value; }
+    bool EnableUpdate() const { return FEnabledUpdate; }
+    // Turning it back on re-lays out and repaints once.
+    void SetEnableUpdate(bool Value);
+    int ParagraphCount() const;
+    int GetParagraphCount() const { return ParagraphCount(); }
+    int FontCount() const;
+    int ObjectCount() const;
+    bool UsingFixColumnWidth() const { return FUseFixColumnWidth; }
+    QPoint Viewport() const { return FViewPortOrg; }
+    QPointF LastPressedPos() const { return FOldMousePos; }
+    TDocumentMarks& Marks() const { return *FMarks; }
+    float ObjectOpacity() const;
+    void SetObjectOpacity(float Value);
+    // The page image of page mode; null until painted.
+    const QImage* PageImage() const { return FBkBitmap.get(); }
+    int CurrentPage() const { return FCurrentPage; }
+    QScrollBar* ScrollBar() const { return FVScrollbar; }
+    int MaxVScroll() const { return FMaxVScroll; }
+    int ColumnWidth() const { return FColumnWidth; }
+    QPoint Overscroll() const { return FBouncingPos; }
+    bool Swiping() const { return FSwiping; }
+    bool Bouncing() const { return FBouncing; }
+    double SwipeDistance() const { return FSwipeDistance; }
+
+    // Accessors: null, 0 or the default format outside the tables; setters ignore such indexes.
+    TParagraphItem* GetParaFormat(int Index) const;
+    std::uint32_t GetParaColor(int Index) const;
+    void SetParaColor(int Index, std::uint32_t Value);
+    TFontItem* GetFontItem(int Index) const;
+    std::uint32_t GetFontColor(int Index) const;
+    void SetFontColor(int Index, std::uint32_t Value);
+    TCharFormat GetFontFormat(int Index) const;
+    void SetFontFormat(int Index, const TCharFormat& Value);
+    std::uint8_t GetFormatID(int Index) const;
+    std::uint8_t GetParaFormatID(int Index) const;
+    TObjectInfo* GetObjectInfo(int Index) const;
+    TObjectItem* GetObjectHandle(int Index) const;
+    TObjectItem* GetObjectOfID(std::uint8_t AID) const;
+    int FontIDOfName(const QString& AName) const;
+    int AddFontFormat(const TCharFormat* AFormat) override;
+    int AddParaFormat(const TParaFormat* Para) override;
+    void CompactFormats() override;
+    std::uint8_t* GetFormatBuffer() override;
+    char16_t* GetTextBuffer() override;
+    int GetTextLength() override;
+    void StopRepaginatePages() override;
+
+    // Layout modes, paging and scrolling (DocViewLayout.cpp).
+    void UpdateLayoutBounds();
+    int GetDocumentHeight() const;
+    int DocumentHeight() const { return GetDocumentHeight(); }
+    void Refresh() override;
+    void SetOriginY(int Value);
+    void ScrollToLine(int Index) override;
+    void SetTopIndex(int Value) override;
+    void SetCaretIndex(int idxAt) override;
+    int GetTopIndex() const;
+    int TopIndex() const { return GetTopIndex(); }
+    int GetTopPosIndex() const;
+    void SetTopPosIndex(int Value);
+    void ScrollToIndex(int idx);
+    void ScrollInView(int AStart, int AEnd) override;
+    void UpdateScrollbars() override;
+    void NotifyScrollbar(int aMax, int aPos, bool aVisible);
+    void RepaginatePages() override;
+    int GetPageCount() const;
+    int PageCount() const { return GetPageCount(); }
+    int PageIndex() const { return FCurrentPage; }
+    void SetPageIndex(int Value);
+    int PageOfIndex(int Index) const;
+    int PageOfRange(int AStart, int AEnd) const;
+    void SetFixColumnWidth(int awidth);
+    void SplitFixedColumns();
+    void RebuildFixedColumns();
+    void FixColumnWidthScrollTo(int fx);
+    int FixedColumnAt(int x) const;
+    TDocViewColumnList* ColumnList() const;
+    int ColumnStartLine(int N);
+    QPoint LineColumnPos(int LineIndex);
+    int LineAtPos(int N, int y) override;
+    int GetTopOffset() const;
+    // Kinetic scrolling from a release at Velocity pixels a second along the scrolling axis (the
+    // gesture recogniser's).
+    void StartSwipe(float Velocity);
+    void StopSwipe();
+    void SwipeStep();
+    void StretchOverscroll(const QPointF& P);
+    void StartBounceBack();
+    void StopBounce();
+
+    // Painting and caches (DocViewPaint.cpp).
+    void RefreshContent() override;
+    void PaintNormal(QPainter& ACanvas);
+    void PaintScroll(QPainter& ACanvas);
+    void PaintColumns(QPainter& ACanvas);
+    void BuildPageCached();
+    void PaintSelection(QPainter& ACanvas);
+    void PaintHighlighting(QPainter& ACanvas);
+    void PaintMarks(QPainter& ACanvas);
+    // The whole document, at most 2,048 device pixels high; the caller owns it.
+    std::unique_ptr<QImage> RenderToBitmap();
+    void BuildContentCache();
+    void PaintDocumentBand(QPainter& ACanvas, int Y0);
+    void PaintScreenColumns(QPainter& ACanvas);
+    void PaintFixedColumn(QPainter& ACanvas, int Index);
+    void BuildColumnBitmap(int Index);
+    TDocContentCachedItem* ChunkAt(int Y) const;
+    void RefreshObjectArea(int X, int Y);
+    void DropCaches();
+    void ReleaseCaches();
+    const std::vector<std::unique_ptr<TDocContentCachedItem>>& Chunks() const { return FBmCachedList; }
+
+    TDocumentSelection& Selection() { return FSelection; }
+    TDocumentSelection& Highlighting() { return FHighlighting; }
+    TDocumentSelection& MarkViewer() { return FMarkViewer; }
+
+    // Events.
+    TDocumentNotifyEvent OnTextClick;
+    TEditorHyperLinkEvent OnHyperLink;
+    TEditorCommentEvent OnCommentClick;
+    TDocumentNotifyEvent OnHideComment;
+    TEditorObjectClick OnObjClick;
+    TEditorQueryObjectData OnQueryObjData;
+    TDocumentNotifyEvent OnPageChanged;
+    TDocumentNotifyEvent OnPageCountChanged;
+    TDocumentQueryNextPage OnQueryNextPage;
+    TEditorSelectEvent OnDocSelect;
+    TDocumentNotifyEvent OnLongPressed;
+    TDocumentNotifyEvent OnDocRepaint;
+    TDocumentUpdateScrollbar OnUpdateScrollbar;
+    std::function<void(QObject* Sender, const QPointF& Point)> OnDocTap;
+    std::function<void(QObject* Sender, int AStyle, float AVelocity)> OnSwipe;
+    TDocumentNotifyEvent OnRecolor;
+    TDocumentNotifyEvent FOnTopChanged;
+    const TEditorGetFontGlyphDescent& OnGetDescent() const { return FOnGetDescent; }
+    void SetOnGetDescent(TEditorGetFontGlyphDescent Value);
+
+protected:
+    void Paint(QPainter& painter) override;
+    void Resize() override;
+    void HiddenBoundsChanged() override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    friend class TDocContentCachedItem;
+
+    void ScrollbarChanged(int value);
+    void MarksChanged();
+    void ResizeLayout();
+    void ApplyScrollbarGeometry();
+    int RoundedHeight() const;
+    int RoundedWidth() const;
+    void FireRepaint();
+    // Whether line Index breaks the column that started at document y ColumnTop, having used
+    // Used of it; LastColumn applies the scroll-mode rule of the last screen column.
+    bool ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bool LastColumn) const;
+    void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
+    void DrawLineBetween(QPainter& ACanvas, float X);
+    void PaintLineAt(QPainter& ACanvas, int Line, int Y);
+
+    bool FEnabledUpdate { true };
+    TDocumentSelection FSelection;
+    TDocumentSelection FHighlighting;
+    std::unique_ptr<QImage> FBkBitmap;
+    std::vector<std::unique_ptr<TDocContentCachedItem>> FBmCachedList;
+    TEditorDocumentType FDocumentType { dtNormal };
+    TEditorOptions FOptions { 0 };
+    std::unique_ptr<TEditorProcessor> FInfo;
+    std::uint32_t FSelectColor { 0xFF0050A0 };
+    int FDefFontID { 0 };
+    bool FUseDibFont { false };
+    QScrollBar* FVScrollbar { nullptr };
+    bool FDisableScrollbarEvent { false };
+    int FMaxVScroll { 0 };
+    std::uint32_t FScrollColor { 0x808080 };
+    int FScrollbarSize { 10 };
+    int FColumns { 1 };
+    std::uint32_t FLineColor { 0x50000000 };
+    bool FLineBetween { true };
+    int FLineBetweenWidth { 1 };
+    std::uint16_t FSpacing { 10 };
+    int FColumnWidth { 0 };
+    QPoint FViewPortOrg;
+    bool FUseFixColumnWidth { false };
+    std::unique_ptr<TDocViewColumnList> FColumnList;
+    bool IsLeftDown { false };
+    bool FEnableMouseFocus { true };
+    TObjectItem* FSelectedObj { nullptr };
+    TLinkItem* FCurrentHotspot { nullptr };
+    std::uint8_t FCurrentObject { 0 };
+    bool FDoingSelecting { false };
+    TSelectionControl* FStartSelector { nullptr };
+    TSelectionControl* FEndSelector { nullptr };
+    bool FPanning { false };
+    QPointF FOldMousePos;
+    double FSwipeDistance { 0 };
+    int FSwipeDirection { 1 };
+    bool FSwiping { false };
+    std::unique_ptr<TTimer> FSwipeTimer;
+    QPointF FBouncingOrg;
+    QPoint FBouncingPos;
+    float FBouncingDirection { 1.0f };
+    bool FBouncing { false };
+    std::unique_ptr<TTimer> FTapTimer;
+    std::unique_ptr<TTimer> FDblClickTimer;
+    QPointF FTapPos;
+    bool FWillRaiseTappedEvent { false };
+    bool FPageMode { false };
+    int FCurrentPage { 1 };
+    TEditorHighlightType FHighlightStyle { htText };
+    std::uint32_t FHighlightColor { 0xFF };
+    TEditorMarkType FMarkType { mtZigzag };
+    std::uint32_t FMarkColor { 0xFF };
+    bool FEnableSelecting { true };
+    bool FAutoShowSelectors { false };
+    std::unique_ptr<TDocumentMarks> FMarks;
+    TDocumentSelection FMarkViewer;
+    TEditorGetFontGlyphDescent FOnGetDescent;
+    // The size the layout bounds were last set for.
+    QSize FLaidOutSize;
+};

@@ -1,0 +1,166 @@
+#include "richtext/editor/DocumentMemo.h"
+
+#include "foundation/GeneralTypes.h"
+#include "foundation/ODFField.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+#include "richtext/engine/DocumentView.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorProcessor.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kLesson = QString::fromUtf16(u"Th\u00EC hi\u1EC7n t\u1EA1i \u0111\u01A1n: she plays.");
+
+void Fill(TDocumentView& view, const QString& text)
+{
+    view.Engine().eiBuffers->Clear();
+    view.Engine().eiBuffers->InsertChar(text, 0, 0);
+    view.Refresh();
+}
+
+QString TextOf(TDocumentView& view)
+{
+    return QString(reinterpret_cast<const QChar*>(view.TextBuffer()), view.TextLength());
+}
+
+QByteArray StreamOf(TDocumentView& view)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    view.SaveDataToStream(buffer);
+    return bytes;
+}
+
+// Records of one memo field "Content": 1 and 2 empty, 3 an uncompressed stream (style 2), 4 a
+// style 10 memo that does not inflate, 5 a UTF-16 text (style 7).
+class DocumentMemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TDocumentView source;
+        Fill(source, kLesson);
+        auto s = std::make_unique<TODFStructure>();
+        s->Add(ftMemo, u"Content", 0, 0);
+        s->UpdatePosition();
+        FFile = FDir.filePath(QStringLiteral("lessons.odf"));
+        {
+            auto t = TODFFile::CreateNew(FFile, std::move(s));
+            ASSERT_EQ(t->State(), 0);
+            for (int i = 0; i < 5; ++i)
+                ASSERT_TRUE(t->AppendBlank());
+            t->Go(3);
+            ASSERT_EQ(t->SaveToMemo(u"Content", StreamOf(source), msFmtText), 0);
+            t->Go(4);
+            ASSERT_EQ(t->SaveToMemo(u"Content", QByteArray("not a zlib block"), msCFText), 0);
+            t->Go(5);
+            ASSERT_EQ(t->SaveToMemo(u"Content", QByteArray("t\0e\0x\0t\0\0\0", 10), msUnicode), 0);
+        }
+        FTable.SetOpenMode(omReadWrite);
+        FTable.SetFilename(FFile);
+        FTable.SetActive(true);
+        ASSERT_TRUE(FTable.Active());
+    }
+
+    TMemoField Memo(int Num)
+    {
+        FTable.ODF()->Go(std::uint32_t(Num));
+        return FTable.ODF()->GetFm(u"Content");
+    }
+
+    QTemporaryDir FDir;
+    QString FFile;
+    TODFObj FTable;
+};
+
+} // namespace
+
+TEST_F(DocumentMemo, SavedDocumentLoadsBackTheSame)
+{
+    TDocumentView editor;
+    Fill(editor, kLesson);
+    ASSERT_TRUE(SaveEditorToMemo(&FTable, 1, &editor, QStringLiteral("Content")));
+    EXPECT_EQ(Memo(1).mfStyle, msCFText);
+
+    // Read back after reopening: what the call reported as stored is in the file.
+    FTable.SetActive(false);
+    FTable.SetActive(true);
+    TDocumentView view;
+    LoadEditorFromMemo(&FTable, 1, &view, QStringLiteral("Content"));
+    EXPECT_EQ(TextOf(view), kLesson);
+    EXPECT_EQ(StreamOf(view), StreamOf(editor));
+}
+
+TEST_F(DocumentMemo, UncompressedStreamLoads)
+{
+    TDocumentView view;
+    LoadEditorFromMemo(&FTable, 3, &view, QStringLiteral("Content"));
+    EXPECT_EQ(TextOf(view), kLesson);
+}
+
+// Each of these leaves the view empty, never the previous record's document.
+TEST_F(DocumentMemo, RefusedOrUnreadableMemoClearsTheView)
+{
+    struct Case {
+        const char* Name;
+        int Num;
+        bool Closed;
+    } cases[] = {
+        { "empty memo", 2, false },
+        { "does not inflate", 4, false },
+        { "another style", 5, false },
+        { "record 0", 0, false },
+        { "past the last record", 6, false },
+        { "closed table", 3, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FTable.SetActive(!c.Closed);
+        TDocumentView view;
+        Fill(view, QStringLiteral("the previous lesson"));
+        LoadEditorFromMemo(&FTable, c.Num, &view, QStringLiteral("Content"));
+        EXPECT_EQ(view.TextLength(), 0);
+    }
+}
+
+TEST_F(DocumentMemo, NothingIsStoredWhenRefusedOrEmpty)
+{
+    TDocumentView editor;
+    Fill(editor, kLesson);
+    EXPECT_FALSE(SaveEditorToMemo(&FTable, 0, &editor, QStringLiteral("Content")));
+    EXPECT_FALSE(SaveEditorToMemo(&FTable, 6, &editor, QStringLiteral("Content")));
+    const TMemoField before = Memo(3);
+    TDocumentView empty;
+    EXPECT_FALSE(SaveEditorToMemo(&FTable, 3, &empty, QStringLiteral("Content")));
+    EXPECT_EQ(Memo(3), before);
+    FTable.SetActive(false);
+    EXPECT_FALSE(SaveEditorToMemo(&FTable, 1, &editor, QStringLiteral("Content")));
+}
+
+TEST_F(DocumentMemo, PackedBuffersAndStreams)
+{
+    TDocumentView editor;
+    Fill(editor, kLesson);
+    const QByteArray packed = ZCompressBuffer(StreamOf(editor));
+
+    TDocumentView view;
+    LoadEditorFromPackedBuffer(packed.constData(), std::uint32_t(packed.size()), &view);
+    EXPECT_EQ(TextOf(view), kLesson);
+    LoadEditorFromPackedBuffer(nullptr, 10, &view);
+    EXPECT_EQ(view.TextLength(), 0);
+
+    QByteArray holder = QByteArray("head") + packed;
+    QBuffer stream(&holder);
+    stream.open(QIODevice::ReadOnly);
+    stream.seek(4);
+    LoadEditorFromPackedStream(&stream, std::uint32_t(packed.size()), &view);
+    EXPECT_EQ(TextOf(view), kLesson);
+    LoadEditorFromPackedStream(nullptr, 10, &view);
+    EXPECT_EQ(view.TextLength(), 0);
+}

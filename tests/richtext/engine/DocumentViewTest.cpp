@@ -1,0 +1,355 @@
+// The document view's set-up, layout modes, paging, scrolling and caches, on documents whose
+// lines are exactly 100 pixels high.
+#include "LayoutTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "richtext/engine/DocViewColumn.h"
+#include "richtext/engine/DocumentStream.h"
+#include "richtext/engine/DocumentMarks.h"
+#include "richtext/engine/DocumentView.h"
+#include "richtext/engine/EditorObjects.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace layout_test;
+
+namespace {
+
+constexpr int kLine = 100;
+
+class DocumentView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FView = std::make_unique<TDocumentView>();
+        const TCharFormat f = FixedFormat();
+        FView->SetDefaultFontFormat(&f);
+        FView->SetUseDibFont(true);
+        FView->SetScaleFactor(1);
+        FView->resize(300, 400);
+    }
+    void TearDown() override { FView.reset(); }
+
+    // Lines paragraphs of one character, each exactly kLine high.
+    void Lay(int Lines)
+    {
+        TEditorProcessor& e = FView->Engine();
+        QString text;
+        for (int i = 0; i < Lines; ++i)
+            text += i + 1 < Lines ? QStringLiteral("x\r\n") : QStringLiteral("x");
+        SetText(e, text);
+        TParaFormat p = e.eiParas->GetFormatItem(0)->Format();
+        p.ptLineSpacing = lsExactly | (75u << 16);
+        e.eiParas->GetFormatItem(0)->SetFormat(p);
+        FView->Refresh();
+    }
+
+    std::vector<int> ChunkTops() const
+    {
+        std::vector<int> tops;
+        for (const auto& c : FView->Chunks())
+            tops.push_back(c->Y());
+        return tops;
+    }
+
+    void PaintOnce()
+    {
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        FView->render(&image);
+    }
+
+    canvas_test::TFixedFonts Fonts;
+    std::unique_ptr<TDocumentView> FView;
+};
+
+} // namespace
+
+TEST_F(DocumentView, NewViewDefaults)
+{
+    TDocumentView view;
+    EXPECT_EQ(view.size(), QSize(300, 450));
+    EXPECT_EQ(view.Options(), EditorOption(eoObjectClick));
+    EXPECT_EQ(view.Columns(), 1);
+    EXPECT_EQ(view.Spacing(), 10);
+    EXPECT_TRUE(view.LineBetween());
+    EXPECT_EQ(view.LineBetweenColor(), 0x50000000u);
+    EXPECT_EQ(view.SelectionColor(), 0xFF0050A0u);
+    EXPECT_EQ(view.CurrentPage(), 1);
+    EXPECT_EQ(view.ScrollbarSize(), 10);
+    view.SetScrollbarSize(3);
+    EXPECT_EQ(view.ScrollbarSize(), 6);
+    view.SetScrollbarSize(40);
+    EXPECT_EQ(view.ScrollbarSize(), 25);
+    EXPECT_EQ(view.GetFontFormat(-1), view.Engine().FDefaultCharFormat);
+    EXPECT_EQ(view.GetParaFormat(99), nullptr);
+    EXPECT_EQ(view.GetFontColor(99), 0u);
+}
+
+TEST_F(DocumentView, LineHeightsOfTheFixture)
+{
+    Lay(9);
+    EXPECT_EQ(FView->GetDocumentHeight(), 9 * kLine);
+}
+
+TEST_F(DocumentView, ChunksAreOneViewHigh)
+{
+    Lay(9);
+    EXPECT_EQ(ChunkTops(), (std::vector<int> { 0, 400, 800 }));
+    struct Case {
+        const char* Name;
+        int Height;
+        std::size_t Chunks;
+    } cases[] = { { "below 16", 10, 0 }, { "above 3000", 3500, 0 }, { "taller than the document", 1000, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FView->resize(300, c.Height);
+        FView->RefreshContent();
+        EXPECT_EQ(FView->Chunks().size(), c.Chunks);
+    }
+}
+
+TEST_F(DocumentView, ScrolledViewDrawsTheChunksItMeets)
+{
+    Lay(12);
+    EXPECT_EQ(ChunkTops(), (std::vector<int> { 0, 400, 800 }));
+    FView->SetOriginY(700);
+    EXPECT_EQ(FView->Viewport().y(), 700);
+    PaintOnce();
+    EXPECT_EQ(FView->Viewport().y(), 700);
+    const auto& chunks = FView->Chunks();
+    EXPECT_EQ(chunks[0]->Bitmap(), nullptr);
+    ASSERT_NE(chunks[1]->Bitmap(), nullptr);
+    ASSERT_NE(chunks[2]->Bitmap(), nullptr);
+    EXPECT_EQ(chunks[1]->Region().top(), -300);
+    EXPECT_EQ(chunks[2]->Region().top(), 100);
+    // A further paint draws from the same bitmaps.
+    const QImage* cached = chunks[1]->Bitmap();
+    PaintOnce();
+    EXPECT_EQ(chunks[1]->Bitmap(), cached);
+}
+
+TEST_F(DocumentView, ScrollOriginStaysInRange)
+{
+    Lay(10);
+    EXPECT_EQ(FView->MaxVScroll(), 616);
+    std::vector<int> tops;
+    FView->FOnTopChanged = [&](QObject*) { tops.push_back(FView->TopIndex()); };
+    FView->SetOriginY(5000);
+    EXPECT_EQ(FView->Viewport().y(), 616);
+    FView->SetOriginY(-5);
+    EXPECT_EQ(FView->Viewport().y(), 0);
+    EXPECT_EQ(tops, (std::vector<int> { 6, 0 }));
+    // The scroll bar moves the view.
+    FView->ScrollBar()->setValue(250);
+    EXPECT_EQ(FView->Viewport().y(), 250);
+    EXPECT_EQ(FView->TopIndex(), 2);
+
+    Lay(3);
+    EXPECT_EQ(FView->MaxVScroll(), 0);
+    FView->SetOriginY(100);
+    EXPECT_EQ(FView->Viewport().y(), 0);
+    EXPECT_FALSE(FView->ScrollBar()->isVisibleTo(FView.get()));
+}
+
+TEST_F(DocumentView, ScreenColumnsNeedSixtyPixels)
+{
+    FView->SetSpacing(10);
+    FView->SetColumns(5);
+    EXPECT_EQ(FView->Columns(), 4);
+    EXPECT_EQ(FView->ColumnWidth(), 77);
+    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 67);
+}
+
+TEST_F(DocumentView, PagesHoldOneViewHeightEach)
+{
+    Lay(9);
+    int pageChanges = 0;
+    std::vector<int> queries;
+    FView->OnPageChanged = [&](QObject*) { ++pageChanges; };
+    FView->OnQueryNextPage = [&](QObject*, int delta) { queries.push_back(delta); };
+    FView->SetViewByPage(true);
+    ASSERT_EQ(FView->PageCount(), 3);
+    EXPECT_EQ(FView->PageIndex(), 1);
+    // Lines of 100 in 400: four a page.
+    EXPECT_EQ(FView->PageOfIndex(0), 1);
+    EXPECT_EQ(FView->PageOfIndex(3 * 3), 1);
+    EXPECT_EQ(FView->PageOfIndex(4 * 3), 2);
+    EXPECT_EQ(FView->PageOfIndex(8 * 3), 3);
+    // A range from the middle of page 1's last line to page 2's equally: the second page.
+    EXPECT_EQ(FView->PageOfRange(12 - 3, 12 + 2), 2);
+
+    FView->SetPageIndex(2);
+    EXPECT_EQ(FView->TopIndex(), 4);
+    EXPECT_EQ(pageChanges, 2);
+    FView->SetPageIndex(0);
+    FView->SetPageIndex(FView->PageCount() + 1);
+    FView->SetPageIndex(FView->PageCount() + 2);
+    EXPECT_EQ(queries, (std::vector<int> { -1, 1 }));
+    EXPECT_EQ(FView->PageIndex(), 2);
+
+    // The page image is rendered at the first paint and kept.
+    EXPECT_EQ(FView->PageImage(), nullptr);
+    PaintOnce();
+    const QImage* page = FView->PageImage();
+    ASSERT_NE(page, nullptr);
+    PaintOnce();
+    EXPECT_EQ(FView->PageImage(), page);
+    FView->RefreshContent();
+    EXPECT_EQ(FView->PageImage(), nullptr);
+}
+
+TEST_F(DocumentView, FixedWidthColumns)
+{
+    Lay(9);
+    FView->resize(600, 400);
+    FView->SetFixColumnWidth(150);
+    EXPECT_FALSE(FView->UsingFixColumnWidth());
+    FView->SetFixColumnWidth(200);
+    ASSERT_TRUE(FView->UsingFixColumnWidth());
+    TDocViewColumnList* columns = FView->ColumnList();
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->Count(), 3);
+    EXPECT_EQ(columns->Items(0)->startIndex, 0);
+    EXPECT_EQ(columns->Items(0)->endIndex, 3);
+    EXPECT_EQ(columns->Items(2)->startIndex, 8);
+    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 190);
+    // A strip no wider than the view does not scroll.
+    FView->FixColumnWidthScrollTo(100);
+    EXPECT_EQ(FView->Viewport().x(), 0);
+
+    FView->resize(300, 400);
+    FView->SetFixColumnWidth(200);
+    FView->SetTopPosIndex(5);
+    EXPECT_EQ(FView->Viewport().x(), -200);
+    EXPECT_EQ(FView->GetTopPosIndex(), 4);
+    PaintOnce();
+    EXPECT_NE(FView->ColumnList()->Items(1)->Bitmap(), nullptr);
+    EXPECT_EQ(FView->ColumnList()->Items(0)->Bitmap(), nullptr);
+}
+
+TEST_F(DocumentView, SwipeSlowsByAFifthOfAPixelATick)
+{
+    Lay(30);
+    FView->StartSwipe(-1000);
+    EXPECT_DOUBLE_EQ(FView->SwipeDistance(), 10);
+    FView->SwipeStep();
+    EXPECT_EQ(FView->Viewport().y(), 10);
+    EXPECT_NEAR(FView->SwipeDistance(), 9.8, 1e-9);
+    int ticks = 1;
+    while (FView->Swiping() && ticks < 100) {
+        FView->SwipeStep();
+        ++ticks;
+    }
+    // The step is rounded: at 0.4 pixels it stays where it is, and that ends the swipe.
+    EXPECT_EQ(ticks, 49);
+    EXPECT_FALSE(FView->Swiping());
+}
+
+TEST_F(DocumentView, OverscrollIsCappedAndBouncesBack)
+{
+    Lay(9);
+    FView->StretchOverscroll(QPointF(0, -500));
+    EXPECT_EQ(FView->Overscroll(), QPoint(0, 80));
+    FView->StartBounceBack();
+    int ticks = 0;
+    while (FView->Bouncing() && ticks < 200) {
+        FView->SwipeStep();
+        ++ticks;
+    }
+    EXPECT_EQ(FView->Overscroll(), QPoint(0, 0));
+    EXPECT_LT(ticks, 200);
+}
+
+TEST_F(DocumentView, RenderToBitmapStopsAt2048)
+{
+    Lay(50);
+    ASSERT_EQ(FView->GetDocumentHeight(), 5000);
+    const auto bitmap = FView->RenderToBitmap();
+    EXPECT_EQ(bitmap->height(), 2048);
+    EXPECT_EQ(bitmap->width(), 300);
+    EXPECT_EQ(FView->Engine().eiBoundRect.Bottom, 400);
+}
+
+TEST_F(DocumentView, SetDataResetsTheView)
+{
+    Lay(9);
+    FView->SetOriginY(300);
+    FView->Engine().eiHighStart = 1;
+    FView->Engine().eiHighEnd = 4;
+    FView->Marks().SetMarkAt(0, 2);
+    QByteArray stream;
+    {
+        QBuffer buffer(&stream);
+        buffer.open(QIODevice::WriteOnly);
+        FView->SaveDataToStream(buffer);
+    }
+    int recolours = 0;
+    FView->OnRecolor = [&](QObject*) { ++recolours; };
+    FView->SetData(BytesOf(stream));
+    EXPECT_EQ(recolours, 1);
+    EXPECT_EQ(FView->Viewport(), QPoint(0, 0));
+    EXPECT_EQ(FView->Engine().eiHighStart, FView->Engine().eiHighEnd);
+    EXPECT_EQ(FView->Marks().Count(), 0);
+    EXPECT_EQ(FView->CurrentPage(), 1);
+    EXPECT_EQ(FView->GetDocumentHeight(), 9 * kLine);
+}
+
+TEST_F(DocumentView, LoadDocumentChecksTheHeader)
+{
+    Lay(2);
+    QTemporaryDir dir;
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return f.fileName();
+    };
+    QByteArray header(24, '\0');
+    header[0] = char(StreamNormal & 0xFF);
+    header[1] = char(StreamNormal >> 8);
+    int loads = 0;
+    FView->OnRecolor = [&](QObject*) { ++loads; };
+    EXPECT_FALSE(FView->LoadDocument(dir.filePath(QStringLiteral("missing.etf"))));
+    EXPECT_FALSE(FView->LoadDocument(write(QStringLiteral("short.etf"), header.left(23))));
+    QByteArray wrongId = header;
+    wrongId[0] = 'Z';
+    EXPECT_FALSE(FView->LoadDocument(write(QStringLiteral("other.etf"), wrongId)));
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(FView->TextLength(), 4);
+    // 24 bytes with an identifier are handed over; the stream itself is the buffer's to refuse.
+    EXPECT_TRUE(FView->LoadDocument(write(QStringLiteral("head.etf"), header)));
+    EXPECT_EQ(loads, 1);
+}
+
+TEST_F(DocumentView, ClearKeepsATemplatesTables)
+{
+    Lay(2);
+    TEditorProcessor& e = FView->Engine();
+    e.eiFonts->SearchFont(FixedFormat(caBold));
+    const int fonts = FView->FontCount();
+    FView->SetDocumentType(dtUseTemplate);
+    FView->Clear();
+    EXPECT_EQ(FView->FontCount(), fonts);
+    EXPECT_EQ(FView->TextLength(), 0);
+    EXPECT_EQ(FView->CurrentPage(), 0);
+    FView->SetDocumentType(dtNormal);
+    FView->Clear();
+    EXPECT_EQ(FView->FontCount(), 1);
+}
+
+TEST_F(DocumentView, OnPaintReplacesTheViewsDrawing)
+{
+    Lay(3);
+    FView->OnPaint = [](TControl*, QPainter& p, const QRectF& r) { p.fillRect(r, QColor(0, 200, 0)); };
+    QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    FView->render(&image);
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0, 200, 0));
+    EXPECT_TRUE(FView->Chunks().empty() || FView->Chunks()[0]->Bitmap() == nullptr);
+}
