@@ -353,3 +353,27 @@ TEST_F(DocumentView, OnPaintReplacesTheViewsDrawing)
     EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0, 200, 0));
     EXPECT_TRUE(FView->Chunks().empty() || FView->Chunks()[0]->Bitmap() == nullptr);
 }
+
+// A chunk shows each line where the whole document has it: scrolled or not, the view's pixels
+// are those of the document rendered in one piece.
+TEST_F(DocumentView, ChunksShowLinesInTheirPlace)
+{
+    Lay(12);
+    const auto whole = FView->RenderToBitmap();
+    for (int origin : { 0, 250 }) {
+        SCOPED_TRACE(origin);
+        FView->SetOriginY(origin);
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        // The view alone: no window background, no scroll bar.
+        FView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        int inked = 0;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 0; x < 280; ++x) {
+                const bool a = qAlpha(image.pixel(x, y)) > 127;
+                inked += a ? 1 : 0;
+                ASSERT_EQ(a, qAlpha(whole->pixel(x, y + origin)) > 127) << x << "," << y;
+            }
+        EXPECT_GT(inked, 20);
+    }
+}
