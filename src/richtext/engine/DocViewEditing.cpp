@@ -118,29 +118,10 @@ void TDocumentView::DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::
     } else {
         L = std::min(std::max(L, top), lines.Count() - 1);
     }
-    QPoint pos = LineColumnPos(L);
-    int k = FColumnWidth > 0 ? pos.x() / FColumnWidth : 0;
-    while (p <= AEnd && k < std::max(FColumns, 1) && L < lines.Count()) {
-        const TLineItem* item = lines.GetItems(L);
-        const QPointF left = GetCaretOffset(L, p);
-        const bool more = L + 1 < lines.Count();
-        float right = 0;
-        if (more && int(lines.At(L)) + item->TextLength() < AEnd)
-            right = float(GetCaretOffset(L, int(lines.At(L + 1)) - 1).x());
-        else
-            right = float(GetCaretOffset(L, AEnd).x());
-        const float y = float(pos.y() + item->Region().MoreHeight) + float(left.y());
-        if (right > left.x()) {
-            SetCanvasOffset(ACanvas, float(k * FColumnWidth + FViewPortOrg.x()), 0);
-            FillMarkRect(ACanvas, QRectF(QPointF(left.x(), y), QPointF(right, y + float(item->TextHeight()))), AColor);
-        }
-        if (!more)
-            break;
-        pos = LineColumnPos(L + 1);
-        k = FColumnWidth > 0 ? pos.x() / FColumnWidth : 0;
-        ++L;
-        p = int(lines.At(L));
-    }
+    ForEachRangeRect(L, p, AEnd, [&](const QRectF& r, int k) {
+        SetCanvasOffset(ACanvas, float(k * FColumnWidth + FViewPortOrg.x()), 0);
+        FillMarkRect(ACanvas, r, AColor);
+    });
     SetCanvasOffset(ACanvas, 0, 0);
 }
 

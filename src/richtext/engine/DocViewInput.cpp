@@ -278,25 +278,8 @@ void TDocumentView::ScrollKey(int Key, bool Ctrl)
         CopySelection();
         return;
     }
-    if (FPageMode) {
-        switch (Key) {
-        case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_Left:
-            PageUp();
-            break;
-        case Qt::Key_PageDown: case Qt::Key_Down: case Qt::Key_Right:
-            PageDown();
-            break;
-        case Qt::Key_Home:
-            ScrollToStart();
-            break;
-        case Qt::Key_End:
-            ScrollToEnd();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
+    // Page Up, Page Down, Home and End turn pages themselves in page mode; there the arrows
+    // turn pages too.
     switch (Key) {
     case Qt::Key_PageUp:
         PageUp();
@@ -311,10 +294,18 @@ void TDocumentView::ScrollKey(int Key, bool Ctrl)
         ScrollToEnd();
         break;
     case Qt::Key_Up:
-        SetOriginY(FViewPortOrg.y() - kLineStep);
+    case Qt::Key_Left:
+        if (FPageMode)
+            PageUp();
+        else if (Key == Qt::Key_Up)
+            SetOriginY(FViewPortOrg.y() - kLineStep);
         break;
     case Qt::Key_Down:
-        SetOriginY(FViewPortOrg.y() + kLineStep);
+    case Qt::Key_Right:
+        if (FPageMode)
+            PageDown();
+        else if (Key == Qt::Key_Down)
+            SetOriginY(FViewPortOrg.y() + kLineStep);
         break;
     default:
         break;

@@ -325,6 +325,30 @@ void TDocumentView::SelectionChanged()
     FireRepaint();
 }
 
+void TDocumentView::ForEachRangeRect(int L, int p, int AEnd, const std::function<void(const QRectF&, int)>& Add)
+{
+    TEditorLines& lines = FInfo->Lines();
+    QPoint pos = LineColumnPos(L);
+    int k = Column(pos.x(), FColumnWidth);
+    while (p <= AEnd && k < std::max(FColumns, 1) && L < lines.Count()) {
+        const TLineItem* item = lines.GetItems(L);
+        const QPointF left = GetCaretOffset(L, p);
+        const bool more = L + 1 < lines.Count();
+        // A line that the range runs past is covered up to its last character.
+        const int to = more && int(lines.At(L)) + item->TextLength() < AEnd ? int(lines.At(L + 1)) - 1 : AEnd;
+        const float right = float(GetCaretOffset(L, to).x());
+        const float top = float(pos.y() + item->Region().MoreHeight) + float(left.y());
+        if (right > left.x())
+            Add(QRectF(QPointF(left.x(), top), QPointF(right, top + float(item->TextHeight()))), k);
+        if (!more)
+            break;
+        pos = LineColumnPos(L + 1);
+        k = Column(pos.x(), FColumnWidth);
+        ++L;
+        p = int(lines.At(L));
+    }
+}
+
 void TDocumentView::RangeToRects(int AStart, int AEnd, TDocumentSelection& Painter)
 {
     Painter.Clear();
@@ -337,30 +361,8 @@ void TDocumentView::RangeToRects(int AStart, int AEnd, TDocumentSelection& Paint
     // Document coordinates: the walk measures from the first line.
     const int savedTop = lines.TopLine();
     lines.SetTopLine(0);
-    int L = std::min(lines.GetLinePos(std::uint32_t(AStart)), lines.Count() - 1);
-    QPoint pos = LineColumnPos(L);
-    int k = Column(pos.x(), FColumnWidth);
-    int p = AStart;
-    while (p <= AEnd && k < std::max(FColumns, 1) && L < lines.Count()) {
-        const TLineItem* item = lines.GetItems(L);
-        const QPointF left = GetCaretOffset(L, p);
-        float right = 0;
-        const bool more = L + 1 < lines.Count();
-        if (more && int(lines.At(L)) + item->TextLength() < AEnd)
-            right = float(GetCaretOffset(L, int(lines.At(L + 1)) - 1).x());
-        else
-            right = float(GetCaretOffset(L, AEnd).x());
-        const float top = float(pos.y() + item->Region().MoreHeight) + float(left.y());
-        const float bottom = top + float(item->TextHeight());
-        if (right > left.x())
-            Painter.AddRect(QRectF(QPointF(left.x() + k * FColumnWidth, top), QPointF(right + k * FColumnWidth, bottom)));
-        if (!more)
-            break;
-        pos = LineColumnPos(L + 1);
-        k = Column(pos.x(), FColumnWidth);
-        ++L;
-        p = int(lines.At(L));
-    }
+    const int L = std::min(lines.GetLinePos(std::uint32_t(AStart)), lines.Count() - 1);
+    ForEachRangeRect(L, AStart, AEnd, [&](const QRectF& r, int k) { Painter.AddRect(r.translated(k * FColumnWidth, 0)); });
     lines.SetTopLine(savedTop);
 }
 
@@ -378,31 +380,10 @@ void TDocumentView::PageRangeToRects(int AStart, int AEnd, TDocumentSelection& P
     const int pageLast = nextPage >= 0 ? nextPage - 1 : int(FInfo->TextLength());
     if (AEnd < pageFirst || AStart > pageLast)
         return;
-    int L = std::max(lines.GetLinePos(std::uint32_t(std::max(AStart, 0))), top);
-    int p = std::max(AStart, pageFirst);
-    QPoint pos = LineColumnPos(L);
-    int k = Column(pos.x(), FColumnWidth);
+    const int L = std::max(lines.GetLinePos(std::uint32_t(std::max(AStart, 0))), top);
     const int offset = GetTopOffset();
-    while (p <= AEnd && k < std::max(FColumns, 1) && L < lines.Count()) {
-        const TLineItem* item = lines.GetItems(L);
-        const QPointF left = GetCaretOffset(L, p);
-        const bool more = L + 1 < lines.Count();
-        float right = 0;
-        if (more && int(lines.At(L)) + item->TextLength() < AEnd)
-            right = float(GetCaretOffset(L, int(lines.At(L + 1)) - 1).x());
-        else
-            right = float(GetCaretOffset(L, AEnd).x());
-        const float y = float(pos.y() + item->Region().MoreHeight) + float(left.y()) + float(offset);
-        if (right > left.x())
-            Painter.AddRect(QRectF(QPointF(left.x() + k * FColumnWidth, y),
-                QPointF(right + k * FColumnWidth, y + float(item->TextHeight()))));
-        if (!more)
-            break;
-        pos = LineColumnPos(L + 1);
-        k = Column(pos.x(), FColumnWidth);
-        ++L;
-        p = int(lines.At(L));
-    }
+    ForEachRangeRect(L, std::max(AStart, pageFirst), AEnd,
+        [&](const QRectF& r, int k) { Painter.AddRect(r.translated(k * FColumnWidth, offset)); });
 }
 
 void TDocumentView::SelectWordAtPoint(int X, int Y)

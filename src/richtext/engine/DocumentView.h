@@ -409,6 +409,9 @@ private:
     // Selection helpers (DocViewSelection.cpp).
     void HandleTracked(TSelectionControl* Handle, bool Start);
     void SetSelectorBounds();
+    // Walks the lines of a range from line L at character p up to AEnd, handing each line's
+    // rectangle (column-local, document y) and its column to Add.
+    void ForEachRangeRect(int L, int p, int AEnd, const std::function<void(const QRectF&, int)>& Add);
 
     bool FEnabledUpdate { true };
     TDocumentSelection FSelection;

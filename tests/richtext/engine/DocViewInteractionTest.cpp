@@ -449,3 +449,28 @@ TEST_F(DocViewInteraction, ReplaceAllEnds)
     EXPECT_EQ(TextOf(View->Engine()), u"ab cd");
     EXPECT_EQ(View->ReplaceAll(QString(), 0, QString(), nullptr, 0), 0);
 }
+
+TEST_F(DocViewInteraction, AHostDrawsMarksAndPageModeTurnsToAHighlight)
+{
+    Lay(QStringLiteral("One cat sat"));
+    View->Marks().SetMarkAt(4, 7);
+    QImage canvas(300, 50, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        View->DrawMarks(p, View->Marks(), 0xFF00FF00);
+    }
+    // Opaque over the range (scale 1), nothing before it.
+    EXPECT_EQ(canvas.pixelColor(At(5).x(), 3), QColor(0, 255, 0));
+    EXPECT_EQ(canvas.pixelColor(At(1).x(), 3), QColor(Qt::white));
+
+    Lay(Lines(60));
+    View->SetViewByPage(true);
+    Paint();
+    ASSERT_GT(View->PageCount(), 2);
+    const std::uint32_t far = View->Engine().Lines().At(View->Engine().Lines().Count() - 2);
+    View->SetHighlight(far, far + 3, true);
+    EXPECT_EQ(View->CurrentPage(), View->PageCount());
+    EXPECT_EQ(View->Engine().eiHighStart, std::int32_t(far));
+    EXPECT_EQ(View->Highlighting().Count(), 0); // the page image shows it
+}
