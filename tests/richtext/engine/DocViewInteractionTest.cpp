@@ -11,6 +11,7 @@
 #include "richtext/engine/DocumentStream.h"
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/ObjectItem.h"
 #include "richtext/engine/TextMarks.h"
 
 #include <QApplication>
@@ -473,4 +474,55 @@ TEST_F(DocViewInteraction, AHostDrawsMarksAndPageModeTurnsToAHighlight)
     EXPECT_EQ(View->CurrentPage(), View->PageCount());
     EXPECT_EQ(View->Engine().eiHighStart, std::int32_t(far));
     EXPECT_EQ(View->Highlighting().Count(), 0); // the page image shows it
+}
+
+TEST_F(DocViewInteraction, PressOptions)
+{
+    Lay(QStringLiteral("One cat sat"));
+    Show();
+    int clicks = 0;
+    View->OnTextClick = [&](QObject*) { ++clicks; };
+    // A single press selects the word with eoSingleClickWord.
+    View->SetOptions(EditorOption(eoSingleClickWord));
+    Tap(At(5));
+    EXPECT_EQ(View->SelText(), u"cat");
+    EXPECT_EQ(clicks, 1);
+    // With eoRespond a press inside the selection answers and keeps it.
+    View->SetOptions(EditorOption(eoRespond));
+    TClock::Advance(1000);
+    Tap(At(5));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(View->SelText(), u"cat");
+    // A press outside drops it.
+    TClock::Advance(1000);
+    Tap(At(9));
+    EXPECT_EQ(View->SelLength(), 0);
+}
+
+TEST_F(DocViewInteraction, ObjectsInCode)
+{
+    Lay(QStringLiteral("Look: "));
+    TEditorProcessor& e = View->Engine();
+    e.eiIndex = e.TextLength();
+    QImage picture(20, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    View->AppendImageFromBitmap(picture);
+    ASSERT_EQ(View->ObjectCount(), 1);
+    EXPECT_EQ(TextOf(e), QStringLiteral("Look: \x01"));
+    EXPECT_EQ(e.eiIndex, 7u);
+    TObjectItem* obj = View->GetObjectHandle(0);
+    obj->SetIDText(u"apple");
+    EXPECT_EQ(View->SearchObjectOfText(QStringLiteral("apple")), 6);
+    EXPECT_EQ(View->SearchObjectOfText(QStringLiteral("pear")), -1);
+
+    TDocumentView other;
+    const std::uint8_t id = other.AddObjectFrom(*View, obj->ID());
+    EXPECT_NE(id, 0);
+    EXPECT_EQ(other.ObjectCount(), 1);
+    EXPECT_EQ(other.AddObjectFrom(*View, 200), 0);
+
+    // Deleting the placeholder deletes its object.
+    View->Delete(6, 7);
+    EXPECT_EQ(View->ObjectCount(), 0);
+    EXPECT_EQ(TextOf(e), u"Look: ");
 }
