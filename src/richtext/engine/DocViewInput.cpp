@@ -243,6 +243,25 @@ void TDocumentView::DblClick()
     TAbstractFormatEditor::DblClick();
 }
 
+bool TDocumentView::DoGesture(TDocGesture Gesture, bool Begins)
+{
+    if (FDoublePress)
+        return false;
+    if (Gesture == TDocGesture::LongTap && Begins) {
+        HandleLongPress();
+        return true;
+    }
+    if (Gesture == TDocGesture::DoubleTap) {
+        FWillRaiseTappedEvent = false;
+        if (!FDblClickTimer->Enabled()) {
+            FDblClickTimer->SetEnabled(true);
+            SelectWordAtPoint(Rounded(float(FOldMousePos.x())) + std::abs(FViewPortOrg.x()), Rounded(float(FOldMousePos.y())));
+        }
+        return true;
+    }
+    return false;
+}
+
 void TDocumentView::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
 {
     TAbstractFormatEditor::MouseWheel(shift, wheelDelta, handled);

@@ -303,6 +303,11 @@ public:
     void ExternalMouseUp(float X, float Y);
     void ExternalMouseWheel(int WheelDelta);
     void ExternalDblClick(float X, float Y);
+    // A gesture of the windowing system, for a host that enables them (the view enables none):
+    // a long tap as it begins starts what a long press does, a double tap selects the word at the
+    // last press. Whether the view took it.
+    enum class TDocGesture : std::uint8_t { LongTap, DoubleTap, Other };
+    bool DoGesture(TDocGesture Gesture, bool Begins);
     void ScrollToStart();
     void ScrollToEnd();
     void PageDown();

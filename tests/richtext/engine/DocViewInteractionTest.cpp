@@ -526,3 +526,15 @@ TEST_F(DocViewInteraction, ObjectsInCode)
     EXPECT_EQ(View->ObjectCount(), 0);
     EXPECT_EQ(TextOf(e), u"Look: ");
 }
+
+TEST_F(DocViewInteraction, HostGestures)
+{
+    Lay(QStringLiteral("One cat sat"));
+    View->ExternalMouseDown(At(9).x(), At(9).y());
+    View->ExternalMouseUp(At(9).x(), At(9).y());
+    EXPECT_TRUE(View->DoGesture(TDocumentView::TDocGesture::DoubleTap, true));
+    EXPECT_EQ(View->SelText(), u"sat");
+    EXPECT_TRUE(View->DoGesture(TDocumentView::TDocGesture::LongTap, true));
+    EXPECT_TRUE(View->DoingSelecting());
+    EXPECT_FALSE(View->DoGesture(TDocumentView::TDocGesture::Other, true));
+}
