@@ -11,6 +11,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -20,17 +21,54 @@ bool IsSpecial(char16_t c)
     return IsLineBreakChar(c);
 }
 
-// Lower-cased one character at a time, so that every index keeps its place; a character whose
-// lower case is longer than one unit stays as it is.
-QString LowerKeepingPlaces(QStringView s)
+// The lower case of every UTF-16 unit in the user's locale, one unit each, so that every index
+// keeps its place; a unit whose lower case is longer stays as it is. Made once: a search then
+// folds only the characters it compares, and a replace-all over a long document does not fold
+// the whole text for every hit.
+const std::array<char16_t, 0x10000>& LowerTable()
 {
-    const QLocale locale = QLocale::system();
-    QString out(s.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QString one = locale.toLower(QString(s[i]));
-        out[i] = one.size() == 1 ? one[0] : s[i];
+    static const std::array<char16_t, 0x10000> table = [] {
+        std::array<char16_t, 0x10000> t {};
+        const QLocale locale = QLocale::system();
+        for (std::uint32_t c = 0; c < t.size(); ++c) {
+            const auto u = char16_t(c);
+            t[c] = u;
+            // Only a unit with a case of its own can change (the locale's rules, Turkish I
+            // among them, apply to those).
+            if (QChar::isSurrogate(u) || (QChar::toLower(u) == u && QChar::category(u) != QChar::Letter_Titlecase))
+                continue;
+            const QString one = locale.toLower(QString(QChar(u)));
+            if (one.size() == 1)
+                t[c] = one[0].unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The first index from From where Pattern matches, folded through Fold when given.
+std::int32_t Search(QStringView Text, QStringView Pattern, bool WholeWord, std::int32_t From,
+    const std::array<char16_t, 0x10000>* Fold)
+{
+    const qsizetype n = Text.size();
+    const qsizetype m = Pattern.size();
+    if (m == 0)
+        return -1;
+    const auto fold = [Fold](char16_t c) { return Fold ? (*Fold)[c] : c; };
+    for (qsizetype at = std::max<qsizetype>(From, 0); at + m <= n; ++at) {
+        qsizetype k = 0;
+        while (k < m && fold(Text[at + k].unicode()) == fold(Pattern[k].unicode()))
+            ++k;
+        if (k < m)
+            continue;
+        if (!WholeWord)
+            return std::int32_t(at);
+        const char16_t before = at == 0 ? u' ' : Text[at - 1].unicode();
+        const char16_t next = at + m < n ? Text[at + m].unicode() : char16_t(0);
+        if (IsWordBreakChar(before) && IsWordBreakChar(next))
+            return std::int32_t(at);
     }
-    return out;
+    return -1;
 }
 
 } // namespace
@@ -303,20 +341,7 @@ std::int32_t TEditorProcessor::FindFormat(std::int32_t StartFind, std::uint8_t F
 
 std::int32_t TEditorProcessor::FindTextPos(QStringView Text, QStringView Pattern, bool WholeWord, std::int32_t From)
 {
-    if (Pattern.isEmpty())
-        return -1;
-    auto at = Text.indexOf(Pattern, std::max<qsizetype>(From, 0));
-    while (at >= 0) {
-        if (!WholeWord)
-            return std::int32_t(at);
-        const char16_t before = at == 0 ? u' ' : Text[at - 1].unicode();
-        const qsizetype after = at + Pattern.size();
-        const char16_t next = after < Text.size() ? Text[after].unicode() : char16_t(0);
-        if (IsWordBreakChar(before) && IsWordBreakChar(next))
-            return std::int32_t(at);
-        at = Text.indexOf(Pattern, at + 1);
-    }
-    return -1;
+    return Search(Text, Pattern, WholeWord, From, nullptr);
 }
 
 std::int32_t TEditorProcessor::Find(std::int32_t AStart, const QString& FindStr, std::int32_t FormatID,
@@ -334,18 +359,12 @@ std::int32_t TEditorProcessor::Find(std::int32_t AStart, const QString& FindStr,
         return -1;
     const bool matchCase = (AOptions & FindOption(efoMatchCase)) != 0;
     const bool wholeWord = (AOptions & FindOption(efoWholeWord)) != 0;
-    const QStringView textView = eiBuffers->Text();
-    QString lowered;
-    QString pattern = FindStr;
-    if (!matchCase) {
-        lowered = LowerKeepingPlaces(textView);
-        pattern = LowerKeepingPlaces(FindStr);
-    }
-    const QStringView hay = matchCase ? textView : QStringView(lowered);
+    const QStringView text = eiBuffers->Text();
+    const auto* fold = matchCase ? nullptr : &LowerTable();
     const std::uint8_t* formats = FormatBuffer();
-    std::int32_t p = FindTextPos(hay, pattern, wholeWord, AStart);
+    std::int32_t p = Search(text, FindStr, wholeWord, AStart, fold);
     while (p >= 0 && FormatID != -1 && formats[p] != FormatID)
-        p = FindTextPos(hay, pattern, wholeWord, p + 1);
+        p = Search(text, FindStr, wholeWord, p + 1, fold);
     if (p < 0) {
         if (FParent)
             FParent->SetCaretIndex(len);
