@@ -10,6 +10,7 @@
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorProcessor.h"
 
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -50,7 +51,11 @@ void TDocumentView::MouseDown(Qt::MouseButton button, TShiftState shift, float x
     // A press while a tap waits belongs to a double tap, not to a new tap.
     FWillRaiseTappedEvent = !FTapTimer->Enabled();
     FTapTimer->SetEnabled(false);
-    GlobalGestureRecognizer().MouseDown(x, y, [this](QObject*) { HandleLongPress(); });
+    // The recogniser is shared and outlives views: its handler must not reach a view that went.
+    GlobalGestureRecognizer().MouseDown(x, y, [view = QPointer<TDocumentView>(this)](QObject*) {
+        if (view)
+            view->HandleLongPress();
+    });
     FBouncingOrg = QPointF(FViewPortOrg);
     PressAt(button, Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
 }

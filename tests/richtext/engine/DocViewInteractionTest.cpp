@@ -538,3 +538,13 @@ TEST_F(DocViewInteraction, HostGestures)
     EXPECT_TRUE(View->DoingSelecting());
     EXPECT_FALSE(View->DoGesture(TDocumentView::TDocGesture::Other, true));
 }
+
+TEST_F(DocViewInteraction, AViewThatGoesDuringAPressIsForgotten)
+{
+    Lay(QStringLiteral("One cat sat"));
+    Show();
+    QTest::mousePress(View.get(), Qt::LeftButton, {}, At(4));
+    View.reset();
+    TClock::Advance(700); // the long press comes due with no view to tell
+    SUCCEED();
+}
