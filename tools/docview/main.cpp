@@ -2,7 +2,8 @@
 // kept in a memo field of a table (a lesson, a help page) or a document file (.etf) in a document
 // view window; with --png it draws the window's first screen into OUT instead. Bullets and
 // equations take their glyphs from the symbol table in FOLDER (by default the program's data
-// folder).
+// folder). In the window a tap prints the word under it, a double tap or a long press and drag
+// selects (with handles), Ctrl+C copies the selection.
 
 #include "equations/InstallEquations.h"
 #include "equations/SymbolObject.h"
@@ -11,6 +12,7 @@
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/HyperLinks.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -95,6 +97,19 @@ int main(int argc, char** argv)
             view.GetDocumentHeight(), view.TextLength());
         return 0;
     }
+    view.SetAutoShowSelectors(true);
+    view.OnDocTap = [&view](QObject*, const QPointF& p) {
+        std::printf("tap: %s\n", qPrintable(view.WordAtPos(p)));
+        std::fflush(stdout);
+    };
+    view.OnTextClick = [&view](QObject*) {
+        std::printf("word: %s\n", qPrintable(view.SelText()));
+        std::fflush(stdout);
+    };
+    view.OnHyperLink = [](QObject*, THyperTextInfo* info) {
+        std::printf("link: %s\n", qPrintable(info->Text()));
+        std::fflush(stdout);
+    };
     view.show();
     return app.exec();
 }

@@ -22,9 +22,28 @@
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorTypes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <algorithm>
 #include <array>
 #include <optional>
+
+void TEditorBuffer::CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });
+    const std::uint32_t end = std::min(std::max(AFrom, AEnd), FTextLength);
+    if (!clipboard || from >= end)
+        return;
+    QString text = Text().mid(from, end - from).toString();
+    text.replace(QChar(chObject), QChar(u' '));
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QString::fromLatin1(EditorClipboardMimeType), GetClipboardBlock(from, end));
+    clipboard->setMimeData(data);
+}
 
 QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd)
 {

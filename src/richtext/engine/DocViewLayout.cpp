@@ -338,7 +338,8 @@ int TDocumentView::GetTopOffset() const
 int TDocumentView::LineAtPos(int N, int y)
 {
     TEditorLines& lines = FInfo->Lines();
-    int line = ColumnStartLine(std::max(N, 0) + 1);
+    // N counts columns from 1, as ColumnStartLine does.
+    int line = ColumnStartLine(std::max(N, 1));
     if (line < 0)
         line = 0;
     if (y == 0)

@@ -105,8 +105,19 @@ void TDocumentView::RefreshContent()
 {
     if (!FEnabledUpdate)
         return;
+    // The lines may have moved: the selection and the highlight are measured again, so that
+    // neither vanishes while it still exists.
     FSelection.Clear();
     FHighlighting.Clear();
+    if (FInfo->eiSelecting) {
+        if (FPageMode)
+            PageRangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+        else
+            RangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+    }
+    if (!FPageMode && FInfo->eiHighStart != FInfo->eiHighEnd)
+        RangeToRects(FInfo->eiHighStart, FInfo->eiHighEnd + 1, FHighlighting);
+    UpdateMarkViewer();
     if (FUseFixColumnWidth)
         SplitFixedColumns();
     else if (FPageMode)

@@ -16,6 +16,7 @@ class TDocumentSelection {
 public:
     int Count() const { return int(FList.size()); }
     void AddRect(const QRectF& Rt) { FList.append(Rt); }
+    QRectF Rect(int Index) const { return FList.at(Index); }
     // Removes the rectangles and puts the origin back at (0, 0).
     void Clear();
     // Fills each rectangle, moved by the origin, in Color at Opacity.

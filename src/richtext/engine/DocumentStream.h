@@ -20,6 +20,8 @@ inline constexpr std::uint16_t StreamTemplate = 0x0703;
 
 // The name under which the private clipboard block travels.
 inline constexpr char EditorClipboardFormat[] = "com.orvfeclipboard";
+// The MIME type that carries it on the system clipboard.
+inline constexpr char EditorClipboardMimeType[] = "application/x-com.orvfeclipboard";
 
 struct TDocumentHeader {
     static constexpr std::size_t Size = 23;

@@ -82,6 +82,10 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
         handle->setVisible(false);
         (i == 0 ? FStartSelector : FEndSelector) = handle;
     }
+    FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
+    FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
+    FStartSelector->OnChange = [this](TControl*) { HandleReleased(); };
+    FEndSelector->OnChange = [this](TControl*) { HandleReleased(); };
 
     FMarks = std::make_unique<TDocumentMarks>();
     FMarks->OnChanged = [this](TDocumentMarks*) { MarksChanged(); };
@@ -530,7 +534,7 @@ void TDocumentView::SetOnGetDescent(TEditorGetFontGlyphDescent Value)
 
 void TDocumentView::MarksChanged()
 {
-    // The mark rectangles follow the marks list; they are rebuilt with the highlight layer.
+    UpdateMarkViewer();
     update();
 }
 

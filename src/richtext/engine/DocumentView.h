@@ -239,6 +239,117 @@ public:
     void ReleaseCaches();
     const std::vector<std::unique_ptr<TDocContentCachedItem>>& Chunks() const { return FBmCachedList; }
 
+    // Hit testing, words and selection (DocViewSelection.cpp). X is a document x (the view's x
+    // plus the horizontal scroll), Y a view y, unless a point is named a view point.
+    int NearestCharAt(int X, int Y);
+    int CharAtPoint(int X, int Y);
+    int CharAndLineAt(int X, int Y, int& Line);
+    int LineCharAtX(int Line, int X);
+    TObjectItem* ObjectAtPoint(int X, int Y) const;
+    QPointF GetCaretOffset(int lineIdx, int idx) override;
+    // View points.
+    int CharIndexAt(const QPointF& Pt);
+    QString WordAtPos(const QPointF& Pt, int* Index = nullptr);
+    QString SentenceAtPos(const QPointF& Pt, QPoint* ARange = nullptr);
+    int ParaIDAtPos(const QPointF& Pt);
+    void WordRangeAtPos(int Idx, int& AStart, int& AEnd) const;
+    QString GetWordAt(std::uint32_t APosition) const;
+    QString Words(std::uint32_t APosition) const { return GetWordAt(APosition); }
+    // ALen characters from AStart; never the text's last character.
+    QString GetText(int AStart, int ALen) const;
+    // 0 nothing, 1 inside the selection, 2 a link or comment, 3 an object, 4 a sound object.
+    int HitKindAt(int X, int Y, int* IndexOut = nullptr);
+    void HotspotHighlight(TLinkItem* Link);
+    bool ClickLinkAt(int X, int Y);
+    bool ObjectPressAt(int X, int Y);
+    void UpdateCursorAt(int X, int Y);
+    // Selects [AStart, AStart + ALen); a length of 0 or less drops the selection.
+    void SetSelect(int AStart, int ALen);
+    void Deselect();
+    void SetSelText(std::uint32_t AStart, std::uint32_t AEnd);
+    int GetSelStart() const;
+    int SelStart() const { return GetSelStart(); }
+    int GetSelLength() const;
+    int SelLength() const { return GetSelLength(); }
+    QString GetSelText() const;
+    QString SelText() const { return GetSelText(); }
+    std::uint8_t GetSelFormatID() const;
+    std::uint8_t SelFormatID() const { return GetSelFormatID(); }
+    void SelectionChanged() override;
+    // The rectangles of [AStart, AEnd) in document coordinates.
+    void RangeToRects(int AStart, int AEnd, TDocumentSelection& Painter);
+    void PageRangeToRects(int AStart, int AEnd, TDocumentSelection& Painter);
+    void SelectWordAtPoint(int X, int Y);
+    // X a view x.
+    void ExtendSelectionTo(int X, int Y);
+    void NotifyDocSelect(int X, int Y);
+    // The selection as plain text and as the private block.
+    void CopySelection();
+    void PlaceSelectors(bool Force);
+    void StartHandleTracked();
+    void EndHandleTracked();
+    void HandleReleased();
+    TSelectionControl* StartSelector() const { return FStartSelector; }
+    TSelectionControl* EndSelector() const { return FEndSelector; }
+    void ObjectClicked(TObjectItem* Obj, int X, int Y) override;
+    QByteArray QueryObjectData(const TObjectInfo& Info) override;
+    void ResetCurrentObject();
+    bool DoingSelecting() const { return FDoingSelecting; }
+    bool Panning() const { return FPanning; }
+
+    // Pointer, touch and key input (DocViewInput.cpp); points in view coordinates.
+    void ExternalMouseDown(float X, float Y);
+    void ExternalMouseMove(float X, float Y);
+    void ExternalMouseUp(float X, float Y);
+    void ExternalMouseWheel(int WheelDelta);
+    void ExternalDblClick(float X, float Y);
+    // A gesture of the windowing system, for a host that enables them (the view enables none):
+    // a long tap as it begins starts what a long press does, a double tap selects the word at the
+    // last press. Whether the view took it.
+    enum class TDocGesture : std::uint8_t { LongTap, DoubleTap, Other };
+    bool DoGesture(TDocGesture Gesture, bool Begins);
+    void ScrollToStart();
+    void ScrollToEnd();
+    void PageDown();
+    void PageUp();
+
+    // Highlight, marks, find and replace, editing (DocViewEditing.cpp).
+    void SetHighlight(std::uint32_t HighStart, std::uint32_t HighEnd, bool AScrollInView);
+    void HighlightChanged() override;
+    void HighlightPageRange(std::uint32_t AStart, std::uint32_t AEnd);
+    void MarkRange(std::uint32_t AStart, std::uint32_t AEnd);
+    void UnMarkRange(std::uint32_t AStart, std::uint32_t AEnd);
+    void ClearMarks();
+    // Opaque rectangles of each listed range on a host's canvas.
+    void DrawMarks(QPainter& ACanvas, const TDocumentMarks& MarkList, std::uint32_t AColor);
+    void UpdateMarkViewer();
+    void DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::uint32_t AColor);
+    void FillMarkRect(QPainter& ACanvas, const QRectF& Rect, std::uint32_t AColor);
+    int Find(int AStart, const QString& FindStr, int FormatID, TEditorFindOptions AOptions, bool IsShow) override;
+    int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf) override;
+    bool FindPara(int APos, std::uint8_t Format) override;
+    void ReplaceWith(const QString& AText, const TCharFormat* Format) override;
+    int ReplaceAll(const QString& AText, int FFormat, const QString& ARepText, const TCharFormat* FRepFormat,
+        TEditorFindOptions FOptions) override;
+    void AppendText(const QString& st, int FormatID);
+    void AppendFormatText(const QString& st, std::uint8_t FormatID) override;
+    void AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t ID) override;
+    void AppendImageFromBitmap(const QImage& bm) override;
+    void InsertPureText(const QString& st) override;
+    void InsertText(const QString& st);
+    void InsertFormatText(const QString& st, std::uint8_t FormatID);
+    void InsertTextAs(const QString& st, int Format);
+    void InsertParaBreak(std::uint16_t Value);
+    void Delete(std::uint32_t AStart, std::uint32_t AEnd);
+    void DeleteSelection();
+    void DeleteParagraphs(std::uint8_t FormatID);
+    void DeleteDoubleSpaceParagraphs();
+    void AddHyperLink(int AStart, int AEnd, const QString& AText, int AData);
+    void InsertComment(std::uint32_t AStart, std::uint32_t AEnd, std::int16_t AData, const QString& AText);
+    void RemoveComment(std::uint32_t AStart, std::uint32_t AEnd);
+    int SearchObjectOfText(const QString& AText) const;
+    std::uint8_t AddObjectFrom(const TDocumentView& doc, std::uint8_t objID);
+
     TDocumentSelection& Selection() { return FSelection; }
     TDocumentSelection& Highlighting() { return FHighlighting; }
     TDocumentSelection& MarkViewer() { return FMarkViewer; }
@@ -269,6 +380,12 @@ protected:
     void Resize() override;
     void HiddenBoundsChanged() override;
     void hideEvent(QHideEvent* event) override;
+    void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
+    void MouseMove(TShiftState shift, float x, float y) override;
+    void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
+    void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    void DblClick() override;
+    void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
 
 private:
     friend class TDocContentCachedItem;
@@ -286,6 +403,20 @@ private:
     void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
     void DrawLineBetween(QPainter& ACanvas, float X);
     void PaintLineAt(QPainter& ACanvas, int Line, int Y);
+    // Input (DocViewInput.cpp).
+    void PressAt(Qt::MouseButton Button, int X, int Y);
+    void HandleLongPress();
+    void ArmTap(float X, float Y);
+    void TapTimerTick();
+    void FlipPageBySwipe();
+    void ScrollKey(int Key, bool Ctrl);
+    void ColumnScrollKey(int Key, bool Ctrl);
+    // Selection helpers (DocViewSelection.cpp).
+    void HandleTracked(TSelectionControl* Handle, bool Start);
+    void SetSelectorBounds();
+    // Walks the lines of a range from line L at character p up to AEnd, handing each line's
+    // rectangle (column-local, document y) and its column to Add.
+    void ForEachRangeRect(int L, int p, int AEnd, const std::function<void(const QRectF&, int)>& Add);
 
     bool FEnabledUpdate { true };
     TDocumentSelection FSelection;
@@ -341,6 +472,8 @@ private:
     TEditorMarkType FMarkType { mtZigzag };
     std::uint32_t FMarkColor { 0xFF };
     bool FEnableSelecting { true };
+    // The press under way is the second of a double click.
+    bool FDoublePress { false };
     bool FAutoShowSelectors { false };
     std::unique_ptr<TDocumentMarks> FMarks;
     TDocumentSelection FMarkViewer;

@@ -141,6 +141,9 @@ public:
     // The private clipboard block (ClipboardBlock.cpp): the characters from AFrom up to AEnd
     // with the whole format tables and their objects.
     QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd);
+    // Puts the characters from AFrom up to AEnd on the clipboard twice: as plain text (objects as
+    // blanks) and as the private block.
+    void CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd);
     // Inserts a private block at the caret; the number of characters inserted. A block that
     // does not hold what its header says inserts nothing.
     std::uint32_t InsertDataFrom(std::span<const std::byte> Buf);

@@ -7,6 +7,8 @@
 #include "richtext/engine/EditorInfo.h"
 
 #include <QRectF>
+#include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +71,40 @@ public:
     void RelayoutFromLine(int Line);
     // The formats of AFrom ... ATo - 1 changed; the text's length did not.
     void RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo);
+
+    // Selection, highlight, marks and find (EditorSelection.cpp). Each change reaches the control
+    // through its operations.
+    // A caret move from ASt to AEnd, extending the selection when IsShift.
+    void SelectKey(std::uint32_t ASt, std::uint32_t AEnd, bool IsShift);
+    // Selects [AStart, AEnd) and scrolls it into view; equal ends drop the selection.
+    void SetSelText(std::uint32_t AStart, std::uint32_t AEnd);
+    // The selected characters (objects as blanks); an LF follows a CR taken last.
+    QString GetSelText() const;
+    void SetHighlightStyle(std::uint8_t AStyle, std::uint32_t AColor);
+    // Both ends included, in either order; equal ends clear it.
+    void SetHighlight(std::int32_t HighStart, std::int32_t HighEnd, bool AScrollInView);
+    void HighlightWordAt(std::uint32_t idx);
+    QString GetHighlightText() const;
+    // Keeps the highlight on its text after Delta characters were inserted (deleted, when
+    // negative) at idx.
+    void AdjustHighlight(std::int32_t idx, std::int32_t Delta);
+    void MarkRange(std::uint32_t AStart, std::uint32_t AEnd);
+    void UnMarkRange(std::uint32_t AStart, std::uint32_t AEnd);
+    void ClearMarks();
+    void MarkWordAt(std::uint32_t idx);
+    void UnMarkWordAt(std::uint32_t idx);
+    void SetMarkType(std::uint8_t AType, std::uint32_t AColor);
+    // The next paragraph of paragraph format Format from APos (-1: from the caret or selection),
+    // selected when found.
+    bool FindPara(std::int32_t APos, std::uint8_t Format);
+    // The next run whose whole format byte is FormatID; its start, or -1.
+    std::int32_t FindFormat(std::int32_t StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf);
+    // The next occurrence of FindStr from AStart (-1: from the caret or selection); its index, or -1.
+    std::int32_t Find(std::int32_t AStart, const QString& FindStr, std::int32_t FormatID, TEditorFindOptions AOptions,
+        bool IsShow);
+    // The first index from From where Pattern matches Text, -1 for none; with WholeWord only
+    // between word-break characters.
+    static std::int32_t FindTextPos(QStringView Text, QStringView Pattern, bool WholeWord, std::int32_t From = 0);
 
     TEditorOptions FEditStyle { 0 };
     TCharFormat FDefaultCharFormat;

@@ -5,15 +5,20 @@
 #include "SymbolTable.h"
 #include "UiTestSupport.h"
 
+#include "controls/SelectionControl.h"
 #include "equations/SymbolObject.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "platform/ui/Clock.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/EditorProcessor.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -142,4 +147,41 @@ TEST_F(LessonShots, ScrollBarMovesIntoTheNextChunk)
     EXPECT_NE(top, scrolled);
     // The heading has gone up out of the window.
     EXPECT_EQ(CountNear(scrolled, QRect(100, 2, 200, 25), QColor(0x10, 0x30, 0x80)), 0);
+}
+
+TEST_F(LessonShots, ALessonAnswersTapsSelectionAndCopy)
+{
+    TClock::UseManualTime();
+    QWidget window;
+    window.resize(600, 900);
+    auto* view = new TDocumentView(&window);
+    view->SetBounds(0, 0, 600, 900);
+    ASSERT_TRUE(ShowAndActivate(&window));
+    LoadEditorFromMemo(&FTable, 1, view, QStringLiteral("Content"));
+    view->SetAutoShowSelectors(true);
+    window.grab();
+    // Somewhere in the rules' text: the first character a point finds below the heading.
+    QPoint word;
+    for (int y = 120; y < 500 && word.isNull(); y += 4)
+        for (int x = 60; x < 400 && word.isNull(); x += 4)
+            if (!view->WordAtPos(QPointF(x, y)).isEmpty())
+                word = QPoint(x, y);
+    ASSERT_FALSE(word.isNull());
+    const QString expected = view->WordAtPos(word);
+
+    QStringList taps;
+    view->OnDocTap = [&](QObject*, const QPointF& p) { taps << view->WordAtPos(p); };
+    QTest::mouseClick(view, Qt::LeftButton, {}, word);
+    TClock::Advance(150);
+    EXPECT_EQ(taps, QStringList { expected });
+
+    TClock::Advance(1000);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, word);
+    EXPECT_EQ(view->SelText(), expected);
+    EXPECT_FALSE(view->StartSelector()->isHidden());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    const QImage shot = window.grab().toImage();
+    SaveShot(shot, ShotName("lesson-selected", 1));
+    TClock::UseRealTime();
 }
