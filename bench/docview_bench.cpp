@@ -36,12 +36,11 @@ std::unique_ptr<TDocumentView> View(int paragraphs, bool opaque = true)
 {
     auto view = std::make_unique<TDocumentView>();
     view->resize(kWidth, kHeight);
-    // A top-level widget is filled with its palette's window colour; a transparent view shows
-    // what lies behind it.
+    // An opaque view fills itself white; a transparent one shows what lies behind it.
     QPalette palette = view->palette();
     palette.setColor(QPalette::Window, Qt::white);
     view->setPalette(palette);
-    view->setAttribute(Qt::WA_TranslucentBackground, !opaque);
+    view->setAutoFillBackground(opaque);
     bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
     view->Refresh();
     return view;

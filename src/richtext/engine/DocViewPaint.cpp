@@ -32,11 +32,13 @@ std::unique_ptr<QImage> NewBitmap(int w, int h, std::uint32_t background = 0)
     return image;
 }
 
-// The colour Qt fills the view with before it paints, when that fill is solid and opaque: nothing
-// behind the view shows through it, so a chunk may hold the background and be copied. 0 otherwise.
+// The colour the view is set to fill itself with before it paints, when that fill is solid and
+// opaque: nothing behind the view shows through it, so a chunk may hold the background and be
+// copied. 0 otherwise; a window that does not ask for the fill may be painted by a host into its
+// own bitmap, over what the host drew.
 std::uint32_t OpaqueBackground(const QWidget& w)
 {
-    const bool filled = (w.isWindow() || w.autoFillBackground()) && !w.testAttribute(Qt::WA_NoSystemBackground)
+    const bool filled = w.autoFillBackground() && !w.testAttribute(Qt::WA_NoSystemBackground)
         && !w.testAttribute(Qt::WA_OpaquePaintEvent) && !w.testAttribute(Qt::WA_TranslucentBackground);
     if (!filled)
         return 0;
