@@ -1,7 +1,9 @@
 // The document view showing the generated 100-page document in a 600 x 800 view at the engine's
 // scale 2: a scroll step drawn from the cached chunks, and one chunk rendered fresh, beside
 // QTextDocument::drawContents of the same screenful of the same content into an image of the same
-// device size (its layout kept between draws, as a viewer keeps it). The fresh chunk also runs
+// device size (its layout kept between draws, as a viewer keeps it). The scroll step runs on a view
+// that fills its own white background (chunks copied) and on a transparent one (chunks blended
+// over the panel behind). The fresh chunk also runs
 // on a 10-page document to show that its cost does not grow with the document. Neither side
 // clears the screen between draws: both draw over what is there, as a widget's paint does.
 #include "BenchSupport.h"
@@ -15,6 +17,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
@@ -29,10 +32,15 @@ constexpr int kWidth = 600;
 constexpr int kHeight = 800;
 constexpr float kScale = 2;
 
-std::unique_ptr<TDocumentView> View(int paragraphs)
+std::unique_ptr<TDocumentView> View(int paragraphs, bool opaque = true)
 {
     auto view = std::make_unique<TDocumentView>();
     view->resize(kWidth, kHeight);
+    // An opaque view fills itself white; a transparent one shows what lies behind it.
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setAutoFillBackground(opaque);
     bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
     view->Refresh();
     return view;
@@ -51,9 +59,9 @@ int Middle(const TDocumentView& view)
     return (view.GetDocumentHeight() / 2 / kHeight) * kHeight + kHeight / 4;
 }
 
-void BM_ScrollStepCached(benchmark::State& state)
+void ScrollStep(benchmark::State& state, bool opaque)
 {
-    auto view = View(kPages100);
+    auto view = View(kPages100, opaque);
     QImage image = Screen();
     const int y = Middle(*view);
     // Both positions draw from the same two chunks, built before the timing.
@@ -69,7 +77,10 @@ void BM_ScrollStepCached(benchmark::State& state)
         view->PaintNormal(p);
     }
 }
+void BM_ScrollStepCached(benchmark::State& state) { ScrollStep(state, true); }
+void BM_ScrollStepTransparent(benchmark::State& state) { ScrollStep(state, false); }
 BENCHMARK(BM_ScrollStepCached)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollStepTransparent)->Unit(benchmark::kMicrosecond);
 
 void FreshChunk(benchmark::State& state, int paragraphs)
 {
@@ -121,7 +132,8 @@ int main(int argc, char** argv)
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_ScrollStepCached", "BM_QtDrawContents",
-        "goal <= 0.2; Qt keeps its layout, draws the screenful at scale 2");
+        "goal <= 0.2; opaque view, chunks copied; Qt keeps its layout, draws the screenful at scale 2");
+    reporter.PrintRatio("BM_ScrollStepTransparent", "BM_QtDrawContents", "transparent view, chunks blended");
     reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
     reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
     benchmark::Shutdown();

@@ -63,6 +63,8 @@ int main(int argc, char** argv)
 
     TDocumentView view;
     view.resize(size);
+    // Nothing lies behind the window: the view fills its own background, so its chunks are copied.
+    view.setAutoFillBackground(true);
     if (positional.size() == 1) {
         if (!view.LoadDocument(positional[0])) {
             std::fprintf(stderr, "docview: %s is not a document\n", qPrintable(positional[0]));

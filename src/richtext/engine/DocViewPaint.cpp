@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -22,12 +23,29 @@ constexpr int kMinChunkHeight = 16;
 constexpr int kMaxChunkHeight = 3000;
 constexpr int kMaxColumnBitmap = 3000;
 constexpr int kMaxRenderHeight = 2048;
+constexpr int kBandPixels = 1 << 16;
 
-std::unique_ptr<QImage> NewBitmap(int w, int h)
+std::unique_ptr<QImage> NewBitmap(int w, int h, std::uint32_t background = 0)
 {
     auto image = std::make_unique<QImage>(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32_Premultiplied);
-    image->fill(Qt::transparent);
+    image->fill(QColor::fromRgba(background));
     return image;
+}
+
+// The colour the view is set to fill itself with before it paints, when that fill is solid and
+// opaque: nothing behind the view shows through it, so a chunk may hold the background and be
+// copied. 0 otherwise; a window that does not ask for the fill may be painted by a host into its
+// own bitmap, over what the host drew.
+std::uint32_t OpaqueBackground(const QWidget& w)
+{
+    const bool filled = w.autoFillBackground() && !w.testAttribute(Qt::WA_NoSystemBackground)
+        && !w.testAttribute(Qt::WA_OpaquePaintEvent) && !w.testAttribute(Qt::WA_TranslucentBackground);
+    if (!filled)
+        return 0;
+    const QBrush& brush = w.palette().brush(w.backgroundRole());
+    if (brush.style() != Qt::SolidPattern || brush.color().alpha() != 255)
+        return 0;
+    return brush.color().rgba();
 }
 
 void BeginHighQuality(QPainter& p)
@@ -35,6 +53,17 @@ void BeginHighQuality(QPainter& p)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+
+// Whether the image drawn at p lands on whole device pixels at its own size.
+bool CopiesOneToOne(const QPainter& p, const QPointF& at, const QImage& image)
+{
+    const qreal dpr = image.devicePixelRatio();
+    const QTransform t = p.deviceTransform();
+    if (dpr < 1 || dpr != std::floor(dpr) || t.type() > QTransform::TxScale || t.m11() != dpr || t.m22() != dpr)
+        return false;
+    const QPointF d = t.map(at);
+    return d.x() == std::floor(d.x()) && d.y() == std::floor(d.y());
 }
 
 } // namespace
@@ -47,16 +76,23 @@ void TDocContentCachedItem::BuildContent()
     view.FViewPortOrg.setY(FY);
     FBitmap.reset();
     const float scale = view.FInfo->eiScale;
-    auto bitmap = NewBitmap(RoundHalfEven((view.Width() + 2) * scale), RoundHalfEven((view.Height() + 2) * scale));
+    const std::uint32_t background = OpaqueBackground(view);
+    auto bitmap = NewBitmap(
+        RoundHalfEven((view.Width() + 2) * scale), RoundHalfEven((view.Height() + 2) * scale), background);
     {
         QPainter p(bitmap.get());
         BeginHighQuality(p);
         // The bitmap starts one unit above the chunk, where it is drawn.
         view.PaintDocumentBand(p, FY - 1);
     }
-    // Drawn at its own size on a screen of the same scale: a plain copy, no resampling.
+    // Drawing over an opaque fill leaves every pixel opaque: marked so, the bitmap is drawn by a
+    // plain row copy instead of a per-pixel blend.
+    if (background != 0)
+        bitmap->reinterpretAsFormat(QImage::Format_RGB32);
+    // Drawn at its own size on a screen of the same scale: no resampling.
     bitmap->setDevicePixelRatio(scale);
     FBitmap = std::move(bitmap);
+    FBackground = background;
     FBuilding = false;
     view.FViewPortOrg = origin;
 }
@@ -65,6 +101,9 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
 {
     FRegion = Rt;
     bool built = false;
+    // A bitmap made for another background (or for none) would show the wrong one.
+    if (FBitmap && !FBuilding && FBackground != OpaqueBackground(*FParent))
+        FBitmap.reset();
     if (!FBitmap && !FBuilding) {
         BuildContent();
         built = true;
@@ -76,7 +115,25 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
     ACanvas.save();
     ACanvas.setOpacity(AOpacity);
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    ACanvas.drawImage(QPointF(Rt.left(), Rt.top() - 1), *FBitmap);
+    if (FBackground != 0 && AOpacity >= 1)
+        ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
+    const QImage& bitmap = *FBitmap;
+    const QPointF at(Rt.left(), Rt.top() - 1);
+    if (!CopiesOneToOne(ACanvas, at, bitmap)) {
+        ACanvas.drawImage(at, bitmap);
+    } else {
+        // In bands of at most 64K device pixels: Qt hands a larger copy or blend to its thread
+        // pool, and waking the pool costs more than the copy itself (several times the step on a
+        // busy machine). Pixels map one to one, so the bands meet without a seam.
+        const int dpr = int(bitmap.devicePixelRatio());
+        int band = std::max(8, kBandPixels / std::max(bitmap.width(), 1));
+        band -= band % dpr;
+        for (int y = 0; y < bitmap.height(); y += band) {
+            const int h = std::min(band, bitmap.height() - y);
+            ACanvas.drawImage(QRectF(at.x(), at.y() + y / dpr, qreal(bitmap.width()) / dpr, qreal(h) / dpr), bitmap,
+                QRectF(0, y, bitmap.width(), h));
+        }
+    }
     ACanvas.restore();
     return built;
 }

@@ -39,7 +39,8 @@ using TDocumentQueryNextPage = std::function<void(QObject* Sender, int delta)>;
 using TDocumentUpdateScrollbar = std::function<void(QObject* Sender, int aMax, int aPos, bool aVisible)>;
 
 // One content chunk of scroll mode: the document band from FY, one view high, rendered when first
-// drawn.
+// drawn. Over a view that fills its own opaque background the chunk holds that background and is
+// drawn as a copy; otherwise it is transparent and blended over what lies behind the view.
 class TDocContentCachedItem {
 public:
     TDocContentCachedItem(TDocumentView* AParent, int y) : FParent(AParent), FY(y) { }
@@ -58,6 +59,8 @@ private:
     QRectF FRegion;
     int FY { 0 };
     bool FBuilding { false };
+    // The opaque background painted in (0xAARRGGBB), 0 for a transparent bitmap.
+    std::uint32_t FBackground { 0 };
 };
 
 class TDocumentView : public TAbstractFormatEditor {

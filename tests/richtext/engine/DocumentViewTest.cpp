@@ -377,3 +377,72 @@ TEST_F(DocumentView, ChunksShowLinesInTheirPlace)
         EXPECT_GT(inked, 20);
     }
 }
+
+// Opaque chunks (the view fills its own background) and transparent ones show the pixels of the
+// document rendered in one piece, over the background or alone, at scale 1 and 2, where a chunk
+// boundary and the bands a chunk is drawn in cross the view.
+TEST_F(DocumentView, ChunksShowThePixelsOfTheWholeDocument)
+{
+    const QColor background(255, 250, 225);
+    QPalette palette = FView->palette();
+    palette.setColor(QPalette::Window, background);
+    FView->setPalette(palette);
+    for (const float scale : { 1.0f, 2.0f })
+        for (const bool opaque : { false, true }) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (opaque ? " opaque" : " transparent"));
+            FView->SetScaleFactor(scale);
+            FView->setAutoFillBackground(opaque);
+            Lay(9);
+            const auto whole = FView->RenderToBitmap();
+            QImage expected(whole->size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(opaque ? background : QColor(Qt::transparent));
+            QImage source = whole->copy();
+            source.setDevicePixelRatio(1); // pixel for pixel
+            QPainter(&expected).drawImage(0, 0, source);
+            for (int origin : { 0, 250 }) {
+                SCOPED_TRACE(origin);
+                FView->SetOriginY(origin);
+                QImage image(FView->size() * scale, QImage::Format_ARGB32_Premultiplied);
+                image.setDevicePixelRatio(scale);
+                image.fill(Qt::transparent);
+                FView->render(&image, QPoint(), QRegion(),
+                    opaque ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+                int inked = 0;
+                const int dy = int(origin * scale);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x) {
+                        const QRgb a = image.pixel(x, y);
+                        const QRgb b = expected.pixel(x, y + dy);
+                        inked += qGray(a) < 128 && qAlpha(a) == 255 ? 1 : 0;
+                        ASSERT_LE(std::abs(qAlpha(a) - qAlpha(b)), 2) << x << "," << y;
+                        ASSERT_LE(std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
+                                + std::abs(qBlue(a) - qBlue(b)), 6) << x << "," << y;
+                    }
+                EXPECT_GT(inked, 20);
+                for (const auto& chunk : FView->Chunks())
+                    if (chunk->Bitmap())
+                        EXPECT_EQ(chunk->Bitmap()->hasAlphaChannel(), !opaque);
+            }
+        }
+}
+
+// A chunk built over one background is built again when the background changes.
+TEST_F(DocumentView, ChunksFollowTheBackground)
+{
+    Lay(6);
+    FView->setAutoFillBackground(true);
+    for (const QColor colour : { QColor(255, 255, 255), QColor(20, 40, 60) }) {
+        QPalette palette = FView->palette();
+        palette.setColor(QPalette::Window, colour);
+        FView->setPalette(palette);
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        FView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        EXPECT_EQ(QColor(image.pixel(250, 390)), colour);
+    }
+    FView->setAutoFillBackground(false);
+    QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    FView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    EXPECT_EQ(QColor(image.pixel(250, 390)), QColor(Qt::red));
+}
