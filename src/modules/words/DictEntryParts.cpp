@@ -88,9 +88,11 @@ bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t headin
     return true;
 }
 
-// The first character of the first paragraph of format para; -1 when none has it.
-std::int64_t FindParagraph(const TEditorBuffer& b, std::uint8_t para)
+} // namespace
+
+std::int64_t FindParagraphStart(const TEditorInfo& doc, std::uint8_t para)
 {
+    const TEditorBuffer& b = *doc.eiBuffers;
     std::uint32_t start = 0;
     for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
         if (b.TextBuffer()[i] != chCR)
@@ -104,10 +106,12 @@ std::int64_t FindParagraph(const TEditorBuffer& b, std::uint8_t para)
     return -1;
 }
 
+namespace {
+
 bool GetFooter(TEditorInfo& docEDic, TEditorInfo& docFooter, std::uint8_t closing, TObjects objects)
 {
     TEditorBuffer& b = *docEDic.eiBuffers;
-    const std::int64_t found = FindParagraph(b, closing);
+    const std::int64_t found = FindParagraphStart(docEDic, closing);
     if (found < 0)
         return false;
     const auto at = std::uint32_t(found);

@@ -24,4 +24,6 @@ bool GetEEDicHeader(TEditorInfo& docEDic, TEditorInfo& docHeader);
 // loses with the paragraph break before it; docEDic's new last paragraph keeps its own format.
 // False, with nothing changed, when docEDic has no closing paragraph.
 bool GetEVDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter);
+// The first character of doc's first paragraph of paragraph format para; -1 when none has it.
+std::int64_t FindParagraphStart(const TEditorInfo& doc, std::uint8_t para);
 bool GetEEDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter);

@@ -13,6 +13,7 @@
 #include <functional>
 
 class TDEXImage;
+class TDocumentView;
 class TEditorInfo;
 class TKyDataObj;
 class TODFFile;
@@ -93,6 +94,16 @@ public:
     // Marks each word of the document's selection (or of its whole text) that WordExist rejects,
     // with the progress in Progress (may be null); lets the event loop run after each word.
     void CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress);
+
+    // The heading paragraphs at the start of the entry shown in docEDic move into docHeader,
+    // which is cleared first; nothing happens when docEDic is empty. The English-Vietnamese form
+    // copies embedded objects along. Both views are laid out again.
+    void GetEVDicHeader(TDocumentView& docEDic, TDocumentView& docHeader);
+    void GetEEDicHeader(TDocumentView& docEDic, TDocumentView& docHeader);
+    // docFooter is hidden; when docEDic has closing paragraphs, they move from there into
+    // docFooter, which is then shown. An entry without closing lines leaves docFooter hidden.
+    void GetEVDicFooter(TDocumentView& docEDic, TDocumentView& docFooter);
+    void GetEEDicFooter(TDocumentView& docEDic, TDocumentView& docFooter);
 
     // Fills the popup sub-dictionary with AWord (made hidden on first use) and fires
     // OnShowSubDict, whose handler places and shows it.
