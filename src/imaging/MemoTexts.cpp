@@ -11,10 +11,7 @@
 
 #include <cstring>
 
-namespace {
-
-// The open table moved to record Num, or null when the component or the number is refused.
-TODFFile* TableAt(TODFObj* todf, int Num)
+TODFFile* MemoTableAt(TODFObj* todf, int Num)
 {
     if (!todf || !todf->Active() || !todf->ODF())
         return nullptr;
@@ -25,9 +22,11 @@ TODFFile* TableAt(TODFObj* todf, int Num)
     return table;
 }
 
+namespace {
+
 QByteArray MemoBytes(TODFObj* todf, int Num, const QString& AName, std::uint8_t* style = nullptr)
 {
-    TODFFile* table = TableAt(todf, Num);
+    TODFFile* table = MemoTableAt(todf, Num);
     if (!table)
         return {};
     if (style)
@@ -68,7 +67,7 @@ QString Utf8UpToZero(const QByteArray& bytes)
 
 bool WriteMemoUnicodeText(TODFObj* todf, int Num, const QString& AName, const QString& AText)
 {
-    TODFFile* table = TableAt(todf, Num);
+    TODFFile* table = MemoTableAt(todf, Num);
     if (!table || AText.isEmpty())
         return false;
     const QByteArray bytes(reinterpret_cast<const char*>(AText.utf16()), (AText.size() + 1) * 2);
@@ -121,7 +120,7 @@ bool WriteMemoBitmap(TODFObj* todf, int Num, const QString& AName, const QImage&
 {
     if (!todf || todf->OpenMode() != omReadWrite)
         return false;
-    TODFFile* table = TableAt(todf, Num);
+    TODFFile* table = MemoTableAt(todf, Num);
     if (!table)
         return false;
     const QByteArray jpeg = BitmapToJpegStream(bitmap, quality);

@@ -9,7 +9,11 @@
 
 #include <cstdint>
 
+class TODFFile;
 class TODFObj;
+
+// The open table moved to record Num, or null when the component or the number is refused.
+TODFFile* MemoTableAt(TODFObj* todf, int Num);
 
 // Stores a non-empty text as a UTF-16 memo (style 7) with its terminating zero; an empty text
 // stores nothing. False when nothing was stored (refused, empty or the store failed).

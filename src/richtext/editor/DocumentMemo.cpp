@@ -4,6 +4,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 #include "foundation/ODFObj.h"
+#include "imaging/MemoTexts.h"
 #include "richtext/engine/AbstractFormatEditor.h"
 
 #include <QBuffer>
@@ -14,18 +15,6 @@ namespace {
 std::span<const std::byte> BytesOf(const QByteArray& b)
 {
     return std::as_bytes(std::span(b.constData(), std::size_t(b.size())));
-}
-
-// The open table moved to record Num, or null when the component or the number is refused.
-TODFFile* TableAt(TODFObj* todf, int Num)
-{
-    if (!todf || !todf->Active() || !todf->ODF())
-        return nullptr;
-    TODFFile* table = todf->ODF();
-    if (Num < 1 || std::uint32_t(Num) > table->Reccount())
-        return nullptr;
-    table->Go(std::uint32_t(Num));
-    return table;
 }
 
 void LoadOrClear(TAbstractFormatEditor* editor, const QByteArray& document)
@@ -42,7 +31,7 @@ void LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, c
 {
     if (!editor)
         return;
-    TODFFile* table = TableAt(todf, Num);
+    TODFFile* table = MemoTableAt(todf, Num);
     if (!table) {
         editor->Clear();
         return;
@@ -77,7 +66,7 @@ bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, con
     const QByteArray packed = ZCompressBuffer(stream);
     if (packed.isEmpty())
         return false;
-    TODFFile* table = TableAt(todf, Num);
+    TODFFile* table = MemoTableAt(todf, Num);
     return table && table->SaveToMemo(AName, packed, msCFText) == 0;
 }
 
