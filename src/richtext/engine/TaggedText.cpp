@@ -149,6 +149,9 @@ void TEditorBuffer::ParseTagged(QStringView AForm, TParsedText& AOut, TEditorObj
     std::uint8_t current = 0;
     const qsizetype n = AForm.size();
     qsizetype i = 0;
+    // The first ">" at or after some earlier point, or -1 when there is none: a form of many
+    // unclosed tags looks for it once, not once a tag.
+    qsizetype nextClose = -2;
     while (i < n) {
         const char16_t c = AForm[i].unicode();
         if (c != u'<') {
@@ -157,7 +160,9 @@ void TEditorBuffer::ParseTagged(QStringView AForm, TParsedText& AOut, TEditorObj
             continue;
         }
         const char16_t letter = i + 1 < n ? AForm[i + 1].unicode() : 0;
-        const qsizetype close = IsTagLetter(letter) ? AForm.indexOf(u'>', i + 2) : -1;
+        if (IsTagLetter(letter) && nextClose != -1 && nextClose < i + 2)
+            nextClose = AForm.indexOf(u'>', i + 2);
+        const qsizetype close = IsTagLetter(letter) ? nextClose : -1;
         if (close < 0) {
             // Not a tag: the "<" goes and the text goes on at the letter.
             ++i;

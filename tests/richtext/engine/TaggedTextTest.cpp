@@ -73,6 +73,21 @@ TEST(TaggedText, ForgivesWhatIsNoTag)
     }
 }
 
+TEST(TaggedText, ManyUnclosedTagsReadInOnePass)
+{
+    // Each "<f" has no ">" after it: a reader that looks for one afresh at every tag takes
+    // time square in the length and seems to hang on such a form.
+    constexpr int kTags = 1 << 20;
+    QString form;
+    form.reserve(2 * kTags + 1);
+    for (int i = 0; i < kTags; ++i)
+        form += QStringLiteral("<f");
+    form += u'x';
+    auto doc = NewDocument();
+    doc->eiBuffers->SetFormatText(form);
+    EXPECT_EQ(TextOf(*doc), QString(kTags, u'f') + u'x');
+}
+
 TEST(TaggedText, PlaceholderWithoutItsObjectIsABlank)
 {
     auto doc = NewDocument();
