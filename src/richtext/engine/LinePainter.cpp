@@ -57,15 +57,13 @@ public:
             FExtra = line.tmJustifyWidth;
         }
         const int lastTab = FindLastTab(text + AStart, ALength);
-        FHigh = InHighlight(FInfo, AStart);
-        FRunHigh = FHigh;
+        FRunHigh = InHighlight(FInfo, AStart);
         FRunStart = AStart;
         for (int i = AStart; i < AStart + ALength; ++i) {
             const char16_t c = text[i];
             const std::uint8_t b = formats[i];
             if (c == chObject) {
                 DrawRun(i);
-                FHigh = InHighlight(FInfo, i);
                 DrawObject(b);
                 FLast = b;
                 FRunStart = i + 1;
@@ -83,8 +81,7 @@ public:
             }
             if (c == chTab) {
                 DrawRun(i, true);
-                FHigh = InHighlight(FInfo, i);
-                TabStep(i, i - AStart, i - AStart == lastTab, AStart, ALength);
+                TabStep(i, i - AStart, i - AStart == lastTab, ALength);
                 FRunStart = i + 1;
             }
         }
@@ -155,7 +152,7 @@ private:
     }
 
     // T: the TAB at text index i, position p within the line.
-    void TabStep(int i, int p, bool isLastTab, int AStart, int ALength)
+    void TabStep(int i, int p, bool isLastTab, int ALength)
     {
         TLineInfo& line = FInfo.eiCurrentLine;
         const char16_t* text = FInfo.TextBuffer();
@@ -183,7 +180,6 @@ private:
                 SetJustifySpacing(FExtra, FGaps, FInfo.eiScale);
             }
         }
-        (void)AStart;
         switch (tab.tbAlign) {
         case 1:
             FMode = 1;
@@ -220,7 +216,6 @@ private:
     std::uint8_t FLast { kNoFormat };
     int FRunStart { 0 };
     bool FMark { false };
-    bool FHigh { false };
     bool FRunHigh { false };
 };
 
