@@ -155,7 +155,7 @@ TObjectItem* TEditorObjects::InsertImageFromBuffer(std::span<const std::byte> AR
         return nullptr;
     TByteReader r(ARecord.first(TObjectInfo::Size));
     const TObjectInfo head = TObjectInfo::Read(r);
-    const std::uint64_t length = head.oiLink ? TObjectInfo::Size : std::uint64_t(TObjectInfo::Size) + head.oiSize;
+    const std::uint64_t length = ObjectRecordLength(head);
     if (length > ARecord.size())
         return nullptr;
     Result<std::unique_ptr<TObjectItem>> made
