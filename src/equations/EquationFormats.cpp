@@ -106,7 +106,7 @@ std::int64_t TEqReader::Room() const
 int TEqReader::TokenLength()
 {
     const int at = *FIndex;
-    if (at < 0 || at + 3 > FText->size()) {
+    if (at < 0 || qsizetype(at) + 3 > FText->size()) {
         Fail(TReadError::Truncated, QStringLiteral("the text ends before a token"));
         return -1;
     }

@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 std::span<const std::byte> BytesOf(const QByteArray& b)
@@ -53,10 +55,10 @@ void LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, c
 
 bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
 {
-    if (!editor || !todf || !todf->Active() || !todf->ODF())
+    if (!editor || editor->TextLength() <= 0)
         return false;
-    const std::uint32_t records = todf->ODF()->Reccount();
-    if (Num < 1 || std::uint32_t(Num) > records || editor->TextLength() <= 0)
+    TODFFile* table = MemoTableAt(todf, Num);
+    if (!table)
         return false;
     QByteArray stream;
     QBuffer buffer(&stream);
@@ -66,8 +68,7 @@ bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, con
     const QByteArray packed = ZCompressBuffer(stream);
     if (packed.isEmpty())
         return false;
-    TODFFile* table = MemoTableAt(todf, Num);
-    return table && table->SaveToMemo(AName, packed, msCFText) == 0;
+    return table->SaveToMemo(AName, packed, msCFText) == 0;
 }
 
 void LoadEditorFromPackedBuffer(const void* source, std::uint32_t size, TAbstractFormatEditor* editor)
@@ -90,5 +91,7 @@ void LoadEditorFromPackedStream(QIODevice* stream, std::uint32_t size, TAbstract
         view->Clear();
         return;
     }
-    LoadOrClear(view, ZDecompressBuffer(stream->read(qint64(size))));
+    // A size beyond what a file or buffer holds must not be allocated in full before reading.
+    const qint64 want = stream->isSequential() ? qint64(size) : std::min(qint64(size), stream->bytesAvailable());
+    LoadOrClear(view, ZDecompressBuffer(stream->read(want)));
 }

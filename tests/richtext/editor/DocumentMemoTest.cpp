@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -160,6 +162,11 @@ TEST_F(DocumentMemo, PackedBuffersAndStreams)
     stream.open(QIODevice::ReadOnly);
     stream.seek(4);
     LoadEditorFromPackedStream(&stream, std::uint32_t(packed.size()), &view);
+    EXPECT_EQ(TextOf(view), kLesson);
+    // A stated size beyond the stream's end takes what the stream holds.
+    stream.seek(4);
+    view.Clear();
+    LoadEditorFromPackedStream(&stream, std::numeric_limits<std::uint32_t>::max(), &view);
     EXPECT_EQ(TextOf(view), kLesson);
     LoadEditorFromPackedStream(nullptr, 10, &view);
     EXPECT_EQ(view.TextLength(), 0);
