@@ -231,10 +231,9 @@ TEST(SoundRecorder, AKillBeforeAnyWriteLeavesAWaveThatOpens)
     engine.SetInput(voice);
     const QByteArray voiceBytes(reinterpret_cast<const char*>(voice.data()), qsizetype(voice.size()) * 2);
     const QString file = engine.Path(QStringLiteral("rec.wav"));
-    for (int stopAt = 1;; ++stopAt) {
-        SCOPED_TRACE(stopAt);
-        QFile::remove(file);
-        const bool finished = RunKilledAtStep(stopAt, [&] {
+    int stopAt = 0;
+    WalkKills([&] { QFile::remove(file); },
+        [&](const TConfirm&) {
             if (StartSoundEngine() != 0)
                 _exit(1);
             TFileStream f(file, EFileOpen::Create, EFileShare::Exclusive);
@@ -245,18 +244,19 @@ TEST(SoundRecorder, AKillBeforeAnyWriteLeavesAWaveThatOpens)
                 QThread::msleep(1);
             if (!recorder.StopRecording(false))
                 _exit(1);
-        });
-        const auto data = WaveDataOf(file);
-        if (stopAt == 1) {
-            EXPECT_FALSE(data) << "killed before the header";
-            continue;
-        }
-        ASSERT_TRUE(data);
-        EXPECT_EQ(*data, voiceBytes.left(data->size()));
-        if (finished) {
-            EXPECT_GE(data->size(), voiceBytes.size());
-            break;
-        }
-        ASSERT_LT(stopAt, 200);
-    }
+        },
+        [&](const TKillRun&) {
+            const auto data = WaveDataOf(file);
+            if (++stopAt == 1) {
+                EXPECT_FALSE(data) << "killed before the header";
+                return;
+            }
+            ASSERT_TRUE(data);
+            EXPECT_EQ(*data, voiceBytes.left(data->size()));
+        },
+        200);
+    const auto data = WaveDataOf(file);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, voiceBytes.left(data->size()));
+    EXPECT_GE(data->size(), voiceBytes.size());
 }

@@ -206,10 +206,9 @@ TEST(WaveStream, AKillBeforeAnyWriteLeavesAWaveOfWhatWasConfirmed)
     const auto tone = ToneSamples(0.02, 440, 22050, 1, 0.5);
     const QByteArray all(reinterpret_cast<const char*>(tone.data()), qsizetype(tone.size()) * 2);
     constexpr qint64 kPiece = 100;
-    for (int stopAt = 1;; ++stopAt) {
-        SCOPED_TRACE(stopAt);
-        QFile::remove(file);
-        const bool finished = RunKilledAtStep(stopAt, [&] {
+    int stopAt = 0;
+    WalkKills([&] { QFile::remove(file); },
+        [&](const TConfirm&) {
             TFileStream f(file, EFileOpen::Create, EFileShare::Exclusive);
             TWaveStream w(&f);
             w.SetFormat(WavePcm16(std::vector<std::int16_t> {}, 22050, 1).mid(20, 16));
@@ -218,22 +217,22 @@ TEST(WaveStream, AKillBeforeAnyWriteLeavesAWaveOfWhatWasConfirmed)
             for (qsizetype at = 0; at < all.size(); at += kPiece)
                 if (!w.Write(all.constData() + at, std::min(kPiece, all.size() - at)))
                     _exit(1);
-        });
-        const auto data = WaveDataOf(file);
-        // Step 1 is the header; a kill before it leaves an empty file.
-        if (stopAt == 1) {
-            EXPECT_FALSE(data);
-            continue;
-        }
-        ASSERT_TRUE(data);
-        // Each piece is its data and then the two sizes: three steps, confirmed after the third.
-        const qint64 confirmed = (stopAt - 2) / 3;
-        EXPECT_GE(data->size(), std::min(confirmed * kPiece, all.size()));
-        EXPECT_EQ(*data, all.left(data->size()));
-        if (finished) {
-            EXPECT_EQ(*data, all);
-            break;
-        }
-        ASSERT_LT(stopAt, 100);
-    }
+        },
+        [&](const TKillRun&) {
+            const auto data = WaveDataOf(file);
+            // Step 1 is the header; a kill before it leaves an empty file.
+            if (++stopAt == 1) {
+                EXPECT_FALSE(data);
+                return;
+            }
+            ASSERT_TRUE(data);
+            // Each piece is its data and then the two sizes: three steps, confirmed after the third.
+            const qint64 confirmed = (stopAt - 2) / 3;
+            EXPECT_GE(data->size(), std::min(confirmed * kPiece, all.size()));
+            EXPECT_EQ(*data, all.left(data->size()));
+        },
+        100);
+    const auto data = WaveDataOf(file);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(*data, all);
 }

@@ -1,10 +1,12 @@
 #include "DataFiles.h"
 
 #include "LessonText.h"
+#include "TsvRows.h"
 
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +19,13 @@
 
 namespace {
 
+// The rows of a table source, each with its columns joined again by tabs.
 bool ReadSourceLines(const QString& path, QStringList& lines, QString& error)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    while (!in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith(u'#'))
-            lines << line;
-    }
-    return true;
+    return ForEachTsvRow(path, error, [&lines](const QStringList& cols, int) {
+        lines << cols.join(u'\t');
+        return true;
+    });
 }
 
 // "Name:type[:width]" of schemas.tsv into the field list.
@@ -186,8 +182,7 @@ bool WriteIllustrationIndex(const QString& data, const QTemporaryDir& work, QStr
 
 bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!SaveWholeFile(path, bytes)) {
         error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }

@@ -66,6 +66,15 @@ void SplitGloss(const QString& gloss, QString& definition, QStringList& examples
     }
 }
 
+// The lemma of the index line at at: up to its first space (or the line's end, when damaged).
+QByteArrayView LemmaAt(const QByteArray& index, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < index.size() && index.at(end) != ' ' && index.at(end) != '\n')
+        ++end;
+    return QByteArrayView(index).sliced(at, end - at);
+}
+
 } // namespace
 
 int TWordNet::PosIndex(char pos) const
@@ -118,14 +127,10 @@ QByteArrayView TWordNet::IndexLine(int pos, const QByteArray& lemma) const
 {
     const QByteArray& index = FIndex[std::size_t(pos)];
     const std::vector<qsizetype>& lines = FLines[std::size_t(pos)];
-    const auto keyAt = [&](qsizetype at) {
-        const qsizetype space = index.indexOf(' ', at);
-        return QByteArrayView(index).sliced(at, (space < 0 ? index.size() : space) - at);
-    };
     const QByteArrayView wanted(lemma);
     const auto it = std::lower_bound(lines.begin(), lines.end(), wanted,
-        [&](qsizetype at, QByteArrayView key) { return keyAt(at).compare(key) < 0; });
-    if (it == lines.end() || keyAt(*it) != wanted)
+        [&](qsizetype at, QByteArrayView key) { return LemmaAt(index, at).compare(key) < 0; });
+    if (it == lines.end() || LemmaAt(index, *it) != wanted)
         return {};
     const qsizetype end = index.indexOf('\n', *it);
     return QByteArrayView(index).sliced(*it, (end < 0 ? index.size() : end) - *it);
@@ -142,7 +147,10 @@ std::vector<std::uint32_t> TWordNet::Offsets(int pos, const QString& lemma) cons
     if (f.size() < 6)
         return offsets;
     const int synsets = f[2].toInt();
-    const qsizetype first = 4 + f[3].toInt() + 2;
+    const int pointers = f[3].toInt();
+    if (pointers < 0)
+        return offsets;
+    const qsizetype first = 4 + qsizetype(pointers) + 2;
     for (int i = 0; synsets > 0 && i < synsets && first + i < f.size(); ++i)
         offsets.push_back(f[first + i].toUInt());
     return offsets;
@@ -163,8 +171,7 @@ void TWordNet::GatherExpressions(const QSet<QString>& words)
     for (int p = 0; p < 4; ++p) {
         const QByteArray& index = FIndex[std::size_t(p)];
         for (const qsizetype at : FLines[std::size_t(p)]) {
-            const qsizetype space = index.indexOf(' ', at);
-            const QByteArrayView lemma = QByteArrayView(index).sliced(at, space - at);
+            const QByteArrayView lemma = LemmaAt(index, at);
             if (!lemma.contains('_'))
                 continue;
             const QString text = QString::fromLatin1(lemma);

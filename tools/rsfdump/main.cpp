@@ -1,5 +1,4 @@
 // rsfdump FILE [--extract N OUT]: lists the items of a resource pack, or writes one item's data.
-
 //
 //   pack id=44470 version=current|old count=N size=BYTES
 //   N image SIZE WIDTHxHEIGHT margins=L,T,R,B     (an image item; "unreadable" when it is not DEX)
