@@ -478,25 +478,36 @@ std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_
     return length.value_or(0);
 }
 
-bool MemoIsContiguous(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
+namespace {
+
+// The header of a memo's first block when the whole memo lies in it.
+std::optional<TMemoBlockHeader> soleBlock(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
 {
     if (!usable(dev))
-        return false;
+        return std::nullopt;
     const std::uint64_t fileSize = deviceSize(dev);
     TMemoBlockHeader block;
-    return validPosition(first, fileSize) && readBlockHeader(dev, first, block)
-        && validBlock(block, first, fileSize) && block.Used >= mfSize && block.Next == 0;
+    if (validPosition(first, fileSize) && readBlockHeader(dev, first, block) && validBlock(block, first, fileSize)
+        && block.Used >= mfSize && block.Next == 0)
+        return block;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool MemoIsContiguous(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
+{
+    return soleBlock(dev, first, mfSize).has_value();
 }
 
 std::uint32_t ContiguousMemoLength(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize)
 {
-    if (!MemoIsContiguous(dev, first, mfSize))
+    // mfSize counts the block header too; the data never passes it, as ReadMemo reads it. A
+    // damaged size too small for the header holds no data.
+    const auto block = soleBlock(dev, first, mfSize);
+    if (!block || mfSize <= MemoBlockHeaderSize)
         return 0;
-    TMemoBlockHeader block;
-    if (!readBlockHeader(dev, first, block))
-        return 0;
-    // mfSize counts the block header too; the data never passes it, as ReadMemo reads it.
-    return std::min(block.Used, mfSize) - MemoBlockHeaderSize;
+    return std::min(block->Used, mfSize) - MemoBlockHeaderSize;
 }
 
 std::uint32_t MemoDataPosition(std::uint32_t first)

@@ -857,11 +857,6 @@ QString TODFIndex::FileName() const
     return FFile ? FFile->fileName() : QString();
 }
 
-bool TODFIndex::ShiftRecords(std::uint32_t from)
-{
-    return ShiftRecords(from, nullptr);
-}
-
 bool TODFIndex::ShiftRecords(std::uint32_t from, const QByteArray* file)
 {
     if (MemoryIndex || !idxHandle)

@@ -102,11 +102,9 @@ public:
     void RemoveAt(std::uint32_t APosition);
     // Every entry naming a record from `from` on names the next one, as after a record was
     // inserted before it: one pass over the entries. False when the index cannot be changed or
-    // its file could not be written.
-    bool ShiftRecords(std::uint32_t from);
-    // The same from the index file's bytes as the caller has just read them (for an insert's
-    // note), so that they are not read again.
-    bool ShiftRecords(std::uint32_t from, const QByteArray* file);
+    // its file could not be written. file, when given, holds the index file's bytes as the
+    // caller has just read them (for an insert's note), so that they are not read again.
+    bool ShiftRecords(std::uint32_t from, const QByteArray* file = nullptr);
     // The file of an index built or opened from one; empty for one loaded into memory.
     QString FileName() const;
     // Reads the header again, as another writer may have changed it.

@@ -106,13 +106,10 @@ bool TSaveFile::Commit()
         Abandon();
         return false;
     }
-    if (FileStepHook && !FileStepHook(TFileStep::Rename)) {
-        Fail(EIO, FPath);
-        Abandon();
-        return false;
-    }
-    if (::rename(FTempName.constData(), target.constData()) != 0) {
-        Fail(errno, FPath);
+    QString why;
+    if (!RenameFile(QFile::decodeName(FTempName), FPath, &why)) {
+        FFailed = true;
+        setErrorString(QStringLiteral("%1: %2").arg(FPath, why));
         Abandon();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "shell/Common.h"
 
+#include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/PathAlias.h"
 #include "platform/Version.h"
@@ -35,18 +36,6 @@ TNetAddress& Server()
     return server;
 }
 
-int CompareAsciiFolded(QStringView a, QStringView b)
-{
-    const auto fold = [](char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int d = int(fold(a[i].unicode())) - int(fold(b[i].unicode()));
-        if (d != 0)
-            return d;
-    }
-    return int(a.size() - b.size());
-}
-
 } // namespace
 
 int CountProcessesByName(const QString& AName)
@@ -56,7 +45,7 @@ int CountProcessesByName(const QString& AName)
     GlobalPlatformExtensions().GetRunningAplications(running);
     int count = 0;
     for (const QString& app : running)
-        count += CompareAsciiFolded(app, name) == 0;
+        count += SameTextAscii(app, name);
     return count;
 }
 
@@ -136,10 +125,8 @@ QString GetExeVersionText()
 
 int GetExeVersionNumber()
 {
-    const QStringList parts = GetExeVersionText().split(u'.');
-    if (parts.size() != 2)
-        return 0;
-    return (parts[0].toInt() << 16) | parts[1].toInt();
+    const TProgramVersion v = ProgramVersion();
+    return (v.Major << 16) | v.Minor;
 }
 
 QString StripFormatMarks(const QString& AText)

@@ -1,5 +1,6 @@
 #include "shell/DocumentFonts.h"
 
+#include "foundation/GeneralTypes.h"
 #include "platform/Rounding.h"
 #include "richtext/engine/ParagraphItem.h"
 
@@ -8,24 +9,19 @@ namespace {
 // The scale of indents and spacing that goes with the larger fonts.
 constexpr float kParagraphScale = (DocumentFontOffset + 12) / 12.0f;
 
-bool SameAscii(QStringView a, const char16_t* b)
-{
-    return a.compare(QStringView(b), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 QString DocumentFontFace(const QString& AFaceName)
 {
     for (const char16_t* serif : { u"Noto Serif", u"Charter", u"MS Reference Serif", u"Utopia" }) {
-        if (SameAscii(AFaceName, serif))
+        if (SameTextAscii(AFaceName, serif))
             return QStringLiteral("Merriweather");
     }
     for (const char16_t* condensed : { u"Swiss Condense", u"Swis721 Cn BT", u"Myriad Condense" }) {
-        if (SameAscii(AFaceName, condensed))
+        if (SameTextAscii(AFaceName, condensed))
             return QStringLiteral("MyriadProCond");
     }
-    if (SameAscii(AFaceName, u"Pronunciations"))
+    if (SameTextAscii(AFaceName, u"Pronunciations"))
         return QStringLiteral("Segoe UI");
     return AFaceName;
 }

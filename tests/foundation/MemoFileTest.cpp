@@ -395,6 +395,9 @@ TEST(MemoFile, MemoIsContiguousOnlyForOneSoundBlock)
     EXPECT_FALSE(MemoIsContiguous(dev, 58, 33));
     EXPECT_FALSE(MemoIsContiguous(dev, 90, 64));
     EXPECT_FALSE(MemoIsContiguous(dev, 150, 4)); // not a block inside the file
+    EXPECT_EQ(ContiguousMemoLength(dev, 58, 32), 20u);
+    // A damaged size smaller than the block header holds no data, not a wrapped-round length.
+    EXPECT_EQ(ContiguousMemoLength(dev, 58, 5), 0u);
     EXPECT_EQ(MemoDataPosition(0xFFFFFFF8u), 0u);
 }
 
