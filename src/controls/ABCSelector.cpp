@@ -15,9 +15,11 @@ constexpr int kLetterHeight = 28;
 const QString kVietnameseLetters = QStringLiteral("AĂÂBCDĐEÊGHIKLMNOÔƠPQRSTUƯVXY");
 const QString kEnglishLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-// Every vowel with every tone, in the order the strip offers them.
-const QString kVowelsWithTones = QStringLiteral("AÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶEÉÈẺẼẸÊẾỀỂỄỆ"
-                                                "IÍÌỈĨỊOÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢUÚÙỦŨỤƯỨỪỬỮỰYÝỲỶỸỴ");
+// Every vowel with every tone, in the order the strip offers them; the consonants that may
+// follow a first letter come between the E and the I vowels.
+const QString kVowelsAToE = QStringLiteral("AÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶEÉÈẺẼẸÊẾỀỂỄỆ");
+const QString kVowelsIToY = QStringLiteral("IÍÌỈĨỊOÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢUÚÙỦŨỤƯỨỪỬỮỰYÝỲỶỸỴ");
+const QString kVowelsWithTones = kVowelsAToE + kVowelsIToY;
 
 // The second letters a Vietnamese word may have after its first letter.
 QString VietnameseSecondLetters(QChar first)
@@ -47,9 +49,9 @@ QString VietnameseSecondLetters(QChar first)
     case u'K':
     case u'P':
     case u'T':
-        return QStringLiteral("AÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶEÉÈẺẼẸÊẾỀỂỄỆHIÍÌỈĨỊOÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢUÚÙỦŨỤƯỨỪỬỮỰYÝỲỶỸỴ");
+        return kVowelsAToE + QChar(u'H') + kVowelsIToY;
     case u'N':
-        return QStringLiteral("AÁÀẢÃẠÂẤẦẨẪẬĂẮẰẲẴẶEÉÈẺẼẸÊẾỀỂỄỆGHIÍÌỈĨỊOÓÒỎÕỌÔỐỒỔỖỘƠỚỜỞỠỢUÚÙỦŨỤƯỨỪỬỮỰYÝỲỶỸỴ");
+        return kVowelsAToE + QStringLiteral("GH") + kVowelsIToY;
     default:
         return kVowelsWithTones;
     }

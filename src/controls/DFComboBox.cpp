@@ -1,6 +1,7 @@
 #include "controls/DFComboBox.h"
 
 #include "controls/CustomPopup.h"
+#include "controls/DFLabel_p.h"
 #include "controls/DibEditShared.h"
 #include "controls/GeneralResources.h"
 #include "controls/OrvListControl.h"
@@ -15,13 +16,6 @@
 
 namespace {
 
-QFont DefaultBoxFont()
-{
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPointSizeF(12);
-    return font;
-}
-
 QChar TypedChar(const QKeyEvent& event)
 {
     const QString text = event.text();
@@ -35,7 +29,7 @@ QChar TypedChar(const QKeyEvent& event)
 
 TDFComboBox::TDFComboBox(QWidget* AOwner)
     : TControl(AOwner)
-    , FFont(DefaultBoxFont())
+    , FFont(dflabel::DefaultFont())
     , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
 {
     FDibCanvas->SetScaleFactor(GlobalScreenScale());

@@ -1,6 +1,7 @@
 #include "controls/ExerciseModel.h"
 
 #include "controls/DEXImage.h"
+#include "controls/DFLabel_p.h"
 #include "controls/ExerciseEdit.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/SentenceList.h"
@@ -8,18 +9,6 @@
 #include "platform/ui/Screen.h"
 
 #include <QPainter>
-
-namespace {
-
-// The framework's default font, the one the program's system-font service hands out.
-QFont DefaultExerciseFont()
-{
-    QFont font(QStringLiteral("Segoe UI"));
-    font.setPointSizeF(12);
-    return font;
-}
-
-} // namespace
 
 TFontStyles FontStylesOf(const QFont& font)
 {
@@ -39,7 +28,7 @@ TExerciseModel::TExerciseModel(const QRectF& ARegion)
     : FChildren(std::make_unique<TExerciseEditList>())
     , FRegion(0, 0, ARegion.width(), ARegion.height())
     , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
-    , FFont(DefaultExerciseFont())
+    , FFont(dflabel::DefaultFont())
 {
     // The surface works at the screen's own density, so showing it is a plain copy.
     FDibCanvas->SetScaleFactor(GlobalScreenScale());

@@ -11,11 +11,6 @@
 
 namespace {
 
-inline void BlendOver(std::uint32_t& d, std::uint32_t s)
-{
-    BlendOver256(d, s);
-}
-
 // Device pixels whose centres lie in [min(a, b), max(a, b)), cut to [lo, hi).
 bool PixelSpan(double a, double b, int lo, int hi, int& i0, int& i1)
 {
@@ -166,7 +161,7 @@ void TDirectBlitter::Blit(const QImage& source, const QRectF& src, const QRectF&
                 std::uint32_t p = ra[cols[k].a];
                 if (alpha < 256)
                     p = Mul256(p, alpha);
-                BlendOver(out[k], p);
+                BlendOver256(out[k], p);
             }
         } else if (row.a == row.b || row.wb == 0) {
             // A single source row among rows that mix: only the horizontal weights count.
@@ -174,7 +169,7 @@ void TDirectBlitter::Blit(const QImage& source, const QRectF& src, const QRectF&
                 std::uint32_t p = Lerp256(ra[cols[k].a], ra[cols[k].b], cols[k].wb);
                 if (alpha < 256)
                     p = Mul256(p, alpha);
-                BlendOver(out[k], p);
+                BlendOver256(out[k], p);
             }
         } else {
             for (int k = 0; k < n; ++k) {
@@ -184,7 +179,7 @@ void TDirectBlitter::Blit(const QImage& source, const QRectF& src, const QRectF&
                 std::uint32_t p = Lerp256(top, bottom, row.wb);
                 if (alpha < 256)
                     p = Mul256(p, alpha);
-                BlendOver(out[k], p);
+                BlendOver256(out[k], p);
             }
         }
     }
@@ -265,7 +260,7 @@ bool TDirectBlitter::BlitColumns(const QImage& source, int srcRows, std::span<co
             std::uint32_t p = pixels[FRows[std::size_t(j)].a * srcStride + c];
             if (alpha < 256)
                 p = Mul256(p, alpha);
-            BlendOver(out[right ? ox + c : ox - 1 - c], p);
+            BlendOver256(out[right ? ox + c : ox - 1 - c], p);
         }
     }
     return true;

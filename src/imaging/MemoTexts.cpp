@@ -6,10 +6,8 @@
 #include "foundation/ODFObj.h"
 #include "imaging/BitmapCodecs.h"
 
-#include <QBuffer>
-#include <QImageReader>
-
 #include <cstring>
+#include <span>
 
 TODFFile* MemoTableAt(TODFObj* todf, int Num)
 {
@@ -104,13 +102,10 @@ QString ReadPackedMemoUtf8Text(TODFObj* todf, int Num, const QString& AName)
 
 QImage ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName)
 {
-    QByteArray bytes = MemoBytes(todf, Num, AName);
+    const QByteArray bytes = MemoBytes(todf, Num, AName);
     if (bytes.isEmpty())
         return {};
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    QImage image = reader.read();
+    const QImage image = DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
     if (image.isNull())
         return {};
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -4,6 +4,7 @@
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "imaging/BitmapCodecs.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -125,4 +126,18 @@ TEST_F(MemoTexts, WritersStoreOnlyWhatTheyMay)
     Open(omRead);
     EXPECT_FALSE(WriteMemoBitmap(&FTable, 1, QStringLiteral("Text"), picture, 90));
     EXPECT_EQ(ReadMemoUnicodeText(&FTable, 1, QStringLiteral("Text")), kViet);
+}
+
+TEST_F(MemoTexts, APictureClaimingFarMoreThanItHoldsReadsAsNone)
+{
+    QImage picture(24, 16, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(200, 40, 40));
+    QByteArray jpeg = BitmapToJpegStream(picture, 90);
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(sof, 0);
+    jpeg.replace(sof + 5, 4, QByteArray("\x0F\xA0\x0F\xA0", 4)); // 4000 x 4000
+    TODFFile* table = MemoTableAt(&FTable, 6);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->SaveToMemo(u"Text", jpeg, msJpeg), 0);
+    EXPECT_TRUE(ReadMemoBitmap(&FTable, 6, QStringLiteral("Text")).isNull());
 }
