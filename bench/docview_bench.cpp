@@ -5,7 +5,8 @@
 // that fills its own white background (chunks copied) and on a transparent one (chunks blended
 // over the panel behind). The fresh chunk also runs
 // on a 10-page document to show that its cost does not grow with the document. Neither side
-// clears the screen between draws: both draw over what is there, as a widget's paint does.
+// clears the screen between draws: both draw over what is there, as a widget's paint does. A
+// character typed through the view and the screen painted again runs at 10 and 100 pages.
 #include "BenchSupport.h"
 #include "HundredPageDocument.h"
 #include "WidgetBenchSupport.h"
@@ -22,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -103,6 +105,40 @@ void BM_FreshChunk100(benchmark::State& state) { FreshChunk(state, kPages100); }
 BENCHMARK(BM_FreshChunk10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FreshChunk100)->Unit(benchmark::kMicrosecond);
 
+// Where a character is typed: inside the third word of the first body paragraph.
+std::uint32_t TypingPlace(QStringView text)
+{
+    const auto body = text.indexOf(u"\r\n") + 2;
+    return std::uint32_t(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3);
+}
+
+// A character typed at the caret through the view (InsertText, its lay-out and RefreshContent)
+// and the screen painted again; taking it back is not timed.
+void ViewType(benchmark::State& state, int paragraphs)
+{
+    auto view = View(paragraphs);
+    QImage image = Screen();
+    const std::uint32_t at = TypingPlace(view->Engine().eiBuffers->Text());
+    using TClock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        view->SetCaretIndex(int(at));
+        const auto start = TClock::now();
+        view->InsertText(QStringLiteral("e"));
+        {
+            QPainter p(&image);
+            view->PaintNormal(p);
+        }
+        const auto end = TClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        view->Delete(at, at + 1);
+    }
+    state.counters["lines"] = double(view->Engine().Lines().Count());
+}
+void BM_ViewType10(benchmark::State& state) { ViewType(state, kPages10); }
+void BM_ViewType100(benchmark::State& state) { ViewType(state, kPages100); }
+BENCHMARK(BM_ViewType10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewType100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_QtDrawContents(benchmark::State& state)
 {
     QTextDocument doc;
@@ -136,6 +172,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_ScrollStepTransparent", "BM_QtDrawContents", "transparent view, chunks blended");
     reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
     reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
+    reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "growth at 10x the pages, a typed character and the repaint");
     benchmark::Shutdown();
     return 0;
 }

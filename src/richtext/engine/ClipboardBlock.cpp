@@ -37,7 +37,7 @@ void TEditorBuffer::CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd)
     const std::uint32_t end = std::min(std::max(AFrom, AEnd), FTextLength);
     if (!clipboard || from >= end)
         return;
-    QString text = Text().mid(from, end - from).toString();
+    QString text = TextSpan(from, end - from).toString();
     text.replace(QChar(chObject), QChar(u' '));
     auto* data = new QMimeData;
     data->setText(text);
@@ -50,10 +50,11 @@ QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t A
     const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });
     const std::uint32_t end = std::min(std::max(AFrom, AEnd), FTextLength);
     const std::uint32_t n = end - from;
+    const TSpan span = Span(from, n);
     std::vector<TObjectItem*> objects;
-    for (std::uint32_t i = from; i < end; ++i)
-        if (FText[i] == chObject)
-            if (TObjectItem* obj = EditorInfo.eiObjects->FindObjectByID(FFormat[i]))
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (span.Text[i] == chObject)
+            if (TObjectItem* obj = EditorInfo.eiObjects->FindObjectByID(span.Format[i]))
                 objects.push_back(obj);
 
     TDocumentHeader h;
@@ -70,12 +71,12 @@ QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t A
     h.Write(w);
     EditorInfo.eiFonts->SaveTo(w);
     EditorInfo.eiParas->SaveTo(w);
-    for (std::uint32_t i = from; i < end; ++i)
-        w.u16(FText[i]);
+    for (std::uint32_t i = 0; i < n; ++i)
+        w.u16(span.Text[i]);
     w.u16(0);
     for (TObjectItem* obj : objects)
         obj->WriteTo(w);
-    w.bytes(FFormat.data() + from, n);
+    w.bytes(span.Format, n);
     return w.take();
 }
 
@@ -127,6 +128,7 @@ std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
     const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
     if (!InsertBuffer(index, n))
         return refuse(0, QStringLiteral("The document would pass its largest size"));
+    // The inserted positions lie in front of the gap, so they are written in place.
     for (std::uint32_t k = 0; k < n; ++k) {
         FText[index + k] = char16_t(std::to_integer<unsigned>(Buf[textAt + 2 * k])
             | (std::to_integer<unsigned>(Buf[textAt + 2 * k + 1]) << 8));

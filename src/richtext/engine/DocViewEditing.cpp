@@ -166,11 +166,10 @@ void TDocumentView::ReplaceWith(const QString& AText, const TCharFormat* Format)
         FInfo->eiBuffers->InsertChar(AText, byte, idx);
     } else if (Format) {
         const auto byte = std::uint8_t(FInfo->eiFonts->GetFormat(here, *Format));
-        const char16_t* text = FInfo->TextBuffer();
-        std::uint8_t* formats = FInfo->eiBuffers->FormatBuffer();
+        TEditorBuffer& buffer = *FInfo->eiBuffers;
         for (std::uint32_t i = idx; i < end; ++i)
-            if (IsMarkable(text[i]))
-                formats[i] = byte;
+            if (IsMarkable(buffer.CharAt(i)))
+                buffer.SetFormatByte(i, byte);
     } else {
         DeleteSelection();
     }
@@ -238,8 +237,8 @@ void TDocumentView::InsertParaBreak(std::uint16_t Value)
     if (!buffer.InsertChar(QStringView(u"\r\n"), 0, at))
         return;
     // Little-endian over the two bytes: the CR takes the paragraph format, the LF the alignment.
-    buffer.FormatBuffer()[at] = std::uint8_t(Value & 0xFF);
-    buffer.FormatBuffer()[at + 1] = std::uint8_t(Value >> 8);
+    buffer.SetFormatByte(at, std::uint8_t(Value & 0xFF));
+    buffer.SetFormatByte(at + 1, std::uint8_t(Value >> 8));
     FInfo->eiIndex = at + 2;
 }
 
@@ -293,12 +292,12 @@ void TDocumentView::InsertTextAs(const QString& st, int Format)
     FInfo->AdjustHighlight(std::int32_t(caret), std::int32_t(st.size()));
     if (Format == -1) {
         std::uint32_t i = caret > 0 ? caret - 1 : 0;
-        const char16_t* text = FInfo->TextBuffer();
-        while (i > 0 && (text[i] == chCR || text[i] == chLF || text[i] == chObject))
+        const TEditorBuffer& buffer = *FInfo->eiBuffers;
+        while (i > 0 && (buffer.CharAt(i) == chCR || buffer.CharAt(i) == chLF || buffer.CharAt(i) == chObject))
             --i;
         if (FDefFontID < 0)
             Format = 0;
-        else if (i == 0 && text[0] == chObject)
+        else if (i == 0 && buffer.CharAt(0) == chObject)
             Format = FDefFontID;
         else
             Format = FInfo->FormatAt(i);
@@ -318,12 +317,11 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
         std::swap(AStart, AEnd);
     AEnd = std::min(AEnd, e.TextLength());
     AStart = std::min(AStart, AEnd);
-    const char16_t* text = e.TextBuffer();
-    const std::uint8_t* formats = e.FormatBuffer();
+    const TEditorBuffer& buffer = *e.eiBuffers;
     std::vector<std::uint8_t> objects;
     for (std::uint32_t i = AStart; i < AEnd; ++i)
-        if (text[i] == chObject)
-            objects.push_back(formats[i]);
+        if (buffer.CharAt(i) == chObject)
+            objects.push_back(buffer.FormatByte(i));
     for (std::uint8_t id : objects)
         e.eiObjects->DeleteObject(id);
     TEditorLines& lines = e.Lines();

@@ -41,7 +41,8 @@ int TDocumentView::LineCharAtX(int Line, int X)
     const std::uint32_t at = lines.At(Line);
     if (FInfo->eiCurrentLine.tmLength == 0)
         return 0;
-    return GetLineCharAtX(FInfo->TextBuffer() + at, FInfo->FormatBuffer() + at, X, para, *FInfo);
+    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine.tmLength);
+    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
 }
 
 int TDocumentView::NearestCharAt(int X, int Y)
@@ -91,7 +92,9 @@ QPointF TDocumentView::GetCaretOffset(int lineIdx, int idx)
     TParagraphItem* para = lines.GetLineInfoEx(lineIdx, 0);
     const std::uint32_t at = lines.At(lineIdx);
     const int count = std::max(idx - int(at), 0);
-    const float x = GetLineTextWidth(FInfo->TextBuffer() + at, FInfo->FormatBuffer() + at, count, para, *FInfo);
+    const TEditorBuffer::TSpan line
+        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine.tmLength));
+    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
     float y = 0;
     if (para && lines.IsFirstLine(lineIdx)) {
         const TParaFormat& f = para->Format();
@@ -122,7 +125,7 @@ QString TDocumentView::WordAtPos(const QPointF& Pt, int* Index)
     if (idx < 0 || !FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(idx), s, e) || e < s)
         return {};
     e = std::min(e, FInfo->TextLength() - 1);
-    QString out = FInfo->eiBuffers->Text().mid(s, e - s + 1).toString();
+    QString out = FInfo->eiBuffers->TextSpan(s, e - s + 1).toString();
     out.replace(QChar(chObject), QChar(u' '));
     return out;
 }
@@ -136,7 +139,7 @@ QString TDocumentView::SentenceAtPos(const QPointF& Pt, QPoint* ARange)
     e = std::min(e, FInfo->TextLength() - 1);
     if (ARange)
         *ARange = QPoint(int(s), int(e));
-    QString out = FInfo->eiBuffers->Text().mid(s, e - s + 1).toString();
+    QString out = FInfo->eiBuffers->TextSpan(s, e - s + 1).toString();
     out.replace(QChar(chObject), QChar(u' '));
     return out;
 }
@@ -172,7 +175,7 @@ QString TDocumentView::GetText(int AStart, int ALen) const
         ALen = len - AStart - 1;
     if (ALen <= 0)
         return {};
-    return FInfo->eiBuffers->Text().mid(AStart, ALen).toString();
+    return FInfo->eiBuffers->TextSpan(std::uint32_t(AStart), std::uint32_t(ALen)).toString();
 }
 
 int TDocumentView::HitKindAt(int X, int Y, int* IndexOut)

@@ -49,14 +49,74 @@ TEditorBuffer::TEditorBuffer(TEditorInfo& AInfo)
 void TEditorBuffer::Clear()
 {
     Resize(kInitialSize);
+    CloseGap();
     std::fill(FText.begin(), FText.end(), char16_t(0));
     FFormat[0] = 0;
     FFormat[1] = 0;
     FTextLength = 0;
+    FGapStart = Content();
+}
+
+void TEditorBuffer::MoveGap(std::uint32_t At) const
+{
+    const std::uint32_t gap = GapSize();
+    if (At == FGapStart || gap == 0) {
+        FGapStart = At;
+        return;
+    }
+    char16_t* text = FText.data();
+    std::uint8_t* formats = FFormat.data();
+    if (At < FGapStart) {
+        // [At, FGapStart) moves up behind the gap.
+        const std::size_t n = FGapStart - At;
+        std::memmove(text + At + gap, text + At, n * sizeof(char16_t));
+        std::memmove(formats + At + gap, formats + At, n);
+    } else {
+        // What followed the gap up to At moves down in front of it.
+        const std::size_t n = At - FGapStart;
+        std::memmove(text + FGapStart, text + FGapStart + gap, n * sizeof(char16_t));
+        std::memmove(formats + FGapStart, formats + FGapStart + gap, n);
+    }
+    FGapStart = At;
+    if (At == Content()) {
+        std::fill(text + At, text + FCurrentSize, char16_t(0));
+        std::fill(formats + At, formats + FCurrentSize, std::uint8_t(0));
+    }
+}
+
+TEditorBuffer::TSpan TEditorBuffer::Span(std::uint32_t From, std::uint32_t Count) const
+{
+    const std::uint64_t end = std::uint64_t(From) + Count;
+    if (end > Content()) {
+        CloseGap();
+        return { FText.data() + From, FFormat.data() + From };
+    }
+    if (FGapStart > From && FGapStart < end) {
+        // To the nearer end of the range: at most Count positions move.
+        MoveGap(FGapStart - From <= end - FGapStart ? From : std::uint32_t(end));
+    }
+    const std::size_t at = From < FGapStart ? From : std::size_t(From) + GapSize();
+    return { FText.data() + at, FFormat.data() + at };
+}
+
+QStringView TEditorBuffer::TextSpan(std::uint32_t From, std::uint32_t Count) const
+{
+    if (From >= FTextLength)
+        return {};
+    Count = std::min(Count, FTextLength - From);
+    return QStringView(Span(From, Count).Text, qsizetype(Count));
+}
+
+void TEditorBuffer::SetFormatByte(std::uint32_t Idx, std::uint8_t Value)
+{
+    if (Idx >= Content())
+        return;
+    FFormat[Idx < FGapStart ? Idx : std::size_t(Idx) + GapSize()] = Value;
 }
 
 void TEditorBuffer::UpdateLength()
 {
+    CloseGap();
     const auto zero = std::find(FText.begin(), FText.end(), char16_t(0));
     FTextLength = std::uint32_t(zero - FText.begin());
     // The terminator and the byte after it must lie inside the buffers.
@@ -64,6 +124,7 @@ void TEditorBuffer::UpdateLength()
         FTextLength = FCurrentSize - 2;
         FText[FTextLength] = 0;
     }
+    FGapStart = Content();
 }
 
 bool TEditorBuffer::Fits(std::uint64_t positions) const
@@ -80,6 +141,8 @@ bool TEditorBuffer::Resize(std::uint32_t n)
         return false;
     if (size == FCurrentSize)
         return true;
+    // A new size is rare (once a block of 512): the text is laid out plainly first.
+    CloseGap();
     try {
         FText.resize(std::size_t(size), 0);
         FFormat.resize(std::size_t(size), 0);
@@ -93,6 +156,7 @@ bool TEditorBuffer::Resize(std::uint32_t n)
         FTextLength = FCurrentSize - 2;
         FText[FTextLength] = 0;
     }
+    FGapStart = Content();
     return true;
 }
 
@@ -113,10 +177,12 @@ bool TEditorBuffer::InsertBuffer(std::uint32_t Index, std::uint32_t Size)
         return false;
     if (needed > FCurrentSize && !Resize(std::uint32_t(needed)))
         return false;
-    // The terminator and the byte after it move with the text.
-    const std::size_t tail = FTextLength + 2 - Index;
-    std::memmove(FText.data() + Index + Size, FText.data() + Index, tail * sizeof(char16_t));
-    std::memmove(FFormat.data() + Index + Size, FFormat.data() + Index, tail);
+    // The opened positions are the gap's first ones, zeroed; the gap then starts behind them, so
+    // the caller writes them in place.
+    MoveGap(Index);
+    std::fill_n(FText.data() + Index, Size, char16_t(0));
+    std::fill_n(FFormat.data() + Index, Size, std::uint8_t(0));
+    FGapStart = Index + Size;
     FTextLength += Size;
     MoveLinks(Index, Size);
     return true;
@@ -127,13 +193,9 @@ void TEditorBuffer::DeleteBuffer(std::uint32_t Index, std::uint32_t Size)
     if (Index >= FTextLength || Size == 0)
         return;
     Size = std::min(Size, FTextLength - Index);
-    const std::size_t tail = FTextLength + 2 - (Index + Size);
-    std::memmove(FText.data() + Index, FText.data() + Index + Size, tail * sizeof(char16_t));
-    std::memmove(FFormat.data() + Index, FFormat.data() + Index + Size, tail);
-    const std::uint32_t oldEnd = FTextLength + 2;
+    // The removed positions, just behind the gap, join it.
+    MoveGap(Index);
     FTextLength -= Size;
-    std::fill(FText.begin() + FTextLength + 2, FText.begin() + oldEnd, char16_t(0));
-    std::fill(FFormat.begin() + FTextLength + 2, FFormat.begin() + oldEnd, std::uint8_t(0));
     Resize(FTextLength + 2);
     MoveLinks(Index, -std::int64_t(Size));
 }
@@ -145,6 +207,7 @@ bool TEditorBuffer::InsertChar(QStringView Buffer, std::uint8_t FormatByte, std:
     const auto count = std::uint32_t(Buffer.size());
     if (!InsertBuffer(Index, count))
         return false;
+    // The new positions lie in front of the gap.
     for (std::uint32_t i = 0; i < count; ++i) {
         const char16_t c = Buffer[i].unicode();
         FText[Index + i] = c;
@@ -164,9 +227,9 @@ std::uint8_t TEditorBuffer::FormatAt(std::uint32_t Idx) const
     if (Idx >= FCurrentSize)
         Idx = FTextLength;
     std::int64_t i = Idx;
-    while (i >= 0 && IsLineBreakChar(FText[std::size_t(i)]))
+    while (i >= 0 && IsLineBreakChar(CharAt(std::uint32_t(i))))
         --i;
-    return i < 0 ? 0 : FFormat[std::size_t(i)] & FormatMask;
+    return i < 0 ? 0 : FormatByte(std::uint32_t(i)) & FormatMask;
 }
 
 bool TEditorBuffer::AddFormatText(QStringView TBuf, std::span<const std::uint8_t> FBuf)
@@ -180,6 +243,7 @@ bool TEditorBuffer::AddFormatText(QStringView TBuf, std::span<const std::uint8_t
         return false;
     if (needed > FCurrentSize && !Resize(std::uint32_t(needed)))
         return false;
+    CloseGap();
     std::uint32_t at = FTextLength;
     for (std::uint32_t k = 0; k < gap; ++k, ++at) {
         FText[at] = (k % 2 == 0) ? chCR : chLF;
@@ -189,6 +253,7 @@ bool TEditorBuffer::AddFormatText(QStringView TBuf, std::span<const std::uint8_t
     std::copy(FBuf.begin(), FBuf.begin() + std::ptrdiff_t(n + 2), FFormat.begin() + at);
     FText[at + n] = 0;
     FTextLength = at + std::uint32_t(n);
+    FGapStart = Content();
     UpdateLength();
     return true;
 }
@@ -206,6 +271,7 @@ bool TEditorBuffer::LoadTextFrom(const QString& FileName)
         return false;
     if (!Resize(std::uint32_t(chars) + 2))
         return false;
+    CloseGap();
     std::fill(FText.begin(), FText.end(), char16_t(0));
     std::fill(FFormat.begin(), FFormat.end(), std::uint8_t(0));
     for (qint64 i = 0; i < chars; ++i)
@@ -219,18 +285,20 @@ void TEditorBuffer::DeleteParas(std::uint8_t FormatID)
     std::uint32_t pos = 0;
     while (pos <= FTextLength) {
         std::uint32_t end = pos;
-        while (end < FTextLength && FText[end] != chCR)
+        while (end < FTextLength && CharAt(end) != chCR)
             ++end;
         if (end == FTextLength) {
-            if (FFormat[end] == FormatID) {
+            if (FormatByte(end) == FormatID) {
                 DeleteBuffer(pos, FTextLength - pos);
-                const bool hasPrevious = pos >= 2 && FText[pos - 2] == chCR;
-                FFormat[FTextLength] = hasPrevious ? FFormat[pos - 2] : 0;
-                FFormat[FTextLength + 1] = hasPrevious ? FFormat[pos - 1] : 0;
+                const bool hasPrevious = pos >= 2 && CharAt(pos - 2) == chCR;
+                const std::uint8_t format = hasPrevious ? FormatByte(pos - 2) : 0;
+                const std::uint8_t align = hasPrevious ? FormatByte(pos - 1) : 0;
+                SetFormatByte(FTextLength, format);
+                SetFormatByte(FTextLength + 1, align);
             }
             return;
         }
-        if (FFormat[end] == FormatID)
+        if (FormatByte(end) == FormatID)
             DeleteBuffer(pos, end + 2 - pos);
         else
             pos = end + 2;
@@ -242,7 +310,7 @@ void TEditorBuffer::DeleteDoubleSpaceParas()
     std::uint32_t pos = 0;
     bool previousEmpty = true; // the first paragraph counts as following an empty one
     while (pos < FTextLength) {
-        if (FText[pos] == chCR) {
+        if (CharAt(pos) == chCR) {
             if (previousEmpty) {
                 DeleteBuffer(pos, 2);
                 continue;
@@ -252,7 +320,7 @@ void TEditorBuffer::DeleteDoubleSpaceParas()
             continue;
         }
         std::uint32_t end = pos;
-        while (end < FTextLength && FText[end] != chCR)
+        while (end < FTextLength && CharAt(end) != chCR)
             ++end;
         if (end == FTextLength)
             return;
@@ -267,7 +335,7 @@ QString TEditorBuffer::GetWordAt(std::uint32_t Idx) const
     std::uint32_t end = 0;
     if (!GetWordRangeAt(Idx, start, end))
         return {};
-    return Text().mid(start, qsizetype(end + 1) - qsizetype(start)).toString();
+    return TextSpan(start, end + 1 - start).toString();
 }
 
 bool TEditorBuffer::GetWordRangeAt(std::uint32_t Idx, std::uint32_t& AStart, std::uint32_t& AEnd) const
@@ -275,11 +343,11 @@ bool TEditorBuffer::GetWordRangeAt(std::uint32_t Idx, std::uint32_t& AStart, std
     if (FTextLength == 0 || Idx >= FTextLength)
         return false;
     std::int64_t k = Idx;
-    while (k >= 0 && !IsWordBreakChar(FText[std::size_t(k)]))
+    while (k >= 0 && !IsWordBreakChar(CharAt(std::uint32_t(k))))
         --k;
     const auto start = std::uint32_t(k + 1);
     std::uint32_t end = start;
-    while (end < FTextLength && !IsWordBreakChar(FText[end]))
+    while (end < FTextLength && !IsWordBreakChar(CharAt(end)))
         ++end;
     AStart = start;
     AEnd = end - 1;
@@ -296,9 +364,15 @@ bool TEditorBuffer::IsSentenceEnd(std::uint32_t Idx) const
     if (Idx < 2)
         return true;
     std::uint32_t from = Idx;
-    while (from > 0 && !EndsAbbreviation(FText[from - 1]))
+    while (from > 0 && !EndsAbbreviation(CharAt(from - 1)))
         --from;
-    return !IsTitleAbbreviation(QStringView(FText.data() + from, qsizetype(Idx - from)));
+    // No title is longer than three letters.
+    if (Idx - from > 3)
+        return true;
+    char16_t letters[3] = {};
+    for (std::uint32_t i = from; i < Idx; ++i)
+        letters[i - from] = CharAt(i);
+    return !IsTitleAbbreviation(QStringView(letters, qsizetype(Idx - from)));
 }
 
 bool TEditorBuffer::GetSentenceRangeAt(std::uint32_t Idx, std::uint32_t& AStart, std::uint32_t& AEnd) const
@@ -321,8 +395,8 @@ bool TEditorBuffer::GetSentenceRangeAt(std::uint32_t Idx, std::uint32_t& AStart,
 std::uint32_t TEditorBuffer::RightWord(std::uint32_t Idx) const
 {
     for (std::uint32_t i = Idx; i < FTextLength; ++i) {
-        const char16_t c = FText[i];
-        if (IsWordBreakChar(c) && !(c == u' ' && FText[i + 1] == u' '))
+        const char16_t c = CharAt(i);
+        if (IsWordBreakChar(c) && !(c == u' ' && CharAt(i + 1) == u' '))
             return i + 1;
     }
     return FTextLength;
@@ -335,8 +409,8 @@ std::uint32_t TEditorBuffer::LeftWord(std::uint32_t Idx) const
         return 0;
     std::uint32_t i = Idx - 1;
     while (i > 0) {
-        const char16_t before = FText[i - 1];
-        const bool doubleBlank = before == u' ' && i >= 2 && FText[i - 2] == u' ';
+        const char16_t before = CharAt(i - 1);
+        const bool doubleBlank = before == u' ' && i >= 2 && CharAt(i - 2) == u' ';
         if (IsWordBreakChar(before) && !doubleBlank)
             break;
         --i;

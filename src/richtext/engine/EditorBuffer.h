@@ -4,6 +4,9 @@
 // removes paragraphs; it turns the whole document into the document stream, the tagged text form
 // and the private clipboard block, and back.
 //
+// Both arrays keep a gap (the spare capacity) at the last edit, so an edit moves only the text
+// between the last edit and this one; reading a raw buffer closes the gap first.
+//
 // The text ends with U+0000; CR LF ends every paragraph but the last; U+0001 stands for an
 // embedded object. The format byte of an ordinary character holds its character format (bits
 // 0-6) and the mark flag (bit 7); of U+0001 the object's id; of a CR the format of the paragraph
@@ -46,12 +49,25 @@ public:
     // Positions both buffers hold; always at least the length + 2.
     std::uint32_t Capacity() const { return FCurrentSize; }
 
-    // Capacity() positions each. Writers keep the terminator and its two bytes in place.
-    const char16_t* TextBuffer() const { return FText.data(); }
-    char16_t* TextBuffer() { return FText.data(); }
-    const std::uint8_t* FormatBuffer() const { return FFormat.data(); }
-    std::uint8_t* FormatBuffer() { return FFormat.data(); }
-    QStringView Text() const { return QStringView(FText.data(), qsizetype(FTextLength)); }
+    // Capacity() positions each, the gap closed first (a move of the text after the last edit).
+    // Writers keep the terminator and its two bytes in place. The pointers hold until the next
+    // edit or span.
+    const char16_t* TextBuffer() const { CloseGap(); return FText.data(); }
+    char16_t* TextBuffer() { CloseGap(); return FText.data(); }
+    const std::uint8_t* FormatBuffer() const { CloseGap(); return FFormat.data(); }
+    std::uint8_t* FormatBuffer() { CloseGap(); return FFormat.data(); }
+    QStringView Text() const { CloseGap(); return QStringView(FText.data(), qsizetype(FTextLength)); }
+
+    // Positions [From, From + Count) of both arrays, contiguous: the gap moves only out of that
+    // range, so this costs about Count. From + Count is at most the length + 2 (beyond it the gap
+    // is closed). The pointers hold until the next edit, raw buffer or span.
+    struct TSpan {
+        const char16_t* Text;
+        const std::uint8_t* Format;
+    };
+    TSpan Span(std::uint32_t From, std::uint32_t Count) const;
+    // Up to Count characters from From, never past the length.
+    QStringView TextSpan(std::uint32_t From, std::uint32_t Count) const;
 
     // The largest BufferSize that insertion may reach; 0 for no limit.
     std::uint32_t MaximumSize() const { return FMaxSize; }
@@ -72,7 +88,11 @@ public:
     bool DeleteChar(std::uint32_t Index, std::uint32_t Count);
 
     // U+0000 beyond the capacity.
-    char16_t CharAt(std::uint32_t Idx) const { return Idx < FCurrentSize ? FText[Idx] : char16_t(0); }
+    char16_t CharAt(std::uint32_t Idx) const { return Read(FText, Idx); }
+    // The whole format byte at Idx (mark bit, object id, paragraph format); 0 beyond the capacity.
+    std::uint8_t FormatByte(std::uint32_t Idx) const { return Read(FFormat, Idx); }
+    // Sets the format byte of a position inside the text, its terminator or the one after it.
+    void SetFormatByte(std::uint32_t Idx, std::uint8_t Value);
     // The character format (bits 0-6) at Idx. A paragraph break or object carries none, so there
     // the format of the nearest ordinary character before it counts (0 when there is none).
     std::uint8_t FormatAt(std::uint32_t Idx) const;
@@ -169,10 +189,32 @@ private:
     bool Fits(std::uint64_t positions) const;
     void MoveLinks(std::uint32_t Index, std::int64_t Delta);
 
+    // The text's positions: its characters, the terminator and the one after it.
+    std::uint32_t Content() const { return FTextLength + 2; }
+    std::uint32_t GapSize() const { return FCurrentSize - Content(); }
+    // Position Idx of one array. Beyond the text it is the closed array's own position (raw
+    // writers may have put text there before UpdateLength), else 0.
+    template <typename T>
+    T Read(const std::vector<T>& Array, std::uint32_t Idx) const
+    {
+        if (Idx < FGapStart)
+            return Array[Idx];
+        const std::uint32_t content = Content();
+        if (Idx < content)
+            return Array[std::size_t(Idx) + (FCurrentSize - content)];
+        return FGapStart == content && Idx < FCurrentSize ? Array[Idx] : T(0);
+    }
+    // The gap moves to start at position At (at most Content()); arriving at the end it is
+    // zero-filled, so the closed arrays read as a plain buffer with zeros after the text.
+    void MoveGap(std::uint32_t At) const;
+    void CloseGap() const { MoveGap(Content()); }
+
     std::uint32_t FMaxSize { 0 };
     std::uint32_t FCurrentSize { 0 };
     std::uint32_t FTextLength { 0 };
-    std::vector<char16_t> FText;
-    std::vector<std::uint8_t> FFormat;
+    // FCurrentSize positions: [0, FGapStart) of the text, the gap of GapSize(), then the rest.
+    mutable std::vector<char16_t> FText;
+    mutable std::vector<std::uint8_t> FFormat;
+    mutable std::uint32_t FGapStart { 2 };
     TError FLastError;
 };

@@ -169,11 +169,9 @@ void TEditorFonts::SetFormatChars(std::uint32_t FromChar, std::uint32_t ToChar, 
     if (length == 0)
         return;
     ToChar = std::min(ToChar, length - 1);
-    char16_t* text = buffer.TextBuffer();
-    std::uint8_t* formats = buffer.FormatBuffer();
     for (std::uint32_t i = FromChar; i <= ToChar; ++i)
-        if (CarriesFormat(text[i]))
-            formats[i] = Format;
+        if (CarriesFormat(buffer.CharAt(i)))
+            buffer.SetFormatByte(i, Format);
 }
 
 bool TEditorFonts::IsUsed(int fnt) const

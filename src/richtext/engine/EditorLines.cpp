@@ -149,7 +149,7 @@ std::uint32_t TEditorLines::DocumentHeight() const
 bool TEditorLines::IsFirstLine(int Index) const
 {
     const std::uint32_t at = At(Index);
-    return at == 0 || EditorInfo.TextBuffer()[at - 1] == chLF;
+    return at == 0 || EditorInfo.eiBuffers->CharAt(at - 1) == chLF;
 }
 
 bool TEditorLines::IsParaEnd(int lineIdx) const
@@ -159,7 +159,7 @@ bool TEditorLines::IsParaEnd(int lineIdx) const
     const std::uint32_t next = At(lineIdx + 1);
     if (next <= 2)
         return true;
-    const char16_t c = EditorInfo.TextBuffer()[next - 2];
+    const char16_t c = EditorInfo.eiBuffers->CharAt(next - 2);
     return c == chCR || c == 0;
 }
 
@@ -329,9 +329,9 @@ int TEditorLines::GetLineLength(int lineIdx)
     if (lineIdx == Count() - 1) {
         n = start < length ? int(length - start) : 0;
     } else {
-        const char16_t* text = EditorInfo.TextBuffer();
+        const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
         const std::uint32_t next = std::min(At(lineIdx + 1), length);
-        for (std::uint32_t i = start; i < next && !IsParaBreakChar(text[i]); ++i)
+        for (std::uint32_t i = start; i < next && !IsParaBreakChar(buffer.CharAt(i)); ++i)
             ++n;
     }
     item->FTextLen = n;
@@ -372,7 +372,6 @@ void TEditorLines::StoreLinesInformation(int First, int Last)
         para = EditorInfo.eiParas->GetParaInfo(At(First), false);
         cur.tmBreakPara = false;
     }
-    const char16_t* text = EditorInfo.TextBuffer();
     for (int i = First; i <= Last; ++i) {
         TLineItem& line = *List[std::size_t(i)];
         const std::uint32_t at = At(i);
@@ -406,13 +405,15 @@ void TEditorLines::StoreLinesInformation(int First, int Last)
         case 2:
             cur.tmLeft = right - cur.tmWidth;
             break;
-        case 3:
+        case 3: {
             cur.tmLeft = left;
-            if (FindLastTab(text + at, cur.tmLength) < 0 && !cur.tmBreakPara && !cur.tmEndOfDoc) {
-                cur.tmBreakCount = CountJustifyGaps(text + at, cur.tmLength);
+            const char16_t* text = LineSpan(EditorInfo, at, cur.tmLength).Text;
+            if (FindLastTab(text, cur.tmLength) < 0 && !cur.tmBreakPara && !cur.tmEndOfDoc) {
+                cur.tmBreakCount = CountJustifyGaps(text, cur.tmLength);
                 cur.tmJustifyWidth = cur.tmBreakCount > 0 ? right - left - cur.tmWidth : 0;
             }
             break;
+        }
         default:
             cur.tmLeft = left;
             break;

@@ -340,7 +340,7 @@ void TEditorObjects::UpdateFloatedPosition()
         // The byte of a paragraph break or an object is no character format: a mark bit there
         // would change the paragraph's format or the object's id.
         if (!IsLineBreakChar(buffer.CharAt(anchor)))
-            buffer.FormatBuffer()[anchor] |= TEditorBuffer::MarkBit;
+            buffer.SetFormatByte(anchor, buffer.FormatByte(anchor) | TEditorBuffer::MarkBit);
         obj->Info.oiPosition = ClampToRange<std::int32_t>(EditorInfo.GetAbsPosition(EditorInfo.GetLinePos(anchor)));
     }
 }

@@ -75,10 +75,9 @@ void TEditorParagraphs::Add(std::unique_ptr<TParagraphItem> Para)
 std::uint32_t TEditorParagraphs::ParaEnd(std::uint32_t Idx) const
 {
     const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
-    const char16_t* text = buffer.TextBuffer();
     const std::uint32_t length = buffer.TextLength();
     std::uint32_t i = std::min(Idx, length);
-    while (i < length && text[i] != chCR)
+    while (i < length && buffer.CharAt(i) != chCR)
         ++i;
     return i;
 }
@@ -86,18 +85,17 @@ std::uint32_t TEditorParagraphs::ParaEnd(std::uint32_t Idx) const
 bool TEditorParagraphs::EndsBeforeEmptyLast(std::uint32_t end) const
 {
     const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
-    return end < buffer.TextLength() && buffer.TextBuffer()[end] == chCR && end + 2 == buffer.TextLength();
+    return end < buffer.TextLength() && buffer.CharAt(end) == chCR && end + 2 == buffer.TextLength();
 }
 
 std::uint32_t TEditorParagraphs::StartParaIndex(std::uint32_t Idx) const
 {
     const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
-    const char16_t* text = buffer.TextBuffer();
     std::uint32_t p = std::min(Idx, buffer.TextLength());
     // An LF belongs to the paragraph its CR ends; an empty paragraph starts at its own CR.
-    if (p > 0 && text[p] == chLF)
+    if (p > 0 && buffer.CharAt(p) == chLF)
         --p;
-    while (p > 0 && text[p - 1] != chLF)
+    while (p > 0 && buffer.CharAt(p - 1) != chLF)
         --p;
     return p;
 }
@@ -111,32 +109,34 @@ int TEditorParagraphs::GetParaAttr(std::uint32_t Idx)
 {
     if (FList.empty())
         return 0;
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
     const std::uint32_t end = ParaEnd(Idx);
-    if (formats[end] >= Count())
-        formats[end] = std::uint8_t(Count() - 1);
-    return formats[end];
+    if (buffer.FormatByte(end) >= Count())
+        buffer.SetFormatByte(end, std::uint8_t(Count() - 1));
+    return buffer.FormatByte(end);
 }
 
 void TEditorParagraphs::SetParaAttr(std::uint32_t Idx, std::uint8_t ParaIndex)
 {
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
     const std::uint32_t end = ParaEnd(Idx);
-    formats[end] = ParaIndex;
+    buffer.SetFormatByte(end, ParaIndex);
     if (EndsBeforeEmptyLast(end))
-        formats[end + 2] = ParaIndex;
+        buffer.SetFormatByte(end + 2, ParaIndex);
 }
 
 std::uint8_t TEditorParagraphs::GetParaAlign(std::uint32_t Idx) const
 {
-    return EditorInfo.eiBuffers->FormatBuffer()[ParaEnd(Idx) + 1] & 0x03;
+    return EditorInfo.eiBuffers->FormatByte(ParaEnd(Idx) + 1) & 0x03;
 }
 
 void TEditorParagraphs::SetParaAlign(std::uint32_t Idx, std::uint8_t Align)
 {
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
     const std::uint32_t end = ParaEnd(Idx);
-    const auto set = [&](std::uint32_t at) { formats[at] = std::uint8_t((formats[at] & ~0x03) | (Align & 0x03)); };
+    const auto set = [&](std::uint32_t at) {
+        buffer.SetFormatByte(at, std::uint8_t((buffer.FormatByte(at) & ~0x03) | (Align & 0x03)));
+    };
     set(end + 1);
     if (EndsBeforeEmptyLast(end))
         set(end + 3);
@@ -144,29 +144,28 @@ void TEditorParagraphs::SetParaAlign(std::uint32_t Idx, std::uint8_t Align)
 
 std::uint16_t TEditorParagraphs::GetParaWord(std::uint32_t Idx) const
 {
-    const std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
     const std::uint32_t end = ParaEnd(Idx);
-    return std::uint16_t(formats[end] | (formats[end + 1] << 8));
+    return std::uint16_t(buffer.FormatByte(end) | (buffer.FormatByte(end + 1) << 8));
 }
 
 void TEditorParagraphs::SetParaWord(std::uint32_t Idx, std::uint16_t WordAttr)
 {
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
     const std::uint32_t end = ParaEnd(Idx);
-    formats[end] = std::uint8_t(WordAttr);
-    formats[end + 1] = std::uint8_t(WordAttr >> 8);
+    buffer.SetFormatByte(end, std::uint8_t(WordAttr));
+    buffer.SetFormatByte(end + 1, std::uint8_t(WordAttr >> 8));
 }
 
 int TEditorParagraphs::GetPrevParaIndex(std::uint32_t Idx) const
 {
     const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
-    const char16_t* text = buffer.TextBuffer();
     std::uint32_t i = std::min(Idx, buffer.TextLength());
-    while (i > 0 && text[i] != chLF)
+    while (i > 0 && buffer.CharAt(i) != chLF)
         --i;
-    if (i == 0 || text[i] != chLF)
+    if (i == 0 || buffer.CharAt(i) != chLF)
         return -1;
-    const int index = buffer.FormatBuffer()[i - 1];
+    const int index = buffer.FormatByte(i - 1);
     return index < Count() ? index : -1;
 }
 
@@ -176,7 +175,7 @@ int TEditorParagraphs::GetNextParaIndex(std::uint32_t Idx) const
     const std::uint32_t end = ParaEnd(Idx);
     if (end >= buffer.TextLength())
         return -1;
-    const int index = buffer.FormatBuffer()[ParaEnd(end + 1)];
+    const int index = buffer.FormatByte(ParaEnd(end + 1));
     return index < Count() ? index : -1;
 }
 

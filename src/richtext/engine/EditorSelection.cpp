@@ -136,12 +136,12 @@ QString TEditorProcessor::GetSelText() const
     const std::uint32_t to = std::min(SelectionHigh(), len);
     if (from >= to)
         return {};
-    const char16_t* text = TextBuffer();
+    const char16_t* text = eiBuffers->Span(from, to - from).Text;
     QString out;
     out.reserve(qsizetype(to - from) + 1);
-    for (std::uint32_t i = from; i < to; ++i)
+    for (std::uint32_t i = 0; i < to - from; ++i)
         out.append(text[i] == chObject ? QChar(u' ') : QChar(text[i]));
-    if (text[to - 1] == chCR)
+    if (text[to - from - 1] == chCR)
         out.append(QChar(chLF));
     return out;
 }

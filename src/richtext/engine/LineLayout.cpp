@@ -173,11 +173,14 @@ int GetTabSegmentWidth(const char16_t* Text, const std::uint8_t* Formats, TEdito
 int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 {
     TLineInfo& line = Info.eiCurrentLine;
-    const char16_t* text = Info.TextBuffer();
-    const std::uint8_t* formats = Info.FormatBuffer();
     const std::uint32_t length = Info.TextLength();
     const TParaFormat& paraFormat = FormatOf(Para, Info);
     AStart = std::min(AStart, length);
+    // The longest line there can be, its break and the terminator: the gap moves out of no more.
+    const std::uint32_t window = std::min<std::uint32_t>(length + 2 - AStart, kMaxLineChars + 2);
+    const TEditorBuffer::TSpan span = Info.eiBuffers->Span(AStart, window);
+    const auto text = [&](std::uint32_t at) { return span.Text[at - AStart]; };
+    const auto formats = [&](std::uint32_t at) { return span.Format[at - AStart]; };
 
     float available = float(line.tmLineRegion.Right - line.tmLineRegion.Left);
     if (available <= kMinLineWidth)
@@ -203,11 +206,11 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
     std::uint32_t pos = AStart;
 
     const auto updateFont = [&](std::uint32_t at) {
-        const char16_t c = text[at];
+        const char16_t c = text(at);
         if (c == chObject)
             return;
         // A paragraph break's byte is no character format: its line takes the text's format.
-        const int format = IsParaEnd(c) ? Info.eiBuffers->FormatAt(at) : formats[at] & TEditorBuffer::FormatMask;
+        const int format = IsParaEnd(c) ? Info.eiBuffers->FormatAt(at) : formats(at) & TEditorBuffer::FormatMask;
         if (format == lastFormat)
             return;
         lastFormat = format;
@@ -234,7 +237,7 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
     const auto addWidth = [&](char16_t c) {
         float w = 0;
         if (c == chObject) {
-            if (TObjectItem* obj = Info.eiObjects->FindObjectByID(formats[pos])) {
+            if (TObjectItem* obj = Info.eiObjects->FindObjectByID(formats(pos))) {
                 if (Info.eiFitting)
                     obj->Fit(available, float(Info.eiBoundRect.Bottom - Info.eiBoundRect.Top - 16));
                 w = float(obj->Width());
@@ -306,7 +309,7 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 
     updateFont(pos);
     while (go && available > committed) {
-        const char16_t c = text[pos];
+        const char16_t c = text(pos);
         if (IsParaEnd(c)) {
             endAtParagraph(c);
             go = false;
@@ -336,7 +339,7 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 
     line.tmWidth = Height16(committed);
     const std::uint32_t scanned = std::min(pos, length);
-    line.tmLength = std::uint16_t(line.tmIndex - AStart + (text[scanned] == u' ' ? 1 : 0));
+    line.tmLength = std::uint16_t(line.tmIndex - AStart + (text(scanned) == u' ' ? 1 : 0));
     if (line.tmLength == 0 || lineHeight == 0)
         lineHeight = kEmptyLineHeight;
 
@@ -473,6 +476,13 @@ void SetCurrentParaInfo(std::uint32_t Idx, TParagraphItem*& Para, TEditorInfo& I
     line.tmLineRegion.Left = ClampToRange<std::int16_t>(line.tmLeftIndent);
     line.tmLineRegion.Right = ClampToRange<std::int16_t>(line.tmRegion.Right);
     line.tmFirstLine = false;
+}
+
+TEditorBuffer::TSpan LineSpan(const TEditorInfo& Info, std::uint32_t At, std::uint32_t Length)
+{
+    const std::uint32_t content = Info.TextLength() + 2;
+    At = std::min(At, content);
+    return Info.eiBuffers->Span(At, std::uint32_t(std::min<std::uint64_t>(std::uint64_t(Length) + 2, content - At)));
 }
 
 int LineStartX(const char16_t* Text, TEditorInfo& Info)

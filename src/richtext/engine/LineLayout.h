@@ -8,6 +8,7 @@
 // the line is cut. Widths are layout units (96 per inch), tab positions inches from the text
 // area's inset of 5 pixels, spacing points.
 
+#include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/ParaFormat.h"
 
 #include <cstdint>
@@ -50,6 +51,10 @@ bool WrapFloatingObjects(std::int64_t AbsY, int AHeight, TEditorInfo& Info);
 // After a line that ended its paragraph, the next paragraph's format and first-line geometry;
 // otherwise the continuation line's region.
 void SetCurrentParaInfo(std::uint32_t Idx, TParagraphItem*& Para, TEditorInfo& Info);
+
+// Length characters of a line from At and the two after them (a tab segment reads one past the
+// line), never past the terminator's two positions: the routines below read a line from there.
+TEditorBuffer::TSpan LineSpan(const TEditorInfo& Info, std::uint32_t At, std::uint32_t Length);
 
 // x where the current line's text starts by its alignment; a justified line sets the
 // justification for its blanks.

@@ -46,22 +46,26 @@ public:
 
     void Paint(int AStart, int ALength)
     {
-        const char16_t* text = FInfo.TextBuffer();
-        const std::uint8_t* formats = FInfo.FormatBuffer();
+        const TEditorBuffer::TSpan span = LineSpan(FInfo, std::uint32_t(AStart), std::uint32_t(std::max(ALength, 0)));
+        FText = span.Text;
+        FFormats = span.Format;
+        FBase = AStart;
+        const char16_t* text = FText;
+        const std::uint8_t* formats = FFormats;
         TLineInfo& line = FInfo.eiCurrentLine;
         SetJustifySpacing(0, 0, 1);
-        FX = float(LineStartX(text + AStart, FInfo));
-        if (line.tmAlignment == 3 && FindLastTab(text + AStart, line.tmLength) < 0 && !line.tmBreakPara
+        FX = float(LineStartX(text, FInfo));
+        if (line.tmAlignment == 3 && FindLastTab(text, line.tmLength) < 0 && !line.tmBreakPara
             && !line.tmEndOfDoc && line.tmBreakCount > 0) {
             FGaps = line.tmBreakCount;
             FExtra = line.tmJustifyWidth;
         }
-        const int lastTab = FindLastTab(text + AStart, ALength);
+        const int lastTab = FindLastTab(text, ALength);
         FRunHigh = InHighlight(FInfo, AStart);
         FRunStart = AStart;
         for (int i = AStart; i < AStart + ALength; ++i) {
-            const char16_t c = text[i];
-            const std::uint8_t b = formats[i];
+            const char16_t c = text[i - FBase];
+            const std::uint8_t b = formats[i - FBase];
             if (c == chObject) {
                 DrawRun(i);
                 DrawObject(b);
@@ -96,7 +100,7 @@ private:
     {
         if (End <= FRunStart || !FFont)
             return;
-        const char16_t* text = FInfo.TextBuffer() + FRunStart;
+        const char16_t* text = FText + (FRunStart - FBase);
         const int count = End - FRunStart;
         const TCharFormat& f = FFont->Format();
         std::uint32_t color = f.ftColor;
@@ -155,8 +159,9 @@ private:
     void TabStep(int i, int p, bool isLastTab, int ALength)
     {
         TLineInfo& line = FInfo.eiCurrentLine;
-        const char16_t* text = FInfo.TextBuffer();
-        const std::uint8_t* formats = FInfo.FormatBuffer();
+        // From the tab on.
+        const char16_t* text = FText + (i - FBase);
+        const std::uint8_t* formats = FFormats + (i - FBase);
         const int k = FindTabStop(FX - kLineInset, FTabs);
         const float prevX = FX;
         const TTab& tab = FTabs[std::size_t(k)];
@@ -165,16 +170,16 @@ private:
             float to = FX;
             if (tab.tbAlign != 0) {
                 const int rest = int(line.tmLength) - (i - int(line.tmIndex));
-                const float w = float(GetTabSegmentWidth(text + i, formats + i, FInfo, rest));
+                const float w = float(GetTabSegmentWidth(text, formats, FInfo, rest));
                 to = tab.tbAlign == 1 ? FX - w / 2 : FX - w;
             }
             FFont->DrawLeader(FCanvas, float(RoundHalfEven(prevX)), float(RoundHalfEven(to)), float(FY), tab.tbLeader);
         }
         FGaps = 0;
         if (isLastTab && tab.tbAlign == 0 && !line.tmBreakPara) {
-            const int gaps = CountJustifyGaps(text + i, ALength - p);
+            const int gaps = CountJustifyGaps(text, ALength - p);
             if (gaps > 0) {
-                const int runs = GetRunsWidth(text + i + 1, formats + i + 1, ALength - p - 1, FInfo);
+                const int runs = GetRunsWidth(text + 1, formats + 1, ALength - p - 1, FInfo);
                 FExtra = RoundHalfEven(line.tmLineRegion.Right - FX - runs);
                 FGaps = gaps;
                 SetJustifySpacing(FExtra, FGaps, FInfo.eiScale);
@@ -214,6 +219,10 @@ private:
     int FExtra { 0 };
     TFontItem* FFont { nullptr };
     std::uint8_t FLast { kNoFormat };
+    // The line's span of the buffer, starting at text index FBase.
+    const char16_t* FText { nullptr };
+    const std::uint8_t* FFormats { nullptr };
+    int FBase { 0 };
     int FRunStart { 0 };
     bool FMark { false };
     bool FRunHigh { false };

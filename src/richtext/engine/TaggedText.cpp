@@ -96,6 +96,7 @@ QString TEditorBuffer::TaggedText() const
     if (FTextLength == 0)
         return out;
     out.reserve(qsizetype(FTextLength) + FTextLength / 8 + 16);
+    CloseGap();
     std::uint8_t last = FFormat[0];
     AppendTag(out, u'f', last);
     for (std::uint32_t i = 0; i <= FTextLength; ++i) {
@@ -230,12 +231,14 @@ void TEditorBuffer::AdoptText(TParsedText&& AText)
     FFormat = std::move(AText.Format);
     FCurrentSize = std::uint32_t(FText.size());
     FTextLength = 0;
+    FGapStart = Content();
     UpdateLength();
     BlankLostObjects();
 }
 
 void TEditorBuffer::BlankLostObjects()
 {
+    CloseGap();
     bool present[256] = {};
     for (const auto& obj : EditorInfo.eiObjects->Items())
         present[obj->ID()] = true;

@@ -20,12 +20,11 @@ void SetMarks(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool
         std::swap(AStart, AEnd);
     // The terminator's bytes hold the last paragraph's format, never a mark.
     const std::uint32_t last = std::min(AEnd, buffer.TextLength());
-    std::uint8_t* formats = buffer.FormatBuffer();
-    const char16_t* text = buffer.TextBuffer();
     for (std::uint32_t i = AStart; i <= last && i < buffer.TextLength(); ++i) {
-        if (!IsMarkable(text[i]))
+        if (!IsMarkable(buffer.CharAt(i)))
             continue;
-        formats[i] = AOn ? std::uint8_t(formats[i] | TEditorBuffer::MarkBit) : std::uint8_t(formats[i] & TEditorBuffer::FormatMask);
+        const std::uint8_t b = buffer.FormatByte(i);
+        buffer.SetFormatByte(i, AOn ? std::uint8_t(b | TEditorBuffer::MarkBit) : std::uint8_t(b & TEditorBuffer::FormatMask));
     }
     AInfo.RepaintParent();
 }
@@ -68,5 +67,5 @@ void UnMarkWordAt(TEditorInfo& AInfo, std::uint32_t idx)
 bool IsMarkedAt(const TEditorInfo& AInfo, std::uint32_t idx)
 {
     const TEditorBuffer& buffer = *AInfo.eiBuffers;
-    return idx < buffer.TextLength() && (buffer.FormatBuffer()[idx] & TEditorBuffer::MarkBit) != 0;
+    return idx < buffer.TextLength() && (buffer.FormatByte(idx) & TEditorBuffer::MarkBit) != 0;
 }
