@@ -128,8 +128,7 @@ BENCHMARK(BM_QtLayout100)->Unit(benchmark::kMillisecond);
 enum TTimed {
     // The typed character and its re-layout.
     tdKeystroke,
-    // The re-layout alone: the buffer's insertion moves the text after the caret, which grows
-    // with the document whatever the layout does.
+    // The re-layout alone, without the buffer's insertion before it.
     tdRelayout,
     // The re-layout alone, the caches swept after the insertion at both sizes: its growth is its
     // own work, not the insertion's eviction of its data from the cache.

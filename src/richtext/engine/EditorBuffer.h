@@ -207,7 +207,11 @@ private:
     // The gap moves to start at position At (at most Content()); arriving at the end it is
     // zero-filled, so the closed arrays read as a plain buffer with zeros after the text.
     void MoveGap(std::uint32_t At) const;
-    void CloseGap() const { MoveGap(Content()); }
+    void CloseGap() const
+    {
+        if (FGapStart != Content())
+            MoveGap(Content());
+    }
 
     std::uint32_t FMaxSize { 0 };
     std::uint32_t FCurrentSize { 0 };
