@@ -283,3 +283,43 @@ TEST(LinePainting, BulletSitsLeftOfTheFirstLine)
     EXPECT_LT(runs[0].X, 53);
     EXPECT_GT(runs[0].X, 53 - 29);
 }
+
+TEST(LinePainting, ALineAfterTheFirstPaintsItsOwnCharactersWhereverTheGapLies)
+{
+    // A right-aligned stop with a leader measures the text after the tab; marks and a bold run
+    // split the runs. The line painted from inside a document matches the same line painted alone.
+    const auto prepare = [](TFixedDoc& doc, QStringView text) {
+        SetText(*doc, text);
+        TParaFormat f = doc->eiParas->GetFormatItem(0)->Format();
+        ResetTabStops(f.ptTabs);
+        AddTabStop(f.ptTabs, 2.0, 2, 1);
+        doc->eiParas->GetFormatItem(0)->SetFormat(f);
+        doc->eiState = mtColor;
+        doc->eiStateColor = 0xFF0000;
+        const auto at = std::uint32_t(text.indexOf(u'c'));
+        doc->eiBuffers->SetFormatByte(at, doc.Bold);
+        doc->eiBuffers->SetFormatByte(at + 1, doc.Bold | TEditorBuffer::MarkBit);
+        doc->CalculateLines();
+    };
+    const auto paint = [](TFixedDoc& doc, int line) {
+        QImage image = Blank(300, 30);
+        QPainter p(&image);
+        TParagraphItem* para = doc.Lines().GetLineInfoEx(line, 0);
+        PaintEditorLine(p, 0, para, *doc);
+        return image;
+    };
+    TFixedDoc alone(300, 100);
+    prepare(alone, u"ab\tcd ef");
+    const QImage expected = paint(alone, 0);
+
+    TFixedDoc inside(300, 100);
+    prepare(inside, u"first\r\nab\tcd ef");
+    for (std::uint32_t gap : { 7u, 10u, 12u, 15u }) {
+        SCOPED_TRACE(gap);
+        // A character typed and taken back leaves the text as it was and the gap at that place.
+        ASSERT_TRUE(inside->eiBuffers->InsertChar(u"x", 0, gap));
+        inside->eiBuffers->DeleteChar(gap, 1);
+        EXPECT_EQ(paint(inside, 1), expected);
+    }
+    SaveShot(expected, QStringLiteral("line-tab-leader-runs"));
+}
