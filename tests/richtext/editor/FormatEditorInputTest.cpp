@@ -250,7 +250,7 @@ TEST_F(EditorFixture, ADoubleClickSelectsTheWord)
     // Past the end of the text only the caret moves.
     Ed->Engine().SetSelText(0, 0);
     TClock::Advance(1000);
-    QTest::mouseDClick(Ed, Qt::LeftButton, {}, At(20));
+    QTest::mouseDClick(Ed, Qt::LeftButton, {}, At(14));
     EXPECT_FALSE(Ed->Engine().eiSelecting);
     EXPECT_EQ(Caret(), 13u);
     EXPECT_EQ(clicks, 1);
