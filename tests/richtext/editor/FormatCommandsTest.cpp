@@ -575,9 +575,9 @@ class FormatCommandsShots : public FormatCommands { };
 TEST_F(FormatCommandsShots, AFormattedDocument)
 {
     SetText(QStringLiteral("Tiếng Việt và English\r\nCăn giữa đoạn này\r\nMột đoạn có viền"));
-    Select(0, 10);
+    Select(0, 10); // "Tiếng Việt"
     Editor->ToggleStyle(0);
-    Select(15, 22);
+    Select(14, 21); // "English"
     Editor->ToggleStyle(1);
     Editor->ApplyFontColor(0x0000C0);
     Select(25, 30);
