@@ -76,8 +76,7 @@ protected:
     void SetText(const QString& text)
     {
         Editor->Clear();
-        Doc().eiBuffers->InsertChar(text, 0, 0);
-        Editor->Refresh();
+        Editor->ReplaceRange(0, 0, text, 0, TEditorEditPath::Code);
     }
     void Select(std::uint32_t from, std::uint32_t to) { Doc().SetSelText(from, to); }
     void PlaceCaret(std::uint32_t at)
@@ -200,6 +199,8 @@ TEST_F(FormatCommands, FaceSizeAndColourChecksTheirValuesOnlyOnASelection)
 {
     const int count = Doc().eiFonts->Count();
     const QString face = CharFormat(0).FaceName();
+    int changed = 0;
+    Editor->OnChanged = [&](QObject*) { ++changed; };
     Select(0, 5);
     Editor->ApplyFontSize(0);
     Editor->ApplyFontSize(CharFormat(0).ftHeight);
@@ -207,7 +208,7 @@ TEST_F(FormatCommands, FaceSizeAndColourChecksTheirValuesOnlyOnASelection)
     Editor->ApplyFontColor(CharFormat(0).ftColor);
     Editor->ApplyFontFast(200);
     EXPECT_EQ(Doc().eiFonts->Count(), count) << "no change asked for";
-    EXPECT_FALSE(Editor->IsModified());
+    EXPECT_EQ(changed, 0);
 
     const QString longFace(60, u'F');
     Editor->ApplyFontFace(longFace);
@@ -548,12 +549,14 @@ TEST_F(FormatCommands, PaletteDeleteAndClearRunOnlyWhenTheDocumentMayChange)
 {
     TFEQuickToolFrm* tool = Editor->QuickTool();
     ASSERT_TRUE(tool);
+    int changed = 0;
+    Editor->OnChanged = [&](QObject*) { ++changed; };
     Editor->SetCanModify(false);
     Select(0, 6);
     Editor->QuickToolCommand(TFEQuickToolFrm::TaskDeleteBlock);
     Editor->QuickToolCommand(TFEQuickToolFrm::TaskClearDocument);
     EXPECT_EQ(Doc().eiBuffers->Text(), kTwoParagraphs);
-    EXPECT_FALSE(Editor->IsModified());
+    EXPECT_EQ(changed, 0);
 
     Editor->SetCanModify(true);
     Select(0, 6);
@@ -589,5 +592,8 @@ TEST_F(FormatCommandsShots, AFormattedDocument)
     QCoreApplication::processEvents();
     const QImage shot = Editor->grab().toImage();
     SaveShot(shot, QStringLiteral("editor-formatted"));
-    EXPECT_EQ(Doc().eiParas->GetParaAlign(25), 1);
+    // The shading fills the bordered paragraph across the line, beyond its text.
+    const QPointF inBox = Editor->PointOfIndex(50);
+    EXPECT_EQ(LogicalPixel(shot, 300, inBox.y() + 4), QColor(0xFF, 0xF0, 0xE0));
+    EXPECT_NE(LogicalPixel(shot, 300, Editor->PointOfIndex(2).y() + 4), QColor(0xFF, 0xF0, 0xE0));
 }
