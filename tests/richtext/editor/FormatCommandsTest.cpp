@@ -238,6 +238,24 @@ TEST_F(FormatCommands, ApplyFontFastGivesTheSelectionAnExistingFormat)
     EXPECT_EQ(Editor->DefFontID(), 0) << "nothing without a selection";
 }
 
+TEST_F(FormatCommands, KeysReachTheCommandsOnlyInAChangeableDocument)
+{
+    Select(0, 5);
+    QTest::keyClick(Editor.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(CharFormat(Byte(0)).Bold());
+    QTest::keyClick(Editor.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(Align(0), 1);
+    QTest::keyClick(Editor.get(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(CharFormat(Byte(0)).Bold());
+
+    Editor->SetCanModify(false);
+    Select(0, 5);
+    QTest::keyClick(Editor.get(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(Editor.get(), Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(CharFormat(Byte(0)).Italic());
+    EXPECT_EQ(Align(0), 1);
+}
+
 // Paragraph formats ------------------------------------------------------------------------------
 
 TEST_F(FormatCommands, AlignmentStopsBeforeAParagraphTheSelectionOnlyTouchesAtItsStart)
