@@ -137,7 +137,9 @@ QPointF TFormatEditor::GetCaretOffset(int Line, int Index)
     TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
     const std::uint32_t at = lines.At(Line);
     const int count = std::max(Index - int(at), 0);
-    const float x = GetLineTextWidth(FInfo->TextBuffer() + at, FInfo->FormatBuffer() + at, count, para, *FInfo);
+    const TEditorBuffer::TSpan line
+        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine.tmLength));
+    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
     double y = 0;
     if (para && FInfo->eiCurrentLine.tmFirstLine)
         y = SpaceAboveFirstLine(para->Format(), FInfo->eiCurrentLine.tmTopBorder);
@@ -190,7 +192,8 @@ int TFormatEditor::IndexAtX(int Line, int X)
     if (FInfo->eiCurrentLine.tmLength == 0)
         return 0;
     const std::uint32_t at = lines.At(Line);
-    return GetLineCharAtX(FInfo->TextBuffer() + at, FInfo->FormatBuffer() + at, X, para, *FInfo);
+    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine.tmLength);
+    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
 }
 
 int TFormatEditor::NearestIndexAtX(int Line, double X)

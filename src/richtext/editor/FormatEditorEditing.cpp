@@ -88,6 +88,7 @@ std::uint32_t TFormatEditor::ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo
             return 0;
         const std::uint8_t format = FormatID < 0 ? TypingFormatAt(at) : std::uint8_t(FormatID);
         if (Path == TEditorEditPath::Rewrite) {
+            // A case change rewrites in place; closing the gap once is fine for a command.
             char16_t* text = buf.TextBuffer();
             for (qsizetype k = 0; k < AText.size(); ++k)
                 text[at + k] = AText[k].unicode();
@@ -96,12 +97,11 @@ std::uint32_t TFormatEditor::ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo
         if (!buf.InsertChar(AText, format, at))
             return 0;
         if (AText.contains(QChar(chCR))) {
-            std::uint8_t* formats = buf.FormatBuffer();
             for (qsizetype k = 0; k < AText.size(); ++k) {
                 if (AText[k] == QChar(chCR))
-                    formats[at + k] = std::uint8_t(paraWord & 0xFF);
+                    buf.SetFormatByte(at + std::uint32_t(k), std::uint8_t(paraWord & 0xFF));
                 else if (AText[k] == QChar(chLF))
-                    formats[at + k] = std::uint8_t(paraWord >> 8);
+                    buf.SetFormatByte(at + std::uint32_t(k), std::uint8_t(paraWord >> 8));
             }
         }
         return std::uint32_t(AText.size());
@@ -133,7 +133,7 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
         for (std::uint32_t i = AFrom; i < ATo; ++i) {
             const char16_t c = buf.CharAt(i);
             if (c == chObject)
-                objects.push_back(buf.FormatBuffer()[i]);
+                objects.push_back(buf.FormatByte(i));
             breaks = breaks || IsLineBreakChar(c);
         }
         for (std::uint8_t id : objects)
@@ -497,9 +497,8 @@ void TFormatEditor::InsertBreak(std::uint16_t Word)
         static constexpr char16_t kBreak[2] = { chCR, chLF };
         if (!e.eiBuffers->InsertChar(QStringView(kBreak, 2), 0, at))
             return 0;
-        std::uint8_t* formats = e.eiBuffers->FormatBuffer();
-        formats[at] = std::uint8_t(Word & 0xFF);
-        formats[at + 1] = std::uint8_t(Word >> 8);
+        e.eiBuffers->SetFormatByte(at, std::uint8_t(Word & 0xFF));
+        e.eiBuffers->SetFormatByte(at + 1, std::uint8_t(Word >> 8));
         return 2;
     }, TEditorEditPath::Break);
 }
