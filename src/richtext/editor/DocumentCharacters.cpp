@@ -1,5 +1,6 @@
 #include "richtext/editor/DocumentCharacters.h"
 
+#include "platform/VirtualKeys.h"
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
@@ -8,20 +9,6 @@
 #include "richtext/engine/FontItem.h"
 
 #include <algorithm>
-
-namespace {
-
-// Virtual keys of the navigation keys.
-constexpr std::uint16_t kPageUp = 33;
-constexpr std::uint16_t kPageDown = 34;
-constexpr std::uint16_t kEnd = 35;
-constexpr std::uint16_t kHome = 36;
-constexpr std::uint16_t kLeft = 37;
-constexpr std::uint16_t kUp = 38;
-constexpr std::uint16_t kRight = 39;
-constexpr std::uint16_t kDown = 40;
-
-} // namespace
 
 std::uint32_t TDocumentCharacters::Count() const
 {
@@ -216,42 +203,42 @@ void TDocumentCharacters::Repeat(std::uint16_t Num, std::uint16_t VirtualKey, bo
 
 void TDocumentCharacters::MoveLeft(std::uint16_t Num, bool Selected, bool ByWord)
 {
-    Repeat(Num, kLeft, Selected, ByWord);
+    Repeat(Num, vkLeft, Selected, ByWord);
 }
 
 void TDocumentCharacters::MoveRight(std::uint16_t Num, bool Selected, bool ByWord)
 {
-    Repeat(Num, kRight, Selected, ByWord);
+    Repeat(Num, vkRight, Selected, ByWord);
 }
 
 void TDocumentCharacters::MoveUp(std::uint16_t Num, bool Selected)
 {
-    Repeat(Num, kUp, Selected, false);
+    Repeat(Num, vkUp, Selected, false);
 }
 
 void TDocumentCharacters::MoveDown(std::uint16_t Num, bool Selected)
 {
-    Repeat(Num, kDown, Selected, false);
+    Repeat(Num, vkDown, Selected, false);
 }
 
 void TDocumentCharacters::PageUp(std::uint16_t Num, bool Selected)
 {
-    Repeat(Num, kPageUp, Selected, false);
+    Repeat(Num, vkPrior, Selected, false);
 }
 
 void TDocumentCharacters::PageDown(std::uint16_t Num, bool Selected)
 {
-    Repeat(Num, kPageDown, Selected, false);
+    Repeat(Num, vkNext, Selected, false);
 }
 
 void TDocumentCharacters::HomeKey(bool Selected)
 {
-    Repeat(1, kHome, Selected, false);
+    Repeat(1, vkHome, Selected, false);
 }
 
 void TDocumentCharacters::EndKey(bool Selected)
 {
-    Repeat(1, kEnd, Selected, false);
+    Repeat(1, vkEnd, Selected, false);
 }
 
 void TDocumentCharacters::StartOfDoc(bool Selected)
