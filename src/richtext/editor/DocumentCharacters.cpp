@@ -65,20 +65,11 @@ QChar TDocumentCharacters::GetChar(std::uint32_t Index) const
 
 void TDocumentCharacters::SetChar(std::uint32_t Index, QChar Value)
 {
-    TEditorProcessor& e = FEditor->Engine();
-    if (Index >= Count() || IsLineBreakChar(Value.unicode()) || IsLineBreakChar(e.CharAt(Index)))
+    if (Index >= Count() || IsLineBreakChar(Value.unicode()) || IsLineBreakChar(FEditor->Engine().CharAt(Index)))
         return;
-    // A replacement in place for the caller: the caret and the selection stay where they were.
-    const bool selecting = e.eiSelecting;
-    const std::uint32_t anchor = e.eiSelStart;
-    const std::uint32_t end = e.eiSelEnd;
-    const std::uint32_t caret = e.eiIndex;
     const QChar text[1] = { Value };
-    FEditor->ReplaceRange(Index, Index + 1, QStringView(text, 1), e.eiBuffers->FormatBuffer()[Index], TEditorEditPath::Code);
-    if (selecting)
-        e.SetSelText(anchor, end);
-    else
-        FEditor->SetCaretIndex(int(caret));
+    // Written over in place: the format byte, the caret and the selection stay.
+    FEditor->ReplaceRange(Index, Index + 1, QStringView(text, 1), -1, TEditorEditPath::Rewrite);
 }
 
 QString TDocumentCharacters::GetWordAt(std::uint32_t Position) const
