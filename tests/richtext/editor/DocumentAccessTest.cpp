@@ -91,6 +91,12 @@ TEST_F(DocumentAccessTest, SelectionReadsTheSameWhicheverWayItWasMade)
     Chars.SetSelLength(3);
     EXPECT_EQ(Chars.SelText(), u"wor"_qs);
     EXPECT_EQ(Chars.SelStart(), 6u);
+    // Setting the start drops the selection.
+    Chars.SetSelStart(1);
+    EXPECT_EQ(Chars.SelStart(), 1u);
+    EXPECT_EQ(Chars.SelLength(), 0u);
+    Chars.SetSelLength(3);
+    EXPECT_EQ(Chars.SelText(), u"ell"_qs);
     // Without a selection: the caret, and length 0.
     Chars.SetSelLength(0);
     EXPECT_EQ(Chars.SelLength(), 0u);
