@@ -395,3 +395,18 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         EXPECT_GE(ed.Engine().Lines().Count(), 1);
     }
 }
+
+TEST_F(DocumentAccessTest, AReadOnlyDocumentKeepsItsParagraphs)
+{
+    TParaFormat other = Paras.Paragraphs(0);
+    other.ptIndent.inLeft = 1;
+    const auto p = std::uint8_t(Paras.AddFormat(&other));
+    Ed.Engine().eiParas->SetParaAttr(Chars.Count(), p);
+    Ed.SetCanModify(false);
+    const QString before = Text();
+    Paras.DeleteParagraphs(p);
+    Paras.DeleteDoubleSpaceParagraphs();
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Ed.Engine().eiParas->GetParaAttr(Chars.Count()), p);
+    EXPECT_EQ(Changes, 0);
+}
