@@ -353,6 +353,7 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         { "middle", { { u"a"_qs, 0 }, { u"b"_qs, 1 }, { u"c"_qs, 0 } }, 1 },
         { "neighbours joined", { { u"a"_qs, 1 }, { u"b"_qs, 1 }, { u"c"_qs, 0 }, { u"d"_qs, 1 } }, 1 },
         { "the last", { { u"a"_qs, 2 }, { u"b"_qs, 0 }, { u"c"_qs, 1 } }, 1 },
+        { "all of them", { { u"a"_qs, 1 }, { u"b"_qs, 1 } }, 1 },
         { "none", { { u"a"_qs, 0 }, { u"b"_qs, 0 } }, 1 },
         { "doubled spaces", { { QString(), 0 }, { u"a"_qs, 0 }, { QString(), 0 }, { QString(), 0 }, { u"b"_qs, 0 },
                                 { QString(), 0 }, { QString(), 0 } },
