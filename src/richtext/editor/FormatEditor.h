@@ -18,6 +18,8 @@
 #include "platform/ui/Caret.h"
 #include "platform/ui/MessageManager.h"
 #include "platform/ui/TextInput.h"
+#include "richtext/editor/DocumentCharacters.h"
+#include "richtext/editor/DocumentParagraphs.h"
 #include "richtext/engine/AbstractFormatEditor.h"
 #include "richtext/engine/DrawingObj.h"
 #include "richtext/engine/EditorOperations.h"
@@ -307,6 +309,11 @@ public:
     TEditorContentHeightChanged OnContentHeightChanged;
     TEditorNotifyEvent OnTextClick;
 
+    // Character and paragraph access for program code (DocumentCharacters.cpp,
+    // DocumentParagraphs.cpp).
+    TDocumentCharacters& Characters() const { return *FCharacters; }
+    TDocumentParagraphs& Paragraphs() const { return *FParagraphs; }
+
 protected:
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -457,4 +464,7 @@ private:
     void ChangeParaFormat(Change change);
     TEditorNotifyEvent FontDialogHandler();
     TEditorNotifyEvent ParaDialogHandler();
+    // Character and paragraph access; made with the control.
+    std::unique_ptr<TDocumentCharacters> FCharacters { std::make_unique<TDocumentCharacters>(this) };
+    std::unique_ptr<TDocumentParagraphs> FParagraphs { std::make_unique<TDocumentParagraphs>(this) };
 };
