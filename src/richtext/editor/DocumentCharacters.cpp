@@ -20,6 +20,121 @@ std::uint16_t TDocumentCharacters::FormatCount() const
     return std::uint16_t(FEditor->Engine().eiFonts->Count());
 }
 
+// Style codes of the editor's FormatStyle.
+namespace {
+constexpr std::uint8_t kBold = 0;
+constexpr std::uint8_t kItalic = 1;
+constexpr std::uint8_t kUnderline = 2;
+constexpr std::uint8_t kDoubleUnderline = 3;
+constexpr std::uint8_t kSuperscript = 5;
+constexpr std::uint8_t kSubscript = 6;
+} // namespace
+
+bool TDocumentCharacters::Bold() const
+{
+    return (Format().ftAttr & caBold) != 0;
+}
+
+void TDocumentCharacters::SetBold(bool Value)
+{
+    FEditor->FormatStyle(kBold, Value);
+}
+
+bool TDocumentCharacters::Italic() const
+{
+    return (Format().ftAttr & caItalic) != 0;
+}
+
+void TDocumentCharacters::SetItalic(bool Value)
+{
+    FEditor->FormatStyle(kItalic, Value);
+}
+
+bool TDocumentCharacters::Underline() const
+{
+    return Format().ftUnderline == 1;
+}
+
+void TDocumentCharacters::SetUnderline(bool Value)
+{
+    FEditor->FormatStyle(kUnderline, Value);
+}
+
+bool TDocumentCharacters::DoubleUnderline() const
+{
+    return Format().ftUnderline == 3;
+}
+
+void TDocumentCharacters::SetDoubleUnderline(bool Value)
+{
+    FEditor->FormatStyle(kDoubleUnderline, Value);
+}
+
+bool TDocumentCharacters::Superscript() const
+{
+    return Format().ftScript == 1;
+}
+
+void TDocumentCharacters::SetSuperscript(bool Value)
+{
+    FEditor->FormatStyle(kSuperscript, Value);
+}
+
+bool TDocumentCharacters::Subscript() const
+{
+    return Format().ftScript == -1;
+}
+
+void TDocumentCharacters::SetSubscript(bool Value)
+{
+    FEditor->FormatStyle(kSubscript, Value);
+}
+
+std::uint32_t TDocumentCharacters::Color() const
+{
+    return Format().ftColor;
+}
+
+void TDocumentCharacters::SetColor(std::uint32_t Value)
+{
+    FEditor->ApplyFontColor(Value);
+}
+
+QString TDocumentCharacters::FontName() const
+{
+    return Format().FaceName();
+}
+
+void TDocumentCharacters::SetFontName(const QString& Value)
+{
+    FEditor->ApplyFontFace(Value);
+}
+
+int TDocumentCharacters::FontSize() const
+{
+    return Format().ftHeight;
+}
+
+void TDocumentCharacters::SetFontSize(int Value)
+{
+    FEditor->ApplyFontSize(Value);
+}
+
+std::uint8_t TDocumentCharacters::SelFormatID() const
+{
+    return FEditor->GetSelFormatID();
+}
+
+TCharFormat TDocumentCharacters::Format() const
+{
+    return FEditor->GetSelFormat();
+}
+
+void TDocumentCharacters::SetFormat(const TCharFormat& Value)
+{
+    FEditor->SetSelFormat(Value);
+}
+
 QString TDocumentCharacters::SelText() const
 {
     return FEditor->Engine().GetSelText();
@@ -279,4 +394,9 @@ TCharFormat TDocumentCharacters::DefaultFormat()
 void TDocumentCharacters::ApplyFontFormat(std::uint8_t ID)
 {
     FEditor->ApplyFontFast(ID);
+}
+
+void TDocumentCharacters::ModifyFormat(std::uint8_t ID)
+{
+    FEditor->ModifyFontFormat(ID);
 }

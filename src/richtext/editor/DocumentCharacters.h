@@ -20,6 +20,30 @@ public:
     std::uint32_t Count() const;
     std::uint16_t FormatCount() const;
 
+    // The format of the selection (of its first character) or, without one, the typing format;
+    // each setter formats the selection or changes the typing format.
+    bool Bold() const;
+    void SetBold(bool Value);
+    bool Italic() const;
+    void SetItalic(bool Value);
+    bool Underline() const;
+    void SetUnderline(bool Value);
+    bool DoubleUnderline() const;
+    void SetDoubleUnderline(bool Value);
+    bool Superscript() const;
+    void SetSuperscript(bool Value);
+    bool Subscript() const;
+    void SetSubscript(bool Value);
+    std::uint32_t Color() const;
+    void SetColor(std::uint32_t Value);
+    QString FontName() const;
+    void SetFontName(const QString& Value);
+    int FontSize() const;
+    void SetFontSize(int Value);
+    std::uint8_t SelFormatID() const;
+    TCharFormat Format() const;
+    void SetFormat(const TCharFormat& Value);
+
     // The selected characters (objects as blanks), empty without a selection.
     QString SelText() const;
     // The selection's lower end, or the caret without a selection; setting it moves the caret.
@@ -93,6 +117,9 @@ public:
     // "Times New Roman" 11, black, scale 100, the shadow colour $C0C0C0, every other field 0.
     static TCharFormat DefaultFormat();
     void ApplyFontFormat(std::uint8_t ID);
+    // Opens the character dialog on format ID; its result formats the selection or the typing
+    // format.
+    void ModifyFormat(std::uint8_t ID);
 
 private:
     // Num times the navigation key VirtualKey.

@@ -6,6 +6,21 @@
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/ParagraphItem.h"
 
+TParaFormat TDocumentParagraphs::Format() const
+{
+    return FEditor->GetParaFormatOfSel();
+}
+
+void TDocumentParagraphs::SetFormat(const TParaFormat& Value)
+{
+    FEditor->ApplyPara(FormatID(), Value, true);
+}
+
+std::uint8_t TDocumentParagraphs::FormatID() const
+{
+    return FEditor->GetParaFormatID();
+}
+
 std::uint16_t TDocumentParagraphs::FormatCount() const
 {
     return std::uint16_t(FEditor->Engine().eiParas->Count());
@@ -59,6 +74,11 @@ void TDocumentParagraphs::ApplyParaFormat(std::uint8_t ID)
 void TDocumentParagraphs::SetAlignment(std::uint8_t Style)
 {
     FEditor->SetAlignment(Style);
+}
+
+void TDocumentParagraphs::ModifyFormat(std::uint8_t ID)
+{
+    FEditor->ModifyParaFormat(ID);
 }
 
 void TDocumentParagraphs::DeleteDoubleSpaceParagraphs()

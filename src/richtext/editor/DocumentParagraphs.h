@@ -14,6 +14,11 @@ class TDocumentParagraphs {
 public:
     explicit TDocumentParagraphs(TFormatEditor* AParent) : FEditor(AParent) { }
 
+    // The format of the paragraph the selection ends in, or the caret's; setting it formats the
+    // paragraphs the selection touches, alignment included.
+    TParaFormat Format() const;
+    void SetFormat(const TParaFormat& Value);
+    std::uint8_t FormatID() const;
     std::uint16_t FormatCount() const;
     // Format 0 for an index out of range.
     TParaFormat GetParaFormat(int ID) const;
@@ -36,6 +41,8 @@ public:
 
     void ApplyParaFormat(std::uint8_t ID);
     void SetAlignment(std::uint8_t Style);
+    // Opens the paragraph dialog on format ID; its result formats the selected paragraphs.
+    void ModifyFormat(std::uint8_t ID);
     // Remove empty paragraphs that follow an empty one (or open the text), or every paragraph of
     // format FormatID, then lay the document out again.
     void DeleteDoubleSpaceParagraphs();
