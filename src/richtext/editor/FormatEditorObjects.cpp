@@ -335,7 +335,13 @@ void TFormatEditor::EquationDone(TEquationEditor* Sender)
 
 TObjectItem* TFormatEditor::GetSelectedObject() const
 {
-    return FDragObject ? static_cast<TObjectItem*>(FDragObject->ParentObject) : nullptr;
+    if (!FDragObject || !FDragObject->ParentObject)
+        return nullptr;
+    // Only an object the document still holds: loading or clearing frees them all.
+    for (const auto& obj : FInfo->eiObjects->Items())
+        if (obj.get() == FDragObject->ParentObject)
+            return obj.get();
+    return nullptr;
 }
 
 void TFormatEditor::DeleteFloatedObject(TObjectItem* Obj)
