@@ -35,6 +35,16 @@ constexpr int kInsertDrawing = 8;
 constexpr int kInsertTextbox = 10;
 constexpr int kInsertEquation = 12;
 
+// An object's mark at At, through the editor's one entry point (its plain-text road turns marks
+// into blanks); the characters inserted.
+std::uint32_t InsertObjectMark(TFormatEditor& Editor, std::uint32_t At, std::uint8_t ID)
+{
+    return Editor.ReplaceRangeWith(At, At, [&Editor, ID](std::uint32_t Index) -> std::uint32_t {
+        const char16_t mark = chObject;
+        return Editor.EditorInfo()->eiBuffers->InsertChar(QStringView(&mark, 1), ID, Index) ? 1 : 0;
+    }, TEditorEditPath::Code);
+}
+
 } // namespace
 
 void TFormatEditor::InsertObjectOf(int Kind)
@@ -133,9 +143,7 @@ void TFormatEditor::ObjectInserted(TObjectItem* Obj)
 
 void TFormatEditor::InsertObjectChar(std::uint8_t ID)
 {
-    const std::uint32_t at = FInfo->eiIndex;
-    const char16_t mark = chObject;
-    if (ReplaceRange(at, at, QStringView(&mark, 1), ID, TEditorEditPath::Code) == 0) {
+    if (InsertObjectMark(*this, FInfo->eiIndex, ID) == 0) {
         // No room in the text: an object without its mark would never be shown or saved.
         FInfo->eiObjects->DeleteObject(ID);
         return;
@@ -187,14 +195,14 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
     const std::uint32_t caret = FInfo->eiIndex;
     if (wasFloated && !Obj->Floated()) {
         const std::uint32_t at = std::min(Obj->Info.oiAnchorAt, FInfo->eiBuffers->TextLength());
-        const char16_t mark = chObject;
-        if (ReplaceRange(at, at, QStringView(&mark, 1), id, TEditorEditPath::Code) == 0)
+        if (InsertObjectMark(*this, at, id) == 0)
             Obj->Info.oiFloated = true; // no room for its mark: it stays where it was
         else
             FInfo->eiIndex = caret >= at ? caret + 1 : caret;
     } else if (!wasFloated && Obj->Floated()) {
+        // Anchors are the first index of a line: the object stays with the line it stood in.
         Obj->Info.oiPosition = std::int32_t(lines.AbsPosition(line));
-        Obj->Info.oiAnchorAt = std::uint32_t(c);
+        Obj->Info.oiAnchorAt = lines.At(line);
         const std::uint32_t before = FInfo->eiBuffers->TextLength();
         // The entry point frees the objects of a deleted range; with its id cleared for the
         // moment, this one is not among them.
@@ -434,9 +442,7 @@ void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
         return;
     if (FEnableFitObjs)
         FInfo->eiObjects->FitObjects();
-    const std::uint32_t at = FInfo->eiIndex;
-    const char16_t mark = chObject;
-    if (ReplaceRange(at, at, QStringView(&mark, 1), obj->ID(), TEditorEditPath::Code) == 0)
+    if (InsertObjectMark(*this, FInfo->eiIndex, obj->ID()) == 0)
         FInfo->eiObjects->DeleteObject(obj->ID());
 }
 

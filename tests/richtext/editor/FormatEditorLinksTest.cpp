@@ -82,7 +82,7 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     QString target;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo* info) { target = info->Text(); };
     Ed->EditorInfo()->eiSelecting = false;
-    Ed->EditorInfo()->eiIndex = 9;
+    Ed->SetCaretIndex(9);
     const TEditorLines& lines = Ed->EditorInfo()->Lines();
     const int y = lines.Items(0)->Height() / 2;
     const int endX = int(Ed->GetCaretOffset(0, 11).x());
@@ -92,11 +92,11 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     target.clear();
     EXPECT_FALSE(Ed->LinkClickAt(endX + 5, y));
     EXPECT_TRUE(target.isEmpty());
-    Ed->EditorInfo()->eiIndex = 2;
+    Ed->SetCaretIndex(2);
     EXPECT_FALSE(Ed->LinkClickAt(2, y)) << "the caret lies in no note";
 
     // Opened again on the link, the popup shows it; REMOVE takes it away.
-    Ed->EditorInfo()->eiIndex = 10;
+    Ed->SetCaretIndex(10);
     Ed->SetHyperLink(0);
     popup = dynamic_cast<THyperlinkFrm*>(PopupManager()->Current());
     ASSERT_FALSE(popup.isNull());
@@ -113,7 +113,7 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
 {
     Ed->SetFormatText(QStringLiteral("a comment on this"));
     Ed->AddHyperlink(2, 9, QString(), 5, QStringLiteral("ghi chú"));
-    Ed->EditorInfo()->eiIndex = 4;
+    Ed->SetCaretIndex(4);
     Ed->SetHyperLink(1);
     EXPECT_EQ(PopupManager()->Current(), nullptr) << "a comment opens no popup";
     EXPECT_EQ(Ed->EditorInfo()->SelectionLow(), 2u);
@@ -127,6 +127,8 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
     };
     bool hyperlink = false;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo*) { hyperlink = true; };
+    Ed->EditorInfo()->eiSelecting = false;
+    Ed->SetCaretIndex(5);
     EXPECT_TRUE(Ed->LinkClickAt(1, 4));
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(hyperlink);
@@ -141,14 +143,18 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
 
 TEST_F(EditorLinks, ACopyPastedIntoAnotherEditorKeepsFormatsAndObjects)
 {
-    Ed->SetFormatText(QStringLiteral("ab<f1>red<f0> <j1>z"));
+    Ed->SetFormatText(QStringLiteral("ab<f1>red<f0> z"));
     TCharFormat red = Ed->EditorInfo()->eiFonts->GetFormatItem(0)->Format();
     red.ftColor = 0x0000FF;
     ASSERT_EQ(Ed->EditorInfo()->eiFonts->SearchFont(red), 1);
     TObjectInfo sound = ZeroObjectInfo();
     sound.oiLink = true;
     sound.SetIDText(QStringLiteral("bell"));
-    Ed->EditorInfo()->eiObjects->Add(std::make_unique<TSoundObject>(Ed->EditorInfo(), 1, sound, std::span<const std::byte> {}));
+    auto bell = std::make_unique<TSoundObject>(Ed->EditorInfo(), 0, sound, std::span<const std::byte> {});
+    TObjectItem* obj = bell.get();
+    ASSERT_TRUE(Ed->EditorInfo()->eiObjects->AddNewObject(std::move(bell)));
+    Ed->SetCaretIndex(6);
+    Ed->ObjectInserted(obj);
     ASSERT_EQ(Text(*Ed), QString::fromUtf16(u"abred \u0001z"));
     Select(*Ed, 2, 7);
     Ed->EditCopy();
@@ -156,7 +162,7 @@ TEST_F(EditorLinks, ACopyPastedIntoAnotherEditorKeepsFormatsAndObjects)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("red  ")) << "the object as a blank";
 
     Other->SetFormatText(QStringLiteral("[]"));
-    Other->EditorInfo()->eiIndex = 1;
+    Other->SetCaretIndex(1);
     int changes = 0;
     Other->OnChanged = [&](QObject*) { ++changes; };
     Other->EditPaste();
@@ -175,7 +181,7 @@ TEST_F(EditorLinks, ACopyPastedIntoAnotherEditorKeepsFormatsAndObjects)
 TEST_F(EditorLinks, PlainTextIsPastedAsWholeParagraphs)
 {
     Ed->SetFormatText(QStringLiteral("xy"));
-    Ed->EditorInfo()->eiIndex = 1;
+    Ed->SetCaretIndex(1);
     QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\r\nc"));
     Ed->EditPaste();
     EXPECT_EQ(Text(*Ed), QStringLiteral("xa\r\nb\r\ncy"));

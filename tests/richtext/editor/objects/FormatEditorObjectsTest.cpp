@@ -70,22 +70,23 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
     struct Case {
         const char* name;
         std::uint16_t style;
+        bool floats; // captions and text boxes always float
         std::function<void(TFormatEditor&)> insert;
     };
     const Case cases[] = {
-        { "picture", osPicture, [&](TFormatEditor& ed) { ed.PictureInserted(nullptr, &plain, picture); } },
-        { "sound", osSound, [&](TFormatEditor& ed) {
+        { "picture", osPicture, false, [&](TFormatEditor& ed) { ed.PictureInserted(nullptr, &plain, picture); } },
+        { "sound", osSound, false, [&](TFormatEditor& ed) {
              TSoundFrm d;
              d.SetInfo(linkedSound);
              ed.SoundDone(&d);
          } },
-        { "caption", osCaption, [](TFormatEditor& ed) {
+        { "caption", osCaption, true, [](TFormatEditor& ed) {
              TCaptionFrm d;
              d.SetObjectInfo(Inline(DefaultCaptionObjectInfo()));
              d.SetAttributes(DefaultCaptionInfo());
              ed.CaptionDone(&d);
          } },
-        { "text box", osTextBox, [](TFormatEditor& ed) {
+        { "text box", osTextBox, true, [](TFormatEditor& ed) {
              TTextboxFrm d;
              d.SetEditorInfo(ed.EditorInfo());
              d.SetObjectInfo(Inline(DefaultTextboxObjectInfo()));
@@ -93,7 +94,7 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
              d.SetText(QStringLiteral("hộp chữ"));
              ed.TextboxDone(&d);
          } },
-        { "equation", osEquation, [](TFormatEditor& ed) {
+        { "equation", osEquation, false, [](TFormatEditor& ed) {
              TEquationEditor d;
              auto eq = Pythagoras();
              d.SetEquation(eq.get());
@@ -103,13 +104,21 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Ed->SetFormatText(QStringLiteral("first line<p0:0>second line"));
-        Ed->EditorInfo()->eiIndex = 17; // "second |line"
+        Ed->SetCaretIndex(17); // "second |line"
         const int before = Ed->EditorInfo()->eiObjects->Count();
         c.insert(*Ed);
         ASSERT_EQ(Ed->EditorInfo()->eiObjects->Count(), before + 1);
         TObjectItem* obj = LastObject();
         EXPECT_EQ(obj->Style(), c.style);
         EXPECT_TRUE(Ed->IsModified());
+        const TEditorLines& lines = Ed->EditorInfo()->Lines();
+        if (c.floats) {
+            EXPECT_TRUE(obj->Floated());
+            EXPECT_EQ(MarkOf(obj), -1);
+            EXPECT_EQ(obj->Info.oiAnchorAt, lines.At(1)) << "anchored at the caret's line";
+            EXPECT_EQ(obj->Info.oiPosition, lines.AbsPosition(1));
+            continue;
+        }
         ASSERT_EQ(MarkOf(obj), 17) << "its mark at the caret";
         EXPECT_EQ(Ed->EditorInfo()->eiIndex, 18u);
 
@@ -120,7 +129,6 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
         EXPECT_TRUE(obj->Floated());
         EXPECT_EQ(MarkOf(obj), -1);
         EXPECT_EQ(Text(), QStringLiteral("first line\r\nsecond line"));
-        const TEditorLines& lines = Ed->EditorInfo()->Lines();
         EXPECT_EQ(obj->Info.oiAnchorAt, lines.At(1));
         EXPECT_EQ(obj->Info.oiPosition, lines.AbsPosition(1));
 
@@ -158,7 +166,7 @@ TEST_F(EditorObjects, TheDialogOfACommandCodeInsertsAndItsLayoutSwitchMovesTheOb
         EXPECT_EQ(editor_test::OpenWindow<QDialog>(), nullptr) << code;
     }
 
-    Ed->EditorInfo()->eiIndex = 6; // "first |line"
+    Ed->SetCaretIndex(6); // "first |line"
     Ed->InsertObjectOf(7);
     auto* d = Keep(editor_test::OpenWindow<TCaptionFrm>());
     ASSERT_NE(d, nullptr);
@@ -170,17 +178,18 @@ TEST_F(EditorObjects, TheDialogOfACommandCodeInsertsAndItsLayoutSwitchMovesTheOb
     TObjectItem* obj = LastObject();
     ASSERT_NE(obj, nullptr);
     EXPECT_EQ(obj->Style(), osCaption);
-    EXPECT_EQ(MarkOf(obj), 6);
+    EXPECT_TRUE(obj->Floated()) << "a caption floats";
+    EXPECT_EQ(obj->Info.oiAnchorAt, 0u);
 
     // An inline picture's own dialog switches it to floating and back.
     QImage picture(40, 30, QImage::Format_ARGB32);
     picture.fill(Qt::darkBlue);
     TObjectInfo inlineInfo = Inline(ZeroObjectInfo());
-    Ed->EditorInfo()->eiIndex = 16; // "first \x01line\r\nse|cond line"
+    Ed->SetCaretIndex(14); // "first line\r\nse|cond line"
     Ed->PictureInserted(nullptr, &inlineInfo, picture);
     TObjectItem* image = LastObject();
-    ASSERT_EQ(MarkOf(image), 16);
-    const std::uint32_t lineStart = Ed->EditorInfo()->Lines().At(Ed->EditorInfo()->Lines().GetLinePos(16));
+    ASSERT_EQ(MarkOf(image), 14);
+    const std::uint32_t lineStart = Ed->EditorInfo()->Lines().At(Ed->EditorInfo()->Lines().GetLinePos(14));
     for (bool floating : { true, false }) {
         SCOPED_TRACE(floating ? "to floating" : "back inline");
         Ed->ModifyObject(image);
@@ -284,7 +293,7 @@ TEST_F(EditorObjects, ObjectCommandsAndCopiesBetweenDocuments)
 {
     QImage picture(24, 16, QImage::Format_ARGB32);
     picture.fill(Qt::red);
-    Ed->EditorInfo()->eiIndex = 5;
+    Ed->SetCaretIndex(5);
     Ed->AppendImageFromBitmap(picture);
     TObjectItem* image = LastObject();
     ASSERT_NE(image, nullptr);
