@@ -237,12 +237,15 @@ TEST_F(EditorObjects, AFloatingObjectMovesOnlyWhenDraggedByMoreThanTenPixels)
         const TObjectInfo was = obj->Info;
         const int x = obj->TheX + 20;
         const int y = obj->TheY + 20;
-        ed.BeginObjectDrag(x, y, obj);
-        ASSERT_NE(ed.DragObject(), nullptr);
+        // The pointer through the window: press on the box, two moves, release.
+        QWindow* window = Form.windowHandle();
+        TClock::Advance(1000);
+        QTest::mousePress(window, Qt::LeftButton, {}, ed.mapTo(&Form, QPoint(x, y)));
+        ASSERT_NE(ed.DragObject(), nullptr) << "a press on a floating object starts a drag";
         EXPECT_EQ(ed.GetSelectedObject(), obj);
-        ed.DragMouseMove(x + c.dx / 2, y + c.dy / 2);
-        ed.DragMouseMove(x + c.dx, y + c.dy);
-        ed.EndObjectDrag(x + c.dx, y + c.dy);
+        QTest::mouseMove(window, ed.mapTo(&Form, QPoint(x + c.dx / 2, y + c.dy / 2)));
+        QTest::mouseMove(window, ed.mapTo(&Form, QPoint(x + c.dx, y + c.dy)));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, ed.mapTo(&Form, QPoint(x + c.dx, y + c.dy)));
         const bool moved = c.movesX || c.movesLine;
         // A move places the object at the pixel it was dropped at.
         EXPECT_DOUBLE_EQ(obj->Info.oiMargins.omLeft, moved ? (x - 20 + c.dx) * 72.0 / 96 : was.oiMargins.omLeft);
@@ -270,10 +273,14 @@ TEST_F(EditorObjects, ADrawingIsDrawnWithARubberBandAfterItsDialog)
     EXPECT_EQ(Ed->GetSelectedObject(), nullptr) << "no drawing yet";
     const int count = Ed->EditorInfo()->eiObjects->Count();
 
-    Ed->DragObject()->MouseDown(50, 60);
-    EXPECT_EQ(Ed->DragMouseMove(120, 100), TMouseDragObject::RubberBandTask);
-    Ed->DragMouseMove(150, 130);
-    Ed->EndObjectDrag(150, 130);
+    QWindow* window = Form.windowHandle();
+    TClock::Advance(1000);
+    QTest::mousePress(window, Qt::LeftButton, {}, Ed->mapTo(&Form, QPoint(50, 60)));
+    QTest::mouseMove(window, Ed->mapTo(&Form, QPoint(120, 100)));
+    EXPECT_EQ(Ed->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseMove(window, Ed->mapTo(&Form, QPoint(150, 130)));
+    SaveShot(Ed->grab().toImage(), QStringLiteral("editor-rubber-band"));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, Ed->mapTo(&Form, QPoint(150, 130)));
     ASSERT_EQ(Ed->EditorInfo()->eiObjects->Count(), count + 1);
     TObjectItem* drawing = LastObject();
     EXPECT_EQ(drawing->Style(), osDrawing);
@@ -283,6 +290,14 @@ TEST_F(EditorObjects, ADrawingIsDrawnWithARubberBandAfterItsDialog)
     EXPECT_EQ(Ed->GetSelectedObject(), drawing);
     EXPECT_EQ(Ed->DragObject()->Mode(), TMouseDragObject::ModeResize) << "resize grips";
     EXPECT_TRUE(Ed->IsModified());
+    // On screen: the drawn line under black grip squares at the drawing's corners.
+    const QImage shot = Ed->grab().toImage();
+    SaveShot(shot, QStringLiteral("editor-drawing-grips"));
+    const TMouseDragObject& drag = *Ed->DragObject();
+    for (int g : { 0, 2 }) {
+        const TIntRect r = drag.ControlRect(g);
+        EXPECT_EQ(LogicalPixel(shot, r.Left + 5, r.Top + 5), QColor(Qt::black)) << "grip " << g;
+    }
 
     Ed->DeleteSelectedObject();
     EXPECT_EQ(Ed->EditorInfo()->eiObjects->Count(), count);
