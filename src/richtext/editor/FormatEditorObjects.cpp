@@ -45,6 +45,17 @@ std::uint32_t InsertObjectMark(TFormatEditor& Editor, std::uint32_t At, std::uin
     }, TEditorEditPath::Code);
 }
 
+// A floating object's drawing order changed by Move; an inline object has none.
+void ReorderFloatedObject(TFormatEditor& Editor, TObjectItem* Obj, void (TEditorObjects::*Move)(TObjectItem*))
+{
+    if (!Obj || !Obj->Floated())
+        return;
+    (Editor.EditorInfo()->eiObjects.get()->*Move)(Obj);
+    Editor.RefreshContent();
+    // The drawing order is stored with the document.
+    Editor.DoChanged();
+}
+
 } // namespace
 
 void TFormatEditor::InsertObjectOf(int Kind)
@@ -373,38 +384,22 @@ void TFormatEditor::DeleteSelectedObject()
 
 void TFormatEditor::MoveObjUp(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->MoveUp(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::MoveUp);
 }
 
 void TFormatEditor::MoveObjDown(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->MoveDown(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::MoveDown);
 }
 
 void TFormatEditor::BringObjTofront(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->BringToFront(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::BringToFront);
 }
 
 void TFormatEditor::SendObjToBack(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->SendToBack(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::SendToBack);
 }
 
 // Other object operations.
@@ -450,13 +445,7 @@ void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
 
 QByteArray TFormatEditor::QueryObjectData(const TObjectInfo& Info)
 {
-    if (!OnQueryObjData)
-        return {};
-    void* handle = nullptr;
-    std::uint32_t size = 0;
-    OnQueryObjData(this, Info.IDText(), Info.oiStyle, handle, size);
-    // The host lends its block; the object keeps a copy.
-    return handle && size ? QByteArray(static_cast<const char*>(handle), qsizetype(size)) : QByteArray();
+    return AskHostForData(OnQueryObjData, this, Info);
 }
 
 void TFormatEditor::ObjectClicked(TObjectItem* Obj, int X, int Y)

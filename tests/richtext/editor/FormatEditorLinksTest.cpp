@@ -111,13 +111,14 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
 
 TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentEvent)
 {
-    Ed->SetFormatText(QStringLiteral("a comment on this"));
+    Ed->SetFormatText(QStringLiteral("a comment on this<p0:0>next line"));
     Ed->AddHyperlink(2, 9, QString(), 5, QStringLiteral("ghi chú"));
     Ed->SetCaretIndex(4);
     Ed->SetHyperLink(1);
     EXPECT_EQ(PopupManager()->Current(), nullptr) << "a comment opens no popup";
     EXPECT_EQ(Ed->EditorInfo()->SelectionLow(), 2u);
     EXPECT_EQ(Ed->EditorInfo()->SelectionHigh(), 9u);
+    const int secondLine = Ed->EditorInfo()->Lines().Items(0)->Height() + 4;
 
     TCommentInfo got;
     int calls = 0;
@@ -136,6 +137,8 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
     EXPECT_EQ(got.ciEnd, 9);
     EXPECT_EQ(got.ciData, 5);
     EXPECT_EQ(got.ciComment, QStringLiteral("ghi chú"));
+    EXPECT_FALSE(Ed->LinkClickAt(1, secondLine)) << "a press on a line without the note places the caret";
+    EXPECT_EQ(calls, 1);
 
     Ed->ClearHyperlinks();
     EXPECT_FALSE(Ed->LinkClickAt(1, 4));

@@ -5,6 +5,7 @@
 #include "ObjectTestSupport.h"
 
 #include "controls/MouseDragObject.h"
+#include "foundation/ByteStream.h"
 #include "richtext/editor/CaptionFrm.h"
 #include "richtext/editor/DrawingFrm.h"
 #include "richtext/editor/EquationEditor.h"
@@ -342,6 +343,46 @@ TEST_F(EditorObjects, ObjectCommandsAndCopiesBetweenDocuments)
     Ed->ObjectClicked(image, 0, 0);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(clicked, &image->Info);
+}
+
+// The stream record of an object with its id zeroed: what a copy must keep.
+QByteArray RecordOf(TObjectItem& obj)
+{
+    TByteWriter w;
+    obj.WriteTo(w);
+    QByteArray bytes = w.take();
+    if (bytes.size() > 2)
+        bytes[2] = 0;
+    return bytes;
+}
+
+TEST_F(EditorObjects, EveryInlineKindCopiedIntoAnotherEditorKeepsItsRecord)
+{
+    AddEveryKind(*Ed->EditorInfo());
+    Ed->Refresh();
+    Ed->SelectAll();
+    Ed->EditCopy();
+
+    TFormatEditor other(&Form);
+    other.setGeometry(0, 0, 420, 400);
+    other.show();
+    other.EditPaste();
+    const QString text = Ed->EditorInfo()->eiBuffers->Text().toString();
+    ASSERT_EQ(other.EditorInfo()->eiBuffers->Text().toString(), text);
+    int marks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != QChar(chObject))
+            continue;
+        ++marks;
+        TObjectItem* from = Ed->GetObjectOfID(Ed->EditorInfo()->eiBuffers->FormatBuffer()[i]);
+        TObjectItem* to = other.GetObjectOfID(other.EditorInfo()->eiBuffers->FormatBuffer()[i]);
+        ASSERT_NE(from, nullptr);
+        ASSERT_NE(to, nullptr);
+        SCOPED_TRACE(from->Style());
+        EXPECT_EQ(RecordOf(*to), RecordOf(*from));
+    }
+    EXPECT_EQ(marks, 3) << "the picture, the sound and the equation";
+    EXPECT_EQ(other.EditorInfo()->eiObjects->Count(), 3) << "floating objects have no mark to copy";
 }
 
 } // namespace
