@@ -19,7 +19,10 @@ QMessageBox::StandardButton MessageDlg(const QString& Text, TMsgDlgType Type, QM
         icon = QMessageBox::Question;
         break;
     }
-    QMessageBox box(icon, QApplication::applicationDisplayName(), Text, Buttons, QApplication::activeWindow());
+    // Messages keep the CR LF line ends they were written with; the box breaks lines at LF.
+    QString shown = Text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(icon, QApplication::applicationDisplayName(), shown, Buttons, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
     if (Buttons.testFlag(QMessageBox::No))
         box.setEscapeButton(QMessageBox::No);
