@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "FileTestSupport.h"
 #include "KillSupport.h"
+#include "UiTestSupport.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorLines.h"
@@ -61,14 +62,16 @@ QByteArray ReadFile(const QString& path)
 // Answers every message box that opens with Button, noting each text it showed.
 class TMessageAnswer {
 public:
-    explicit TMessageAnswer(QMessageBox::StandardButton Button)
+    explicit TMessageAnswer(QMessageBox::StandardButton Button, const QString& Shot = {})
     {
         FTimer.setInterval(5);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, Button] {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, Button, Shot] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             Texts << box->text();
+            if (!Shot.isEmpty())
+                SaveShot(box->grab().toImage(), Shot);
             if (QAbstractButton* b = box->button(Button))
                 b->click();
         });
@@ -174,6 +177,17 @@ TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
         EXPECT_EQ(answer.Texts, c.messages);
         EXPECT_EQ(E().eiFonts->Count(), c.formats);
     }
+}
+
+TEST(FormatEditorDocumentsShots, TheQuestionBeforeATextFileLoads)
+{
+    QTemporaryDir dir;
+    const QString text = WriteFile(dir, QStringLiteral("notes.txt"), QByteArray(40, 'a'));
+    TFormatEditor editor;
+    editor.show();
+    TMessageAnswer answer(QMessageBox::No, QStringLiteral("editor-load-text-question"));
+    EXPECT_FALSE(editor.LoadDocument(text));
+    ASSERT_EQ(answer.Texts.size(), 1);
 }
 
 TEST_F(FormatEditorDocuments, LoadTextFileKeepsTheModifiedFlag)
