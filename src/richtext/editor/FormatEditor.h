@@ -438,6 +438,8 @@ private:
     // The state every whole-document load leaves: caret at the start, nothing selected or
     // highlighted, the view at the top.
     void ResetDocumentState();
+    // The format the markup codes start from and come back to.
+    TCharFormat MarkupDefaultFormat() const;
     void InsertMarkupEquation(const QString& Form, const QString& Face, int Height, std::uint32_t Color, bool Bold,
         bool Italic);
 };

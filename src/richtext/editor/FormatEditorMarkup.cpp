@@ -108,6 +108,13 @@ QString EquationText(const QString& Value, qsizetype from, qsizetype& End)
 
 } // namespace
 
+TCharFormat TFormatEditor::MarkupDefaultFormat() const
+{
+    // The document's default format, not the typing format: that one follows the caret, and a
+    // caret in red text would make red the colour "~C000000" stands for.
+    return FInfo->FDefaultCharFormat;
+}
+
 QString TFormatEditor::GetTextContent()
 {
     TEditorProcessor& e = *FInfo;
@@ -115,7 +122,7 @@ QString TFormatEditor::GetTextContent()
     if (n == 0)
         return {};
     const TEditorBuffer& buffer = *e.eiBuffers;
-    const std::uint32_t defaultColor = FDefFont.ftColor;
+    const std::uint32_t defaultColor = MarkupDefaultFormat().ftColor;
     TMarkupState cur;
     cur.Color = defaultColor;
     // The state of the default format, which paragraph breaks and backslashes are compared with.
@@ -153,9 +160,10 @@ QString TFormatEditor::GetTextContent()
 void TFormatEditor::SetContentFromText(const QString& Value)
 {
     FEnableUpdate = false;
-    const QString face = FDefFont.FaceName();
-    const std::int16_t height = FDefFont.ftHeight;
-    const std::uint32_t defaultColor = FDefFont.ftColor;
+    const TCharFormat def = MarkupDefaultFormat();
+    const QString face = def.FaceName();
+    const std::int16_t height = def.ftHeight;
+    const std::uint32_t defaultColor = def.ftColor;
     Clear();
 
     TCharFormat f;

@@ -116,6 +116,9 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
         SCOPED_TRACE(c.name);
         Editor.SetData(BytesOf(c.doc.Stream()));
         EXPECT_EQ(Editor.GetTextContent(), c.text);
+        // Where the caret stands changes nothing.
+        Editor.SetCaretIndex(int(E().TextLength()));
+        EXPECT_EQ(Editor.GetTextContent(), c.text);
     }
 }
 

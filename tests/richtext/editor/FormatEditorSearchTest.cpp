@@ -88,30 +88,31 @@ TEST_F(FormatEditorSearch, ReplaceWithTakesTheFormatAfterTheSelection)
     EXPECT_EQ(E().GetSelText(), u"123");
 
     // Before a paragraph break the text before the selection counts.
-    E().SetSelText(5, 7);
+    E().SetSelText(2, 7);
     Editor.ReplaceWith(QStringLiteral("z"), nullptr);
-    EXPECT_EQ(Text(), u"ab123z\r\nxy");
-    EXPECT_EQ(E().FormatAt(5), 0);
+    EXPECT_EQ(Text(), u"abz\r\nxy");
+    EXPECT_EQ(E().FormatAt(2), 0);
 
     // Without text and with a format, the selection takes it; its paragraph break keeps its byte.
     TCharFormat italic = E().eiFonts->GetFormatItem(0)->Format();
     italic.ftAttr |= caItalic;
-    const std::uint8_t crByte = E().FormatBuffer()[6];
-    E().SetSelText(0, 9);
+    const std::uint8_t crByte = E().FormatBuffer()[3];
+    E().SetSelText(0, 6);
     Editor.ReplaceWith(QString(), &italic);
-    EXPECT_EQ(Text(), u"ab123z\r\nxy");
+    EXPECT_EQ(Text(), u"abz\r\nxy");
     EXPECT_TRUE(E().eiFonts->GetFormatItem(E().FormatAt(0))->Format().Italic());
-    EXPECT_TRUE(E().eiFonts->GetFormatItem(E().FormatAt(8))->Format().Italic());
-    EXPECT_EQ(E().FormatBuffer()[6], crByte);
-    EXPECT_FALSE(E().eiFonts->GetFormatItem(E().FormatAt(9))->Format().Italic());
+    EXPECT_TRUE(E().eiFonts->GetFormatItem(E().FormatAt(5))->Format().Italic());
+    EXPECT_EQ(E().FormatBuffer()[3], crByte);
+    EXPECT_FALSE(E().eiFonts->GetFormatItem(E().FormatAt(6))->Format().Italic());
+    EXPECT_EQ(E().GetSelText(), QString());
 
     // Without either, the selection goes; without a selection nothing happens.
     E().SetSelText(0, 2);
     Editor.ReplaceWith(QString(), nullptr);
-    EXPECT_EQ(Text(), u"123z\r\nxy");
+    EXPECT_EQ(Text(), u"z\r\nxy");
     EXPECT_FALSE(E().eiSelecting);
     Editor.ReplaceWith(QStringLiteral("q"), nullptr);
-    EXPECT_EQ(Text(), u"123z\r\nxy");
+    EXPECT_EQ(Text(), u"z\r\nxy");
 }
 
 TEST_F(FormatEditorSearch, FindSelectsWhatItFinds)
