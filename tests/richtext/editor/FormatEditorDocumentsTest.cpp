@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "FileTestSupport.h"
 #include "KillSupport.h"
+#include "ObjectTestSupport.h"
 #include "UiTestSupport.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
@@ -13,6 +14,7 @@
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/UndoOperator.h"
 
 #include <QAbstractButton>
@@ -343,6 +345,57 @@ TEST_F(FormatEditorDocuments, GetTextIsClampedToTheText)
         SCOPED_TRACE(::testing::Message() << c.start << ", " << c.len);
         EXPECT_EQ(Editor.GetText(c.start, c.len), QString::fromUtf16(c.text));
     }
+}
+
+TEST_F(FormatEditorDocuments, EveryObjectKindIsEditedSavedAndReloadedUnchanged)
+{
+    InstallGlyphTable();
+    auto doc = NewDocument();
+    AddEveryKind(*doc);
+    Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
+    ASSERT_EQ(E().eiObjects->Count(), 6);
+
+    // Typing before the objects, replacing after them, a format over them all, a deletion.
+    Editor.SetCaretIndex(0);
+    Editor.TypeText(QStringLiteral("Now "), -1);
+    E().SetSelText(0, 0);
+    EXPECT_EQ(Editor.ReplaceAll(QStringLiteral("end"), -1, QStringLiteral("the end"), nullptr, 0), 1);
+    TCharFormat bold = E().eiFonts->GetFormatItem(0)->Format();
+    bold.ftAttr |= caBold;
+    E().SetSelText(0, E().TextLength());
+    Editor.ReplaceWith(QString(), &bold);
+    Editor.DeleteRange(4, 5);
+    const QString text = Text();
+    ASSERT_EQ(text.count(QChar(chObject)), 3);
+    ASSERT_EQ(E().eiObjects->Count(), 6);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("every kind.etf"));
+    ASSERT_TRUE(Editor.SaveDocument(path));
+    TFormatEditor back;
+    ASSERT_TRUE(back.LoadDocument(path));
+    TEditorProcessor& b = back.Engine();
+    EXPECT_EQ(b.eiBuffers->Text(), text);
+    EXPECT_EQ(FormatsOf(b), FormatsOf(E()));
+    ASSERT_EQ(b.eiObjects->Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const TObjectItem* want = E().eiObjects->GetObject(i);
+        const TObjectItem* got = b.eiObjects->GetObject(i);
+        EXPECT_EQ(Stored(got->Info), Stored(want->Info));
+    }
+    // The link over "kind" moved with its text.
+    ASSERT_NE(E().eiLinks->HyperLinkAt(11), nullptr);
+    EXPECT_NE(b.eiLinks->HyperLinkAt(11), nullptr);
+    // The reloaded document writes the very stream it was read from.
+    EXPECT_EQ(back.GetData(), Editor.GetData());
+    EXPECT_EQ(ReadFile(path), [&] {
+        QByteArray bytes;
+        QBuffer sink(&bytes);
+        sink.open(QIODevice::WriteOnly);
+        back.SaveDataToStream(sink);
+        return bytes;
+    }());
 }
 
 } // namespace
