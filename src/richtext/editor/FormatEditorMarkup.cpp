@@ -159,6 +159,11 @@ QString TFormatEditor::GetTextContent()
 
 void TFormatEditor::SetContentFromText(const QString& Value)
 {
+    AsCode([&] { BuildFromMarkup(Value); });
+}
+
+void TFormatEditor::BuildFromMarkup(const QString& Value)
+{
     FEnableUpdate = false;
     const TCharFormat def = MarkupDefaultFormat();
     const QString face = def.FaceName();

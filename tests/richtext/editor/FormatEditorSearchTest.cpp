@@ -189,4 +189,26 @@ TEST_F(FormatEditorSearch, AddDataAppendsTextAndObjects)
     EXPECT_TRUE(Editor.IsModified());
 }
 
+TEST_F(FormatEditorSearch, AReadOnlyDocumentIsBuiltByCodeButNotReplaced)
+{
+    Editor.SetCanModify(false);
+    Editor.NewDocument();
+    Editor.AppendFormatText(QStringLiteral("one"), 0);
+    Editor.AppendParaBreakFormat(0, 0);
+    Editor.InsertPureText(QStringLiteral("two"));
+    Editor.Refresh();
+    EXPECT_EQ(Text(), u"one\r\ntwo");
+    Editor.SetContentFromText(QStringLiteral("a~Bb~Bc one"));
+    EXPECT_EQ(Text(), u"abc one");
+    EXPECT_FALSE(Editor.CanModify());
+
+    EXPECT_EQ(Editor.ReplaceAll(QStringLiteral("one"), -1, QStringLiteral("two"), nullptr, 0), 0);
+    TCharFormat italic = E().eiFonts->GetFormatItem(0)->Format();
+    italic.ftAttr |= caItalic;
+    E().SetSelText(0, 3);
+    Editor.ReplaceWith(QString(), &italic);
+    EXPECT_EQ(Text(), u"abc one");
+    EXPECT_FALSE(E().eiFonts->GetFormatItem(E().FormatAt(0))->Format().Italic());
+}
+
 } // namespace
