@@ -212,6 +212,13 @@ void TFormatEditor::BuildFromMarkup(const QString& Value)
                 break;
             }
             const char16_t code = Value[i].unicode();
+            if (code < 32) {
+                // A control character is no code: it keeps its own meaning (a paragraph break
+                // stays whole), the tilde stays text.
+                run = QChar(kCode);
+                flush();
+                continue;
+            }
             ++i;
             switch (code) {
             case u'B':
