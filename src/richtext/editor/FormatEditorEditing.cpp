@@ -151,6 +151,12 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
         for (std::uint32_t i = AFrom; i < AFrom + inserted && !breaks; ++i)
             breaks = IsLineBreakChar(buf.CharAt(i));
     }
+    // Caret and selection first: the re-layout repaints once, with them in their new place.
+    if (!rewrite) {
+        e.eiIndex = AFrom + inserted;
+        e.eiSelStart = e.eiSelEnd = e.eiIndex;
+        e.eiSelecting = false;
+    }
     if (buf.TextLength() == 0 && FDocumentType != dtUseTemplate) {
         // An emptied document starts again from the default formats; its lines still point at
         // the old paragraph formats, so it is laid out whole (it is empty).
@@ -164,18 +170,14 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
             FDefFont = f->Format();
         e.CalculateLines();
         UpdateScrollbars();
+        RefreshContent();
         DoFormatChanged();
     } else {
         RelayoutEdit(AFrom, removed, inserted, breaks, line, Path);
     }
-    if (!rewrite) {
-        e.eiIndex = AFrom + inserted;
-        e.eiSelStart = e.eiSelEnd = e.eiIndex;
-        e.eiSelecting = false;
+    if (!rewrite)
         e.FCurrentLine = lines.GetLinePos(e.eiIndex);
-    }
     UpdateCaret();
-    RefreshContent();
     DoChanged();
     CheckContentHeight();
     SyncTextService();

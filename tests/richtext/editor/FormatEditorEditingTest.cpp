@@ -9,7 +9,7 @@
 
 using namespace editor_core_test;
 
-TEST_F(EditorFixture, KeysTypeCharactersQuotesAndShortcuts)
+TEST_F(FormatEditorCore, KeysTypeCharactersQuotesAndShortcuts)
 {
     struct Case {
         const char* name;
@@ -65,7 +65,7 @@ TEST_F(EditorFixture, KeysTypeCharactersQuotesAndShortcuts)
     }
 }
 
-TEST_F(EditorFixture, TypingReportsTheChangeAndTakesTheFormatBeforeTheCaret)
+TEST_F(FormatEditorCore, TypingReportsTheChangeAndTakesTheFormatBeforeTheCaret)
 {
     Lay(u"ab cd"_qs, 2);
     const std::uint8_t bold = std::uint8_t(Ed->Engine().eiFonts->SearchFont(layout_test::FixedFormat(caBold)));
@@ -85,7 +85,7 @@ TEST_F(EditorFixture, TypingReportsTheChangeAndTakesTheFormatBeforeTheCaret)
     EXPECT_EQ(FormatsOf(Ed->Engine())[1], bold);
 }
 
-TEST_F(EditorFixture, TypingIntoAnEmptyFirstParagraphTakesACharacterFormat)
+TEST_F(FormatEditorCore, TypingIntoAnEmptyFirstParagraphTakesACharacterFormat)
 {
     // The paragraph break's byte is its paragraph format, never a character format.
     const std::uint8_t para = layout_test::AddParaFormat(Ed->Engine(), [](TParaFormat& p) { p.ptBefore = 0; });
@@ -98,7 +98,7 @@ TEST_F(EditorFixture, TypingIntoAnEmptyFirstParagraphTakesACharacterFormat)
     EXPECT_LT(int(FormatsOf(Ed->Engine())[0]), Ed->Engine().eiFonts->Count());
 }
 
-TEST_F(EditorFixture, EnterInACentredParagraphGivesTwoCentredOnes)
+TEST_F(FormatEditorCore, EnterInACentredParagraphGivesTwoCentredOnes)
 {
     const std::uint8_t para = layout_test::AddParaFormat(Ed->Engine(), [](TParaFormat& p) { p.ptBefore = 0; });
     Lay(u"abcdef"_qs);
@@ -119,7 +119,7 @@ TEST_F(EditorFixture, EnterInACentredParagraphGivesTwoCentredOnes)
     EXPECT_EQ(Caret(), 3u);
 }
 
-TEST_F(EditorFixture, BreakCharactersReportTheLastLetterOfTheWord)
+TEST_F(FormatEditorCore, BreakCharactersReportTheLastLetterOfTheWord)
 {
     std::vector<std::pair<char16_t, std::uint32_t>> seen;
     Ed->OnBreakChar = [&](QObject*, char16_t c, std::uint32_t i) { seen.emplace_back(c, i); };
@@ -138,7 +138,7 @@ TEST_F(EditorFixture, BreakCharactersReportTheLastLetterOfTheWord)
     EXPECT_EQ(seen[3], std::make_pair(char16_t(u'\t'), 6u));
 }
 
-TEST_F(EditorFixture, DeletingAllTextResetsTheFormatsOfANormalDocumentOnly)
+TEST_F(FormatEditorCore, DeletingAllTextResetsTheFormatsOfANormalDocumentOnly)
 {
     for (TEditorDocumentType type : { dtNormal, dtUseTemplate }) {
         SCOPED_TRACE(int(type));
@@ -159,7 +159,7 @@ TEST_F(EditorFixture, DeletingAllTextResetsTheFormatsOfANormalDocumentOnly)
     }
 }
 
-TEST_F(EditorFixture, MovesByCharacterWordLineAndPageWithShiftSelecting)
+TEST_F(FormatEditorCore, MovesByCharacterWordLineAndPageWithShiftSelecting)
 {
     // Two lines: "aaaa bbbb " and "cccc dddd eeee".
     Lay(u"aaaa bbbb cccc dddd eeee"_qs, 0);
@@ -205,7 +205,7 @@ TEST_F(EditorFixture, MovesByCharacterWordLineAndPageWithShiftSelecting)
     EXPECT_EQ(Caret(), 3u);
 }
 
-TEST_F(EditorFixture, LeftAtAParagraphStartGoesBeforeTheBreak)
+TEST_F(FormatEditorCore, LeftAtAParagraphStartGoesBeforeTheBreak)
 {
     Lay(u"ab\r\ncd"_qs, 4);
     Key(Qt::Key_Left);
@@ -216,7 +216,7 @@ TEST_F(EditorFixture, LeftAtAParagraphStartGoesBeforeTheBreak)
     EXPECT_EQ(Ed->Engine().FCurrentLine, 1);
 }
 
-TEST_F(EditorFixture, AReadOnlyEditorScrollsOnUpAndDownAndTypesNothing)
+TEST_F(FormatEditorCore, AReadOnlyEditorScrollsOnUpAndDownAndTypesNothing)
 {
     QString text;
     for (int i = 0; i < 60; ++i)
@@ -266,7 +266,7 @@ struct TRecordingOps : IEditorOperations {
 
 } // namespace
 
-TEST_F(EditorFixture, ShiftDeleteRunsItsBindingAndDeleteStillDeletes)
+TEST_F(FormatEditorCore, ShiftDeleteRunsItsBindingAndDeleteStillDeletes)
 {
     TRecordingOps ops;
     Ed->Keyboard().FEditor = &ops;
@@ -284,7 +284,7 @@ TEST_F(EditorFixture, ShiftDeleteRunsItsBindingAndDeleteStillDeletes)
     Ed->Keyboard().FEditor = Ed;
 }
 
-TEST_F(EditorFixture, ChangeCaseCyclesTitleUpperLower)
+TEST_F(FormatEditorCore, ChangeCaseCyclesTitleUpperLower)
 {
     Lay(u"hai con mèo"_qs);
     Ed->Engine().SetSelText(0, 11);
@@ -296,7 +296,7 @@ TEST_F(EditorFixture, ChangeCaseCyclesTitleUpperLower)
     }
 }
 
-TEST_F(EditorFixture, AScriptedSessionLaysOutAsAWholeLayoutDoes)
+TEST_F(FormatEditorCore, AScriptedSessionLaysOutAsAWholeLayoutDoes)
 {
     Lay(u"The first paragraph of the test.\r\nA second one, longer than one line of fifteen.\r\nEnd"_qs, 10);
     const struct {

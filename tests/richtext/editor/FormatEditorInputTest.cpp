@@ -39,7 +39,7 @@ void Commit(QWidget* w, const QString& s, int replaceFrom = 0, int replaceLength
 
 } // namespace
 
-TEST_F(EditorFixture, EveryRoadChangesTheTextThroughOneEntry)
+TEST_F(FormatEditorCore, EveryRoadChangesTheTextThroughOneEntry)
 {
     struct Case {
         const char* name;
@@ -98,7 +98,7 @@ TEST_F(EditorFixture, EveryRoadChangesTheTextThroughOneEntry)
     EXPECT_EQ(Ed->GetTextService()->Text(), u"abcd") << "the refused keyboard edit is taken back";
 }
 
-TEST_F(EditorFixture, ThePreeditShowsAtTheCaretAndTheInputMethodKnowsTheCaret)
+TEST_F(FormatEditorCore, ThePreeditShowsAtTheCaretAndTheInputMethodKnowsTheCaret)
 {
     Lay(u"ab"_qs, 1);
     const QImage before = Ed->grab().toImage();
@@ -117,7 +117,7 @@ TEST_F(EditorFixture, ThePreeditShowsAtTheCaretAndTheInputMethodKnowsTheCaret)
     EXPECT_TRUE(Ed->PreeditText().isEmpty());
 }
 
-TEST_F(EditorFixture, TheWheelScrolls16PixelsUpToTheLargestOffset)
+TEST_F(FormatEditorCore, TheWheelScrolls16PixelsUpToTheLargestOffset)
 {
     Lay(ManyLines(40), 0);
     // 100 high: a document of 41 lines scrolls until 84 pixels of its bottom remain.
@@ -136,7 +136,7 @@ TEST_F(EditorFixture, TheWheelScrolls16PixelsUpToTheLargestOffset)
     EXPECT_EQ(Ed->Engine().Lines().TopLine(), 0);
 }
 
-TEST_F(EditorFixture, TheCaretLineIsKeptInViewAndAboveTheOnScreenKeyboard)
+TEST_F(FormatEditorCore, TheCaretLineIsKeptInViewAndAboveTheOnScreenKeyboard)
 {
     Lay(ManyLines(40), 0);
     // Onto a line below the view: its bottom comes to the middle.
@@ -160,7 +160,7 @@ TEST_F(EditorFixture, TheCaretLineIsKeptInViewAndAboveTheOnScreenKeyboard)
     EXPECT_EQ(Ed->VKOverlapHeight(), 0);
 }
 
-TEST_F(EditorFixture, PointsBelowTheTextGiveTheCaretOrNothing)
+TEST_F(FormatEditorCore, PointsBelowTheTextGiveTheCaretOrNothing)
 {
     Lay(u"abc\r\ndef"_qs, 2);
     int line = 0;
@@ -170,7 +170,7 @@ TEST_F(EditorFixture, PointsBelowTheTextGiveTheCaretOrNothing)
     EXPECT_EQ(line, 1);
 }
 
-TEST_F(EditorFixture, ResizingRewrapsAndKeepsTheCaretIndex)
+TEST_F(FormatEditorCore, ResizingRewrapsAndKeepsTheCaretIndex)
 {
     Lay(u"aaaa bbbb cccc dddd eeee"_qs, 17);
     ASSERT_EQ(Ed->Engine().Lines().Count(), 2);
@@ -180,7 +180,7 @@ TEST_F(EditorFixture, ResizingRewrapsAndKeepsTheCaretIndex)
     EXPECT_EQ(Ed->Engine().FCurrentLine, Ed->Engine().Lines().GetLinePos(17));
 }
 
-TEST_F(EditorFixture, DragsPanSelectOrDoNothing)
+TEST_F(FormatEditorCore, DragsPanSelectOrDoNothing)
 {
     struct Case {
         const char* name;
@@ -214,7 +214,7 @@ TEST_F(EditorFixture, DragsPanSelectOrDoNothing)
     }
 }
 
-TEST_F(EditorFixture, ATapPlacesTheCaretAndALongPressSelects)
+TEST_F(FormatEditorCore, ATapPlacesTheCaretAndALongPressSelects)
 {
     Lay(u"one two three"_qs, 0);
     TClock::Advance(1000);
@@ -234,7 +234,7 @@ TEST_F(EditorFixture, ATapPlacesTheCaretAndALongPressSelects)
     EXPECT_EQ(Ed->Engine().SelectionHigh(), 6u);
 }
 
-TEST_F(EditorFixture, ADoubleClickSelectsTheWord)
+TEST_F(FormatEditorCore, ADoubleClickSelectsTheWord)
 {
     Lay(u"one two three"_qs, 0);
     int clicks = 0;
@@ -256,7 +256,7 @@ TEST_F(EditorFixture, ADoubleClickSelectsTheWord)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(EditorFixture, TheHandlesCannotPassEachOther)
+TEST_F(FormatEditorCore, TheHandlesCannotPassEachOther)
 {
     Lay(u"one two three"_qs, 0);
     Ed->Engine().SetSelText(4, 7);

@@ -27,7 +27,7 @@ inline constexpr int kGlyph = 6;
 inline constexpr int kLeft = 5;
 inline constexpr int kLine = 14;
 
-class EditorFixture : public ::testing::Test {
+class FormatEditorCore : public ::testing::Test {
 protected:
     void SetUp() override
     {
