@@ -374,11 +374,7 @@ void TDocumentCharacters::Delete(std::uint32_t AFrom, std::uint32_t ATo)
 
 QString TDocumentCharacters::GetText(int AStart, int ALen) const
 {
-    const auto length = std::int64_t(Count());
-    if (ALen <= 0 || AStart < 0 || AStart >= length)
-        return {};
-    const std::int64_t n = std::min<std::int64_t>(ALen, length - AStart);
-    return FEditor->Engine().eiBuffers->Text().mid(AStart, qsizetype(n)).toString();
+    return FEditor->GetText(AStart, ALen);
 }
 
 TCharFormat TDocumentCharacters::DefaultFormat()

@@ -25,25 +25,6 @@ std::span<const std::byte> BytesOf(const QByteArray& b)
     return std::as_bytes(std::span(b.constData(), std::size_t(b.size())));
 }
 
-// A text file may end its lines with LF alone and hold control characters that mean something
-// else in a document: every line end becomes CR LF, U+0001 (an object mark) is dropped.
-QString DocumentTextOf(QStringView text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == chCR || c == chLF) {
-            out += QStringLiteral("\r\n");
-            if (c == chCR && i + 1 < text.size() && text[i + 1] == chLF)
-                ++i;
-        } else if (c != chObject) {
-            out += QChar(c);
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 void TFormatEditor::AsCode(const std::function<void()>& Edit)
@@ -175,7 +156,9 @@ bool TFormatEditor::LoadTextFile(const QString& FileName)
     const QByteArray before = buffer.GetData();
     if (!buffer.LoadTextFrom(FileName))
         return false;
-    const QString text = DocumentTextOf(buffer.Text());
+    // A text file may end its lines with LF alone and hold control characters that mean something
+    // else in a document: the same clean-up as a plain-text paste.
+    const QString text = TEditorBuffer::PasteableText(buffer.Text());
     if (text != buffer.Text()) {
         buffer.Clear();
         if (!buffer.InsertChar(text, 0, 0)) {

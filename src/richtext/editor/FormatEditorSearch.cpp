@@ -79,38 +79,22 @@ QString TFormatEditor::GetText(int AStart, int ALen) const
 
 void TFormatEditor::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t FormatID)
 {
-    TEditorBuffer& buffer = *FInfo->eiBuffers;
-    const std::uint32_t end = buffer.TextLength();
-    AsCode([&] {
-        ReplaceRangeWith(end, end,
-            [&](std::uint32_t Index) -> std::uint32_t {
-                if (!buffer.InsertChar(QStringView(u"\r\n"), 0, Index))
-                    return 0;
-                // The CR carries the paragraph format, the LF the alignment.
-                buffer.FormatBuffer()[Index] = FormatID;
-                buffer.FormatBuffer()[Index + 1] = Alignment;
-                return 2;
-            },
-            TEditorEditPath::Code);
-    });
+    AsCode([&] { FCharacters->AppendParagraphFormat(Alignment, FormatID); });
 }
 
 void TFormatEditor::AppendFormatText(const QString& st, std::uint8_t FormatID)
 {
-    if (st.isEmpty())
-        return;
-    const std::uint32_t end = FInfo->TextLength();
-    AsCode([&] { ReplaceRange(end, end, st, FormatID, TEditorEditPath::Code); });
+    AsCode([&] { FCharacters->AppendFormatText(st, FormatID); });
 }
 
 int TFormatEditor::AddFontFormat(const TCharFormat* fc)
 {
-    return fc ? FInfo->eiFonts->AddFontFormat(*fc) : -1;
+    return FCharacters->AddFormat(fc);
 }
 
 int TFormatEditor::AddParaFormat(const TParaFormat* fp)
 {
-    return fp ? FInfo->eiParas->AddParaFormat(*fp) : -1;
+    return FParagraphs->AddFormat(fp);
 }
 
 void TFormatEditor::InsertPureText(const QString& st)
