@@ -1,0 +1,195 @@
+#include "richtext/editor/FindFrm.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
+#include "controls/DFCheckbox.h"
+#include "controls/DexButton.h"
+#include "controls/DialogLook.h"
+#include "controls/DibEdit.h"
+#include "controls/FxLabel.h"
+#include "platform/ui/ModalDialog.h"
+#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/FEPublicResources.h"
+
+#include <QMessageBox>
+
+namespace {
+
+constexpr float kPad = 6;
+constexpr float kRow = 30;
+constexpr float kLabelWidth = 104;
+constexpr float kButtonWidth = 112;
+constexpr float kCloseWidth = 82;
+
+TDFCheckbox* MakeCheck(QWidget* parent, const QString& text)
+{
+    auto* box = new TDFCheckbox(parent);
+    box->SetImages(FEPublicResources()->dexSwitch);
+    box->SetText(text);
+    box->SetTextColor(dialoglook::CaptionColor);
+    return box;
+}
+
+TDibEdit* MakeField(QWidget* parent)
+{
+    auto* edit = new TDibEdit(parent);
+    dialoglook::StyleField(*edit);
+    return edit;
+}
+
+} // namespace
+
+const QString& TSearchBar::EndOfDocumentMessage()
+{
+    static const QString text = QStringLiteral("Find has searched to the end of document!");
+    return text;
+}
+
+TSearchBar::TSearchBar(QWidget* AOwner, int AHeight)
+    : QWidget(AOwner)
+{
+    resize(400, AHeight);
+    FBackground = dialoglook::MakePanel(this, dialoglook::FormFill, QRectF(0, 0, 400, AHeight), TSide::Bottom);
+    FLbFind = dialoglook::MakeCaption(this, QStringLiteral("Find:"), QRectF(0, 0, kLabelWidth, kRow));
+    FLbFind->SetTextAlign(TTextAlign::Trailing);
+    FEdText = MakeField(this);
+    FCkWholeWord = MakeCheck(this, QStringLiteral("Whole word"));
+    FCkMatchCase = MakeCheck(this, QStringLiteral("Match case"));
+    FCmdFindNext = dialoglook::MakeButton(this, QStringLiteral("FIND NEXT"), QRectF(0, 0, kButtonWidth, kRow));
+    FCmdClose = dialoglook::MakeButton(this, QStringLiteral("CLOSE"), QRectF(0, 0, kCloseWidth, kRow));
+    FCmdFindNext->setEnabled(false);
+
+    const auto option = [this](TDFCheckbox* box, TEditorFindOption bit) {
+        box->OnChanged = [this, bit](TDFCheckbox* sender) {
+            if (sender->IsChecked())
+                FOptions |= FindOption(bit);
+            else
+                FOptions &= TEditorFindOptions(~FindOption(bit));
+        };
+    };
+    option(FCkWholeWord, efoWholeWord);
+    option(FCkMatchCase, efoMatchCase);
+    FEdText->OnChange = [this](TControl*) { UpdateButtons(); };
+    OnEnter(FEdText, [this] { FindFieldEnter(); });
+    FCmdFindNext->OnClick = [this](TControl*) { FindNext(); };
+    FCmdClose->OnClick = [this](TControl*) { CloseBar(); };
+}
+
+void TSearchBar::OnEnter(TDibEdit* edit, std::function<void()> onEnter)
+{
+    edit->OnKeyDown = [onEnter = std::move(onEnter)](TControl*, int& key, QChar& keyChar, TShiftState) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return;
+        key = 0;
+        keyChar = QChar();
+        onEnter();
+    };
+}
+
+void TSearchBar::FindNext()
+{
+    const QString text = FEdText->Text();
+    if (text.isEmpty() || !FDoc)
+        return;
+    FFound = FDoc->Find(-1, text, -1, FOptions, true) >= 0;
+    UpdateButtons();
+    if (FFound) {
+        FDoc->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Information, QString(), EndOfDocumentMessage(), QMessageBox::Ok, this);
+    OpenModal(box, nullptr);
+}
+
+void TSearchBar::CloseBar()
+{
+    hide();
+    if (FOnClose)
+        FOnClose(this);
+}
+
+void TSearchBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FBackground->SetBounds(0, 0, float(width()), float(height()));
+    LayoutRows(width());
+}
+
+void TSearchBar::LayoutRows(int width)
+{
+    // The find field takes what the label and the two buttons leave.
+    const float w = float(width);
+    const float close = w - kPad - kCloseWidth;
+    const float next = close - kPad - kButtonWidth;
+    FLbFind->SetBounds(0, kPad, kLabelWidth - kPad, kRow);
+    FEdText->SetBounds(kLabelWidth, kPad, std::max(40.0f, next - kPad - kLabelWidth), kRow);
+    FCmdFindNext->SetBounds(next, kPad, kButtonWidth, kRow);
+    FCmdClose->SetBounds(close, kPad, kCloseWidth, kRow);
+    const float checks = kPad + kRow + 4;
+    FCkWholeWord->SetBounds(kLabelWidth, checks, 150, 26);
+    FCkMatchCase->SetBounds(kLabelWidth + 160, checks, 150, 26);
+}
+
+TFindFrm::TFindFrm(QWidget* AOwner)
+    : TSearchBar(AOwner, 72)
+{
+    setObjectName(QStringLiteral("FindFrm"));
+    LayoutRows(width());
+}
+
+void TFindFrm::UpdateButtons() { FCmdFindNext->setEnabled(!FEdText->Text().isEmpty()); }
+
+TReplaceFrm::TReplaceFrm(QWidget* AOwner)
+    : TSearchBar(AOwner, 108)
+{
+    setObjectName(QStringLiteral("ReplaceFrm"));
+    FLbReplace = dialoglook::MakeCaption(this, QStringLiteral("Replace with:"), QRectF(0, 0, kLabelWidth, kRow));
+    FLbReplace->SetTextAlign(TTextAlign::Trailing);
+    FEdReplace = MakeField(this);
+    FCmdReplace = dialoglook::MakeButton(this, QStringLiteral("REPLACE"), QRectF(0, 0, kButtonWidth, kRow));
+    FCmdReplaceAll = dialoglook::MakeButton(this, QStringLiteral("REPLACE ALL"), QRectF(0, 0, kButtonWidth, kRow));
+    FCmdReplace->setEnabled(false);
+    FCmdReplaceAll->setEnabled(false);
+    FCmdReplace->OnClick = [this](TControl*) { Replace(); };
+    FCmdReplaceAll->OnClick = [this](TControl*) { ReplaceAllMatches(); };
+    OnEnter(FEdReplace, [this] { FindNext(); });
+    LayoutRows(width());
+}
+
+void TReplaceFrm::LayoutRows(int width)
+{
+    TSearchBar::LayoutRows(width);
+    const float w = float(width);
+    const float y = kPad * 2 + kRow;
+    const float all = w - kPad - kButtonWidth;
+    const float one = all - kPad - kButtonWidth;
+    FLbReplace->SetBounds(0, y, kLabelWidth - kPad, kRow);
+    FEdReplace->SetBounds(kLabelWidth, y, std::max(40.0f, one - kPad - kLabelWidth), kRow);
+    FCmdReplace->SetBounds(one, y, kButtonWidth, kRow);
+    FCmdReplaceAll->SetBounds(all, y, kButtonWidth, kRow);
+    const float checks = y + kRow + 4;
+    FCkWholeWord->SetBounds(kLabelWidth, checks, 150, 26);
+    FCkMatchCase->SetBounds(kLabelWidth + 160, checks, 150, 26);
+}
+
+void TReplaceFrm::UpdateButtons()
+{
+    const bool canFind = !FEdText->Text().isEmpty();
+    FCmdFindNext->setEnabled(canFind);
+    FCmdReplace->setEnabled(canFind && FFound);
+    FCmdReplaceAll->setEnabled(canFind);
+}
+
+void TReplaceFrm::FindFieldEnter() { FEdReplace->setFocus(Qt::TabFocusReason); }
+
+void TReplaceFrm::Replace()
+{
+    if (FDoc)
+        FDoc->ReplaceWith(FEdReplace->Text(), nullptr);
+}
+
+void TReplaceFrm::ReplaceAllMatches()
+{
+    if (FDoc)
+        FDoc->ReplaceAll(FEdText->Text(), -1, FEdReplace->Text(), nullptr, FOptions);
+}
