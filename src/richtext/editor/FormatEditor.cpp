@@ -1,0 +1,445 @@
+#include "richtext/editor/FormatEditor.h"
+
+#include "controls/GeneralResources.h"
+#include "controls/GestureRecognizer.h"
+#include "controls/MouseDragObject.h"
+#include "controls/SelectionControl.h"
+#include "foundation/GeneralTypes.h"
+#include "platform/Rounding.h"
+#include "platform/ui/Timer.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorKeyboard.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/LinePainter.h"
+#include "richtext/engine/ParagraphItem.h"
+#include "richtext/engine/UndoOperator.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+// The options a new editor starts with.
+constexpr TEditorOptions kDefaultOptions = EditorOption(eoWithHotspot) | EditorOption(eoExpert)
+    | EditorOption(eoObjectClick) | EditorOption(eoAutoStrokeQuote);
+// Room at the right of the document for the scroll bar.
+constexpr int kScrollbarRoom = 16;
+constexpr double kSelectionOpacity = 0.3;
+
+} // namespace
+
+TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+{
+    SetCanFocus(true);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    FEnableUpdate = true;
+    resize(400, 400);
+
+    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    FDocumentType = dtNormal;
+    FOptions = kDefaultOptions;
+    FInfo->SetOptions(FOptions);
+    FUseDibFont = false;
+
+    FKeyboard = std::make_unique<TEditorKeyboard>(this);
+    FCanModify = true;
+    FIsModified = false;
+    FCurrentLineCount = 1;
+    FSelectColor = RGBToAlphaColor(0xA05000);
+
+    FCaret = std::make_unique<TCaret>(this);
+    FCaret->SetColor(QColor::fromRgba(0xFF000000));
+    FCaret->Show();
+    EnableCaret = true;
+    FVKOverlapHeight = 0;
+    FHandleTapNow = true;
+    FGesture = std::make_unique<TGestureRecognizer>();
+    FTextService = std::make_unique<TTextService>();
+
+    FVScrollbar = new QScrollBar(Qt::Vertical, this);
+    FVScrollbar->setStyleSheet(QStringLiteral(
+        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
+        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
+    FVScrollbar->setFocusPolicy(Qt::NoFocus);
+    connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) {
+        if (!FScrollbarSetting)
+            ScrollBarChanged(value);
+    });
+
+    TGeneralResources* res = GeneralResources();
+    for (int i = 0; i < 2; ++i) {
+        auto* handle = new TSelectionControl(this);
+        if (res && res->dexSelector) {
+            handle->SetPicture(res->dexSelector);
+            handle->SetFrameIndex(i);
+        }
+        handle->setCursor(Qt::PointingHandCursor);
+        handle->SetCanResize(false);
+        handle->SetParentBounds(true);
+        handle->SetUseCustomBounds(true);
+        handle->setVisible(false);
+        handle->OnStartMoving = [this](TControl* sender, float, float, bool& go) {
+            go = SelectorStartMoving(static_cast<TSelectionControl*>(sender));
+        };
+        handle->OnChange = [this](TControl*) { SelectorReleased(); };
+        (i == 0 ? FStartSelector : FEndSelector) = handle;
+    }
+    FStartSelector->OnTrack = [this](TControl*) { StartSelectorMoved(); };
+    FEndSelector->OnTrack = [this](TControl*) { EndSelectorMoved(); };
+
+    UpdateBoundRect();
+    FInfo->CalculateLines();
+    FUndoObj = std::make_unique<TUndoOperator>(FInfo.get());
+
+    FDefFontID = 0;
+    if (TFontItem* f = FInfo->eiFonts->GetFormatItem(0))
+        FDefFont = f->Format();
+
+    FDrawingInfo.diStyle = 0;
+    FDrawingInfo.diDirection = QPoint(0, 0);
+    FDrawingInfo.diWidth = 1;
+    FDrawingInfo.diLineColor = 0;
+    FDrawingInfo.diFillColor = 0xFFFFFF;
+    FDrawingInfo.diOutline = true;
+    FDrawingInfo.diFill = true;
+    FEnableFitObjs = true;
+    SetMarkType(mtZigzag);
+    SetMarkColor(255);
+    SetHighlightColor(255);
+    SetHighlightStyle(htText);
+
+    FKeyboardSubscription = TMessageManager::DefaultManager().SubscribeToMessage<TOrvKeyboardMessage>(
+        [this](const void*, const TOrvKeyboardMessage& m) { KeyboardMessageReceived(m); });
+    Resize();
+}
+
+TFormatEditor::~TFormatEditor()
+{
+    FKeyboardSubscription.Reset();
+    FUndoObj.reset();
+    FInfo.reset();
+}
+
+// Properties.
+
+void TFormatEditor::SetUseDibFont(bool Value)
+{
+    if (Value == FUseDibFont)
+        return;
+    FUseDibFont = Value;
+    FInfo->eiUseDibFont = Value;
+    FInfo->eiFonts->RecreateFonts();
+}
+
+void TFormatEditor::SetOptions(TEditorOptions Value)
+{
+    FOptions = Value;
+    FInfo->SetOptions(Value);
+}
+
+void TFormatEditor::SetDocumentType(TEditorDocumentType Value)
+{
+    FDocumentType = Value;
+    FInfo->eiEditorType = Value;
+}
+
+void TFormatEditor::SetMarkType(TEditorMarkType Value)
+{
+    FMarkType = Value;
+    FInfo->eiState = Value == mtZigzag ? 0 : 1;
+}
+
+void TFormatEditor::SetMarkColor(std::uint32_t Value)
+{
+    FMarkColor = Value;
+    FInfo->eiStateColor = Value;
+}
+
+void TFormatEditor::SetHighlightStyle(TEditorHighlightType Value)
+{
+    FHighlightStyle = Value;
+    FInfo->eiHighlightStyle = Value == htText ? 0 : 1;
+}
+
+void TFormatEditor::SetHighlightColor(std::uint32_t Value)
+{
+    FHighlightColor = Value;
+    FInfo->eiHighColor = Value;
+}
+
+void TFormatEditor::SetDisableScrolling(bool Value)
+{
+    FDisableScrolling = Value;
+    if (Value) {
+        FOrigin.setY(0);
+        FVScrollbar->setVisible(false);
+    }
+    UpdateScrollbars();
+    RefreshContent();
+}
+
+std::uint32_t TFormatEditor::GetCaretColor() const { return FCaret->Color().rgba(); }
+
+void TFormatEditor::SetCaretColor(std::uint32_t Value) { FCaret->SetColor(QColor::fromRgba(Value)); }
+
+QString TFormatEditor::FormatText() const { return FInfo->eiBuffers->FormatText(); }
+
+void TFormatEditor::SetFormatText(const QString& Value)
+{
+    Clear();
+    FInfo->eiBuffers->SetFormatText(Value);
+    Refresh();
+}
+
+void TFormatEditor::SetDarkMode(bool Value)
+{
+    FInfo->eiObjects->SetDarkMode(Value);
+    Refresh();
+}
+
+int TFormatEditor::GetDocumentHeight() const
+{
+    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->eiObjects->GetObjsHeight()));
+}
+
+std::uint8_t* TFormatEditor::GetFormatBuffer() { return FInfo->eiBuffers->FormatBuffer(); }
+
+char16_t* TFormatEditor::GetTextBuffer() { return FInfo->eiBuffers->TextBuffer(); }
+
+int TFormatEditor::GetTextLength() { return int(FInfo->eiBuffers->TextLength()); }
+
+void TFormatEditor::Clear()
+{
+    TEditorProcessor& e = *FInfo;
+    if (FDocumentType != dtUseTemplate) {
+        e.eiFonts->Clear();
+        e.eiParas->Clear();
+        e.eiFonts->CreateDefaultFont();
+        e.eiParas->CreateDefaultPara();
+        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+    }
+    e.eiObjects->Clear();
+    e.Lines().Clear();
+    e.eiLinks->Clear();
+    e.eiBuffers->Clear();
+    e.eiIndex = 0;
+    e.eiSelStart = e.eiSelEnd = 0;
+    e.eiSelecting = false;
+    e.eiHighStart = e.eiHighEnd = 0;
+    e.FCurrentLine = 0;
+    FCurrentHotspot = nullptr;
+    e.FCurrentHotspot = nullptr;
+    FSelectedObj = nullptr;
+    FOrigin = QPoint(0, 0);
+    FDefFontID = 0;
+    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+        FDefFont = f->Format();
+    if (FEnableUpdate)
+        e.CalculateLines();
+    RefreshContent();
+    UpdateCaret();
+    SyncTextService();
+}
+
+// Notifications.
+
+void TFormatEditor::DoChanged()
+{
+    FIsModified = true;
+    if (OnChanged)
+        OnChanged(this);
+}
+
+void TFormatEditor::DoFormatChanged()
+{
+    if (OnFormatChanged)
+        OnFormatChanged(this);
+}
+
+void TFormatEditor::CheckContentHeight()
+{
+    const int count = FInfo->Lines().Count();
+    if (count == FCurrentLineCount)
+        return;
+    FCurrentLineCount = count;
+    if (OnContentHeightChanged)
+        OnContentHeightChanged(this, GetDocumentHeight());
+}
+
+// Drawing.
+
+void TFormatEditor::UpdateBoundRect()
+{
+    FInfo->eiBoundRect = TIntRect { 0, 0, RoundHalfEven(Width() - kScrollbarRoom), RoundHalfEven(Height()) };
+}
+
+void TFormatEditor::Resize()
+{
+    TAbstractFormatEditor::Resize();
+    if (Width() <= 0 || Height() <= 0 || !FInfo)
+        return;
+    FDragObject.reset();
+    const float scale = FInfo->eiScale;
+    FBkBitmap = QImage(std::max(RoundHalfEven(Width() * scale), 1), std::max(RoundHalfEven(Height() * scale), 1),
+        QImage::Format_ARGB32_Premultiplied);
+    FBkBitmap.fill(Qt::transparent);
+
+    TEditorLines& lines = FInfo->Lines();
+    const TIntRect oldBound = FInfo->eiBoundRect;
+    const std::uint32_t caret = FInfo->eiIndex;
+    const int top = lines.TopLine();
+    UpdateBoundRect();
+    if (FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left != oldBound.Right - oldBound.Left)
+        FInfo->CalculateLines();
+    FVScrollbar->setGeometry(RoundHalfEven(Width()) - 10, 0, 10, RoundHalfEven(Height()));
+    RefreshContent();
+    UpdateScrollbars();
+    lines.SetTopLine(std::min(top, lines.Count() - 1));
+    SetCaretIndex(int(caret));
+    lines.UpdateBottomLine();
+    SetCaretIndex(int(FInfo->eiIndex));
+
+    for (TSelectionControl* h : { FStartSelector, FEndSelector }) {
+        const float w = h->Width(), hh = h->Height();
+        h->SetCustomBounds(QRectF(QPointF(5 - w / 2, 5 - hh), QPointF(Width() - kScrollbarRoom + w / 2, Height() + 2 * hh / 3)));
+    }
+    CheckContentHeight();
+}
+
+void TFormatEditor::HiddenBoundsChanged() { Resize(); }
+
+void TFormatEditor::RefreshContent()
+{
+    if (!FEnableUpdate || !FInfo || FBkBitmap.isNull())
+        return;
+    {
+        QPainter p(&FBkBitmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const TIntRect& b = FInfo->eiBoundRect;
+        DrawContent(p, QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
+    }
+    update();
+    UpdateSelectors();
+}
+
+void TFormatEditor::SelectionChanged() { RefreshContent(); }
+
+void TFormatEditor::HighlightChanged() { RefreshContent(); }
+
+void TFormatEditor::DrawContent(QPainter& Canvas, const QRect& Rect)
+{
+    Canvas.save();
+    Canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    if (QPaintDevice* d = Canvas.device())
+        Canvas.fillRect(QRect(0, 0, d->width(), d->height()), Qt::transparent);
+    Canvas.restore();
+
+    TEditorLines& lines = FInfo->Lines();
+    const int top = lines.TopLine();
+    if (!lines.GetItems(top))
+        return;
+    if (FOrigin.y() < 0)
+        FOrigin.setY(0);
+    int y = int(lines.AbsPosition(top) - FOrigin.y());
+    FInfo->eiObjects->InvalidDrawingStateObjects();
+    FInfo->eiCurrentLine.tmEndOfDoc = false;
+    for (int i = top; i < lines.Count(); ++i) {
+        if (y >= Rect.bottom() + 1)
+            break;
+        TParagraphItem* para = lines.GetLineInfoEx(i, y);
+        if (!para)
+            break;
+        lines.GetItems(i)->Visible = true;
+        PaintEditorLine(Canvas, y, para, *FInfo);
+        y += lines.GetItems(i)->Height();
+        if (FInfo->eiCurrentLine.tmEndOfDoc)
+            break;
+    }
+    FInfo->eiObjects->PrintFloatedObjectAt(Canvas, FOrigin.y(), false, 0, FOrigin.y());
+    if (FInfo->eiSelecting)
+        DrawSelection(Canvas, FInfo->eiSelStart, FInfo->eiSelEnd);
+}
+
+void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd)
+{
+    if (AStart > AEnd)
+        std::swap(AStart, AEnd);
+    TEditorLines& lines = FInfo->Lines();
+    const int top = lines.TopLine();
+    if (!lines.GetItems(top))
+        return;
+    int line = std::max(lines.GetLinePos(AStart), top);
+    std::uint32_t idx = std::max(AStart, lines.At(top));
+    const TIntRect& bound = FInfo->eiBoundRect;
+    const float scale = FInfo->eiScale;
+    const double shift = double(lines.AbsPosition(top) - FOrigin.y());
+    const QColor fill = QColor::fromRgba(FSelectColor);
+    Canvas.save();
+    Canvas.setOpacity(kSelectionOpacity);
+    while (idx <= AEnd && line < lines.Count()) {
+        const int windowY = lines.GetLineOnWindow(line);
+        if (windowY >= bound.Bottom)
+            break;
+        TLineItem* item = lines.GetItems(line);
+        const QPointF p1 = GetCaretOffset(line, int(idx));
+        std::uint32_t end = AEnd;
+        if (line + 1 < lines.Count()) {
+            const std::uint32_t lineEnd = lines.At(line) + std::uint32_t(lines.GetLineLength(line));
+            if (lineEnd < AEnd)
+                end = lineEnd;
+        }
+        double x2 = GetCaretOffset(line, int(end)).x();
+        if (x2 > bound.Right - 1)
+            x2 = bound.Right - 3;
+        const double t = windowY + item->Region().MoreHeight + p1.y();
+        const double b = t + item->TextHeight();
+        if (x2 > p1.x())
+            Canvas.fillRect(QRectF(p1.x() * scale, (t + shift) * scale, (x2 - p1.x()) * scale, (b - t) * scale), fill);
+        if (line + 1 >= lines.Count())
+            break;
+        ++line;
+        idx = lines.At(line);
+    }
+    Canvas.restore();
+    UpdateSelectors();
+}
+
+void TFormatEditor::Paint(QPainter& painter)
+{
+    painter.save();
+    painter.setClipRect(LocalRect());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!FBkBitmap.isNull())
+        painter.drawImage(LocalRect(), FBkBitmap);
+    if (FDragObject)
+        FDragObject->Paint(painter);
+    painter.restore();
+    PaintPreedit(painter);
+    FCaret->Paint(painter);
+}
+
+void TFormatEditor::Refresh()
+{
+    if (!FEnableUpdate)
+        return;
+    TEditorLines& lines = FInfo->Lines();
+    const int top = lines.TopLine();
+    const std::uint32_t caret = FInfo->eiIndex;
+    UpdateBoundRect();
+    FInfo->CalculateLines();
+    lines.SetTopLine(std::min(top, lines.Count() - 1));
+    RefreshContent();
+    SetCaretIndex(int(caret));
+    CheckContentHeight();
+}

@@ -1,0 +1,380 @@
+#pragma once
+// The editable rich-text control: it owns one layout engine, draws the visible lines into a back
+// buffer, keeps a caret on the current line, types, deletes and breaks paragraphs with an
+// incremental re-layout, selects with the pointer, touch and two drag handles, and scrolls
+// vertically by a pixel offset.
+//
+// FormatEditor.cpp: creation, properties and painting; FormatEditorCaret.cpp: caret, hit testing
+// and scrolling; FormatEditorEditing.cpp: keys, typing, deleting, navigation and re-layout;
+// FormatEditorPointer.cpp: pointer, touch and the selection handles; FormatEditorInput.cpp: text
+// input (input methods, the on-screen keyboard's text service).
+//
+// One owner of the text: the engine's document. Every change of it, from any road (keys, an input
+// method, the on-screen keyboard, the clipboard, a drop, code), goes through ReplaceRange or
+// ReplaceRangeWith, which edit the buffer, lay out again from the changed line, move the caret and
+// selection, and report the change once.
+
+#include "controls/KeyboardMessage.h"
+#include "platform/ui/Caret.h"
+#include "platform/ui/MessageManager.h"
+#include "platform/ui/TextInput.h"
+#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/DrawingObj.h"
+#include "richtext/engine/EditorOperations.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QInputMethodEvent;
+class QScrollBar;
+class TEditorKeyboard;
+class TEditorProcessor;
+class TFEQuickToolFrm;
+class TGestureRecognizer;
+class TLinkItem;
+class TMouseDragObject;
+class TObjectItem;
+class TParagraphItem;
+class TPopup;
+class TSelectionControl;
+class TTimer;
+class TUndoOperator;
+
+class TFormatEditor;
+using TEditorContentHeightChanged = std::function<void(QObject* Sender, std::int32_t ADocHeight)>;
+using TEditorNotifyEvent = std::function<void(QObject* Sender)>;
+
+// The road an edit of the document came by; every road lands in ReplaceRange.
+enum class TEditorEditPath : std::uint8_t {
+    Typing,      // a typed key, TypeChar / TypeText
+    Break,       // a paragraph break
+    Delete,      // Backspace, Delete, a deleted range
+    InputMethod, // a committed input-method string
+    Service,     // the on-screen keyboard through the text service
+    Clipboard,
+    Drop,
+    Code,
+};
+
+class TFormatEditor : public TAbstractFormatEditor, public IEditorOperations, public IVirtualKeyboardControl,
+                      public ITextInput {
+public:
+    explicit TFormatEditor(QWidget* AOwner = nullptr);
+    ~TFormatEditor() override;
+
+    TEditorProcessor& Engine() const { return *FInfo; }
+    TEditorProcessor* EditorInfo() const { return FInfo.get(); }
+    TEditorKeyboard& Keyboard() const { return *FKeyboard; }
+    TUndoOperator& UndoObj() const { return *FUndoObj; }
+    TCaret& Caret() const { return *FCaret; }
+
+    // The one entry point that changes the text. Replaces [AFrom, ATo) (in either order) with
+    // AText, every character of it with format byte FormatID (-1: the typing format at AFrom; CR
+    // and LF get the paragraph word of the paragraph they split). Embedded objects in the range
+    // go with it, the highlight follows, the lines are laid out again from the line of AFrom (the
+    // edited lines only when the edit stays inside one paragraph), the caret goes to the end of
+    // the inserted text and the selection is dropped; OnChanged fires once. The number of
+    // characters inserted; nothing happens (0) when the document may not be modified or the
+    // buffer has no room.
+    std::uint32_t ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
+        TEditorEditPath Path);
+    // The same for an insertion the caller writes itself (a clipboard block, a dropped object):
+    // after the range is removed, Insert writes its characters at the given index through the
+    // buffer and returns how many it wrote.
+    using TDocumentInserter = std::function<std::uint32_t(std::uint32_t Index)>;
+    std::uint32_t ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert,
+        TEditorEditPath Path);
+
+    // Properties.
+    bool UseDibFont() const { return FUseDibFont; }
+    void SetUseDibFont(bool Value);
+    bool EnableUpdate() const { return FEnableUpdate; }
+    void SetEnableUpdate(bool Value) { FEnableUpdate = Value; }
+    TEditorOptions Options() const { return FOptions; }
+    void SetOptions(TEditorOptions Value);
+    TEditorDocumentType DocumentType() const { return FDocumentType; }
+    void SetDocumentType(TEditorDocumentType Value);
+    TEditorMarkType MarkType() const { return FMarkType; }
+    void SetMarkType(TEditorMarkType Value);
+    std::uint32_t MarkColor() const { return FMarkColor; }
+    void SetMarkColor(std::uint32_t Value);
+    TEditorHighlightType HighlightStyle() const { return FHighlightStyle; }
+    void SetHighlightStyle(TEditorHighlightType Value);
+    std::uint32_t HighlightColor() const { return FHighlightColor; }
+    void SetHighlightColor(std::uint32_t Value);
+    bool DisableScrolling() const { return FDisableScrolling; }
+    void SetDisableScrolling(bool Value);
+    std::uint32_t GetCaretColor() const;
+    void SetCaretColor(std::uint32_t Value);
+    std::uint32_t SelectColor() const { return FSelectColor; }
+    bool IsModified() const { return FIsModified; }
+    bool CanModify() const override { return FCanModify; }
+    void SetCanModify(bool Value) { FCanModify = Value; }
+    int GetDocumentHeight() const;
+    int DocumentHeight() const { return GetDocumentHeight(); }
+    // The document's tagged text form; setting it clears the document, reads the form and lays it
+    // out.
+    QString FormatText() const;
+    void SetFormatText(const QString& Value);
+    void SetDarkMode(bool Value);
+    const QImage& BackBuffer() const { return FBkBitmap; }
+    QPoint Origin() const { return FOrigin; }
+    int MaxVScroll() const { return FMaxVScroll; }
+    int VKOverlapHeight() const { return FVKOverlapHeight; }
+    TSelectionControl* StartSelector() const { return FStartSelector; }
+    TSelectionControl* EndSelector() const { return FEndSelector; }
+    QScrollBar* VScrollbar() const { return FVScrollbar; }
+    TObjectItem* SelectedObject() const { return FSelectedObj; }
+    TLinkItem* CurrentHotspot() const { return FCurrentHotspot; }
+    bool DoingSelecting() const { return FDoingSelecting; }
+    bool Panning() const { return FPanning; }
+    char16_t LastTypedChar() const { return PreChar; }
+    const TCharFormat& DefFont() const { return FDefFont; }
+    int DefFontID() const { return FDefFontID; }
+    // A format command without a selection sets the typing format; the next keystroke looks it
+    // up (or adds it) in the table.
+    void SetDefFont(const TCharFormat& Value)
+    {
+        FDefFont = Value;
+        FDefFontID = -1;
+    }
+    TDrawingInfo& DrawingInfo() { return FDrawingInfo; }
+    bool EnableFitObjs() const { return FEnableFitObjs; }
+    void SetEnableFitObjs(bool Value) { FEnableFitObjs = Value; }
+
+    // Notifications used by every editing operation.
+    void DoChanged();
+    void DoFormatChanged();
+    void CheckContentHeight();
+    void BeforeChange() { }
+
+    // Drawing (FormatEditor.cpp).
+    void Refresh() override;
+    void RefreshContent() override;
+    void SelectionChanged() override;
+    void HighlightChanged() override;
+    void UpdateBoundRect();
+    void DrawContent(QPainter& Canvas, const QRect& Rect);
+    void DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd);
+
+    // Engine slots and data access.
+    std::uint8_t* GetFormatBuffer() override;
+    char16_t* GetTextBuffer() override;
+    int GetTextLength() override;
+    void Clear() override;
+
+    // Caret, hit testing and scrolling (FormatEditorCaret.cpp).
+    void UpdateCaret() override;
+    void SetCaretIndex(int Index) override;
+    void ShowCaret() override;
+    void HideCaret() override;
+    QPointF GetCaretOffset(int Line, int Index) override;
+    int LineAtPos(int X, int Y) override;
+    void UpdateScrollbars() override;
+    void ScrollToLine(int Line) override;
+    void ScrollInView(int AStart, int AEnd) override;
+    void SetTopIndex(int Value) override;
+    void UpdateState(TEditorState& State) override;
+    // The state report at the caret for the caret's paragraph.
+    void UpdateState(TParagraphItem* Para);
+    void SetCaretHeight(int H);
+    void SetCaretPos(const QPointF& P);
+    void PlaceCaret(int Line, int X, int Y);
+    int IndexAtX(int Line, int X);
+    int IndexAtPoint(int X, int Y);
+    int IndexAtPointEx(int X, int Y, int& Line);
+    QPointF PointOfIndex(int Index);
+    QPointF PointOfIndexBottom(int Index);
+    int GetMaxScroll();
+    void ScrollTo(int Y);
+    void ScrollBarChanged(int Value);
+    void KeyboardMessageReceived(const TOrvKeyboardMessage& Message);
+
+    // Keys, typing, deleting, navigation and re-layout (FormatEditorEditing.cpp). Key is the
+    // virtual-key code; a handled key comes back as 0.
+    void VirtualKeyDown(std::uint16_t& Key, QChar& KeyChar, TShiftState Shift);
+    // A Tab typed while the control has the focus; true when it took it.
+    bool DialogKey(std::uint16_t& Key, TShiftState Shift);
+    void KeyPressed(QChar Ch, TShiftState Shift);
+    bool IsSpecialCharKey(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt) const;
+    char16_t ConvertSpecialChar(char16_t Ch, bool IsShift, bool IsCtrl, bool IsAlt) const;
+    void InsertSpecialChar(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt);
+    void TypeChar(char16_t Ch);
+    void TypeText(const QString& Str, int FormatID);
+    void InsertBreak(std::uint16_t Word);
+    void InsertParagraph();
+    void InsertParagraphFormat(std::uint8_t Alignment, std::uint8_t FormatID);
+    void InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t FormatID);
+    void DeleteChars(std::uint32_t Index, std::uint32_t Count);
+    void DeleteRange(std::uint32_t AFrom, std::uint32_t ATo);
+    void DeleteBlock();
+    void DeleteKey(bool ToClipboard);
+    void MoveLeft(bool IsShift, bool ByWord);
+    void MoveRight(bool IsShift, bool ByWord);
+    void MoveUp(bool IsShift);
+    void MoveDown(bool IsShift);
+    void MoveHome(bool IsShift, bool ToDocStart);
+    void MoveEnd(bool IsShift, bool ToDocEnd);
+    void MovePageUp(bool IsShift);
+    void MovePageDown(bool IsShift);
+    void NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool IsCtrl);
+    void RelayoutAfterEdit(int Line, int Delta);
+    void RelayoutFromLine(int Line);
+    void RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo);
+    void SelectAll() override;
+    void ChangeCase() override;
+
+    // Pointer, touch and the selection handles (FormatEditorPointer.cpp). X and Y are local.
+    int HitTest(int X, int Y, int& Index);
+    void UpdateMouseCursor(int X, int Y);
+    void SetHotspot(TLinkItem* Link);
+    void BeginSelecting();
+    void ExtendSelectionTo(int X, int Y);
+    void LongPressed();
+    void HandleTap(int X, int Y);
+    void StartTapTimer();
+    void TapTimerFired();
+    void DoubleClickAt(int X, int Y, TShiftState Shift);
+    void SelectWordAt(int X, int Y);
+    bool SelectorStartMoving(TSelectionControl* Sender);
+    void StartSelectorMoved();
+    void EndSelectorMoved();
+    void SelectorReleased();
+    void UpdateSelectors();
+
+    // IEditorOperations: the commands of later editing features stay empty here until those
+    // features fill them.
+    void InsertObjectOf(int Kind) override { (void)Kind; }
+    void FormatFont() override { }
+    void ModifyFormat() override { }
+    void ApplyFontFast(int Index) override { (void)Index; }
+    void ApplyParaFast(int Index) override { (void)Index; }
+    void ToggleStyle(int Style) override { (void)Style; }
+    void SetHyperLink(int Kind) override { (void)Kind; }
+    void FormatPara() override { }
+    void EditCopy() override { }
+    void EditPaste() override { }
+    void EditCut() override { }
+    void NewDocument() override { }
+    void SetAlignment(int Align) override { (void)Align; }
+    void BrowseHyperLinks() override { }
+    void ShowMessage(const QString& Text) override { (void)Text; }
+
+    // IVirtualKeyboardControl.
+    void SetKeyboardType(TVirtualKeyboardType) override { }
+    TVirtualKeyboardType GetKeyboardType() const override { return TVirtualKeyboardType::Alphabet; }
+    void SetReturnKeyType(TReturnKeyType) override { }
+    TReturnKeyType GetReturnKeyType() const override { return TReturnKeyType::Default; }
+    bool IsPassword() const override { return false; }
+
+    // ITextInput (FormatEditorInput.cpp): the service holds a copy of the text around the caret,
+    // filled from ReplaceRange and the caret moves only.
+    TTextService* GetTextService() override { return FTextService.get(); }
+    QPointF GetTargetClausePointF() override;
+    void StartIMEInput() override;
+    void EndIMEInput() override;
+    void IMEStateUpdated() override;
+    QString GetSelection() override;
+    QRectF GetSelectionRect() override;
+    TSelectionBounds GetSelectionBounds() override;
+    QSizeF GetSelectionPointSize() override;
+    bool HasText() override;
+    // The composition shown at the caret, empty when none.
+    QString PreeditText() const { return FPreedit; }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+    // Events.
+    TEditorNotifyEvent OnChanged;
+    TEditorNotifyEvent OnFormatChanged;
+    TEditorUpdateStateEvent OnUpdateState;
+    TEditorHyperLinkEvent OnHyperLink;
+    TEditorCommentEvent OnCommentClick;
+    TEditorBreakCharEvent OnBreakChar;
+    TEditorQueryObjectData OnQueryObjData;
+    TEditorObjectClick OnObjClick;
+    TEditorContentHeightChanged OnContentHeightChanged;
+    TEditorNotifyEvent OnTextClick;
+
+protected:
+    void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
+    void MouseMove(TShiftState shift, float x, float y) override;
+    void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
+    void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
+    void DoEnter() override;
+    void DoExit() override;
+    void Paint(QPainter& painter) override;
+    void Resize() override;
+    void HiddenBoundsChanged() override;
+    bool focusNextPrevChild(bool next) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    // FormatEditorEditing.cpp.
+    // The typing format at the caret (the second rule of the typing format).
+    std::uint8_t TypingFormat();
+    void FireBreakChar(char16_t Ch);
+    // FormatEditorInput.cpp.
+    void SyncTextService();
+    void PaintPreedit(QPainter& painter);
+
+    bool FUseDibFont { false };
+    bool FEnableUpdate { true };
+    TEditorDocumentType FDocumentType { dtNormal };
+    TEditorOptions FOptions { 0 };
+    std::unique_ptr<TEditorProcessor> FInfo;
+    QImage FBkBitmap;
+    bool FCanModify { true };
+    bool FIsModified { false };
+    std::uint32_t FSelectColor { 0xFF0050A0 };
+    std::unique_ptr<TEditorKeyboard> FKeyboard;
+    int FCurrentLineCount { 1 };
+    std::unique_ptr<TCaret> FCaret;
+    bool EnableCaret { true };
+    int FVKOverlapHeight { 0 };
+    // Pointer and touch state.
+    bool FIsLeftDown { false };
+    TLinkItem* FCurrentHotspot { nullptr };
+    TObjectItem* FSelectedObj { nullptr };
+    std::unique_ptr<TMouseDragObject> FDragObject;
+    bool FDoingSelecting { false };
+    bool FPanning { false };
+    QPointF FOldMousePos;
+    int FLastIndexAtMouse { -1 };
+    int MouseIndex { -1 };
+    bool FHandleTapNow { true };
+    std::unique_ptr<TTimer> FTapTimer;
+    std::unique_ptr<TGestureRecognizer> FGesture;
+    QScrollBar* FVScrollbar { nullptr };
+    bool FScrollbarSetting { false };
+    int FMaxVScroll { 0 };
+    bool FDisableScrolling { false };
+    QPoint FOrigin;
+    TEditorMarkType FMarkType { mtZigzag };
+    std::uint32_t FMarkColor { 255 };
+    std::uint32_t FHighlightColor { 255 };
+    TEditorHighlightType FHighlightStyle { htText };
+    std::unique_ptr<TUndoOperator> FUndoObj;
+    TCharFormat FDefFont;
+    int FDefFontID { 0 };
+    char16_t PreChar { 0 };
+    TDrawingInfo FDrawingInfo;
+    bool FEnableFitObjs { true };
+    TSelectionControl* FStartSelector { nullptr };
+    TSelectionControl* FEndSelector { nullptr };
+    // The quick-tool popup and its palette; children, made by the formatting commands.
+    TPopup* FToolPopup { nullptr };
+    TFEQuickToolFrm* FTool { nullptr };
+    TMessageSubscription FKeyboardSubscription;
+    std::unique_ptr<TTextService> FTextService;
+    QString FPreedit;
+};
