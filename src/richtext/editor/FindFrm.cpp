@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kPad = 6;
 constexpr float kRow = 30;
-constexpr float kLabelWidth = 104;
+constexpr float kLabelWidth = 124;
 constexpr float kButtonWidth = 112;
 constexpr float kCloseWidth = 82;
 
@@ -26,7 +26,7 @@ TDFCheckbox* MakeCheck(QWidget* parent, const QString& text)
     auto* box = new TDFCheckbox(parent);
     box->SetImages(FEPublicResources()->dexSwitch);
     box->SetText(text);
-    box->SetTextColor(dialoglook::CaptionColor);
+    box->SetFontColor(dialoglook::CaptionColor);
     return box;
 }
 

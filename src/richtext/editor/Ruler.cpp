@@ -96,7 +96,6 @@ TSelectionControl* TRuler::MakeMarker(int Frame)
 {
     auto* marker = new TSelectionControl(this);
     marker->SetCanResize(false);
-    marker->SetHideSelection(true);
     marker->SetParentBounds(true);
     marker->SetUseCustomBounds(true);
     marker->SetConstraint(TSelectionControl::TSelectionConstrain::Horizontal);
@@ -272,7 +271,7 @@ void TRuler::MarkerReleased(TSelectionControl* Marker)
 float TRuler::TabWidth() const
 {
     const TDEXImage* tabs = FEPublicResources()->dexTabs;
-    return tabs ? tabs->FrameWidth() : 0;
+    return tabs ? float(tabs->Width()) : 0;
 }
 
 float TRuler::TabLeft(int Index) const

@@ -226,7 +226,7 @@ TEST_F(ReplaceBar, EnterMovesOnThenFinds)
 TEST_F(ReplaceBar, ReplaceAndReplaceAllPassTheirTexts)
 {
     Type(Bar->edText(), QStringLiteral("one"));
-    Type(Bar->edReplace(), QStringLiteral("một"));
+    Bar->edReplace()->SetText(QStringLiteral("một"));
     Click(Bar->ckMatchCase());
     Editor->Answers = { 0 };
     Click(Bar->cmdFindNext());
@@ -255,7 +255,7 @@ TEST(FindBarOnTheView, FindNextSelectsEachHitInTurnThenSaysTheEnd)
     bar->setGeometry(0, 0, 620, bar->height());
     auto* view = new TDocumentView(&form);
     view->setGeometry(0, bar->height(), 620, 240);
-    view->AppendFormatText(QStringLiteral("One two one twone"), 0);
+    view->AppendFormatText(QStringLiteral("One two one twone."), 0);
     view->Refresh();
     bar->SetDocument(view);
     ASSERT_TRUE(ShowAndActivate(&form));

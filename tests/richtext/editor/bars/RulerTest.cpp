@@ -144,15 +144,26 @@ TEST_F(RulerOnScreen, IndentMarkersKeepTheTextWideAndTheLeftIndentAtZeroOrMore)
 TEST_F(RulerOnScreen, StopsKeepApartAndStayRightOfTheLeftIndent)
 {
     Ruler->SetTabs(TabsAt({ { 1.0, 0 }, { 2.0, 0 } }));
-    const float y = 30;
+    const int y = 30;
+    const auto to = [&](double inches) { QTest::mouseMove(Window(), QPoint(int(At(inches)), y)); };
     // Towards its neighbour: taken at 1.34, refused at 1.15.
-    Drag(QPointF(At(2.0), y), { QPointF(At(1.34), y), QPointF(At(1.15), y) });
+    TClock::Advance(1000);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(int(At(2.0)), y));
+    to(1.34);
     EXPECT_NEAR(Ruler->Tabs()[1].tbPosition, 1.34, 0.011);
+    to(1.15);
+    EXPECT_NEAR(Ruler->Tabs()[1].tbPosition, 1.34, 0.011);
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(int(At(1.34)), y));
     EXPECT_EQ(TabChanges, 1);
+    EXPECT_EQ(SetTabCount(Ruler->Tabs()), 2);
 
     Ruler->SetIndent(TIndent { 0, 0.5, 0 });
-    Drag(QPointF(At(1.0), y), { QPointF(At(0.3), y), QPointF(5, y) });
+    TClock::Advance(1000);
+    QTest::mousePress(Window(), Qt::LeftButton, {}, QPoint(int(At(1.0)), y));
+    to(0.3);
+    QTest::mouseMove(Window(), QPoint(5, y));
     EXPECT_DOUBLE_EQ(Ruler->Tabs()[0].tbPosition, 0.5) << "raised to the left indent";
+    QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(int(At(0.5)), y));
     EXPECT_EQ(SetTabCount(Ruler->Tabs()), 2);
 }
 
