@@ -125,9 +125,13 @@ void TSearchBar::LayoutRows(int width)
     FEdText->SetBounds(kLabelWidth, kPad, std::max(40.0f, next - kPad - kLabelWidth), kRow);
     FCmdFindNext->SetBounds(next, kPad, kButtonWidth, kRow);
     FCmdClose->SetBounds(close, kPad, kCloseWidth, kRow);
-    const float checks = kPad + kRow + 4;
-    FCkWholeWord->SetBounds(kLabelWidth, checks, 150, 26);
-    FCkMatchCase->SetBounds(kLabelWidth + 160, checks, 150, 26);
+    PlaceChecks(kPad + kRow + 4);
+}
+
+void TSearchBar::PlaceChecks(float y)
+{
+    FCkWholeWord->SetBounds(kLabelWidth, y, 150, 26);
+    FCkMatchCase->SetBounds(kLabelWidth + 160, y, 150, 26);
 }
 
 TFindFrm::TFindFrm(QWidget* AOwner)
@@ -167,9 +171,7 @@ void TReplaceFrm::LayoutRows(int width)
     FEdReplace->SetBounds(kLabelWidth, y, std::max(40.0f, one - kPad - kLabelWidth), kRow);
     FCmdReplace->SetBounds(one, y, kButtonWidth, kRow);
     FCmdReplaceAll->SetBounds(all, y, kButtonWidth, kRow);
-    const float checks = y + kRow + 4;
-    FCkWholeWord->SetBounds(kLabelWidth, checks, 150, 26);
-    FCkMatchCase->SetBounds(kLabelWidth + 160, checks, 150, 26);
+    PlaceChecks(y + kRow + 4);
 }
 
 void TReplaceFrm::UpdateButtons()

@@ -65,6 +65,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Places the rows for the bar's width.
     virtual void LayoutRows(int width);
+    // The two check boxes' row.
+    void PlaceChecks(float y);
 
     QPointer<TAbstractFormatEditor> FDoc;
     TEditorFindOptions FOptions { 0 };
