@@ -1,7 +1,6 @@
 #include "richtext/editor/FormatEditor.h"
 
 #include "controls/GeneralResources.h"
-#include "controls/GestureRecognizer.h"
 #include "controls/MouseDragObject.h"
 #include "controls/SelectionControl.h"
 #include "foundation/GeneralTypes.h"
@@ -60,7 +59,6 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     EnableCaret = true;
     FVKOverlapHeight = 0;
     FHandleTapNow = true;
-    FGesture = std::make_unique<TGestureRecognizer>();
     FTextService = std::make_unique<TTextService>();
 
     FVScrollbar = new QScrollBar(Qt::Vertical, this);

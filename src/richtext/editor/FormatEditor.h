@@ -38,7 +38,6 @@ class QScrollBar;
 class TEditorKeyboard;
 class TEditorProcessor;
 class TFEQuickToolFrm;
-class TGestureRecognizer;
 class TLinkItem;
 class TMouseDragObject;
 class TObjectItem;
@@ -62,6 +61,7 @@ enum class TEditorEditPath : std::uint8_t {
     Clipboard,
     Drop,
     Code,
+    Rewrite, // the same number of characters written over the range, formats kept
 };
 
 class TFormatEditor : public TAbstractFormatEditor, public IEditorOperations, public IVirtualKeyboardControl,
@@ -86,6 +86,9 @@ public:
     // buffer has no room.
     std::uint32_t ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
         TEditorEditPath Path);
+    // With the Rewrite path the range is not removed: Insert overwrites its characters in place
+    // (same length, formats kept), only the changed lines are laid out again and the selection
+    // stays.
     // The same for an insertion the caller writes itself (a clipboard block, a dropped object):
     // after the range is removed, Insert writes its characters at the given index through the
     // buffer and returns how many it wrote.
@@ -322,7 +325,19 @@ private:
     // FormatEditorEditing.cpp.
     // The typing format at the caret (the second rule of the typing format).
     std::uint8_t TypingFormat();
+    // The typing format for text inserted at At.
+    std::uint8_t TypingFormatAt(std::uint32_t At);
+    // The format of the character at Idx, stepping back over paragraph breaks and objects; the
+    // typing format where only those lie before it.
+    std::uint8_t FormatLookingBack(std::uint32_t Idx) const;
     void FireBreakChar(char16_t Ch);
+    void TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Path);
+    // Lays out again after an edit at From that removed Removed characters and inserted Inserted.
+    void RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks, int Line,
+        TEditorEditPath Path);
+    // FormatEditorCaret.cpp.
+    // The report at the caret for Para; false when the format there lies outside the table.
+    bool CaretState(TParagraphItem* Para, TEditorState& State, int& Format);
     // FormatEditorInput.cpp.
     void SyncTextService();
     void PaintPreedit(QPainter& painter);
@@ -353,7 +368,6 @@ private:
     int MouseIndex { -1 };
     bool FHandleTapNow { true };
     std::unique_ptr<TTimer> FTapTimer;
-    std::unique_ptr<TGestureRecognizer> FGesture;
     QScrollBar* FVScrollbar { nullptr };
     bool FScrollbarSetting { false };
     int FMaxVScroll { 0 };
@@ -376,5 +390,8 @@ private:
     TFEQuickToolFrm* FTool { nullptr };
     TMessageSubscription FKeyboardSubscription;
     std::unique_ptr<TTextService> FTextService;
+    // The service holds the text from this index; ServiceText is what it was last given.
+    std::uint32_t FServiceStart { 0 };
+    QString FServiceText;
     QString FPreedit;
 };

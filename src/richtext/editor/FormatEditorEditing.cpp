@@ -1,38 +1,786 @@
+// Keys, typing, deleting, navigation and the re-layout after each edit; ReplaceRange, the one
+// road by which the text changes.
 #include "richtext/editor/FormatEditor.h"
 
-std::uint32_t TFormatEditor::ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID, TEditorEditPath Path) { (void)AFrom, (void)ATo, (void)AText, (void)FormatID, (void)Path; return 0; }
-std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert, TEditorEditPath Path) { (void)AFrom, (void)ATo, (void)Insert, (void)Path; return 0; }
-void TFormatEditor::KeyDown(int& key, QChar& keyChar, TShiftState shift) { TAbstractFormatEditor::KeyDown(key, keyChar, shift); }
-bool TFormatEditor::focusNextPrevChild(bool next) { return TAbstractFormatEditor::focusNextPrevChild(next); }
-void TFormatEditor::VirtualKeyDown(std::uint16_t& Key, QChar& KeyChar, TShiftState Shift) { (void)Key, (void)KeyChar, (void)Shift; }
-bool TFormatEditor::DialogKey(std::uint16_t& Key, TShiftState Shift) { (void)Key, (void)Shift; return false; }
-void TFormatEditor::KeyPressed(QChar Ch, TShiftState Shift) { (void)Ch, (void)Shift; }
-bool TFormatEditor::IsSpecialCharKey(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt) const { (void)Key, (void)IsShift, (void)IsCtrl, (void)IsAlt; return false; }
-char16_t TFormatEditor::ConvertSpecialChar(char16_t Ch, bool IsShift, bool IsCtrl, bool IsAlt) const { (void)IsShift, (void)IsCtrl, (void)IsAlt; return Ch; }
-void TFormatEditor::InsertSpecialChar(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt) { (void)Key, (void)IsShift, (void)IsCtrl, (void)IsAlt; }
-void TFormatEditor::TypeChar(char16_t Ch) { (void)Ch; }
-void TFormatEditor::TypeText(const QString& Str, int FormatID) { (void)Str, (void)FormatID; }
-void TFormatEditor::InsertBreak(std::uint16_t Word) { (void)Word; }
-void TFormatEditor::InsertParagraph() { }
-void TFormatEditor::InsertParagraphFormat(std::uint8_t Alignment, std::uint8_t FormatID) { (void)Alignment, (void)FormatID; }
-void TFormatEditor::InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t FormatID) { (void)Alignment, (void)FormatID; }
-void TFormatEditor::DeleteChars(std::uint32_t Index, std::uint32_t Count) { (void)Index, (void)Count; }
-void TFormatEditor::DeleteRange(std::uint32_t AFrom, std::uint32_t ATo) { (void)AFrom, (void)ATo; }
-void TFormatEditor::DeleteBlock() { }
-void TFormatEditor::DeleteKey(bool ToClipboard) { (void)ToClipboard; }
-void TFormatEditor::MoveLeft(bool IsShift, bool ByWord) { (void)IsShift, (void)ByWord; }
-void TFormatEditor::MoveRight(bool IsShift, bool ByWord) { (void)IsShift, (void)ByWord; }
-void TFormatEditor::MoveUp(bool IsShift) { (void)IsShift; }
-void TFormatEditor::MoveDown(bool IsShift) { (void)IsShift; }
-void TFormatEditor::MoveHome(bool IsShift, bool ToDocStart) { (void)IsShift, (void)ToDocStart; }
-void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd) { (void)IsShift, (void)ToDocEnd; }
-void TFormatEditor::MovePageUp(bool IsShift) { (void)IsShift; }
-void TFormatEditor::MovePageDown(bool IsShift) { (void)IsShift; }
-void TFormatEditor::NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool IsCtrl) { (void)VirtualKey, (void)IsShift, (void)IsCtrl; }
-void TFormatEditor::RelayoutAfterEdit(int Line, int Delta) { (void)Line, (void)Delta; }
-void TFormatEditor::RelayoutFromLine(int Line) { (void)Line; }
-void TFormatEditor::RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo) { (void)AFrom, (void)ATo; }
-void TFormatEditor::SelectAll() { }
-void TFormatEditor::ChangeCase() { }
-std::uint8_t TFormatEditor::TypingFormat() { return 0; }
-void TFormatEditor::FireBreakChar(char16_t Ch) { (void)Ch; }
+#include "foundation/VietTables.h"
+#include "platform/VirtualKeys.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorKeyboard.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t kKeyIgnored = 137;
+constexpr std::uint16_t kKeyMinus = 189;
+constexpr std::uint16_t kKeyPeriod = 190;
+constexpr char16_t kTab = u'\t';
+
+bool InLookBackSet(char16_t c) { return c == chCR || c == chLF || c == chObject; }
+
+bool InQuoteOpeningSet(char16_t c)
+{
+    switch (c) {
+    case u' ': case chLF: case chCR: case kTab: case u':': case u'[': case u']': case u'{': case u'}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool InBreakSet(char16_t c) { return c == u' ' || c == kTab || c == chCR; }
+
+bool InWordStartSet(char16_t c)
+{
+    switch (c) {
+    case u' ': case chLF: case chObject: case u',': case u';': case u':': case u'.': case u'?': case u'!':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsSpecialKey(std::uint16_t key)
+{
+    return key == vkA + 2 || key == vkA + 11 || key == vkA + 14 || key == vkA + 24 || key == kKeyMinus
+        || key == kKeyPeriod;
+}
+
+} // namespace
+
+// --- The one road by which the text changes ---
+
+std::uint32_t TFormatEditor::ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
+    TEditorEditPath Path)
+{
+    if (!FCanModify)
+        return 0;
+    // A terminator inside the text would cut the document short, and a placeholder without its
+    // object names none: the one is dropped, the other becomes a blank.
+    QString clean;
+    if (std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() == 0 || c.unicode() == chObject; })) {
+        for (QChar c : AText)
+            if (c.unicode() != 0)
+                clean.append(c.unicode() == chObject ? QChar(u' ') : c);
+        AText = clean;
+    }
+    TEditorBuffer& buf = *FInfo->eiBuffers;
+    if (AFrom > ATo)
+        std::swap(AFrom, ATo);
+    ATo = std::min(ATo, buf.TextLength());
+    AFrom = std::min(AFrom, ATo);
+    const std::uint32_t removed = Path == TEditorEditPath::Rewrite ? 0 : ATo - AFrom;
+    // A text that would pass the buffer's limit is refused before anything is removed.
+    if (buf.MaximumSize() != 0
+        && std::uint64_t(buf.BufferSize()) + 2 * (std::int64_t(AText.size()) - std::int64_t(removed))
+            > buf.MaximumSize())
+        return 0;
+    // CR LF inside the text splits the paragraph at AFrom: both halves keep its word.
+    const std::uint16_t paraWord = FInfo->eiParas->GetParaWord(AFrom);
+    auto insert = [&](std::uint32_t at) -> std::uint32_t {
+        if (AText.isEmpty())
+            return 0;
+        const std::uint8_t format = FormatID < 0 ? TypingFormatAt(at) : std::uint8_t(FormatID);
+        if (Path == TEditorEditPath::Rewrite) {
+            char16_t* text = buf.TextBuffer();
+            for (qsizetype k = 0; k < AText.size(); ++k)
+                text[at + k] = AText[k].unicode();
+            return std::uint32_t(AText.size());
+        }
+        if (!buf.InsertChar(AText, format, at))
+            return 0;
+        if (AText.contains(QChar(chCR))) {
+            std::uint8_t* formats = buf.FormatBuffer();
+            for (qsizetype k = 0; k < AText.size(); ++k) {
+                if (AText[k] == QChar(chCR))
+                    formats[at + k] = std::uint8_t(paraWord & 0xFF);
+                else if (AText[k] == QChar(chLF))
+                    formats[at + k] = std::uint8_t(paraWord >> 8);
+            }
+        }
+        return std::uint32_t(AText.size());
+    };
+    return ReplaceRangeWith(AFrom, ATo, insert, Path);
+}
+
+std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert,
+    TEditorEditPath Path)
+{
+    if (!FCanModify)
+        return 0;
+    BeforeChange();
+    TEditorProcessor& e = *FInfo;
+    TEditorBuffer& buf = *e.eiBuffers;
+    if (AFrom > ATo)
+        std::swap(AFrom, ATo);
+    ATo = std::min(ATo, buf.TextLength());
+    AFrom = std::min(AFrom, ATo);
+    const bool rewrite = Path == TEditorEditPath::Rewrite;
+    const std::uint32_t removed = rewrite ? 0 : ATo - AFrom;
+    if (removed == 0 && !Insert)
+        return 0;
+    TEditorLines& lines = e.Lines();
+    const int line = lines.GetLinePos(AFrom);
+    bool breaks = false;
+    if (removed > 0) {
+        std::vector<std::uint8_t> objects;
+        for (std::uint32_t i = AFrom; i < ATo; ++i) {
+            const char16_t c = buf.CharAt(i);
+            if (c == chObject)
+                objects.push_back(buf.FormatBuffer()[i]);
+            breaks = breaks || IsLineBreakChar(c);
+        }
+        for (std::uint8_t id : objects)
+            e.eiObjects->DeleteObject(id);
+        if (!breaks && line + 1 < lines.Count() && ATo > lines.At(line + 1))
+            breaks = true;
+        e.AdjustHighlight(std::int32_t(AFrom), -std::int32_t(removed));
+        buf.DeleteBuffer(AFrom, removed);
+    }
+    const std::uint32_t inserted = Insert ? Insert(AFrom) : 0;
+    if (removed == 0 && inserted == 0)
+        return 0;
+    if (!rewrite && inserted > 0) {
+        e.AdjustHighlight(std::int32_t(AFrom), std::int32_t(inserted));
+        for (std::uint32_t i = AFrom; i < AFrom + inserted && !breaks; ++i)
+            breaks = IsLineBreakChar(buf.CharAt(i));
+    }
+    RelayoutEdit(AFrom, removed, inserted, breaks, line, Path);
+
+    if (buf.TextLength() == 0 && FDocumentType != dtUseTemplate) {
+        e.eiFonts->Clear();
+        e.eiParas->Clear();
+        e.eiFonts->CreateDefaultFont();
+        e.eiParas->CreateDefaultPara();
+        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        FDefFontID = 0;
+        if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+            FDefFont = f->Format();
+        DoFormatChanged();
+    }
+    if (!rewrite) {
+        e.eiIndex = AFrom + inserted;
+        e.eiSelStart = e.eiSelEnd = e.eiIndex;
+        e.eiSelecting = false;
+        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+    }
+    UpdateCaret();
+    RefreshContent();
+    DoChanged();
+    CheckContentHeight();
+    SyncTextService();
+    return inserted;
+}
+
+void TFormatEditor::RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks,
+    int Line, TEditorEditPath Path)
+{
+    // An error while lines are laid out again falls back to laying out the whole document; the
+    // edit itself stands.
+    try {
+        if (Path == TEditorEditPath::Rewrite)
+            RelayoutRange(From, From + Inserted);
+        else if (Breaks || Path == TEditorEditPath::Break)
+            RelayoutFromLine(Line);
+        else
+            RelayoutAfterEdit(Line, int(Inserted) - int(Removed));
+    } catch (...) {
+        Refresh();
+    }
+}
+
+// --- Re-layout ---
+
+void TFormatEditor::RelayoutAfterEdit(int Line, int Delta)
+{
+    FInfo->RelayoutAfterEdit(Line, Delta);
+    UpdateScrollbars();
+}
+
+void TFormatEditor::RelayoutFromLine(int Line)
+{
+    FInfo->RelayoutFromLine(Line);
+    UpdateScrollbars();
+}
+
+void TFormatEditor::RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo)
+{
+    FInfo->RelayoutRange(AFrom, ATo);
+    UpdateScrollbars();
+    CheckContentHeight();
+}
+
+// --- Keys ---
+
+void TFormatEditor::KeyDown(int& key, QChar& keyChar, TShiftState shift)
+{
+    Qt::KeyboardModifiers mods;
+    if (shift.testFlag(TShiftFlag::Shift))
+        mods |= Qt::ShiftModifier;
+    if (shift.testFlag(TShiftFlag::Ctrl))
+        mods |= Qt::ControlModifier;
+    if (shift.testFlag(TShiftFlag::Alt))
+        mods |= Qt::AltModifier;
+    std::uint16_t vk = VirtualKeyFromQtKey(key, mods);
+    if (vk == vkTab) {
+        if (DialogKey(vk, shift)) {
+            key = 0;
+            keyChar = QChar();
+            return;
+        }
+    }
+    if (vk != 0 || !keyChar.isNull()) {
+        VirtualKeyDown(vk, keyChar, shift);
+        if (vk == 0) {
+            key = 0;
+            keyChar = QChar();
+            return;
+        }
+    }
+    TAbstractFormatEditor::KeyDown(key, keyChar, shift);
+}
+
+bool TFormatEditor::focusNextPrevChild(bool next)
+{
+    // Tab types a tab here instead of moving the focus.
+    if (hasFocus() && FCanModify)
+        return false;
+    return TAbstractFormatEditor::focusNextPrevChild(next);
+}
+
+void TFormatEditor::VirtualKeyDown(std::uint16_t& Key, QChar& KeyChar, TShiftState Shift)
+{
+    const bool isShift = Shift.testFlag(TShiftFlag::Shift);
+    const bool isCtrl = Shift.testFlag(TShiftFlag::Ctrl);
+    const bool isAlt = Shift.testFlag(TShiftFlag::Alt);
+    if (Key == kKeyIgnored) {
+        Key = 0;
+        return;
+    }
+    if (!KeyChar.isNull() && !isCtrl) {
+        KeyPressed(KeyChar, Shift);
+        Key = 0;
+        KeyChar = QChar();
+        return;
+    }
+    if (Key == vkBack || Key == vkReturn || Key == vkTab) {
+        KeyPressed(QChar(Key), Shift);
+        Key = 0;
+        KeyChar = QChar();
+        return;
+    }
+    if (KeyChar.isNull() && IsSpecialCharKey(Key, isShift, isCtrl, isAlt)) {
+        InsertSpecialChar(Key, isShift, isCtrl, isAlt);
+        Key = 0;
+        return;
+    }
+    if (Key >= vkPrior && Key <= vkDown) {
+        NavigationKey(Key, isShift, isCtrl);
+        Key = 0;
+        return;
+    }
+    if (Key == vkDelete) {
+        // Shift+Delete is the cut shortcut: it goes to the key bindings like any other.
+        if (isShift && !isCtrl) {
+            if (FKeyboard->DoKeyDown(Key, isShift, isCtrl, isAlt))
+                Key = 0;
+            return;
+        }
+        DeleteKey(false);
+        Key = 0;
+        return;
+    }
+    if ((isCtrl && Key != vkControl) || (!isCtrl && Key >= vkF1 && Key <= vkF1 + 11)) {
+        if (FKeyboard->DoKeyDown(Key, isShift, isCtrl, isAlt))
+            Key = 0;
+    }
+}
+
+bool TFormatEditor::DialogKey(std::uint16_t& Key, TShiftState Shift)
+{
+    if (!hasFocus() || Key != vkTab)
+        return false;
+    KeyPressed(QChar(kTab), Shift);
+    Key = 0;
+    return true;
+}
+
+void TFormatEditor::KeyPressed(QChar Ch, TShiftState Shift)
+{
+    if (!FCanModify)
+        return;
+    const bool isShift = Shift.testFlag(TShiftFlag::Shift);
+    const bool ctrl = Shift.testFlag(TShiftFlag::Ctrl);
+    char16_t c = Ch.unicode();
+    if (ctrl && c != u'-' && c != u'C' && c != u'L' && c != u'O' && c != u'Y')
+        return;
+    TEditorProcessor& e = *FInfo;
+    switch (c) {
+    case vkBack:
+        if (e.eiSelecting) {
+            DeleteBlock();
+        } else if (e.eiIndex > 0) {
+            if (e.CharAt(e.eiIndex - 1) == chLF && e.eiIndex >= 2)
+                DeleteChars(e.eiIndex - 2, 2);
+            else
+                DeleteChars(e.eiIndex - 1, 1);
+        }
+        e.FCurrentLine = e.Lines().GetLinePos(e.eiIndex);
+        UpdateCaret();
+        PreChar = 0;
+        return;
+    case kTab:
+        TypeChar(kTab);
+        PreChar = 0;
+        break;
+    case vkReturn:
+        if (!isShift)
+            InsertParagraph();
+        PreChar = 0;
+        break;
+    default:
+        if (c == u'"' || c == u'\'')
+            c = ConvertSpecialChar(c, isShift, ctrl, Shift.testFlag(TShiftFlag::Alt));
+        PreChar = c;
+        TypeChar(c);
+        break;
+    }
+    if (InBreakSet(c))
+        FireBreakChar(c);
+}
+
+void TFormatEditor::FireBreakChar(char16_t Ch)
+{
+    // The index of the last character of the word the break ended.
+    const std::int64_t back = Ch == chCR ? 3 : 2;
+    std::int64_t start = std::max<std::int64_t>(std::int64_t(FInfo->eiIndex) - back, 0);
+    while (start > 0 && IsWordBreakChar(FInfo->CharAt(std::uint32_t(start))))
+        --start;
+    if (OnBreakChar)
+        OnBreakChar(this, Ch, std::uint32_t(start));
+}
+
+bool TFormatEditor::IsSpecialCharKey(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt) const
+{
+    return (Key == kKeyMinus && IsCtrl && !IsShift) || (IsShift && (IsCtrl || IsAlt) && IsSpecialKey(Key));
+}
+
+char16_t TFormatEditor::ConvertSpecialChar(char16_t Ch, bool IsShift, bool IsCtrl, bool IsAlt) const
+{
+    (void)IsAlt;
+    if (!(FOptions & EditorOption(eoAutoStrokeQuote)))
+        return Ch;
+    const std::uint32_t caret = FInfo->eiIndex;
+    const bool opens = caret == 0 || InQuoteOpeningSet(FInfo->CharAt(caret - 1));
+    switch (Ch) {
+    case u'"':
+        return opens ? 0x201C : 0x201D;
+    case u'\'':
+        return opens ? 0x2018 : 0x2019;
+    case kKeyMinus:
+        return IsCtrl ? (IsShift ? 0x2014 : 0x2013) : Ch;
+    case kKeyPeriod:
+        return IsCtrl && IsShift ? 0x2026 : Ch;
+    case vkA + 2:
+        return IsCtrl && IsShift ? 0x00A2 : Ch;
+    case vkA + 11:
+        return IsCtrl && IsShift ? 0x00A3 : Ch;
+    case vkA + 14:
+        return IsCtrl && IsShift ? 0x00B0 : Ch;
+    case vkA + 24:
+        return IsCtrl && IsShift ? 0x00A5 : Ch;
+    default:
+        return Ch;
+    }
+}
+
+void TFormatEditor::InsertSpecialChar(std::uint16_t Key, bool IsShift, bool IsCtrl, bool IsAlt)
+{
+    const char16_t c = ConvertSpecialChar(Key, IsShift, IsCtrl, IsAlt);
+    // A combination that names no character (the option off, Alt for Ctrl) types nothing rather
+    // than the key's code as a letter.
+    if (c == Key)
+        return;
+    PreChar = c;
+    TypeChar(c);
+}
+
+// --- Typing ---
+
+std::uint8_t TFormatEditor::FormatLookingBack(std::uint32_t Idx) const
+{
+    std::uint32_t i = Idx;
+    while (i > 0 && InLookBackSet(FInfo->CharAt(i)))
+        --i;
+    const char16_t c = FInfo->CharAt(i);
+    // A paragraph break's byte is a paragraph format, an object's its id: neither is a
+    // character format.
+    if (IsLineBreakChar(c))
+        return std::uint8_t(std::clamp(FDefFontID, 0, std::max(FInfo->eiFonts->Count() - 1, 0)));
+    return FInfo->FormatAt(i);
+}
+
+std::uint8_t TFormatEditor::TypingFormat() { return TypingFormatAt(FInfo->eiIndex); }
+
+std::uint8_t TFormatEditor::TypingFormatAt(std::uint32_t At)
+{
+    if (FDefFontID < 0) {
+        const int found = FInfo->eiFonts->SearchFont(FDefFont);
+        return std::uint8_t(std::max(found, 0));
+    }
+    return FormatLookingBack(At > 0 ? At - 1 : 0);
+}
+
+void TFormatEditor::TypeChar(char16_t Ch)
+{
+    if (!FCanModify)
+        return;
+    TEditorProcessor& e = *FInfo;
+    std::uint8_t format;
+    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+        from = e.SelectionLow();
+        to = e.SelectionHigh();
+        format = FormatLookingBack(from);
+    } else {
+        format = TypingFormat();
+    }
+    FDefFontID = format;
+    const char16_t text[1] = { Ch };
+    ReplaceRange(from, to, QStringView(text, 1), format, TEditorEditPath::Typing);
+}
+
+void TFormatEditor::TypeText(const QString& Str, int FormatID) { TypeTextBy(Str, FormatID, TEditorEditPath::Typing); }
+
+void TFormatEditor::TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Path)
+{
+    if (!FCanModify || Str.isEmpty())
+        return;
+    TEditorProcessor& e = *FInfo;
+    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+        from = e.SelectionLow();
+        to = e.SelectionHigh();
+    }
+    int format = FormatID;
+    if (format < 0) {
+        format = TypingFormatAt(from);
+        FDefFontID = format;
+    }
+    ReplaceRange(from, to, Str, format, Path);
+}
+
+void TFormatEditor::InsertBreak(std::uint16_t Word)
+{
+    if (!FCanModify)
+        return;
+    TEditorProcessor& e = *FInfo;
+    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+        from = e.SelectionLow();
+        to = e.SelectionHigh();
+    }
+    ReplaceRangeWith(from, to, [&](std::uint32_t at) -> std::uint32_t {
+        static constexpr char16_t kBreak[2] = { chCR, chLF };
+        if (!e.eiBuffers->InsertChar(QStringView(kBreak, 2), 0, at))
+            return 0;
+        std::uint8_t* formats = e.eiBuffers->FormatBuffer();
+        formats[at] = std::uint8_t(Word & 0xFF);
+        formats[at + 1] = std::uint8_t(Word >> 8);
+        return 2;
+    }, TEditorEditPath::Break);
+}
+
+void TFormatEditor::InsertParagraph()
+{
+    InsertBreak(FInfo->eiParas->GetParaWord(FInfo->eiIndex));
+    CheckContentHeight();
+}
+
+void TFormatEditor::InsertParagraphFormat(std::uint8_t Alignment, std::uint8_t FormatID)
+{
+    InsertBreak(std::uint16_t(Alignment << 8 | FormatID));
+    CheckContentHeight();
+}
+
+void TFormatEditor::InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t FormatID)
+{
+    InsertBreak(FInfo->eiParas->GetParaWord(FInfo->eiIndex));
+    FInfo->eiParas->SetParaWord(FInfo->eiIndex, std::uint16_t(Alignment << 8 | FormatID));
+    RelayoutFromLine(FInfo->FCurrentLine);
+    UpdateCaret();
+    CheckContentHeight();
+}
+
+// --- Deleting ---
+
+void TFormatEditor::DeleteChars(std::uint32_t Index, std::uint32_t Count)
+{
+    if (FInfo->eiSelecting && FInfo->eiSelStart != FInfo->eiSelEnd) {
+        DeleteBlock();
+        return;
+    }
+    if (FInfo->CharAt(Index) == 0 || Index >= FInfo->eiBuffers->TextLength())
+        return;
+    ReplaceRange(Index, Index + Count, {}, 0, TEditorEditPath::Delete);
+}
+
+void TFormatEditor::DeleteRange(std::uint32_t AFrom, std::uint32_t ATo)
+{
+    if (AFrom > ATo)
+        std::swap(AFrom, ATo);
+    TEditorLines& lines = FInfo->Lines();
+    const int L = lines.GetLinePos(AFrom);
+    if (L < lines.TopLine())
+        lines.SetTopLine(L);
+    if (AFrom == ATo) {
+        FInfo->eiSelecting = false;
+        RefreshContent();
+        return;
+    }
+    ReplaceRange(AFrom, ATo, {}, 0, TEditorEditPath::Delete);
+}
+
+void TFormatEditor::DeleteBlock()
+{
+    if (FInfo->eiSelecting)
+        DeleteRange(FInfo->eiSelStart, FInfo->eiSelEnd);
+    else
+        DeleteKey(false);
+}
+
+void TFormatEditor::DeleteKey(bool ToClipboard)
+{
+    if (!FCanModify)
+        return;
+    if (!ToClipboard)
+        DeleteChars(FInfo->eiIndex, FInfo->CharAt(FInfo->eiIndex) == chCR ? 2 : 1);
+    UpdateCaret();
+    CheckContentHeight();
+}
+
+// --- Navigation ---
+
+void TFormatEditor::MoveLeft(bool IsShift, bool ByWord)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorLines& lines = e.Lines();
+    const std::uint32_t old = e.eiIndex;
+    if (ByWord) {
+        e.eiIndex = e.eiBuffers->LeftWord(e.eiIndex);
+        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+    } else {
+        e.eiIndex = e.eiIndex > 0 ? e.eiIndex - 1 : 0;
+        if (e.eiIndex < lines.At(e.FCurrentLine)) {
+            if (e.FCurrentLine == 0) {
+                e.eiIndex = 0;
+            } else {
+                --e.FCurrentLine;
+                e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+            }
+        }
+    }
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorLines& lines = e.Lines();
+    const std::uint32_t old = e.eiIndex;
+    if (ByWord) {
+        e.eiIndex = std::min(e.eiBuffers->RightWord(e.eiIndex), e.TextLength());
+        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+    } else {
+        e.eiIndex += e.CharAt(e.eiIndex) == chCR ? 2 : 1;
+        const int cur = e.FCurrentLine;
+        const std::uint32_t end = lines.At(cur) + std::uint32_t(lines.GetLineLength(cur));
+        if (e.eiIndex > end) {
+            if (cur + 1 < lines.Count()) {
+                e.FCurrentLine = cur + 1;
+                e.eiIndex = lines.At(cur + 1);
+            } else {
+                e.eiIndex = end;
+            }
+        }
+        e.eiIndex = std::min(e.eiIndex, e.TextLength());
+    }
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MoveUp(bool IsShift)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorLines& lines = e.Lines();
+    if (!FCanModify) {
+        if (FMaxVScroll >= 2)
+            ScrollToLine(lines.TopLine() - 1);
+        return;
+    }
+    if (e.FCurrentLine <= 0)
+        return;
+    const std::uint32_t old = e.eiIndex;
+    const int x = int(std::lround(GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x()));
+    --e.FCurrentLine;
+    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(IndexAtX(e.FCurrentLine, x - 1));
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MoveDown(bool IsShift)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorLines& lines = e.Lines();
+    if (!FCanModify) {
+        if (FMaxVScroll >= 2)
+            ScrollToLine(lines.TopLine() + 1);
+        return;
+    }
+    if (e.FCurrentLine >= lines.Count() - 1)
+        return;
+    const std::uint32_t old = e.eiIndex;
+    const int x = int(std::lround(GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x()));
+    ++e.FCurrentLine;
+    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(IndexAtX(e.FCurrentLine, x - 1));
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MoveHome(bool IsShift, bool ToDocStart)
+{
+    TEditorProcessor& e = *FInfo;
+    const std::uint32_t old = e.eiIndex;
+    if (ToDocStart) {
+        ScrollTo(0);
+        e.FCurrentLine = 0;
+        e.eiIndex = 0;
+        RefreshContent();
+    } else {
+        e.eiIndex = e.Lines().At(e.FCurrentLine);
+    }
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorLines& lines = e.Lines();
+    const std::uint32_t old = e.eiIndex;
+    if (ToDocEnd) {
+        ScrollTo(FMaxVScroll);
+        e.FCurrentLine = std::max(lines.Count() - 1, 0);
+        e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+        RefreshContent();
+    } else {
+        e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+    }
+    e.eiIndex = std::min(e.eiIndex, e.TextLength());
+    e.SelectKey(old, e.eiIndex, IsShift);
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MovePageUp(bool IsShift)
+{
+    TEditorProcessor& e = *FInfo;
+    const std::uint32_t old = e.eiIndex;
+    ScrollTo(FOrigin.y() - (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
+    e.FCurrentLine = std::max(e.Lines().TopLine(), 0);
+    e.eiIndex = e.Lines().At(e.FCurrentLine);
+    e.SelectKey(old, e.eiIndex, IsShift);
+    RefreshContent();
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::MovePageDown(bool IsShift)
+{
+    TEditorProcessor& e = *FInfo;
+    const std::uint32_t old = e.eiIndex;
+    ScrollTo(FOrigin.y() + (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
+    e.FCurrentLine = std::max(e.Lines().TopLine(), 0);
+    e.eiIndex = e.Lines().At(e.FCurrentLine);
+    e.SelectKey(old, e.eiIndex, IsShift);
+    RefreshContent();
+    UpdateCaret();
+    PreChar = 0;
+    SyncTextService();
+}
+
+void TFormatEditor::NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool IsCtrl)
+{
+    switch (VirtualKey) {
+    case vkPrior: MovePageUp(IsShift); break;
+    case vkNext: MovePageDown(IsShift); break;
+    case vkEnd: MoveEnd(IsShift, IsCtrl); break;
+    case vkHome: MoveHome(IsShift, IsCtrl); break;
+    case vkLeft: MoveLeft(IsShift, IsCtrl); break;
+    case vkRight: MoveRight(IsShift, IsCtrl); break;
+    case vkUp: MoveUp(IsShift); break;
+    case vkDown: MoveDown(IsShift); break;
+    default: break;
+    }
+}
+
+// --- Whole-selection commands ---
+
+void TFormatEditor::SelectAll()
+{
+    TEditorProcessor& e = *FInfo;
+    e.eiSelStart = 0;
+    e.eiSelEnd = e.TextLength();
+    if (e.TextLength() > 0) {
+        e.eiSelecting = true;
+        RefreshContent();
+    }
+}
+
+void TFormatEditor::ChangeCase()
+{
+    TEditorProcessor& e = *FInfo;
+    if (!e.eiSelecting)
+        return;
+    const std::uint32_t lo = e.SelectionLow(), hi = e.SelectionHigh();
+    if (hi - lo < 2)
+        return;
+    const char16_t c0 = e.CharAt(lo), c1 = e.CharAt(lo + 1);
+    enum { Title, Upper, Lower } mode = Lower;
+    if (VietIsLower(c0) && VietIsLower(c1))
+        mode = Title;
+    else if (VietIsUpper(c0) && VietIsLower(c1))
+        mode = Upper;
+    QString text(qsizetype(hi - lo), Qt::Uninitialized);
+    for (std::uint32_t i = lo; i < hi; ++i) {
+        const char16_t c = e.CharAt(i);
+        char16_t out = c;
+        if (mode == Upper)
+            out = VietUpperCase(c);
+        else if (mode == Lower)
+            out = VietLowerCase(c);
+        else
+            out = (i == lo || InWordStartSet(e.CharAt(i - 1))) ? VietUpperCase(c) : VietLowerCase(c);
+        text[qsizetype(i - lo)] = QChar(out);
+    }
+    ReplaceRange(lo, hi, text, 0, TEditorEditPath::Rewrite);
+}

@@ -1,21 +1,352 @@
+// Presses, drags and releases: taps place the caret, a mostly horizontal drag or a long press
+// selects, any other drag pans; double clicks select a word; the two handles move the
+// selection's ends.
 #include "richtext/editor/FormatEditor.h"
 
-void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) { TAbstractFormatEditor::MouseDown(button, shift, x, y); }
-void TFormatEditor::MouseMove(TShiftState shift, float x, float y) { TAbstractFormatEditor::MouseMove(shift, x, y); }
-void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) { TAbstractFormatEditor::MouseUp(button, shift, x, y); }
-int TFormatEditor::HitTest(int X, int Y, int& Index) { (void)X, (void)Y; Index = -1; return 0; }
-void TFormatEditor::UpdateMouseCursor(int X, int Y) { (void)X, (void)Y; }
-void TFormatEditor::SetHotspot(TLinkItem* Link) { (void)Link; }
-void TFormatEditor::BeginSelecting() { }
-void TFormatEditor::ExtendSelectionTo(int X, int Y) { (void)X, (void)Y; }
-void TFormatEditor::LongPressed() { }
-void TFormatEditor::HandleTap(int X, int Y) { (void)X, (void)Y; }
-void TFormatEditor::StartTapTimer() { }
-void TFormatEditor::TapTimerFired() { }
-void TFormatEditor::DoubleClickAt(int X, int Y, TShiftState Shift) { (void)X, (void)Y, (void)Shift; }
-void TFormatEditor::SelectWordAt(int X, int Y) { (void)X, (void)Y; }
-bool TFormatEditor::SelectorStartMoving(TSelectionControl* Sender) { (void)Sender; return true; }
-void TFormatEditor::StartSelectorMoved() { }
-void TFormatEditor::EndSelectorMoved() { }
+#include "controls/GestureRecognizer.h"
+#include "controls/MouseDragObject.h"
+#include "controls/SelectionControl.h"
+#include "platform/Rounding.h"
+#include "platform/ui/Timer.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/HyperLinks.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTapDelay = 10;
+// A drag starts only once the pointer moved more than this both ways.
+constexpr float kDragThreshold = 3;
+
+} // namespace
+
+void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y)
+{
+    const int X = RoundHalfEven(x), Y = RoundHalfEven(y);
+    if (shift.testFlag(TShiftFlag::Double)) {
+        FOldMousePos = QPointF(x, y);
+        FLastIndexAtMouse = IndexAtPoint(X, Y);
+        DoubleClickAt(X, Y, shift);
+        TAbstractFormatEditor::MouseDown(button, shift, x, y);
+        return;
+    }
+    TAbstractFormatEditor::MouseDown(button, shift, x, y);
+    if (button == Qt::LeftButton) {
+        FIsLeftDown = true;
+        // A press while a tap waits makes that tap void.
+        FHandleTapNow = !FTapTimer;
+        GlobalGestureRecognizer().MouseDown(x, y, [ed = QPointer<TFormatEditor>(this)](QObject*) {
+            if (ed)
+                ed->LongPressed();
+        });
+        FOldMousePos = QPointF(x, y);
+        FLastIndexAtMouse = IndexAtPoint(X, Y);
+        int index = -1;
+        if (HitTest(X, Y, index) == 3) {
+            TObjectItem* on = nullptr;
+            FInfo->eiObjects->MouseDown(X, Y + FOrigin.y(), on);
+        } else {
+            FDragObject.reset();
+        }
+    } else if (button == Qt::RightButton) {
+        DoubleClickAt(X, Y, shift);
+    }
+}
+
+void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
+{
+    TAbstractFormatEditor::MouseMove(shift, x, y);
+    GlobalGestureRecognizer().MouseMove(x, y);
+    const int X = RoundHalfEven(x), Y = RoundHalfEven(y);
+    if (!FIsLeftDown) {
+        UpdateMouseCursor(X, Y);
+        return;
+    }
+    if (FDoingSelecting) {
+        ExtendSelectionTo(X, Y);
+        return;
+    }
+    const float dx = x - float(FOldMousePos.x());
+    const float dy = y - float(FOldMousePos.y());
+    if (!(std::abs(dx) > kDragThreshold && std::abs(dy) > kDragThreshold) && !FPanning && !FDragObject)
+        return;
+    if (FDragObject)
+        return;
+    if (FPanning) {
+        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        FOldMousePos = QPointF(x, y);
+    } else if (std::abs(dx) > std::abs(dy) && FLastIndexAtMouse >= 0) {
+        BeginSelecting();
+        ExtendSelectionTo(X, Y);
+    } else {
+        FPanning = true;
+        GlobalGestureRecognizer().DiscardLongPress();
+        HideCaret();
+        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        FOldMousePos = QPointF(x, y);
+    }
+}
+
+void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y)
+{
+    TAbstractFormatEditor::MouseUp(button, shift, x, y);
+    if (button != Qt::LeftButton || !FIsLeftDown)
+        return;
+    TGestureRecognizer& gestures = GlobalGestureRecognizer();
+    gestures.MouseUp(x, y);
+    const bool panned = FPanning;
+    FIsLeftDown = false;
+    FPanning = false;
+    if (panned)
+        ShowCaret();
+    if (FDoingSelecting) {
+        if (FInfo->eiSelStart > FInfo->eiSelEnd)
+            std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+        UpdateSelectors();
+    }
+    FDoingSelecting = false;
+    FInfo->eiObjects->MouseUp(RoundHalfEven(x), RoundHalfEven(y) + FOrigin.y());
+    if (gestures.JustTapped() && !panned)
+        StartTapTimer();
+}
+
+void TFormatEditor::StartTapTimer()
+{
+    if (!FHandleTapNow)
+        return;
+    if (!FTapTimer) {
+        FTapTimer = std::make_unique<TTimer>();
+        FTapTimer->SetInterval(kTapDelay);
+        FTapTimer->OnTimer = [this] { TapTimerFired(); };
+    }
+    FTapTimer->SetEnabled(true);
+}
+
+void TFormatEditor::TapTimerFired()
+{
+    // The timer is freed after its own tick has returned.
+    if (FTapTimer) {
+        FTapTimer->SetEnabled(false);
+        QMetaObject::invokeMethod(this, [this] { FTapTimer.reset(); }, Qt::QueuedConnection);
+    }
+    if (FHandleTapNow)
+        HandleTap(RoundHalfEven(FOldMousePos.x()), RoundHalfEven(FOldMousePos.y()));
+}
+
+void TFormatEditor::HandleTap(int X, int Y)
+{
+    (void)X, (void)Y;
+    if (FInfo->eiSelecting) {
+        FInfo->eiSelecting = false;
+        FInfo->eiSelStart = FInfo->eiSelEnd = FInfo->eiIndex;
+        RefreshContent();
+        ShowCaret();
+        UpdateSelectors();
+    }
+    if (FLastIndexAtMouse >= 0) {
+        FInfo->eiIndex = std::uint32_t(FLastIndexAtMouse);
+        FInfo->FCurrentLine = FInfo->Lines().GetLinePos(FInfo->eiIndex);
+    }
+    PreChar = 0;
+    UpdateCaret();
+    SyncTextService();
+}
+
+void TFormatEditor::LongPressed()
+{
+    if (!FPanning && !FDragObject)
+        BeginSelecting();
+}
+
+void TFormatEditor::BeginSelecting()
+{
+    FDoingSelecting = true;
+    const std::uint32_t at = std::uint32_t(std::max(FLastIndexAtMouse, 0));
+    FInfo->eiIndex = FInfo->eiSelStart = FInfo->eiSelEnd = at;
+    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(at);
+    FInfo->eiSelecting = false;
+    ReleaseCapture();
+    setCursor(Qt::ArrowCursor);
+    Capture();
+}
+
+void TFormatEditor::ExtendSelectionTo(int X, int Y)
+{
+    HideCaret();
+    const std::uint32_t old = FInfo->eiIndex;
+    const int at = IndexAtPoint(X, Y);
+    FInfo->eiIndex = std::uint32_t(std::clamp(at, 0, int(FInfo->TextLength())));
+    UpdateCaret();
+    if (FInfo->eiIndex != old) {
+        FInfo->SelectKey(old, FInfo->eiIndex, true);
+        FInfo->eiSelecting = FInfo->eiSelStart != FInfo->eiSelEnd;
+        RefreshContent();
+    }
+}
+
+void TFormatEditor::DoubleClickAt(int X, int Y, TShiftState Shift)
+{
+    if (FCanModify && FInfo->eiObjects->DblClick(X, Y + FOrigin.y())) {
+        FIsLeftDown = false;
+        FDragObject.reset();
+        return;
+    }
+    if (!Shift.testFlag(TShiftFlag::Right))
+        SelectWordAt(X, Y);
+}
+
+void TFormatEditor::SelectWordAt(int X, int Y)
+{
+    (void)X, (void)Y;
+    if (FLastIndexAtMouse >= 0) {
+        FInfo->eiIndex = std::uint32_t(FLastIndexAtMouse);
+        FInfo->FCurrentLine = FInfo->Lines().GetLinePos(FInfo->eiIndex);
+    }
+    UpdateCaret();
+    std::uint32_t start = 0, end = 0;
+    if (FLastIndexAtMouse >= 0 && FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(FLastIndexAtMouse), start, end)
+        && end + 1 > start) {
+        FInfo->SetSelText(start, end + 1);
+        if (OnTextClick)
+            OnTextClick(this);
+    }
+    FHandleTapNow = false;
+}
+
+int TFormatEditor::HitTest(int X, int Y, int& Index)
+{
+    int line = -1;
+    const int i = IndexAtPointEx(X, Y, line);
+    if (line < 0)
+        return 0;
+    Index = i;
+    FSelectedObj = FInfo->eiObjects->ObjectAt(X, Y + FOrigin.y());
+    if (FSelectedObj)
+        return 3;
+    if (i < 0 || std::uint32_t(i) >= FInfo->TextLength())
+        return 0;
+    if (TLinkItem* link = FInfo->eiLinks->HyperLinkAt(i)) {
+        const std::uint32_t lineEnd = std::min<std::uint32_t>(std::uint32_t(link->Info.ikEnd) + 1,
+            FInfo->Lines().At(line) + std::uint32_t(FInfo->Lines().GetLineLength(line)));
+        if (X > GetCaretOffset(line, int(lineEnd)).x()) {
+            SetHotspot(nullptr);
+            return 0;
+        }
+        SetHotspot(link);
+        return 2;
+    }
+    SetHotspot(nullptr);
+    return FInfo->eiSelecting && std::uint32_t(i) >= FInfo->SelectionLow() && std::uint32_t(i) < FInfo->SelectionHigh()
+        ? 1
+        : 0;
+}
+
+void TFormatEditor::SetHotspot(TLinkItem* Link)
+{
+    if (!Link) {
+        if (FCurrentHotspot)
+            FInfo->SetHighlight(0, 0, false);
+        FCurrentHotspot = nullptr;
+        FInfo->FCurrentHotspot = nullptr;
+        return;
+    }
+    if (Link == FCurrentHotspot)
+        return;
+    // A link's end is its last character.
+    FInfo->SetHighlight(Link->Info.ikStart, Link->Info.ikEnd, false);
+    FCurrentHotspot = Link;
+    FInfo->FCurrentHotspot = Link;
+}
+
+void TFormatEditor::UpdateMouseCursor(int X, int Y)
+{
+    switch (HitTest(X, Y, MouseIndex)) {
+    case 3:
+        setCursor(!FCanModify && !(FOptions & EditorOption(eoObjectClick)) ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        break;
+    case 1:
+    case 2:
+        setCursor(Qt::PointingHandCursor);
+        break;
+    default:
+        setCursor(Qt::IBeamCursor);
+        break;
+    }
+}
+
+// --- The selection handles ---
+
+bool TFormatEditor::SelectorStartMoving(TSelectionControl* Sender)
+{
+    (void)Sender;
+    if (FInfo->eiSelecting && FInfo->eiSelStart > FInfo->eiSelEnd)
+        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    return true;
+}
+
+void TFormatEditor::StartSelectorMoved()
+{
+    const QRectF b = FStartSelector->BoundsRect();
+    const int at = IndexAtPoint(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + b.height() - 2));
+    if (at == int(FInfo->eiIndex))
+        return;
+    FInfo->eiIndex = std::uint32_t(at);
+    UpdateCaret();
+    if (FInfo->eiSelStart > FInfo->eiSelEnd)
+        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    // The selection keeps at least one character: the start never passes the end.
+    const std::uint32_t start = std::min<std::uint32_t>(std::uint32_t(at), FInfo->eiSelEnd - 1);
+    if (start != FInfo->eiSelStart) {
+        FInfo->eiSelStart = start;
+        SelectionChanged();
+    }
+}
+
+void TFormatEditor::EndSelectorMoved()
+{
+    const QRectF b = FEndSelector->BoundsRect();
+    const int at = IndexAtPoint(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + 5));
+    if (at == int(FInfo->eiIndex))
+        return;
+    FInfo->eiIndex = std::uint32_t(at);
+    UpdateCaret();
+    if (FInfo->eiSelStart > FInfo->eiSelEnd)
+        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    const std::uint32_t end = std::max<std::uint32_t>(std::uint32_t(at), FInfo->eiSelStart + 1);
+    if (end != FInfo->eiSelEnd) {
+        FInfo->eiSelEnd = end;
+        SelectionChanged();
+    }
+}
+
 void TFormatEditor::SelectorReleased() { UpdateSelectors(); }
-void TFormatEditor::UpdateSelectors() { }
+
+void TFormatEditor::UpdateSelectors()
+{
+    if (!FStartSelector || !FEndSelector)
+        return;
+    // A handle being dragged places itself.
+    if (FStartSelector->IsPressed() || FEndSelector->IsPressed())
+        return;
+    if (!FInfo->eiSelecting || !hasFocus()) {
+        FStartSelector->setVisible(false);
+        FEndSelector->setVisible(false);
+        return;
+    }
+    const QPointF lo = PointOfIndex(int(FInfo->SelectionLow()));
+    const QPointF hi = PointOfIndexBottom(int(FInfo->SelectionHigh()));
+    const QRectF local = LocalRect();
+    const auto place = [&](TSelectionControl* h, QPointF at) {
+        h->SetPosition(at);
+        h->setVisible(h->BoundsRect().intersects(local));
+    };
+    place(FStartSelector, QPointF(lo.x() - FStartSelector->Width() / 2, lo.y() - 2 * FStartSelector->Height() / 3));
+    place(FEndSelector, QPointF(hi.x() - FEndSelector->Width() / 2, hi.y() - FEndSelector->Height() / 3));
+}
