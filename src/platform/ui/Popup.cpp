@@ -13,6 +13,8 @@ TPopup::TPopup(QWidget* owner)
 
 QPoint TPopup::PlacedAt() const
 {
+    if (FPlacement == TPlacement::Absolute)
+        return FAbsolute;
     const QWidget* anchor = FTarget ? FTarget.data() : parentWidget();
     if (!anchor)
         return pos();

@@ -16,6 +16,12 @@ public:
     QWidget* PlacementTarget() const { return FTarget; }
     void SetPlacementTarget(QWidget* target) { FTarget = target; }
 
+    // Below the target, or at a point of the screen given to SetAbsolutePosition.
+    enum class TPlacement { Bottom, Absolute };
+    TPlacement Placement() const { return FPlacement; }
+    void SetPlacement(TPlacement Value) { FPlacement = Value; }
+    void SetAbsolutePosition(const QPoint& Global) { FAbsolute = Global; }
+
     bool IsOpen() const { return isVisible(); }
     // Opens below the target's bottom-left corner (below the owner when there is no target),
     // moved above it or to the left where the screen ends.
@@ -36,4 +42,6 @@ private:
 
     QPointer<QWidget> FTarget;
     bool FOpen { false };
+    TPlacement FPlacement { TPlacement::Bottom };
+    QPoint FAbsolute;
 };

@@ -114,6 +114,7 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     SetMarkColor(255);
     SetHighlightColor(255);
     SetHighlightStyle(htText);
+    CreateQuickTool();
 
     FKeyboardSubscription = TMessageManager::DefaultManager().SubscribeToMessage<TOrvKeyboardMessage>(
         [this](const void*, const TOrvKeyboardMessage& m) { KeyboardMessageReceived(m); });

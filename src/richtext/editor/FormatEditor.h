@@ -256,18 +256,18 @@ public:
     // IEditorOperations: the commands of later editing features stay empty here until those
     // features fill them.
     void InsertObjectOf(int Kind) override { (void)Kind; }
-    void FormatFont() override { }
-    void ModifyFormat() override { }
-    void ApplyFontFast(int Index) override { (void)Index; }
-    void ApplyParaFast(int Index) override { (void)Index; }
-    void ToggleStyle(int Style) override { (void)Style; }
+    void FormatFont() override;
+    void ModifyFormat() override;
+    void ApplyFontFast(int Index) override;
+    void ApplyParaFast(int Index) override;
+    void ToggleStyle(int Style) override;
     void SetHyperLink(int Kind) override { (void)Kind; }
-    void FormatPara() override { }
+    void FormatPara() override;
     void EditCopy() override { }
     void EditPaste() override { }
     void EditCut() override { }
     void NewDocument() override { }
-    void SetAlignment(int Align) override { (void)Align; }
+    void SetAlignment(int Align) override;
     void BrowseHyperLinks() override { }
     void ShowMessage(const QString& Text) override { (void)Text; }
 
@@ -394,4 +394,66 @@ private:
     std::uint32_t FServiceStart { 0 };
     QString FServiceText;
     QString FPreedit;
+
+public:
+    // Formatting commands and the quick tool (FormatEditorFormat.cpp, FormatEditorQuickTool.cpp).
+    // With a selection they format it, without one the typing format or the caret's paragraph.
+    TCharFormat GetSelFormat() const;
+    TCharFormat SelFormat() const { return GetSelFormat(); }
+    std::uint8_t GetSelFormatID() const;
+    // The typing format for an ID below 0, else character format ID.
+    TCharFormat FormatOfID(int ID) const;
+    std::uint8_t GetParaFormatID() const;
+    TParaFormat GetParaFormatOfSel() const;
+    // The one writer of character formats: format ID (changed in place when only the selection
+    // uses it) or an equal or new format becomes the selection's.
+    void ApplyFont(std::uint8_t ID, const TCharFormat& TheFormat);
+    void ApplyFontFace(const QString& AFontname);
+    void ApplyFontSize(int AHeight);
+    void ApplyFontColor(std::uint32_t AColor);
+    // Styles: 0 bold, 1 italic, 2 underline, 3 double underline, 4 strikethrough, 5 superscript,
+    // 6 subscript.
+    void FormatStyle(std::uint8_t AStyle, bool OnOff);
+    void SetSelFormat(const TCharFormat& Format);
+    void ModifyFontFormat(std::uint8_t Index);
+    // The one writer of paragraph formats, for the paragraphs the selection touches.
+    void ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool ApplyAlign);
+    void ApplyBorder(const TBorder& Border);
+    // Command 0 removes every edge, 1 to 4 set the left, right, top or bottom edge; ModifyBorder's
+    // 5 makes a box of LineStyle 1 to 10.
+    void ApplyBorderFast(int Command, std::uint8_t State, std::uint32_t Color);
+    void ModifyBorder(int Command, int LineStyle, std::uint32_t Color);
+    void ApplyTab(const TTabArray& Tabs);
+    void ApplyIndent(const TIndent& Indent);
+    void ApplyShading(std::uint32_t c);
+    // The bullet last applied, on or off, with the indents it needs.
+    void ApplyBulletFast(bool Present);
+    void ModifyParaFormat(std::uint8_t Index);
+    void ShowQuickTool();
+    // Dialog results; a sender of another class is ignored.
+    void FontDialogDone(QObject* Sender);
+    void ParaDialogDone(QObject* Sender);
+    void FormatReviewDone(QObject* Sender, int Task);
+    // A palette task: runs its command, then closes the palette.
+    void QuickToolCommand(int Task);
+    TPopup* ToolPopup() const { return FToolPopup; }
+    TFEQuickToolFrm* QuickTool() const { return FTool; }
+
+private:
+    void CreateQuickTool();
+    bool HasSelection() const;
+    // The last selected character (0 for a selection ending at 0).
+    std::uint32_t SelectionLastIndex() const;
+    // Where the paragraph commands read the format they change: in the last paragraph the
+    // selection touches, or at the caret.
+    std::uint32_t ParaEndIndex() const;
+    bool IsCharFormatIndex(int Index) const;
+    const TCharFormat& CharFormatAt(int Index) const;
+    // Changes the format of the last selected character and applies it when Change says so.
+    template <typename Change>
+    void ChangeFontAtEnd(Change change);
+    template <typename Change>
+    void ChangeParaFormat(Change change);
+    TEditorNotifyEvent FontDialogHandler();
+    TEditorNotifyEvent ParaDialogHandler();
 };

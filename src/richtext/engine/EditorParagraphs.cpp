@@ -230,7 +230,11 @@ bool TEditorParagraphs::IsFormatUsedElsewhere(int ID) const
     if (EditorInfo.eiEditorType == dtUseTemplate)
         return true;
     const std::uint32_t low = EditorInfo.eiSelecting ? EditorInfo.SelectionLow() : EditorInfo.eiIndex;
-    const std::uint32_t high = EditorInfo.eiSelecting ? EditorInfo.SelectionHigh() : EditorInfo.eiIndex;
+    std::uint32_t high = EditorInfo.eiSelecting ? EditorInfo.SelectionHigh() : EditorInfo.eiIndex;
+    // The selection's end is excluded: one that ends at a paragraph's first character leaves that
+    // paragraph out, as the paragraph commands do.
+    if (EditorInfo.eiSelecting && high > low)
+        high = StartParaIndex(high - 1);
     const std::uint32_t from = StartParaIndex(low);
     const std::uint32_t to = EndOfParaIndex(high);
     const std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();

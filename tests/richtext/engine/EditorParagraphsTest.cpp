@@ -241,6 +241,18 @@ TEST_F(EditorParagraphsTest, GetFormatChangesInPlaceOnlyWhenNoOtherParagraphUses
     EXPECT_EQ(Paras.GetFormat(1, Indented(2)), 2) << "an equal format is found first";
 }
 
+TEST_F(EditorParagraphsTest, ASelectionEndingAtAParagraphsStartLeavesThatParagraphOut)
+{
+    SetParagraphs({ u"one", u"two" }, { 1, 1 });
+    AddFormat(Indented(1));
+    Doc->eiSelecting = true;
+    Doc->eiSelStart = 0;
+    Doc->eiSelEnd = 5; // "one" and its break, up to the first character of "two"
+    EXPECT_TRUE(Paras.IsFormatUsedElsewhere(1));
+    EXPECT_NE(Paras.GetFormat(1, Indented(2)), 1) << "\"two\" keeps its format";
+    EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 1.0);
+}
+
 TEST_F(EditorParagraphsTest, DeleteAndRemoveSamesRenumberTheReferences)
 {
     SetParagraphs({ u"a", u"b", u"c", u"d" }, { 3, 1, 2, 3 });
