@@ -37,7 +37,10 @@ class QInputMethodEvent;
 class QScrollBar;
 class TEditorKeyboard;
 class TEditorProcessor;
+class TEquationEditor;
 class TFEQuickToolFrm;
+class TGestureRecognizer;
+class TImageObj;
 class TLinkItem;
 class TMouseDragObject;
 class TObjectItem;
@@ -255,20 +258,20 @@ public:
 
     // IEditorOperations: the commands of later editing features stay empty here until those
     // features fill them.
-    void InsertObjectOf(int Kind) override { (void)Kind; }
+    void InsertObjectOf(int Kind) override;
     void FormatFont() override;
     void ModifyFormat() override;
     void ApplyFontFast(int Index) override;
     void ApplyParaFast(int Index) override;
     void ToggleStyle(int Style) override;
-    void SetHyperLink(int Kind) override { (void)Kind; }
+    void SetHyperLink(int Kind) override;
     void FormatPara() override;
-    void EditCopy() override { }
-    void EditPaste() override { }
-    void EditCut() override { }
+    void EditCopy() override;
+    void EditPaste() override;
+    void EditCut() override;
     void NewDocument() override { }
     void SetAlignment(int Align) override;
-    void BrowseHyperLinks() override { }
+    void BrowseHyperLinks() override;
     void ShowMessage(const QString& Text) override { (void)Text; }
 
     // IVirtualKeyboardControl.
@@ -306,6 +309,65 @@ public:
     TEditorObjectClick OnObjClick;
     TEditorContentHeightChanged OnContentHeightChanged;
     TEditorNotifyEvent OnTextClick;
+
+    // Objects, hyperlinks, comments and the clipboard (FormatEditorObjects.cpp, FormatEditorObjectDrag.cpp,
+    // FormatEditorLinks.cpp). InsertObjectOf opens the dialog of a command code: 2 picture, 4 sound,
+    // 7 caption, 8 drawing, 10 text box, 12 equation; any other opens nothing.
+    void ObjectInserted(TObjectItem* Obj);
+    void ModifyObject(TObjectItem* Obj);
+    void ModifySelectedObject();
+    // U+0001 with byte ID at the caret.
+    void InsertObjectChar(std::uint8_t ID);
+    // Anchored at the current line.
+    void InsertFloatedObject(TObjectItem* Obj);
+    // Obj takes Info; an object that Info makes floating leaves the text, one it makes inline
+    // enters it at its anchor.
+    void UpdateObject(TObjectItem* Obj, const TObjectInfo& Info);
+    // The floating-object commands do nothing for an inline object or none.
+    void DeleteFloatedObject(TObjectItem* Obj);
+    void DeleteSelectedObject();
+    void MoveObjUp(TObjectItem* Obj);
+    void MoveObjDown(TObjectItem* Obj);
+    void BringObjTofront(TObjectItem* Obj);
+    void SendObjToBack(TObjectItem* Obj);
+    // A copy of doc's object objID in this document; its id, 0 when doc has no such object.
+    std::uint8_t AddObjectFrom(const TFormatEditor& doc, std::uint8_t objID);
+    TObjectItem* GetObjectOfID(std::uint8_t AID) const;
+    // The record of the object at list position Index; null when there is none.
+    TObjectInfo* GetObject(int Index) const;
+    bool HasOldImageFormat() const;
+    // A wrapping inline picture at the caret.
+    void AppendImageFromBitmap(const QImage& bm) override;
+    // The object the drag object holds; null when none.
+    TObjectItem* GetSelectedObject() const;
+    TMouseDragObject* DragObject() const { return FDragObject.get(); }
+    // The dialogs' results.
+    void PictureInserted(TImageObj* Sender, TObjectInfo* Info, const QImage& Image);
+    void PictureModified(TImageObj* Sender, TObjectInfo* Info, const QImage& Image);
+    void SoundDone(QObject* Sender);
+    void CaptionDone(QObject* Sender);
+    void TextboxDone(QObject* Sender);
+    void DrawingDone(QObject* Sender);
+    void EquationDone(TEquationEditor* Sender);
+    // The pointer on objects, in local coordinates: a press on a floating object starts a move;
+    // DragMouseMove answers the drag object's task (-1 without one); the release moves, resizes or
+    // makes the drawing of a rubber band.
+    void BeginObjectDrag(int X, int Y, TObjectItem* Obj);
+    int DragMouseMove(int X, int Y);
+    void EndObjectDrag(int X, int Y);
+    // Obj placed at X and the line at view y Y.
+    void MoveFloatedObject(int X, int Y, TObjectItem* Obj);
+    void CreateDrawingFromDrag();
+    void PaintDrawingPreview(TMouseDragObject* Sender, QPainter& Canvas, const QRectF& Rt);
+    QByteArray QueryObjectData(const TObjectInfo& Info) override;
+    void ObjectClicked(TObjectItem* Obj, int X, int Y) override;
+    // A comment when AComment is not empty, else a hyperlink; nothing is redrawn.
+    void AddHyperlink(int AStart, int AEnd, const QString& AText, int AData, const QString& AComment);
+    void ClearHyperlinks();
+    void HyperlinkDone(QObject* Sender, bool ARemove);
+    // A left press on the note that holds the caret fires its event; true when it did.
+    bool LinkClickAt(int X, int Y);
+    static bool CanPaste();
 
 protected:
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;

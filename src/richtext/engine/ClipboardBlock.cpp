@@ -45,6 +45,55 @@ void TEditorBuffer::CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd)
     clipboard->setMimeData(data);
 }
 
+bool TEditorBuffer::CanPaste()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    return data && (data->hasFormat(QString::fromLatin1(EditorClipboardMimeType)) || data->hasText());
+}
+
+std::uint32_t TEditorBuffer::PasteFromClipboard()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
+    if (!data)
+        return 0;
+    const QString ownType = QString::fromLatin1(EditorClipboardMimeType);
+    if (data->hasFormat(ownType)) {
+        const QByteArray block = data->data(ownType);
+        // A block that does not read whole falls back to the text beside it.
+        if (const std::uint32_t n = InsertDataFrom(std::as_bytes(std::span(block.constData(), std::size_t(block.size())))))
+            return n;
+    }
+    if (!data->hasText())
+        return 0;
+    const QString text = PasteableText(data->text());
+    if (text.isEmpty())
+        return 0;
+    const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
+    if (!InsertChar(text, FormatAt(index), index))
+        return 0;
+    UpdateLength();
+    return std::uint32_t(text.size());
+}
+
+QString TEditorBuffer::PasteableText(QStringView AText)
+{
+    QString out;
+    out.reserve(AText.size() + AText.size() / 8);
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const char16_t c = AText[i].unicode();
+        if (c == chCR || c == chLF) {
+            out += u"\r\n";
+            if (c == chCR && i + 1 < AText.size() && AText[i + 1] == QChar(chLF))
+                ++i;
+        } else if (c != 0 && c != chObject) {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
 QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd)
 {
     const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });

@@ -147,6 +147,15 @@ public:
     // Inserts a private block at the caret; the number of characters inserted. A block that
     // does not hold what its header says inserts nothing.
     std::uint32_t InsertDataFrom(std::span<const std::byte> Buf);
+    // The clipboard holds the private block or plain text.
+    static bool CanPaste();
+    // Inserts the clipboard at the caret: the private block when it reads whole, else the plain
+    // text in the character format at the caret (see PasteableText); the number of characters
+    // inserted.
+    std::uint32_t PasteFromClipboard();
+    // Plain text as the text model holds it: CR, LF and CR LF become CR LF; U+0000 (it would end
+    // the document) and U+0001 (an object mark without an object) are dropped.
+    static QString PasteableText(QStringView AText);
 
     TEditorInfo& EditorInfo;
 

@@ -3,6 +3,10 @@
 #include "foundation/ByteStream.h"
 #include "richtext/engine/DocumentStream.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,6 +128,82 @@ TEST(ClipboardBlock, StrayTerminatorsAndBreaksBecomeBlanks)
     SetText(*doc, u"end");
     ASSERT_EQ(doc->eiBuffers->InsertDataFrom(BytesOf(block.data())), 6u);
     EXPECT_EQ(TextOf(*doc), u"a b x end") << "the rest of the document is not cut off";
+}
+
+TEST(ClipboardPaste, PlainTextBecomesWholeParagraphs)
+{
+    struct Case {
+        const char* name;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        { "LF, CR LF and their mix", QStringLiteral("a\nb\r\nc"), QStringLiteral("a\r\nb\r\nc") },
+        { "a lone CR", QStringLiteral("a\rb"), QStringLiteral("a\r\nb") },
+        { "LF CR is two breaks", QStringLiteral("a\n\rb"), QStringLiteral("a\r\n\r\nb") },
+        { "a break at either end", QStringLiteral("\nx\r"), QStringLiteral("\r\nx\r\n") },
+        { "terminators and object marks dropped", QString::fromUtf16(u"x\u0000y\u0001z", 5), QStringLiteral("xyz") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TEditorBuffer::PasteableText(c.in), c.out);
+    }
+
+    auto doc = NewDocument();
+    SetText(*doc, u"[]");
+    TCharFormat red = doc->eiFonts->GetFormatItem(0)->Format();
+    red.ftColor = 0x0000FF;
+    doc->eiBuffers->FormatBuffer()[1] = std::uint8_t(doc->eiFonts->SearchFont(red));
+    doc->eiIndex = 1;
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\nb\r\nc\u0000", 8));
+    ASSERT_TRUE(TEditorBuffer::CanPaste());
+    ASSERT_EQ(doc->eiBuffers->PasteFromClipboard(), 7u);
+    EXPECT_EQ(TextOf(*doc), QStringLiteral("[a\r\nb\r\nc]"));
+    EXPECT_EQ(doc->TextLength(), 9u) << "nothing after the paste is cut off";
+    const std::uint8_t* f = doc->FormatBuffer();
+    for (int at : { 1, 4, 7 })
+        EXPECT_EQ(f[at], f[8]) << "the format of the character at the caret, at " << at;
+    EXPECT_NE(f[8], 0);
+    EXPECT_EQ(f[2], 0) << "each break ends a paragraph of format 0";
+    EXPECT_EQ(f[3], 0) << "left-aligned";
+}
+
+TEST(ClipboardPaste, OwnBlockFirstThenItsText)
+{
+    auto from = Source();
+    QGuiApplication::clipboard()->clear();
+    from->eiBuffers->CopyToClipboard(7, 19);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data->hasFormat(QString::fromLatin1(EditorClipboardMimeType)));
+    EXPECT_EQ(data->text(), QStringLiteral("kind>:      ")) << "objects as blanks in the plain text";
+
+    auto to = NewDocument();
+    ASSERT_EQ(to->eiBuffers->PasteFromClipboard(), 12u);
+    EXPECT_EQ(to->eiObjects->Count(), 3) << "the block, not the text, was pasted";
+
+    // A damaged block gives way to the text beside it.
+    auto* damaged = new QMimeData;
+    QByteArray block = data->data(QString::fromLatin1(EditorClipboardMimeType));
+    block.chop(1);
+    damaged->setData(QString::fromLatin1(EditorClipboardMimeType), block);
+    damaged->setText(QStringLiteral("plain"));
+    QGuiApplication::clipboard()->setMimeData(damaged);
+    auto other = NewDocument();
+    ASSERT_EQ(other->eiBuffers->PasteFromClipboard(), 5u);
+    EXPECT_EQ(TextOf(*other), u"plain");
+    EXPECT_EQ(other->eiObjects->Count(), 0);
+}
+
+TEST(ClipboardPaste, NothingToPaste)
+{
+    auto doc = NewDocument();
+    SetText(*doc, u"keep");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(TEditorBuffer::CanPaste());
+    EXPECT_EQ(doc->eiBuffers->PasteFromClipboard(), 0u);
+    QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u0001", 1));
+    EXPECT_EQ(doc->eiBuffers->PasteFromClipboard(), 0u) << "only a dropped object mark";
+    EXPECT_EQ(TextOf(*doc), u"keep");
 }
 
 } // namespace
