@@ -12,6 +12,7 @@
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorPages.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/LinePainter.h"
@@ -247,6 +248,11 @@ void TFormatEditor::Clear()
     RefreshContent();
     UpdateCaret();
     SyncTextService();
+    // An emptied document is a fresh one: nothing to save, no pages, the toolbar re-reads formats.
+    e.eiPages->Clear();
+    setCursor(Qt::IBeamCursor);
+    FIsModified = false;
+    DoFormatChanged();
 }
 
 // Notifications.

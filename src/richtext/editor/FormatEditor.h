@@ -36,6 +36,7 @@
 class QInputMethodEvent;
 class QScrollBar;
 class TEditorKeyboard;
+class TEditorObjects;
 class TEditorProcessor;
 class TEquationEditor;
 class TFEQuickToolFrm;
@@ -269,7 +270,7 @@ public:
     void EditCopy() override;
     void EditPaste() override;
     void EditCut() override;
-    void NewDocument() override { }
+    void NewDocument() override;
     void SetAlignment(int Align) override;
     void BrowseHyperLinks() override;
     void ShowMessage(const QString& Text) override { (void)Text; }
@@ -368,6 +369,43 @@ public:
     // A left press on the note that holds the caret fires its event; true when it did.
     bool LinkClickAt(int X, int Y);
     static bool CanPaste();
+    // Documents: whole documents and files (FormatEditorDocuments.cpp), search, replace and
+    // building (FormatEditorSearch.cpp), the markup text form (FormatEditorMarkup.cpp).
+    void SetData(std::span<const std::byte> Buf) override;
+    // The document stream in a new block.
+    QByteArray GetData();
+    std::uint32_t SaveDataToStream(QIODevice& AStream) override;
+    // Appends another document's text, its format bytes (its length + 2 of them) and the objects
+    // its placeholders name in Objs.
+    void AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf, const TEditorObjects& Objs);
+    // The format tables of a template; 1 on success, else the document is unchanged.
+    int LoadTemplate(const QString& FileName);
+    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // A document file; another file is offered to be read as text.
+    bool LoadDocument(const QString& FileName);
+    // Written in one save: a failed save leaves the old file whole.
+    bool SaveDocument(const QString& FileName);
+    // The file's bytes as UTF-16 text without formats.
+    bool LoadTextFile(const QString& FileName);
+    bool FindPara(int APos, std::uint8_t Format) override;
+    int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf) override;
+    int Find(int AStart, const QString& FindStr, int FormatID, TEditorFindOptions AOptions, bool IsShow) override;
+    // Replaces the selection and selects the new text.
+    void ReplaceWith(const QString& AText, const TCharFormat* Format) override;
+    int ReplaceAll(const QString& AText, int FFormat, const QString& ARepText, const TCharFormat* FRepFormat,
+        TEditorFindOptions FOptions) override;
+    QString GetText(int AStart, int ALen) const;
+    // Building: the caller lays the document out at the end (Refresh).
+    void AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t FormatID) override;
+    void AppendFormatText(const QString& st, std::uint8_t FormatID) override;
+    int AddFontFormat(const TCharFormat* fc) override;
+    int AddParaFormat(const TParaFormat* fp) override;
+    void InsertPureText(const QString& st) override;
+    void CompactFormats() override;
+    // The document as text with "~" codes; the empty string for an empty document.
+    QString GetTextContent();
+    // Empties the document and builds it from such a text.
+    void SetContentFromText(const QString& Value);
 
 protected:
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
@@ -518,4 +556,10 @@ private:
     void ChangeParaFormat(Change change);
     TEditorNotifyEvent FontDialogHandler();
     TEditorNotifyEvent ParaDialogHandler();
+    // Documents.
+    // The state every whole-document load leaves: caret at the start, nothing selected or
+    // highlighted, the view at the top.
+    void ResetDocumentState();
+    void InsertMarkupEquation(const QString& Form, const QString& Face, int Height, std::uint32_t Color, bool Bold,
+        bool Italic);
 };

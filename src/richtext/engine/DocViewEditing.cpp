@@ -14,6 +14,7 @@
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ImageObj.h"
+#include "richtext/engine/ReplaceAll.h"
 
 #include <QPainter>
 
@@ -185,28 +186,8 @@ int TDocumentView::ReplaceAll(const QString& AText, int FFormat, const QString& 
     // One layout at the end, not one per replacement.
     const bool updating = FEnabledUpdate;
     FEnabledUpdate = false;
-    int count = 0;
-    // Each search goes on after the last replacement, so a replacement that matches again (or a
-    // run whose format maps to itself) is never found twice, and the search never wraps back.
-    std::int32_t from = -1;
-    for (;;) {
-        std::int32_t at = -1;
-        if (!AText.isEmpty()) {
-            at = FInfo->Find(from, AText, FFormat, FOptions, true);
-        } else {
-            QString run;
-            at = FInfo->FindFormat(from < 0 ? -1 : from, std::uint8_t(FFormat), true, run);
-        }
-        if (at < 0 || (from >= 0 && at < from) || !FInfo->eiSelecting)
-            break;
-        const std::uint32_t runLength = FInfo->SelectionHigh() - FInfo->SelectionLow();
-        ReplaceWith(ARepText, FRepFormat);
-        ++count;
-        const std::uint32_t replaced = ARepText.isEmpty() ? (FRepFormat ? runLength : 0) : std::uint32_t(ARepText.size());
-        from = at + std::int32_t(replaced);
-        if (std::uint32_t(from) >= FInfo->TextLength())
-            break;
-    }
+    const int count = ReplaceEachFound(*FInfo, AText, FFormat, ARepText, FRepFormat != nullptr, FOptions,
+        [&] { ReplaceWith(ARepText, FRepFormat); });
     FEnabledUpdate = updating;
     Refresh();
     return count;

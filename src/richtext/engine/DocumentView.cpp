@@ -5,6 +5,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Timer.h"
 #include "richtext/engine/DocViewColumn.h"
+#include "richtext/engine/DocumentFile.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
@@ -20,17 +21,12 @@
 
 #include <QBuffer>
 #include <QEvent>
-#include <QFile>
 #include <QMessageBox>
 #include <QScrollBar>
 
 #include <algorithm>
-#include <new>
 
 namespace {
-
-// The stream header that LoadDocument checks before it reads the rest.
-constexpr qint64 kStreamHeaderSize = 23;
 
 std::span<const std::byte> BytesOf(const QByteArray& b)
 {
@@ -119,28 +115,16 @@ TDocumentView::~TDocumentView()
 
 bool TDocumentView::LoadDocument(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = file.size();
-    if (size <= kStreamHeaderSize)
-        return false;
-    const QByteArray head = file.read(kStreamHeaderSize);
-    if (head.size() < 2)
-        return false;
-    const std::uint16_t id = std::uint16_t(std::uint8_t(head[0]) | (std::uint8_t(head[1]) << 8));
-    if (!TEditorBuffer::ValidVersion(id))
-        return false;
     QByteArray block;
-    try {
-        block.resize(size);
-    } catch (const std::bad_alloc&) {
+    switch (ReadDocumentFile(FileName, block)) {
+    case TDocumentFileRead::Done:
+        break;
+    case TDocumentFileRead::OutOfMemory:
         ShowOutOfMemory();
         return false;
-    }
-    if (!file.seek(0) || file.read(block.data(), size) != size)
+    default:
         return false;
-    file.close();
+    }
     SetData(BytesOf(block));
     return true;
 }

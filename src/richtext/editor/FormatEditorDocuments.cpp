@@ -1,0 +1,218 @@
+// The editor's whole documents: setting and writing the document stream, appending another
+// document, templates, document and text files, and a new or empty document.
+
+#include "richtext/editor/FormatEditor.h"
+
+#include "platform/ui/MessageDialog.h"
+#include "richtext/engine/DocumentFile.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorPages.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/UndoOperator.h"
+
+#include <QIODevice>
+
+namespace {
+
+std::span<const std::byte> BytesOf(const QByteArray& b)
+{
+    return std::as_bytes(std::span(b.constData(), std::size_t(b.size())));
+}
+
+// A text file may end its lines with LF alone and hold control characters that mean something
+// else in a document: every line end becomes CR LF, U+0001 (an object mark) is dropped.
+QString DocumentTextOf(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == chCR || c == chLF) {
+            out += QStringLiteral("\r\n");
+            if (c == chCR && i + 1 < text.size() && text[i + 1] == chLF)
+                ++i;
+        } else if (c != chObject) {
+            out += QChar(c);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+void TFormatEditor::ResetDocumentState()
+{
+    TEditorProcessor& e = *FInfo;
+    e.eiIndex = 0;
+    e.eiSelStart = e.eiSelEnd = 0;
+    e.eiSelecting = false;
+    e.eiHighStart = e.eiHighEnd = 0;
+    e.FCurrentLine = 0;
+    e.Lines().SetTopLine(0);
+    FOrigin = QPoint(0, 0);
+    FIsLeftDown = false;
+    FCurrentHotspot = nullptr;
+    e.FCurrentHotspot = nullptr;
+    FSelectedObj = nullptr;
+}
+
+void TFormatEditor::SetData(std::span<const std::byte> Buf)
+{
+    FEnableUpdate = true;
+    FInfo->eiBuffers->LoadData(Buf);
+    ResetDocumentState();
+    Refresh();
+    UpdateCaret();
+    FIsModified = false;
+    // Restoring an undo snapshot goes through here too and keeps the list it came from.
+    if (!FInfo->eiUndoing)
+        FUndoObj->Clear();
+    DoFormatChanged();
+}
+
+QByteArray TFormatEditor::GetData()
+{
+    return FInfo->eiBuffers->GetData();
+}
+
+std::uint32_t TFormatEditor::SaveDataToStream(QIODevice& AStream)
+{
+    const qint64 before = AStream.pos();
+    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+        return 0;
+    return std::uint32_t(AStream.pos() - before);
+}
+
+void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf, const TEditorObjects& Objs)
+{
+    TEditorProcessor& e = *FInfo;
+    const std::uint32_t end = e.TextLength();
+    ReplaceRangeWith(end, end,
+        [&](std::uint32_t Index) -> std::uint32_t {
+            const std::uint32_t before = e.TextLength();
+            if (!e.eiBuffers->AddFormatText(TBuf, FBuf))
+                return 0;
+            const std::uint32_t added = e.TextLength() - before;
+            e.eiObjects->AddFrom(Objs, Index, added);
+            return added;
+        },
+        TEditorEditPath::Code);
+}
+
+int TFormatEditor::LoadTemplate(const QString& FileName)
+{
+    if (!FInfo->eiBuffers->LoadTemplate(FileName))
+        return 0;
+    FInfo->CalculateLines();
+    RefreshContent();
+    SetCaretIndex(int(FInfo->eiIndex));
+    return 1;
+}
+
+int TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+{
+    if (!FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf))
+        return 0;
+    FInfo->CalculateLines();
+    RefreshContent();
+    SetCaretIndex(int(FInfo->eiIndex));
+    return 1;
+}
+
+bool TFormatEditor::LoadDocument(const QString& FileName)
+{
+    QByteArray block;
+    switch (ReadDocumentFile(FileName, block)) {
+    case TDocumentFileRead::Done:
+        SetData(BytesOf(block));
+        return true;
+    case TDocumentFileRead::OutOfMemory:
+        MessageDlg(QStringLiteral("Not enough memory to do this operation!"), TMsgDlgType::Error, QMessageBox::Ok);
+        return false;
+    case TDocumentFileRead::NotADocument:
+        if (MessageDlg(QStringLiteral("Invalid file format.\r\nDo you want to load it as a text file?"),
+                TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes)
+            return LoadTextFile(FileName);
+        return false;
+    case TDocumentFileRead::CannotOpen:
+    case TDocumentFileRead::TooShort:
+        break;
+    }
+    return false;
+}
+
+bool TFormatEditor::SaveDocument(const QString& FileName)
+{
+    // The stream goes to a temporary file renamed over the old one, so a failed write never
+    // leaves an empty or half-written document behind.
+    if (!FInfo->eiBuffers->SaveToFile(FileName))
+        return false;
+    FIsModified = false;
+    return true;
+}
+
+bool TFormatEditor::LoadTextFile(const QString& FileName)
+{
+    TEditorProcessor& e = *FInfo;
+    TEditorBuffer& buffer = *e.eiBuffers;
+    const QByteArray before = buffer.GetData();
+    if (!buffer.LoadTextFrom(FileName))
+        return false;
+    const QString text = DocumentTextOf(buffer.Text());
+    if (text != buffer.Text()) {
+        buffer.Clear();
+        if (!buffer.InsertChar(text, 0, 0)) {
+            // Longer than the document may grow once its line ends are doubled.
+            buffer.LoadData(BytesOf(before));
+            return false;
+        }
+    }
+    e.eiFonts->Clear();
+    e.eiParas->Clear();
+    e.eiObjects->Clear();
+    e.eiLinks->Clear();
+    e.eiPages->Clear();
+    ResetDocumentState();
+    FDefFontID = 0;
+    e.eiFonts->CreateDefaultFont();
+    e.eiParas->CreateDefaultPara();
+    e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+        FDefFont = f->Format();
+    e.CalculateLines();
+    RefreshContent();
+    SetCaretIndex(0);
+    return true;
+}
+
+void TFormatEditor::NewDocument()
+{
+    TEditorProcessor& e = *FInfo;
+    e.Lines().Clear();
+    e.eiObjects->Clear();
+    e.eiLinks->Clear();
+    e.eiPages->Clear();
+    e.eiBuffers->Clear();
+    if (FDocumentType != dtUseTemplate) {
+        e.eiFonts->Clear();
+        e.eiParas->Clear();
+        e.eiFonts->CreateDefaultFont();
+        e.eiParas->CreateDefaultPara();
+        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+    }
+    ResetDocumentState();
+    e.eiUndoing = false;
+    e.CalculateLines();
+    RefreshContent();
+    UpdateCaret();
+    FIsModified = false;
+    FUndoObj->Clear();
+    DoFormatChanged();
+}

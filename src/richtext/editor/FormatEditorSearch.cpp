@@ -1,0 +1,123 @@
+// The editor's search and replace, reading a piece of text, and the building operations through
+// which code assembles a document before one layout.
+
+#include "richtext/editor/FormatEditor.h"
+
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/ReplaceAll.h"
+
+#include <algorithm>
+
+bool TFormatEditor::FindPara(int APos, std::uint8_t Format)
+{
+    return FInfo->FindPara(APos, Format);
+}
+
+int TFormatEditor::FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf)
+{
+    return FInfo->FindFormat(StartFind, FormatID, IsShow, FindBuf);
+}
+
+int TFormatEditor::Find(int AStart, const QString& FindStr, int FormatID, TEditorFindOptions AOptions, bool IsShow)
+{
+    return FInfo->Find(AStart, FindStr, FormatID, AOptions, IsShow);
+}
+
+void TFormatEditor::ReplaceWith(const QString& AText, const TCharFormat* Format)
+{
+    TEditorProcessor& e = *FInfo;
+    if (!e.eiSelecting)
+        return;
+    const std::uint32_t i = e.SelectionLow();
+    const std::uint32_t high = std::min(e.SelectionHigh(), e.TextLength());
+    const auto n = std::uint32_t(AText.size());
+    if (n > 0) {
+        // The new text takes the format of the character after the selection; where that is a
+        // paragraph break, an object or the end, the format of the text before the selection.
+        const char16_t after = e.CharAt(high);
+        std::uint8_t f = 0;
+        if (high < e.TextLength() && !IsLineBreakChar(after))
+            f = e.FormatAt(high);
+        else if (i > 0)
+            f = e.FormatAt(i - 1);
+        if (Format)
+            f = std::uint8_t(e.eiFonts->GetFormat(f, *Format));
+        ReplaceRange(i, high, AText, f, TEditorEditPath::Code);
+    } else if (Format) {
+        const auto a = std::uint8_t(e.eiFonts->GetFormat(e.FormatAt(i), *Format));
+        if (high > i)
+            e.eiFonts->SetFormatChars(i, high - 1, a);
+        RelayoutRange(i, high);
+        DoChanged();
+    } else {
+        ReplaceRange(i, high, {}, -1, TEditorEditPath::Code);
+    }
+    e.SetSelText(i, i + n);
+}
+
+int TFormatEditor::ReplaceAll(const QString& AText, int FFormat, const QString& ARepText, const TCharFormat* FRepFormat,
+    TEditorFindOptions FOptions)
+{
+    return ReplaceEachFound(*FInfo, AText, FFormat, ARepText, FRepFormat != nullptr, FOptions,
+        [&] { ReplaceWith(ARepText, FRepFormat); });
+}
+
+QString TFormatEditor::GetText(int AStart, int ALen) const
+{
+    const int length = int(FInfo->TextLength());
+    if (ALen <= 0 || AStart < 0 || AStart >= length)
+        return {};
+    ALen = std::min(ALen, length - AStart);
+    return FInfo->eiBuffers->Text().mid(AStart, ALen).toString();
+}
+
+void TFormatEditor::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t FormatID)
+{
+    TEditorBuffer& buffer = *FInfo->eiBuffers;
+    const std::uint32_t end = buffer.TextLength();
+    ReplaceRangeWith(end, end,
+        [&](std::uint32_t Index) -> std::uint32_t {
+            if (!buffer.InsertChar(QStringView(u"\r\n"), 0, Index))
+                return 0;
+            // The CR carries the paragraph format, the LF the alignment.
+            buffer.FormatBuffer()[Index] = FormatID;
+            buffer.FormatBuffer()[Index + 1] = Alignment;
+            return 2;
+        },
+        TEditorEditPath::Code);
+}
+
+void TFormatEditor::AppendFormatText(const QString& st, std::uint8_t FormatID)
+{
+    if (st.isEmpty())
+        return;
+    const std::uint32_t end = FInfo->TextLength();
+    ReplaceRange(end, end, st, FormatID, TEditorEditPath::Code);
+}
+
+int TFormatEditor::AddFontFormat(const TCharFormat* fc)
+{
+    return fc ? FInfo->eiFonts->AddFontFormat(*fc) : -1;
+}
+
+int TFormatEditor::AddParaFormat(const TParaFormat* fp)
+{
+    return fp ? FInfo->eiParas->AddParaFormat(*fp) : -1;
+}
+
+void TFormatEditor::InsertPureText(const QString& st)
+{
+    if (st.isEmpty())
+        return;
+    const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
+    ReplaceRange(at, at, st, 0, TEditorEditPath::Code);
+}
+
+void TFormatEditor::CompactFormats()
+{
+    FInfo->eiFonts->RemoveSames();
+    FInfo->eiParas->RemoveSames();
+}

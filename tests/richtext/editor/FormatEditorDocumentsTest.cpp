@@ -1,0 +1,334 @@
+// The editor's whole documents: set and written streams, document, template and text files, a
+// new or emptied document, search, replace and the building operations.
+#include "richtext/editor/FormatEditor.h"
+
+#include "EngineTestSupport.h"
+#include "FileTestSupport.h"
+#include "KillSupport.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/FontItem.h"
+#include "richtext/engine/UndoOperator.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document of two paragraphs, the second word bold, as a stream.
+QByteArray LessonStream(TEditorInfo** out = nullptr)
+{
+    static std::unique_ptr<TEditorInfo> doc;
+    doc = NewDocument();
+    SetText(*doc, u"Hello bold\r\nworld");
+    TCharFormat bold = doc->eiFonts->GetFormatItem(0)->Format();
+    bold.ftAttr |= caBold;
+    const int id = doc->eiFonts->AddFontFormat(bold);
+    for (std::uint32_t i = 6; i < 10; ++i)
+        doc->eiBuffers->FormatBuffer()[i] = std::uint8_t(id);
+    if (out)
+        *out = doc.get();
+    return doc->eiBuffers->GetData();
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers every message box that opens with Button, noting each text it showed.
+class TMessageAnswer {
+public:
+    explicit TMessageAnswer(QMessageBox::StandardButton Button)
+    {
+        FTimer.setInterval(5);
+        QObject::connect(&FTimer, &QTimer::timeout, [this, Button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            Texts << box->text();
+            if (QAbstractButton* b = box->button(Button))
+                b->click();
+        });
+        FTimer.start();
+    }
+
+    QStringList Texts;
+
+private:
+    QTimer FTimer;
+};
+
+class FormatEditorDocuments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Editor.OnFormatChanged = [this](QObject*) { ++FormatChanges; };
+        Editor.show();
+    }
+
+    TEditorProcessor& E() { return Editor.Engine(); }
+    QString Text() { return E().eiBuffers->Text().toString(); }
+
+    TFormatEditor Editor;
+    int FormatChanges { 0 };
+};
+
+TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
+{
+    Editor.SetData(BytesOf(LessonStream()));
+    E().eiIndex = 8;
+    E().SetSelText(2, 5);
+    E().SetHighlight(1, 3, false);
+    E().eiUndoing = false;
+    Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
+    FormatChanges = 0;
+
+    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_EQ(Text(), u"Hello bold\r\nworld");
+    EXPECT_EQ(E().FormatAt(7), 1);
+    EXPECT_EQ(E().eiIndex, 0u);
+    EXPECT_FALSE(E().eiSelecting);
+    EXPECT_EQ(E().eiHighStart, E().eiHighEnd);
+    EXPECT_FALSE(Editor.IsModified());
+    EXPECT_EQ(Editor.UndoObj().Count(), 0);
+    EXPECT_EQ(FormatChanges, 1);
+    EXPECT_GE(E().Lines().Count(), 2);
+
+    // An undo snapshot being restored keeps the undo list.
+    Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
+    E().eiUndoing = true;
+    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_EQ(Editor.UndoObj().Count(), 1);
+    E().eiUndoing = false;
+
+    // The stream written back is the one read.
+    QByteArray written;
+    QBuffer sink(&written);
+    sink.open(QIODevice::WriteOnly);
+    sink.write("xy");
+    const std::uint32_t n = Editor.SaveDataToStream(sink);
+    EXPECT_EQ(qint64(n), written.size() - 2);
+    TFormatEditor other;
+    other.SetData(BytesOf(written.mid(2)));
+    EXPECT_EQ(other.Engine().eiBuffers->Text(), u"Hello bold\r\nworld");
+    EXPECT_EQ(other.Engine().FormatAt(7), 1);
+}
+
+TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
+{
+    QTemporaryDir dir;
+    const QString lesson = WriteFile(dir, QStringLiteral("lesson.etf"), LessonStream());
+    // Read as UTF-16: "hi", a lone LF, "yo", a stray object mark, a line of 10 letters.
+    const QByteArray utf16 = QByteArray("h\0i\0\n\0y\0o\0\x01\0\r\0", 14) + QByteArray("a\0", 2).repeated(10);
+    const QString text = WriteFile(dir, QStringLiteral("notes.txt"), utf16);
+    const QString header = WriteFile(dir, QStringLiteral("short.etf"), LessonStream().left(23));
+    const QString before = QStringLiteral("before");
+    const QString invalid = QStringLiteral("Invalid file format.\nDo you want to load it as a text file?");
+    struct Case {
+        const char* name;
+        QString file;
+        QMessageBox::StandardButton answer;
+        bool result;
+        QString text;
+        QStringList messages;
+        // A text file loaded has the default tables.
+        int formats;
+    } cases[] = {
+        { "a document", lesson, QMessageBox::Yes, true, QStringLiteral("Hello bold\r\nworld"), {}, 2 },
+        { "a missing file", dir.filePath(QStringLiteral("none.etf")), QMessageBox::Yes, false, before, {}, 2 },
+        { "no more than the header", header, QMessageBox::Yes, false, before, {}, 2 },
+        { "a text file, read as text", text, QMessageBox::Yes, true, QStringLiteral("hi\r\nyo\r\naaaaaaaaaa"), { invalid }, 1 },
+        { "a text file, refused", text, QMessageBox::No, false, before, { invalid }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor.SetData(BytesOf(LessonStream()));
+        Editor.Engine().eiBuffers->Clear();
+        Editor.Engine().eiBuffers->InsertChar(before, 0, 0);
+        TMessageAnswer answer(c.answer);
+        EXPECT_EQ(Editor.LoadDocument(c.file), c.result);
+        EXPECT_EQ(Text(), c.text);
+        EXPECT_EQ(answer.Texts, c.messages);
+        EXPECT_EQ(E().eiFonts->Count(), c.formats);
+    }
+}
+
+TEST_F(FormatEditorDocuments, LoadTextFileKeepsTheModifiedFlag)
+{
+    QTemporaryDir dir;
+    const QString text = WriteFile(dir, QStringLiteral("a.txt"), QByteArray("a\0b\0", 4));
+    Editor.SetData(BytesOf(LessonStream()));
+    Editor.DoChanged();
+    E().SetSelText(1, 3);
+    EXPECT_TRUE(Editor.LoadTextFile(text));
+    EXPECT_EQ(Text(), u"ab");
+    EXPECT_TRUE(Editor.IsModified());
+    EXPECT_FALSE(E().eiSelecting);
+    EXPECT_EQ(E().eiIndex, 0u);
+    EXPECT_EQ(Editor.DefFontID(), 0);
+    EXPECT_FALSE(Editor.LoadTextFile(dir.filePath(QStringLiteral("missing.txt"))));
+    EXPECT_EQ(Text(), u"ab");
+}
+
+TEST_F(FormatEditorDocuments, SaveDocumentWritesAStreamEvenOfAnEmptyDocument)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.etf"));
+    Editor.DoChanged();
+    ASSERT_TRUE(Editor.SaveDocument(path));
+    EXPECT_FALSE(Editor.IsModified());
+    const QByteArray bytes = ReadFile(path);
+    ASSERT_GT(bytes.size(), 23);
+    EXPECT_TRUE(TEditorBuffer::ValidVersion(std::uint16_t(std::uint8_t(bytes[0]) | std::uint8_t(bytes[1]) << 8)));
+    TFormatEditor other;
+    EXPECT_TRUE(other.LoadDocument(path));
+    EXPECT_EQ(other.Engine().TextLength(), 0u);
+
+    // A folder that does not exist: nothing written, still modified.
+    Editor.DoChanged();
+    EXPECT_FALSE(Editor.SaveDocument(dir.filePath(QStringLiteral("no/such/folder.etf"))));
+    EXPECT_TRUE(Editor.IsModified());
+}
+
+TEST_F(FormatEditorDocuments, SavedDocumentIsOldOrNewAfterAKillOrAFullDisk)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lesson.etf"));
+    TFormatEditor old;
+    QByteArray oldFile;
+    {
+        QBuffer b(&oldFile);
+        b.open(QIODevice::WriteOnly);
+        old.SaveDataToStream(b);
+    }
+    Editor.SetData(BytesOf(LessonStream()));
+    QByteArray newFile;
+    {
+        QBuffer b(&newFile);
+        b.open(QIODevice::WriteOnly);
+        Editor.SaveDataToStream(b);
+    }
+    const int kills = WalkKills([&] { ASSERT_TRUE(old.SaveDocument(path)); },
+        [&](const TConfirm& confirm) {
+            if (Editor.SaveDocument(path))
+                confirm(1);
+        },
+        [&](const TKillRun& run) {
+            const QByteArray now = ReadFile(path);
+            EXPECT_TRUE(now == oldFile || now == newFile);
+            if (run.Confirmed == 1)
+                EXPECT_EQ(now, newFile);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("lesson.etf") });
+        });
+    EXPECT_GE(kills, 2) << "a write and the rename";
+
+    ASSERT_TRUE(old.SaveDocument(path));
+    ASSERT_LT(oldFile.size(), newFile.size());
+    Editor.DoChanged();
+    {
+        FileSizeLimit full(rlim_t(newFile.size() - 1));
+        EXPECT_FALSE(Editor.SaveDocument(path));
+    }
+    EXPECT_TRUE(Editor.IsModified());
+    EXPECT_EQ(ReadFile(path), oldFile);
+}
+
+TEST_F(FormatEditorDocuments, NewDocumentAndClearEmptyAllButATemplate)
+{
+    for (const bool clear : { false, true }) {
+        for (const TEditorDocumentType type : { dtNormal, dtUseTemplate }) {
+            SCOPED_TRACE(::testing::Message() << (clear ? "Clear" : "NewDocument") << " type " << int(type));
+            Editor.SetDocumentType(dtNormal);
+            Editor.SetData(BytesOf(LessonStream()));
+            Editor.SetDocumentType(type);
+            E().SetSelText(1, 4);
+            Editor.DoChanged();
+            Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
+            FormatChanges = 0;
+            if (clear)
+                Editor.Clear();
+            else
+                Editor.NewDocument();
+            EXPECT_EQ(E().TextLength(), 0u);
+            EXPECT_FALSE(E().eiSelecting);
+            EXPECT_EQ(E().eiIndex, 0u);
+            EXPECT_FALSE(Editor.IsModified());
+            EXPECT_EQ(FormatChanges, 1);
+            EXPECT_EQ(E().eiFonts->Count(), type == dtUseTemplate ? 2 : 1);
+            EXPECT_EQ(E().Lines().Count(), 1);
+            if (!clear)
+                EXPECT_EQ(Editor.UndoObj().Count(), 0);
+        }
+    }
+}
+
+TEST_F(FormatEditorDocuments, TemplatesGiveTheirTablesOrLeaveTheDocument)
+{
+    TEditorInfo* source = nullptr;
+    LessonStream(&source);
+    TParaFormat centred = source->eiParas->GetFormatItem(0)->Format();
+    centred.ptBefore = 6;
+    source->eiParas->AddParaFormat(centred);
+    source->eiEditorType = dtTemplate;
+    QTemporaryDir dir;
+    const QString itf = WriteFile(dir, QStringLiteral("lesson.itf"), source->eiBuffers->GetData());
+    const QString bad = WriteFile(dir, QStringLiteral("bad.itf"), QByteArray(40, 'x'));
+
+    Editor.NewDocument();
+    EXPECT_EQ(Editor.LoadTemplate(bad), 0);
+    EXPECT_EQ(E().eiParas->Count(), 1);
+    EXPECT_EQ(Editor.LoadTemplate(itf), 1);
+    EXPECT_EQ(E().eiFonts->Count(), 2);
+    EXPECT_EQ(E().eiParas->Count(), 2);
+    const QByteArray block = ReadFile(itf);
+    TFormatEditor other;
+    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block.left(30))), 0);
+    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block)), 1);
+    EXPECT_EQ(other.Engine().eiParas->Count(), 2);
+}
+
+TEST_F(FormatEditorDocuments, GetTextIsClampedToTheText)
+{
+    Editor.SetData(BytesOf(LessonStream()));
+    const int n = int(E().TextLength());
+    struct Case {
+        int start, len;
+        const char16_t* text;
+    } cases[] = {
+        { 0, n, u"Hello bold\r\nworld" },
+        { 6, 4, u"bold" },
+        { 12, 100, u"world" },
+        { 3, 0, u"" },
+        { 3, -2, u"" },
+        { n, 1, u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << ", " << c.len);
+        EXPECT_EQ(Editor.GetText(c.start, c.len), QString::fromUtf16(c.text));
+    }
+}
+
+} // namespace

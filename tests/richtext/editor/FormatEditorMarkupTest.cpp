@@ -1,0 +1,209 @@
+// The editor's markup text form: a document written as text with "~" codes, and built back.
+#include "richtext/editor/FormatEditor.h"
+
+#include "EngineTestSupport.h"
+#include "equations/EQSimpleItems.h"
+#include "equations/Equation.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/EquationObj.h"
+#include "richtext/engine/FontItem.h"
+
+#include <QFont>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t kRed = 0x0000FF;
+
+// A document made in a bare engine, character by character: runs of text, each in a format
+// derived from format 0.
+class TDocBuilder {
+public:
+    TDocBuilder() : Doc(NewDocument()) { Doc->eiBuffers->Clear(); }
+
+    TDocBuilder& Run(QStringView text, const std::function<void(TCharFormat&)>& change = {})
+    {
+        TCharFormat f = Doc->eiFonts->GetFormatItem(0)->Format();
+        if (change)
+            change(f);
+        const int id = Doc->eiFonts->AddFontFormat(f);
+        Doc->eiBuffers->InsertChar(text, std::uint8_t(id), Doc->eiBuffers->TextLength());
+        return *this;
+    }
+
+    TDocBuilder& Equation(const QString& text)
+    {
+        auto eq = std::make_unique<TEquation>();
+        auto run = std::make_unique<TEQSimpleExpression>();
+        run->SetExpression(text);
+        eq->Add(std::move(run));
+        auto obj = std::make_unique<TFEEquationObj>(Doc.get(), 0, std::move(eq), QFont(QStringLiteral("Times New Roman"), 12));
+        TObjectItem* item = obj.get();
+        EXPECT_TRUE(Doc->eiObjects->AddNewObject(std::move(obj)));
+        Doc->eiBuffers->InsertChar(QStringView(u"\x01"), item->ID(), Doc->eiBuffers->TextLength());
+        return *this;
+    }
+
+    QByteArray Stream() { return Doc->eiBuffers->GetData(); }
+
+    std::unique_ptr<TEditorInfo> Doc;
+};
+
+void Bold(TCharFormat& f) { f.ftAttr |= caBold; }
+void Italic(TCharFormat& f) { f.ftAttr |= caItalic; }
+void Red(TCharFormat& f) { f.ftColor = kRed; }
+void Up(TCharFormat& f) { f.ftScript = 1; }
+void Down(TCharFormat& f) { f.ftScript = -1; }
+void Wavy(TCharFormat& f) { f.ftUnderline = 5; }
+void Symbol(TCharFormat& f) { f.SetFaceName(u"Symbol"); }
+void Struck(TCharFormat& f)
+{
+    f.ftStrikethrough = 1;
+    f.ftHeight = 20;
+}
+
+QString EquationForm(const QString& text)
+{
+    TEquation eq;
+    auto run = std::make_unique<TEQSimpleExpression>();
+    run->SetExpression(text);
+    eq.Add(std::move(run));
+    QString form;
+    int index = 0;
+    eq.ExportTo(form, index);
+    return form;
+}
+
+class FormatEditorMarkup : public ::testing::Test {
+protected:
+    TEditorProcessor& E() { return Editor.Engine(); }
+    QString Text() { return E().eiBuffers->Text().toString(); }
+    // The character format of character i.
+    TCharFormat FormatOf(std::uint32_t i) { return E().eiFonts->GetFormatItem(E().FormatAt(i))->Format(); }
+
+    TFormatEditor Editor;
+};
+
+TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
+{
+    struct Case {
+        const char* name;
+        TDocBuilder doc;
+        QString text;
+    } cases[] = {
+        { "a bold middle letter", std::move(TDocBuilder().Run(u"a").Run(u"b", Bold).Run(u"c")), QStringLiteral("a~Bb~Bc") },
+        { "a red word", std::move(TDocBuilder().Run(u"a ").Run(u"red", Red).Run(u" word")),
+            QStringLiteral("a ~CFF0000red~C000000 word") },
+        { "a bold paragraph end", std::move(TDocBuilder().Run(u"bold", Bold).Run(u"\r\n").Run(u"x", Bold)),
+            QStringLiteral("~Bbold~B\r\n~Bx") },
+        { "codes in their order", std::move(TDocBuilder().Run(u"a", [](TCharFormat& f) {
+              Red(f), Up(f), Bold(f), Italic(f), Wavy(f), Symbol(f);
+          }).Run(u"b")),
+            QStringLiteral("~CFF0000~-~B~I~U~Ya~C000000~0~B~I~U~Yb") },
+        { "subscript, a tab and a tilde", std::move(TDocBuilder().Run(u"H").Run(u"2", Down).Run(u"O\t~Q")),
+            QStringLiteral("H~_2~0O\t~Q") },
+        { "what the codes cannot say is not written", std::move(TDocBuilder().Run(u"a").Run(u"b", Struck)),
+            QStringLiteral("ab") },
+        { "an equation", std::move(TDocBuilder().Run(u"x ").Equation(QStringLiteral("a+b")).Run(u" y")),
+            QStringLiteral("x ~E") + EquationForm(QStringLiteral("a+b")) + QStringLiteral("~e y") },
+        { "an empty document", TDocBuilder(), QString() },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor.SetData(BytesOf(c.doc.Stream()));
+        EXPECT_EQ(Editor.GetTextContent(), c.text);
+    }
+}
+
+TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        const char16_t* chars;
+        // Characters that are bold, and the colour of the last character.
+        QString bold;
+        std::uint32_t lastColor;
+    } cases[] = {
+        { "bold toggled", QStringLiteral("a~Bb~Bc"), u"abc", QStringLiteral("b"), 0 },
+        { "lower-case codes", QStringLiteral("a~bb~bc"), u"abc", QStringLiteral("b"), 0 },
+        { "a colour", QStringLiteral("x~C123456y"), u"xy", {}, 0x563412 },
+        { "an unfinished colour", QStringLiteral("x~C12"), u"x", {}, 0 },
+        { "a tilde at the end", QStringLiteral("x~"), u"x~", {}, 0 },
+        { "unknown codes stay", QStringLiteral("~Qa~/b~\\c"), u"~Qa~/b~\\c", {}, 0 },
+        { "paragraphs, a tab, control characters dropped", QStringLiteral("a\r\nb\tc\nd\x02"), u"a\r\nb\tcd", {}, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor.SetContentFromText(c.text);
+        EXPECT_EQ(Text(), QString::fromUtf16(c.chars));
+        QString bold;
+        for (std::uint32_t i = 0; i < E().TextLength(); ++i)
+            if (!IsLineBreakChar(E().CharAt(i)) && FormatOf(i).Bold())
+                bold += QChar(E().CharAt(i));
+        EXPECT_EQ(bold, c.bold);
+        if (E().TextLength() > 0)
+            EXPECT_EQ(FormatOf(E().TextLength() - 1).ftColor, c.lastColor);
+        EXPECT_TRUE(Editor.EnableUpdate());
+    }
+}
+
+TEST_F(FormatEditorMarkup, EquationsComeBackAndUnfinishedOnesEndTheText)
+{
+    const QString form = EquationForm(QStringLiteral("a+b"));
+    struct Case {
+        const char* name;
+        QString text;
+        const char16_t* chars;
+    } cases[] = {
+        { "a closed equation", QStringLiteral("x ~E") + form + QStringLiteral("~e y"), u"x \x01 y" },
+        { "an equation that runs to the end", QStringLiteral("x ~E") + form, u"x \x01" },
+        { "an empty equation at the end", QStringLiteral("x~E"), u"x\x01" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor.SetContentFromText(c.text);
+        ASSERT_EQ(Text(), QString::fromUtf16(c.chars));
+        ASSERT_EQ(E().eiObjects->Count(), 1);
+        auto* eq = dynamic_cast<TFEEquationObj*>(E().eiObjects->GetObject(0));
+        ASSERT_NE(eq, nullptr);
+        EXPECT_EQ(E().FormatBuffer()[Text().indexOf(QChar(chObject))], eq->ID());
+    }
+    Editor.SetContentFromText(QStringLiteral("x ~E") + form + QStringLiteral("~e y"));
+    EXPECT_EQ(Editor.GetTextContent(), QStringLiteral("x ~E") + form + QStringLiteral("~e y"));
+}
+
+TEST_F(FormatEditorMarkup, AnExportReadsBackAsTheSameRuns)
+{
+    TDocBuilder doc;
+    doc.Run(u"Plain ").Run(u"bold", Bold).Run(u" ").Run(u"it", Italic).Run(u"\r\n");
+    doc.Run(u"E=mc").Run(u"2", Up).Run(u" red", Red).Run(u" w", Wavy).Run(u" a", Symbol).Run(u" ~Q");
+    Editor.SetData(BytesOf(doc.Stream()));
+    const QString text = Editor.GetTextContent();
+
+    TFormatEditor back;
+    back.SetContentFromText(text);
+    TEditorProcessor& b = back.Engine();
+    ASSERT_EQ(b.eiBuffers->Text(), E().eiBuffers->Text());
+    EXPECT_EQ(back.GetTextContent(), text);
+    for (std::uint32_t i = 0; i < E().TextLength(); ++i) {
+        if (IsLineBreakChar(E().CharAt(i)))
+            continue;
+        SCOPED_TRACE(i);
+        const TCharFormat want = FormatOf(i);
+        const TCharFormat got = b.eiFonts->GetFormatItem(b.FormatAt(i))->Format();
+        EXPECT_EQ(got.Bold(), want.Bold());
+        EXPECT_EQ(got.Italic(), want.Italic());
+        EXPECT_EQ(got.ftScript, want.ftScript);
+        EXPECT_EQ(got.ftColor, want.ftColor);
+        // Every underline style comes back single.
+        EXPECT_EQ(got.ftUnderline, want.ftUnderline ? 1 : 0);
+        EXPECT_EQ(got.FaceName(), want.FaceName());
+    }
+}
+
+} // namespace
