@@ -8,9 +8,9 @@
 #include "modules/words/DictKeys.h"
 #include "modules/words/WordStemming.h"
 #include "platform/ui/ProgressBar.h"
-#include "richtext/engine/EditorBuffer.h"
+#include "richtext/editor/FormatEditor.h"
 #include "richtext/engine/EditorInfo.h"
-#include "richtext/engine/TextMarks.h"
+#include "richtext/engine/EditorProcessor.h"
 #include "shell/DataObj.h"
 
 #include <QCoreApplication>
@@ -270,7 +270,7 @@ bool TDictManager::WordExist(const QString& TheWord)
     return dash >= 0 && KnownWord(TheWord.left(dash)) && KnownWord(TheWord.mid(dash + 1));
 }
 
-void TDictManager::CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress)
+void TDictManager::CheckSpelling(TFormatEditor& ADoc, TProgressBar* Progress)
 {
     // The event loop runs between words; a second check started from it would mark the same
     // document twice over.
@@ -282,12 +282,13 @@ void TDictManager::CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress)
         if (self)
             self->FCheckingSpelling = false;
     });
-    ClearMarks(ADoc);
+    TDocumentCharacters& chars = ADoc.Characters();
+    chars.ClearMarks();
     std::uint32_t start = 0;
-    std::uint32_t length = ADoc.TextLength();
-    if (ADoc.eiSelStart != ADoc.eiSelEnd) {
-        start = ADoc.SelectionLow();
-        length = ADoc.SelectionHigh() - start;
+    std::uint32_t length = chars.Count();
+    if (chars.SelLength() > 0) {
+        start = chars.SelStart();
+        length = chars.SelLength();
     }
     const std::uint64_t end = std::uint64_t(start) + length;
     QPointer<TProgressBar> bar(Progress);
@@ -295,26 +296,23 @@ void TDictManager::CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress)
         bar->SetMax(double(length));
         bar->SetValue(0);
     }
-    // The document belongs to its control: when the control goes while the loop runs, so does
-    // the document, and the check stops.
-    const bool owned = ADoc.eiDocument != nullptr;
-    const QPointer<QWidget> control(ADoc.eiDocument);
+    // The editor may be freed while the loop runs; the check stops then.
+    const QPointer<TFormatEditor> control(&ADoc);
     std::uint32_t c = start;
     do {
-        const QString word = ADoc.eiBuffers->GetWordAt(c);
+        const QString word = chars.GetWordAt(c);
         if (!word.isEmpty() && !WordExist(word))
-            MarkWordAt(ADoc, c);
-        const std::uint32_t next = NextWordStart(ADoc, c);
+            chars.MarkWordAt(c);
+        const std::uint32_t next = NextWordStart(ADoc.Engine(), c);
         // The text may have changed under the loop; the position always moves on.
         c = next > c ? next : c + 1;
         if (bar)
             bar->SetValue(double(c - start));
         QCoreApplication::processEvents();
-        if (!self || (owned && !control))
+        if (!self || !control)
             return;
-    } while (c < std::min<std::uint64_t>(end, ADoc.TextLength()));
-    if (control)
-        control->setFocus();
+    } while (c < std::min<std::uint64_t>(end, chars.Count()));
+    ADoc.setFocus();
 }
 
 void TDictManager::SubSearchEVDic(const QString& AWord)

@@ -15,6 +15,7 @@
 class TDEXImage;
 class TDocumentView;
 class TEditorInfo;
+class TFormatEditor;
 class TKyDataObj;
 class TODFFile;
 class TODFObj;
@@ -91,9 +92,10 @@ public:
     // The spelling test: a word of the dictionary (directly, reduced or through a rule), a name,
     // a number, or two such parts joined by "-".
     bool WordExist(const QString& TheWord);
-    // Marks each word of the document's selection (or of its whole text) that WordExist rejects,
-    // with the progress in Progress (may be null); lets the event loop run after each word.
-    void CheckSpelling(TEditorInfo& ADoc, TProgressBar* Progress);
+    // Marks each word of the editor's selection (or of its whole text) that WordExist rejects,
+    // through its character access, with the progress in Progress (may be null); lets the event
+    // loop run after each word and gives the editor the focus at the end.
+    void CheckSpelling(TFormatEditor& ADoc, TProgressBar* Progress);
 
     // The heading paragraphs at the start of the entry shown in docEDic move into docHeader,
     // which is cleared first; nothing happens when docEDic is empty. The English-Vietnamese form

@@ -18,6 +18,8 @@
 #include "platform/ui/Caret.h"
 #include "platform/ui/MessageManager.h"
 #include "platform/ui/TextInput.h"
+#include "richtext/editor/DocumentCharacters.h"
+#include "richtext/editor/DocumentParagraphs.h"
 #include "richtext/engine/AbstractFormatEditor.h"
 #include "richtext/engine/DrawingObj.h"
 #include "richtext/engine/EditorOperations.h"
@@ -406,6 +408,10 @@ public:
     QString GetTextContent();
     // Empties the document and builds it from such a text.
     void SetContentFromText(const QString& Value);
+    // Character and paragraph access for program code (DocumentCharacters.cpp,
+    // DocumentParagraphs.cpp).
+    TDocumentCharacters& Characters() const { return *FCharacters; }
+    TDocumentParagraphs& Paragraphs() const { return *FParagraphs; }
 
 protected:
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
@@ -562,4 +568,7 @@ private:
     void ResetDocumentState();
     void InsertMarkupEquation(const QString& Form, const QString& Face, int Height, std::uint32_t Color, bool Bold,
         bool Italic);
+    // Character and paragraph access; made with the control.
+    std::unique_ptr<TDocumentCharacters> FCharacters { std::make_unique<TDocumentCharacters>(this) };
+    std::unique_ptr<TDocumentParagraphs> FParagraphs { std::make_unique<TDocumentParagraphs>(this) };
 };
