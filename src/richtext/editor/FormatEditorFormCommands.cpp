@@ -7,6 +7,7 @@
 #include "controls/DibEdit.h"
 #include "controls/OrvListControl.h"
 #include "controls/OrvListModel.h"
+#include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Popup.h"
@@ -36,12 +37,6 @@ bool EdgeMatches(const TBorderEdge& edge, int style, std::uint32_t color)
     return (edge.beStyle == style || edge.beStyle == (style | BorderBoxMark)) && edge.beColor == color;
 }
 
-// The colour boxes hold alpha colours; formats keep stored colours (0x00BBGGRR).
-std::uint32_t StoredOf(std::uint32_t argb)
-{
-    return ((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF);
-}
-
 } // namespace
 
 void TFormatEditorForm::ConnectEditor()
@@ -52,8 +47,8 @@ void TFormatEditorForm::ConnectEditor()
         if (FOnUpdateState)
             FOnUpdateState(this, State);
     };
-    FRuler->OnIndentChange = [this](QObject*) { (void)FDocument; };
-    FRuler->OnTabChange = [this](QObject*) { (void)FDocument; };
+    FRuler->OnIndentChange = [this](QObject*) { FDocument->ApplyIndent(FRuler->Indent()); };
+    FRuler->OnTabChange = [this](QObject*) { FDocument->ApplyTab(FRuler->Tabs()); };
 }
 
 void TFormatEditorForm::ConnectCommands()
@@ -84,12 +79,12 @@ void TFormatEditorForm::ConnectCommands()
             doc->FormatPara();
     });
     on(cmdAlignment, [this] { ShowToolPanel(toolAligns); });
-    on(cmdBullet, [] { });
-    cbShading->OnChange = [](TOrvComboColorBox*) { };
+    on(cmdBullet, [this, doc] { doc->ApplyBulletFast(cmdBullet->IsPressed()); });
+    cbShading->OnChange = [doc](TOrvComboColorBox* box) { doc->ApplyShading(AlphaColorToRGB(box->Color())); };
     cbShading->OnClick = [this](TControl*) { CloseToolPanels(); };
     on(cmdBorders, [this] { ShowToolPanel(toolBorder); });
     on(cmdModifyFormat, [doc] { doc->ModifyFormat(); });
-    on(cmdObjects, [this, doc] { ShowToolPanel(doc->SelectedObject() ? toolModifyObj : toolObjects); });
+    on(cmdObjects, [this, doc] { ShowToolPanel(doc->GetSelectedObject() ? toolModifyObj : toolObjects); });
 
     on(cmdNew, [doc] { doc->NewDocument(); });
     on(cmdOpen, [this] { OpenDocumentDialog(); });
@@ -121,7 +116,7 @@ void TFormatEditorForm::ConnectCommands()
     on(cmdPaste, [doc] { doc->EditPaste(); });
     on(cmdCopy, [doc] { doc->EditCopy(); });
 
-    cbFontColor->OnChange = [](TOrvComboColorBox*) { };
+    cbFontColor->OnChange = [doc](TOrvComboColorBox* box) { doc->ApplyFontColor(AlphaColorToRGB(box->Color())); };
     on(cmdSubscript, [this, doc] {
         doc->ToggleStyle(6);
         cmdSuperscript->SetIsPressed(false);
@@ -171,6 +166,12 @@ void TFormatEditorForm::ConnectCommands()
             CloseToolPanels();
             doc->InsertObjectOf(kind);
         });
+    on(cmdDelete, [doc] { doc->DeleteSelectedObject(); });
+    on(cmdDown, [doc] { doc->MoveObjDown(doc->GetSelectedObject()); });
+    on(cmdUp, [doc] { doc->MoveObjUp(doc->GetSelectedObject()); });
+    on(cmdToBack, [doc] { doc->SendObjToBack(doc->GetSelectedObject()); });
+    on(cmdToFront, [doc] { doc->BringObjTofront(doc->GetSelectedObject()); });
+    on(cmdModifyObj, [doc] { doc->ModifySelectedObject(); });
 }
 
 int TFormatEditorForm::ChosenLineStyle() const { return cbBdStyles->ItemIndex() + 1; }
@@ -191,7 +192,7 @@ void TFormatEditorForm::BorderClicked(TDexButton* Button)
     const bool edge = command >= 1 && command <= 4;
     // An edge button just let up takes its edge away.
     const int style = edge && !Button->IsPressed() ? 0 : ChosenLineStyle();
-    (void)style;
+    FDocument->ModifyBorder(command, style, AlphaColorToRGB(cbBdColor->Color()));
 }
 
 void TFormatEditorForm::EditorStateUpdated(TEditorState& State)
@@ -210,7 +211,7 @@ void TFormatEditorForm::EditorStateUpdated(TEditorState& State)
     const TParaFormat& p = State.stateParaFormat;
     cmdBullet->SetIsPressed(p.ptBullet.blPresent != 0);
     const int style = ChosenLineStyle();
-    const std::uint32_t color = StoredOf(cbBdColor->Color());
+    const std::uint32_t color = AlphaColorToRGB(cbBdColor->Color());
     const std::pair<TDexButton*, const TBorderEdge*> edges[] = { { cmdBdTop, &p.ptBorder.btTop },
         { cmdBdBottom, &p.ptBorder.btBottom }, { cmdBdLeft, &p.ptBorder.btLeft }, { cmdBdRight, &p.ptBorder.btRight } };
     bool any = false;
@@ -235,7 +236,15 @@ QFileDialog* TFormatEditorForm::OpenDocumentDialog()
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setDefaultSuffix(tpl ? QStringLiteral("itf") : QStringLiteral("etf"));
-    OpenModal(dialog, [](int) { });
+    OpenModal(dialog, [this, dialog, tpl](int result) {
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return;
+        const QString file = dialog->selectedFiles().constFirst();
+        if (tpl)
+            FDocument->LoadTemplate(file);
+        else
+            FDocument->LoadDocument(file);
+    });
     return dialog;
 }
 
@@ -246,7 +255,10 @@ QFileDialog* TFormatEditorForm::SaveDocumentDialog()
         tpl ? QStringLiteral("Template files (*.itf)") : QStringLiteral("Document files (*.etf)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(tpl ? QStringLiteral("itf") : QStringLiteral("etf"));
-    OpenModal(dialog, [](int) { });
+    OpenModal(dialog, [this, dialog](int result) {
+        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
+            FDocument->SaveDocument(dialog->selectedFiles().constFirst());
+    });
     return dialog;
 }
 
