@@ -37,9 +37,6 @@ TFormatEditorForm::TFormatEditorForm(QWidget* AOwner)
     , FOptions(TEditorOptions(EditorOption(eoWithHotspot) | EditorOption(eoExpert) | EditorOption(eoObjectClick)
           | EditorOption(eoAutoStrokeQuote)))
 {
-    setAttribute(Qt::WA_NoSystemBackground, false);
-    // The panels slide in from outside: what lies beyond the edge is cut off.
-    setAutoFillBackground(false);
     BuildDocumentArea();
     BuildToolbar();
     BuildPanels();
