@@ -444,6 +444,7 @@ private:
     // FormatEditorCaret.cpp.
     // The report at the caret for Para; false when the format there lies outside the table.
     bool CaretState(TParagraphItem* Para, TEditorState& State, int& Format);
+    int NearestIndexAtX(int Line, double X);
     // FormatEditorInput.cpp.
     void SyncTextService();
     void PaintPreedit(QPainter& painter);

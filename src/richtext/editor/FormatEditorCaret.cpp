@@ -193,6 +193,19 @@ int TFormatEditor::IndexAtX(int Line, int X)
     return GetLineCharAtX(FInfo->TextBuffer() + at, FInfo->FormatBuffer() + at, X, para, *FInfo);
 }
 
+int TFormatEditor::NearestIndexAtX(int Line, double X)
+{
+    // The caret boundary nearest X, so that a caret moved up and down keeps its column.
+    const int k = IndexAtX(Line, RoundHalfEven(X));
+    const TEditorLines& lines = FInfo->Lines();
+    const std::uint32_t at = lines.At(Line);
+    if (k >= FInfo->Lines().GetLineLength(Line))
+        return k;
+    const double a = GetCaretOffset(Line, int(at) + k).x();
+    const double b = GetCaretOffset(Line, int(at) + k + 1).x();
+    return std::abs(b - X) < std::abs(X - a) ? k + 1 : k;
+}
+
 int TFormatEditor::IndexAtPoint(int X, int Y)
 {
     const int L = LineAtPos(X, Y);
@@ -267,7 +280,8 @@ void TFormatEditor::ScrollTo(int Y)
         FDragObject->Offset(0, dy);
     FOrigin.setY(Y);
     TEditorLines& lines = FInfo->Lines();
-    lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(Y), 0, std::max(lines.Count() - 1, 0)));
+    // The line that holds y: one starting exactly there is the top line, not the one above it.
+    lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(std::int64_t(Y) + 1), 0, std::max(lines.Count() - 1, 0)));
     FScrollbarSetting = true;
     FVScrollbar->setValue(std::max(Y, 0));
     FScrollbarSetting = false;

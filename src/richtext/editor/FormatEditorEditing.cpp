@@ -151,9 +151,15 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
         for (std::uint32_t i = AFrom; i < AFrom + inserted && !breaks; ++i)
             breaks = IsLineBreakChar(buf.CharAt(i));
     }
-    RelayoutEdit(AFrom, removed, inserted, breaks, line, Path);
-
+    // Caret and selection first: the re-layout repaints once, with them in their new place.
+    if (!rewrite) {
+        e.eiIndex = AFrom + inserted;
+        e.eiSelStart = e.eiSelEnd = e.eiIndex;
+        e.eiSelecting = false;
+    }
     if (buf.TextLength() == 0 && FDocumentType != dtUseTemplate) {
+        // An emptied document starts again from the default formats; its lines still point at
+        // the old paragraph formats, so it is laid out whole (it is empty).
         e.eiFonts->Clear();
         e.eiParas->Clear();
         e.eiFonts->CreateDefaultFont();
@@ -162,16 +168,16 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
         FDefFontID = 0;
         if (TFontItem* f = e.eiFonts->GetFormatItem(0))
             FDefFont = f->Format();
+        e.CalculateLines();
+        UpdateScrollbars();
+        RefreshContent();
         DoFormatChanged();
+    } else {
+        RelayoutEdit(AFrom, removed, inserted, breaks, line, Path);
     }
-    if (!rewrite) {
-        e.eiIndex = AFrom + inserted;
-        e.eiSelStart = e.eiSelEnd = e.eiIndex;
-        e.eiSelecting = false;
+    if (!rewrite)
         e.FCurrentLine = lines.GetLinePos(e.eiIndex);
-    }
     UpdateCaret();
-    RefreshContent();
     DoChanged();
     CheckContentHeight();
     SyncTextService();
@@ -275,7 +281,8 @@ void TFormatEditor::VirtualKeyDown(std::uint16_t& Key, QChar& KeyChar, TShiftSta
         KeyChar = QChar();
         return;
     }
-    if (KeyChar.isNull() && IsSpecialCharKey(Key, isShift, isCtrl, isAlt)) {
+    // With Ctrl or Alt held the key's text is not typed, so it does not count as a character.
+    if ((KeyChar.isNull() || isCtrl || isAlt) && IsSpecialCharKey(Key, isShift, isCtrl, isAlt)) {
         InsertSpecialChar(Key, isShift, isCtrl, isAlt);
         Key = 0;
         return;
@@ -632,9 +639,9 @@ void TFormatEditor::MoveUp(bool IsShift)
     if (e.FCurrentLine <= 0)
         return;
     const std::uint32_t old = e.eiIndex;
-    const int x = int(std::lround(GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x()));
+    const double x = GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x();
     --e.FCurrentLine;
-    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(IndexAtX(e.FCurrentLine, x - 1));
+    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(NearestIndexAtX(e.FCurrentLine, x));
     e.SelectKey(old, e.eiIndex, IsShift);
     UpdateCaret();
     PreChar = 0;
@@ -653,9 +660,9 @@ void TFormatEditor::MoveDown(bool IsShift)
     if (e.FCurrentLine >= lines.Count() - 1)
         return;
     const std::uint32_t old = e.eiIndex;
-    const int x = int(std::lround(GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x()));
+    const double x = GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x();
     ++e.FCurrentLine;
-    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(IndexAtX(e.FCurrentLine, x - 1));
+    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(NearestIndexAtX(e.FCurrentLine, x));
     e.SelectKey(old, e.eiIndex, IsShift);
     UpdateCaret();
     PreChar = 0;

@@ -159,8 +159,11 @@ void TFormatEditor::PaintPreedit(QPainter& painter)
     const QPointF at = FCaret->Pos();
     const double h = std::max(FCaret->Size().height(), m.height());
     const QRectF box(at, QSizeF(m.horizontalAdvance(FPreedit) + 2, h));
+    // A pale box with a frame tells the composition from the text it covers for the moment.
     painter.save();
-    painter.fillRect(box, QColor(255, 255, 255));
+    painter.fillRect(box, QColor(255, 248, 200));
+    painter.setPen(QColor(150, 130, 60));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setFont(font);
     painter.setPen(QColor(0, 0, 0));
     painter.drawText(QPointF(at.x() + 1, at.y() + h - m.descent()), FPreedit);

@@ -41,7 +41,7 @@ void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x
     if (button == Qt::LeftButton) {
         FIsLeftDown = true;
         // A press while a tap waits makes that tap void.
-        FHandleTapNow = !FTapTimer;
+        FHandleTapNow = !(FTapTimer && FTapTimer->Enabled());
         GlobalGestureRecognizer().MouseDown(x, y, [ed = QPointer<TFormatEditor>(this)](QObject*) {
             if (ed)
                 ed->LongPressed();
@@ -131,11 +131,9 @@ void TFormatEditor::StartTapTimer()
 
 void TFormatEditor::TapTimerFired()
 {
-    // The timer is freed after its own tick has returned.
-    if (FTapTimer) {
+    // The timer is kept for the next tap, stopped.
+    if (FTapTimer)
         FTapTimer->SetEnabled(false);
-        QMetaObject::invokeMethod(this, [this] { FTapTimer.reset(); }, Qt::QueuedConnection);
-    }
     if (FHandleTapNow)
         HandleTap(RoundHalfEven(FOldMousePos.x()), RoundHalfEven(FOldMousePos.y()));
 }

@@ -137,6 +137,8 @@ private:
 
     // EditorRelayout.cpp.
     int FirstLineToRelayout(int Line);
+    // Line Index ends by cutting a word that goes on in the next line.
+    bool EndsInsideWord(int Index) const;
     bool ParagraphStateChanged(int Index);
     // Lays out from line First; with SyncFrom 0 or more, stops where a laid line equals an old
     // line starting at or after SyncFrom, moved by Delta characters.

@@ -52,12 +52,29 @@ bool TEditorProcessor::ParagraphStateChanged(int Index)
     return changed;
 }
 
+bool TEditorProcessor::EndsInsideWord(int Index) const
+{
+    if (Index + 1 >= eiLines->Count())
+        return false;
+    const std::uint32_t next = eiLines->At(Index + 1);
+    if (next == 0)
+        return false;
+    const char16_t last = CharAt(next - 1);
+    const char16_t first = CharAt(next);
+    return last != u' ' && last != u'\t' && !IsLineBreakChar(last) && !IsCJKChar(last) && first != u' '
+        && first != u'\t' && !IsLineBreakChar(first) && !IsCJKChar(first);
+}
+
 int TEditorProcessor::FirstLineToRelayout(int Line)
 {
     // The line before may now take the edited line's first word; a paragraph whose format,
     // alignment or neighbours changed (two joined, say) lays out again from its first line, and
     // the paragraph before it follows a change of its neighbour.
     int first = std::max(std::clamp(Line, 0, eiLines->Count() - 1) - 1, 0);
+    // A word too long for its line is cut across lines; an edit in it can change where the line
+    // before the cut breaks, so the layout starts before the whole run of cut lines.
+    while (first > 0 && EndsInsideWord(first))
+        --first;
     while (first > 0 && ParagraphStateChanged(first - 1))
         --first;
     return first;

@@ -397,3 +397,18 @@ TEST(Relayout, TheLineAboveTakesAWordThatNowFits)
     EXPECT_EQ(doc.Lines().Items(0)->Width(), 90);
     EXPECT_EQ(doc.Lines().AbsPosition(1), kLineH);
 }
+
+// A word too long for a line is cut; a blank typed into its second part lets the line above the
+// cut take the word's first part, two lines above the edit.
+TEST(Relayout, ABlankInACutWordReachesTheLineAboveTheCut)
+{
+    TFixedDoc doc;
+    doc.Lay(u"The first quick brownparagraph of the test.");
+    ASSERT_EQ(doc.Starts(), "0 10 16 18 31");
+    doc->eiBuffers->InsertChar(u" ", 0, 21);
+    doc->RelayoutAfterEdit(doc.Lines().GetLinePos(21), 1);
+    const std::string incremental = doc.Starts();
+    doc->CalculateLines();
+    EXPECT_EQ(incremental, doc.Starts());
+    EXPECT_EQ(incremental.rfind("0 10 22", 0), 0u) << "\"quick brown \" on the second line";
+}

@@ -1,0 +1,118 @@
+// One keystroke through the editor control: the key event, the typing, the re-layout of the
+// edited lines and the repaint of the control's back buffer, in the generated 100-page document
+// and in its 10-page cut, beside QTextEdit taking the same key on the same text and rendering its
+// viewport (its layout kept between keys, undo off). Both type near the document's start, where
+// an insertion has the most text after it. After each timed key a Backspace, untimed, takes the
+// letter back out.
+#include "BenchSupport.h"
+#include "HundredPageDocument.h"
+#include "WidgetBenchSupport.h"
+
+#include "richtext/editor/FormatEditor.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorProcessor.h"
+
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr int kPages100 = 3000;
+constexpr int kPages10 = 300;
+constexpr int kWidth = 600;
+constexpr int kHeight = 800;
+constexpr float kScale = 2;
+
+void Send(QWidget* w, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+}
+
+void EditorKey(benchmark::State& state, int paragraphs)
+{
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    auto* ed = new TFormatEditor(&window);
+    ed->SetBounds(0, 0, kWidth, kHeight);
+    window.show();
+    ed->setFocus();
+    bench_doc::Fill(ed->Engine(), bench_doc::Make(paragraphs));
+    ed->Refresh();
+    const QString text = ed->Engine().eiBuffers->Text().toString();
+    const auto body = text.indexOf(u"\r\n") + 2;
+    ed->SetCaretIndex(int(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3));
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Send(ed, Qt::Key_E, QStringLiteral("e"));
+        benchmark::DoNotOptimize(ed->BackBuffer().constBits());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        Send(ed, Qt::Key_Backspace, QString());
+    }
+    state.counters["lines"] = double(ed->Engine().Lines().Count());
+}
+
+void BM_EditorKey10(benchmark::State& state) { EditorKey(state, kPages10); }
+void BM_EditorKey100(benchmark::State& state) { EditorKey(state, kPages100); }
+BENCHMARK(BM_EditorKey10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EditorKey100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void QtEditKey(benchmark::State& state, int paragraphs)
+{
+    QTextEdit edit;
+    edit.resize(kWidth, kHeight);
+    edit.document()->setUndoRedoEnabled(false);
+    edit.setHtml(bench_doc::Html(bench_doc::Make(paragraphs)));
+    edit.show();
+    edit.setFocus();
+    const QString text = edit.toPlainText();
+    const auto body = text.indexOf(u'\n') + 1;
+    QTextCursor c(edit.document());
+    c.setPosition(int(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3));
+    edit.setTextCursor(c);
+    QImage image(int(kWidth * kScale), int(kHeight * kScale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kScale);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Send(&edit, Qt::Key_E, QStringLiteral("e"));
+        // Its repaint of the view, which a shown widget does on the next paint event.
+        edit.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        Send(&edit, Qt::Key_Backspace, QString());
+    }
+}
+
+void BM_QTextEditKey10(benchmark::State& state) { QtEditKey(state, kPages10); }
+void BM_QTextEditKey100(benchmark::State& state) { QtEditKey(state, kPages100); }
+BENCHMARK(BM_QTextEditKey10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QTextEditKey100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InitializeInterleaved(argc, argv);
+    TBenchApplication app("editor_bench");
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_EditorKey100", "BM_QTextEditKey100",
+        "goal <= 1; QTextEdit keeps its layout, undo off, renders its viewport at scale 2");
+    reporter.PrintRatio("BM_EditorKey100", "BM_EditorKey10", "goal <= 1.2; growth at 10x the pages");
+    reporter.PrintRatio("BM_QTextEditKey100", "BM_QTextEditKey10", "QTextEdit's growth at 10x the pages");
+    benchmark::Shutdown();
+    return 0;
+}
