@@ -217,6 +217,13 @@ TEST_F(FormatCommands, FaceSizeAndColourChecksTheirValuesOnlyOnASelection)
     EXPECT_EQ(CharFormat(Byte(4)).ftColor, 0x0000FFu);
     EXPECT_EQ(Byte(6), 0);
 
+    // A marked word still tells its format.
+    Doc().MarkRange(12, 16);
+    Select(12, 17);
+    Editor->ApplyFontColor(0x00FF00);
+    EXPECT_EQ(CharFormat(Byte(12)).ftColor, 0x00FF00u);
+    EXPECT_EQ(Byte(12) & TEditorBuffer::MarkBit, 0);
+
     PlaceCaret(6);
     Editor->ApplyFontSize(0);
     EXPECT_EQ(Editor->DefFont().ftHeight, 0) << "the typing format takes any value";
