@@ -81,6 +81,11 @@ bool TFormatEditor::LinkClickAt(int X, int Y)
     const int line = lines.GetLineAtPoint(int(Y + FOrigin.y() - lines.AbsTopLinePos()));
     if (line < 0)
         return false;
+    // Only a line that holds part of the note: a press on another line places the caret there.
+    const std::int64_t lineStart = lines.At(line);
+    const std::int64_t lineEnd = line + 1 < lines.Count() ? std::int64_t(lines.At(line + 1)) : std::int64_t(FInfo->TextLength()) + 1;
+    if (note->Info.ikEnd < lineStart || note->Info.ikStart >= lineEnd)
+        return false;
     if (X > GetCaretOffset(line, note->Info.ikEnd).x())
         return false;
     if (note->IsComment()) {

@@ -51,7 +51,7 @@ void TFormatEditor::BeginObjectDrag(int X, int Y, TObjectItem* Obj)
     if (!FDragObject)
         FDragObject = std::make_unique<TMouseDragObject>();
     TMouseDragObject& drag = *FDragObject;
-    if (drag.ParentObject != Obj) {
+    if (GetSelectedObject() != Obj) {
         drag.ParentControl = this;
         drag.ParentObject = Obj;
         drag.OnPaint = nullptr;
@@ -79,7 +79,7 @@ void TFormatEditor::EndObjectDrag(int X, int Y)
         return;
     TMouseDragObject& drag = *FDragObject;
     drag.MouseUp(X, Y);
-    auto* obj = static_cast<TObjectItem*>(drag.ParentObject);
+    TObjectItem* obj = GetSelectedObject();
     switch (drag.Mode()) {
     case TMouseDragObject::ModeMove:
         if (obj) {
@@ -105,7 +105,7 @@ void TFormatEditor::EndObjectDrag(int X, int Y)
         break;
     case TMouseDragObject::ModeRubberBand:
         CreateDrawingFromDrag();
-        if (auto* made = static_cast<TObjectItem*>(drag.ParentObject))
+        if (TObjectItem* made = GetSelectedObject())
             drag.UpdatePosAndSize(made->TheX, made->TheY, made->DataWidth(), made->DataHeight());
         drag.SetMode(TMouseDragObject::ModeResize);
         drag.OnPaint = nullptr;
@@ -115,7 +115,7 @@ void TFormatEditor::EndObjectDrag(int X, int Y)
         break;
     }
     if (FDragObject) {
-        if (auto* held = static_cast<TObjectItem*>(FDragObject->ParentObject); held && held->CanResize()) {
+        if (TObjectItem* held = GetSelectedObject(); held && held->CanResize()) {
             FDragObject->SetMode(TMouseDragObject::ModeResize);
             FDragObject->UpdatePosAndSize(held->TheX, held->TheY, held->DataWidth(), held->DataHeight());
         }

@@ -35,6 +35,27 @@ constexpr int kInsertDrawing = 8;
 constexpr int kInsertTextbox = 10;
 constexpr int kInsertEquation = 12;
 
+// An object's mark at At, through the editor's one entry point (its plain-text road turns marks
+// into blanks); the characters inserted.
+std::uint32_t InsertObjectMark(TFormatEditor& Editor, std::uint32_t At, std::uint8_t ID)
+{
+    return Editor.ReplaceRangeWith(At, At, [&Editor, ID](std::uint32_t Index) -> std::uint32_t {
+        const char16_t mark = chObject;
+        return Editor.EditorInfo()->eiBuffers->InsertChar(QStringView(&mark, 1), ID, Index) ? 1 : 0;
+    }, TEditorEditPath::Code);
+}
+
+// A floating object's drawing order changed by Move; an inline object has none.
+void ReorderFloatedObject(TFormatEditor& Editor, TObjectItem* Obj, void (TEditorObjects::*Move)(TObjectItem*))
+{
+    if (!Obj || !Obj->Floated())
+        return;
+    (Editor.EditorInfo()->eiObjects.get()->*Move)(Obj);
+    Editor.RefreshContent();
+    // The drawing order is stored with the document.
+    Editor.DoChanged();
+}
+
 } // namespace
 
 void TFormatEditor::InsertObjectOf(int Kind)
@@ -133,9 +154,7 @@ void TFormatEditor::ObjectInserted(TObjectItem* Obj)
 
 void TFormatEditor::InsertObjectChar(std::uint8_t ID)
 {
-    const std::uint32_t at = FInfo->eiIndex;
-    const char16_t mark = chObject;
-    if (ReplaceRange(at, at, QStringView(&mark, 1), ID, TEditorEditPath::Code) == 0) {
+    if (InsertObjectMark(*this, FInfo->eiIndex, ID) == 0) {
         // No room in the text: an object without its mark would never be shown or saved.
         FInfo->eiObjects->DeleteObject(ID);
         return;
@@ -187,14 +206,14 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
     const std::uint32_t caret = FInfo->eiIndex;
     if (wasFloated && !Obj->Floated()) {
         const std::uint32_t at = std::min(Obj->Info.oiAnchorAt, FInfo->eiBuffers->TextLength());
-        const char16_t mark = chObject;
-        if (ReplaceRange(at, at, QStringView(&mark, 1), id, TEditorEditPath::Code) == 0)
+        if (InsertObjectMark(*this, at, id) == 0)
             Obj->Info.oiFloated = true; // no room for its mark: it stays where it was
         else
             FInfo->eiIndex = caret >= at ? caret + 1 : caret;
     } else if (!wasFloated && Obj->Floated()) {
+        // Anchors are the first index of a line: the object stays with the line it stood in.
         Obj->Info.oiPosition = std::int32_t(lines.AbsPosition(line));
-        Obj->Info.oiAnchorAt = std::uint32_t(c);
+        Obj->Info.oiAnchorAt = lines.At(line);
         const std::uint32_t before = FInfo->eiBuffers->TextLength();
         // The entry point frees the objects of a deleted range; with its id cleared for the
         // moment, this one is not among them.
@@ -335,7 +354,13 @@ void TFormatEditor::EquationDone(TEquationEditor* Sender)
 
 TObjectItem* TFormatEditor::GetSelectedObject() const
 {
-    return FDragObject ? static_cast<TObjectItem*>(FDragObject->ParentObject) : nullptr;
+    if (!FDragObject || !FDragObject->ParentObject)
+        return nullptr;
+    // Only an object the document still holds: loading or clearing frees them all.
+    for (const auto& obj : FInfo->eiObjects->Items())
+        if (obj.get() == FDragObject->ParentObject)
+            return obj.get();
+    return nullptr;
 }
 
 void TFormatEditor::DeleteFloatedObject(TObjectItem* Obj)
@@ -359,38 +384,22 @@ void TFormatEditor::DeleteSelectedObject()
 
 void TFormatEditor::MoveObjUp(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->MoveUp(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::MoveUp);
 }
 
 void TFormatEditor::MoveObjDown(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->MoveDown(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::MoveDown);
 }
 
 void TFormatEditor::BringObjTofront(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->BringToFront(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::BringToFront);
 }
 
 void TFormatEditor::SendObjToBack(TObjectItem* Obj)
 {
-    if (!Obj || !Obj->Floated())
-        return;
-    FInfo->eiObjects->SendToBack(Obj);
-    RefreshContent();
-    DoChanged();
+    ReorderFloatedObject(*this, Obj, &TEditorObjects::SendToBack);
 }
 
 // Other object operations.
@@ -428,9 +437,7 @@ void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
         return;
     if (FEnableFitObjs)
         FInfo->eiObjects->FitObjects();
-    const std::uint32_t at = FInfo->eiIndex;
-    const char16_t mark = chObject;
-    if (ReplaceRange(at, at, QStringView(&mark, 1), obj->ID(), TEditorEditPath::Code) == 0)
+    if (InsertObjectMark(*this, FInfo->eiIndex, obj->ID()) == 0)
         FInfo->eiObjects->DeleteObject(obj->ID());
 }
 
@@ -438,13 +445,7 @@ void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
 
 QByteArray TFormatEditor::QueryObjectData(const TObjectInfo& Info)
 {
-    if (!OnQueryObjData)
-        return {};
-    void* handle = nullptr;
-    std::uint32_t size = 0;
-    OnQueryObjData(this, Info.IDText(), Info.oiStyle, handle, size);
-    // The host lends its block; the object keeps a copy.
-    return handle && size ? QByteArray(static_cast<const char*>(handle), qsizetype(size)) : QByteArray();
+    return AskHostForData(OnQueryObjData, this, Info);
 }
 
 void TFormatEditor::ObjectClicked(TObjectItem* Obj, int X, int Y)

@@ -49,9 +49,17 @@ void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x
         FOldMousePos = QPointF(x, y);
         FLastIndexAtMouse = IndexAtPoint(X, Y);
         int index = -1;
-        if (HitTest(X, Y, index) == 3) {
+        if (FDragObject && FDragObject->Mode() == TMouseDragObject::ModeRubberBand) {
+            FDragObject->MouseDown(X, Y);
+        } else if (LinkClickAt(X, Y)) {
+            // The press ends here: no tap, long press or drag follows it.
+            FIsLeftDown = false;
+            GlobalGestureRecognizer().DiscardLongPress();
+            releaseMouse();
+        } else if (HitTest(X, Y, index) == 3) {
             TObjectItem* on = nullptr;
-            FInfo->eiObjects->MouseDown(X, Y + FOrigin.y(), on);
+            if (FInfo->eiObjects->MouseDown(X, Y + FOrigin.y(), on) && on && on->Floated() && FCanModify)
+                BeginObjectDrag(X, Y, on);
         } else {
             FDragObject.reset();
         }
@@ -77,8 +85,10 @@ void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
     const float dy = y - float(FOldMousePos.y());
     if (!(std::abs(dx) > kDragThreshold && std::abs(dy) > kDragThreshold) && !FPanning && !FDragObject)
         return;
-    if (FDragObject)
+    if (FDragObject) {
+        DragMouseMove(X, Y);
         return;
+    }
     if (FPanning) {
         ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
         FOldMousePos = QPointF(x, y);
@@ -112,6 +122,7 @@ void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
         UpdateSelectors();
     }
     FDoingSelecting = false;
+    EndObjectDrag(RoundHalfEven(x), RoundHalfEven(y));
     FInfo->eiObjects->MouseUp(RoundHalfEven(x), RoundHalfEven(y) + FOrigin.y());
     if (gestures.JustTapped() && !panned)
         StartTapTimer();
@@ -191,9 +202,10 @@ void TFormatEditor::ExtendSelectionTo(int X, int Y)
 
 void TFormatEditor::DoubleClickAt(int X, int Y, TShiftState Shift)
 {
-    if (FCanModify && FInfo->eiObjects->DblClick(X, Y + FOrigin.y())) {
+    if (TObjectItem* obj = FCanModify ? FInfo->eiObjects->DblClick(X, Y + FOrigin.y()) : nullptr) {
         FIsLeftDown = false;
         FDragObject.reset();
+        ModifyObject(obj);
         return;
     }
     if (!Shift.testFlag(TShiftFlag::Right))
@@ -265,6 +277,8 @@ void TFormatEditor::SetHotspot(TLinkItem* Link)
 
 void TFormatEditor::UpdateMouseCursor(int X, int Y)
 {
+    if (FDragObject && DragMouseMove(X, Y) >= 0)
+        return;
     switch (HitTest(X, Y, MouseIndex)) {
     case 3:
         setCursor(!FCanModify && !(FOptions & EditorOption(eoObjectClick)) ? Qt::ArrowCursor : Qt::PointingHandCursor);

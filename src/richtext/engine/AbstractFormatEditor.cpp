@@ -38,6 +38,18 @@ QByteArray TAbstractFormatEditor::QueryObjectData(const TObjectInfo&)
     return {};
 }
 
+QByteArray TAbstractFormatEditor::AskHostForData(const TEditorQueryObjectData& Event, QObject* Sender,
+    const TObjectInfo& Info)
+{
+    if (!Event)
+        return {};
+    void* handle = nullptr;
+    std::uint32_t size = 0;
+    Event(Sender, Info.IDText(), Info.oiStyle, handle, size);
+    // The host lends its block; the object keeps a copy.
+    return handle && size ? QByteArray(static_cast<const char*>(handle), qsizetype(size)) : QByteArray();
+}
+
 bool TAbstractFormatEditor::FindPara(int, std::uint8_t)
 {
     return false;

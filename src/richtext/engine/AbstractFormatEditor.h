@@ -74,6 +74,9 @@ public:
     virtual void ObjectClicked(TObjectItem* Obj, int X, int Y) { (void)Obj, (void)X, (void)Y; }
     // The data of a linked object, asked of the owner by its name and style.
     virtual QByteArray QueryObjectData(const TObjectInfo& Info);
+    // What both controls' QueryObjectData do with their OnQueryObjData: a copy of the block the
+    // host lends for the object, empty when it lends none.
+    static QByteArray AskHostForData(const TEditorQueryObjectData& Event, QObject* Sender, const TObjectInfo& Info);
     virtual std::uint8_t* GetFormatBuffer() { return nullptr; }
     virtual char16_t* GetTextBuffer() { return nullptr; }
     virtual int GetTextLength() { return 0; }

@@ -533,13 +533,7 @@ void TDocumentView::ObjectClicked(TObjectItem* Obj, int X, int Y)
 
 QByteArray TDocumentView::QueryObjectData(const TObjectInfo& Info)
 {
-    if (!OnQueryObjData)
-        return {};
-    void* handle = nullptr;
-    std::uint32_t size = 0;
-    OnQueryObjData(this, Info.IDText(), Info.oiStyle, handle, size);
-    // The host lends its block; the object keeps a copy.
-    return handle && size ? QByteArray(static_cast<const char*>(handle), qsizetype(size)) : QByteArray();
+    return AskHostForData(OnQueryObjData, this, Info);
 }
 
 void TDocumentView::ResetCurrentObject()
