@@ -567,6 +567,12 @@ private:
     // The state every whole-document load leaves: caret at the start, nothing selected or
     // highlighted, the view at the top.
     void ResetDocumentState();
+    // The format the markup codes start from and come back to.
+    TCharFormat MarkupDefaultFormat() const;
+    // Runs an edit that program code makes: CanModify keeps the user from changing the document,
+    // not the code that builds it.
+    void AsCode(const std::function<void()>& Edit);
+    void BuildFromMarkup(const QString& Value);
     void InsertMarkupEquation(const QString& Form, const QString& Face, int Height, std::uint32_t Color, bool Bold,
         bool Italic);
     // Character and paragraph access; made with the control.

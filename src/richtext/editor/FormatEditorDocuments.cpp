@@ -46,6 +46,14 @@ QString DocumentTextOf(QStringView text)
 
 } // namespace
 
+void TFormatEditor::AsCode(const std::function<void()>& Edit)
+{
+    const bool canModify = FCanModify;
+    FCanModify = true;
+    Edit();
+    FCanModify = canModify;
+}
+
 void TFormatEditor::ResetDocumentState()
 {
     TEditorProcessor& e = *FInfo;
@@ -93,16 +101,18 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
 {
     TEditorProcessor& e = *FInfo;
     const std::uint32_t end = e.TextLength();
-    ReplaceRangeWith(end, end,
-        [&](std::uint32_t Index) -> std::uint32_t {
-            const std::uint32_t before = e.TextLength();
-            if (!e.eiBuffers->AddFormatText(TBuf, FBuf))
-                return 0;
-            const std::uint32_t added = e.TextLength() - before;
-            e.eiObjects->AddFrom(Objs, Index, added);
-            return added;
-        },
-        TEditorEditPath::Code);
+    AsCode([&] {
+        ReplaceRangeWith(end, end,
+            [&](std::uint32_t Index) -> std::uint32_t {
+                const std::uint32_t before = e.TextLength();
+                if (!e.eiBuffers->AddFormatText(TBuf, FBuf))
+                    return 0;
+                const std::uint32_t added = e.TextLength() - before;
+                e.eiObjects->AddFrom(Objs, Index, added);
+                return added;
+            },
+            TEditorEditPath::Code);
+    });
 }
 
 int TFormatEditor::LoadTemplate(const QString& FileName)

@@ -108,6 +108,13 @@ QString EquationText(const QString& Value, qsizetype from, qsizetype& End)
 
 } // namespace
 
+TCharFormat TFormatEditor::MarkupDefaultFormat() const
+{
+    // The document's default format, not the typing format: that one follows the caret, and a
+    // caret in red text would make red the colour "~C000000" stands for.
+    return FInfo->FDefaultCharFormat;
+}
+
 QString TFormatEditor::GetTextContent()
 {
     TEditorProcessor& e = *FInfo;
@@ -115,7 +122,7 @@ QString TFormatEditor::GetTextContent()
     if (n == 0)
         return {};
     const TEditorBuffer& buffer = *e.eiBuffers;
-    const std::uint32_t defaultColor = FDefFont.ftColor;
+    const std::uint32_t defaultColor = MarkupDefaultFormat().ftColor;
     TMarkupState cur;
     cur.Color = defaultColor;
     // The state of the default format, which paragraph breaks and backslashes are compared with.
@@ -152,10 +159,16 @@ QString TFormatEditor::GetTextContent()
 
 void TFormatEditor::SetContentFromText(const QString& Value)
 {
+    AsCode([&] { BuildFromMarkup(Value); });
+}
+
+void TFormatEditor::BuildFromMarkup(const QString& Value)
+{
     FEnableUpdate = false;
-    const QString face = FDefFont.FaceName();
-    const std::int16_t height = FDefFont.ftHeight;
-    const std::uint32_t defaultColor = FDefFont.ftColor;
+    const TCharFormat def = MarkupDefaultFormat();
+    const QString face = def.FaceName();
+    const std::int16_t height = def.ftHeight;
+    const std::uint32_t defaultColor = def.ftColor;
     Clear();
 
     TCharFormat f;
@@ -199,6 +212,13 @@ void TFormatEditor::SetContentFromText(const QString& Value)
                 break;
             }
             const char16_t code = Value[i].unicode();
+            if (code < 32) {
+                // A control character is no code: it keeps its own meaning (a paragraph break
+                // stays whole), the tilde stays text.
+                run = QChar(kCode);
+                flush();
+                continue;
+            }
             ++i;
             switch (code) {
             case u'B':

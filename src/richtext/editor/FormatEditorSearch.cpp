@@ -29,7 +29,8 @@ int TFormatEditor::Find(int AStart, const QString& FindStr, int FormatID, TEdito
 void TFormatEditor::ReplaceWith(const QString& AText, const TCharFormat* Format)
 {
     TEditorProcessor& e = *FInfo;
-    if (!e.eiSelecting)
+    // Replacing is the user's edit: a document that may not be changed keeps its formats too.
+    if (!e.eiSelecting || !FCanModify)
         return;
     const std::uint32_t i = e.SelectionLow();
     const std::uint32_t high = std::min(e.SelectionHigh(), e.TextLength());
@@ -61,6 +62,8 @@ void TFormatEditor::ReplaceWith(const QString& AText, const TCharFormat* Format)
 int TFormatEditor::ReplaceAll(const QString& AText, int FFormat, const QString& ARepText, const TCharFormat* FRepFormat,
     TEditorFindOptions FOptions)
 {
+    if (!FCanModify)
+        return 0;
     return ReplaceEachFound(*FInfo, AText, FFormat, ARepText, FRepFormat != nullptr, FOptions,
         [&] { ReplaceWith(ARepText, FRepFormat); });
 }
@@ -78,16 +81,18 @@ void TFormatEditor::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t F
 {
     TEditorBuffer& buffer = *FInfo->eiBuffers;
     const std::uint32_t end = buffer.TextLength();
-    ReplaceRangeWith(end, end,
-        [&](std::uint32_t Index) -> std::uint32_t {
-            if (!buffer.InsertChar(QStringView(u"\r\n"), 0, Index))
-                return 0;
-            // The CR carries the paragraph format, the LF the alignment.
-            buffer.FormatBuffer()[Index] = FormatID;
-            buffer.FormatBuffer()[Index + 1] = Alignment;
-            return 2;
-        },
-        TEditorEditPath::Code);
+    AsCode([&] {
+        ReplaceRangeWith(end, end,
+            [&](std::uint32_t Index) -> std::uint32_t {
+                if (!buffer.InsertChar(QStringView(u"\r\n"), 0, Index))
+                    return 0;
+                // The CR carries the paragraph format, the LF the alignment.
+                buffer.FormatBuffer()[Index] = FormatID;
+                buffer.FormatBuffer()[Index + 1] = Alignment;
+                return 2;
+            },
+            TEditorEditPath::Code);
+    });
 }
 
 void TFormatEditor::AppendFormatText(const QString& st, std::uint8_t FormatID)
@@ -95,7 +100,7 @@ void TFormatEditor::AppendFormatText(const QString& st, std::uint8_t FormatID)
     if (st.isEmpty())
         return;
     const std::uint32_t end = FInfo->TextLength();
-    ReplaceRange(end, end, st, FormatID, TEditorEditPath::Code);
+    AsCode([&] { ReplaceRange(end, end, st, FormatID, TEditorEditPath::Code); });
 }
 
 int TFormatEditor::AddFontFormat(const TCharFormat* fc)
@@ -113,7 +118,7 @@ void TFormatEditor::InsertPureText(const QString& st)
     if (st.isEmpty())
         return;
     const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
-    ReplaceRange(at, at, st, 0, TEditorEditPath::Code);
+    AsCode([&] { ReplaceRange(at, at, st, 0, TEditorEditPath::Code); });
 }
 
 void TFormatEditor::CompactFormats()

@@ -5,6 +5,8 @@
 #include "EngineTestSupport.h"
 #include "FileTestSupport.h"
 #include "KillSupport.h"
+#include "ObjectTestSupport.h"
+#include "UiTestSupport.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorLines.h"
@@ -12,6 +14,7 @@
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/UndoOperator.h"
 
 #include <QAbstractButton>
@@ -61,14 +64,16 @@ QByteArray ReadFile(const QString& path)
 // Answers every message box that opens with Button, noting each text it showed.
 class TMessageAnswer {
 public:
-    explicit TMessageAnswer(QMessageBox::StandardButton Button)
+    explicit TMessageAnswer(QMessageBox::StandardButton Button, const QString& Shot = {})
     {
         FTimer.setInterval(5);
-        QObject::connect(&FTimer, &QTimer::timeout, [this, Button] {
+        QObject::connect(&FTimer, &QTimer::timeout, [this, Button, Shot] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
             Texts << box->text();
+            if (!Shot.isEmpty())
+                SaveShot(box->grab().toImage(), Shot);
             if (QAbstractButton* b = box->button(Button))
                 b->click();
         });
@@ -174,6 +179,17 @@ TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
         EXPECT_EQ(answer.Texts, c.messages);
         EXPECT_EQ(E().eiFonts->Count(), c.formats);
     }
+}
+
+TEST(FormatEditorDocumentsShots, TheQuestionBeforeATextFileLoads)
+{
+    QTemporaryDir dir;
+    const QString text = WriteFile(dir, QStringLiteral("notes.txt"), QByteArray(40, 'a'));
+    TFormatEditor editor;
+    editor.show();
+    TMessageAnswer answer(QMessageBox::No, QStringLiteral("editor-load-text-question"));
+    EXPECT_FALSE(editor.LoadDocument(text));
+    ASSERT_EQ(answer.Texts.size(), 1);
 }
 
 TEST_F(FormatEditorDocuments, LoadTextFileKeepsTheModifiedFlag)
@@ -329,6 +345,57 @@ TEST_F(FormatEditorDocuments, GetTextIsClampedToTheText)
         SCOPED_TRACE(::testing::Message() << c.start << ", " << c.len);
         EXPECT_EQ(Editor.GetText(c.start, c.len), QString::fromUtf16(c.text));
     }
+}
+
+TEST_F(FormatEditorDocuments, EveryObjectKindIsEditedSavedAndReloadedUnchanged)
+{
+    InstallGlyphTable();
+    auto doc = NewDocument();
+    AddEveryKind(*doc);
+    Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
+    ASSERT_EQ(E().eiObjects->Count(), 6);
+
+    // Typing before the objects, replacing after them, a format over them all, a deletion.
+    Editor.SetCaretIndex(0);
+    Editor.TypeText(QStringLiteral("Now "), -1);
+    E().SetSelText(0, 0);
+    EXPECT_EQ(Editor.ReplaceAll(QStringLiteral("end"), -1, QStringLiteral("the end"), nullptr, 0), 1);
+    TCharFormat bold = E().eiFonts->GetFormatItem(0)->Format();
+    bold.ftAttr |= caBold;
+    E().SetSelText(0, E().TextLength());
+    Editor.ReplaceWith(QString(), &bold);
+    Editor.DeleteRange(4, 5);
+    const QString text = Text();
+    ASSERT_EQ(text.count(QChar(chObject)), 3);
+    ASSERT_EQ(E().eiObjects->Count(), 6);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("every kind.etf"));
+    ASSERT_TRUE(Editor.SaveDocument(path));
+    TFormatEditor back;
+    ASSERT_TRUE(back.LoadDocument(path));
+    TEditorProcessor& b = back.Engine();
+    EXPECT_EQ(b.eiBuffers->Text(), text);
+    EXPECT_EQ(FormatsOf(b), FormatsOf(E()));
+    ASSERT_EQ(b.eiObjects->Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const TObjectItem* want = E().eiObjects->GetObject(i);
+        const TObjectItem* got = b.eiObjects->GetObject(i);
+        EXPECT_EQ(Stored(got->Info), Stored(want->Info));
+    }
+    // The link over "kind" moved with its text.
+    ASSERT_NE(E().eiLinks->HyperLinkAt(11), nullptr);
+    EXPECT_NE(b.eiLinks->HyperLinkAt(11), nullptr);
+    // The reloaded document writes the very stream it was read from.
+    EXPECT_EQ(back.GetData(), Editor.GetData());
+    EXPECT_EQ(ReadFile(path), [&] {
+        QByteArray bytes;
+        QBuffer sink(&bytes);
+        sink.open(QIODevice::WriteOnly);
+        back.SaveDataToStream(sink);
+        return bytes;
+    }());
 }
 
 } // namespace

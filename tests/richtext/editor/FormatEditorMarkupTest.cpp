@@ -116,6 +116,9 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
         SCOPED_TRACE(c.name);
         Editor.SetData(BytesOf(c.doc.Stream()));
         EXPECT_EQ(Editor.GetTextContent(), c.text);
+        // Where the caret stands changes nothing.
+        Editor.SetCaretIndex(int(E().TextLength()));
+        EXPECT_EQ(Editor.GetTextContent(), c.text);
     }
 }
 
@@ -134,6 +137,7 @@ TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
         { "a colour", QStringLiteral("x~C123456y"), u"xy", {}, 0x563412 },
         { "an unfinished colour", QStringLiteral("x~C12"), u"x", {}, 0 },
         { "a tilde at the end", QStringLiteral("x~"), u"x~", {}, 0 },
+        { "a tilde before a paragraph break", QStringLiteral("x~\r\ny~\t"), u"x~\r\ny~\t", {}, 0 },
         { "unknown codes stay", QStringLiteral("~Qa~/b~\\c"), u"~Qa~/b~\\c", {}, 0 },
         { "paragraphs, a tab, control characters dropped", QStringLiteral("a\r\nb\tc\nd\x02"), u"a\r\nb\tcd", {}, 0 },
     };
