@@ -36,8 +36,13 @@ std::uint32_t TDocumentCharacters::SelStart() const
 void TDocumentCharacters::SetSelStart(std::uint32_t Value)
 {
     // The caret does not go beyond the text.
-    if (Value <= Count())
-        FEditor->SetCaretIndex(int(Value));
+    if (Value > Count())
+        return;
+    // A selection left standing would still give its own start, not the one set.
+    TEditorProcessor& e = FEditor->Engine();
+    if (e.eiSelecting)
+        e.SelectKey(e.eiIndex, Value, false);
+    FEditor->SetCaretIndex(int(Value));
 }
 
 std::uint32_t TDocumentCharacters::SelLength() const

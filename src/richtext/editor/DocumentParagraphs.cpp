@@ -63,6 +63,8 @@ void TDocumentParagraphs::SetAlignment(std::uint8_t Style)
 
 void TDocumentParagraphs::DeleteDoubleSpaceParagraphs()
 {
+    if (!FEditor->CanModify())
+        return;
     const TEditorProcessor& e = FEditor->Engine();
     const std::uint32_t length = e.TextLength();
     std::vector<TRange> ranges;
@@ -89,6 +91,9 @@ void TDocumentParagraphs::DeleteDoubleSpaceParagraphs()
 
 void TDocumentParagraphs::DeleteParagraphs(std::uint8_t FormatID)
 {
+    // The removal and the new end's paragraph word go together, or neither.
+    if (!FEditor->CanModify())
+        return;
     TEditorProcessor& e = FEditor->Engine();
     const std::uint32_t length = e.TextLength();
     std::vector<TRange> ranges;

@@ -91,6 +91,12 @@ TEST_F(DocumentAccessTest, SelectionReadsTheSameWhicheverWayItWasMade)
     Chars.SetSelLength(3);
     EXPECT_EQ(Chars.SelText(), u"wor"_qs);
     EXPECT_EQ(Chars.SelStart(), 6u);
+    // Setting the start drops the selection.
+    Chars.SetSelStart(1);
+    EXPECT_EQ(Chars.SelStart(), 1u);
+    EXPECT_EQ(Chars.SelLength(), 0u);
+    Chars.SetSelLength(3);
+    EXPECT_EQ(Chars.SelText(), u"ell"_qs);
     // Without a selection: the caret, and length 0.
     Chars.SetSelLength(0);
     EXPECT_EQ(Chars.SelLength(), 0u);
@@ -347,6 +353,7 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         { "middle", { { u"a"_qs, 0 }, { u"b"_qs, 1 }, { u"c"_qs, 0 } }, 1 },
         { "neighbours joined", { { u"a"_qs, 1 }, { u"b"_qs, 1 }, { u"c"_qs, 0 }, { u"d"_qs, 1 } }, 1 },
         { "the last", { { u"a"_qs, 2 }, { u"b"_qs, 0 }, { u"c"_qs, 1 } }, 1 },
+        { "all of them", { { u"a"_qs, 1 }, { u"b"_qs, 1 } }, 1 },
         { "none", { { u"a"_qs, 0 }, { u"b"_qs, 0 } }, 1 },
         { "doubled spaces", { { QString(), 0 }, { u"a"_qs, 0 }, { QString(), 0 }, { QString(), 0 }, { u"b"_qs, 0 },
                                 { QString(), 0 }, { QString(), 0 } },
@@ -388,4 +395,19 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         EXPECT_LE(ed.Engine().eiIndex, got.TextLength());
         EXPECT_GE(ed.Engine().Lines().Count(), 1);
     }
+}
+
+TEST_F(DocumentAccessTest, AReadOnlyDocumentKeepsItsParagraphs)
+{
+    TParaFormat other = Paras.Paragraphs(0);
+    other.ptIndent.inLeft = 1;
+    const auto p = std::uint8_t(Paras.AddFormat(&other));
+    Ed.Engine().eiParas->SetParaAttr(Chars.Count(), p);
+    Ed.SetCanModify(false);
+    const QString before = Text();
+    Paras.DeleteParagraphs(p);
+    Paras.DeleteDoubleSpaceParagraphs();
+    EXPECT_EQ(Text(), before);
+    EXPECT_EQ(Ed.Engine().eiParas->GetParaAttr(Chars.Count()), p);
+    EXPECT_EQ(Changes, 0);
 }
