@@ -117,15 +117,20 @@ void TSearchBar::resizeEvent(QResizeEvent* event)
 
 void TSearchBar::LayoutRows(int width)
 {
-    // The find field takes what the label and the two buttons leave.
-    const float w = float(width);
-    const float close = w - kPad - kCloseWidth;
-    const float next = close - kPad - kButtonWidth;
-    FLbFind->SetBounds(0, kPad, kLabelWidth - kPad, kRow);
-    FEdText->SetBounds(kLabelWidth, kPad, std::max(40.0f, next - kPad - kLabelWidth), kRow);
-    FCmdFindNext->SetBounds(next, kPad, kButtonWidth, kRow);
-    FCmdClose->SetBounds(close, kPad, kCloseWidth, kRow);
+    PlaceRow(width, kPad, FLbFind, FEdText, FCmdFindNext, kButtonWidth, FCmdClose, kCloseWidth);
     PlaceChecks(kPad + kRow + 4);
+}
+
+void TSearchBar::PlaceRow(int width, float y, TControl* label, TControl* field, TControl* first, float firstWidth,
+    TControl* second, float secondWidth)
+{
+    // The field takes what the label and the two buttons leave.
+    const float right = float(width) - kPad - secondWidth;
+    const float left = right - kPad - firstWidth;
+    label->SetBounds(0, y, kLabelWidth - kPad, kRow);
+    field->SetBounds(kLabelWidth, y, std::max(40.0f, left - kPad - kLabelWidth), kRow);
+    first->SetBounds(left, y, firstWidth, kRow);
+    second->SetBounds(right, y, secondWidth, kRow);
 }
 
 void TSearchBar::PlaceChecks(float y)
@@ -163,14 +168,8 @@ TReplaceFrm::TReplaceFrm(QWidget* AOwner)
 void TReplaceFrm::LayoutRows(int width)
 {
     TSearchBar::LayoutRows(width);
-    const float w = float(width);
     const float y = kPad * 2 + kRow;
-    const float all = w - kPad - kButtonWidth;
-    const float one = all - kPad - kButtonWidth;
-    FLbReplace->SetBounds(0, y, kLabelWidth - kPad, kRow);
-    FEdReplace->SetBounds(kLabelWidth, y, std::max(40.0f, one - kPad - kLabelWidth), kRow);
-    FCmdReplace->SetBounds(one, y, kButtonWidth, kRow);
-    FCmdReplaceAll->SetBounds(all, y, kButtonWidth, kRow);
+    PlaceRow(width, y, FLbReplace, FEdReplace, FCmdReplace, kButtonWidth, FCmdReplaceAll, kButtonWidth);
     PlaceChecks(y + kRow + 4);
 }
 

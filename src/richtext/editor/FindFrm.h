@@ -12,6 +12,7 @@
 
 class TAbstractFormatEditor;
 class TAdvPanel;
+class TControl;
 class TDFCheckbox;
 class TDexButton;
 class TDibEdit;
@@ -65,6 +66,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Places the rows for the bar's width.
     virtual void LayoutRows(int width);
+    // A row at y: a label, a field and two buttons of the given widths at the right.
+    static void PlaceRow(int width, float y, TControl* label, TControl* field, TControl* first, float firstWidth,
+        TControl* second, float secondWidth);
     // The two check boxes' row.
     void PlaceChecks(float y);
 

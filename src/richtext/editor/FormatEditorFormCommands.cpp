@@ -315,38 +315,38 @@ void TFormatEditorForm::OpenQuickPicker(bool Font)
     popup->move(mapToGlobal(local.toPoint()));
 }
 
-void TFormatEditorForm::SetOnChanged(TNotify Value)
+namespace {
+
+// The form keeps the handler and hands it to the editor.
+template <typename T>
+void Hand(T& mine, T& editors, T value)
 {
-    FOnChanged = Value;
-    FDocument->OnChanged = std::move(Value);
+    mine = value;
+    editors = std::move(value);
 }
+
+} // namespace
+
+void TFormatEditorForm::SetOnChanged(TNotify Value) { Hand(FOnChanged, FDocument->OnChanged, std::move(Value)); }
 
 void TFormatEditorForm::SetOnFormatChanged(TNotify Value)
 {
-    FOnFormatChanged = Value;
-    FDocument->OnFormatChanged = std::move(Value);
+    Hand(FOnFormatChanged, FDocument->OnFormatChanged, std::move(Value));
 }
 
 void TFormatEditorForm::SetOnHyperLink(TEditorHyperLinkEvent Value)
 {
-    FOnHyperLink = Value;
-    FDocument->OnHyperLink = std::move(Value);
+    Hand(FOnHyperLink, FDocument->OnHyperLink, std::move(Value));
 }
 
 void TFormatEditorForm::SetOnCommentClick(TEditorCommentEvent Value)
 {
-    FOnCommentClick = Value;
-    FDocument->OnCommentClick = std::move(Value);
+    Hand(FOnCommentClick, FDocument->OnCommentClick, std::move(Value));
 }
 
 void TFormatEditorForm::SetOnBreakChar(TEditorBreakCharEvent Value)
 {
-    FOnBreakChar = Value;
-    FDocument->OnBreakChar = std::move(Value);
+    Hand(FOnBreakChar, FDocument->OnBreakChar, std::move(Value));
 }
 
-void TFormatEditorForm::SetOnTextClick(TNotify Value)
-{
-    FOnDocClick = Value;
-    FDocument->OnTextClick = std::move(Value);
-}
+void TFormatEditorForm::SetOnTextClick(TNotify Value) { Hand(FOnDocClick, FDocument->OnTextClick, std::move(Value)); }
