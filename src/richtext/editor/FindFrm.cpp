@@ -20,6 +20,12 @@ constexpr float kRow = 30;
 constexpr float kLabelWidth = 124;
 constexpr float kButtonWidth = 112;
 constexpr float kCloseWidth = 82;
+// Below this width the buttons leave the field rows for rows of their own at the right.
+constexpr int kWideWidth = 600;
+constexpr float kStep = kRow + kPad;
+constexpr float kCheckRow = 26;
+
+bool Wide(int width) { return width >= kWideWidth; }
 
 TDFCheckbox* MakeCheck(QWidget* parent, const QString& text)
 {
@@ -45,11 +51,11 @@ const QString& TSearchBar::EndOfDocumentMessage()
     return text;
 }
 
-TSearchBar::TSearchBar(QWidget* AOwner, int AHeight)
+TSearchBar::TSearchBar(QWidget* AOwner)
     : QWidget(AOwner)
 {
-    resize(400, AHeight);
-    FBackground = dialoglook::MakePanel(this, dialoglook::FormFill, QRectF(0, 0, 400, AHeight), TSide::Bottom);
+    resize(kWideWidth, 80);
+    FBackground = dialoglook::MakePanel(this, dialoglook::FormFill, QRectF(0, 0, kWideWidth, 80), TSide::Bottom);
     FLbFind = dialoglook::MakeCaption(this, QStringLiteral("Find:"), QRectF(0, 0, kLabelWidth, kRow));
     FLbFind->SetTextAlign(TTextAlign::Trailing);
     FEdText = MakeField(this);
@@ -117,39 +123,61 @@ void TSearchBar::resizeEvent(QResizeEvent* event)
 
 void TSearchBar::LayoutRows(int width)
 {
-    PlaceRow(width, kPad, FLbFind, FEdText, FCmdFindNext, kButtonWidth, FCmdClose, kCloseWidth);
-    PlaceChecks(kPad + kRow + 4);
+    if (Wide(width)) {
+        PlaceRow(width, kPad, FLbFind, FEdText, FCmdFindNext, kButtonWidth, FCmdClose, kCloseWidth);
+        PlaceChecks(kPad + kRow + 4);
+        return;
+    }
+    PlaceRow(width, kPad, FLbFind, FEdText, nullptr, 0, nullptr, 0);
+    PlaceChecks(kPad + kStep);
+    PlaceButtons(width, kPad + kStep + kCheckRow + kPad, FCmdFindNext, kButtonWidth, FCmdClose, kCloseWidth);
+}
+
+int TSearchBar::HeightFor(int width) const
+{
+    return int(Wide(width) ? kPad + kStep + kCheckRow + kPad : kPad + kStep + kCheckRow + kPad + kStep);
+}
+
+void TSearchBar::PlaceButtons(int width, float y, TControl* first, float firstWidth, TControl* second, float secondWidth)
+{
+    const float right = float(width) - kPad - secondWidth;
+    first->SetBounds(right - kPad - firstWidth, y, firstWidth, kRow);
+    second->SetBounds(right, y, secondWidth, kRow);
 }
 
 void TSearchBar::PlaceRow(int width, float y, TControl* label, TControl* field, TControl* first, float firstWidth,
     TControl* second, float secondWidth)
 {
-    // The field takes what the label and the two buttons leave.
-    const float right = float(width) - kPad - secondWidth;
-    const float left = right - kPad - firstWidth;
+    // The field takes what the label and the buttons (when the row has them) leave.
+    float left = float(width);
+    if (first) {
+        PlaceButtons(width, y, first, firstWidth, second, secondWidth);
+        left = float(first->Position().x());
+    }
     label->SetBounds(0, y, kLabelWidth - kPad, kRow);
     field->SetBounds(kLabelWidth, y, std::max(40.0f, left - kPad - kLabelWidth), kRow);
-    first->SetBounds(left, y, firstWidth, kRow);
-    second->SetBounds(right, y, secondWidth, kRow);
 }
 
 void TSearchBar::PlaceChecks(float y)
 {
-    FCkWholeWord->SetBounds(kLabelWidth, y, 150, 26);
-    FCkMatchCase->SetBounds(kLabelWidth + 160, y, 150, 26);
+    // Under the fields on a wide bar, from the left edge on a narrow one.
+    const float x = Wide(width()) ? kLabelWidth : kPad;
+    FCkWholeWord->SetBounds(x, y, 150, kCheckRow);
+    FCkMatchCase->SetBounds(x + 160, y, 150, kCheckRow);
 }
 
 TFindFrm::TFindFrm(QWidget* AOwner)
-    : TSearchBar(AOwner, 72)
+    : TSearchBar(AOwner)
 {
     setObjectName(QStringLiteral("FindFrm"));
+    resize(width(), HeightFor(width()));
     LayoutRows(width());
 }
 
 void TFindFrm::UpdateButtons() { FCmdFindNext->setEnabled(!FEdText->Text().isEmpty()); }
 
 TReplaceFrm::TReplaceFrm(QWidget* AOwner)
-    : TSearchBar(AOwner, 108)
+    : TSearchBar(AOwner)
 {
     setObjectName(QStringLiteral("ReplaceFrm"));
     FLbReplace = dialoglook::MakeCaption(this, QStringLiteral("Replace with:"), QRectF(0, 0, kLabelWidth, kRow));
@@ -162,16 +190,28 @@ TReplaceFrm::TReplaceFrm(QWidget* AOwner)
     FCmdReplace->OnClick = [this](TControl*) { Replace(); };
     FCmdReplaceAll->OnClick = [this](TControl*) { ReplaceAllMatches(); };
     OnEnter(FEdReplace, [this] { FindNext(); });
+    resize(width(), HeightFor(width()));
     LayoutRows(width());
 }
 
 void TReplaceFrm::LayoutRows(int width)
 {
-    TSearchBar::LayoutRows(width);
-    const float y = kPad * 2 + kRow;
-    PlaceRow(width, y, FLbReplace, FEdReplace, FCmdReplace, kButtonWidth, FCmdReplaceAll, kButtonWidth);
-    PlaceChecks(y + kRow + 4);
+    const float y = kPad + kStep;
+    if (Wide(width)) {
+        TSearchBar::LayoutRows(width);
+        PlaceRow(width, y, FLbReplace, FEdReplace, FCmdReplace, kButtonWidth, FCmdReplaceAll, kButtonWidth);
+        PlaceChecks(y + kRow + 4);
+        return;
+    }
+    PlaceRow(width, kPad, FLbFind, FEdText, nullptr, 0, nullptr, 0);
+    PlaceRow(width, y, FLbReplace, FEdReplace, nullptr, 0, nullptr, 0);
+    PlaceChecks(y + kStep);
+    const float buttons = y + kStep + kCheckRow + kPad;
+    PlaceButtons(width, buttons, FCmdReplace, kButtonWidth, FCmdReplaceAll, kButtonWidth);
+    PlaceButtons(width, buttons + kStep, FCmdFindNext, kButtonWidth, FCmdClose, kCloseWidth);
 }
+
+int TReplaceFrm::HeightFor(int width) const { return TSearchBar::HeightFor(width) + int(kStep) * (Wide(width) ? 1 : 2); }
 
 void TReplaceFrm::UpdateButtons()
 {

@@ -43,11 +43,14 @@ public:
     TDexButton* cmdFindNext() const { return FCmdFindNext; }
     TDexButton* cmdClose() const { return FCmdClose; }
 
+    // The height the bar needs at a width: narrow bars put their buttons on rows of their own.
+    virtual int HeightFor(int width) const;
+
     // The information shown when a search reaches the end.
     static const QString& EndOfDocumentMessage();
 
 protected:
-    explicit TSearchBar(QWidget* AOwner, int AHeight);
+    explicit TSearchBar(QWidget* AOwner);
 
     // After the find text changed and after each FIND NEXT.
     virtual void UpdateButtons() = 0;
@@ -66,9 +69,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Places the rows for the bar's width.
     virtual void LayoutRows(int width);
-    // A row at y: a label, a field and two buttons of the given widths at the right.
+    // A row at y: a label, a field and, unless first is null, two buttons at the right.
     static void PlaceRow(int width, float y, TControl* label, TControl* field, TControl* first, float firstWidth,
         TControl* second, float secondWidth);
+    // Two buttons at the right of a row.
+    static void PlaceButtons(int width, float y, TControl* first, float firstWidth, TControl* second, float secondWidth);
     // The two check boxes' row.
     void PlaceChecks(float y);
 
@@ -95,6 +100,7 @@ public:
     void Replace();
     // Replaces every match; the count is not shown.
     void ReplaceAllMatches();
+    int HeightFor(int width) const override;
 
     TDibEdit* edReplace() const { return FEdReplace; }
     TDexButton* cmdReplace() const { return FCmdReplace; }

@@ -380,11 +380,12 @@ void TFormatEditorForm::LayoutDocumentArea()
     FDocLayout->setGeometry(0, 0, int(doc.width()), int(doc.height()));
     // The bars stack at the top; the ruler and the editor share what is left.
     int top = 0;
-    for (QWidget* bar : std::initializer_list<QWidget*> { FFinder, FReplacer }) {
+    for (TSearchBar* bar : std::initializer_list<TSearchBar*> { FFinder, FReplacer }) {
         if (bar->isHidden())
             continue;
-        bar->setGeometry(0, top, int(doc.width()), bar->height());
-        top += bar->height();
+        const int h = bar->HeightFor(int(doc.width()));
+        bar->setGeometry(0, top, int(doc.width()), h);
+        top += h;
     }
     FEditLayout->setGeometry(0, top, int(doc.width()), std::max(0, int(doc.height()) - top));
     const int w = FEditLayout->width();

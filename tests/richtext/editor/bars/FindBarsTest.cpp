@@ -279,19 +279,31 @@ TEST(FindBarOnTheView, FindNextSelectsEachHitInTurnThenSaysTheEnd)
     TClock::UseRealTime();
 }
 
-TEST(ReplaceBarLook, ShowsItsRowsReadably)
+TEST(ReplaceBarLook, ShowsItsRowsReadablyNarrowAndWide)
 {
-    QWidget form;
-    form.resize(620, 120);
-    auto* bar = new TReplaceFrm(&form);
-    bar->setGeometry(0, 0, 620, bar->height());
-    bar->edText()->SetText(QStringLiteral("Tiếng Việt"));
-    ASSERT_TRUE(ShowAndActivate(&form));
-    const QImage shot = form.grab().toImage();
-    SaveShot(shot, QStringLiteral("replace-bar"));
-    // The captions are light on the dark bar.
-    const QRectF label = bar->edReplace()->geometry();
-    EXPECT_LT(qGray(LogicalPixel(shot, 4, label.center().y()).rgb()), 90);
+    for (const int w : { 352, 620 }) {
+        SCOPED_TRACE(w);
+        QWidget form;
+        form.resize(w, 200);
+        auto* bar = new TReplaceFrm(&form);
+        bar->setGeometry(0, 0, w, bar->HeightFor(w));
+        bar->edText()->SetText(QStringLiteral("Tiếng Việt"));
+        ASSERT_TRUE(ShowAndActivate(&form));
+        const QImage shot = form.grab().toImage();
+        SaveShot(shot, QStringLiteral("replace-bar-%1").arg(w));
+        // Every field, box and button lies whole inside the bar, and none covers another.
+        const QWidget* parts[] = { bar->edText(), bar->edReplace(), bar->ckWholeWord(), bar->ckMatchCase(),
+            bar->cmdFindNext(), bar->cmdClose(), bar->cmdReplace(), bar->cmdReplaceAll() };
+        for (const QWidget* p : parts) {
+            EXPECT_TRUE(bar->rect().contains(p->geometry())) << p->geometry().x() << "," << p->geometry().y();
+            EXPECT_GE(p->width(), 80);
+            for (const QWidget* q : parts)
+                if (p != q)
+                    EXPECT_FALSE(p->geometry().intersects(q->geometry()));
+        }
+        // The captions are light on the dark bar.
+        EXPECT_LT(qGray(LogicalPixel(shot, 2, bar->edReplace()->geometry().center().y()).rgb()), 90);
+    }
 }
 
 } // namespace
