@@ -216,6 +216,10 @@ void TFormatEditor::NewDocument()
         e.eiFonts->CreateDefaultFont();
         e.eiParas->CreateDefaultPara();
         e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        // The typing format named a format of the old table.
+        FDefFontID = 0;
+        if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+            FDefFont = f->Format();
     }
     ResetDocumentState();
     e.eiUndoing = false;

@@ -106,6 +106,10 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
             QStringLiteral("~CFF0000~-~B~I~U~Ya~C000000~0~B~I~U~Yb") },
         { "subscript, a tab and a tilde", std::move(TDocBuilder().Run(u"H").Run(u"2", Down).Run(u"O\t~Q")),
             QStringLiteral("H~_2~0O\t~Q") },
+        { "any raised script is superscript", std::move(TDocBuilder().Run(u"x").Run(u"3", [](TCharFormat& f) {
+              f.ftScript = 3;
+          }).Run(u"y")),
+            QStringLiteral("x~-3~0y") },
         { "what the codes cannot say is not written", std::move(TDocBuilder().Run(u"a").Run(u"b", Struck)),
             QStringLiteral("ab") },
         { "an equation", std::move(TDocBuilder().Run(u"x ").Equation(QStringLiteral("a+b")).Run(u" y")),
