@@ -1,5 +1,6 @@
 // contentgen SOURCE DATA [SERVER]: writes the demo Data folder from the sources in content/, and
 // the content server's folder when SERVER is given.
+// contentgen --editor-glyphs FOLDER: redraws the editor form's built-in pictures (content/gui/editor).
 #include "BitmapFonts.h"
 #include "DataFiles.h"
 #include "DemoDocument.h"
@@ -7,6 +8,7 @@
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
+#include "EditorGlyphs.h"
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
@@ -27,6 +29,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--editor-glyphs") == 0) {
+        QString error;
+        if (WriteEditorGlyphs(QString::fromLocal8Bit(argv[2]), error))
+            return 0;
+        std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
+        return 1;
+    }
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER [SERVER-FOLDER]\n");
         return 2;

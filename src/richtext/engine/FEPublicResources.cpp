@@ -24,6 +24,9 @@ const TPicture kPictures[] = {
     { &TFEPublicResources::dexSwitch, "dexSwitch.png", 2 },
     { &TFEPublicResources::dexTools, "dexTools.png", 28 },
     { &TFEPublicResources::dexIDs, "dexIDs.png", 2 },
+    { &TFEPublicResources::dexIndents, "dexIndents.png", 3 },
+    { &TFEPublicResources::dexTabs, "dexTabs.png", 5 },
+    { &TFEPublicResources::dexToolbar, "dexToolbar.png", 46 },
 };
 
 QPointer<TFEPublicResources>& Shared()

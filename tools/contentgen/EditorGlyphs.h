@@ -1,0 +1,8 @@
+#pragma once
+// The editor form's pictures that are built into the program (content/gui/editor): the ruler's
+// indent markers and tab stops and the toolbar's glyphs. Run once with --editor-glyphs to redraw
+// them; the program reads the PNG files kept in content/.
+
+#include <QString>
+
+bool WriteEditorGlyphs(const QString& folder, QString& error);
