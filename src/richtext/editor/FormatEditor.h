@@ -536,6 +536,8 @@ public:
     void ApplyBulletFast(bool Present);
     void ModifyParaFormat(std::uint8_t Index);
     void ShowQuickTool();
+    // Fires OnUpdateState with the formats at the caret after a command changed them.
+    void ReportFormatState();
     // Dialog results; a sender of another class is ignored.
     void FontDialogDone(QObject* Sender);
     void ParaDialogDone(QObject* Sender);

@@ -152,6 +152,7 @@ void TFormatEditor::ApplyFont(std::uint8_t ID, const TCharFormat& TheFormat)
     RelayoutRange(from, to);
     DoChanged();
     DoFormatChanged();
+    ReportFormatState();
 }
 
 void TFormatEditor::ApplyFontFast(int ID)
@@ -178,6 +179,7 @@ void TFormatEditor::ApplyFontFace(const QString& AFontname)
         TCharFormat f = FDefFont;
         f.SetFaceName(AFontname);
         SetDefFont(f);
+        ReportFormatState();
         return;
     }
     ChangeFontAtEnd([&](TCharFormat& f) {
@@ -194,6 +196,7 @@ void TFormatEditor::ApplyFontSize(int AHeight)
         TCharFormat f = FDefFont;
         f.ftHeight = std::int16_t(AHeight);
         SetDefFont(f);
+        ReportFormatState();
         return;
     }
     ChangeFontAtEnd([&](TCharFormat& f) {
@@ -210,6 +213,7 @@ void TFormatEditor::ApplyFontColor(std::uint32_t AColor)
         TCharFormat f = FDefFont;
         f.ftColor = AColor;
         SetDefFont(f);
+        ReportFormatState();
         return;
     }
     ChangeFontAtEnd([&](TCharFormat& f) {
@@ -230,6 +234,7 @@ void TFormatEditor::FormatStyle(std::uint8_t AStyle, bool OnOff)
         ApplyFont(FInfo->FormatAt(FInfo->SelectionLow()), f);
     else
         SetDefFont(f);
+        ReportFormatState();
 }
 
 void TFormatEditor::ToggleStyle(int Style)
@@ -243,6 +248,7 @@ void TFormatEditor::SetSelFormat(const TCharFormat& Format)
 {
     if (!HasSelection()) {
         SetDefFont(Format);
+        ReportFormatState();
         return;
     }
     const int index = FInfo->FormatAt(FInfo->SelectionLow());
@@ -359,6 +365,7 @@ void TFormatEditor::ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool A
     RelayoutRange(from, std::max(from, to));
     DoChanged();
     DoFormatChanged();
+    ReportFormatState();
 }
 
 template <typename Change>
@@ -523,4 +530,20 @@ void TFormatEditor::FormatReviewDone(QObject* Sender, int Task)
         Refresh();
         UpdateCaret();
     }
+}
+
+void TFormatEditor::ReportFormatState()
+{
+    // A toolbar shows the format a command just set, not the one before it; a typing format
+    // that the next keystroke will take counts over the text's.
+    TEditorState state;
+    int format = 0;
+    TEditorLines& lines = FInfo->Lines();
+    TParagraphItem* para = lines.GetItems(FInfo->FCurrentLine) ? lines.GetLineInfoEx(FInfo->FCurrentLine, 0) : nullptr;
+    if (!CaretState(para, state, format))
+        return;
+    if (FDefFontID < 0 && !HasSelection())
+        state.stateCharFormat = FDefFont;
+    if (OnUpdateState)
+        OnUpdateState(this, &state);
 }

@@ -622,3 +622,26 @@ TEST_F(FormatCommandsShots, AFormattedDocument)
     EXPECT_EQ(LogicalPixel(shot, 300, inBox.y() + 4), QColor(0xFF, 0xF0, 0xE0));
     EXPECT_NE(LogicalPixel(shot, 300, Editor->PointOfIndex(2).y() + 4), QColor(0xFF, 0xF0, 0xE0));
 }
+
+TEST_F(FormatCommands, CommandsReportTheFormatTheySetToTheToolbar)
+{
+    TEditorState last;
+    int reports = 0;
+    Editor->OnUpdateState = [&](QObject*, TEditorState* State) {
+        last = *State;
+        ++reports;
+    };
+    PlaceCaret(3);
+    reports = 0;
+    Editor->ToggleStyle(0);
+    ASSERT_EQ(reports, 1) << "the typing format's change is reported at once";
+    EXPECT_TRUE(last.stateCharFormat.ftAttr & 1);
+    EXPECT_EQ(Byte(3), 0) << "no text changed";
+
+    Select(0, 5);
+    reports = 0;
+    Editor->ToggleStyle(1);
+    ASSERT_GE(reports, 1);
+    EXPECT_TRUE(last.stateCharFormat.ftAttr & 2) << "the selection's new format";
+    EXPECT_TRUE(CharFormat(Byte(0)).ftAttr & 2);
+}
