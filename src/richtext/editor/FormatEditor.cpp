@@ -221,11 +221,7 @@ void TFormatEditor::Clear()
 {
     TEditorProcessor& e = *FInfo;
     if (FDocumentType != dtUseTemplate) {
-        e.eiFonts->Clear();
-        e.eiParas->Clear();
-        e.eiFonts->CreateDefaultFont();
-        e.eiParas->CreateDefaultPara();
-        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        e.ResetFormatTables();
     }
     e.eiObjects->Clear();
     e.Lines().Clear();

@@ -219,6 +219,8 @@ public:
     void TypeText(const QString& Str, int FormatID);
     void InsertBreak(std::uint16_t Word);
     void InsertParagraph();
+    // Opens the key customiser over this editor's own bindings.
+    void CustomizeKeys();
     void InsertParagraphFormat(std::uint8_t Alignment, std::uint8_t FormatID);
     void InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t FormatID);
     void DeleteChars(std::uint32_t Index, std::uint32_t Count);

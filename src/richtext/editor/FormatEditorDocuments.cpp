@@ -194,11 +194,7 @@ void TFormatEditor::NewDocument()
     e.eiPages->Clear();
     e.eiBuffers->Clear();
     if (FDocumentType != dtUseTemplate) {
-        e.eiFonts->Clear();
-        e.eiParas->Clear();
-        e.eiFonts->CreateDefaultFont();
-        e.eiParas->CreateDefaultPara();
-        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        e.ResetFormatTables();
         // The typing format named a format of the old table.
         FDefFontID = 0;
         if (TFontItem* f = e.eiFonts->GetFormatItem(0))

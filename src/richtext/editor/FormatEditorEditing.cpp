@@ -4,6 +4,7 @@
 
 #include "foundation/VietTables.h"
 #include "platform/VirtualKeys.h"
+#include "richtext/editor/CustomizeFrm.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorKeyboard.h"
@@ -160,11 +161,7 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
     if (buf.TextLength() == 0 && FDocumentType != dtUseTemplate) {
         // An emptied document starts again from the default formats; its lines still point at
         // the old paragraph formats, so it is laid out whole (it is empty).
-        e.eiFonts->Clear();
-        e.eiParas->Clear();
-        e.eiFonts->CreateDefaultFont();
-        e.eiParas->CreateDefaultPara();
-        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        e.ResetFormatTables();
         FDefFontID = 0;
         if (TFontItem* f = e.eiFonts->GetFormatItem(0))
             FDefFont = f->Format();
@@ -501,6 +498,11 @@ void TFormatEditor::InsertBreak(std::uint16_t Word)
         e.eiBuffers->SetFormatByte(at + 1, std::uint8_t(Word >> 8));
         return 2;
     }, TEditorEditPath::Break);
+}
+
+void TFormatEditor::CustomizeKeys()
+{
+    ShowKeyCustomizer(FKeyboard.get());
 }
 
 void TFormatEditor::InsertParagraph()

@@ -313,11 +313,7 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
     if (L < lines.TopLine())
         lines.SetTopLine(L);
     if (e.TextLength() == 0 && FDocumentType != dtUseTemplate) {
-        e.eiFonts->Clear();
-        e.eiParas->Clear();
-        e.eiFonts->CreateDefaultFont();
-        e.eiParas->CreateDefaultPara();
-        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        e.ResetFormatTables();
     }
     e.eiIndex = AStart;
     e.FCurrentLine = e.GetLinePos(AStart);

@@ -196,11 +196,7 @@ void TDocumentView::Clear()
 {
     TEditorProcessor& e = *FInfo;
     if (FDocumentType != dtUseTemplate) {
-        e.eiFonts->Clear();
-        e.eiParas->Clear();
-        e.eiFonts->CreateDefaultFont();
-        e.eiParas->CreateDefaultPara();
-        e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
+        e.ResetFormatTables();
     }
     e.eiObjects->Clear();
     e.Lines().Clear();

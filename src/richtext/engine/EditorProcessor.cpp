@@ -229,3 +229,12 @@ void TEditorProcessor::CalculationDone()
     if (FParent->OnFinishLoading())
         FParent->OnFinishLoading()(this);
 }
+
+void TEditorProcessor::ResetFormatTables()
+{
+    eiFonts->Clear();
+    eiParas->Clear();
+    eiFonts->CreateDefaultFont();
+    eiParas->CreateDefaultPara();
+    eiFonts->SetDefaultFormat(FDefaultCharFormat);
+}

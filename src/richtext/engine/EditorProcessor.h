@@ -85,6 +85,8 @@ public:
     void SetHighlight(std::int32_t HighStart, std::int32_t HighEnd, bool AScrollInView);
     void HighlightWordAt(std::uint32_t idx);
     QString GetHighlightText() const;
+    // Both format tables back to one default entry each (an emptied or new document).
+    void ResetFormatTables();
     // Keeps the highlight on its text after Delta characters were inserted (deleted, when
     // negative) at idx.
     void AdjustHighlight(std::int32_t idx, std::int32_t Delta);

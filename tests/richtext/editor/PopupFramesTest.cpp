@@ -2,6 +2,7 @@
 // the answer each button gives, OK's rule, the number's truncation, the slide-in; the 87
 // commands, the key of each, and which command a pressed key runs.
 #include "richtext/editor/CustomizeFrm.h"
+#include "richtext/editor/FormatEditor.h"
 #include "richtext/editor/HyperlinkFrm.h"
 
 #include "EditorTestSupport.h"
@@ -305,4 +306,16 @@ TEST_F(Customizer, AssignBindsThePressedKeyAloneAndDefaultRestoresTheTable)
     TapCentre(Frame->cmdDefault());
     EXPECT_TRUE(Keys.Keys == TEditorKeyboard().Keys);
     EXPECT_EQ(Frame->lbCurrent()->Text(), QStringLiteral("Ctrl+B"));
+}
+
+TEST_F(PopupFrames, AnEditorOpensTheCustomizerOverItsOwnBindings)
+{
+    TFormatEditor editor;
+    editor.CustomizeKeys();
+    QPointer<TCustomizeFrm> frame = Top<TCustomizeFrm>();
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_EQ(frame->Keyboard(), &editor.Keyboard());
+    TapCentre(frame->cmdClose());
+    FlushDeletes();
+    EXPECT_TRUE(frame.isNull());
 }
