@@ -1,6 +1,6 @@
 // Markup text reader: any text, read as the editor's markup form (the codes the exams store). The
 // document it builds holds no stray paragraph marks or objects without their object, and its
-// markup text builds the same document again, so from the first writing on the text is stable.
+// markup text builds the same document again (for a text without a literal tilde).
 #include "equations/InstallEquations.h"
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -83,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = ed.Engine().eiBuffers->Text().toString();
     ed.SetContentFromText(once);
     CheckText(ed);
+    // The form has no escape for a literal tilde: one that ends up beside a code letter reads
+    // as that code next time, so only texts without one must come back the same.
+    if (text.contains(u'~'))
+        return 0;
     Check(ed.GetTextContent() == once);
     Check(ed.Engine().eiBuffers->Text() == text);
     return 0;

@@ -212,9 +212,15 @@ void TFormatEditor::BuildFromMarkup(const QString& Value)
                 break;
             }
             const char16_t code = Value[i].unicode();
+            if (code < 32 && code != u'\t' && code != chCR && code != 0) {
+                // A control character that the text drops takes its tilde with it: the tilde
+                // would otherwise meet the next letter and read as a code next time.
+                ++i;
+                continue;
+            }
             if (code < 32) {
-                // A control character is no code: it keeps its own meaning (a paragraph break
-                // stays whole), the tilde stays text.
+                // A tab, a paragraph break or the end is no code: it keeps its own meaning, the
+                // tilde stays text.
                 run = QChar(kCode);
                 flush();
                 continue;

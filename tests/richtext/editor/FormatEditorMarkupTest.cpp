@@ -144,6 +144,7 @@ TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
         { "a tilde before a paragraph break", QStringLiteral("x~\r\ny~\t"), u"x~\r\ny~\t", {}, 0 },
         { "unknown codes stay", QStringLiteral("~Qa~/b~\\c"), u"~Qa~/b~\\c", {}, 0 },
         { "paragraphs, a tab, control characters dropped", QStringLiteral("a\r\nb\tc\nd\x02"), u"a\r\nb\tcd", {}, 0 },
+        { "a tilde before a dropped control character goes with it", QStringLiteral("~\x01I x~\nBy"), u"I xBy", {}, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
