@@ -71,9 +71,9 @@ std::uint32_t TEditorBuffer::PasteFromClipboard()
     if (text.isEmpty())
         return 0;
     const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
+    // The text holds no terminator, so the length InsertChar keeps stays right.
     if (!InsertChar(text, FormatAt(index), index))
         return 0;
-    UpdateLength();
     return std::uint32_t(text.size());
 }
 
@@ -234,7 +234,7 @@ std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
             f = charFormat(f);
         }
     }
-    UpdateLength();
+    // Every terminator became a blank, so the length InsertBuffer keeps stays right.
     FLastError = {};
     return n;
 }

@@ -59,10 +59,9 @@ bool TEditorProcessor::EndsInsideWord(int Index) const
     const std::uint32_t next = eiLines->At(Index + 1);
     if (next == 0)
         return false;
-    const char16_t last = CharAt(next - 1);
-    const char16_t first = CharAt(next);
-    return last != u' ' && last != u'\t' && !IsLineBreakChar(last) && !IsCJKChar(last) && first != u' '
-        && first != u'\t' && !IsLineBreakChar(first) && !IsCJKChar(first);
+    // Neither side of the cut is a place a line may break at.
+    const auto inWord = [](char16_t c) { return c != u' ' && c != u'\t' && !IsLineBreakChar(c) && !IsCJKChar(c); };
+    return inWord(CharAt(next - 1)) && inWord(CharAt(next));
 }
 
 int TEditorProcessor::FirstLineToRelayout(int Line)
