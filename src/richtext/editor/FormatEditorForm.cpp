@@ -43,8 +43,8 @@ TFormatEditorForm::TFormatEditorForm(QWidget* AOwner)
     ConnectEditor();
     ConnectCommands();
     toolbarMain->raise();
+    // Not yet shown, so this lays out the toolbar, the panels and the document area.
     SetBounds(0, 0, 400, 490);
-    SetToolbarAlign(FAlignStyle);
 }
 
 TFormatEditorForm::~TFormatEditorForm()
