@@ -413,7 +413,6 @@ void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::u
         idx = lines.At(line);
     }
     Canvas.restore();
-    UpdateSelectors();
 }
 
 void TFormatEditor::Paint(QPainter& painter)

@@ -442,6 +442,8 @@ private:
     // Lays out again after an edit at From that removed Removed characters and inserted Inserted.
     void RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks, int Line,
         TEditorEditPath Path);
+    // The caret to the top line after scrolling a page up (Direction -1) or down (1).
+    void MovePage(int Direction, bool IsShift);
     // FormatEditorCaret.cpp.
     // The report at the caret for Para; false when the format there lies outside the table.
     bool CaretState(TParagraphItem* Para, TEditorState& State, int& Format);

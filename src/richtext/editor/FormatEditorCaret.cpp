@@ -3,7 +3,6 @@
 
 #include "controls/MouseDragObject.h"
 #include "platform/Rounding.h"
-#include "richtext/engine/DocumentStream.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorLines.h"
@@ -12,9 +11,6 @@
 #include "richtext/engine/LineLayout.h"
 #include "richtext/engine/ParagraphItem.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -34,13 +30,6 @@ double SpaceAboveFirstLine(const TParaFormat& f, bool topBorderDrawn)
     if (top.beStyle != 0 && !topBorderDrawn)
         y += RoundHalfEven(top.beSpace * kPixelsPerInch) / 72;
     return y;
-}
-
-bool ClipboardPastable()
-{
-    const QClipboard* clip = QGuiApplication::clipboard();
-    const QMimeData* data = clip ? clip->mimeData() : nullptr;
-    return data && (data->hasText() || data->hasFormat(QString::fromLatin1(EditorClipboardMimeType)));
 }
 
 } // namespace
@@ -358,7 +347,7 @@ bool TFormatEditor::CaretState(TParagraphItem* Para, TEditorState& State, int& F
         State.stateParaFormat = Para->Format();
     State.stateAlignment = FInfo->eiCurrentLine.tmAlignment;
     State.stateSelecting = FInfo->eiSelecting;
-    State.statePastable = ClipboardPastable();
+    State.statePastable = CanPaste();
     State.stateOrigin = 0;
     State.statePageWidth = FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left - 10;
     State.stateByUnit = 0;

@@ -448,7 +448,7 @@ void TFormatEditor::TypeChar(char16_t Ch)
     TEditorProcessor& e = *FInfo;
     std::uint8_t format;
     std::uint32_t from = e.eiIndex, to = e.eiIndex;
-    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+    if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
         format = FormatLookingBack(from);
@@ -468,7 +468,7 @@ void TFormatEditor::TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Pa
         return;
     TEditorProcessor& e = *FInfo;
     std::uint32_t from = e.eiIndex, to = e.eiIndex;
-    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+    if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
     }
@@ -486,7 +486,7 @@ void TFormatEditor::InsertBreak(std::uint16_t Word)
         return;
     TEditorProcessor& e = *FInfo;
     std::uint32_t from = e.eiIndex, to = e.eiIndex;
-    if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+    if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
     }
@@ -530,7 +530,7 @@ void TFormatEditor::InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t
 
 void TFormatEditor::DeleteChars(std::uint32_t Index, std::uint32_t Count)
 {
-    if (FInfo->eiSelecting && FInfo->eiSelStart != FInfo->eiSelEnd) {
+    if (HasSelection()) {
         DeleteBlock();
         return;
     }
@@ -708,25 +708,15 @@ void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
     SyncTextService();
 }
 
-void TFormatEditor::MovePageUp(bool IsShift)
-{
-    TEditorProcessor& e = *FInfo;
-    const std::uint32_t old = e.eiIndex;
-    ScrollTo(FOrigin.y() - (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
-    e.FCurrentLine = std::max(e.Lines().TopLine(), 0);
-    e.eiIndex = e.Lines().At(e.FCurrentLine);
-    e.SelectKey(old, e.eiIndex, IsShift);
-    RefreshContent();
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
-}
+void TFormatEditor::MovePageUp(bool IsShift) { MovePage(-1, IsShift); }
 
-void TFormatEditor::MovePageDown(bool IsShift)
+void TFormatEditor::MovePageDown(bool IsShift) { MovePage(1, IsShift); }
+
+void TFormatEditor::MovePage(int Direction, bool IsShift)
 {
     TEditorProcessor& e = *FInfo;
     const std::uint32_t old = e.eiIndex;
-    ScrollTo(FOrigin.y() + (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
+    ScrollTo(FOrigin.y() + Direction * (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
     e.FCurrentLine = std::max(e.Lines().TopLine(), 0);
     e.eiIndex = e.Lines().At(e.FCurrentLine);
     e.SelectKey(old, e.eiIndex, IsShift);

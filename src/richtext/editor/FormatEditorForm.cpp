@@ -43,8 +43,8 @@ TFormatEditorForm::TFormatEditorForm(QWidget* AOwner)
     ConnectEditor();
     ConnectCommands();
     toolbarMain->raise();
+    // Not yet shown, so this lays out the toolbar, the panels and the document area.
     SetBounds(0, 0, 400, 490);
-    SetToolbarAlign(FAlignStyle);
 }
 
 TFormatEditorForm::~TFormatEditorForm()
@@ -221,10 +221,10 @@ void TFormatEditorForm::BuildPanels()
     row(toolModifyObj, 2, { { &cmdDelete, { 46, 6, 0 } }, { &cmdDown, { 45, 5, 0 } }, { &cmdUp, { 42, 4, 0 } },
         { &cmdToBack, { 44, 3, 0 } }, { &cmdToFront, { 43, 2, 0 } }, { &cmdModifyObj, { 41, 1, 0 } } });
 
-    const TAdvPanel* panels[] = { toolFile, toolEdit, toolFont, toolAligns, toolBorder, toolObjects, toolModifyObj };
+    TAdvPanel* const panels[] = { toolFile, toolEdit, toolFont, toolAligns, toolBorder, toolObjects, toolModifyObj };
     for (std::size_t i = 0; i < FSlides.size(); ++i) {
         auto slide = std::make_unique<TSlide>();
-        slide->Panel = const_cast<TAdvPanel*>(panels[i]);
+        slide->Panel = panels[i];
         TAdvPanel* panel = slide->Panel;
         slide->Animation = std::make_unique<TFloatAnimation>(nullptr, [this, panel](float v) {
             const QPointF p = panel->Position();

@@ -37,6 +37,19 @@ bool EdgeMatches(const TBorderEdge& edge, int style, std::uint32_t color)
     return (edge.beStyle == style || edge.beStyle == (style | BorderBoxMark)) && edge.beColor == color;
 }
 
+// The open or save dialog for documents or templates, with its title, filter and default suffix.
+QFileDialog* MakeFileDialog(QWidget* parent, bool tpl, bool save)
+{
+    const QString kind = tpl ? QStringLiteral("Template") : QStringLiteral("Document");
+    auto* dialog = new QFileDialog(parent, (save ? QStringLiteral("Save ") : QStringLiteral("Load ")) + kind, QString(),
+        tpl ? QStringLiteral("Template files (*.itf)") : QStringLiteral("Document files (*.etf)"));
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!save)
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setDefaultSuffix(tpl ? QStringLiteral("itf") : QStringLiteral("etf"));
+    return dialog;
+}
+
 } // namespace
 
 void TFormatEditorForm::ConnectEditor()
@@ -231,11 +244,7 @@ void TFormatEditorForm::EditorStateUpdated(TEditorState& State)
 QFileDialog* TFormatEditorForm::OpenDocumentDialog()
 {
     const bool tpl = FDocumentType == dtTemplate;
-    auto* dialog = new QFileDialog(this, tpl ? QStringLiteral("Load Template") : QStringLiteral("Load Document"), QString(),
-        tpl ? QStringLiteral("Template files (*.itf)") : QStringLiteral("Document files (*.etf)"));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setDefaultSuffix(tpl ? QStringLiteral("itf") : QStringLiteral("etf"));
+    QFileDialog* dialog = MakeFileDialog(this, tpl, false);
     OpenModal(dialog, [this, dialog, tpl](int result) {
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
@@ -250,11 +259,7 @@ QFileDialog* TFormatEditorForm::OpenDocumentDialog()
 
 QFileDialog* TFormatEditorForm::SaveDocumentDialog()
 {
-    const bool tpl = FDocumentType == dtTemplate;
-    auto* dialog = new QFileDialog(this, tpl ? QStringLiteral("Save Template") : QStringLiteral("Save Document"), QString(),
-        tpl ? QStringLiteral("Template files (*.itf)") : QStringLiteral("Document files (*.etf)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(tpl ? QStringLiteral("itf") : QStringLiteral("etf"));
+    QFileDialog* dialog = MakeFileDialog(this, FDocumentType == dtTemplate, true);
     OpenModal(dialog, [this, dialog](int result) {
         if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
             FDocument->SaveDocument(dialog->selectedFiles().constFirst());

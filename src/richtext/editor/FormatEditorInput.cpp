@@ -56,12 +56,9 @@ void TFormatEditor::IMEStateUpdated()
     }
     const TEditDiff d = EditDiff(FServiceText, after, caretCol);
     const std::uint32_t from = FServiceStart + std::uint32_t(d.Start);
-    if (d.Inserted.isEmpty()) {
-        ReplaceRange(from, from + std::uint32_t(d.Removed), {}, 0, TEditorEditPath::Service);
-    } else {
-        ReplaceRange(from, from + std::uint32_t(d.Removed), d.Inserted, -1, TEditorEditPath::Service);
+    ReplaceRange(from, from + std::uint32_t(d.Removed), d.Inserted, -1, TEditorEditPath::Service);
+    if (!d.Inserted.isEmpty())
         PreChar = d.Inserted.back().unicode();
-    }
     // A refused edit leaves the document as it was: the copy follows it back.
     SyncTextService();
 }
@@ -122,7 +119,7 @@ void TFormatEditor::inputMethodEvent(QInputMethodEvent* event)
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         TEditorProcessor& e = *FInfo;
         std::uint32_t from = e.eiIndex, to = e.eiIndex;
-        if (e.eiSelecting && e.eiSelStart != e.eiSelEnd) {
+        if (HasSelection()) {
             from = e.SelectionLow();
             to = e.SelectionHigh();
         } else if (event->replacementLength() > 0) {
