@@ -18,7 +18,9 @@
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/LinePainter.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPainter>
 
 namespace {
@@ -261,8 +263,16 @@ QFileDialog* TFormatEditorForm::SaveDocumentDialog()
 {
     QFileDialog* dialog = MakeFileDialog(this, FDocumentType == dtTemplate, true);
     OpenModal(dialog, [this, dialog](int result) {
-        if (result == QDialog::Accepted && !dialog->selectedFiles().isEmpty())
-            FDocument->SaveDocument(dialog->selectedFiles().constFirst());
+        if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+            return;
+        const QString file = dialog->selectedFiles().constFirst();
+        if (FDocument->SaveDocument(file))
+            return;
+        // The user chose where to save: a failed save must not pass for a saved one.
+        auto* box = new QMessageBox(QMessageBox::Warning, QString(),
+            QStringLiteral("The document could not be saved to %1.").arg(QDir::toNativeSeparators(file)),
+            QMessageBox::Ok, this);
+        OpenModal(box, nullptr);
     });
     return dialog;
 }

@@ -17,6 +17,7 @@
 #include "richtext/editor/Ruler.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,3 +277,16 @@ TEST_F(FormOnScreen, RulerAndEditorSitInTheDocumentArea)
 }
 
 } // namespace
+
+TEST_F(FormOnScreen, AFailedSaveAsSaysSo)
+{
+    QFileDialog* dialog = Form->SaveDocumentDialog();
+    dialog->selectFile(QStringLiteral("/proc/no-documents-here.etf"));
+    // Past the dialog's own checks of the chosen folder, as a rejected write would be.
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    auto* box = editor_test::OpenWindow<QMessageBox>();
+    ASSERT_NE(box, nullptr) << "the failure reaches the user";
+    EXPECT_TRUE(box->text().contains(u"could not be saved"));
+    box->reject();
+    editor_test::FlushDeletes();
+}
