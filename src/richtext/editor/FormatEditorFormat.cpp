@@ -49,6 +49,19 @@ void ClearBorder(TBorder& Border)
         SetEdge(*e, 0, 0);
 }
 
+// Each paragraph from the one starting at First to the one starting at Last, by its start.
+template <typename Visit>
+void ForEachPara(TEditorParagraphs& Paras, std::uint32_t First, std::uint32_t Last, Visit visit)
+{
+    for (std::uint32_t p = First; p <= Last;) {
+        visit(p);
+        const std::uint32_t next = Paras.EndOfParaIndex(p);
+        if (next <= p)
+            break;
+        p = next;
+    }
+}
+
 // Whether style code AStyle is set in F; codes beyond 6 are never set.
 bool StyleIsSet(const TCharFormat& F, int AStyle)
 {
@@ -230,11 +243,12 @@ void TFormatEditor::FormatStyle(std::uint8_t AStyle, bool OnOff)
         return;
     TCharFormat f = GetSelFormat();
     SetStyle(f, AStyle, OnOff);
-    if (HasSelection())
+    if (HasSelection()) {
         ApplyFont(FInfo->FormatAt(FInfo->SelectionLow()), f);
-    else
+    } else {
         SetDefFont(f);
         ReportFormatState();
+    }
 }
 
 void TFormatEditor::ToggleStyle(int Style)
@@ -314,13 +328,7 @@ void TFormatEditor::SetAlignment(int Align)
     if (selected) {
         first = paras.StartParaIndex(FInfo->SelectionLow());
         last = paras.StartParaIndex(SelectionLastIndex());
-        for (std::uint32_t p = first; p <= last;) {
-            paras.SetParaAlign(p, align);
-            const std::uint32_t next = paras.EndOfParaIndex(p);
-            if (next <= p)
-                break;
-            p = next;
-        }
+        ForEachPara(paras, first, last, [&](std::uint32_t p) { paras.SetParaAlign(p, align); });
     } else {
         paras.SetParaAlign(FInfo->eiIndex, align);
     }
@@ -347,13 +355,7 @@ void TFormatEditor::ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool A
     if (HasSelection()) {
         const std::uint32_t first = paras.StartParaIndex(FInfo->SelectionLow());
         const std::uint32_t last = paras.StartParaIndex(SelectionLastIndex());
-        for (std::uint32_t at = first; at <= last;) {
-            apply(at);
-            const std::uint32_t next = paras.EndOfParaIndex(at);
-            if (next <= at)
-                break;
-            at = next;
-        }
+        ForEachPara(paras, first, last, apply);
         from = lines.At(lines.StartOfParaFrom(lines.GetLinePos(FInfo->SelectionLow())));
         to = lines.GetNextPara(lines.GetLinePos(last));
     } else {

@@ -56,18 +56,20 @@ void ReorderFloatedObject(TFormatEditor& Editor, TObjectItem* Obj, void (TEditor
     Editor.DoChanged();
 }
 
+// A dialog's result handler: the dialogs may outlive the control, their results then go nowhere.
+TNotifyEvent DialogDone(TFormatEditor* Editor, void (TFormatEditor::*Done)(QObject*))
+{
+    return [self = QPointer<TFormatEditor>(Editor), Done](QObject* Sender) {
+        if (self)
+            (self.data()->*Done)(Sender);
+    };
+}
+
 } // namespace
 
 void TFormatEditor::InsertObjectOf(int Kind)
 {
-    // The dialogs may outlive the control; their results then go nowhere.
     QPointer<TFormatEditor> self(this);
-    const auto notify = [self](void (TFormatEditor::*done)(QObject*)) {
-        return [self, done](QObject* Sender) {
-            if (self)
-                (self->*done)(Sender);
-        };
-    };
     switch (Kind) {
     case kInsertPicture:
         ShowPictureDialog(nullptr, [self](TImageObj* Sender, TObjectInfo* Info, const QImage& Image) {
@@ -76,16 +78,16 @@ void TFormatEditor::InsertObjectOf(int Kind)
         }, FInfo->eiExpert);
         break;
     case kInsertSound:
-        ShowSoundDialog(nullptr, notify(&TFormatEditor::SoundDone), FInfo->eiExpert);
+        ShowSoundDialog(nullptr, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert);
         break;
     case kInsertCaption:
-        ShowCaptionDialog(nullptr, notify(&TFormatEditor::CaptionDone));
+        ShowCaptionDialog(nullptr, DialogDone(this, &TFormatEditor::CaptionDone));
         break;
     case kInsertDrawing:
-        ShowDrawingDialog(nullptr, notify(&TFormatEditor::DrawingDone));
+        ShowDrawingDialog(nullptr, DialogDone(this, &TFormatEditor::DrawingDone));
         break;
     case kInsertTextbox:
-        ShowTextboxDialog(nullptr, FInfo.get(), notify(&TFormatEditor::TextboxDone));
+        ShowTextboxDialog(nullptr, FInfo.get(), DialogDone(this, &TFormatEditor::TextboxDone));
         break;
     case kInsertEquation:
         ShowEquationEditor(nullptr, [self](TEquationEditor* Sender) {
@@ -103,12 +105,6 @@ void TFormatEditor::ModifyObject(TObjectItem* Obj)
     if (!Obj)
         return;
     QPointer<TFormatEditor> self(this);
-    const auto notify = [self](void (TFormatEditor::*done)(QObject*)) {
-        return [self, done](QObject* Sender) {
-            if (self)
-                (self->*done)(Sender);
-        };
-    };
     const std::uint16_t style = Obj->Style();
     if (IsPictureStyle(style)) {
         if (auto* picture = dynamic_cast<TImageObj*>(Obj))
@@ -117,13 +113,13 @@ void TFormatEditor::ModifyObject(TObjectItem* Obj)
                     self->PictureModified(Sender, Info, Image);
             }, FInfo->eiExpert);
     } else if (style == osSound) {
-        ShowSoundDialog(Obj, notify(&TFormatEditor::SoundDone), FInfo->eiExpert);
+        ShowSoundDialog(Obj, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert);
     } else if (style == osCaption) {
-        ShowCaptionDialog(Obj, notify(&TFormatEditor::CaptionDone));
+        ShowCaptionDialog(Obj, DialogDone(this, &TFormatEditor::CaptionDone));
     } else if (style == osDrawing) {
-        ShowDrawingDialog(Obj, notify(&TFormatEditor::DrawingDone));
+        ShowDrawingDialog(Obj, DialogDone(this, &TFormatEditor::DrawingDone));
     } else if (style == osTextBox) {
-        ShowTextboxDialog(Obj, FInfo.get(), notify(&TFormatEditor::TextboxDone));
+        ShowTextboxDialog(Obj, FInfo.get(), DialogDone(this, &TFormatEditor::TextboxDone));
     } else if (style == osEquation) {
         if (auto* equation = dynamic_cast<TFEEquationObj*>(Obj))
             ShowEquationEditor(equation, [self](TEquationEditor* Sender) {
