@@ -220,13 +220,7 @@ int TFormatEditor::GetTextLength() { return int(FInfo->eiBuffers->TextLength());
 void TFormatEditor::Clear()
 {
     TEditorProcessor& e = *FInfo;
-    if (FDocumentType != dtUseTemplate) {
-        e.ResetFormatTables();
-    }
-    e.eiObjects->Clear();
-    e.Lines().Clear();
-    e.eiLinks->Clear();
-    e.eiBuffers->Clear();
+    e.ClearContent(FDocumentType == dtUseTemplate);
     e.eiIndex = 0;
     e.eiSelStart = e.eiSelEnd = 0;
     e.eiSelecting = false;

@@ -195,13 +195,7 @@ int TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 void TDocumentView::Clear()
 {
     TEditorProcessor& e = *FInfo;
-    if (FDocumentType != dtUseTemplate) {
-        e.ResetFormatTables();
-    }
-    e.eiObjects->Clear();
-    e.Lines().Clear();
-    e.eiLinks->Clear();
-    e.eiBuffers->Clear();
+    e.ClearContent(FDocumentType == dtUseTemplate);
     e.eiPages->Clear();
     FMarks->Clear();
     FCurrentPage = 0;

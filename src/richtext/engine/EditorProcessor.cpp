@@ -9,6 +9,7 @@
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/Justification.h"
 #include "richtext/engine/LineCalculator.h"
 #include "richtext/engine/LineLayout.h"
@@ -237,4 +238,14 @@ void TEditorProcessor::ResetFormatTables()
     eiFonts->CreateDefaultFont();
     eiParas->CreateDefaultPara();
     eiFonts->SetDefaultFormat(FDefaultCharFormat);
+}
+
+void TEditorProcessor::ClearContent(bool KeepFormats)
+{
+    if (!KeepFormats)
+        ResetFormatTables();
+    eiObjects->Clear();
+    Lines().Clear();
+    eiLinks->Clear();
+    eiBuffers->Clear();
 }

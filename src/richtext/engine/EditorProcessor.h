@@ -87,6 +87,9 @@ public:
     QString GetHighlightText() const;
     // Both format tables back to one default entry each (an emptied or new document).
     void ResetFormatTables();
+    // Empties the text, its objects, links and lines; the format tables are reset too unless
+    // KeepFormats (a document that uses a template keeps them).
+    void ClearContent(bool KeepFormats);
     // Keeps the highlight on its text after Delta characters were inserted (deleted, when
     // negative) at idx.
     void AdjustHighlight(std::int32_t idx, std::int32_t Delta);
