@@ -10,5 +10,9 @@ top=$(cd "$(dirname "$0")" && pwd)
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
+# Qt's own settings (the file dialogs' last folder among them) stay out of the user's home.
+export XDG_CONFIG_HOME="$top/build/asan/test-config"
+rm -rf "$XDG_CONFIG_HOME"
 cd "$top/build/asan"
-ctest --output-on-failure -j "$(nproc)"
+# A hung test fails by name instead of stalling the run.
+ctest --output-on-failure --timeout 900 -j "$(nproc)"

@@ -16,8 +16,10 @@
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/editor/Ruler.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -280,8 +282,13 @@ TEST_F(FormOnScreen, RulerAndEditorSitInTheDocumentArea)
 
 TEST_F(FormOnScreen, AFailedSaveAsSaysSo)
 {
+    // A folder under a plain file cannot be made, not even by root.
+    QTemporaryDir dir;
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
     QFileDialog* dialog = Form->SaveDocumentDialog();
-    dialog->selectFile(QStringLiteral("/proc/no-documents-here.etf"));
+    dialog->selectFile(dir.filePath(QStringLiteral("plain/no-documents-here.etf")));
     // Past the dialog's own checks of the chosen folder, as a rejected write would be.
     static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
     auto* box = editor_test::OpenWindow<QMessageBox>();
