@@ -24,19 +24,6 @@ QColor Opaque(std::uint32_t rgb) { return QColor::fromRgba(RGBToAlphaColor(rgb))
 
 } // namespace
 
-TDrawingInfo DefaultDrawingInfo()
-{
-    TDrawingInfo d;
-    d.diStyle = 0;
-    d.diDirection = QPoint(0, 0);
-    d.diWidth = 1;
-    d.diLineColor = 0;
-    d.diFillColor = 0xFFFFFF;
-    d.diOutline = true;
-    d.diFill = true;
-    return d;
-}
-
 TDrawingFrm::TDrawingFrm(QWidget* AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
               | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)

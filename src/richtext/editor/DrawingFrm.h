@@ -83,8 +83,6 @@ private:
     TNotifyEvent FEvent;
 };
 
-TDrawingInfo DefaultDrawingInfo();
-
 // Opens the dialog (modal, over the active window) for AObject (a TDrawingObj), or for the next
 // new drawing when null. AEvent runs on OK with the dialog as Sender.
 TDrawingFrm* ShowDrawingDialog(TObjectItem* AObject, TNotifyEvent AEvent);

@@ -103,13 +103,7 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     if (TFontItem* f = FInfo->eiFonts->GetFormatItem(0))
         FDefFont = f->Format();
 
-    FDrawingInfo.diStyle = 0;
-    FDrawingInfo.diDirection = QPoint(0, 0);
-    FDrawingInfo.diWidth = 1;
-    FDrawingInfo.diLineColor = 0;
-    FDrawingInfo.diFillColor = 0xFFFFFF;
-    FDrawingInfo.diOutline = true;
-    FDrawingInfo.diFill = true;
+    FDrawingInfo = DefaultDrawingInfo();
     FEnableFitObjs = true;
     SetMarkType(mtZigzag);
     SetMarkColor(255);

@@ -444,6 +444,12 @@ private:
         TEditorEditPath Path);
     // The caret to the top line after scrolling a page up (Direction -1) or down (1).
     void MovePage(int Direction, bool IsShift);
+    // The caret one line up (Step -1) or down (1), kept near its x.
+    void MoveByLine(int Step, bool IsShift);
+    // After a move: the caret shown where the index went, the text service told.
+    void EndMove();
+    // The caret to the index under a dragged handle; false when it stayed.
+    bool CaretToHandle(int X, int Y);
     // FormatEditorCaret.cpp.
     // The report at the caret for Para; false when the format there lies outside the table.
     bool CaretState(TParagraphItem* Para, TEditorState& State, int& Format);

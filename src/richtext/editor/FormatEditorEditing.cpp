@@ -595,9 +595,7 @@ void TFormatEditor::MoveLeft(bool IsShift, bool ByWord)
         }
     }
     e.SelectKey(old, e.eiIndex, IsShift);
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
 void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
@@ -623,48 +621,35 @@ void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
         e.eiIndex = std::min(e.eiIndex, e.TextLength());
     }
     e.SelectKey(old, e.eiIndex, IsShift);
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
-void TFormatEditor::MoveUp(bool IsShift)
+void TFormatEditor::MoveUp(bool IsShift) { MoveByLine(-1, IsShift); }
+
+void TFormatEditor::MoveDown(bool IsShift) { MoveByLine(1, IsShift); }
+
+void TFormatEditor::MoveByLine(int Step, bool IsShift)
 {
     TEditorProcessor& e = *FInfo;
     TEditorLines& lines = e.Lines();
     if (!FCanModify) {
         if (FMaxVScroll >= 2)
-            ScrollToLine(lines.TopLine() - 1);
+            ScrollToLine(lines.TopLine() + Step);
         return;
     }
-    if (e.FCurrentLine <= 0)
+    const int line = e.FCurrentLine + Step;
+    if (line < 0 || line > lines.Count() - 1)
         return;
     const std::uint32_t old = e.eiIndex;
     const double x = GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x();
-    --e.FCurrentLine;
+    e.FCurrentLine = line;
     e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(NearestIndexAtX(e.FCurrentLine, x));
     e.SelectKey(old, e.eiIndex, IsShift);
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
-void TFormatEditor::MoveDown(bool IsShift)
+void TFormatEditor::EndMove()
 {
-    TEditorProcessor& e = *FInfo;
-    TEditorLines& lines = e.Lines();
-    if (!FCanModify) {
-        if (FMaxVScroll >= 2)
-            ScrollToLine(lines.TopLine() + 1);
-        return;
-    }
-    if (e.FCurrentLine >= lines.Count() - 1)
-        return;
-    const std::uint32_t old = e.eiIndex;
-    const double x = GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x();
-    ++e.FCurrentLine;
-    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(NearestIndexAtX(e.FCurrentLine, x));
-    e.SelectKey(old, e.eiIndex, IsShift);
     UpdateCaret();
     PreChar = 0;
     SyncTextService();
@@ -683,9 +668,7 @@ void TFormatEditor::MoveHome(bool IsShift, bool ToDocStart)
         e.eiIndex = e.Lines().At(e.FCurrentLine);
     }
     e.SelectKey(old, e.eiIndex, IsShift);
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
 void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
@@ -703,9 +686,7 @@ void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
     }
     e.eiIndex = std::min(e.eiIndex, e.TextLength());
     e.SelectKey(old, e.eiIndex, IsShift);
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
 void TFormatEditor::MovePageUp(bool IsShift) { MovePage(-1, IsShift); }
@@ -721,9 +702,7 @@ void TFormatEditor::MovePage(int Direction, bool IsShift)
     e.eiIndex = e.Lines().At(e.FCurrentLine);
     e.SelectKey(old, e.eiIndex, IsShift);
     RefreshContent();
-    UpdateCaret();
-    PreChar = 0;
-    SyncTextService();
+    EndMove();
 }
 
 void TFormatEditor::NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool IsCtrl)

@@ -303,18 +303,25 @@ bool TFormatEditor::SelectorStartMoving(TSelectionControl* Sender)
     return true;
 }
 
-void TFormatEditor::StartSelectorMoved()
+bool TFormatEditor::CaretToHandle(int X, int Y)
 {
-    const QRectF b = FStartSelector->BoundsRect();
-    const int at = IndexAtPoint(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + b.height() - 2));
+    const int at = IndexAtPoint(X, Y);
     if (at == int(FInfo->eiIndex))
-        return;
+        return false;
     FInfo->eiIndex = std::uint32_t(at);
     UpdateCaret();
     if (FInfo->eiSelStart > FInfo->eiSelEnd)
         std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    return true;
+}
+
+void TFormatEditor::StartSelectorMoved()
+{
+    const QRectF b = FStartSelector->BoundsRect();
+    if (!CaretToHandle(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + b.height() - 2)))
+        return;
     // The selection keeps at least one character: the start never passes the end.
-    const std::uint32_t start = std::min<std::uint32_t>(std::uint32_t(at), FInfo->eiSelEnd - 1);
+    const std::uint32_t start = std::min<std::uint32_t>(FInfo->eiIndex, FInfo->eiSelEnd - 1);
     if (start != FInfo->eiSelStart) {
         FInfo->eiSelStart = start;
         SelectionChanged();
@@ -324,14 +331,9 @@ void TFormatEditor::StartSelectorMoved()
 void TFormatEditor::EndSelectorMoved()
 {
     const QRectF b = FEndSelector->BoundsRect();
-    const int at = IndexAtPoint(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + 5));
-    if (at == int(FInfo->eiIndex))
+    if (!CaretToHandle(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + 5)))
         return;
-    FInfo->eiIndex = std::uint32_t(at);
-    UpdateCaret();
-    if (FInfo->eiSelStart > FInfo->eiSelEnd)
-        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
-    const std::uint32_t end = std::max<std::uint32_t>(std::uint32_t(at), FInfo->eiSelStart + 1);
+    const std::uint32_t end = std::max<std::uint32_t>(FInfo->eiIndex, FInfo->eiSelStart + 1);
     if (end != FInfo->eiSelEnd) {
         FInfo->eiSelEnd = end;
         SelectionChanged();

@@ -10,6 +10,19 @@
 #include <algorithm>
 #include <cstdlib>
 
+TDrawingInfo DefaultDrawingInfo()
+{
+    TDrawingInfo d;
+    d.diStyle = 0;
+    d.diDirection = QPoint(0, 0);
+    d.diWidth = 1;
+    d.diLineColor = 0;
+    d.diFillColor = 0xFFFFFF;
+    d.diOutline = true;
+    d.diFill = true;
+    return d;
+}
+
 TDrawingInfo TDrawingInfo::Read(TByteReader& r)
 {
     TDrawingInfo d;

@@ -41,6 +41,9 @@ struct TDrawingInfo {
 };
 using PDrawingInfo = TDrawingInfo*;
 
+// What a new drawing starts with: a black one-pixel outline, filled white.
+TDrawingInfo DefaultDrawingInfo();
+
 class TDrawingObj : public TObjectItem {
 public:
     // From the rectangle as drawn (its corners in the order the pointer went); the caller sets

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+
 namespace editor_test {
 
 // A tap at a point of w (its own coordinates), through w's window. The clock moves on first so
@@ -52,6 +54,19 @@ inline void FlushDeletes()
 {
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Pixels of the shot whose colour is near c, in the logical rectangle r.
+inline int CountNear(const QImage& shot, const QRect& r, QColor c, int tolerance = 60)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = LogicalPixel(shot, x, y);
+            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance)
+                ++n;
+        }
+    return n;
 }
 
 } // namespace editor_test

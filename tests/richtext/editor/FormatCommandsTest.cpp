@@ -5,7 +5,7 @@
 #include "richtext/editor/FormatEditor.h"
 
 #include "EditorTestSupport.h"
-#include "SymbolTable.h"
+#include "ObjectTestSupport.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/CalloutPanel.h"
@@ -26,7 +26,6 @@
 #include "richtext/engine/ParagraphItem.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -42,17 +41,12 @@ protected:
     static void SetUpTestSuite()
     {
         // The paragraph dialog lists its bullets from the glyph table.
-        Dir = new QTemporaryDir;
-        QString error;
-        QStringList made;
-        ASSERT_TRUE(WriteSymbolTable(QStringLiteral(CONTENT_DIR), Dir->path(), made, error)) << qPrintable(error);
-        SetSymbolTableFolder(Dir->path());
+        ASSERT_FALSE(GlyphTableFolder().isEmpty());
+        SetSymbolTableFolder(GlyphTableFolder());
     }
     static void TearDownTestSuite()
     {
         SetSymbolTableFolder(QString());
-        delete Dir;
-        Dir = nullptr;
     }
     void SetUp() override
     {
@@ -94,10 +88,7 @@ protected:
     int Align(std::uint32_t at) const { return Doc().eiParas->GetParaAlign(at); }
 
     std::unique_ptr<TFormatEditor> Editor;
-    static QTemporaryDir* Dir;
 };
-
-QTemporaryDir* FormatCommands::Dir = nullptr;
 
 template <typename T>
 T* Opened()

@@ -7,7 +7,7 @@
 #include "richtext/editor/QuickToolFrm.h"
 
 #include "EditorTestSupport.h"
-#include "SymbolTable.h"
+#include "ObjectTestSupport.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/AdvSpinBox.h"
@@ -21,7 +21,6 @@
 #include "richtext/engine/EditorParagraphs.h"
 
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -58,17 +57,12 @@ class FormatUi : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        Dir = new QTemporaryDir;
-        QString error;
-        QStringList made;
-        ASSERT_TRUE(WriteSymbolTable(QStringLiteral(CONTENT_DIR), Dir->path(), made, error)) << qPrintable(error);
-        SetSymbolTableFolder(Dir->path());
+        ASSERT_FALSE(GlyphTableFolder().isEmpty());
+        SetSymbolTableFolder(GlyphTableFolder());
     }
     static void TearDownTestSuite()
     {
         SetSymbolTableFolder(QString());
-        delete Dir;
-        Dir = nullptr;
     }
     void SetUp() override
     {
@@ -83,10 +77,8 @@ protected:
     }
 
     QWidget Host;
-    static QTemporaryDir* Dir;
 };
 
-QTemporaryDir* FormatUi::Dir = nullptr;
 
 template <typename T>
 T* Opened()

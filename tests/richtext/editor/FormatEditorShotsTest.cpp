@@ -2,8 +2,8 @@
 // selection with its handles and an input method's composition, saved through KY_TEST_SHOTS at
 // the run's scale.
 #include "GrammarLessons.h"
-#include "SymbolTable.h"
-#include "UiTestSupport.h"
+#include "EditorTestSupport.h"
+#include "ObjectTestSupport.h"
 
 #include "controls/SelectionControl.h"
 #include "equations/SymbolObject.h"
@@ -25,27 +25,15 @@
 
 namespace {
 
-int CountNear(const QImage& shot, const QRect& r, QColor c, int tolerance = 60)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor p = LogicalPixel(shot, x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance)
-                ++n;
-        }
-    return n;
-}
+using editor_test::CountNear;
 
 class FormatEditorShots : public ::testing::Test {
 protected:
     void SetUp() override
     {
         TClock::UseManualTime();
-        QString error;
-        QStringList made;
-        ASSERT_TRUE(WriteSymbolTable(QStringLiteral(CONTENT_DIR), Dir.path(), made, error)) << qPrintable(error);
-        SetSymbolTableFolder(Dir.path());
+        ASSERT_FALSE(GlyphTableFolder().isEmpty());
+        SetSymbolTableFolder(GlyphTableFolder());
         auto table = TODFFile::CreateNew(Dir.filePath(QStringLiteral("Grammars.odf")), GrammarTableFields());
         ASSERT_EQ(table->State(), 0);
         ASSERT_TRUE(FillGrammarTable(*table));

@@ -3,7 +3,7 @@
 // run's scale.
 #include "GrammarLessons.h"
 #include "SymbolTable.h"
-#include "UiTestSupport.h"
+#include "EditorTestSupport.h"
 
 #include "controls/SelectionControl.h"
 #include "equations/SymbolObject.h"
@@ -25,6 +25,8 @@
 
 namespace {
 
+using editor_test::CountNear;
+
 QString ShotName(const char* name, int record)
 {
     return QStringLiteral("%1-%2-x%3").arg(QLatin1StringView(name)).arg(record).arg(ExpectedScale());
@@ -33,19 +35,6 @@ QString ShotName(const char* name, int record)
 QString TextOf(TDocumentView& view)
 {
     return QString(reinterpret_cast<const QChar*>(view.TextBuffer()), view.TextLength());
-}
-
-// Pixels of the picture whose colour is near c, in the logical rectangle r.
-int CountNear(const QImage& shot, const QRect& r, QColor c, int tolerance = 60)
-{
-    int n = 0;
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            const QColor p = LogicalPixel(shot, x, y);
-            if (std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) + std::abs(p.blue() - c.blue()) < tolerance)
-                ++n;
-        }
-    return n;
 }
 
 // The grammar table and the symbol table that bullets take their glyph from, made once.

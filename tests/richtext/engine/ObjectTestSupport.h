@@ -55,8 +55,8 @@ inline std::unique_ptr<TEquation> Pythagoras()
     return row;
 }
 
-// Installs the equation model on the glyph table contentgen writes, made once a run.
-inline void InstallGlyphTable()
+// The folder of the glyph table contentgen writes, made once a run; empty when it failed.
+inline QString GlyphTableFolder()
 {
     static QTemporaryDir dir;
     static const bool written = [] {
@@ -64,8 +64,14 @@ inline void InstallGlyphTable()
         QString error;
         return WriteSymbolTable(QStringLiteral(CONTENT_DIR), dir.path(), made, error);
     }();
-    if (written)
-        InstallEquations(dir.path());
+    return written ? dir.path() : QString();
+}
+
+// Installs the equation model on that glyph table.
+inline void InstallGlyphTable()
+{
+    if (const QString folder = GlyphTableFolder(); !folder.isEmpty())
+        InstallEquations(folder);
 }
 
 inline QFont EquationFont()
