@@ -115,3 +115,14 @@ QString FileNamePart(const QString& name)
         --i;
     return name.mid(i);
 }
+
+bool IsPlainName(QStringView name)
+{
+    if (name.isEmpty() || name.front() == u'.' || name.front() == u'-')
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':' || IsControl(c))
+            return false;
+    }
+    return true;
+}

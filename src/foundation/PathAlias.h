@@ -45,3 +45,8 @@ private:
 
 // The name with everything up to its last "/", "\" or drive colon removed.
 QString FileNamePart(const QString& name);
+
+// The one rule for a single file or folder name taken from downloaded or stored data: not empty,
+// no "/" or "\", no ":" (a drive or a stream), no control character, and no leading "." (so not
+// "." or "..", nor a hidden name) or "-" (read as an option by a program given the name).
+bool IsPlainName(QStringView name);

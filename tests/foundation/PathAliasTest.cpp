@@ -191,3 +191,35 @@ TEST(PathAliasTest, FileNamePartDropsFoldersAndDrive)
 }
 
 } // namespace
+
+TEST(PathAliasTest, PlainNamesAreOneElementWithNothingThatSteersAPath)
+{
+    struct Case {
+        const char* name;
+        QString given;
+        bool plain;
+    };
+    const Case cases[] = {
+        { "file", u"EDS01.oda"_qs, true },
+        { "Vietnamese letters and spaces", u"Bài học 1.oda"_qs, true },
+        { "dash inside", u"a-b.zip"_qs, true },
+        { "dot inside and at the end", u"a.b."_qs, true },
+        { "empty", QString(), false },
+        { "dot", u"."_qs, false },
+        { "parent", u".."_qs, false },
+        { "hidden", u".download"_qs, false },
+        { "option", u"-x.zip"_qs, false },
+        { "folder", u"a/b"_qs, false },
+        { "backslash", u"a\\b"_qs, false },
+        { "absolute", u"/etc"_qs, false },
+        { "drive", u"C:x"_qs, false },
+        { "stream", u"a.oda:x"_qs, false },
+        { "line break", u"a\nb"_qs, false },
+        { "zero", u"a"_qs + QChar(0), false },
+        { "delete character", u"a"_qs + QChar(0x7f), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainName(c.given), c.plain);
+    }
+}
