@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::uint32_t length = doc->TextLength();
     const QByteArray block = doc->eiBuffers->GetClipboardBlock(0, length);
     auto pasted = doc_fuzz::NewDocument();
-    doc_fuzz::Check(pasted->eiBuffers->InsertDataFrom(doc_fuzz::Bytes(block)) == length);
+    const Result<std::uint32_t> n = pasted->eiBuffers->InsertDataFrom(doc_fuzz::Bytes(block));
+    doc_fuzz::Check(n && *n == length);
     (void)doc->eiBuffers->FormatText();
     doc_fuzz::UseObjects(*doc);
     return 0;

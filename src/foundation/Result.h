@@ -1,5 +1,7 @@
 #pragma once
 // Result of a reader: a value, or an error with its code, the byte offset where it was found and a text.
+// Result<void> is the result of loading into an object. Every function returning one is
+// [[nodiscard]]; KY_TRY passes a failure up.
 
 #include <QString>
 
@@ -15,6 +17,7 @@ enum class TReadError {
     Inconsistent,   // sections or counts that contradict each other
     Io,             // the underlying stream failed
     Refused,        // input that is well formed but not allowed (a name leaving its folder)
+    NoMemory,       // memory for what the data holds cannot be had
 };
 
 struct TError {
@@ -24,7 +27,7 @@ struct TError {
 };
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : FValue(std::move(value)) { }
     Result(TError error) : FError(std::move(error)) { }
@@ -47,3 +50,31 @@ private:
     std::optional<T> FValue;
     TError FError;
 };
+
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(TError error) : FError(std::move(error)), FFailed(true) { }
+
+    static Result Fail(TReadError code, std::int64_t offset, QString text)
+    {
+        return Result(TError { code, offset, std::move(text) });
+    }
+
+    bool ok() const { return !FFailed; }
+    explicit operator bool() const { return ok(); }
+    const TError& error() const { return FError; }
+
+private:
+    TError FError;
+    bool FFailed { false };
+};
+
+// Returns the error of a failed result from the enclosing function, whose own Result, of any
+// type, is built from it.
+#define KY_TRY(expr)                                  \
+    do {                                              \
+        if (auto ky_try_ = (expr); !ky_try_.ok())     \
+            return ky_try_.error();                   \
+    } while (0)

@@ -335,7 +335,9 @@ void TKyStartFrm::LoadInstructions()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
+    // A damaged page is the view's to report; the start screen stands without it.
+    const Result<void> loaded = LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
+    (void)loaded;
     table->SetActive(false);
 }
 

@@ -187,15 +187,19 @@ bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
     if (!BuildLesson(lesson, error))
         return false;
     const QString demo = data + QStringLiteral("/Demo.etf");
-    if (!lesson.eiBuffers->SaveToFile(demo, &error))
+    if (const Result<void> saved = lesson.eiBuffers->SaveToFile(demo); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << demo;
 
     TEditorInfo dictionary(nullptr, QRectF(0, 0, 600, 800));
     BuildTemplate(dictionary);
     const QString itf = data + QStringLiteral("/VEDic.itf");
-    if (!dictionary.eiBuffers->SaveToFile(itf, &error))
+    if (const Result<void> saved = dictionary.eiBuffers->SaveToFile(itf); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << itf;
     return true;
 }

@@ -66,8 +66,10 @@ int main(int argc, char** argv)
     // Nothing lies behind the window: the view fills its own background, so its chunks are copied.
     view.setAutoFillBackground(true);
     if (positional.size() == 1) {
-        if (!view.LoadDocument(positional[0])) {
-            std::fprintf(stderr, "docview: %s is not a document\n", qPrintable(positional[0]));
+        if (const Result<void> loaded = view.LoadDocument(positional[0]); !loaded) {
+            const TError& e = loaded.error();
+            std::fprintf(stderr, "docview: %s does not load: %s (offset %lld)\n", qPrintable(positional[0]),
+                qPrintable(e.Text), static_cast<long long>(e.Offset));
             return 1;
         }
     } else {
@@ -81,7 +83,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "docview: cannot open %s\n", qPrintable(positional[0]));
             return 1;
         }
-        LoadEditorFromMemo(&table, record, &view, positional[2]);
+        if (const Result<void> loaded = LoadEditorFromMemo(&table, record, &view, positional[2]); !loaded) {
+            const TError& e = loaded.error();
+            std::fprintf(stderr, "docview: record %d of %s does not load from %s: %s (offset %lld)\n", record,
+                qPrintable(positional[0]), qPrintable(positional[2]), qPrintable(e.Text),
+                static_cast<long long>(e.Offset));
+            return 1;
+        }
         if (view.TextLength() == 0) {
             std::fprintf(stderr, "docview: record %d of %s holds no document in %s\n", record,
                 qPrintable(positional[0]), qPrintable(positional[2]));

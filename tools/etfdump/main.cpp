@@ -93,8 +93,9 @@ int Dump(const QString& what, const QByteArray& data)
     if (!kind)
         return Fail(what, kind.error().Text);
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
-    if (!doc.eiBuffers->LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))))) {
-        const TError& e = doc.eiBuffers->LastError();
+    if (const Result<void> loaded = doc.eiBuffers->LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))));
+        !loaded) {
+        const TError& e = loaded.error();
         return Fail(what, QStringLiteral("%1 (offset %2)").arg(e.Text).arg(e.Offset));
     }
     PrintHeader(h, *kind);

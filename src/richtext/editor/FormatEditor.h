@@ -378,22 +378,23 @@ public:
     static bool CanPaste();
     // Documents: whole documents and files (FormatEditorDocuments.cpp), search, replace and
     // building (FormatEditorSearch.cpp), the markup text form (FormatEditorMarkup.cpp).
-    void SetData(std::span<const std::byte> Buf) override;
+    Result<void> SetData(std::span<const std::byte> Buf) override;
     // The document stream in a new block.
     QByteArray GetData();
     std::uint32_t SaveDataToStream(QIODevice& AStream) override;
     // Appends another document's text, its format bytes (its length + 2 of them) and the objects
     // its placeholders name in Objs.
     void AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf, const TEditorObjects& Objs);
-    // The format tables of a template; 1 on success, else the document is unchanged.
-    int LoadTemplate(const QString& FileName);
-    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
-    // A document file; another file is offered to be read as text.
-    bool LoadDocument(const QString& FileName);
+    // The format tables of a template; refused, the document unchanged, when it does not read.
+    Result<void> LoadTemplate(const QString& FileName);
+    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // A document file; another file is offered to be read as text. Refused, the document kept,
+    // when it does not open or read whole, or the offer is declined.
+    Result<void> LoadDocument(const QString& FileName);
     // Written in one save: a failed save leaves the old file whole.
-    bool SaveDocument(const QString& FileName);
+    Result<void> SaveDocument(const QString& FileName);
     // The file's bytes as UTF-16 text without formats.
-    bool LoadTextFile(const QString& FileName);
+    Result<void> LoadTextFile(const QString& FileName);
     bool FindPara(int APos, std::uint8_t Format) override;
     int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf) override;
     int Find(int AStart, const QString& FindStr, int FormatID, TEditorFindOptions AOptions, bool IsShow) override;

@@ -51,10 +51,11 @@ void TFormatEditor::ResetDocumentState()
     FSelectedObj = nullptr;
 }
 
-void TFormatEditor::SetData(std::span<const std::byte> Buf)
+Result<void> TFormatEditor::SetData(std::span<const std::byte> Buf)
 {
     FEnableUpdate = true;
-    FInfo->eiBuffers->LoadData(Buf);
+    // A stream that does not read whole leaves the document, and the user's work in it, as it was.
+    KY_TRY(FInfo->eiBuffers->LoadData(Buf));
     ResetDocumentState();
     Refresh();
     UpdateCaret();
@@ -63,6 +64,7 @@ void TFormatEditor::SetData(std::span<const std::byte> Buf)
     if (!FInfo->eiUndoing)
         FUndoObj->Clear();
     DoFormatChanged();
+    return {};
 }
 
 QByteArray TFormatEditor::GetData()
@@ -96,75 +98,70 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
     });
 }
 
-int TFormatEditor::LoadTemplate(const QString& FileName)
+Result<void> TFormatEditor::LoadTemplate(const QString& FileName)
 {
-    if (!FInfo->eiBuffers->LoadTemplate(FileName))
-        return 0;
+    KY_TRY(FInfo->eiBuffers->LoadTemplate(FileName));
     FInfo->CalculateLines();
     RefreshContent();
     SetCaretIndex(int(FInfo->eiIndex));
-    return 1;
+    return {};
 }
 
-int TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+Result<void> TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    if (!FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf))
-        return 0;
+    KY_TRY(FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf));
     FInfo->CalculateLines();
     RefreshContent();
     SetCaretIndex(int(FInfo->eiIndex));
-    return 1;
+    return {};
 }
 
-bool TFormatEditor::LoadDocument(const QString& FileName)
+Result<void> TFormatEditor::LoadDocument(const QString& FileName)
 {
-    QByteArray block;
-    switch (ReadDocumentFile(FileName, block)) {
-    case TDocumentFileRead::Done:
-        SetData(BytesOf(block));
-        return true;
-    case TDocumentFileRead::OutOfMemory:
+    const Result<QByteArray> block = ReadDocumentFile(FileName);
+    if (block)
+        return SetData(BytesOf(*block));
+    switch (block.error().Code) {
+    case TReadError::NoMemory:
         MessageDlg(QStringLiteral("Not enough memory to do this operation!"), TMsgDlgType::Error, QMessageBox::Ok);
-        return false;
-    case TDocumentFileRead::NotADocument:
+        break;
+    case TReadError::BadMagic:
         if (MessageDlg(QStringLiteral("Invalid file format.\r\nDo you want to load it as a text file?"),
                 TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             return LoadTextFile(FileName);
-        return false;
-    case TDocumentFileRead::CannotOpen:
-    case TDocumentFileRead::TooShort:
+        break;
+    default:
         break;
     }
-    return false;
+    return block.error();
 }
 
-bool TFormatEditor::SaveDocument(const QString& FileName)
+Result<void> TFormatEditor::SaveDocument(const QString& FileName)
 {
     // The stream goes to a temporary file renamed over the old one, so a failed write never
     // leaves an empty or half-written document behind.
-    if (!FInfo->eiBuffers->SaveToFile(FileName))
-        return false;
+    KY_TRY(FInfo->eiBuffers->SaveToFile(FileName));
     FIsModified = false;
-    return true;
+    return {};
 }
 
-bool TFormatEditor::LoadTextFile(const QString& FileName)
+Result<void> TFormatEditor::LoadTextFile(const QString& FileName)
 {
     TEditorProcessor& e = *FInfo;
     TEditorBuffer& buffer = *e.eiBuffers;
     const QByteArray before = buffer.GetData();
-    if (!buffer.LoadTextFrom(FileName))
-        return false;
+    KY_TRY(buffer.LoadTextFrom(FileName));
     // A text file may end its lines with LF alone and hold control characters that mean something
     // else in a document: the same clean-up as a plain-text paste.
     const QString text = TEditorBuffer::PasteableText(buffer.Text());
     if (text != buffer.Text()) {
         buffer.Clear();
         if (!buffer.InsertChar(text, 0, 0)) {
-            // Longer than the document may grow once its line ends are doubled.
-            buffer.LoadData(BytesOf(before));
-            return false;
+            // Longer than the document may grow once its line ends are doubled; the old document
+            // is the engine's own stream and reads back whole.
+            KY_TRY(buffer.LoadData(BytesOf(before)));
+            return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("The text is longer than a document may be"));
         }
     }
     e.eiFonts->Clear();
@@ -182,7 +179,7 @@ bool TFormatEditor::LoadTextFile(const QString& FileName)
     e.CalculateLines();
     RefreshContent();
     SetCaretIndex(0);
-    return true;
+    return {};
 }
 
 void TFormatEditor::NewDocument()

@@ -582,6 +582,9 @@ void TFormatEditor::MoveLeft(bool IsShift, bool ByWord)
     const std::uint32_t old = e.eiIndex;
     if (ByWord) {
         e.eiIndex = e.eiBuffers->LeftWord(e.eiIndex);
+        // A word move, like a one-character one, never stops between CR and LF.
+        if (e.eiIndex > 0 && e.CharAt(e.eiIndex - 1) == chCR)
+            --e.eiIndex;
         e.FCurrentLine = lines.GetLinePos(e.eiIndex);
     } else {
         e.eiIndex = e.eiIndex > 0 ? e.eiIndex - 1 : 0;
@@ -605,6 +608,8 @@ void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
     const std::uint32_t old = e.eiIndex;
     if (ByWord) {
         e.eiIndex = std::min(e.eiBuffers->RightWord(e.eiIndex), e.TextLength());
+        if (e.eiIndex > 0 && e.CharAt(e.eiIndex - 1) == chCR)
+            e.eiIndex = std::min(e.eiIndex + 1, e.TextLength());
         e.FCurrentLine = lines.GetLinePos(e.eiIndex);
     } else {
         e.eiIndex += e.CharAt(e.eiIndex) == chCR ? 2 : 1;

@@ -110,9 +110,9 @@ QString EquationText(const QString& Value, qsizetype from, qsizetype& End)
 
 TCharFormat TFormatEditor::MarkupDefaultFormat() const
 {
-    // The document's default format, not the typing format: that one follows the caret, and a
-    // caret in red text would make red the colour "~C000000" stands for.
-    return FInfo->FDefaultCharFormat;
+    // The typing format at the moment of the call: it follows the caret, so a caret in red text
+    // makes red the colour that "~C000000" stands for.
+    return FDefFont;
 }
 
 QString TFormatEditor::GetTextContent()

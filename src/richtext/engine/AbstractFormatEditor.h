@@ -5,6 +5,7 @@
 // operation does nothing or gives a neutral result; each control overrides them and owns its
 // engine.
 
+#include "foundation/Result.h"
 #include "platform/ui/Control.h"
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/EditorTypes.h"
@@ -81,8 +82,13 @@ public:
     virtual char16_t* GetTextBuffer() { return nullptr; }
     virtual int GetTextLength() { return 0; }
     virtual void SetDefaultFontFormat(const TCharFormat* fc) { (void)fc; }
-    // Loads a document stream.
-    virtual void SetData(std::span<const std::byte> buf) { (void)buf; }
+    // Loads a document stream; a stream that does not read whole is refused and the document
+    // stays as it was.
+    virtual Result<void> SetData(std::span<const std::byte> buf)
+    {
+        (void)buf;
+        return {};
+    }
     virtual void Clear() { }
     virtual bool FindPara(int APos, std::uint8_t Format);
     virtual int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf);

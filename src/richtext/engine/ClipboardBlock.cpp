@@ -62,8 +62,9 @@ std::uint32_t TEditorBuffer::PasteFromClipboard()
     if (data->hasFormat(ownType)) {
         const QByteArray block = data->data(ownType);
         // A block that does not read whole falls back to the text beside it.
-        if (const std::uint32_t n = InsertDataFrom(std::as_bytes(std::span(block.constData(), std::size_t(block.size())))))
-            return n;
+        const Result<std::uint32_t> n = InsertDataFrom(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
+        if (n && *n > 0)
+            return *n;
     }
     if (!data->hasText())
         return 0;
@@ -129,11 +130,10 @@ QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t A
     return w.take();
 }
 
-std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
+Result<std::uint32_t> TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
 {
     const auto refuse = [this](std::size_t at, const QString& why) {
-        FLastError = TError { TReadError::Inconsistent, std::int64_t(at), why };
-        return 0u;
+        return Fail(TError { TReadError::Inconsistent, std::int64_t(at), why });
     };
     if (Buf.size() < TDocumentHeader::Size)
         return refuse(0, QStringLiteral("A clipboard block is at least 23 bytes long"));

@@ -120,10 +120,10 @@ bool TEditorBuffer::ValidVersion(std::uint16_t Identifier)
     return Identifier == StreamNormal || Identifier == StreamUseTemplate || Identifier == StreamTemplate;
 }
 
-bool TEditorBuffer::Fail(const TError& AError)
+TError TEditorBuffer::Fail(const TError& AError)
 {
     FLastError = AError;
-    return false;
+    return AError;
 }
 
 std::uint32_t TEditorBuffer::DocumentDataSize() const
@@ -181,14 +181,17 @@ bool TEditorBuffer::SaveToStream(QIODevice* AStream)
     return WriteExact(*AStream, w.data().constData(), w.data().size());
 }
 
-bool TEditorBuffer::SaveToFile(const QString& FileName, QString* error)
+Result<void> TEditorBuffer::SaveToFile(const QString& FileName)
 {
     TByteWriter w;
     WriteStream(w, false);
-    return SaveWholeFile(FileName, w.data(), error);
+    QString why;
+    if (!SaveWholeFile(FileName, w.data(), &why))
+        return Error(TReadError::Io, 0, why);
+    return {};
 }
 
-bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
+Result<void> TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
 {
     if (Buffer.size() < TDocumentHeader::Size)
         return Fail(Error(TReadError::Truncated, 0, QStringLiteral("A document stream is at least 23 bytes long")));
@@ -218,7 +221,7 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
         EditorInfo.eiParas->Swap(paras);
         UpdateLength();
         FLastError = {};
-        return true;
+        return {};
     }
 
     TEditorObjects objects(EditorInfo);
@@ -278,10 +281,10 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
     EditorInfo.eiLinks->Swap(links);
     AdoptText(std::move(text));
     FLastError = {};
-    return true;
+    return {};
 }
 
-bool TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
+Result<void> TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
 {
     if (Buf.size() <= TDocumentHeader::Size)
         return Fail(Error(TReadError::Truncated, 0, QStringLiteral("A template is longer than 23 bytes")));
@@ -302,10 +305,10 @@ bool TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
     EditorInfo.eiParas->Swap(paras);
     UpdateLength();
     FLastError = {};
-    return true;
+    return {};
 }
 
-bool TEditorBuffer::LoadTemplate(const QString& FileName)
+Result<void> TEditorBuffer::LoadTemplate(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -316,7 +319,7 @@ bool TEditorBuffer::LoadTemplate(const QString& FileName)
     return LoadTemplateFromBuffer(BytesOf(bytes));
 }
 
-bool TEditorBuffer::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+Result<void> TEditorBuffer::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
     if (!ResFile)
         return Fail(Error(TReadError::Io, 0, QStringLiteral("No resource pack")));

@@ -113,29 +113,25 @@ TDocumentView::~TDocumentView()
     FBmCachedList.clear();
 }
 
-bool TDocumentView::LoadDocument(const QString& FileName)
+Result<void> TDocumentView::LoadDocument(const QString& FileName)
 {
-    QByteArray block;
-    switch (ReadDocumentFile(FileName, block)) {
-    case TDocumentFileRead::Done:
-        break;
-    case TDocumentFileRead::OutOfMemory:
-        ShowOutOfMemory();
-        return false;
-    default:
-        return false;
+    const Result<QByteArray> block = ReadDocumentFile(FileName);
+    if (!block) {
+        if (block.error().Code == TReadError::NoMemory)
+            ShowOutOfMemory();
+        return block.error();
     }
-    SetData(BytesOf(block));
-    return true;
+    return SetData(BytesOf(*block));
 }
 
-void TDocumentView::SetData(std::span<const std::byte> Buf)
+Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
 {
     StopSwipe();
+    // A stream that does not read whole changes nothing of what is shown.
+    KY_TRY(FInfo->eiBuffers->LoadData(Buf));
     ReleaseCaches();
     FMarks->Clear();
     FMarkViewer.Clear();
-    FInfo->eiBuffers->LoadData(Buf);
     if (OnRecolor)
         OnRecolor(this);
     FInfo->Lines().SetTopLine(0);
@@ -155,6 +151,7 @@ void TDocumentView::SetData(std::span<const std::byte> Buf)
         if (!FJustRepaginating)
             RefreshContent();
     }
+    return {};
 }
 
 std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
@@ -165,9 +162,10 @@ std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
     return std::uint32_t(AStream.pos() - before);
 }
 
-int TDocumentView::LoadTemplate(const QString& FileName)
+Result<void> TDocumentView::LoadTemplate(const QString& FileName)
 {
-    const int result = FInfo->eiBuffers->LoadTemplate(FileName) ? 1 : 0;
+    // The document is laid out again whether or not the template was read.
+    Result<void> result = FInfo->eiBuffers->LoadTemplate(FileName);
     if (FEnabledUpdate)
         FInfo->CalculateLines();
     RefreshContent();
@@ -175,21 +173,19 @@ int TDocumentView::LoadTemplate(const QString& FileName)
     return result;
 }
 
-int TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+Result<void> TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
-    return FInfo->eiBuffers->LoadTemplateFromResource(ResFile, ID) ? 1 : 0;
+    return FInfo->eiBuffers->LoadTemplateFromResource(ResFile, ID);
 }
 
-int TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+Result<void> TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    const int result = FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf) ? 1 : 0;
-    if (result == 1) {
-        if (FEnabledUpdate)
-            FInfo->CalculateLines();
-        RefreshContent();
-        SetCaretIndex(int(FInfo->eiIndex));
-    }
-    return result;
+    KY_TRY(FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf));
+    if (FEnabledUpdate)
+        FInfo->CalculateLines();
+    RefreshContent();
+    SetCaretIndex(int(FInfo->eiIndex));
+    return {};
 }
 
 void TDocumentView::Clear()

@@ -71,15 +71,16 @@ public:
     TEditorProcessor& Engine() const { return *FInfo; }
 
     // Loading.
-    // A document file; false (the shown document kept) when it does not open, is 23 bytes or
-    // shorter, does not start with a stream identifier or does not fit in memory.
-    bool LoadDocument(const QString& FileName);
-    void SetData(std::span<const std::byte> Buf) override;
+    // A document file; refused (the shown document kept) when it does not open, is 23 bytes or
+    // shorter, does not start with a stream identifier, does not fit in memory or does not read
+    // whole.
+    Result<void> LoadDocument(const QString& FileName);
+    Result<void> SetData(std::span<const std::byte> Buf) override;
     std::uint32_t SaveDataToStream(QIODevice& AStream) override;
-    // 1 when the template's formats were read, 0 otherwise.
-    int LoadTemplate(const QString& FileName);
-    int LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
-    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // The template's format tables; refused, the formats unchanged, when it does not read whole.
+    Result<void> LoadTemplate(const QString& FileName);
+    Result<void> LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
     void Clear() override;
     QString FormatText() const;
     void SetFormatText(const QString& Value);

@@ -23,19 +23,22 @@ void TUndoOperator::CreateUndo()
     List.push_back(std::move(info));
 }
 
-void TUndoOperator::Undo()
+Result<void> TUndoOperator::Undo()
 {
     if (List.empty() || !EditorInfo)
-        return;
+        return {};
     const TUndoInfo& last = *List.back();
     if (TAbstractFormatEditor* control = EditorInfo->Parent()) {
         EditorInfo->eiUndoing = true;
-        control->SetData(std::as_bytes(std::span(last.uiBuffer.constData(), std::size_t(last.uiBuffer.size()))));
+        const Result<void> loaded =
+            control->SetData(std::as_bytes(std::span(last.uiBuffer.constData(), std::size_t(last.uiBuffer.size()))));
         EditorInfo->eiUndoing = false;
+        KY_TRY(loaded);
         control->SetTopIndex(last.uiTopIndex);
         control->SetCaretIndex(last.uiIndex);
     }
     List.pop_back();
+    return {};
 }
 
 void TUndoOperator::ClearLast()

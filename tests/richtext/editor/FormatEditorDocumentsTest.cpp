@@ -103,7 +103,7 @@ protected:
 
 TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
 {
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     E().eiIndex = 8;
     E().SetSelText(2, 5);
     E().SetHighlight(1, 3, false);
@@ -111,7 +111,7 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
     Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
     FormatChanges = 0;
 
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     EXPECT_EQ(Text(), u"Hello bold\r\nworld");
     EXPECT_EQ(E().FormatAt(7), 1);
     EXPECT_EQ(E().eiIndex, 0u);
@@ -125,7 +125,7 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
     // An undo snapshot being restored keeps the undo list.
     Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
     E().eiUndoing = true;
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     EXPECT_EQ(Editor.UndoObj().Count(), 1);
     E().eiUndoing = false;
 
@@ -137,7 +137,7 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
     const std::uint32_t n = Editor.SaveDataToStream(sink);
     EXPECT_EQ(qint64(n), written.size() - 2);
     TFormatEditor other;
-    other.SetData(BytesOf(written.mid(2)));
+    EXPECT_TRUE(other.SetData(BytesOf(written.mid(2))));
     EXPECT_EQ(other.Engine().eiBuffers->Text(), u"Hello bold\r\nworld");
     EXPECT_EQ(other.Engine().FormatAt(7), 1);
 }
@@ -170,11 +170,11 @@ TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor.SetData(BytesOf(LessonStream()));
+        EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
         Editor.Engine().eiBuffers->Clear();
         Editor.Engine().eiBuffers->InsertChar(before, 0, 0);
         TMessageAnswer answer(c.answer);
-        EXPECT_EQ(Editor.LoadDocument(c.file), c.result);
+        EXPECT_EQ(bool(Editor.LoadDocument(c.file)), c.result);
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(answer.Texts, c.messages);
         EXPECT_EQ(E().eiFonts->Count(), c.formats);
@@ -196,7 +196,7 @@ TEST_F(FormatEditorDocuments, LoadTextFileKeepsTheModifiedFlag)
 {
     QTemporaryDir dir;
     const QString text = WriteFile(dir, QStringLiteral("a.txt"), QByteArray("a\0b\0", 4));
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     Editor.DoChanged();
     E().SetSelText(1, 3);
     EXPECT_TRUE(Editor.LoadTextFile(text));
@@ -240,7 +240,7 @@ TEST_F(FormatEditorDocuments, SavedDocumentIsOldOrNewAfterAKillOrAFullDisk)
         b.open(QIODevice::WriteOnly);
         old.SaveDataToStream(b);
     }
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     QByteArray newFile;
     {
         QBuffer b(&newFile);
@@ -278,7 +278,7 @@ TEST_F(FormatEditorDocuments, NewDocumentAndClearEmptyAllButATemplate)
         for (const TEditorDocumentType type : { dtNormal, dtUseTemplate }) {
             SCOPED_TRACE(::testing::Message() << (clear ? "Clear" : "NewDocument") << " type " << int(type));
             Editor.SetDocumentType(dtNormal);
-            Editor.SetData(BytesOf(LessonStream()));
+            EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
             Editor.SetDocumentType(type);
             E().SetSelText(1, 4);
             Editor.DoChanged();
@@ -314,21 +314,21 @@ TEST_F(FormatEditorDocuments, TemplatesGiveTheirTablesOrLeaveTheDocument)
     const QString bad = WriteFile(dir, QStringLiteral("bad.itf"), QByteArray(40, 'x'));
 
     Editor.NewDocument();
-    EXPECT_EQ(Editor.LoadTemplate(bad), 0);
+    EXPECT_FALSE(Editor.LoadTemplate(bad));
     EXPECT_EQ(E().eiParas->Count(), 1);
-    EXPECT_EQ(Editor.LoadTemplate(itf), 1);
+    EXPECT_TRUE(Editor.LoadTemplate(itf));
     EXPECT_EQ(E().eiFonts->Count(), 2);
     EXPECT_EQ(E().eiParas->Count(), 2);
     const QByteArray block = ReadFile(itf);
     TFormatEditor other;
-    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block.left(30))), 0);
-    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block)), 1);
+    EXPECT_FALSE(other.LoadTemplateFromBuffer(BytesOf(block.left(30))));
+    EXPECT_TRUE(other.LoadTemplateFromBuffer(BytesOf(block)));
     EXPECT_EQ(other.Engine().eiParas->Count(), 2);
 }
 
 TEST_F(FormatEditorDocuments, GetTextIsClampedToTheText)
 {
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     const int n = int(E().TextLength());
     struct Case {
         int start, len;
@@ -352,7 +352,7 @@ TEST_F(FormatEditorDocuments, EveryObjectKindIsEditedSavedAndReloadedUnchanged)
     InstallGlyphTable();
     auto doc = NewDocument();
     AddEveryKind(*doc);
-    Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc->eiBuffers->GetData())));
     ASSERT_EQ(E().eiObjects->Count(), 6);
 
     // Typing before the objects, replacing after them, a format over them all, a deletion.

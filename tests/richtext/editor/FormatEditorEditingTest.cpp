@@ -216,6 +216,78 @@ TEST_F(FormatEditorCore, LeftAtAParagraphStartGoesBeforeTheBreak)
     EXPECT_EQ(Ed->Engine().FCurrentLine, 1);
 }
 
+TEST_F(FormatEditorCore, WordMovesNeverStopInsideAParagraphBreak)
+{
+    // Ctrl+Right from the start and Ctrl+Left from the second paragraph both cross the break whole.
+    Lay(u"ab\r\ncd"_qs, 0);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Caret(), 4u);
+    EXPECT_EQ(Ed->Engine().FCurrentLine, 1);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Caret(), 2u);
+    EXPECT_EQ(Ed->Engine().FCurrentLine, 0);
+    // Typing there lands before the break, and a selected word takes the break whole.
+    Type(u"X"_qs);
+    EXPECT_EQ(Text(), u"abX\r\ncd");
+    Ed->SetCaretIndex(0);
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(), u"cd");
+    // The access objects move through the same routines.
+    Lay(u"ab\r\ncd"_qs, 0);
+    Ed->Characters().MoveRight(1, false, true);
+    EXPECT_EQ(Caret(), 4u);
+    Ed->Characters().MoveLeft(1, true, true);
+    EXPECT_EQ(Caret(), 2u);
+}
+
+TEST_F(FormatEditorCore, ARandomWalkOfMovesSelectionsAndEditsKeepsEveryBreakWhole)
+{
+    Lay(u"One two, three.\r\n\r\nFour five six seven eight nine.\r\nTen"_qs, 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {
+        { Qt::Key_Left, {} }, { Qt::Key_Right, {} }, { Qt::Key_Up, {} }, { Qt::Key_Down, {} },
+        { Qt::Key_Home, {} }, { Qt::Key_End, {} }, { Qt::Key_PageUp, {} }, { Qt::Key_PageDown, {} },
+        { Qt::Key_Left, Qt::ControlModifier }, { Qt::Key_Right, Qt::ControlModifier },
+        { Qt::Key_Home, Qt::ControlModifier }, { Qt::Key_End, Qt::ControlModifier },
+        { Qt::Key_Left, Qt::ShiftModifier }, { Qt::Key_Right, Qt::ShiftModifier },
+        { Qt::Key_Up, Qt::ShiftModifier }, { Qt::Key_Down, Qt::ShiftModifier },
+        { Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier },
+        { Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier },
+        { Qt::Key_Home, Qt::ShiftModifier }, { Qt::Key_End, Qt::ShiftModifier },
+        { Qt::Key_Return, {} }, { Qt::Key_Backspace, {} }, { Qt::Key_Delete, {} }, { Qt::Key_Tab, {} },
+    };
+    const QString letters = u"ab ,."_qs;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const std::size_t nKeys = std::size(keys);
+    for (int step = 0; step < 1500; ++step) {
+        const std::uint32_t pick = next(std::uint32_t(nKeys) + 3);
+        if (pick < nKeys)
+            Key(keys[pick].key, keys[pick].mods);
+        else if (pick == nKeys)
+            Ed->SelectAll();
+        else
+            Type(QString(letters[qsizetype(next(std::uint32_t(letters.size())))]));
+        const QString text = Text();
+        const std::uint32_t caret = Caret();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool crAlone = text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+            const bool lfAlone = text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r');
+            ASSERT_FALSE(crAlone || lfAlone) << "step " << step << " at " << i;
+        }
+        ASSERT_FALSE(caret > 0 && caret < std::uint32_t(text.size()) && text[caret - 1] == u'\r')
+            << "step " << step << ": the caret stands inside a break";
+        if (text.size() < 8)
+            Lay(u"Eleven twelve.\r\nThirteen, fourteen fifteen sixteen.\r\n\r\nSeventeen"_qs, 0);
+    }
+}
+
 TEST_F(FormatEditorCore, AReadOnlyEditorScrollsOnUpAndDownAndTypesNothing)
 {
     QString text;

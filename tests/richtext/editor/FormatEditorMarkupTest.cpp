@@ -118,12 +118,37 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor.SetData(BytesOf(c.doc.Stream()));
-        EXPECT_EQ(Editor.GetTextContent(), c.text);
-        // Where the caret stands changes nothing.
-        Editor.SetCaretIndex(int(E().TextLength()));
+        EXPECT_TRUE(Editor.SetData(BytesOf(c.doc.Stream())));
+        // The codes count from the typing format: here the document's format 0.
+        Editor.SetDefFont(E().eiFonts->GetFormatItem(0)->Format());
         EXPECT_EQ(Editor.GetTextContent(), c.text);
     }
+}
+
+TEST_F(FormatEditorMarkup, TheTypingFormatIsTheDefaultFormat)
+{
+    // A caret in red text makes red the default colour: black runs now say so, red ones go back.
+    TDocBuilder doc;
+    doc.Run(u"a ").Run(u"red", Red).Run(u" word");
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc.Stream())));
+    Editor.SetCaretIndex(4);
+    ASSERT_EQ(Editor.DefFont().ftColor, kRed);
+    EXPECT_EQ(Editor.GetTextContent(), QStringLiteral("~C000000a ~C000000red~C000000 word"));
+
+    // A built text takes the typing format's face, height and colour.
+    TCharFormat typing = Editor.DefFont();
+    typing.SetFaceName(u"Arial");
+    typing.ftHeight = 20;
+    typing.ftColor = kRed;
+    Editor.SetDefFont(typing);
+    Editor.SetContentFromText(QStringLiteral("x~By"));
+    ASSERT_EQ(Text(), u"xy");
+    for (std::uint32_t i : { 0u, 1u }) {
+        EXPECT_EQ(FormatOf(i).FaceName(), u"Arial");
+        EXPECT_EQ(FormatOf(i).ftHeight, 20);
+        EXPECT_EQ(FormatOf(i).ftColor, kRed);
+    }
+    EXPECT_TRUE(FormatOf(1).Bold());
 }
 
 TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
@@ -148,6 +173,8 @@ TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An empty document types in its format 0; the previous case's colour would be the default.
+        Editor.Clear();
         Editor.SetContentFromText(c.text);
         EXPECT_EQ(Text(), QString::fromUtf16(c.chars));
         QString bold;
@@ -191,7 +218,7 @@ TEST_F(FormatEditorMarkup, AnExportReadsBackAsTheSameRuns)
     TDocBuilder doc;
     doc.Run(u"Plain ").Run(u"bold", Bold).Run(u" ").Run(u"it", Italic).Run(u"\r\n");
     doc.Run(u"E=mc").Run(u"2", Up).Run(u" red", Red).Run(u" w", Wavy).Run(u" a", Symbol).Run(u" ~Q");
-    Editor.SetData(BytesOf(doc.Stream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc.Stream())));
     const QString text = Editor.GetTextContent();
 
     TFormatEditor back;

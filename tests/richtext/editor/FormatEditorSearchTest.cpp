@@ -32,7 +32,7 @@ protected:
         const int id = doc->eiFonts->AddFontFormat(bold);
         for (std::uint32_t i = BoldFrom; i < BoldTo; ++i)
             doc->eiBuffers->FormatBuffer()[i] = std::uint8_t(id);
-        Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
+        EXPECT_TRUE(Editor.SetData(BytesOf(doc->eiBuffers->GetData())));
         return id;
     }
 

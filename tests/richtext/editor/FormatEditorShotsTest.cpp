@@ -53,7 +53,7 @@ protected:
     QByteArray Unit(int record)
     {
         TDocumentView view;
-        LoadEditorFromMemo(&Table, record, &view, QStringLiteral("Content"));
+        EXPECT_TRUE(LoadEditorFromMemo(&Table, record, &view, QStringLiteral("Content")));
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         view.SaveDataToStream(out);

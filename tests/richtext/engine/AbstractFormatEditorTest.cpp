@@ -40,7 +40,7 @@ TEST(AbstractFormatEditor, TheBaseIgnoresEveryOperation)
     EXPECT_TRUE(base.QueryObjectData(TObjectInfo {}).isEmpty());
     TEditorState state;
     base.UpdateState(state);
-    base.SetData({});
+    EXPECT_TRUE(base.SetData({}));
     base.Clear();
     base.Refresh();
     base.StopRepaginatePages();
@@ -78,7 +78,7 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
     control.Engine = doc.Doc.get();
     TUndoOperator undo(doc.Doc.get());
     // Nothing to undo or drop.
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     undo.ClearLast();
     EXPECT_EQ(control.Loads, 0);
 
@@ -92,7 +92,7 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
     doc.Lay(u"changed");
     bool undoing = false;
     control.SetOnCreateFont([&](QObject*, TCharFormatHelper&) { undoing = undoing || doc->eiUndoing; });
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(control.Loads, 1);
     EXPECT_TRUE(undoing);
@@ -108,9 +108,9 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
         undo.CreateUndo();
     }
     ASSERT_EQ(undo.Count(), 2);
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(TextOf(*doc), u"three");
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(TextOf(*doc), u"two");
     undo.CreateUndo();
     undo.ClearLast();

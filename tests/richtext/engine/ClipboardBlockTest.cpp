@@ -59,7 +59,9 @@ TEST(ClipboardBlock, PastedTextKeepsItsFormatsAndObjects)
     to->eiBuffers->FormatBuffer()[1] = std::uint8_t(to->eiFonts->SearchFont(blue));
     to->eiObjects->Add(std::make_unique<TSoundObject>(to.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
     to->eiIndex = 1;
-    ASSERT_EQ(to->eiBuffers->InsertDataFrom(BytesOf(block)), 12u);
+    const Result<std::uint32_t> pasted = to->eiBuffers->InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(*pasted, 12u);
     EXPECT_EQ(TextOf(*to), QString::fromUtf16(u"[kind>: \x01 \x01 \x01]"));
     const std::uint8_t* f = to->FormatBuffer();
     EXPECT_EQ(to->eiFonts->GetFormatItem(f[1])->Format().ftColor, 0x0000FFu) << "the pasted red";
@@ -76,7 +78,9 @@ TEST(ClipboardBlock, PastedTextKeepsItsFormatsAndObjects)
 
     auto plain = NewDocument();
     plain->eiIndex = 99; // beyond the text: pasted at its end
-    EXPECT_EQ(plain->eiBuffers->InsertDataFrom(BytesOf(block)), 12u);
+    const Result<std::uint32_t> atEnd = plain->eiBuffers->InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(atEnd);
+    EXPECT_EQ(*atEnd, 12u);
     EXPECT_EQ(plain->TextLength(), 12u);
 }
 
@@ -106,7 +110,7 @@ TEST(ClipboardBlock, BlocksThatDoNotHoldWhatTheySayInsertNothing)
         c.patch(block);
         auto to = NewDocument();
         SetText(*to, u"keep");
-        EXPECT_EQ(to->eiBuffers->InsertDataFrom(BytesOf(block)), 0u);
+        EXPECT_FALSE(to->eiBuffers->InsertDataFrom(BytesOf(block)));
         EXPECT_EQ(TextOf(*to), u"keep");
         EXPECT_EQ(to->eiObjects->Count(), 0);
     }
@@ -126,7 +130,9 @@ TEST(ClipboardBlock, StrayTerminatorsAndBreaksBecomeBlanks)
     block.zeros(6);
     auto doc = NewDocument();
     SetText(*doc, u"end");
-    ASSERT_EQ(doc->eiBuffers->InsertDataFrom(BytesOf(block.data())), 6u);
+    const Result<std::uint32_t> pasted = doc->eiBuffers->InsertDataFrom(BytesOf(block.data()));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(*pasted, 6u);
     EXPECT_EQ(TextOf(*doc), u"a b x end") << "the rest of the document is not cut off";
 }
 

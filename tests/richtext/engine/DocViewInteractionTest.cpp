@@ -296,7 +296,9 @@ TEST_F(DocViewInteraction, CtrlCPutsTextAndThePrivateBlockOnTheClipboard)
     // The block inserts the same three characters into another view.
     TDocumentView other;
     other.Engine().eiIndex = 0;
-    EXPECT_EQ(other.Engine().eiBuffers->InsertDataFrom(BytesOf(block)), 3u);
+    const Result<std::uint32_t> pasted = other.Engine().eiBuffers->InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, 3u);
     EXPECT_EQ(TextOf(other.Engine()), u"cat");
 }
 

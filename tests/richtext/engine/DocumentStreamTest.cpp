@@ -372,9 +372,9 @@ TEST(DocumentStream, SavedFileIsOldOrNewAfterAKillOrAFullDisk)
     {
         ASSERT_LT(oldFile.size(), newFile.size());
         FileSizeLimit full(rlim_t(newFile.size() - 1));
-        QString error;
-        EXPECT_FALSE(newDoc->eiBuffers->SaveToFile(path, &error)) << "the new file does not fit";
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> saved = newDoc->eiBuffers->SaveToFile(path);
+        EXPECT_FALSE(saved) << "the new file does not fit";
+        EXPECT_FALSE(saved.error().Text.isEmpty());
     }
     EXPECT_EQ(contents(), oldFile);
 }

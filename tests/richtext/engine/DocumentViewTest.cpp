@@ -291,7 +291,7 @@ TEST_F(DocumentView, SetDataResetsTheView)
     }
     int recolours = 0;
     FView->OnRecolor = [&](QObject*) { ++recolours; };
-    FView->SetData(BytesOf(stream));
+    EXPECT_TRUE(FView->SetData(BytesOf(stream)));
     EXPECT_EQ(recolours, 1);
     EXPECT_EQ(FView->Viewport(), QPoint(0, 0));
     EXPECT_EQ(FView->Engine().eiHighStart, FView->Engine().eiHighEnd);

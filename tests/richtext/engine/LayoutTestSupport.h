@@ -49,7 +49,7 @@ public:
     void UpdateScrollbars() override { ++Scrollbars; }
     void RepaginatePages() override { ++Repaginations; }
     void RefreshContent() override { ++Refreshes; }
-    void SetData(std::span<const std::byte> buf) override;
+    Result<void> SetData(std::span<const std::byte> buf) override;
 
     // The engine SetData loads into, when one is given.
     TEditorProcessor* Engine { nullptr };
@@ -118,11 +118,14 @@ inline void UsePara(TEditorProcessor& doc, std::uint32_t Idx, std::uint8_t forma
     doc.eiParas->SetParaAlign(Idx, align);
 }
 
-inline void TRecordingControl::SetData(std::span<const std::byte> buf)
+inline Result<void> TRecordingControl::SetData(std::span<const std::byte> buf)
 {
     ++Loads;
-    if (Engine && Engine->eiBuffers->LoadData(buf))
-        Engine->CalculateLines();
+    if (!Engine)
+        return {};
+    KY_TRY(Engine->eiBuffers->LoadData(buf));
+    Engine->CalculateLines();
+    return {};
 }
 
 } // namespace layout_test

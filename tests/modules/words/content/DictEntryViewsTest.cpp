@@ -48,7 +48,7 @@ struct TEntryScreen {
         for (TDocumentView** view : { &Header, &Entry, &Footer }) {
             *view = new TDocumentView(&Window);
             (*view)->SetDocumentType(dtUseTemplate);
-            EXPECT_EQ((*view)->LoadTemplateFromResource(pack.get(), templ), 1);
+            EXPECT_TRUE((*view)->LoadTemplateFromResource(pack.get(), templ));
             (*view)->setFixedSize(400, 180);
             layout->addWidget(*view);
         }

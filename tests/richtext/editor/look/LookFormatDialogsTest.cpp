@@ -41,7 +41,7 @@ protected:
         View->SetBounds(0, 0, 600, 800);
         Table.SetFilename(TDemoContent::Get()->Path(QStringLiteral("Grammars.oda")));
         Table.SetActive(true);
-        LoadEditorFromMemo(&Table, 1, View, QStringLiteral("Content"));
+        ASSERT_TRUE(LoadEditorFromMemo(&Table, 1, View, QStringLiteral("Content")));
         ASSERT_GT(View->TextLength(), 0) << "the demo lesson loads";
     }
     void TearDown() override
