@@ -61,13 +61,13 @@ inline void CheckRoundTrip(TEditorInfo& doc)
     Check(std::uint32_t(first.size()) >= doc.eiBuffers->DocumentDataSize());
     auto second = NewDocument();
     second->eiEditorType = doc.eiEditorType;
-    Check(second->eiBuffers->LoadData(Bytes(first)));
+    Check(bool(second->eiBuffers->LoadData(Bytes(first))));
     if (!HasStrayBreak(doc.eiBuffers->Text()))
         Check(second->eiBuffers->Text() == AsUtf8(doc.eiBuffers->Text()));
     const QByteArray again = second->eiBuffers->GetData();
     auto third = NewDocument();
     third->eiEditorType = doc.eiEditorType;
-    Check(third->eiBuffers->LoadData(Bytes(again)));
+    Check(bool(third->eiBuffers->LoadData(Bytes(again))));
     Check(third->eiBuffers->GetData() == again);
 }
 
