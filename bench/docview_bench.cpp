@@ -118,7 +118,7 @@ void ViewType(benchmark::State& state, int paragraphs)
 {
     auto view = View(paragraphs);
     QImage image = Screen();
-    const std::uint32_t at = TypingPlace(view->Engine().eiBuffers->Text());
+    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
     using TClock = std::chrono::steady_clock;
     for (auto _ : state) {
         view->SetCaretIndex(int(at));

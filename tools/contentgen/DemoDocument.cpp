@@ -111,7 +111,7 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     t.Object(3);
     t.EndDocument(plain, 3);
 
-    TEditorObjects& objects = *doc.eiObjects;
+    TEditorObjects& objects = doc.Objects();
     TObjectInfo rec;
     rec.SetIDText(u"apple.png");
     objects.Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(ApplePicture())));
@@ -132,14 +132,14 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     // A large initial "A" beginning the rule, anchored at its paragraph.
     TCaptionInfo letter;
     letter.ciText = u'A';
-    letter.ciFormat = doc.eiFonts->GetFormatItem(title)->Format();
+    letter.ciFormat = doc.Fonts().GetFormatItem(title)->Format();
     letter.ciFormat.ftHeight = 40;
     letter.ciTransparent = true;
     TObjectInfo capRec;
     capRec.oiAnchorAt = ruleAt;
     objects.Add(std::make_unique<TCaptionObject>(&doc, 4, capRec, letter));
     TTextInfo note;
-    note.tiFormat = doc.eiFonts->GetFormatItem(body)->Format();
+    note.tiFormat = doc.Fonts().GetFormatItem(body)->Format();
     note.tiFormat.ftHeight = 11;
     note.tiFill = true;
     note.tiBackground = 0xD8F4FF;
@@ -162,7 +162,7 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     line->Info.oiMargins.omTop = 26;
     objects.Add(std::move(line));
 
-    doc.eiLinks->SetHyperLinkAt(std::int32_t(appleAt), std::int32_t(appleAt + 8),
+    doc.Links().SetHyperLinkAt(std::int32_t(appleAt), std::int32_t(appleAt + 8),
         u"https://dictionary.cambridge.org/dictionary/english/apple", 0, u"");
     return true;
 }
@@ -176,7 +176,7 @@ void BuildTemplate(TEditorInfo& doc)
     LessonFormat(doc, u"Times New Roman", 13, 0, 0);
     LessonParagraph(doc, 0, 0, 4);
     LessonParagraph(doc, 0, 0.3, 2);
-    doc.eiEditorType = dtTemplate;
+    doc.SetEditorType(dtTemplate);
 }
 
 } // namespace
@@ -187,7 +187,7 @@ bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
     if (!BuildLesson(lesson, error))
         return false;
     const QString demo = data + QStringLiteral("/Demo.etf");
-    if (const Result<void> saved = lesson.eiBuffers->SaveToFile(demo); !saved) {
+    if (const Result<void> saved = lesson.EditorBuffer().SaveToFile(demo); !saved) {
         error = saved.error().Text;
         return false;
     }
@@ -196,7 +196,7 @@ bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
     TEditorInfo dictionary(nullptr, QRectF(0, 0, 600, 800));
     BuildTemplate(dictionary);
     const QString itf = data + QStringLiteral("/VEDic.itf");
-    if (const Result<void> saved = dictionary.eiBuffers->SaveToFile(itf); !saved) {
+    if (const Result<void> saved = dictionary.EditorBuffer().SaveToFile(itf); !saved) {
         error = saved.error().Text;
         return false;
     }

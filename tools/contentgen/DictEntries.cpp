@@ -19,15 +19,13 @@ std::unique_ptr<TEditorInfo> NewDocument(int item)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
     BuildDictTemplate(*doc, item);
-    doc->eiEditorType = dtUseTemplate;
+    doc->SetEditorType(dtUseTemplate);
     return doc;
 }
 
 void Clear(TEditorInfo& doc)
 {
-    doc.eiBuffers->Clear();
-    doc.eiObjects->Clear();
-    doc.eiLinks->Clear();
+    doc.ClearText();
 }
 
 QByteArray Stream(TEditorInfo& doc)
@@ -37,7 +35,7 @@ QByteArray Stream(TEditorInfo& doc)
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
-    return doc.eiBuffers->SaveToStream(&out) ? PackDocument(data) : QByteArray();
+    return doc.EditorBuffer().SaveToStream(&out) ? PackDocument(data) : QByteArray();
 }
 
 std::uint32_t ClassBit(const QString& cls)

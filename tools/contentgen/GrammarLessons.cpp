@@ -285,7 +285,7 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
 
     TObjectInfo rec;
     rec.SetIDText(u"picture.png");
-    doc.eiObjects->Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(PictureBytes(unit.Picture))));
+    doc.Objects().Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(PictureBytes(unit.Picture))));
 }
 
 QByteArray UnitDocument(const TUnit& unit, bool withTranslations)

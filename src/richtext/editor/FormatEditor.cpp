@@ -95,12 +95,13 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FStartSelector->OnTrack = [this](TControl*) { StartSelectorMoved(); };
     FEndSelector->OnTrack = [this](TControl*) { EndSelectorMoved(); };
 
+    FInfo->Listen([this](const TDocumentChange& C) { DocumentChanged(C); });
     UpdateBoundRect();
     FInfo->CalculateLines();
     FUndoObj = std::make_unique<TUndoOperator>(FInfo.get());
 
     FDefFontID = 0;
-    if (TFontItem* f = FInfo->eiFonts->GetFormatItem(0))
+    if (TFontItem* f = FInfo->Fonts().GetFormatItem(0))
         FDefFont = f->Format();
 
     FDrawingInfo = DefaultDrawingInfo();
@@ -130,8 +131,8 @@ void TFormatEditor::SetUseDibFont(bool Value)
     if (Value == FUseDibFont)
         return;
     FUseDibFont = Value;
-    FInfo->eiUseDibFont = Value;
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->SetUseDibFont(Value);
+    FInfo->Fonts().RecreateFonts();
 }
 
 void TFormatEditor::SetOptions(TEditorOptions Value)
@@ -143,31 +144,31 @@ void TFormatEditor::SetOptions(TEditorOptions Value)
 void TFormatEditor::SetDocumentType(TEditorDocumentType Value)
 {
     FDocumentType = Value;
-    FInfo->eiEditorType = Value;
+    FInfo->SetEditorType(Value);
 }
 
 void TFormatEditor::SetMarkType(TEditorMarkType Value)
 {
     FMarkType = Value;
-    FInfo->eiState = Value == mtZigzag ? 0 : 1;
+    FInfo->SetMarkDrawing(Value == mtZigzag ? 0 : 1, FInfo->eiStateColor());
 }
 
 void TFormatEditor::SetMarkColor(std::uint32_t Value)
 {
     FMarkColor = Value;
-    FInfo->eiStateColor = Value;
+    FInfo->SetMarkDrawing(FInfo->eiState(), Value);
 }
 
 void TFormatEditor::SetHighlightStyle(TEditorHighlightType Value)
 {
     FHighlightStyle = Value;
-    FInfo->eiHighlightStyle = Value == htText ? 0 : 1;
+    FInfo->SetHighlightDrawing(Value == htText ? 0 : 1, FInfo->eiHighColor());
 }
 
 void TFormatEditor::SetHighlightColor(std::uint32_t Value)
 {
     FHighlightColor = Value;
-    FInfo->eiHighColor = Value;
+    FInfo->SetHighlightDrawing(FInfo->eiHighlightStyle(), Value);
 }
 
 void TFormatEditor::SetDisableScrolling(bool Value)
@@ -185,47 +186,48 @@ std::uint32_t TFormatEditor::GetCaretColor() const { return FCaret->Color().rgba
 
 void TFormatEditor::SetCaretColor(std::uint32_t Value) { FCaret->SetColor(QColor::fromRgba(Value)); }
 
-QString TFormatEditor::FormatText() const { return FInfo->eiBuffers->FormatText(); }
+QString TFormatEditor::FormatText() const { return FInfo->EditorBuffer().FormatText(); }
 
 void TFormatEditor::SetFormatText(const QString& Value)
 {
     Clear();
-    FInfo->eiBuffers->SetFormatText(Value);
+    FInfo->SetFormatText(Value);
     Refresh();
 }
 
 void TFormatEditor::SetDarkMode(bool Value)
 {
-    FInfo->eiObjects->SetDarkMode(Value);
+    FInfo->Objects().SetDarkMode(Value);
     Refresh();
 }
 
 int TFormatEditor::GetDocumentHeight() const
 {
-    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->eiObjects->GetObjsHeight()));
+    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->Objects().GetObjsHeight()));
 }
 
-std::uint8_t* TFormatEditor::GetFormatBuffer() { return FInfo->eiBuffers->FormatBuffer(); }
+const std::uint8_t* TFormatEditor::GetFormatBuffer() { return FInfo->EditorBuffer().FormatBuffer(); }
 
-char16_t* TFormatEditor::GetTextBuffer() { return FInfo->eiBuffers->TextBuffer(); }
+const char16_t* TFormatEditor::GetTextBuffer() { return FInfo->EditorBuffer().TextBuffer(); }
 
-int TFormatEditor::GetTextLength() { return int(FInfo->eiBuffers->TextLength()); }
+int TFormatEditor::GetTextLength() { return int(FInfo->EditorBuffer().TextLength()); }
 
 void TFormatEditor::Clear()
 {
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.FCurrentLine = 0;
+    e.SetCaret(0);
+    e.SetSelStart(0);
+    e.SetSelEnd(0);
+    e.SetSelecting(false);
+    e.SetHighlightRange(0, 0);
+    e.SetCurrentLine(0);
     FCurrentHotspot = nullptr;
-    e.FCurrentHotspot = nullptr;
+    e.SetCurrentHotspot(nullptr);
     FSelectedObj = nullptr;
     FOrigin = QPoint(0, 0);
     FDefFontID = 0;
-    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+    if (TFontItem* f = e.Fonts().GetFormatItem(0))
         FDefFont = f->Format();
     if (FEnableUpdate)
         e.CalculateLines();
@@ -233,7 +235,7 @@ void TFormatEditor::Clear()
     UpdateCaret();
     SyncTextService();
     // An emptied document is a fresh one: nothing to save, no pages, the toolbar re-reads formats.
-    e.eiPages->Clear();
+    e.Pages().Clear();
     setCursor(Qt::IBeamCursor);
     FIsModified = false;
     DoFormatChanged();
@@ -268,7 +270,7 @@ void TFormatEditor::CheckContentHeight()
 
 void TFormatEditor::UpdateBoundRect()
 {
-    FInfo->eiBoundRect = TIntRect { 0, 0, RoundHalfEven(Width() - kScrollbarRoom), RoundHalfEven(Height()) };
+    FInfo->SetBoundRect(TIntRect { 0, 0, RoundHalfEven(Width() - kScrollbarRoom), RoundHalfEven(Height()) });
 }
 
 void TFormatEditor::Resize()
@@ -277,17 +279,17 @@ void TFormatEditor::Resize()
     if (Width() <= 0 || Height() <= 0 || !FInfo)
         return;
     FDragObject.reset();
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     FBkBitmap = QImage(std::max(RoundHalfEven(Width() * scale), 1), std::max(RoundHalfEven(Height() * scale), 1),
         QImage::Format_ARGB32_Premultiplied);
     FBkBitmap.fill(Qt::transparent);
 
     TEditorLines& lines = FInfo->Lines();
-    const TIntRect oldBound = FInfo->eiBoundRect;
-    const std::uint32_t caret = FInfo->eiIndex;
+    const TIntRect oldBound = FInfo->eiBoundRect();
+    const std::uint32_t caret = FInfo->eiIndex();
     const int top = lines.TopLine();
     UpdateBoundRect();
-    if (FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left != oldBound.Right - oldBound.Left)
+    if (FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left != oldBound.Right - oldBound.Left)
         FInfo->CalculateLines();
     FVScrollbar->setGeometry(RoundHalfEven(Width()) - 10, 0, 10, RoundHalfEven(Height()));
     RefreshContent();
@@ -295,7 +297,7 @@ void TFormatEditor::Resize()
     lines.SetTopLine(std::min(top, lines.Count() - 1));
     SetCaretIndex(int(caret));
     lines.UpdateBottomLine();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
 
     for (TSelectionControl* h : { FStartSelector, FEndSelector }) {
         const float w = h->Width(), hh = h->Height();
@@ -315,7 +317,7 @@ void TFormatEditor::RefreshContent()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const TIntRect& b = FInfo->eiBoundRect;
+        const TIntRect& b = FInfo->eiBoundRect();
         DrawContent(p, QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
     }
     update();
@@ -341,8 +343,8 @@ void TFormatEditor::DrawContent(QPainter& Canvas, const QRect& Rect)
     if (FOrigin.y() < 0)
         FOrigin.setY(0);
     int y = int(lines.AbsPosition(top) - FOrigin.y());
-    FInfo->eiObjects->InvalidDrawingStateObjects();
-    FInfo->eiCurrentLine.tmEndOfDoc = false;
+    FInfo->Objects().InvalidDrawingStateObjects();
+    FInfo->eiCurrentLine().tmEndOfDoc = false;
     for (int i = top; i < lines.Count(); ++i) {
         if (y >= Rect.bottom() + 1)
             break;
@@ -352,12 +354,12 @@ void TFormatEditor::DrawContent(QPainter& Canvas, const QRect& Rect)
         lines.GetItems(i)->Visible = true;
         PaintEditorLine(Canvas, y, para, *FInfo);
         y += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
+        if (FInfo->eiCurrentLine().tmEndOfDoc)
             break;
     }
-    FInfo->eiObjects->PrintFloatedObjectAt(Canvas, FOrigin.y(), false, 0, FOrigin.y());
-    if (FInfo->eiSelecting)
-        DrawSelection(Canvas, FInfo->eiSelStart, FInfo->eiSelEnd);
+    FInfo->Objects().PrintFloatedObjectAt(Canvas, FOrigin.y(), false, 0, FOrigin.y());
+    if (FInfo->eiSelecting())
+        DrawSelection(Canvas, FInfo->eiSelStart(), FInfo->eiSelEnd());
 }
 
 void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd)
@@ -370,8 +372,8 @@ void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::u
         return;
     int line = std::max(lines.GetLinePos(AStart), top);
     std::uint32_t idx = std::max(AStart, lines.At(top));
-    const TIntRect& bound = FInfo->eiBoundRect;
-    const float scale = FInfo->eiScale;
+    const TIntRect& bound = FInfo->eiBoundRect();
+    const float scale = FInfo->eiScale();
     const double shift = double(lines.AbsPosition(top) - FOrigin.y());
     const QColor fill = QColor::fromRgba(FSelectColor);
     Canvas.save();
@@ -423,7 +425,7 @@ void TFormatEditor::Refresh()
         return;
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     UpdateBoundRect();
     FInfo->CalculateLines();
     lines.SetTopLine(std::min(top, lines.Count() - 1));

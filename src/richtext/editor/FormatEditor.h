@@ -9,10 +9,11 @@
 // FormatEditorPointer.cpp: pointer, touch and the selection handles; FormatEditorInput.cpp: text
 // input (input methods, the on-screen keyboard's text service).
 //
-// One owner of the text: the engine's document. Every change of it, from any road (keys, an input
-// method, the on-screen keyboard, the clipboard, a drop, code), goes through ReplaceRange or
-// ReplaceRangeWith, which edit the buffer, lay out again from the changed line, move the caret and
-// selection, and report the change once.
+// One owner of the text: the engine's document. Every change the editor makes, from any road
+// (keys, an input method, the on-screen keyboard, the clipboard, a drop, code), goes through
+// ReplaceRange or ReplaceRangeWith, which hand it to the document's own road (the document lays
+// itself out again from the changed line), then move the caret, drop the selection and report
+// the change once.
 
 #include "controls/KeyboardMessage.h"
 #include "platform/ui/Caret.h"
@@ -22,6 +23,7 @@
 #include "richtext/editor/DocumentParagraphs.h"
 #include "richtext/engine/AbstractFormatEditor.h"
 #include "richtext/engine/DrawingObj.h"
+#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorOperations.h"
 
 #include <QImage>
@@ -34,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QInputMethodEvent;
 class QScrollBar;
@@ -81,24 +84,21 @@ public:
     TUndoOperator& UndoObj() const { return *FUndoObj; }
     TCaret& Caret() const { return *FCaret; }
 
-    // The one entry point that changes the text. Replaces [AFrom, ATo) (in either order) with
-    // AText, every character of it with format byte FormatID (-1: the typing format at AFrom; CR
-    // and LF get the paragraph word of the paragraph they split). Embedded objects in the range
-    // go with it, the highlight follows, the lines are laid out again from the line of AFrom (the
-    // edited lines only when the edit stays inside one paragraph), the caret goes to the end of
-    // the inserted text and the selection is dropped; OnChanged fires once. The number of
-    // characters inserted; nothing happens (0) when the document may not be modified or the
-    // buffer has no room.
+    // The one entry point by which the editor changes the text. Replaces [AFrom, ATo) (in either
+    // order) with AText, every character of it with format byte FormatID (-1: the typing format
+    // at AFrom; CR and LF get the paragraph word of the paragraph they split). Embedded objects
+    // in the range go with it, the highlight follows, the lines are laid out again from the line
+    // of AFrom (the edited lines only when the edit stays inside one paragraph), the caret goes
+    // to the end of the inserted text and the selection is dropped; OnChanged fires once. The
+    // number of characters inserted; nothing happens (0) when the document may not be modified
+    // or the buffer has no room. With the Rewrite path the range is written over in place (same
+    // length, formats kept), only the changed lines are laid out again and the selection stays.
     std::uint32_t ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
         TEditorEditPath Path);
-    // With the Rewrite path the range is not removed: Insert overwrites its characters in place
-    // (same length, formats kept), only the changed lines are laid out again and the selection
-    // stays.
     // The same for an insertion the caller writes itself (a clipboard block, a dropped object):
     // after the range is removed, Insert writes its characters at the given index through the
     // buffer and returns how many it wrote.
-    using TDocumentInserter = std::function<std::uint32_t(std::uint32_t Index)>;
-    std::uint32_t ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert,
+    std::uint32_t ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TEditorInfo::TDocumentInserter& Insert,
         TEditorEditPath Path);
 
     // Properties.
@@ -174,8 +174,8 @@ public:
     void DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd);
 
     // Engine slots and data access.
-    std::uint8_t* GetFormatBuffer() override;
-    char16_t* GetTextBuffer() override;
+    const std::uint8_t* GetFormatBuffer() override;
+    const char16_t* GetTextBuffer() override;
     int GetTextLength() override;
     void Clear() override;
 
@@ -440,9 +440,11 @@ private:
     std::uint8_t FormatLookingBack(std::uint32_t Idx) const;
     void FireBreakChar(char16_t Ch);
     void TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Path);
-    // Lays out again after an edit at From that removed Removed characters and inserted Inserted.
-    void RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks, int Line,
-        TEditorEditPath Path);
+    // Runs Edit, a change through the document's road, then the editor's part of it: the caret,
+    // the selection, an emptied document's formats, the events. What Edit returns.
+    std::uint32_t ChangeBy(const std::function<std::uint32_t()>& Edit, TEditorEditPath Path);
+    // The document's report of each change, after its layout.
+    void DocumentChanged(const TDocumentChange& Change);
     // The caret to the top line after scrolling a page up (Direction -1) or down (1).
     void MovePage(int Direction, bool IsShift);
     // The caret one line up (Step -1) or down (1), kept near its x.
@@ -464,6 +466,8 @@ private:
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };
     std::unique_ptr<TEditorProcessor> FInfo;
+    // The change the document reported last, for the edit under way.
+    std::optional<TDocumentChange> FLastChange;
     QImage FBkBitmap;
     bool FCanModify { true };
     bool FIsModified { false };

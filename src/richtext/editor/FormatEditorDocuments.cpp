@@ -38,16 +38,17 @@ void TFormatEditor::AsCode(const std::function<void()>& Edit)
 void TFormatEditor::ResetDocumentState()
 {
     TEditorProcessor& e = *FInfo;
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.FCurrentLine = 0;
+    e.SetCaret(0);
+    e.SetSelStart(0);
+    e.SetSelEnd(0);
+    e.SetSelecting(false);
+    e.SetHighlightRange(0, 0);
+    e.SetCurrentLine(0);
     e.Lines().SetTopLine(0);
     FOrigin = QPoint(0, 0);
     FIsLeftDown = false;
     FCurrentHotspot = nullptr;
-    e.FCurrentHotspot = nullptr;
+    e.SetCurrentHotspot(nullptr);
     FSelectedObj = nullptr;
 }
 
@@ -55,13 +56,13 @@ Result<void> TFormatEditor::SetData(std::span<const std::byte> Buf)
 {
     FEnableUpdate = true;
     // A stream that does not read whole leaves the document, and the user's work in it, as it was.
-    KY_TRY(FInfo->eiBuffers->LoadData(Buf));
+    KY_TRY(FInfo->LoadData(Buf));
     ResetDocumentState();
     Refresh();
     UpdateCaret();
     FIsModified = false;
     // Restoring an undo snapshot goes through here too and keeps the list it came from.
-    if (!FInfo->eiUndoing)
+    if (!FInfo->eiUndoing())
         FUndoObj->Clear();
     DoFormatChanged();
     return {};
@@ -69,13 +70,13 @@ Result<void> TFormatEditor::SetData(std::span<const std::byte> Buf)
 
 QByteArray TFormatEditor::GetData()
 {
-    return FInfo->eiBuffers->GetData();
+    return FInfo->EditorBuffer().GetData();
 }
 
 std::uint32_t TFormatEditor::SaveDataToStream(QIODevice& AStream)
 {
     const qint64 before = AStream.pos();
-    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+    if (!FInfo->EditorBuffer().SaveToStream(&AStream))
         return 0;
     return std::uint32_t(AStream.pos() - before);
 }
@@ -86,12 +87,12 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
     const std::uint32_t end = e.TextLength();
     AsCode([&] {
         ReplaceRangeWith(end, end,
-            [&](std::uint32_t Index) -> std::uint32_t {
+            [&](TEditorBuffer& Buffer, std::uint32_t Index) -> std::uint32_t {
                 const std::uint32_t before = e.TextLength();
-                if (!e.eiBuffers->AddFormatText(TBuf, FBuf))
+                if (!Buffer.AddFormatText(TBuf, FBuf))
                     return 0;
                 const std::uint32_t added = e.TextLength() - before;
-                e.eiObjects->AddFrom(Objs, Index, added);
+                e.Objects().AddFrom(Objs, Index, added);
                 return added;
             },
             TEditorEditPath::Code);
@@ -100,19 +101,19 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
 
 Result<void> TFormatEditor::LoadTemplate(const QString& FileName)
 {
-    KY_TRY(FInfo->eiBuffers->LoadTemplate(FileName));
+    KY_TRY(FInfo->LoadTemplate(FileName));
     FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
     return {};
 }
 
 Result<void> TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    KY_TRY(FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf));
+    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
     FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
     return {};
 }
 
@@ -141,7 +142,7 @@ Result<void> TFormatEditor::SaveDocument(const QString& FileName)
 {
     // The stream goes to a temporary file renamed over the old one, so a failed write never
     // leaves an empty or half-written document behind.
-    KY_TRY(FInfo->eiBuffers->SaveToFile(FileName));
+    KY_TRY(FInfo->EditorBuffer().SaveToFile(FileName));
     FIsModified = false;
     return {};
 }
@@ -149,32 +150,29 @@ Result<void> TFormatEditor::SaveDocument(const QString& FileName)
 Result<void> TFormatEditor::LoadTextFile(const QString& FileName)
 {
     TEditorProcessor& e = *FInfo;
-    TEditorBuffer& buffer = *e.eiBuffers;
-    const QByteArray before = buffer.GetData();
-    KY_TRY(buffer.LoadTextFrom(FileName));
+    const QByteArray before = e.EditorBuffer().GetData();
+    KY_TRY(e.LoadTextFrom(FileName));
     // A text file may end its lines with LF alone and hold control characters that mean something
     // else in a document: the same clean-up as a plain-text paste.
-    const QString text = TEditorBuffer::PasteableText(buffer.Text());
-    if (text != buffer.Text()) {
-        buffer.Clear();
-        if (!buffer.InsertChar(text, 0, 0)) {
-            // Longer than the document may grow once its line ends are doubled; the old document
-            // is the engine's own stream and reads back whole.
-            KY_TRY(buffer.LoadData(BytesOf(before)));
-            return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("The text is longer than a document may be"));
-        }
+    const QString text = TEditorBuffer::PasteableText(e.EditorBuffer().Text());
+    if (text != e.EditorBuffer().Text() && e.ReplaceRange(0, e.TextLength(), text, 0) != std::uint32_t(text.size())) {
+        // Longer than the document may grow once its line ends are doubled; the old document
+        // is the engine's own stream and reads back whole.
+        KY_TRY(e.LoadData(BytesOf(before)));
+        e.CalculateLines();
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("The text is longer than a document may be"));
     }
-    e.eiFonts->Clear();
-    e.eiParas->Clear();
-    e.eiObjects->Clear();
-    e.eiLinks->Clear();
-    e.eiPages->Clear();
+    e.Fonts().Clear();
+    e.Paragraphs().Clear();
+    e.Objects().Clear();
+    e.Links().Clear();
+    e.Pages().Clear();
     ResetDocumentState();
     FDefFontID = 0;
-    e.eiFonts->CreateDefaultFont();
-    e.eiParas->CreateDefaultPara();
-    e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
-    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+    e.Fonts().CreateDefaultFont();
+    e.Paragraphs().CreateDefaultPara();
+    e.Fonts().SetDefaultFormat(e.DefaultCharFormat());
+    if (TFontItem* f = e.Fonts().GetFormatItem(0))
         FDefFont = f->Format();
     e.CalculateLines();
     RefreshContent();
@@ -186,19 +184,17 @@ void TFormatEditor::NewDocument()
 {
     TEditorProcessor& e = *FInfo;
     e.Lines().Clear();
-    e.eiObjects->Clear();
-    e.eiLinks->Clear();
-    e.eiPages->Clear();
-    e.eiBuffers->Clear();
+    e.ClearText();
+    e.Pages().Clear();
     if (FDocumentType != dtUseTemplate) {
         e.ResetFormatTables();
         // The typing format named a format of the old table.
         FDefFontID = 0;
-        if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+        if (TFontItem* f = e.Fonts().GetFormatItem(0))
             FDefFont = f->Format();
     }
     ResetDocumentState();
-    e.eiUndoing = false;
+    e.SetUndoing(false);
     e.CalculateLines();
     RefreshContent();
     UpdateCaret();

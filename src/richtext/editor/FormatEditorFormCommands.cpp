@@ -75,7 +75,7 @@ void TFormatEditorForm::ConnectCommands()
 
     on(cmdFile, [this] { ShowToolPanel(toolFile); });
     on(cmdEdit, [this, doc] {
-        cmdCopy->setEnabled(doc->Engine().eiSelecting);
+        cmdCopy->setEnabled(doc->Engine().eiSelecting());
         ShowToolPanel(toolEdit);
     });
     on(cmdFont, [this] {

@@ -64,7 +64,7 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
 {
     if (FEnableMouseFocus && !hasFocus() && CanFocus())
         setFocus(Qt::MouseFocusReason);
-    if (FInfo->eiSelecting)
+    if (FInfo->eiSelecting())
         FWillRaiseTappedEvent = false;
     if (ColumnStartLine(X / std::max(FColumnWidth, 1) + 1) == -1)
         return;
@@ -74,12 +74,12 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
         OnTextClick(this);
         handled = true;
     }
-    if (Button == Qt::LeftButton && FInfo->eiSelecting) {
+    if (Button == Qt::LeftButton && FInfo->eiSelecting()) {
         if (k == 1) {
             IsLeftDown = true;
             handled = true;
         } else {
-            FInfo->eiSelecting = false;
+            FInfo->SetSelecting(false);
             if (OnDocSelect)
                 OnDocSelect(this, X, Y);
             SelectionChanged();
@@ -89,7 +89,7 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->eiIndex = std::uint32_t(c);
+        FInfo->SetCaret(std::uint32_t(c));
     UpdateCaret();
     if (handled)
         return;
@@ -98,7 +98,9 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     } else {
         if (c < 0)
             c = NearestCharAt(X, Y);
-        FInfo->eiSelStart = FInfo->eiSelEnd = FInfo->eiIndex = std::uint32_t(std::max(c, 0));
+        FInfo->SetCaret(std::uint32_t(std::max(c, 0)));
+        FInfo->SetSelStart(FInfo->eiIndex());
+        FInfo->SetSelEnd(FInfo->eiIndex());
         IsLeftDown = true;
     }
 }
@@ -168,7 +170,7 @@ void TDocumentView::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
     if (!FPageMode && !FBouncingPos.isNull())
         StartBounceBack();
     if (IsLeftDown) {
-        if (FInfo->eiSelecting && OnDocSelect)
+        if (FInfo->eiSelecting() && OnDocSelect)
             OnDocSelect(this, Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
         const float velocity = float(FUseFixColumnWidth ? gestures.VelocityX() : gestures.VelocityY());
         if (gestures.JustTapped()) {
@@ -192,7 +194,7 @@ void TDocumentView::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
         FlipPageBySwipe();
     }
     IsLeftDown = false;
-    FInfo->eiObjects->MouseUp(Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
+    FInfo->Objects().MouseUp(Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
     FDoingSelecting = false;
     FPanning = false;
 }
@@ -376,7 +378,7 @@ void TDocumentView::ScrollToStart()
         return;
     }
     SetOriginY(0);
-    FInfo->eiIndex = 0;
+    FInfo->SetCaret(0);
 }
 
 void TDocumentView::ScrollToEnd()
@@ -385,8 +387,8 @@ void TDocumentView::ScrollToEnd()
         SetPageIndex(GetPageCount());
         return;
     }
-    SetOriginY(int(FInfo->FDocHeight) - RoundedHeight());
-    FInfo->eiIndex = FInfo->TextLength();
+    SetOriginY(int(FInfo->DocumentHeight()) - RoundedHeight());
+    FInfo->SetCaret(FInfo->TextLength());
 }
 
 void TDocumentView::PageDown()
@@ -417,7 +419,7 @@ void TDocumentView::ExternalMouseDown(float X, float Y)
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->eiIndex = std::uint32_t(c);
+        FInfo->SetCaret(std::uint32_t(c));
     IsLeftDown = true;
     if ((FOptions & EditorOption(eoObjectClick)) && ObjectPressAt(docX, y))
         IsLeftDown = false;
@@ -440,7 +442,7 @@ void TDocumentView::ExternalMouseMove(float X, float Y)
 void TDocumentView::ExternalMouseUp(float X, float Y)
 {
     IsLeftDown = false;
-    FInfo->eiObjects->MouseUp(Rounded(X) + std::abs(FViewPortOrg.x()), Rounded(Y));
+    FInfo->Objects().MouseUp(Rounded(X) + std::abs(FViewPortOrg.x()), Rounded(Y));
     FDoingSelecting = false;
     FPanning = false;
 }

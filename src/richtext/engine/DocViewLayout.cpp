@@ -43,7 +43,7 @@ void TDocumentView::UpdateLayoutBounds()
     TIntRect r { 0, 0, RoundedWidth(), RoundedHeight() };
     if (FUseFixColumnWidth) {
         r.Right = r.Left + FColumnWidth - FSpacing;
-        FInfo->eiBoundRect = r;
+        FInfo->SetBoundRect(r);
         return;
     }
     FColumns = std::max(FColumns, 1);
@@ -55,20 +55,20 @@ void TDocumentView::UpdateLayoutBounds()
         --FColumns;
     }
     r.Right = r.Left + w;
-    FInfo->eiBoundRect = r;
+    FInfo->SetBoundRect(r);
     FColumnWidth = w + FSpacing;
 }
 
 int TDocumentView::GetDocumentHeight() const
 {
-    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->eiObjects->GetObjsHeight()));
+    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->Objects().GetObjsHeight()));
 }
 
 void TDocumentView::Refresh()
 {
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     UpdateLayoutBounds();
     FInfo->CalculateLines();
     if (!FUseFixColumnWidth)
@@ -83,7 +83,7 @@ void TDocumentView::Refresh()
 
 void TDocumentView::SetOriginY(int Value)
 {
-    if (FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top >= int(FInfo->FDocHeight) || FPageMode) {
+    if (FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top >= int(FInfo->DocumentHeight()) || FPageMode) {
         FViewPortOrg.setY(0);
         return;
     }
@@ -113,8 +113,8 @@ void TDocumentView::UpdateScrollbars()
         else
             FMaxVScroll = std::max(0, FColumnList->Count() * FColumnWidth - RoundedWidth());
     } else {
-        const int h = FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top;
-        FMaxVScroll = h >= int(FInfo->FDocHeight) ? 0 : int(FInfo->FDocHeight) - h + 16;
+        const int h = FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top;
+        FMaxVScroll = h >= int(FInfo->DocumentHeight()) ? 0 : int(FInfo->DocumentHeight()) - h + 16;
     }
     NotifyScrollbar(FMaxVScroll, 0, FVScrollbar ? FVScrollbar->isVisibleTo(this) : FMaxVScroll > 0);
 }
@@ -171,8 +171,8 @@ void TDocumentView::SetCaretIndex(int idxAt)
 {
     if (idxAt < 0 || std::uint32_t(idxAt) > FInfo->TextLength())
         return;
-    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(std::uint32_t(idxAt));
-    FInfo->eiIndex = std::uint32_t(idxAt);
+    FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(idxAt)));
+    FInfo->SetCaret(std::uint32_t(idxAt));
 }
 
 int TDocumentView::GetTopIndex() const
@@ -247,7 +247,7 @@ void TDocumentView::ScrollInView(int AStart, int AEnd)
     const int endLine = lines.GetLinePos(std::uint32_t(std::max(AEnd, 0)));
     if (LineColumnPos(endLine).y() > RoundedHeight() - 20) {
         ScrollToLine(endLine);
-        FInfo->FCurrentLine = lines.TopLine();
+        FInfo->SetCurrentLine(lines.TopLine());
     }
 }
 
@@ -258,7 +258,7 @@ bool TDocumentView::ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bo
     if (!item)
         return false;
     const int h = item->Height();
-    const int B = FInfo->eiBoundRect.Bottom;
+    const int B = FInfo->eiBoundRect().Bottom;
     const std::int64_t absY = lines.AbsPosition(Index);
     const bool fixedRule = FPageMode || FUseFixColumnWidth;
     if (fixedRule || !LastColumn) {
@@ -269,7 +269,7 @@ bool TDocumentView::ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bo
     }
     if (!fixedRule && LastColumn)
         return false;
-    if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+    if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
         return obj->Position() + obj->GetHeight() - ColumnTop > B;
     return false;
 }
@@ -390,9 +390,9 @@ void TDocumentView::ResizeLayout()
         return;
     TEditorLines& lines = FInfo->Lines();
     if (FUseFixColumnWidth) {
-        const int oldHeight = FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top;
+        const int oldHeight = FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top;
         UpdateLayoutBounds();
-        if (FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top != oldHeight)
+        if (FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top != oldHeight)
             RebuildFixedColumns();
         return;
     }
@@ -468,14 +468,14 @@ void TDocumentView::SetViewByPage(bool Value)
 
 void TDocumentView::RepaginatePages()
 {
-    TEditorPages& pages = *FInfo->eiPages;
+    TEditorPages& pages = FInfo->Pages();
     pages.Clear();
     if (!FPageMode)
         return;
     auto first = std::make_unique<TPageItem>();
     pages.Add(std::move(first));
     const TEditorLines& lines = FInfo->Lines();
-    const int B = FInfo->eiBoundRect.Bottom;
+    const int B = FInfo->eiBoundRect().Bottom;
     int sum = 0;
     std::int64_t a = 0;
     std::int64_t absY = 0;
@@ -484,7 +484,7 @@ void TDocumentView::RepaginatePages()
         const int h = lines.GetItems(i)->Height();
         bool breaks = h + sum > B;
         if (!breaks) {
-            if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+            if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
                 breaks = obj->Position() + obj->GetHeight() - a > B;
         }
         if (breaks && i > 0) {
@@ -508,12 +508,12 @@ void TDocumentView::RepaginatePages()
 
 int TDocumentView::GetPageCount() const
 {
-    return FInfo->eiPages->Count();
+    return FInfo->Pages().Count();
 }
 
 int TDocumentView::PageOfIndex(int Index) const
 {
-    const TEditorPages& pages = *FInfo->eiPages;
+    const TEditorPages& pages = FInfo->Pages();
     const int count = pages.Count();
     for (int p = 0; p < count; ++p) {
         const int first = pages.Items(p)->Index;
@@ -526,7 +526,7 @@ int TDocumentView::PageOfIndex(int Index) const
 
 int TDocumentView::PageOfRange(int AStart, int AEnd) const
 {
-    const TEditorPages& pages = *FInfo->eiPages;
+    const TEditorPages& pages = FInfo->Pages();
     const int p1 = PageOfIndex(AStart);
     const int p2 = PageOfIndex(AEnd);
     const int e1 = p1 >= 1 && p1 < pages.Count() ? pages.Items(p1)->Index - 1 : int(FInfo->TextLength());
@@ -542,7 +542,7 @@ void TDocumentView::SetPageIndex(int Value)
     const int count = GetPageCount();
     if (Value >= 1 && Value <= count) {
         FCurrentPage = Value;
-        FInfo->Lines().SetTopLine(FInfo->eiPages->Items(Value - 1)->AtLine);
+        FInfo->Lines().SetTopLine(FInfo->Pages().Items(Value - 1)->AtLine);
         FViewPortOrg.setY(0);
         RefreshContent();
         if (OnPageChanged)
@@ -602,7 +602,7 @@ void TDocumentView::SplitFixedColumns()
     TEditorLines& lines = FInfo->Lines();
     lines.SetTopLine(0);
     if (lines.Count() > 0) {
-        const int B = FInfo->eiBoundRect.Bottom;
+        const int B = FInfo->eiBoundRect().Bottom;
         int y = 0;
         std::int64_t absY = 0;
         std::int64_t columnTop = 0;
@@ -610,7 +610,7 @@ void TDocumentView::SplitFixedColumns()
             const int h = lines.GetItems(i)->Height();
             bool breaks = y + h > B;
             if (!breaks) {
-                if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+                if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
                     breaks = obj->Position() + obj->GetHeight() - columnTop > B;
             }
             if (breaks && i > 0) {

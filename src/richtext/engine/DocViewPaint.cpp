@@ -75,7 +75,7 @@ void TDocContentCachedItem::BuildContent()
     const QPoint origin = view.FViewPortOrg;
     view.FViewPortOrg.setY(FY);
     FBitmap.reset();
-    const float scale = view.FInfo->eiScale;
+    const float scale = view.FInfo->eiScale();
     const std::uint32_t background = OpaqueBackground(view);
     auto bitmap = NewBitmap(
         RoundHalfEven((view.Width() + 2) * scale), RoundHalfEven((view.Height() + 2) * scale), background);
@@ -166,14 +166,14 @@ void TDocumentView::RefreshContent()
     // neither vanishes while it still exists.
     FSelection.Clear();
     FHighlighting.Clear();
-    if (FInfo->eiSelecting) {
+    if (FInfo->eiSelecting()) {
         if (FPageMode)
-            PageRangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            PageRangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
         else
-            RangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            RangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
     }
-    if (!FPageMode && FInfo->eiHighStart != FInfo->eiHighEnd)
-        RangeToRects(FInfo->eiHighStart, FInfo->eiHighEnd + 1, FHighlighting);
+    if (!FPageMode && FInfo->eiHighStart() != FInfo->eiHighEnd())
+        RangeToRects(FInfo->eiHighStart(), FInfo->eiHighEnd() + 1, FHighlighting);
     UpdateMarkViewer();
     if (FUseFixColumnWidth)
         SplitFixedColumns();
@@ -196,7 +196,7 @@ void TDocumentView::BuildContentCache()
         FBmCachedList.push_back(std::make_unique<TDocContentCachedItem>(this, y));
         y += H;
     } while (y < height);
-    FInfo->eiObjects->ValidDrawingStateObjects();
+    FInfo->Objects().ValidDrawingStateObjects();
 }
 
 void TDocumentView::PaintNormal(QPainter& ACanvas)
@@ -236,9 +236,9 @@ void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
     const int L = std::min(lines.GetLineAtAbsPos(Y0), lines.Count() - 1);
     lines.SetTopLine(L);
     const int a = FPageMode ? 0 : int(lines.AbsPosition(L) - Y0);
-    FInfo->eiViewportOrigin = FViewPortOrg;
+    FInfo->SetViewportOrigin(FViewPortOrg);
     // The lines that reach into the band: the bitmap clips the rest, so painting stops below it.
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     const int bandHeight = ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30;
     int sum = 0;
     for (int i = L; i < lines.Count(); ++i) {
@@ -251,10 +251,10 @@ void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
         lines.GetItems(i)->Visible = true;
         PaintEditorLine(ACanvas, y, para, *FInfo);
         sum += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
+        if (FInfo->eiCurrentLine().tmEndOfDoc)
             break;
     }
-    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(L) - a, false, 0, Y0);
+    FInfo->Objects().PrintFloatedObjectAt(ACanvas, lines.AbsPosition(L) - a, false, 0, Y0);
     lines.SetTopLine(oldTop);
 }
 
@@ -276,7 +276,7 @@ void TDocumentView::BuildPageCached()
     FSelection.Clear();
     FHighlighting.Clear();
     FBkBitmap.reset();
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     auto bitmap = NewBitmap(RoundHalfEven(Width() * scale) + 16, RoundHalfEven(Height() * scale));
     {
         QPainter p(bitmap.get());
@@ -288,21 +288,21 @@ void TDocumentView::BuildPageCached()
 
 void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
 {
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     ACanvas.resetTransform();
     ACanvas.translate(X * scale, Y * scale);
 }
 
 void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 {
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     QPen pen(QColor::fromRgba(FLineColor), 1);
     ACanvas.save();
     ACanvas.setPen(pen);
     ACanvas.setOpacity(1);
     const int n = RoundHalfEven(FLineBetweenWidth * scale);
-    const float top = float(FInfo->eiBoundRect.Top) * scale;
-    const float bottom = float(FInfo->eiBoundRect.Bottom) * scale;
+    const float top = float(FInfo->eiBoundRect().Top) * scale;
+    const float bottom = float(FInfo->eiBoundRect().Bottom) * scale;
     for (int k = 0; k < n; ++k)
         ACanvas.drawLine(QPointF(X + k + 0.5f, top), QPointF(X + k + 0.5f, bottom));
     ACanvas.restore();
@@ -310,10 +310,10 @@ void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 
 void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
 {
-    TEditorObjects& objects = *FInfo->eiObjects;
+    TEditorObjects& objects = FInfo->Objects();
     TEditorLines& lines = FInfo->Lines();
     objects.InvalidDrawingStateObjects();
-    FInfo->eiViewportOrigin = FViewPortOrg;
+    FInfo->SetViewportOrigin(FViewPortOrg);
     lines.SetLinesVisible(false);
     if (lines.TopLine() < 0)
         lines.SetTopLine(0);
@@ -322,7 +322,7 @@ void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
     const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - FViewPortOrg.y());
     int y = 0;
     std::int64_t columnStart = lines.AbsTopLinePos();
-    const int P = FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left + FSpacing;
+    const int P = FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left + FSpacing;
     int column = 0;
     const auto floats = [&](std::int64_t start) {
         objects.PrintFloatedObjectAt(ACanvas, start - t, FPageMode || column < FColumns - 1, P * column,
@@ -332,9 +332,9 @@ void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
         if (i > lines.TopLine() && ColumnBreaks(i, FPageMode ? y : y + t, columnStart, column == FColumns - 1)) {
             floats(columnStart);
             ++column;
-            SetCanvasOffset(ACanvas, float(P * column + FInfo->eiBoundRect.Left), float(FInfo->eiBoundRect.Top));
+            SetCanvasOffset(ACanvas, float(P * column + FInfo->eiBoundRect().Left), float(FInfo->eiBoundRect().Top));
             if (column > 0 && column < FColumns && FLineBetween)
-                DrawLineBetween(ACanvas, -float(FSpacing) * FInfo->eiScale / 2);
+                DrawLineBetween(ACanvas, -float(FSpacing) * FInfo->eiScale() / 2);
             y = 0;
             columnStart = lines.AbsPosition(i);
         }
@@ -345,7 +345,7 @@ void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
             break;
         lines.GetItems(i)->Visible = true;
         y += PaintEditorLine(ACanvas, y + t, para, *FInfo);
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
+        if (FInfo->eiCurrentLine().tmEndOfDoc)
             break;
     }
     if (column < FColumns)
@@ -362,7 +362,7 @@ void TDocumentView::PaintColumns(QPainter& ACanvas)
         return;
     const int first = std::abs(FViewPortOrg.x()) / P;
     const int last = std::min(first + RoundedWidth() / P + 1, FColumnList->Count() - 1);
-    int x = FViewPortOrg.x() + FInfo->eiBoundRect.Left + first * P;
+    int x = FViewPortOrg.x() + FInfo->eiBoundRect().Left + first * P;
     const float opacity = AbsoluteOpacity();
     for (int c = first; c <= last; ++c) {
         if (c == last && last * P + FViewPortOrg.x() > RoundedWidth())
@@ -380,16 +380,17 @@ void TDocumentView::BuildColumnBitmap(int Index)
     TDocViewColumn* column = FColumnList ? FColumnList->Items(Index) : nullptr;
     if (!column)
         return;
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     const int P = FColumnWidth;
     const int w = std::clamp(RoundHalfEven(P * scale), 100, kMaxColumnBitmap);
     const int h = std::clamp(RoundHalfEven(Height() * scale), 20, kMaxColumnBitmap);
     TEditorProcessor& e = *FInfo;
-    const auto sel = std::pair(e.eiSelStart, e.eiSelEnd);
-    const auto high = std::pair(e.eiHighStart, e.eiHighEnd);
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.eiViewportOrigin = QPoint(Index * P, 0);
+    const auto sel = std::pair(e.eiSelStart(), e.eiSelEnd());
+    const auto high = std::pair(e.eiHighStart(), e.eiHighEnd());
+    e.SetSelStart(0);
+    e.SetSelEnd(0);
+    e.SetHighlightRange(0, 0);
+    e.SetViewportOrigin(QPoint(Index * P, 0));
     e.Lines().SetLinesVisible(true);
     auto bitmap = NewBitmap(w, h);
     {
@@ -398,11 +399,10 @@ void TDocumentView::BuildColumnBitmap(int Index)
         PaintFixedColumn(p, Index);
     }
     column->SetBitmap(std::move(bitmap));
-    e.eiSelStart = sel.first;
-    e.eiSelEnd = sel.second;
-    e.eiHighStart = high.first;
-    e.eiHighEnd = high.second;
-    e.eiObjects->ValidDrawingStateObjects();
+    e.SetSelStart(sel.first);
+    e.SetSelEnd(sel.second);
+    e.SetHighlightRange(high.first, high.second);
+    e.Objects().ValidDrawingStateObjects();
 }
 
 void TDocumentView::PaintFixedColumn(QPainter& ACanvas, int Index)
@@ -423,15 +423,15 @@ void TDocumentView::PaintFixedColumn(QPainter& ACanvas, int Index)
     }
     const int P = FColumnWidth;
     const bool last = Index == FColumnList->Count() - 1;
-    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(s), !last, Index * P + FInfo->eiBoundRect.Left, 0);
+    FInfo->Objects().PrintFloatedObjectAt(ACanvas, lines.AbsPosition(s), !last, Index * P + FInfo->eiBoundRect().Left, 0);
     if (!last && FLineBetween)
-        DrawLineBetween(ACanvas, (float(P) - float(FSpacing) / 2) * FInfo->eiScale);
+        DrawLineBetween(ACanvas, (float(P) - float(FSpacing) / 2) * FInfo->eiScale());
     lines.SetTopLine(0);
 }
 
 void TDocumentView::PaintSelection(QPainter& ACanvas)
 {
-    if (FInfo->eiSelStart != FInfo->eiSelEnd) {
+    if (FInfo->eiSelStart() != FInfo->eiSelEnd()) {
         FSelection.SetColor(FSelectColor);
         FSelection.SetOrigin(QPointF(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y()));
         FSelection.Draw(ACanvas);
@@ -458,13 +458,15 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
 {
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const TIntRect bounds = FInfo->eiBoundRect;
+    const TIntRect bounds = FInfo->eiBoundRect();
     const QPoint origin = FViewPortOrg;
     lines.SetTopLine(0);
-    FInfo->eiBoundRect.Bottom = FInfo->eiBoundRect.Top + GetDocumentHeight();
+    TIntRect whole = bounds;
+    whole.Bottom = whole.Top + GetDocumentHeight();
+    FInfo->SetBoundRect(whole);
     FViewPortOrg = QPoint(0, 0);
-    const float scale = FInfo->eiScale;
-    const TIntRect& b = FInfo->eiBoundRect;
+    const float scale = FInfo->eiScale();
+    const TIntRect& b = FInfo->eiBoundRect();
     auto bitmap = NewBitmap(RoundHalfEven((b.Right - b.Left) * scale),
         std::min(RoundHalfEven((b.Bottom - b.Top) * scale), kMaxRenderHeight));
     {
@@ -474,7 +476,7 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
     }
     bitmap->setDevicePixelRatio(scale);
     lines.SetTopLine(top);
-    FInfo->eiBoundRect = bounds;
+    FInfo->SetBoundRect(bounds);
     FViewPortOrg = origin;
     return bitmap;
 }

@@ -49,6 +49,11 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
     FOptions = EditorOption(eoObjectClick);
     FInfo->SetOptions(FOptions);
+    // The lines follow the document's changes; the scroll range follows the lines.
+    FInfo->Listen([this](const TDocumentChange&) {
+        if (!FInfo->LayoutDeferred())
+            UpdateScrollbars();
+    });
 
     FVScrollbar = new QScrollBar(Qt::Vertical, this);
     // A thin bar over the content, as the framework's small scroll bar is: a grey thumb, no arrows.
@@ -128,21 +133,22 @@ Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
 {
     StopSwipe();
     // A stream that does not read whole changes nothing of what is shown.
-    KY_TRY(FInfo->eiBuffers->LoadData(Buf));
+    KY_TRY(FInfo->LoadData(Buf));
     ReleaseCaches();
     FMarks->Clear();
     FMarkViewer.Clear();
     if (OnRecolor)
         OnRecolor(this);
     FInfo->Lines().SetTopLine(0);
-    FInfo->eiIndex = 0;
+    FInfo->SetCaret(0);
     FViewPortOrg = QPoint(0, 0);
-    FInfo->eiSelStart = FInfo->eiSelEnd = 0;
-    FInfo->eiSelecting = false;
+    FInfo->SetSelStart(0);
+    FInfo->SetSelEnd(0);
+    FInfo->SetSelecting(false);
     IsLeftDown = false;
-    FInfo->eiHighStart = FInfo->eiHighEnd = 0;
+    FInfo->SetHighlightRange(0, 0);
     FCurrentHotspot = nullptr;
-    FInfo->FCurrentHotspot = nullptr;
+    FInfo->SetCurrentHotspot(nullptr);
     FCurrentObject = 0;
     FCurrentPage = 1;
     UpdateLayoutBounds();
@@ -157,7 +163,7 @@ Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
 std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
 {
     const qint64 before = AStream.pos();
-    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+    if (!FInfo->EditorBuffer().SaveToStream(&AStream))
         return 0;
     return std::uint32_t(AStream.pos() - before);
 }
@@ -165,26 +171,26 @@ std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
 Result<void> TDocumentView::LoadTemplate(const QString& FileName)
 {
     // The document is laid out again whether or not the template was read.
-    Result<void> result = FInfo->eiBuffers->LoadTemplate(FileName);
+    Result<void> result = FInfo->LoadTemplate(FileName);
     if (FEnabledUpdate)
         FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
     return result;
 }
 
 Result<void> TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
-    return FInfo->eiBuffers->LoadTemplateFromResource(ResFile, ID);
+    return FInfo->LoadTemplateFromResource(ResFile, ID);
 }
 
 Result<void> TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    KY_TRY(FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf));
+    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
     if (FEnabledUpdate)
         FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
     return {};
 }
 
@@ -192,29 +198,30 @@ void TDocumentView::Clear()
 {
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
-    e.eiPages->Clear();
+    e.Pages().Clear();
     FMarks->Clear();
     FCurrentPage = 0;
     if (FEnabledUpdate)
         e.CalculateLines();
     RefreshContent();
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
+    e.SetCaret(0);
+    e.SetSelStart(0);
+    e.SetSelEnd(0);
+    e.SetSelecting(false);
+    e.SetHighlightRange(0, 0);
     UpdateCaret();
 }
 
 QString TDocumentView::FormatText() const
 {
-    return FInfo->eiBuffers->TaggedText();
+    return FInfo->EditorBuffer().TaggedText();
 }
 
 void TDocumentView::SetFormatText(const QString& Value)
 {
     Clear();
-    FInfo->eiBuffers->SetFormatText(Value);
-    FInfo->eiIndex = 0;
+    FInfo->SetFormatText(Value);
+    FInfo->SetCaret(0);
     Refresh();
     FViewPortOrg.setY(0);
 }
@@ -227,7 +234,7 @@ void TDocumentView::SetDefaultFontFormat(const TCharFormat* fc)
 
 void TDocumentView::RecreateFonts()
 {
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->Fonts().RecreateFonts();
     Refresh();
 }
 
@@ -244,38 +251,38 @@ void TDocumentView::SetUseDibFont(bool Value)
     if (Value == FUseDibFont)
         return;
     FUseDibFont = Value;
-    FInfo->eiUseDibFont = Value;
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->SetUseDibFont(Value);
+    FInfo->Fonts().RecreateFonts();
     RefreshContent();
 }
 
 void TDocumentView::SetScaleFactor(float Value)
 {
-    FInfo->eiScale = Value;
+    FInfo->SetScale(Value);
     Refresh();
 }
 
 void TDocumentView::ScaleParagraphs(float Value)
 {
-    FInfo->eiParas->Scale(Value);
+    FInfo->Paragraphs().Scale(Value);
     Refresh();
 }
 
 void TDocumentView::ScaleTabs(float AScale)
 {
-    FInfo->eiParas->ScaleTabs(AScale);
+    FInfo->Paragraphs().ScaleTabs(AScale);
     Refresh();
 }
 
 void TDocumentView::SetDarkMode(bool Value)
 {
-    FInfo->eiObjects->SetDarkMode(Value);
+    FInfo->Objects().SetDarkMode(Value);
 }
 
 void TDocumentView::SetDocumentType(TEditorDocumentType Value)
 {
     FDocumentType = Value;
-    FInfo->eiEditorType = Value;
+    FInfo->SetEditorType(Value);
 }
 
 void TDocumentView::SetOptions(TEditorOptions Value)
@@ -311,26 +318,26 @@ void TDocumentView::SetLineBetweenWidth(int Value)
 void TDocumentView::SetHighlightStyle(TEditorHighlightType Value)
 {
     FHighlightStyle = Value;
-    FInfo->eiHighlightStyle = Value;
+    FInfo->SetHighlightDrawing(Value, FInfo->eiHighColor());
 }
 
 void TDocumentView::SetHighlightColor(std::uint32_t Value)
 {
     FHighlightColor = Value;
-    FInfo->eiHighColor = Value;
+    FInfo->SetHighlightDrawing(FInfo->eiHighlightStyle(), Value);
     FHighlighting.SetColor(RGBToAlphaColor(Value));
 }
 
 void TDocumentView::SetMarkType(TEditorMarkType Value)
 {
     FMarkType = Value;
-    FInfo->eiState = Value;
+    FInfo->SetMarkDrawing(Value, FInfo->eiStateColor());
 }
 
 void TDocumentView::SetMarkColor(std::uint32_t Value)
 {
     FMarkColor = Value;
-    FInfo->eiStateColor = Value;
+    FInfo->SetMarkDrawing(FInfo->eiState(), Value);
     FMarkViewer.SetColor(RGBToAlphaColor(Value));
 }
 
@@ -351,34 +358,34 @@ void TDocumentView::SetEnableUpdate(bool Value)
 
 int TDocumentView::ParagraphCount() const
 {
-    return FInfo->eiParas->Count();
+    return FInfo->Paragraphs().Count();
 }
 
 int TDocumentView::FontCount() const
 {
-    return FInfo->eiFonts->Count();
+    return FInfo->Fonts().Count();
 }
 
 int TDocumentView::ObjectCount() const
 {
-    return FInfo->eiObjects->Count();
+    return FInfo->Objects().Count();
 }
 
 float TDocumentView::ObjectOpacity() const
 {
-    return FInfo->ObjectOpacity;
+    return FInfo->ObjectOpacity();
 }
 
 void TDocumentView::SetObjectOpacity(float Value)
 {
-    FInfo->ObjectOpacity = Value;
+    FInfo->SetObjectOpacity(Value);
 }
 
 TParagraphItem* TDocumentView::GetParaFormat(int Index) const
 {
     if (Index < 0 || Index >= ParagraphCount())
         return nullptr;
-    return FInfo->eiParas->GetFormatItem(Index);
+    return FInfo->Paragraphs().GetFormatItem(Index);
 }
 
 std::uint32_t TDocumentView::GetParaColor(int Index) const
@@ -397,7 +404,7 @@ TFontItem* TDocumentView::GetFontItem(int Index) const
 {
     if (Index < 0 || Index >= FontCount())
         return nullptr;
-    return FInfo->eiFonts->GetFormatItem(Index);
+    return FInfo->Fonts().GetFormatItem(Index);
 }
 
 std::uint32_t TDocumentView::GetFontColor(int Index) const
@@ -415,7 +422,7 @@ void TDocumentView::SetFontColor(int Index, std::uint32_t Value)
 TCharFormat TDocumentView::GetFontFormat(int Index) const
 {
     const TFontItem* f = GetFontItem(Index);
-    return f ? f->Format() : FInfo->FDefaultCharFormat;
+    return f ? f->Format() : FInfo->DefaultCharFormat();
 }
 
 void TDocumentView::SetFontFormat(int Index, const TCharFormat& Value)
@@ -433,7 +440,7 @@ std::uint8_t TDocumentView::GetParaFormatID(int Index) const
 {
     const int length = int(FInfo->TextLength());
     const int at = std::clamp(Index, 0, std::max(length - 1, 0));
-    return std::uint8_t(FInfo->eiParas->GetParaAttr(std::uint32_t(at)));
+    return std::uint8_t(FInfo->Paragraphs().GetParaAttr(std::uint32_t(at)));
 }
 
 TObjectInfo* TDocumentView::GetObjectInfo(int Index) const
@@ -444,7 +451,7 @@ TObjectInfo* TDocumentView::GetObjectInfo(int Index) const
 
 TObjectItem* TDocumentView::GetObjectHandle(int Index) const
 {
-    const auto& items = FInfo->eiObjects->Items();
+    const auto& items = FInfo->Objects().Items();
     if (Index < 0 || std::size_t(Index) >= items.size())
         return nullptr;
     return items[std::size_t(Index)].get();
@@ -452,38 +459,38 @@ TObjectItem* TDocumentView::GetObjectHandle(int Index) const
 
 TObjectItem* TDocumentView::GetObjectOfID(std::uint8_t AID) const
 {
-    return FInfo->eiObjects->FindObjectByID(AID);
+    return FInfo->Objects().FindObjectByID(AID);
 }
 
 int TDocumentView::FontIDOfName(const QString& AName) const
 {
-    return FInfo->eiFonts->FontIDOfName(AName);
+    return FInfo->Fonts().FontIDOfName(AName);
 }
 
 int TDocumentView::AddFontFormat(const TCharFormat* AFormat)
 {
-    return AFormat ? FInfo->eiFonts->AddFontFormat(*AFormat) : -1;
+    return AFormat ? FInfo->Fonts().AddFontFormat(*AFormat) : -1;
 }
 
 int TDocumentView::AddParaFormat(const TParaFormat* Para)
 {
-    return Para ? FInfo->eiParas->AddParaFormat(*Para) : -1;
+    return Para ? FInfo->Paragraphs().AddParaFormat(*Para) : -1;
 }
 
 void TDocumentView::CompactFormats()
 {
-    FInfo->eiFonts->RemoveSames();
-    FInfo->eiParas->RemoveSames();
+    FInfo->Fonts().RemoveSames();
+    FInfo->Paragraphs().RemoveSames();
 }
 
-std::uint8_t* TDocumentView::GetFormatBuffer()
+const std::uint8_t* TDocumentView::GetFormatBuffer()
 {
-    return FInfo->eiBuffers->FormatBuffer();
+    return FInfo->EditorBuffer().FormatBuffer();
 }
 
-char16_t* TDocumentView::GetTextBuffer()
+const char16_t* TDocumentView::GetTextBuffer()
 {
-    return FInfo->eiBuffers->TextBuffer();
+    return FInfo->EditorBuffer().TextBuffer();
 }
 
 int TDocumentView::GetTextLength()
@@ -493,13 +500,17 @@ int TDocumentView::GetTextLength()
 
 void TDocumentView::StopRepaginatePages()
 {
-    FInfo->KeepCalculatingLines = false;
+    FInfo->StopCalculatingLines();
+}
+
+const TEditorGetFontGlyphDescent& TDocumentView::OnGetDescent() const
+{
+    return FInfo->OnGetDescent();
 }
 
 void TDocumentView::SetOnGetDescent(TEditorGetFontGlyphDescent Value)
 {
-    FOnGetDescent = Value;
-    FInfo->FOnGetDescent = std::move(Value);
+    FInfo->SetOnGetDescent(std::move(Value));
 }
 
 void TDocumentView::MarksChanged()

@@ -173,8 +173,8 @@ public:
     int AddFontFormat(const TCharFormat* AFormat) override;
     int AddParaFormat(const TParaFormat* Para) override;
     void CompactFormats() override;
-    std::uint8_t* GetFormatBuffer() override;
-    char16_t* GetTextBuffer() override;
+    const std::uint8_t* GetFormatBuffer() override;
+    const char16_t* GetTextBuffer() override;
     int GetTextLength() override;
     void StopRepaginatePages() override;
 
@@ -376,7 +376,7 @@ public:
     std::function<void(QObject* Sender, int AStyle, float AVelocity)> OnSwipe;
     TDocumentNotifyEvent OnRecolor;
     TDocumentNotifyEvent FOnTopChanged;
-    const TEditorGetFontGlyphDescent& OnGetDescent() const { return FOnGetDescent; }
+    const TEditorGetFontGlyphDescent& OnGetDescent() const;
     void SetOnGetDescent(TEditorGetFontGlyphDescent Value);
 
 protected:
@@ -405,6 +405,9 @@ private:
     // Used of it; LastColumn applies the scroll-mode rule of the last screen column.
     bool ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bool LastColumn) const;
     void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
+    // Editing (DocViewEditing.cpp): while updates are off, changes wait for one layout later.
+    void DeferUnlessUpdating();
+    void LayOutIfDeferred();
     void DrawLineBetween(QPainter& ACanvas, float X);
     void PaintLineAt(QPainter& ACanvas, int Line, int Y);
     // Input (DocViewInput.cpp).
@@ -481,7 +484,6 @@ private:
     bool FAutoShowSelectors { false };
     std::unique_ptr<TDocumentMarks> FMarks;
     TDocumentSelection FMarkViewer;
-    TEditorGetFontGlyphDescent FOnGetDescent;
     // The size the layout bounds were last set for.
     QSize FLaidOutSize;
 };

@@ -162,8 +162,7 @@ bool TEditorBuffer::Resize(std::uint32_t n)
 
 void TEditorBuffer::MoveLinks(std::uint32_t Index, std::int64_t Delta)
 {
-    if (EditorInfo.eiLinks)
-        EditorInfo.eiLinks->UpdateAt(Index, Delta);
+    EditorInfo.Links().UpdateAt(Index, Delta);
 }
 
 bool TEditorBuffer::InsertBuffer(std::uint32_t Index, std::uint32_t Size)

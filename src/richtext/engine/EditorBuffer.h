@@ -134,12 +134,12 @@ public:
     std::uint32_t DocumentDataSize() const;
     // The stream in a new block of DocumentDataSize + the text section's bytes: one spare zero
     // byte at the end, and for a template also the text section it leaves out.
-    QByteArray GetData();
+    QByteArray GetData() const;
     // Writes the stream, whole or not at all; false for a null stream or a failed write.
-    bool SaveToStream(QIODevice* AStream);
+    bool SaveToStream(QIODevice* AStream) const;
     // A document (".etf") or template (".itf") file holding the stream, written in one save:
     // a failed or killed save leaves the old file whole.
-    Result<void> SaveToFile(const QString& FileName);
+    Result<void> SaveToFile(const QString& FileName) const;
     // Reads a stream of either layout into the document. A stream that is not one, or whose
     // sections run past the block, is refused with the document unchanged (LastError mirrors
     // why). A template replaces only the format tables.
@@ -160,10 +160,10 @@ public:
 
     // The private clipboard block (ClipboardBlock.cpp): the characters from AFrom up to AEnd
     // with the whole format tables and their objects.
-    QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd);
+    QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd) const;
     // Puts the characters from AFrom up to AEnd on the clipboard twice: as plain text (objects as
     // blanks) and as the private block.
-    void CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd);
+    void CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd) const;
     // Inserts a private block at the caret; the number of characters inserted. A block that
     // does not hold what its header says inserts nothing and is refused.
     Result<std::uint32_t> InsertDataFrom(std::span<const std::byte> Buf);
@@ -192,7 +192,7 @@ private:
     // Placeholders whose byte names no object become blanks of format 0.
     void BlankLostObjects();
     // The whole stream; with Spare the zero bytes GetData's block adds.
-    void WriteStream(TByteWriter& w, bool Spare);
+    void WriteStream(TByteWriter& w, bool Spare) const;
     // Keeps the error as LastError and hands it back.
     TError Fail(const TError& AError);
 

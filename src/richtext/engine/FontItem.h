@@ -4,7 +4,7 @@
 // text is measured and drawn (a platform font, or a bitmap font when the document uses them).
 //
 // Measuring and drawing take and give layout units; the canvas is in device pixels, the layout
-// units times the document's eiScale.
+// units times the document's eiScale().
 
 #include "richtext/engine/CharFormat.h"
 

@@ -183,7 +183,7 @@ void TImageObj::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
         ACanvas.fillRect(rect, kMissingColor);
         return;
     }
-    FImage->Draw(ACanvas, rect, EditorInfo ? EditorInfo->ObjectOpacity : 1.0f);
+    FImage->Draw(ACanvas, rect, EditorInfo ? EditorInfo->ObjectOpacity() : 1.0f);
 }
 
 const QByteArray& TImageObj::Encoded() const

@@ -13,7 +13,7 @@ namespace {
 
 float ScaleOf(const TEditorInfo* Info)
 {
-    return Info ? Info->eiScale : 1.0f;
+    return Info ? Info->eiScale() : 1.0f;
 }
 
 } // namespace
@@ -64,7 +64,7 @@ void TParagraphItem::DrawParaBorder(QPainter& Canvas)
 {
     if (!EditorInfo)
         return;
-    const TLineInfo& line = EditorInfo->eiCurrentLine;
+    const TLineInfo& line = EditorInfo->eiCurrentLine();
     TBorder border = FAttributes.ptBorder;
     if (line.tmTopBorder)
         border.btTop.beStyle = 0;
@@ -84,7 +84,7 @@ void TParagraphItem::DrawParaBorder(QPainter& Canvas)
         rect.Bottom += (FAttributes.ptAfter * 96) / 72;
     if (!line.tmTopBorder && line.tmFirstLine)
         rect.Top -= (FAttributes.ptBefore * 96) / 72;
-    DrawBorderEdges(Canvas, rect, border, EditorInfo->eiScale);
+    DrawBorderEdges(Canvas, rect, border, EditorInfo->eiScale());
 }
 
 void TParagraphItem::PreviewPara(QPainter& Canvas, const TIntRect& Rt, int Width)

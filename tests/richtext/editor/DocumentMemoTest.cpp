@@ -7,6 +7,7 @@
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorProcessor.h"
+#include "EngineTestSupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -21,8 +22,8 @@ const QString kLesson = QString::fromUtf16(u"Th\u00EC hi\u1EC7n t\u1EA1i \u0111\
 
 void Fill(TDocumentView& view, const QString& text)
 {
-    view.Engine().eiBuffers->Clear();
-    view.Engine().eiBuffers->InsertChar(text, 0, 0);
+    BufferOf(view.Engine()).Clear();
+    BufferOf(view.Engine()).InsertChar(text, 0, 0);
     view.Refresh();
 }
 

@@ -84,19 +84,19 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
 
     doc.Lay(u"aaaaaaaaaa bbbbbbbbbb cccccccccc");
     doc.Lines().SetTopLine(2);
-    doc->eiIndex = 7;
+    doc->SetCaret(7);
     undo.CreateUndo();
     ASSERT_EQ(undo.Count(), 1);
     EXPECT_EQ(undo.Items(0)->uiTopIndex, 22);
     EXPECT_EQ(undo.Items(0)->uiIndex, 7);
     doc.Lay(u"changed");
     bool undoing = false;
-    control.SetOnCreateFont([&](QObject*, TCharFormatHelper&) { undoing = undoing || doc->eiUndoing; });
+    control.SetOnCreateFont([&](QObject*, TCharFormatHelper&) { undoing = undoing || doc->eiUndoing(); });
     EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(control.Loads, 1);
     EXPECT_TRUE(undoing);
-    EXPECT_FALSE(doc->eiUndoing);
+    EXPECT_FALSE(doc->eiUndoing());
     EXPECT_EQ(TextOf(*doc), u"aaaaaaaaaa bbbbbbbbbb cccccccccc");
     EXPECT_EQ(control.Tops, (std::vector<int> { 22 }));
     EXPECT_EQ(control.Carets.back(), 7);

@@ -44,9 +44,9 @@ protected:
         for (int i = 0; i < Lines; ++i)
             text += i + 1 < Lines ? QStringLiteral("x\r\n") : QStringLiteral("x");
         SetText(e, text);
-        TParaFormat p = e.eiParas->GetFormatItem(0)->Format();
+        TParaFormat p = e.Paragraphs().GetFormatItem(0)->Format();
         p.ptLineSpacing = lsExactly | (75u << 16);
-        e.eiParas->GetFormatItem(0)->SetFormat(p);
+        e.Paragraphs().GetFormatItem(0)->SetFormat(p);
         FView->Refresh();
     }
 
@@ -86,7 +86,7 @@ TEST_F(DocumentView, NewViewDefaults)
     EXPECT_EQ(view.ScrollbarSize(), 6);
     view.SetScrollbarSize(40);
     EXPECT_EQ(view.ScrollbarSize(), 25);
-    EXPECT_EQ(view.GetFontFormat(-1), view.Engine().FDefaultCharFormat);
+    EXPECT_EQ(view.GetFontFormat(-1), view.Engine().DefaultCharFormat());
     EXPECT_EQ(view.GetParaFormat(99), nullptr);
     EXPECT_EQ(view.GetFontColor(99), 0u);
 }
@@ -163,7 +163,7 @@ TEST_F(DocumentView, ScreenColumnsNeedSixtyPixels)
     FView->SetColumns(5);
     EXPECT_EQ(FView->Columns(), 4);
     EXPECT_EQ(FView->ColumnWidth(), 77);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 67);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Right, 67);
 }
 
 TEST_F(DocumentView, PagesHoldOneViewHeightEach)
@@ -218,7 +218,7 @@ TEST_F(DocumentView, FixedWidthColumns)
     EXPECT_EQ(columns->Items(0)->startIndex, 0);
     EXPECT_EQ(columns->Items(0)->endIndex, 3);
     EXPECT_EQ(columns->Items(2)->startIndex, 8);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 190);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Right, 190);
     // A strip no wider than the view does not scroll.
     FView->FixColumnWidthScrollTo(100);
     EXPECT_EQ(FView->Viewport().x(), 0);
@@ -273,15 +273,14 @@ TEST_F(DocumentView, RenderToBitmapStopsAt2048)
     const auto bitmap = FView->RenderToBitmap();
     EXPECT_EQ(bitmap->height(), 2048);
     EXPECT_EQ(bitmap->width(), 300);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Bottom, 400);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Bottom, 400);
 }
 
 TEST_F(DocumentView, SetDataResetsTheView)
 {
     Lay(9);
     FView->SetOriginY(300);
-    FView->Engine().eiHighStart = 1;
-    FView->Engine().eiHighEnd = 4;
+    FView->Engine().SetHighlightRange(1, 4);
     FView->Marks().SetMarkAt(0, 2);
     QByteArray stream;
     {
@@ -294,7 +293,7 @@ TEST_F(DocumentView, SetDataResetsTheView)
     EXPECT_TRUE(FView->SetData(BytesOf(stream)));
     EXPECT_EQ(recolours, 1);
     EXPECT_EQ(FView->Viewport(), QPoint(0, 0));
-    EXPECT_EQ(FView->Engine().eiHighStart, FView->Engine().eiHighEnd);
+    EXPECT_EQ(FView->Engine().eiHighStart(), FView->Engine().eiHighEnd());
     EXPECT_EQ(FView->Marks().Count(), 0);
     EXPECT_EQ(FView->CurrentPage(), 1);
     EXPECT_EQ(FView->GetDocumentHeight(), 9 * kLine);
@@ -331,7 +330,7 @@ TEST_F(DocumentView, ClearKeepsATemplatesTables)
 {
     Lay(2);
     TEditorProcessor& e = FView->Engine();
-    e.eiFonts->SearchFont(FixedFormat(caBold));
+    e.Fonts().SearchFont(FixedFormat(caBold));
     const int fonts = FView->FontCount();
     FView->SetDocumentType(dtUseTemplate);
     FView->Clear();

@@ -68,17 +68,17 @@ public:
     explicit TFixedDoc(int w = 100, int h = 400, TAbstractFormatEditor* control = nullptr)
     {
         Doc = std::make_unique<TEditorProcessor>(control, QRectF(0, 0, w, h));
-        Doc->eiScale = 1;
-        Doc->eiUseDibFont = true;
+        Doc->SetScale(1);
+        Doc->SetUseDibFont(true);
         Doc->SetDefaultCharFormat(FixedFormat());
-        Bold = std::uint8_t(Doc->eiFonts->SearchFont(FixedFormat(caBold)));
-        Italic = std::uint8_t(Doc->eiFonts->SearchFont(FixedFormat(caItalic)));
+        Bold = std::uint8_t(Doc->Fonts().SearchFont(FixedFormat(caBold)));
+        Italic = std::uint8_t(Doc->Fonts().SearchFont(FixedFormat(caItalic)));
     }
     ~TFixedDoc() { Doc.reset(); }
 
     TEditorProcessor& operator*() { return *Doc; }
     TEditorProcessor* operator->() { return Doc.get(); }
-    TEditorLines& Lines() { return *Doc->eiLines; }
+    TEditorLines& Lines() { return Doc->Lines(); }
 
     // The text in format 0, laid out.
     void Lay(QStringView text)
@@ -105,17 +105,17 @@ public:
 template <typename F>
 std::uint8_t AddParaFormat(TEditorProcessor& doc, F change)
 {
-    TParaFormat p = doc.eiParas->GetFormatItem(0)->Format();
+    TParaFormat p = doc.Paragraphs().GetFormatItem(0)->Format();
     change(p);
-    doc.eiParas->Add(TParagraphItem::InitFrom(p));
-    return std::uint8_t(doc.eiParas->Count() - 1);
+    doc.Paragraphs().Add(TParagraphItem::InitFrom(p));
+    return std::uint8_t(doc.Paragraphs().Count() - 1);
 }
 
 // The paragraph holding Idx takes that format and alignment.
 inline void UsePara(TEditorProcessor& doc, std::uint32_t Idx, std::uint8_t format, std::uint8_t align)
 {
-    doc.eiParas->SetParaAttr(Idx, format);
-    doc.eiParas->SetParaAlign(Idx, align);
+    doc.Paragraphs().SetParaAttr(Idx, format);
+    doc.Paragraphs().SetParaAlign(Idx, align);
 }
 
 inline Result<void> TRecordingControl::SetData(std::span<const std::byte> buf)
@@ -123,7 +123,7 @@ inline Result<void> TRecordingControl::SetData(std::span<const std::byte> buf)
     ++Loads;
     if (!Engine)
         return {};
-    KY_TRY(Engine->eiBuffers->LoadData(buf));
+    KY_TRY(Engine->LoadData(buf));
     Engine->CalculateLines();
     return {};
 }

@@ -33,9 +33,9 @@ TEST_P(ObjectDrawing, EveryKindDrawsItself)
     const float s = GetParam();
     InstallGlyphTable();
     auto doc = NewDocument(QRectF(0, 0, 420, 260));
-    doc->eiScale = s;
+    doc->SetScale(s);
     AddEveryKind(*doc);
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     TObjectItem* caption = list.FindObjectByID(4);
     TObjectItem* box = list.FindObjectByID(5);
     TObjectItem* line = list.FindObjectByID(6);
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(AtScale, ObjectDrawing, ::testing::Values(1.0f, 2.0f),
 TEST(ObjectDrawingModes, HiddenAndDarkPictures)
 {
     auto doc = NewDocument();
-    doc->eiScale = 1;
+    doc->SetScale(1);
     TObjectInfo rec;
     rec.oiAutoDark = true;
     TImageObj pic(doc.get(), 1, rec, BytesOf(PictureFile(20, 10)));
@@ -111,7 +111,7 @@ TEST(ObjectDrawingModes, HiddenAndDarkPictures)
 TEST(ObjectDrawingModes, SoundShowsOnAndOff)
 {
     auto doc = NewDocument();
-    doc->eiScale = 2;
+    doc->SetScale(2);
     TSoundObject sound(doc.get(), 1, TObjectInfo {}, BytesOf(QByteArray("x")));
     QImage off(56, 56, QImage::Format_ARGB32_Premultiplied);
     off.fill(Qt::white);
