@@ -11,7 +11,7 @@
 #include "HundredPageDocument.h"
 #include "WidgetBenchSupport.h"
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
 

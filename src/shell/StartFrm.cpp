@@ -9,7 +9,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "foundation/ODFObj.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"

@@ -3,7 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "foundation/ODFObj.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/StartFrm.h"
 

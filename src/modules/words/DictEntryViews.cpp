@@ -4,7 +4,7 @@
 #include "modules/words/DictEntryParts.h"
 #include "modules/words/DictManager.h"
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorProcessor.h"
 
 namespace {

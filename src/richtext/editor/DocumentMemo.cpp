@@ -5,7 +5,7 @@
 #include "foundation/ODFFormat.h"
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/AbstractFormatEditor.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -30,7 +30,8 @@ Result<void> Cleared(TAbstractFormatEditor* editor)
 Result<void> LoadPacked(TAbstractFormatEditor* editor, std::span<const std::byte> packed)
 {
     Result<QByteArray> document = ZInflate(packed);
-    KY_TRY(document);
+    if (!document)
+        return editor->ShowLoadResult(document.error());
     if (document->isEmpty())
         return Cleared(editor);
     return editor->SetData(BytesOf(*document));

@@ -35,14 +35,14 @@ constexpr double kSelectionOpacity = 0.3;
 
 } // namespace
 
-TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+TFormatEditor::TFormatEditor(QWidget* AOwner) : TRichTextView(AOwner)
 {
     SetCanFocus(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     FEnableUpdate = true;
     resize(400, 400);
 
-    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    MakeEngine();
     FDocumentType = dtNormal;
     FOptions = kDefaultOptions;
     FInfo->SetOptions(FOptions);
@@ -62,35 +62,17 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FHandleTapNow = true;
     FTextService = std::make_unique<TTextService>();
 
-    FVScrollbar = new QScrollBar(Qt::Vertical, this);
-    FVScrollbar->setStyleSheet(QStringLiteral(
-        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
-        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
-    FVScrollbar->setFocusPolicy(Qt::NoFocus);
     connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!FScrollbarSetting)
+        if (!ScrollBarMoving())
             ScrollBarChanged(value);
     });
 
-    TGeneralResources* res = GeneralResources();
-    for (int i = 0; i < 2; ++i) {
-        auto* handle = new TSelectionControl(this);
-        if (res && res->dexSelector) {
-            handle->SetPicture(res->dexSelector);
-            handle->SetFrameIndex(i);
-        }
+    for (TSelectionControl* handle : { FStartSelector, FEndSelector }) {
         handle->setCursor(Qt::PointingHandCursor);
-        handle->SetCanResize(false);
-        handle->SetParentBounds(true);
-        handle->SetUseCustomBounds(true);
-        handle->setVisible(false);
         handle->OnStartMoving = [this](TControl* sender, float, float, bool& go) {
             go = SelectorStartMoving(static_cast<TSelectionControl*>(sender));
         };
         handle->OnChange = [this](TControl*) { SelectorReleased(); };
-        (i == 0 ? FStartSelector : FEndSelector) = handle;
     }
     FStartSelector->OnTrack = [this](TControl*) { StartSelectorMoved(); };
     FEndSelector->OnTrack = [this](TControl*) { EndSelectorMoved(); };
@@ -175,7 +157,7 @@ void TFormatEditor::SetDisableScrolling(bool Value)
 {
     FDisableScrolling = Value;
     if (Value) {
-        FOrigin.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         FVScrollbar->setVisible(false);
     }
     UpdateScrollbars();
@@ -216,16 +198,8 @@ void TFormatEditor::Clear()
 {
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
-    e.SetCaret(0);
-    e.SetSelStart(0);
-    e.SetSelEnd(0);
-    e.SetSelecting(false);
-    e.SetHighlightRange(0, 0);
-    e.SetCurrentLine(0);
-    FCurrentHotspot = nullptr;
-    e.SetCurrentHotspot(nullptr);
-    FSelectedObj = nullptr;
-    FOrigin = QPoint(0, 0);
+    ResetDocumentState();
+    (void)ShowLoadResult({});
     FDefFontID = 0;
     if (TFontItem* f = e.Fonts().GetFormatItem(0))
         FDefFont = f->Format();
@@ -340,24 +314,11 @@ void TFormatEditor::DrawContent(QPainter& Canvas, const QRect& Rect)
     const int top = lines.TopLine();
     if (!lines.GetItems(top))
         return;
-    if (FOrigin.y() < 0)
-        FOrigin.setY(0);
-    int y = int(lines.AbsPosition(top) - FOrigin.y());
+    if (ViewOrigin().y() < 0)
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
     FInfo->Objects().InvalidDrawingStateObjects();
     FInfo->eiCurrentLine().tmEndOfDoc = false;
-    for (int i = top; i < lines.Count(); ++i) {
-        if (y >= Rect.bottom() + 1)
-            break;
-        TParagraphItem* para = lines.GetLineInfoEx(i, y);
-        if (!para)
-            break;
-        lines.GetItems(i)->Visible = true;
-        PaintEditorLine(Canvas, y, para, *FInfo);
-        y += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine().tmEndOfDoc)
-            break;
-    }
-    FInfo->Objects().PrintFloatedObjectAt(Canvas, FOrigin.y(), false, 0, FOrigin.y());
+    PaintBand(Canvas, ViewOrigin().y(), Rect.bottom(), top);
     if (FInfo->eiSelecting())
         DrawSelection(Canvas, FInfo->eiSelStart(), FInfo->eiSelEnd());
 }
@@ -374,7 +335,7 @@ void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::u
     std::uint32_t idx = std::max(AStart, lines.At(top));
     const TIntRect& bound = FInfo->eiBoundRect();
     const float scale = FInfo->eiScale();
-    const double shift = double(lines.AbsPosition(top) - FOrigin.y());
+    const double shift = double(lines.AbsPosition(top) - ViewOrigin().y());
     const QColor fill = QColor::fromRgba(FSelectColor);
     Canvas.save();
     Canvas.setOpacity(kSelectionOpacity);
@@ -414,6 +375,7 @@ void TFormatEditor::Paint(QPainter& painter)
         painter.drawImage(LocalRect(), FBkBitmap);
     if (FDragObject)
         FDragObject->Paint(painter);
+    PaintLoadMessage(painter);
     painter.restore();
     PaintPreedit(painter);
     FCaret->Paint(painter);

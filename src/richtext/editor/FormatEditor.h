@@ -21,7 +21,7 @@
 #include "platform/ui/TextInput.h"
 #include "richtext/editor/DocumentCharacters.h"
 #include "richtext/editor/DocumentParagraphs.h"
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/RichTextView.h"
 #include "richtext/engine/DrawingObj.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorOperations.h"
@@ -72,14 +72,12 @@ enum class TEditorEditPath : std::uint8_t {
     Rewrite, // the same number of characters written over the range, formats kept
 };
 
-class TFormatEditor : public TAbstractFormatEditor, public IEditorOperations, public IVirtualKeyboardControl,
+class TFormatEditor : public TRichTextView, public IEditorOperations, public IVirtualKeyboardControl,
                       public ITextInput {
 public:
     explicit TFormatEditor(QWidget* AOwner = nullptr);
     ~TFormatEditor() override;
 
-    TEditorProcessor& Engine() const { return *FInfo; }
-    TEditorProcessor* EditorInfo() const { return FInfo.get(); }
     TEditorKeyboard& Keyboard() const { return *FKeyboard; }
     TUndoOperator& UndoObj() const { return *FUndoObj; }
     TCaret& Caret() const { return *FCaret; }
@@ -134,14 +132,10 @@ public:
     void SetFormatText(const QString& Value);
     void SetDarkMode(bool Value);
     const QImage& BackBuffer() const { return FBkBitmap; }
-    QPoint Origin() const { return FOrigin; }
-    int MaxVScroll() const { return FMaxVScroll; }
+    QPoint Origin() const { return ViewOrigin(); }
     int VKOverlapHeight() const { return FVKOverlapHeight; }
-    TSelectionControl* StartSelector() const { return FStartSelector; }
-    TSelectionControl* EndSelector() const { return FEndSelector; }
     QScrollBar* VScrollbar() const { return FVScrollbar; }
     TObjectItem* SelectedObject() const { return FSelectedObj; }
-    TLinkItem* CurrentHotspot() const { return FCurrentHotspot; }
     bool DoingSelecting() const { return FDoingSelecting; }
     bool Panning() const { return FPanning; }
     char16_t LastTypedChar() const { return PreChar; }
@@ -184,7 +178,6 @@ public:
     void SetCaretIndex(int Index) override;
     void ShowCaret() override;
     void HideCaret() override;
-    QPointF GetCaretOffset(int Line, int Index) override;
     int LineAtPos(int X, int Y) override;
     void UpdateScrollbars() override;
     void ScrollToLine(int Line) override;
@@ -196,7 +189,7 @@ public:
     void SetCaretHeight(int H);
     void SetCaretPos(const QPointF& P);
     void PlaceCaret(int Line, int X, int Y);
-    int IndexAtX(int Line, int X);
+    int IndexAtX(int Line, int X) { return LineCharAtX(Line, X); }
     int IndexAtPoint(int X, int Y);
     int IndexAtPointEx(int X, int Y, int& Line);
     QPointF PointOfIndex(int Index);
@@ -245,7 +238,7 @@ public:
     // Pointer, touch and the selection handles (FormatEditorPointer.cpp). X and Y are local.
     int HitTest(int X, int Y, int& Index);
     void UpdateMouseCursor(int X, int Y);
-    void SetHotspot(TLinkItem* Link);
+    void SetHotspot(TLinkItem* Link) { HotspotHighlight(Link); }
     void BeginSelecting();
     void ExtendSelectionTo(int X, int Y);
     void LongPressed();
@@ -465,7 +458,6 @@ private:
     bool FEnableUpdate { true };
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };
-    std::unique_ptr<TEditorProcessor> FInfo;
     // The change the document reported last, for the edit under way.
     std::optional<TDocumentChange> FLastChange;
     QImage FBkBitmap;
@@ -479,7 +471,6 @@ private:
     int FVKOverlapHeight { 0 };
     // Pointer and touch state.
     bool FIsLeftDown { false };
-    TLinkItem* FCurrentHotspot { nullptr };
     TObjectItem* FSelectedObj { nullptr };
     std::unique_ptr<TMouseDragObject> FDragObject;
     bool FDoingSelecting { false };
@@ -489,11 +480,7 @@ private:
     int MouseIndex { -1 };
     bool FHandleTapNow { true };
     std::unique_ptr<TTimer> FTapTimer;
-    QScrollBar* FVScrollbar { nullptr };
-    bool FScrollbarSetting { false };
-    int FMaxVScroll { 0 };
     bool FDisableScrolling { false };
-    QPoint FOrigin;
     TEditorMarkType FMarkType { mtZigzag };
     std::uint32_t FMarkColor { 255 };
     std::uint32_t FHighlightColor { 255 };
@@ -504,8 +491,6 @@ private:
     char16_t PreChar { 0 };
     TDrawingInfo FDrawingInfo;
     bool FEnableFitObjs { true };
-    TSelectionControl* FStartSelector { nullptr };
-    TSelectionControl* FEndSelector { nullptr };
     // The quick-tool popup and its palette; children, made by the formatting commands.
     TPopup* FToolPopup { nullptr };
     TFEQuickToolFrm* FTool { nullptr };

@@ -48,16 +48,16 @@ void TFormatEditor::UpdateCaret()
     if (cur < lines.TopLine()) {
         ScrollToLine(cur);
     } else {
-        const std::int64_t d = lines.AbsPosition(cur) - FOrigin.y();
+        const std::int64_t d = lines.AbsPosition(cur) - ViewOrigin().y();
         if (d < 0)
             ScrollToLine(lines.TopLine() - 1);
         else if (d + item->Height() > visibleBottom)
             // The line's bottom comes to the middle of what the keyboard leaves in view.
-            ScrollTo(int(FOrigin.y() + d + item->Height() - visibleHeight / 2));
+            ScrollTo(int(ViewOrigin().y() + d + item->Height() - visibleHeight / 2));
     }
     const double x = GetCaretOffset(cur, int(FInfo->eiIndex())).x();
     SetCaretHeight(item->TextHeight());
-    PlaceCaret(cur, RoundHalfEven(x), int(lines.AbsPosition(cur) + item->Region().MoreHeight - FOrigin.y()));
+    PlaceCaret(cur, RoundHalfEven(x), int(lines.AbsPosition(cur) + item->Region().MoreHeight - ViewOrigin().y()));
     UpdateScrollbars();
 }
 
@@ -117,24 +117,6 @@ void TFormatEditor::SetCaretIndex(int Index)
     SyncTextService();
 }
 
-QPointF TFormatEditor::GetCaretOffset(int Line, int Index)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return {};
-    FInfo->eiCurrentLine().tmEndOfDoc = false;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    const std::uint32_t at = lines.At(Line);
-    const int count = std::max(Index - int(at), 0);
-    const TEditorBuffer::TSpan line
-        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine().tmLength));
-    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
-    double y = 0;
-    if (para && FInfo->eiCurrentLine().tmFirstLine)
-        y = SpaceAboveFirstLine(para->Format(), FInfo->eiCurrentLine().tmTopBorder);
-    return QPointF(x, y);
-}
-
 void TFormatEditor::DoEnter()
 {
     TAbstractFormatEditor::DoEnter();
@@ -161,7 +143,7 @@ int TFormatEditor::LineAtPos(int X, int Y)
     TEditorLines& lines = FInfo->Lines();
     if (lines.Count() == 0 || lines.TopLine() >= lines.Count())
         return -1;
-    const std::int64_t y = std::int64_t(Y) + FOrigin.y();
+    const std::int64_t y = std::int64_t(Y) + ViewOrigin().y();
     for (int i = std::max(lines.TopLine(), 0); i < lines.Count(); ++i) {
         const std::int64_t top = lines.AbsPosition(i);
         if (top > y)
@@ -170,19 +152,6 @@ int TFormatEditor::LineAtPos(int X, int Y)
             return i;
     }
     return -1;
-}
-
-int TFormatEditor::IndexAtX(int Line, int X)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return 0;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    if (FInfo->eiCurrentLine().tmLength == 0)
-        return 0;
-    const std::uint32_t at = lines.At(Line);
-    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine().tmLength);
-    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
 }
 
 int TFormatEditor::NearestIndexAtX(int Line, double X)
@@ -219,7 +188,7 @@ QPointF TFormatEditor::PointOfIndex(int Index)
 {
     TEditorLines& lines = FInfo->Lines();
     const int line = lines.GetLinePos(std::uint32_t(std::max(Index, 0)));
-    return QPointF(GetCaretOffset(line, Index).x(), double(lines.AbsPosition(line) - FOrigin.y()));
+    return QPointF(GetCaretOffset(line, Index).x(), double(lines.AbsPosition(line) - ViewOrigin().y()));
 }
 
 QPointF TFormatEditor::PointOfIndexBottom(int Index)
@@ -249,34 +218,32 @@ void TFormatEditor::UpdateScrollbars()
         return;
     }
     FMaxVScroll = GetMaxScroll();
-    FScrollbarSetting = true;
-    FVScrollbar->setRange(0, std::max(FMaxVScroll, 0));
-    FVScrollbar->setPageStep(std::max(FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top, 1));
-    FVScrollbar->setValue(FOrigin.y());
-    FScrollbarSetting = false;
+    MoveScrollBar([&] {
+        FVScrollbar->setRange(0, std::max(FMaxVScroll, 0));
+        FVScrollbar->setPageStep(std::max(FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top, 1));
+        FVScrollbar->setValue(ViewOrigin().y());
+    });
     FVScrollbar->setVisible(FMaxVScroll > 0);
 }
 
 void TFormatEditor::ScrollTo(int Y)
 {
     if (FDisableScrolling) {
-        FOrigin.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         return;
     }
     Y = std::max(Y, 0);
     Y = std::min(Y, FMaxVScroll);
-    if (Y == FOrigin.y())
+    if (Y == ViewOrigin().y())
         return;
-    const int dy = FOrigin.y() - Y;
+    const int dy = ViewOrigin().y() - Y;
     if (FDragObject)
         FDragObject->Offset(0, dy);
-    FOrigin.setY(Y);
+    SetViewOrigin(QPoint(ViewOrigin().x(), Y));
     TEditorLines& lines = FInfo->Lines();
     // The line that holds y: one starting exactly there is the top line, not the one above it.
     lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(std::int64_t(Y) + 1), 0, std::max(lines.Count() - 1, 0)));
-    FScrollbarSetting = true;
-    FVScrollbar->setValue(std::max(Y, 0));
-    FScrollbarSetting = false;
+    MoveScrollBar([&] { FVScrollbar->setValue(std::max(Y, 0)); });
     RefreshContent();
     SetCaretPos(FCaret->Pos() + QPointF(0, dy));
 }
@@ -300,7 +267,7 @@ void TFormatEditor::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
     TAbstractFormatEditor::MouseWheel(shift, wheelDelta, handled);
     if (FMaxVScroll < 1)
         return;
-    ScrollTo(FOrigin.y() + (wheelDelta <= 0 ? kWheelStep : -kWheelStep));
+    ScrollTo(ViewOrigin().y() + (wheelDelta <= 0 ? kWheelStep : -kWheelStep));
     handled = true;
 }
 
@@ -309,7 +276,7 @@ void TFormatEditor::ScrollInView(int AStart, int AEnd)
     (void)AEnd;
     const double y = PointOfIndex(AStart).y();
     if (y < 0 || y > Height())
-        ScrollTo(FOrigin.y() + RoundHalfEven(y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(y));
 }
 
 void TFormatEditor::SetTopIndex(int Value)

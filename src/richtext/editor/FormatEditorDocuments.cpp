@@ -37,26 +37,17 @@ void TFormatEditor::AsCode(const std::function<void()>& Edit)
 
 void TFormatEditor::ResetDocumentState()
 {
-    TEditorProcessor& e = *FInfo;
-    e.SetCaret(0);
-    e.SetSelStart(0);
-    e.SetSelEnd(0);
-    e.SetSelecting(false);
-    e.SetHighlightRange(0, 0);
-    e.SetCurrentLine(0);
-    e.Lines().SetTopLine(0);
-    FOrigin = QPoint(0, 0);
+    TRichTextView::ResetDocumentState();
     FIsLeftDown = false;
-    FCurrentHotspot = nullptr;
-    e.SetCurrentHotspot(nullptr);
     FSelectedObj = nullptr;
 }
 
 Result<void> TFormatEditor::SetData(std::span<const std::byte> Buf)
 {
     FEnableUpdate = true;
-    // A stream that does not read whole leaves the document, and the user's work in it, as it was.
-    KY_TRY(FInfo->LoadData(Buf));
+    // A stream that does not read whole leaves the document, and the user's work in it, as it
+    // was; the editor says why.
+    KY_TRY(ShowLoadResult(FInfo->LoadData(Buf)));
     ResetDocumentState();
     Refresh();
     UpdateCaret();

@@ -621,7 +621,7 @@ void TFormatEditor::MovePage(int Direction, bool IsShift)
 {
     TEditorProcessor& e = *FInfo;
     const std::uint32_t old = e.eiIndex();
-    ScrollTo(FOrigin.y() + Direction * (e.eiBoundRect().Bottom - e.eiBoundRect().Top));
+    ScrollTo(ViewOrigin().y() + Direction * (e.eiBoundRect().Bottom - e.eiBoundRect().Top));
     e.SetCurrentLine(std::max(e.Lines().TopLine(), 0));
     e.SetCaret(e.Lines().At(e.CurrentLine()));
     e.SelectKey(old, e.eiIndex(), IsShift);

@@ -78,7 +78,7 @@ bool TFormatEditor::LinkClickAt(int X, int Y)
     if (!note)
         return false;
     TEditorLines& lines = FInfo->Lines();
-    const int line = lines.GetLineAtPoint(int(Y + FOrigin.y() - lines.AbsTopLinePos()));
+    const int line = lines.GetLineAtPoint(int(Y + ViewOrigin().y() - lines.AbsTopLinePos()));
     if (line < 0)
         return false;
     // Only a line that holds part of the note: a press on another line places the caret there.

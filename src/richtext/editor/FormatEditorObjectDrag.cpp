@@ -131,7 +131,7 @@ void TFormatEditor::MoveFloatedObject(int X, int Y, TObjectItem* Obj)
     const int from = lines.GetLineAtAbsPos(Obj->Info.oiPosition);
     // Objects are drawn with the view's scroll offset, so that is what turns a view y into a
     // document y.
-    const int to = lines.GetLineAtAbsPos(std::int64_t(Y) + FOrigin.y());
+    const int to = lines.GetLineAtAbsPos(std::int64_t(Y) + ViewOrigin().y());
     if (!FInfo->Objects().SetFloatedAt(Obj, X, std::int32_t(lines.AbsPosition(to)))) {
         FUndoObj->ClearLast();
         return;

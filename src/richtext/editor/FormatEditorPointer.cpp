@@ -58,7 +58,7 @@ void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x
             releaseMouse();
         } else if (HitTest(X, Y, index) == 3) {
             TObjectItem* on = nullptr;
-            if (FInfo->Objects().MouseDown(X, Y + FOrigin.y(), on) && on && on->Floated() && FCanModify)
+            if (FInfo->Objects().MouseDown(X, Y + ViewOrigin().y(), on) && on && on->Floated() && FCanModify)
                 BeginObjectDrag(X, Y, on);
         } else {
             FDragObject.reset();
@@ -90,7 +90,7 @@ void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
         return;
     }
     if (FPanning) {
-        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(float(FOldMousePos.y()) - y));
         FOldMousePos = QPointF(x, y);
     } else if (std::abs(dx) > std::abs(dy) && FLastIndexAtMouse >= 0) {
         BeginSelecting();
@@ -99,7 +99,7 @@ void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
         FPanning = true;
         GlobalGestureRecognizer().DiscardLongPress();
         HideCaret();
-        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(float(FOldMousePos.y()) - y));
         FOldMousePos = QPointF(x, y);
     }
 }
@@ -123,7 +123,7 @@ void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
     }
     FDoingSelecting = false;
     EndObjectDrag(RoundHalfEven(x), RoundHalfEven(y));
-    FInfo->Objects().MouseUp(RoundHalfEven(x), RoundHalfEven(y) + FOrigin.y());
+    FInfo->Objects().MouseUp(RoundHalfEven(x), RoundHalfEven(y) + ViewOrigin().y());
     if (gestures.JustTapped() && !panned)
         StartTapTimer();
 }
@@ -205,7 +205,7 @@ void TFormatEditor::ExtendSelectionTo(int X, int Y)
 
 void TFormatEditor::DoubleClickAt(int X, int Y, TShiftState Shift)
 {
-    if (TObjectItem* obj = FCanModify ? FInfo->Objects().DblClick(X, Y + FOrigin.y()) : nullptr) {
+    if (TObjectItem* obj = FCanModify ? FInfo->Objects().DblClick(X, Y + ViewOrigin().y()) : nullptr) {
         FIsLeftDown = false;
         FDragObject.reset();
         ModifyObject(obj);
@@ -240,7 +240,7 @@ int TFormatEditor::HitTest(int X, int Y, int& Index)
     if (line < 0)
         return 0;
     Index = i;
-    FSelectedObj = FInfo->Objects().ObjectAt(X, Y + FOrigin.y());
+    FSelectedObj = FInfo->Objects().ObjectAt(X, Y + ViewOrigin().y());
     if (FSelectedObj)
         return 3;
     if (i < 0 || std::uint32_t(i) >= FInfo->TextLength())
@@ -259,23 +259,6 @@ int TFormatEditor::HitTest(int X, int Y, int& Index)
     return FInfo->eiSelecting() && std::uint32_t(i) >= FInfo->SelectionLow() && std::uint32_t(i) < FInfo->SelectionHigh()
         ? 1
         : 0;
-}
-
-void TFormatEditor::SetHotspot(TLinkItem* Link)
-{
-    if (!Link) {
-        if (FCurrentHotspot)
-            FInfo->SetHighlight(0, 0, false);
-        FCurrentHotspot = nullptr;
-        FInfo->SetCurrentHotspot(nullptr);
-        return;
-    }
-    if (Link == FCurrentHotspot)
-        return;
-    // A link's end is its last character.
-    FInfo->SetHighlight(Link->Info.ikStart, Link->Info.ikEnd, false);
-    FCurrentHotspot = Link;
-    FInfo->SetCurrentHotspot(Link);
 }
 
 void TFormatEditor::UpdateMouseCursor(int X, int Y)

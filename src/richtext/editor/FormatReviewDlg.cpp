@@ -14,7 +14,7 @@
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorParagraphs.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 // lines.
 #include "richtext/engine/EditorProcessor.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorObjects.h"

@@ -3,7 +3,7 @@
 
 #include "richtext/engine/EditorProcessor.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/TextMarks.h"

@@ -9,7 +9,6 @@
 #include "richtext/engine/EditorInfo.h"
 
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 #include <vector>

@@ -8,7 +8,6 @@
 #include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
-#include <QWidget>
 
 #include <algorithm>
 #include <array>

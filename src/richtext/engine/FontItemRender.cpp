@@ -15,7 +15,6 @@
 
 #include <QPainter>
 #include <QTextLayout>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>

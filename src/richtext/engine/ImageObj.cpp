@@ -1,6 +1,7 @@
 #include "richtext/engine/ImageObj.h"
 
-#include "controls/ImageView.h"
+#include "imaging/OrvImage.h"
+
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "richtext/engine/EditorInfo.h"

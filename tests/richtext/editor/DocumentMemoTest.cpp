@@ -4,7 +4,7 @@
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "EngineTestSupport.h"

@@ -142,6 +142,21 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
     EXPECT_EQ(other.Engine().FormatAt(7), 1);
 }
 
+TEST_F(FormatEditorDocuments, AStreamThatDoesNotReadWholeLeavesTheUsersWork)
+{
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+    Editor.SetCaretIndex(5);
+    Editor.TypeText(QStringLiteral(" unsaved"), -1);
+    ASSERT_TRUE(Editor.IsModified());
+    const QString work = Text();
+    EXPECT_FALSE(Editor.SetData(BytesOf(LessonStream().left(40))));
+    EXPECT_EQ(Text(), work);
+    EXPECT_TRUE(Editor.IsModified()) << "the work is still there to save";
+    EXPECT_FALSE(Editor.LoadMessage().isEmpty());
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+    EXPECT_TRUE(Editor.LoadMessage().isEmpty());
+}
+
 TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
 {
     QTemporaryDir dir;

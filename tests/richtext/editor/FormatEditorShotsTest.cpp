@@ -12,7 +12,7 @@
 #include "platform/ui/Clock.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/editor/FormatEditor.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorProcessor.h"
 

@@ -65,7 +65,7 @@ public:
 TEST(EditorProcessor, DefaultsAndOptions)
 {
     TRecordingControl control;
-    control.SetBounds(0, 0, 321.4f, 200);
+    control.ControlWidth = 321.4f;
     TEditorProcessor engine(&control, QRectF(0, 0, 300, 200));
     EXPECT_EQ(engine.Parent(), &control);
     EXPECT_EQ(engine.Options(), EditorOption(eoWithHotspot) | EditorOption(eoExpert) | EditorOption(eoObjectClick)
@@ -110,7 +110,7 @@ TEST(EditorProcessor, TheControlsFontHookSeesAndChangesEachFormat)
         h.ftIndex = 99;
     });
     engine.Fonts().RecreateFonts();
-    EXPECT_EQ(sender, &control);
+    EXPECT_EQ(sender, static_cast<QObject*>(&control));
     ASSERT_EQ(seen.size(), 2u);
     const TCharFormatHelper& asked = seen[1];
     EXPECT_EQ(asked.ftFaceName, u"Arial");

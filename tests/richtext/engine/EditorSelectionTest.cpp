@@ -13,7 +13,7 @@ using namespace layout_test;
 namespace {
 
 // Records the engine's calls, in order, as short words.
-class TCallLog : public TAbstractFormatEditor {
+class TCallLog : public TEditorHost {
 public:
     void SelectionChanged() override { Calls.push_back("sel"); }
     void HighlightChanged() override { Calls.push_back("high"); }

@@ -7,14 +7,15 @@
 #include "DibCanvasTestSupport.h"
 #include "EngineTestSupport.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
 #include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/ParagraphItem.h"
 
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
@@ -42,8 +43,10 @@ inline TCharFormat FixedFormat(std::uint8_t attr = 0)
 }
 
 // A control that records what the engine asks of it and owns nothing else.
-class TRecordingControl : public TAbstractFormatEditor {
+class TRecordingControl : public QObject, public TEditorHost {
 public:
+    QObject* HostObject() override { return this; }
+    float HostWidth() const override { return ControlWidth; }
     void SetCaretIndex(int idxAt) override { Carets.push_back(idxAt); }
     void SetTopIndex(int Value) override { Tops.push_back(Value); }
     void UpdateScrollbars() override { ++Scrollbars; }
@@ -53,6 +56,7 @@ public:
 
     // The engine SetData loads into, when one is given.
     TEditorProcessor* Engine { nullptr };
+    float ControlWidth { 0 };
     std::vector<int> Carets;
     std::vector<int> Tops;
     int Scrollbars { 0 };
@@ -65,7 +69,7 @@ public:
 // for as long as it lives.
 class TFixedDoc {
 public:
-    explicit TFixedDoc(int w = 100, int h = 400, TAbstractFormatEditor* control = nullptr)
+    explicit TFixedDoc(int w = 100, int h = 400, TEditorHost* control = nullptr)
     {
         Doc = std::make_unique<TEditorProcessor>(control, QRectF(0, 0, w, h));
         Doc->SetScale(1);

@@ -8,7 +8,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorProcessor.h"

@@ -16,7 +16,7 @@
 #include "richtext/editor/FontDialog.h"
 #include "richtext/editor/HyperlinkFrm.h"
 #include "richtext/engine/EditorKeyboard.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPainter>
 

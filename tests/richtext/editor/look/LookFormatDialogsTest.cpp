@@ -16,7 +16,7 @@
 #include "richtext/editor/FormatReviewDlg.h"
 #include "richtext/editor/ParaDialog.h"
 #include "richtext/editor/QuickToolFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"

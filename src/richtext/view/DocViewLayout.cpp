@@ -1,6 +1,6 @@
 // The document view's geometry: the bounds the engine lays lines into, screen columns, pages and
 // fixed-width columns, scrolling, kinetic swipes and the overscroll.
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "platform/Rounding.h"
 #include "platform/ui/Timer.h"
@@ -74,7 +74,7 @@ void TDocumentView::Refresh()
     if (!FUseFixColumnWidth)
         lines.SetTopLine(std::min(top, lines.Count() - 1));
     if (FPageMode && lines.GetItems(lines.TopLine())) {
-        FViewPortOrg = QPoint(0, 0);
+        SetViewOrigin(QPoint(0, 0));
         SetPageIndex(PageOfIndex(int(lines.At(lines.TopLine()))));
     }
     RefreshContent();
@@ -84,18 +84,18 @@ void TDocumentView::Refresh()
 void TDocumentView::SetOriginY(int Value)
 {
     if (FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top >= int(FInfo->DocumentHeight()) || FPageMode) {
-        FViewPortOrg.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         return;
     }
     Value = std::clamp(Value, 0, FMaxVScroll);
-    if (Value == FViewPortOrg.y()) {
+    if (Value == ViewOrigin().y()) {
         if (FSwiping)
             StopSwipe();
         return;
     }
     if (OnHideComment)
         OnHideComment(this);
-    FViewPortOrg.setY(Value);
+    SetViewOrigin(QPoint(ViewOrigin().x(), Value));
     TEditorLines& lines = FInfo->Lines();
     const int oldTop = lines.TopLine();
     lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(Value), 0, std::max(lines.Count() - 1, 0)));
@@ -124,12 +124,12 @@ void TDocumentView::NotifyScrollbar(int aMax, int aPos, bool aVisible)
     if (FPageMode)
         return;
     if (FVScrollbar) {
-        FDisableScrollbarEvent = true;
-        FVScrollbar->setPageStep(std::max(1, FUseFixColumnWidth ? RoundedWidth() : RoundedHeight()));
-        FVScrollbar->setMaximum(aMax);
-        FVScrollbar->setValue(aPos);
-        FVScrollbar->setVisible(aMax > 0);
-        FDisableScrollbarEvent = false;
+        MoveScrollBar([&] {
+            FVScrollbar->setPageStep(std::max(1, FUseFixColumnWidth ? RoundedWidth() : RoundedHeight()));
+            FVScrollbar->setMaximum(aMax);
+            FVScrollbar->setValue(aPos);
+            FVScrollbar->setVisible(aMax > 0);
+        });
     }
     if (OnUpdateScrollbar)
         OnUpdateScrollbar(this, aMax, aPos, aVisible);
@@ -137,7 +137,7 @@ void TDocumentView::NotifyScrollbar(int aMax, int aPos, bool aVisible)
 
 void TDocumentView::ScrollbarChanged(int value)
 {
-    if (FDisableScrollbarEvent)
+    if (ScrollBarMoving())
         return;
     if (FVScrollbar->orientation() == Qt::Vertical) {
         if (!FUseFixColumnWidth)
@@ -183,7 +183,7 @@ int TDocumentView::GetTopIndex() const
 int TDocumentView::GetTopPosIndex() const
 {
     if (FUseFixColumnWidth && FColumnList && FColumnList->Count() > 0 && FColumnWidth > 0) {
-        const int c = std::min(std::abs(FViewPortOrg.x()) / FColumnWidth, FColumnList->Count() - 1);
+        const int c = std::min(std::abs(ViewOrigin().x()) / FColumnWidth, FColumnList->Count() - 1);
         return FColumnList->Items(c)->startIndex;
     }
     const TEditorLines& lines = FInfo->Lines();
@@ -332,7 +332,7 @@ int TDocumentView::GetTopOffset() const
 {
     if (FPageMode)
         return 0;
-    return int(FInfo->Lines().AbsTopLinePos() - FViewPortOrg.y());
+    return int(FInfo->Lines().AbsTopLinePos() - ViewOrigin().y());
 }
 
 int TDocumentView::LineAtPos(int N, int y)
@@ -409,14 +409,14 @@ void TDocumentView::ResizeLayout()
         keep = 0;
     }
     if (FPageMode) {
-        FViewPortOrg = QPoint(0, 0);
+        SetViewOrigin(QPoint(0, 0));
         SetPageIndex(PageOfIndex(firstChar));
     } else {
         BuildContentCache();
-        FViewPortOrg.setY(-1);
+        SetViewOrigin(QPoint(ViewOrigin().x(), -1));
         ScrollToLine(keep);
-        if (FViewPortOrg.y() < 0)
-            FViewPortOrg.setY(0);
+        if (ViewOrigin().y() < 0)
+            SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         FireRepaint();
     }
 }
@@ -451,7 +451,7 @@ void TDocumentView::SetViewByPage(bool Value)
     if (Value == FPageMode)
         return;
     DropCaches();
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     if (!Value)
         FUseFixColumnWidth = false;
     FPageMode = Value;
@@ -543,7 +543,7 @@ void TDocumentView::SetPageIndex(int Value)
     if (Value >= 1 && Value <= count) {
         FCurrentPage = Value;
         FInfo->Lines().SetTopLine(FInfo->Pages().Items(Value - 1)->AtLine);
-        FViewPortOrg.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         RefreshContent();
         if (OnPageChanged)
             OnPageChanged(this);
@@ -575,7 +575,7 @@ void TDocumentView::SetFixColumnWidth(int awidth)
     FVScrollbar->setOrientation(Qt::Vertical);
     ApplyScrollbarGeometry();
     FColumns = 1;
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     FInfo->Lines().SetTopLine(0);
     DropCaches();
     FColumnList.reset();
@@ -589,7 +589,7 @@ void TDocumentView::RebuildFixedColumns()
     DropCaches();
     UpdateLayoutBounds();
     FInfo->CalculateLines();
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     SplitFixedColumns();
     FireRepaint();
 }
@@ -627,7 +627,7 @@ void TDocumentView::SplitFixedColumns()
         FColumnList->Items(FColumnList->Count() - 1)->endIndex = lines.Count() - 1;
     }
     FColumns = FColumnList->Count();
-    FViewPortOrg.setX(0);
+    SetViewOrigin(QPoint(0, ViewOrigin().y()));
     EndUpdate();
     UpdateScrollbars();
 }
@@ -641,12 +641,12 @@ void TDocumentView::FixColumnWidthScrollTo(int fx)
     if (overhang <= 0)
         return;
     fx = std::min(fx, overhang);
-    if (fx == std::abs(FViewPortOrg.x())) {
+    if (fx == std::abs(ViewOrigin().x())) {
         if (FSwiping)
             StopSwipe();
         return;
     }
-    FViewPortOrg.setX(-fx);
+    SetViewOrigin(QPoint(-fx, ViewOrigin().y()));
     FireRepaint();
     NotifyScrollbar(FVScrollbar->maximum(), fx, FVScrollbar->isVisibleTo(this));
 }
@@ -686,9 +686,9 @@ void TDocumentView::SwipeStep()
     if (FSwiping) {
         const int step = RoundHalfEven(FSwipeDistance * FSwipeDirection);
         if (FUseFixColumnWidth)
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + step);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + step);
         else
-            SetOriginY(FViewPortOrg.y() + step);
+            SetOriginY(ViewOrigin().y() + step);
         FSwipeDistance -= 0.2;
         if (FSwipeDistance <= 0)
             StopSwipe();
@@ -707,10 +707,10 @@ void TDocumentView::SwipeStep()
 
 void TDocumentView::StretchOverscroll(const QPointF& P)
 {
-    FBouncingOrg = FUseFixColumnWidth ? QPointF(P.x(), FViewPortOrg.y()) : QPointF(FViewPortOrg.x(), P.y());
+    FBouncingOrg = FUseFixColumnWidth ? QPointF(P.x(), ViewOrigin().y()) : QPointF(ViewOrigin().x(), P.y());
     const QPoint old = FBouncingPos;
-    const int vertical = std::clamp(RoundHalfEven((FViewPortOrg.y() - P.y()) / 5), -kMaxOverscroll, kMaxOverscroll);
-    const int horizontal = std::clamp(RoundHalfEven((P.x() - FViewPortOrg.x()) / 5), -kMaxOverscroll, kMaxOverscroll);
+    const int vertical = std::clamp(RoundHalfEven((ViewOrigin().y() - P.y()) / 5), -kMaxOverscroll, kMaxOverscroll);
+    const int horizontal = std::clamp(RoundHalfEven((P.x() - ViewOrigin().x()) / 5), -kMaxOverscroll, kMaxOverscroll);
     FBouncingPos = FUseFixColumnWidth ? QPoint(horizontal, 0) : QPoint(0, vertical);
     if (FBouncingPos != old)
         update();

@@ -9,7 +9,7 @@
 #include "platform/ui/Clock.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/DocumentStream.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectItem.h"
 #include "richtext/engine/TextMarks.h"

@@ -1,7 +1,7 @@
 // The document view's hit testing, words and selection: points to characters, lines, words,
 // sentences, links and objects; the selection's rectangles, its two handles and the clipboard.
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "controls/SelectionControl.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -31,19 +31,6 @@ int Column(int X, int ColumnWidth)
 }
 
 } // namespace
-
-int TDocumentView::LineCharAtX(int Line, int X)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return 0;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    const std::uint32_t at = lines.At(Line);
-    if (FInfo->eiCurrentLine().tmLength == 0)
-        return 0;
-    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine().tmLength);
-    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
-}
 
 int TDocumentView::NearestCharAt(int X, int Y)
 {
@@ -81,34 +68,12 @@ int TDocumentView::CharAndLineAt(int X, int Y, int& Line)
 
 TObjectItem* TDocumentView::ObjectAtPoint(int X, int Y) const
 {
-    return FInfo->Objects().ObjectAt(X, Y + FViewPortOrg.y());
-}
-
-QPointF TDocumentView::GetCaretOffset(int lineIdx, int idx)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(lineIdx))
-        return {};
-    TParagraphItem* para = lines.GetLineInfoEx(lineIdx, 0);
-    const std::uint32_t at = lines.At(lineIdx);
-    const int count = std::max(idx - int(at), 0);
-    const TEditorBuffer::TSpan line
-        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine().tmLength));
-    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
-    float y = 0;
-    if (para && lines.IsFirstLine(lineIdx)) {
-        const TParaFormat& f = para->Format();
-        y = float(f.ptBefore * 96 / 72);
-        const TBorderEdge& top = f.ptBorder.btTop;
-        if (top.beStyle != 0 && !FInfo->eiCurrentLine().tmTopBorder)
-            y += float(int(std::nearbyint(top.beSpace * 96.0)) / 72);
-    }
-    return QPointF(x, y);
+    return FInfo->Objects().ObjectAt(X, Y + ViewOrigin().y());
 }
 
 int TDocumentView::CharIndexAt(const QPointF& Pt)
 {
-    const int x = int(std::nearbyint(Pt.x())) + std::abs(FViewPortOrg.x());
+    const int x = int(std::nearbyint(Pt.x())) + std::abs(ViewOrigin().x());
     if (ColumnStartLine(Column(x, FColumnWidth) + 1) == -1)
         return -1;
     return CharAtPoint(x, int(std::nearbyint(Pt.y())));
@@ -206,17 +171,6 @@ int TDocumentView::HitKindAt(int X, int Y, int* IndexOut)
     return 0;
 }
 
-void TDocumentView::HotspotHighlight(TLinkItem* Link)
-{
-    if (Link && Link != FInfo->CurrentHotspot()) {
-        FInfo->SetHighlight(Link->Info.ikStart, Link->Info.ikEnd, false);
-        FInfo->SetCurrentHotspot(Link);
-    } else if (!Link && FInfo->CurrentHotspot()) {
-        FInfo->SetHighlight(0, 0, false);
-        FInfo->SetCurrentHotspot(nullptr);
-    }
-}
-
 bool TDocumentView::ClickLinkAt(int X, int Y)
 {
     const std::uint32_t caret = FInfo->eiIndex();
@@ -240,7 +194,7 @@ bool TDocumentView::ClickLinkAt(int X, int Y)
 bool TDocumentView::ObjectPressAt(int X, int Y)
 {
     TObjectItem* obj = ObjectAtPoint(X, Y);
-    return obj && obj->MouseDown(X, Y + FViewPortOrg.y());
+    return obj && obj->MouseDown(X, Y + ViewOrigin().y());
 }
 
 void TDocumentView::UpdateCursorAt(int X, int Y)
@@ -255,7 +209,7 @@ void TDocumentView::UpdateCursorAt(int X, int Y)
         hand = true;
         break;
     case 3:
-        hand = (FSelectedObj && FSelectedObj->MouseMove(X, Y + FViewPortOrg.y()))
+        hand = (FSelectedObj && FSelectedObj->MouseMove(X, Y + ViewOrigin().y()))
             || (FOptions & EditorOption(eoObjectClick)) != 0;
         break;
     default:
@@ -408,7 +362,7 @@ void TDocumentView::ExtendSelectionTo(int X, int Y)
     if (!FEnableSelecting)
         return;
     const std::uint32_t before = FInfo->eiIndex();
-    const int now = NearestCharAt(X + std::abs(FViewPortOrg.x()), Y);
+    const int now = NearestCharAt(X + std::abs(ViewOrigin().x()), Y);
     if (now < 0)
         return;
     FInfo->SetCaret(std::uint32_t(now));
@@ -453,7 +407,7 @@ void TDocumentView::PlaceSelectors(bool Force)
     const float h = FStartSelector->Height();
     const QRectF local = LocalRect();
     // The selection's rectangles are in document coordinates; the handles sit on the view.
-    const QPointF shift(FViewPortOrg.x(), -FViewPortOrg.y());
+    const QPointF shift(ViewOrigin().x(), -ViewOrigin().y());
     const QPointF a = FSelection.GetSelStartPoint() + shift;
     const QPointF b = FSelection.GetSelEndPoint() + shift;
     if (Force || !FStartSelector->DisableMoving())
@@ -471,7 +425,7 @@ void TDocumentView::HandleTracked(TSelectionControl* Handle, bool Start)
     const QRectF r = Handle->BoundsRect();
     const float viewX = float(r.x() + r.width() / 2);
     const float y = Start ? float(r.y() + r.height() - 2) : float(r.y() + 5);
-    const int docX = int(std::nearbyint(viewX)) + std::abs(FViewPortOrg.x());
+    const int docX = int(std::nearbyint(viewX)) + std::abs(ViewOrigin().x());
     const std::uint32_t before = FInfo->eiIndex();
     const int now = NearestCharAt(docX, int(std::nearbyint(y)));
     if (now < 0 || std::uint32_t(now) == before)
@@ -487,15 +441,15 @@ void TDocumentView::HandleTracked(TSelectionControl* Handle, bool Start)
     SelectionChanged();
     if (FUseFixColumnWidth) {
         if (viewX + kHandleScrollMargin > Width())
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + kHandleScrollMargin);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + kHandleScrollMargin);
         else if (viewX < kHandleScrollMargin)
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) - kHandleScrollMargin);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) - kHandleScrollMargin);
     } else if (!FPageMode) {
         if (y + kHandleScrollMargin > Height()) {
-            SetOriginY(FViewPortOrg.y() + kHandleScrollMargin);
+            SetOriginY(ViewOrigin().y() + kHandleScrollMargin);
             Handle->SetDisableMoving(true);
         } else if (y < kHandleScrollMargin) {
-            SetOriginY(FViewPortOrg.y() - kHandleScrollMargin);
+            SetOriginY(ViewOrigin().y() - kHandleScrollMargin);
             Handle->SetDisableMoving(true);
         }
     }

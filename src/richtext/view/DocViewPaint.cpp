@@ -1,7 +1,7 @@
 // The document view's painting: lines are rendered into cached bitmaps (chunks in scroll mode,
 // one page image, one bitmap a fixed-width column) and the bitmaps drawn, under the selection,
 // highlight and mark layers.
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "platform/Rounding.h"
 #include "richtext/engine/DocViewColumn.h"
@@ -72,8 +72,8 @@ void TDocContentCachedItem::BuildContent()
 {
     FBuilding = true;
     TDocumentView& view = *FParent;
-    const QPoint origin = view.FViewPortOrg;
-    view.FViewPortOrg.setY(FY);
+    const QPoint origin = view.ViewOrigin();
+    view.SetViewOrigin(QPoint(view.ViewOrigin().x(), FY));
     FBitmap.reset();
     const float scale = view.FInfo->eiScale();
     const std::uint32_t background = OpaqueBackground(view);
@@ -94,7 +94,7 @@ void TDocContentCachedItem::BuildContent()
     FBitmap = std::move(bitmap);
     FBackground = background;
     FBuilding = false;
-    view.FViewPortOrg = origin;
+    view.SetViewOrigin(origin);
 }
 
 bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity)
@@ -155,6 +155,7 @@ void TDocumentView::Paint(QPainter& painter)
     PaintSelection(painter);
     PaintHighlighting(painter);
     PaintMarks(painter);
+    PaintLoadMessage(painter);
     painter.restore();
 }
 
@@ -202,12 +203,12 @@ void TDocumentView::BuildContentCache()
 void TDocumentView::PaintNormal(QPainter& ACanvas)
 {
     const int H = RoundedHeight();
-    if (H <= 0 || FViewPortOrg.y() < 0)
+    if (H <= 0 || ViewOrigin().y() < 0)
         return;
-    int k = FViewPortOrg.y() / H;
+    int k = ViewOrigin().y() / H;
     if (k >= int(FBmCachedList.size()))
         return;
-    int top = k * H - FViewPortOrg.y();
+    int top = k * H - ViewOrigin().y();
     const float opacity = AbsoluteOpacity();
     while (k < int(FBmCachedList.size()) && top < H) {
         const QRectF rt(0, top + FBouncingPos.y(), RoundedWidth(), H);
@@ -229,33 +230,9 @@ void TDocumentView::PaintLineAt(QPainter& ACanvas, int Line, int Y)
 
 void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
 {
-    TEditorLines& lines = FInfo->Lines();
-    const int oldTop = lines.TopLine();
-    if (lines.Count() == 0)
-        return;
-    const int L = std::min(lines.GetLineAtAbsPos(Y0), lines.Count() - 1);
-    lines.SetTopLine(L);
-    const int a = FPageMode ? 0 : int(lines.AbsPosition(L) - Y0);
-    FInfo->SetViewportOrigin(FViewPortOrg);
     // The lines that reach into the band: the bitmap clips the rest, so painting stops below it.
     const float scale = FInfo->eiScale();
-    const int bandHeight = ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30;
-    int sum = 0;
-    for (int i = L; i < lines.Count(); ++i) {
-        const int y = a + sum;
-        if (y > bandHeight)
-            break;
-        TParagraphItem* para = lines.GetLineInfoEx(i, y);
-        if (!para)
-            break;
-        lines.GetItems(i)->Visible = true;
-        PaintEditorLine(ACanvas, y, para, *FInfo);
-        sum += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine().tmEndOfDoc)
-            break;
-    }
-    FInfo->Objects().PrintFloatedObjectAt(ACanvas, lines.AbsPosition(L) - a, false, 0, Y0);
-    lines.SetTopLine(oldTop);
+    PaintBand(ACanvas, Y0, ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30);
 }
 
 void TDocumentView::PaintScroll(QPainter& ACanvas)
@@ -313,20 +290,19 @@ void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
     TEditorObjects& objects = FInfo->Objects();
     TEditorLines& lines = FInfo->Lines();
     objects.InvalidDrawingStateObjects();
-    FInfo->SetViewportOrigin(FViewPortOrg);
     lines.SetLinesVisible(false);
     if (lines.TopLine() < 0)
         lines.SetTopLine(0);
     if (!lines.GetItems(lines.TopLine()))
         return;
-    const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - FViewPortOrg.y());
+    const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - ViewOrigin().y());
     int y = 0;
     std::int64_t columnStart = lines.AbsTopLinePos();
     const int P = FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left + FSpacing;
     int column = 0;
     const auto floats = [&](std::int64_t start) {
         objects.PrintFloatedObjectAt(ACanvas, start - t, FPageMode || column < FColumns - 1, P * column,
-            FViewPortOrg.y());
+            ViewOrigin().y());
     };
     for (int i = lines.TopLine(); i < lines.Count() && column < FColumns; ++i) {
         if (i > lines.TopLine() && ColumnBreaks(i, FPageMode ? y : y + t, columnStart, column == FColumns - 1)) {
@@ -360,12 +336,12 @@ void TDocumentView::PaintColumns(QPainter& ACanvas)
     const int P = FColumnWidth;
     if (P <= 0)
         return;
-    const int first = std::abs(FViewPortOrg.x()) / P;
+    const int first = std::abs(ViewOrigin().x()) / P;
     const int last = std::min(first + RoundedWidth() / P + 1, FColumnList->Count() - 1);
-    int x = FViewPortOrg.x() + FInfo->eiBoundRect().Left + first * P;
+    int x = ViewOrigin().x() + FInfo->eiBoundRect().Left + first * P;
     const float opacity = AbsoluteOpacity();
     for (int c = first; c <= last; ++c) {
-        if (c == last && last * P + FViewPortOrg.x() > RoundedWidth())
+        if (c == last && last * P + ViewOrigin().x() > RoundedWidth())
             break;
         TDocViewColumn* column = FColumnList->Items(c);
         if (!column->Bitmap())
@@ -433,21 +409,21 @@ void TDocumentView::PaintSelection(QPainter& ACanvas)
 {
     if (FInfo->eiSelStart() != FInfo->eiSelEnd()) {
         FSelection.SetColor(FSelectColor);
-        FSelection.SetOrigin(QPointF(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y()));
+        FSelection.SetOrigin(QPointF(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y()));
         FSelection.Draw(ACanvas);
     }
 }
 
 void TDocumentView::PaintHighlighting(QPainter& ACanvas)
 {
-    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    const QPointF origin(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y());
     FHighlighting.SetOrigin(origin);
     FHighlighting.Draw(ACanvas);
 }
 
 void TDocumentView::PaintMarks(QPainter& ACanvas)
 {
-    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    const QPointF origin(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y());
     FMarkViewer.SetOrigin(origin);
     FMarkViewer.SetOpacity(0.3f);
     FMarkViewer.SetColor(RGBToAlphaColor(FMarkColor));
@@ -459,12 +435,12 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
     const TIntRect bounds = FInfo->eiBoundRect();
-    const QPoint origin = FViewPortOrg;
+    const QPoint origin = ViewOrigin();
     lines.SetTopLine(0);
     TIntRect whole = bounds;
     whole.Bottom = whole.Top + GetDocumentHeight();
     FInfo->SetBoundRect(whole);
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     const float scale = FInfo->eiScale();
     const TIntRect& b = FInfo->eiBoundRect();
     auto bitmap = NewBitmap(RoundHalfEven((b.Right - b.Left) * scale),
@@ -477,7 +453,7 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
     bitmap->setDevicePixelRatio(scale);
     lines.SetTopLine(top);
     FInfo->SetBoundRect(bounds);
-    FViewPortOrg = origin;
+    SetViewOrigin(origin);
     return bitmap;
 }
 

@@ -7,7 +7,7 @@
 // DocumentView.cpp: set-up, loading, properties and accessors; DocViewLayout.cpp: layout modes,
 // paging and scrolling; DocViewPaint.cpp: painting and the caches.
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/RichTextView.h"
 #include "richtext/engine/DocumentSelection.h"
 
 #include <QImage>
@@ -63,12 +63,10 @@ private:
     std::uint32_t FBackground { 0 };
 };
 
-class TDocumentView : public TAbstractFormatEditor {
+class TDocumentView : public TRichTextView {
 public:
     explicit TDocumentView(QWidget* AOwner = nullptr);
     ~TDocumentView() override;
-
-    TEditorProcessor& Engine() const { return *FInfo; }
 
     // Loading.
     // A document file; refused (the shown document kept) when it does not open, is 23 bytes or
@@ -139,7 +137,7 @@ public:
     int FontCount() const;
     int ObjectCount() const;
     bool UsingFixColumnWidth() const { return FUseFixColumnWidth; }
-    QPoint Viewport() const { return FViewPortOrg; }
+    QPoint Viewport() const { return ViewOrigin(); }
     QPointF LastPressedPos() const { return FOldMousePos; }
     TDocumentMarks& Marks() const { return *FMarks; }
     float ObjectOpacity() const;
@@ -147,8 +145,6 @@ public:
     // The page image of page mode; null until painted.
     const QImage* PageImage() const { return FBkBitmap.get(); }
     int CurrentPage() const { return FCurrentPage; }
-    QScrollBar* ScrollBar() const { return FVScrollbar; }
-    int MaxVScroll() const { return FMaxVScroll; }
     int ColumnWidth() const { return FColumnWidth; }
     QPoint Overscroll() const { return FBouncingPos; }
     bool Swiping() const { return FSwiping; }
@@ -248,9 +244,7 @@ public:
     int NearestCharAt(int X, int Y);
     int CharAtPoint(int X, int Y);
     int CharAndLineAt(int X, int Y, int& Line);
-    int LineCharAtX(int Line, int X);
     TObjectItem* ObjectAtPoint(int X, int Y) const;
-    QPointF GetCaretOffset(int lineIdx, int idx) override;
     // View points.
     int CharIndexAt(const QPointF& Pt);
     QString WordAtPos(const QPointF& Pt, int* Index = nullptr);
@@ -263,7 +257,6 @@ public:
     QString GetText(int AStart, int ALen) const;
     // 0 nothing, 1 inside the selection, 2 a link or comment, 3 an object, 4 a sound object.
     int HitKindAt(int X, int Y, int* IndexOut = nullptr);
-    void HotspotHighlight(TLinkItem* Link);
     bool ClickLinkAt(int X, int Y);
     bool ObjectPressAt(int X, int Y);
     void UpdateCursorAt(int X, int Y);
@@ -293,8 +286,6 @@ public:
     void StartHandleTracked();
     void EndHandleTracked();
     void HandleReleased();
-    TSelectionControl* StartSelector() const { return FStartSelector; }
-    TSelectionControl* EndSelector() const { return FEndSelector; }
     void ObjectClicked(TObjectItem* Obj, int X, int Y) override;
     QByteArray QueryObjectData(const TObjectInfo& Info) override;
     void ResetCurrentObject();
@@ -432,13 +423,9 @@ private:
     std::vector<std::unique_ptr<TDocContentCachedItem>> FBmCachedList;
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };
-    std::unique_ptr<TEditorProcessor> FInfo;
     std::uint32_t FSelectColor { 0xFF0050A0 };
     int FDefFontID { 0 };
     bool FUseDibFont { false };
-    QScrollBar* FVScrollbar { nullptr };
-    bool FDisableScrollbarEvent { false };
-    int FMaxVScroll { 0 };
     std::uint32_t FScrollColor { 0x808080 };
     int FScrollbarSize { 10 };
     int FColumns { 1 };
@@ -447,17 +434,13 @@ private:
     int FLineBetweenWidth { 1 };
     std::uint16_t FSpacing { 10 };
     int FColumnWidth { 0 };
-    QPoint FViewPortOrg;
     bool FUseFixColumnWidth { false };
     std::unique_ptr<TDocViewColumnList> FColumnList;
     bool IsLeftDown { false };
     bool FEnableMouseFocus { true };
     TObjectItem* FSelectedObj { nullptr };
-    TLinkItem* FCurrentHotspot { nullptr };
     std::uint8_t FCurrentObject { 0 };
     bool FDoingSelecting { false };
-    TSelectionControl* FStartSelector { nullptr };
-    TSelectionControl* FEndSelector { nullptr };
     bool FPanning { false };
     QPointF FOldMousePos;
     double FSwipeDistance { 0 };

@@ -6,7 +6,7 @@
 #include "richtext/engine/DocViewColumn.h"
 #include "richtext/engine/DocumentStream.h"
 #include "richtext/engine/DocumentMarks.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorObjects.h"
 
 #include <QBuffer>
@@ -297,6 +297,36 @@ TEST_F(DocumentView, SetDataResetsTheView)
     EXPECT_EQ(FView->Marks().Count(), 0);
     EXPECT_EQ(FView->CurrentPage(), 1);
     EXPECT_EQ(FView->GetDocumentHeight(), 9 * kLine);
+}
+
+TEST_F(DocumentView, AStreamThatDoesNotReadWholeKeepsTheDocumentAndSaysWhy)
+{
+    Lay(9);
+    FView->SetOriginY(300);
+    FView->Marks().SetMarkAt(0, 2);
+    QByteArray stream;
+    {
+        QBuffer buffer(&stream);
+        buffer.open(QIODevice::WriteOnly);
+        FView->SaveDataToStream(buffer);
+    }
+    const QString text = TextOf(FView->Engine());
+    int recolours = 0;
+    FView->OnRecolor = [&](QObject*) { ++recolours; };
+    const Result<void> cut = FView->SetData(BytesOf(stream.left(stream.size() / 2)));
+    ASSERT_FALSE(cut);
+    // Nothing of what was shown changes; the view says why.
+    EXPECT_EQ(TextOf(FView->Engine()), text);
+    EXPECT_EQ(FView->Viewport().y(), 300);
+    EXPECT_EQ(FView->Marks().Count(), 1);
+    EXPECT_EQ(recolours, 0);
+    EXPECT_TRUE(FView->LoadMessage().contains(cut.error().Text));
+    // A document that loads, or an emptied view, shows none.
+    EXPECT_TRUE(FView->SetData(BytesOf(stream)));
+    EXPECT_TRUE(FView->LoadMessage().isEmpty());
+    EXPECT_FALSE(FView->SetData(BytesOf(stream.left(30))));
+    FView->Clear();
+    EXPECT_TRUE(FView->LoadMessage().isEmpty());
 }
 
 TEST_F(DocumentView, LoadDocumentChecksTheHeader)

@@ -2,7 +2,7 @@
 // which screens build and trim documents in code. None of the editing calls lays out unless it
 // says so; the host calls Refresh when it is done.
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -119,7 +119,7 @@ void TDocumentView::DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::
         L = std::min(std::max(L, top), lines.Count() - 1);
     }
     ForEachRangeRect(L, p, AEnd, [&](const QRectF& r, int k) {
-        SetCanvasOffset(ACanvas, float(k * FColumnWidth + FViewPortOrg.x()), 0);
+        SetCanvasOffset(ACanvas, float(k * FColumnWidth + ViewOrigin().x()), 0);
         FillMarkRect(ACanvas, r, AColor);
     });
     SetCanvasOffset(ACanvas, 0, 0);
@@ -127,7 +127,7 @@ void TDocumentView::DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::
 
 void TDocumentView::FillMarkRect(QPainter& ACanvas, const QRectF& Rect, std::uint32_t AColor)
 {
-    const float t = float(FInfo->Lines().AbsTopLinePos() - FViewPortOrg.y());
+    const float t = float(FInfo->Lines().AbsTopLinePos() - ViewOrigin().y());
     const float s = FInfo->eiScale();
     ACanvas.save();
     ACanvas.setOpacity(1);

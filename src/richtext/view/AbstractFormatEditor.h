@@ -14,6 +14,9 @@ public:
     QObject* HostObject() override { return this; }
     float HostWidth() const override { return Width(); }
 
+    // A load's result, as the control shows it to the user; passed on unchanged here.
+    virtual Result<void> ShowLoadResult(Result<void> Loaded) { return Loaded; }
+
     // All zero but the face "Times New Roman", 12 points and scale 100.
     static TCharFormat DefaultFontFormat();
     // No indents, borders or shading; the bullet absent ("Symbol" 183, hanging, 0.3 inch); 51

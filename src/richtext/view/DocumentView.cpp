@@ -1,6 +1,5 @@
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
-#include "controls/GeneralResources.h"
 #include "controls/SelectionControl.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Timer.h"
@@ -42,11 +41,11 @@ void ShowOutOfMemory()
 
 } // namespace
 
-TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+TDocumentView::TDocumentView(QWidget* AOwner) : TRichTextView(AOwner)
 {
     resize(300, 450);
     SetCanFocus(true);
-    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    MakeEngine();
     FOptions = EditorOption(eoObjectClick);
     FInfo->SetOptions(FOptions);
     // The lines follow the document's changes; the scroll range follows the lines.
@@ -55,14 +54,6 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
             UpdateScrollbars();
     });
 
-    FVScrollbar = new QScrollBar(Qt::Vertical, this);
-    // A thin bar over the content, as the framework's small scroll bar is: a grey thumb, no arrows.
-    FVScrollbar->setStyleSheet(QStringLiteral(
-        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
-        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; min-width: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
-    FVScrollbar->setVisible(false);
     connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) { ScrollbarChanged(value); });
     ApplyScrollbarGeometry();
 
@@ -70,19 +61,6 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FSelection.SetColor(FSelectColor);
     FHighlighting.SetColor(RGBToAlphaColor(FHighlightColor));
 
-    TGeneralResources* res = GeneralResources();
-    for (int i = 0; i < 2; ++i) {
-        auto* handle = new TSelectionControl(this);
-        if (res && res->dexSelector) {
-            handle->SetPicture(res->dexSelector);
-            handle->SetFrameIndex(i);
-        }
-        handle->SetCanResize(false);
-        handle->SetParentBounds(true);
-        handle->SetUseCustomBounds(true);
-        handle->setVisible(false);
-        (i == 0 ? FStartSelector : FEndSelector) = handle;
-    }
     FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
     FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
     FStartSelector->OnChange = [this](TControl*) { HandleReleased(); };
@@ -132,23 +110,15 @@ Result<void> TDocumentView::LoadDocument(const QString& FileName)
 Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
 {
     StopSwipe();
-    // A stream that does not read whole changes nothing of what is shown.
-    KY_TRY(FInfo->LoadData(Buf));
+    // A stream that does not read whole changes nothing of what is shown; the view says why.
+    KY_TRY(ShowLoadResult(FInfo->LoadData(Buf)));
     ReleaseCaches();
     FMarks->Clear();
     FMarkViewer.Clear();
     if (OnRecolor)
         OnRecolor(this);
-    FInfo->Lines().SetTopLine(0);
-    FInfo->SetCaret(0);
-    FViewPortOrg = QPoint(0, 0);
-    FInfo->SetSelStart(0);
-    FInfo->SetSelEnd(0);
-    FInfo->SetSelecting(false);
+    ResetDocumentState();
     IsLeftDown = false;
-    FInfo->SetHighlightRange(0, 0);
-    FCurrentHotspot = nullptr;
-    FInfo->SetCurrentHotspot(nullptr);
     FCurrentObject = 0;
     FCurrentPage = 1;
     UpdateLayoutBounds();
@@ -205,10 +175,10 @@ void TDocumentView::Clear()
         e.CalculateLines();
     RefreshContent();
     e.SetCaret(0);
-    e.SetSelStart(0);
-    e.SetSelEnd(0);
-    e.SetSelecting(false);
+    e.Deselect();
     e.SetHighlightRange(0, 0);
+    // An emptied view shows nothing of a document that did not load either.
+    (void)ShowLoadResult({});
     UpdateCaret();
 }
 
@@ -223,7 +193,7 @@ void TDocumentView::SetFormatText(const QString& Value)
     FInfo->SetFormatText(Value);
     FInfo->SetCaret(0);
     Refresh();
-    FViewPortOrg.setY(0);
+    SetViewOrigin(QPoint(ViewOrigin().x(), 0));
 }
 
 void TDocumentView::SetDefaultFontFormat(const TCharFormat* fc)

@@ -1,4 +1,4 @@
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/AbstractFormatEditor.h"
 
 TAbstractFormatEditor::TAbstractFormatEditor(QWidget* AOwner)
     : TControl(AOwner)
