@@ -13,6 +13,9 @@
 
 #include <algorithm>
 
+using colorframe::RgbOf;
+using colorframe::SplitColor;
+
 namespace {
 
 // The class-wide list of previous colours: the slots not yet filled hold opaque black, so black
@@ -47,14 +50,6 @@ float Hue2Rgb(float m1, float m2, float h)
 }
 
 int ChannelOf(float v) { return std::clamp(RoundHalfEven(double(v) * 255.0), 0, 255); }
-
-// The red, green and blue of an alpha colour as a stored RGB colour, for RGBToHLS.
-std::uint32_t RgbOf(std::uint32_t alphaColor)
-{
-    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
-}
-
-void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(RgbOf(alphaColor), h, l, s); }
 
 int Near(float v) { return RoundHalfEven(double(v)); }
 
@@ -97,6 +92,16 @@ std::uint32_t HSLtoRGB(float H, float S, float L)
 }
 
 // The custom page's pictures ------------------------------------------------------------
+
+std::uint32_t colorframe::RgbOf(std::uint32_t alphaColor)
+{
+    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
+}
+
+void colorframe::SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s)
+{
+    RGBToHLS(RgbOf(alphaColor), h, l, s);
+}
 
 QImage colorframe::PickerPicture(int level)
 {
@@ -202,6 +207,42 @@ void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int 
     const QRectF b = marker.BoundsRect();
     const double top = fromTop + bar.Position().y() - b.height() / 2;
     marker.SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
+}
+
+colorframe::TPickerParts colorframe::BuildPickerParts(
+    QWidget* page, QPointF pickerAt, QPointF barAt, QPointF indicatorAt, TPickerEvents events)
+{
+    TPickerParts parts;
+    parts.Picker = new TControl(page);
+    parts.Picker->SetBounds(float(pickerAt.x()), float(pickerAt.y()), 256, 256);
+    parts.Picker->OnPaint = [paint = events.PaintPicker](TControl*, QPainter& canvas, const QRectF&) { paint(canvas); };
+    parts.Picker->OnMouseDown = [down = events.PickerDown](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        down(x, y);
+    };
+    parts.Picker->OnMouseMove = [move = events.PickerMove](TControl*, TShiftState shift, float x, float y) {
+        move(shift, x, y);
+    };
+    parts.Marker = new TImage(parts.Picker);
+    parts.Marker->SetBounds(128, 112, 20, 20);
+    parts.Marker->SetHitTest(false);
+    parts.Marker->SetBitmap(PickMarkerPicture());
+
+    TControl* bar = parts.Bar = new TControl(page);
+    bar->SetBounds(float(barAt.x()), float(barAt.y()), 36, 256);
+    bar->OnPaint = [paint = events.PaintBar](TControl*, QPainter& canvas, const QRectF&) { paint(canvas); };
+    const auto picked = events.BarPicked;
+    bar->OnMouseDown = [bar, picked](TControl*, Qt::MouseButton, TShiftState, float, float y) {
+        picked(std::clamp(y, 0.0f, bar->Height() - 1));
+    };
+    bar->OnMouseMove = [bar, picked](TControl*, TShiftState shift, float, float y) {
+        if (shift.testFlag(TShiftFlag::Left))
+            picked(std::clamp(y, 0.0f, bar->Height() - 1));
+    };
+    parts.Indicator = new TImage(page);
+    parts.Indicator->SetBounds(float(indicatorAt.x()), float(indicatorAt.y()), 16, 16);
+    parts.Indicator->SetHitTest(false);
+    parts.Indicator->SetBitmap(IndicatorPicture());
+    return parts;
 }
 
 void colorframe::PaintPicker(QPainter& canvas, const TControl& picker, const QImage& picture)
@@ -357,33 +398,16 @@ void TColorSelectorFrm::BuildForm()
     FTabCustom = FTabControl1->AddTab(QStringLiteral("tabCustom"));
     FAdvPanel2 = PagePanel(FTabCustom);
 
-    FColorPicker = new TControl(FTabCustom);
-    FColorPicker->SetBounds(13, 9, 256, 256);
-    FColorPicker->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorPickerPaint(canvas); };
-    FColorPicker->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
-        ColorPickerMouseDown(x, y);
-    };
-    FColorPicker->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
-        ColorPickerMouseMove(shift, x, y);
-    };
-    FImgPick = new colorframe::TImage(FColorPicker);
-    FImgPick->SetBounds(128, 112, 20, 20);
-    FImgPick->SetHitTest(false);
-    FImgPick->SetBitmap(colorframe::PickMarkerPicture());
-
-    FColorBar = new TControl(FTabCustom);
-    FColorBar->SetBounds(275, 9, 36, 256);
-    FColorBar->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorBarPaint(canvas); };
-    FColorBar->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float y) { BarStep(y); };
-    FColorBar->OnMouseMove = [this](TControl*, TShiftState shift, float, float y) {
-        if (!shift.testFlag(TShiftFlag::Left))
-            return;
-        BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
-    };
-    FIndicator = new colorframe::TImage(FTabCustom);
-    FIndicator->SetBounds(311, 10, 16, 16);
-    FIndicator->SetHitTest(false);
-    FIndicator->SetBitmap(colorframe::IndicatorPicture());
+    // A press beyond the bar picks what its edge picks, at this frame's level of 1.
+    const colorframe::TPickerParts parts = colorframe::BuildPickerParts(FTabCustom, QPointF(13, 9), QPointF(275, 9),
+        QPointF(311, 10),
+        { [this](QPainter& canvas) { ColorPickerPaint(canvas); }, [this](float x, float y) { ColorPickerMouseDown(x, y); },
+            [this](TShiftState shift, float x, float y) { ColorPickerMouseMove(shift, x, y); },
+            [this](QPainter& canvas) { ColorBarPaint(canvas); }, [this](float y) { BarStep(y); } });
+    FColorPicker = parts.Picker;
+    FImgPick = parts.Marker;
+    FColorBar = parts.Bar;
+    FIndicator = parts.Indicator;
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
     // Room for the free font's wider "Alpha:", clear of the bar.

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
@@ -27,6 +28,11 @@ std::uint32_t HSLtoRGB(float H, float S, float L);
 // works the same way. level is the block size of the picker and the bar, 1 or more.
 namespace colorframe {
 
+// The red, green and blue of an alpha colour as a stored RGB colour (0x00BBGGRR), and its hue,
+// luminance and saturation on the 0 ... 255 scale.
+std::uint32_t RgbOf(std::uint32_t alphaColor);
+void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s);
+
 // The picker's picture, 256 x 256: hue grows to the right, saturation upwards, in level blocks.
 QImage PickerPicture(int level);
 // The marker of the picker: a white ring in a dark outline, 20 x 20 logical units.
@@ -42,6 +48,23 @@ int PickedLum(float y, int level);
 // Moves the ring over hue h and saturation s, and the arrow beside luminance l on bar.
 void PlacePickMarker(TImage& marker, int h, int s, int level);
 void PlaceIndicator(TImage& marker, const TControl& bar, int l, int level);
+
+// The picker with its ring and the luminance bar with its arrow, placed on a page at the owner's
+// places. Presses on the bar (and drags with the left button) report y clamped to the bar.
+struct TPickerParts {
+    TControl* Picker { nullptr };
+    TImage* Marker { nullptr };
+    TControl* Bar { nullptr };
+    TImage* Indicator { nullptr };
+};
+struct TPickerEvents {
+    std::function<void(QPainter& canvas)> PaintPicker;
+    std::function<void(float x, float y)> PickerDown;
+    std::function<void(TShiftState shift, float x, float y)> PickerMove;
+    std::function<void(QPainter& canvas)> PaintBar;
+    std::function<void(float y)> BarPicked;
+};
+TPickerParts BuildPickerParts(QWidget* page, QPointF pickerAt, QPointF barAt, QPointF indicatorAt, TPickerEvents events);
 
 // What both owners' handlers of the custom page do alike.
 // The picker's picture drawn over the whole picker.
