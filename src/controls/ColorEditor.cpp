@@ -18,6 +18,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <tuple>
 
 using colorframe::RgbOf;
 using colorframe::SplitColor;
@@ -300,15 +301,10 @@ void TColorEditor::BuildForm()
     QObject::connect(FCbStdColors, &QComboBox::currentIndexChanged, this, [this](int i) { cbStdColorsChange(i); });
 
     // The custom page.
-    const colorframe::TPickerParts parts = colorframe::BuildPickerParts(FTabCustom, QPointF(24, 12), QPointF(286, 12),
-        QPointF(327, 12),
-        { [this](QPainter& canvas) { ColorPickerPaint(canvas); }, [this](float x, float y) { ColorPickerMouseDown(x, y); },
-            [this](TShiftState shift, float x, float y) { ColorPickerMouseMove(shift, x, y); },
-            [this](QPainter& canvas) { ColorBarPaint(canvas); }, [this](float y) { BarStep(y); } });
-    FColorPicker = parts.Picker;
-    FImgPick = parts.Marker;
-    FColorBar = parts.Bar;
-    FIndicator = parts.Indicator;
+    const colorframe::TPickerParts parts
+        = colorframe::BuildPickerParts(FTabCustom, *this, QPointF(24, 12), QPointF(286, 12), QPointF(327, 12));
+    std::tie(FColorPicker, FImgPick, FColorBar, FIndicator)
+        = std::tie(parts.Picker, parts.Marker, parts.Bar, parts.Indicator);
 
     TPanelStroke groupStroke;
     groupStroke.Color = 0xFF626262;

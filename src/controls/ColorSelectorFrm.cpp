@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 using colorframe::RgbOf;
 using colorframe::SplitColor;
@@ -210,33 +211,34 @@ void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int 
 }
 
 colorframe::TPickerParts colorframe::BuildPickerParts(
-    QWidget* page, QPointF pickerAt, QPointF barAt, QPointF indicatorAt, TPickerEvents events)
+    QWidget* page, IPickerOwner& owner, QPointF pickerAt, QPointF barAt, QPointF indicatorAt)
 {
     TPickerParts parts;
-    parts.Picker = new TControl(page);
-    parts.Picker->SetBounds(float(pickerAt.x()), float(pickerAt.y()), 256, 256);
-    parts.Picker->OnPaint = [paint = events.PaintPicker](TControl*, QPainter& canvas, const QRectF&) { paint(canvas); };
-    parts.Picker->OnMouseDown = [down = events.PickerDown](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
-        down(x, y);
+    TControl* picker = parts.Picker = new TControl(page);
+    picker->SetBounds(float(pickerAt.x()), float(pickerAt.y()), 256, 256);
+    picker->OnPaint = [&owner](TControl*, QPainter& canvas, const QRectF&) { owner.ColorPickerPaint(canvas); };
+    picker->OnMouseDown = [&owner](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        owner.ColorPickerMouseDown(x, y);
     };
-    parts.Picker->OnMouseMove = [move = events.PickerMove](TControl*, TShiftState shift, float x, float y) {
-        move(shift, x, y);
+    picker->OnMouseMove = [&owner](TControl*, TShiftState shift, float x, float y) {
+        owner.ColorPickerMouseMove(shift, x, y);
     };
-    parts.Marker = new TImage(parts.Picker);
+    parts.Marker = new TImage(picker);
     parts.Marker->SetBounds(128, 112, 20, 20);
     parts.Marker->SetHitTest(false);
     parts.Marker->SetBitmap(PickMarkerPicture());
 
+    // The frame's level is always 1, where a press beyond the bar picks what its edge picks; so
+    // the bar's presses are clamped for both owners.
     TControl* bar = parts.Bar = new TControl(page);
     bar->SetBounds(float(barAt.x()), float(barAt.y()), 36, 256);
-    bar->OnPaint = [paint = events.PaintBar](TControl*, QPainter& canvas, const QRectF&) { paint(canvas); };
-    const auto picked = events.BarPicked;
-    bar->OnMouseDown = [bar, picked](TControl*, Qt::MouseButton, TShiftState, float, float y) {
-        picked(std::clamp(y, 0.0f, bar->Height() - 1));
+    bar->OnPaint = [&owner](TControl*, QPainter& canvas, const QRectF&) { owner.ColorBarPaint(canvas); };
+    bar->OnMouseDown = [&owner, bar](TControl*, Qt::MouseButton, TShiftState, float, float y) {
+        owner.BarStep(std::clamp(y, 0.0f, bar->Height() - 1));
     };
-    bar->OnMouseMove = [bar, picked](TControl*, TShiftState shift, float, float y) {
+    bar->OnMouseMove = [&owner, bar](TControl*, TShiftState shift, float, float y) {
         if (shift.testFlag(TShiftFlag::Left))
-            picked(std::clamp(y, 0.0f, bar->Height() - 1));
+            owner.BarStep(std::clamp(y, 0.0f, bar->Height() - 1));
     };
     parts.Indicator = new TImage(page);
     parts.Indicator->SetBounds(float(indicatorAt.x()), float(indicatorAt.y()), 16, 16);
@@ -398,16 +400,10 @@ void TColorSelectorFrm::BuildForm()
     FTabCustom = FTabControl1->AddTab(QStringLiteral("tabCustom"));
     FAdvPanel2 = PagePanel(FTabCustom);
 
-    // A press beyond the bar picks what its edge picks, at this frame's level of 1.
-    const colorframe::TPickerParts parts = colorframe::BuildPickerParts(FTabCustom, QPointF(13, 9), QPointF(275, 9),
-        QPointF(311, 10),
-        { [this](QPainter& canvas) { ColorPickerPaint(canvas); }, [this](float x, float y) { ColorPickerMouseDown(x, y); },
-            [this](TShiftState shift, float x, float y) { ColorPickerMouseMove(shift, x, y); },
-            [this](QPainter& canvas) { ColorBarPaint(canvas); }, [this](float y) { BarStep(y); } });
-    FColorPicker = parts.Picker;
-    FImgPick = parts.Marker;
-    FColorBar = parts.Bar;
-    FIndicator = parts.Indicator;
+    const colorframe::TPickerParts parts
+        = colorframe::BuildPickerParts(FTabCustom, *this, QPointF(13, 9), QPointF(275, 9), QPointF(311, 10));
+    std::tie(FColorPicker, FImgPick, FColorBar, FIndicator)
+        = std::tie(parts.Picker, parts.Marker, parts.Bar, parts.Indicator);
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
     // Room for the free font's wider "Alpha:", clear of the bar.

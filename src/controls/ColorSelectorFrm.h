@@ -49,22 +49,26 @@ int PickedLum(float y, int level);
 void PlacePickMarker(TImage& marker, int h, int s, int level);
 void PlaceIndicator(TImage& marker, const TControl& bar, int l, int level);
 
+// The handlers of a custom page's picker and bar; both owners have them under these names.
+class IPickerOwner {
+public:
+    virtual ~IPickerOwner() = default;
+    virtual void ColorPickerPaint(QPainter& canvas) = 0;
+    virtual void ColorPickerMouseDown(float X, float Y) = 0;
+    virtual void ColorPickerMouseMove(TShiftState Shift, float X, float Y) = 0;
+    virtual void ColorBarPaint(QPainter& canvas) = 0;
+    // A press on the bar, or a drag with the left button, at y clamped to the bar.
+    virtual void BarStep(float y) = 0;
+};
 // The picker with its ring and the luminance bar with its arrow, placed on a page at the owner's
-// places. Presses on the bar (and drags with the left button) report y clamped to the bar.
+// places and wired to its handlers.
 struct TPickerParts {
     TControl* Picker { nullptr };
     TImage* Marker { nullptr };
     TControl* Bar { nullptr };
     TImage* Indicator { nullptr };
 };
-struct TPickerEvents {
-    std::function<void(QPainter& canvas)> PaintPicker;
-    std::function<void(float x, float y)> PickerDown;
-    std::function<void(TShiftState shift, float x, float y)> PickerMove;
-    std::function<void(QPainter& canvas)> PaintBar;
-    std::function<void(float y)> BarPicked;
-};
-TPickerParts BuildPickerParts(QWidget* page, QPointF pickerAt, QPointF barAt, QPointF indicatorAt, TPickerEvents events);
+TPickerParts BuildPickerParts(QWidget* page, IPickerOwner& owner, QPointF pickerAt, QPointF barAt, QPointF indicatorAt);
 
 // What both owners' handlers of the custom page do alike.
 // The picker's picture drawn over the whole picker.
@@ -83,7 +87,7 @@ void PagesMouseUp(TTabControl& pages, float x, float y);
 void PagesWheel(TTabControl& pages, int wheelDelta);
 } // namespace colorframe
 
-class TColorSelectorFrm : public QWidget {
+class TColorSelectorFrm : public QWidget, private colorframe::IPickerOwner {
 public:
     static constexpr int PreviousColorSlots = 6;
 
@@ -146,15 +150,15 @@ private:
     void BuildForm();
     void UpdateStep();
     void PickerStep(int h, int l, int s);
-    void BarStep(float y);
+    void BarStep(float y) override;
     void LevelStep(int v);
     int AlphaByte() const;
 
     // Handlers of the form.
-    void ColorPickerPaint(QPainter& canvas);
-    void ColorPickerMouseDown(float X, float Y);
-    void ColorPickerMouseMove(TShiftState Shift, float X, float Y);
-    void ColorBarPaint(QPainter& canvas);
+    void ColorPickerPaint(QPainter& canvas) override;
+    void ColorPickerMouseDown(float X, float Y) override;
+    void ColorPickerMouseMove(TShiftState Shift, float X, float Y) override;
+    void ColorBarPaint(QPainter& canvas) override;
     void AlphaTrackBar1Change();
     void TabControl1MouseDown(Qt::MouseButton Button, float X, float Y);
     void TabControl1MouseMove(TShiftState Shift, float X, float Y);

@@ -235,6 +235,15 @@ bool TDibEditBase::EnsureHandles()
 
 TDibEditBase::~TDibEditBase() = default;
 
+void TDibEditBase::Paint(QPainter& painter)
+{
+    FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
+        AbsoluteOpacity());
+    FCaret->Paint(painter);
+}
+
+void TDibEditBase::DoPaint(QPainter& /*painter*/) { }
+
 void TDibEditBase::SetFill(const TPanelFill& value)
 {
     FFill = value;

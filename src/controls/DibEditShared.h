@@ -9,6 +9,7 @@
 #include "controls/SelectionControl.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibCanvasControl.h"
+#include "imaging/WrappedText.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextInput.h"
@@ -271,6 +272,8 @@ protected:
         TDibEditBase& FBox;
     };
 
+    // A typed character (8 for Backspace, 13 for Return).
+    virtual void DoKeyPress(QChar ch, TShiftState shift) = 0;
     virtual TEditRules EditRules(TEditPath path) const = 0;
     // How many characters of ins fit the box when they replace length characters at start.
     virtual int FitInsertion(int start, int length, const QString& ins) = 0;
@@ -314,6 +317,10 @@ protected:
     // The selection, ordered and clamped to the text.
     QPoint SelectionRange() const;
 
+    // The surface stretched onto the box, and the caret over it.
+    void Paint(QPainter& painter) override;
+    // The box's painting replaces the event: OnPaint is never called.
+    void DoPaint(QPainter& painter) override;
     // Text from the input method replaces a selection, as a typed key does.
     void inputMethodEvent(QInputMethodEvent* event) override;
     void moveEvent(QMoveEvent* event) override;

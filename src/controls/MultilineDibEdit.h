@@ -93,8 +93,7 @@ public:
     std::function<void(TControl* sender)> OnContentResize;
 
 protected:
-    // A typed character (8 for Backspace, 13 for Return).
-    virtual void DoKeyPress(QChar ch, TShiftState shift);
+    void DoKeyPress(QChar ch, TShiftState shift) override;
 
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -105,9 +104,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Resize() override;
-    void Paint(QPainter& painter) override;
-    // The box's painting replaces the event: OnPaint is never called.
-    void DoPaint(QPainter& painter) override;
 
 private:
     // Lines and geometry (MultilineDibEdit.cpp).

@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
+#include "controls/DexPicture.h"
 #include "controls/FormParts.h"
 #include "controls/OrvListControl.h"
 #include "imaging/OrvResourceFile.h"

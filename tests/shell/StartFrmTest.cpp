@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "controls/DexPicture.h"
 #include "controls/FxLabel.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
@@ -227,7 +228,8 @@ QColor Brightest(const QImage& shot, const QRectF& logical)
 
 TEST_F(StartScreen, TheDescriptionsReadAtFourAndAHalfToOneOnTheirPanels)
 {
-    for (const QSize size : { QSize(1000, 700), QSize(1000, 520), QSize(600, 900) }) {
+    // The lowest start screen the window allows is 550 high (600 less the caption bar).
+    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900) }) {
         SCOPED_TRACE(size.width() * 10000 + size.height());
         TKyStartFrm* start = alone(size);
         // The whole content, with and without its descriptions: the second gives their ground.
@@ -256,7 +258,7 @@ TEST_F(StartScreen, TheDescriptionsReadAtFourAndAHalfToOneOnTheirPanels)
 
 TEST_F(StartScreen, TheFaintPicturesLieBelowThePanelsControls)
 {
-    for (const QSize size : { QSize(1000, 700), QSize(1000, 520), QSize(600, 900), QSize(1600, 900) }) {
+    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900), QSize(1600, 900) }) {
         SCOPED_TRACE(size.width() * 10000 + size.height());
         TKyStartFrm* start = alone(size);
         for (const char* name : { "panVocabulary", "panReading", "panTestYourself", "panWriting" }) {
@@ -265,13 +267,15 @@ TEST_F(StartScreen, TheFaintPicturesLieBelowThePanelsControls)
             if (picture.isEmpty())
                 continue;
             for (const QWidget* child : start->Panel(name)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->isHidden() || QRectF(child->geometry()) == picture)
+                // The writing panel's picture is a child of its own.
+                if (child->isHidden() || dynamic_cast<const TDexPicture*>(child))
                     continue;
                 EXPECT_FALSE(QRectF(child->geometry()).intersects(picture)) << child->objectName().toStdString();
             }
         }
-        // At the usual sizes there is room for every one of them.
-        if (size.height() >= 700) {
+        // Landscape columns leave room for every one of them; the portrait rows keep the panels
+        // at their preferred heights, which their controls fill.
+        if (start->ArrangeOrient() == 0 && size.height() >= 700) {
             for (const char* name : { "panVocabulary", "panReading", "panTestYourself", "panWriting" })
                 EXPECT_GE(start->DecorationBounds(name).height(), 40) << name;
         }
