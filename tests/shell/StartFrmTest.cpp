@@ -240,6 +240,7 @@ TEST_F(StartScreen, TheDescriptionsReadAtFourAndAHalfToOneOnTheirPanels)
                 labels.push_back(l);
         ASSERT_GE(labels.size(), 12u);
         const QImage with = content->grab().toImage();
+        SaveShot(with, QStringLiteral("start-content-%1x%2-x%3").arg(size.width()).arg(size.height()).arg(ExpectedScale()));
         for (TFxLabel* l : labels)
             l->hide();
         const QImage without = content->grab().toImage();
