@@ -175,8 +175,12 @@ void TDibCanvas::TPlatformFont::ShapeChunk(const QString& text) const
     std::vector<qreal> starts(spans.size());
     for (std::size_t k = 0; k < spans.size(); ++k) {
         const auto [from, length] = spans[k];
-        starts[k] = line.cursorToX(int(from));
-        shaped[k].Advance = float(line.cursorToX(int(from + length)) - starts[k]);
+        // A right-to-left word starts at its right edge: its place is its left edge, whichever
+        // end that is, and its advance never negative.
+        const qreal a = line.cursorToX(int(from));
+        const qreal b = line.cursorToX(int(from + length));
+        starts[k] = std::min(a, b);
+        shaped[k].Advance = float(std::abs(b - a));
         shaped[k].Ascent = line.ascent();
     }
     if (HasRightToLeft(text)) {
