@@ -577,6 +577,7 @@ TEST(DibFormatTextPlatform, RightToLeftTextMeasuresForward)
         float alone = 0;
         {
             TDibCanvas m;
+            m.SetScaleFactor(1);
             m.SetCanvasSize(10, 10);
             m.SetFont(f);
             const QStringList words = text.split(u' ');
@@ -587,6 +588,7 @@ TEST(DibFormatTextPlatform, RightToLeftTextMeasuresForward)
 
         dibcanvas_detail::ForgetPlatformFonts();
         TDibCanvas s;
+        s.SetScaleFactor(1);
         s.SetCanvasSize(400, 40);
         s.SetFont(f);
         QRectF r(20, 0, 300, 40);
