@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the editor's fuzz targets: the application with its font database, and one editor
 // for the whole run; what every document the editor built must hold.
+#include "FuzzEnvironment.h"
+
 #include "equations/InstallEquations.h"
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -44,19 +46,9 @@ struct TEnvironment {
     std::unique_ptr<TFormatEditor> Editor;
 };
 
-inline TEnvironment& Environment()
-{
-    static TEnvironment env;
-    static const bool registered = [] { return std::atexit([] { Environment().Teardown(); }) == 0; }();
-    (void)registered;
-    return env;
-}
+inline TEnvironment& Environment() { return fuzz::RunEnvironment<TEnvironment>(); }
 
-inline void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using fuzz::Check;
 
 // Every CR is followed by its LF and every LF follows a CR; every placeholder names an object.
 inline void CheckText(TFormatEditor& ed)

@@ -1,21 +1,15 @@
 // Texts of name=value lines: the settings file as bytes (the first byte 0) or the server's
 // version file as text (the first byte 1). Lines never hold a break; a name finds its first
 // line; a value set reads back; from the second writing on, writing and reading agree.
+#include "FuzzEnvironment.h"
+
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
