@@ -57,7 +57,7 @@ public:
         if (mpg123_scan(FHandle) != MPG123_OK)
             return fail(TReadError::Inconsistent, "The MP3 data cannot be scanned");
         const off_t frames = mpg123_length(FHandle);
-        if (frames <= 0 || rate < MinSoundRate || rate > MaxSoundRate || channels < 1 || channels > 2)
+        if (frames <= 0 || frames > MaxSoundFrames || rate < MinSoundRate || rate > MaxSoundRate || channels < 1 || channels > 2)
             return fail(TReadError::BadMagic, "No MP3 frame found");
         FRate = int(rate);
         FChannels = channels;

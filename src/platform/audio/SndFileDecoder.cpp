@@ -24,7 +24,7 @@ public:
         if (!FFile)
             return TError { TReadError::BadHeader, 0, QString::fromLocal8Bit(sf_strerror(nullptr)) };
         if (info.channels < 1 || info.channels > MaxSoundChannels || info.samplerate < MinSoundRate
-            || info.samplerate > MaxSoundRate || info.frames < 0)
+            || info.samplerate > MaxSoundRate || info.frames < 0 || info.frames > MaxSoundFrames)
             return TError { TReadError::BadHeader, 0, QStringLiteral("The sound's format is out of range") };
         // Float data is scaled to the 16-bit range rather than clipped at +-1.
         sf_command(FFile, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);

@@ -35,6 +35,8 @@ protected:
 inline constexpr int MinSoundRate = 1000;
 inline constexpr int MaxSoundRate = 384000;
 inline constexpr int MaxSoundChannels = 8;
+// A day at the highest rate: a longer sound (libsndfile's "length unknown" among them) is damage.
+inline constexpr qint64 MaxSoundFrames = qint64(MaxSoundRate) * 86400;
 
 // The decoder for the data, chosen by its signature (RIFF WAVE, Ogg, FLAC and AIFF go to
 // libsndfile, anything else to mpg123). An error, saying why, when the data is not a sound that
