@@ -1,6 +1,6 @@
 #include "ObjectTestSupport.h"
 
-#include "controls/ImageView.h"
+#include "imaging/OrvImage.h"
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "richtext/engine/ObjectKinds.h"
