@@ -84,7 +84,12 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     const std::uint8_t title = LessonFormat(doc, u"Arial", 20, caBold, kNavy);
     const std::uint8_t example = LessonFormat(doc, u"Times New Roman", 14, caBold, kRed);
     const std::uint8_t english = LessonFormat(doc, u"Times New Roman", 14, caItalic, kGreen);
-    const std::uint8_t centred = LessonParagraph(doc, 1, 0, 6);
+    const std::uint8_t centred = LessonParagraph(doc, [](TParaFormat& p) {
+        p.ptAlign = 1;
+        // The title stands clear of the top of the page.
+        p.ptBefore = 6;
+        p.ptAfter = 6;
+    });
     const std::uint8_t plain = LessonParagraph(doc, 3, 0, 4);
     const std::uint8_t indented = LessonParagraph(doc, 0, 0.4, 4);
 
@@ -157,9 +162,10 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     rule.diStyle = 0;
     rule.diWidth = 2;
     rule.diLineColor = kNavy;
-    // A rule under the title: anchored at the title's line, below its 20 points.
+    // A rule under the title: anchored at the title's line, below the space before it and its 20
+    // points.
     auto line = std::make_unique<TDrawingObj>(&doc, 6, TIntRect { 150, 0, 450, 1 }, rule, TObjectInfo {});
-    line->Info.oiMargins.omTop = 26;
+    line->Info.oiMargins.omTop = 32;
     objects.Add(std::move(line));
 
     doc.Links().SetHyperLinkAt(std::int32_t(appleAt), std::int32_t(appleAt + 8),

@@ -114,13 +114,17 @@ void TFormatEditorForm::ConnectCommands()
             SaveDocumentDialog();
     });
 
+    // A bar opens below the toolbar's panels: the edit panel that opened it slides away, or it
+    // would cover the bar's boxes and buttons.
     on(cmdReplace, [this] {
+        CloseToolPanels();
         FFinder->hide();
         FReplacer->show();
         LayoutDocumentArea();
         FReplacer->edText()->setFocus(Qt::OtherFocusReason);
     });
     on(cmdFind, [this] {
+        CloseToolPanels();
         FReplacer->hide();
         FFinder->show();
         LayoutDocumentArea();

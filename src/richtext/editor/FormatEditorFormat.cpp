@@ -365,6 +365,9 @@ void TFormatEditor::ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool A
         to = lines.GetNextPara(line);
     }
     RelayoutRange(from, std::max(from, to));
+    // An indent or a bullet moves the text under the caret.
+    if (!HasSelection())
+        UpdateCaret();
     DoChanged();
     DoFormatChanged();
     ReportFormatState();

@@ -340,13 +340,12 @@ void TFormatEditor::UpdateSelectors()
         FEndSelector->setVisible(false);
         return;
     }
-    const QPointF lo = PointOfIndex(int(FInfo->SelectionLow()));
-    const QPointF hi = PointOfIndexBottom(int(FInfo->SelectionHigh()));
+    const int low = int(FInfo->SelectionLow()), high = int(FInfo->SelectionHigh());
+    const QPointF lo = PointOfIndex(low), loBottom = PointOfIndexBottom(low);
+    const QPointF hi = PointOfIndex(high), hiBottom = PointOfIndexBottom(high);
     const QRectF local = LocalRect();
-    const auto place = [&](TSelectionControl* h, QPointF at) {
-        h->SetPosition(at);
+    PlaceHandle(FStartSelector, true, lo.x(), lo.y(), loBottom.y() - lo.y());
+    PlaceHandle(FEndSelector, false, hiBottom.x(), hi.y(), hiBottom.y() - hi.y());
+    for (TSelectionControl* h : { FStartSelector, FEndSelector })
         h->setVisible(h->BoundsRect().intersects(local));
-    };
-    place(FStartSelector, QPointF(lo.x() - FStartSelector->Width() / 2, lo.y() - 2 * FStartSelector->Height() / 3));
-    place(FEndSelector, QPointF(hi.x() - FEndSelector->Width() / 2, hi.y() - FEndSelector->Height() / 3));
 }

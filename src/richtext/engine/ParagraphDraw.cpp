@@ -23,7 +23,8 @@ const TSymbolObject* TParagraphItem::BulletGlyph()
     const TBullet& b = FAttributes.ptBullet;
     const float scale = ScaleOf(EditorInfo);
     if (!FBullet || FBulletChar != b.blChar || FBulletSize != b.blSize || FBulletScale != scale) {
-        const float size = b.blSize > 0 ? float(RoundHalfEven(b.blSize * scale)) : 12.0f;
+        // A size of 0 or less means 12 points, at the document's scale like any other size.
+        const float size = float(RoundHalfEven((b.blSize > 0 ? b.blSize : 12) * scale));
         FBullet = CreateSymbolObject(b.blChar, size);
         if (FBullet)
             FBullet->AlignOriginToZero();

@@ -40,7 +40,8 @@ int TDocumentView::RoundedWidth() const
 void TDocumentView::UpdateLayoutBounds()
 {
     FLaidOutSize = size();
-    TIntRect r { 0, 0, RoundedWidth(), RoundedHeight() };
+    // The text keeps clear of the view's sides by the margin and the lines' own inset.
+    TIntRect r { FTextMargin, 0, std::max(RoundedWidth() - FTextMargin, FTextMargin + 1), RoundedHeight() };
     if (FUseFixColumnWidth) {
         r.Right = r.Left + FColumnWidth - FSpacing;
         FInfo->SetBoundRect(r);

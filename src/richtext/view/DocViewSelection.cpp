@@ -403,17 +403,17 @@ void TDocumentView::PlaceSelectors(bool Force)
         return;
     }
     SetSelectorBounds();
-    const float w = FStartSelector->Width();
-    const float h = FStartSelector->Height();
     const QRectF local = LocalRect();
     // The selection's rectangles are in document coordinates; the handles sit on the view.
     const QPointF shift(ViewOrigin().x(), -ViewOrigin().y());
     const QPointF a = FSelection.GetSelStartPoint() + shift;
     const QPointF b = FSelection.GetSelEndPoint() + shift;
+    const double firstHeight = FSelection.Rect(0).height();
+    const double lastHeight = FSelection.Rect(FSelection.Count() - 1).height();
     if (Force || !FStartSelector->DisableMoving())
-        FStartSelector->SetPosition(QPointF(a.x() - w / 2, a.y() - h * 2 / 3));
+        PlaceHandle(FStartSelector, true, a.x(), a.y(), firstHeight);
     if (Force || !FEndSelector->DisableMoving())
-        FEndSelector->SetPosition(QPointF(b.x() - w / 2, b.y() - h / 3));
+        PlaceHandle(FEndSelector, false, b.x(), b.y() - lastHeight, lastHeight);
     FStartSelector->setVisible(FStartSelector->BoundsRect().intersects(local));
     FEndSelector->setVisible(FEndSelector->BoundsRect().intersects(local));
     FStartSelector->raise();

@@ -311,6 +311,15 @@ void TDocumentView::SetMarkColor(std::uint32_t Value)
     FMarkViewer.SetColor(RGBToAlphaColor(Value));
 }
 
+void TDocumentView::SetTextMargin(int Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FTextMargin)
+        return;
+    FTextMargin = Value;
+    Refresh();
+}
+
 void TDocumentView::SetScrollbarSize(int Value)
 {
     FScrollbarSize = std::clamp(Value, 6, 25);

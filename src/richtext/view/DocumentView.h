@@ -120,6 +120,10 @@ public:
     void SetMarkColor(std::uint32_t Value);
     std::uint32_t ScrollbarColor() const { return FScrollColor; }
     void SetScrollbarColor(std::uint32_t Value) { FScrollColor = Value; }
+    // The room between the view's sides and its document's lines (which keep a few pixels more
+    // themselves); setting it lays the document out again.
+    int TextMargin() const { return FTextMargin; }
+    void SetTextMargin(int Value);
     int ScrollbarSize() const { return FScrollbarSize; }
     // Kept within 6 ... 25.
     void SetScrollbarSize(int Value);
@@ -417,6 +421,7 @@ private:
     void ForEachRangeRect(int L, int p, int AEnd, const std::function<void(const QRectF&, int)>& Add);
 
     bool FEnabledUpdate { true };
+    int FTextMargin { 7 };
     TDocumentSelection FSelection;
     TDocumentSelection FHighlighting;
     std::unique_ptr<QImage> FBkBitmap;

@@ -1,5 +1,6 @@
 #include "richtext/view/RichTextView.h"
 
+#include "controls/DEXImage.h"
 #include "controls/GeneralResources.h"
 #include "controls/SelectionControl.h"
 #include "platform/Rounding.h"
@@ -30,6 +31,40 @@ const QColor kMessageEdge(0xC6, 0x28, 0x28);
 const QColor kMessageText(0x8E, 0x12, 0x12);
 constexpr qreal kMessagePadding = 8;
 
+// The handles' picture: a knob over a stem (start) or a stem over a knob (end), this share of
+// the frame's height the knob's.
+constexpr double kKnobShare = 12.0 / 37.5;
+
+// The handle's frame drawn into its control with the knob at its own size and the stem stretched
+// or shrunk to what is left.
+void PaintHandle(const TDEXImage& Picture, int Frame, QPainter& Canvas, const QRectF& Local, float Opacity)
+{
+    const double frameHeight = Picture.Height() > 0 ? Picture.Height() : Local.height();
+    const double knob = frameHeight * kKnobShare;
+    const double stem = std::max(Local.height() - knob, 1.0);
+    const double stretch = stem / (frameHeight - knob);
+    const bool knobOnTop = Frame == 0;
+    const QRectF knobPart = knobOnTop ? QRectF(Local.left(), Local.top(), Local.width(), knob)
+                                      : QRectF(Local.left(), Local.bottom() - knob, Local.width(), knob);
+    const QRectF stemPart = knobOnTop ? QRectF(Local.left(), Local.top() + knob, Local.width(), stem)
+                                      : QRectF(Local.left(), Local.top(), Local.width(), stem);
+    const auto opacity = std::uint16_t(RoundHalfEven(Opacity * 100));
+    Canvas.save();
+    Canvas.setClipRect(knobPart);
+    Picture.DrawInRect(Canvas,
+        knobOnTop ? QRectF(Local.left(), Local.top(), Local.width(), frameHeight)
+                  : QRectF(Local.left(), Local.bottom() - frameHeight, Local.width(), frameHeight),
+        opacity, Frame, 1, 1);
+    Canvas.setClipRect(stemPart);
+    // The whole frame scaled so that its stem fills the stem's part.
+    const double tall = frameHeight * stretch;
+    Picture.DrawInRect(Canvas,
+        knobOnTop ? QRectF(Local.left(), stemPart.top() - knob * stretch, Local.width(), tall)
+                  : QRectF(Local.left(), stemPart.top(), Local.width(), tall),
+        opacity, Frame, 1, 1);
+    Canvas.restore();
+}
+
 } // namespace
 
 TRichTextView::TRichTextView(QWidget* AOwner)
@@ -56,6 +91,10 @@ TRichTextView::TRichTextView(QWidget* AOwner)
         handle->SetParentBounds(true);
         handle->SetUseCustomBounds(true);
         handle->setVisible(false);
+        handle->OnPaint = [i](TControl* Sender, QPainter& Canvas, const QRectF& Local) {
+            if (TGeneralResources* res = GeneralResources(); res && res->dexSelector)
+                PaintHandle(*res->dexSelector, i, Canvas, Local, float(Sender->AbsoluteOpacity()));
+        };
         (i == 0 ? FStartSelector : FEndSelector) = handle;
     }
 }
@@ -181,6 +220,16 @@ Result<void> TRichTextView::ShowLoadResult(Result<void> Loaded)
         update();
     }
     return Loaded;
+}
+
+void TRichTextView::PlaceHandle(TSelectionControl* Handle, bool Start, double X, double LineTop, double LineHeight)
+{
+    const TGeneralResources* res = GeneralResources();
+    const double frameHeight = res && res->dexSelector ? res->dexSelector->Height() : Handle->Height();
+    const double knob = frameHeight * kKnobShare;
+    const double w = Handle->Width();
+    const double h = knob + std::max(LineHeight, 4.0);
+    Handle->SetBounds(QRectF(X - w / 2, Start ? LineTop - knob : LineTop, w, h));
 }
 
 void TRichTextView::PaintLoadMessage(QPainter& ACanvas)

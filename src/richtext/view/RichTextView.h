@@ -72,6 +72,10 @@ protected:
     // Paints the laid-out lines that reach into a band BandHeight high from document y Y0, from
     // FirstLine (-1: the line at Y0), and the floating objects over it.
     void PaintBand(QPainter& ACanvas, int Y0, int BandHeight, int FirstLine = -1);
+    // Places a selection handle at x X by its line: the start handle's stem runs down the first
+    // selected line (LineTop, LineHeight in view coordinates) under its knob, the end handle's
+    // down the last one over its knob, so neither crosses a line the selection does not hold.
+    void PlaceHandle(TSelectionControl* Handle, bool Start, double X, double LineTop, double LineHeight);
     // The message over the top of the control, when there is one.
     void PaintLoadMessage(QPainter& ACanvas);
 

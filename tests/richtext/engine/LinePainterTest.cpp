@@ -282,6 +282,37 @@ TEST(LinePainting, BulletSitsLeftOfTheFirstLine)
     EXPECT_GT(runs[0].X, 53 - 29);
 }
 
+TEST(LinePainting, ABulletWithoutASizeIsTwelvePointsAtTheDocumentsScale)
+{
+    // The bullet button's bullet has no size; at the editor's scale it must match a lesson's
+    // 12-point bullet rather than stay a 12-pixel dot.
+    const auto bulletInk = [](std::int16_t size) {
+        TFixedDoc doc(300, 100);
+        doc->SetScale(2);
+        SetText(*doc, u"item");
+        TParaFormat f = doc->Paragraphs().GetFormatItem(0)->Format();
+        f.ptIndent.inLeft = 0.5;
+        f.ptBullet.blPresent = 1;
+        f.ptBullet.blChar = 183;
+        f.ptBullet.blSize = size;
+        f.ptBullet.blHanging = 1;
+        f.ptBullet.blIndent = 0.3;
+        doc->Paragraphs().GetFormatItem(0)->SetFormat(f);
+        doc->CalculateLines();
+        const QImage image = PaintFirstLine(doc, 300, doc.Lines().GetItems(0)->Height());
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 96; ++x)
+                if (Ink(image, x, y))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect sized = bulletInk(12);
+    ASSERT_FALSE(sized.isEmpty());
+    EXPECT_EQ(bulletInk(0).size(), sized.size());
+    EXPECT_EQ(bulletInk(-3).size(), sized.size());
+}
+
 TEST(LinePainting, ALineAfterTheFirstPaintsItsOwnCharactersWhereverTheGapLies)
 {
     // A right-aligned stop with a leader measures the text after the tab; marks and a bold run

@@ -63,9 +63,9 @@ TEST_P(ObjectDrawing, EveryKindDrawsItself)
     EXPECT_EQ(pic, (TIntRect { 120, 50, 160, 80 }));
     EXPECT_EQ(QColor(image.pixel(int(125 * s), int(60 * s))), QColor(200, 30, 30));
     EXPECT_EQ(QColor(image.pixel(int(155 * s), int(60 * s))), QColor(30, 30, 200));
-    // The speaker: its blue-grey ink inside its icon, which stands 4 pixels below the base line.
+    // The speaker: its dark slate ink inside its icon, which stands 4 pixels below the base line.
     const TIntRect speaker = list.FindObjectByID(2)->ObjectRect();
-    EXPECT_GT(CountNear(image, Device({ speaker.Left, speaker.Top + 4, speaker.Right, speaker.Bottom + 4 }, s), QColor(0x3C, 0x4A, 0x5C)),
+    EXPECT_GT(CountNear(image, Device({ speaker.Left, speaker.Top + 4, speaker.Right, speaker.Bottom + 4 }, s), QColor(0x2B, 0x38, 0x48)),
         int(20 * s * s));
     // The equation: dark glyphs inside its rectangle, none above it.
     const TIntRect eq = list.FindObjectByID(3)->ObjectRect();

@@ -46,6 +46,8 @@ protected:
         View->SetDefaultFontFormat(&f);
         View->SetUseDibFont(true);
         View->SetScaleFactor(1);
+        // The layouts below are counted from the view's edge.
+        View->SetTextMargin(0);
         View->resize(300, 200);
     }
     void TearDown() override

@@ -32,6 +32,8 @@ protected:
         FView->SetDefaultFontFormat(&f);
         FView->SetUseDibFont(true);
         FView->SetScaleFactor(1);
+        // The layouts below are counted from the view's edge.
+        FView->SetTextMargin(0);
         FView->resize(300, 400);
     }
     void TearDown() override { FView.reset(); }
