@@ -74,7 +74,7 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
     return image;
 }
 
-QImage DecodeImageFile(const QString& path)
+QImage DecodeImageFile(const QString& path, const char* format)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFile)
@@ -82,7 +82,7 @@ QImage DecodeImageFile(const QString& path)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {};
-    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    const QByteArray suffix = format ? QByteArray(format) : QFileInfo(path).suffix().toLower().toLatin1();
     return DecodeImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))),
         suffix.isEmpty() ? nullptr : suffix.constData());
 }
