@@ -89,10 +89,12 @@ THttpRules RulesOf(const THttpOptions& options)
 // each, so that the reply check sees every hop before it is taken.
 class TRequest {
 public:
-    // A handle of its own, or one lent by a client, which is set up afresh for this request.
-    TRequest(const THttpOptions& options, CURL* lent = nullptr)
+    // A handle of its own, or one lent by a client, which is set up afresh for this request,
+    // with the client's multi handle when it has one.
+    TRequest(const THttpOptions& options, CURL* lent = nullptr, CURLM** multi = nullptr)
         : FOptions(options)
         , FOwned(lent == nullptr)
+        , FLentMulti(multi)
     {
         GlobalInit();
         FCurl = lent ? lent : curl_easy_init();
@@ -160,9 +162,12 @@ private:
             cancelled = true;
             return CURLE_ABORTED_BY_CALLBACK;
         }
-        CURLM* multi = curl_multi_init();
+        // A client's multi handle serves all its requests: one is not made per transfer.
+        CURLM* multi = FLentMulti && *FLentMulti ? *FLentMulti : curl_multi_init();
         if (!multi)
             return CURLE_OUT_OF_MEMORY;
+        if (FLentMulti)
+            *FLentMulti = multi;
         curl_multi_add_handle(multi, FCurl);
         CURLcode result = CURLE_OK;
         {
@@ -192,7 +197,8 @@ private:
             }
         }
         curl_multi_remove_handle(multi, FCurl);
-        curl_multi_cleanup(multi);
+        if (!FLentMulti)
+            curl_multi_cleanup(multi);
         return result;
     }
 
@@ -203,6 +209,7 @@ private:
 
     const THttpOptions& FOptions;
     bool FOwned;
+    CURLM** FLentMulti;
     CURL* FCurl { nullptr };
     TReceiver FReceiver;
     char FMessage[CURL_ERROR_SIZE] = {};
@@ -251,6 +258,8 @@ THttpClient::THttpClient(const THttpOptions& options)
 
 THttpClient::~THttpClient()
 {
+    if (FMulti)
+        curl_multi_cleanup(static_cast<CURLM*>(FMulti));
     if (FCurl)
         curl_easy_cleanup(static_cast<CURL*>(FCurl));
 }
@@ -259,7 +268,7 @@ THttpTransfer THttpClient::Head(const QString& url)
 {
     if (!FCurl)
         return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
-    TRequest request(FOptions, static_cast<CURL*>(FCurl));
+    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
     curl_easy_setopt(request.Curl(), CURLOPT_NOBODY, 1L);
     THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));
     bool cancelled = false;
@@ -272,7 +281,7 @@ THttpTransfer THttpClient::GetToDevice(
 {
     if (!FCurl)
         return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
-    TRequest request(FOptions, static_cast<CURL*>(FCurl));
+    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
     // Larger pieces than curl's default: fewer writes and progress calls for a big file.
     curl_easy_setopt(request.Curl(), CURLOPT_BUFFERSIZE, long(kDownloadBuffer));
     request.Receiver().Device = &sink;

@@ -84,6 +84,8 @@ public:
 private:
     THttpOptions FOptions;
     void* FCurl { nullptr };
+    // The multi handle that waits for the client's transfers when a stop may come.
+    void* FMulti { nullptr };
 };
 
 // One request on a client of its own.

@@ -1,7 +1,9 @@
 #pragma once
-// Work handed off the GUI thread, each piece on a new thread of its own: a forked child (the
-// kill tests fork) starts its own threads, where a pool would wait for workers it lost. The
-// application's end waits for the pieces still running.
+// Work handed off the GUI thread to the program's worker threads. Idle workers wait for the next
+// piece, so that handing one over costs a wake-up rather than a new thread (which on a busy
+// machine takes milliseconds); a worker idle for half a minute ends. A forked child (the kill
+// tests fork) starts afresh with workers of its own. The application's end waits for the pieces
+// still running.
 
 #include <functional>
 

@@ -3,6 +3,7 @@
 #include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
 #include "platform/Http.h"
+#include "platform/Workers.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Timer.h"
 #include "shell/Common.h"
@@ -52,6 +53,7 @@ TDownloaderThread::TDownloaderThread(
     , FSuccess(ASuccess)
     , FContinue(AContinue)
     , FProgress(pb)
+    , FShowsProgress(pb != nullptr)
     , FLimits(ALimits)
 {
     if (FContinue)
@@ -63,16 +65,22 @@ TDownloaderThread::TDownloaderThread(
     FPoll->SetInterval(kPollMs);
     FPoll->OnTimer = [this] { CheckContinue(); };
     FPoll->SetEnabled(true);
-    // finished reaches this object's thread, the GUI thread that created it.
-    connect(this, &QThread::finished, this, [this] { Finished(); });
-    start();
+    RunOffGuiThread([this] {
+        Run();
+        // Queued to this object's thread, the GUI thread that created it.
+        QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+        std::lock_guard hold(FWorkerLock);
+        FWorkerDone = true;
+        FWorkerLeft.notify_all();
+    });
 }
 
 TDownloaderThread::~TDownloaderThread()
 {
-    if (isRunning()) {
+    std::unique_lock hold(FWorkerLock);
+    if (!FWorkerDone) {
         FStop.request_stop();
-        wait();
+        FWorkerLeft.wait(hold, [this] { return FWorkerDone; });
     }
 }
 
@@ -94,7 +102,7 @@ void TDownloaderThread::Fail(TReadError code, const QString& text)
     FLastError = TError { code, FPos, text };
 }
 
-void TDownloaderThread::run()
+void TDownloaderThread::Run()
 {
     const qint64 cap = FLimits.MaxSize > 0 ? FLimits.MaxSize : DefaultDownloadCap;
     THttpOptions options;
@@ -110,7 +118,7 @@ void TDownloaderThread::run()
     auto lastQueued = std::chrono::steady_clock::now() - kProgressEvery;
     const auto queueProgress = [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
+        if (!FShowsProgress || now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
             return;
         lastQueued = now;
         QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);

@@ -1,8 +1,9 @@
 #pragma once
-// One HTTP file fetch on a worker thread: HEAD for the announced length, then GET into a stream
-// that the caller owns, with progress on the GUI thread. The caller owns the success and
-// keep-going Booleans, which are touched on the GUI thread only; clearing keep-going cancels.
-// The thread frees itself once its termination handler has run.
+// One HTTP file fetch on a worker thread (one of the program's workers, RunOffGuiThread): HEAD
+// for the announced length, then GET into a stream that the caller owns, with progress on the
+// GUI thread. The caller owns the success and keep-going Booleans, which are touched on the GUI
+// thread only; clearing keep-going cancels. The object frees itself once its termination
+// handler has run.
 //
 // Every fetch is bounded. The body may not pass the caller's cap (DefaultDownloadCap unless
 // given), nor the length the HEAD announced, nor the free room of the volume that the stream's
@@ -13,12 +14,14 @@
 #include "foundation/Result.h"
 
 #include <QIODevice>
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <stop_token>
 
@@ -40,12 +43,14 @@ inline constexpr qint64 DefaultDownloadCap = qint64(1) << 30;
 // line's 16 KiB a second.
 int DownloadTimeLimitMs(qint64 size);
 
-class TDownloaderThread : public QThread {
+class TDownloaderThread : public QObject {
 public:
     // On the GUI thread: keeps the arguments, sets *AContinue true and *ASuccess false, starts.
     // The owner sets OnTerminate right after; it is read only when the thread has ended.
     TDownloaderThread(const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue,
         const TDownloadLimits& ALimits = {});
+    // Freed while its worker runs (only by an owner that does not wait for the end), it stops
+    // the transfer and waits for the worker to leave.
     ~TDownloaderThread() override;
 
     // The length that the HEAD reply announced, or the GET's when the HEAD gave none; -1 when
@@ -68,10 +73,9 @@ public:
 
     const QString URL;
 
-protected:
-    void run() override;
-
 private:
+    // The fetch, on the worker.
+    void Run();
     // Progress update, on the GUI thread.
     void UpdateProgress();
     void CheckContinue();
@@ -82,6 +86,8 @@ private:
     bool* FSuccess;
     bool* FContinue;
     QPointer<TProgressBar> FProgress;
+    // Without a bar the progress calls are skipped: the poll looks at keep-going all the same.
+    const bool FShowsProgress;
     const TDownloadLimits FLimits;
     std::atomic<qint64> FLength { 0 };
     std::atomic<qint64> FPos { 0 };
@@ -94,4 +100,8 @@ private:
     // The stream of an owner that went away, kept until the worker is done with it.
     std::unique_ptr<QIODevice> FAbandonedStream;
     class TTimer* FPoll { nullptr };
+    // Set by the worker as its last touch of this object.
+    std::mutex FWorkerLock;
+    std::condition_variable FWorkerLeft;
+    bool FWorkerDone { false };
 };

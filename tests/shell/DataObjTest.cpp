@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 namespace {
@@ -176,6 +178,23 @@ protected:
         SetServerAddress(FAddress);
     }
 
+    // One version check against this server, to its end; how often the timer was asked for
+    // again. meanwhile runs right after the check has started.
+    int CheckOnline(TKyDataObj& data, const std::function<void()>& meanwhile = {})
+    {
+        SetProbeTarget({ u"127.0.0.1"_qs, quint16(FPort) });
+        SetServerAddress({ u"127.0.0.1"_qs, quint16(FPort) });
+        int rearmed = 0;
+        data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
+        data.CheckNewVersion();
+        if (meanwhile)
+            meanwhile();
+        for (int i = 0; i < 500 && rearmed == 0; ++i)
+            QTest::qWait(10);
+        data.OnPrepareCheckingNewVersion = nullptr;
+        return rearmed;
+    }
+
     int FStatus { 200 };
     std::string FVersionFile { "AppInfo=KYVARNEL\r\nMajor=9\r\nMinor=1\r\n32bit=K32\r\n64bit=K64\r\n" };
     httplib::Server FServer;
@@ -187,22 +206,19 @@ protected:
 
 TEST_F(VersionCheckTest, FetchesTheVersionFileOnAWorkerAndDecidesOnTheGuiThread)
 {
-    SetProbeTarget({ u"127.0.0.1"_qs, quint16(FPort) });
-    SetServerAddress({ u"127.0.0.1"_qs, quint16(FPort) });
     TKyDataObj data(nullptr, folder());
-    int rearmed = 0;
-    data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
-    data.CheckNewVersion();
-    data.CheckNewVersion(); // a tick while the query runs starts no second one
-    for (int i = 0; i < 500 && rearmed == 0; ++i)
-        QTest::qWait(10);
+    const int rearmed = CheckOnline(data, [&] {
+        data.CheckNewVersion(); // a tick while the query runs starts no second one
+    });
     EXPECT_EQ(rearmed, 1);
     EXPECT_TRUE(data.AppVersionChecked);
     EXPECT_TRUE(data.HasNewVersion);
     EXPECT_FALSE(data.NewUpdateDownloadFile.isEmpty());
+    int more = 0;
+    data.OnPrepareCheckingNewVersion = [&] { ++more; };
     data.CheckNewVersion(); // done: nothing more
     QTest::qWait(20);
-    EXPECT_EQ(rearmed, 1);
+    EXPECT_EQ(more, 0);
 }
 
 // The server's texts are read by their byte-order mark, as the settings file is.
@@ -212,14 +228,8 @@ TEST_F(VersionCheckTest, AVersionFileInUtf16IsReadByItsMark)
     QByteArray bytes("\xFF\xFE", 2);
     bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     FVersionFile = bytes.toStdString();
-    SetProbeTarget({ u"127.0.0.1"_qs, quint16(FPort) });
-    SetServerAddress({ u"127.0.0.1"_qs, quint16(FPort) });
     TKyDataObj data(nullptr, folder());
-    int rearmed = 0;
-    data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
-    data.CheckNewVersion();
-    for (int i = 0; i < 500 && rearmed == 0; ++i)
-        QTest::qWait(10);
+    EXPECT_EQ(CheckOnline(data), 1);
     EXPECT_TRUE(data.HasNewVersion);
     EXPECT_TRUE(data.NewUpdateDownloadFile == u"K64.zip" || data.NewUpdateDownloadFile == u"K32.zip");
 }
