@@ -4,7 +4,7 @@
 // checked against the size and the CRC that the central directory gives for it. Each call says
 // how it failed through its Result; LastError mirrors the last failure.
 
-#include "foundation/Result.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
