@@ -57,10 +57,11 @@ Result<void> CheckDex(const QString& path, const QString& name)
 
 Result<void> CheckSound(const QString& path, const QString& name)
 {
-    QString why;
-    std::unique_ptr<TSoundSource> source = FileSoundSource(path, 0, 0, &why);
-    if (!source || !OpenSoundDecoder(std::move(source), &why))
-        return Refused(name, QStringLiteral("not a sound that decodes (%1)").arg(why));
+    Result<std::unique_ptr<TSoundSource>> source = FileSoundSource(path);
+    if (!source)
+        return Refused(name, QStringLiteral("not a sound that decodes (%1)").arg(source.error().Text));
+    if (const auto decoder = OpenSoundDecoder(std::move(source).value()); !decoder)
+        return Refused(name, QStringLiteral("not a sound that decodes (%1)").arg(decoder.error().Text));
     return {};
 }
 

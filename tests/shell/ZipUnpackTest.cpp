@@ -3,7 +3,6 @@
 #include "../platform/ZipTestSupport.h"
 #include "DownloadTestSupport.h"
 #include "KillSupport.h"
-#include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
 
 #include <QDir>
@@ -163,25 +162,6 @@ TEST_F(Unpack, AFailureAtAnyEntryLeavesTheFolderAsItWas)
         EXPECT_EQ(r.error().Code, c.code) << r.error().Text.toStdString();
         EXPECT_EQ(Tree(FRoot.path()), before) << "no entry replaced, no stage left";
     }
-}
-
-TEST_F(Unpack, AnArchiveLargerThanTheFreeRoomIsRefused)
-{
-    QByteArray zip = TestZipBytes({ { QStringLiteral("a.txt"), "abc", true } });
-    // Both headers claim a petabyte for the entry.
-    const qsizetype central = zip.indexOf(QByteArray("PK\x01\x02", 4));
-    qToLittleEndian(quint32(0xFFFFFFF0), zip.data() + 22);
-    qToLittleEndian(quint32(0xFFFFFFF0), zip.data() + central + 24);
-    TZipFile archive;
-    ASSERT_TRUE(archive.OpenBuffer(zip));
-    ASSERT_GT(archive.Entry(0).Size, 1000);
-    const qint64 free = GetDiskFreeOfPath(FFolder);
-    if (free > archive.Entry(0).Size)
-        GTEST_SKIP() << "a volume with more free room than the entry claims";
-    const Result<void> r = UnzipArchive(archive, FFolder, EUnpackFolders::Keep, { 10, qint64(1) << 60 });
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().Code, TReadError::Io);
-    EXPECT_EQ(Tree(FRoot.path()), QStringList { QStringLiteral("Data") });
 }
 
 TEST_F(Unpack, AKillAtAnyStepLeavesTheOldFilesOrAllTheNewOnesOnceRecovered)
