@@ -1,0 +1,37 @@
+#pragma once
+// What the exercise kinds share: the host's measuring and drawing hooks, the least row height of
+// the list-like kinds, and the small readers of their content texts.
+
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+
+class TDibCanvas;
+
+// The host gives the height Content needs in Rt (AHeight), or draws it there and gives the height
+// it took.
+using TExerciseMeasureItem = std::function<void(QObject* Sender, const QRectF& Rt, const QString& Content, float& AHeight)>;
+using TExerciseDrawItem
+    = std::function<void(QObject* Sender, TDibCanvas& ACanvas, const QRectF& Rt, const QString& Content, float& AHeight)>;
+
+namespace exercises {
+
+// A host's handler called with Sender in place of the model; null stays null, so the model
+// measures and draws by itself again.
+TExerciseMeasureItem WithSender(QObject* Sender, TExerciseMeasureItem handler);
+TExerciseDrawItem WithSender(QObject* Sender, TExerciseDrawItem handler);
+
+// 24 units on the desktop, 32 on touch screens.
+int LeastRowHeight();
+// Lines split at CR, LF or CR LF; empty lines are kept, a final line break adds none.
+QStringList SplitLines(QStringView text);
+// Leading and trailing CR and LF removed.
+QString TrimLineBreaks(QStringView text);
+// A whole decimal number (surrounding spaces allowed), 0 for anything else, a huge one included.
+int ToIntOrZero(QStringView text);
+
+} // namespace exercises
