@@ -78,8 +78,11 @@ float TQAQuestionItem::CalcRect(TDibCanvas& ACanvas, float Y, int AIndent, int A
     if (checkH > FHeight)
         a += float(checkH - FHeight);
     float wmax = 0;
+    std::vector<float> heights;
+    heights.reserve(Answers.size());
     for (auto& ans : Answers) {
-        MeasureFormat(ACanvas, QRectF(QPointF(AIndent, a), QPointF(AWidth, a)), ans->Content, &ans->Width);
+        heights.push_back(
+            MeasureFormat(ACanvas, QRectF(QPointF(AIndent, a), QPointF(AWidth, a)), ans->Content, &ans->Width));
         wmax = std::max(wmax, ans->Width);
     }
     const int half = AWidth / 2;
@@ -104,14 +107,18 @@ float TQAQuestionItem::CalcRect(TDibCanvas& ACanvas, float Y, int AIndent, int A
             a += std::max(r, float(FHeight)) + 8;
         }
     } else {
-        for (auto& ans : Answers) {
+        for (std::size_t i = 0; i < Answers.size(); ++i) {
+            TQAAnswerItem* ans = Answers[i].get();
             const QRectF rt(QPointF(AIndent, a), QPointF(AWidth, a));
             float measured = 0;
             float w = float(rt.width());
-            if (m.OnMeasureItem)
+            // The first measurement was made in this same width.
+            if (m.OnMeasureItem) {
                 m.OnMeasureItem(Parent, rt, ans->Content, measured);
-            else
-                measured = MeasureFormat(ACanvas, rt, ans->Content, &w);
+            } else {
+                measured = heights[i];
+                w = ans->Width;
+            }
             const float h = std::max(measured, float(checkH));
             ans->Region = QRectF(QPointF(0, a), QPointF(AIndent + w + 8, a + h + 8));
             Region.setBottom(Region.bottom() + h + 8);
@@ -459,10 +466,11 @@ void TQAExerciseModel::DoLayout()
     TDibCanvas& dc = *FDibCanvas;
     dc.UpdateFont();
     // One surface renders every question, each into its own picture.
-    TDibCanvas render(TCanvasQuality::HighQuality);
-    render.SetScaleFactor(dc.ScaleFactor());
-    render.SetUseDibFont(FUseDibFont);
-    render.SetFont(FFont);
+    if (!FRender)
+        FRender = std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality);
+    FRender->SetScaleFactor(dc.ScaleFactor());
+    FRender->SetUseDibFont(FUseDibFont);
+    FRender->SetFont(FFont);
     float y = float(RequestHeight());
     const int width = RoundHalfEven(Width());
     for (int i = 0; i < Count(); ++i) {
@@ -471,7 +479,7 @@ void TQAExerciseModel::DoLayout()
         y += q.CalcRect(dc, y, FIndent, width);
         ApplyStyle(dc, {});
         dc.SetTextColor(FTextColor);
-        q.Render(dc, render, FIndent);
+        q.FCacheBm = QImage();
     }
     DoRefresh();
     UpdateScrollbar();
@@ -518,9 +526,20 @@ void TQAExerciseModel::DrawControl(TDibCanvas& ACanvas)
 {
     DrawRequest(ACanvas);
     const QRectF view = FRegion.translated(0, FOrigin.y());
-    for (auto& q : FData)
-        if (q->Region.intersects(view))
-            q->Draw(ACanvas, FIndent);
+    // A run of hundreds of questions keeps pictures only near the view: each is rendered when it
+    // first comes into view after a layout.
+    const QRectF kept = view.adjusted(0, -2 * view.height(), 0, 2 * view.height());
+    for (auto& q : FData) {
+        if (!q->Region.intersects(kept)) {
+            q->FCacheBm = QImage();
+            continue;
+        }
+        if (!q->Region.intersects(view))
+            continue;
+        if (q->FCacheBm.isNull() && FRender)
+            q->Render(*FDibCanvas, *FRender, FIndent);
+        q->Draw(ACanvas, FIndent);
+    }
 }
 
 void TQAExerciseModel::RequestChanged()

@@ -60,6 +60,7 @@ public:
     // Lays the question out with its top at Y; returns its height.
     float CalcRect(TDibCanvas& ACanvas, float Y, int AIndent, int AWidth);
     // Paints the question's picture (text, answers, number, separator); ARender draws into it.
+    // The model renders a question when it first comes into view after a layout.
     void Render(TDibCanvas& ACanvas, TDibCanvas& ARender, int AIndent);
     // The picture and the tick boxes on the model's surface.
     void Draw(TDibCanvas& ACanvas, int AIndent);
@@ -166,6 +167,8 @@ private:
     int ComputeMaxHeight() const;
 
     TTimer FWaitUpdate;
+    // Renders the questions' pictures.
+    std::unique_ptr<TDibCanvas> FRender;
     bool FAutoColumns { true };
     TColor FNumberColor { 169532 };
     TColor FLineColor { 9474192 };

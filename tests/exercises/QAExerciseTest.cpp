@@ -201,8 +201,11 @@ TEST_F(QAOnForm, TicksByPressAndScrollsByWheelAndKeys)
     Control->setFocus();
     QTest::keyClick(Control, Qt::Key_Down);
     EXPECT_EQ(Control->Origin().y(), 20);
+    EXPECT_NE(Control->GetItem(0)->CacheBitmap(), nullptr);
     QTest::keyClick(Control, Qt::Key_End);
     EXPECT_EQ(Control->Origin().y(), Control->ScrollRange());
+    EXPECT_EQ(Control->GetItem(0)->CacheBitmap(), nullptr) << "pictures far from the view are dropped";
+    EXPECT_NE(Control->GetItem(11)->CacheBitmap(), nullptr);
     EXPECT_EQ(Control->Scrollbar()->value(), Control->ScrollRange());
     QTest::keyClick(Control, Qt::Key_Home);
     EXPECT_EQ(Control->Origin().y(), 0);
