@@ -322,6 +322,32 @@ TQAQuestionItem* TQAExerciseModel::GetItem(int Index) const
     return Index >= 0 && Index < Count() ? FData[std::size_t(Index)].get() : nullptr;
 }
 
+QString TQAExerciseModel::QuestionText(int Index) const
+{
+    const TQAQuestionItem* q = GetItem(Index);
+    return q ? q->Question : QString();
+}
+
+int TQAExerciseModel::AnswerCount(int Index) const
+{
+    const TQAQuestionItem* q = GetItem(Index);
+    return q ? int(q->Answers.size()) : 0;
+}
+
+QString TQAExerciseModel::AnswerText(int Index, int AIndex) const
+{
+    const TQAQuestionItem* q = GetItem(Index);
+    if (!q || AIndex < 0 || AIndex >= int(q->Answers.size()))
+        return {};
+    return q->Answers[std::size_t(AIndex)]->Content;
+}
+
+int TQAExerciseModel::CorrectAnswer(int Index) const
+{
+    const TQAQuestionItem* q = GetItem(Index);
+    return q ? q->Correct : 0;
+}
+
 void TQAExerciseModel::GetItemsInView(int& idxTop, int& idxBottom) const
 {
     idxTop = -1;

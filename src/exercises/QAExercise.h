@@ -107,6 +107,11 @@ public:
     TQAQuestionItem* AddItem(const QString& AQues, const QString& AAns, std::uint16_t Checked);
     TQAQuestionItem* GetItem(int Index) const;
     int Count() const { return int(FData.size()); }
+    // The exam screens' read-back: empty texts and 0 for an index outside the questions or answers.
+    QString QuestionText(int Index) const;
+    int AnswerCount(int Index) const;
+    QString AnswerText(int Index, int AIndex) const;
+    int CorrectAnswer(int Index) const;
     // The questions under the top and the bottom of the view; -1 where there is none.
     void GetItemsInView(int& idxTop, int& idxBottom) const;
     // View coordinates; true when an answer was ticked.

@@ -53,6 +53,17 @@ TEST(QAContentText, ParsesFieldsInThrees)
     EXPECT_EQ(m.GetItem(0)->Question, u"Line breaks around"_qs);
     EXPECT_EQ(m.GetItem(5), nullptr) << "an index outside the questions reads back nothing";
     EXPECT_EQ(m.GetItem(-1), nullptr);
+    m.SetDataText(DemoText(u"multiple-choice.txt"_qs));
+    EXPECT_EQ(m.Count(), 4);
+    EXPECT_EQ(m.AnswerText(1, 2), u"table"_qs);
+    EXPECT_EQ(m.CorrectAnswer(1), 3);
+    EXPECT_EQ(m.QuestionText(3), u"Choose the correct plural of \"child\"."_qs);
+    for (const auto& [q, a] : { std::pair { 4, 0 }, { -1, 0 }, { 0, 3 }, { 0, -1 } }) {
+        EXPECT_TRUE(m.AnswerText(q, a).isEmpty());
+        EXPECT_EQ(m.CorrectAnswer(q < 0 || q > 3 ? q : 99), 0);
+    }
+    EXPECT_TRUE(m.QuestionText(4).isEmpty());
+    EXPECT_EQ(m.AnswerCount(4), 0);
 }
 
 TEST(QAModel, MarksWithHintsAndStates)
