@@ -13,6 +13,39 @@
 #include <algorithm>
 #include <vector>
 
+namespace exercises {
+
+void ShowDragPicture(QPointer<TSelectionControl>& dragger, TControl& control, float dx, float dy, const QImage& bm,
+    float indent)
+{
+    QWidget* host = control.parentWidget() ? control.parentWidget() : &control;
+    const QPointF origin = host == &control ? QPointF() : control.Position();
+    if (!dragger) {
+        dragger = new TSelectionControl(host);
+        dragger->SetCanResize(false);
+        dragger->SetParentBounds(false);
+        dragger->SetConstraint(TSelectionControl::TSelectionConstrain::Horizontal);
+    }
+    TSelectionControl* picture = dragger;
+    QPointer<TControl> owner(&control);
+    picture->OnTrack = [picture, owner, indent, origin](TControl*) {
+        if (!owner)
+            return;
+        const double left = origin.x() + indent;
+        const double right = std::max(left, origin.x() + owner->Width() - 100);
+        const QPointF p = picture->Position();
+        const double x = std::clamp(p.x(), left, right);
+        if (x != p.x())
+            picture->SetPosition(QPointF(x, p.y()));
+    };
+    picture->SetBitmap(bm);
+    picture->SetPosition(origin + QPointF(dx, dy));
+    picture->raise();
+    picture->show();
+}
+
+} // namespace exercises
+
 TExerciseArrangerModel::TExerciseArrangerModel(const QRectF& ARegion)
     : TOrvListModel(ARegion)
 {
@@ -275,39 +308,10 @@ TExerciseArranger::TExerciseArranger(QWidget* AOwner)
     })
 {
     ArrangerModel()->OnCreateDragger = [this](QObject*, float dx, float dy, const QImage& Bitmap) {
-        ShowDragger(dx, dy, Bitmap);
+        exercises::ShowDragPicture(FDragger, *this, dx, dy, Bitmap, float(Indent()));
     };
     ArrangerModel()->OnHideDragger = [this](QObject*) {
         if (FDragger)
             FDragger->hide();
     };
-}
-
-void TExerciseArranger::ShowDragger(float dx, float dy, const QImage& Bitmap)
-{
-    QWidget* host = parentWidget() ? parentWidget() : this;
-    if (!FDragger) {
-        FDragger = new TSelectionControl(host);
-        FDragger->SetCanResize(false);
-        FDragger->SetParentBounds(false);
-        FDragger->SetConstraint(TSelectionControl::TSelectionConstrain::Horizontal);
-        FDragger->OnTrack = [this](TControl*) { TrackDragger(); };
-    }
-    FDragger->SetBitmap(Bitmap);
-    const QPointF origin = host == this ? QPointF() : Position();
-    FDragger->SetPosition(origin + QPointF(dx, dy));
-    FDragger->raise();
-    FDragger->show();
-}
-
-void TExerciseArranger::TrackDragger()
-{
-    const QPointF origin = parentWidget() ? Position() : QPointF();
-    const float left = float(origin.x()) + Indent();
-    const float right = float(origin.x()) + Width() - 100;
-    const QPointF p = FDragger->Position();
-    if (p.x() < left)
-        FDragger->SetPosition(QPointF(left, p.y()));
-    else if (p.x() > right)
-        FDragger->SetPosition(QPointF(right, p.y()));
 }

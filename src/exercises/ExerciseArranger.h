@@ -21,6 +21,16 @@
 // Show Bitmap as the drag picture at (dx, dy) from the control's top-left corner.
 using TExerArrangerCreateDragger = std::function<void(QObject* Sender, float dx, float dy, const QImage& Bitmap)>;
 
+namespace exercises {
+
+// The drag picture of an arranger hosted by control: made on first use as a child of the
+// control's parent, placed at (dx, dy) from the control's top-left corner and kept, while it is
+// dragged sideways, between the control's left + indent and its right end - 100.
+void ShowDragPicture(QPointer<TSelectionControl>& dragger, TControl& control, float dx, float dy, const QImage& bm,
+    float indent);
+
+} // namespace exercises
+
 class TExerciseArrangerModel : public TOrvListModel {
 public:
     explicit TExerciseArrangerModel(const QRectF& ARegion);
@@ -85,8 +95,5 @@ public:
     TSelectionControl* Dragger() const { return FDragger; }
 
 private:
-    void ShowDragger(float dx, float dy, const QImage& Bitmap);
-    void TrackDragger();
-
     QPointer<TSelectionControl> FDragger;
 };

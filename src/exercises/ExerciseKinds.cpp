@@ -63,4 +63,30 @@ int ToIntOrZero(QStringView text)
     return ok ? v : 0;
 }
 
+std::uint32_t ColorFromText(QStringView text, std::uint32_t fallback)
+{
+    const QStringView t = text.trimmed();
+    bool ok = false;
+    if (t.startsWith(u'$')) {
+        const std::uint32_t v = t.mid(1).toUInt(&ok, 16);
+        return ok ? v : fallback;
+    }
+    const qint64 v = t.toLongLong(&ok, 10);
+    if (ok)
+        return std::uint32_t(v);
+    // Stored colours, 0x00BBGGRR.
+    static const struct {
+        const char16_t* name;
+        std::uint32_t color;
+    } kNames[] = { { u"clBlack", 0x000000 }, { u"clMaroon", 0x000080 }, { u"clGreen", 0x008000 },
+        { u"clOlive", 0x008080 }, { u"clNavy", 0x800000 }, { u"clPurple", 0x800080 }, { u"clTeal", 0x808000 },
+        { u"clGray", 0x808080 }, { u"clSilver", 0xC0C0C0 }, { u"clRed", 0x0000FF }, { u"clLime", 0x00FF00 },
+        { u"clYellow", 0x00FFFF }, { u"clBlue", 0xFF0000 }, { u"clFuchsia", 0xFF00FF }, { u"clAqua", 0xFFFF00 },
+        { u"clWhite", 0xFFFFFF } };
+    for (const auto& n : kNames)
+        if (t.compare(QStringView(n.name), Qt::CaseInsensitive) == 0)
+            return n.color;
+    return fallback;
+}
+
 } // namespace exercises

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <functional>
 
 class TDibCanvas;
@@ -33,5 +34,9 @@ QStringList SplitLines(QStringView text);
 QString TrimLineBreaks(QStringView text);
 // A whole decimal number (surrounding spaces allowed), 0 for anything else, a huge one included.
 int ToIntOrZero(QStringView text);
+
+// Colour text as the stored settings carry it: "$" and hexadecimal digits, a decimal number, or a
+// colour name ("clRed"); fallback for anything else.
+std::uint32_t ColorFromText(QStringView text, std::uint32_t fallback = 0);
 
 } // namespace exercises
