@@ -83,6 +83,14 @@ TExerciseCustomComplex::~TExerciseCustomComplex()
     ClearAll();
 }
 
+QLineEdit* TExerciseCustomComplex::EditBox() const { return FEdit; }
+
+QPlainTextEdit* TExerciseCustomComplex::MemoBox() const { return FMultiEdit; }
+
+TDFComboBox* TExerciseCustomComplex::ComboBox() const { return FComboList; }
+
+TSelectionControl* TExerciseCustomComplex::Dragger() const { return FDragger; }
+
 void TExerciseCustomComplex::Bind()
 {
     TExerComplexModel& m = *ComplexModel();
@@ -297,7 +305,8 @@ void TExerciseCustomComplex::CreateControlFor(TExerciseCommonEdit* item)
     SetFocusedControl(box);
     if (box == FComboList)
         FComboList->DropDown();
-    update();
+    // The widget draws no text while its box is open.
+    ComplexModel()->DoRefresh();
 }
 
 void TExerciseCustomComplex::DeleteControlOf(TExerciseCommonEdit* item)
@@ -315,7 +324,7 @@ void TExerciseCustomComplex::DeleteControlOf(TExerciseCommonEdit* item)
     if (box)
         box->hide();
     item->Control = nullptr;
-    update();
+    ComplexModel()->DoRefresh();
 }
 
 void TExerciseCustomComplex::NextBox(int tag)

@@ -48,10 +48,10 @@ public:
     virtual bool SetDataBuffer(std::span<const std::byte> Buf);
 
     // The boxes, made on first use; null before.
-    QLineEdit* EditBox() const { return FEdit; }
-    QPlainTextEdit* MemoBox() const { return FMultiEdit; }
-    TDFComboBox* ComboBox() const { return FComboList; }
-    TSelectionControl* Dragger() const { return FDragger; }
+    QLineEdit* EditBox() const;
+    QPlainTextEdit* MemoBox() const;
+    TDFComboBox* ComboBox() const;
+    TSelectionControl* Dragger() const;
 
     // Relayed from the model with this control as Sender.
     TTrackerTrackingEvent OnHottrack;
