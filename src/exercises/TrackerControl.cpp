@@ -30,6 +30,8 @@ TTrackerControl::TTrackerControl(QWidget* AOwner)
     SetBounds(0, 0, float(GetDefaultSize().width()), float(GetDefaultSize().height()));
 }
 
+TDibEdit* TTrackerControl::EditBox() const { return FEditBox; }
+
 // Loading -------------------------------------------------------------------------------------------
 
 void TTrackerControl::Loaded()

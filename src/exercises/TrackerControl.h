@@ -41,7 +41,7 @@ public:
     // A touch is reported at the press rather than at the release.
     bool MouseDownHottrack { false };
     // The edit box of edit mode, null outside it.
-    TDibEdit* EditBox() const { return FEditBox; }
+    TDibEdit* EditBox() const;
 
     TTrackerTrackingEvent OnHottrack;
     TTrackerTrackingEvent OnTracking;
