@@ -1,0 +1,34 @@
+#pragma once
+// The application that the exercise targets run in (models measure with platform fonts and keep
+// timers), made once on the offscreen platform; and a surface to draw what was read.
+#include "imaging/DibCanvas.h"
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <memory>
+
+inline void RequireExerciseApp(const char* name)
+{
+    static std::unique_ptr<QGuiApplication> app;
+    if (app)
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char* argv[] = { const_cast<char*>(name), nullptr };
+    app = std::make_unique<QGuiApplication>(argc, argv);
+    // libFuzzer checks for leaks before static objects go.
+    std::atexit([] { app.reset(); });
+}
+
+// Draws the model onto its own surface, as a host's repaint does.
+template <class Model> void DrawModel(Model& m)
+{
+    TDibCanvas& dc = *m.DibCanvas();
+    if (!dc.BeginScene())
+        return;
+    dc.Clear();
+    m.DrawControl(dc);
+    dc.EndScene();
+}
