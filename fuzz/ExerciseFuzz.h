@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+// Qt keeps fontconfig's fallback patterns for characters no font has until the process ends; that
+// memory is not the exercises'. One translation unit of each target includes this header.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 inline void RequireExerciseApp(const char* name)
 {
     static std::unique_ptr<QGuiApplication> app;

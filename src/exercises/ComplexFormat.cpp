@@ -14,7 +14,8 @@ namespace {
 using DataResult = Result<TComplexData>;
 constexpr int kTile = 1024;
 
-int Limited(std::int32_t v) { return std::clamp(v, -(1 << 30), 1 << 30); }
+// Far beyond any picture; half of it still fits an int, so widths cannot overflow.
+int Limited(std::int32_t v) { return std::clamp(v, -(1 << 29), 1 << 29); }
 
 QString ReadText(std::span<const std::byte> bytes)
 {

@@ -1,5 +1,6 @@
 #include "exercises/TrackerFormat.h"
 
+#include "exercises/ComplexFormat.h"
 #include "exercises/PictureBlock.h"
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
@@ -26,16 +27,13 @@ std::span<const std::byte> Bytes(const QByteArray& a)
     return std::as_bytes(std::span(a.constData(), std::size_t(a.size())));
 }
 
-// Coordinates far beyond any picture are limited, so that the region's arithmetic cannot overflow.
-int Coordinate(std::int32_t v) { return std::clamp(v, -(1 << 30), 1 << 30); }
-
 QRect ReadRegion(TByteReader& r)
 {
-    const int left = Coordinate(r.i32());
-    const int top = Coordinate(r.i32());
-    const int right = Coordinate(r.i32());
-    const int bottom = Coordinate(r.i32());
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const std::int32_t left = r.i32();
+    const std::int32_t top = r.i32();
+    const std::int32_t right = r.i32();
+    const std::int32_t bottom = r.i32();
+    return RegionFromEdges(left, top, right, bottom);
 }
 
 // UTF-16 of textSize bytes, up to its first zero character.
@@ -185,8 +183,8 @@ void WriteTrackerItem(QByteArray& out, const TTrackerItemRecord& item)
     const QRect& r = item.Region;
     w.i32(r.left());
     w.i32(r.top());
-    w.i32(r.left() + r.width());
-    w.i32(r.top() + r.height());
+    w.i32(RegionRight(r));
+    w.i32(RegionBottom(r));
     // The size field is 16 bits: a longer text is cut to what it can count.
     const QString text = item.Text.left(32766);
     w.u16(text.isEmpty() ? 0 : std::uint16_t((text.size() + 1) * 2));
