@@ -130,6 +130,30 @@ bool TExerciseCustomComplex::SetDataBuffer(std::span<const std::byte> Buf)
     return loaded;
 }
 
+void TExerciseCustomComplex::Hint()
+{
+    ComplexModel()->Hint();
+    ComplexModel()->Children().DestroyCurrentControl();
+}
+
+void TExerciseCustomComplex::ReDo()
+{
+    ComplexModel()->Children().DestroyCurrentControl();
+    ComplexModel()->ReDo();
+}
+
+float TExerciseCustomComplex::Done()
+{
+    ComplexModel()->Children().DestroyCurrentControl();
+    return ComplexModel()->Done();
+}
+
+void TExerciseCustomComplex::Answer()
+{
+    ComplexModel()->Children().DestroyCurrentControl();
+    ComplexModel()->Answer();
+}
+
 // Geometry and painting -----------------------------------------------------------------------------
 
 void TExerciseCustomComplex::UpdateModelBounds()

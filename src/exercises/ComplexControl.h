@@ -53,6 +53,12 @@ public:
     TDFComboBox* ComboBox() const;
     TSelectionControl* Dragger() const;
 
+    // Each closes an open box first, so the widget is marked with what was typed.
+    void Hint() override;
+    void ReDo() override;
+    float Done() override;
+    void Answer() override;
+
     // Relayed from the model with this control as Sender.
     TTrackerTrackingEvent OnHottrack;
 

@@ -17,7 +17,9 @@ constexpr int kTile = 1024;
 // Far beyond any picture; half of it still fits an int, so widths cannot overflow.
 int Limited(std::int32_t v) { return std::clamp(v, -(1 << 29), 1 << 29); }
 
-QString ReadText(std::span<const std::byte> bytes)
+} // namespace
+
+QString Utf16Text(std::span<const std::byte> bytes)
 {
     QString text;
     text.reserve(qsizetype(bytes.size() / 2));
@@ -30,7 +32,41 @@ QString ReadText(std::span<const std::byte> bytes)
     return text;
 }
 
-} // namespace
+void WriteUtf16Text(TByteWriter& w, const QString& text)
+{
+    for (QChar c : text)
+        w.u16(c.unicode());
+    w.u16(0);
+}
+
+TComplexItemRecord ReadComplexItem(TByteReader& r)
+{
+    TComplexItemRecord item;
+    item.Kind = r.u8();
+    const std::int32_t left = r.i32();
+    const std::int32_t top = r.i32();
+    const std::int32_t right = r.i32();
+    const std::int32_t bottom = r.i32();
+    item.Region = RegionFromEdges(left, top, right, bottom);
+    item.Data = r.i32();
+    const std::uint16_t size = r.u16();
+    item.Text = Utf16Text(r.span(size));
+    return item;
+}
+
+void WriteComplexItem(TByteWriter& w, const TComplexItemRecord& item)
+{
+    const QString text = item.Text.left(32766);
+    w.u8(item.Kind);
+    w.i32(item.Region.left());
+    w.i32(item.Region.top());
+    w.i32(RegionRight(item.Region));
+    w.i32(RegionBottom(item.Region));
+    w.i32(item.Data);
+    w.u16(text.isEmpty() ? 0 : std::uint16_t(2 * text.size() + 2));
+    if (!text.isEmpty())
+        WriteUtf16Text(w, text);
+}
 
 QRect RegionFromEdges(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
 {
@@ -101,19 +137,9 @@ Result<TComplexData> ReadComplexBuffer(std::span<const std::byte> buf)
     data.Items.reserve(count);
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::size_t at = r.position();
-        TComplexItemRecord item;
-        item.Kind = r.u8();
-        const std::int32_t left = r.i32();
-        const std::int32_t top = r.i32();
-        const std::int32_t right = r.i32();
-        const std::int32_t bottom = r.i32();
-        item.Region = RegionFromEdges(left, top, right, bottom);
-        item.Data = r.i32();
-        const std::uint16_t size = r.u16();
-        const std::span<const std::byte> bytes = r.span(size);
+        TComplexItemRecord item = ReadComplexItem(r);
         if (r.failed())
             return DataResult::Fail(TReadError::Truncated, std::int64_t(at), QStringLiteral("item %1 overruns the buffer").arg(i));
-        item.Text = ReadText(bytes);
         data.Items.push_back(std::move(item));
     }
     return data;
@@ -152,21 +178,8 @@ QByteArray WriteComplexBuffer(const QString& FontName, int FontSize, std::uint8_
     out.resize(at + qsizetype(pictureSize));
     Picture->SaveToBuffer(std::span(reinterpret_cast<std::byte*>(out.data()) + at, pictureSize), Quality);
     TByteWriter items;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TComplexItemRecord& item = Items[i];
-        const QString text = item.Text.left(32766);
-        items.u8(item.Kind);
-        items.i32(item.Region.left());
-        items.i32(item.Region.top());
-        items.i32(RegionRight(item.Region));
-        items.i32(RegionBottom(item.Region));
-        items.i32(item.Data);
-        items.u16(text.isEmpty() ? 0 : std::uint16_t(2 * text.size() + 2));
-        for (QChar c : text)
-            items.u16(c.unicode());
-        if (!text.isEmpty())
-            items.u16(0);
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        WriteComplexItem(items, Items[i]);
     out.append(items.take());
     return out;
 }

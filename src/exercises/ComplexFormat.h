@@ -50,7 +50,17 @@ struct TComplexData {
     std::vector<TComplexItemRecord> Items;
 };
 
+class TByteReader;
+class TByteWriter;
+
 namespace exercises {
+
+// One item record at the reader's position; a record that overruns the data fails the reader.
+TComplexItemRecord ReadComplexItem(TByteReader& r);
+void WriteComplexItem(TByteWriter& w, const TComplexItemRecord& item);
+// UTF-16 up to its first zero character.
+QString Utf16Text(std::span<const std::byte> bytes);
+void WriteUtf16Text(TByteWriter& w, const QString& text);
 
 // Every block, item and text is checked to lie inside buf.
 Result<TComplexData> ReadComplexBuffer(std::span<const std::byte> buf);

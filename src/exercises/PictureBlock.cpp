@@ -38,6 +38,8 @@ Result<std::unique_ptr<TLargeImage>> ReadTiledPicture(std::span<const std::byte>
     if (width < 0 || height < 0 || std::int64_t(width) * height > MaxPicturePixels)
         return Result<std::unique_ptr<TLargeImage>>::Fail(TReadError::BadHeader, 0,
             QStringLiteral("picture of %1 x %2 pixels").arg(width).arg(height));
+    if (count == 0)
+        return Result<std::unique_ptr<TLargeImage>>::Fail(TReadError::BadHeader, 8, QStringLiteral("a tiled picture without tiles"));
     // Checked before any tile is made: a count the block cannot hold is damage.
     if (std::uint64_t(count) * kMinTileSize > block.size() - kHeadSize)
         return Result<std::unique_ptr<TLargeImage>>::Fail(TReadError::Inconsistent, 8,
