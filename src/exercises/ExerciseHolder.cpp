@@ -408,8 +408,13 @@ void TExerciseHolder::ShowExerise(int Index)
     TExerciseItem& item = *Current();
     item.Exercise->show();
     Resize();
-    if (MergeRequest)
+    // Merged requests are drawn by the exercises; a pane left from an earlier one would show the
+    // wrong instruction.
+    if (MergeRequest) {
+        FRequestPane->hide();
+        Resize();
         return;
+    }
     if (item.Request.riRequestSize == 0 || item.Request.riData.isEmpty()) {
         FRequestPane->hide();
         Resize();
@@ -446,6 +451,8 @@ void TExerciseHolder::ArrangeRequest()
         return;
     const int e = ExerciseHeight();
     const int h = RoundHalfEven(Height());
+    // The document is measured at the width it is shown in.
+    FRequestDoc->setGeometry(0, 0, std::max(0, width() - FReqIndent), std::max(1, FRequestPane->height()));
     int r = FRequestDoc->GetDocumentHeight() + 20;
     if (e + r > h) {
         if (r > MaxRequestHeight)
