@@ -416,27 +416,39 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
 
 QByteArray TExerPicMatchModel::GetDataBuffer(std::uint16_t Quality) const
 {
-    if (!FDib || FDib->IsEmpty())
-        return {};
-    const std::uint32_t pictureSize = FDib->GetImageSize(Quality);
-    TByteWriter body;
+    std::vector<TComplexItemRecord> items;
     for (const auto& item : FList)
-        exercises::WriteComplexItem(body, item->Record());
+        items.push_back(item->Record());
+    std::vector<TExerPicMatchButton*> buttons;
     for (const auto& p : FButtons)
+        buttons.push_back(p.get());
+    return exercises::WritePicMatchBuffer(FDib.get(), RoundHalfEven(FDibScale), items, buttons, Quality);
+}
+
+QByteArray exercises::WritePicMatchBuffer(const TLargeImage* Picture, int Scale,
+    const std::vector<TComplexItemRecord>& Items, const std::vector<TExerPicMatchButton*>& Buttons, std::uint16_t Quality)
+{
+    if (!Picture || Picture->IsEmpty())
+        return {};
+    const std::uint32_t pictureSize = Picture->GetImageSize(Quality);
+    TByteWriter body;
+    for (const TComplexItemRecord& item : Items)
+        WriteComplexItem(body, item);
+    for (TExerPicMatchButton* p : Buttons)
         p->SaveToBuffer(body);
     const QByteArray tail = body.take();
     TByteWriter w;
     w.bytes("QOZPM", 6);
     w.u32(std::uint32_t(kHeaderSize + pictureSize + std::size_t(tail.size())));
     w.u32(pictureSize);
-    w.u16(std::uint16_t(ItemCount()));
-    w.u16(std::uint16_t(ButtonCount()));
-    w.u16(FDib->SubImageCount());
-    w.u16(std::uint16_t(std::clamp(RoundHalfEven(FDibScale), 1, 0xFFFF)));
+    w.u16(std::uint16_t(Items.size()));
+    w.u16(std::uint16_t(Buttons.size()));
+    w.u16(Picture->SubImageCount());
+    w.u16(std::uint16_t(std::clamp(Scale, 1, 0xFFFF)));
     QByteArray out = w.take();
     const qsizetype at = out.size();
     out.resize(at + qsizetype(pictureSize));
-    FDib->SaveToBuffer(std::span(reinterpret_cast<std::byte*>(out.data()) + at, pictureSize), Quality);
+    Picture->SaveToBuffer(std::span(reinterpret_cast<std::byte*>(out.data()) + at, pictureSize), Quality);
     out.append(tail);
     return out;
 }

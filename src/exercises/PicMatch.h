@@ -159,6 +159,10 @@ protected:
 
 namespace exercises {
 
+// The version 3 buffer; empty without a picture.
+QByteArray WritePicMatchBuffer(const TLargeImage* Picture, int Scale, const std::vector<TComplexItemRecord>& Items,
+    const std::vector<TExerPicMatchButton*>& Buttons, std::uint16_t Quality);
+
 // The picture of a picture-matcher or questioner buffer: tiles of at most 2048, or one DEX image;
 // consumed receives the bytes it took.
 Result<std::unique_ptr<TLargeImage>> ReadExercisePicture(

@@ -364,31 +364,45 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
 
 QByteArray TExerQuestionerModel::GetDataBuffer(std::uint16_t Quality) const
 {
-    if (!FDib || FDib->IsEmpty() || !FQuesDib || FQuesDib->IsEmpty())
+    std::vector<TComplexItemRecord> items;
+    for (const auto& item : FList)
+        items.push_back(item->Record());
+    std::vector<TExerPicMatchButton*> buttons;
+    for (const auto& p : FButtons)
+        buttons.push_back(p.get());
+    return exercises::WriteQuestionerBuffer(
+        FDib.get(), RoundHalfEven(FDibScale), FQuesDib.get(), ButtonTextColor, items, buttons, FQuestions, Quality);
+}
+
+QByteArray exercises::WriteQuestionerBuffer(const TLargeImage* Picture, int Scale, const TDibObject* ButtonPicture,
+    TColor ButtonTextColor, const std::vector<TComplexItemRecord>& Items,
+    const std::vector<TExerPicMatchButton*>& Buttons, const TExerQuestionList& Questions, std::uint16_t Quality)
+{
+    if (!Picture || Picture->IsEmpty() || !ButtonPicture || ButtonPicture->IsEmpty())
         return {};
-    const std::uint32_t pictureSize = FDib->GetImageSize(Quality);
-    const QByteArray buttonPicture = FQuesDib->SaveDexToBytes(Quality);
+    const std::uint32_t pictureSize = Picture->GetImageSize(Quality);
+    const QByteArray buttonPicture = ButtonPicture->SaveDexToBytes(Quality);
     TByteWriter w;
     w.bytes("QOZQE", 6);
     w.u32(pictureSize);
     w.u32(std::uint32_t(buttonPicture.size()));
-    w.u16(std::uint16_t(ItemCount()));
-    w.u16(std::uint16_t(ButtonCount()));
-    w.u16(FDib->SubImageCount());
-    w.u16(std::uint16_t(std::clamp(RoundHalfEven(FDibScale), 1, 0xFFFF)));
+    w.u16(std::uint16_t(Items.size()));
+    w.u16(std::uint16_t(Buttons.size()));
+    w.u16(Picture->SubImageCount());
+    w.u16(std::uint16_t(std::clamp(Scale, 1, 0xFFFF)));
     w.u32(ButtonTextColor);
     QByteArray out = w.take();
     const qsizetype at = out.size();
     out.resize(at + qsizetype(pictureSize));
-    FDib->SaveToBuffer(std::span(reinterpret_cast<std::byte*>(out.data()) + at, pictureSize), Quality);
+    Picture->SaveToBuffer(std::span(reinterpret_cast<std::byte*>(out.data()) + at, pictureSize), Quality);
     out.append(buttonPicture);
     TByteWriter tail;
-    for (const auto& item : FList)
-        exercises::WriteComplexItem(tail, item->Record());
-    for (const auto& p : FButtons)
+    for (const TComplexItemRecord& item : Items)
+        WriteComplexItem(tail, item);
+    for (TExerPicMatchButton* p : Buttons)
         p->SaveToBuffer(tail);
     out.append(tail.take());
-    out.append(FQuestions.SaveToBuffer());
+    out.append(Questions.SaveToBuffer());
     return out;
 }
 

@@ -117,6 +117,15 @@ private:
     int FFrameCount { 1 };
 };
 
+namespace exercises {
+
+// The version 3 buffer; empty without a picture or a button picture.
+QByteArray WriteQuestionerBuffer(const TLargeImage* Picture, int Scale, const TDibObject* ButtonPicture,
+    TColor ButtonTextColor, const std::vector<TComplexItemRecord>& Items,
+    const std::vector<TExerPicMatchButton*>& Buttons, const TExerQuestionList& Questions, std::uint16_t Quality);
+
+} // namespace exercises
+
 class TExerciseQuestioner : public TExerciseCustomComplex {
 public:
     explicit TExerciseQuestioner(QWidget* AOwner = nullptr);

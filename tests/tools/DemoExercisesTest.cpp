@@ -1,11 +1,13 @@
 // Runs contentgen and plays its demo exercises on a form: the tracker's labelled street scene and
 // the complex worksheet with an item of every kind.
 #include "exercises/ComplexControl.h"
+#include "exercises/ExerciseHolder.h"
 #include "exercises/TrackerControl.h"
 
 #include "ControlsTestSupport.h"
 #include "ToolRunSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -90,6 +92,41 @@ TEST_F(DemoExercises, TheWorksheetHasEveryKind)
     sheet->SetBitmapCheck(nullptr);
     sheet->SetBitmapQA(nullptr);
     sheet->SetConnectBitmap(nullptr);
+}
+
+TEST_F(DemoExercises, EveryPackagePlaysInTheHolder)
+{
+    QWidget form;
+    form.resize(480, 560);
+    auto* holder = new TExerciseHolder(&form);
+    holder->SetBounds(0, 0, 480, 560);
+    auto marks = CellImages({ QColor(250, 250, 250), QColor(0, 160, 0), QColor(0, 0, 200), QColor(220, 0, 0) }, 20, 20);
+    holder->BitmapCheck = marks.get();
+    holder->BitmapQA = marks.get();
+    holder->BitmapConnect = marks.get();
+    holder->MaxRequestHeight = 120;
+    ASSERT_TRUE(ShowAndActivate(&form));
+    const struct {
+        const char* file;
+        int style;
+    } packages[] = { { "Filling.exp", 1 }, { "MultipleChoice.exp", 2 }, { "Checker.exp", 3 }, { "Arranger.exp", 4 },
+        { "Matcher.exp", 5 }, { "MultiCheck.exp", 6 }, { "Complex.exp", 7 }, { "Tracker.exp", 8 },
+        { "Questioner.exp", 9 }, { "PictureMatcher.exp", 10 } };
+    for (const auto& p : packages) {
+        SCOPED_TRACE(p.file);
+        QByteArray data = ReadAll(File(p.file));
+        ASSERT_FALSE(data.isEmpty());
+        TExerciseItem* item = holder->AddExerciseEx(data);
+        ASSERT_NE(item, nullptr) << holder->LastError().Text.toStdString();
+        EXPECT_EQ(item->Style, p.style);
+        EXPECT_TRUE(item->Exercise->isVisible());
+        EXPECT_TRUE(holder->RequestPane()->isVisible()) << "every demo package has its request";
+        EXPECT_GT(holder->RequestPane()->height(), 20);
+        QApplication::processEvents();
+        RenderAtScale(*holder, QStringLiteral("demo-package-%1").arg(p.style));
+    }
+    holder->BitmapCheck = nullptr;
+    holder->Clear();
 }
 
 } // namespace

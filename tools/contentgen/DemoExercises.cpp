@@ -1,9 +1,16 @@
 #include "DemoExercises.h"
 
+#include "LessonText.h"
+
 #include "exercises/ComplexFormat.h"
+#include "exercises/ExercisePackage.h"
+#include "exercises/PicMatch.h"
+#include "exercises/Questioner.h"
+#include "imaging/DibObject.h"
 #include "exercises/TrackerFormat.h"
 #include "imaging/LargeImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -156,7 +163,176 @@ bool Save(const QString& path, const QByteArray& data, QStringList& made, QStrin
     return true;
 }
 
+QImage StreetPicture()
+{
+    std::vector<TThing> things;
+    return StreetScene(things);
+}
+
+// The request document of a package: a bold instruction and a line in Vietnamese, as a stream.
+QByteArray RequestDocument(const QString& instruction, const QString& vietnamese)
+{
+    TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
+    const std::uint8_t bold = LessonFormat(doc, u"Arial", 12, caBold, 0x802010);
+    const std::uint8_t body = LessonFormat(doc, u"Arial", 11, caItalic, 0x404040);
+    const std::uint8_t para = LessonParagraph(doc, 0, 0, 4);
+    TDocumentText t(doc);
+    t.Run(instruction, bold);
+    t.EndParagraph(para, 0);
+    t.Run(vietnamese, body);
+    t.EndDocument(para, 0);
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    doc.eiBuffers->SaveToStream(&buffer);
+    return stream;
+}
+
+QString SourceText(const QString& source, const char* name, QString& error)
+{
+    QFile f(source + QStringLiteral("/exercises/") + QString::fromLatin1(name));
+    if (!f.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1").arg(f.fileName());
+        return {};
+    }
+    return QString::fromUtf8(f.readAll());
+}
+
+// A picture with the three drop targets of the picture matcher, and a button of our own.
+QImage SkyPicture()
+{
+    QImage image(480, 320, QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(0, 0, 480, 220, QColor(40, 50, 110));
+    p.fillRect(0, 220, 480, 100, QColor(90, 160, 90));
+    p.setPen(QPen(QColor(255, 255, 255, 160), 2, Qt::DashLine));
+    for (int x : { 40, 190, 340 })
+        p.drawRect(x, 60, 100, 40);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(15);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(40, 110, 100, 24), Qt::AlignCenter, QStringLiteral("mặt trời"));
+    p.drawText(QRect(190, 110, 100, 24), Qt::AlignCenter, QStringLiteral("mặt trăng"));
+    p.drawText(QRect(340, 110, 100, 24), Qt::AlignCenter, QStringLiteral("ngôi sao"));
+    p.end();
+    return image;
+}
+
+QImage NumberButton()
+{
+    QImage image(64, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 60, 50));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setBrush(QColor(230, 120, 40));
+    p.drawEllipse(QRectF(34, 2, 28, 28));
+    p.end();
+    return image;
+}
+
 } // namespace
+
+bool WriteDemoPackages(const QString& source, const QString& data, QStringList& made, QString& error)
+{
+    const QString folder = QDir(data).filePath(QStringLiteral("Exercises"));
+    const auto save = [&](const char* name, std::uint8_t style, std::uint32_t option, const QByteArray& exercise,
+                          const QString& instruction, const QString& vietnamese) {
+        TExercisePackage p;
+        p.Style = style;
+        p.Option = option;
+        p.Data = exercise;
+        p.Request = RequestDocument(instruction, vietnamese);
+        return Save(QDir(folder).filePath(QString::fromLatin1(name)), exercises::WriteExercisePackage(p), made, error);
+    };
+    const auto text = [&](const char* name) { return exercises::PackageData(SourceText(source, name, error)); };
+    const struct {
+        const char* file;
+        std::uint8_t style;
+        std::uint32_t option;
+        const char* source;
+        const char* instruction;
+        const char16_t* vietnamese;
+    } texts[] = {
+        { "Filling.exp", 1, 0, "filling.txt", "Fill in the gaps.", u"Điền vào chỗ trống." },
+        { "MultipleChoice.exp", 2, 0, "multiple-choice.txt", "Choose the best answer.", u"Chọn đáp án đúng nhất." },
+        { "Checker.exp", 3, 2, "checker.txt", "Is each sentence true or false?", u"Mỗi câu đúng hay sai?" },
+        { "Arranger.exp", 4, 0, "arranger.txt", "Put the sentences in order.", u"Sắp xếp các câu theo thứ tự." },
+        { "Matcher.exp", 5, 0, "matcher.txt", "Join each word to its meaning.", u"Nối mỗi từ với nghĩa của nó." },
+        { "MultiCheck.exp", 6, 0, "multicheck.txt", "What is the word in bold?", u"Từ in đậm là loại từ gì?" },
+    };
+    for (const auto& t : texts) {
+        const QByteArray exercise = text(t.source);
+        if (exercise.size() <= 2 || !save(t.file, t.style, t.option, exercise, QString::fromLatin1(t.instruction),
+                QString::fromUtf16(t.vietnamese)))
+            return false;
+    }
+    const auto file = [&](const char* name) {
+        QFile f(QDir(folder).filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    if (!save("Complex.exp", 7, (1u << 30), file("DemoComplex.cpx"), QStringLiteral("Do the worksheet."),
+            QStringLiteral("Làm bài tập trên trang.")))
+        return false;
+    if (!save("Tracker.exp", 8, (1u << 30) | 0x2060E0, file("DemoTracker.trk"), QStringLiteral("Touch the things in the street."),
+            QStringLiteral("Chạm vào các vật trên đường phố.")))
+        return false;
+
+    // The picture matcher: three names to drop on the sky.
+    TLargeImage sky(2048);
+    sky.SplitFromBitmap(SkyPicture());
+    using K = std::uint8_t;
+    const std::vector<TComplexItemRecord> targets = { { K(4), QRect(40, 60, 100, 40), 0, QStringLiteral("sun") },
+        { K(4), QRect(190, 60, 100, 40), 0, QStringLiteral("moon") },
+        { K(4), QRect(340, 60, 100, 40), 0, QStringLiteral("star") } };
+    std::vector<std::unique_ptr<TExerPicMatchButton>> owned;
+    std::vector<TExerPicMatchButton*> buttons;
+    int x = 60;
+    for (const char* name : { "star", "sun", "moon" }) {
+        owned.push_back(std::make_unique<TExerPicMatchButton>(nullptr, nullptr, x, 250, QString::fromLatin1(name), false));
+        owned.back()->TextColor = 0xFFFFFF;
+        buttons.push_back(owned.back().get());
+        x += 130;
+    }
+    if (!save("PictureMatcher.exp", 10, (1u << 30), exercises::WritePicMatchBuffer(&sky, 1, targets, buttons, Quality),
+            QStringLiteral("Drag each word to its picture."), QStringLiteral("Kéo mỗi từ vào đúng hình.")))
+        return false;
+
+    // The questioner: the street with three numbered buttons.
+    TLargeImage street(2048);
+    street.SplitFromBitmap(StreetPicture());
+    TDibObject button;
+    button.AssignBitmap(NumberButton());
+    std::vector<std::unique_ptr<TExerPicMatchButton>> numbered;
+    std::vector<TExerPicMatchButton*> numbers;
+    const QPoint places[] = { { 200, 230 }, { 300, 600 }, { 150, 830 } };
+    for (int i = 0; i < 3; ++i) {
+        numbered.push_back(std::make_unique<TExerPicMatchButton>(
+            nullptr, &button, places[i].x(), places[i].y(), QString::number(i + 1), false));
+        numbers.push_back(numbered.back().get());
+    }
+    TExerQuestionList questions;
+    const struct {
+        const char* question;
+        std::initializer_list<const char*> answers;
+    } asked[] = { { "What colour is the roof?", { "It's red.", "red" } },
+        { "What is on the road?", { "A car.", "a red car" } }, { "Which animal is brown?", { "The dog.", "dog" } } };
+    for (const auto& a : asked) {
+        auto q = std::make_unique<TExerQuestionItem>();
+        q->Question = QString::fromLatin1(a.question);
+        for (const char* answer : a.answers)
+            q->AddAnswer(QString::fromLatin1(answer));
+        questions.Add(std::move(q));
+    }
+    return save("Questioner.exp", 9, (1u << 30),
+        exercises::WriteQuestionerBuffer(&street, 1, &button, 0xFFFFFF, {}, numbers, questions, Quality),
+        QStringLiteral("Press a number and answer its question."),
+        QStringLiteral("Bấm vào một số và trả lời câu hỏi."));
+}
 
 bool WriteDemoExercises(const QString& data, QStringList& made, QString& error)
 {

@@ -7,3 +7,7 @@
 #include <QStringList>
 
 bool WriteDemoExercises(const QString& data, QStringList& made, QString& error);
+
+// One exercise package of every style in "Exercises/" (Filling.exp ... PictureMatcher.exp), from the
+// texts of SOURCE/exercises and pictures drawn here, each with a request document.
+bool WriteDemoPackages(const QString& source, const QString& data, QStringList& made, QString& error);

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDemoPictures(data, made, error) || !WriteDemoDocument(data, made, error)
-        || !WriteDemoExercises(data, made, error)) {
+        || !WriteDemoExercises(data, made, error) || !WriteDemoPackages(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
