@@ -3,6 +3,7 @@
 // timers), made once on the offscreen platform; and a surface to draw what was read.
 #include "imaging/DibCanvas.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 
 #include <cstdlib>
@@ -23,6 +24,20 @@ inline void RequireExerciseApp(const char* name)
     static char* argv[] = { const_cast<char*>(name), nullptr };
     app = std::make_unique<QGuiApplication>(argc, argv);
     // libFuzzer checks for leaks before static objects go.
+    std::atexit([] { app.reset(); });
+}
+
+// A widget application, for the targets that make controls.
+inline void RequireExerciseWidgets(const char* name)
+{
+    static std::unique_ptr<QApplication> app;
+    if (app)
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char* argv[] = { const_cast<char*>(name), nullptr };
+    app = std::make_unique<QApplication>(argc, argv);
     std::atexit([] { app.reset(); });
 }
 
