@@ -13,33 +13,24 @@
 // memory is not the exercises'. One translation unit of each target includes this header.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
-inline void RequireExerciseApp(const char* name)
+// The application, made once on the offscreen platform and let go before the process ends.
+template <class TApp> void RequireApp(const char* name)
 {
-    static std::unique_ptr<QGuiApplication> app;
+    static std::unique_ptr<TApp> app;
     if (app)
         return;
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char* argv[] = { const_cast<char*>(name), nullptr };
-    app = std::make_unique<QGuiApplication>(argc, argv);
+    app = std::make_unique<TApp>(argc, argv);
     // libFuzzer checks for leaks before static objects go.
     std::atexit([] { app.reset(); });
 }
 
-// A widget application, for the targets that make controls.
-inline void RequireExerciseWidgets(const char* name)
-{
-    static std::unique_ptr<QApplication> app;
-    if (app)
-        return;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char* argv[] = { const_cast<char*>(name), nullptr };
-    app = std::make_unique<QApplication>(argc, argv);
-    std::atexit([] { app.reset(); });
-}
+inline void RequireExerciseApp(const char* name) { RequireApp<QGuiApplication>(name); }
+// For the targets that make controls.
+inline void RequireExerciseWidgets(const char* name) { RequireApp<QApplication>(name); }
 
 // Draws the model onto its own surface, as a host's repaint does.
 template <class Model> void DrawModel(Model& m)

@@ -3,6 +3,7 @@
 #include "exercises/ExerciseKinds.h"
 #include "exercises/PictureBlock.h"
 #include "exercises/QAExercise.h"
+#include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/SentenceList.h"
 #include "imaging/DibCanvas.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 using exercises::RegionBottom;
 using exercises::RegionRight;
@@ -447,6 +447,22 @@ void TExerComplexModel::TakeData(TComplexData&& data)
     }
 }
 
+bool TExerComplexModel::ReadItems(TByteReader& r, int count)
+{
+    if (std::uint64_t(count) * ComplexItemHeadSize > r.remaining())
+        return false;
+    for (int i = 0; i < count; ++i) {
+        TComplexItemRecord record = exercises::ReadComplexItem(r);
+        if (r.failed())
+            return false;
+        TExerComplexItem* item = AddItem(record.Region, record.Text, TExerComplexItemType(record.Kind), record.Data);
+        item->CreateEdit();
+        if (item->frEditor)
+            item->frEditor->Tag = ItemCount() - 1;
+    }
+    return true;
+}
+
 bool TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     ClearAll();
@@ -756,40 +772,13 @@ void TExerComplexModel::SetSelText(const QString& Value)
 
 std::unique_ptr<TSentenceList> TExerComplexModel::GetSentences()
 {
-    struct Range {
-        int start;
-        int end;
-    };
-    std::map<QString, Range> keys;
-    for (auto& item : FList) {
-        if (item->frStyle != TExerComplexItemType::diTrack)
-            continue;
-        const qsizetype colon = item->frText.indexOf(u':');
-        const qsizetype dash = colon >= 0 ? item->frText.indexOf(u'-', colon + 1) : -1;
-        if (dash < 0)
-            continue;
-        bool okStart = false;
-        bool okEnd = false;
-        const int start = QStringView(item->frText).mid(colon + 1, dash - colon - 1).trimmed().toInt(&okStart);
-        const int end = QStringView(item->frText).mid(dash + 1).trimmed().toInt(&okEnd);
-        // A time that is not a decimal number: that item's time is skipped.
-        if (!okStart || !okEnd)
-            continue;
-        const QString key = IntToStrZeroPad(start, 7) + u'-' + IntToStrZeroPad(end, 7);
-        item->frText = QStringLiteral("0:") + key;
-        keys.emplace(key, Range { start, end });
-    }
-    auto list = std::make_unique<TSentenceList>();
-    for (const auto& [key, range] : keys) {
-        auto s = std::make_unique<TWaveSentence>();
-        s->WaveStart = std::uint32_t(std::max(range.start, 0));
-        s->WaveEnd = std::uint32_t(std::max(range.end, 0));
-        s->Used = true;
-        s->Content = QStringLiteral("0:") + key;
-        list->Add(std::move(s));
-    }
-    list->Optimize();
-    return list;
+    std::vector<TExerComplexItem*> tracks;
+    for (auto& item : FList)
+        if (item->frStyle == TExerComplexItemType::diTrack)
+            tracks.push_back(item.get());
+    return exercises::TimedSentences(
+        int(tracks.size()), [&](int i) { return tracks[std::size_t(i)]->frText; },
+        [&](int i, const QString& t) { tracks[std::size_t(i)]->frText = t; });
 }
 
 // Drawing -------------------------------------------------------------------------------------------

@@ -190,6 +190,8 @@ protected:
     friend class TExerComplexItem;
     // Loads the picture, font and items of a read buffer.
     void TakeData(TComplexData&& data);
+    // Appends count item records read at r, each with its widget; false when they overrun.
+    bool ReadItems(TByteReader& r, int count);
     void UpdateConnectRegions();
     void DrawConnectLine(TDibCanvas& ACanvas, QPointF p, QPointF q, TColor color) const;
     // An embedded model repaints itself, then the exercise.

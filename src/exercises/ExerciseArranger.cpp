@@ -8,7 +8,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <vector>
@@ -109,11 +108,8 @@ void TExerciseArrangerModel::Shuffle()
 {
     const int n = Count();
     if (n >= 2) {
-        QRandomGenerator* random = QRandomGenerator::global();
         for (int i = 0; i < n; ++i) {
-            int j = i;
-            while (j == i)
-                j = int(random->bounded(n));
+            const int j = exercises::RandomOther(i, n);
             MoveQuietly(i, j);
         }
     }

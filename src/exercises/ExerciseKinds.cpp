@@ -1,6 +1,12 @@
 #include "exercises/ExerciseKinds.h"
 
+#include "foundation/GeneralTypes.h"
+#include "foundation/SentenceList.h"
 #include "platform/ui/Screen.h"
+
+#include <QRandomGenerator>
+
+#include <map>
 
 namespace exercises {
 
@@ -61,6 +67,53 @@ int ToIntOrZero(QStringView text)
     bool ok = false;
     const int v = text.trimmed().toInt(&ok, 10);
     return ok ? v : 0;
+}
+
+std::unique_ptr<TSentenceList> TimedSentences(
+    int count, const std::function<QString(int)>& text, const std::function<void(int, const QString&)>& setText)
+{
+    struct Range {
+        int start;
+        int end;
+    };
+    std::map<QString, Range> keys;
+    for (int i = 0; i < count; ++i) {
+        const QString t = text(i);
+        const qsizetype colon = t.indexOf(u':');
+        const qsizetype dash = colon >= 0 ? t.indexOf(u'-', colon + 1) : -1;
+        if (dash < 0)
+            continue;
+        bool okStart = false;
+        bool okEnd = false;
+        const int start = QStringView(t).mid(colon + 1, dash - colon - 1).trimmed().toInt(&okStart);
+        const int end = QStringView(t).mid(dash + 1).trimmed().toInt(&okEnd);
+        // A time that is not a decimal number: that item's time is skipped.
+        if (!okStart || !okEnd)
+            continue;
+        const QString key = IntToStrZeroPad(start, 7) + u'-' + IntToStrZeroPad(end, 7);
+        setText(i, QStringLiteral("0:") + key);
+        keys.emplace(key, Range { start, end });
+    }
+    auto list = std::make_unique<TSentenceList>();
+    for (const auto& [key, range] : keys) {
+        auto s = std::make_unique<TWaveSentence>();
+        s->WaveStart = std::uint32_t(std::max(range.start, 0));
+        s->WaveEnd = std::uint32_t(std::max(range.end, 0));
+        s->Used = true;
+        s->Content = QStringLiteral("0:") + key;
+        list->Add(std::move(s));
+    }
+    list->Optimize();
+    return list;
+}
+
+int RandomOther(int i, int n)
+{
+    QRandomGenerator* random = QRandomGenerator::global();
+    int j = i;
+    while (j == i)
+        j = int(random->bounded(n));
+    return j;
 }
 
 std::uint32_t ColorFromText(QStringView text, std::uint32_t fallback)

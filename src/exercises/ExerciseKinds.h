@@ -10,8 +10,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class TDibCanvas;
+class TSentenceList;
 
 // The host gives the height Content needs in Rt (AHeight), or draws it there and gives the height
 // it took.
@@ -34,6 +36,14 @@ QStringList SplitLines(QStringView text);
 QString TrimLineBreaks(QStringView text);
 // A whole decimal number (surrounding spaces allowed), 0 for anything else, a huge one included.
 int ToIntOrZero(QStringView text);
+
+// The sentence ranges of timed texts ("label:start-end", decimal times): each such text becomes
+// "0:" and the range as two 7-digit numbers, and each range is listed once, sorted as text, the
+// innermost kept. Texts that are not timed are left as they are.
+std::unique_ptr<TSentenceList> TimedSentences(
+    int count, const std::function<QString(int)>& text, const std::function<void(int, const QString&)>& setText);
+// A random index of 0 ... n - 1 other than i (n of at least 2).
+int RandomOther(int i, int n);
 
 // Colour text as the stored settings carry it: "$" and hexadecimal digits, a decimal number, or a
 // colour name ("clRed"); fallback for anything else.

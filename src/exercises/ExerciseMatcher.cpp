@@ -1,10 +1,10 @@
 #include "exercises/ExerciseMatcher.h"
 
+#include "exercises/ExerciseKinds.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
-#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -117,11 +117,8 @@ void TExerciseMatcherModel::Shuffle()
 {
     const int n = RightCount();
     if (n >= 2) {
-        QRandomGenerator* random = QRandomGenerator::global();
         for (int i = 0; i < n; ++i) {
-            int j = i;
-            while (j == i)
-                j = int(random->bounded(n));
+            const int j = exercises::RandomOther(i, n);
             std::swap(FRightList[std::size_t(i)], FRightList[std::size_t(j)]);
             for (auto& left : FLeftList) {
                 if (left->FCorrect == i)

@@ -264,6 +264,49 @@ void TExerPicMatchButton::MoveTo(const QPoint& p)
     FInfo.pbiYPos = p.y();
 }
 
+// Button lists --------------------------------------------------------------------------------------
+
+void TExerButtonList::Remove(TExerPicMatchButton* p)
+{
+    std::erase_if(FList, [p](const auto& b) { return b.get() == p; });
+}
+
+TExerPicMatchButton* TExerButtonList::Get(int Index) const
+{
+    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TExerPicMatchButton* TExerButtonList::FindAt(float X, float Y) const
+{
+    for (auto it = FList.rbegin(); it != FList.rend(); ++it)
+        if ((*it)->PtInButton(X, Y))
+            return it->get();
+    return nullptr;
+}
+
+std::vector<TExerPicMatchButton*> TExerButtonList::Pointers() const
+{
+    std::vector<TExerPicMatchButton*> list;
+    for (const auto& p : FList)
+        list.push_back(p.get());
+    return list;
+}
+
+bool TExerButtonList::Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count, bool old,
+    const std::function<void(TExerPicMatchButton&)>& prepare)
+{
+    for (int i = 0; i < count; ++i) {
+        std::size_t consumed = 0;
+        auto p = TExerPicMatchButton::CreateFromBuffer(owner, buf.subspan(std::min(pos, buf.size())), old, consumed);
+        if (!p)
+            return false;
+        prepare(*p);
+        FList.push_back(std::move(p));
+        pos += consumed;
+    }
+    return true;
+}
+
 // Model ---------------------------------------------------------------------------------------------
 
 TExerPicMatchModel::TExerPicMatchModel(const QRectF& ARegion)
@@ -274,7 +317,7 @@ TExerPicMatchModel::TExerPicMatchModel(const QRectF& ARegion)
     Options = TExerComplexOption::dmHighlight;
 }
 
-TExerPicMatchModel::~TExerPicMatchModel() { FButtons.clear(); }
+TExerPicMatchModel::~TExerPicMatchModel() { FButtons.Clear(); }
 
 TExerPicMatchButton* TExerPicMatchModel::AddButton(TDibObject* ADib, int x, int y, const QString& AText)
 {
@@ -282,34 +325,17 @@ TExerPicMatchButton* TExerPicMatchModel::AddButton(TDibObject* ADib, int x, int 
     p->Color = FButtonColor;
     p->OutlineColor = FButtonOutline;
     p->ShowText = FShowText;
-    return FButtons.emplace_back(std::move(p)).get();
+    return FButtons.Add(std::move(p));
 }
 
 void TExerPicMatchModel::RemoveButton(TExerPicMatchButton* p)
 {
     if (p == FSelected)
         FSelected = nullptr;
-    std::erase_if(FButtons, [p](const auto& b) { return b.get() == p; });
+    FButtons.Remove(p);
 }
 
-void TExerPicMatchModel::DeleteButton(int index)
-{
-    if (TExerPicMatchButton* p = GetButton(index))
-        RemoveButton(p);
-}
-
-TExerPicMatchButton* TExerPicMatchModel::GetButton(int Index) const
-{
-    return Index >= 0 && Index < ButtonCount() ? FButtons[std::size_t(Index)].get() : nullptr;
-}
-
-TExerPicMatchButton* TExerPicMatchModel::FindButtonAt(float X, float Y) const
-{
-    for (auto it = FButtons.rbegin(); it != FButtons.rend(); ++it)
-        if ((*it)->PtInButton(X, Y))
-            return it->get();
-    return nullptr;
-}
+void TExerPicMatchModel::DeleteButton(int index) { RemoveButton(GetButton(index)); }
 
 void TExerPicMatchModel::SetButtonColor(TColor Value)
 {
@@ -346,7 +372,7 @@ void TExerPicMatchModel::SetShowText(bool Value)
 bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     FSelected = nullptr;
-    FButtons.clear();
+    FButtons.Clear();
     if (Buf.empty()) {
         UpdateControl();
         return false;
@@ -370,7 +396,7 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
     ClearAll();
     const auto fail = [&](std::size_t at, const QString& why) {
         ClearAll();
-        FButtons.clear();
+        FButtons.Clear();
         FLastError = { TReadError::Inconsistent, std::int64_t(at), why };
         UpdateScrollbar();
         DoRefresh();
@@ -384,28 +410,14 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
     FDibScale = float(scale);
     TByteReader r(Buf);
     r.seek(kHeaderSize + used);
-    if (std::uint64_t(items) * ComplexItemHeadSize > r.remaining())
-        return fail(14, QStringLiteral("%1 items do not fit").arg(items));
-    for (std::uint16_t i = 0; i < items; ++i) {
-        TComplexItemRecord record = exercises::ReadComplexItem(r);
-        if (r.failed())
-            return fail(r.position(), QStringLiteral("item %1 overruns the buffer").arg(i));
-        TExerComplexItem* item = AddItem(record.Region, record.Text, TExerComplexItemType(record.Kind), record.Data);
-        item->CreateEdit();
-        if (item->frEditor)
-            item->frEditor->Tag = ItemCount() - 1;
-    }
+    if (!ReadItems(r, items))
+        return fail(r.position(), QStringLiteral("the items overrun the buffer"));
     std::size_t pos = r.position();
-    for (std::uint16_t i = 0; i < buttons; ++i) {
-        std::size_t consumed = 0;
-        auto p = TExerPicMatchButton::CreateFromBuffer(this, Buf.subspan(pos), FOldVersion, consumed);
-        if (!p)
-            return fail(pos, QStringLiteral("button %1 overruns the buffer").arg(i));
-        p->WrongBitmap = WrongBitmap;
-        p->Margin = Margin;
-        FButtons.push_back(std::move(p));
-        pos += consumed;
-    }
+    if (!FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
+            p.WrongBitmap = WrongBitmap;
+            p.Margin = Margin;
+        }))
+        return fail(pos, QStringLiteral("a button overruns the buffer"));
     FLastError = {};
     UpdateScrollbar();
     UpdateConnectRegions();
@@ -419,10 +431,7 @@ QByteArray TExerPicMatchModel::GetDataBuffer(std::uint16_t Quality) const
     std::vector<TComplexItemRecord> items;
     for (const auto& item : FList)
         items.push_back(item->Record());
-    std::vector<TExerPicMatchButton*> buttons;
-    for (const auto& p : FButtons)
-        buttons.push_back(p.get());
-    return exercises::WritePicMatchBuffer(FDib.get(), RoundHalfEven(FDibScale), items, buttons, Quality);
+    return exercises::WritePicMatchBuffer(FDib.get(), RoundHalfEven(FDibScale), items, FButtons.Pointers(), Quality);
 }
 
 QByteArray exercises::WritePicMatchBuffer(const TLargeImage* Picture, int Scale,
@@ -551,7 +560,7 @@ void TExerPicMatchModel::DrawControl(TDibCanvas& ACanvas)
 
 float TExerPicMatchModel::Done()
 {
-    if (FButtons.empty())
+    if (FButtons.Empty())
         return TExerComplexModel::Done();
     int correct = 0;
     for (auto& p : FButtons)

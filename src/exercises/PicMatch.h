@@ -94,6 +94,39 @@ private:
     bool FOwnPic { false };
 };
 
+// The buttons of a picture matcher or a questioner, in drawing order; owned.
+class TExerButtonList {
+public:
+    using TList = std::vector<std::unique_ptr<TExerPicMatchButton>>;
+
+    TExerPicMatchButton* Add(std::unique_ptr<TExerPicMatchButton> p) { return FList.emplace_back(std::move(p)).get(); }
+    void Remove(TExerPicMatchButton* p);
+    void Delete(int index) { Remove(Get(index)); }
+    void Clear() { FList.clear(); }
+    TExerPicMatchButton* Get(int Index) const;
+    int Count() const { return int(FList.size()); }
+    bool Empty() const { return FList.empty(); }
+    // The topmost button hit at the content point.
+    TExerPicMatchButton* FindAt(float X, float Y) const;
+    std::vector<TExerPicMatchButton*> Pointers() const;
+    // Reads count records from buf at pos (advanced); false at the first that overruns. Each
+    // button read goes through prepare before it is kept.
+    bool Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count, bool old,
+        const std::function<void(TExerPicMatchButton&)>& prepare);
+
+    TList::iterator begin() { return FList.begin(); }
+    TList::iterator end() { return FList.end(); }
+    TList::const_iterator begin() const { return FList.begin(); }
+    TList::const_iterator end() const { return FList.end(); }
+    TList::reverse_iterator rbegin() { return FList.rbegin(); }
+    TList::reverse_iterator rend() { return FList.rend(); }
+    TList::const_reverse_iterator rbegin() const { return FList.rbegin(); }
+    TList::const_reverse_iterator rend() const { return FList.rend(); }
+
+private:
+    TList FList;
+};
+
 class TExerPicMatchModel : public TExerComplexModel {
 public:
     explicit TExerPicMatchModel(const QRectF& ARegion);
@@ -102,9 +135,9 @@ public:
     TExerPicMatchButton* AddButton(TDibObject* ADib, int x, int y, const QString& AText);
     void RemoveButton(TExerPicMatchButton* p);
     void DeleteButton(int index);
-    TExerPicMatchButton* GetButton(int Index) const;
-    int ButtonCount() const { return int(FButtons.size()); }
-    TExerPicMatchButton* FindButtonAt(float X, float Y) const;
+    TExerPicMatchButton* GetButton(int Index) const { return FButtons.Get(Index); }
+    int ButtonCount() const { return FButtons.Count(); }
+    TExerPicMatchButton* FindButtonAt(float X, float Y) const { return FButtons.FindAt(X, Y); }
     bool OldVersion() const { return FOldVersion; }
 
     TColor ButtonColor() const { return FButtonColor; }
@@ -134,7 +167,7 @@ private:
     void Drop(TExerPicMatchButton& p);
 
     bool FOldVersion { false };
-    std::vector<std::unique_ptr<TExerPicMatchButton>> FButtons;
+    TExerButtonList FButtons;
     bool FShowText { false };
     TColor FButtonColor { 27851 };
     TColor FButtonOutline { 0x00FFFFFF };

@@ -187,38 +187,14 @@ TExerQuestionerModel::TExerQuestionerModel(const QRectF& ARegion)
 {
 }
 
-TExerQuestionerModel::~TExerQuestionerModel() { FButtons.clear(); }
+TExerQuestionerModel::~TExerQuestionerModel() { FButtons.Clear(); }
 
 TExerPicMatchButton* TExerQuestionerModel::AddButton(int x, int y, const QString& AText)
 {
     auto p = std::make_unique<TExerPicMatchButton>(this, FQuesDib.get(), x, y, AText, false);
     p->WrongBitmap = FWrongBitmap;
     p->SetFrames(std::uint16_t(FFrameCount));
-    return FButtons.emplace_back(std::move(p)).get();
-}
-
-void TExerQuestionerModel::RemoveButton(TExerPicMatchButton* p)
-{
-    std::erase_if(FButtons, [p](const auto& b) { return b.get() == p; });
-}
-
-void TExerQuestionerModel::DeleteButton(int index)
-{
-    if (TExerPicMatchButton* p = GetButton(index))
-        RemoveButton(p);
-}
-
-TExerPicMatchButton* TExerQuestionerModel::GetButton(int Index) const
-{
-    return Index >= 0 && Index < ButtonCount() ? FButtons[std::size_t(Index)].get() : nullptr;
-}
-
-TExerPicMatchButton* TExerQuestionerModel::FindButtonAt(float X, float Y) const
-{
-    for (auto it = FButtons.rbegin(); it != FButtons.rend(); ++it)
-        if ((*it)->PtInButton(X, Y))
-            return it->get();
-    return nullptr;
+    return FButtons.Add(std::move(p));
 }
 
 void TExerQuestionerModel::SetQuestionDib(std::unique_ptr<TDibObject> Value)
@@ -263,7 +239,7 @@ void TExerQuestionerModel::SetQuestionBuffer(std::span<const std::byte> Buf)
 
 void TExerQuestionerModel::ClearAll()
 {
-    FButtons.clear();
+    FButtons.Clear();
     FQuesDib.reset();
     FQuestions.Clear();
     TExerComplexModel::ClearAll();
@@ -325,31 +301,17 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
         return fail(r.position(), QStringLiteral("the button picture does not decode"));
     r.skip(before - rest.size());
     FQuesDib = std::move(dib);
-    if (std::uint64_t(items) * ComplexItemHeadSize > r.remaining())
-        return fail(14, QStringLiteral("%1 items do not fit").arg(items));
-    for (std::uint16_t i = 0; i < items; ++i) {
-        TComplexItemRecord record = exercises::ReadComplexItem(r);
-        if (r.failed())
-            return fail(r.position(), QStringLiteral("item %1 overruns the buffer").arg(i));
-        TExerComplexItem* item = AddItem(record.Region, record.Text, TExerComplexItemType(record.Kind), record.Data);
-        item->CreateEdit();
-        if (item->frEditor)
-            item->frEditor->Tag = ItemCount() - 1;
-    }
+    if (!ReadItems(r, items))
+        return fail(r.position(), QStringLiteral("the items overrun the buffer"));
     std::size_t pos = r.position();
-    for (std::uint16_t i = 0; i < buttons; ++i) {
-        std::size_t consumed = 0;
-        auto p = TExerPicMatchButton::CreateFromBuffer(this, Buf.subspan(pos), FOldVersion, consumed);
-        if (!p)
-            return fail(pos, QStringLiteral("button %1 overruns the buffer").arg(i));
-        // The buttons show the shared picture; one stored with a button is not used.
-        p->SetPicture(FQuesDib.get(), false);
-        if (FOldVersion)
-            p->SetFrames(2);
-        p->WrongBitmap = FWrongBitmap;
-        FButtons.push_back(std::move(p));
-        pos += consumed;
-    }
+    if (!FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
+            // The buttons show the shared picture; one stored with a button is not used.
+            p.SetPicture(FQuesDib.get(), false);
+            if (FOldVersion)
+                p.SetFrames(2);
+            p.WrongBitmap = FWrongBitmap;
+        }))
+        return fail(pos, QStringLiteral("a button overruns the buffer"));
     if (FOldVersion)
         FFrameCount = 2;
     if (!FQuestions.LoadFromBuffer(Buf.subspan(pos)))
@@ -367,11 +329,8 @@ QByteArray TExerQuestionerModel::GetDataBuffer(std::uint16_t Quality) const
     std::vector<TComplexItemRecord> items;
     for (const auto& item : FList)
         items.push_back(item->Record());
-    std::vector<TExerPicMatchButton*> buttons;
-    for (const auto& p : FButtons)
-        buttons.push_back(p.get());
-    return exercises::WriteQuestionerBuffer(
-        FDib.get(), RoundHalfEven(FDibScale), FQuesDib.get(), ButtonTextColor, items, buttons, FQuestions, Quality);
+    return exercises::WriteQuestionerBuffer(FDib.get(), RoundHalfEven(FDibScale), FQuesDib.get(), ButtonTextColor, items,
+        FButtons.Pointers(), FQuestions, Quality);
 }
 
 QByteArray exercises::WriteQuestionerBuffer(const TLargeImage* Picture, int Scale, const TDibObject* ButtonPicture,
@@ -470,7 +429,7 @@ void TExerQuestionerModel::DrawControl(TDibCanvas& ACanvas)
 
 float TExerQuestionerModel::Done()
 {
-    if (FButtons.empty())
+    if (FButtons.Empty())
         return 0;
     int total = 0;
     int correct = 0;

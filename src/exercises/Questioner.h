@@ -74,11 +74,11 @@ public:
     int QuestionCount() const { return FQuestions.Count(); }
     TExerQuestionItem* GetQuestion(int Index) const { return FQuestions.GetQuestion(Index); }
     TExerPicMatchButton* AddButton(int x, int y, const QString& AText);
-    void RemoveButton(TExerPicMatchButton* p);
-    void DeleteButton(int index);
-    TExerPicMatchButton* GetButton(int Index) const;
-    int ButtonCount() const { return int(FButtons.size()); }
-    TExerPicMatchButton* FindButtonAt(float X, float Y) const;
+    void RemoveButton(TExerPicMatchButton* p) { FButtons.Remove(p); }
+    void DeleteButton(int index) { FButtons.Delete(index); }
+    TExerPicMatchButton* GetButton(int Index) const { return FButtons.Get(Index); }
+    int ButtonCount() const { return FButtons.Count(); }
+    TExerPicMatchButton* FindButtonAt(float X, float Y) const { return FButtons.FindAt(X, Y); }
     // Owned; every button shows it.
     TDibObject* QuestionDib() const { return FQuesDib.get(); }
     void SetQuestionDib(std::unique_ptr<TDibObject> Value);
@@ -112,7 +112,7 @@ private:
     bool FOldVersion { false };
     TExerQuestionList FQuestions;
     std::unique_ptr<TDibObject> FQuesDib;
-    std::vector<std::unique_ptr<TExerPicMatchButton>> FButtons;
+    TExerButtonList FButtons;
     QPointer<TDEXImage> FWrongBitmap;
     int FFrameCount { 1 };
 };

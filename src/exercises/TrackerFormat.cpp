@@ -36,20 +36,6 @@ QRect ReadRegion(TByteReader& r)
     return RegionFromEdges(left, top, right, bottom);
 }
 
-// UTF-16 of textSize bytes, up to its first zero character.
-QString ReadText(std::span<const std::byte> bytes)
-{
-    QString text;
-    text.reserve(qsizetype(bytes.size() / 2));
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char16_t c = char16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
-        if (c == 0)
-            break;
-        text.append(QChar(c));
-    }
-    return text;
-}
-
 struct THeader {
     std::uint32_t total { 0 };
     std::uint32_t pictureSize { 0 };
@@ -172,7 +158,7 @@ Result<TTrackerItemRecord> ReadTrackerItem(std::span<const std::byte> buf, std::
     if (r.failed())
         return Result<TTrackerItemRecord>::Fail(TReadError::Truncated, 16,
             QStringLiteral("a text of %1 bytes overruns the data").arg(size));
-    item.Text = ReadText(text);
+    item.Text = Utf16Text(text);
     consumed = kItemHead + size;
     return item;
 }
@@ -188,10 +174,8 @@ void WriteTrackerItem(QByteArray& out, const TTrackerItemRecord& item)
     // The size field is 16 bits: a longer text is cut to what it can count.
     const QString text = item.Text.left(32766);
     w.u16(text.isEmpty() ? 0 : std::uint16_t((text.size() + 1) * 2));
-    for (QChar c : text)
-        w.u16(c.unicode());
     if (!text.isEmpty())
-        w.u16(0);
+        WriteUtf16Text(w, text);
     out.append(w.take());
 }
 

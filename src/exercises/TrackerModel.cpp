@@ -17,7 +17,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -637,39 +636,9 @@ void TTrackerModel::SetSelText(const QString& Value)
 
 std::unique_ptr<TSentenceList> TTrackerModel::GetSentences()
 {
-    struct Range {
-        int start;
-        int end;
-    };
-    std::map<QString, Range> keys;
-    for (auto& item : FList) {
-        const QString text = item->Text();
-        const qsizetype colon = text.indexOf(u':');
-        const qsizetype dash = colon >= 0 ? text.indexOf(u'-', colon + 1) : -1;
-        if (dash < 0)
-            continue;
-        bool okStart = false;
-        bool okEnd = false;
-        const int start = QStringView(text).mid(colon + 1, dash - colon - 1).trimmed().toInt(&okStart);
-        const int end = QStringView(text).mid(dash + 1).trimmed().toInt(&okEnd);
-        // A time that is not a decimal number leaves the item as it is.
-        if (!okStart || !okEnd)
-            continue;
-        const QString key = IntToStrZeroPad(start, 7) + u'-' + IntToStrZeroPad(end, 7);
-        item->SetText(QStringLiteral("0:") + key);
-        keys.emplace(key, Range { start, end });
-    }
-    auto list = std::make_unique<TSentenceList>();
-    for (const auto& [key, range] : keys) {
-        auto s = std::make_unique<TWaveSentence>();
-        s->WaveStart = std::uint32_t(std::max(range.start, 0));
-        s->WaveEnd = std::uint32_t(std::max(range.end, 0));
-        s->Used = true;
-        s->Content = QStringLiteral("0:") + key;
-        list->Add(std::move(s));
-    }
-    list->Optimize();
-    return list;
+    return exercises::TimedSentences(
+        ItemCount(), [this](int i) { return FList[std::size_t(i)]->Text(); },
+        [this](int i, const QString& t) { FList[std::size_t(i)]->SetText(t); });
 }
 
 void TTrackerModel::SetEditMode(bool Value)

@@ -160,13 +160,7 @@ TEST(ComplexBuffer, OlderFormsAndHeaderDefaults)
 TEST(ComplexBuffer, RefusesDamagedBuffers)
 {
     const QByteArray good = EveryKindBuffer();
-    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) {
-        QByteArray d = good;
-        int i = offset;
-        for (std::uint8_t b : bytes)
-            d[i++] = char(b);
-        return d;
-    };
+    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) { return Patched(good, offset, bytes); };
     const int picture = 23 + 12;
     struct Case {
         const char* name;

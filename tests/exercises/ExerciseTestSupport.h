@@ -22,6 +22,16 @@ inline QString DemoText(const QString& name)
     return QString::fromUtf8(f.readAll());
 }
 
+// A copy of data with bytes written over it from offset on: the damaged buffers of the tests.
+inline QByteArray Patched(const QByteArray& data, int offset, std::initializer_list<std::uint8_t> bytes)
+{
+    QByteArray d = data;
+    int i = offset;
+    for (std::uint8_t b : bytes)
+        d[i++] = char(b);
+    return d;
+}
+
 // Three cells of 20 x 20: empty (white), first mark (green), second mark (blue); a fourth red one
 // for the wrong sign.
 inline std::unique_ptr<TDEXImage> MarkImages()

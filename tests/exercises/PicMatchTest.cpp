@@ -107,13 +107,7 @@ TEST(PicMatchBuffer, RoundTripsAndReadsOlderVersions)
 TEST(PicMatchBuffer, RefusesDamagedBuffers)
 {
     const QByteArray good = Matcher();
-    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) {
-        QByteArray d = good;
-        int i = offset;
-        for (std::uint8_t b : bytes)
-            d[i++] = char(b);
-        return d;
-    };
+    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) { return Patched(good, offset, bytes); };
     struct Case {
         const char* name;
         QByteArray data;

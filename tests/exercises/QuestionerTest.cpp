@@ -145,13 +145,7 @@ TEST(QuestionerBuffer, OlderVersionAndDamage)
     EXPECT_EQ(old.GetButton(0)->Width(), 20) << "two frames of the button picture";
     EXPECT_EQ(old.QuestionCount(), 1);
 
-    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) {
-        QByteArray d = good;
-        int i = offset;
-        for (std::uint8_t b : bytes)
-            d[i++] = char(b);
-        return d;
-    };
+    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) { return Patched(good, offset, bytes); };
     struct Case {
         const char* name;
         QByteArray data;

@@ -114,13 +114,7 @@ TEST(TrackerBuffer, RefusesDamagedBuffers)
     TTrackerModel m(QRectF(0, 0, 200, 300));
     Fill(m);
     const QByteArray good = m.GetDataBuffer(90);
-    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) {
-        QByteArray d = good;
-        int i = offset;
-        for (std::uint8_t b : bytes)
-            d[i++] = char(b);
-        return d;
-    };
+    const auto patch = [&](int offset, std::initializer_list<std::uint8_t> bytes) { return Patched(good, offset, bytes); };
     const std::size_t pictureSize = std::uint32_t(std::uint8_t(good[8])) | std::uint32_t(std::uint8_t(good[9])) << 8
         | std::uint32_t(std::uint8_t(good[10])) << 16 | std::uint32_t(std::uint8_t(good[11])) << 24;
     const int firstItem = int(27 + pictureSize);
