@@ -409,12 +409,8 @@ void TExerComplexModel::SetPictureScale(float Value)
 
 QByteArray TExerComplexModel::GetDataBuffer(std::uint16_t Quality) const
 {
-    std::vector<TComplexItemRecord> items;
-    items.reserve(FList.size());
-    for (const auto& item : FList)
-        items.push_back(item->Record());
     return exercises::WriteComplexBuffer(FFont.family(), int(FFont.pointSizeF()), Style, RoundHalfEven(FDibScale),
-        FDib.get(), items, Quality);
+        FDib.get(), ItemRecords(), Quality);
 }
 
 void TExerComplexModel::TakeData(TComplexData&& data)
@@ -463,6 +459,25 @@ bool TExerComplexModel::ReadItems(TByteReader& r, int count)
     return true;
 }
 
+std::vector<TComplexItemRecord> TExerComplexModel::ItemRecords() const
+{
+    std::vector<TComplexItemRecord> items;
+    items.reserve(FList.size());
+    for (const auto& item : FList)
+        items.push_back(item->Record());
+    return items;
+}
+
+bool TExerComplexModel::Loaded()
+{
+    FLastError = {};
+    UpdateScrollbar();
+    UpdateConnectRegions();
+    FState = TExerciseState::esDoing;
+    FontChanged();
+    return true;
+}
+
 bool TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     ClearAll();
@@ -480,13 +495,8 @@ bool TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
         DoRefresh();
         return false;
     }
-    FLastError = {};
     TakeData(std::move(data).value());
-    UpdateScrollbar();
-    UpdateConnectRegions();
-    FState = TExerciseState::esDoing;
-    FontChanged();
-    return true;
+    return Loaded();
 }
 
 bool TExerComplexModel::SaveToFile(const QString& AFile) const

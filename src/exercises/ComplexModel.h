@@ -192,6 +192,9 @@ protected:
     void TakeData(TComplexData&& data);
     // Appends count item records read at r, each with its widget; false when they overrun.
     bool ReadItems(TByteReader& r, int count);
+    std::vector<TComplexItemRecord> ItemRecords() const;
+    // The last step of every load that succeeded: scroll range, handles, esDoing, fonts; true.
+    bool Loaded();
     void UpdateConnectRegions();
     void DrawConnectLine(TDibCanvas& ACanvas, QPointF p, QPointF q, TColor color) const;
     // An embedded model repaints itself, then the exercise.

@@ -418,20 +418,12 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
             p.Margin = Margin;
         }))
         return fail(pos, QStringLiteral("a button overruns the buffer"));
-    FLastError = {};
-    UpdateScrollbar();
-    UpdateConnectRegions();
-    FState = TExerciseState::esDoing;
-    FontChanged();
-    return true;
+    return Loaded();
 }
 
 QByteArray TExerPicMatchModel::GetDataBuffer(std::uint16_t Quality) const
 {
-    std::vector<TComplexItemRecord> items;
-    for (const auto& item : FList)
-        items.push_back(item->Record());
-    return exercises::WritePicMatchBuffer(FDib.get(), RoundHalfEven(FDibScale), items, FButtons.Pointers(), Quality);
+    return exercises::WritePicMatchBuffer(FDib.get(), RoundHalfEven(FDibScale), ItemRecords(), FButtons.Pointers(), Quality);
 }
 
 QByteArray exercises::WritePicMatchBuffer(const TLargeImage* Picture, int Scale,

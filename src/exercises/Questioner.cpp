@@ -316,21 +316,13 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
         FFrameCount = 2;
     if (!FQuestions.LoadFromBuffer(Buf.subspan(pos)))
         return fail(pos, QStringLiteral("the question list does not hold its questions"));
-    FLastError = {};
-    UpdateScrollbar();
-    UpdateConnectRegions();
-    FState = TExerciseState::esDoing;
-    FontChanged();
-    return true;
+    return Loaded();
 }
 
 QByteArray TExerQuestionerModel::GetDataBuffer(std::uint16_t Quality) const
 {
-    std::vector<TComplexItemRecord> items;
-    for (const auto& item : FList)
-        items.push_back(item->Record());
-    return exercises::WriteQuestionerBuffer(FDib.get(), RoundHalfEven(FDibScale), FQuesDib.get(), ButtonTextColor, items,
-        FButtons.Pointers(), FQuestions, Quality);
+    return exercises::WriteQuestionerBuffer(FDib.get(), RoundHalfEven(FDibScale), FQuesDib.get(), ButtonTextColor,
+        ItemRecords(), FButtons.Pointers(), FQuestions, Quality);
 }
 
 QByteArray exercises::WriteQuestionerBuffer(const TLargeImage* Picture, int Scale, const TDibObject* ButtonPicture,
