@@ -477,6 +477,7 @@ void TEquation::LayOutElements(TDibCanvas& ACanvas)
             FRegion.setBottom(r.bottom());
     }
     FRegion.setRight(FList.back()->Rect().right());
+    FEntryDependent = std::any_of(FList.begin(), FList.end(), [](const auto& item) { return !item->FOwnFont; });
     // Sizes given to elements after they were laid out would lay them out otherwise next time,
     // here or in a row below.
     FSettled = gFontChanges == changes && std::all_of(FList.begin(), FList.end(), [](const auto& item) {
@@ -489,7 +490,6 @@ void TEquation::LayOutElements(TDibCanvas& ACanvas)
     FLaidBase = FBasePoint;
     FEntryFont = entryFont;
     FExitFont = CanvasFontSize(ACanvas);
-    FEntryDependent = std::any_of(FList.begin(), FList.end(), [](const auto& item) { return !item->FOwnFont; });
 }
 
 bool TEquation::MoveInsteadOfLayout(TDibCanvas& ACanvas)
