@@ -14,7 +14,7 @@
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 #include "controls/TrackBar.h"
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 #include "equations/EquationTree.h"
 #include "equations/InstallEquations.h"
 #include "richtext/editor/EquationEditor.h"

@@ -1,8 +1,9 @@
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 
 #include "controls/DibEdit.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SmallScrollBar.h"
+#include "equations/EquationInserts.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
@@ -504,10 +505,10 @@ void TEquationDesigner::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 void TEquationDesigner::TypeChar(QChar AChar)
 {
     if (const int symbol = SymbolOfTypedChar(AChar)) {
-        FModel->AddItem(10, std::uint8_t(symbol));
+        FModel->AddItem(ikSymbol, std::uint8_t(symbol));
         return;
     }
-    FModel->AddItem(1);
+    FModel->AddItem(ikRun);
     if (!FEditBox->isHidden()) {
         FEditBox->SetText(QString(AChar));
         FEditBox->SetSelLength(0);
