@@ -54,6 +54,8 @@ public:
     void SetStyle(std::uint8_t Value);
 
     static int GlyphOfStyle(std::uint8_t AStyle);
+    // Arrows and signs stand between what they relate.
+    bool IsOperator() const override { return true; }
 
 protected:
     void UpdateCharID() override;
