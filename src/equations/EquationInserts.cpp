@@ -21,6 +21,15 @@ TMade Plain(P)
     return std::make_unique<T>();
 }
 
+// An element with one setting, the first parameter: a style, a text style or a character code.
+template <typename T, auto Setter>
+TMade WithPara1(P p)
+{
+    auto e = std::make_unique<T>();
+    (e.get()->*Setter)(p.Para1);
+    return e;
+}
+
 TMade Root(P p)
 {
     auto e = std::make_unique<TEQSquareRoot>();
@@ -46,12 +55,6 @@ TMade BigOperator(P p)
     return e;
 }
 
-TMade Symbol(P p)
-{
-    auto e = std::make_unique<TEQSymbolChar>();
-    e->SetCharCode(p.Para1);
-    return e;
-}
 
 TMade Fence(P p)
 {
@@ -70,6 +73,12 @@ std::unique_ptr<T> Wrap(P p)
     e->SetHasSuper(p.Para1 != 0);
     e->SetHasSub(p.Para2 != 0);
     return e;
+}
+
+template <typename T>
+TMade Scripts(P p)
+{
+    return Wrap<T>(p);
 }
 
 TMade Bars(P p)
@@ -104,12 +113,6 @@ TMade MultiIntegral(P p)
     return e;
 }
 
-TMade Brace(P p)
-{
-    auto e = std::make_unique<TEQHorzBracket>();
-    e->SetTextStyle(p.Para1);
-    return e;
-}
 
 TMade ValueBars(P p)
 {
@@ -129,13 +132,6 @@ TMade Vector(P p)
     return e;
 }
 
-template <typename T>
-TMade Styled(P p)
-{
-    auto e = std::make_unique<T>();
-    e->SetStyle(p.Para1);
-    return e;
-}
 
 // A placeholder to type into, a run with a text, and a run in a row that shows on a condition.
 constexpr TInsertRun Typed { TRunWhen::Always };
@@ -156,26 +152,25 @@ constexpr TInsertion Insertions[] = {
     { ikUnion, &BigOperator, 200, { Typed, When(Para1, u"2"), When(Para2, u"1") }, Row0 },
     { ikSuperscript, &Plain<TEQSimpleSuperscript>, 0, { Typed }, Row0 },
     { ikSubscript, &Plain<TEQSimpleSubscript>, 0, { Typed }, Row0 },
-    { ikSymbol, &Symbol, 0, {}, None },
+    { ikSymbol, &WithPara1<TEQSymbolChar, &TEQSymbolChar::SetCharCode>, 0, {}, None },
     // The fence's script rows are filled whether or not they show.
     { ikFence, &Fence, 0, { Typed, Text(u"a"), Text(u"b") }, Row0 },
     { ikBars, &Bars, 0, { Typed, When(Para1, u"b"), When(Para2, u"a") }, Row0 },
     { ikMixed, &Plain<TEQFractionEx>, 0, { Text(u"1"), Text(u"2"), Typed }, Row2 },
     { ikIntersection, &BigOperator, 199, { Typed, When(Para1, u"2"), When(Para2, u"1") }, Row0 },
     { ikArrow, &Arrow<TEQArrow>, 0, { Typed, When(Label, u"pt") }, ByTextStyle },
-    { ikStyledArrow, &Styled<TEQSpecialArrow>, 0, {}, None },
-    { ikEvaluation, [](P p) -> TMade { return Wrap<TEQRightIntegral>(p); }, 0,
-        { Typed, When(Para1, u"b"), When(Para2, u"a") }, Row0 },
+    { ikStyledArrow, &WithPara1<TEQSpecialArrow, &TEQSpecialArrow::SetStyle>, 0, {}, None },
+    { ikEvaluation, &Scripts<TEQRightIntegral>, 0, { Typed, When(Para1, u"b"), When(Para2, u"a") }, Row0 },
     { ikMultiIntegral, &MultiIntegral, 0, { Typed, When(Para2, u"D"), When(Para3, u"D") }, Row0 },
     { ikMinMax, &MinMax, 0, { Typed, When(Para1, u"b"), When(Para2, u"a") }, Row0 },
-    { ikBrace, &Brace, 0, { Typed, When(Label, u"n") }, ByTextStyle },
-    { ikSign, &Styled<TEQSign>, 0, {}, None },
+    { ikBrace, &WithPara1<TEQHorzBracket, &TEQHorzBracket::SetTextStyle>, 0, { Typed, When(Label, u"n") }, ByTextStyle },
+    { ikSign, &WithPara1<TEQSign, &TEQSign::SetStyle>, 0, {}, None },
     { ikValueBars, &ValueBars, 0, { Typed, When(Para2, u"2") }, Row0 },
     { ikVector, &Vector, 0, { Typed, When(Para2, u"2") }, Row0 },
     { ikAngle, &Plain<TEQSimpleAngleEx>, 0, { Typed }, Row0 },
-    { ikRectangle, &Styled<TEQSimpleRect>, 0, { Text(u" ") }, Row0 },
+    { ikRectangle, &WithPara1<TEQSimpleRect, &TEQSimpleRect::SetStyle>, 0, { Text(u" ") }, Row0 },
     { ikArrowEx, &Arrow<TEQArrowEx>, 0, { Typed, When(Label, u"pt") }, ByTextStyle },
-    { ikArc, &Styled<TEQSimpleArcEx>, 0, { Typed }, Row0 },
+    { ikArc, &WithPara1<TEQSimpleArcEx, &TEQSimpleArcEx::SetStyle>, 0, { Typed }, Row0 },
 };
 
 } // namespace
