@@ -1,8 +1,7 @@
 #pragma once
 // Result of a reader: a value, or an error with its code, the byte offset where it was found and a text.
 // It sits in the lowest layer so that the platform wrappers report the same way as the readers above.
-// Result<void> is the result of loading into an object. Every function returning one is
-// [[nodiscard]]; KY_TRY passes a failure up.
+// A result is [[nodiscard]]: a failure is passed up (KY_TRY) or handled, never dropped unseen.
 
 #include <QString>
 
@@ -52,30 +51,30 @@ private:
     TError FError;
 };
 
+// A step that gives nothing back but may fail (loading into an object, writing a file).
 template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(TError error) : FError(std::move(error)), FFailed(true) { }
+    Result(TError error) : FError(std::move(error)), FOk(false) { }
 
     static Result Fail(TReadError code, std::int64_t offset, QString text)
     {
         return Result(TError { code, offset, std::move(text) });
     }
 
-    bool ok() const { return !FFailed; }
-    explicit operator bool() const { return ok(); }
+    bool ok() const { return FOk; }
+    explicit operator bool() const { return FOk; }
     const TError& error() const { return FError; }
 
 private:
     TError FError;
-    bool FFailed { false };
+    bool FOk { true };
 };
 
-// Returns the error of a failed result from the enclosing function, whose own Result, of any
-// type, is built from it.
-#define KY_TRY(expr)                                  \
-    do {                                              \
-        if (auto ky_try_ = (expr); !ky_try_.ok())     \
-            return ky_try_.error();                   \
+// Passes a failure up: the enclosing function, which returns some Result, returns expr's error.
+#define KY_TRY(expr)                         \
+    do {                                     \
+        if (auto ky_try_ = (expr); !ky_try_) \
+            return ky_try_.error();          \
     } while (0)

@@ -75,7 +75,8 @@ protected:
         if (stored.isEmpty())
             return false;
         const QByteArray stream = ZDecompressBuffer(stored);
-        view.SetData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size()))));
+        if (!view.SetData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size())))))
+            return false;
         return view.GetTextLength() > 0;
     }
 
