@@ -270,8 +270,10 @@ Result<std::size_t> TEditorFonts::LoadFrom(std::span<const std::byte> Buffer, st
     return r.position();
 }
 
-bool TEditorFonts::Read(QIODevice& f, std::uint16_t ACount, std::uint32_t)
+Result<void> TEditorFonts::Read(QIODevice& f, std::uint16_t ACount, std::uint32_t)
 {
-    return ReadSection(f, ACount * TCharFormat::Size,
-                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
+    return ReadSection(f, ACount * TCharFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
+        KY_TRY(LoadFrom(block, 0, ACount));
+        return {};
+    });
 }

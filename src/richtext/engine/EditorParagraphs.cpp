@@ -420,8 +420,10 @@ Result<std::size_t> TEditorParagraphs::LoadFrom(std::span<const std::byte> Buffe
     return r.position();
 }
 
-bool TEditorParagraphs::Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t)
+Result<void> TEditorParagraphs::Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t)
 {
-    return ReadSection(Stream, ACount * TParaFormat::Size,
-                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
+    return ReadSection(Stream, ACount * TParaFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
+        KY_TRY(LoadFrom(block, 0, ACount));
+        return {};
+    });
 }

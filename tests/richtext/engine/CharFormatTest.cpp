@@ -285,9 +285,11 @@ TEST(CharFormatTest, ItemsReadFromAStreamStopAtItsEnd)
     QByteArray two = Stored(Format(u"A", 1)) + Stored(Format(u"B", 2));
     QBuffer buffer(&two);
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_EQ(TFontItem::Read(buffer)->Format().FaceName(), u"A");
-    EXPECT_EQ(TFontItem::Read(buffer)->Format().ftHeight, 2);
-    EXPECT_EQ(TFontItem::Read(buffer), nullptr);
+    EXPECT_EQ(TFontItem::Read(buffer).value()->Format().FaceName(), u"A");
+    EXPECT_EQ(TFontItem::Read(buffer).value()->Format().ftHeight, 2);
+    const auto past = TFontItem::Read(buffer);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().Code, TReadError::Truncated);
     QByteArray out;
     QBuffer sink(&out);
     sink.open(QIODevice::WriteOnly);

@@ -477,7 +477,7 @@ TEST_F(EditorParagraphsTest, TheSectionRoundTripsAndAnEmptyOneGetsFormatZero)
     EXPECT_EQ(other->Paragraphs().Count(), 2);
     EXPECT_FALSE(other->Paragraphs().Read(stream, 1, 0)) << "the stream is at its end";
     stream.seek(0);
-    EXPECT_EQ(TParagraphItem::Read(stream)->Format(), Paras.GetFormatItem(0)->Format());
+    EXPECT_EQ(TParagraphItem::Read(stream).value()->Format(), Paras.GetFormatItem(0)->Format());
 }
 
 } // namespace
