@@ -287,7 +287,7 @@ void TDownloadManager::ContinueDownload(EAttempt A)
         return;
     FKeepDownload = true;
     FStopByUser = false;
-    auto* thread = new TDownloaderThread(GetServerUrl(FUrlFile), FDownloadingStream.get(), &FDownloadSuccess, pbDownload,
+    auto* thread = new TDownloaderThread(Updater::GetServerUrl(FUrlFile), FDownloadingStream.get(), &FDownloadSuccess, pbDownload,
         &FKeepDownload);
     thread->OnTerminate = [this](TDownloaderThread& sender) { ZipDownloadDone(sender); };
     FThread = thread;
@@ -360,7 +360,7 @@ void TDownloadManager::CheckSignature()
 {
     FWorking = true;
     const unsigned attempt = FAttempt;
-    const QString url = GetServerUrl(FUrlFile + QStringLiteral(".sig"));
+    const QString url = Updater::GetServerUrl(FUrlFile + QStringLiteral(".sig"));
     const QString archive = ArchivePath();
     const TUpdateKey key = Key;
     OffGuiThread<Result<QByteArray>>(this,
