@@ -1,5 +1,7 @@
 #include "updater/UpdatePlan.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
