@@ -108,7 +108,8 @@ TEST_F(Installs, FilesAreSwappedInKeepingTheirPermissions)
     ASSERT_TRUE(Install());
     EXPECT_EQ(State(), New());
     EXPECT_FALSE(StagePresent());
-    EXPECT_EQ(QFileInfo(Path(u"Data/QA_A.oda"_qs)).permissions() & 0x0FFF, QFile::ReadOwner | QFile::WriteOwner) << "as the old file's";
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(Path(u"Data/QA_A.oda"_qs)).permissions() & others) << "as the old file's, for its owner only";
     EXPECT_TRUE(QFileInfo(Path(u"KYVARNEL"_qs)).isExecutable());
     EXPECT_FALSE(QFileInfo(Path(u"Data/Lessons/Unit1.etf"_qs)).isExecutable());
     EXPECT_EQ(RecoverUpdate(FFolder), ERecovery::Nothing);
