@@ -558,10 +558,11 @@ void TDownloadManager::FrameResize()
     aniDownload->setGeometry(6, (h - 32) / 2, 32, 32);
     ltCancel->setGeometry(w - kRowHeight, (h - kRowHeight) / 2, kRowHeight, kRowHeight);
     const int inner = std::max(0, right - left - 16);
-    // The description above the bar, 6 clear of it; the bar in the vertical middle.
-    const int barTop = (h - 14) / 2;
-    lbFilename->setGeometry(left + 8, 0, inner, std::max(0, barTop - 6));
-    pbDownload->setGeometry(left + 8, barTop, inner, 14);
+    // The description along the top, 6 clear of what is below; the bar in the middle of the rest.
+    const int labelHeight = std::min(h, 20);
+    const int rest = std::max(0, h - labelHeight - 6);
+    lbFilename->setGeometry(left + 8, 0, inner, labelHeight);
+    pbDownload->setGeometry(left + 8, labelHeight + 6 + std::max(0, rest - 14) / 2, inner, std::min(14, rest));
     for (QWidget* panel : { ltConnection, ltError, ltExtract })
         panel->setGeometry(rect());
     for (QLabel* label : { Label2, lbError, Label1 })
