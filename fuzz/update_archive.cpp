@@ -1,6 +1,7 @@
 // Checks arbitrary bytes as an update archive, and as its signature file. Nothing may crash or
 // hang; a planned install may only name plain paths inside the program's folder, each once, with
 // the learning program last; and a planned file that reads must have exactly its stated size.
+#include "foundation/PathAlias.h"
 #include "platform/Zip.h"
 #include "updater/UpdatePlan.h"
 #include "updater/UpdateSignature.h"
