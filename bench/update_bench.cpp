@@ -173,8 +173,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     TFixture fixture;
     Fixture = &fixture;
-    for (const auto& [name, function] : { std::pair { "Install_Ours", Install_Ours }, std::pair { "Install_Unzip", Install_Unzip },
-             std::pair { "Sha256_Ours", Sha256_Ours }, std::pair { "Sha256_sha256sum", Sha256_sha256sum } })
+    using TBench = void (*)(benchmark::State&);
+    const std::pair<const char*, TBench> benches[] = { { "Install_Ours", Install_Ours }, { "Install_Unzip", Install_Unzip },
+        { "Sha256_Ours", Sha256_Ours }, { "Sha256_sha256sum", Sha256_sha256sum } };
+    for (const auto& [name, function] : benches)
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
     InitializeInterleaved(argc, argv);
     TRatioReporter reporter;
