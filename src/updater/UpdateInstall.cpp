@@ -11,11 +11,15 @@
 #include <QSet>
 #include <QtDebug>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 // An install, step by step, and what a kill between two steps leaves:
@@ -306,38 +310,88 @@ void SyncVolume(const QString& folder)
     }
 }
 
+struct TStaging {
+    int Index { -1 }; // the entry
+    mode_t Mode { 0644 };
+};
+
+// Writes the entries into the stage as "0.new", "1.new", ... Inflating is most of an install's
+// time, so a few threads share it, each with its own reader of the archive; the first failure
+// stops them all.
+Result<void> StageEntries(TZipFile& zip, const QString& archivePath, const std::vector<TStaging>& entries, const TStage& stage)
+{
+    const std::size_t threads = std::clamp<std::size_t>(entries.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<bool> failed { false };
+    std::mutex lock;
+    TError first;
+    const auto work = [&](TZipFile& reader) {
+        for (std::size_t i = next++; i < entries.size() && !failed; i = next++) {
+            if (const Result<void> staged = StageEntry(reader, entries[i].Index, stage.New(i), entries[i].Mode); !staged) {
+                std::lock_guard hold(lock);
+                if (!failed.exchange(true))
+                    first = staged.error();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            helpers.emplace_back([&] {
+                TZipFile reader;
+                if (const Result<void> opened = reader.Open(archivePath); !opened) {
+                    std::lock_guard hold(lock);
+                    if (!failed.exchange(true))
+                        first = opened.error();
+                    return;
+                }
+                work(reader);
+            });
+        }
+        work(zip);
+    }
+    if (failed)
+        return first;
+    return {};
+}
+
 } // namespace
 
-Result<void> InstallUpdate(TZipFile& zip, const std::vector<TUnpackStep>& plan, const QString& programFolder)
+Result<void> InstallUpdate(const QString& archivePath, const QString& programFolder, EUnpackFolders folders)
 {
+    TZipFile zip;
+    KY_TRY(zip.Open(archivePath));
+    const Result<std::vector<TUnpackStep>> plan = PlanUpdate(zip.Entries(), folders);
+    KY_TRY(plan);
     const TStage stage(programFolder);
     if (Present(stage.Path()) && (RecoverUpdate(programFolder) == ERecovery::Failed || Present(stage.Path())))
         return IoError(QStringLiteral("%1: an earlier install cannot be cleared").arg(stage.Path()));
-    KY_TRY(CheckTargets(stage, plan));
+    KY_TRY(CheckTargets(stage, *plan));
     qint64 total = 0;
-    for (const TUnpackStep& step : plan)
+    for (const TUnpackStep& step : *plan)
         total += zip.Entry(step.Index).Size;
     const qint64 free = GetDiskFreeOfPath(programFolder);
     if (free < total)
         return IoError(QStringLiteral("%1: %2 bytes to install, %3 free").arg(programFolder).arg(total).arg(free));
 
     TJournal journal;
-    journal.Folders = FoldersToMake(stage, plan);
+    journal.Folders = FoldersToMake(stage, *plan);
+    std::vector<TStaging> staging;
+    for (const TUnpackStep& step : *plan) {
+        if (step.Folder)
+            continue;
+        const QString target = stage.Target(step.Path);
+        staging.push_back({ step.Index, ModeFor(target, step.Path) });
+        journal.Files.push_back({ step.Path, Present(target) });
+    }
     if (!QDir().mkdir(stage.Path()))
         return IoError(QStringLiteral("%1: the staging folder cannot be made").arg(stage.Path()));
     const auto fail = [&](const TError& error) {
         stage.Clear();
         return error;
     };
-    for (const TUnpackStep& step : plan) {
-        if (step.Folder)
-            continue;
-        const QString target = stage.Target(step.Path);
-        const std::size_t i = journal.Files.size();
-        if (const Result<void> staged = StageEntry(zip, step.Index, stage.New(i), ModeFor(target, step.Path)); !staged)
-            return fail(staged.error());
-        journal.Files.push_back({ step.Path, Present(target) });
-    }
+    if (const Result<void> staged = StageEntries(zip, archivePath, staging, stage); !staged)
+        return fail(staged.error());
     SyncVolume(stage.Path());
     if (const Result<void> written = WriteSynced(stage.File(kJournalTemp), JournalText(journal)); !written)
         return fail(written.error());
@@ -364,11 +418,7 @@ Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView s
     const QString& programFolder, EUnpackFolders folders)
 {
     KY_TRY(VerifyUpdateArchive(archivePath, signatureFile, key));
-    TZipFile zip;
-    KY_TRY(zip.Open(archivePath));
-    const Result<std::vector<TUnpackStep>> plan = PlanUpdate(zip.Entries(), folders);
-    KY_TRY(plan);
-    return InstallUpdate(zip, *plan, programFolder);
+    return InstallUpdate(archivePath, programFolder, folders);
 }
 
 ERecovery RecoverUpdate(const QString& programFolder)

@@ -6,7 +6,6 @@
 // during the swap is finished, or rolled back, by RecoverUpdate at the updater's next start.
 
 #include "foundation/Result.h"
-#include "platform/Zip.h"
 #include "shell/ZipUnpack.h"
 #include "updater/UpdateSignature.h"
 
@@ -18,16 +17,17 @@
 // The staging folder inside the program's folder; a hidden name, which no entry can have.
 extern const QString UpdateStageName;
 
-// Installs the entries of zip as plan places them below programFolder. The entries' sizes must
-// fit the free room of its volume, and nothing of the folder may be in their way (a folder where
-// a file goes). Each write, rename and removal is a step of the file layer's test seam. On
-// failure the folder is as it was, or, when even putting it back failed, the journal is left
-// for RecoverUpdate.
-[[nodiscard]] Result<void> InstallUpdate(TZipFile& zip, const std::vector<TUnpackStep>& plan, const QString& programFolder);
+// Installs the archive at archivePath below programFolder, once every entry has passed
+// PlanUpdate. The entries' sizes must fit the free room of the folder's volume, and nothing of the
+// folder may be in their way (a folder where a file goes). Each write, rename and removal is a
+// step of the file layer's test seam. On failure the folder is as it was, or, when even putting
+// it back failed, the journal is left for RecoverUpdate. For a worker thread; the entries are
+// inflated on a few threads of its own.
+[[nodiscard]] Result<void> InstallUpdate(const QString& archivePath, const QString& programFolder,
+    EUnpackFolders folders = EUnpackFolders::Keep);
 
 // The whole way from a downloaded archive to an installed update: the archive's size and
-// SHA-256 are checked against its signature file before it is opened, then every entry is
-// checked (PlanUpdate), then it is installed. For a worker thread.
+// SHA-256 are checked against its signature file before it is opened, then it is installed.
 [[nodiscard]] Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView signatureFile,
     const TUpdateKey& key, const QString& programFolder, EUnpackFolders folders = EUnpackFolders::Keep);
 

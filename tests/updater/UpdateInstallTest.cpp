@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -75,14 +76,7 @@ protected:
             { u"Data/kyvupdator"_qs, "new updater" }, { u"Data/Lessons/Unit1.etf"_qs, "new lesson" }, { u"Data/Notes.txt"_qs, "the user's own file" } };
     }
     bool StagePresent() const { return QFileInfo::exists(Path(UpdateStageName)); }
-    Result<void> Install()
-    {
-        TZipFile zip;
-        KY_TRY(zip.Open(FArchive));
-        const Result<std::vector<TUnpackStep>> plan = PlanUpdate(zip.Entries());
-        KY_TRY(plan);
-        return InstallUpdate(zip, *plan, FFolder);
-    }
+    Result<void> Install() { return InstallUpdate(FArchive, FFolder); }
     // At every moment each file is whole, of one version or the other, and the two programs are
     // there to start.
     void ExpectEachFileWhole() const
@@ -163,7 +157,7 @@ TEST_F(Installs, AFullDiskAtAnyStepLeavesTheOldProgram)
     for (int n = 1;; ++n) {
         SCOPED_TRACE(::testing::Message() << "step " << n << " fails");
         Prepare();
-        int steps = 0;
+        std::atomic<int> steps = 0;
         FileStepHook = [&](TFileStep) { return ++steps != n; };
         const bool installed = bool(Install());
         FileStepHook = nullptr;
@@ -175,6 +169,25 @@ TEST_F(Installs, AFullDiskAtAnyStepLeavesTheOldProgram)
         if (steps < n || n > 200)
             break;
     }
+}
+
+TEST_F(Installs, ManyFilesAreStagedByAFewThreadsAndTheFirstFailureStopsThemAll)
+{
+    std::vector<TZipItem> items;
+    for (int i = 0; i < 400; ++i)
+        items.push_back({ u"Data/Part%1/File%2.dat"_qs.arg(i % 7).arg(i), QByteArray(1000 + i, char('a' + i % 26)) });
+    ASSERT_TRUE(WriteTestZip(FArchive, items));
+    std::atomic<int> writes = 0;
+    FileStepHook = [&](TFileStep step) { return step != TFileStep::Write || ++writes != 200; };
+    EXPECT_FALSE(Install());
+    FileStepHook = nullptr;
+    EXPECT_EQ(State(), Old());
+    EXPECT_FALSE(StagePresent());
+    EXPECT_FALSE(QFileInfo::exists(Path(u"Data/Part0"_qs)));
+
+    ASSERT_TRUE(Install());
+    for (const TZipItem& item : items)
+        ASSERT_EQ(ReadTestFile(Path(item.Name)), item.Data) << item.Name.toStdString();
 }
 
 TEST_F(Installs, AKillAtAnyStepLeavesAProgramThatStartsAndTheNextStartMakesItWhole)
