@@ -325,13 +325,15 @@ Result<void> StageEntries(TZipFile& zip, const QString& archivePath, const std::
     std::atomic<bool> failed { false };
     std::mutex lock;
     TError first;
+    const auto fail = [&](const TError& error) {
+        std::lock_guard hold(lock);
+        if (!failed.exchange(true))
+            first = error;
+    };
     const auto work = [&](TZipFile& reader) {
         for (std::size_t i = next++; i < entries.size() && !failed; i = next++) {
-            if (const Result<void> staged = StageEntry(reader, entries[i].Index, stage.New(i), entries[i].Mode); !staged) {
-                std::lock_guard hold(lock);
-                if (!failed.exchange(true))
-                    first = staged.error();
-            }
+            if (const Result<void> staged = StageEntry(reader, entries[i].Index, stage.New(i), entries[i].Mode); !staged)
+                fail(staged.error());
         }
     };
     {
@@ -339,12 +341,8 @@ Result<void> StageEntries(TZipFile& zip, const QString& archivePath, const std::
         for (std::size_t t = 1; t < threads; ++t) {
             helpers.emplace_back([&] {
                 TZipFile reader;
-                if (const Result<void> opened = reader.Open(archivePath); !opened) {
-                    std::lock_guard hold(lock);
-                    if (!failed.exchange(true))
-                        first = opened.error();
-                    return;
-                }
+                if (const Result<void> opened = reader.Open(archivePath); !opened)
+                    return fail(opened.error());
                 work(reader);
             });
         }
