@@ -1,7 +1,10 @@
 // The program itself, started as the learning program starts it: one instance at a time, and a
 // bad command line ends it at once. It runs from a copy in a folder of the test's own, so that
 // whatever it might download lands there.
+#include "KillSupport.h"
+#include "UpdateTestSupport.h"
 #include "ZipTestSupport.h"
+#include "updater/UpdateInstall.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,6 +62,33 @@ TEST_F(UpdaterProgram, ABadCommandLineEndsItAndASecondUpdaterEndsWhileTheFirstGo
     first.kill();
     first.waitForFinished(10000);
     EXPECT_FALSE(QFileInfo::exists(FRoot.filePath(u"KYVARNEL"_qs)));
+}
+
+TEST_F(UpdaterProgram, AnInstallCutInItsSwapIsFinishedAtTheNextStartWhateverTheCommandLine)
+{
+    QTemporaryDir elsewhere;
+    const QString archive = elsewhere.filePath(u"dwnfile.zip"_qs);
+    ASSERT_TRUE(WriteTestZip(archive, { { u"Data/QA_A.oda"_qs, "new table" }, { u"KYVARNEL"_qs, "new program" } }));
+    const QString stage = FRoot.filePath(UpdateStageName);
+    // The first kill that leaves a journal with the swap under way.
+    bool cut = false;
+    for (int n = 1; n < 100 && !cut; ++n) {
+        ASSERT_TRUE(WriteBytes(FRoot.filePath(u"KYVARNEL"_qs), "old program"));
+        ASSERT_TRUE(WriteBytes(FRoot.filePath(u"Data/QA_A.oda"_qs), "old table"));
+        QDir(stage).removeRecursively();
+        const TKillRun run = RunKilledBefore(n, [&](const TConfirm&) { (void)InstallUpdate(archive, FRoot.path()); });
+        ASSERT_TRUE(run.Killed);
+        cut = QFileInfo::exists(stage + u"/journal"_qs) && ReadTestFile(FRoot.filePath(u"Data/QA_A.oda"_qs)) == "new table";
+    }
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(ReadTestFile(FRoot.filePath(u"KYVARNEL"_qs)), "old program") << "the program goes last";
+
+    QProcess p;
+    Start(p, {});
+    EXPECT_TRUE(EndsAtOnce(p));
+    EXPECT_EQ(ReadTestFile(FRoot.filePath(u"KYVARNEL"_qs)), "new program");
+    EXPECT_EQ(ReadTestFile(FRoot.filePath(u"Data/QA_A.oda"_qs)), "new table");
+    EXPECT_FALSE(QFileInfo::exists(stage));
 }
 
 } // namespace
