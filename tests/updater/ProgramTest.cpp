@@ -43,7 +43,7 @@ protected:
     QString FProgram;
 };
 
-TEST_F(UpdaterProgram, ABadCommandLineEndsItAndASecondUpdaterEndsWhileTheFirstGoesOn)
+TEST_F(UpdaterProgram, OneAtATimeABadCommandLineEndsItAndACutInstallIsMadeWholeFirst)
 {
     for (const QStringList& arguments : { QStringList {}, QStringList { u"64bit.zip.bak"_qs }, QStringList { u"../64bit.zip"_qs } }) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
@@ -62,10 +62,10 @@ TEST_F(UpdaterProgram, ABadCommandLineEndsItAndASecondUpdaterEndsWhileTheFirstGo
     first.kill();
     first.waitForFinished(10000);
     EXPECT_FALSE(QFileInfo::exists(FRoot.filePath(u"KYVARNEL"_qs)));
-}
 
-TEST_F(UpdaterProgram, AnInstallCutInItsSwapIsFinishedAtTheNextStartWhateverTheCommandLine)
-{
+    // Every updater of the machine counts, so the next start is tried here rather than in a
+    // test that may run beside this one.
+    SCOPED_TRACE("an install cut in its swap is finished at the next start, whatever the command line");
     QTemporaryDir elsewhere;
     const QString archive = elsewhere.filePath(u"dwnfile.zip"_qs);
     ASSERT_TRUE(WriteTestZip(archive, { { u"Data/QA_A.oda"_qs, "new table" }, { u"KYVARNEL"_qs, "new program" } }));
