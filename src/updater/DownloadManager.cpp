@@ -411,9 +411,9 @@ void TDownloadManager::ShowCloseProgramPanel()
 
 void TDownloadManager::cmdReExtractClick()
 {
-    ltExtract->hide();
     if (FWorking)
         return;
+    ltExtract->hide();
     if (LearningPrograms() > 0)
         return ShowCloseProgramPanel();
     UnzipDownload();
