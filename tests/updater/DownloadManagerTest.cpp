@@ -125,27 +125,39 @@ TEST_F(UpdateDownloads, TheArchiveIsCheckedAndInstalledAndTheFinishFollows100msL
 
 TEST_F(UpdateDownloads, SizesThatDisagreeGiveThreeAttemptsThreeSecondsApartThenTheErrorPanel)
 {
-    PutUpdate("64bit.zip", NewVersion(), TContentServer::EKind::Mismatch);
-    FFrame->DownloadFile(u"64bit.zip"_qs, u"x"_qs);
-    for (int attempt = 1; attempt < 3; ++attempt) {
-        ASSERT_TRUE(WaitUntil([&] { return FFrame->RetryWaiting(); }));
-        EXPECT_EQ(FServer.Gets("Updates/64bit.zip"), attempt);
-        TClock::Advance(2999);
-        QThread::msleep(50);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(FServer.Gets("Updates/64bit.zip"), attempt);
-        TClock::Advance(1);
+    struct Case {
+        const char* name;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        { "a HEAD that announces another length", TContentServer::EKind::Mismatch },
+        { "a reply cut short", TContentServer::EKind::Cut },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.kind == TContentServer::EKind::Cut ? "cut.zip" : "mismatch.zip";
+        PutUpdate(name, NewVersion(), c.kind);
+        FFrame->DownloadFile(QString::fromStdString(name), u"x"_qs);
+        for (int attempt = 1; attempt < 3; ++attempt) {
+            ASSERT_TRUE(WaitUntil([&] { return FFrame->RetryWaiting(); }));
+            EXPECT_EQ(FServer.Gets("Updates/" + name), attempt);
+            TClock::Advance(2999);
+            QThread::msleep(50);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(FServer.Gets("Updates/" + name), attempt);
+            TClock::Advance(1);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
+        EXPECT_EQ(FServer.Gets("Updates/" + name), 3);
+        EXPECT_EQ(FFrame->lbError->text(), DownloadErrorMessage);
+        EXPECT_TRUE(Shows(FFrame->cmdRetry));
+        EXPECT_TRUE(Shows(FFrame->cmdReturn));
+        EXPECT_EQ(FServer.Gets("Updates/" + name + ".sig"), 0) << "nothing is checked of a download that failed";
+        TClock::Advance(100);
+        EXPECT_EQ(FFinished, 0);
+        QFile::remove(Archive());
+        ExpectOldProgram();
     }
-    ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
-    EXPECT_EQ(FServer.Gets("Updates/64bit.zip"), 3);
-    EXPECT_EQ(FFrame->lbError->text(), DownloadErrorMessage);
-    EXPECT_TRUE(Shows(FFrame->cmdRetry));
-    EXPECT_TRUE(Shows(FFrame->cmdReturn));
-    EXPECT_EQ(FServer.Gets("Updates/64bit.zip.sig"), 0) << "nothing is checked of a download that failed";
-    TClock::Advance(100);
-    EXPECT_EQ(FFinished, 0);
-    QFile::remove(Archive());
-    ExpectOldProgram();
 }
 
 TEST_F(UpdateDownloads, AFailedHeadOnANewEmptyArchiveShowsTheErrorAtOnce)
@@ -187,6 +199,7 @@ TEST_F(UpdateDownloads, WhatIsNotTheMakersOrLeavesTheFolderInstallsNothing)
         { "a signature by another key", good, SignatureOf(good, other), false },
         { "no signature on the server", good, {}, true },
         { "an error page for the signature", good, "<html><body>Not Found</body></html>", false },
+        { "an error page for the archive", "<html><body>Not Found</body></html>", SignatureOf(good, FSigner), false },
         { "an archive without entries", emptyZip, {}, false },
         { "a damaged archive", "PK\x03\x04 this is no zip archive at all", {}, false },
         { "an entry that climbs out", TestZipBytes({ { u"../outside.txt"_qs, "x" } }), {}, false },
