@@ -136,7 +136,8 @@ TEST_F(UpdateDownloads, SizesThatDisagreeGiveThreeAttemptsThreeSecondsApartThenT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = c.kind == TContentServer::EKind::Cut ? "cut.zip" : "mismatch.zip";
-        PutUpdate(name, NewVersion(), c.kind);
+        // Longer than the server's piece, so that a cut reply is cut.
+        PutUpdate(name, TestZipBytes({ { u"Data/QA_A.oda"_qs, QByteArray(100000, 'r'), true } }), c.kind);
         FFrame->DownloadFile(QString::fromStdString(name), u"x"_qs);
         for (int attempt = 1; attempt < 3; ++attempt) {
             ASSERT_TRUE(WaitUntil([&] { return FFrame->RetryWaiting(); }));
