@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/stat.h>
@@ -26,7 +28,7 @@
 //
 //   the staging folder ".kyvupdate" made, entries written into it as "0.new", "1.new", ...
 //                       a kill leaves a stage without a journal: RecoverUpdate clears it
-//   one syncfs; "journal.tmp" written, synced and renamed to "journal"
+//   the staged files flushed; "journal.tmp" written, synced and renamed to "journal"
 //   RollForward: folders made; for each file, the old one linked as "N.old" (renamed where
 //   the volume has no hard links), then "N.new" renamed over it, so each file of the program
 //   is at every moment whole, old or new
@@ -295,19 +297,12 @@ Result<void> StageEntry(TZipFile& zip, int index, const QString& staged, mode_t 
     if (writeFailed || !out.flush())
         return IoError(QStringLiteral("%1: %2").arg(zip.Entry(index).Name, out.errorString()));
     KY_TRY(read);
+    // The disk starts on the file now, so that the flush before the journal waits only for the
+    // last ones.
+    ::sync_file_range(out.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::fchmod(out.handle(), mode) != 0)
         return IoError(QStringLiteral("%1: %2").arg(staged, ErrnoText()));
     return {};
-}
-
-// One flush of the volume for every staged file, instead of one a file.
-void SyncVolume(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::syncfs(fd);
-        ::close(fd);
-    }
 }
 
 struct TStaging {
@@ -315,42 +310,65 @@ struct TStaging {
     mode_t Mode { 0644 };
 };
 
-// Writes the entries into the stage as "0.new", "1.new", ... Inflating is most of an install's
-// time, so a few threads share it, each with its own reader of the archive; the first failure
-// stops them all.
-Result<void> StageEntries(TZipFile& zip, const QString& archivePath, const std::vector<TStaging>& entries, const TStage& stage)
+// Calls work(thread, i) for each i below count on threads threads, this one among them, each
+// taking the next i; after a failure no more is handed out, and the first failure is returned.
+Result<void> OnFewThreads(std::size_t count, std::size_t threads, const std::function<Result<void>(std::size_t, std::size_t)>& work)
 {
-    const std::size_t threads = std::clamp<std::size_t>(entries.size() / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::atomic<std::size_t> next { 0 };
     std::atomic<bool> failed { false };
     std::mutex lock;
     TError first;
-    const auto fail = [&](const TError& error) {
-        std::lock_guard hold(lock);
-        if (!failed.exchange(true))
-            first = error;
-    };
-    const auto work = [&](TZipFile& reader) {
-        for (std::size_t i = next++; i < entries.size() && !failed; i = next++) {
-            if (const Result<void> staged = StageEntry(reader, entries[i].Index, stage.New(i), entries[i].Mode); !staged)
-                fail(staged.error());
+    const auto run = [&](std::size_t thread) {
+        for (std::size_t i = next++; i < count && !failed; i = next++) {
+            if (const Result<void> done = work(thread, i); !done) {
+                std::lock_guard hold(lock);
+                if (!failed.exchange(true))
+                    first = done.error();
+            }
         }
     };
     {
         std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) {
-            helpers.emplace_back([&] {
-                TZipFile reader;
-                if (const Result<void> opened = reader.Open(archivePath); !opened)
-                    return fail(opened.error());
-                work(reader);
-            });
-        }
-        work(zip);
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(run, t);
+        run(0);
     }
     if (failed)
         return first;
     return {};
+}
+
+// Inflating and flushing are most of an install's time, so a few threads share them.
+std::size_t ThreadsFor(std::size_t files)
+{
+    return std::clamp<std::size_t>(files / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+// Writes the entries into the stage as "0.new", "1.new", ..., each thread with its own reader
+// of the archive, then waits until they are on the disk. Only the staged files are waited for,
+// not whatever else the volume holds unwritten.
+Result<void> StageEntries(TZipFile& zip, const QString& archivePath, const std::vector<TStaging>& entries, const TStage& stage)
+{
+    const std::size_t threads = ThreadsFor(entries.size());
+    std::vector<std::unique_ptr<TZipFile>> readers;
+    for (std::size_t t = 1; t < threads; ++t) {
+        readers.push_back(std::make_unique<TZipFile>());
+        KY_TRY(readers.back()->Open(archivePath));
+    }
+    KY_TRY(OnFewThreads(entries.size(), threads, [&](std::size_t thread, std::size_t i) {
+        TZipFile& reader = thread == 0 ? zip : *readers[thread - 1];
+        return StageEntry(reader, entries[i].Index, stage.New(i), entries[i].Mode);
+    }));
+    return OnFewThreads(entries.size(), threads, [&](std::size_t, std::size_t i) -> Result<void> {
+        const int fd = ::open(QFile::encodeName(stage.New(i)).constData(), O_RDONLY | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fdatasync(fd) == 0;
+        const QString why = ErrnoText();
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced)
+            return IoError(QStringLiteral("%1: %2").arg(stage.New(i), why));
+        return {};
+    });
 }
 
 } // namespace
@@ -390,7 +408,6 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
     };
     if (const Result<void> staged = StageEntries(zip, archivePath, staging, stage); !staged)
         return fail(staged.error());
-    SyncVolume(stage.Path());
     if (const Result<void> written = WriteSynced(stage.File(kJournalTemp), JournalText(journal)); !written)
         return fail(written.error());
     QString why;
