@@ -116,6 +116,40 @@ private:
     QString FPath;
 };
 
+// Calls work(thread, i) for each i below count on threads threads, this one among them, each
+// taking the next i; after a failure no more is handed out, and the first failure is returned.
+Result<void> OnFewThreads(std::size_t count, std::size_t threads, const std::function<Result<void>(std::size_t, std::size_t)>& work)
+{
+    std::atomic<std::size_t> next { 0 };
+    std::atomic<bool> failed { false };
+    std::mutex lock;
+    TError first;
+    const auto run = [&](std::size_t thread) {
+        for (std::size_t i = next++; i < count && !failed; i = next++) {
+            if (const Result<void> done = work(thread, i); !done) {
+                std::lock_guard hold(lock);
+                if (!failed.exchange(true))
+                    first = done.error();
+            }
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.emplace_back(run, t);
+        run(0);
+    }
+    if (failed)
+        return first;
+    return {};
+}
+
+// Inflating and flushing are most of an install's time, so a few threads share them.
+std::size_t ThreadsFor(std::size_t files)
+{
+    return std::clamp<std::size_t>(files / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
 QByteArray JournalText(const TJournal& journal)
 {
     QByteArray text = kJournalHead + '\n';
@@ -232,8 +266,12 @@ void Finish(const TStage& stage, const TJournal& journal, const QString& journal
     QSet<QString> folders { stage.Folder() };
     for (const TSwap& swap : journal.Files)
         folders.insert(QFileInfo(stage.Target(swap.Path)).path());
-    for (const QString& folder : std::as_const(folders))
-        SyncFolder(folder);
+    // Each folder's flush waits for the file system's journal; side by side they share commits.
+    const QStringList list = folders.values();
+    (void)OnFewThreads(std::size_t(list.size()), std::clamp<std::size_t>(std::size_t(list.size()), 1, 4), [&](std::size_t, std::size_t i) {
+        SyncFolder(list[qsizetype(i)]);
+        return Result<void>();
+    });
     if (RemoveFile(stage.File(journalName)))
         stage.Clear();
 }
@@ -309,40 +347,6 @@ struct TStaging {
     int Index { -1 }; // the entry
     mode_t Mode { 0644 };
 };
-
-// Calls work(thread, i) for each i below count on threads threads, this one among them, each
-// taking the next i; after a failure no more is handed out, and the first failure is returned.
-Result<void> OnFewThreads(std::size_t count, std::size_t threads, const std::function<Result<void>(std::size_t, std::size_t)>& work)
-{
-    std::atomic<std::size_t> next { 0 };
-    std::atomic<bool> failed { false };
-    std::mutex lock;
-    TError first;
-    const auto run = [&](std::size_t thread) {
-        for (std::size_t i = next++; i < count && !failed; i = next++) {
-            if (const Result<void> done = work(thread, i); !done) {
-                std::lock_guard hold(lock);
-                if (!failed.exchange(true))
-                    first = done.error();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(run, t);
-        run(0);
-    }
-    if (failed)
-        return first;
-    return {};
-}
-
-// Inflating and flushing are most of an install's time, so a few threads share them.
-std::size_t ThreadsFor(std::size_t files)
-{
-    return std::clamp<std::size_t>(files / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
 
 // Writes the entries into the stage as "0.new", "1.new", ..., each thread with its own reader
 // of the archive, then waits until they are on the disk. Only the staged files are waited for,
