@@ -67,15 +67,6 @@ bool Present(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-// The parents of a relative path, nearest last: "a/b/c" gives "a", "a/b".
-QStringList ParentsOf(const QString& path)
-{
-    QStringList parents;
-    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1))
-        parents << path.left(slash);
-    return parents;
-}
-
 struct TSwap {
     QString Path;
     bool Existed { false };
@@ -327,14 +318,7 @@ Result<void> StageEntry(TZipFile& zip, int index, const QString& staged, mode_t 
     TFileStream out(staged, EFileOpen::Create, EFileShare::DenyNone);
     if (!out.isOpen())
         return IoError(QStringLiteral("%1: %2").arg(staged, out.errorString()));
-    bool writeFailed = false;
-    const Result<void> read = zip.Read(index, [&](std::span<const std::byte> piece) {
-        writeFailed = out.write(reinterpret_cast<const char*>(piece.data()), qint64(piece.size())) != qint64(piece.size());
-        return !writeFailed;
-    });
-    if (writeFailed || !out.flush())
-        return IoError(QStringLiteral("%1: %2").arg(zip.Entry(index).Name, out.errorString()));
-    KY_TRY(read);
+    KY_TRY(CopyEntry(zip, index, out));
     // The disk starts on the file now, so that the flush before the journal waits only for the
     // last ones.
     ::sync_file_range(out.handle(), 0, 0, SYNC_FILE_RANGE_WRITE);

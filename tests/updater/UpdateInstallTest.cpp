@@ -204,8 +204,9 @@ TEST_F(Installs, AKillAtAnyStepLeavesAProgramThatStartsAndTheNextStartMakesItWho
             const TState state = State();
             EXPECT_TRUE(state == Old() || state == New());
             // Once the journal is whole, every later kill ends in the new version.
-            if (newSeen)
+            if (newSeen) {
                 EXPECT_EQ(state, New());
+            }
             newSeen = newSeen || state == New();
             EXPECT_FALSE(StagePresent());
         });
