@@ -48,3 +48,24 @@ private:
     std::optional<T> FValue;
     TError FError;
 };
+
+// A step that gives nothing back but may fail (loading into an object, writing a file).
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    Result(TError error) : FError(std::move(error)), FOk(false) { }
+
+    static Result Fail(TReadError code, std::int64_t offset, QString text)
+    {
+        return Result(TError { code, offset, std::move(text) });
+    }
+
+    bool ok() const { return FOk; }
+    explicit operator bool() const { return FOk; }
+    const TError& error() const { return FError; }
+
+private:
+    TError FError;
+    bool FOk { true };
+};
