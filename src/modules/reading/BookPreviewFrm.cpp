@@ -44,6 +44,8 @@ constexpr int kMaxCoverWidth = 700;
 constexpr int kTopHeight = 92;
 constexpr int kInfoHeight = 72;
 constexpr int kMargin = 20;
+constexpr int kTitlePixels = 28;
+constexpr int kTitleMinPixels = 20;
 const QColor kBackground(0x1E, 0x24, 0x30);
 constexpr std::uint32_t kOrange = 0x1E93F7; // stored colour (0x00BBGGRR) of #F7931E
 constexpr std::uint32_t kOrangeDown = 0x0F6FC9;
@@ -113,7 +115,7 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
     waiterCover = new TActivityIndicator(layoutCover);
     waiterCover->hide();
 
-    lbTitle = NewLabel(this, QString(), PixelFont(u"MyriadProCond", 28, true), Qt::white);
+    lbTitle = NewLabel(this, QString(), PixelFont(u"MyriadProCond", kTitlePixels, true), Qt::white);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbBookStyle = NewLabel(this, QString(), PixelFont(u"Segoe UI", 14, true), QColor(0xF7, 0xB0, 0x5A));
     lbBookStyle->setObjectName(QStringLiteral("lbBookStyle"));
@@ -202,8 +204,23 @@ QImage TBookPreviewFrm::MakeBigBook(const QImage& ACover, const QString& ATitle,
 
 void TBookPreviewFrm::ShowTitles(TReadingBookItem* AItem)
 {
-    lbTitle->setText(QLocale().toUpper(AItem->Title()));
+    FTitle = QLocale().toUpper(AItem->Title());
     lbBookStyle->setText(QLocale().toUpper(AItem->BookStyle()));
+    FitTitle();
+}
+
+void TBookPreviewFrm::FitTitle()
+{
+    // A long title first gets smaller, then ends in an ellipsis, so it never runs under Remove.
+    const int room = lbTitle->width();
+    QFont font = lbTitle->font();
+    int pixels = kTitlePixels;
+    font.setPixelSize(pixels);
+    while (pixels > kTitleMinPixels && QFontMetrics(font).horizontalAdvance(FTitle) > room)
+        font.setPixelSize(--pixels);
+    lbTitle->setFont(font);
+    lbTitle->setText(QFontMetrics(font).elidedText(FTitle, Qt::ElideRight, room));
+    lbTitle->setToolTip(FTitle);
 }
 
 void TBookPreviewFrm::ShowPreview(TReadingBookItem* AItem)
@@ -489,6 +506,7 @@ void TBookPreviewFrm::FrameResize()
     cmdHidePreview->SetBounds(float(x), 20, 44, 44);
     cmdRemove->SetBounds(float(right - 120), 20, 120, 40);
     lbTitle->setGeometry(x + 56, 14, std::max(0, inner - 56 - 130), 40);
+    FitTitle();
     lbBookStyle->setGeometry(x + 58, 54, std::max(0, inner - 58), 24);
     const int docTop = kTopHeight;
     const int docBottom = h - kInfoHeight;

@@ -92,6 +92,7 @@ private:
     void docPreviewCreateFont(TCharFormatHelper& AFormat);
     void docPreviewRecolor();
     void ShowTitles(TReadingBookItem* AItem);
+    void FitTitle();
     void LoadIntroduction(TReadingBookItem* AItem);
     void CoverArrived(const QByteArray& AData);
     void StartSizeProbe();
@@ -102,6 +103,8 @@ private:
     void EndDownload();
 
     QPointer<TReadingBookItem> FCurrentItem;
+    // The title as shown in full, upper-cased.
+    QString FTitle;
     QImage FCurrentCover;
     QImage FBook;
     QImage FAudioCover;

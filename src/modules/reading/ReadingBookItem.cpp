@@ -98,9 +98,16 @@ TReadingBookItem::~TReadingBookItem() = default;
 
 void TReadingBookItem::ShowInfo()
 {
-    const QString title = QLocale().toUpper(FTitle);
-    lbTitle2->setText(title);
     lbInfo->setText(BookStyle() + QStringLiteral(" (") + FDataSizeInfo + u')');
+    ShowListTitle();
+}
+
+void TReadingBookItem::ShowListTitle()
+{
+    // A title longer than its row ends in an ellipsis rather than cut through a letter.
+    const QString title = QLocale().toUpper(FTitle);
+    lbTitle2->setText(lbTitle2->fontMetrics().elidedText(title, Qt::ElideRight, std::max(0, lbTitle2->width())));
+    lbTitle2->setToolTip(title);
 }
 
 void TReadingBookItem::SetHardDiskInfo(const QString& APath, bool AAudio, int AIndex, const QImage* ADefaultCover)
@@ -356,6 +363,7 @@ void TReadingBookItem::Resize()
     const int infoWidth = std::min(w / 2, std::max(0, lbInfo->sizeHint().width()));
     lbInfo->setGeometry(w - kListMargin - infoWidth, 0, infoWidth, h);
     lbTitle2->setGeometry(kListMargin, 0, std::max(0, w - 3 * kListMargin - infoWidth), h);
+    ShowListTitle();
 }
 
 void TReadingBookItem::Paint(QPainter& painter)

@@ -86,6 +86,7 @@ protected:
 
 private:
     void ShowInfo();
+    void ShowListTitle();
     void MakeThumbnail();
     void FinishThumbnail(int ATitleHeight);
     void ThumbnailArrived(TBookFetch& fetch);
