@@ -504,10 +504,11 @@ void TBookPreviewFrm::FrameResize()
     const int right = w - kMargin;
     const int inner = std::max(0, right - x);
     cmdHidePreview->SetBounds(float(x), 20, 44, 44);
-    cmdRemove->SetBounds(float(right - 120), 20, 120, 40);
-    lbTitle->setGeometry(x + 56, 14, std::max(0, inner - 56 - 130), 40);
+    // The title has the first row to itself; Remove stands at the end of the second.
+    lbTitle->setGeometry(x + 56, 14, std::max(0, inner - 56), 40);
     FitTitle();
-    lbBookStyle->setGeometry(x + 58, 54, std::max(0, inner - 58), 24);
+    lbBookStyle->setGeometry(x + 58, 54, std::max(0, inner - 58 - 120), 28);
+    cmdRemove->SetBounds(float(right - 110), 52, 110, 32);
     const int docTop = kTopHeight;
     const int docBottom = h - kInfoHeight;
     docPreview->SetBounds(float(x), float(docTop), float(inner), float(std::max(0, docBottom - docTop)));
