@@ -225,6 +225,9 @@ void TBookPreviewFrm::FitTitle()
 
 void TBookPreviewFrm::ShowPreview(TReadingBookItem* AItem)
 {
+    // A download belongs to the book it was started for.
+    if (AItem != FDownloadItem)
+        StopDownloading();
     FCurrentItem = AItem;
     FDownloadItem = nullptr;
     FBigBook = QImage();
@@ -268,6 +271,8 @@ void TBookPreviewFrm::LoadIntroduction(TReadingBookItem* AItem)
 
 void TBookPreviewFrm::ShowServerItemPreview(TReadingBookItem* AItem)
 {
+    if (AItem != FDownloadItem)
+        StopDownloading();
     FBigBook = QImage();
     FCurrentItem = AItem;
     if (!AItem)
@@ -372,25 +377,29 @@ void TBookPreviewFrm::cmdDownloadClick()
 {
     if (!FDownloadItem || FDownloading || FDownloadItem->FileName().isEmpty())
         return;
-    if (!IsInternetAvailable()) {
-        ShowInfoMessage(kNoInternet);
-        return;
-    }
-    layoutDownload->hide();
-    pbDownload->SetMax(0);
-    pbDownload->SetValue(0);
-    layoutDownloading->show();
     FDownloading = true;
-    FKeepDownload = true;
-    StartSizeProbe();
+    FDownloadName = FDownloadItem->FileName() + QStringLiteral(".oda");
+    AskOnline(this, [this](bool online) {
+        if (!online) {
+            EndDownload();
+            ShowInfoMessage(kNoInternet);
+            return;
+        }
+        layoutDownload->hide();
+        pbDownload->SetMax(0);
+        pbDownload->SetValue(0);
+        layoutDownloading->show();
+        FKeepDownload = true;
+        StartSizeProbe();
+    });
 }
 
 void TBookPreviewFrm::StartSizeProbe()
 {
     // The catalogue's size is a text to show; the check of the free room takes the length the
     // server announces for the book.
-    FSizeProbe.StartHead(GetServerUrl(QStringLiteral("Books/")) + FDownloadItem->FileName() + QStringLiteral(".oda"),
-        &FKeepDownload, [this](TBookFetch& fetch) { SizeKnown(fetch); });
+    FSizeProbe.StartHead(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, &FKeepDownload,
+        [this](TBookFetch& fetch) { SizeKnown(fetch); });
 }
 
 void TBookPreviewFrm::SizeKnown(TBookFetch& fetch)
@@ -400,7 +409,7 @@ void TBookPreviewFrm::SizeKnown(TBookFetch& fetch)
         return;
     }
     const qint64 size = fetch.DataSize();
-    if (size == 0 || !FDownloadItem) {
+    if (size == 0) {
         DownloadFailed();
         return;
     }
@@ -424,8 +433,7 @@ void TBookPreviewFrm::StartDownload()
         DownloadFailed();
         return;
     }
-    FDownload.Start(GetServerUrl(QStringLiteral("Books/")) + FDownloadItem->FileName() + QStringLiteral(".oda"),
-        &FKeepDownload, [this](TBookFetch& fetch) { DownloadEnded(fetch); }, std::move(file), pbDownload);
+    FDownload.Start(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, &FKeepDownload, [this](TBookFetch& fetch) { DownloadEnded(fetch); }, std::move(file), pbDownload);
 }
 
 void TBookPreviewFrm::DownloadEnded(TBookFetch& fetch)
@@ -446,8 +454,8 @@ void TBookPreviewFrm::DownloadEnded(TBookFetch& fetch)
         return;
     }
     // Only a book replaces a book: an error page sent as a success leaves the old one alone.
-    const QString target = FDownloadItem ? folder + FDownloadItem->FileName() + QStringLiteral(".oda") : QString();
-    if (!whole || !synced || target.isEmpty() || CheckBookTable(partial, QString()) == NoBook
+    const QString target = folder + FDownloadName;
+    if (!whole || !synced || CheckBookTable(partial, QString()) == NoBook
         || !RenameFile(partial, target)) {
         DownloadFailed();
         return;

@@ -113,6 +113,8 @@ private:
     bool FDownloading { false };
     bool FKeepDownload { false };
     QPointer<TReadingBookItem> FDownloadItem;
+    // The book's file name on the server and in the books folder, as the download began.
+    QString FDownloadName;
     // The HEAD that gives the book's length, then the book's GET into "book.download".
     TBookFetch FSizeProbe;
     TBookFetch FDownload;
