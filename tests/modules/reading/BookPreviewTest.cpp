@@ -1,4 +1,5 @@
 #include "DownloadTestSupport.h"
+#include "KillSupport.h"
 #include "ReadingTestSupport.h"
 
 #include "modules/reading/BookPicture.h"
@@ -207,6 +208,28 @@ TEST_F(Preview, AFailedDownloadKeepsTheOldBook)
     WaitForDownload();
     EXPECT_EQ(DoneCalls, 0);
     EXPECT_FALSE(QFile::exists(Program.Books() + QStringLiteral("Owl.oda")));
+}
+
+TEST_F(Preview, AKillAtAnyStepOfADownloadLeavesTheOldBookOrTheNewOne)
+{
+    const QByteArray old = BookBytes(u"Old fox"_qs);
+    const QByteArray fresh = BookBytes(u"New fox"_qs, true);
+    Server.Put("Books/Fox.oda", fresh);
+    const QString book = Program.Books() + QStringLiteral("Fox.oda");
+    const int kills = WalkKills([&] { ASSERT_TRUE(WriteAll(book, old)); },
+        [&](const TConfirm& confirm) {
+            Frm->ShowServerItemPreview(ServerTile());
+            Frm->cmdDownloadClick();
+            if (WaitUntil([&] { return !Frm->Downloading(); }) && DoneCalls == 1)
+                confirm(1);
+        },
+        [&](const TKillRun& run) {
+            const QByteArray now = ReadAll(book);
+            EXPECT_TRUE(now == old || now == fresh);
+            EXPECT_EQ(run.Confirmed, 0);
+        });
+    EXPECT_GE(kills, 3) << "the writes and the rename were steps";
+    EXPECT_EQ(ReadAll(book), fresh);
 }
 
 TEST_F(Preview, BackDuringADownloadDeletesThePartialFile)
