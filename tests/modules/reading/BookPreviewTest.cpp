@@ -135,11 +135,13 @@ TEST_F(Preview, AServerBookComesFromItsSideFiles)
 
     SCOPED_TRACE("side files that are not what they say");
     Server.Put("Books/Fox.pfd", QByteArray("not a document stream at all"));
-    Server.Put("Books/Fox.jpg", QByteArray("not a picture"));
-    Frm->ShowServerItemPreview(tile);
-    ASSERT_TRUE(WaitUntil([&] { return Frm->waiterIntro->isHidden() && Frm->waiterCover->isHidden(); }));
-    EXPECT_FALSE(ViewText(*Frm->docPreview).contains(u"fable"_qs));
-    EXPECT_TRUE(Frm->BigBook().isNull());
+    for (const QByteArray& picture : { QByteArray("not a picture"), HugePng() }) {
+        Server.Put("Books/Fox.jpg", picture);
+        Frm->ShowServerItemPreview(tile);
+        ASSERT_TRUE(WaitUntil([&] { return Frm->waiterIntro->isHidden() && Frm->waiterCover->isHidden(); }));
+        EXPECT_FALSE(ViewText(*Frm->docPreview).contains(u"fable"_qs));
+        EXPECT_TRUE(Frm->BigBook().isNull());
+    }
 }
 
 TEST_F(Preview, ADownloadedBookReplacesTheOldOne)

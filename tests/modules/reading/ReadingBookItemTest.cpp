@@ -5,6 +5,7 @@
 #include "richtext/engine/DocumentView.h"
 
 #include <QDateTime>
+#include <QImageReader>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -161,9 +162,15 @@ TEST_F(ServerTile, AThumbnailThatFailsLeavesTheDefaultCover)
     };
     const Case cases[] = {
         { "no picture", QByteArray("<html>not found</html>"), TContentServer::EKind::Length },
+        { "a picture claiming a poster's size", HugePng(), TContentServer::EKind::Length },
         { "a picture shorter than announced", JpegOf(QSize(100, 150), Qt::green), TContentServer::EKind::Mismatch },
         { "a picture cut short", JpegOf(QSize(300, 450), Qt::green, true), TContentServer::EKind::Cut },
     };
+    {
+        QBuffer huge;
+        huge.setData(HugePng());
+        ASSERT_EQ(QImageReader(&huge).size(), QSize(40000, 40000)) << "the header says so";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Server.Put("Books/Fox_tb.jpg", c.data, c.kind);

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <functional>
 #include <memory>
@@ -106,6 +107,28 @@ inline QByteArray JpegOf(QSize size, QColor colour, bool noise = false)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 90);
     return bytes;
+}
+
+// A PNG whose header claims 40000 x 40000 pixels over a few bytes of data.
+inline QByteArray HugePng()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    // The IHDR chunk follows the 8-byte signature: length, "IHDR", width, height, ..., its CRC.
+    for (int at : { 16, 20 }) {
+        png[at] = 0;
+        png[at + 1] = 0;
+        png[at + 2] = char(0x9C);
+        png[at + 3] = char(0x40);
+    }
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17);
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
 }
 
 // One record of a test book: the fields it sets.
