@@ -5,6 +5,7 @@
 // thumbnail so the window paints between them; the floor is also timed with that pause.
 #include "BenchSupport.h"
 
+#include "foundation/PathAlias.h"
 #include "modules/reading/BookshelfFrm.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"

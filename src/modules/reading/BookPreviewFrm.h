@@ -12,6 +12,7 @@
 //   probing or downloading --cmdHidePreviewClick / StopDownloading--> cancelled
 
 #include "modules/reading/BookFetch.h"
+#include "modules/reading/ReadingBookItem.h"
 
 #include <QImage>
 #include <QPointer>
@@ -25,7 +26,6 @@ class TActivityIndicator;
 class TDexButton;
 class TDocumentView;
 class TProgressBar;
-class TReadingBookItem;
 struct TCharFormatHelper;
 
 class TBookPreviewFrm : public QWidget {

@@ -9,6 +9,7 @@
 //   waiting tile--> fetching --ThumbnailDone: first tile off the queue--> timeLoadCover again
 //   while tiles wait in grid view; in list view the chain pauses until SetViewStyle(0).
 
+#include "modules/reading/ReadingBookItem.h"
 #include "platform/ui/Timer.h"
 
 #include <QImage>
@@ -24,7 +25,6 @@ class TActivityIndicator;
 class TBookScrollBox;
 class TDexButton;
 class TPathAlias;
-class TReadingBookItem;
 
 class TBookshelfFrm : public QWidget {
 public:
