@@ -2,13 +2,15 @@
 // each and their thumbnails fetched one after another from a loopback server (each through a
 // download thread: HEAD, GET, decode, kept in the books folder), beside curl fetching the same
 // files one after another on one kept connection (the floor). The chain waits 10 ms after each
-// thumbnail so the window paints between them; the floor is also timed with that pause.
+// thumbnail so the window paints between them; the floor is also timed with that pause. The
+// download threads alone, one after another without a shelf, show what the chain adds to them.
 #include "BenchSupport.h"
 
 #include "foundation/PathAlias.h"
 #include "modules/reading/BookshelfFrm.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
+#include "shell/DownloaderThread.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -69,6 +71,8 @@ struct TServer {
             }
             res.set_content(Thumbnails[std::size_t(i)], "image/jpeg");
         });
+        // Replies go out at once, as a real server's do; Nagle's wait would be most of the floor.
+        Http.set_tcp_nodelay(true);
         const int port = Http.bind_to_any_port("127.0.0.1");
         Thread = std::thread([this] { Http.listen_after_bind(); });
         while (!Http.is_running())
@@ -99,6 +103,23 @@ void Ours(benchmark::State& state, TKyDataObj* data)
         shelf->GetBooksOnServer();
         while (shelf->BookCount() != kBooks || shelf->WaitingThumbnails() > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+// TDownloaderThread for each file in turn, its end awaited on the event loop.
+void Threads(benchmark::State& state)
+{
+    const QString base = GetServerUrl(QStringLiteral("Books/"));
+    for (auto _ : state) {
+        for (int i = 0; i < kBooks; ++i) {
+            QBuffer stream;
+            stream.open(QIODevice::WriteOnly);
+            bool success = false, keep = false, ended = false;
+            auto* thread = new TDownloaderThread(base + QString::fromStdString(Name(i)), &stream, &success, nullptr, &keep);
+            thread->OnTerminate = [&](TDownloaderThread&) { ended = true; };
+            while (!ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 
@@ -146,6 +167,7 @@ int main(int argc, char** argv)
     TKyDataObj data(nullptr, program.path() + u'/');
     benchmark::RegisterBenchmark("Thumbnails_Ours", Ours, &data)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
     benchmark::RegisterBenchmark("Thumbnails_CurlPaced", Curl, true)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    benchmark::RegisterBenchmark("Thumbnails_Threads", Threads)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark("Thumbnails_Curl", Curl, false)->Unit(benchmark::kMillisecond)->UseRealTime();
     InitializeInterleaved(argc, argv);
     TRatioReporter reporter;

@@ -3,7 +3,14 @@
 #include "shell/Common.h"
 #include "shell/DownloaderThread.h"
 
+#include "platform/SaveFile.h"
+
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+
+#include <mutex>
+#include <thread>
 
 TBookFetch::~TBookFetch()
 {
@@ -80,4 +87,14 @@ void AskOnline(QObject* receiver, std::function<void(bool online)> done)
 {
     (void)receiver;
     done(IsInternetAvailable());
+}
+
+void KeepSideFile(const QString& path, const QByteArray& bytes)
+{
+    static std::mutex saving;
+    std::thread([path, bytes] {
+        const std::lock_guard<std::mutex> one(saving);
+        if (QDir().mkpath(QFileInfo(path).absolutePath()))
+            (void)SaveWholeFile(path, bytes);
+    }).detach();
 }

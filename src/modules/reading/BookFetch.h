@@ -61,3 +61,7 @@ private:
 // Asks whether the internet is reachable and gives the answer to done on the GUI thread, unless
 // receiver is gone by then.
 void AskOnline(QObject* receiver, std::function<void(bool online)> done);
+
+// Keeps a fetched side file (a thumbnail) at path, off the GUI thread, so that the next fetch
+// does not wait for the disk; saves run one at a time. A save that fails costs only a later fetch.
+void KeepSideFile(const QString& path, const QByteArray& bytes);

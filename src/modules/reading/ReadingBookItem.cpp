@@ -8,7 +8,6 @@
 #include "modules/reading/BookFiles.h"
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
-#include "platform/SaveFile.h"
 #include "richtext/engine/DocumentView.h"
 
 #include <QDateTime>
@@ -250,9 +249,9 @@ void TReadingBookItem::ThumbnailArrived(TBookFetch& fetch)
         const QByteArray bytes = fetch.Bytes();
         FCover = DecodeBytes(bytes);
         const QString folder = BooksFolder();
-        // Kept as it came, so that the next visit needs no download; a failed save only costs that.
-        if (HasThumbnail() && !folder.isEmpty() && QDir().mkpath(folder))
-            (void)SaveWholeFile(folder + FFileName + QStringLiteral("_tb.jpg"), bytes);
+        // Kept as it came, so that the next visit needs no download.
+        if (HasThumbnail() && !folder.isEmpty())
+            KeepSideFile(folder + FFileName + QStringLiteral("_tb.jpg"), bytes);
     }
     fetch.Reset();
     FinishThumbnail(kServerTitleHeight);

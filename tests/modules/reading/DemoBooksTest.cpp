@@ -111,7 +111,7 @@ TEST_F(DemoBooksShots, TheServerShelfInBothViews)
         shelf->SetViewStyle(0);
     }
     // Every thumbnail is kept in the books folder for the next visit.
-    EXPECT_EQ(QDir(Program.Books()).entryList({ u"*_tb.jpg"_qs }, QDir::Files).size(), 4);
+    EXPECT_TRUE(WaitUntil([&] { return QDir(Program.Books()).entryList({ u"*_tb.jpg"_qs }, QDir::Files).size() == 4; }));
 }
 
 TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)

@@ -145,7 +145,7 @@ TEST_F(ServerTile, ADownloadedThumbnailIsKeptAsItCame)
     EXPECT_TRUE(Tile->Downloading());
     ASSERT_TRUE(WaitUntil([&] { return Done == 1; }));
     EXPECT_TRUE(Tile->HasThumbnail());
-    EXPECT_EQ(ReadAll(Program.Books() + QStringLiteral("Fox_tb.jpg")), jpeg);
+    EXPECT_TRUE(WaitUntil([&] { return ReadAll(Program.Books() + QStringLiteral("Fox_tb.jpg")) == jpeg; }));
 
     SCOPED_TRACE("a second call has the cover already");
     Tile->DownloadThumbnail(BaseUrl());
@@ -177,6 +177,7 @@ TEST_F(ServerTile, AThumbnailThatFailsLeavesTheDefaultCover)
         const int before = Done;
         Tile->DownloadThumbnail(BaseUrl());
         ASSERT_TRUE(WaitUntil([&] { return Done == before + 1; }));
+        WaitUntil([] { return false; }, 100);
         EXPECT_FALSE(Tile->HasThumbnail());
         EXPECT_FALSE(QFile::exists(Program.Books() + QStringLiteral("Fox_tb.jpg")));
     }
