@@ -1,5 +1,6 @@
 #include "modules/reading/BookCatalogue.h"
 
+#include "exercises/ExerciseKinds.h"
 #include "foundation/PathAlias.h"
 #include "platform/Http.h"
 #include "platform/SaveFile.h"
@@ -39,20 +40,7 @@ QString CatalogueTextOfBytes(const QByteArray& body)
 
 QStringList CatalogueLines(const QString& text)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
+    return exercises::SplitLines(text);
 }
 
 Result<QString> DecodeCatalogueCache(const QByteArray& bytes)

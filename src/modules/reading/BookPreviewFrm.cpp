@@ -8,6 +8,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/reading/BookFiles.h"
 #include "modules/reading/BookPicture.h"
+#include "modules/reading/ReadingParts.h"
 #include "modules/reading/ReadingBookItem.h"
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
@@ -47,45 +48,11 @@ constexpr int kMargin = 20;
 constexpr int kTitlePixels = 28;
 constexpr int kTitleMinPixels = 20;
 const QColor kBackground(0x1E, 0x24, 0x30);
-constexpr std::uint32_t kOrange = 0x1E93F7; // stored colour (0x00BBGGRR) of #F7931E
-constexpr std::uint32_t kOrangeDown = 0x0F6FC9;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-QFont PixelFont(QStringView family, int pixels, bool bold = false)
+QLabel* NewLabel(QWidget* parent, QStringView family, int pixels, bool bold, QColor colour)
 {
-    QFont font(MapFontFamily(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QLabel* NewLabel(QWidget* parent, const QString& text, const QFont& font, QColor colour)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-TDexButton* PillButton(QWidget* parent, const QString& caption, std::uint32_t fill, std::uint32_t fillDown, std::uint32_t ink)
-{
-    auto* b = new TDexButton(parent);
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 18.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(fill);
-    b->Colors()->SetHighlightColor(fillDown);
-    b->Colors()->SetTextNormal(ink);
-    b->Colors()->SetTextHot(ink);
-    b->Colors()->SetTextPressed(ink);
-    b->SetHotTrack(false);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
+    return NewFormLabel(parent, QString(), family, pixels, colour, bold);
 }
 
 // A widget that paints through its owner.
@@ -115,14 +82,14 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
     waiterCover = new TActivityIndicator(layoutCover);
     waiterCover->hide();
 
-    lbTitle = NewLabel(this, QString(), PixelFont(u"MyriadProCond", kTitlePixels, true), Qt::white);
+    lbTitle = NewLabel(this, u"MyriadProCond", kTitlePixels, true, Qt::white);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    lbBookStyle = NewLabel(this, QString(), PixelFont(u"Segoe UI", 14, true), QColor(0xF7, 0xB0, 0x5A));
+    lbBookStyle = NewLabel(this, u"Segoe UI", 14, true, QColor(0xF7, 0xB0, 0x5A));
     lbBookStyle->setObjectName(QStringLiteral("lbBookStyle"));
-    cmdHidePreview = PillButton(this, QStringLiteral("❮"), 0x5A4A3C, 0x7A6A5C, kWhite);
+    cmdHidePreview = NewPillButton(this, QStringLiteral("❮"), 0x5A4A3C, 0x7A6A5C, kWhite);
     cmdHidePreview->setObjectName(QStringLiteral("cmdHidePreview"));
     cmdHidePreview->OnClick = [this](TControl*) { cmdHidePreviewClick(); };
-    cmdRemove = PillButton(this, QStringLiteral(" Remove"), 0xE8E8F4, 0xC8C8DC, 0x1A1AA8);
+    cmdRemove = NewPillButton(this, QStringLiteral(" Remove"), 0xE8E8F4, 0xC8C8DC, 0x1A1AA8);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
     cmdRemove->SetTextSettings({ MapFontFamily(u"Segoe UI"), 14.0f, true, false });
     cmdRemove->OnClick = [this](TControl*) { cmdRemoveClick(); };
@@ -138,20 +105,21 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
 
     layoutDownload = new QWidget(this);
     layoutDownload->setObjectName(QStringLiteral("layoutDownload"));
-    lbSizeInfo = NewLabel(layoutDownload, QString(), PixelFont(u"Segoe UI", 15), QColor(0xDD, 0xE2, 0xEA));
-    cmdDownload = PillButton(layoutDownload, QStringLiteral("DOWNLOAD"), kOrange, kOrangeDown, kWhite);
+    lbSizeInfo = NewLabel(layoutDownload, u"Segoe UI", 15, false, QColor(0xDD, 0xE2, 0xEA));
+    cmdDownload = NewActionButton(layoutDownload, QStringLiteral("DOWNLOAD"));
     cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
     layoutDownload->hide();
 
     layoutDownloading = new QWidget(this);
     layoutDownloading->setObjectName(QStringLiteral("layoutDownloading"));
-    lbDownloading = NewLabel(layoutDownloading, QStringLiteral("Downloading . . ."), PixelFont(u"Segoe UI", 15), Qt::white);
+    lbDownloading = NewLabel(layoutDownloading, u"Segoe UI", 15, false, Qt::white);
+    lbDownloading->setText(QStringLiteral("Downloading . . ."));
     pbDownload = new TProgressBar(layoutDownloading);
     pbDownload->SetColors(QColor(0x3A, 0x44, 0x55), QColor(0xF7, 0x93, 0x1E));
     layoutDownloading->hide();
 
-    cmdRead = PillButton(this, QStringLiteral("READ"), kOrange, kOrangeDown, kWhite);
+    cmdRead = NewActionButton(this, QStringLiteral("READ"));
     cmdRead->setObjectName(QStringLiteral("cmdRead"));
     cmdRead->OnClick = [this](TControl*) { cmdReadClick(); };
     cmdRead->hide();

@@ -1,6 +1,7 @@
 #include "modules/reading/BookshelfFrm.h"
 
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/GestureRecognizer.h"
 #include "foundation/PathAlias.h"
 #include "modules/reading/BookCatalogue.h"
@@ -8,7 +9,7 @@
 #include "modules/reading/BookFiles.h"
 #include "modules/reading/BookScrollBox.h"
 #include "modules/reading/ReadingBookItem.h"
-#include "platform/FontMapping.h"
+#include "modules/reading/ReadingParts.h"
 #include "shell/Common.h"
 #include "shell/SplashParts.h"
 
@@ -33,14 +34,7 @@ int SharedViewStyle = 0;
 
 QLabel* ErrorLabel(QWidget* parent, const QString& text, int pixels, bool bold)
 {
-    auto* label = new QLabel(text, parent);
-    QFont font(MapFontFamily(u"Segoe UI"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    label->setPalette(palette);
+    QLabel* label = NewFormLabel(parent, text, u"Segoe UI", pixels, Qt::white, bold);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
@@ -68,20 +62,8 @@ TBookshelfFrm::TBookshelfFrm(QWidget* AOwner)
     ltServerError->setObjectName(QStringLiteral("ltServerError"));
     lbError = ErrorLabel(ltServerError, QStringLiteral("Cannot access server!"), 22, true);
     Label4 = ErrorLabel(ltServerError, QStringLiteral("(Bạn cần kết nối internet để tải sách)"), 15, false);
-    cmdRetry = new TDexButton(ltServerError);
+    cmdRetry = NewActionButton(ltServerError, QStringLiteral("RETRY"));
     cmdRetry->setObjectName(QStringLiteral("cmdRetry"));
-    cmdRetry->SetText(QStringLiteral("RETRY"));
-    cmdRetry->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 17.0f, true, false });
-    cmdRetry->SetFill(true);
-    cmdRetry->SetOutline(false);
-    cmdRetry->SetXRadius(6);
-    cmdRetry->SetYRadius(6);
-    cmdRetry->Colors()->SetBackColor(0x1E93F7);
-    cmdRetry->Colors()->SetHighlightColor(0x0F6FC9);
-    for (auto set : { &TDexButtonColorSettings::SetTextNormal, &TDexButtonColorSettings::SetTextHot,
-             &TDexButtonColorSettings::SetTextPressed })
-        (cmdRetry->Colors()->*set)(0xFFFFFF);
-    cmdRetry->setCursor(Qt::PointingHandCursor);
     cmdRetry->OnClick = [this](TControl*) { cmdRetryClick(); };
     ltServerError->hide();
 

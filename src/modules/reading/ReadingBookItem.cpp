@@ -6,7 +6,7 @@
 #include "imaging/MemoTexts.h"
 #include "modules/reading/BookCatalogue.h"
 #include "modules/reading/BookFiles.h"
-#include "platform/FontMapping.h"
+#include "modules/reading/ReadingParts.h"
 #include "platform/Rounding.h"
 #include "richtext/engine/DocumentView.h"
 
@@ -32,14 +32,6 @@ constexpr int kListMargin = 16;
 // What a side file may weigh; the content server's are far smaller.
 constexpr qint64 kMaxThumbnailBytes = 4 << 20;
 constexpr qint64 kMaxSideFileBytes = 16 << 20;
-
-QFont PixelFont(QStringView family, int pixels, bool bold)
-{
-    QFont font(MapFontFamily(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 QLabel* NewLabel(QWidget* parent, const QFont& font, QColor colour, Qt::Alignment align)
 {
@@ -83,13 +75,13 @@ TReadingBookItem::TReadingBookItem(QWidget* AOwner)
 {
     // Presses go to the shelf under the tile, which tells taps from scrolls.
     SetHitTest(false);
-    lbTitle = NewLabel(this, PixelFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignCenter);
+    lbTitle = NewLabel(this, ReadingFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignCenter);
     lbTitle->setWordWrap(true);
     ltViewList = new QWidget(this);
     ltViewList->setAttribute(Qt::WA_TransparentForMouseEvents);
     ltViewList->hide();
-    lbTitle2 = NewLabel(ltViewList, PixelFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
-    lbInfo = NewLabel(ltViewList, PixelFont(u"Segoe UI", 13, false), QColor(0xC8, 0xCE, 0xD8), Qt::AlignRight | Qt::AlignVCenter);
+    lbTitle2 = NewLabel(ltViewList, ReadingFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
+    lbInfo = NewLabel(ltViewList, ReadingFont(u"Segoe UI", 13, false), QColor(0xC8, 0xCE, 0xD8), Qt::AlignRight | Qt::AlignVCenter);
     SetBounds(0, 0, kCellWidth, kCellHeight);
 }
 
