@@ -69,3 +69,10 @@ private:
     TError FError;
     bool FOk { true };
 };
+
+// Passes a failure up: the enclosing function, which returns some Result, returns expr's error.
+#define KY_TRY(expr)                         \
+    do {                                     \
+        if (auto ky_try_ = (expr); !ky_try_) \
+            return ky_try_.error();          \
+    } while (0)
