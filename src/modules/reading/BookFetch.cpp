@@ -4,13 +4,13 @@
 #include "shell/DownloaderThread.h"
 
 #include "platform/SaveFile.h"
+#include "platform/Workers.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 
 #include <mutex>
-#include <thread>
 
 TBookFetch::~TBookFetch()
 {
@@ -21,7 +21,6 @@ void TBookFetch::Start(const QString& url, bool* AContinue, std::function<void(T
     std::unique_ptr<QIODevice> AStream, TProgressBar* progress, qint64 maxSize)
 {
     Abandon();
-    (void)maxSize;
     if (!AStream) {
         auto memory = std::make_unique<QBuffer>();
         memory->open(QIODevice::ReadWrite);
@@ -31,7 +30,9 @@ void TBookFetch::Start(const QString& url, bool* AContinue, std::function<void(T
     FDone = std::move(done);
     FSuccess = false;
     FDataSize = 0;
-    auto* thread = new TDownloaderThread(url, FStream.get(), &FSuccess, progress, AContinue);
+    TDownloadLimits limits;
+    limits.MaxSize = maxSize;
+    auto* thread = new TDownloaderThread(url, FStream.get(), &FSuccess, progress, AContinue, limits);
     thread->OnTerminate = [this](TDownloaderThread& sender) { Finished(sender); };
     FThread = thread;
 }
@@ -49,10 +50,11 @@ void TBookFetch::StartHead(const QString& url, bool* AContinue, std::function<vo
 
 void TBookFetch::Abandon()
 {
-    if (FThread) {
-        FThread->Abandon();
-        FThread = nullptr;
-    }
+    // The thread takes the stream, closes it once its worker has let go, and removes the file a
+    // stream into a file was writing.
+    if (FThread)
+        FThread->Abandon(std::move(FStream));
+    FThread = nullptr;
     FDone = nullptr;
     FStream.reset();
 }
@@ -83,18 +85,17 @@ void TBookFetch::Reset()
     FStream.reset();
 }
 
-void AskOnline(QObject* receiver, std::function<void(bool online)> done)
+void AskOnline(QObject* receiver, std::function<void(bool online)> done, EProbe probe)
 {
-    (void)receiver;
-    done(IsInternetAvailable());
+    ProbeInternetAsync(receiver, std::move(done), probe);
 }
 
 void KeepSideFile(const QString& path, const QByteArray& bytes)
 {
     static std::mutex saving;
-    std::thread([path, bytes] {
+    RunOffGuiThread([path, bytes] {
         const std::lock_guard<std::mutex> one(saving);
         if (QDir().mkpath(QFileInfo(path).absolutePath()))
             (void)SaveWholeFile(path, bytes);
-    }).detach();
+    });
 }

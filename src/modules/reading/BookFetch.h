@@ -3,6 +3,7 @@
 // fills and its success flag, owned together so that a fetch given up (a new one of the same
 // file, the owner freed) never leaves a thread writing into a freed stream.
 
+#include "shell/Common.h"
 #include "shell/DownloaderThread.h"
 
 #include <QByteArray>
@@ -25,12 +26,13 @@ public:
 
     // Gives up a running fetch, then GETs url into AStream (into memory when null). AContinue is
     // the owner's keep-going flag; done runs on the GUI thread when the transfer is over, unless
-    // the fetch was given up first. maxSize bounds the body.
+    // the fetch was given up first. maxSize bounds the body (0: the downloads' default cap).
     void Start(const QString& url, bool* AContinue, std::function<void(TBookFetch& fetch)> done,
         std::unique_ptr<QIODevice> AStream = {}, TProgressBar* progress = nullptr, qint64 maxSize = 0);
     // A HEAD alone: done reads DataSize (0 when it failed, -1 when no length was announced).
     void StartHead(const QString& url, bool* AContinue, std::function<void(TBookFetch& fetch)> done);
-    // The thread stops and is forgotten, with the stream; no done follows.
+    // The thread stops and is forgotten, with the stream (a file it was writing is removed); no
+    // done follows.
     void Abandon();
 
     bool Running() const { return FThread != nullptr; }
@@ -58,9 +60,9 @@ private:
     qint64 FDataSize { 0 };
 };
 
-// Asks whether the internet is reachable and gives the answer to done on the GUI thread, unless
-// receiver is gone by then.
-void AskOnline(QObject* receiver, std::function<void(bool online)> done);
+// Asks whether the internet is reachable, off the GUI thread, and gives the answer to done on the
+// GUI thread unless receiver is gone by then; a fresh probe when the user asked to try again.
+void AskOnline(QObject* receiver, std::function<void(bool online)> done, EProbe probe = EProbe::Kept);
 
 // Keeps a fetched side file (a thumbnail) at path, off the GUI thread, so that the next fetch
 // does not wait for the disk; saves run one at a time. A save that fails costs only a later fetch.

@@ -130,12 +130,10 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
 
 TBookPreviewFrm::~TBookPreviewFrm()
 {
+    // A download given up takes its partial file with it.
     FKeepDownload = false;
     FSizeProbe.Abandon();
-    if (FDownload.Running()) {
-        FDownload.Abandon();
-        RemoveFile(BooksFolder() + BookDownloadName);
-    }
+    FDownload.Abandon();
 }
 
 void TBookPreviewFrm::LoadResources()
@@ -459,10 +457,7 @@ void TBookPreviewFrm::StopDownloading()
         return;
     FKeepDownload = false;
     FSizeProbe.Abandon();
-    if (FDownload.Running()) {
-        FDownload.Abandon();
-        RemoveFile(BooksFolder() + BookDownloadName);
-    }
+    FDownload.Abandon();
     layoutDownloading->hide();
     if (FDownloadItem)
         layoutDownload->show();

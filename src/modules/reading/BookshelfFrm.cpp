@@ -105,7 +105,8 @@ void TBookshelfFrm::GetBooksOnServer()
         return;
     }
     FFetching = true;
-    AskOnline(this, [this](bool online) { CatalogueReady(online); });
+    AskOnline(this, [this](bool online) { CatalogueReady(online); }, FFreshProbe ? EProbe::Fresh : EProbe::Kept);
+    FFreshProbe = false;
 }
 
 void TBookshelfFrm::CatalogueReady(bool online)
@@ -141,6 +142,7 @@ void TBookshelfFrm::cmdRetryClick()
     aniWaiting->SetEnabled(true);
     FServerList.clear();
     ClearTiles();
+    FFreshProbe = true;
     GetBooksOnServer();
 }
 

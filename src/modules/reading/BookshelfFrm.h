@@ -57,6 +57,8 @@ public:
     // Tiles still waiting for a thumbnail.
     int WaitingThumbnails() const { return int(FDwlCoverList.size()); }
     bool OnServer() const { return FOnServer; }
+    // The connection test or the catalogue's fetch is under way.
+    bool Fetching() const { return FFetching; }
     TReadingBookItem* CurrentItem() const { return FCurrentItem; }
     QString ServerList() const { return FServerList; }
     const QImage* DefaultCover() const { return FDefaultCover; }
@@ -104,4 +106,6 @@ private:
     bool FOnServer { false };
     // The catalogue is being asked for.
     bool FFetching { false };
+    // RETRY asks the connection test afresh rather than take its last answer.
+    bool FFreshProbe { false };
 };

@@ -45,16 +45,6 @@ QLabel* NewLabel(QWidget* parent, const QFont& font, QColor colour, Qt::Alignmen
     return label;
 }
 
-// A picture file kept beside the books, read whole when it is no larger than a thumbnail may be.
-QImage LoadStoredPicture(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxThumbnailBytes)
-        return {};
-    const QByteArray bytes = file.readAll();
-    return DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
-}
-
 QImage DecodeBytes(const QByteArray& bytes)
 {
     return DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
@@ -221,7 +211,7 @@ void TReadingBookItem::DownloadThumbnail(const QString& ABaseUrl)
     const QString folder = BooksFolder();
     const QString stored = folder + FFileName + QStringLiteral("_tb.jpg");
     if (!folder.isEmpty() && QFile::exists(stored)) {
-        FCover = LoadStoredPicture(stored);
+        FCover = DecodeImageFile(stored);
         if (HasThumbnail()) {
             FinishThumbnail(kServerTitleHeight);
             return;

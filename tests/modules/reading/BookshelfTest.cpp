@@ -51,10 +51,18 @@ struct Shelf : ::testing::Test {
     void WaitForThumbnails() { ASSERT_TRUE(WaitUntil([&] { return Frm->WaitingThumbnails() == 0; })); }
 };
 
+// Fills the shelf from the server and waits for the catalogue, which the connection test
+// before it delays.
+void Fill(TBookshelfFrm* shelf)
+{
+    shelf->GetBooksOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return !shelf->Fetching(); }));
+}
+
 TEST_F(Shelf, OneTileForEachLineThatIsNotBlank)
 {
     Server.Put("Books/Books.list", QByteArray("First\\N\\F\\1 KB\r\n   \r\nThird\\A\\T\\2 KB"));
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     ASSERT_EQ(Frm->BookCount(), 2);
     EXPECT_EQ(Frm->Book(0)->objectName(), u"bookitem_000"_qs);
     EXPECT_EQ(Frm->Book(1)->objectName(), u"bookitem_002"_qs);
@@ -67,7 +75,7 @@ TEST_F(Shelf, OneTileForEachLineThatIsNotBlank)
     EXPECT_EQ(*ReadCatalogueCache(Program.Books()), u"First\\N\\F\\1 KB\r\n   \r\nThird\\A\\T\\2 KB"_qs);
 
     SCOPED_TRACE("a shelf with tiles is not filled again");
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     EXPECT_EQ(Server.Gets("Books/Books.list"), 1);
     WaitForThumbnails();
 }
@@ -75,7 +83,7 @@ TEST_F(Shelf, OneTileForEachLineThatIsNotBlank)
 TEST_F(Shelf, TheGridSpreadsItsColumnsOverTheWidth)
 {
     Server.Put("Books/Books.list", Catalogue(5));
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     ASSERT_EQ(Frm->BookCount(), 5);
     // 700 units: four columns 175 apart, each tile centred in its column.
     EXPECT_EQ(Frm->Book(0)->BoundsRect(), QRectF(12.5, 8, 150, 220));
@@ -103,9 +111,9 @@ TEST_F(Shelf, TheListViewPausesTheThumbnails)
     Server.Put("Books/Books.list", Catalogue(3));
     for (int i = 0; i < 3; ++i)
         Server.Put(QStringLiteral("Books/B%1_tb.jpg").arg(i).toStdString(), JpegOf(QSize(100, 150), Qt::red));
+    // The thumbnails start on a timer of 10 ms once the catalogue has come: they are held.
     Frm->GetBooksOnServer();
-    // The thumbnails start on a timer, after the catalogue has come.
-    Server.FHold = true;
+    ASSERT_TRUE(WaitUntil([&] { return !Frm->Fetching() && (Server.FHold = true); }));
     ASSERT_TRUE(WaitUntil([&] { return Server.Gets("Books/B0_tb.jpg") == 1; }));
     Frm->SetViewStyle(1);
     Server.FHold = false;
@@ -122,7 +130,7 @@ TEST_F(Shelf, TheListViewPausesTheThumbnails)
 TEST_F(Shelf, SortingByTitleAndBackRestoresTheCatalogueOrder)
 {
     Server.Put("Books/Books.list", QByteArray("cherry\\N\\c\\1\r\nApple\\N\\a\\1\r\nbanana\\N\\b\\1\r\n"));
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     Frm->SetSortBy(2);
     EXPECT_EQ(Titles(), QStringList({ u"Apple"_qs, u"banana"_qs, u"cherry"_qs }));
     EXPECT_EQ(Frm->Book(0)->BookIndex(), 0);
@@ -150,7 +158,7 @@ TEST_F(Shelf, WithoutTheServerTheCacheServes)
         QWidget form;
         auto* shelf = new TBookshelfFrm(&form);
         Server.SetOffline(c.offline);
-        shelf->GetBooksOnServer();
+        Fill(shelf);
         ASSERT_EQ(shelf->BookCount(), 1);
         EXPECT_EQ(shelf->Book(0)->Title(), u"Cached"_qs);
         EXPECT_TRUE(shelf->ltServerError->isHidden());
@@ -163,7 +171,7 @@ TEST_F(Shelf, NoServerAndNoCacheShowsTheErrorLayerUntilRetry)
 {
     Server.SetOffline(true);
     Form.show();
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     EXPECT_EQ(Frm->BookCount(), 0);
     EXPECT_TRUE(Frm->ltServerError->isVisible());
     EXPECT_TRUE(Frm->ListBooks->isHidden());
@@ -174,6 +182,7 @@ TEST_F(Shelf, NoServerAndNoCacheShowsTheErrorLayerUntilRetry)
     Server.SetOffline(false);
     Server.Put("Books/Books.list", Catalogue(2));
     QTest::mouseClick(Frm->cmdRetry, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(WaitUntil([&] { return !Frm->Fetching(); }));
     EXPECT_EQ(Frm->BookCount(), 2);
     EXPECT_TRUE(Frm->ltServerError->isHidden());
     EXPECT_TRUE(Frm->ListBooks->isVisible());
@@ -183,11 +192,11 @@ TEST_F(Shelf, NoServerAndNoCacheShowsTheErrorLayerUntilRetry)
 TEST_F(Shelf, AnEmptyAnswerLeavesTheShelfEmptyAndIsAskedAgain)
 {
     Server.Put("Books/Books.list", QByteArray());
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     EXPECT_EQ(Frm->BookCount(), 0);
     EXPECT_FALSE(QFile::exists(Program.Books() + CatalogueCacheName));
     Server.Put("Books/Books.list", Catalogue(1));
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     EXPECT_EQ(Frm->BookCount(), 1);
     WaitForThumbnails();
 }
@@ -195,7 +204,7 @@ TEST_F(Shelf, AnEmptyAnswerLeavesTheShelfEmptyAndIsAskedAgain)
 TEST_F(Shelf, ATapShowsTheTileAndADragDoesNot)
 {
     Server.Put("Books/Books.list", Catalogue(6));
-    Frm->GetBooksOnServer();
+    Fill(Frm);
     ASSERT_TRUE(ShowAndActivate(&Form));
     TReadingBookItem* shown = nullptr;
     bool onServer = false;

@@ -100,6 +100,7 @@ TEST_F(DemoBooksShots, TheServerShelfInBothViews)
         shelf->setGeometry(0, 0, width, 560);
         ASSERT_TRUE(ShowAndActivate(&Form));
         shelf->GetBooksOnServer();
+        ASSERT_TRUE(WaitUntil([&] { return !shelf->Fetching(); }));
         ASSERT_EQ(shelf->BookCount(), 4);
         ASSERT_TRUE(WaitUntil([&] { return shelf->WaitingThumbnails() == 0; }));
         for (int i = 0; i < 4; ++i)
@@ -124,6 +125,7 @@ TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
     preview->setGeometry(0, 0, 1024, 640);
     ASSERT_TRUE(ShowAndActivate(&Form));
     shelf->GetBooksOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return !shelf->Fetching(); }));
     ASSERT_EQ(shelf->BookCount(), 4);
     shelf->OnShowPreview = [&](TBookshelfFrm*, TReadingBookItem* book, bool) {
         preview->ShowServerItemPreview(book);

@@ -78,7 +78,7 @@ TEST_F(ReadingHub, AFailedDownloadSaysSo)
     SCOPED_TRACE("offline");
     server.SetOffline(true);
     click(Preview->cmdDownload);
-    ASSERT_TRUE(box->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
     EXPECT_EQ(box->MessageLabel()->text(), u"Bạn đang không kết nối internet!"_qs);
     EXPECT_FALSE(Preview->Downloading());
 }
