@@ -423,6 +423,8 @@ void TBookPreviewFrm::DownloadEnded(TBookFetch& fetch)
     const QString target = folder + FDownloadName;
     if (!whole || !synced || CheckBookTable(partial, QString()) == NoBook
         || !RenameFile(partial, target)) {
+        // A broken download must not hold the room a full disk needs back.
+        RemoveFile(partial);
         DownloadFailed();
         return;
     }

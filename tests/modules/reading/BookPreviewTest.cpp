@@ -200,6 +200,7 @@ TEST_F(Preview, AFailedDownloadKeepsTheOldBook)
         WaitForDownload();
         EXPECT_EQ(DoneCalls, 0);
         EXPECT_EQ(ReadAll(Program.Books() + QStringLiteral("Fox.oda")), old);
+        EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));
         EXPECT_TRUE(Frm->layoutDownload->isVisible());
         EXPECT_FALSE(Frm->layoutDownloading->isVisible());
     }
@@ -232,6 +233,23 @@ TEST_F(Preview, AKillAtAnyStepOfADownloadLeavesTheOldBookOrTheNewOne)
         });
     EXPECT_GE(kills, 3) << "the writes and the rename were steps";
     EXPECT_EQ(ReadAll(book), fresh);
+}
+
+TEST_F(Preview, AFullDiskDuringADownloadKeepsTheOldBook)
+{
+    const QByteArray old = BookBytes(u"Old fox"_qs);
+    const QString book = Program.Books() + QStringLiteral("Fox.oda");
+    ASSERT_TRUE(WriteAll(book, old));
+    Server.Put("Books/Fox.oda", BookBytes(u"New fox"_qs, true));
+    Frm->ShowServerItemPreview(ServerTile());
+    FileStepHook = [](TFileStep step) { return step != TFileStep::Write; };
+    Download();
+    WaitForDownload();
+    FileStepHook = nullptr;
+    EXPECT_EQ(DoneCalls, 0);
+    EXPECT_EQ(ReadAll(book), old);
+    EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));
+    EXPECT_TRUE(Frm->layoutDownload->isVisible());
 }
 
 TEST_F(Preview, BackDuringADownloadDeletesThePartialFile)
