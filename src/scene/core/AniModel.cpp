@@ -6,6 +6,8 @@
 #include "scene/core/PropNames.h"
 #include "scene/core/Scene.h"
 
+#include <array>
+
 namespace {
 
 constexpr int kXPos = 5;
@@ -64,19 +66,28 @@ void TAnimationModel::SetInterpolationIndex(int Value)
 
 void TAnimationModel::UpdateCurve()
 {
-    FCurve = EasingCurveOf(FInterpolation, FAnimationType);
-    // The framework's defaults for an amplitude, period and overshoot of 0: the change (1), 0.3 of
-    // the duration, 1.70158.
-    FCurve.setAmplitude(1.0);
-    FCurve.setPeriod(0.3);
-    FCurve.setOvershoot(1.70158);
+    static const auto curves = [] {
+        std::array<QEasingCurve, 33> all;
+        for (int i = 0; i < 11; ++i)
+            for (int t = 0; t < 3; ++t) {
+                QEasingCurve& c = all[std::size_t(i * 3 + t)];
+                c = EasingCurveOf(TInterpolationType(i), TAnimationType(t));
+                // The framework's defaults for an amplitude, period and overshoot of 0: the change
+                // (1), 0.3 of the duration, 1.70158.
+                c.setAmplitude(1.0);
+                c.setPeriod(0.3);
+                c.setOvershoot(1.70158);
+            }
+        return all;
+    }();
+    FCurve = &curves[std::size_t(int(FInterpolation) * 3 + int(FAnimationType))];
 }
 
 double TAnimationModel::GetNormalizedTime() const
 {
     if (FDuration == 0)
         return 0;
-    return FCurve.valueForProgress(double(FTime) / double(FDuration));
+    return FCurve->valueForProgress(double(FTime) / double(FDuration));
 }
 
 void TAnimationModel::Start()
@@ -201,11 +212,10 @@ TDGAnimator::~TDGAnimator() { FObj = nullptr; }
 
 void TDGAnimator::CreateModel()
 {
-    FModel = std::make_unique<TAnimationModel>();
-    FModel->FOnGetFirstFrame = [this](TAnimationModel*, float& value) { GetFirstValue(value); };
-    FModel->FOnProcess = [this](TAnimationModel*, float value) { ProcessValue(value); };
+    FModel.FOnGetFirstFrame = [this](TAnimationModel*, float& value) { GetFirstValue(value); };
+    FModel.FOnProcess = [this](TAnimationModel*, float value) { ProcessValue(value); };
     // A finished animator must be switched on again to run again.
-    FModel->FOnFinish = [this](TAnimationModel*) { FActive = false; };
+    FModel.FOnFinish = [this](TAnimationModel*) { FActive = false; };
 }
 
 void TDGAnimator::ResolveProperty() { FPropIdx = FPropname.isEmpty() ? -1 : PropIDOfName(FPropname); }
@@ -218,7 +228,7 @@ void TDGAnimator::BeforePlay()
     if (!FObj || FPropIdx < 0)
         FActive = false;
     else
-        FModel->Start();
+        FModel.Start();
 }
 
 void TDGAnimator::SetActive(bool Value)
@@ -232,16 +242,16 @@ void TDGAnimator::SetActive(bool Value)
         if (!FObj || FPropIdx < 0)
             FActive = false;
         else
-            FModel->Start();
+            FModel.Start();
         return;
     }
-    FModel->StopAtCurrent();
+    FModel.StopAtCurrent();
 }
 
 void TDGAnimator::Action()
 {
-    if (FActive && FModel->Running())
-        FModel->ProcessTick(FModel->CurrentTime(), 1);
+    if (FActive && FModel.Running())
+        FModel.ProcessTick(FModel.CurrentTime(), 1);
 }
 
 // The position codes of an unlocked object are stored with the scroll offset added; the animator
@@ -288,7 +298,7 @@ void TDGAnimator::ProcessValue(float Value)
 
 QString TDGAnimator::GetDataString() const
 {
-    const TAnimationModel& m = *FModel;
+    const TAnimationModel& m = FModel;
     QString text;
     const auto add = [&text](const QString& part) {
         text += part;
@@ -312,7 +322,7 @@ void TDGAnimator::SetDataString(const QString& st)
 {
     const QStringList parts = SplitLines(st, u';');
     const auto has = [&parts](int i) { return i < parts.size(); };
-    TAnimationModel& m = *FModel;
+    TAnimationModel& m = FModel;
     if (has(0))
         FAniName = parts[0];
     if (has(1))
@@ -320,9 +330,9 @@ void TDGAnimator::SetDataString(const QString& st)
     if (has(2))
         FActive = AttrToBool(parts[2]);
     if (has(3))
-        m.SetStartValue(float(AttrToFloatDef(parts[3], 0)));
+        m.SetStartValue(AttrToSingleDef(parts[3], 0));
     if (has(4))
-        m.SetStopValue(float(AttrToFloatDef(parts[4], 0)));
+        m.SetStopValue(AttrToSingleDef(parts[4], 0));
     if (has(5))
         m.SetStartFromCurrent(AttrToBool(parts[5]));
     if (has(6))
@@ -339,7 +349,7 @@ void TDGAnimator::SetDataString(const QString& st)
 
 bool TDGAnimator::SetValueString(const QString& propName, float AValue)
 {
-    TAnimationModel& m = *FModel;
+    TAnimationModel& m = FModel;
     const auto is = [&propName](const char16_t* name) { return propName.compare(QStringView(name), Qt::CaseInsensitive) == 0; };
     if (is(u"Start"))
         m.SetStartValue(AValue);
@@ -364,7 +374,7 @@ bool TDGAnimator::SetValueString(const QString& propName, float AValue)
 
 float TDGAnimator::GetValueString(const QString& propName) const
 {
-    const TAnimationModel& m = *FModel;
+    const TAnimationModel& m = FModel;
     const auto is = [&propName](const char16_t* name) { return propName.compare(QStringView(name), Qt::CaseInsensitive) == 0; };
     if (is(u"Start"))
         return m.StartValue();

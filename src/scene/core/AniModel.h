@@ -90,8 +90,8 @@ private:
     float FStartFloat { 0 };
     float FStopFloat { 0 };
     bool FStartFromCurrent { false };
-    // Made once per curve setting: the model is ticked every frame.
-    QEasingCurve FCurve;
+    // One shared curve for each interpolation and type: models are ticked every frame, and many.
+    const QEasingCurve* FCurve { nullptr };
 };
 
 class TDGAnimator {
@@ -101,14 +101,16 @@ public:
     // Unnamed, switched off, then the data text.
     TDGAnimator(TDGObjBase* Obj, const QString& AData);
     ~TDGAnimator();
+    TDGAnimator(const TDGAnimator&) = delete;
+    TDGAnimator& operator=(const TDGAnimator&) = delete;
 
     const QString& AnimationName() const { return FAniName; }
     void SetAnimationName(const QString& Value) { FAniName = Value; }
     const QString& PropertyName() const { return FPropname; }
     void SetPropertyName(const QString& Value) { FPropname = Value; }
     int PropIdx() const { return FPropIdx; }
-    TAnimationModel& Model() { return *FModel; }
-    const TAnimationModel& Model() const { return *FModel; }
+    TAnimationModel& Model() { return FModel; }
+    const TAnimationModel& Model() const { return FModel; }
     TDGObjBase* Object() const { return FObj; }
 
     void ResolveProperty();
@@ -139,5 +141,6 @@ private:
     TDGObjBase* FObj { nullptr };
     QString FPropname;
     int FPropIdx { -1 };
-    std::unique_ptr<TAnimationModel> FModel;
+    // Held in place: the frame step reaches every model once per tick.
+    TAnimationModel FModel;
 };

@@ -22,20 +22,19 @@ QStringView trimmed(QStringView s)
 
 // Sign, digits, an optional "." and digits, an optional exponent: the number form a reader
 // accepts; anything else (hex, "inf", two separators) is no number.
-bool isNumberText(QStringView s)
+bool isNumberText(const char* s, qsizetype n)
 {
     qsizetype i = 0;
-    const qsizetype n = s.size();
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
         ++i;
     qsizetype digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+    while (i < n && s[i] >= '0' && s[i] <= '9') {
         ++i;
         ++digits;
     }
     if (i < n && s[i] == kDecimal) {
         ++i;
-        while (i < n && s[i].unicode() >= u'0' && s[i].unicode() <= u'9') {
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
             ++i;
             ++digits;
         }
@@ -47,7 +46,7 @@ bool isNumberText(QStringView s)
         if (i < n && (s[i] == u'+' || s[i] == u'-'))
             ++i;
         qsizetype expDigits = 0;
-        while (i < n && s[i].unicode() >= u'0' && s[i].unicode() <= u'9') {
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
             ++i;
             ++expDigits;
         }
@@ -118,12 +117,25 @@ QString FloatToAttr(double Value)
 
 double AttrToFloatDef(QStringView Text, double Default)
 {
-    const QString local = FloatTextToLocale(Text, 0);
-    const QStringView s = trimmed(local);
-    if (!isNumberText(s))
+    // Numbers are short: the text is narrowed on the stack, "," read as ".".
+    const QStringView s = trimmed(Text);
+    char buf[64];
+    if (s.size() >= qsizetype(sizeof buf))
         return Default;
-    const QByteArray bytes = s.toLatin1();
-    return std::strtod(bytes.constData(), nullptr);
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        buf[i] = c == u',' ? '.' : c < 128 ? char(c) : '?';
+    }
+    buf[s.size()] = 0;
+    if (!isNumberText(buf, s.size()))
+        return Default;
+    return std::strtod(buf, nullptr);
+}
+
+float AttrToSingleDef(QStringView Text, float Default)
+{
+    const double v = AttrToFloatDef(Text, Default);
+    return std::isfinite(float(v)) ? float(v) : Default;
 }
 
 std::int32_t AttrToIntDef(QStringView Text, std::int32_t Default)
@@ -263,20 +275,18 @@ QString TextToMD5Hex(QStringView Text)
 QStringList SplitLines(QStringView Text, char16_t Separator)
 {
     QStringList lines;
-    QString line;
     const qsizetype n = Text.size();
+    qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = Text[i].unicode();
         if (c == u'\r' || c == u'\n' || (Separator != 0 && c == Separator)) {
-            lines << line;
-            line.clear();
+            lines << Text.mid(start, i - start).toString();
             if (c == u'\r' && i + 1 < n && Text[i + 1] == u'\n')
                 ++i;
-        } else {
-            line += QChar(c);
+            start = i + 1;
         }
     }
-    if (!line.isEmpty())
-        lines << line;
+    if (start < n)
+        lines << Text.mid(start).toString();
     return lines;
 }

@@ -29,6 +29,8 @@ QString FloatToAttr(double Value);
 // separators make it none: "1.234,5").
 double AttrToFloatDef(QStringView Text, double Default);
 inline double AttrToFloat(QStringView Text) { return AttrToFloatDef(Text, 0); }
+// The same for a single-precision field: a number beyond its range counts as no number.
+float AttrToSingleDef(QStringView Text, float Default);
 // A decimal integer (sign allowed, spaces around it allowed) that fits 32 bits, else Default.
 std::int32_t AttrToIntDef(QStringView Text, std::int32_t Default);
 

@@ -91,7 +91,14 @@ Result<QString> ReadCountedText(TByteReader& f)
     std::size_t length = 0;
     while (length < bytes.size() && bytes[length] != std::byte { 0 })
         ++length;
-    return DecodeCharRefs(WidenBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), length));
+    return DecodeEightBitText(bytes.first(length));
+}
+
+QString DecodeEightBitText(std::span<const std::byte> bytes)
+{
+    // Each byte is the character of its code; only texts holding "&#" have escapes to undo.
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return text.contains(u"&#") ? DecodeCharRefs(text) : text;
 }
 
 void WriteCountedText(TByteWriter& f, const QString& text)

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class TByteReader;
@@ -77,6 +78,8 @@ void PrepareMacroList(TDGScene* scene, TDGObjBase* obj, TMacroList* script);
 // The same text form without a script around it: the counted 8-bit string of the stream forms.
 [[nodiscard]] Result<QString> ReadCountedText(TByteReader& f);
 void WriteCountedText(TByteWriter& f, const QString& text);
+// Bytes widened to the characters of their codes, with the "&#" escapes decoded.
+QString DecodeEightBitText(std::span<const std::byte> bytes);
 // The scene's log line: the script line, ": " and the text in double quotes, or without a text the
 // number with two decimals.
 void MacroLog(TDGScene* scene, const QString& text, double number = 0);

@@ -325,11 +325,15 @@ void TDGObjBase::SetVisible(bool Value)
     FEnabled = Value;
     for (TDGObjBase* child : Children())
         child->SetVisible(Value);
+    if (!Value)
+        Clean();
     if (Value) {
         DoShowEvent();
     } else {
-        FLeftDown = false;
         DoHideEvent();
+        FLeftDown = false;
+        if (FParent && FParent->FocusedObj() == this)
+            FParent->SetFocus(nullptr);
     }
     if (FParent)
         FParent->ResetCursor();
@@ -340,8 +344,11 @@ void TDGObjBase::SetActive(bool Value)
     if (Value == FActive)
         return;
     FActive = Value;
-    if (!Value)
+    if (!Value) {
         FLeftDown = false;
+        if (FParent && FParent->FocusedObj() == this)
+            FParent->SetFocus(nullptr);
+    }
 }
 
 void TDGObjBase::SetSensitive(bool Value)
@@ -378,6 +385,18 @@ void TDGObjBase::AddChild(TDGObjBase* Child)
 {
     if (Child)
         FChildren.push_back(Child);
+}
+
+void TDGObjBase::UpdateParent()
+{
+    if (FParentName.isEmpty() || !FParent)
+        return;
+    TDGObjBase* parent = FParent->GetObjectName(FParentName);
+    if (!parent)
+        return;
+    const std::vector<TDGObjBase*> siblings = parent->Children();
+    if (std::find(siblings.begin(), siblings.end(), this) == siblings.end())
+        parent->AddChild(this);
 }
 
 void TDGObjBase::RemoveChild(TDGObjBase* Child)
@@ -574,6 +593,15 @@ void TDGObjBase::DoMoveEvent(float Dx, float Dy, bool PathEnd)
     RunScript(evOnMove);
 }
 
+void TDGObjBase::DoSoundEndEvent(std::int32_t SoundID)
+{
+    if (!Macro(evOnSoundEnd))
+        return;
+    if (FParent)
+        FParent->FEventValue1 = SoundID;
+    RunScript(evOnSoundEnd);
+}
+
 static void clearEventValues(TDGScene* scene)
 {
     if (scene) {
@@ -719,7 +747,13 @@ void TDGObjBase::CopyAnimationsFrom(const TDGObjBase& Source)
 
 TDGObjBase* TDGObjBase::ObjOfName(const QString& AName)
 {
-    return !FWillDeleted && FName.compare(AName, Qt::CaseInsensitive) == 0 ? this : nullptr;
+    if (!FWillDeleted && FName.compare(AName, Qt::CaseInsensitive) == 0)
+        return this;
+    if (TObjectList* members = GetObjectList())
+        for (const auto& member : *members)
+            if (TDGObjBase* found = member->ObjOfName(AName))
+                return found;
+    return nullptr;
 }
 
 void TDGObjBase::GetObjNamesToList(const QString& AName, std::vector<TObjName>& AList) const

@@ -29,6 +29,7 @@ class TDGAnimator;
 class TDGDibContext;
 class TDGScene;
 class TDibObject;
+using TObjectList = std::vector<std::unique_ptr<TDGObjBase>>;
 
 // Record versions of the scene file.
 inline constexpr std::int32_t SceneVersion8 = 0x80000;
@@ -78,6 +79,19 @@ public:
     virtual void SetDibObject(TDibObject* Image);
     // The same without the image-number condition, for images the scene does not own.
     void SetExternalDib(TDibObject* Image);
+
+    // After the scene's image table changed: entry ID is now Image (none: the entry was removed).
+    virtual void ValidateID(TDibObject* Image, int ID);
+    // Entry ID holds a new image: an object using it takes the image and its size.
+    virtual void ValidateDibID(TDibObject* Image, int ID);
+    virtual void AssignDib(int ID, TDibObject* Image);
+    virtual bool UseDib(const TDibObject* Image) const { return Image == FDib; }
+    // True when this visible object, other than Other, holds image ID.
+    virtual bool UsedDibID(int ID, const TDGObjBase* Other) const;
+    // Gives the image back to the scene, drops the focus and the press.
+    virtual void Clean();
+    virtual void SetNullImage();
+    bool IsDrawingObject() const;
 
     // Geometry.
     float XPos() const { return Fx; }
@@ -147,6 +161,8 @@ public:
     // The children still alive, in list order.
     std::vector<TDGObjBase*> Children() const;
     void AddChild(TDGObjBase* Child);
+    // Joins the children of the object its parent name names, once.
+    virtual void UpdateParent();
     void RemoveChild(TDGObjBase* Child);
     void ClearChildren() { FChildren.clear(); }
     bool ParentSetPos() const { return FParentSetPos; }
@@ -172,7 +188,7 @@ public:
 
     // Text form and record.
     virtual QString GetAttributesText() const;
-    virtual void SetAttribute(const QString& Name, const QString& Value);
+    virtual void SetAttribute(QStringView Name, const QString& Value);
     // Applies a whole property text (lines of key ":" value), then UpdateLocalRect.
     void SetAttributesText(const QString& Text);
     [[nodiscard]] virtual Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version);
@@ -216,6 +232,20 @@ public:
     bool SetAnimationValue(const QString& AName, const QString& valueName, float Value);
     float GetAnimationValue(const QString& AName, const QString& valueName) const;
 
+    // Containers (groups and scroll boxes) own a member list; others have none.
+    virtual TObjectList* GetObjectList() { return nullptr; }
+    const TObjectList* ObjectList() const { return const_cast<TDGObjBase*>(this)->GetObjectList(); }
+    bool IsContainerKind() const { return ObjectList() != nullptr; }
+    // Puts NewObject directly after Obj in the member list (at the end for none or the last) and
+    // binds it to this container.
+    virtual void InsertObjectAt(TDGObjBase* Obj, std::unique_ptr<TDGObjBase> NewObject);
+    // After the scene removed sound entry Index (groups and dialogues keep their numbers in step).
+    virtual void SoundRemoved(int) { }
+    // The scene is scaled: position and size follow.
+    virtual void ScaleObject(float AScale);
+    // Just before the scene frees the object.
+    virtual void BeforeFree();
+
     // Names.
     virtual TDGObjBase* ObjOfName(const QString& AName);
     virtual void GetObjNamesToList(const QString& AName, std::vector<TObjName>& AList) const;
@@ -237,6 +267,7 @@ public:
     virtual bool GetKeyNumbers() const { return false; }
 
     // Event runners: each sets the scene's event values and runs its script when it exists.
+    virtual void DoSoundEndEvent(std::int32_t SoundID);
     void DoMoveEvent(float Dx, float Dy, bool PathEnd);
     void DoShowEvent();
     void DoHideEvent();

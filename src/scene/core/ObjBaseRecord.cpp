@@ -18,6 +18,8 @@
 #include "scene/core/AniModel.h"
 #include "scene/core/AttrText.h"
 
+#include <QHash>
+
 namespace {
 
 // The event scripts in the order the record holds them.
@@ -75,87 +77,94 @@ QString TDGObjBase::GetAttributesText() const
     return t;
 }
 
-void TDGObjBase::SetAttribute(const QString& Name, const QString& Value)
+namespace {
+
+enum class TKey {
+    Name, Text, Parent, X, Y, OX, OY, Width, Height, FlipX, FlipY, Opacity, Visible, Level, Collided, NegCollide,
+    CollideObj, Active, Floated, Sensitive, Locked, Container, Tag, TagFloat, HotCursor, IgnoreClick, HotColor,
+    ShowHottrack, DragRgn, AutoFront, OwnTransform, AutoDragDrop, FloatID, Animation,
+};
+
+// Every loaded object reads each of its lines through this: one look-up instead of a row of
+// comparisons.
+const QHash<QStringView, TKey>& keys()
+{
+    static const QHash<QStringView, TKey> table = {
+        { u"Name", TKey::Name }, { u"Text", TKey::Text }, { u"Parent", TKey::Parent }, { u"X", TKey::X },
+        { u"Y", TKey::Y }, { u"OX", TKey::OX }, { u"OY", TKey::OY }, { u"Width", TKey::Width },
+        { u"Height", TKey::Height }, { u"FlipX", TKey::FlipX }, { u"FlipY", TKey::FlipY },
+        { u"Opacity", TKey::Opacity }, { u"Visible", TKey::Visible }, { u"Level", TKey::Level },
+        { u"Collided", TKey::Collided }, { u"NegCollide", TKey::NegCollide }, { u"CollideObj", TKey::CollideObj },
+        { u"Active", TKey::Active }, { u"Floated", TKey::Floated }, { u"Sensitive", TKey::Sensitive },
+        { u"Locked", TKey::Locked }, { u"Container", TKey::Container }, { u"Tag", TKey::Tag },
+        { u"TagFloat", TKey::TagFloat }, { u"HotCursor", TKey::HotCursor }, { u"IgnoreClick", TKey::IgnoreClick },
+        { u"HotColor", TKey::HotColor }, { u"ShowHottrack", TKey::ShowHottrack }, { u"DragRgn", TKey::DragRgn },
+        { u"AutoFront", TKey::AutoFront }, { u"OwnTransform", TKey::OwnTransform },
+        { u"AutoDragDrop", TKey::AutoDragDrop }, { u"FloatID", TKey::FloatID }, { u"Animation", TKey::Animation },
+    };
+    return table;
+}
+
+} // namespace
+
+void TDGObjBase::SetAttribute(QStringView Name, const QString& Value)
 {
     // Reading a key only stores the value: no notification, clamping or child update.
-    const auto is = [&Name](const char16_t* key) { return Name == QStringView(key); };
-    if (is(u"Name"))
-        FName = Value.trimmed();
-    else if (is(u"Text"))
-        FTextID = Value;
-    else if (is(u"Parent"))
-        FParentName = Value;
-    else if (is(u"X"))
-        Fx = float(AttrToFloatDef(Value, 0));
-    else if (is(u"Y"))
-        Fy = float(AttrToFloatDef(Value, 0));
-    else if (is(u"OX"))
-        FOriginX = AttrToIntDef(Value, 0);
-    else if (is(u"OY"))
-        FOriginY = AttrToIntDef(Value, 0);
-    else if (is(u"Width"))
-        FWidth = AttrToIntDef(Value, 0);
-    else if (is(u"Height"))
-        FHeight = AttrToIntDef(Value, 0);
-    else if (is(u"FlipX"))
-        FFlipX = std::int16_t(AttrToIntDef(Value, 1));
-    else if (is(u"FlipY"))
-        FFlipY = std::int16_t(AttrToIntDef(Value, 1));
-    else if (is(u"Opacity"))
-        FTrans = std::int16_t(AttrToIntDef(Value, 100));
-    else if (is(u"Visible"))
-        FEnabled = AttrToBool(Value);
-    else if (is(u"Level"))
-        FLevel = std::int16_t(AttrToIntDef(Value, 0));
-    else if (is(u"Collided"))
-        FCollide = AttrToBool(Value);
-    else if (is(u"NegCollide"))
-        FNegCollide = AttrToBool(Value);
-    else if (is(u"CollideObj"))
-        FWillCollideObjName = Value;
-    else if (is(u"Active"))
-        FActive = AttrToBool(Value);
-    else if (is(u"Floated"))
-        FFloatWhenClick = AttrToBool(Value);
-    else if (is(u"Sensitive"))
-        FSensitive = AttrToBool(Value);
-    else if (is(u"Locked"))
-        FLocked = AttrToBool(Value);
-    else if (is(u"Container"))
-        FContainer = AttrToBool(Value);
-    else if (is(u"Tag"))
-        FTag = AttrToIntDef(Value, 0);
-    else if (is(u"TagFloat"))
-        FTagFloat = AttrToFloatDef(Value, 0);
-    else if (is(u"HotCursor"))
-        FHotCursor = std::int16_t(AttrToIntDef(Value, 0));
-    else if (is(u"IgnoreClick"))
-        FIgnoreClick = AttrToBool(Value);
-    else if (is(u"HotColor"))
-        FHottrackColor = AttrToColor(Value);
-    else if (is(u"ShowHottrack"))
-        FShowHotrack = AttrToBool(Value);
-    else if (is(u"DragRgn"))
-        FDragRegion = AttrToRectF(Value);
-    else if (is(u"AutoFront"))
-        FAutoToFront = AttrToBool(Value);
-    else if (is(u"OwnTransform"))
-        FOwnTransform = AttrToBool(Value);
-    else if (is(u"AutoDragDrop"))
-        FAutoDragDrop = AttrToBool(Value);
-    else if (is(u"FloatID"))
-        FFloatID = AttrToIntDef(Value, 0);
-    else if (is(u"Animation"))
-        AddAnimationFromText(Value);
+    const auto it = keys().constFind(Name);
+    if (it == keys().cend())
+        return;
+    switch (*it) {
+    case TKey::Name: FName = Value.trimmed(); break;
+    case TKey::Text: FTextID = Value; break;
+    case TKey::Parent: FParentName = Value; break;
+    case TKey::X: Fx = AttrToSingleDef(Value, 0); break;
+    case TKey::Y: Fy = AttrToSingleDef(Value, 0); break;
+    case TKey::OX: FOriginX = AttrToIntDef(Value, 0); break;
+    case TKey::OY: FOriginY = AttrToIntDef(Value, 0); break;
+    case TKey::Width: FWidth = AttrToIntDef(Value, 0); break;
+    case TKey::Height: FHeight = AttrToIntDef(Value, 0); break;
+    case TKey::FlipX: FFlipX = std::int16_t(AttrToIntDef(Value, 1)); break;
+    case TKey::FlipY: FFlipY = std::int16_t(AttrToIntDef(Value, 1)); break;
+    case TKey::Opacity: FTrans = std::int16_t(AttrToIntDef(Value, 100)); break;
+    case TKey::Visible: FEnabled = AttrToBool(Value); break;
+    case TKey::Level: FLevel = std::int16_t(AttrToIntDef(Value, 0)); break;
+    case TKey::Collided: FCollide = AttrToBool(Value); break;
+    case TKey::NegCollide: FNegCollide = AttrToBool(Value); break;
+    case TKey::CollideObj: FWillCollideObjName = Value; break;
+    case TKey::Active: FActive = AttrToBool(Value); break;
+    case TKey::Floated: FFloatWhenClick = AttrToBool(Value); break;
+    case TKey::Sensitive: FSensitive = AttrToBool(Value); break;
+    case TKey::Locked: FLocked = AttrToBool(Value); break;
+    case TKey::Container: FContainer = AttrToBool(Value); break;
+    case TKey::Tag: FTag = AttrToIntDef(Value, 0); break;
+    case TKey::TagFloat: FTagFloat = AttrToFloatDef(Value, 0); break;
+    case TKey::HotCursor: FHotCursor = std::int16_t(AttrToIntDef(Value, 0)); break;
+    case TKey::IgnoreClick: FIgnoreClick = AttrToBool(Value); break;
+    case TKey::HotColor: FHottrackColor = AttrToColor(Value); break;
+    case TKey::ShowHottrack: FShowHotrack = AttrToBool(Value); break;
+    case TKey::DragRgn: FDragRegion = AttrToRectF(Value); break;
+    case TKey::AutoFront: FAutoToFront = AttrToBool(Value); break;
+    case TKey::OwnTransform: FOwnTransform = AttrToBool(Value); break;
+    case TKey::AutoDragDrop: FAutoDragDrop = AttrToBool(Value); break;
+    case TKey::FloatID: FFloatID = AttrToIntDef(Value, 0); break;
+    case TKey::Animation: AddAnimationFromText(Value); break;
+    }
 }
 
 void TDGObjBase::SetAttributesText(const QString& Text)
 {
-    for (const QString& line : SplitLines(Text)) {
+    const QStringView text(Text);
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.mid(start, end - start);
+        start = end + 1;
         const qsizetype colon = line.indexOf(u':');
-        if (colon < 0)
-            continue;
-        SetAttribute(line.left(colon), line.mid(colon + 1));
+        if (colon >= 0)
+            SetAttribute(line.left(colon), line.mid(colon + 1).toString());
     }
     UpdateLocalRect();
 }
@@ -225,7 +234,7 @@ Result<bool> TDGObjBase::ReadFromStream(TByteReader& f, std::int32_t)
         std::size_t length = 0;
         while (length < bytes.size() && bytes[length] != std::byte { 0 })
             ++length;
-        SetAttributesText(DecodeCharRefs(WidenBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), length)));
+        SetAttributesText(DecodeEightBitText(bytes.first(length)));
     } else {
         UpdateLocalRect();
     }

@@ -9,13 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-
-// A number beyond a single's range reads as its default, as any other number that does not fit.
-float toSingle(double v) { return std::isfinite(float(v)) ? float(v) : 0.0f; }
-
-} // namespace
-
 QRectF TPathItem::BoundRectSize(float aSize) const
 {
     return QRectF(QPointF(X - aSize, Y - aSize), QPointF(X + aSize, Y + aSize));
@@ -102,8 +95,7 @@ void TPathItemList::SetItemsFromText(QStringView AValue)
             yText = part.mid(first + 1, second - first - 1).trimmed();
             angleText = part.mid(second + 1);
         }
-        FList.push_back(TPathItem { toSingle(AttrToFloatDef(xText, 0)), toSingle(AttrToFloatDef(yText, 0)),
-            toSingle(AttrToFloat(angleText)) });
+        FList.push_back(TPathItem { AttrToSingleDef(xText, 0), AttrToSingleDef(yText, 0), AttrToSingleDef(angleText, 0) });
     }
 }
 

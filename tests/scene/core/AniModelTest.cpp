@@ -1,5 +1,6 @@
 #include "scene/core/AniModel.h"
 #include "scene/core/ObjBase.h"
+#include "imaging/DGContext.h"
 #include "scene/core/Scene.h"
 
 #include <gtest/gtest.h>
@@ -156,7 +157,7 @@ TEST(Animator, DataTextRoundTripAndPartialTexts)
 
 TEST(Animator, DrivesItsPropertyWithTheScrollOffset)
 {
-    TDGScene scene;
+    TDGScene scene(TCanvasQuality::HighQuality);
     auto owned = std::make_unique<TDGObjBase>();
     TDGObjBase* obj = owned.get();
     scene.AddObject(std::move(owned));
@@ -182,7 +183,7 @@ TEST(Animator, DrivesItsPropertyWithTheScrollOffset)
 
 TEST(Animator, EmptyPropertyIsSwitchedOffAtPlay)
 {
-    TDGScene scene;
+    TDGScene scene(TCanvasQuality::HighQuality);
     auto owned = std::make_unique<TDGObjBase>();
     TDGObjBase* obj = owned.get();
     scene.AddObject(std::move(owned));

@@ -1,0 +1,132 @@
+#pragma once
+// What the scene tests share: object kinds of their own for the reader (a plain picture object
+// and a group with nested records), a script engine whose scripts record that they ran, and small
+// pictures.
+
+#include "foundation/ByteStream.h"
+#include "imaging/DGContext.h"
+#include "imaging/DibObject.h"
+#include "scene/core/Macro.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/ObjectKinds.h"
+#include "scene/core/Scene.h"
+
+#include <QImage>
+#include <QStringList>
+
+#include <memory>
+
+namespace scenetest {
+
+// Styles the tests register: 2 a picture kind that is given its image, 36 a group.
+inline constexpr std::uint8_t PictureStyle = 2;
+inline constexpr std::uint8_t GroupStyle = 36;
+
+class TPicture : public TDGObjBase {
+public:
+    TPicture() { FStyle = PictureStyle; }
+};
+
+// A container whose record ends with a count and its members' records.
+class TGroup : public TDGObjBase {
+public:
+    TGroup() { FStyle = GroupStyle; }
+    TObjectList* GetObjectList() override { return &Members; }
+    void CopyFrom(const TDGObjBase& Source) override
+    {
+        TDGObjBase::CopyFrom(Source);
+        FStyle = GroupStyle;
+    }
+    Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version) override
+    {
+        Result<bool> base = TDGObjBase::ReadFromStream(f, Version);
+        if (!base)
+            return base;
+        const std::uint16_t count = f.u16();
+        for (int i = 1; i <= count; ++i) {
+            Result<std::unique_ptr<TDGObjBase>> member = FParent->ReadAnObject(f, Version, i);
+            if (!member)
+                return member.error();
+            if (!*member)
+                break;
+            (*member)->SetGroup(this);
+            Members.push_back(std::move(member.value()));
+        }
+        FStyle = GroupStyle;
+        return true;
+    }
+    void Write(TByteWriter& f) const override
+    {
+        TDGObjBase::Write(f);
+        f.u16(std::uint16_t(Members.size()));
+        for (const auto& m : Members)
+            m->Write(f);
+    }
+    void SoundRemoved(int index) override { Removed << index; }
+
+    TObjectList Members;
+    QList<int> Removed;
+};
+
+inline void RegisterTestKinds()
+{
+    RegisterObjectKind(PlainObjectKind<TPicture>(PictureStyle, true));
+    RegisterObjectKind(PlainObjectKind<TGroup>(GroupStyle, false));
+}
+
+// Scripts that log "<source>@<kind>" when they run, and lines "ev1=N" / "ev2=N" that set the
+// scene's event values, as a script's assignment would.
+class TTraceEngine : public IMacroEngine {
+public:
+    class TScript : public TMacroList {
+    public:
+        TScript(TTraceEngine& engine, const QString& source) : TMacroList(source), FEngine(engine) { }
+        std::unique_ptr<TMacroList> Clone() const override { return std::make_unique<TScript>(FEngine, FSource); }
+        void Execute(TDGObjBase*, int kind) override
+        {
+            if (!FScene || FScene->Designing)
+                return;
+            for (const QString& line : FSource.split(u'\n')) {
+                const QString l = line.trimmed();
+                if (l.startsWith(u"ev1="))
+                    FScene->FEventValue1 = l.mid(4).toDouble();
+                else if (l.startsWith(u"ev2="))
+                    FScene->FEventValue2 = l.mid(4).toDouble();
+                else if (!l.isEmpty())
+                    FEngine.Trace << QStringLiteral("%1@%2").arg(l).arg(kind);
+            }
+        }
+
+    private:
+        TTraceEngine& FEngine;
+    };
+
+    TTraceEngine() { SetMacroEngine(this); }
+    ~TTraceEngine() override { SetMacroEngine(nullptr); }
+    std::unique_ptr<TMacroList> Parse(const QString& source, int) override
+    {
+        if (source.trimmed().isEmpty())
+            return nullptr;
+        return std::make_unique<TScript>(*this, source);
+    }
+
+    QStringList Trace;
+};
+
+// A w x h picture filled with colour (alpha 255 unless given).
+inline std::unique_ptr<TDibObject> Picture(int w, int h, QRgb colour = qRgb(200, 40, 40))
+{
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(colour);
+    auto dib = std::make_unique<TDibObject>();
+    dib->AssignBitmap(image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return dib;
+}
+
+inline std::unique_ptr<TDGScene> NewScene()
+{
+    RegisterTestKinds();
+    return std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
+}
+
+} // namespace scenetest
