@@ -34,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         scene.GetDib(i);
     for (int i = 0; i < scene.GetSoundCount(); ++i)
         scene.GetSoundEntry(i)->Reload();
+    // Drawn and pressed as a player would, on a small view.
+    scene.BeforePlay();
+    TDGDibContext ctx(64, 48);
+    for (int i = 0; i < 2; ++i) {
+        scene.DoDraw(&ctx);
+        scene.MouseDown(10, 10);
+        scene.MouseMove(20, 15);
+        scene.MouseUp(20, 15, TMouseGestureInfo());
+    }
     TByteWriter w;
     scene.SaveObjectsTo(w);
     TByteReader r(w.data());

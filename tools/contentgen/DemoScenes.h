@@ -4,6 +4,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TDGScene;
+
 // "Crossword.gmf", "Learning.gmf", "Matching.gmf" and "Retyping.gmf": valid scenes without
 // objects until their games are built.
 bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);
+
+// The garden of SOURCE/scenes/garden/Garden.txt with its pictures, as a scene in memory; null
+// (error says why) when the text cannot be read.
+std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error);
+// DATA/Garden.gmf.
+bool WriteDemoScenes(const QString& source, const QString& data, QStringList& made, QString& error);

@@ -6,6 +6,7 @@
 #include "DemoDocument.h"
 #include "DemoEquations.h"
 #include "DemoPictures.h"
+#include "DemoScenes.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
+        || !WriteDemoScenes(source, data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;

@@ -230,25 +230,6 @@ void TDGObjBase::SetPosition(float X, float Y)
         PositionChanged(oldX, oldY, X, Y);
 }
 
-void TDGObjBase::PositionChanged(float OldX, float OldY, float NewX, float NewY)
-{
-    const float dx = NewX - OldX;
-    const float dy = NewY - OldY;
-    if (dx == 0 && dy == 0)
-        return;
-    for (TDGObjBase* child : Children()) {
-        child->SetXPos(child->Fx + dx);
-        child->SetYPos(child->Fy + dy);
-        child->UpdateLocalRect();
-        child->FParentSetPos = true;
-    }
-    DoMoveEvent(dx, dy, false);
-    UpdateLocalRect();
-    NeedRedraw();
-    if (FOnMoved)
-        FOnMoved(this);
-}
-
 void TDGObjBase::SetWidth(int Value)
 {
     Value = std::max(Value, 0);
@@ -392,7 +373,7 @@ void TDGObjBase::UpdateParent()
     if (FParentName.isEmpty() || !FParent)
         return;
     TDGObjBase* parent = FParent->GetObjectName(FParentName);
-    if (!parent)
+    if (!parent || parent->IsSelfOrAncestor(this))
         return;
     const std::vector<TDGObjBase*> siblings = parent->Children();
     if (std::find(siblings.begin(), siblings.end(), this) == siblings.end())
@@ -408,6 +389,9 @@ void TDGObjBase::RemoveChild(TDGObjBase* Child)
 void TDGObjBase::SetParentObjName(const QString& Text)
 {
     if (Text.compare(FName, Qt::CaseInsensitive) == 0 || Text.compare(FParentName, Qt::CaseInsensitive) == 0)
+        return;
+    // A parent below this object in its own family would make moves and transforms recurse.
+    if (TDGObjBase* wanted = FParent ? FParent->GetObjectName(Text) : nullptr; wanted && wanted->IsSelfOrAncestor(this))
         return;
     if (FParent) {
         if (TDGObjBase* old = FParent->GetObjectName(FParentName))
@@ -489,25 +473,15 @@ void TDGObjBase::SetContainerName(const QString& Text)
 
 void TDGObjBase::SetDropName(const QString& Text)
 {
-    const auto returnDropped = [this] {
-        if (!FDragDropName.isEmpty() && FParent) {
-            if (TDGObjBase* held = FParent->GetObjectName(FDragDropName)) {
-                const QPointF home = held->FOrgPos + held->ScrollOffset();
-                held->SetPosition(float(home.x()), float(home.y()));
-                held->FDragDropName.clear();
-            }
-        }
-        FDragDropName.clear();
-    };
     if (Text.isEmpty()) {
-        returnDropped();
+        ReturnDroppedObject();
         return;
     }
     TDGObjBase* dropped = FParent ? FParent->GetObjectName(Text) : nullptr;
     if (!dropped)
         return;
     if (FFloatID == 0 || FFloatID == dropped->FFloatID) {
-        returnDropped();
+        ReturnDroppedObject();
         FDragDropName = Text;
         dropped->SetContainerName(FName);
         dropped->SetPosition(Fx + (FWidth - dropped->FWidth) / 2.0f, Fy + (FHeight - dropped->FHeight) / 2.0f);

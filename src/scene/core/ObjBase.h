@@ -6,6 +6,7 @@
 // (GetAttributesText, SetAttribute) and the object record of the scene file (Write,
 // ReadFromStream).
 
+#include "foundation/IntRect.h"
 #include "foundation/Result.h"
 #include "scene/core/Macro.h"
 #include "scene/core/Paths.h"
@@ -135,6 +136,8 @@ public:
     bool IgnoreClick() const { return FIgnoreClick; }
     bool FloatWhenClick() const { return FFloatWhenClick; }
     bool Container() const { return FContainer; }
+    bool ShowHotrack() const { return FShowHotrack; }
+    std::int16_t HotOpacity() const { return FHotOpacity; }
     bool LeftDown() const { return FLeftDown; }
     bool MouseIn() const { return FMouseIn; }
     bool Sounding() const { return FSounding; }
@@ -180,6 +183,15 @@ public:
     bool PathMoving() const { return FPathMoving; }
     void SetPathMoving(bool Value);
     virtual void SetPathIndex(int Value);
+    // The path becomes the path mover's curve, its first point at the object's position less the
+    // scroll offset; moving is not started.
+    virtual void PathFrom(TDGObjBase* PathMover, bool AAutoRotate);
+    void StartPathMoving();
+    void StopPathMoving();
+    // One frame along the path, for a kind's frame step while PathMoving.
+    void StepPath();
+    // A path mover's curve; none for other kinds.
+    virtual const TPathItemList* PathMoverCurve() const { return nullptr; }
 
     // Drag and drop links.
     const QString& DragDropName() const { return FDragDropName; }
@@ -274,6 +286,78 @@ public:
     void DoEndEvent();
     void DoTransformEvent();
 
+    void DoClickEvent();
+    virtual void DoMouseDownEvent(float X, float Y);
+    virtual void DoMouseUpEvent(float X, float Y);
+    void DoCollideEvent(TDGObjBase* Other, int Edges);
+    void DoDropEvent(TDGObjBase* Below);
+    void DoMouseOverEvent();
+    void DoMouseLeaveEvent();
+    virtual void DoMouseWheelEvent(float X, float Y, int Delta);
+    void DoDblClickEvent(float X, float Y);
+    void DoSwipeEvent(float X, float Y, TMouseGestureInfo& Gesture);
+
+    // Scrolling moves every unlocked object, its bounds and drag region, without any event.
+    virtual void ChangePosition(QPointF Delta);
+    virtual void VScroll(float) { }
+    virtual void HScroll(float) { }
+
+    // Drawing.
+    virtual void Draw(TDGDibContext* Context);
+    // A drawing object that is not drawn gives its image back (auto die); nothing for others.
+    virtual void ReleaseResource() { }
+    virtual void DrawImage(TDGDibContext* Context);
+    // The pulsing frame of a container while something is dragged over it.
+    void DrawHottrack(TDGDibContext* Context);
+
+    // Hit tests: PtInObject in scene coordinates, IsSolidAt and AlphaAt in the object's own.
+    virtual bool PtInObject(float X, float Y);
+    virtual bool IsSolidAt(float X, float Y);
+    std::uint8_t AlphaAt(float X, float Y) const;
+    bool IsInView() const;
+    // The drop-target test: this container when it shares enough and a solid pixel with Dragged.
+    virtual TDGObjBase* IntersectWith(TDGObjBase* Dragged, const TIntRect& Rect);
+
+    // Collisions. Edge flags: 1 left, 2 top, 4 right, 8 bottom.
+    bool LevelMatches(const TDGObjBase& Other) const { return FLevel == Other.FLevel || FLevel == 0 || Other.FLevel == 0; }
+    bool IsCollidedWith(TDGObjBase* Other);
+    int CheckCollideWith(TDGObjBase* Other, float Dx, float Dy);
+    int CollideWithList(TObjectList& List, float Dx, float Dy, TDGObjBase*& Hit, bool Moved = false);
+    int Collide(float Dx, float Dy, TDGObjBase*& Hit);
+    virtual void CollideAction(TDGObjBase* Other, int Edges) { DoCollideEvent(Other, Edges); }
+    bool Collision() const { return FCollide; }
+    void SetHasCollided(bool Value) { FHasCollided = Value; }
+
+    // Parent transforms.
+    virtual void UpdateParentDistanceForOwnTransform(TDGObjBase* Child);
+    virtual void UpdateParentDistance();
+    virtual void UpdateChildCenters();
+    virtual void TransformChildren();
+    void ChangeFlipChildren();
+    // Whether Candidate is this object or one of its ancestors by parent name.
+    bool IsSelfOrAncestor(const TDGObjBase* Candidate) const;
+
+    // Pointer and keys (scene coordinates); each answers whether it took the event.
+    virtual bool MouseDown(float X, float Y);
+    virtual bool MouseMove(float X, float Y);
+    virtual bool MouseUp(float X, float Y, TMouseGestureInfo& Gesture);
+    virtual bool MouseWheel(int Delta, float X, float Y);
+    virtual bool DoubleClick(float X, float Y);
+    virtual void SetMouseIn(bool Value);
+    virtual void KeyDown(std::uint16_t, int) { }
+    virtual void KeyPress(QChar) { }
+
+    // Drag and drop.
+    void Float();
+    void DragTo(float X, float Y);
+    void DropObject();
+    void ReturnDroppedObject();
+
+    void Die();
+    virtual void SetFocus();
+    void ShowCaret(int AHeight);
+    void HideCaret();
+
     // Host hooks.
     std::function<void(TDGObjBase*)> FOnMoved;
     std::function<void(TDGObjBase*)> FOnDeleted;
@@ -293,6 +377,8 @@ protected:
     void CopyMacrosFrom(const TDGObjBase& Source);
     void CopyAnimationsFrom(const TDGObjBase& Source);
     bool Designing() const;
+    // The pixel test of a move; Moved: the object stands at its new place already.
+    int CheckCollision(TDGObjBase* Other, float Dx, float Dy, bool Moved);
 
     std::uint32_t FObjectId { 0 };
     bool FWillDeleted { false };

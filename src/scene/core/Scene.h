@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ class TDGScene;
 class TDibCanvas;
 class TDibEntry;
 class TDibObject;
+class TDGDibContext;
+class TDGTouchItem;
 class TSceneFileReader;
 class TSoundEntry;
 struct TObjName;
@@ -175,6 +178,57 @@ public:
     // Why the last load, import or save failed.
     const TError& LastError() const { return FLastError; }
 
+    // ---- Frame step and drawing step ----
+    void DoAction(TDGDibContext* ADib);
+    void DoDraw(TDGDibContext* ADib);
+    void BeforePlay();
+    void EndPlay();
+    bool Playing() const { return FPlaying; }
+    // False also stops every sound of the scene.
+    void SetPlaying(bool Value);
+    bool Paused() const { return FPaused; }
+    void SetPaused(bool Value);
+    // The sound manager and every top-level object; Paused does not change.
+    void Pause();
+    void Resume();
+    void FadeIn(int Delta, std::uint32_t AColor);
+    void FadeOut(int Delta, std::uint32_t AColor);
+    void ResetVisibleBounding(const QRect& R);
+    // Draws into Ani's drawing context from now on (the sub scene into the main scene's picture).
+    void WorkWith(TDGScene* Ani);
+    TDibCanvas* GetBufferCanvas();
+    QRectF CalculateDrawRect();
+    void ScaleScene(float AScale);
+    void PlayQueuedSounds();
+
+    // ---- Input (positions in the view's coordinates) ----
+    bool MouseMove(float X, float Y);
+    bool MouseDown(float X, float Y);
+    void MouseUp(float X, float Y, const TMouseGestureInfo& info);
+    bool MouseWheel(int Delta, double X, double Y);
+    bool DoubleClick(double X, double Y);
+    bool TouchDown(TDGTouchItem& item, QPointF Pt);
+    bool TouchMove(TDGTouchItem& item, QPointF Pt);
+    bool TouchUp(TDGTouchItem& item, QPointF Pt, const TMouseGestureInfo& info);
+    bool KeyDown(std::uint16_t Key, int Shift);
+    bool KeyPress(QChar Key);
+    void SetKeyState(int KeyID, bool ADowned);
+    void PerformKeyEvent(int KeyID, bool ADowned);
+    void ProcessKeyBuffer();
+    void SetCaretPos(int X, int Y);
+    void Scroll(TDGObjBase* AObj, float Dx, float Dy);
+    void ScrollTo(TDGObjBase* AObj, float X, float Y);
+    void ChangePosition(QPointF Pt);
+    float PositionX() const { return FXPos; }
+    float PositionY() const { return FYPos; }
+    void SetPositionX(float Value);
+    void SetPositionY(float Value);
+    float Zoom() const { return FZoom; }
+    void SetZoom(float Value) { FZoom = Value < 1 ? 1 : Value; }
+    // The object directly under Obj that overlaps it most and could take it as a drop.
+    TDGObjBase* SearchObjBelow(TDGObjBase* Obj);
+    void DoFocusedObjMoved();
+
     // ---- Host services used by objects ----
     void ResetCursor();
     void SetDibAttr(int w, int h);
@@ -310,6 +364,9 @@ private:
     void ValidateIDs();
     void ClearReferencesTo(const TDGObjBase* Obj);
     void InsertInto(TObjectList& list, int index, std::unique_ptr<TDGObjBase> obj, TDGObjBase* container);
+    void ResetParentsOf(TObjectList& list);
+    QPointF ScrollLimit() const;
+    QPointF ZoomMapped(float X, float Y) const;
 
     TObjectList FObjList;
     std::vector<TObjRef> FDeleteds;

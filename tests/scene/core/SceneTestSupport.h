@@ -9,9 +9,11 @@
 #include "scene/core/Macro.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/ObjectKinds.h"
+#include "scene/core/Draw.h"
 #include "scene/core/Scene.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 #include <QStringList>
 
 #include <memory>
@@ -74,15 +76,16 @@ inline void RegisterTestKinds()
     RegisterObjectKind(PlainObjectKind<TGroup>(GroupStyle, false));
 }
 
-// Scripts that log "<source>@<kind>" when they run, and lines "ev1=N" / "ev2=N" that set the
-// scene's event values, as a script's assignment would.
+// Scripts that log "<line>@<kind>" when they run; a line "?name" logs "name(ev1,ev2)" with the
+// scene's event values, lines "ev1=N" / "ev2=N" set them, as a script's assignment would, and
+// "delete" deletes the script's object.
 class TTraceEngine : public IMacroEngine {
 public:
     class TScript : public TMacroList {
     public:
         TScript(TTraceEngine& engine, const QString& source) : TMacroList(source), FEngine(engine) { }
         std::unique_ptr<TMacroList> Clone() const override { return std::make_unique<TScript>(FEngine, FSource); }
-        void Execute(TDGObjBase*, int kind) override
+        void Execute(TDGObjBase* obj, int kind) override
         {
             if (!FScene || FScene->Designing)
                 return;
@@ -92,6 +95,10 @@ public:
                     FScene->FEventValue1 = l.mid(4).toDouble();
                 else if (l.startsWith(u"ev2="))
                     FScene->FEventValue2 = l.mid(4).toDouble();
+                else if (l == u"delete")
+                    FScene->DeleteThis(obj);
+                else if (l.startsWith(u'?'))
+                    FEngine.Trace << QStringLiteral("%1(%2,%3)").arg(l.mid(1)).arg(FScene->FEventValue1).arg(FScene->FEventValue2);
                 else if (!l.isEmpty())
                     FEngine.Trace << QStringLiteral("%1@%2").arg(l).arg(kind);
             }
@@ -128,5 +135,40 @@ inline std::unique_ptr<TDGScene> NewScene()
     RegisterTestKinds();
     return std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
 }
+
+} // namespace scenetest
+
+namespace scenetest {
+
+// A drawing object showing a picture of w x h (opaque) at (x, y), in the scene.
+inline TDGObjDraw* AddDraw(TDGScene& scene, const QString& name, float x, float y, int w, int h)
+{
+    const int id = scene.AddDib(Picture(w, h), name);
+    auto obj = std::make_unique<TDGObjDraw>();
+    obj->SetObjName(name);
+    obj->SetDibID(std::int16_t(id));
+    TDGObjDraw* raw = obj.get();
+    scene.AddObject(std::move(obj));
+    scene.AssignDibToObject(raw, id);
+    raw->SetPosition(x, y);
+    raw->UpdateLocalRect();
+    return raw;
+}
+
+} // namespace scenetest
+
+namespace scenetest {
+
+// The scene saved and loaded again: a loaded scene is ready to play.
+inline std::unique_ptr<TDGScene> Loaded(TDGScene& scene, const QString& file)
+{
+    EXPECT_TRUE(scene.SaveToFile(file));
+    auto back = NewScene();
+    EXPECT_TRUE(back->LoadFromFile(file));
+    return back;
+}
+
+// The alpha of a pixel, 0 ... 255.
+inline int AlphaOf(const TDGDibContext& ctx, int x, int y) { return qAlpha(ctx.Bitmap()->pixel(x, y)); }
 
 } // namespace scenetest
