@@ -123,3 +123,37 @@ public:
     // Ends playback and frees its sound.
     virtual void Close() = 0;
 };
+
+class TDibFont;
+
+// The font a label (30) or a text field (31) draws with: a platform font by name, or its bitmap
+// font when UseDibFont (a text field has no underline).
+struct TSceneTextFont {
+    QString Name;
+    int Size { 12 };
+    bool Bold { false };
+    bool Italic { false };
+    bool Underline { false };
+    std::uint32_t Color { 0 };
+    bool UseDibFont { false };
+};
+
+class IDGTextObject {
+public:
+    virtual ~IDGTextObject() = default;
+    virtual TSceneTextFont TextFont() const = 0;
+    // The bitmap font; null while it has none.
+    virtual TDibFont* DibFont() const = 0;
+};
+
+// The bitmap-font object (40): its font, loaded when the object is activated.
+class IDGDibFontObject {
+public:
+    virtual ~IDGDibFontObject() = default;
+    virtual TDibFont* DibFont() const = 0;
+    virtual std::uint32_t FontColor() const = 0;
+    virtual bool Outline() const = 0;
+    virtual std::uint32_t OutColor() const = 0;
+    virtual bool Shadow() const = 0;
+    virtual std::uint32_t ShadColor() const = 0;
+};

@@ -40,6 +40,7 @@ class TDGDibContext;
 class TDGTouchItem;
 class TSceneFileReader;
 class TSoundEntry;
+class TODFFile;
 struct TObjName;
 struct TSoundItem;
 enum class TCanvasQuality;
@@ -229,6 +230,69 @@ public:
     TDGObjBase* SearchObjBelow(TDGObjBase* Obj);
     void DoFocusedObjMoved();
 
+    // ---- Services for objects and scripts ----
+    // Sounds: queued plays start at the end of the frame step, the last queued first.
+    bool PlaySoundItem(int Index, TDGObjBase* ObjOwner, std::uint32_t aid);
+    bool PlaySoundItem(const QString& AName, TDGObjBase* ObjOwner, std::uint32_t aid);
+    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, int Index, bool Loop);
+    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, const QString& AName, bool Loop);
+    void PlaySoundData(const QByteArray& Buf, TDGObjBase* Obj, std::int32_t ID);
+    void PlaySoundData(const TDGData* data, TDGObjBase* Obj, std::int32_t ID);
+    void PlaySoundFile(const QString& AFile, bool Loop, TDGObjBase* Obj, std::int32_t ID);
+    void StopSoundFile() { }
+    void StopMSSound();
+    void StopSound(TDGObjBase* AObj);
+    void SetSoundVolume(TDGObjBase* AObj, std::int32_t ID, int AVolume);
+    // The pen; every operation leaves it at its end point.
+    void MoveTo(TDGObjBase* obj, float X, float Y);
+    void PathTo(TDGObjBase* obj, float X, float Y);
+    void LineTo(TDGObjBase* obj, float X, float Y);
+    void BarTo(TDGObjBase* obj, float X, float Y);
+    void EllipseTo(TDGObjBase* obj, float X, float Y);
+    void DrawObjectOn(TDGObjBase* obj, TDGObjBase* drawObj, bool UseLocal);
+    void SetGraphAttr(TDGObjBase* obj, std::uint32_t AColor, int AWidth);
+    void SetGraphOpacity(TDGObjBase* obj, int AMerge);
+    void DrawDibItem(int ID);
+    void PlayFrames(TDGObjBase* obj, int start, int stop);
+    void PlayFramesEx(TDGObjBase* obj, int start, int stop);
+    // Lists and tables.
+    QString GetItemText(TDGObjBase* obj, int idx) const;
+    std::int32_t GetItemData(TDGObjBase* obj, int idx) const;
+    int GetItemIcon(TDGObjBase* obj, int idx) const;
+    int GetItemTrailIcon(TDGObjBase* obj, int idx) const;
+    void executeClear(TDGObjBase* Obj);
+    void executeDeleteItem(TDGObjBase* Obj, int Index);
+    void executeAddItem(TDGObjBase* Obj, const QString& AText, std::int32_t AData);
+    void executeSort(TDGObjBase* Obj);
+    void executeEnableItem(TDGObjBase* Obj, const QString& itemName, bool AEnabled);
+    void executeAppendBlank(TDGObjBase* Obj);
+    void executeInsertBlank(TDGObjBase* Obj);
+    void executeFlush(TDGObjBase* Obj);
+    std::uint8_t GetODFFieldInfo(TDGObjBase* obj, const QString& AName, double& Value, QString& SValue) const;
+    void SetODFFieldInfo(TDGObjBase* obj, const QString& AName, std::int32_t IValue, const QString& SValue);
+    // Text in an object's font.
+    void DATextOut(TDGObjBase* Obj, int X, int Y, const QString& AText);
+    int DATextWidth(TDGObjBase* Obj, const QString& AText);
+    int DATextHeight(TDGObjBase* Obj, const QString& AText);
+    // A new picture of the text with a space on each side, in the object's font and AColor; the
+    // caller owns it.
+    std::unique_ptr<TDibObject> CreateDibFromText(TDGObjBase* obj, const QString& st, std::uint32_t AColor);
+    // The host.
+    std::int32_t RequireBuffer(std::int32_t ID, std::int32_t Data);
+    QString QueryString(const QString& ID);
+    float QueryValue(const QString& ID);
+    void SetAppData(std::int32_t AppID, std::int32_t AppValue);
+    std::int32_t SetAppDataEx(std::int32_t AppID, std::int32_t AppValue);
+    void SetAppString(std::int32_t AppID, const QString& AppStr);
+    void GoBack();
+    void OnOffCursor(bool AVisible);
+    bool CursorVisible();
+    std::int32_t CursorCount();
+    std::int32_t AddCursor(int DibID, int AFrameCount, int ASpeed, int AHotX, int AHotY);
+    void ReplaceCursor(int ID, int DibID, int AFrameCount, int ASpeed, int AHotX, int AHotY);
+    // A picture from a memo field of the table's current record into entry aid.
+    bool LoadDibMemoToEntry(TODFFile* AODF, const QString& AField, int aid);
+
     // ---- Host services used by objects ----
     void ResetCursor();
     void SetDibAttr(int w, int h);
@@ -306,6 +370,9 @@ public:
     QString CharacterPath;
     QString ScenePath;
     QString SceneToImport;
+    // The user's own folder, set by the host: with the scene's folder, the only place where a
+    // scene's table object may write or create a table.
+    QString UserPath;
 
     // Pen.
     float GraphX { 0 };

@@ -85,6 +85,8 @@ public:
     public:
         TScript(TTraceEngine& engine, const QString& source) : TMacroList(source), FEngine(engine) { }
         std::unique_ptr<TMacroList> Clone() const override { return std::make_unique<TScript>(FEngine, FSource); }
+        // Scripts run on their own variables (a dialogue line's) log as kind 0.
+        void ExecuteCustom(TDGObjBase* obj, TVariableList&) override { Execute(obj, 0); }
         void Execute(TDGObjBase* obj, int kind) override
         {
             if (!FScene || FScene->Designing)

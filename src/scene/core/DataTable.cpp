@@ -1,0 +1,393 @@
+#include "scene/core/DataTable.h"
+
+#include "platform/Rounding.h"
+#include "scene/core/AttrText.h"
+
+namespace {
+
+constexpr QChar kCellMark(1);
+constexpr QChar kEscape(27);
+
+enum : int {
+    pData = 115,
+    pText = 131,
+    pRow = 195,
+    pColumn = 196,
+    pColCount = 220,
+    pRowCount = 221,
+};
+
+// A part's leading decimal number ("12" of "12=x"), or 0 when it has none.
+int leadingNumber(QStringView s) { return AttrToIntDef(s, 0); }
+
+QString escapeToLineBreaks(const QString& value)
+{
+    QString text = value;
+    text.replace(kEscape, u"\r\n"_qs);
+    return text;
+}
+
+} // namespace
+
+QString EncodeCell(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            out += kCellMark;
+            out += u'_';
+            ++i;
+        } else if (c == u'\r') {
+            out += kCellMark;
+            out += u'r';
+        } else if (c == u'\n') {
+            out += kCellMark;
+            out += u'n';
+        } else if (c == u'\\') {
+            out += kCellMark;
+            out += u'^';
+        } else if (c == kEscape) {
+            out += kCellMark;
+            out += u'e';
+        } else if (c == kCellMark) {
+            out += kCellMark;
+            out += kCellMark;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString DecodeCell(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != kCellMark || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text[i + 1];
+        if (next == u'_')
+            out += u"\r\n";
+        else if (next == u'^')
+            out += u'\\';
+        else if (next == u'r')
+            out += u'\r';
+        else if (next == u'n')
+            out += u'\n';
+        else if (next == u'e')
+            out += kEscape;
+        else if (next == kCellMark)
+            out += kCellMark;
+        else {
+            // Not a code: texts written before the codes keep the character as it stood.
+            out += c;
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+// ---- TRowDataContent ----------------------------------------------------------------------------
+
+void TRowDataContent::InitCells()
+{
+    FData.Clear();
+    for (const TDataColumnInfo& col : *FColumns)
+        FData.AddData(col.FType == vtNumber ? QStringLiteral("0") : QString(), col.FType);
+}
+
+std::uint8_t TRowDataContent::GetData(int c, double& Value, QString& SValue) const
+{
+    Value = 0;
+    SValue.clear();
+    if (c < 1 || c > FData.Count())
+        return 0;
+    if (FData.Data(c - 1) == vtNumber) {
+        Value = AttrToFloatDef(FData.Items(c - 1), 0);
+        return vtNumber;
+    }
+    SValue = FData.Items(c - 1);
+    return vtText;
+}
+
+std::uint8_t TRowDataContent::GetData(const QString& colName, double& Value, QString& SValue) const
+{
+    const int col = ColumnOfName(colName);
+    if (col < 0) {
+        Value = 0;
+        SValue.clear();
+        return 0;
+    }
+    return GetData(col + 1, Value, SValue);
+}
+
+std::uint8_t TRowDataContent::SetData(int c, double IValue, const QString& SValue)
+{
+    if (c < 1 || c > FData.Count())
+        return 0;
+    const std::uint8_t type = std::uint8_t(FData.Data(c - 1));
+    FData.setItems(c - 1, type == vtNumber ? FloatToAttr(IValue) : SValue);
+    return type;
+}
+
+std::uint8_t TRowDataContent::SetData(const QString& colName, double IValue, const QString& SValue)
+{
+    const int col = ColumnOfName(colName);
+    return col < 0 ? 0 : SetData(col + 1, IValue, SValue);
+}
+
+void TRowDataContent::SetRowText(QStringView line)
+{
+    InitCells();
+    qsizetype start = 0;
+    while (start <= line.size()) {
+        qsizetype end = line.indexOf(u'\\', start);
+        if (end < 0)
+            end = line.size();
+        const QString part = DecodeCell(line.mid(start, end - start));
+        start = end + 1;
+        const qsizetype eq = part.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const int index = leadingNumber(QStringView(part).left(eq)) - 1;
+        if (index >= 0 && index < FData.Count())
+            FData.setItems(index, part.mid(eq + 1));
+    }
+}
+
+QString TRowDataContent::GetRowText() const
+{
+    QString text;
+    for (int n = 0; n < FData.Count(); ++n)
+        text += u'\\' + QString::number(n + 1) + u'=' + EncodeCell(FData.Items(n));
+    return text;
+}
+
+int TRowDataContent::ColumnOfName(const QString& name) const
+{
+    const QString wanted = name.toLower();
+    for (std::size_t i = 0; i < FColumns->size(); ++i)
+        if ((*FColumns)[i].FName.toLower() == wanted)
+            return int(i);
+    return -1;
+}
+
+bool TRowDataContent::CellEquals(int col, const QString& Value) const
+{
+    if (col < 0 || col >= FData.Count())
+        return false;
+    if (FData.Data(col) == vtNumber)
+        return AttrToFloatDef(FData.Items(col), 0) == AttrToFloatDef(Value, 0);
+    return FData.Items(col).toUpper() == Value.toUpper();
+}
+
+// ---- TDGObjDataTable ----------------------------------------------------------------------------
+
+TDGObjDataTable::TDGObjDataTable() { FStyle = 43; }
+
+void TDGObjDataTable::CopyFrom(const TDGObjBase& Source)
+{
+    TDGObjBase::CopyFrom(Source);
+    FStyle = 43;
+    FData.clear();
+    FColumns.clear();
+    if (const auto* table = dynamic_cast<const TDGObjDataTable*>(&Source)) {
+        FColumns = table->FColumns;
+        for (const auto& row : table->FData) {
+            auto copy = std::make_unique<TRowDataContent>(&FColumns);
+            copy->SetRowText(row->GetRowText());
+            FData.push_back(std::move(copy));
+        }
+    }
+}
+
+void TDGObjDataTable::SetTable(const QString& AText)
+{
+    FData.clear();
+    FColumns.clear();
+    if (AText.trimmed().isEmpty())
+        return;
+    const QStringList lines = SplitLines(AText);
+    if (lines.isEmpty())
+        return;
+    QStringView rest(lines[0]);
+    for (int n = 1;; ++n) {
+        const QString marker = u'\\' + QString::number(n) + u'=';
+        const qsizetype at = rest.indexOf(marker);
+        if (at < 0)
+            break;
+        rest = rest.mid(at + marker.size());
+        const qsizetype colon = rest.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QChar digit = rest.isEmpty() ? QChar(u'0') : rest[0];
+        const int type = digit >= u'0' && digit <= u'9' ? digit.unicode() - u'0' : 0;
+        rest = rest.mid(colon + 1);
+        const qsizetype next = rest.indexOf(u'\\');
+        // The escape character ends lines in the object's text form: a name cannot hold it.
+        FColumns.push_back(TDataColumnInfo { std::uint8_t(type == 0 ? vtNumber : vtText),
+            (next < 0 ? rest : rest.left(next)).toString().remove(kEscape) });
+    }
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        auto row = std::make_unique<TRowDataContent>(&FColumns);
+        row->SetRowText(lines[i]);
+        FData.push_back(std::move(row));
+    }
+}
+
+QString TDGObjDataTable::Text() const
+{
+    if (FColumns.empty())
+        return {};
+    QString text;
+    for (std::size_t n = 0; n < FColumns.size(); ++n)
+        text += u'\\' + QString::number(n + 1) + (FColumns[n].FType == vtNumber ? u"=0:"_qs : u"=1:"_qs)
+            + FColumns[n].FName;
+    text += kEscape;
+    for (const auto& row : FData) {
+        text += row->GetRowText();
+        text += kEscape;
+    }
+    return text;
+}
+
+QString TDGObjDataTable::GetAttributesText() const
+{
+    return TDGObjBase::GetAttributesText() + QStringLiteral("Data:") + Text() + u'\r';
+}
+
+void TDGObjDataTable::SetAttribute(QStringView Name, const QString& Value)
+{
+    if (Name == u"Data")
+        SetTable(escapeToLineBreaks(Value));
+    else
+        TDGObjBase::SetAttribute(Name, Value);
+}
+
+TRowDataContent* TDGObjDataTable::GetRowDatas(int Index) const
+{
+    return Index >= 0 && Index < RowCount() ? FData[std::size_t(Index)].get() : nullptr;
+}
+
+std::uint8_t TDGObjDataTable::GetData(int c, int r, double& Value, QString& SValue) const
+{
+    Value = 0;
+    SValue.clear();
+    TRowDataContent* row = GetRowDatas(r - 1);
+    return row ? row->GetData(c, Value, SValue) : 0;
+}
+
+std::uint8_t TDGObjDataTable::GetData(const QString& colName, int r, double& Value, QString& SValue) const
+{
+    Value = 0;
+    SValue.clear();
+    TRowDataContent* row = GetRowDatas(r - 1);
+    return row ? row->GetData(colName, Value, SValue) : 0;
+}
+
+int TDGObjDataTable::SetData(int c, int r, double IValue, const QString& SValue)
+{
+    TRowDataContent* row = GetRowDatas(r - 1);
+    if (!row)
+        return 0;
+    row->SetData(c, IValue, SValue);
+    return 1;
+}
+
+int TDGObjDataTable::SetData(const QString& colName, int r, double IValue, const QString& SValue)
+{
+    TRowDataContent* row = GetRowDatas(r - 1);
+    if (!row)
+        return 0;
+    row->SetData(colName, IValue, SValue);
+    return 1;
+}
+
+int TDGObjDataTable::AddNewRow()
+{
+    FData.push_back(std::make_unique<TRowDataContent>(&FColumns));
+    FRow = RowCount();
+    return FRow;
+}
+
+int TDGObjDataTable::InsertNewRowAt(int ARow)
+{
+    if (ARow < 1 || ARow > RowCount() + 1)
+        return 0;
+    FData.insert(FData.begin() + (ARow - 1), std::make_unique<TRowDataContent>(&FColumns));
+    FRow = ARow;
+    return ARow;
+}
+
+int TDGObjDataTable::DeleteRow(int ARow)
+{
+    if (!GetRowDatas(ARow - 1))
+        return 0;
+    FData.erase(FData.begin() + (ARow - 1));
+    return 1;
+}
+
+int TDGObjDataTable::ColumnOfName(const QString& name) const
+{
+    const QString wanted = name.toLower();
+    for (std::size_t i = 0; i < FColumns.size(); ++i)
+        if (FColumns[i].FName.toLower() == wanted)
+            return int(i);
+    return -1;
+}
+
+int TDGObjDataTable::IndexOf(int ACol, const QString& Value) const
+{
+    for (std::size_t i = 0; i < FData.size(); ++i)
+        if (FData[i]->CellEquals(ACol, Value))
+            return int(i) + 1;
+    return 0;
+}
+
+int TDGObjDataTable::IndexOf(const QString& AColName, const QString& Value) const
+{
+    const int col = ColumnOfName(AColName);
+    return col < 0 ? 0 : IndexOf(col, Value);
+}
+
+void TDGObjDataTable::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
+{
+    switch (Code) {
+    case pData: SetData(FCol, FRow, Number, Text); break;
+    case pText: SetTable(escapeToLineBreaks(Text)); break;
+    case pRow: FRow = RoundHalfEven(Number); break;
+    case pColumn: FCol = RoundHalfEven(Number); break;
+    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
+    }
+}
+
+std::uint8_t TDGObjDataTable::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
+{
+    Number = 0;
+    Text.clear();
+    switch (Code) {
+    case pData: return GetData(FCol, FRow, Number, Text);
+    case pText: Text = this->Text(); return vtText;
+    case pRow: Number = FRow; return vtNumber;
+    case pColumn: Number = FCol; return vtNumber;
+    case pColCount: Number = ColCount(); return vtNumber;
+    case pRowCount: Number = RowCount(); return vtNumber;
+    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
+    }
+}
+
+void TDGObjDataTable::GetPropsToList(TPropList& List) const
+{
+    TDGObjBase::GetPropsToList(List);
+    for (const int code : { 195, 196, 115, 221, 220, 131 })
+        AddPropName(List, code);
+}
