@@ -3,6 +3,8 @@
 #include "platform/Rounding.h"
 #include "scene/core/AttrText.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr QChar kCellMark(1);
@@ -29,40 +31,50 @@ QString escapeToLineBreaks(const QString& value)
 
 } // namespace
 
+void AppendEncodedCell(QString& out, const QString& text)
+{
+    const QChar* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype plain = 0; // start of the run of characters that stand as they are
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        char16_t code = 0;
+        if (c == u'\r' && i + 1 < n && data[i + 1] == u'\n')
+            code = u'_';
+        else if (c == u'\r')
+            code = u'r';
+        else if (c == u'\n')
+            code = u'n';
+        else if (c == u'\\')
+            code = u'^';
+        else if (c == kEscape)
+            code = u'e';
+        else if (c == kCellMark)
+            code = 1;
+        if (code == 0)
+            continue;
+        out.append(data + plain, i - plain);
+        out += kCellMark;
+        out += QChar(code);
+        if (code == u'_')
+            ++i;
+        plain = i + 1;
+    }
+    out.append(data + plain, n - plain);
+}
+
 QString EncodeCell(const QString& text)
 {
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            out += kCellMark;
-            out += u'_';
-            ++i;
-        } else if (c == u'\r') {
-            out += kCellMark;
-            out += u'r';
-        } else if (c == u'\n') {
-            out += kCellMark;
-            out += u'n';
-        } else if (c == u'\\') {
-            out += kCellMark;
-            out += u'^';
-        } else if (c == kEscape) {
-            out += kCellMark;
-            out += u'e';
-        } else if (c == kCellMark) {
-            out += kCellMark;
-            out += kCellMark;
-        } else {
-            out += c;
-        }
-    }
+    AppendEncodedCell(out, text);
     return out;
 }
 
 QString DecodeCell(QStringView text)
 {
+    if (!text.contains(kCellMark))
+        return text.toString();
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -98,22 +110,24 @@ QString DecodeCell(QStringView text)
 
 void TRowDataContent::InitCells()
 {
-    FData.Clear();
+    FData.clear();
+    FData.reserve(FColumns->size());
     for (const TDataColumnInfo& col : *FColumns)
-        FData.AddData(col.FType == vtNumber ? QStringLiteral("0") : QString(), col.FType);
+        FData.push_back(TCell { col.FType == vtNumber ? QStringLiteral("0") : QString(), col.FType });
 }
 
 std::uint8_t TRowDataContent::GetData(int c, double& Value, QString& SValue) const
 {
     Value = 0;
     SValue.clear();
-    if (c < 1 || c > FData.Count())
+    if (c < 1 || c > int(FData.size()))
         return 0;
-    if (FData.Data(c - 1) == vtNumber) {
-        Value = AttrToFloatDef(FData.Items(c - 1), 0);
+    const TCell& cell = FData[std::size_t(c - 1)];
+    if (cell.Type == vtNumber) {
+        Value = AttrToFloatDef(cell.Text, 0);
         return vtNumber;
     }
-    SValue = FData.Items(c - 1);
+    SValue = cell.Text;
     return vtText;
 }
 
@@ -130,11 +144,11 @@ std::uint8_t TRowDataContent::GetData(const QString& colName, double& Value, QSt
 
 std::uint8_t TRowDataContent::SetData(int c, double IValue, const QString& SValue)
 {
-    if (c < 1 || c > FData.Count())
+    if (c < 1 || c > int(FData.size()))
         return 0;
-    const std::uint8_t type = std::uint8_t(FData.Data(c - 1));
-    FData.setItems(c - 1, type == vtNumber ? FloatToAttr(IValue) : SValue);
-    return type;
+    TCell& cell = FData[std::size_t(c - 1)];
+    cell.Text = cell.Type == vtNumber ? FloatToAttr(IValue) : SValue;
+    return cell.Type;
 }
 
 std::uint8_t TRowDataContent::SetData(const QString& colName, double IValue, const QString& SValue)
@@ -151,23 +165,37 @@ void TRowDataContent::SetRowText(QStringView line)
         qsizetype end = line.indexOf(u'\\', start);
         if (end < 0)
             end = line.size();
-        const QString part = DecodeCell(line.mid(start, end - start));
+        const QStringView part = line.mid(start, end - start);
         start = end + 1;
+        // No code holds "=" nor ends on it: the raw text splits where the decoded one would.
         const qsizetype eq = part.indexOf(u'=');
         if (eq < 0)
             continue;
-        const int index = leadingNumber(QStringView(part).left(eq)) - 1;
-        if (index >= 0 && index < FData.Count())
-            FData.setItems(index, part.mid(eq + 1));
+        const QStringView number = part.left(eq);
+        const int index = (number.contains(kCellMark) ? leadingNumber(DecodeCell(number)) : leadingNumber(number)) - 1;
+        if (index >= 0 && index < int(FData.size()))
+            FData[std::size_t(index)].Text = DecodeCell(part.mid(eq + 1));
     }
 }
 
 QString TRowDataContent::GetRowText() const
 {
     QString text;
-    for (int n = 0; n < FData.Count(); ++n)
-        text += u'\\' + QString::number(n + 1) + u'=' + EncodeCell(FData.Items(n));
+    AppendRowText(text);
     return text;
+}
+
+void TRowDataContent::AppendRowText(QString& out) const
+{
+    for (std::size_t n = 0; n < FData.size(); ++n) {
+        out += u'\\';
+        if (n < 9)
+            out += QChar(char16_t(u'1' + n));
+        else
+            out += QString::number(n + 1);
+        out += u'=';
+        AppendEncodedCell(out, FData[n].Text);
+    }
 }
 
 int TRowDataContent::ColumnOfName(const QString& name) const
@@ -181,11 +209,12 @@ int TRowDataContent::ColumnOfName(const QString& name) const
 
 bool TRowDataContent::CellEquals(int col, const QString& Value) const
 {
-    if (col < 0 || col >= FData.Count())
+    if (col < 0 || col >= int(FData.size()))
         return false;
-    if (FData.Data(col) == vtNumber)
-        return AttrToFloatDef(FData.Items(col), 0) == AttrToFloatDef(Value, 0);
-    return FData.Items(col).toUpper() == Value.toUpper();
+    const TCell& cell = FData[std::size_t(col)];
+    if (cell.Type == vtNumber)
+        return AttrToFloatDef(cell.Text, 0) == AttrToFloatDef(Value, 0);
+    return cell.Text.toUpper() == Value.toUpper();
 }
 
 // ---- TDGObjDataTable ----------------------------------------------------------------------------
@@ -212,12 +241,20 @@ void TDGObjDataTable::SetTable(const QString& AText)
 {
     FData.clear();
     FColumns.clear();
-    if (AText.trimmed().isEmpty())
+    if (QStringView(AText).trimmed().isEmpty())
         return;
-    const QStringList lines = SplitLines(AText);
-    if (lines.isEmpty())
-        return;
-    QStringView rest(lines[0]);
+    // Lines end at CR LF, CR or LF, as SplitLines has them; the first is the header.
+    const QStringView all(AText);
+    qsizetype pos = 0;
+    const auto nextLine = [&all, &pos]() {
+        const qsizetype start = pos;
+        qsizetype end = start;
+        while (end < all.size() && all[end] != u'\r' && all[end] != u'\n')
+            ++end;
+        pos = end + (end + 1 < all.size() && all[end] == u'\r' && all[end + 1] == u'\n' ? 2 : 1);
+        return all.mid(start, end - start);
+    };
+    QStringView rest = nextLine();
     for (int n = 1;; ++n) {
         const QString marker = u'\\' + QString::number(n) + u'=';
         const qsizetype at = rest.indexOf(marker);
@@ -235,11 +272,12 @@ void TDGObjDataTable::SetTable(const QString& AText)
         FColumns.push_back(TDataColumnInfo { std::uint8_t(type == 0 ? vtNumber : vtText),
             (next < 0 ? rest : rest.left(next)).toString().remove(kEscape) });
     }
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty())
+    while (pos < all.size()) {
+        const QStringView line = nextLine();
+        if (line.trimmed().isEmpty())
             continue;
         auto row = std::make_unique<TRowDataContent>(&FColumns);
-        row->SetRowText(lines[i]);
+        row->SetRowText(line);
         FData.push_back(std::move(row));
     }
 }
@@ -249,12 +287,13 @@ QString TDGObjDataTable::Text() const
     if (FColumns.empty())
         return {};
     QString text;
+    text.reserve(qsizetype((FData.size() + 1) * FColumns.size() * 12));
     for (std::size_t n = 0; n < FColumns.size(); ++n)
         text += u'\\' + QString::number(n + 1) + (FColumns[n].FType == vtNumber ? u"=0:"_qs : u"=1:"_qs)
             + FColumns[n].FName;
     text += kEscape;
     for (const auto& row : FData) {
-        text += row->GetRowText();
+        row->AppendRowText(text);
         text += kEscape;
     }
     return text;

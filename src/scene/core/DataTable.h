@@ -7,7 +7,6 @@
 // CR LF is written as character 1 and "_", "\" as 1 and "^"; and, so that no cell can break the
 // lines, a lone CR as 1 "r", a lone LF as 1 "n", character 27 as 1 "e" and character 1 as 1 1.
 
-#include "foundation/DataStringList.h"
 #include "scene/core/ObjBase.h"
 
 #include <memory>
@@ -31,16 +30,25 @@ public:
     std::uint8_t SetData(const QString& colName, double IValue, const QString& SValue);
     void SetRowText(QStringView line);
     QString GetRowText() const;
+    // GetRowText appended to out.
+    void AppendRowText(QString& out) const;
     int ColumnOfName(const QString& name) const;
     // 0-based column.
     bool CellEquals(int col, const QString& Value) const;
 
 private:
+    struct TCell {
+        QString Text;
+        std::uint8_t Type;
+    };
+
     const std::vector<TDataColumnInfo>* FColumns;
-    TDataStringList FData;
+    std::vector<TCell> FData;
 };
 
 QString EncodeCell(const QString& text);
+// EncodeCell (text) appended to out.
+void AppendEncodedCell(QString& out, const QString& text);
 QString DecodeCell(QStringView text);
 
 class TDGObjDataTable : public TDGObjBase {
