@@ -15,5 +15,7 @@ bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);
 // The garden of SOURCE/scenes/garden/Garden.txt with its pictures, as a scene in memory; null
 // (error says why) when the text cannot be read.
 std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error);
-// DATA/Garden.gmf.
+// FOLDER/GardenWords.odf, the table of the garden's words that its table object opens.
+bool WriteGardenTable(const QString& source, const QString& folder, QString& error);
+// DATA/Garden.gmf and DATA/GardenWords.odf.
 bool WriteDemoScenes(const QString& source, const QString& data, QStringList& made, QString& error);

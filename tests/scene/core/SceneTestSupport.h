@@ -77,8 +77,8 @@ inline void RegisterTestKinds()
 }
 
 // Scripts that log "<line>@<kind>" when they run; a line "?name" logs "name(ev1,ev2)" with the
-// scene's event values, lines "ev1=N" / "ev2=N" set them, as a script's assignment would, and
-// "delete" deletes the script's object.
+// scene's event values, lines "ev1=N" / "ev2=N" set them, as a script's assignment would,
+// "delete" deletes the script's object and PlaySound THIS "NAME",ID queues a sound for it.
 class TTraceEngine : public IMacroEngine {
 public:
     class TScript : public TMacroList {
@@ -99,6 +99,8 @@ public:
                     FScene->FEventValue2 = l.mid(4).toDouble();
                 else if (l == u"delete")
                     FScene->DeleteThis(obj);
+                else if (l.startsWith(u"PlaySound THIS \""))
+                    playSound(obj, l.mid(16));
                 else if (l.startsWith(u'?'))
                     FEngine.Trace << QStringLiteral("%1(%2,%3)").arg(l.mid(1)).arg(FScene->FEventValue1).arg(FScene->FEventValue2);
                 else if (!l.isEmpty())
@@ -107,6 +109,15 @@ public:
         }
 
     private:
+        // "NAME",ID: queues the scene's sound NAME for the object, as the script command does.
+        void playSound(TDGObjBase* obj, const QString& operands)
+        {
+            const qsizetype quote = operands.indexOf(u'"');
+            const int id = operands.mid(operands.indexOf(u',', quote) + 1).toInt();
+            FEngine.Trace << QStringLiteral("sound %1").arg(operands.left(quote));
+            FScene->PlaySoundItem(operands.left(quote), obj, std::uint32_t(id));
+        }
+
         TTraceEngine& FEngine;
     };
 
