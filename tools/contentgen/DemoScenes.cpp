@@ -1,5 +1,6 @@
 #include "DemoScenes.h"
 
+#include "DemoCharacter.h"
 #include "DemoSounds.h"
 #include "GardenPictures.h"
 
@@ -250,5 +251,5 @@ bool WriteDemoScenes(const QString& source, const QString& data, QStringList& ma
     if (!WriteGardenTable(source, data, error))
         return false;
     made << data + QStringLiteral("/GardenWords.odf");
-    return true;
+    return WriteDemoCharacter(data, made, error);
 }

@@ -17,5 +17,5 @@ bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);
 std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error);
 // FOLDER/GardenWords.odf, the table of the garden's words that its table object opens.
 bool WriteGardenTable(const QString& source, const QString& folder, QString& error);
-// DATA/Garden.gmf and DATA/GardenWords.odf.
+// DATA/Garden.gmf, DATA/GardenWords.odf and the gardener, DATA/Gardener.chr.
 bool WriteDemoScenes(const QString& source, const QString& data, QStringList& made, QString& error);
