@@ -33,6 +33,7 @@ class TByteReader;
 class TByteWriter;
 class TDGObjBase;
 class TDGScene;
+class TDEXImage;
 class TDibCanvas;
 class TDibEntry;
 class TDibObject;
@@ -373,6 +374,12 @@ public:
     // The user's own folder, set by the host: with the scene's folder, the only place where a
     // scene's table object may write or create a table.
     QString UserPath;
+
+    // The exercise kinds' pictures, handed over by the player (not owned).
+    TDEXImage* BitmapCheck { nullptr };
+    TDEXImage* BitmapQA { nullptr };
+    TDEXImage* BitmapConnect { nullptr };
+    TDEXImage* BitmapWrong { nullptr };
 
     // Pen.
     float GraphX { 0 };

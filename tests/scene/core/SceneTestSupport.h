@@ -78,7 +78,8 @@ inline void RegisterTestKinds()
 
 // Scripts that log "<line>@<kind>" when they run; a line "?name" logs "name(ev1,ev2)" with the
 // scene's event values, lines "ev1=N" / "ev2=N" set them, as a script's assignment would,
-// "delete" deletes the script's object and PlaySound THIS "NAME",ID queues a sound for it.
+// "delete" deletes the script's object, PlaySound THIS "NAME",ID queues a sound for it and
+// "task N ..." raises a scene task.
 class TTraceEngine : public IMacroEngine {
 public:
     class TScript : public TMacroList {
@@ -101,6 +102,8 @@ public:
                     FScene->DeleteThis(obj);
                 else if (l.startsWith(u"PlaySound THIS \""))
                     playSound(obj, l.mid(16));
+                else if (l.startsWith(u"task "))
+                    raiseTask(l.mid(5));
                 else if (l.startsWith(u'?'))
                     FEngine.Trace << QStringLiteral("%1(%2,%3)").arg(l.mid(1)).arg(FScene->FEventValue1).arg(FScene->FEventValue2);
                 else if (!l.isEmpty())
@@ -116,6 +119,25 @@ public:
             const int id = operands.mid(operands.indexOf(u',', quote) + 1).toInt();
             FEngine.Trace << QStringLiteral("sound %1").arg(operands.left(quote));
             FScene->PlaySoundItem(operands.left(quote), obj, std::uint32_t(id));
+        }
+
+        // "N [number [number]] [text]": the scene task N, as the scene-change commands raise it.
+        void raiseTask(const QString& operands)
+        {
+            QStringList parts = operands.split(u' ', Qt::SkipEmptyParts);
+            const int id = parts.takeFirst().toInt();
+            double p[2] = { 0, 0 };
+            for (int i = 0; i < 2 && !parts.isEmpty(); ++i) {
+                bool number = false;
+                const double v = parts.first().toDouble(&number);
+                if (!number)
+                    break;
+                p[i] = v;
+                parts.removeFirst();
+            }
+            FEngine.Trace << QStringLiteral("task %1").arg(id);
+            if (FScene->OnSceneTask)
+                FScene->OnSceneTask(FScene, id, p[0], p[1], parts.join(u' '));
         }
 
         TTraceEngine& FEngine;
