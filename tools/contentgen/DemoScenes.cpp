@@ -62,6 +62,7 @@ struct TSoundSource {
 struct TGardenText {
     int Width { 1280 };
     int Height { 800 };
+    std::vector<std::pair<int, QString>> SceneScripts;
     std::vector<TSoundSource> Sounds;
     std::vector<std::pair<QString, QString>> Words;
     std::vector<TObjectSource> Objects;
@@ -86,6 +87,8 @@ bool readGardenText(const QString& path, TGardenText& garden, QString& error)
             garden.Height = parts.value(2).toInt();
         } else if (line.startsWith(u"sound ")) {
             garden.Sounds.push_back(TSoundSource { parts.value(1), parts.value(2), restAfter(3) });
+        } else if (line.startsWith(u"script ")) {
+            garden.SceneScripts.emplace_back(parts.value(1).toInt(), restAfter(2).replace(u'|', u"\r\n"_qs));
         } else if (line.startsWith(u"word ")) {
             garden.Words.emplace_back(parts.value(1), restAfter(2));
         } else if (line.startsWith(u"object ")) {
@@ -148,15 +151,24 @@ QByteArray spoken(const QString& text)
 
 } // namespace
 
-std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error)
+namespace {
+
+std::unique_ptr<TDGScene> buildScene(const QString& path, QString& error)
 {
-    const QString path = source + QStringLiteral("/scenes/garden/Garden.txt");
     TGardenText garden;
     if (!readGardenText(path, garden, error))
         return nullptr;
     auto scene = std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
     scene->SetDibAttr(garden.Width, garden.Height);
     scene->SetViewTo(garden.Width, garden.Height);
+    for (const auto& [kind, text] : garden.SceneScripts) {
+        std::unique_ptr<TMacroList>* slot = scene->SceneScriptSlot(kind);
+        if (!slot) {
+            error = QStringLiteral("%1: no scene script of kind %2").arg(path).arg(kind);
+            return nullptr;
+        }
+        *slot = ParseMacroText(text);
+    }
     for (const TSoundSource& sound : garden.Sounds) {
         const QByteArray bytes = sound.How == u"buzz" ? buzz() : spoken(sound.Text);
         if (bytes.isEmpty()) {
@@ -203,6 +215,18 @@ std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error
     return scene;
 }
 
+} // namespace
+
+std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error)
+{
+    return buildScene(source + QStringLiteral("/scenes/garden/Garden.txt"), error);
+}
+
+std::unique_ptr<TDGScene> BuildGardenSignScene(const QString& source, QString& error)
+{
+    return buildScene(source + QStringLiteral("/scenes/garden/GardenSign.txt"), error);
+}
+
 bool WriteGardenTable(const QString& source, const QString& folder, QString& error)
 {
     const QString textPath = source + QStringLiteral("/scenes/garden/Garden.txt");
@@ -239,15 +263,17 @@ bool WriteGardenTable(const QString& source, const QString& folder, QString& err
 
 bool WriteDemoScenes(const QString& source, const QString& data, QStringList& made, QString& error)
 {
-    std::unique_ptr<TDGScene> garden = BuildGardenScene(source, error);
-    if (!garden)
-        return false;
-    const QString path = data + QStringLiteral("/Garden.gmf");
-    if (!garden->SaveToFile(path)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, garden->LastError().Text);
-        return false;
+    for (const auto& [build, name] : { std::pair { &BuildGardenScene, "Garden.gmf" }, std::pair { &BuildGardenSignScene, "GardenSign.gmf" } }) {
+        std::unique_ptr<TDGScene> scene = build(source, error);
+        if (!scene)
+            return false;
+        const QString path = data + u'/' + QLatin1StringView(name);
+        if (!scene->SaveToFile(path)) {
+            error = QStringLiteral("cannot write %1: %2").arg(path, scene->LastError().Text);
+            return false;
+        }
+        made << path;
     }
-    made << path;
     if (!WriteGardenTable(source, data, error))
         return false;
     made << data + QStringLiteral("/GardenWords.odf");

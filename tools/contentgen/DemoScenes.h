@@ -17,5 +17,8 @@ bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);
 std::unique_ptr<TDGScene> BuildGardenScene(const QString& source, QString& error);
 // FOLDER/GardenWords.odf, the table of the garden's words that its table object opens.
 bool WriteGardenTable(const QString& source, const QString& folder, QString& error);
-// DATA/Garden.gmf, DATA/GardenWords.odf and the gardener, DATA/Gardener.chr.
+// The board that the garden opens as its sub scene, from SOURCE/scenes/garden/GardenSign.txt.
+std::unique_ptr<TDGScene> BuildGardenSignScene(const QString& source, QString& error);
+// DATA/Garden.gmf with its sub scene DATA/GardenSign.gmf, DATA/GardenWords.odf and the gardener,
+// DATA/Gardener.chr.
 bool WriteDemoScenes(const QString& source, const QString& data, QStringList& made, QString& error);

@@ -1,5 +1,6 @@
 #include "GardenPictures.h"
 
+#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -211,6 +212,29 @@ QImage GardenPicture(const QString& name)
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(70, 150, 50));
             p.drawEllipse(QRectF(36, 2, 20, 10));
+        });
+    if (name == u"board")
+        return canvas(360, 120, [](QPainter& p) {
+            // A wooden board on two ropes, with the garden's name.
+            p.setPen(QPen(QColor(120, 90, 50), 3));
+            p.drawLine(QPointF(60, 0), QPointF(70, 30));
+            p.drawLine(QPointF(300, 0), QPointF(290, 30));
+            QLinearGradient wood(0, 30, 0, 116);
+            wood.setColorAt(0, QColor(205, 150, 90));
+            wood.setColorAt(1, QColor(160, 105, 55));
+            p.setBrush(wood);
+            p.setPen(QPen(QColor(110, 70, 35), 3));
+            p.drawRoundedRect(QRectF(6, 30, 348, 84), 14, 14);
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPixelSize(30);
+            font.setBold(true);
+            p.setFont(font);
+            p.setPen(QColor(255, 245, 220));
+            p.drawText(QRectF(6, 30, 348, 50), Qt::AlignCenter, QStringLiteral("The Garden"));
+            font.setPixelSize(20);
+            font.setBold(false);
+            p.setFont(font);
+            p.drawText(QRectF(6, 76, 348, 34), Qt::AlignCenter, QStringLiteral("Khu vườn"));
         });
     return QImage();
 }

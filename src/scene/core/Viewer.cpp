@@ -9,6 +9,7 @@
 #include "platform/SaveFile.h"
 #include "platform/VirtualKeys.h"
 #include "platform/ui/Clock.h"
+#include "scene/core/EngineResources.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Player.h"
 #include "scene/core/Scene.h"
@@ -60,6 +61,29 @@ int KeyIDOfVirtualKey(int vk)
     case vkMenu: return 10;
     default: return 0;
     }
+}
+
+TDexButton* CreateKeyButton(QWidget* parent, int KeyID)
+{
+    auto* button = new TDexButton(parent);
+    TZevraResource& res = GetEngineResource();
+    TDEXImage* image = nullptr;
+    switch (KeyID) {
+    case 1: image = res.dexKeyLeft; break;
+    case 2: image = res.dexKeyRight; break;
+    case 3: image = res.dexKeyUp; break;
+    case 4: image = res.dexKeyDown; break;
+    case 8: image = res.dexKeyCtrl; break;
+    case 9: image = res.dexShift; break;
+    default: break;
+    }
+    button->SetFill(true);
+    button->SetOutline(true);
+    if (image)
+        button->SetImage(image);
+    else
+        button->SetText(KeyID == 5 ? QStringLiteral("Space") : QString::number(KeyID));
+    return button;
 }
 
 TDGViewer::TDGViewer(QWidget* parent)
@@ -698,7 +722,8 @@ QString TDGViewer::Snapshot(const QString& AName)
         return {};
     }
     const QDateTime now = QDateTime::currentDateTime();
-    const QString name = QFileInfo(AName).completeBaseName() + now.toString(u"yyyyMMddHHmmsszzz"_qs) + u".jpg"_qs;
+    const QString base = QFileInfo(QString(AName).replace(u'\\', u'/')).completeBaseName();
+    const QString name = base + now.toString(u"yyyyMMddHHmmsszzz"_qs) + u".jpg"_qs;
     const QString path = QDir(folder).filePath(name);
     QByteArray jpeg;
     QBuffer buffer(&jpeg);

@@ -153,3 +153,7 @@ private:
 
 // The key state (1 ... 10) a virtual-key code stands for, 0 for none.
 int KeyIDOfVirtualKey(int vk);
+
+// An on-screen key button for key KeyID (1 left, 2 right, 3 up, 4 down, 5 space, 8 ctrl, 9
+// shift) with the engine's picture of that key, or its name as the caption.
+TDexButton* CreateKeyButton(QWidget* parent, int KeyID);
