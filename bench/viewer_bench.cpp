@@ -44,36 +44,38 @@ public:
     int Paints { 0 };
 };
 
+// The 200-object scene playing in an exposed viewer of 1280 x 800, its timer stopped.
+struct TPlayingViewer {
+    TFrameScene Scene { 200 };
+    TDGViewer View;
+
+    TPlayingViewer()
+    {
+        View.SetBounds(0, 0, 1280, 800);
+        showExposed(View);
+        View.LoadFromFile(Scene.File);
+        View.Play();
+        View.Player()->FrameTimer().SetEnabled(false);
+    }
+};
+
 void BM_ViewerFrame(benchmark::State& state)
 {
-    TFrameScene scene(200);
-    TDGViewer view;
-    view.SetBounds(0, 0, 1280, 800);
-    showExposed(view);
-    view.LoadFromFile(scene.File);
-    view.Play();
-    view.Player()->FrameTimer().SetEnabled(false);
+    TPlayingViewer v;
     for (auto _ : state) {
-        view.Player()->DoFrame();
-        view.repaint();
+        v.View.Player()->DoFrame();
+        v.View.repaint();
     }
-    state.counters["scale"] = view.devicePixelRatioF();
+    state.counters["scale"] = v.View.devicePixelRatioF();
 }
 BENCHMARK(BM_ViewerFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ViewerPaint(benchmark::State& state)
 {
-    TFrameScene scene(200);
-    TDGViewer view;
-    view.SetBounds(0, 0, 1280, 800);
-    showExposed(view);
-    view.LoadFromFile(scene.File);
-    view.Play();
-    view.Player()->FrameTimer().SetEnabled(false);
-    view.Player()->DoFrame();
+    TPlayingViewer v;
+    v.View.Player()->DoFrame();
     for (auto _ : state)
-        view.repaint();
-    state.counters["bitmap"] = view.Player()->MainScene()->Canvas()->Bitmap()->width();
+        v.View.repaint();
 }
 BENCHMARK(BM_ViewerPaint)->Unit(benchmark::kMillisecond)->Repetitions(5);
 

@@ -98,21 +98,8 @@ TDGPlayer::TDGPlayer()
 
 TDGPlayer::~TDGPlayer()
 {
-    FTimer.SetEnabled(false);
     FViewer = nullptr;
-    // The scenes raise events while they close; nothing of the player's may answer them.
-    for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->OnSetFocus = nullptr;
-        scene->OnError = nullptr;
-        scene->OnClose = nullptr;
-        scene->OnSceneTask = nullptr;
-    }
-    FSubScene->CloseScene();
-    FMainScene->CloseScene();
-    FTaskList.Clear();
-    FVarList.FreeAll();
-    FDibCursor.reset();
-    FCursorList.clear();
+    Close();
 }
 
 void TDGPlayer::BindCursorEvents()
@@ -254,40 +241,30 @@ void TDGPlayer::SetActive(bool Value)
     BindSceneEvents();
     if (Value == FAction)
         return;
-    FAction = Value;
-    if (Value) {
+    if (Value)
         HandExerciseBitmaps();
-        FMainScene->SetPlaying(true);
-        FSubScene->SetPlaying(true);
-        FMainScene->BeforePlay();
-        FSubScene->BeforePlay();
-        FSubScene->NoKeyboardProcess = true;
-        FWorking = false;
-        FTimer.SetEnabled(true);
-        FPausing = false;
-        DrawScenes();
-        if (OnFinishInit)
-            OnFinishInit(this);
-    } else {
-        FTimer.SetEnabled(false);
-        FMainScene->EndPlay();
-        FSubScene->EndPlay();
-        RestoreDefaultCursors();
-        FMainScene->SetPlaying(false);
-        FSubScene->SetPlaying(false);
-        if (OnSceneClosed)
-            OnSceneClosed(FViewer);
-    }
+    Switch(Value, true);
 }
 
 void TDGPlayer::SetMainActive(bool Value)
 {
-    if (Value == FAction)
-        return;
+    if (Value != FAction)
+        Switch(Value, false);
+}
+
+void TDGPlayer::Switch(bool Value, bool WithSub)
+{
     FAction = Value;
+    TDGScene* sub = WithSub ? FSubScene.get() : nullptr;
     if (Value) {
         FMainScene->SetPlaying(true);
+        if (sub)
+            sub->SetPlaying(true);
         FMainScene->BeforePlay();
+        if (sub) {
+            sub->BeforePlay();
+            sub->NoKeyboardProcess = true;
+        }
         FWorking = false;
         FTimer.SetEnabled(true);
         FPausing = false;
@@ -297,8 +274,12 @@ void TDGPlayer::SetMainActive(bool Value)
     } else {
         FTimer.SetEnabled(false);
         FMainScene->EndPlay();
+        if (sub)
+            sub->EndPlay();
         RestoreDefaultCursors();
         FMainScene->SetPlaying(false);
+        if (sub)
+            sub->SetPlaying(false);
         if (OnSceneClosed)
             OnSceneClosed(FViewer);
     }

@@ -168,7 +168,10 @@ private:
     void FlushSubClear();
     void LoadMainTask(TDGSceneTaskInfo& Task);
     void LoadSubTask(TDGSceneTaskInfo& Task);
+    // The main scene alone (a scene task's load).
     void SetMainActive(bool Value);
+    // Starts or stops playing the main scene and, WithSub, the sub scene.
+    void Switch(bool Value, bool WithSub);
     void DrawScenes();
     void DrawMain(TDGDibContext* ctx, bool zoomed);
     void FitSceneView();

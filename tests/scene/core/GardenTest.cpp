@@ -95,6 +95,9 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     EXPECT_FALSE(garden->GetSoundEntry(0)->Buffer.isEmpty());
     EXPECT_TRUE(garden->GetSoundEntry(1)->Buffer.isEmpty());
     garden->BeforePlay();
+    // OnInit opens the board; the rest of the trace is the dialogue's.
+    EXPECT_EQ(scripts.Trace, (QStringList { u"LoadSubScene \"GardenSign\"@32"_qs }));
+    scripts.Trace.clear();
     TDGDibContext* ctx = garden->Canvas()->Context();
 
     auto* guide = dynamic_cast<TDGObjDialog*>(garden->GetObjectName(u"Guide"_qs));
