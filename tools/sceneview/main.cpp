@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -41,8 +42,9 @@ public:
     {
         setFixedSize(FContext.Width(), FContext.Height());
         FCharacter.SetScaleX(2);
-        FCharacter.SetXPos(20);
-        FCharacter.SetYPos(20);
+        // The frame grows about its centre: half a frame each way.
+        FCharacter.SetXPos(20 + character.Header().Width / 2.0f);
+        FCharacter.SetYPos(20 + character.Header().Height / 2.0f);
         FCharacter.SetBoundary(100000);
         FTimer.SetInterval(30);
         FTimer.OnTimer = [this] {
@@ -74,11 +76,22 @@ private:
     TTimer FTimer;
 };
 
-// Ends the run after frames ticks when frames is above 0.
-void quitAfter(int frames)
+// Ends the run after frames ticks when frames is above 0. When KY_TEST_SHOTS names a folder,
+// the window is saved there first, so a person can look at what the test played.
+void quitAfter(int frames, QWidget* window, const QString& file)
 {
-    if (frames > 0)
-        QTimer::singleShot(frames * 30, qApp, [] { QApplication::exit(0); });
+    if (frames <= 0)
+        return;
+    QTimer::singleShot(frames * 30, qApp, [window, file] {
+        const QString shots = qEnvironmentVariable("KY_TEST_SHOTS");
+        if (!shots.isEmpty() && QDir().mkpath(shots)) {
+            const QString name = QStringLiteral("sceneview-%1-x%2.png")
+                                     .arg(QFileInfo(file).completeBaseName())
+                                     .arg(window->devicePixelRatioF());
+            window->grab().save(QDir(shots).filePath(name));
+        }
+        QApplication::exit(0);
+    });
 }
 
 int playCharacter(const QString& file, int frames)
@@ -103,7 +116,7 @@ int playCharacter(const QString& file, int frames)
     window.show();
     if (character.GestureCount() > 1)
         character.Play(character.GetGestureName(1), false);
-    quitAfter(frames);
+    quitAfter(frames, &window, file);
     return QApplication::exec();
 }
 
@@ -149,7 +162,7 @@ int playScene(const QString& file, const QString& sub, int frames)
         if (main->OnSceneTask)
             main->OnSceneTask(main, 2, 0, 0, sub);
     }
-    quitAfter(frames);
+    quitAfter(frames, &window, file);
     const int status = QApplication::exec();
     const bool played = view->Playing();
     view->Close();

@@ -79,10 +79,26 @@ TDexButton* CreateKeyButton(QWidget* parent, int KeyID)
     }
     button->SetFill(true);
     button->SetOutline(true);
-    if (image)
+    if (image) {
         button->SetImage(image);
-    else
-        button->SetText(KeyID == 5 ? QStringLiteral("Space") : QString::number(KeyID));
+        return button;
+    }
+    // A key without its own picture is drawn in the key pictures' colours, so the row looks alike.
+    TDexButtonColorSettings* colors = button->Colors();
+    colors->SetBackColor(0x4C403A);
+    colors->SetOutlineColor(0x28201C);
+    colors->SetHighlightColor(0x70625A);
+    colors->SetHighOutlineColor(0x28201C);
+    colors->SetTextNormal(0xFFFFFF);
+    colors->SetTextPressed(0xFFFFFF);
+    colors->SetTextHot(0xFFFFFF);
+    button->SetXRadius(8);
+    button->SetYRadius(8);
+    TButtonTextSettings text = button->TextSettings();
+    text.Size = 14;
+    text.Bold = true;
+    button->SetTextSettings(text);
+    button->SetText(KeyID == 5 ? QStringLiteral("Space") : QString::number(KeyID));
     return button;
 }
 
