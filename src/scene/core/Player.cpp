@@ -77,16 +77,7 @@ TDGPlayer::TDGPlayer()
     sceneHeight = FMainScene->ViewHeight();
     FDibCursor = std::make_unique<TDibCursor>();
     BindCursorEvents();
-    for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->OnSetFocus = [this](TDGScene* sender) {
-            if (OnFocusChanged)
-                OnFocusChanged(this, sender->FocusedObj());
-        };
-        scene->OnError = [this](TDGScene*, std::int32_t code, const QString& msg) {
-            if (OnError)
-                OnError(this, code, msg);
-        };
-    }
+    BindFocusAndErrors();
     FTimer.SetEnabled(false);
     FTimer.SetInterval(FSpeed);
     FTimer.OnTimer = [this] {
@@ -212,9 +203,8 @@ std::int32_t TDGPlayer::LoadFromFile(const QString& AFile)
     return result;
 }
 
-void TDGPlayer::BindSceneEvents()
+void TDGPlayer::BindFocusAndErrors()
 {
-    FSubScene->WorkWith(FMainScene.get());
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
         scene->OnSetFocus = [this](TDGScene* sender) {
             if (OnFocusChanged)
@@ -224,6 +214,14 @@ void TDGPlayer::BindSceneEvents()
             if (OnError)
                 OnError(this, code, msg);
         };
+    }
+}
+
+void TDGPlayer::BindSceneEvents()
+{
+    FSubScene->WorkWith(FMainScene.get());
+    BindFocusAndErrors();
+    for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
         scene->OnUserEvent = OnUserEvent;
         scene->OnStringEvent = OnStringEvent;
         scene->OnRequireBuffer = OnRequireBuffer;

@@ -161,6 +161,7 @@ public:
 
 private:
     void BindCursorEvents();
+    void BindFocusAndErrors();
     void BindSceneEvents();
     void SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, double IPara2, const QString& SPara);
     void ProcessTasks();

@@ -253,8 +253,9 @@ TEST_F(Viewer, SnapshotsGoToThePicturesFolderWholeOrNotAtAll)
         EXPECT_LE(jpegs.size(), 1);
         for (const QString& name : jpegs)
             EXPECT_EQ(QImage(QDir(folder).filePath(name)).size(), QSize(200, 100));
-        if (run.Confirmed == 1)
+        if (run.Confirmed == 1) {
             EXPECT_EQ(jpegs.size(), 1);
+        }
     });
     EXPECT_GT(kills, 0);
 }
