@@ -8,6 +8,7 @@
 #include "DemoEquations.h"
 #include "DemoExercises.h"
 #include "DemoPictures.h"
+#include "DemoScenes.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
+        || !WriteDemoScenes(source, data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
         || (argc == 4 && !WriteUpdateArchive(source, QString::fromLocal8Bit(argv[3]), made, error))
         || !WriteDemoBooks(source, data, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), made, error)) {
