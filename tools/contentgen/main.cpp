@@ -5,6 +5,7 @@
 #include "DataFiles.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
+#include "DemoExams.h"
 #include "DemoExercises.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
-        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
+        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
+        || !WriteDemoExams(source, data, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -29,7 +29,7 @@ bool IsQALibrary(const TODFFile* table)
         && IsFieldOfType(table, QAFieldName, ftString);
 }
 
-std::unique_ptr<TODFFile> CreateQALibrary(const QString& path)
+std::unique_ptr<TODFStructure> QALibraryStructure()
 {
     auto structure = std::make_unique<TODFStructure>();
     structure->Add(ftString, QAFieldName, QANameWidth, 0);
@@ -39,8 +39,10 @@ std::unique_ptr<TODFFile> CreateQALibrary(const QString& path)
     structure->Add(ftMemo, QAFieldPassage, 0, 0);
     structure->Add(ftWord, QAFieldQACount, 0, 0);
     structure->UpdatePosition();
-    return TODFFile::CreateNew(path, std::move(structure));
+    return structure;
 }
+
+std::unique_ptr<TODFFile> CreateQALibrary(const QString& path) { return TODFFile::CreateNew(path, QALibraryStructure()); }
 
 int QARequestRecord(TODFObj* table, int num)
 {

@@ -21,6 +21,7 @@
 class TAbstractFormatEditor;
 class TODFFile;
 class TODFObj;
+class TODFStructure;
 
 inline const QString QAFieldName = QStringLiteral("Name");
 inline const QString QAFieldReqIdx = QStringLiteral("ReqIdx");
@@ -36,6 +37,8 @@ QString StandardQALibrary(int level);
 // Whether the table has the six fields of a library with their types (other fields, and another
 // order, do not matter).
 bool IsQALibrary(const TODFFile* table);
+// The six fields in the editor's order, positions computed.
+std::unique_ptr<TODFStructure> QALibraryStructure();
 // A new empty library at path (replacing any table there) with its memo file; State() says
 // whether it could be made.
 std::unique_ptr<TODFFile> CreateQALibrary(const QString& path);
