@@ -15,7 +15,7 @@
 //
 // then each item:
 //
-//   0       12    name: at most 11 8-bit characters and a zero
+//   0       12    name: at most 11 Windows-1252 characters and a zero
 //   12      4     content size in bytes with its zero character: (characters + 1) x 2
 //   16      4     passage size in bytes, 0 for none
 //   20      2     number of questions
@@ -100,8 +100,10 @@ Result<std::unique_ptr<TQADesignItem>> TQADesignItem::Read(TByteReader& in)
     if (in.remaining() < QAItemHeaderSize)
         return Fail<TItem>(TReadError::Truncated, at, QStringLiteral("the file ends inside an item header"));
     auto item = std::make_unique<TQADesignItem>();
+    // The writer's code page read back, so that a name keeps its characters through a load and a save.
     const auto name = in.span(QAItemNameLength + 1);
-    item->FName = WidenBytes(reinterpret_cast<const std::uint8_t*>(name.data()), QAItemNameLength);
+    for (int i = 0; i < QAItemNameLength && name[std::size_t(i)] != std::byte(0); ++i)
+        item->FName += QChar(DecodeCp1252Char(std::uint8_t(name[std::size_t(i)])));
     const std::uint32_t contentSize = in.u32();
     const std::uint32_t passageSize = in.u32();
     item->FQACount = in.u16();

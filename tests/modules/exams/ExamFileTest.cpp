@@ -66,11 +66,12 @@ TEST_F(ExamFileTest, TheBytesStandWhereTheFormatSays)
 {
     TQAItemList items;
     items.push_back(ExamItem(QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("Q\\1\\a\\"), 1));
+    items.push_back(ExamItem(QString::fromUtf16(u"Th\u00E9 \u20AC1"), QString(), 0));
     TQAFileHeader header;
     header.Title = QString(85, u'T');
     ASSERT_TRUE(SaveExamFile(items, header, path()));
     const QByteArray b = FileBytes(path());
-    ASSERT_EQ(b.size(), 183 + 22 + 7 * 2);
+    ASSERT_EQ(b.size(), 183 + 22 + 7 * 2 + 22 + 2);
     EXPECT_EQ(U32At(b, 0), 0x0EAD2008u);
     EXPECT_EQ(U32At(b, 4) & 0xFFFF, 183u);
     // 80 characters of the title, then its zero.
@@ -81,13 +82,15 @@ TEST_F(ExamFileTest, TheBytesStandWhereTheFormatSays)
     EXPECT_EQ(b.mid(183, 12), QByteArray("ABCDEFGHIJK\0", 12));
     EXPECT_EQ(U32At(b, 183 + 12), 7u * 2);
     EXPECT_EQ(U32At(b, 183 + 16), 0u);
-    EXPECT_EQ(b.right(2), QByteArray("\0\0", 2));
+    EXPECT_EQ(b.mid(183 + 22 + 14, 8), QByteArray("Th\xE9 \x80" "1\0\0", 8));
 
     TQAItemList back;
     TQAFileHeader read;
     ASSERT_TRUE(LoadExamFile(back, read, path()));
     EXPECT_EQ(read.Title, QString(80, u'T'));
     EXPECT_EQ(back[0]->FName, QStringLiteral("ABCDEFGHIJK"));
+    EXPECT_EQ(back[1]->FName, items[1]->FName);
+    EXPECT_EQ(back[1]->FContent, QString());
 }
 
 TEST_F(ExamFileTest, DamagedFilesAreRefusedWhole)
@@ -186,8 +189,9 @@ TEST_F(ExamFileTest, AKilledSaveLeavesTheOldExamOrTheNew)
         TQAItemList items;
         TQAFileHeader header;
         ASSERT_TRUE(LoadExamFile(items, header, path()));
-        if (run.Confirmed == 1 || now != old)
+        if (run.Confirmed == 1 || now != old) {
             EXPECT_EQ(header.Title, QStringLiteral("new"));
+        }
     });
     EXPECT_EQ(kills, 2);
 }
