@@ -36,7 +36,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -76,22 +78,24 @@ QStringView UpToZero(const QString& text)
     return zero < 0 ? QStringView(text) : QStringView(text).first(zero);
 }
 
-} // namespace
-
-void TQADesignItem::Write(TByteWriter& out) const
+// The item with its content as cut at the first zero by the caller, who may have measured it.
+void WriteItem(TByteWriter& out, const TQADesignItem& item, QStringView content)
 {
     std::uint8_t name[QAItemNameLength + 1] {};
-    const QByteArray encoded = EncodeCp1252(UpToZero(FName)).left(QAItemNameLength);
+    const QByteArray encoded = EncodeCp1252(UpToZero(item.FName)).left(QAItemNameLength);
     std::memcpy(name, encoded.constData(), std::size_t(encoded.size()));
     out.bytes(name, sizeof name);
-    const QStringView content = UpToZero(FContent);
     out.u32(std::uint32_t((content.size() + 1) * 2));
-    out.u32(PassageSize());
-    out.u16(FQACount);
+    out.u32(item.PassageSize());
+    out.u16(item.FQACount);
     WriteUtf16(out, content);
     out.u16(0);
-    out.bytes(FPassage);
+    out.bytes(item.Passage());
 }
+
+} // namespace
+
+void TQADesignItem::Write(TByteWriter& out) const { WriteItem(out, *this, UpToZero(FContent)); }
 
 Result<std::unique_ptr<TQADesignItem>> TQADesignItem::Read(TByteReader& in)
 {
@@ -191,7 +195,18 @@ Result<QByteArray> WriteExamFile(const TQAItemList& items, const TQAFileHeader& 
     if (std::size_t(header.Request.size()) > kMaxWord)
         return Fail<QByteArray>(TReadError::Refused, 173,
             QStringLiteral("a request of %1 bytes does not fit an exam file's 65,535").arg(header.Request.size()));
-    TByteWriter out;
+    // The exact size first, so the bytes are written once into one block.
+    std::size_t total = QAFileHeaderSize + std::size_t(header.Request.size());
+    std::vector<QStringView> contents;
+    contents.reserve(items.size());
+    for (const auto& item : items) {
+        contents.push_back(UpToZero(item->FContent));
+        total += QAItemHeaderSize + std::size_t(contents.back().size() + 1) * 2 + item->PassageSize();
+    }
+    if (total > std::size_t(std::numeric_limits<qsizetype>::max() / 2))
+        return Fail<QByteArray>(TReadError::Refused, 0, QStringLiteral("the exam does not fit in memory"));
+    QByteArray bytes(qsizetype(total), Qt::Uninitialized);
+    TByteWriter out(std::as_writable_bytes(std::span(bytes.data(), total)));
     out.u32(QAFileMagic);
     out.u16(QAFileHeaderSize);
     char16_t title[QATitleUnits] {};
@@ -206,11 +221,10 @@ Result<QByteArray> WriteExamFile(const TQAItemList& items, const TQAFileHeader& 
     out.u16(std::uint16_t(header.Request.size()));
     out.zeros(kReservedSize);
     out.bytes(header.Request);
-    for (const auto& item : items)
-        item->Write(out);
-    if (!out.ok())
-        return Fail<QByteArray>(TReadError::Io, out.position(), QStringLiteral("the exam does not fit in memory"));
-    return out.take();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        WriteItem(out, *items[i], contents[i]);
+    assert(out.ok() && out.position() == total);
+    return bytes;
 }
 
 bool SaveExamFile(const TQAItemList& items, TQAFileHeader& header, const QString& fileName)

@@ -28,6 +28,10 @@ inline constexpr int QAItemNameLength = 11;
 // A larger file is refused unread: no exam comes near it, and a downloaded one is cut off there.
 inline constexpr qint64 MaxExamFileSize = qint64(64) << 20;
 
+class TQADesignItem;
+// The items of an exam, in exam order; the list owns them.
+using TQAItemList = std::vector<std::unique_ptr<TQADesignItem>>;
+
 class TQADesignItem {
 public:
     // Writes the 22-byte item header, the content as UTF-16LE with its zero and the passage.
@@ -57,9 +61,6 @@ public:
 private:
     QByteArray FPassage;
 };
-
-// The items of an exam, in exam order; the list owns them.
-using TQAItemList = std::vector<std::unique_ptr<TQADesignItem>>;
 
 struct TQAFileHeader {
     // At most 80 characters are stored.
