@@ -148,6 +148,7 @@ private:
     void Arrange();
     float ArrangeOptions(float width);
     void EnableStart(bool AEnable);
+    void EnableStart(bool ANormal, bool AFunny);
     void swCountTimeSwitch();
     void ExamListFetched();
     void ServerListChanged();

@@ -7,6 +7,7 @@
 //   run --its OnNewQA (ShowOptions)--> options
 //   loading --no run installed--> options
 
+#include "modules/exams/QARun.h"
 #include "platform/ui/Timer.h"
 #include "shell/ChildFrm.h"
 
@@ -14,7 +15,6 @@
 
 class QLabel;
 class TAdvPanel;
-class TKyQARunFrm;
 class TQAOptionsFrm;
 
 class TKyQATestFrm : public TKyChildFrm {

@@ -10,6 +10,10 @@
 #include <QString>
 
 #include <memory>
+#include <ostream>
+
+// Texts in failures as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline std::unique_ptr<TQADesignItem> ExamItem(const QString& name, const QString& content, int questions,
     const QByteArray& passage = {})
