@@ -31,6 +31,7 @@
 #include "foundation/StreamOps.h"
 #include "platform/SaveFile.h"
 #include "richtext/editor/DocumentMemo.h"
+#include "shell/DownloadFiles.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -298,4 +299,14 @@ Result<TQAFileHeader> CheckExamFile(const QString& fileName)
     if (!exam)
         return exam.error();
     return std::move(exam.value().Header);
+}
+
+void RegisterExamDownloadKind()
+{
+    RegisterDownloadKind(QStringLiteral(".qaf"), [](const QString& path) -> Result<void> {
+        const Result<TQAFileHeader> exam = CheckExamFile(path);
+        if (!exam)
+            return exam.error();
+        return {};
+    });
 }

@@ -99,3 +99,6 @@ int ProbeExamFile(const QString& fileName);
 // The full check of an exam file: it loads whole. The check that a downloaded exam passes before
 // it replaces the last one.
 [[nodiscard]] Result<TQAFileHeader> CheckExamFile(const QString& fileName);
+// Registers CheckExamFile as the check a downloaded ".qaf" file passes before it replaces
+// another; called once at start-up.
+void RegisterExamDownloadKind();

@@ -7,6 +7,7 @@
 #include "KillSupport.h"
 
 #include "platform/FileStream.h"
+#include "shell/DownloadFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -135,6 +136,10 @@ TEST_F(ExamFileTest, DamagedFilesAreRefusedWhole)
     }
     EXPECT_EQ(ProbeExamFile(path("missing.qaf")), -1);
     EXPECT_TRUE(CheckExamFile(path("good.qaf")).ok());
+    // The check a downloaded exam passes before it replaces another.
+    RegisterExamDownloadKind();
+    EXPECT_TRUE(CheckDownloadedFile(path("good.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse).ok());
+    EXPECT_FALSE(CheckDownloadedFile(path("bad.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse).ok());
 }
 
 TEST_F(ExamFileTest, WhatDoesNotFitIsNotSaved)
