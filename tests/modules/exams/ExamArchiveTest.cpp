@@ -109,6 +109,21 @@ TEST_F(ExamArchive, AnythingElseIsRefusedAndTheOldExamKept)
     EXPECT_EQ(FileBytes(user(DownloadedExamName)), old);
 }
 
+TEST_F(ExamArchive, AFullDiskKeepsTheOldExam)
+{
+    const QString zip = user(DownloadedArchiveName);
+    const QByteArray exam = ExamBytes(true, QStringLiteral("new"));
+    ASSERT_GT(exam.size(), 400);
+    ASSERT_TRUE(WriteTestZip(zip, { { QStringLiteral("x.qaf"), exam } }));
+    const QByteArray old = FileBytes(user(DownloadedExamName));
+    {
+        FileSizeLimit limit(300);
+        EXPECT_FALSE(UnpackExamArchive(zip, FUser).ok());
+    }
+    EXPECT_EQ(FileBytes(user(DownloadedExamName)), old);
+    EXPECT_EQ(everything(), Expected());
+}
+
 // Killed before each write, rename and removal: the old exam or the new one, whole.
 TEST_F(ExamArchive, AKilledUnpackLeavesTheOldExamOrTheNew)
 {
