@@ -98,7 +98,7 @@ void TQAOptionsFrm::BuildDownload()
     room->AssignDib(&clear);
     ServerList->SetTrailIcons(room);
     ServerList->SetOnChanged([this](QObject*) { ServerListChanged(); });
-    ServerList->OnOriginChanged = [this](QObject*) { RefreshDownloadState(); };
+    ServerList->OnOriginChanged = [this](QObject*) { ServerListOriginChanged(); };
     cmdDownload = dialoglook::MakeButton(ServerList, QStringLiteral("DOWNLOAD"), QRectF(0, 0, kDownloadWidth, 28));
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
 
@@ -171,6 +171,8 @@ void TQAOptionsFrm::PlaceDownloadButton(int AIndex)
 }
 
 void TQAOptionsFrm::ServerListChanged() { RefreshDownloadState(); }
+
+void TQAOptionsFrm::ServerListOriginChanged() { RefreshDownloadState(); }
 
 void TQAOptionsFrm::RefreshDownloadState()
 {
@@ -245,6 +247,11 @@ void TQAOptionsFrm::DownloadFinished(TDownloaderThread&)
         UnpackFinished(Result<int>::Fail(TReadError::Io, 0, QStringLiteral("the download failed")));
         return;
     }
+    UnpackDownloadedExam();
+}
+
+void TQAOptionsFrm::UnpackDownloadedExam()
+{
     // The list and the options stay disabled until the exam is in place.
     const QString folder = UserFolder();
     QPointer<TQAOptionsFrm> guard(this);

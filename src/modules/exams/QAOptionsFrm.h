@@ -9,7 +9,7 @@
 // Exam list:     empty --SelectOption(4), cmdRetryClick (FetchExamList)--> fetching
 //                fetching --ExamListFetched--> filled, or failed (error and Retry shown)
 // Download:      idle --cmdDownloadClick--> downloading (list, options, START disabled)
-//                downloading --DownloadFinished--> unpacking (on a worker)
+//                downloading --DownloadFinished (UnpackDownloadedExam)--> unpacking (on a worker)
 //                unpacking --UnpackFinished--> "Downloaded successfully!" or "Downloaded error!"
 
 #include "foundation/Result.h"
@@ -152,7 +152,10 @@ private:
     void swCountTimeSwitch();
     void ExamListFetched();
     void ServerListChanged();
+    void ServerListOriginChanged();
     void DownloadFinished(TDownloaderThread& thread);
+    // Unpacks the downloaded archive on a worker; UnpackFinished gets the outcome.
+    void UnpackDownloadedExam();
     void UnpackFinished(const Result<int>& result);
     QString UserFolder() const;
 
