@@ -86,6 +86,7 @@ TEST_F(ExamArchive, AnythingElseIsRefusedAndTheOldExamKept)
         { "an entry leaving the folder", { { QStringLiteral("../x.qaf"), exam } } },
         { "an absolute entry", { { QStringLiteral("/x.qaf"), exam } } },
         { "a folder first", { { QStringLiteral("exams/"), {} }, { QStringLiteral("exams/x.qaf"), exam } } },
+        { "a symbolic link", { { QStringLiteral("x.qaf"), QByteArray("../../etc/passwd"), false, true } } },
         { "no exam", { { QStringLiteral("x.qaf"), QByteArray("<html>not found</html>") } } },
         { "a cut exam", { { QStringLiteral("x.qaf"), cut } } },
         { "an exam above the cap", { { QStringLiteral("x.qaf"), exam + QByteArray(MaxExamFileSize, '\0') } } },
