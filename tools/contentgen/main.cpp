@@ -6,6 +6,7 @@
 #include "DemoBooks.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
+#include "DemoExams.h"
 #include "DemoExercises.h"
 #include "DemoPictures.h"
 #include "DemoScenes.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
+        || !WriteDemoExams(source, data, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), made, error)
         || (argc == 4 && !WriteUpdateArchive(source, QString::fromLocal8Bit(argv[3]), made, error))
         || !WriteDemoBooks(source, data, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
