@@ -290,8 +290,9 @@ TEST_F(DictSounds, TheWordAtTheCaretSpeaksInTheFormatsOfEnglishWords)
         view.SetCaretIndex(c.caret);
         c.normal ? M().ClickSpeakWordNormal(view, c.anyone) : M().ClickSpeakWord(view, c.anyone);
         EXPECT_EQ(plays, c.spoken ? 1 : 0);
-        if (c.spoken)
+        if (c.spoken) {
             EXPECT_EQ(M().LastWordSpoken(), c.spoken);
+        }
     }
     // Nothing while a selection is shown.
     plays = 0;
