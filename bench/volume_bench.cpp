@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <map>
 #include <memory>
 #include <random>
 
@@ -87,11 +86,7 @@ struct TFixture {
 
 TFixture& Fixture(int n)
 {
-    static std::map<int, std::unique_ptr<TFixture>> fixtures;
-    auto& f = fixtures[n];
-    if (!f)
-        f = std::make_unique<TFixture>(n);
-    return *f;
+    return FixtureOfSize<TFixture>(n);
 }
 
 void BM_VolumeSound(benchmark::State& state, int n)
@@ -126,13 +121,8 @@ int main(int argc, char** argv)
     InitializeInterleaved(argc, argv);
     TBenchApplication app("volume_bench");
     for (const int n : { kSmall, kLarge }) {
-        const auto add = [n](const char* name, void (*run)(benchmark::State&, int)) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
-                [run, n](benchmark::State& state) { run(state, n); })
-                ->Unit(benchmark::kMillisecond);
-        };
-        add("BM_VolumeSound", BM_VolumeSound);
-        add("BM_PlainFile", BM_PlainFile);
+        RegisterSized("BM_VolumeSound", n, BM_VolumeSound);
+        RegisterSized("BM_PlainFile", n, BM_PlainFile);
     }
     std::printf("%d random sound reads a round; the plain file is kept open with its offsets in memory, read by pread\n", kReads);
     TRatioReporter reporter;

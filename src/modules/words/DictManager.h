@@ -237,6 +237,8 @@ private:
     // One short GET of a server file on the calling thread; empty on any failure.
     QByteArray FetchServerFile(const QString& ARelative, qint64 AMaxSize);
     bool SpeakRecordOf(const QString& AWord, bool ACheckReady);
+    void SpeakWordAtCaret(TDocumentView& Doc, bool Anyone, bool ANormal);
+    void SpeakWordAtPoint(TDocumentView& Doc, const QPointF& Pt, bool Anyone, bool ANormal);
     void SpeakWordOfView(TDocumentView& Doc, const QString& AWord, std::int32_t AIndex, bool Anyone, bool ANormal);
     QByteArray FetchServerPicture(std::int32_t Index);
 

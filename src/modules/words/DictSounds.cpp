@@ -350,36 +350,39 @@ QByteArray TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSi
 
 void TDictManager::ClickSpeakWord(TDocumentView& Doc, bool Anyone)
 {
-    if (Doc.GetSelLength() > 0 || !OpenTable())
-        return;
-    const int at = Doc.GetSelStart();
-    SpeakWordOfView(Doc, Doc.GetWordAt(std::uint32_t(std::max(at, 0))), at, Anyone, false);
+    SpeakWordAtCaret(Doc, Anyone, false);
 }
 
 void TDictManager::ClickSpeakWord(TDocumentView& Doc, const QPointF& Pt, bool Anyone)
 {
-    if (!OpenTable())
-        return;
-    int index = -1;
-    const QString word = Doc.WordAtPos(Pt, &index);
-    SpeakWordOfView(Doc, word, index, Anyone, false);
+    SpeakWordAtPoint(Doc, Pt, Anyone, false);
 }
 
 void TDictManager::ClickSpeakWordNormal(TDocumentView& Doc, bool Anyone)
 {
-    if (Doc.GetSelLength() > 0 || !OpenTable())
-        return;
-    const int at = Doc.GetSelStart();
-    SpeakWordOfView(Doc, Doc.GetWordAt(std::uint32_t(std::max(at, 0))), at, Anyone, true);
+    SpeakWordAtCaret(Doc, Anyone, true);
 }
 
 void TDictManager::ClickSpeakWordNormal(TDocumentView& Doc, const QPointF& Pt, bool Anyone)
+{
+    SpeakWordAtPoint(Doc, Pt, Anyone, true);
+}
+
+void TDictManager::SpeakWordAtCaret(TDocumentView& Doc, bool Anyone, bool ANormal)
+{
+    if (Doc.GetSelLength() > 0 || !OpenTable())
+        return;
+    const int at = Doc.GetSelStart();
+    SpeakWordOfView(Doc, Doc.GetWordAt(std::uint32_t(std::max(at, 0))), at, Anyone, ANormal);
+}
+
+void TDictManager::SpeakWordAtPoint(TDocumentView& Doc, const QPointF& Pt, bool Anyone, bool ANormal)
 {
     if (!OpenTable())
         return;
     int index = -1;
     const QString word = Doc.WordAtPos(Pt, &index);
-    SpeakWordOfView(Doc, word, index, Anyone, true);
+    SpeakWordOfView(Doc, word, index, Anyone, ANormal);
 }
 
 void TDictManager::SpeakWordOfView(TDocumentView& Doc, const QString& AWord, std::int32_t AIndex, bool Anyone, bool ANormal)
