@@ -13,6 +13,7 @@
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "ListeningCourses.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
-        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
+        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
+        || (argc == 4 && !WriteListeningCourses(source, QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
