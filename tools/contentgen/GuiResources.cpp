@@ -205,6 +205,25 @@ const QHash<QString, TPainter>& Painters()
               p.drawArc(Part(r, 0.4, 0.32, 0.76, 0.68), -45 * 16, 90 * 16);
               p.drawArc(Part(r, 0.36, 0.18, 0.9, 0.82), -45 * 16, 90 * 16);
           } },
+        { QStringLiteral("board"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              // A course tile of the listening library: a frame around the cover, brighter with a
+              // tick once the course is installed.
+              const bool installed = mod == u"installed";
+              const double radius = r.width() * 0.06;
+              p.setPen(QPen(installed ? QColor(139, 255, 0) : QColor(91, 161, 123), r.width() * 0.012));
+              p.setBrush(installed ? QColor(44, 96, 68) : QColor(30, 60, 45));
+              p.drawRoundedRect(r.adjusted(2, 2, -2, -2), radius, radius);
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(0, 0, 0, 70));
+              p.drawRect(Part(r, 0.04, 0.062, 0.966, 0.937));
+              if (installed) {
+                  const QRectF badge = Part(r, 0.76, 0.01, 0.99, 0.17);
+                  p.setBrush(QColor(139, 255, 0));
+                  p.drawEllipse(badge);
+                  p.setPen(QPen(QColor(30, 60, 45), r.width() * 0.025, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  p.drawPolyline(QPolygonF({ At(badge, 0.26, 0.52), At(badge, 0.44, 0.7), At(badge, 0.76, 0.32) }));
+              }
+          } },
         { QStringLiteral("mic"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
               p.setPen(Qt::NoPen);
               p.setBrush(c);
