@@ -1,5 +1,7 @@
 #include "Modules.h"
 
+#include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningBox.h"
 #include "modules/words/DictManager.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -44,7 +46,8 @@ void InstallModules()
     modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-    modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+    modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
+    modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

@@ -164,13 +164,19 @@ QByteArray LinksPackage(const QString& course, const std::vector<TLine>& dialogu
         QStringLiteral("Bấm vào một câu để nghe, hoặc mở bài luyện thêm."));
 }
 
+// Speaker A is a man's voice, speaker B a woman's.
+TSpeechVoice VoiceOf(const QString& speaker)
+{
+    return { QStringLiteral("en-us"), speaker == u"B" ? QStringLiteral("f3") : QStringLiteral("m3") };
+}
+
 // The dialogue spoken line by line with a pause between, as MP3, each line's start and end.
 QByteArray DialogueSound(std::vector<TLine>& lines)
 {
     std::vector<std::int16_t> all;
     int rate = 22050;
     for (TLine& line : lines) {
-        const TSpeechSound s = SpeakToBuffer(line.English);
+        const TSpeechSound s = SpeakToBuffer(line.English, VoiceOf(line.Speaker));
         if (s.SampleRate > 0)
             rate = s.SampleRate;
         all.insert(all.end(), std::size_t(rate) * 3 / 10, 0);

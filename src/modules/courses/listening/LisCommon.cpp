@@ -108,6 +108,7 @@ TKyListeningManager& GetListeningManager()
         TKyDataObj* data = KyDataObj();
         const QString folder = data && data->ListeningAlias ? data->ListeningAlias->Folder()
                                                             : TPathAlias::GetDefaultPath() + QStringLiteral("Listenings");
+        RecoverListeningInstalls(folder);
         auto m = std::make_unique<TKyListeningManager>(folder);
         m->GetListeningList();
         return m;

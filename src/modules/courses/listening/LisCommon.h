@@ -60,6 +60,10 @@ private:
 // thread. False, with nothing changed, when the archive cannot be unpacked or is no course.
 bool InstallListeningArchive(const QString& AZipFile, const QString& AListenings, const QString& AName);
 
+// Finishes what a killed install left in AListenings: a course moved aside whose replacement never
+// arrived goes back, stages go. The count of leftovers handled.
+int RecoverListeningInstalls(const QString& AListenings);
+
 // The one manager of the running program, over the data module's listening folder; made and
 // scanned on first use.
 TKyListeningManager& GetListeningManager();
