@@ -206,6 +206,10 @@ TEST_F(ListeningUnitPlayer, ATaskShowsItsExerciseSoundScriptTranslationAndName)
     EXPECT_EQ(f.CurrentHolder(), f.ContentHolder());
     EXPECT_TRUE(f.ContentHolder()->isVisibleTo(f.MainArea()));
     ASSERT_NE(f.ContentHolder()->Exercise(), nullptr);
+    // Filled while the page was hidden, the exercise still sits below its instruction.
+    EXPECT_GT(f.ContentHolder()->RequestPane()->height(), 20);
+    EXPECT_EQ(f.ContentHolder()->Exercise()->y(), f.ContentHolder()->RequestPane()->height());
+    EXPECT_GT(f.ContentHolder()->Exercise()->height(), 100);
     EXPECT_FALSE(f.cmdScript->isHidden());
     EXPECT_TRUE(f.cmdScript->isEnabled());
     EXPECT_FALSE(f.cmdMain->isEnabled());
@@ -522,16 +526,19 @@ TEST_F(ListeningUnitPlayer, Shots)
 {
     for (const char* course : { "everyday", "starter" }) {
         const QString name = QString::fromLatin1(course);
-        TKyLisUnitFrm& f = Open(course, course == name.toLatin1() && name == u"everyday" ? "cafe" : "hello", 1, QSize(1100, 640));
+        // The exercises lay out on a timer of the UI clock; each shot waits it out.
+        TClock::UseManualTime();
+        TKyLisUnitFrm& f = Open(course, name == u"everyday" ? "cafe" : "hello", 1, QSize(1100, 640));
+        TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-task").arg(name));
         f.cmdScriptClick();
         f.cmdHighlight->SetIsPressed(true);
         if (f.Sentences() && f.Sentences()->Count() > 1)
             f.PlayerPosition(f.Sentences()->Items(1)->WaveStart + 10);
+        TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-script").arg(name));
         f.cmdMainClick();
         f.cmdDoneClick();
-        TClock::UseManualTime();
         TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-result").arg(name));
         f.SelectTask(1);
@@ -546,6 +553,7 @@ TEST_F(ListeningUnitPlayer, Shots)
         f.cmdCloseVocClick();
         TClock::Advance(300);
         f.cmdHelpClick();
+        TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-translation").arg(name));
         TClock::UseRealTime();
         Frame.reset();
