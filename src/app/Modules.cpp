@@ -2,6 +2,7 @@
 
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningBox.h"
+#include "modules/courses/listening/ListeningFrm.h"
 #include "modules/words/DictManager.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -41,7 +42,9 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
-        return new TKyPlaceholderFrm(owner, course.lisName);
+        auto* screen = new TKyListeningFrm(owner);
+        screen->SetPathname(course.lisFolder);
+        return screen;
     };
     modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
