@@ -1,5 +1,7 @@
 #include "modules/courses/listening/LisContents.h"
 
+#include "modules/courses/listening/LisData.h"
+
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
@@ -11,6 +13,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "imaging/ReadMemoDibObject.h"
+#include "modules/courses/listening/LisData.h"
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
@@ -516,9 +519,15 @@ void TKyLisContentFrm::cmdDownloadClick()
     StartDownload();
 }
 
+QString TKyLisContentFrm::DownloadPath() const
+{
+    return FUnitFilename + QStringLiteral(".download");
+}
+
 void TKyLisContentFrm::StartDownload()
 {
-    auto file = std::make_unique<TFileStream>(FUnitFilename, EFileOpen::Create, EFileShare::Exclusive);
+    // Into a name of its own, renamed over the unit only when it came whole and is a unit.
+    auto file = std::make_unique<TFileStream>(DownloadPath(), EFileOpen::Create, EFileShare::Exclusive);
     if (!file->isOpen()) {
         Message(QStringLiteral("Không thể tạo file để download!"), mtInformation, mbOK);
         return;
@@ -534,26 +543,35 @@ void TKyLisContentFrm::StartDownload()
     FDownloadSuccess = false;
     FKeepDownload = true;
     auto* thread = new TDownloaderThread(UnitURL(), FDownloadFile.get(), &FDownloadSuccess, pbDownloading, &FKeepDownload);
-    thread->OnTerminate = [this](TDownloaderThread&) { UnitDownloadDone(); };
+    thread->OnTerminate = [this](TDownloaderThread& t) { UnitDownloadDone(t); };
     FThread = thread;
 }
 
-void TKyLisContentFrm::UnitDownloadDone()
+void TKyLisContentFrm::UnitDownloadDone(TDownloaderThread& AThread)
 {
     FThread = nullptr;
+    bool whole = FDownloadSuccess && FDownloadFile && (AThread.DataSize() < 0 || FDownloadFile->size() == AThread.DataSize());
+    if (whole) {
+        FDownloadFile->seek(0);
+        whole = FDownloadFile->read(7) == QByteArray(ListeningUnitMagic);
+    }
     if (FDownloadFile) {
         FDownloadFile->close();
         FDownloadFile.reset();
     }
-    if (!FDownloadSuccess)
+    if (whole) {
         QFile::remove(FUnitFilename);
+        whole = QFile::rename(DownloadPath(), FUnitFilename);
+    }
+    if (!whole)
+        QFile::remove(DownloadPath());
     UpdateUnitButtons();
     UpdateUnitMark();
     cmdHelp->setVisible(FHasHelp);
     aniDownloading->SetEnabled(false);
     aniDownloading->hide();
     pbDownloading->hide();
-    if (!FDownloadSuccess)
+    if (!whole)
         Message(QStringLiteral("Gặp lỗi trong quá trình download. Vui lòng download lại!"), mtInformation, mbOK);
 }
 

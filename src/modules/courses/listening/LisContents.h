@@ -107,7 +107,8 @@ private:
     void UpdateUnitMark();
     void PlayUnitSound(int ARecord);
     void StartDownload();
-    void UnitDownloadDone();
+    void UnitDownloadDone(TDownloaderThread& AThread);
+    QString DownloadPath() const;
     void Place(QWidget* AControl, const QRectF& ABounds, bool AAnchored);
     void PlaceAnchored();
     bool UnitNamesPlain() const;
