@@ -21,6 +21,7 @@ constexpr int kPageW = 800;
 constexpr int kPageH = 520;
 constexpr int kTopBand = 64;
 constexpr int kBottomBand = 56;
+constexpr int kContentsTopMargin = 160;
 
 // Picture numbers in "Listen.rsf".
 enum : std::uint16_t {
@@ -287,8 +288,11 @@ bool BuildListeningSkin(const QString& course, const QStringList& levels, TListe
         return false;
     const TLisLook look = ListeningLook(course);
     const QMargins bands(40, (kTopBand + 4) * kScale, 40, (kBottomBand + 4) * kScale);
+    // A contents page that grows in height keeps its controls at the top when they lie above half
+    // the top margin: the margin reaches past the unit title, so only the bottom bar moves down.
+    const QMargins contentsBands(40, kContentsTopMargin * kScale, 40, (kBottomBand + 4) * kScale);
     bool ok = AddImage(pack, picBackground, Page(look, data.Name, false), bands)
-        && AddImage(pack, picContentsBackground, Page(look, data.Name, true), bands)
+        && AddImage(pack, picContentsBackground, Page(look, data.Name, true), contentsBands)
         && AddImage(pack, picLeft, Side(look, 96, false)) && AddImage(pack, picRight, Side(look, 96, true))
         && AddImage(pack, picExLeft, Strip(look, false)) && AddImage(pack, picExRight, Strip(look, true))
         && AddImage(pack, picLeftShadow, Shadow(false)) && AddImage(pack, picRightShadow, Shadow(true))

@@ -231,7 +231,7 @@ void TKyLisContentFrm::PlaceAnchored()
     for (auto it = FAnchors.cbegin(); it != FAnchors.cend(); ++it) {
         QRectF r = it->Bounds;
         if (it->Edges.testFlag(Qt::BottomEdge))
-            r.translate(0, dh);
+            it->Edges.testFlag(Qt::TopEdge) ? r.setBottom(r.bottom() + dh) : r.translate(0, dh);
         it.key()->setGeometry(r.toRect());
     }
 }
@@ -292,6 +292,9 @@ void TKyLisContentFrm::SetSettings(const QString& APath)
         lbUnitTitle->hide();
     }
     Place(UnitList, Bounds(FGUIContent.lcListRegion), false);
+    // The list grows with the page, unless the page keeps its size anyway.
+    if (FGUIContent.lcStyle == 0)
+        FAnchors[UnitList].Edges = Qt::LeftEdge | Qt::TopEdge | Qt::BottomEdge;
     Place(lbUnitTitle, Bounds(FGUIContent.lcTitleRegion), true);
     Place(aniDownloading, QRectF(FGUIContent.lcIndicator.Left, FGUIContent.lcIndicator.Top, 32, 32), true);
     Place(pbDownloading, QRectF(FGUIContent.lcProgress.Left, FGUIContent.lcProgress.Top,
