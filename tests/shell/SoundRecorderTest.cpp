@@ -87,8 +87,10 @@ TEST(SoundRecorder, StoppedRecordingHasAWholeWaveHeader)
     EXPECT_TRUE(recorder.Recording());
     EXPECT_EQ(recorder.WaveHdr().dwBytesPerSec, 44100u);
     EXPECT_EQ(recorder.WaveHdr().wBlockAlign, 2);
+    // The capture thread writes the file itself; the peaks wait on the GUI thread until the stop
+    // has made them stale, so the silence after the voice cannot stop the recording first.
     while (file.size() < 44 + qint64(voice.size()) * 2)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
     ASSERT_TRUE(recorder.StopRecording(true));
     EXPECT_EQ(events.Stops, 1);
     EXPECT_FALSE(recorder.Recording());

@@ -3,6 +3,7 @@
 // contentgen --editor-glyphs FOLDER: redraws the editor form's built-in pictures (content/gui/editor).
 #include "BitmapFonts.h"
 #include "DataFiles.h"
+#include "DemoBooks.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
 #include "DemoExercises.h"
@@ -16,6 +17,7 @@
 #include "ListeningCourses.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
+#include "UpdateArchive.h"
 
 #include "equations/InstallEquations.h"
 
@@ -77,7 +79,9 @@ int main(int argc, char** argv)
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
-        || (argc == 4 && !WriteListeningCourses(source, QString::fromLocal8Bit(argv[3]), made, error))) {
+        || (argc == 4 && !WriteListeningCourses(source, QString::fromLocal8Bit(argv[3]), made, error))
+        || (argc == 4 && !WriteUpdateArchive(source, QString::fromLocal8Bit(argv[3]), made, error))
+        || !WriteDemoBooks(source, data, argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString(), made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
