@@ -206,10 +206,7 @@ TKyLisContentFrm::~TKyLisContentFrm()
 
 void TKyLisContentFrm::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    if (OnMessage)
-        OnMessage(AMessage, AType, AButtons, std::move(AProc));
-    else if (TKyhubFrm* hub = KyhubFrm())
-        hub->MessageDialog(AMessage, AType, AButtons, std::move(AProc));
+    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TKyLisContentFrm::Place(QWidget* AControl, const QRectF& ABounds, bool AAnchored)

@@ -5,7 +5,7 @@
 // content server.
 
 #include "modules/courses/listening/LisCourseFile.h"
-#include "shell/MessageFrm.h"
+#include "modules/courses/listening/LisMessage.h"
 
 #include <QImage>
 #include <QMap>
@@ -63,7 +63,7 @@ public:
     // Open: the page, the level, the row and the unit file's full path.
     std::function<void(QObject* Sender, int ALevel, int AUnit, const QString& AFile)> OnChoosen;
     // Where messages go; the main window by default.
-    std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)> OnMessage;
+    TListeningMessageEvent OnMessage;
 
     void cmdOpenClick();
     void cmdDownloadClick();

@@ -250,10 +250,7 @@ void TKyLisUnitFrm::BuildControls()
 
 void TKyLisUnitFrm::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    if (OnMessage)
-        OnMessage(AMessage, AType, AButtons, std::move(AProc));
-    else if (TKyhubFrm* hub = KyhubFrm())
-        hub->MessageDialog(AMessage, AType, AButtons, std::move(AProc));
+    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TKyLisUnitFrm::SetPath(const QString& APath)

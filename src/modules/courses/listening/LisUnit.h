@@ -5,7 +5,7 @@
 // list, which goes into the learner's vocabulary notebook.
 
 #include "modules/courses/listening/LisGUI.h"
-#include "shell/MessageFrm.h"
+#include "modules/courses/listening/LisMessage.h"
 
 #include <QPointer>
 
@@ -44,7 +44,7 @@ public:
 
     std::function<void(QObject* Sender)> OnReturn;
     // Where messages and confirmations go; the main window by default.
-    std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)> OnMessage;
+    TListeningMessageEvent OnMessage;
 
     // Handlers, public so that tests reach each step.
     void cmdBackClick();

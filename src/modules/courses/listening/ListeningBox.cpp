@@ -444,10 +444,7 @@ void TListeningBox::cmdRefreshClick()
 
 void TListeningBox::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    if (OnMessage)
-        OnMessage(AMessage, AType, AButtons, std::move(AProc));
-    else if (TKyhubFrm* hub = KyhubFrm())
-        hub->MessageDialog(AMessage, AType, AButtons, std::move(AProc));
+    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TListeningBox::ListeningsChanged()

@@ -9,7 +9,7 @@
 //   server error --cmdRefreshClick--> loading;  error --cmdLisErrorOKClick--> list
 
 #include "platform/ui/Timer.h"
-#include "shell/MessageFrm.h"
+#include "modules/courses/listening/LisMessage.h"
 #include "shell/TaskRegistry.h"
 
 #include <QPointer>
@@ -51,7 +51,7 @@ public:
 
     // Where messages and confirmations go, and who hears that courses came or went; the main
     // window by default.
-    std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)> OnMessage;
+    TListeningMessageEvent OnMessage;
     std::function<void()> OnListeningsChanged;
 
     // The cache is older than 30 days, missing, or a fetch is forced.

@@ -89,10 +89,7 @@ void TKyListeningFrm::SetPathname(const QString& APath)
     if (!course) {
         // The folder passed the manager's test, but its data vanished or shrank since.
         const QString text = QStringLiteral("Không mở được file cơ sở dữ liệu!");
-        if (OnMessage)
-            OnMessage(text, mtError, mbOK, {});
-        else if (TKyhubFrm* hub = KyhubFrm())
-            hub->MessageDialog(text, mtError, mbOK);
+        ShowListeningMessage(OnMessage, text, mtError, mbOK);
         lbLoading->hide();
         update();
         return;

@@ -5,7 +5,7 @@
 
 #include "modules/courses/listening/LisCourseFile.h"
 #include "shell/ChildFrm.h"
-#include "shell/MessageFrm.h"
+#include "modules/courses/listening/LisMessage.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     void KeyboardHidden() override;
 
     // Where messages go; the main window by default.
-    std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)> OnMessage;
+    TListeningMessageEvent OnMessage;
 
     // The 100 ms timer's step: tag 0 shows the contents page, 1 the unit player.
     void WaitingTimer();
