@@ -555,6 +555,10 @@ TEST_F(ListeningUnitPlayer, Shots)
         f.cmdHelpClick();
         TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-translation").arg(name));
+        // Narrower than the skin: the main area keeps its width and the sides have none.
+        f.resize(700, 560);
+        TClock::Advance(300);
+        SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-narrow").arg(name));
         TClock::UseRealTime();
         Frame.reset();
     }
