@@ -169,7 +169,8 @@ QImage StreetPicture()
     return StreetScene(things);
 }
 
-// The request document of a package: a bold instruction and a line in Vietnamese, as a stream.
+} // namespace
+
 QByteArray RequestDocument(const QString& instruction, const QString& vietnamese)
 {
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
@@ -188,6 +189,8 @@ QByteArray RequestDocument(const QString& instruction, const QString& vietnamese
         return {};
     return stream;
 }
+
+namespace {
 
 QString SourceText(const QString& source, const char* name, QString& error)
 {
