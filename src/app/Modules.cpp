@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "modules/words/DictManager.h"
+#include "modules/words/SubDictFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -45,6 +46,7 @@ void InstallModules()
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+    InstallSubDictionary();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };
