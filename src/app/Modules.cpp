@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "modules/words/DictManager.h"
+#include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -47,6 +48,7 @@ void InstallModules()
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
     InstallSubDictionary();
+    InstallIllustrationWindow();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

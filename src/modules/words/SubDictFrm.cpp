@@ -16,6 +16,7 @@
 #include "richtext/engine/ParagraphItem.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
+#include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -333,8 +334,14 @@ void TSubDictFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
     TDictManager* m = DictManager();
     if (!AInfo || !m)
         return;
-    if (AInfo->oiStyle == kSoundStyle)
+    if (AInfo->oiStyle == kPictureStyle) {
+        bool ok = false;
+        const int number = AInfo->IDText().toInt(&ok);
+        if (ok && number > 0 && KyhubFrm())
+            KyhubFrm()->ShowIllustration(number, docDic->GetObjectOfID(AInfo->oiID), FEWordDisplaying, FSoundPos);
+    } else if (AInfo->oiStyle == kSoundStyle) {
         m->SpeakWord(SoundPosOfObjectText(AInfo->IDText()), false, false);
+    }
     ADoc.ResetCurrentObject();
 }
 
