@@ -124,3 +124,19 @@ TEST_F(SubDict, DraggingTheBackgroundKeepsThePopupInsideItsParent)
     EXPECT_EQ(Frame->pos(), QPoint(Parent.width() - Frame->width(), Parent.height() - Frame->height()));
     QTest::mouseRelease(Frame, Qt::LeftButton, {}, down.toPoint());
 }
+
+TEST_F(SubDict, TheManagersLookUpMakesThePopupOnceAndFillsIt)
+{
+    InstallSubDictionary();
+    int shown = 0;
+    D.Manager->OnShowSubDict = [&](QObject*) { ++shown; };
+    D.Manager->SubSearchEVDic(QStringLiteral("three"));
+    auto* popup = dynamic_cast<TSubDictFrm*>(D.Manager->SubDict());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->CurrentWord(), RecordOf("three", 1));
+    D.Manager->SubSearchEVDic(QStringLiteral("six"));
+    EXPECT_EQ(D.Manager->SubDict(), popup);
+    EXPECT_EQ(popup->EWordDisplaying(), u"six"_qs);
+    EXPECT_EQ(shown, 2);
+    SubDictHooks() = {};
+}
