@@ -253,6 +253,7 @@ void TSubDictFrm::LoadEntry(std::int32_t Num)
     LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer"));
     for (TDocumentView* view : { docDic, docHeader, docFooter })
         TDictManager::MapIpaGlyphs(*view, 11);
+    docDic->DeleteDoubleSpaceParagraphs();
     docDic->SetCaretIndex(0);
     table->Go(std::uint32_t(Num));
     FEWordDisplaying = table->GetStringValue(u"Word");
