@@ -1,5 +1,7 @@
 #include "Modules.h"
 
+#include "modules/exams/ExamFile.h"
+#include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
@@ -23,7 +25,6 @@ constexpr TTaskTitle kScreens[] = {
     { 6, u"Advanced Conversations" },
     { 8, u"Design Q&A Exams" },
     { 9, u"Create Q&A Library" },
-    { 10, u"Exam Tests (Q&A)" },
     { 12, u"Crossword Puzzle" },
     { 14, u"Grammar for Beginners" },
     { 15, u"Pronunciations" },
@@ -40,6 +41,8 @@ void InstallModules()
         const QString title = QString::fromUtf16(screen.Title);
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
+    modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    RegisterExamDownloadKind();
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         return new TKyPlaceholderFrm(owner, course.lisName);
     };

@@ -1,5 +1,7 @@
 #include "DataFiles.h"
 
+#include "DemoScenes.h"
+
 #include "LessonText.h"
 #include "TsvRows.h"
 
@@ -160,28 +162,10 @@ bool WriteInstructions(const QString& source, const QString& data, const QTempor
         made, error);
 }
 
-bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
-{
-    if (!SaveWholeFile(path, bytes)) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    made << path;
-    return true;
-}
-
-// Scene files come with their format; until then each name holds a text that no reader takes for
-// its format.
+// The scene files, valid scenes without objects until their games replace them.
 bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
 {
-    const char* const names[] = { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf" };
-    for (const char* name : names) {
-        const QByteArray text = QByteArray("KYVARNIA PLACEHOLDER\r\n") + name
-            + " is written here when its format is built; until then no reader opens it.\r\n";
-        if (!WriteBytes(data + u'/' + QLatin1StringView(name), text, made, error))
-            return false;
-    }
-    return true;
+    return WriteEmptyScenes(data, made, error);
 }
 
 struct TFontCopy {

@@ -3,10 +3,13 @@
 // contentgen --editor-glyphs FOLDER: redraws the editor form's built-in pictures (content/gui/editor).
 #include "BitmapFonts.h"
 #include "DataFiles.h"
+#include "DemoBooks.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
+#include "DemoExams.h"
 #include "DemoExercises.h"
 #include "DemoPictures.h"
+#include "DemoScenes.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
@@ -15,6 +18,7 @@
 #include "GuiResources.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
+#include "UpdateArchive.h"
 
 #include "equations/InstallEquations.h"
 
@@ -87,7 +91,11 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
-        || (!server.isEmpty() && !WriteServerFolder(server, made, error))) {
+        || !WriteDemoScenes(source, data, made, error)
+        || (!server.isEmpty() && !WriteServerFolder(server, made, error))
+        || !WriteDemoExams(source, data, server, made, error)
+        || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
+        || !WriteDemoBooks(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
