@@ -10,7 +10,7 @@
 #include "modules/words/SoundPositions.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/engine/ParagraphItem.h"
@@ -149,8 +149,9 @@ void TSubDictFrm::LoadTemplates()
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
+    // A template that does not read leaves the views their default formats.
     for (TDocumentView* view : { docHeader, docDic, docFooter })
-        view->LoadTemplateFromResource(pack.get(), kTemplate);
+        static_cast<void>(view->LoadTemplateFromResource(pack.get(), kTemplate));
     // The heading sits on the panel's own line; its paragraph draws no rule of its own.
     if (TParagraphItem* heading = docHeader->GetParaFormat(9)) {
         TBorder border = heading->Border();
@@ -248,9 +249,10 @@ void TSubDictFrm::LoadEntry(std::int32_t Num)
     }
     docDic->SetEnableUpdate(false);
     docDic->ResetCurrentObject();
-    LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings"));
-    LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header"));
-    LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer"));
+    // A damaged part of the entry shows the view's message in its place; the others still show.
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings")));
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header")));
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer")));
     for (TDocumentView* view : { docDic, docHeader, docFooter })
         TDictManager::MapIpaGlyphs(*view, 11);
     docDic->DeleteDoubleSpaceParagraphs();
