@@ -1,6 +1,8 @@
 #include "Modules.h"
 
 #include "modules/exams/ExamFile.h"
+#include "modules/exams/QAFunnyFrm.h"
+#include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
 #include "shell/DataObj.h"
@@ -41,6 +43,8 @@ void InstallModules()
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     RegisterExamDownloadKind();
+    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
+    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         return new TKyPlaceholderFrm(owner, course.lisName);
     };

@@ -1,0 +1,151 @@
+#include "modules/exams/QARunParts.h"
+
+#include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "controls/DialogLook.h"
+#include "controls/FxLabel.h"
+#include "foundation/PathAlias.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
+#include "modules/exams/QALibrary.h"
+#include "modules/exams/QAOptionsFrm.h"
+#include "shell/DataObj.h"
+#include "shell/DocumentFonts.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QTransform>
+
+void TQARunPane::Paint(QPainter& painter)
+{
+    if (OnPainting)
+        OnPainting(painter, LocalRect());
+}
+
+void TQAPassageView::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y)
+{
+    if (OnPress)
+        OnPress(button, shift, QPointF(x, y));
+    TDocumentView::MouseDown(button, shift, x, y);
+}
+
+void TQATurnedPicture::SetPicture(QImage APicture)
+{
+    FPicture = std::move(APicture);
+    update();
+}
+
+void TQATurnedPicture::SetAngle(float ADegrees)
+{
+    if (FAngle == ADegrees)
+        return;
+    FAngle = ADegrees;
+    update();
+}
+
+void TQATurnedPicture::SetPlacement(const QRectF& APicture, const QPointF& APivot)
+{
+    FPlaced = true;
+    FPictureRect = APicture;
+    FPivot = APivot;
+    update();
+}
+
+void TQATurnedPicture::Paint(QPainter& painter)
+{
+    if (FPicture.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF r = FPlaced ? FPictureRect : LocalRect();
+    const QPointF pivot = FPlaced ? FPivot : r.center();
+    painter.translate(pivot);
+    painter.rotate(FAngle);
+    painter.translate(-pivot);
+    painter.drawImage(r, FPicture);
+}
+
+namespace qarun {
+
+std::unique_ptr<TDibObject> Picture(int AID)
+{
+    if (TKyDataObj* data = KyDataObj())
+        if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
+            if (std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID))
+                return dib;
+    return std::make_unique<TDibObject>();
+}
+
+TDEXImage* Strip(QObject* AOwner, int AID)
+{
+    auto* strip = new TDEXImage(AOwner);
+    strip->SetScale(PictureScale);
+    const std::unique_ptr<TDibObject> dib = Picture(AID);
+    if (!dib->IsEmpty())
+        strip->AssignDib(dib.get());
+    return strip;
+}
+
+QString StandardLibraryPath(int ALevel)
+{
+    const QString name = StandardQALibrary(ALevel);
+    TKyDataObj* data = KyDataObj();
+    if (name.isEmpty() || !data || !data->AppAlias)
+        return name;
+    return data->AppAlias->GetFullPath(name);
+}
+
+QString StandardLibraryLine(int ALevel)
+{
+    return QStringLiteral("~BStandard Q&A Library – Level ") + QChar(char16_t(64 + ALevel));
+}
+
+QString UserLibraryLine(const QString& AFileName)
+{
+    return QStringLiteral("~BUser Q&A Library – ") + QFileInfo(AFileName).fileName();
+}
+
+QString TotalLine(int ATotal) { return QStringLiteral("Total of sentences: ~C1A66A4~B") + QString::number(ATotal); }
+
+QString DownloadedExamPath()
+{
+    TKyDataObj* data = KyDataObj();
+    return data && data->UserAlias ? data->UserAlias->GetFullPath(DownloadedExamName) : DownloadedExamName;
+}
+
+TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint32_t AColor)
+{
+    TFxLabel* label = dialoglook::MakeCaption(AParent, AText, QRectF(0, 0, 300, 24), ASize);
+    label->SetFontColor(AColor);
+    return label;
+}
+
+TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, TDEXImage* AGlyph)
+{
+    TDexButton* b = dialoglook::MakeButton(AParent, AText, QRectF(0, 0, 120, 36));
+    TButtonTextSettings text = b->TextSettings();
+    text.Size = 13;
+    text.Bold = true;
+    b->SetTextSettings(text);
+    b->Colors()->SetBackColor(AFace);
+    b->Colors()->SetOutlineColor(AFace);
+    b->Colors()->SetTextNormal(0xFFFFFF);
+    b->Colors()->SetTextHot(0xFFFFFF);
+    if (AGlyph && AGlyph->Count() > 0) {
+        b->SetImage(AGlyph);
+        b->SetGlyphCount(1);
+    }
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void PassageFont(TCharFormatHelper& AFormat)
+{
+    if (AFormat.ftHeight < 14)
+        AFormat.ftHeight = 14;
+    if (AFormat.ftFaceName.compare(QStringLiteral("MS Reference Serif"), Qt::CaseInsensitive) == 0)
+        AFormat.ftFaceName = QStringLiteral("Merriweather");
+    AdjustDocumentFont(AFormat);
+}
+
+} // namespace qarun
