@@ -26,6 +26,23 @@ constexpr int kTopHeight = 56;
 constexpr int kButtonsHeight = 52;
 constexpr int kTitleHeight = 40;
 
+// The first and the last question any part of which lies in the view; -1 without questions.
+void QuestionsInView(const TQAExerciseControl& AList, int& ATop, int& ABottom)
+{
+    ATop = -1;
+    ABottom = -1;
+    const double top = AList.Origin().y();
+    const double bottom = top + AList.QAModel()->Height();
+    for (int i = 0; i < AList.Count(); ++i) {
+        const QRectF r = AList.GetItem(i)->Region;
+        if (r.bottom() > top && r.top() < bottom) {
+            if (ATop < 0)
+                ATop = i;
+            ABottom = i;
+        }
+    }
+}
+
 QString RangeOf(const TKyQAItem& AItem) { return QStringLiteral("%1-%2").arg(AItem.passageFrom + 1).arg(AItem.passageTo + 1); }
 
 } // namespace
@@ -127,7 +144,7 @@ void TKyQANormalFrm::UpdatePassage()
     }
     int top = -1;
     int bottom = -1;
-    QAExercises->GetItemsInView(top, bottom);
+    QuestionsInView(*QAExercises, top, bottom);
     const auto itemAt = [this](int i) -> const TKyQAItem* {
         return i >= 0 && std::size_t(i) < FQAItems.size() ? FQAItems[std::size_t(i)].get() : nullptr;
     };
