@@ -183,6 +183,12 @@ void TKyQAFunnyFrm::BuildMain()
     FContent->setAutoFillBackground(false);
     Container->setWidget(FContent);
     Container->setWidgetResizable(false);
+    // The background shows through the box, its viewport and the content under the paper.
+    QPalette clear = Container->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    for (QWidget* w : { static_cast<QWidget*>(Container), Container->viewport(), FContent })
+        w->setPalette(clear);
 
     ltPaper = new TQARunPane(FContent);
     ltPaper->OnPainting = [this](QPainter& p, const QRectF& r) { FPaper->Draw9Patches(p, r, 2, 1); };

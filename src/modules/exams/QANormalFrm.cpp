@@ -138,9 +138,7 @@ void TKyQANormalFrm::BuildTop()
     const std::unique_ptr<TDibObject> hand = qarun::Picture(kClockHand);
     if (hand->Image())
         ClockHand->SetPicture(*hand->Image());
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, nullptr);
-    cmdRedo->SetImage(qarun::Strip(this, kRedoGlyph));
-    cmdRedo->SetGlyphCount(1);
+    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 }
 

@@ -134,6 +134,7 @@ TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, 
     if (AGlyph && AGlyph->Count() > 0) {
         b->SetImage(AGlyph);
         b->SetGlyphCount(1);
+        b->SetGlyphLayout(TPicButtonLayout::blLeft);
     }
     b->setCursor(Qt::PointingHandCursor);
     return b;
