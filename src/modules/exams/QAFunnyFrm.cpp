@@ -77,6 +77,8 @@ TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner)
     FRed = qarun::Picture(kRed);
     FBattery = qarun::Picture(kBattery);
     Data = std::make_unique<TODFObj>();
+    // A shared lock keeps writers out while the run reads, so the table may read ahead.
+    Data->SetShareMode(osDenyWrite);
     BuildControls();
     picBlock->hide();
     ltCreating->setGeometry(rect());
@@ -95,9 +97,10 @@ TKyQAFunnyFrm::~TKyQAFunnyFrm()
 
 void TKyQAFunnyFrm::BuildControls()
 {
-    panTop = dialoglook::MakePanel(this, 0xFF6B3A2A, QRectF(0, 0, 100, kTopHeight));
-    lbLevel = qarun::Caption(panTop, QString(), 14, kWhite);
-    lbTotal = qarun::Caption(panTop, QString(), 12, kWhite);
+    // A light bar, so that the blue number of the total reads on it.
+    panTop = dialoglook::MakePanel(this, 0xFFF3E6D6, QRectF(0, 0, 100, kTopHeight), TSide::Bottom, 0xFFD0BCA4);
+    lbLevel = qarun::Caption(panTop, QString(), 14, kInk);
+    lbTotal = qarun::Caption(panTop, QString(), 12, kInk);
     cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     cmdRedo->hide();
@@ -409,4 +412,6 @@ void TKyQAFunnyFrm::ContainerResize()
     const int x = std::max(10, (cw - ltPaper->width()) / 2);
     ltPaper->move(x, ltPaper->y());
     FContent->resize(std::max(cw, x + ltPaper->width() + 10), ltPaper->y() + ltPaper->height() + 20);
+    // The decoration only where the paper leaves it room.
+    picDecoration->setVisible(x + ltPaper->width() + 10 <= picDecoration->x());
 }

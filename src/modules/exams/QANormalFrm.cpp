@@ -53,6 +53,8 @@ TKyQANormalFrm::TKyQANormalFrm(QWidget* AOwner)
     FGutter = qarun::Picture(kGutter);
     FPen = qarun::Picture(kPen);
     Data = std::make_unique<TODFObj>();
+    // A shared lock keeps writers out while the run reads, so the table may read ahead.
+    Data->SetShareMode(osDenyWrite);
     BuildControls();
     FTimer1.SetEnabled(false);
     FTimer1.SetInterval(30000);
@@ -120,10 +122,11 @@ void TKyQANormalFrm::BuildControls()
 
 void TKyQANormalFrm::BuildTop()
 {
-    panTop = dialoglook::MakePanel(this, 0xFF2A4A6E, QRectF(0, 0, 100, 56));
-    lbLevel = qarun::Caption(panTop, QString(), 14, kWhite);
-    lbTotal = qarun::Caption(panTop, QString(), 12, kWhite);
-    lbTime = qarun::Caption(panTop, QString(), 12, kWhite);
+    // A light bar, so that the blue numbers of the lines read on it.
+    panTop = dialoglook::MakePanel(this, 0xFFE3EAF2, QRectF(0, 0, 100, 56), TSide::Bottom, 0xFFB8C4D0);
+    lbLevel = qarun::Caption(panTop, QString(), 14, kInk);
+    lbTotal = qarun::Caption(panTop, QString(), 12, kInk);
+    lbTime = qarun::Caption(panTop, QString(), 12, kInk);
     lbTime->SetTextAlign(TTextAlign::Trailing);
     lbLevel->hide();
     lbTotal->hide();

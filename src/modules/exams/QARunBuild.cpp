@@ -1,5 +1,6 @@
 #include "modules/exams/QARunBuild.h"
 
+#include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/exams/QALibrary.h"
@@ -29,10 +30,14 @@ std::vector<int> QALibraryCounts(TODFObj& table)
     if (!table.Active() || !odf)
         return counts;
     const std::uint32_t n = odf->Reccount();
-    counts.reserve(n);
+    // The field is found once; its descriptor reads the current record.
+    const TStructItem* field = odf->GetStructOfName(QAFieldQACount);
+    counts.assign(n, 0);
+    if (!field)
+        return counts;
     for (std::uint32_t i = 1; i <= n; ++i) {
-        odf->Go(i);
-        counts.push_back(odf->GetFw(QAFieldQACount));
+        odf->GoWithoutUpdate(i);
+        counts[i - 1] = field->fw();
     }
     return counts;
 }
