@@ -144,11 +144,7 @@ struct TFixture {
 
 TFixture& Fixture(int n)
 {
-    static std::map<int, std::unique_ptr<TFixture>> fixtures;
-    auto& f = fixtures[n];
-    if (!f)
-        f = std::make_unique<TFixture>(n);
-    return *f;
+    return FixtureOfSize<TFixture>(n);
 }
 
 void BM_DoSearchDic(benchmark::State& state, int n)
@@ -187,18 +183,12 @@ void BM_StdMap(benchmark::State& state, int n)
 
 } // namespace
 
-// One name a size, as the reporter keeps each benchmark's time by its name.
 void Register()
 {
     for (const int n : { kSmall, kLarge }) {
-        const auto add = [n](const char* name, void (*run)(benchmark::State&, int)) {
-            benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
-                [run, n](benchmark::State& state) { run(state, n); })
-                ->Unit(benchmark::kMillisecond);
-        };
-        add("BM_DoSearchDic", BM_DoSearchDic);
-        add("BM_BareSeeks", BM_BareSeeks);
-        add("BM_StdMap", BM_StdMap);
+        RegisterSized("BM_DoSearchDic", n, BM_DoSearchDic);
+        RegisterSized("BM_BareSeeks", n, BM_BareSeeks);
+        RegisterSized("BM_StdMap", n, BM_StdMap);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GuiResources.h"
 
+#include "BookPictures.h"
 #include "DemoSounds.h"
 #include "DictTemplates.h"
 #include "EquationPictures.h"
@@ -625,7 +626,7 @@ TDrawn DrawPicture(const TItemRow& row)
     Prepare(p);
     const QRectF r(QPointF(0, 0), QSizeF(row.Size));
     // The modules' decorations are scenes of their own; titles and blanks stay cards.
-    if (DrawDecoration(p, r, row.Name))
+    if (DrawDecoration(p, r, row.Name) || DrawBookPicture(p, r, row.Name))
         return d;
     const QColor c = CaptionColour(row.Name, row.Number);
     QLinearGradient fill(r.topLeft(), r.bottomRight());
