@@ -45,6 +45,13 @@ void InstallModules()
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
+    // A word of a passage is spoken from the English-Vietnamese dictionary.
+    QARunServices().ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
+        if (TDictManager* dict = DictManager()) {
+            dict->SetDicDatabase(dict->odfEVDic);
+            dict->ClickSpeakWord(doc, at, true);
+        }
+    };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         return new TKyPlaceholderFrm(owner, course.lisName);
     };

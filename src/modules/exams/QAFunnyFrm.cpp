@@ -19,7 +19,6 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/engine/FEPublicResources.h"
 #include "shell/DataObj.h"
-#include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 
 #include <QGraphicsOpacityEffect>
@@ -77,8 +76,6 @@ TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner)
     FRed = qarun::Picture(kRed);
     FBattery = qarun::Picture(kBattery);
     Data = std::make_unique<TODFObj>();
-    // A shared lock keeps writers out while the run reads, so the table may read ahead.
-    Data->SetShareMode(osDenyWrite);
     BuildControls();
     picBlock->hide();
     ltCreating->setGeometry(rect());
@@ -111,15 +108,7 @@ void TKyQAFunnyFrm::BuildControls()
     QAExercises = new TQAExerciseControl(this);
     QAExercises->hide();
 
-    ltCreating = new TQARunPane(this);
-    ltCreating->OnPainting = [this](QPainter& p, const QRectF& r) { FBackground->Draw9Patches(p, r, 1, 1); };
-    auto* info = new QWidget(ltCreating);
-    info->setObjectName(QStringLiteral("info"));
-    TFxLabel* label = qarun::Caption(info, QStringLiteral("Creating exercises . . ."), 16, kWhite);
-    label->setObjectName(QStringLiteral("creating"));
-    label->SetTextAlign(TTextAlign::Center);
-    progressBarMaking = new TProgressBar(info);
-    progressBarMaking->SetColors(QColor(0xdd, 0xe2, 0xe8), QColor(0xd2, 0x78, 0x1e));
+    ltCreating = qarun::MakeCreatingCover(this, *FBackground, kInk, progressBarMaking);
 }
 
 void TKyQAFunnyFrm::BuildResult()
@@ -259,28 +248,7 @@ void TKyQAFunnyFrm::BuildMain()
     picNumber->hide();
 }
 
-void TKyQAFunnyFrm::CreateFromOptions(const TQAOptions& AOptions)
-{
-    switch (AOptions.style) {
-    case 1:
-        SetStandardLibrary(AOptions.Level);
-        BuildFromLibrary(AOptions.TotalSentences);
-        break;
-    case 2:
-        SetUserLibrary(AOptions.LibFilename);
-        BuildFromLibrary(AOptions.TotalSentences);
-        break;
-    case 3:
-        BuildFromFile(AOptions.QAFilename);
-        break;
-    case 4:
-        BuildFromFile(qarun::DownloadedExamPath());
-        break;
-    default:
-        break;
-    }
-    StartRun();
-}
+void TKyQAFunnyFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(*this, AOptions); }
 
 void TKyQAFunnyFrm::SetStandardLibrary(int ALevel)
 {
@@ -296,14 +264,8 @@ void TKyQAFunnyFrm::SetUserLibrary(const QString& AFileName)
 
 void TKyQAFunnyFrm::BuildFromLibrary(int ATotal)
 {
-    Data->SetActive(false);
-    Data->SetFilename(FLibrary);
-    Data->SetOpenMode(omRead);
-    Data->SetActive(true);
-    if (!Data->Active()) {
-        ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+    if (!qarun::OpenRunLibrary(*Data, FLibrary))
         return;
-    }
     FQAFromFile = false;
     std::mt19937 rng = QARunGenerator(Seed);
     const TQABuiltExam exam = BuildLibraryExam(*Data, ATotal, EQADrawStyle::Single, rng, [this](int placed, int wanted) {
@@ -395,15 +357,7 @@ void TKyQAFunnyFrm::LayoutFrame()
     ContainerResize();
     UpdateBattery();
 
-    ltCreating->setGeometry(rect());
-    if (auto* info = ltCreating->findChild<QWidget*>(QStringLiteral("info"))) {
-        const int w = std::max(200, (W - 140) / 2);
-        info->setGeometry((W - w) / 2, (H - 80) / 2, w, 80);
-        if (auto* label = info->findChild<TFxLabel*>(QStringLiteral("creating")))
-            label->SetBounds(0, 0, w, 30);
-        progressBarMaking->setGeometry(0, 44, w, 12);
-    }
-    ltCreating->raise();
+    qarun::LayoutCreatingCover(ltCreating, progressBarMaking);
 }
 
 void TKyQAFunnyFrm::ContainerResize()

@@ -16,7 +16,6 @@
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "shell/MessageFrm.h"
 
 #include <QCoreApplication>
 
@@ -53,8 +52,6 @@ TKyQANormalFrm::TKyQANormalFrm(QWidget* AOwner)
     FGutter = qarun::Picture(kGutter);
     FPen = qarun::Picture(kPen);
     Data = std::make_unique<TODFObj>();
-    // A shared lock keeps writers out while the run reads, so the table may read ahead.
-    Data->SetShareMode(osDenyWrite);
     BuildControls();
     FTimer1.SetEnabled(false);
     FTimer1.SetInterval(30000);
@@ -181,41 +178,10 @@ void TKyQANormalFrm::BuildCovers()
         };
     }
 
-    ltCreating = new TQARunPane(this);
-    ltCreating->OnPainting = paintBackground;
-    auto* info = new QWidget(ltCreating);
-    info->setObjectName(QStringLiteral("info"));
-    TFxLabel* label = qarun::Caption(info, QStringLiteral("Creating exercises . . ."), 16, kInk);
-    label->setObjectName(QStringLiteral("creating"));
-    label->SetTextAlign(TTextAlign::Center);
-    progressBarMaking = new TProgressBar(info);
-    progressBarMaking->SetColors(QColor(0xdd, 0xe2, 0xe8), QColor(0x2a, 0x7a, 0xb0));
+    ltCreating = qarun::MakeCreatingCover(this, *FBackground, kInk, progressBarMaking);
 }
 
-void TKyQANormalFrm::CreateFromOptions(const TQAOptions& AOptions)
-{
-    switch (AOptions.style) {
-    case 1:
-        SetStandardLibrary(AOptions.Level);
-        SetTimeToDo(AOptions.TimeToDo);
-        BuildFromLibrary(AOptions.TotalSentences);
-        break;
-    case 2:
-        SetUserLibrary(AOptions.LibFilename);
-        SetTimeToDo(AOptions.TimeToDo);
-        BuildFromLibrary(AOptions.TotalSentences);
-        break;
-    case 3:
-        BuildFromFile(AOptions.QAFilename);
-        break;
-    case 4:
-        BuildFromFile(qarun::DownloadedExamPath());
-        break;
-    default:
-        break;
-    }
-    StartRun();
-}
+void TKyQANormalFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(*this, AOptions); }
 
 void TKyQANormalFrm::SetStandardLibrary(int ALevel)
 {
@@ -246,14 +212,8 @@ void TKyQANormalFrm::SetTimeToDo(int AMinutes)
 
 void TKyQANormalFrm::BuildFromLibrary(int ATotal)
 {
-    Data->SetActive(false);
-    Data->SetFilename(FLibrary);
-    Data->SetOpenMode(omRead);
-    Data->SetActive(true);
-    if (!Data->Active()) {
-        ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+    if (!qarun::OpenRunLibrary(*Data, FLibrary))
         return;
-    }
     FQAFromFile = false;
     std::mt19937 rng = QARunGenerator(Seed);
     qint64 painted = TClock::NowMs();

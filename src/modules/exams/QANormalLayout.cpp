@@ -102,14 +102,6 @@ void TKyQANormalFrm::LayoutFrame()
     QAExercises->SetBounds(0, ltRequest->height(), col,
         std::max(1, mainH - ltRequest->height() - kButtonsHeight));
 
-    ltCreating->setGeometry(rect());
-    if (auto* info = ltCreating->findChild<QWidget*>(QStringLiteral("info"))) {
-        const int w = std::max(200, (W - 140) / 2);
-        info->setGeometry((W - w) / 2, (H - 80) / 2, w, 80);
-        if (auto* label = info->findChild<TFxLabel*>(QStringLiteral("creating")))
-            label->SetBounds(0, 0, w, 30);
-        progressBarMaking->setGeometry(0, 44, w, 12);
-    }
     ltFullPassage->setGeometry(0, kTopHeight, W, mainH);
     if (auto* bar = ltFullPassage->findChild<TAdvPanel*>(QStringLiteral("titleBar")))
         bar->SetBounds(0, 0, W, kTitleHeight);
@@ -119,7 +111,7 @@ void TKyQANormalFrm::LayoutFrame()
 
     QAExercises->QAModel()->LayoutNow();
     UpdatePassage();
-    ltCreating->raise();
+    qarun::LayoutCreatingCover(ltCreating, progressBarMaking);
 }
 
 void TKyQANormalFrm::SizePassageContent()
@@ -186,9 +178,7 @@ void TKyQANormalFrm::LoadPassage(const TKyQAItem& AItem)
         }
         return;
     }
-    Data->SetFilename(FLibrary);
-    Data->SetOpenMode(omRead);
-    Data->SetActive(true);
+    qarun::OpenLibrary(*Data, FLibrary);
     LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docPassage, QAFieldPassage);
     LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docFullPassage, QAFieldPassage);
     Data->SetActive(false);

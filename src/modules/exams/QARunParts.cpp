@@ -4,13 +4,16 @@
 #include "controls/DexButton.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
+#include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/exams/QALibrary.h"
 #include "modules/exams/QAOptionsFrm.h"
 #include "shell/DataObj.h"
+#include "platform/ui/ProgressBar.h"
 #include "shell/DocumentFonts.h"
+#include "shell/MessageFrm.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -138,6 +141,56 @@ TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, 
     }
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+bool OpenLibrary(TODFObj& ATable, const QString& APath)
+{
+    ATable.SetActive(false);
+    ATable.SetShareMode(osDenyWrite);
+    ATable.SetOpenMode(omRead);
+    ATable.SetFilename(APath);
+    ATable.SetActive(true);
+    return ATable.Active();
+}
+
+bool OpenRunLibrary(TODFObj& ATable, const QString& APath)
+{
+    if (OpenLibrary(ATable, APath))
+        return true;
+    ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+    return false;
+}
+
+TQARunPane* MakeCreatingCover(QWidget* AOwner, const TDibObject& ABackground, std::uint32_t ACaptionColor,
+    TProgressBar*& AProgress)
+{
+    auto* cover = new TQARunPane(AOwner);
+    cover->OnPainting = [&ABackground](QPainter& p, const QRectF& r) { ABackground.Draw9Patches(p, r, 1, 1); };
+    auto* info = new QWidget(cover);
+    info->setObjectName(QStringLiteral("info"));
+    TFxLabel* label = Caption(info, QStringLiteral("Creating exercises . . ."), 16, ACaptionColor);
+    label->setObjectName(QStringLiteral("creating"));
+    label->SetTextAlign(TTextAlign::Center);
+    AProgress = new TProgressBar(info);
+    AProgress->SetColors(QColor(0xdd, 0xe2, 0xe8), QColor(0x2a, 0x7a, 0xb0));
+    return cover;
+}
+
+void LayoutCreatingCover(TQARunPane* ACover, TProgressBar* AProgress)
+{
+    QWidget* owner = ACover->parentWidget();
+    const int W = owner->width();
+    const int H = owner->height();
+    ACover->setGeometry(owner->rect());
+    if (auto* info = ACover->findChild<QWidget*>(QStringLiteral("info"))) {
+        // The block is (width - 140) / 2 wide, and never too narrow for its caption.
+        const int w = std::max(200, (W - 140) / 2);
+        info->setGeometry((W - w) / 2, (H - 80) / 2, w, 80);
+        if (auto* label = info->findChild<TFxLabel*>(QStringLiteral("creating")))
+            label->SetBounds(0, 0, w, 30);
+        AProgress->setGeometry(0, 44, w, 12);
+    }
+    ACover->raise();
 }
 
 void PassageFont(TCharFormatHelper& AFormat)

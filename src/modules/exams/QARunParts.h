@@ -3,6 +3,7 @@
 // the passage view that reports presses, the clock's hand, the source lines and the GUI pack's
 // pictures.
 
+#include "modules/exams/QAOptions.h"
 #include "platform/ui/Control.h"
 #include "richtext/engine/DocumentView.h"
 
@@ -16,6 +17,9 @@ class TDEXImage;
 class TDibObject;
 class TDexButton;
 class TFxLabel;
+class TODFObj;
+class TProgressBar;
+struct TQAOptions;
 
 // A layout whose background is drawn by its owner.
 class TQARunPane : public TControl {
@@ -81,6 +85,46 @@ QString DownloadedExamPath();
 TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint32_t AColor);
 // A run's button: a face of colour, a white caption and the glyph of the pack's item.
 TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, TDEXImage* AGlyph);
+// Opens a library for reading under a shared lock (so that its records read ahead); false when
+// it does not open.
+bool OpenLibrary(TODFObj& ATable, const QString& APath);
+// The same, with the run's error box when the library does not open.
+bool OpenRunLibrary(TODFObj& ATable, const QString& APath);
+// The "Creating exercises . . ." cover of a run, painted with the run's background; its
+// progress bar goes to AProgress.
+TQARunPane* MakeCreatingCover(QWidget* AOwner, const TDibObject& ABackground, std::uint32_t ACaptionColor,
+    TProgressBar*& AProgress);
+// Spreads the cover over its owner, its caption and bar in the middle.
+void LayoutCreatingCover(TQARunPane* ACover, TProgressBar* AProgress);
+
+// What START hands a run: the source by style, then the run starts. A run that counts time takes
+// the minutes of a library source.
+template <class TRun>
+void BuildFromOptions(TRun& ARun, const TQAOptions& AOptions)
+{
+    switch (AOptions.style) {
+    case 1:
+    case 2:
+        if (AOptions.style == 1)
+            ARun.SetStandardLibrary(AOptions.Level);
+        else
+            ARun.SetUserLibrary(AOptions.LibFilename);
+        if constexpr (requires { ARun.SetTimeToDo(0); })
+            ARun.SetTimeToDo(AOptions.TimeToDo);
+        ARun.BuildFromLibrary(AOptions.TotalSentences);
+        break;
+    case 3:
+        ARun.BuildFromFile(AOptions.QAFilename);
+        break;
+    case 4:
+        ARun.BuildFromFile(DownloadedExamPath());
+        break;
+    default:
+        break;
+    }
+    ARun.StartRun();
+}
+
 // The fonts of a passage: em sizes below 14 raised to 14, the old serif face replaced, then the
 // program's own font rule.
 void PassageFont(TCharFormatHelper& AFormat);

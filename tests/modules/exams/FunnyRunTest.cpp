@@ -198,3 +198,30 @@ TEST_F(FunnyRun, TheDownloadedExamIsReadFromTheUserFolder)
 }
 
 } // namespace
+
+namespace {
+
+// contentgen's designed exam in both runs: the normal run takes every question with the passages,
+// the game only the questions that stand alone.
+TEST_F(FunnyRun, TheDemoExamPlaysInBothRuns)
+{
+    TQAItemList items;
+    TQAFileHeader header;
+    ASSERT_TRUE(LoadExamFile(items, header, DemoData(QStringLiteral("Demo.qaf"))));
+    int all = 0;
+    int single = 0;
+    for (const auto& item : items) {
+        all += item->FQACount;
+        single += item->FQACount == 1 ? 1 : 0;
+    }
+    auto* normal = makeRun<TKyQANormalFrm>(ExamFile(DemoData(QStringLiteral("Demo.qaf"))));
+    EXPECT_EQ(normal->Total(), all);
+    EXPECT_TRUE(normal->PassageExists());
+    EXPECT_EQ(normal->DoingTime(), header.Minutes);
+    EXPECT_TRUE(normal->Timer1().Enabled());
+    auto* funny = makeRun<TKyQAFunnyFrm>(ExamFile(DemoData(QStringLiteral("Demo.qaf"))));
+    EXPECT_EQ(funny->Total(), single);
+    EXPECT_EQ(funny->Finished(), single == 0);
+}
+
+} // namespace
