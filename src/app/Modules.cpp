@@ -1,10 +1,15 @@
 #include "Modules.h"
 
+#include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningBox.h"
+#include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ShowPicFrm.h"
+#include "modules/words/SubDictFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -53,12 +58,17 @@ void InstallModules()
         }
     };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
-        return new TKyPlaceholderFrm(owner, course.lisName);
+        auto* screen = new TKyListeningFrm(owner);
+        screen->SetPathname(course.lisFolder);
+        return screen;
     };
     modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-    modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+    modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
+    modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
+    InstallSubDictionary();
+    InstallIllustrationWindow();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };
