@@ -157,6 +157,12 @@ void TKyQANormalFrm::UpdatePassage()
         lbFullTitle->SetText(
             QStringLiteral("Passage for sentences %1-%2").arg(group->passageFrom + 1).arg(group->passageTo + 1));
     }
+    // A group whose record or item keeps no passage shows no empty panel.
+    if (docPassage->GetTextLength() <= 0) {
+        ltPassageContent->hide();
+        cmdPassage->hide();
+        return;
+    }
     if (FPassageCanShow) {
         ltPassageContent->show();
         cmdPassage->hide();

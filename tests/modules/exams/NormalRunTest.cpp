@@ -82,6 +82,18 @@ TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
     EXPECT_TRUE(run->ltPassageContent->isVisible());
 }
 
+TEST_F(NormalRun, AGroupWithoutAPassageShowsNoPanel)
+{
+    const QString path = library({ { 3 }, { 2, -1, 0, QStringLiteral("The second group's passage.") } });
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(path, 5), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 5);
+    ASSERT_TRUE(run->PassageExists());
+    // The first question in view decides which group's passage shows.
+    const bool second = run->QAItems()[0]->recIndex == 2;
+    EXPECT_EQ(run->ltPassageContent->isVisible(), second);
+    EXPECT_FALSE(run->cmdPassage->isVisible());
+}
+
 TEST_F(NormalRun, NarrowFrameShowsThePassageButton)
 {
     const QString path = saveExam(ItemsOf({ 3, 8 }));
