@@ -1,0 +1,965 @@
+#include "modules/courses/speaking/SpeakPracticeFrm.h"
+
+#include "controls/DEXImage.h"
+#include "controls/DFCheckbox.h"
+#include "controls/DexButton.h"
+#include "controls/DexPicture.h"
+#include "controls/DexSwitch.h"
+#include "controls/FormParts.h"
+#include "controls/FxLabel.h"
+#include "controls/ImageView.h"
+#include "foundation/ODFObj.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
+#include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/SpeakDialogFile.h"
+#include "modules/words/DictManager.h"
+#include "platform/FontMapping.h"
+#include "platform/ui/ProgressBar.h"
+#include "richtext/editor/DocumentMemo.h"
+#include "richtext/engine/DocumentView.h"
+#include "richtext/engine/HyperLinks.h"
+#include "shell/DataObj.h"
+#include "shell/DocumentFonts.h"
+#include "shell/HubFrm.h"
+#include "shell/SoundPlayer.h"
+
+#include <QIODevice>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+// A role button of the chooser: the role's character picture, painted by the page.
+class TSpeakRoleButton : public TControl {
+public:
+    TSpeakRoleButton(TKySpeakPracticeFrm* APage, QWidget* AParent, int ATag)
+        : TControl(AParent), Tag(ATag), FPage(APage)
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+    const int Tag;
+
+protected:
+    void Paint(QPainter& painter) override { FPage->PaintRoleButton(*this, painter); }
+
+private:
+    TKySpeakPracticeFrm* FPage;
+};
+
+namespace {
+
+constexpr int kPlayGlyph = 137;
+constexpr int kStopGlyph = 138;
+constexpr int kPracticeGlyph = 136;
+constexpr int kBackGlyph = 36;
+constexpr int kReplayGlyph = 143;
+constexpr int kStopReplayGlyph = 144;
+constexpr int kRedoGlyph = 145;
+constexpr int kRecStateItem = 140;
+constexpr int kRepeatItem = 358;
+constexpr int kCalloutItem = 139;
+constexpr int kMeterEmptyItem = 141;
+constexpr int kMeterColorItem = 142;
+constexpr int kTemplateItem = 325;
+constexpr int kNotifyItem = 359;
+
+constexpr int kMaxLookUp = 30;
+constexpr float kDimmed = 0.3f;
+
+const QString kHiddenText = QStringLiteral("••••••••");
+
+// Colours as stored (0x00BBGGRR).
+constexpr std::uint32_t kInk = 0x3A2A22;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kOrange = 0x1E93F7;
+constexpr std::uint32_t kOrangeDown = 0x0F6FC9;
+constexpr std::uint32_t kBlue = 0xA4622A;
+constexpr std::uint32_t kBlueDown = 0x7A4418;
+constexpr std::uint32_t kGrey = 0xE6DFDA;
+constexpr std::uint32_t kGreyDown = 0xCFC6BF;
+const QColor kTitleBar(0x22, 0x3A, 0x5E);
+const QColor kBoard(0x2A, 0x33, 0x44);
+const QColor kPage(0xFA, 0xF7, 0xF2);
+
+QFont PageFont(QStringView family, int pixels, bool bold = false)
+{
+    QFont font(MapFontFamily(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill,
+    std::uint32_t down, std::uint32_t ink)
+{
+    auto* b = new TDexButton(parent);
+    b->setObjectName(name);
+    b->SetText(caption);
+    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 17.0f, true, false });
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetXRadius(6);
+    b->SetYRadius(6);
+    TDexButtonColorSettings* c = b->Colors();
+    c->SetBackColor(fill);
+    c->SetHighlightColor(down);
+    c->SetTextNormal(ink);
+    c->SetTextHot(ink);
+    c->SetTextPressed(ink);
+    b->SetHotTrack(false);
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+TFxLabel* NewMarkupLabel(QWidget* parent, const QString& name, const QString& text, int pixels, std::uint32_t ink,
+    TTextAlign align = TTextAlign::Center)
+{
+    auto* l = new TFxLabel(parent);
+    l->setObjectName(name);
+    l->SetFont(PageFont(u"Segoe UI", pixels));
+    l->SetFontColor(ink);
+    l->SetTextAlign(align);
+    l->SetText(text);
+    l->SetHitTest(false);
+    return l;
+}
+
+QLabel* NewNote(QWidget* parent, const QString& name, const QString& text, int pixels, QColor ink)
+{
+    QLabel* l = NewFormLabel(parent, text, u"Segoe UI", pixels, ink);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+// A widget that paints through its owner.
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint)
+        : QWidget(parent), FPaint(std::move(paint))
+    {
+        setObjectName(name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FPaint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> FPaint;
+};
+
+QWidget* NewFilled(QWidget* parent, const QString& name, QColor fill)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fill);
+    w->setPalette(pal);
+    return w;
+}
+
+QWidget* NewLayout(QWidget* parent, const QString& name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    setObjectName(QStringLiteral("SpeakPractice"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPage);
+    setPalette(pal);
+
+    dexChars = new TDEXImage(this);
+    dexRecState = new TDEXImage(this);
+    dexRepeat = new TDEXImage(this);
+
+    // Top: the title bar, the board with the picture and the characters, the play row.
+    layoutTop = NewLayout(this, QStringLiteral("layoutTop"));
+    panTitle = NewFilled(layoutTop, QStringLiteral("panTitle"), kTitleBar);
+    cmdShowList = NewButton(panTitle, QStringLiteral("cmdShowList"), QStringLiteral("☰"), 0x5E3A22, 0x7E5A42, kWhite);
+    cmdShowList->OnClick = [this](TControl*) {
+        if (FOnShowList)
+            FOnShowList(this);
+    };
+    lbTitle = NewMarkupLabel(panTitle, QStringLiteral("lbTitle"), QStringLiteral("~BTitle~b"), 20, kWhite);
+    lbTitle->SetFont(PageFont(u"MyriadProCond", 22));
+    panDark = NewFilled(layoutTop, QStringLiteral("panDark"), kBoard);
+    Picture = new TOrvImageViewControl(panDark);
+    Picture->setObjectName(QStringLiteral("Picture"));
+    Picture->SetScaleMode(imageViewFitScale);
+    TDexPicture* chars[3];
+    TFxLabel* charLabels[3];
+    const QString charNames[3] = { QStringLiteral("Character 1"), QStringLiteral("Character 2"),
+        QStringLiteral("Character 2") };
+    for (int i = 0; i < 3; ++i) {
+        chars[i] = new TDexPicture(panDark);
+        chars[i]->setObjectName(QStringLiteral("Char%1").arg(i + 1));
+        chars[i]->SetPicture(dexChars);
+        chars[i]->SetFrameIndex(i);
+        chars[i]->SetCenter(true);
+        chars[i]->SetStretch(true);
+        charLabels[i] = NewMarkupLabel(panDark, QStringLiteral("lbChar%1").arg(i + 1), charNames[i], 14, kWhite);
+    }
+    Char1 = chars[0];
+    Char2 = chars[1];
+    Char3 = chars[2];
+    lbChar1 = charLabels[0];
+    lbChar2 = charLabels[1];
+    lbChar3 = charLabels[2];
+    cmdPlay = NewButton(layoutTop, QStringLiteral("cmdPlay"), QString(), kBlue, kBlueDown, kWhite);
+    cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
+    cmdStop = NewButton(layoutTop, QStringLiteral("cmdStop"), QString(), kBlue, kBlueDown, kWhite);
+    cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
+    cmdStop->setEnabled(false);
+    ckRepeat = new TDFCheckbox(layoutTop);
+    ckRepeat->setObjectName(QStringLiteral("ckRepeat"));
+    ckRepeat->SetFont(PageFont(u"Segoe UI", 15));
+    ckRepeat->SetFontColor(kInk);
+    ckRepeat->SetText(QStringLiteral("Repeat"));
+    ckRepeat->SetImages(dexRepeat);
+
+    // Bottom: the text, the chooser and the practice.
+    AdvPanel1 = NewLayout(this, QStringLiteral("AdvPanel1"));
+    layoutText = NewLayout(AdvPanel1, QStringLiteral("layoutText"));
+    Doc = new TDocumentView(layoutText);
+    Doc->setObjectName(QStringLiteral("Doc"));
+    Doc->SetOptions(EditorOption(eoNoModify));
+    Doc->SetHighlightStyle(htBar);
+    Doc->SetHighlightColor(0x8CE6FF);
+    Doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
+    Doc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*Doc); };
+    Doc->OnHyperLink = [this](QObject*, THyperTextInfo* info) {
+        if (info)
+            DocHyperLink(info->ikData);
+    };
+    Doc->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
+        DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
+    };
+    Doc->OnLongPressed = [this](QObject*) {
+        if (TDictManager* dict = DictManager()) {
+            dict->SetDicDatabase(dict->odfEVDic);
+            dict->ClickSpeakWord(*Doc, Doc->LastPressedPos(), true);
+        }
+    };
+    Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
+    auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
+    line->lower();
+    cmdPractice = NewButton(layoutText, QStringLiteral("cmdPractice"), QStringLiteral("  PRACTICE THIS DIALOGUE"),
+        kOrange, kOrangeDown, kWhite);
+    cmdPractice->OnClick = [this](TControl*) { cmdPracticeClick(); };
+    lbSoundNormal = NewNote(layoutText, QStringLiteral("lbSoundNormal"),
+        QStringLiteral("Bạn hãy chuẩn bị micro để thu tiếng và chọn một nhân vật trong bài đàm thoại để tiến hành "
+                       "thực tập bài đàm thoại này."),
+        15, QColor(0x44, 0x4A, 0x55));
+    lbNoRecord = NewNote(layoutText, QStringLiteral("lbNoRecord"),
+        QStringLiteral("Hệ thống của bạn không hỗ trợ thu tiếng, bạn không sử dụng chức năng thực tập đàm thoại được."),
+        15, QColor(0xB0, 0x20, 0x20));
+
+    layoutChooser = NewLayout(AdvPanel1, QStringLiteral("layoutChooser"));
+    cmdBack1 = NewButton(layoutChooser, QStringLiteral("cmdBack1"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack1->OnClick = [this](TControl*) { cmdBack1Click(); };
+    lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
+        QColor(0x22, 0x2A, 0x3A), true);
+    TSpeakRoleButton* persons[3];
+    TFxLabel* personLabels[3];
+    for (int i = 0; i < 3; ++i) {
+        persons[i] = new TSpeakRoleButton(this, layoutChooser, i + 1);
+        persons[i]->setObjectName(QStringLiteral("Person%1").arg(i + 1));
+        persons[i]->OnClick = [this, tag = i + 1](TControl*) { ChooseRole(tag); };
+        personLabels[i] = NewMarkupLabel(persons[i], QStringLiteral("lbPerson%1").arg(i + 1),
+            QStringLiteral("Person %1").arg(i + 1), 15, kInk);
+    }
+    Person1 = persons[0];
+    Person2 = persons[1];
+    Person3 = persons[2];
+    lbPerson1 = personLabels[0];
+    lbPerson2 = personLabels[1];
+    lbPerson3 = personLabels[2];
+    lbShowText = NewFormLabel(layoutChooser, QStringLiteral("Show text?"), u"Segoe UI", 15, QColor(0x22, 0x2A, 0x3A));
+    ckShowText = new TDexSwitch(layoutChooser);
+    ckShowText->setObjectName(QStringLiteral("ckShowText"));
+    if (const TKyDataObj* data = KyDataObj())
+        ckShowText->SetImage(data->dexSwitch);
+    ckShowText->SetChecked(true);
+
+    layoutPerform = NewLayout(AdvPanel1, QStringLiteral("layoutPerform"));
+    cmdBack2 = NewButton(layoutPerform, QStringLiteral("cmdBack2"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack2->OnClick = [this](TControl*) { cmdBack2Click(); };
+    panMeter = new TPaintBox(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
+    layoutStarting = NewLayout(layoutPerform, QStringLiteral("layoutStarting"));
+    cmdStartPractice = NewButton(layoutStarting, QStringLiteral("cmdStartPractice"), QStringLiteral("  START PRACTICING"),
+        kOrange, kOrangeDown, kWhite);
+    cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
+    lbStartNote = NewMarkupLabel(layoutStarting, QStringLiteral("lbStartNote"),
+        QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16,
+        0x554A44);
+    lbStartNote->SetWordWrap(true);
+    lbMicNote = NewNote(layoutStarting, QStringLiteral("lbMicNote"),
+        QStringLiteral("Bật micro, nói thử và quan sát thanh tín hiệu để kiểm tra xem có thu tiếng được chưa."), 15,
+        QColor(0x44, 0x4A, 0x55));
+    lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    layoutRecording = NewLayout(layoutPerform, QStringLiteral("layoutRecording"));
+    picCurrentChar = new TDexPicture(layoutRecording);
+    picCurrentChar->setObjectName(QStringLiteral("picCurrentChar"));
+    picCurrentChar->SetPicture(dexChars);
+    picCurrentChar->SetCenter(true);
+    picCurrentChar->SetStretch(true);
+    lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16, kInk);
+    panCallout = new TPaintBox(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
+    lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, QColor(0x22, 0x2A, 0x3A));
+    lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    picState = new TDexPicture(layoutRecording);
+    picState->setObjectName(QStringLiteral("picState"));
+    picState->SetPicture(dexRecState);
+    picState->SetCenter(true);
+    picState->SetStretch(true);
+    lbSilent = NewNote(layoutRecording, QStringLiteral("lbSilent"), QStringLiteral("(I don't hear anything from you!)"),
+        17, QColor(0xC0, 0x28, 0x28));
+    lbSilent->setAlignment(Qt::AlignCenter);
+    lbSilent->hide();
+    ltNormalize = NewLayout(layoutRecording, QStringLiteral("ltNormalize"));
+    auto* lbNormalizing = NewFormLabel(ltNormalize, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
+        QColor(0x44, 0x4A, 0x55));
+    lbNormalizing->setObjectName(QStringLiteral("lbNormalizing"));
+    lbNormalizing->setGeometry(0, 0, 220, 22);
+    pbNormalize = new TProgressBar(ltNormalize);
+    pbNormalize->setObjectName(QStringLiteral("pbNormalize"));
+    pbNormalize->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
+    pbNormalize->setGeometry(0, 26, 220, 10);
+    ltNormalize->hide();
+    cmdStopPractice = NewButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"), kGrey,
+        kGreyDown, kInk);
+    cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
+
+    layoutReplay = NewLayout(layoutPerform, QStringLiteral("layoutReplay"));
+    cmdReplay = NewButton(layoutReplay, QStringLiteral("cmdReplay"), QStringLiteral("RE-LISTEN"), kBlue, kBlueDown, kWhite);
+    cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
+    cmdStopReplay = NewButton(layoutReplay, QStringLiteral("cmdStopReplay"), QStringLiteral("      STOP"), kGrey,
+        kGreyDown, kInk);
+    cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
+    cmdRedo = NewButton(layoutReplay, QStringLiteral("cmdRedo"), QStringLiteral("PRACTICE AGAIN"), kOrange, kOrangeDown,
+        kWhite);
+    cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
+
+    NotifyRepeat = new TBassSoundPlayer(this);
+    NotifyRepeat->OnStop = [this](TBassSoundPlayer*) { NotifyRepeatStopped(); };
+
+    LoadImages();
+    Dialog = new TDialogSounds(this);
+    if (TKyDataObj* data = KyDataObj())
+        Dialog->SetPathAlias(data->UserAlias);
+    BindDialog();
+    const bool canRecord = Dialog->RecordingAvailable();
+    cmdPractice->setEnabled(canRecord);
+    lbNoRecord->setVisible(!canRecord);
+    lbSoundNormal->setVisible(canRecord);
+    picCurrentChar->SetFlipX(true);
+    layoutChooser->hide();
+    layoutPerform->hide();
+    layoutStarting->hide();
+    layoutRecording->hide();
+    layoutReplay->hide();
+    layoutText->show();
+    SetCharacterOpacity(kDimmed);
+}
+
+TKySpeakPracticeFrm::~TKySpeakPracticeFrm()
+{
+    Dialog->StopPractice();
+    Dialog->Stop();
+    // The page's handlers go before the parts they touch.
+    Dialog->OnStop = nullptr;
+    delete Dialog;
+    Dialog = nullptr;
+}
+
+void TKySpeakPracticeFrm::LoadImages()
+{
+    const TKyDataObj* data = KyDataObj();
+    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
+    if (!pack)
+        return;
+    Doc->SetEnableUpdate(false);
+    const struct {
+        TDexButton* Button;
+        int Item;
+    } glyphs[] = { { cmdPlay, kPlayGlyph }, { cmdStop, kStopGlyph }, { cmdPractice, kPracticeGlyph },
+        { cmdStartPractice, kPracticeGlyph }, { cmdBack1, kBackGlyph }, { cmdBack2, kBackGlyph },
+        { cmdReplay, kReplayGlyph }, { cmdStopReplay, kStopReplayGlyph }, { cmdStopPractice, kStopReplayGlyph },
+        { cmdRedo, kRedoGlyph } };
+    for (const auto& g : glyphs) {
+        LoadButtonGlyph(*g.Button, *pack, g.Item);
+        g.Button->SetGlyphScale(2);
+    }
+    LoadImageList(*dexRecState, *pack, kRecStateItem);
+    LoadImageList(*dexRepeat, *pack, kRepeatItem);
+    FCalloutDib = std::make_unique<TDibObject>();
+    QString calloutName;
+    const QByteArray callout = pack->GetResourceData(kCalloutItem, calloutName);
+    std::span<const std::byte> bytes = std::as_bytes(std::span(callout.constData(), callout.size()));
+    if (!FCalloutDib->LoadFromBuffer(bytes))
+        FCalloutDib->Clear();
+    FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
+    FMeterColor = pack->GetBitmap(kMeterColorItem);
+    Doc->LoadTemplateFromResource(pack.get(), kTemplateItem);
+    ScaleDocumentParagraphs(*Doc);
+    NotifyRepeat->LoadFromResource(pack.get(), kNotifyItem);
+    Doc->SetEnableUpdate(true);
+}
+
+void TKySpeakPracticeFrm::BindDialog()
+{
+    Dialog->OnNotify = [this](QObject*, const TDialogSoundInfo& info) { DialogNotify(info); };
+    Dialog->OnPlay = [this](QObject*) {
+        cmdPlay->setEnabled(false);
+        cmdStop->setEnabled(true);
+    };
+    Dialog->OnStop = [this](QObject*) { DialogStop(); };
+    Dialog->OnPeakChanged = [this](QObject*) { panMeter->update(); };
+    Dialog->OnSilentWarning = [this](QObject*, bool show) {
+        lbSilent->setVisible(show);
+        lbText->setVisible(!show);
+        if (show) {
+            picState->hide();
+            cmdStopPractice->hide();
+        }
+    };
+    Dialog->OnShowRecording = [this](QObject*, bool show) {
+        picState->SetFrameIndex(show ? 1 : 0);
+        panMeter->setVisible(show);
+    };
+    Dialog->OnCharacterEvent = [this](QObject*, int id) { DialogCharacterEvent(id); };
+    Dialog->OnShowText = [this](QObject*, TDialogSoundItem* item) { DialogShowText(item); };
+    Dialog->OnUpdateText = [this](QObject*, int start, int len) { SetLineText(start, len, true); };
+    Dialog->OnNormalize = [this](QObject*, int pos, int max, bool finished) { DialogNormalize(pos, max, finished); };
+    Dialog->OnFinished = [this](QObject*) { DialogFinished(); };
+}
+
+// --- Loading ---
+
+bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
+{
+    cmdStopClick();
+    ClosePractice();
+    if (!AStream)
+        return false;
+    auto file = ReadSpeakDialog(*AStream);
+    if (!file)
+        return false;
+    lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
+    if (!file->Document.isEmpty())
+        LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc);
+    if (!file->Sound.isEmpty()) {
+        Dialog->LoadFromMemory(std::as_bytes(std::span(file->Sound.constData(), file->Sound.size())));
+        // Lines whose ranges leave the document cannot be shown or linked: that part stays empty.
+        const int length = Doc->GetTextLength();
+        for (int i = 0; i < Dialog->Count(); ++i) {
+            const TDialogSoundInfo& info = Dialog->Items(i)->FInfo;
+            if (info.dsiTitleStart + info.dsiTitleLen > length || info.dsiTextStart + info.dsiTextLen > length
+                || info.dsiID > 3) {
+                Dialog->LoadFromMemory({});
+                break;
+            }
+        }
+        AddSegmentLinks();
+    } else {
+        Dialog->LoadFromMemory({});
+    }
+    if (!file->Picture.isEmpty())
+        Picture->SetImageData(std::as_bytes(std::span(file->Picture.constData(), file->Picture.size())));
+    if (file->HasCharacters) {
+        TDibObject characters;
+        std::span<const std::byte> rest = std::as_bytes(std::span(file->Characters.constData(), file->Characters.size()));
+        if (characters.LoadFromBuffer(rest))
+            dexChars->AssignDib(&characters);
+        else
+            dexChars->AssignDib(nullptr);
+        ShowRoles();
+    }
+    return true;
+}
+
+void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
+{
+    cmdStopClick();
+    ClosePractice();
+    LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog"));
+    QString title;
+    if (ATable && ATable->Active() && N >= 1 && std::uint32_t(N) <= ATable->ODF()->Reccount()) {
+        ATable->ODF()->Go(std::uint32_t(N));
+        title = ATable->ODF()->GetStringValue(u"Title");
+    }
+    FTitle = QStringLiteral("Dialogue %1: %2").arg(N).arg(title);
+    lbTitle->SetText(QStringLiteral("~BDialogue %1: %2~B").arg(N).arg(title));
+    Picture->LoadFromMemo(ATable, QStringLiteral("Illus"), N);
+    std::uint32_t size = 0;
+    QByteArray sounds;
+    if (ATable && ATable->Active())
+        sounds = ATable->ODF()->ReadFromMemo(QStringLiteral("Sounds"), size);
+    if (size > 0 && !sounds.isEmpty()) {
+        Dialog->LoadFromMemory(std::as_bytes(std::span(sounds.constData(), sounds.size())));
+        AddSegmentLinks();
+    } else {
+        Dialog->LoadFromMemory({});
+    }
+    QByteArray chars;
+    size = 0;
+    if (ATable && ATable->Active())
+        chars = ATable->ODF()->ReadFromMemo(QStringLiteral("Chars"), size);
+    TDibObject characters;
+    std::span<const std::byte> rest = std::as_bytes(std::span(chars.constData(), chars.size()));
+    if (!chars.isEmpty() && characters.LoadFromBuffer(rest))
+        dexChars->AssignDib(&characters);
+    ShowRoles();
+}
+
+void TKySpeakPracticeFrm::AddSegmentLinks()
+{
+    for (int i = 0; i < Dialog->Count(); ++i) {
+        const TDialogSoundInfo& info = Dialog->Items(i)->FInfo;
+        Doc->AddHyperLink(info.dsiTitleStart, info.dsiTitleStart + info.dsiTitleLen - 1, QString(), i + 1);
+    }
+}
+
+void TKySpeakPracticeFrm::ShowRoles()
+{
+    SetCharacterOpacity(kDimmed);
+    TDexPicture* chars[] = { Char1, Char2, Char3 };
+    TFxLabel* charLabels[] = { lbChar1, lbChar2, lbChar3 };
+    TFxLabel* personLabels[] = { lbPerson1, lbPerson2, lbPerson3 };
+    for (int i = 0; i < 2 && i < Dialog->RoleCount(); ++i) {
+        charLabels[i]->SetText(QStringLiteral("~B") + Dialog->Roles(i));
+        personLabels[i]->SetText(QStringLiteral("~B") + Dialog->Roles(i));
+        chars[i]->SetFrameIndex(i);
+    }
+    const bool third = Dialog->RoleCount() >= 3;
+    lbChar3->setVisible(third);
+    Char3->setVisible(third);
+    Person3->setVisible(third);
+    if (third) {
+        lbChar3->SetText(QStringLiteral("~B") + Dialog->Roles(2));
+        lbPerson3->SetText(QStringLiteral("~B") + Dialog->Roles(2));
+        Char3->SetFrameIndex(2);
+    }
+    ArrangeLayouts();
+}
+
+// --- Playing ---
+
+void TKySpeakPracticeFrm::cmdPlayClick()
+{
+    FForceStop = false;
+    Dialog->Play();
+}
+
+void TKySpeakPracticeFrm::cmdStopClick()
+{
+    FForceStop = true;
+    FRepeatPending = false;
+    NotifyRepeat->Stop();
+    Dialog->Stop();
+}
+
+void TKySpeakPracticeFrm::DocHyperLink(int AData)
+{
+    if (AData < 1)
+        return;
+    cmdStopClick();
+    Dialog->PlayItemOfIndex(AData - 1);
+    cmdPlay->setEnabled(!Dialog->Playing());
+    cmdStop->setEnabled(Dialog->Playing());
+}
+
+void TKySpeakPracticeFrm::DocMouseDown(Qt::MouseButton AButton, bool ACtrl, float X, float Y)
+{
+    if (!ACtrl && AButton != Qt::RightButton)
+        return;
+    if (TDictManager* dict = DictManager()) {
+        dict->SetDicDatabase(dict->odfEVDic);
+        dict->ClickSpeakWord(*Doc, QPointF(X, Y), true);
+    }
+}
+
+void TKySpeakPracticeFrm::DocTextClick()
+{
+    const QString word = Doc->SelText();
+    if (word.isEmpty() || word.size() > kMaxLookUp)
+        return;
+    if (TKyhubFrm* hub = KyhubFrm())
+        hub->SearchEDic(word, 0, true, true, true);
+}
+
+void TKySpeakPracticeFrm::DialogNotify(const TDialogSoundInfo& AInfo)
+{
+    if (AInfo.dsiTitleLen > 0)
+        Doc->SetHighlight(AInfo.dsiTitleStart, AInfo.dsiTitleStart + AInfo.dsiTitleLen - 1, true);
+    TDexPicture* chars[] = { Char1, Char2, Char3 };
+    for (int i = 0; i < 3; ++i)
+        chars[i]->SetOpacity(i + 1 == AInfo.dsiID ? 1.0f : kDimmed);
+}
+
+void TKySpeakPracticeFrm::DialogStop()
+{
+    if (Dialog->RecordingPlaying()) {
+        lbText->clear();
+        lbCurrentChar->SetText(QStringLiteral(" "));
+        picCurrentChar->hide();
+        cmdReplay->setEnabled(true);
+        cmdStopReplay->setEnabled(false);
+        return;
+    }
+    cmdPlay->setEnabled(true);
+    cmdStop->setEnabled(false);
+    ClearHighlight();
+    SetCharacterOpacity(kDimmed);
+    if (ckRepeat->IsChecked() && !FForceStop && !Dialog->Practicing()) {
+        FRepeatPending = true;
+        NotifyRepeat->Play();
+        // Without the notification sound the repeat follows at once.
+        if (!NotifyRepeat->Ready())
+            NotifyRepeatStopped();
+    }
+}
+
+void TKySpeakPracticeFrm::NotifyRepeatStopped()
+{
+    if (!FRepeatPending || FForceStop)
+        return;
+    FRepeatPending = false;
+    cmdPlayClick();
+}
+
+void TKySpeakPracticeFrm::ClearHighlight() { Doc->SetHighlight(0, 0, false); }
+
+void TKySpeakPracticeFrm::SetCharacterOpacity(float AOpacity)
+{
+    Char1->SetOpacity(AOpacity);
+    Char2->SetOpacity(AOpacity);
+    Char3->SetOpacity(AOpacity);
+}
+
+void TKySpeakPracticeFrm::SetCharacterLabelOpacity(float AOpacity)
+{
+    lbChar1->SetOpacity(AOpacity);
+    lbChar2->SetOpacity(AOpacity);
+    lbChar3->SetOpacity(AOpacity);
+}
+
+// --- Practice ---
+
+void TKySpeakPracticeFrm::cmdPracticeClick()
+{
+    Dialog->Stop();
+    Dialog->StopTesting();
+    layoutPerform->hide();
+    layoutText->hide();
+    layoutChooser->show();
+    cmdPlay->setEnabled(false);
+    cmdStop->setEnabled(false);
+    SetCharacterOpacity(kDimmed);
+    SetCharacterLabelOpacity(kDimmed);
+}
+
+void TKySpeakPracticeFrm::cmdBack1Click()
+{
+    layoutChooser->hide();
+    layoutText->show();
+    cmdPlay->setEnabled(true);
+    cmdStop->setEnabled(false);
+    SetCharacterLabelOpacity(1.0f);
+}
+
+void TKySpeakPracticeFrm::ChooseRole(int ATag)
+{
+    layoutChooser->hide();
+    layoutPerform->show();
+    layoutStarting->show();
+    layoutRecording->hide();
+    layoutReplay->hide();
+    Dialog->PreparePracticingWith(ATag);
+    Dialog->TestRecorder();
+    panMeter->show();
+}
+
+void TKySpeakPracticeFrm::cmdStartPracticeClick()
+{
+    Dialog->StopTesting();
+    layoutStarting->hide();
+    layoutRecording->show();
+    lbText->setAlignment((ckShowText->Checked() ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    lbText->show();
+    lbSilent->hide();
+    picState->show();
+    cmdStopPractice->show();
+    Dialog->StartPracticing();
+}
+
+void TKySpeakPracticeFrm::cmdStopPracticeClick()
+{
+    Dialog->StopPractice();
+    layoutPerform->hide();
+    layoutChooser->show();
+}
+
+void TKySpeakPracticeFrm::cmdReplayClick()
+{
+    if (Dialog->PlayRecording()) {
+        cmdReplay->setEnabled(false);
+        cmdStopReplay->setEnabled(true);
+    }
+}
+
+void TKySpeakPracticeFrm::cmdStopReplayClick() { Dialog->Stop(); }
+
+void TKySpeakPracticeFrm::cmdRedoClick()
+{
+    layoutPerform->hide();
+    layoutChooser->show();
+    Dialog->RePractice();
+}
+
+void TKySpeakPracticeFrm::cmdBack2Click() { ClosePractice(); }
+
+void TKySpeakPracticeFrm::ClosePractice()
+{
+    Dialog->StopTesting();
+    Dialog->StopPractice();
+    layoutChooser->hide();
+    layoutPerform->hide();
+    layoutText->show();
+    cmdPlay->setEnabled(true);
+    SetCharacterLabelOpacity(1.0f);
+    ClearHighlight();
+}
+
+void TKySpeakPracticeFrm::DialogShowText(TDialogSoundItem* AItem)
+{
+    if (!AItem) {
+        lbText->clear();
+        return;
+    }
+    SetLineText(AItem->FInfo.dsiTextStart, AItem->FInfo.dsiTextLen, ckShowText->Checked());
+}
+
+void TKySpeakPracticeFrm::SetLineText(int AStart, int ALen, bool AShowText)
+{
+    if (AShowText) {
+        lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lbText->setText(Doc->GetText(AStart, ALen).trimmed());
+    } else {
+        lbText->setAlignment(Qt::AlignCenter);
+        lbText->setText(kHiddenText);
+    }
+}
+
+void TKySpeakPracticeFrm::DialogCharacterEvent(int AID)
+{
+    if (AID <= 0) {
+        picCurrentChar->hide();
+    } else {
+        picCurrentChar->SetFrameIndex(AID - 1);
+        picCurrentChar->SetFlipX(true);
+        picCurrentChar->show();
+    }
+    if (AID == Dialog->SelectedCharacter())
+        lbCurrentChar->SetText(QStringLiteral("~BYou"));
+    else if (AID < 1 || AID > 3)
+        lbCurrentChar->SetText(QStringLiteral(" "));
+    else
+        lbCurrentChar->SetText(QStringLiteral("~B") + Dialog->Roles(AID - 1));
+}
+
+void TKySpeakPracticeFrm::DialogNormalize(int APos, int AMax, bool AFinished)
+{
+    if (AFinished) {
+        ltNormalize->hide();
+        return;
+    }
+    picState->hide();
+    ltNormalize->show();
+    pbNormalize->SetMax(AMax);
+    pbNormalize->SetValue(APos);
+}
+
+void TKySpeakPracticeFrm::DialogFinished()
+{
+    setUpdatesEnabled(false);
+    picState->hide();
+    panMeter->hide();
+    layoutReplay->show();
+    cmdReplay->setEnabled(true);
+    cmdStopReplay->setEnabled(false);
+    cmdStopPractice->hide();
+    setUpdatesEnabled(true);
+    cmdReplayClick();
+}
+
+// --- Painting ---
+
+void TKySpeakPracticeFrm::PaintRoleButton(TSpeakRoleButton& AButton, QPainter& ACanvas)
+{
+    ACanvas.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(AButton.rect());
+    float shift = 0;
+    if (AButton.IsPressed()) {
+        QPainterPath path;
+        path.addRoundedRect(r, 6, 6);
+        ACanvas.fillPath(path, QColor(0xF7, 0xC9, 0x8E));
+        shift = 2;
+    } else if (AButton.IsMouseOver()) {
+        QPainterPath path;
+        path.addRoundedRect(r, 6, 6);
+        ACanvas.fillPath(path, QColor(0xEE, 0xE6, 0xDC));
+    }
+    const float w = dexChars->Width();
+    dexChars->Draw(ACanvas, float(r.width() - w) / 2 + shift, 5 + shift, AButton.Tag - 1, AButton.AbsoluteOpacity(), 1.0f);
+}
+
+void TKySpeakPracticeFrm::PaintCallout(QPainter& ACanvas)
+{
+    if (FCalloutDib && !FCalloutDib->IsEmpty())
+        FCalloutDib->Draw9Patches(ACanvas, QRectF(panCallout->rect()), 2.0f, 1.0f);
+}
+
+void TKySpeakPracticeFrm::PaintMeter(QPainter& ACanvas)
+{
+    if (FMeterEmpty.isNull())
+        return;
+    // Both pictures at half their pixel size; the lit one shows its lower part up to the peak.
+    const QRectF whole(0, 0, FMeterEmpty.width() / 2.0, FMeterEmpty.height() / 2.0);
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    ACanvas.drawImage(whole, FMeterEmpty);
+    if (FMeterColor.isNull())
+        return;
+    const double peak = std::clamp(Dialog->PeakLevel(), 0.0, 1.0);
+    const int h = FMeterColor.height();
+    const int top = int(h - peak * h);
+    if (top >= h)
+        return;
+    const QRectF source(0, top, FMeterColor.width(), h - top);
+    const QRectF target(0, top / 2.0, FMeterColor.width() / 2.0, (h - top) / 2.0);
+    ACanvas.drawImage(target, FMeterColor, source);
+}
+
+// --- Layout ---
+
+void TKySpeakPracticeFrm::resizeEvent(QResizeEvent*) { ArrangeLayouts(); }
+
+void TKySpeakPracticeFrm::ArrangeLayouts()
+{
+    const int w = width();
+    const int h = height();
+    const bool narrow = w < 640;
+    constexpr int kTitle = 48;
+    constexpr int kPlayRow = 52;
+    const int board = std::clamp(h * 2 / 5, 150, 300);
+    layoutTop->setGeometry(0, 0, w, kTitle + board + kPlayRow);
+    panTitle->setGeometry(0, 0, w, kTitle);
+    cmdShowList->setGeometry(6, 4, 40, 40);
+    lbTitle->setGeometry(52, 0, std::max(0, w - 104), kTitle);
+    panDark->setGeometry(0, kTitle, w, board);
+    const int roles = Char3->isHidden() ? 2 : 3;
+    const int slot = narrow ? std::min(96, (w - 16) / 5) : 120;
+    const int charsWidth = roles * slot;
+    const int pictureWidth = std::max(0, w - charsWidth - 24);
+    Picture->setGeometry(8, 8, pictureWidth, board - 16);
+    TDexPicture* chars[] = { Char1, Char2, Char3 };
+    TFxLabel* labels[] = { lbChar1, lbChar2, lbChar3 };
+    const int picSize = std::min(slot - 12, board - 44);
+    for (int i = 0; i < 3; ++i) {
+        const int x = w - charsWidth - 8 + i * slot;
+        const int y = (board - picSize - 26) / 2;
+        chars[i]->setGeometry(x + (slot - picSize) / 2, y, picSize, picSize);
+        labels[i]->setGeometry(x, y + picSize + 2, slot, 24);
+    }
+    const int row = kTitle + board;
+    cmdPlay->setGeometry(10, row + 6, 40, 40);
+    cmdStop->setGeometry(56, row + 6, 40, 40);
+    ckRepeat->setGeometry(110, row + 12, 120, 28);
+
+    const int top = row + kPlayRow;
+    const int bottom = std::max(0, h - top);
+    AdvPanel1->setGeometry(0, top, w, bottom);
+    for (QWidget* l : { layoutText, layoutChooser, layoutPerform })
+        l->setGeometry(0, 0, w, bottom);
+
+    // The text beside the practice column, or above it when narrow.
+    const int side = narrow ? w : 300;
+    const int docWidth = narrow ? w : w - side;
+    const int docHeight = narrow ? std::max(0, bottom - 130) : bottom;
+    Doc->setGeometry(0, 0, docWidth, docHeight);
+    QWidget* line = layoutText->findChild<QWidget*>(QStringLiteral("lineText"));
+    if (narrow)
+        line->setGeometry(0, docHeight, w, 1);
+    else
+        line->setGeometry(docWidth, 0, 1, bottom);
+    const int sx = narrow ? 12 : docWidth + 20;
+    const int sy = narrow ? docHeight + 10 : 20;
+    cmdPractice->setGeometry(sx, sy, std::min(260, w - 24), 44);
+    lbSoundNormal->setGeometry(sx, sy + 52, std::min(260, w - 24), narrow ? 64 : 120);
+    lbNoRecord->setGeometry(lbSoundNormal->geometry());
+
+    // The chooser: the role buttons in a row, the switch below.
+    cmdBack1->setGeometry(10, 10, 40, 40);
+    lbChoose->setGeometry(60, 10, std::max(0, w - 70), 40);
+    const int button = narrow ? std::min(110, (w - 40) / 3) : 130;
+    const int gap = 16;
+    const int rowWidth = roles * button + (roles - 1) * gap;
+    const int bx = (w - rowWidth) / 2;
+    TSpeakRoleButton* persons[] = { Person1, Person2, Person3 };
+    TFxLabel* personLabels[] = { lbPerson1, lbPerson2, lbPerson3 };
+    for (int i = 0; i < 3; ++i) {
+        persons[i]->setGeometry(bx + i * (button + gap), 60, button, button + 10);
+        personLabels[i]->setGeometry(0, button - 18, button, 26);
+    }
+    lbShowText->setGeometry(bx, 60 + button + 24, 100, 28);
+    ckShowText->setGeometry(bx + 100, 60 + button + 24, 56, 28);
+
+    // The practice.
+    cmdBack2->setGeometry(10, 10, 40, 40);
+    panMeter->setGeometry(w - 140, 22, 120, 10);
+    for (QWidget* l : { layoutStarting, layoutRecording })
+        l->setGeometry(0, 56, w, std::max(0, bottom - 56));
+    const int startWidth = std::min(300, w - 24);
+    cmdStartPractice->setGeometry((w - startWidth) / 2, 10, startWidth, 48);
+    const int noteWidth = std::min(560, w - 24);
+    lbStartNote->setGeometry((w - noteWidth) / 2, 70, noteWidth, 48);
+    lbMicNote->setGeometry((w - noteWidth) / 2, 122, noteWidth, 48);
+
+    const int charBox = narrow ? 72 : 110;
+    picCurrentChar->setGeometry(16, 6, charBox, charBox);
+    lbCurrentChar->setGeometry(0, 8 + charBox, charBox + 32, 26);
+    const int calloutX = charBox + 40;
+    const int calloutWidth = std::max(0, w - calloutX - 16);
+    const int calloutHeight = narrow ? 110 : 120;
+    panCallout->setGeometry(calloutX, 6, calloutWidth, calloutHeight);
+    lbText->setGeometry(34, 14, std::max(0, calloutWidth - 52), calloutHeight - 28);
+    picState->setGeometry(calloutX, calloutHeight + 14, 40, 40);
+    lbSilent->setGeometry(calloutX, calloutHeight + 14, calloutWidth, 40);
+    ltNormalize->setGeometry(calloutX + 50, calloutHeight + 16, 220, 40);
+    cmdStopPractice->setGeometry(std::max(calloutX, w - 150), calloutHeight + 14, 130, 40);
+
+    // The replay buttons sit below the last line's bubble, which stays in view.
+    layoutReplay->setGeometry(0, 56 + calloutHeight + 64, w, 64);
+    const int replayWidth = narrow ? (w - 40) / 3 : 170;
+    const int rx = (w - 3 * replayWidth - 20) / 2;
+    cmdReplay->setGeometry(rx, 10, replayWidth, 44);
+    cmdStopReplay->setGeometry(rx + replayWidth + 10, 10, replayWidth, 44);
+    cmdRedo->setGeometry(rx + 2 * (replayWidth + 10), 10, replayWidth, 44);
+}
