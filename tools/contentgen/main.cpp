@@ -17,6 +17,7 @@
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ServerFolder.h"
+#include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
+        || (!server.isEmpty() && !WriteSpeakingDialogues(source, server, made, error))
         || !WriteDemoExams(source, data, server, made, error)
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)) {

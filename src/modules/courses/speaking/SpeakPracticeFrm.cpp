@@ -30,22 +30,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
-// A role button of the chooser: the role's character picture, painted by the page.
-class TSpeakRoleButton : public TControl {
-public:
-    TSpeakRoleButton(TKySpeakPracticeFrm* APage, QWidget* AParent, int ATag)
-        : TControl(AParent), Tag(ATag), FPage(APage)
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-    const int Tag;
+TSpeakRoleButton::TSpeakRoleButton(TKySpeakPracticeFrm* APage, QWidget* AParent, int ATag)
+    : TControl(AParent), Tag(ATag), FPage(APage)
+{
+    setCursor(Qt::PointingHandCursor);
+}
 
-protected:
-    void Paint(QPainter& painter) override { FPage->PaintRoleButton(*this, painter); }
-
-private:
-    TKySpeakPracticeFrm* FPage;
-};
+void TSpeakRoleButton::Paint(QPainter& painter) { FPage->PaintRoleButton(*this, painter); }
 
 namespace {
 
@@ -199,9 +190,10 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
     lbTitle = NewMarkupLabel(panTitle, QStringLiteral("lbTitle"), QStringLiteral("~BTitle~b"), 20, kWhite);
     lbTitle->SetFont(PageFont(u"MyriadProCond", 22));
     panDark = NewFilled(layoutTop, QStringLiteral("panDark"), kBoard);
-    Picture = new TOrvImageViewControl(panDark);
+    panPicture = NewFilled(panDark, QStringLiteral("panPicture"), Qt::white);
+    Picture = new TOrvImageViewControl(panPicture);
     Picture->setObjectName(QStringLiteral("Picture"));
-    Picture->SetScaleMode(imageViewFitScale);
+    Picture->SetScaleMode(imageViewFillScale);
     TDexPicture* chars[3];
     TFxLabel* charLabels[3];
     const QString charNames[3] = { QStringLiteral("Character 1"), QStringLiteral("Character 2"),
@@ -221,9 +213,9 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
     lbChar1 = charLabels[0];
     lbChar2 = charLabels[1];
     lbChar3 = charLabels[2];
-    cmdPlay = NewButton(layoutTop, QStringLiteral("cmdPlay"), QString(), kBlue, kBlueDown, kWhite);
+    cmdPlay = NewButton(layoutTop, QStringLiteral("cmdPlay"), QString(), kGrey, kGreyDown, kInk);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
-    cmdStop = NewButton(layoutTop, QStringLiteral("cmdStop"), QString(), kBlue, kBlueDown, kWhite);
+    cmdStop = NewButton(layoutTop, QStringLiteral("cmdStop"), QString(), kGrey, kGreyDown, kInk);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
     cmdStop->setEnabled(false);
     ckRepeat = new TDFCheckbox(layoutTop);
@@ -293,8 +285,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
     lbShowText = NewFormLabel(layoutChooser, QStringLiteral("Show text?"), u"Segoe UI", 15, QColor(0x22, 0x2A, 0x3A));
     ckShowText = new TDexSwitch(layoutChooser);
     ckShowText->setObjectName(QStringLiteral("ckShowText"));
-    if (const TKyDataObj* data = KyDataObj())
-        ckShowText->SetImage(data->dexSwitch);
+    // The two faces of the repeat box serve as the switch's off and on.
+    ckShowText->SetImage(dexRepeat);
     ckShowText->SetChecked(true);
 
     layoutPerform = NewLayout(AdvPanel1, QStringLiteral("layoutPerform"));
@@ -409,12 +401,7 @@ void TKySpeakPracticeFrm::LoadImages()
     }
     LoadImageList(*dexRecState, *pack, kRecStateItem);
     LoadImageList(*dexRepeat, *pack, kRepeatItem);
-    FCalloutDib = std::make_unique<TDibObject>();
-    QString calloutName;
-    const QByteArray callout = pack->GetResourceData(kCalloutItem, calloutName);
-    std::span<const std::byte> bytes = std::as_bytes(std::span(callout.constData(), callout.size()));
-    if (!FCalloutDib->LoadFromBuffer(bytes))
-        FCalloutDib->Clear();
+    FCalloutDib = pack->GetDibObject(kCalloutItem);
     FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
     FMeterColor = pack->GetBitmap(kMeterColorItem);
     Doc->LoadTemplateFromResource(pack.get(), kTemplateItem);
@@ -481,8 +468,10 @@ bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
     } else {
         Dialog->LoadFromMemory({});
     }
-    if (!file->Picture.isEmpty())
+    if (!file->Picture.isEmpty()) {
         Picture->SetImageData(std::as_bytes(std::span(file->Picture.constData(), file->Picture.size())));
+        ArrangeLayouts();
+    }
     if (file->HasCharacters) {
         TDibObject characters;
         std::span<const std::byte> rest = std::as_bytes(std::span(file->Characters.constData(), file->Characters.size()));
@@ -508,6 +497,7 @@ void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
     FTitle = QStringLiteral("Dialogue %1: %2").arg(N).arg(title);
     lbTitle->SetText(QStringLiteral("~BDialogue %1: %2~B").arg(N).arg(title));
     Picture->LoadFromMemo(ATable, QStringLiteral("Illus"), N);
+    ArrangeLayouts();
     std::uint32_t size = 0;
     QByteArray sounds;
     if (ATable && ATable->Active())
@@ -878,7 +868,14 @@ void TKySpeakPracticeFrm::ArrangeLayouts()
     const int slot = narrow ? std::min(96, (w - 16) / 5) : 120;
     const int charsWidth = roles * slot;
     const int pictureWidth = std::max(0, w - charsWidth - 24);
-    Picture->setGeometry(8, 8, pictureWidth, board - 16);
+    // The white panel frames the picture at its own aspect.
+    const QRectF box(12, 12, pictureWidth, board - 24);
+    const TOrvImage& image = Picture->Image();
+    const QRect framed = image.Empty()
+        ? box.toRect()
+        : FitRectInto(QRectF(0, 0, image.Width() + 8, image.Height() + 8), box).toRect();
+    panPicture->setGeometry(framed);
+    Picture->setGeometry(4, 4, std::max(0, framed.width() - 8), std::max(0, framed.height() - 8));
     TDexPicture* chars[] = { Char1, Char2, Char3 };
     TFxLabel* labels[] = { lbChar1, lbChar2, lbChar3 };
     const int picSize = std::min(slot - 12, board - 44);
@@ -902,8 +899,8 @@ void TKySpeakPracticeFrm::ArrangeLayouts()
     // The text beside the practice column, or above it when narrow.
     const int side = narrow ? w : 300;
     const int docWidth = narrow ? w : w - side;
-    const int docHeight = narrow ? std::max(0, bottom - 130) : bottom;
-    Doc->setGeometry(0, 0, docWidth, docHeight);
+    const int docHeight = narrow ? std::max(0, bottom - 160) : bottom;
+    Doc->setGeometry(12, 6, std::max(0, docWidth - 18), std::max(0, docHeight - 6));
     QWidget* line = layoutText->findChild<QWidget*>(QStringLiteral("lineText"));
     if (narrow)
         line->setGeometry(0, docHeight, w, 1);
@@ -912,7 +909,7 @@ void TKySpeakPracticeFrm::ArrangeLayouts()
     const int sx = narrow ? 12 : docWidth + 20;
     const int sy = narrow ? docHeight + 10 : 20;
     cmdPractice->setGeometry(sx, sy, std::min(260, w - 24), 44);
-    lbSoundNormal->setGeometry(sx, sy + 52, std::min(260, w - 24), narrow ? 64 : 120);
+    lbSoundNormal->setGeometry(sx, sy + 52, narrow ? w - 24 : 260, narrow ? 90 : 120);
     lbNoRecord->setGeometry(lbSoundNormal->geometry());
 
     // The chooser: the role buttons in a row, the switch below.
@@ -926,10 +923,11 @@ void TKySpeakPracticeFrm::ArrangeLayouts()
     TFxLabel* personLabels[] = { lbPerson1, lbPerson2, lbPerson3 };
     for (int i = 0; i < 3; ++i) {
         persons[i]->setGeometry(bx + i * (button + gap), 60, button, button + 10);
-        personLabels[i]->setGeometry(0, button - 18, button, 26);
+        const int labelTop = std::min(button - 18, 5 + int(dexChars->Height()) + 6);
+        personLabels[i]->setGeometry(0, labelTop, button, 26);
     }
-    lbShowText->setGeometry(bx, 60 + button + 24, 100, 28);
-    ckShowText->setGeometry(bx + 100, 60 + button + 24, 56, 28);
+    lbShowText->setGeometry(bx, 60 + button + 24, 100, 32);
+    ckShowText->setGeometry(bx + 100, 60 + button + 24, 40, 32);
 
     // The practice.
     cmdBack2->setGeometry(10, 10, 40, 40);

@@ -9,6 +9,8 @@
 //   chooser --cmdBack1Click--> text; cmdRedoClick and cmdStopPracticeClick --> chooser
 //   anywhere --cmdBack2Click / ClosePractice (also before each load)--> text
 
+#include "platform/ui/Control.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -32,8 +34,21 @@ class TFxLabel;
 class TODFObj;
 class TOrvImageViewControl;
 class TProgressBar;
-class TSpeakRoleButton;
 struct TDialogSoundInfo;
+class TKySpeakPracticeFrm;
+
+// A role button of the chooser: the role's character picture, painted by the page.
+class TSpeakRoleButton : public TControl {
+public:
+    TSpeakRoleButton(TKySpeakPracticeFrm* APage, QWidget* AParent, int ATag);
+    const int Tag;
+
+protected:
+    void Paint(QPainter& painter) override;
+
+private:
+    TKySpeakPracticeFrm* FPage;
+};
 
 class TKySpeakPracticeFrm : public QWidget {
 public:
@@ -73,6 +88,7 @@ public:
     TDexButton* cmdShowList { nullptr };
     TFxLabel* lbTitle { nullptr };
     QWidget* panDark { nullptr };
+    QWidget* panPicture { nullptr };
     TOrvImageViewControl* Picture { nullptr };
     TDexPicture* Char1 { nullptr };
     TDexPicture* Char2 { nullptr };

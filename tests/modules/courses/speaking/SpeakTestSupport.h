@@ -151,6 +151,7 @@ public:
         QFile::link(QStringLiteral(DEMO_DATA), FDir.filePath(QStringLiteral("Data")));
         QDir().mkpath(User());
         Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
+        Data->LoadIcons();
     }
     QString User() const { return FDir.filePath(QStringLiteral("User")) + u'/'; }
     QString Path(const QString& name) const { return FDir.filePath(name); }
