@@ -921,13 +921,15 @@ void TKySpeakPracticeFrm::ArrangeLayouts()
     const int bx = (w - rowWidth) / 2;
     TSpeakRoleButton* persons[] = { Person1, Person2, Person3 };
     TFxLabel* personLabels[] = { lbPerson1, lbPerson2, lbPerson3 };
+    // The name sits under the figure, whatever the figure's size.
+    const int labelTop = std::max(button - 26, 5 + int(dexChars->Height()) + 8);
+    const int buttonHeight = labelTop + 30;
     for (int i = 0; i < 3; ++i) {
-        persons[i]->setGeometry(bx + i * (button + gap), 60, button, button + 10);
-        const int labelTop = std::min(button - 18, 5 + int(dexChars->Height()) + 6);
+        persons[i]->setGeometry(bx + i * (button + gap), 60, button, buttonHeight);
         personLabels[i]->setGeometry(0, labelTop, button, 26);
     }
-    lbShowText->setGeometry(bx, 60 + button + 24, 100, 32);
-    ckShowText->setGeometry(bx + 100, 60 + button + 24, 40, 32);
+    lbShowText->setGeometry(bx, 60 + buttonHeight + 16, 100, 32);
+    ckShowText->setGeometry(bx + 100, 60 + buttonHeight + 16, 40, 32);
 
     // The practice.
     cmdBack2->setGeometry(10, 10, 40, 40);
