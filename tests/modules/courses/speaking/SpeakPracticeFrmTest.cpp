@@ -8,6 +8,10 @@
 #include "controls/DexPicture.h"
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
+#include "controls/ImageView.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFFormat.h"
+#include "foundation/ODFObj.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "shell/SoundPlayer.h"
@@ -313,4 +317,37 @@ TEST_F(SpeakPage, SpeakShotsNarrow)
     shot(*page, QStringLiteral("narrow-recording"));
     click(page->cmdStopPractice);
     EXPECT_FALSE(page->layoutChooser->isHidden());
+}
+
+TEST_F(SpeakPage, ADialogueOfATableRecord)
+{
+    const QString path = program.Path(QStringLiteral("dialogs.odf"));
+    {
+        auto fields = std::make_unique<TODFStructure>();
+        fields->Add(ftString, u"Title", 60, 0);
+        for (const char16_t* memo : { u"Dialog", u"Illus", u"Sounds", u"Chars" })
+            fields->Add(ftMemo, QStringView(memo), 0, 0);
+        fields->UpdatePosition();
+        auto table = TODFFile::CreateNew(path, std::move(fields));
+        ASSERT_TRUE(table);
+        table->AppendBlank();
+        table->SetStringValue(u"Title", QStringLiteral("Ordering food"));
+        table->SaveToMemo(u"Dialog", PackedDocument(kCafe.Text), msCFText);
+        table->SaveToMemo(u"Illus", PictureBytes(Qt::yellow), msPng);
+        table->SaveToMemo(u"Sounds", WriteDialogSoundBlock(ToneWave(4000), kCafe.Lines), msData);
+        table->SaveToMemo(u"Chars", CharacterStrip(2), msDex);
+        table->Flush();
+    }
+    TODFObj odf;
+    odf.SetFilename(path);
+    odf.SetActive(true);
+    ASSERT_TRUE(odf.Active());
+    page->LoadFromDatabase(&odf, 1);
+    EXPECT_EQ(page->Title(), QStringLiteral("Dialogue 1: Ordering food"));
+    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BDialogue 1: Ordering food~B"));
+    EXPECT_EQ(page->Dialog->Count(), 4);
+    EXPECT_EQ(page->lbChar2->Text(), QStringLiteral("~BBen"));
+    EXPECT_TRUE(page->Person3->isHidden());
+    EXPECT_EQ(page->Doc->GetText(kCafe.Lines[2].dsiTextStart, kCafe.Lines[2].dsiTextLen), QStringLiteral("With milk or lemon?"));
+    EXPECT_FALSE(page->Picture->Image().Empty());
 }
