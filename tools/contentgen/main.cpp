@@ -16,6 +16,7 @@
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "ListeningCourses.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
         || (!server.isEmpty() && !WriteSpeakingDialogues(source, server, made, error))
         || !WriteDemoExams(source, data, server, made, error)
+        || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
