@@ -16,44 +16,10 @@
 
 namespace {
 
-constexpr int kRate = 22050;
-constexpr int kBuffer = kRate / 10;
-
-std::vector<std::int16_t> level(int buffers, int amplitude)
-{
-    std::vector<std::int16_t> s(std::size_t(buffers * kBuffer));
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = std::int16_t(i % 2 ? -amplitude : amplitude);
-    return s;
-}
-
-// Hiss, then a voice that holds steady, so the recorder hears the learner finish.
-std::vector<std::int16_t> spokenLine()
-{
-    std::vector<std::int16_t> s = level(3, 651);
-    const auto voice = level(40, 16268);
-    s.insert(s.end(), voice.begin(), voice.end());
-    return s;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 QByteArray block(const std::vector<TDialogSoundInfo>& lines, int soundMs = 3000)
 {
     return WriteDialogSoundBlock(ToneWave(soundMs), lines);
 }
-
-std::span<const std::byte> bytesOf(const QByteArray& b) { return std::as_bytes(std::span(b.constData(), b.size())); }
 
 // Everything a conversation tells its owner, in order.
 struct TLog {
@@ -77,17 +43,6 @@ struct TLog {
     QStringList Events;
 };
 
-// The end of the line the conversation player is playing, as its position timer would see it.
-void endLine(TDialogSounds& d)
-{
-    ASSERT_TRUE(d.Player()->Playing() || d.StreamPlayer()->Playing());
-    if (d.StreamPlayer()->Playing())
-        d.StreamPlayer()->Stop();
-    else
-        d.Player()->Stop();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 TEST(DialogSoundBlock, RoundTripAndRoles)
@@ -100,7 +55,7 @@ TEST(DialogSoundBlock, RoundTripAndRoles)
         Line(1, "Ann:", 27, 9, 32, 4, 2000, 2900) };
     const QByteArray data = block(lines);
     TDialogSounds d;
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(data)));
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(data)));
     ASSERT_EQ(d.Count(), 4);
     EXPECT_EQ(d.Items(0)->Title(), QStringLiteral("Tom:"));
     EXPECT_EQ(d.Items(3)->FInfo.dsiSoundEnd, 2900u);
@@ -149,17 +104,17 @@ TEST(DialogSoundBlock, SizesThatOverrunTheBlockAreRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto read = ReadDialogSoundBlock(bytesOf(c.data));
+        const auto read = ReadDialogSoundBlock(BytesOf(c.data));
         EXPECT_EQ(read.ok(), c.ok);
         TDialogSounds d;
-        EXPECT_EQ(d.LoadFromMemory(bytesOf(c.data)), c.ok);
+        EXPECT_EQ(d.LoadFromMemory(BytesOf(c.data)), c.ok);
         if (!c.ok) {
             EXPECT_EQ(d.Count(), 0);
             EXPECT_EQ(d.SoundSize(), 0);
         }
     }
     TDialogSounds empty;
-    ASSERT_TRUE(empty.LoadFromMemory(bytesOf(patched(8, 0, 2))));
+    ASSERT_TRUE(empty.LoadFromMemory(BytesOf(patched(8, 0, 2))));
     EXPECT_FALSE(empty.Play()) << "no lines, nothing plays";
 }
 
@@ -169,7 +124,7 @@ TEST(DialogSounds, PlayItemOfTextPlaysTheLineHoldingThePosition)
     const TConversation c = Conversation({ { QStringLiteral("Ann"), QStringLiteral("Hello.") },
         { QStringLiteral("Tom"), QStringLiteral("Hi there.") } });
     TDialogSounds d;
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(block(c.Lines))));
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(block(c.Lines))));
     const TDialogSoundInfo& first = c.Lines[0];
     const TDialogSoundInfo& second = c.Lines[1];
     struct Case {
@@ -195,7 +150,7 @@ TEST(DialogSounds, AWholePlayGoesOnPastALineWithoutSound)
     TDiskSoundEngine engine;
     TDialogSounds d;
     // The middle line's sound ends where it starts.
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 900, 900),
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 900, 900),
         Line(1, "A", 8, 3, 8, 3, 1000, 1900) }))));
     TLog log(d);
     EXPECT_FALSE(d.PlayItemOfIndex(1)) << "a one-line play of it still answers false";
@@ -204,19 +159,19 @@ TEST(DialogSounds, AWholePlayGoesOnPastALineWithoutSound)
 
     ASSERT_TRUE(d.Play());
     EXPECT_EQ(log.Take(), (QStringList { "play", "notify 0" }));
-    endLine(d);
+    EndLine(d);
     EXPECT_EQ(d.CurrentIndex(), 2);
     EXPECT_EQ(log.Take(), (QStringList { "notify 1000" }));
-    endLine(d);
+    EndLine(d);
     EXPECT_FALSE(d.Playing());
     EXPECT_EQ(log.Take(), (QStringList { "stop" }));
 
     // A conversation that ends in such a line still ends with its stop event.
     TDialogSounds tail;
-    ASSERT_TRUE(tail.LoadFromMemory(bytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 5, 5) }))));
+    ASSERT_TRUE(tail.LoadFromMemory(BytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 5, 5) }))));
     TLog tailLog(tail);
     ASSERT_TRUE(tail.Play());
-    endLine(tail);
+    EndLine(tail);
     EXPECT_EQ(tailLog.Take(), (QStringList { "play", "notify 0", "stop" }));
 }
 
@@ -224,7 +179,7 @@ TEST(DialogSounds, NothingAdvancesAfterStop)
 {
     TDiskSoundEngine engine;
     TDialogSounds d;
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 900, 1800) }))));
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(block({ Line(1, "A", 0, 3, 0, 3, 0, 900), Line(2, "B", 4, 3, 4, 3, 900, 1800) }))));
     TLog log(d);
     ASSERT_TRUE(d.Play());
     d.Stop();
@@ -247,7 +202,7 @@ protected:
         alias.SetPath(folder.path());
         d.SetPathAlias(&alias);
         // Ann, Tom (the learner), Ann.
-        ASSERT_TRUE(d.LoadFromMemory(bytesOf(block({ Line(1, "Ann:", 0, 10, 5, 5, 0, 900),
+        ASSERT_TRUE(d.LoadFromMemory(BytesOf(block({ Line(1, "Ann:", 0, 10, 5, 5, 0, 900),
             Line(2, "Tom:", 12, 10, 17, 5, 1000, 1900), Line(1, "Ann:", 24, 8, 29, 3, 2000, 2900) }))));
     }
     QString recording() const { return folder.filePath(QStringLiteral("COMDLGSND1000-1900.wav")); }
@@ -260,7 +215,7 @@ protected:
 
 TEST_F(Practice, TheLearnersLineIsRecordedNormalisedAndReplayed)
 {
-    engine.SetInput(spokenLine());
+    engine.SetInput(SpokenLine());
     TLog log(d);
     d.PreparePracticingWith(2);
     EXPECT_EQ(log.Take(), (QStringList { "char -1" }));
@@ -268,18 +223,18 @@ TEST_F(Practice, TheLearnersLineIsRecordedNormalisedAndReplayed)
     EXPECT_TRUE(d.Practicing());
     EXPECT_FALSE(d.Finished());
     EXPECT_EQ(log.Take(), (QStringList { "recording 0", "text 5", "char 1", "play", "notify 0" }));
-    endLine(d);
-    ASSERT_TRUE(waitFor([&] { return d.CurrentRecordIndex() == 1; }));
+    EndLine(d);
+    ASSERT_TRUE(WaitFor([&] { return d.CurrentRecordIndex() == 1; }));
     EXPECT_EQ(log.Take(), (QStringList { "text 17", "char 2", "recording 1" }));
     EXPECT_TRUE(d.Recorder()->Recording());
     EXPECT_EQ(d.Items(1)->Filename(), recording());
     EXPECT_TRUE(QFileInfo::exists(recording()));
 
     // The recorder hears the learner finish and the last line plays.
-    ASSERT_TRUE(waitFor([&] { return d.CurrentRecordIndex() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return d.CurrentRecordIndex() == 2; }));
     EXPECT_EQ(log.Take(), (QStringList { "recording 0", "text 29", "char 1", "play", "notify 2000" }));
-    endLine(d);
-    ASSERT_TRUE(waitFor([&] { return log.Events.contains(QStringLiteral("finished")); }));
+    EndLine(d);
+    ASSERT_TRUE(WaitFor([&] { return log.Events.contains(QStringLiteral("finished")); }));
     EXPECT_EQ(log.Take(), (QStringList { "text none", "char -1", "normalize 0 2 0", "normalize 0 2 0",
         "normalize 1 2 0", "normalize 2 2 0", "normalize 2 2 1", "finished" }));
     EXPECT_TRUE(d.Finished());
@@ -299,11 +254,11 @@ TEST_F(Practice, TheLearnersLineIsRecordedNormalisedAndReplayed)
     ASSERT_TRUE(d.PlayRecording());
     EXPECT_TRUE(d.RecordingPlaying());
     EXPECT_EQ(log.Take(), (QStringList { "char 1", "update 5 5" }));
-    endLine(d);
+    EndLine(d);
     EXPECT_TRUE(d.StreamPlayer()->Playing());
     EXPECT_EQ(log.Take(), (QStringList { "char 2", "update 17 5" }));
-    endLine(d);
-    endLine(d);
+    EndLine(d);
+    EndLine(d);
     EXPECT_EQ(log.Take(), (QStringList { "char 1", "update 29 3", "stop replay" }));
     EXPECT_FALSE(d.RecordingPlaying());
 
@@ -313,7 +268,7 @@ TEST_F(Practice, TheLearnersLineIsRecordedNormalisedAndReplayed)
 
 TEST_F(Practice, StoppingDeletesTheRecordingAndDropsWhatWasQueued)
 {
-    engine.SetInput(level(300, 16268));
+    engine.SetInput(Level(300, 16268));
     d.PreparePracticingWith(1);
     TLog log(d);
     d.StartPracticing();
@@ -363,7 +318,7 @@ TEST_F(Practice, ARecordingThatCannotBeMadeEndsThePractice)
     blocker.close();
     alias.SetPath(blocker.fileName() + QStringLiteral("/recordings"));
     d.SetPathAlias(&alias);
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(block({ Line(1, "Ann:", 0, 10, 5, 5, 0, 900) }))));
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(block({ Line(1, "Ann:", 0, 10, 5, 5, 0, 900) }))));
     TLog log(d);
     d.PreparePracticingWith(1);
     d.StartPracticing();
@@ -378,7 +333,7 @@ TEST(PracticeKill, ALeftoverOfAKilledRunGoesBeforeTheNextRecords)
     // The child starts its own engine; this one only lends the disk driver's files.
     TDiskSoundEngine engine(EOutput::Held, 1);
     StopSoundEngine();
-    engine.SetInput(level(300, 16268));
+    engine.SetInput(Level(300, 16268));
     QTemporaryDir folder;
     const QByteArray data = block({ Line(1, "Ann:", 0, 10, 5, 5, 0, 900), Line(2, "Tom:", 12, 10, 17, 5, 1000, 1900) });
     const QString leftover = folder.filePath(QStringLiteral("COMDLGSND1000-1900.wav"));
@@ -390,7 +345,7 @@ TEST(PracticeKill, ALeftoverOfAKilledRunGoesBeforeTheNextRecords)
         alias.SetPath(folder.path());
         TDialogSounds d;
         d.SetPathAlias(&alias);
-        if (!d.LoadFromMemory(bytesOf(data)))
+        if (!d.LoadFromMemory(BytesOf(data)))
             _exit(1);
         d.PreparePracticingWith(2);
         d.StartPracticing();
@@ -412,7 +367,7 @@ TEST(PracticeKill, ALeftoverOfAKilledRunGoesBeforeTheNextRecords)
     alias.SetPath(folder.path());
     TDialogSounds d;
     d.SetPathAlias(&alias);
-    ASSERT_TRUE(d.LoadFromMemory(bytesOf(data)));
+    ASSERT_TRUE(d.LoadFromMemory(BytesOf(data)));
     d.PreparePracticingWith(2);
     d.StartPracticing();
     EXPECT_TRUE(d.Player()->Playing());

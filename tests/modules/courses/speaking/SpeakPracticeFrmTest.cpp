@@ -44,39 +44,7 @@ bool load(TKySpeakPracticeFrm& page, const QByteArray& bytes)
     return page.LoadDataFromStream(&buffer);
 }
 
-std::vector<std::int16_t> spokenLine()
-{
-    std::vector<std::int16_t> s(std::size_t(3 * 2205), 651);
-    for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = std::int16_t(i % 2 ? -651 : 651);
-    for (int i = 0; i < 40 * 2205; ++i)
-        s.push_back(std::int16_t(i % 2 ? -16268 : 16268));
-    return s;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-
-// The end of the line playing, as the player's own position timer would see it.
-void endLine(TDialogSounds& d)
-{
-    if (d.StreamPlayer()->Playing())
-        d.StreamPlayer()->Stop();
-    else
-        d.Player()->Stop();
-    QCoreApplication::processEvents();
-}
 
 class SpeakPage : public ::testing::Test {
 protected:
@@ -163,7 +131,7 @@ TEST_F(SpeakPage, PlayingHighlightsTheLineAndLightsItsSpeaker)
     ASSERT_TRUE(page->Dialog->Playing());
     EXPECT_FALSE(page->cmdPlay->isEnabled());
     EXPECT_TRUE(page->cmdStop->isEnabled());
-    endLine(*page->Dialog);
+    EndLine(*page->Dialog);
     const TDialogSoundInfo& second = kCafe.Lines[1];
     EXPECT_EQ(page->Doc->Engine().eiHighStart, second.dsiTitleStart);
     EXPECT_EQ(page->Doc->Engine().eiHighEnd, second.dsiTitleStart + second.dsiTitleLen - 1);
@@ -190,7 +158,7 @@ TEST_F(SpeakPage, RepeatFollowsOnlyAPlayThatWasNotStopped)
     page->ckRepeat->SetIsChecked(true);
     click(page->cmdPlay);
     for (int i = 0; i < 4; ++i)
-        endLine(*page->Dialog);
+        EndLine(*page->Dialog);
     EXPECT_FALSE(page->Dialog->Playing());
     ASSERT_TRUE(page->NotifyRepeat->Playing()) << "the notification before the repeat";
     page->NotifyRepeat->Stop();
@@ -203,7 +171,7 @@ TEST_F(SpeakPage, RepeatFollowsOnlyAPlayThatWasNotStopped)
 
     // A line played from its link sets the forced stop too.
     page->DocHyperLink(2);
-    endLine(*page->Dialog);
+    EndLine(*page->Dialog);
     EXPECT_TRUE(page->ForceStop());
     EXPECT_FALSE(page->NotifyRepeat->Playing());
     EXPECT_FALSE(page->Dialog->Playing());
@@ -255,7 +223,7 @@ TEST_F(SpeakPage, APracticeRunsFromTheChooserToTheReplay)
     EXPECT_TRUE(page->cmdPlay->isEnabled());
 
     click(page->cmdPractice);
-    engine.SetInput(spokenLine());
+    engine.SetInput(SpokenLine());
     click(page->Person2);
     EXPECT_FALSE(page->layoutStarting->isHidden());
     EXPECT_TRUE(page->Dialog->Recorder()->Testing());
@@ -264,18 +232,18 @@ TEST_F(SpeakPage, APracticeRunsFromTheChooserToTheReplay)
     EXPECT_FALSE(page->layoutRecording->isHidden());
     EXPECT_FALSE(page->Dialog->Recorder()->Testing());
     EXPECT_EQ(page->lbCurrentChar->Text(), QStringLiteral("~BMai"));
-    endLine(*page->Dialog);
-    ASSERT_TRUE(waitFor([&] { return page->Dialog->Recorder()->Recording(); }));
+    EndLine(*page->Dialog);
+    ASSERT_TRUE(WaitFor([&] { return page->Dialog->Recorder()->Recording(); }));
     EXPECT_EQ(page->lbCurrentChar->Text(), QStringLiteral("~BYou"));
     EXPECT_EQ(page->picState->FrameIndex(), 1);
     EXPECT_FALSE(page->panMeter->isHidden());
     EXPECT_EQ(page->lbText->text(), QStringLiteral("A cup of tea, please."));
     shot(*page, QStringLiteral("recording"));
-    ASSERT_TRUE(waitFor([&] { return page->Dialog->CurrentRecordIndex() == 2; }));
-    endLine(*page->Dialog);
-    engine.SetInput(spokenLine());
-    ASSERT_TRUE(waitFor([&] { return page->Dialog->CurrentRecordIndex() == 3 && page->Dialog->Recorder()->Recording(); }));
-    ASSERT_TRUE(waitFor([&] { return !page->layoutReplay->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] { return page->Dialog->CurrentRecordIndex() == 2; }));
+    EndLine(*page->Dialog);
+    engine.SetInput(SpokenLine());
+    ASSERT_TRUE(WaitFor([&] { return page->Dialog->CurrentRecordIndex() == 3 && page->Dialog->Recorder()->Recording(); }));
+    ASSERT_TRUE(WaitFor([&] { return !page->layoutReplay->isHidden(); }));
     // The replay starts at once.
     EXPECT_TRUE(page->Dialog->RecordingPlaying());
     EXPECT_FALSE(page->cmdReplay->isEnabled());
@@ -308,12 +276,12 @@ TEST_F(SpeakPage, SpeakShotsNarrow)
     shot(*page, QStringLiteral("narrow-text"));
     click(page->cmdPractice);
     shot(*page, QStringLiteral("narrow-chooser"));
-    engine.SetInput(spokenLine());
+    engine.SetInput(SpokenLine());
     click(page->Person1);
-    ASSERT_TRUE(waitFor([&] { return page->Dialog->PeakLevel() > 0.3; }));
+    ASSERT_TRUE(WaitFor([&] { return page->Dialog->PeakLevel() > 0.3; }));
     shot(*page, QStringLiteral("narrow-starting"));
     click(page->cmdStartPractice);
-    ASSERT_TRUE(waitFor([&] { return page->Dialog->Recorder()->Recording() && page->Dialog->PeakLevel() > 0.3; }));
+    ASSERT_TRUE(WaitFor([&] { return page->Dialog->Recorder()->Recording() && page->Dialog->PeakLevel() > 0.3; }));
     shot(*page, QStringLiteral("narrow-recording"));
     click(page->cmdStopPractice);
     EXPECT_FALSE(page->layoutChooser->isHidden());

@@ -9,8 +9,12 @@
 #include "imaging/DibObject.h"
 #include "richtext/engine/DocumentView.h"
 #include "shell/DataObj.h"
+#include "shell/SoundPlayer.h"
+#include "modules/courses/speaking/DialogSounds.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -159,3 +164,46 @@ public:
     QTemporaryDir FDir;
     std::unique_ptr<TKyDataObj> Data;
 };
+
+inline std::span<const std::byte> BytesOf(const QByteArray& b) { return std::as_bytes(std::span(b.constData(), b.size())); }
+
+// Runs the event loop until done, or until ms pass.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Samples of a steady level, a tenth of a second a buffer at 22050 Hz: +-amplitude, alternating.
+inline std::vector<std::int16_t> Level(int buffers, int amplitude)
+{
+    std::vector<std::int16_t> s(std::size_t(buffers * 2205));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = std::int16_t(i % 2 ? -amplitude : amplitude);
+    return s;
+}
+
+// Hiss, then a voice that holds steady, so the recorder hears the learner finish.
+inline std::vector<std::int16_t> SpokenLine()
+{
+    std::vector<std::int16_t> s = Level(3, 651);
+    const auto voice = Level(40, 16268);
+    s.insert(s.end(), voice.begin(), voice.end());
+    return s;
+}
+
+// The end of the line playing, as the player's own position timer would see it.
+inline void EndLine(TDialogSounds& d)
+{
+    if (d.StreamPlayer()->Playing())
+        d.StreamPlayer()->Stop();
+    else
+        d.Player()->Stop();
+    QCoreApplication::processEvents();
+}
