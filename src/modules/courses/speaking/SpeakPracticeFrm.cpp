@@ -655,6 +655,9 @@ void TKySpeakPracticeFrm::SetCharacterLabelOpacity(float AOpacity)
 
 void TKySpeakPracticeFrm::cmdPracticeClick()
 {
+    // The stop below must not start a repeat behind the chooser.
+    FForceStop = true;
+    FRepeatPending = false;
     Dialog->Stop();
     Dialog->StopTesting();
     layoutPerform->hide();

@@ -169,6 +169,13 @@ TEST_F(SpeakPage, RepeatFollowsOnlyAPlayThatWasNotStopped)
     EXPECT_FALSE(page->NotifyRepeat->Playing());
     EXPECT_FALSE(page->Dialog->Playing());
 
+    // Going to the chooser stops the play without a repeat behind it.
+    click(page->cmdPlay);
+    click(page->cmdPractice);
+    EXPECT_FALSE(page->NotifyRepeat->Playing());
+    EXPECT_FALSE(page->Dialog->Playing());
+    click(page->cmdBack1);
+
     // A line played from its link sets the forced stop too.
     page->DocHyperLink(2);
     EndLine(*page->Dialog);
