@@ -6,6 +6,8 @@
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ShowPicFrm.h"
+#include "modules/words/SubDictFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -54,6 +56,8 @@ void InstallModules()
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
     modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
+    InstallSubDictionary();
+    InstallIllustrationWindow();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };
