@@ -13,7 +13,6 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
-#include "modules/words/DictManager.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
@@ -23,6 +22,7 @@
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
 #include "shell/SoundPlayer.h"
+#include "shell/TaskRegistry.h"
 
 #include <QIODevice>
 #include <QLabel>
@@ -243,10 +243,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
         DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
     };
     Doc->OnLongPressed = [this](QObject*) {
-        if (TDictManager* dict = DictManager()) {
-            dict->SetDicDatabase(dict->odfEVDic);
-            dict->ClickSpeakWord(*Doc, Doc->LastPressedPos(), true);
-        }
+        if (const auto& speak = ShellModules().ClickSpeakWord)
+            speak(*Doc, Doc->LastPressedPos());
     };
     Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
     auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
@@ -580,10 +578,8 @@ void TKySpeakPracticeFrm::DocMouseDown(Qt::MouseButton AButton, bool ACtrl, floa
 {
     if (!ACtrl && AButton != Qt::RightButton)
         return;
-    if (TDictManager* dict = DictManager()) {
-        dict->SetDicDatabase(dict->odfEVDic);
-        dict->ClickSpeakWord(*Doc, QPointF(X, Y), true);
-    }
+    if (const auto& speak = ShellModules().ClickSpeakWord)
+        speak(*Doc, QPointF(X, Y));
 }
 
 void TKySpeakPracticeFrm::DocTextClick()
