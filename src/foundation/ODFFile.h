@@ -9,6 +9,7 @@
 #include "foundation/OpenTables.h"
 #include "foundation/RecordSource.h"
 #include "foundation/Result.h"
+#include "platform/FileMap.h"
 #include "platform/FileStream.h"
 
 #include <QByteArray>
@@ -191,7 +192,7 @@ public:
     std::uint32_t RecNo() const { return ready() ? FPosition : 0; }
     void setRecNo(std::uint32_t n) { Go(n); }
     std::uint32_t Reccount() const;
-    std::uint32_t FullReccount() const { return ready() ? odfHeader.hdfRecNum : 0; }
+    std::uint32_t FullReccount() const;
     // A packed table answers whether its records are in the order of an index.
     bool Indexing() const { return FArchived ? odaHeader.hdaIndexed == 1 : odfIndexer != nullptr; }
     bool UseFilter() const { return FUseFilter; }
@@ -322,9 +323,15 @@ private:
     void failWrite(const QString& text);
     // Tells the other tables of the program that this one changed its file.
     void wrote();
-    // Whether another opener may have changed the file since the last look; then the read
-    // window and the seek cache go.
-    void lookForChanges();
+    // Takes in the records that another opener appended: the record count of the header on disk
+    // has grown past the table's own. Logically a look, so also from the const counts.
+    void seeAppends() const;
+    bool canGo(std::uint32_t n) const;
+    // n bytes of the file at position at: from the map, mapped again when the file has grown
+    // past it; by a positioned read where the file cannot be mapped. False when the file does
+    // not hold them (another opener may have cut it shorter).
+    bool readAt(qint64 at, void* out, qint64 n) const;
+    bool remapTo(qint64 end) const;
     TStructItem* memoField(QStringView name) const;
     qint64 recordOffset(std::uint32_t n) const;
 
@@ -332,7 +339,6 @@ private:
     std::uint32_t physicalOf(std::uint32_t logical) const;
     void loadRecord();
     bool readRecord(std::uint32_t n, std::uint8_t* out);
-    void dropWindow();
     bool writeBack();
     bool writeFieldNow(const TStructItem& item);
     QByteArray headerBytes() const;
@@ -417,7 +423,7 @@ private:
 
     bool FArchived { false };
     std::uint16_t odfVersion { 3 };
-    TODFHeader odfHeader;
+    mutable TODFHeader odfHeader; // its record count follows other openers' appends (seeAppends)
     TODFHeaderV2 odfOldHeader;
     std::uint16_t odfMode { 0 };
     QString odfFileName;
@@ -452,13 +458,12 @@ private:
     std::uint32_t FFindingAt { 0 };
     std::unique_ptr<TProbeCache, TProbeCacheDeleter> FProbeCache; // keys met by earlier seeks
     std::uint64_t FProbeEpoch { 0 };                               // counts the drops of those keys
-    QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
+    mutable QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
 
-    // Read-ahead window over the record area: records FWindowFirst.. in FWindow.
-    std::vector<std::uint8_t> FWindow;
-    std::uint32_t FWindowFirst { 0 };
-    std::uint32_t FWindowCount { 0 };
-    std::uint32_t FLastRead { 0 };
+    // A read-only shared map of odfHandle's file: every read of a record or a packed table's
+    // bytes comes from it, so it shows what any opener wrote without a system call.
+    mutable TFileMap FMap;
+    mutable bool FMapRefused { false }; // the system would not map the file; reads go by pread
 
     // A run of held-back appends: records FRunFirst..hdfRecNum live in FRunRecords only.
     std::uint32_t FRunFirst { 0 };
@@ -472,8 +477,6 @@ private:
     bool FWriteFailed { false }; // a held-back write failed and the caller has not been told yet
     TMemoFreeHint FMemoHint;     // where free room in the memo file may start
     std::uint64_t FMemoHintOf { 0 }; // the memo file the hint belongs to
-    // Only an opener that keeps others from writing (or a packed table) may keep what it read.
-    bool FKeepWindow { false };
-    bool FOthersWrote { false };   // another table of the program changed the file
-    TFileStream::TMark FMark;      // the file as last seen, for openers that others may write
+    // Only an opener that keeps others from writing (or a packed table) may keep keys it read.
+    bool FOthersKeptOut { false };
 };

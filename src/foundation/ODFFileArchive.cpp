@@ -7,9 +7,9 @@
 // that end, or whose memo data would, is damaged and loads as zeros; nothing read from the file
 // sizes an allocation before it has been checked against the file's size.
 //
-// Reading goes through a window of the file's bytes: a record that follows the last one read
-// loads up to 256 KB at once, any other record only a few KB of its own bytes, so a binary
-// search over the records reads little and a scan makes few system calls.
+// Records and memos are read from the table's map of the file, in place. Where the system will
+// not map the file, reading goes through a window of its bytes instead: a record that follows
+// the last one read loads up to 256 KB at once, any other record only a few KB of its own bytes.
 #include "foundation/ODFFile.h"
 
 #include "foundation/ByteStream.h"
@@ -264,6 +264,7 @@ bool TODFFile::openPacked(qint64 fileSize)
         FPackedFields.push_back(odfStructure->GetItem(i)->FieldInfo().fiField);
     FPackedPositions = std::move(positions);
     FPackedFileSize = fileSize;
+    remapTo(fileSize);
     return true;
 }
 
@@ -377,7 +378,23 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
     const bool sizeCountsHeader = odaHeader.hdaVersion >= ODAVersion2;
 
     bool ok;
-    if (end - at <= PackedWindowBytes) {
+    if (end <= FMap.Length()) {
+        // Unpacked where it lies; a page that the file no longer holds fails the record.
+        struct TUnpack {
+            const std::vector<TODFField>& Fields;
+            bool SizeCountsHeader;
+            qint64 At, End;
+            std::uint8_t* Out;
+            bool Ok { false };
+            void operator()(const std::uint8_t* base)
+            {
+                const qint64 e = End;
+                Ok = UnpackRecord(Fields, SizeCountsHeader, At, e, Out,
+                    [base, e](qint64 position, qint64 size) { return size <= e - position ? base + position : nullptr; });
+            }
+        } unpack { FPackedFields, sizeCountsHeader, at, end, out };
+        ok = FMap.Guarded(unpack) && unpack.Ok;
+    } else if (end - at <= PackedWindowBytes) {
         // The usual record fits the window whole: one look at the window, then plain reads.
         const bool inWindow = at >= FPackedWindowAt && end <= FPackedWindowAt + qint64(FPackedWindow.size());
         const std::uint8_t* base = nullptr;
@@ -419,6 +436,8 @@ bool TODFFile::readPackedMemo(const TMemoField& m, char* out, qint64 n)
     const qint64 at = m.mfPosition;
     if (n > FPackedFileSize - at)
         return false;
+    if (at + n <= FMap.Length())
+        return FMap.Read(at, out, n);
     if (at >= FPackedWindowAt && at + n <= FPackedWindowAt + qint64(FPackedWindow.size())) {
         std::memcpy(out, FPackedWindow.data() + (at - FPackedWindowAt), std::size_t(n));
         return true;

@@ -406,6 +406,7 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     }
 
     // From here on the copy is the table.
+    FMap.Unmap();
     odfHandle = std::move(stream);
     odfVersion = 3;
     odfHeader = layout.Header;
@@ -413,7 +414,6 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     FDataOffset = odfHeader.hdfOffset;
     FHeaderOnDisk = WriteHeader(odfHeader);
     wrote();
-    dropWindow();
     dropProbes();
     CurrentRecord = 0;
     FPosition = 0;

@@ -8,8 +8,9 @@
 #include <algorithm>
 
 // Every seek is one binary search over the logical records. On a table that can change through
-// itself each probe moves the cursor. A table that cannot (read-only or packed) keeps the keys of
-// the upper levels of the search tree between seeks, since every search over the same order
+// itself each probe moves the cursor. A table that cannot (read-only or packed), and that no other
+// opener can change either (packed, or opened denying others writing), keeps the keys of the upper
+// levels of the search tree between seeks, since every search over the same order
 // probes the same positions first, and reads a neighbour aside instead of moving to it; the seek
 // then puts the cursor where the probes would have left it. Either way the tables this one drives
 // follow once, from the record the seek ends on, which leaves them where a move at every probe
@@ -30,10 +31,10 @@ void TODFFile::dropProbes()
 
 TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTable(table), FField(field)
 {
-    table.lookForChanges();
     const std::uint8_t* at = field.FieldInfo().fiBuffer;
     const std::size_t width = field.FieldSize();
-    if (table.writable() || !at || width == 0)
+    // Keys kept from one search to the next would not show another opener's writes.
+    if (table.writable() || !table.FOthersKeptOut || !at || width == 0)
         return;
     const TODFIndex* index = table.odfIndexer.get();
     const TODFFilter* filter = table.odfFilter.get();
@@ -63,7 +64,7 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     // A table searched again and again through the same keys gets its upper levels in one pass:
     // single random record reads are what a search costs. Only where no one else writes the file
     // and its records lie at fixed places.
-    if (++FCache->Searches == TProbeCache::FillAfter && table.FKeepWindow && !table.FArchived)
+    if (++FCache->Searches == TProbeCache::FillAfter && !table.FArchived)
         Fill();
 }
 
