@@ -176,7 +176,6 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     }
 
     odfState = 0;
-    FOthersKeptOut = FArchived || share != EFileShare::DenyNone;
     // A packed table holds its memos itself.
     if (odfHeader.hdfHasMemo && !FArchived && !QFileInfo::exists(odfMemoFile)) {
         odfState = -2;
@@ -450,16 +449,8 @@ void TODFFile::wrote()
     TellOpenTablesOfWrite(this, odfFileName);
 }
 
-void TODFFile::OpenerWrote(const QString& fileName)
-{
-    if (fileName == odfFileName)
-        dropProbes();
-}
-
 void TODFFile::positionAtOne()
 {
-    // A new filter or index orders the records anew.
-    dropProbes();
     FPosition = 1;
     CurrentRecord = physicalOf(1);
     if (CurrentRecord != 0)

@@ -207,8 +207,6 @@ public:
     bool FieldEnabled(QStringView name) const;
     void setFieldEnabled(QStringView name, bool enabled);
     int FieldIndexOfName(const QString& name) const override;
-    // Another table of this program changed the file: records and keys are read afresh.
-    void OpenerWrote(const QString& fileName) override;
     // The records as the formula evaluator reads them.
     const TStructItem* SourceField(int index) const override { return Fields(index); }
     std::uint32_t SourceRecNo() const override { return RecNo(); }
@@ -398,11 +396,10 @@ private:
     void dropRelations();
     void untie();
     class TKeyProbe;
-    struct TProbeCache;
-    struct TProbeCacheDeleter {
-        void operator()(TProbeCache* cache) const;
-    };
-    void dropProbes();
+    // For a search's later probes: the bytes at offset in logical record m, and what tells where
+    // logical record m lies (its index entry, or its packed position), brought towards the cache.
+    void prefetchKey(std::uint32_t m, std::size_t offset) const;
+    void prefetchPlace(std::uint32_t m) const;
 
     // Copy and compaction (ODFFileCopy.cpp).
     enum class TCopyRecords { Live, All };
@@ -456,8 +453,6 @@ private:
     std::vector<TODFFile*> FDrivers;           // tables whose relation drives this one; lent
     std::unique_ptr<TODFFormula> FFindingFormula; // the expression of the last Find
     std::uint32_t FFindingAt { 0 };
-    std::unique_ptr<TProbeCache, TProbeCacheDeleter> FProbeCache; // keys met by earlier seeks
-    std::uint64_t FProbeEpoch { 0 };                               // counts the drops of those keys
     mutable QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
 
     // A read-only shared map of odfHandle's file: every read of a record or a packed table's
@@ -477,6 +472,4 @@ private:
     bool FWriteFailed { false }; // a held-back write failed and the caller has not been told yet
     TMemoFreeHint FMemoHint;     // where free room in the memo file may start
     std::uint64_t FMemoHintOf { 0 }; // the memo file the hint belongs to
-    // Only an opener that keeps others from writing (or a packed table) may keep keys it read.
-    bool FOthersKeptOut { false };
 };

@@ -414,7 +414,6 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     FDataOffset = odfHeader.hdfOffset;
     FHeaderOnDisk = WriteHeader(odfHeader);
     wrote();
-    dropProbes();
     CurrentRecord = 0;
     FPosition = 0;
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);

@@ -33,6 +33,14 @@ public:
         return FBase && Run([](void* fn, const std::uint8_t* base) { (*static_cast<F*>(fn))(base); }, &f);
     }
 
+    // Asks for the bytes at pos to be brought into the cache; touches nothing, so a page past the
+    // file's end does no harm.
+    void Prefetch(qint64 pos) const
+    {
+        if (pos >= 0 && pos < FLength)
+            __builtin_prefetch(FBase + pos);
+    }
+
 private:
     bool Run(void (*call)(void*, const std::uint8_t*), void* fn) const;
 
