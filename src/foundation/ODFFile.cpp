@@ -181,8 +181,10 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
         odfState = -2;
         FLastError = TError { TReadError::Io, 0, At(odfMemoFile, QStringLiteral("the memo file is missing")) };
     }
-    if (FArchived)
+    if (FArchived) {
         FIndexFieldType = GetIndexFieldType();
+        FPackedKey = odaHeader.hdaIndexed == 1 ? GetStructOfName(IndexFieldname()) : nullptr;
+    }
     if (ready() && odfHeader.hdfRecNum > 0) {
         CurrentRecord = 1;
         loadRecord();

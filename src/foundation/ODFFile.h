@@ -411,7 +411,12 @@ private:
 
     // Packed tables (ODFFileArchive.cpp).
     bool openPacked(qint64 fileSize);
-    bool readPackedRecord(std::uint32_t n, std::uint8_t* out);
+    // The first fieldCount used fields only, when a reader needs no more (a seek's key): then only
+    // the bytes of those fields in out are set.
+    bool readPackedRecord(std::uint32_t n, std::uint8_t* out, std::size_t fieldCount = SIZE_MAX);
+    // How many used fields a packed record holds up to and including the one at that place; 0
+    // when none lies there.
+    std::size_t packedFieldsThrough(std::size_t offset) const;
     const std::uint8_t* packedBytes(qint64 at, qint64 count, qint64 limit, bool ahead);
     std::uint32_t packedMemoLength(const TMemoField& m) const;
     bool readPackedMemo(const TMemoField& m, char* out, qint64 n);
@@ -445,6 +450,7 @@ private:
     // Packed tables: where each record starts, and a read-ahead window over the file's bytes.
     std::vector<std::uint32_t> FPackedPositions;
     std::vector<TODFField> FPackedFields;
+    TStructItem* FPackedKey { nullptr }; // the field of the records' order, when they have one
     std::vector<std::uint8_t> FPackedWindow;
     qint64 FPackedWindowAt { 0 };
     qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it

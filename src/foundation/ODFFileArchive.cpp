@@ -298,7 +298,7 @@ namespace {
 // Unpacks the used fields of a record from at up to end into out (zeroed, hdfRecSize bytes, which
 // every field lies inside). bytes(position, count) gives the bytes there, or null past end.
 template <typename TBytes>
-bool UnpackRecord(const std::vector<TODFField>& fields, bool sizeCountsHeader, qint64 at, qint64 end,
+bool UnpackRecord(std::span<const TODFField> fields, bool sizeCountsHeader, qint64 at, qint64 end,
     std::uint8_t* out, TBytes&& bytes)
 {
     for (const TODFField& f : fields) {
@@ -364,9 +364,17 @@ bool UnpackRecord(const std::vector<TODFField>& fields, bool sizeCountsHeader, q
 
 } // namespace
 
-bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
+bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out, std::size_t fieldCount)
 {
-    std::memset(out, 0, odfBuffer.size());
+    const std::span<const TODFField> fields(FPackedFields.data(), std::min(fieldCount, FPackedFields.size()));
+    // Only the bytes of the fields read are set; those of all fields when all are read.
+    std::size_t extent = odfBuffer.size();
+    if (fieldCount != SIZE_MAX) {
+        extent = 0;
+        for (const TODFField& f : fields)
+            extent = std::max<std::size_t>(extent, std::size_t(f.ofPosition) + f.ofLength);
+    }
+    std::memset(out, 0, extent);
     const std::size_t count = FPackedPositions.size();
     if (n == 0 || n > count)
         return false;
@@ -381,7 +389,7 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
     if (end <= FMap.Length()) {
         // Unpacked where it lies; a page that the file no longer holds fails the record.
         struct TUnpack {
-            const std::vector<TODFField>& Fields;
+            std::span<const TODFField> Fields;
             bool SizeCountsHeader;
             qint64 At, End;
             std::uint8_t* Out;
@@ -392,7 +400,7 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
                 Ok = UnpackRecord(Fields, SizeCountsHeader, At, e, Out,
                     [base, e](qint64 position, qint64 size) { return size <= e - position ? base + position : nullptr; });
             }
-        } unpack { FPackedFields, sizeCountsHeader, at, end, out };
+        } unpack { fields, sizeCountsHeader, at, end, out };
         ok = FMap.Guarded(unpack) && unpack.Ok;
     } else if (end - at <= PackedWindowBytes) {
         // The usual record fits the window whole: one look at the window, then plain reads.
@@ -408,16 +416,25 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
         } else {
             base = packedBytes(at, end - at, end, ahead);
         }
-        ok = base && UnpackRecord(FPackedFields, sizeCountsHeader, at, end, out,
+        ok = base && UnpackRecord(fields, sizeCountsHeader, at, end, out,
             [base, at, end](qint64 position, qint64 size) { return size <= end - position ? base + (position - at) : nullptr; });
     } else {
         // A record with a large memo: its fields come piece by piece, the memo's data is skipped.
-        ok = UnpackRecord(FPackedFields, sizeCountsHeader, at, end, out,
+        ok = UnpackRecord(fields, sizeCountsHeader, at, end, out,
             [this, end, ahead](qint64 position, qint64 size) { return packedBytes(position, size, end, ahead); });
     }
     if (!ok)
-        std::memset(out, 0, odfBuffer.size());
+        std::memset(out, 0, extent);
     return ok;
+}
+
+std::size_t TODFFile::packedFieldsThrough(std::size_t offset) const
+{
+    for (std::size_t i = 0; i < FPackedFields.size(); ++i) {
+        if (FPackedFields[i].ofPosition == offset)
+            return i + 1;
+    }
+    return 0;
 }
 
 // ---- Memos

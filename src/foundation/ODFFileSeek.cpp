@@ -22,10 +22,26 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     FWidth = field.FieldSize();
     if (table.writable() || !at || FWidth == 0)
         return;
-    FAside = true;
     FOffset = std::size_t(at - table.odfBuffer.data());
-    FBytes.assign(table.odfBuffer.size(), 0);
-    FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes.data() + FOffset, true });
+    if (table.FArchived && (FPackedFields = table.packedFieldsThrough(FOffset)) == 0)
+        return;
+    FAside = true;
+    // Where the fields read aside end: the key's end, unless damaged descriptors say otherwise.
+    std::size_t bytes = FOffset + FWidth;
+    for (std::size_t i = 0; i < FPackedFields; ++i)
+        bytes = std::max<std::size_t>(bytes, std::size_t(table.FPackedFields[i].ofPosition) + table.FPackedFields[i].ofLength);
+    if (bytes <= FInline.size()) {
+        FBytes = FInline.data();
+    } else {
+        FHeap.resize(bytes);
+        FBytes = FHeap.data();
+    }
+    std::memset(FBytes, 0, bytes);
+    FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes + FOffset, true });
+    // Below this the records stay in the processor's caches from one search to the next, and
+    // asking for the next probes' keys ahead would only cost.
+    constexpr qint64 PrefetchFrom = qint64(8) << 20;
+    FPrefetch = table.FMap.Length() > PrefetchFrom;
 }
 
 const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
@@ -38,18 +54,15 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
     }
     if (m == FCursor || m == 0 || !FTable.canGo(m))
         return FField;
-    FAsideAt = 0;
     const std::uint32_t r = FTable.physicalOf(m);
     if (r == 0) {
         // A position that names no record shows the bytes the buffer holds, as a move there would.
-        std::memcpy(FBytes.data() + FOffset, FTable.odfBuffer.data() + FOffset, FWidth);
+        std::memcpy(FBytes + FOffset, FTable.odfBuffer.data() + FOffset, FWidth);
     } else if (FTable.FArchived) {
-        FTable.readRecord(r, FBytes.data());
-        FAsideAt = m;
-        FAsideRecord = r;
-    } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes.data() + FOffset, qint64(FWidth))) {
+        FTable.readPackedRecord(r, FBytes, FPackedFields);
+    } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth))) {
         // Past the file's end, as a move there would read it.
-        std::memset(FBytes.data() + FOffset, 0, FWidth);
+        std::memset(FBytes + FOffset, 0, FWidth);
     }
     return FAsideItem;
 }
@@ -77,17 +90,8 @@ void TODFFile::prefetchPlace(std::uint32_t m) const
 
 void TODFFile::TKeyProbe::Finish(std::uint32_t m)
 {
-    if (m != FCursor && m == FAsideAt) {
-        // The record read aside becomes the current one, as loading it would make it; the table
-        // cannot change through itself, so there is nothing to write back.
-        FTable.FPosition = m;
-        FTable.CurrentRecord = FAsideRecord;
-        std::memcpy(FTable.odfBuffer.data(), FBytes.data(), FTable.odfBuffer.size());
-        if (!FTable.ReadOnly())
-            FTable.odfTempBuffer = FTable.odfBuffer;
-    } else if (m != FCursor) {
+    if (m != FCursor)
         FTable.probe(m);
-    }
     FTable.settle();
 }
 
@@ -102,7 +106,7 @@ bool TODFFile::seekKey(TSeekKey& key) const
         key.CaseSensitive = odfIndexer->CaseSensitive();
         key.Advanced = odfIndexer->Advanced();
     } else if (FArchived && odaHeader.hdaIndexed == 1) {
-        key.Field = GetStructOfName(IndexFieldname());
+        key.Field = FPackedKey;
         key.CaseSensitive = odaHeader.hdaIndexCaseSensitive != 0;
         key.Advanced = odaHeader.hdaIndexAdvanced != 0;
     }
@@ -141,12 +145,13 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
 
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     TText8 rec;
+    QString mine;
     // The search key as the event takes it, made once for all the probes.
     const QString theirs = OnStrComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
     const auto byEvent = [&](const TStructItem& f) {
         ReadText8(f, rec);
         int r = 0;
-        OnStrComp(*this, rec.widened(), theirs, r);
+        OnStrComp(*this, rec.widened(mine), theirs, r);
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
@@ -330,10 +335,11 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     const int len = int(std::min<qsizetype>(text.size(), WholeText));
     TText8 rec;
+    QString widened;
     const QString theirs = OnStrNearComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
     const auto byEvent = [&](const TStructItem& f) {
         ReadText8(f, rec);
-        const QString mine = rec.widened();
+        const QString& mine = rec.widened(widened);
         int r = 0;
         // The loose form hands the search text first; its result is turned to say where the
         // record stands, so that the search moves towards the key.

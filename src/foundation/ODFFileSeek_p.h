@@ -24,9 +24,9 @@ struct TODFFile::TSeekKey {
 
 // The keys that one search compares, each given as a field to read. On a table that can change
 // through itself each key is read by moving the cursor to its record. On any other table it is
-// read aside, from the map of the file: only the key's bytes of an ordinary record (or the whole
-// record of a packed one, whose fields have no fixed place), and the cursor goes once, to where
-// the probes would have left it, when the search is done.
+// read aside, from the map of the file: only the key's bytes of an ordinary record (of a packed
+// one, whose fields have no fixed place, the fields up to the key), and the cursor goes once, to
+// where the probes would have left it, when the search is done.
 class TODFFile::TKeyProbe {
 public:
     TKeyProbe(TODFFile& table, const TStructItem& field);
@@ -43,7 +43,7 @@ public:
     // on a large table costs little more than the wait for memory, and this overlaps the waits.
     void Ahead(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
     {
-        if (!FAside)
+        if (!FPrefetch)
             return;
         const auto side = [this](std::uint32_t from, std::uint32_t to) {
             const std::uint32_t c = from + (to - from) / 2;
@@ -65,13 +65,16 @@ public:
 private:
     TODFFile& FTable;
     const TStructItem& FField;
-    bool FAside { false };            // keys are read aside, not by moving
-    std::vector<std::uint8_t> FBytes; // a record read aside, or the key at its place in one
+    bool FAside { false };    // keys are read aside, not by moving
+    bool FPrefetch { false }; // the table is too large to stay in the processor's caches
+    // The record read aside, as far as the key: in place for the usual short one.
+    std::array<std::uint8_t, 256> FInline;
+    std::vector<std::uint8_t> FHeap;
+    std::uint8_t* FBytes { nullptr };
     TStructItem FAsideItem;
     std::size_t FOffset { 0 };        // the field's place in a record
     std::size_t FWidth { 0 };
-    std::uint32_t FAsideAt { 0 };     // the logical record in FBytes, when it holds a whole one
-    std::uint32_t FAsideRecord { 0 }; // and its physical number
+    std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
     std::uint32_t FLast { 0 };        // the last record examined
     std::uint32_t FCursor { 0 };      // where the cursor really is; 0 when not moved yet
 };
@@ -86,7 +89,16 @@ struct TText8 {
     std::array<std::uint8_t, 256> Bytes {};
     std::size_t Length { 0 };
     const std::uint8_t* data() const { return Bytes.data(); }
-    QString widened() const { return WidenBytes(Bytes.data(), Length); }
+    // Each byte as the character of the same code, into out: a comparison event is handed a text
+    // at every probe, and out keeps its room from one to the next.
+    const QString& widened(QString& out) const
+    {
+        out.resize(qsizetype(Length));
+        QChar* to = out.data();
+        for (std::size_t i = 0; i < Length; ++i)
+            to[i] = QChar(char16_t(Bytes[i]));
+        return out;
+    }
 };
 
 // A UTF-16 key, zero-terminated; a field holds at most 127 units.

@@ -119,8 +119,7 @@ void TDictManager::ReleaseResources()
 
 void TDictManager::odfEVDicStrComp(TODFFile&, const QString& st1, const QString& st2, int& FResult)
 {
-    QString a, b;
-    FResult = DictKeyCompare(KeyText(st1, a), KeyText(st2, b));
+    FResult = DictTableKeyCompare(st1, st2);
 }
 
 void TDictManager::odfEVDicStrNearComp(TODFFile&, const QString& st1, const QString& st2, int Len, int& FResult)
