@@ -184,6 +184,7 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     if (FArchived) {
         FIndexFieldType = GetIndexFieldType();
         FPackedKey = odaHeader.hdaIndexed == 1 ? GetStructOfName(IndexFieldname()) : nullptr;
+        readPackedKeys();
     }
     if (ready() && odfHeader.hdfRecNum > 0) {
         CurrentRecord = 1;

@@ -417,6 +417,7 @@ private:
     // How many used fields a packed record holds up to and including the one at that place; 0
     // when none lies there.
     std::size_t packedFieldsThrough(std::size_t offset) const;
+    void readPackedKeys();
     const std::uint8_t* packedBytes(qint64 at, qint64 count, qint64 limit, bool ahead);
     std::uint32_t packedMemoLength(const TMemoField& m) const;
     bool readPackedMemo(const TMemoField& m, char* out, qint64 n);
@@ -451,6 +452,13 @@ private:
     std::vector<std::uint32_t> FPackedPositions;
     std::vector<TODFField> FPackedFields;
     TStructItem* FPackedKey { nullptr }; // the field of the records' order, when they have one
+    // The bytes of FPackedKey of every record, up to their last that is not zero, in a slot of its
+    // own: record n's at slot n - 1, its count first (PackedKeyLong for a key longer than a slot
+    // holds). A packed table never changes, so they are read once, at opening, and its seeks
+    // compare them without reading a record, one slot a probe.
+    static constexpr std::size_t PackedKeySlot = 16;
+    static constexpr std::uint8_t PackedKeyLong = 0xFF;
+    std::vector<std::uint8_t> FPackedKeys;
     std::vector<std::uint8_t> FPackedWindow;
     qint64 FPackedWindowAt { 0 };
     qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it

@@ -437,6 +437,36 @@ std::size_t TODFFile::packedFieldsThrough(std::size_t offset) const
     return 0;
 }
 
+void TODFFile::readPackedKeys()
+{
+    FPackedKeys.clear();
+    if (!FPackedKey || !FPackedKey->FieldInfo().fiBuffer)
+        return;
+    const std::size_t offset = std::size_t(FPackedKey->FieldInfo().fiBuffer - odfBuffer.data());
+    const std::size_t width = FPackedKey->FieldSize();
+    const std::size_t fields = packedFieldsThrough(offset);
+    if (fields == 0 || width == 0)
+        return;
+    std::vector<std::uint8_t> record(odfBuffer.size(), 0);
+    const std::size_t count = FPackedPositions.size();
+    FPackedKeys.assign(count * PackedKeySlot, 0);
+    for (std::size_t n = 1; n <= count; ++n) {
+        // A damaged record's key reads as zeros, as loading it gives them.
+        readPackedRecord(std::uint32_t(n), record.data(), fields);
+        const std::uint8_t* key = record.data() + offset;
+        std::size_t length = width;
+        while (length > 0 && key[length - 1] == 0)
+            --length;
+        std::uint8_t* slot = FPackedKeys.data() + (n - 1) * PackedKeySlot;
+        if (length < PackedKeySlot) {
+            slot[0] = std::uint8_t(length);
+            std::memcpy(slot + 1, key, length);
+        } else {
+            slot[0] = PackedKeyLong;
+        }
+    }
+}
+
 // ---- Memos
 
 std::uint32_t TODFFile::packedMemoLength(const TMemoField& m) const

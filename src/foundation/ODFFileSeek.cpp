@@ -26,6 +26,7 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     if (table.FArchived && (FPackedFields = table.packedFieldsThrough(FOffset)) == 0)
         return;
     FAside = true;
+    FKeyColumn = &field == table.FPackedKey && table.FPackedKeys.size() == table.FPackedPositions.size() * PackedKeySlot;
     // Where the fields read aside end: the key's end, unless damaged descriptors say otherwise.
     std::size_t bytes = FOffset + FWidth;
     for (std::size_t i = 0; i < FPackedFields; ++i)
@@ -39,9 +40,10 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     std::memset(FBytes, 0, bytes);
     FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes + FOffset, true });
     // Below this the records stay in the processor's caches from one search to the next, and
-    // asking for the next probes' keys ahead would only cost.
+    // asking for the next probes' keys ahead would only cost; a packed table's keys are compact
+    // enough to stay there.
     constexpr qint64 PrefetchFrom = qint64(8) << 20;
-    FPrefetch = table.FMap.Length() > PrefetchFrom;
+    FPrefetch = !FKeyColumn && table.FMap.Length() > PrefetchFrom;
 }
 
 const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
@@ -52,12 +54,19 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
         FCursor = m;
         return FField;
     }
-    if (m == FCursor || m == 0 || !FTable.canGo(m))
+    if (m == FCursor || m == 0 || (m > FTable.odfHeader.hdfRecNum && !FTable.canGo(m)))
         return FField;
-    const std::uint32_t r = FTable.physicalOf(m);
+    const bool direct = !FTable.odfIndexer && !(FTable.FUseFilter && FTable.odfFilter);
+    const std::uint32_t r = direct ? m : FTable.physicalOf(m);
     if (r == 0) {
         // A position that names no record shows the bytes the buffer holds, as a move there would.
         std::memcpy(FBytes + FOffset, FTable.odfBuffer.data() + FOffset, FWidth);
+    } else if (const std::uint8_t* slot = FKeyColumn ? FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot : nullptr;
+               slot && slot[0] != PackedKeyLong) {
+        // The search may end here, and then the whole record is read: it is asked for now.
+        FTable.FMap.Prefetch(FTable.FPackedPositions[r - 1]);
+        std::memcpy(FBytes + FOffset, slot + 1, slot[0]);
+        std::memset(FBytes + FOffset + slot[0], 0, FWidth - slot[0]);
     } else if (FTable.FArchived) {
         FTable.readPackedRecord(r, FBytes, FPackedFields);
     } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth))) {
@@ -144,14 +153,14 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
         return 0;
 
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
-    TText8 rec;
     QString mine;
     // The search key as the event takes it, made once for all the probes.
     const QString theirs = OnStrComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
+    if (OnStrComp)
+        mine.reserve(255);
     const auto byEvent = [&](const TStructItem& f) {
-        ReadText8(f, rec);
         int r = 0;
-        OnStrComp(*this, rec.widened(mine), theirs, r);
+        OnStrComp(*this, WidenText8(f, mine), theirs, r);
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
@@ -337,9 +346,10 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
     TText8 rec;
     QString widened;
     const QString theirs = OnStrNearComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
+    if (OnStrNearComp)
+        widened.reserve(255);
     const auto byEvent = [&](const TStructItem& f) {
-        ReadText8(f, rec);
-        const QString& mine = rec.widened(widened);
+        const QString& mine = WidenText8(f, widened);
         int r = 0;
         // The loose form hands the search text first; its result is turned to say where the
         // record stands, so that the search moves towards the key.

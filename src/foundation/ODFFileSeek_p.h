@@ -75,6 +75,7 @@ private:
     std::size_t FOffset { 0 };        // the field's place in a record
     std::size_t FWidth { 0 };
     std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
+    bool FKeyColumn { false };       // the key is the packed table's order, whose keys it holds
     std::uint32_t FLast { 0 };        // the last record examined
     std::uint32_t FCursor { 0 };      // where the cursor really is; 0 when not moved yet
 };
@@ -89,17 +90,21 @@ struct TText8 {
     std::array<std::uint8_t, 256> Bytes {};
     std::size_t Length { 0 };
     const std::uint8_t* data() const { return Bytes.data(); }
-    // Each byte as the character of the same code, into out: a comparison event is handed a text
-    // at every probe, and out keeps its room from one to the next.
-    const QString& widened(QString& out) const
-    {
-        out.resize(qsizetype(Length));
-        QChar* to = out.data();
-        for (std::size_t i = 0; i < Length; ++i)
-            to[i] = QChar(char16_t(Bytes[i]));
-        return out;
-    }
 };
+
+// The key text of an 8-bit field as ReadText8 reads it, each byte as the character of the same
+// code, into out: a comparison event is handed a text at every probe, and out keeps its room (made
+// for the longest key) from one probe to the next.
+inline const QString& WidenText8(const TStructItem& field, QString& out)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    const void* zero = width ? std::memchr(p, 0, width) : nullptr;
+    const std::size_t n = zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - p) : width;
+    // Each byte as the character of the same code is Latin-1; the assignment keeps out's room.
+    out = QLatin1StringView(reinterpret_cast<const char*>(p), qsizetype(n));
+    return out;
+}
 
 // A UTF-16 key, zero-terminated; a field holds at most 127 units.
 struct TText16 {

@@ -4,6 +4,7 @@
 #include "foundation/GeneralTypes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -88,9 +89,16 @@ namespace {
 
 // A character that folding keeps as it is and that sorts after the TAB between a folded key and
 // the key: while both keys hold only such characters, the folded keys are the keys themselves.
+constexpr auto PlainKeyChars = [] {
+    std::array<bool, 128> plain {};
+    for (char16_t c = u'\t' + 1; c < 128; ++c)
+        plain[c] = FoldChar(c) == c;
+    return plain;
+}();
+
 constexpr bool IsPlainKeyChar(char16_t c)
 {
-    return c > u'\t' && c < 0x80 && FoldChar(c) == c;
+    return c < 128 && PlainKeyChars[c];
 }
 
 // The key comparison of two keys that hold only plain characters as far as it decides: false
