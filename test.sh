@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test.
+# and runs every test; then builds the fuzz targets with libFuzzer and runs each briefly.
 set -euo pipefail
 top=$(cd "$(dirname "$0")" && pwd)
 "$top/scripts/deps.sh"
@@ -13,6 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 # Qt's own settings (the file dialogs' last folder among them) stay out of the user's home.
 export XDG_CONFIG_HOME="$top/build/asan/test-config"
 rm -rf "$XDG_CONFIG_HOME"
-cd "$top/build/asan"
 # A hung test fails by name instead of stalling the run.
-ctest --output-on-failure --timeout 900 -j "$(nproc)"
+(cd "$top/build/asan" && ctest --output-on-failure --timeout 900 -j "$(nproc)")
+# The fuzz targets only, under clang: a reader that no longer builds there, or a crash that a few
+# seconds of fuzzing find, fails the run as a test would.
+"$top/scripts/build.sh" fuzz fuzz_targets
+"$top/scripts/fuzz-all.sh" "${KY_FUZZ_SECONDS:-5}"

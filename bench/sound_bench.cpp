@@ -156,9 +156,10 @@ void DecodeOurs(benchmark::State& state, int seconds)
     const QByteArray& mp3 = Mp3(seconds);
     std::vector<std::int16_t> pcm(4096 * 2);
     for (auto _ : state) {
-        auto d = OpenSoundDecoder(MemorySoundSource(mp3));
-        if (!d)
+        auto opened = OpenSoundDecoder(MemorySoundSource(mp3));
+        if (!opened)
             return state.SkipWithError("decode failed");
+        const auto d = std::move(opened).value();
         qint64 frames = 0;
         for (qint64 got; (got = d->Read(pcm.data(), 4096)) > 0;)
             frames += got;

@@ -2,6 +2,8 @@
 // Shared by the equation readers' fuzz targets: the application that platform fonts need, and
 // what every equation a reader accepted must survive: writing it again reads back the same tree,
 // and it lays out and draws on a small surface without crashing or giving a non-finite size.
+#include "FuzzEnvironment.h"
+
 #include "equations/Equation.h"
 #include "equations/EquationTree.h"
 #include "equations/InstallEquations.h"
@@ -36,19 +38,9 @@ struct TEnvironment {
     QTemporaryDir Empty;
 };
 
-inline TEnvironment& Environment()
-{
-    static TEnvironment env;
-    static const bool registered = [] { return std::atexit([] { Environment().Teardown(); }) == 0; }();
-    (void)registered;
-    return env;
-}
+inline TEnvironment& Environment() { return fuzz::RunEnvironment<TEnvironment>(); }
 
-inline void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using fuzz::Check;
 
 // The row laid out and drawn as the surface's markup does it.
 inline void LayOutAndDraw(TEquation& row)

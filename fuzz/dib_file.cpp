@@ -4,6 +4,7 @@
 // a missing file gives an empty object. A small picture that was read must save under a ".TNI"
 // name as DEX data and read back with its size and frames.
 #include "imaging/DibObject.h"
+#include "FuzzEnvironment.h"
 #include "FuzzSupport.h"
 
 #include <QBuffer>
@@ -13,15 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -40,12 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString path = dir.filePath(QString::fromLatin1(name));
         {
             QFile f(path);
-            check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+            Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
         }
         const auto dib = TDibObject::CreateFromFile(path, true);
-        check(dib != nullptr && TPictureShape::Of(*dib) == want);
+        Check(dib != nullptr && TPictureShape::Of(*dib) == want);
         QFile::remove(path);
-        check(TDibObject::CreateFromFile(path)->IsEmpty());
+        Check(TDibObject::CreateFromFile(path)->IsEmpty());
     }
 
     // Any other name is an image file for the codecs; whatever they make of it is a picture or
@@ -53,16 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString image = dir.filePath("picture.png");
     {
         QFile f(image);
-        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+        Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
     }
     const auto decoded = TDibObject::CreateFromFile(image);
-    check(decoded != nullptr && (decoded->IsEmpty() || (decoded->Width() > 0 && decoded->Height() > 0)));
+    Check(decoded != nullptr && (decoded->IsEmpty() || (decoded->Width() > 0 && decoded->Height() > 0)));
 
     if (want.Empty || qint64(want.Width) * want.Height > 256 * 256)
         return 0;
     const QString saved = dir.filePath("again.TNI");
-    check(streamed.SaveToFile(saved));
+    Check(streamed.SaveToFile(saved));
     const auto back = TDibObject::CreateFromFile(saved);
-    check(back->Width() == want.Width && back->Height() == want.Height && back->FrameCount() == want.Frames);
+    Check(back->Width() == want.Width && back->Height() == want.Height && back->FrameCount() == want.Frames);
     return 0;
 }

@@ -4,6 +4,8 @@
 // flags and the equation model, the second the scale and the rectangle; the rest is the text.
 // Nothing may crash, hang or read past the text (it sits in a buffer of its exact size); the
 // height is finite and not negative, and a measured extent starts where the rectangle did.
+#include "FuzzEnvironment.h"
+
 #include "imaging/DibCanvas.h"
 #include "imaging/DibCanvasEquation.h"
 #include "imaging/DibFont.h"
@@ -128,13 +130,7 @@ private:
     std::uint32_t FColor { 0 };
 };
 
-TEnvironment& Environment()
-{
-    static TEnvironment env;
-    static const bool registered = [] { return std::atexit([] { Environment().Teardown(); }) == 0; }();
-    (void)registered;
-    return env;
-}
+TEnvironment& Environment() { return fuzz::RunEnvironment<TEnvironment>(); }
 
 } // namespace
 

@@ -35,16 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort(); // normalising rewrites samples, it never grows the file
         }
     }
-    QString error;
-    auto decoder = OpenSoundDecoder(MemorySoundSource(bytes), &error);
-    if (decoder) {
+    auto opened = OpenSoundDecoder(MemorySoundSource(bytes));
+    if (opened) {
+        const auto decoder = std::move(opened).value();
         std::vector<std::int16_t> pcm(std::size_t(1024 * decoder->Channels()));
         // Bounded: a damaged header may claim more frames than the data holds.
         for (int rounds = 0; rounds < 4096 && decoder->Read(pcm.data(), 1024) > 0; ++rounds) {
         }
         decoder->Seek(decoder->Frames() / 2);
         decoder->Read(pcm.data(), 1024);
-    } else if (error.isEmpty()) {
+    } else if (opened.error().Code == TReadError::None || opened.error().Text.isEmpty()) {
         std::abort();
     }
     return 0;

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# build.sh KIND: configures and builds build/KIND (release, asan or fuzz).
+# build.sh KIND [TARGET...]: configures and builds build/KIND (release, asan or fuzz), all of it or
+# only the targets named (and what they link).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:?kind: release, asan or fuzz}
+shift
 dir="$top/build/$kind"
 jobs=$(nproc)
 case "$kind" in
@@ -13,4 +15,6 @@ case "$kind" in
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -16,6 +16,7 @@ packages=(
   fonts-roboto-unhinted fonts-open-sans  # with Charis SIL, the program's three families in Data/Fonts
   libcurl4-openssl-dev libcpp-httplib-dev python3  # HTTP; a loopback server for tests and run.sh
   libzip-dev p7zip-full  # zip archives; 7z writes the Deflate64 archives of the zip tests
+  libpolyclipping-dev  # Clipper: the union of the tracker's rectangles into one outline
   libespeak-ng-dev espeak-ng wordnet-base  # English speech and pronunciations; the English dictionary's source
 )
 

@@ -1,9 +1,10 @@
 // KYVARNEL: the learning program. One instance at a time; the splash takes it from there.
 #include "Modules.h"
+#include "SingleInstance.h"
 #include "StartupProbe.h"
 #include "equations/InstallEquations.h"
+#include "platform/FileStream.h"
 #include "platform/audio/SoundEngine.h"
-#include "shell/Common.h"
 #include "shell/HubFrm.h"
 #include "shell/SplashFrm.h"
 
@@ -11,10 +12,12 @@
 
 int main(int argc, char** argv)
 {
-    // The literal name is counted, not the one this copy was started under, and this process
-    // is among them: a second one ends at once, without a word.
-    if (CountProcessesByName(QStringLiteral("KYVARNEL")) >= 2)
+    // A second instance of the user's ends at once, without a word.
+    if (!ClaimSingleInstance(QStringLiteral("KYVARNEL")))
         return 0;
+    // Under a file-size limit a save then fails and keeps the old file, rather than ending the
+    // program with the user's work.
+    IgnoreFileSizeSignal();
 
     QApplication app(argc, argv);
     // Inline equations of the drawing surface's markup draw with the data folder's glyph table.

@@ -18,17 +18,14 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <tuple>
+
+using colorframe::RgbOf;
+using colorframe::SplitColor;
 
 namespace {
 
 int Near(double v) { return RoundHalfEven(v); }
-
-std::uint32_t RgbOf(std::uint32_t alphaColor)
-{
-    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
-}
-
-void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(RgbOf(alphaColor), h, l, s); }
 
 std::uint32_t WithAlpha(std::uint32_t color, int alpha)
 {
@@ -304,34 +301,10 @@ void TColorEditor::BuildForm()
     QObject::connect(FCbStdColors, &QComboBox::currentIndexChanged, this, [this](int i) { cbStdColorsChange(i); });
 
     // The custom page.
-    FColorPicker = new TControl(FTabCustom);
-    FColorPicker->SetBounds(24, 12, 256, 256);
-    FColorPicker->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorPickerPaint(canvas); };
-    FColorPicker->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
-        ColorPickerMouseDown(x, y);
-    };
-    FColorPicker->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
-        ColorPickerMouseMove(shift, x, y);
-    };
-    FImgPick = new colorframe::TImage(FColorPicker);
-    FImgPick->SetBounds(128, 112, 20, 20);
-    FImgPick->SetHitTest(false);
-    FImgPick->SetBitmap(colorframe::PickMarkerPicture());
-
-    FColorBar = new TControl(FTabCustom);
-    FColorBar->SetBounds(286, 12, 36, 256);
-    FColorBar->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorBarPaint(canvas); };
-    FColorBar->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float y) {
-        BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
-    };
-    FColorBar->OnMouseMove = [this](TControl*, TShiftState shift, float, float y) {
-        if (shift.testFlag(TShiftFlag::Left))
-            BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
-    };
-    FIndicator = new colorframe::TImage(FTabCustom);
-    FIndicator->SetBounds(327, 12, 16, 16);
-    FIndicator->SetHitTest(false);
-    FIndicator->SetBitmap(colorframe::IndicatorPicture());
+    const colorframe::TPickerParts parts
+        = colorframe::BuildPickerParts(FTabCustom, *this, QPointF(24, 12), QPointF(286, 12), QPointF(327, 12));
+    std::tie(FColorPicker, FImgPick, FColorBar, FIndicator)
+        = std::tie(parts.Picker, parts.Marker, parts.Bar, parts.Indicator);
 
     TPanelStroke groupStroke;
     groupStroke.Color = 0xFF626262;

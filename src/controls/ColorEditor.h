@@ -3,6 +3,7 @@
 // saturation, luminance, red, green, blue and alpha fields, a hexadecimal value and old and new
 // swatches. ShowColorDialog opens it; the result callback runs on OK, before the dialog closes.
 
+#include "controls/ColorSelectorFrm.h"
 #include "controls/ColorSelectorFrmParts.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ class TLevelRadioButton;
 // Sender is the dialog.
 using TColorDialogEvent = std::function<void(QObject* Sender)>;
 
-class TColorEditor : public QDialog {
+class TColorEditor : public QDialog, private colorframe::IPickerOwner {
 public:
     static constexpr int ResultOK = 1;
     static constexpr int ResultCancel = 2;
@@ -92,7 +93,7 @@ private:
     void SetStep(std::uint32_t c);
     void RefreshStep();
     void PickerStep(int h, int l, int s);
-    void BarStep(float y);
+    void BarStep(float y) override;
     void ValueStep();
     void LevelStep(int v);
     int AlphaByte() const;
@@ -101,10 +102,10 @@ private:
     bool AlphaShown() const;
 
     // Handlers of the form.
-    void ColorPickerPaint(QPainter& canvas);
-    void ColorPickerMouseDown(float X, float Y);
-    void ColorPickerMouseMove(TShiftState Shift, float X, float Y);
-    void ColorBarPaint(QPainter& canvas);
+    void ColorPickerPaint(QPainter& canvas) override;
+    void ColorPickerMouseDown(float X, float Y) override;
+    void ColorPickerMouseMove(TShiftState Shift, float X, float Y) override;
+    void ColorBarPaint(QPainter& canvas) override;
     void AlphaTrackBar1Change();
     void edAlphaChangeTracking();
     void edHueChangeTracking();

@@ -12,6 +12,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
+
+using colorframe::RgbOf;
+using colorframe::SplitColor;
 
 namespace {
 
@@ -47,14 +51,6 @@ float Hue2Rgb(float m1, float m2, float h)
 }
 
 int ChannelOf(float v) { return std::clamp(RoundHalfEven(double(v) * 255.0), 0, 255); }
-
-// The red, green and blue of an alpha colour as a stored RGB colour, for RGBToHLS.
-std::uint32_t RgbOf(std::uint32_t alphaColor)
-{
-    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
-}
-
-void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s) { RGBToHLS(RgbOf(alphaColor), h, l, s); }
 
 int Near(float v) { return RoundHalfEven(double(v)); }
 
@@ -97,6 +93,16 @@ std::uint32_t HSLtoRGB(float H, float S, float L)
 }
 
 // The custom page's pictures ------------------------------------------------------------
+
+std::uint32_t colorframe::RgbOf(std::uint32_t alphaColor)
+{
+    return MakeRGBColor((alphaColor >> 16) & 0xFF, (alphaColor >> 8) & 0xFF, alphaColor & 0xFF);
+}
+
+void colorframe::SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s)
+{
+    RGBToHLS(RgbOf(alphaColor), h, l, s);
+}
 
 QImage colorframe::PickerPicture(int level)
 {
@@ -202,6 +208,43 @@ void colorframe::PlaceIndicator(TImage& marker, const TControl& bar, int l, int 
     const QRectF b = marker.BoundsRect();
     const double top = fromTop + bar.Position().y() - b.height() / 2;
     marker.SetBounds(float(b.x()), float(top), float(b.width()), float(b.height()));
+}
+
+colorframe::TPickerParts colorframe::BuildPickerParts(
+    QWidget* page, IPickerOwner& owner, QPointF pickerAt, QPointF barAt, QPointF indicatorAt)
+{
+    TPickerParts parts;
+    TControl* picker = parts.Picker = new TControl(page);
+    picker->SetBounds(float(pickerAt.x()), float(pickerAt.y()), 256, 256);
+    picker->OnPaint = [&owner](TControl*, QPainter& canvas, const QRectF&) { owner.ColorPickerPaint(canvas); };
+    picker->OnMouseDown = [&owner](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
+        owner.ColorPickerMouseDown(x, y);
+    };
+    picker->OnMouseMove = [&owner](TControl*, TShiftState shift, float x, float y) {
+        owner.ColorPickerMouseMove(shift, x, y);
+    };
+    parts.Marker = new TImage(picker);
+    parts.Marker->SetBounds(128, 112, 20, 20);
+    parts.Marker->SetHitTest(false);
+    parts.Marker->SetBitmap(PickMarkerPicture());
+
+    // The frame's level is always 1, where a press beyond the bar picks what its edge picks; so
+    // the bar's presses are clamped for both owners.
+    TControl* bar = parts.Bar = new TControl(page);
+    bar->SetBounds(float(barAt.x()), float(barAt.y()), 36, 256);
+    bar->OnPaint = [&owner](TControl*, QPainter& canvas, const QRectF&) { owner.ColorBarPaint(canvas); };
+    bar->OnMouseDown = [&owner, bar](TControl*, Qt::MouseButton, TShiftState, float, float y) {
+        owner.BarStep(std::clamp(y, 0.0f, bar->Height() - 1));
+    };
+    bar->OnMouseMove = [&owner, bar](TControl*, TShiftState shift, float, float y) {
+        if (shift.testFlag(TShiftFlag::Left))
+            owner.BarStep(std::clamp(y, 0.0f, bar->Height() - 1));
+    };
+    parts.Indicator = new TImage(page);
+    parts.Indicator->SetBounds(float(indicatorAt.x()), float(indicatorAt.y()), 16, 16);
+    parts.Indicator->SetHitTest(false);
+    parts.Indicator->SetBitmap(IndicatorPicture());
+    return parts;
 }
 
 void colorframe::PaintPicker(QPainter& canvas, const TControl& picker, const QImage& picture)
@@ -357,33 +400,10 @@ void TColorSelectorFrm::BuildForm()
     FTabCustom = FTabControl1->AddTab(QStringLiteral("tabCustom"));
     FAdvPanel2 = PagePanel(FTabCustom);
 
-    FColorPicker = new TControl(FTabCustom);
-    FColorPicker->SetBounds(13, 9, 256, 256);
-    FColorPicker->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorPickerPaint(canvas); };
-    FColorPicker->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float x, float y) {
-        ColorPickerMouseDown(x, y);
-    };
-    FColorPicker->OnMouseMove = [this](TControl*, TShiftState shift, float x, float y) {
-        ColorPickerMouseMove(shift, x, y);
-    };
-    FImgPick = new colorframe::TImage(FColorPicker);
-    FImgPick->SetBounds(128, 112, 20, 20);
-    FImgPick->SetHitTest(false);
-    FImgPick->SetBitmap(colorframe::PickMarkerPicture());
-
-    FColorBar = new TControl(FTabCustom);
-    FColorBar->SetBounds(275, 9, 36, 256);
-    FColorBar->OnPaint = [this](TControl*, QPainter& canvas, const QRectF&) { ColorBarPaint(canvas); };
-    FColorBar->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float y) { BarStep(y); };
-    FColorBar->OnMouseMove = [this](TControl*, TShiftState shift, float, float y) {
-        if (!shift.testFlag(TShiftFlag::Left))
-            return;
-        BarStep(std::clamp(y, 0.0f, FColorBar->Height() - 1));
-    };
-    FIndicator = new colorframe::TImage(FTabCustom);
-    FIndicator->SetBounds(311, 10, 16, 16);
-    FIndicator->SetHitTest(false);
-    FIndicator->SetBitmap(colorframe::IndicatorPicture());
+    const colorframe::TPickerParts parts
+        = colorframe::BuildPickerParts(FTabCustom, *this, QPointF(13, 9), QPointF(275, 9), QPointF(311, 10));
+    std::tie(FColorPicker, FImgPick, FColorBar, FIndicator)
+        = std::tie(parts.Picker, parts.Marker, parts.Bar, parts.Indicator);
 
     FLbAlpha = new colorframe::TLabel(FTabCustom, QStringLiteral("Alpha:"));
     // Room for the free font's wider "Alpha:", clear of the bar.

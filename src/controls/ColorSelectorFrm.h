@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QPointF>
 #include <QWidget>
 
 #include <array>
@@ -27,6 +28,11 @@ std::uint32_t HSLtoRGB(float H, float S, float L);
 // works the same way. level is the block size of the picker and the bar, 1 or more.
 namespace colorframe {
 
+// The red, green and blue of an alpha colour as a stored RGB colour (0x00BBGGRR), and its hue,
+// luminance and saturation on the 0 ... 255 scale.
+std::uint32_t RgbOf(std::uint32_t alphaColor);
+void SplitColor(std::uint32_t alphaColor, int& h, int& l, int& s);
+
 // The picker's picture, 256 x 256: hue grows to the right, saturation upwards, in level blocks.
 QImage PickerPicture(int level);
 // The marker of the picker: a white ring in a dark outline, 20 x 20 logical units.
@@ -42,6 +48,27 @@ int PickedLum(float y, int level);
 // Moves the ring over hue h and saturation s, and the arrow beside luminance l on bar.
 void PlacePickMarker(TImage& marker, int h, int s, int level);
 void PlaceIndicator(TImage& marker, const TControl& bar, int l, int level);
+
+// The handlers of a custom page's picker and bar; both owners have them under these names.
+class IPickerOwner {
+public:
+    virtual ~IPickerOwner() = default;
+    virtual void ColorPickerPaint(QPainter& canvas) = 0;
+    virtual void ColorPickerMouseDown(float X, float Y) = 0;
+    virtual void ColorPickerMouseMove(TShiftState Shift, float X, float Y) = 0;
+    virtual void ColorBarPaint(QPainter& canvas) = 0;
+    // A press on the bar, or a drag with the left button, at y clamped to the bar.
+    virtual void BarStep(float y) = 0;
+};
+// The picker with its ring and the luminance bar with its arrow, placed on a page at the owner's
+// places and wired to its handlers.
+struct TPickerParts {
+    TControl* Picker { nullptr };
+    TImage* Marker { nullptr };
+    TControl* Bar { nullptr };
+    TImage* Indicator { nullptr };
+};
+TPickerParts BuildPickerParts(QWidget* page, IPickerOwner& owner, QPointF pickerAt, QPointF barAt, QPointF indicatorAt);
 
 // What both owners' handlers of the custom page do alike.
 // The picker's picture drawn over the whole picker.
@@ -60,7 +87,7 @@ void PagesMouseUp(TTabControl& pages, float x, float y);
 void PagesWheel(TTabControl& pages, int wheelDelta);
 } // namespace colorframe
 
-class TColorSelectorFrm : public QWidget {
+class TColorSelectorFrm : public QWidget, private colorframe::IPickerOwner {
 public:
     static constexpr int PreviousColorSlots = 6;
 
@@ -123,15 +150,15 @@ private:
     void BuildForm();
     void UpdateStep();
     void PickerStep(int h, int l, int s);
-    void BarStep(float y);
+    void BarStep(float y) override;
     void LevelStep(int v);
     int AlphaByte() const;
 
     // Handlers of the form.
-    void ColorPickerPaint(QPainter& canvas);
-    void ColorPickerMouseDown(float X, float Y);
-    void ColorPickerMouseMove(TShiftState Shift, float X, float Y);
-    void ColorBarPaint(QPainter& canvas);
+    void ColorPickerPaint(QPainter& canvas) override;
+    void ColorPickerMouseDown(float X, float Y) override;
+    void ColorPickerMouseMove(TShiftState Shift, float X, float Y) override;
+    void ColorBarPaint(QPainter& canvas) override;
     void AlphaTrackBar1Change();
     void TabControl1MouseDown(Qt::MouseButton Button, float X, float Y);
     void TabControl1MouseMove(TShiftState Shift, float X, float Y);

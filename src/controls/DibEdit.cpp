@@ -10,14 +10,6 @@
 TCustomDibEdit::TCustomDibEdit(QWidget* parent)
     : TDibEditBase(parent)
 {
-    FFont = FDibCanvas->Font();
-    SetCanFocus(true);
-    SetTabStop(true);
-    SetHitTest(true);
-    setCursor(Qt::IBeamCursor);
-    setAttribute(Qt::WA_InputMethodEnabled);
-    FCaret->SetColor(QColor(0, 0, 0));
-    FCaret->Show();
     SetBounds(0, 0, 100, 25);
     ResizeCanvas();
     FontChanged();
@@ -55,16 +47,6 @@ void TCustomDibEdit::SetUseDibFont(bool value)
     FontChanged();
 }
 
-void TCustomDibEdit::SetCharCase(TEditCharCase value)
-{
-    if (value == FCharCase)
-        return;
-    FCharCase = value;
-    QString text = FText;
-    ChangeAsciiCase(text, value);
-    ReplaceRange(0, int(FText.size()), text, FCharPos, TEditPath::Code);
-}
-
 void TCustomDibEdit::SetAlignment(TTextAlign value)
 {
     if (value == FAlignment)
@@ -92,15 +74,6 @@ void TCustomDibEdit::SetOneChar(bool value)
     FOneChar = value;
     if (value)
         FAlignment = TTextAlign::Center;
-}
-
-void TCustomDibEdit::SetMargin(int value)
-{
-    if (value == FMargin)
-        return;
-    FMargin = value;
-    RefreshContent();
-    PlaceCaret();
 }
 
 void TCustomDibEdit::SetText(const QString& value)
@@ -367,27 +340,13 @@ void TCustomDibEdit::KeyDown(int& key, QChar& keyChar, TShiftState shift)
     case Qt::Key_Right:
         CaretRight(extend, ctrl);
         break;
-    case Qt::Key_Insert:
-        if (extend)
-            PasteFromClipboard();
-        break;
-    case Qt::Key_Delete:
-        DeleteKey(extend);
-        break;
-    case Qt::Key_C:
-        if (!ctrl) {
+    default:
+        // C without Ctrl and the keys of no meaning here are the framework's.
+        if (!ClipboardKey(key, shift)) {
             TControl::KeyDown(key, keyChar, shift);
             return;
         }
-        CopyToClipboard();
         break;
-    case Qt::Key_V:
-        if (ctrl)
-            PasteFromClipboard();
-        break;
-    default:
-        TControl::KeyDown(key, keyChar, shift);
-        return;
     }
     ScrollToCaret();
     PlaceCaret();
@@ -395,17 +354,9 @@ void TCustomDibEdit::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 
 void TCustomDibEdit::DoKeyPress(QChar ch, TShiftState shift)
 {
-    if (shift.testFlag(TShiftFlag::Ctrl) || FReadOnly)
-        return;
-    QChar c = ch;
-    if (OnKeyPressed)
-        OnKeyPressed(this, c);
+    const QChar c = TypedChar(ch, shift, TKeyFilter::SparesControls);
     if (c.isNull())
         return;
-    const bool control = ch.unicode() == 8 || ch.unicode() == 13;
-    if (!control && !FFilterChar.isEmpty() && !FFilterChar.contains(c))
-        return;
-    c = InCharCase(c);
     if (c.unicode() == 8) {
         if (FSelecting)
             DeleteSelection();

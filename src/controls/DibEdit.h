@@ -31,26 +31,17 @@ public:
     explicit TCustomDibEdit(QWidget* parent = nullptr);
     ~TCustomDibEdit() override;
 
-    // The frame look, colours, prompt, filter, MaxLength (it never cuts the present text),
-    // read-only state, dots and caret colour are TDibEditBase's.
-    // Stored colours below are RGB (0x00BBGGRR).
-    const QFont& Font() const { return FFont; }
+    // The frame look, font, case, margin, colours, prompt, filter, MaxLength (it never cuts the
+    // present text), read-only state, dots and caret colour are TDibEditBase's.
     void SetFont(const QFont& value);
-    bool UseDibFont() const { return FUseDibFont; }
+    // On change only; the "W" width and the scroll range follow the other face.
     void SetUseDibFont(bool value);
-    // Changing the case converts the ASCII letters of the present text.
-    void SetCharCase(TEditCharCase value);
-    std::uint32_t HighlightColor() const { return FHighlight; }
-    void SetHighlightColor(std::uint32_t value) { FHighlight = value; }
-    TTextAlign Alignment() const { return FAlignment; }
     void SetAlignment(TTextAlign value);
     TTextAlign VertAlignment() const { return FVertAlign; }
     void SetVertAlignment(TTextAlign value);
     // One character, centred.
     bool OneChar() const { return FOneChar; }
     void SetOneChar(bool value);
-    int Margin() const { return FMargin; }
-    void SetMargin(int value);
     // The width follows the text.
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value) { FAutoSize = value; }
@@ -92,8 +83,7 @@ public:
 
 
 protected:
-    // A typed character (8 for Backspace, 13 for Return).
-    virtual void DoKeyPress(QChar ch, TShiftState shift);
+    void DoKeyPress(QChar ch, TShiftState shift) override;
 
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -104,9 +94,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Resize() override;
-    void Paint(QPainter& painter) override;
-    // The box's painting replaces the event: OnPaint is never called.
-    void DoPaint(QPainter& painter) override;
 
 private:
     // Geometry and scrolling (DibEdit.cpp).
@@ -156,14 +143,10 @@ private:
     void EndHandleTracked() override;
 
     bool FNeedUpdate { false };
-    QFont FFont;
-    bool FUseDibFont { false };
-    TTextAlign FAlignment { TTextAlign::Leading };
     TTextAlign FVertAlign { TTextAlign::Center };
     bool FOneChar { false };
     bool FAutoSize { false };
     bool FAutoSelect { true };
-    int FMargin { 4 };
     bool FIsLeftDown { false };
     float FOldMouseX { 0 };
     bool FPanning { false };
@@ -171,7 +154,6 @@ private:
     int XOrg { 0 };
     int FScrollRange { 0 };
     int FMaxCharWidth { 16 };
-    std::uint32_t FHighlight { 0x805000 };
 };
 
 // The box placed on forms.

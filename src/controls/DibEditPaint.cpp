@@ -100,15 +100,6 @@ void TCustomDibEdit::DrawBackground()
         FrameLook(), false);
 }
 
-void TCustomDibEdit::Paint(QPainter& painter)
-{
-    FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
-        AbsoluteOpacity());
-    FCaret->Paint(painter);
-}
-
-void TCustomDibEdit::DoPaint(QPainter& /*painter*/) { }
-
 void TCustomDibEdit::Resize()
 {
     TControl::Resize();

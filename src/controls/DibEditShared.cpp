@@ -212,6 +212,14 @@ TDibEditBase::TDibEditBase(QWidget* parent)
     , FCaret(std::make_unique<TCaret>(this))
     , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
 {
+    FFont = FDibCanvas->Font();
+    SetCanFocus(true);
+    SetTabStop(true);
+    SetHitTest(true);
+    setCursor(Qt::IBeamCursor);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    FCaret->SetColor(QColor(0, 0, 0));
+    FCaret->Show();
 }
 
 bool TDibEditBase::EnsureHandles()
@@ -226,6 +234,15 @@ bool TDibEditBase::EnsureHandles()
 }
 
 TDibEditBase::~TDibEditBase() = default;
+
+void TDibEditBase::Paint(QPainter& painter)
+{
+    FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
+        AbsoluteOpacity());
+    FCaret->Paint(painter);
+}
+
+void TDibEditBase::DoPaint(QPainter& /*painter*/) { }
 
 void TDibEditBase::SetFill(const TPanelFill& value)
 {
@@ -267,6 +284,25 @@ void TDibEditBase::SetSides(TSides value)
 {
     FSides = value;
     RefreshContent();
+}
+
+void TDibEditBase::SetCharCase(TEditCharCase value)
+{
+    if (value == FCharCase)
+        return;
+    FCharCase = value;
+    QString text = FText;
+    ChangeAsciiCase(text, value);
+    ReplaceRange(0, int(FText.size()), text, FCharPos, TEditPath::Code);
+}
+
+void TDibEditBase::SetMargin(int value)
+{
+    if (value == FMargin)
+        return;
+    FMargin = value;
+    RefreshContent();
+    PlaceCaret();
 }
 
 void TDibEditBase::SetTextColor(std::uint32_t value)

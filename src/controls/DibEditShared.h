@@ -9,10 +9,12 @@
 #include "controls/SelectionControl.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibCanvasControl.h"
+#include "imaging/WrappedText.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextInput.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
@@ -140,8 +142,8 @@ struct TEditDiff {
 };
 TEditDiff EditDiff(const QString& before, const QString& after, int caret);
 
-// What both boxes hold: the text, caret position, selection and composition, frame look,
-// colours, prompt, filter, read-only state, drawing surface and handles. Every change of the text
+// What both boxes hold: the text, caret position, selection and composition, frame look, font,
+// alignment, margin, colours, prompt, filter, read-only state, drawing surface and handles. Every change of the text
 // goes through ReplaceRange; each box redraws through RefreshContent and lays itself out again in
 // TextChanged; FrameChanged is where they differ for fill and stroke.
 class TDibEditBase : public TControl,
@@ -170,6 +172,15 @@ public:
     void SetSides(TSides value);
 
     // Stored colours below are RGB (0x00BBGGRR).
+    const QFont& Font() const { return FFont; }
+    bool UseDibFont() const { return FUseDibFont; }
+    // Changing the case converts the ASCII letters of the present text.
+    void SetCharCase(TEditCharCase value);
+    std::uint32_t HighlightColor() const { return FHighlight; }
+    void SetHighlightColor(std::uint32_t value) { FHighlight = value; }
+    TTextAlign Alignment() const { return FAlignment; }
+    int Margin() const { return FMargin; }
+    void SetMargin(int value);
     std::uint32_t TextColor() const { return FTextColor; }
     void SetTextColor(std::uint32_t value);
     QString PromptText() const { return FPromptText; }
@@ -261,6 +272,8 @@ protected:
         TDibEditBase& FBox;
     };
 
+    // A typed character (8 for Backspace, 13 for Return).
+    virtual void DoKeyPress(QChar ch, TShiftState shift) = 0;
     virtual TEditRules EditRules(TEditPath path) const = 0;
     // How many characters of ins fit the box when they replace length characters at start.
     virtual int FitInsertion(int start, int length, const QString& ins) = 0;
@@ -282,6 +295,14 @@ protected:
     void DeleteBackward();
     void DeleteForward();
     void DeleteKey(bool cut);
+    // The keys both boxes give the same meaning: Shift+Insert and Ctrl+V paste, Delete deletes
+    // (Shift+Delete cuts), Ctrl+C copies. False for any other key, C without Ctrl among them.
+    bool ClipboardKey(int key, TShiftState shift);
+    // Whether the filter judges Backspace and Return as well.
+    enum class TKeyFilter { SparesControls, AppliesToAll };
+    // A typed character as the box takes it: none in a read-only box, with Ctrl held, when
+    // OnKeyPressed clears it or when the filter lacks it; otherwise in the box's case.
+    QChar TypedChar(QChar ch, TShiftState shift, TKeyFilter filter);
     void SelectRange(int a, int b);
     void EndSelection();
     // The service's copy: the text without the composition, the caret at the composition.
@@ -296,6 +317,10 @@ protected:
     // The selection, ordered and clamped to the text.
     QPoint SelectionRange() const;
 
+    // The surface stretched onto the box, and the caret over it.
+    void Paint(QPainter& painter) override;
+    // The box's painting replaces the event: OnPaint is never called.
+    void DoPaint(QPainter& painter) override;
     // Text from the input method replaces a selection, as a typed key does.
     void inputMethodEvent(QInputMethodEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -311,6 +336,11 @@ protected:
     std::unique_ptr<TTextService> FTextService;
     std::unique_ptr<TCaret> FCaret;
     std::unique_ptr<TDibCanvas> FDibCanvas;
+    QFont FFont;
+    bool FUseDibFont { false };
+    TTextAlign FAlignment { TTextAlign::Leading };
+    int FMargin { 4 };
+    std::uint32_t FHighlight { 0x805000 };
     QString FText;
     TEditCharCase FCharCase { TEditCharCase::Normal };
     int FCharPos { 0 };

@@ -243,6 +243,48 @@ void TDibEditBase::DeleteKey(bool cut)
         DeleteSelection();
 }
 
+QChar TDibEditBase::TypedChar(QChar ch, TShiftState shift, TKeyFilter filter)
+{
+    if (FReadOnly || shift.testFlag(TShiftFlag::Ctrl))
+        return {};
+    QChar c = ch;
+    if (OnKeyPressed)
+        OnKeyPressed(this, c);
+    if (c.isNull())
+        return {};
+    // The single-line box judges Backspace and Return by the key as it came in.
+    const bool spared = filter == TKeyFilter::SparesControls && (ch.unicode() == 8 || ch.unicode() == 13);
+    if (!spared && !FFilterChar.isEmpty() && !FFilterChar.contains(c))
+        return {};
+    return InCharCase(c);
+}
+
+bool TDibEditBase::ClipboardKey(int key, TShiftState shift)
+{
+    const bool extend = shift.testFlag(TShiftFlag::Shift);
+    const bool ctrl = shift.testFlag(TShiftFlag::Ctrl);
+    switch (key) {
+    case Qt::Key_Insert:
+        if (extend)
+            PasteFromClipboard();
+        return true;
+    case Qt::Key_Delete:
+        DeleteKey(extend);
+        return true;
+    case Qt::Key_C:
+        if (!ctrl)
+            return false;
+        CopyToClipboard();
+        return true;
+    case Qt::Key_V:
+        if (ctrl)
+            PasteFromClipboard();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TDibEditBase::Replace(int AStartPos, int ALength, const QString& AStr)
 {
     // One past the inserted text, as callers have always had it.

@@ -20,14 +20,7 @@ constexpr int ScrollbarWidth = 10;
 TMultilineDibEdit::TMultilineDibEdit(QWidget* parent)
     : TDibEditBase(parent)
 {
-    FFont = FDibCanvas->Font();
-    SetCanFocus(true);
-    SetTabStop(true);
-    SetHitTest(true);
-    setCursor(Qt::IBeamCursor);
-    setAttribute(Qt::WA_InputMethodEnabled);
-    FCaret->SetColor(QColor(0, 0, 0));
-    FCaret->Show();
+    FHighlight = 0xFEB658;
     FLines.AddData(QString(), 0);
     FScrollbar = new QScrollBar(Qt::Vertical, this);
     FScrollbar->setFocusPolicy(Qt::NoFocus);
@@ -63,31 +56,12 @@ void TMultilineDibEdit::SetUseDibFont(bool value)
     RefreshContent();
 }
 
-void TMultilineDibEdit::SetCharCase(TEditCharCase value)
-{
-    if (value == FCharCase)
-        return;
-    FCharCase = value;
-    QString text = FText;
-    ChangeAsciiCase(text, value);
-    ReplaceRange(0, int(FText.size()), text, FCharPos, TEditPath::Code);
-}
-
 void TMultilineDibEdit::SetAlignment(TTextAlign value)
 {
     if (value == FAlignment)
         return;
     FAlignment = value;
     RefreshContent();
-}
-
-void TMultilineDibEdit::SetMargin(int value)
-{
-    if (value == FMargin)
-        return;
-    FMargin = value;
-    RefreshContent();
-    PlaceCaret();
 }
 
 void TMultilineDibEdit::SetLineHeightPts(int value)

@@ -33,22 +33,13 @@ public:
     explicit TMultilineDibEdit(QWidget* parent = nullptr);
     ~TMultilineDibEdit() override;
 
-    // The frame look, colours, prompt, filter (Backspace and Return count among its characters),
-    // MaxLength (it limits pasted and service text, not typing), read-only state, dots and caret
-    // colour are TDibEditBase's.
-    // Stored colours below are RGB (0x00BBGGRR).
-    const QFont& Font() const { return FFont; }
+    // The frame look, font, case, margin, colours, prompt, filter (Backspace and Return count
+    // among its characters), MaxLength (it limits pasted and service text, not typing),
+    // read-only state, dots and caret colour are TDibEditBase's.
     void SetFont(const QFont& value);
-    bool UseDibFont() const { return FUseDibFont; }
+    // Always: the lines are broken again in the other face.
     void SetUseDibFont(bool value);
-    // Changing the case converts the ASCII letters of the present text.
-    void SetCharCase(TEditCharCase value);
-    std::uint32_t HighlightColor() const { return FHighlight; }
-    void SetHighlightColor(std::uint32_t value) { FHighlight = value; }
-    TTextAlign Alignment() const { return FAlignment; }
     void SetAlignment(TTextAlign value);
-    int Margin() const { return FMargin; }
-    void SetMargin(int value);
     TVirtualKeyboardType KeyboardType() const { return FKeyboardType; }
     TReturnKeyType ReturnKeyType() const { return FReturnKeyType; }
     // Return inserts a line break, and the text may grow beyond the box.
@@ -102,8 +93,7 @@ public:
     std::function<void(TControl* sender)> OnContentResize;
 
 protected:
-    // A typed character (8 for Backspace, 13 for Return).
-    virtual void DoKeyPress(QChar ch, TShiftState shift);
+    void DoKeyPress(QChar ch, TShiftState shift) override;
 
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseMove(TShiftState shift, float x, float y) override;
@@ -114,9 +104,6 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Resize() override;
-    void Paint(QPainter& painter) override;
-    // The box's painting replaces the event: OnPaint is never called.
-    void DoPaint(QPainter& painter) override;
 
 private:
     // Lines and geometry (MultilineDibEdit.cpp).
@@ -168,16 +155,11 @@ private:
     void StartHandleTracked() override;
     void EndHandleTracked() override;
 
-    QFont FFont;
-    bool FUseDibFont { false };
-    TTextAlign FAlignment { TTextAlign::Leading };
     TDataStringList FLines;
-    int FMargin { 4 };
     int FTopLine { 0 };
     QPoint FCaretPos;
     float FOldMouseY { 0 };
     bool FPanning { false };
-    std::uint32_t FHighlight { 0xFEB658 };
     int FLineHeight { 0 };
     bool FByPixel { false };
     bool FEnableEnterKey { true };

@@ -51,22 +51,8 @@ void TMultilineDibEdit::KeyDown(int& key, QChar& keyChar, TShiftState shift)
     case Qt::Key_Down:
         CaretDown(extend);
         break;
-    case Qt::Key_Insert:
-        if (extend)
-            PasteFromClipboard();
-        break;
-    case Qt::Key_Delete:
-        DeleteKey(extend);
-        break;
-    case Qt::Key_C:
-        if (ctrl)
-            CopyToClipboard();
-        break;
-    case Qt::Key_V:
-        if (ctrl)
-            PasteFromClipboard();
-        break;
     default:
+        ClipboardKey(key, shift);
         break;
     }
     ScrollToCaret();
@@ -75,16 +61,9 @@ void TMultilineDibEdit::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 
 void TMultilineDibEdit::DoKeyPress(QChar ch, TShiftState shift)
 {
-    if (FReadOnly || shift.testFlag(TShiftFlag::Ctrl))
-        return;
-    QChar c = ch;
-    if (OnKeyPressed)
-        OnKeyPressed(this, c);
+    const QChar c = TypedChar(ch, shift, TKeyFilter::AppliesToAll);
     if (c.isNull())
         return;
-    if (!FFilterChar.isEmpty() && !FFilterChar.contains(c))
-        return;
-    c = InCharCase(c);
     const QPoint r = FSelecting ? SelectionRange() : QPoint(FCharPos, FCharPos);
     if (c.unicode() == 8) {
         if (FSelecting)

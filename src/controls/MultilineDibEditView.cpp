@@ -143,15 +143,6 @@ void TMultilineDibEdit::DrawBackground()
         FrameLook(), true);
 }
 
-void TMultilineDibEdit::Paint(QPainter& painter)
-{
-    FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
-        AbsoluteOpacity());
-    FCaret->Paint(painter);
-}
-
-void TMultilineDibEdit::DoPaint(QPainter& /*painter*/) { }
-
 void TMultilineDibEdit::Resize()
 {
     TControl::Resize();

@@ -119,7 +119,10 @@ void TEQSimpleValueEx::Calculate(TDibCanvas& ACanvas)
     FRect = value.Region();
     const double f = GetBarPath(ACanvas, FRect).GetBounds().height() / ACanvas.ScaleFactor();
     const double barsTop = value.BasePoint().y() - value.AboveHeight() - (f * 3 * FStyle - f);
-    FRect.setTop(RoundHalfEven(std::min(FRect.top(), barsTop)));
+    // A whole number of units above the base line, so that the element measures the same
+    // wherever it stands.
+    const double y = FBasePoint.y();
+    FRect.setTop(y + RoundHalfEven(std::min(FRect.top(), barsTop) - y));
     if (FSuper != 0 && Count() > 1) {
         TEquation& super = *Items(1);
         super.SetFontSize(FFontSize * 2 / 3);

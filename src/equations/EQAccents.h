@@ -33,7 +33,7 @@ public:
     TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
     TEquationItem* Add1(std::unique_ptr<TEquationItem> AItem) { return AddToRow(1, std::move(AItem)); }
     // The rows get their sizes during layout.
-    void SetFontSize(float Value) override { FFontSize = Value; }
+    void SetFontSize(float Value) override { StoreFontSize(Value); }
     void SetBasePoint(QPointF Value) override { FBasePoint = Value; }
     void ArrangeChildren(TDibCanvas& ACanvas) override;
     void Calculate(TDibCanvas& ACanvas) override;
@@ -54,6 +54,8 @@ public:
     void SetStyle(std::uint8_t Value);
 
     static int GlyphOfStyle(std::uint8_t AStyle);
+    // Arrows and signs stand between what they relate.
+    bool IsOperator() const override { return true; }
 
 protected:
     void UpdateCharID() override;

@@ -56,6 +56,7 @@ public:
 
 protected:
     void OwnFields(TEqFields& AFields) override;
+    void MoveOwnGeometry(QPointF D) override { FRectBracket.translate(D); }
 
     std::int32_t FTextStyle { 1 };
     QRectF FRectBracket;

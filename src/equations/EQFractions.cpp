@@ -198,7 +198,13 @@ void TEQSquareRoot::SetFontSize(float Value)
     if (Value == FFontSize)
         return;
     FSymbol.reset();
-    FFontSize = Value;
+    StoreFontSize(Value);
+}
+
+void TEQSquareRoot::MoveOwnGeometry(QPointF D)
+{
+    FRectText.translate(D);
+    FSymbolPos += D;
 }
 
 void TEQSquareRoot::LoadSymbol()
@@ -313,7 +319,7 @@ void TEQTripleElementItem::SetFontSize(float Value)
     if (Value == FFontSize)
         return;
     FSymbol.reset();
-    FFontSize = Value;
+    StoreFontSize(Value);
 }
 
 void TEQTripleElementItem::LoadSymbol()

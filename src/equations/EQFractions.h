@@ -67,6 +67,7 @@ public:
 
 protected:
     void OwnFields(TEqFields& AFields) override;
+    void MoveOwnGeometry(QPointF D) override;
 
 private:
     void LoadSymbol();
@@ -108,6 +109,7 @@ public:
     static int GlyphOfCharCode(std::uint8_t ACode);
 
 protected:
+    void MoveOwnGeometry(QPointF D) override { FSymbolPos += D; }
     void UpdateCharID() { FCharID = GlyphOfCharCode(FCharCode); }
     void LoadSymbol();
     // Sets the sign's size from the loaded outline and moves it to start at (0, 0).

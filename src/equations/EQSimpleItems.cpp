@@ -123,9 +123,8 @@ void TEQSimpleRect::OwnFields(TEqFields& AFields)
 
 void TEQSimpleRect::SetFontSize(float Value)
 {
-    if (Value == FFontSize)
+    if (!StoreFontSize(Value))
         return;
-    FFontSize = Value;
     if (Count() > 0)
         Items(0)->SetFontSize(Value);
 }
@@ -151,15 +150,21 @@ void TEQSimpleRect::Calculate(TDibCanvas& ACanvas)
         const double top = r.top() + (r.height() - m) / 2;
         r = QRectF(r.left(), top, m, m);
     }
-    FRect = Edges(RoundHalfEven(r.left()), RoundHalfEven(r.top()), RoundHalfEven(r.right()) + FSpace,
-        RoundHalfEven(r.bottom()));
+    // Whole units from the element's own base point: measured from the page's origin, the box
+    // would take another size wherever it stands, and an equation's layout would depend on
+    // where its rows stood before. The outline is drawn on whole units.
+    const auto whole = [](double v, double from) { return from + RoundHalfEven(v - from); };
+    const double x = FBasePoint.x();
+    const double y = FBasePoint.y();
+    FRect = Edges(whole(r.left(), x), whole(r.top(), y), whole(r.right(), x) + FSpace, whole(r.bottom(), y));
 }
 
 void TEQSimpleRect::Paint(TDibCanvas& ACanvas)
 {
     if (Count() > 0)
         Items(0)->Draw(ACanvas);
-    const QRectF r = Edges(FRect.left(), FRect.top(), FRect.right() - FSpace, FRect.bottom());
+    const QRectF r = Edges(RoundHalfEven(FRect.left()), RoundHalfEven(FRect.top()),
+        RoundHalfEven(FRect.right() - FSpace), RoundHalfEven(FRect.bottom()));
     ACanvas.Rectangle(r, FColor, DefaultLineWidth(), 1);
 }
 
@@ -225,7 +230,7 @@ void TEQSimpleVectorEx::OwnFields(TEqFields& AFields)
 
 void TEQSimpleVectorEx::SetFontSize(float Value)
 {
-    FFontSize = Value;
+    StoreFontSize(Value);
     if (Count() > 0)
         Items(0)->SetFontSize(Value);
     if (Count() > 1)
@@ -294,7 +299,7 @@ TEQSimpleAngleEx::TEQSimpleAngleEx(TItemOrigin AOrigin)
 
 void TEQSimpleAngleEx::SetFontSize(float Value)
 {
-    FFontSize = Value;
+    StoreFontSize(Value);
     if (Count() > 0)
         Items(0)->SetFontSize(Value);
 }

@@ -32,6 +32,7 @@ public:
 
 protected:
     void OwnFields(TEqFields& AFields) override;
+    void MoveOwnGeometry(QPointF D) override { FTextRect.translate(D); }
 
     QRectF FTextRect;
     std::int32_t FStyle { 1 };
@@ -68,7 +69,7 @@ public:
     explicit TEQSimpleSuperscript(TItemOrigin AOrigin = TItemOrigin::Created);
     TEquationItem* Add(std::unique_ptr<TEquationItem> AItem) { return AddToRow(0, std::move(AItem)); }
     // The script row gets its size during layout.
-    void SetFontSize(float Value) override { FFontSize = Value; }
+    void SetFontSize(float Value) override { StoreFontSize(Value); }
     void Calculate(TDibCanvas& ACanvas) override;
     void Paint(TDibCanvas& ACanvas) override;
 

@@ -31,6 +31,25 @@ constexpr std::array<std::uint8_t, 256> MakeGlyphTable()
 
 constexpr std::array<std::uint8_t, 256> GlyphTable = MakeGlyphTable();
 
+constexpr std::array<bool, 256> MakeOperatorTable()
+{
+    std::array<bool, 256> t {};
+    // * + - / : < = > and the congruence, similarity, inequality, equivalence and approximation
+    // signs, plus-minus, times, divide, perpendicular and "contains".
+    for (int code : { 39, 42, 43, 45, 47, 58, 60, 61, 62, 64, 94, 126, 163, 177, 179, 180, 184, 185, 186, 187 })
+        t[std::size_t(code)] = true;
+    // Arrows; intersection to "not an element of"; and, or; double arrows.
+    for (int code = 171; code <= 175; ++code)
+        t[std::size_t(code)] = true;
+    for (int code = 199; code <= 207; ++code)
+        t[std::size_t(code)] = true;
+    for (int code = 217; code <= 223; ++code)
+        t[std::size_t(code)] = true;
+    return t;
+}
+
+constexpr std::array<bool, 256> OperatorTable = MakeOperatorTable();
+
 } // namespace
 
 TEQSymbolChar::TEQSymbolChar(TItemOrigin AOrigin)
@@ -42,6 +61,11 @@ TEQSymbolChar::TEQSymbolChar(TItemOrigin AOrigin)
 int TEQSymbolChar::GlyphOfCharCode(std::uint8_t ACode)
 {
     return GlyphTable[ACode];
+}
+
+bool TEQSymbolChar::IsOperatorCode(std::uint8_t ACode)
+{
+    return OperatorTable[ACode];
 }
 
 void TEQSymbolChar::UpdateCharID()
@@ -112,6 +136,7 @@ void TEQSymbolChar::Paint(TDibCanvas& ACanvas)
         return;
     }
     // Device pixels of the surface, its origin included, as the surrounding text is drawn.
-    const QPointF at((FRect.left() + ACanvas.OriginX()) * FScaleFactor, (FRect.top() + ACanvas.OriginY()) * FScaleFactor);
+    const double lead = IsOperator() ? FSpace / 2 : 0;
+    const QPointF at((FRect.left() + lead + ACanvas.OriginX()) * FScaleFactor, (FRect.top() + ACanvas.OriginY()) * FScaleFactor);
     FSymbol->Draw(ACanvas.Canvas(), at, RGBToAlphaColor(FColor), 1);
 }

@@ -26,6 +26,10 @@ public:
 
     // The glyph number of a Symbol-font character code; 0 for a code without one.
     static int GlyphOfCharCode(std::uint8_t ACode);
+    // Operators, relations and arrows of the Symbol font: their glyph stands in the middle of
+    // its room, half the spacing before it, so that it keeps clear of a script before it.
+    static bool IsOperatorCode(std::uint8_t ACode);
+    virtual bool IsOperator() const { return IsOperatorCode(FCharCode); }
 
 protected:
     // Chooses FCharID; kinds that pick their glyph by another field override it.

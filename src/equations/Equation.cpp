@@ -1,9 +1,59 @@
 #include "equations/Equation.h"
 
 #include "equations/EquationCanvas.h"
+#include "equations/EquationLayout_p.h"
 #include "imaging/DibCanvas.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+// Layout passes. Each thread lays out its own equations; pass numbers are unique across threads
+// so that a row laid out on one thread is never taken as laid out in another's pass.
+std::atomic<std::uint64_t> gLastPass { 0 };
+thread_local std::uint64_t gPass = 0;
+thread_local int gDepth = 0;
+// Counts font sizes changed on this thread: a row whose subtree saw a change while it was being
+// set or laid out cannot be moved in place of laying it out.
+thread_local std::uint64_t gFontChanges = 0;
+thread_local bool gReuse = true;
+// The Calculate running now (or the laying out of an element's rows before it), its element, and
+// whether it resized a row after something was laid out by that row: that is then out of date.
+thread_local std::uint64_t gCalcSerial = 0;
+thread_local std::uint64_t gCurrentCalc = 0;
+thread_local const TEquationItem* gCalcItem = nullptr;
+thread_local bool gCalcStale = false;
+
+// One Invalidate from outside: the outermost opens a pass and, ending, applies the shifts.
+class TLayoutPass {
+public:
+    TLayoutPass()
+        : FOutermost(gDepth++ == 0)
+    {
+        if (FOutermost)
+            gPass = gLastPass.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    ~TLayoutPass()
+    {
+        --gDepth;
+        if (FOutermost)
+            gPass = 0;
+    }
+    TLayoutPass(const TLayoutPass&) = delete;
+    TLayoutPass& operator=(const TLayoutPass&) = delete;
+    bool Outermost() const { return FOutermost; }
+
+private:
+    bool FOutermost;
+};
+
+} // namespace
+
+void SetEquationLayoutReuse(bool AReuse)
+{
+    gReuse = AReuse;
+}
 
 
 // Elements.
@@ -89,11 +139,19 @@ void TEquationItem::SetBasePoint(QPointF Value)
         row->SetBasePoint(Value);
 }
 
-void TEquationItem::SetFontSize(float Value)
+bool TEquationItem::StoreFontSize(float Value)
 {
     if (Value == FFontSize)
-        return;
+        return false;
     FFontSize = Value;
+    ++gFontChanges;
+    return true;
+}
+
+void TEquationItem::SetFontSize(float Value)
+{
+    if (!StoreFontSize(Value))
+        return;
     for (const auto& row : FEQList)
         row->SetFontSize(Value);
 }
@@ -176,11 +234,52 @@ void TEquationItem::Draw(TDibCanvas& ACanvas)
 
 void TEquationItem::Invalidate(TDibCanvas& ACanvas)
 {
+    const TLayoutPass pass;
+    const std::uint64_t outerCalc = gCurrentCalc;
+    const TEquationItem* outerItem = gCalcItem;
+    const bool outerStale = gCalcStale;
+    FPreLayout = ++gCalcSerial;
+    gCurrentCalc = FPreLayout;
+    gCalcItem = nullptr;
     SetCanvasFontSize(ACanvas, FFontSize);
-    for (const auto& row : FEQList)
-        row->Invalidate(ACanvas);
+    // A size of 0 (not given yet) or one the surface's font cannot take leaves the font before.
+    FOwnFont = CanvasFontSize(ACanvas) == FFontSize;
+    FLastEntryDependentRow = -1;
+    // A row laid out in the font that one left which laid itself out otherwise next time.
+    bool unsettled = false;
+    bool staleRow = false;
+    for (std::size_t i = 0; i < FEQList.size(); ++i) {
+        TEquation& row = *FEQList[i];
+        row.FPreOrder = int(i);
+        row.Invalidate(ACanvas);
+        if (row.Count() == 0 || row.FEntryDependent) {
+            FLastEntryDependentRow = int(i);
+            staleRow = staleRow || unsettled;
+        }
+        unsettled = unsettled || !row.FSettled;
+    }
     SetCanvasFontSize(ACanvas, FFontSize);
+    gCurrentCalc = ++gCalcSerial;
+    gCalcItem = this;
+    gCalcStale = false;
     Calculate(ACanvas);
+    FStale = gCalcStale || staleRow;
+    gCurrentCalc = outerCalc;
+    gCalcItem = outerItem;
+    gCalcStale = outerStale;
+    if (pass.Outermost())
+        for (const auto& row : FEQList)
+            row->ApplyShiftsBelow();
+}
+
+void TEquationItem::MoveLaidOut(QPointF D)
+{
+    FRect.translate(D);
+    FBasePoint += D;
+    MoveOwnGeometry(D);
+    for (const auto& row : FEQList)
+        if (row->FPlacedPass == gPass)
+            row->MoveLaidOut(D);
 }
 
 bool TEquationItem::PtInRegion(QPointF Pt) const
@@ -279,11 +378,30 @@ void TEquation::Clear()
     FList.clear();
 }
 
+void TEquation::SetBasePoint(QPointF Value)
+{
+    FBasePoint = Value;
+    FPlacedPass = gPass;
+}
+
 void TEquation::SetFontSize(float Value)
 {
-    FFontSize = Value;
+    const std::uint64_t changes = gFontChanges;
+    if (Value != FFontSize) {
+        FFontSize = Value;
+        ++gFontChanges;
+    }
     for (const auto& item : FList)
         item->SetFontSize(Value);
+    if (gFontChanges == changes)
+        return;
+    FLaidPass = 0;
+    // Resized after the element placed something by it: what came after it in this Calculate, or
+    // a row laid out after it in the font it left.
+    if (gCalcItem && (FLaidInCalc == gCurrentCalc
+            || (FParentObj == gCalcItem && FLaidInCalc == gCalcItem->FPreLayout
+                && FPreOrder < gCalcItem->FLastEntryDependentRow)))
+        gCalcStale = true;
 }
 
 void TEquation::SetColor(std::uint32_t Value)
@@ -318,7 +436,20 @@ void TEquation::SetDrawRegionEvent(const TEQDrawRegionEvent& AEvent)
 
 void TEquation::Invalidate(TDibCanvas& ACanvas)
 {
+    const TLayoutPass pass;
+    FLaidInCalc = gCurrentCalc;
+    if (!MoveInsteadOfLayout(ACanvas))
+        LayOutElements(ACanvas);
+    if (pass.Outermost())
+        ApplyShiftsBelow();
+}
+
+void TEquation::LayOutElements(TDibCanvas& ACanvas)
+{
     FBaseline = ACanvas.BaselineLocal();
+    const float entryFont = CanvasFontSize(ACanvas);
+    // The elements are placed from their own positions, which must be up to date first.
+    ApplyShift();
     if (!FList.empty()) {
         double x = FBasePoint.x() + FList.front()->SpacingFirst();
         FList.front()->SetBasePoint(QPointF(x, FBasePoint.y()));
@@ -330,8 +461,11 @@ void TEquation::Invalidate(TDibCanvas& ACanvas)
         }
     }
     FRegion = QRectF(FBasePoint.x(), FBasePoint.y() - ACanvas.BaselineLocal(), 16, ACanvas.TextHeight());
+    FLaidPass = 0;
+    FSettled = true;
     if (FList.empty())
         return;
+    const std::uint64_t changes = gFontChanges;
     FRegion = FList.front()->Rect();
     for (std::size_t i = 1; i < FList.size(); ++i) {
         TEquationItem& item = *FList[i];
@@ -343,6 +477,61 @@ void TEquation::Invalidate(TDibCanvas& ACanvas)
             FRegion.setBottom(r.bottom());
     }
     FRegion.setRight(FList.back()->Rect().right());
+    FEntryDependent = std::any_of(FList.begin(), FList.end(), [](const auto& item) { return !item->FOwnFont; });
+    // Sizes given to elements after they were laid out would lay them out otherwise next time,
+    // here or in a row below.
+    FSettled = gFontChanges == changes && std::all_of(FList.begin(), FList.end(), [](const auto& item) {
+        return !item->FStale
+            && std::all_of(item->FEQList.begin(), item->FEQList.end(), [](const auto& row) { return row->FSettled; });
+    });
+    if (!FSettled || !gReuse)
+        return;
+    FLaidPass = gPass;
+    FLaidBase = FBasePoint;
+    FEntryFont = entryFont;
+    FExitFont = CanvasFontSize(ACanvas);
+}
+
+bool TEquation::MoveInsteadOfLayout(TDibCanvas& ACanvas)
+{
+    if (FLaidPass == 0 || FLaidPass != gPass || FList.empty())
+        return false;
+    if (FEntryDependent && CanvasFontSize(ACanvas) != FEntryFont)
+        return false;
+    FBaseline = ACanvas.BaselineLocal();
+    // An owner sets the base point without moving the region; the bounds it assigns itself.
+    const QPointF d = FBasePoint - FLaidBase;
+    FRegion.translate(d);
+    FPendingShift += d;
+    FLaidBase = FBasePoint;
+    SetCanvasFontSize(ACanvas, FExitFont);
+    return true;
+}
+
+void TEquation::MoveLaidOut(QPointF D)
+{
+    FBasePoint += D;
+    FLaidBase += D;
+    FRegion.translate(D);
+    FBoundsRect.translate(D);
+    FPendingShift += D;
+}
+
+void TEquation::ApplyShift()
+{
+    if (FPendingShift.isNull())
+        return;
+    for (const auto& item : FList)
+        item->MoveLaidOut(FPendingShift);
+    FPendingShift = QPointF();
+}
+
+void TEquation::ApplyShiftsBelow()
+{
+    ApplyShift();
+    for (const auto& item : FList)
+        for (const auto& row : item->FEQList)
+            row->ApplyShiftsBelow();
 }
 
 void TEquation::Draw(TDibCanvas& ACanvas)

@@ -7,6 +7,11 @@
 // The owner of a row drives it in this order: build or load the tree; SetFontSize; UpdateSpacing
 // (the surface's space width); SetBasePoint (left end of the base line); Invalidate (surface);
 // then read Width, Height, AboveHeight, BelowHeight and Draw. Any change needs a new Invalidate.
+//
+// Elements lay their child rows out, then place them and lay them out again at their places. So
+// that the cost does not double with every level of nesting, one Invalidate from outside is one
+// layout pass: a row laid out earlier in the pass whose sizes cannot have changed since is moved
+// to its new base point instead (its elements follow when the pass ends), with the same result.
 
 #include "equations/FontID.h"
 #include "foundation/Result.h"
@@ -122,6 +127,11 @@ public:
     QStringList FieldValues() const;
 
 protected:
+    // Stores a changed size (false when it is the same); the pass then lays the rows holding the
+    // element out anew instead of moving them.
+    bool StoreFontSize(float Value);
+    // Moves the positions the kind keeps beside FRect, FBasePoint and its rows by D.
+    virtual void MoveOwnGeometry(QPointF) { }
     // The kind's own fields, in stored order, for reading, writing and sizing alike.
     virtual void OwnFields(TEqFields&) { }
     // After the own fields were read.
@@ -147,6 +157,21 @@ protected:
     int FSpacingFirst { 0 };
     std::uint32_t FVersion { 0 };
     TEQDrawRegionEvent FOnDrawRegion;
+
+private:
+    friend class TEquation;
+    // Moves everything the last layout placed by D, child rows included.
+    void MoveLaidOut(QPointF D);
+
+    // The last layout measured in the element's own size: the surface took it.
+    bool FOwnFont { false };
+    // The last Calculate resized a row after things had been placed by it.
+    bool FStale { false };
+    // The last laying out of the rows before Calculate, and the last of those rows laid out in
+    // the font the row before it left (empty, or measuring in the surface's font): a later size
+    // of a row before that one leaves it out of date.
+    std::uint64_t FPreLayout { 0 };
+    int FLastEntryDependentRow { -1 };
 };
 
 class TEquation {
@@ -174,7 +199,7 @@ public:
     void Clear();
 
     QPointF BasePoint() const { return FBasePoint; }
-    void SetBasePoint(QPointF Value) { FBasePoint = Value; }
+    void SetBasePoint(QPointF Value);
     float FontSize() const { return FFontSize; }
     void SetFontSize(float Value);
     std::uint32_t Color() const { return FColor; }
@@ -226,8 +251,20 @@ public:
     bool ReadRow(TEqReader& AReader);
 
 private:
+    friend class TEquationItem;
     bool Finish(TEqReader& AReader);
     bool ReadBytes(TEqForm AForm, TByteReader& ABytes);
+
+    // Layout passes (Equation.cpp).
+    void LayOutElements(TDibCanvas& ACanvas);
+    // Moves a row laid out earlier in this pass to its base point, when nothing it was laid out
+    // from has changed since; false when it must be laid out.
+    bool MoveInsteadOfLayout(TDibCanvas& ACanvas);
+    // The row and its elements by D; the elements' positions are moved when next needed.
+    void MoveLaidOut(QPointF D);
+    void ApplyShift();
+    // Every shift still pending below this row, at the end of a pass.
+    void ApplyShiftsBelow();
 
     TEquationItem* FParentObj { nullptr };
     std::vector<std::unique_ptr<TEquationItem>> FList;
@@ -239,4 +276,25 @@ private:
     std::uint32_t FTextColor { 0 };
     float FFontSize { 12 };
     TError FLastError;
+
+    // The pass of the last layout that may be moved instead of repeated (0: none), with the base
+    // point that layout's positions belong to and what it found on the surface.
+    std::uint64_t FLaidPass { 0 };
+    QPointF FLaidBase;
+    // The Calculate, or the element's laying out of its rows before it, that laid the row out
+    // last, and where the row came in the latter.
+    std::uint64_t FLaidInCalc { 0 };
+    int FPreOrder { -1 };
+    // The pass in which the row's element last placed it. A row its element leaves where it was
+    // (a limit not shown) does not move with the element either.
+    std::uint64_t FPlacedPass { 0 };
+    // Still to be added to every position of the elements and the rows below them.
+    QPointF FPendingShift;
+    float FEntryFont { 0 };
+    float FExitFont { 0 };
+    // An element measured in the font the surface had before it, not in a size of its own.
+    bool FEntryDependent { false };
+    // Laying the row out again would give what the last layout gave: no element below took a
+    // new size after it was laid out.
+    bool FSettled { true };
 };

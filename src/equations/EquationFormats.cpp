@@ -456,7 +456,9 @@ bool TEquation::ReadRow(TEqReader& AReader)
         }
         if (!item->Read(AReader))
             break;
-        item->SetParentObj(this);
+        // The rows below were linked as they were read; linking the whole subtree again for
+        // every element would cost as much as the depth once more.
+        item->FParentObj = this;
         FList.push_back(std::move(item));
     }
     --AReader.Depth;

@@ -1,16 +1,13 @@
 #include "equations/EquationModel.h"
 
-#include "equations/EQAccents.h"
-#include "equations/EQArrows.h"
-#include "equations/EQFences.h"
-#include "equations/EQFractions.h"
 #include "equations/EQSimpleItems.h"
-#include "equations/EQSymbolChar.h"
 #include "equations/EquationCanvas.h"
+#include "equations/EquationInserts.h"
 #include "imaging/DibCanvas.h"
 #include "platform/VirtualKeys.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -170,207 +167,51 @@ TEquationItem* TEquationModel::InsertAndEdit(std::unique_ptr<TEquationItem> AIte
     return item;
 }
 
-TEquationItem* TEquationModel::InsertArrowOrBrace(std::unique_ptr<TEquationItem> AItem, int ATextStyle,
-    const QString& ALabel)
-{
-    TEquationItem* upper = AddRun(*AItem, 0);
-    TEquationItem* lower = nullptr;
-    if (ATextStyle >= 2)
-        lower = AddRun(*AItem, 1, ATextStyle == 2 ? QString() : ALabel);
-    TEquationItem* item = InsertNewItem(*FPEquation, std::move(AItem));
-    SetEditText({});
-    TEquationItem* edited = ATextStyle == 2 ? lower : upper;
-    FPEquationItem = edited;
-    if (ATextStyle > 0) {
-        FPEquation = edited->ParentObj();
-        ShowEditFor(edited);
-    }
-    return item;
-}
-
 TEquationItem* TEquationModel::AddItem(std::uint8_t AKind, std::uint8_t APara1, std::uint8_t APara2,
     std::uint8_t APara3, std::uint8_t)
 {
-    // Flags are true for any value but 0.
-    const bool flag1 = APara1 != 0;
-    const bool flag2 = APara2 != 0;
-    const bool flag3 = APara3 != 0;
-    switch (AKind) {
-    case 1: {
-        auto run = Run();
-        TEquationItem* item = InsertNewItem(*FPEquation, std::move(run));
+    const TInsertion* insertion = FindInsertion(AKind);
+    if (!insertion)
+        return nullptr;
+    const TInsertParams params { insertion->CharCode, APara1, APara2, APara3 };
+    if (insertion->Edit == TInsertEdit::None)
+        HideEditBox();
+    std::unique_ptr<TEquationItem> e = insertion->Make(params);
+    std::array<TEquationItem*, 3> runs {};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TInsertRun& run = insertion->Runs[i];
+        if (RunShown(run, params)) {
+            const std::u16string_view text = RunText(run, params);
+            runs[i] = AddRun(*e, int(i), QString::fromUtf16(text.data(), qsizetype(text.size())));
+        }
+    }
+    switch (insertion->Edit) {
+    case TInsertEdit::None:
+        return InsertNewItem(*FPEquation, std::move(e));
+    case TInsertEdit::Self: {
+        TEquationItem* item = InsertNewItem(*FPEquation, std::move(e));
         SetEditText({});
         FPEquationItem = item;
         ShowEditFor(item);
         return item;
     }
-    case 2: {
-        auto e = std::make_unique<TEQFraction>();
-        TEquationItem* run = AddRun(*e, 0);
-        AddRun(*e, 1, QStringLiteral("2"));
-        return InsertAndEdit(std::move(e), run);
+    case TInsertEdit::Row0:
+        return InsertAndEdit(std::move(e), runs[0]);
+    case TInsertEdit::Row2:
+        return InsertAndEdit(std::move(e), runs[2]);
+    case TInsertEdit::ByTextStyle:
+        break;
     }
-    case 3: {
-        auto e = std::make_unique<TEQSquareRoot>();
-        TEquationItem* run = AddRun(*e, 0);
-        if (APara1 > 0) {
-            e->SetStyle(1);
-            AddRun(*e, 1, QStringLiteral("3"));
-        }
-        return InsertAndEdit(std::move(e), run);
+    TEquationItem* item = InsertNewItem(*FPEquation, std::move(e));
+    SetEditText({});
+    TEquationItem* edited = APara1 == 2 ? runs[1] : runs[0];
+    FPEquationItem = edited;
+    // Text style 0 shows no texts: nothing to type into.
+    if (APara1 > 0) {
+        FPEquation = edited->ParentObj();
+        ShowEditFor(edited);
     }
-    case 4: {
-        auto e = std::make_unique<TEQIntegral>();
-        TEquationItem* run = AddRun(*e, 0);
-        if (flag1) {
-            e->SetStyle(1);
-            AddRun(*e, 1, QStringLiteral("b"));
-            AddRun(*e, 2, QStringLiteral("a"));
-        }
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 5:
-    case 6:
-    case 7:
-    case 23: {
-        auto e = std::make_unique<TEQTripleExpression>();
-        e->SetCharCode(AKind == 5 ? 229 : AKind == 6 ? 213 : AKind == 7 ? 200 : 199);
-        TEquationItem* run = AddRun(*e, 0);
-        if (flag1) {
-            e->SetHasSuper(true);
-            AddRun(*e, 1, QStringLiteral("2"));
-        }
-        if (flag2) {
-            e->SetHasSub(true);
-            AddRun(*e, 2, QStringLiteral("1"));
-        }
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 8:
-    case 9: {
-        std::unique_ptr<TEquationItem> e = AKind == 8 ? std::make_unique<TEQSimpleSuperscript>()
-                                                      : std::make_unique<TEQSimpleSubscript>();
-        TEquationItem* run = AddRun(*e, 0);
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 10: {
-        auto e = std::make_unique<TEQSymbolChar>();
-        e->SetCharCode(APara1);
-        HideEditBox();
-        return InsertNewItem(*FPEquation, std::move(e));
-    }
-    case 11: {
-        auto e = std::make_unique<TEQFence>();
-        e->SetFenceStyle(APara1);
-        e->SetHasSuper(flag2);
-        e->SetHasSub(flag3);
-        TEquationItem* run = AddRun(*e, 0);
-        AddRun(*e, 1, QStringLiteral("a"));
-        AddRun(*e, 2, QStringLiteral("b"));
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 12:
-    case 27:
-    case 35: {
-        std::unique_ptr<TEQWrapItem> e;
-        if (AKind == 12) {
-            auto bars = std::make_unique<TEQAbsolute>();
-            bars->SetNumClass(APara3);
-            e = std::move(bars);
-        } else if (AKind == 27) {
-            e = std::make_unique<TEQRightIntegral>();
-        } else {
-            auto minMax = std::make_unique<TEQMinMax>();
-            minMax->SetAlign(APara3);
-            e = std::move(minMax);
-        }
-        e->SetHasSuper(flag1);
-        e->SetHasSub(flag2);
-        TEquationItem* run = AddRun(*e, 0);
-        if (flag1)
-            AddRun(*e, 1, QStringLiteral("b"));
-        if (flag2)
-            AddRun(*e, 2, QStringLiteral("a"));
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 17: {
-        auto e = std::make_unique<TEQFractionEx>();
-        AddRun(*e, 0, QStringLiteral("1"));
-        AddRun(*e, 1, QStringLiteral("2"));
-        TEquationItem* run = AddRun(*e, 2);
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 24:
-    case 45: {
-        auto e = AKind == 24 ? std::make_unique<TEQArrow>() : std::make_unique<TEQArrowEx>();
-        e->SetTextStyle(APara1);
-        e->SetArrowStyle(APara2);
-        return InsertArrowOrBrace(std::move(e), APara1, QStringLiteral("pt"));
-    }
-    case 25:
-    case 37: {
-        HideEditBox();
-        auto e = AKind == 25 ? std::make_unique<TEQSpecialArrow>() : std::make_unique<TEQSign>();
-        e->SetStyle(APara1);
-        return InsertNewItem(*FPEquation, std::move(e));
-    }
-    case 32: {
-        auto e = std::make_unique<TEQMultiIntegral>();
-        e->SetLevelCount(APara1);
-        TEquationItem* run = AddRun(*e, 0);
-        if (flag2) {
-            e->SetHasSuper(true);
-            AddRun(*e, 1, QStringLiteral("D"));
-        }
-        if (flag3) {
-            e->SetHasSub(true);
-            AddRun(*e, 2, QStringLiteral("D"));
-        }
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 36: {
-        auto e = std::make_unique<TEQHorzBracket>();
-        e->SetTextStyle(APara1);
-        return InsertArrowOrBrace(std::move(e), APara1, QStringLiteral("n"));
-    }
-    case 38: {
-        auto e = std::make_unique<TEQSimpleValueEx>();
-        e->SetStyle(std::clamp<int>(APara1, 1, 10));
-        e->SetSuperscript(APara2);
-        TEquationItem* run = AddRun(*e, 0);
-        if (APara2 != 0)
-            AddRun(*e, 1, QStringLiteral("2"));
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 39: {
-        auto e = std::make_unique<TEQSimpleVectorEx>();
-        e->SetStyle(APara1 == 0 ? 1 : std::min<int>(APara1, 3));
-        e->SetSuper(APara2);
-        TEquationItem* run = AddRun(*e, 0);
-        if (APara2 != 0)
-            AddRun(*e, 1, QStringLiteral("2"));
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 43: {
-        auto e = std::make_unique<TEQSimpleAngleEx>();
-        TEquationItem* run = AddRun(*e, 0);
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 44: {
-        auto e = std::make_unique<TEQSimpleRect>();
-        e->SetStyle(APara1);
-        TEquationItem* run = AddRun(*e, 0, QStringLiteral(" "));
-        return InsertAndEdit(std::move(e), run);
-    }
-    case 47: {
-        auto e = std::make_unique<TEQSimpleArcEx>();
-        e->SetStyle(APara1);
-        TEquationItem* run = AddRun(*e, 0);
-        return InsertAndEdit(std::move(e), run);
-    }
-    default:
-        return nullptr;
-    }
+    return item;
 }
 
 // Editing a text run.

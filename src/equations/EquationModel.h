@@ -115,7 +115,6 @@ private:
     // Inserts the item, then makes ARun the current element and its row the current row, with
     // an empty edit box over it.
     TEquationItem* InsertAndEdit(std::unique_ptr<TEquationItem> AItem, TEquationItem* ARun);
-    TEquationItem* InsertArrowOrBrace(std::unique_ptr<TEquationItem> AItem, int ATextStyle, const QString& ALabel);
 
     float ItemRight(const TEquation& ARow, int AIndex) const;
     void SetCaretX(const TEquation& ARow, int APos);

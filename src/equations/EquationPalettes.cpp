@@ -1,53 +1,27 @@
 #include "equations/EquationPalettes.h"
 
+#include "equations/EquationInserts.h"
+
 #include <array>
 
 namespace {
 
-constexpr std::uint8_t kRun = 1;
-constexpr std::uint8_t kFraction = 2;
-constexpr std::uint8_t kRoot = 3;
-constexpr std::uint8_t kIntegral = 4;
-constexpr std::uint8_t kSigma = 5;
-constexpr std::uint8_t kProduct = 6;
-constexpr std::uint8_t kUnion = 7;
-constexpr std::uint8_t kSuper = 8;
-constexpr std::uint8_t kSub = 9;
-constexpr std::uint8_t kSymbol = 10;
-constexpr std::uint8_t kFence = 11;
-constexpr std::uint8_t kBars = 12;
-constexpr std::uint8_t kMixed = 17;
-constexpr std::uint8_t kIntersection = 23;
-constexpr std::uint8_t kArrow = 24;
-constexpr std::uint8_t kStyledArrow = 25;
-constexpr std::uint8_t kEvaluation = 27;
-constexpr std::uint8_t kMultiIntegral = 32;
-constexpr std::uint8_t kMinMax = 35;
-constexpr std::uint8_t kBrace = 36;
-constexpr std::uint8_t kSign = 37;
-constexpr std::uint8_t kValueBars = 38;
-constexpr std::uint8_t kVector = 39;
-constexpr std::uint8_t kAngle = 43;
-constexpr std::uint8_t kRectangle = 44;
-constexpr std::uint8_t kArrowEx = 45;
-constexpr std::uint8_t kArc = 47;
-
 constexpr TPaletteEntry None {};
-constexpr TPaletteEntry Sym(std::uint8_t code) { return { kSymbol, code }; }
+constexpr TPaletteEntry Sym(std::uint8_t code) { return { ikSymbol, code }; }
 
 constexpr std::array<TPaletteEntry, 24> kTexts { {
-    { kRun },
-    { kVector, 2 }, { kVector, 1 }, { kVector, 3 },
-    { kAngle },
+    { ikRun },
+    { ikVector, 2 }, { ikVector, 1 }, { ikVector, 3 },
+    { ikAngle },
     None, None, None,
-    { kArc, 0 }, { kArc, 1 },
+    { ikArc, 0 }, { ikArc, 1 },
     None, None, None,
-    { kValueBars, 1 }, { kValueBars, 2 }, { kValueBars, 3 }, { kValueBars, 4 },
-    { kSuper },
-    { kSub },
-    { kValueBars, 1, 1 }, { kValueBars, 2, 1 },
-    { kVector, 1, 1 },
-    { kRectangle, 0 }, { kRectangle, 1 },
+    { ikValueBars, 1 }, { ikValueBars, 2 }, { ikValueBars, 3 }, { ikValueBars, 4 },
+    { ikSuperscript },
+    { ikSubscript },
+    { ikValueBars, 1, 1 }, { ikValueBars, 2, 1 },
+    { ikVector, 1, 1 },
+    { ikRectangle, 0 }, { ikRectangle, 1 },
 } };
 
 constexpr std::array<TPaletteEntry, 44> MakeSymbols()
@@ -60,7 +34,7 @@ constexpr std::array<TPaletteEntry, 44> MakeSymbols()
     for (int i = 0; i < 12; ++i)
         t[std::size_t(26 + i)] = Sym(more[i]);
     for (int i = 0; i < 6; ++i)
-        t[std::size_t(38 + i)] = { kSign, std::uint8_t(3 + i) };
+        t[std::size_t(38 + i)] = { ikSign, std::uint8_t(3 + i) };
     return t;
 }
 constexpr std::array<TPaletteEntry, 44> kSymbols = MakeSymbols();
@@ -68,42 +42,42 @@ constexpr std::array<TPaletteEntry, 44> kSymbols = MakeSymbols();
 constexpr std::array<TPaletteEntry, 23> kSigns { {
     Sym(43), Sym(45), Sym(180), Sym(42), Sym(47), Sym(58), Sym(60), Sym(163), Sym(61), Sym(185), Sym(187),
     Sym(62), Sym(179), Sym(186), Sym(64), Sym(126), Sym(37), Sym(137),
-    { kSign, 0 }, { kSign, 1 }, Sym(177), { kSign, 2 }, Sym(184),
+    { ikSign, 0 }, { ikSign, 1 }, Sym(177), { ikSign, 2 }, Sym(184),
 } };
 
 constexpr std::array<TPaletteEntry, 19> kFractions { {
-    { kFraction },
-    { kMixed },
-    { kRoot, 0 }, { kRoot, 1 },
-    { kIntegral, 0 }, { kIntegral, 1 },
-    { kMultiIntegral, 2, 0, 0 }, { kMultiIntegral, 2, 1, 0 }, { kMultiIntegral, 2, 0, 1 }, { kMultiIntegral, 2, 1, 1 },
-    { kMultiIntegral, 3, 0, 0 }, { kMultiIntegral, 3, 1, 0 }, { kMultiIntegral, 3, 0, 1 }, { kMultiIntegral, 3, 1, 1 },
+    { ikFraction },
+    { ikMixed },
+    { ikRoot, 0 }, { ikRoot, 1 },
+    { ikIntegral, 0 }, { ikIntegral, 1 },
+    { ikMultiIntegral, 2, 0, 0 }, { ikMultiIntegral, 2, 1, 0 }, { ikMultiIntegral, 2, 0, 1 }, { ikMultiIntegral, 2, 1, 1 },
+    { ikMultiIntegral, 3, 0, 0 }, { ikMultiIntegral, 3, 1, 0 }, { ikMultiIntegral, 3, 0, 1 }, { ikMultiIntegral, 3, 1, 1 },
     None, None, None, None, None,
 } };
 
 constexpr std::array<TPaletteEntry, 17> kSums { {
-    { kSigma, 0, 0 }, { kSigma, 1, 1 },
-    { kProduct, 0, 0 }, { kProduct, 1, 1 },
-    { kIntersection, 0, 0 }, { kIntersection, 1, 1 },
-    { kUnion, 0, 0 }, { kUnion, 1, 1 },
-    { kMinMax, 1, 0, 0 }, { kMinMax, 0, 1, 0 }, { kMinMax, 1, 1, 0 },
-    { kMinMax, 1, 0, 1 }, { kMinMax, 0, 1, 1 }, { kMinMax, 1, 1, 1 },
-    { kMinMax, 1, 0, 2 }, { kMinMax, 0, 1, 2 }, { kMinMax, 1, 1, 2 },
+    { ikSum, 0, 0 }, { ikSum, 1, 1 },
+    { ikProduct, 0, 0 }, { ikProduct, 1, 1 },
+    { ikIntersection, 0, 0 }, { ikIntersection, 1, 1 },
+    { ikUnion, 0, 0 }, { ikUnion, 1, 1 },
+    { ikMinMax, 1, 0, 0 }, { ikMinMax, 0, 1, 0 }, { ikMinMax, 1, 1, 0 },
+    { ikMinMax, 1, 0, 1 }, { ikMinMax, 0, 1, 1 }, { ikMinMax, 1, 1, 1 },
+    { ikMinMax, 1, 0, 2 }, { ikMinMax, 0, 1, 2 }, { ikMinMax, 1, 1, 2 },
 } };
 
 constexpr std::array<TPaletteEntry, 28> kBrackets { {
     // Fences: style, superscript, subscript.
-    { kFence, 1, 0, 0 }, { kFence, 1, 1, 0 }, { kFence, 1, 0, 1 }, { kFence, 1, 1, 1 },
-    { kFence, 2, 0, 0 }, { kFence, 2, 1, 0 }, { kFence, 2, 0, 1 }, { kFence, 2, 1, 1 },
-    { kFence, 3, 0, 0 }, { kFence, 3, 1, 0 }, { kFence, 3, 0, 1 }, { kFence, 3, 1, 1 },
+    { ikFence, 1, 0, 0 }, { ikFence, 1, 1, 0 }, { ikFence, 1, 0, 1 }, { ikFence, 1, 1, 1 },
+    { ikFence, 2, 0, 0 }, { ikFence, 2, 1, 0 }, { ikFence, 2, 0, 1 }, { ikFence, 2, 1, 1 },
+    { ikFence, 3, 0, 0 }, { ikFence, 3, 1, 0 }, { ikFence, 3, 0, 1 }, { ikFence, 3, 1, 1 },
     // Bars: superscript, subscript, bar count.
-    { kBars, 0, 0, 0 }, { kBars, 1, 0, 1 }, { kBars, 0, 1, 1 }, { kBars, 1, 1, 1 },
-    { kBars, 0, 0, 2 }, { kBars, 1, 0, 2 }, { kBars, 0, 1, 2 }, { kBars, 1, 1, 2 },
-    { kEvaluation, 1, 1 },
-    { kFence, 6 },
-    { kBrace, 0 }, { kBrace, 1 }, { kBrace, 2, 1 }, { kBrace, 3, 1 },
-    { kFence, 4 },
-    { kFence, 5 },
+    { ikBars, 0, 0, 0 }, { ikBars, 1, 0, 1 }, { ikBars, 0, 1, 1 }, { ikBars, 1, 1, 1 },
+    { ikBars, 0, 0, 2 }, { ikBars, 1, 0, 2 }, { ikBars, 0, 1, 2 }, { ikBars, 1, 1, 2 },
+    { ikEvaluation, 1, 1 },
+    { ikFence, 6 },
+    { ikBrace, 0 }, { ikBrace, 1 }, { ikBrace, 2, 1 }, { ikBrace, 3, 1 },
+    { ikFence, 4 },
+    { ikFence, 5 },
 } };
 
 constexpr std::array<TPaletteEntry, 12> kPolys {};
@@ -115,7 +89,7 @@ constexpr std::array<TPaletteEntry, 14> kSets { {
 
 constexpr std::array<TPaletteEntry, 9> kSpecChars { {
     Sym(68), Sym(209), Sym(208), Sym(94),
-    { kStyledArrow, 0 }, { kStyledArrow, 1 }, { kStyledArrow, 2 }, { kStyledArrow, 3 }, { kStyledArrow, 4 },
+    { ikStyledArrow, 0 }, { ikStyledArrow, 1 }, { ikStyledArrow, 2 }, { ikStyledArrow, 3 }, { ikStyledArrow, 4 },
 } };
 
 constexpr std::array<TPaletteEntry, 10> kArrows { {
@@ -124,12 +98,12 @@ constexpr std::array<TPaletteEntry, 10> kArrows { {
 
 // Arrows: text style, arrow style.
 constexpr std::array<TPaletteEntry, 20> kSpecArrows { {
-    { kArrow, 0, 1 }, { kArrow, 0, 2 }, { kArrow, 0, 3 },
-    { kArrow, 1, 1 }, { kArrow, 2, 1 }, { kArrow, 3, 1 },
-    { kArrow, 1, 2 }, { kArrow, 2, 2 }, { kArrow, 3, 2 },
-    { kArrow, 1, 3 }, { kArrow, 2, 3 }, { kArrow, 3, 3 },
-    { kArrowEx, 0, 1 }, { kArrowEx, 1, 1 }, { kArrowEx, 2, 1 }, { kArrowEx, 3, 1 },
-    { kArrowEx, 0, 2 }, { kArrowEx, 1, 2 }, { kArrowEx, 2, 2 }, { kArrowEx, 3, 2 },
+    { ikArrow, 0, 1 }, { ikArrow, 0, 2 }, { ikArrow, 0, 3 },
+    { ikArrow, 1, 1 }, { ikArrow, 2, 1 }, { ikArrow, 3, 1 },
+    { ikArrow, 1, 2 }, { ikArrow, 2, 2 }, { ikArrow, 3, 2 },
+    { ikArrow, 1, 3 }, { ikArrow, 2, 3 }, { ikArrow, 3, 3 },
+    { ikArrowEx, 0, 1 }, { ikArrowEx, 1, 1 }, { ikArrowEx, 2, 1 }, { ikArrowEx, 3, 1 },
+    { ikArrowEx, 0, 2 }, { ikArrowEx, 1, 2 }, { ikArrowEx, 2, 2 }, { ikArrowEx, 3, 2 },
 } };
 
 const std::array<TEquationPalette, EquationPaletteCount> kPalettes { {

@@ -609,8 +609,13 @@ std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_
 {
     if (!usable(dev) || !dest.isOpen() || !dest.isWritable())
         return 0;
+    // The chain is walked once without copying, so that a loop found late leaves dest untouched
+    // rather than holding the memo's first blocks.
+    const std::uint64_t fileSize = deviceSize(dev);
+    if (!walkMemo(dev, fileSize, first, mfSize, error, [](std::uint64_t, std::uint32_t) { return true; }))
+        return 0;
     QByteArray chunk;
-    const auto length = walkMemo(dev, deviceSize(dev), first, mfSize, error, [&](std::uint64_t, std::uint32_t n) {
+    const auto length = walkMemo(dev, fileSize, first, mfSize, error, [&](std::uint64_t, std::uint32_t n) {
         while (n > 0) {
             const std::uint32_t part = std::min(n, CopyChunk);
             chunk.resize(part);

@@ -65,7 +65,7 @@ std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize
     TError* error = nullptr);
 
 // Writes the memo's data to dest and returns its length; 0 when either stream fails or the
-// chain loops.
+// chain loops. A looping chain writes nothing.
 std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest,
     TError* error = nullptr);
 

@@ -358,6 +358,9 @@ private:
     bool commitMemo(TMemoCache& memo);
     bool freeChains(TMemoCache& memo, std::span<const std::uint32_t> chains);
     std::unique_ptr<TFileStream> openMemoForReading();
+    // The memo's data copied to stream: its length, or nothing when a stream failed or the chain
+    // is damaged past reading (LastError then says why).
+    std::optional<std::uint32_t> copyMemo(const TMemoField& m, QIODevice& stream);
 
     // Notes of a change to more than one place, read at opening (ODFFileNote.cpp).
     static constexpr std::uint32_t NoteCompaction = 1, NoteInsert = 2;

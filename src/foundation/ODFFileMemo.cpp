@@ -476,6 +476,30 @@ QByteArray TODFFile::ReadFromMemo(QStringView name, std::uint32_t& size)
     return length != 0 ? data : QByteArray();
 }
 
+std::optional<std::uint32_t> TODFFile::copyMemo(const TMemoField& m, QIODevice& stream)
+{
+    if (FArchived) {
+        const std::uint32_t n = copyPackedMemo(m, stream);
+        if (n == 0 && packedMemoLength(m) != 0)
+            return std::nullopt;
+        return n;
+    }
+    TError error;
+    std::uint32_t n = 0;
+    if (FMemoSession) {
+        n = CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, stream, &error);
+    } else if (auto file = openMemoForReading()) {
+        n = CopyMemoToStream(*file, m.mfPosition, m.mfSize, stream, &error);
+    } else {
+        return std::nullopt;
+    }
+    if (error.Code != TReadError::None) {
+        FLastError = error;
+        return std::nullopt;
+    }
+    return n;
+}
+
 std::uint32_t TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
 {
     if (!ready() || !stream)
@@ -486,29 +510,25 @@ std::uint32_t TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
     const TMemoField m = item->fm();
     if (m.mfStyle == 0 || m.mfPosition == 0)
         return 0;
-    if (FArchived)
-        return copyPackedMemo(m, *stream);
-    TError error;
-    std::uint32_t n = 0;
-    if (FMemoSession) {
-        n = CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, *stream, &error);
-    } else if (auto file = openMemoForReading()) {
-        n = CopyMemoToStream(*file, m.mfPosition, m.mfSize, *stream, &error);
-    }
-    if (error.Code != TReadError::None)
-        FLastError = error;
-    return n;
+    return copyMemo(m, *stream).value_or(0);
 }
 
 std::uint32_t TODFFile::ReadMemoToFile(const QString& fileName, QStringView name)
 {
-    if (!ready() || !memoField(name))
+    if (!ready())
+        return 0;
+    const TStructItem* item = memoField(name);
+    if (!item)
         return 0;
     TSaveFile out(fileName);
     if (!out.Open())
         return 0;
-    const std::uint32_t n = ReadMemoToStream(&out, name);
-    return out.Commit() ? n : 0;
+    // An empty memo makes an empty file; a memo that cannot be read leaves the old file alone.
+    const TMemoField m = item->fm();
+    std::optional<std::uint32_t> n = 0;
+    if (m.mfStyle != 0 && m.mfPosition != 0)
+        n = copyMemo(m, out);
+    return n && out.Commit() ? *n : 0;
 }
 
 bool TODFFile::MemoExists() const

@@ -161,6 +161,15 @@ void TDibCanvas::TPlatformFont::ShapeChunk(const QString& text) const
     }
     if (spans.empty())
         return;
+    if (HasRightToLeft(text)) {
+        // Along a line that runs both ways the cursor's places do not bound each word (a
+        // right-to-left word even starts at its right edge), so each word is shaped alone.
+        for (const auto& [from, length] : spans) {
+            const QStringView word = QStringView(text).sliced(from, length);
+            Words.emplace(word.toString(), Shape(word));
+        }
+        return;
+    }
     QTextLayout layout(text, Font, LayoutDevice());
     layout.setCacheEnabled(true);
     layout.beginLayout();
@@ -179,47 +188,34 @@ void TDibCanvas::TPlatformFont::ShapeChunk(const QString& text) const
         shaped[k].Advance = float(line.cursorToX(int(from + length)) - starts[k]);
         shaped[k].Ascent = line.ascent();
     }
-    if (HasRightToLeft(text)) {
-        // Glyphs of right-to-left text do not run along the line in the text's order.
-        for (std::size_t k = 0; k < spans.size(); ++k) {
-            shaped[k].Glyphs = layout.glyphRuns(int(spans[k].first), int(spans[k].second));
-            for (QGlyphRun& glyphs : shaped[k].Glyphs) {
-                QList<QPointF> positions = glyphs.positions();
-                for (QPointF& point : positions)
-                    point.rx() -= starts[k];
-                glyphs.setPositions(positions);
-            }
-        }
-    } else {
-        // Along a left-to-right line each glyph lies between its word's start and the next
-        // word's; the spaces' glyphs between them are left out.
-        QList<quint32> indexes;
-        QList<QPointF> positions;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> places = run.positions();
-            const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
-            const quint32 spaceGlyph = space.isEmpty() ? quint32(-1) : space.front();
-            const qsizetype n = std::min(glyphs.size(), places.size());
-            for (qsizetype g = 0; g < n;) {
-                const auto word = std::upper_bound(starts.begin(), starts.end(), places[g].x());
-                const std::size_t k = word == starts.begin() ? 0 : std::size_t(word - starts.begin() - 1);
-                const qreal end = k + 1 < starts.size() ? starts[k + 1] : std::numeric_limits<qreal>::infinity();
-                indexes.clear();
-                positions.clear();
-                for (; g < n && (places[g].x() < end || k + 1 == starts.size()); ++g) {
-                    if (glyphs[g] == spaceGlyph)
-                        continue;
-                    indexes.append(glyphs[g]);
-                    positions.append(places[g] - QPointF(starts[k], 0));
-                }
-                if (indexes.isEmpty())
+    // Along a left-to-right line each glyph lies between its word's start and the next word's;
+    // the spaces' glyphs between them are left out.
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> places = run.positions();
+        const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+        const quint32 spaceGlyph = space.isEmpty() ? quint32(-1) : space.front();
+        const qsizetype n = std::min(glyphs.size(), places.size());
+        for (qsizetype g = 0; g < n;) {
+            const auto word = std::upper_bound(starts.begin(), starts.end(), places[g].x());
+            const std::size_t k = word == starts.begin() ? 0 : std::size_t(word - starts.begin() - 1);
+            const qreal end = k + 1 < starts.size() ? starts[k + 1] : std::numeric_limits<qreal>::infinity();
+            indexes.clear();
+            positions.clear();
+            for (; g < n && (places[g].x() < end || k + 1 == starts.size()); ++g) {
+                if (glyphs[g] == spaceGlyph)
                     continue;
-                QGlyphRun part = run;
-                part.setGlyphIndexes(indexes);
-                part.setPositions(positions);
-                shaped[k].Glyphs.append(part);
+                indexes.append(glyphs[g]);
+                positions.append(places[g] - QPointF(starts[k], 0));
             }
+            if (indexes.isEmpty())
+                continue;
+            QGlyphRun part = run;
+            part.setGlyphIndexes(indexes);
+            part.setPositions(positions);
+            shaped[k].Glyphs.append(part);
         }
     }
     for (std::size_t k = 0; k < spans.size(); ++k) {

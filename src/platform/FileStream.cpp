@@ -1,6 +1,8 @@
 #include "platform/FileStream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -8,9 +10,11 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 std::function<bool(TFileStep step)> FileStepHook;
+bool FileReserveUnsupported { false };
 
 namespace {
 
@@ -114,13 +118,31 @@ bool TFileStream::Reserve(qint64 position, qint64 length)
         return false;
     }
     int result;
-    do
-        result = ::fallocate(handle(), FALLOC_FL_KEEP_SIZE, off_t(position), off_t(length));
-    while (result != 0 && errno == EINTR);
-    if (result == 0 || errno == EOPNOTSUPP || errno == ENOSYS)
+    if (FileReserveUnsupported) {
+        result = -1;
+        errno = EOPNOTSUPP;
+    } else {
+        do
+            result = ::fallocate(handle(), FALLOC_FL_KEEP_SIZE, off_t(position), off_t(length));
+        while (result != 0 && errno == EINTR);
+    }
+    if (result == 0)
         return true;
-    setErrorString(ErrorText(errno));
-    return false;
+    if (errno != EOPNOTSUPP && errno != ENOSYS) {
+        setErrorString(ErrorText(errno));
+        return false;
+    }
+    // Without fallocate the free room is the best guess: what lies past the file's end must fit.
+    const qint64 end = position + length;
+    const qint64 needed = end - std::max(position, size());
+    struct statvfs volume {};
+    // A volume that reports no size at all (ramfs) cannot be judged this way.
+    if (needed > 0 && ::fstatvfs(handle(), &volume) == 0 && volume.f_blocks != 0 && volume.f_frsize != 0
+        && qint64(volume.f_bavail) < (needed + qint64(volume.f_frsize) - 1) / qint64(volume.f_frsize)) {
+        setErrorString(ErrorText(ENOSPC));
+        return false;
+    }
+    return true;
 }
 
 bool TFileStream::resize(qint64 size)
@@ -203,4 +225,9 @@ void SyncFolder(const QString& folder)
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }

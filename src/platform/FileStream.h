@@ -29,6 +29,8 @@ enum class TFileStep { Write, Truncate, Rename, Remove };
 // would. A kill test ends the process from inside it (fork, then _exit in the child). Never set
 // by the program.
 extern std::function<bool(TFileStep step)> FileStepHook;
+// A test seam: when set, Reserve meets a file system that cannot set room aside.
+extern bool FileReserveUnsupported;
 
 class TFileStream : public QFile {
 public:
@@ -43,7 +45,7 @@ public:
     // Sets room aside on the disk for the bytes at position..position + length without changing
     // the file's length, so that writes there later cannot meet a full disk. False, with
     // errorString() set, when the disk or the process's file-size limit has no such room. On a
-    // file system that cannot set room aside only the limit is checked.
+    // file system that cannot set room aside, the volume's free room is checked instead.
     bool Reserve(qint64 position, qint64 length);
 
     bool resize(qint64 size) override;
@@ -76,3 +78,7 @@ bool RenameFile(const QString& from, const QString& to, QString* error = nullptr
 bool RemoveFile(const QString& path);
 // Flushes a folder's entries to the disk, so that a rename into it is kept.
 void SyncFolder(const QString& folder);
+
+// A write past the process's file-size limit then fails with EFBIG, which its caller sees,
+// instead of ending the process with SIGXFSZ. Called once at start-up.
+void IgnoreFileSizeSignal();

@@ -1,11 +1,16 @@
 #include "shell/ConfigFile.h"
 
 #include "foundation/Cp1252.h"
+#include "platform/FileStream.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <ctime>
+#include <unordered_map>
 
 namespace {
 
@@ -44,20 +49,69 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-// Reads the whole file. A missing file is an empty text; false only when it exists but cannot
-// be read.
-bool LoadText(const QString& fileName, TNameValueText& text)
+// What a file held when it was read, and the mark of the file then: a file that another opener
+// has changed since (a new mark) is read again.
+struct TLoaded {
+    TFileStream::TMark Mark;
+    TNameValueText Text;
+};
+
+QMutex& CacheLock()
 {
+    static QMutex lock;
+    return lock;
+}
+
+std::unordered_map<QString, TLoaded>& Cache()
+{
+    static std::unordered_map<QString, TLoaded> cache;
+    return cache;
+}
+
+// A file's times tick coarsely, so a change made within the same tick as the read could leave
+// the mark as it was. Only a file left unchanged for a while is kept (as git does with racily
+// clean entries).
+bool Settled(const TFileStream::TMark& mark)
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    return mark.Modified < nowNs - 1000000000;
+}
+
+enum class ELoad { Ok, Unreadable, TooLarge };
+
+// The file's lines, parsed once and kept until the file changes. A missing file is an empty
+// text; one past MaxConfigFileSize is refused unread.
+ELoad LoadText(const QString& fileName, TNameValueText& text)
+{
+    const TFileStream::TMark mark = FileMark(fileName);
+    if (const auto it = Cache().find(fileName); it != Cache().end()) {
+        if (it->second.Mark == mark) {
+            text = it->second.Text;
+            return ELoad::Ok;
+        }
+        Cache().erase(it);
+    }
+    if (mark.Size < 0) {
+        text = {};
+        return QFile::exists(fileName) ? ELoad::Unreadable : ELoad::Ok;
+    }
+    if (mark.Size > MaxConfigFileSize)
+        return ELoad::TooLarge;
     QFile file(fileName);
-    if (!file.exists())
-        return true;
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+        return ELoad::Unreadable;
+    // The file may have grown since its mark was taken; the bound holds for what is read.
+    const QByteArray bytes = file.read(MaxConfigFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        return false;
+        return ELoad::Unreadable;
+    if (bytes.size() > MaxConfigFileSize)
+        return ELoad::TooLarge;
     text = TNameValueText::Decode(bytes);
-    return true;
+    if (Settled(mark) && FileMark(fileName) == mark)
+        Cache()[fileName] = TLoaded { mark, text };
+    return ELoad::Ok;
 }
 
 } // namespace
@@ -138,8 +192,9 @@ void TNameValueText::SetValue(const QString& name, const QString& value)
 
 QString ReadConfigString(const QString& AFileName, const QString& AName, const QString& ADefault)
 {
+    QMutexLocker hold(&CacheLock());
     TNameValueText text;
-    if (!LoadText(AFileName, text))
+    if (LoadText(AFileName, text) != ELoad::Ok)
         return ADefault;
     const QString value = text.Value(AName).trimmed();
     return value.isEmpty() ? ADefault : value;
@@ -155,11 +210,16 @@ int ReadConfigInt(const QString& AFileName, const QString& AName, int ADefault)
 
 bool WriteConfigString(const QString& AFileName, const QString& AName, const QString& AValue)
 {
+    QMutexLocker hold(&CacheLock());
     TNameValueText text;
-    // A file that is there but unreadable is left alone rather than replaced by one line.
-    if (!LoadText(AFileName, text))
+    // A file that is there but unreadable or too large is left alone rather than replaced.
+    if (LoadText(AFileName, text) != ELoad::Ok)
         return false;
+    const QStringList before = text.Lines;
     text.SetValue(AName, AValue);
+    if (text.Lines == before && FileMark(AFileName).Size >= 0)
+        return true;
+    // Written through a rename, the file is new and its mark too; it is read again once settled.
     return SaveWholeFile(AFileName, text.Encode());
 }
 

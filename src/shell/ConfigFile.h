@@ -36,14 +36,22 @@ public:
     ETextEncoding Encoding { ETextEncoding::Ansi };
 };
 
+// A settings file past this size is taken for damage: it reads as all defaults and is never
+// written over.
+inline constexpr qint64 MaxConfigFileSize = 1 << 20;
+
+// The settings file is parsed once and kept in memory until its mark on the disk changes, so
+// that the routines below read no file while it stays as they left it.
+
 // The trimmed value of AName in the settings file, or ADefault when the file cannot be read,
-// the name is missing or its value is empty.
+// is too large, the name is missing or its value is empty.
 QString ReadConfigString(const QString& AFileName, const QString& AName, const QString& ADefault);
 // The value as a decimal integer; ADefault when it is missing or is no 32-bit number.
 int ReadConfigInt(const QString& AFileName, const QString& AName, int ADefault);
 // Sets AName to AValue (an empty value removes the line) and saves the file whole, in the
 // encoding it was read in; a new file is written in the code page without a mark. The file is
 // replaced in one rename, so a failure leaves the old one. False when the file exists but
-// cannot be read, or cannot be written.
+// cannot be read or is too large, or cannot be written. A write that changes nothing writes
+// nothing.
 bool WriteConfigString(const QString& AFileName, const QString& AName, const QString& AValue);
 bool WriteConfigInt(const QString& AFileName, const QString& AName, int AValue);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -134,8 +135,10 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
         nullptr,
         [this](float x) {
             panRef->SetPosition(QPointF(x, panRef->Position().y()));
-            // aniRefProcess: the header follows the panel.
+            // aniRefProcess: the header follows the panel, and the caption's buttons and title
+            // make room for it.
             panReferences->SetPosition(QPointF(panRef->Position().x() + 1, panReferences->Position().y()));
+            panCaptionResize();
         },
         [this] { return float(panRef->Position().x()); });
     aniRef->StartFromCurrent = true;
@@ -192,8 +195,18 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     MultiView1 = new TMultiView(layoutMain);
     MultiView1->SetShadowOpacity(0.5f);
     MultiView1->OnStartShowing = [this](TMultiView*) { MultiView1StartShowing(); };
+    MultiView1->OnStartHiding = [this](TMultiView*) { FMenuEscape->setEnabled(false); };
     MultiView1->OnHidden = [this](TMultiView*) { MultiView1Hidden(); };
-    cmdMenu->OnClick = [this](TControl*) { MultiView1->ShowMaster(); };
+    // The menu button opens the menu and closes it again; so does Escape while it is in.
+    cmdMenu->OnClick = [this](TControl*) {
+        if (MultiView1->IsShowed())
+            MultiView1->HideMaster();
+        else
+            MultiView1->ShowMaster();
+    };
+    FMenuEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    FMenuEscape->setEnabled(false);
+    connect(FMenuEscape, &QShortcut::activated, this, [this] { MultiView1->HideMaster(); });
     dexToolIcons = new TDEXImage(this);
     toolList = new TOrvListControl(MultiView1);
     toolList->SetFont(FamilyFont(u"MyriadProCond", 14));
@@ -359,8 +372,26 @@ void TKyhubFrm::LoadMainBitmaps()
     LoadButtonGlyph(*cmdFullscreen2, *pack, 260);
     LoadButtonGlyph(*cmdSettings, *pack, 28);
     LoadButtonGlyph(*cmdTables, *pack, 317);
+    FEnterFullscreen = cmdFullscreen->Image();
+    FLeaveFullscreen = cmdFullscreen2->Image();
+    ShowFullscreenGlyphs();
     setUpdatesEnabled(true);
     panCaptionResize();
+}
+
+// Both full-screen buttons switch the same way, so both show what a click does: full screen from
+// a window, the window again from full screen.
+void TKyhubFrm::ShowFullscreenGlyphs()
+{
+    TDEXImage* glyph = isFullScreen() ? FLeaveFullscreen : FEnterFullscreen;
+    if (!glyph)
+        return;
+    for (TDexButton* button : { cmdFullscreen, cmdFullscreen2 }) {
+        if (button->Image() == glyph)
+            continue;
+        button->SetImage(glyph);
+        button->SetGlyphCount(glyph->Count());
+    }
 }
 
 void TKyhubFrm::BuildMainMenu()
@@ -409,6 +440,7 @@ void TKyhubFrm::MultiView1StartShowing()
 {
     toolList->SetItemIndex(-1);
     toolList->show();
+    FMenuEscape->setEnabled(true);
 }
 
 void TKyhubFrm::toolListMouseClicked()
@@ -535,14 +567,15 @@ void TKyhubFrm::panCaptionResize()
     lbTaskTitle->SetBounds(left, 0, std::max(0.0f, right - left), kCaptionHeight);
 }
 
-// The caption's buttons on the right: beside the docked panel's header, or at the edge.
+// The caption's buttons on the right stand left of the references panel wherever it lies in view
+// (docked, sliding or slid over the content), so they never cover its header's buttons.
 void TKyhubFrm::LayoutCaptionButtons()
 {
     const float y = (kCaptionHeight - kCaptionButton) / 2.0f;
-    const float w = float(panCaption->width());
-    cmdShowRef->SetPosition(QPointF(w - 12 - kCaptionButton, y));
-    cmdFullscreen2->SetPosition(QPointF(w - 2 * (12 + kCaptionButton), y));
-    cmdFullscreen->SetPosition(QPointF(std::min(w, float(panRef->Position().x())) - 12 - kCaptionButton, y));
+    const float edge = std::min(float(panCaption->width()), float(panRef->Position().x()));
+    cmdShowRef->SetPosition(QPointF(edge - 12 - kCaptionButton, y));
+    cmdFullscreen2->SetPosition(QPointF(edge - 2 * (12 + kCaptionButton), y));
+    cmdFullscreen->SetPosition(QPointF(edge - 12 - kCaptionButton, y));
     const float hw = panReferences->Width();
     DexPicture1->SetBounds(8, 4, float(std::max(1, dexDicTitle->Width())), float(std::max(1, dexDicTitle->Height())));
     cmdTables->SetPosition(QPointF(hw - 16 - kCaptionButton, y - 6));
@@ -562,8 +595,10 @@ void TKyhubFrm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange)
         FormActivate(isActiveWindow());
-    else if (event->type() == QEvent::WindowStateChange)
+    else if (event->type() == QEvent::WindowStateChange) {
+        ShowFullscreenGlyphs();
         FormResize();
+    }
     QWidget::changeEvent(event);
 }
 

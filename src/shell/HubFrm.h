@@ -23,6 +23,7 @@
 #include <functional>
 
 class QLabel;
+class QShortcut;
 class TAdvPanel;
 class TDEXImage;
 class TDexButton;
@@ -157,6 +158,7 @@ private:
     void PlaceReferencesPanel(int X, int W);
     void panCaptionResize();
     void LayoutCaptionButtons();
+    void ShowFullscreenGlyphs();
     void FormActivate(bool AActive);
     void PlaceTablePopup(QWidget* APopup, int AKind);
     void ShowTablePopup(int AKind);
@@ -188,12 +190,16 @@ private:
     TOrvListControl* menuTables { nullptr };
     TMultiView* MultiView1 { nullptr };
     TOrvListControl* toolList { nullptr };
+    QShortcut* FMenuEscape { nullptr };
     TTimer Waiting;
     TTimer timeCheckUpgrade;
     TDEXImage* dexToolIcons { nullptr };
     TDEXImage* dexDicTitle { nullptr };
     TDEXImage* dexTables { nullptr };
     TDEXImage* dexCaption { nullptr };
+    // The glyphs of going full screen (item 27) and of going back (item 260).
+    QPointer<TDEXImage> FEnterFullscreen;
+    QPointer<TDEXImage> FLeaveFullscreen;
 
     QList<int> FHistory;
     bool FCanShowReference { false };

@@ -5,6 +5,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/FxLabel.h"
+#include "controls/SmallScrollBar.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/ui/FloatAnimation.h"
 #include "foundation/ODFObj.h"
@@ -26,15 +27,25 @@
 
 namespace {
 
-// Stored colours (0x00BBGGRR) of the texts on the panels.
+// Stored colours (0x00BBGGRR) of the texts on the panels. The instructions' heading is a darker
+// shade of its rule, which reads at 2.8 : 1 only on the pale panel.
 constexpr std::uint32_t kHeadingInk = 0xFFFFFF;
-constexpr std::uint32_t kInstructionsInk = 0xB08146;
-constexpr std::uint32_t kDescriptionInk = 0xFAFAFA;
-// The descriptions are drawn a little lighter than the headings, and two pixels larger than the
-// panels were first drawn for: at 10 the free font's tone marks blur into their letters.
-constexpr float kDescriptionOpacity = 0.85f;
+constexpr std::uint32_t kInstructionsInk = 0x855A2A;
+// The descriptions are small text, so they need 4.5 : 1 on every panel: white at full strength
+// gives 4.8 : 1 on the lightest (the grammar panel's blue), where any fading fell below. They are
+// two pixels larger than the panels were first drawn for: at 10 the free font's tone marks blur
+// into their letters.
+constexpr std::uint32_t kDescriptionInk = 0xFFFFFF;
+constexpr float kDescriptionOpacity = 1.0f;
 constexpr int kDescriptionPixels = 12;
 constexpr int kHeadingHeight = 32;
+// The quick-tips bar at the foot of the instructions, and the room a faint picture keeps from the
+// controls above it.
+constexpr int kTipsBarHeight = 44;
+constexpr float kDecorationGap = 6;
+// The horizontal scroll bar is as thin as the space the landscape arrangement leaves under its
+// columns, so that it never covers their feet.
+constexpr int kScrollBarThickness = 8;
 
 struct TModule {
     const char* Button;
@@ -121,11 +132,27 @@ float StackText(QWidget* parent, const char* label, float w, float y)
     return y + lh + 8;
 }
 
-// A button alone, centred.
-void CentreButton(QWidget* parent, const char* button, float w, float y)
+// A button alone, centred; returns the y below it.
+float CentreButton(QWidget* parent, const char* button, float w, float y)
 {
-    if (auto* b = parent->findChild<TDexButton*>(QString::fromLatin1(button), Qt::FindDirectChildrenOnly))
-        b->SetPosition(QPointF((w - b->Width()) / 2, y));
+    auto* b = parent->findChild<TDexButton*>(QString::fromLatin1(button), Qt::FindDirectChildrenOnly);
+    if (!b)
+        return y;
+    b->SetPosition(QPointF((w - b->Width()) / 2, y));
+    return y + b->Height();
+}
+
+// The part of a panel below its controls (all but except): a faint picture lies there, so that it
+// never passes under a description or a button.
+QRectF RoomBelowControls(const QWidget* panel, const QWidget* except = nullptr)
+{
+    int top = 0;
+    for (const QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child != except && !child->isHidden())
+            top = std::max(top, child->geometry().bottom() + 1);
+    }
+    const float y = float(top) + kDecorationGap;
+    return QRectF(0, y, panel->width(), std::max(0.0f, float(panel->height()) - y));
 }
 
 } // namespace
@@ -147,6 +174,12 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner)
     FContent->setAutoFillBackground(false);
     FContainer->setWidget(FContent);
     FContainer->viewport()->installEventFilter(this);
+    // The program's thin bars instead of the platform's outline.
+    const QString bars = SmallScrollBarSheet(0xDDD9D2)
+        + QStringLiteral("QScrollBar:horizontal { height: %1px; } QScrollBar:vertical { width: %1px; }")
+              .arg(kScrollBarThickness);
+    FContainer->horizontalScrollBar()->setStyleSheet(bars);
+    FContainer->verticalScrollBar()->setStyleSheet(bars);
     FWheelScroll = std::make_unique<TFloatAnimation>(
         nullptr, [this](float v) { FContainer->horizontalScrollBar()->setValue(int(std::lround(v))); },
         [this] { return float(FContainer->horizontalScrollBar()->value()); });
@@ -171,8 +204,11 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner)
             FListenings->setGeometry(panListenings->rect());
     };
 
-    cmdAbout = new TDexButton(panBackground);
-    cmdAbout->SetBounds(0, 0, 64, 64);
+    // In the instructions' bar beside the quick-tips button: over the scroll box it covered the
+    // bar's button at 1024 x 768, the instructions on smaller screens and whatever scrolled under it.
+    cmdAbout = new TDexButton(panQuickTipsBar);
+    cmdAbout->setObjectName(QStringLiteral("cmdAbout"));
+    cmdAbout->SetBounds(0, 0, kTipsBarHeight, kTipsBarHeight);
     cmdAbout->setCursor(Qt::PointingHandCursor);
     cmdAbout->OnClick = [](TControl*) {
         if (TKyhubFrm* hub = KyhubFrm())
@@ -227,7 +263,7 @@ void TKyStartFrm::BuildPanels()
     panQuickTipsBar = NewShellPanel(panInstructions, 0xFFB0B297);
     panQuickTipsBar->setObjectName(QStringLiteral("quickTipsBar"));
     cmdQuickTips = new TTipToolButton(panQuickTipsBar, TTipToolButton::Tips);
-    cmdQuickTips->SetBounds(0, 0, 44, 44);
+    cmdQuickTips->SetBounds(0, 0, kTipsBarHeight, kTipsBarHeight);
     cmdQuickTips->OnClick = [this](TControl*) { ShowQuickTips(); };
     cmdQuickTips->hide();
 
@@ -407,6 +443,20 @@ QRectF TKyStartFrm::PanelBounds(const char* name) const
     return panel ? panel->BoundsRect() : QRectF();
 }
 
+QRectF TKyStartFrm::DecorationBounds(const char* name) const
+{
+    TAdvPanel* panel = Panel(name);
+    if (panel == panWriting)
+        return picWrite->isHidden() ? QRectF() : picWrite->BoundsRect();
+    if (panel == panVocabulary)
+        return DecorationRect(panel, FDecoVoc);
+    if (panel == panReading)
+        return DecorationRect(panel, FDecoRead);
+    if (panel == panTestYourself)
+        return DecorationRect(panel, FDecoQA);
+    return {};
+}
+
 TDexButton* TKyStartFrm::ModuleButton(int ATaskID) const
 {
     return findChild<TDexButton*>(QString::fromLatin1(ButtonNameOf(ATaskID)));
@@ -417,8 +467,6 @@ void TKyStartFrm::resizeEvent(QResizeEvent* event)
     TKyChildFrm::resizeEvent(event);
     panBackground->SetBounds(0, 0, float(width()), float(height()));
     FContainer->setGeometry(0, 0, width(), height());
-    cmdAbout->SetPosition(QPointF(8, height() - cmdAbout->Height() - 8));
-    cmdAbout->raise();
     // FrameResized: a resize takes the tip card away.
     if (QuickTips)
         QuickTips->hide();
@@ -445,19 +493,29 @@ bool TKyStartFrm::eventFilter(QObject* watched, QEvent* event)
 void TKyStartFrm::PaintDecoration(TAdvPanel* panel, QPainter& painter, const QImage& picture)
 {
     panel->DoDefaultPaint(painter);
-    if (picture.isNull())
+    const QRectF target = DecorationRect(panel, picture);
+    if (target.isEmpty())
         return;
-    // Fitted into the panel, keeping its proportions, resting on the bottom edge.
-    const QRectF area = panel->LocalRect();
-    QSizeF size = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
-    const QRectF fitted(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
-        size.width(), size.height());
-    const QRectF target = fitted.translated(0, fitted.top() - area.top());
     painter.save();
     painter.setOpacity(0.2 * panel->AbsoluteOpacity());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, picture);
     painter.restore();
+}
+
+QRectF TKyStartFrm::DecorationRect(TAdvPanel* panel, const QImage& picture) const
+{
+    if (picture.isNull())
+        return {};
+    // Fitted into the room below the panel's controls, keeping its proportions, resting on the
+    // bottom edge; too small a room shows none.
+    const QRectF area = RoomBelowControls(panel);
+    if (area.height() < 24 || area.width() < 24)
+        return {};
+    QSizeF size = QSizeF(picture.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    const QRectF fitted(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
+        size.width(), size.height());
+    return fitted.translated(0, fitted.top() - area.top());
 }
 
 void TKyStartFrm::LayoutPanel(TAdvPanel* panel)
@@ -469,8 +527,10 @@ void TKyStartFrm::LayoutPanel(TAdvPanel* panel)
     if (panel == panInstructions) {
         if (auto* rule = panel->findChild<TAdvPanel*>(QStringLiteral("rule"), Qt::FindDirectChildrenOnly))
             rule->SetBounds(0, kHeadingHeight, w, 2);
-        panQuickTipsBar->SetBounds(0, h - 44, w, 44);
-        docInstructions->setGeometry(0, kHeadingHeight + 2, int(w), std::max(0, int(h) - kHeadingHeight - 2 - 44));
+        panQuickTipsBar->SetBounds(0, h - kTipsBarHeight, w, kTipsBarHeight);
+        cmdAbout->SetPosition(QPointF(w - kTipsBarHeight, 0));
+        docInstructions->setGeometry(
+            0, kHeadingHeight + 2, int(w), std::max(0, int(h) - kHeadingHeight - 2 - kTipsBarHeight));
         return;
     }
     float y = kHeadingHeight + 4;
@@ -488,9 +548,16 @@ void TKyStartFrm::LayoutPanel(TAdvPanel* panel)
         y = StackText(panel, "lbReading", w, y);
         CentreButton(panel, "cmdRead", w, y);
     } else if (panel == panWriting) {
-        picWrite->SetBounds(w - 140, h - 170, 140, 170);
         y = StackText(panel, "lbWriting", w, y);
         CentreButton(panel, "cmdWrite", w, y);
+        // Anchored right and bottom, 140 x 170 where the room below the button allows, smaller
+        // where it does not.
+        const QRectF room = RoomBelowControls(panel, picWrite);
+        QSizeF fits(140, 170);
+        if (fits.width() > room.width() || fits.height() > room.height())
+            fits.scale(room.size(), Qt::KeepAspectRatio);
+        picWrite->SetBounds(w - float(fits.width()), h - float(fits.height()), float(fits.width()), float(fits.height()));
+        picWrite->setVisible(fits.height() >= 24);
     } else if (panel == panTestYourself) {
         y = StackText(panel, "lbTest", w, y);
         y = StackButton(panel, "cmdExamTests", "lbTest1", w, y);

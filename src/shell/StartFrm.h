@@ -54,6 +54,9 @@ public:
     QWidget* Space() const { return ltSpace; }
     TDexButton* ModuleButton(int ATaskID) const;
     TDexButton* AboutButton() const { return cmdAbout; }
+    // Where a panel's faint picture lies in it ("panVocabulary", "panReading", "panTestYourself",
+    // "panWriting"); empty where it shows none.
+    QRectF DecorationBounds(const char* name) const;
     TKyListeningBox* Listenings() const { return FListenings; }
     QWidget* QuickTipsLayer() const { return QuickTips; }
     TAdvPanel* TipCard() const { return panTip; }
@@ -78,6 +81,7 @@ private:
     void UpdateTip();
     void LayoutPanel(TAdvPanel* panel);
     void PaintDecoration(TAdvPanel* panel, QPainter& painter, const QImage& picture);
+    QRectF DecorationRect(TAdvPanel* panel, const QImage& picture) const;
     TDexButton* AddModuleButton(TAdvPanel* panel, int picture, int task);
     void BuildTipCard();
 

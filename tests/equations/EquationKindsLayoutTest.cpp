@@ -6,6 +6,7 @@
 #include "equations/EQArrows.h"
 #include "equations/EQFences.h"
 #include "equations/EQFractions.h"
+#include "equations/EQSymbolChar.h"
 #include "foundation/ByteStream.h"
 
 #include <QImage>
@@ -575,4 +576,47 @@ TEST_F(EquationKindsLayout, AnArcWithAHeadDrawsMoreThanThePlainArc)
     }
     EXPECT_GT(inked[0], 0);
     EXPECT_GT(inked[1], inked[0]);
+}
+
+TEST_F(EquationKindsLayout, OperatorsStandInTheMiddleOfTheirRoomAndLettersAtItsStart)
+{
+    // a² + b α: the plus keeps clear of the script before it; the letter starts where it stands.
+    TEquation row;
+    row.Add(TextRun(QStringLiteral("a")));
+    auto square = std::make_unique<TEQSimpleSuperscript>();
+    square->Add(TextRun(QStringLiteral("2")));
+    TEquationItem& script = *row.Add(std::move(square));
+    auto plus = std::make_unique<TEQSymbolChar>();
+    plus->SetCharCode(43);
+    TEquationItem& op = *row.Add(std::move(plus));
+    row.Add(TextRun(QStringLiteral("b")));
+    auto alpha = std::make_unique<TEQSymbolChar>();
+    alpha->SetCharCode(97);
+    TEquationItem& letter = *row.Add(std::move(alpha));
+    Lay(row, *FCanvas);
+    Draw(row, *FCanvas);
+    const QImage& image = *FCanvas->Bitmap();
+    // The first and last inked columns between two x (logical units).
+    const auto columns = [&](double from, double to) {
+        std::pair<int, int> found { -1, -1 };
+        for (int x = int(from * S()); x < int(to * S()); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (Inked(image, x, y)) {
+                    if (found.first < 0)
+                        found.first = x;
+                    found.second = x;
+                    break;
+                }
+        return found;
+    };
+    const double space = FCanvas->SpaceWidth();
+    ASSERT_GT(space, 2);
+    const auto plusInk = columns(op.Rect().left(), op.Rect().right());
+    const auto scriptInk = columns(script.Rect().left(), script.Rect().right());
+    ASSERT_GE(plusInk.first, 0);
+    EXPECT_NEAR(plusInk.first, (op.Rect().left() + space / 2) * S(), 1.5);
+    EXPECT_GE(plusInk.first - scriptInk.second, space / 2 * S() - 2) << "a gap after the superscript";
+    EXPECT_NEAR(columns(letter.Rect().left(), letter.Rect().right()).first, letter.Rect().left() * S(), 1.5);
+    // The room itself is the glyph and a spacing after it, as before.
+    EXPECT_NEAR(op.Rect().width(), static_cast<TEQSymbolChar&>(op).GetSymbolWidth() + space, 1e-4);
 }

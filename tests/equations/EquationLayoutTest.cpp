@@ -11,6 +11,11 @@ using eq_test::TextRun;
 
 namespace {
 
+// The application object of the run, deleted at its end so that the font database goes before
+// the leak check.
+[[maybe_unused]] const ::testing::Environment* const GuiApp
+    = ::testing::AddGlobalTestEnvironment(new canvas_test::TGuiAppEnvironment);
+
 // Lays a row out on the fixed-font surface at base point (10, 40) as an owner does.
 void Layout(TEquation& row, TDibCanvas& c, float size = 10)
 {

@@ -361,9 +361,7 @@ TEST(MemoFile, DamagedFilesEndTheWalkCleanly)
         QBuffer copy;
         copy.open(QIODevice::WriteOnly);
         EXPECT_EQ(CopyMemoToStream(dev, 58, c.mfSize, copy), std::uint32_t(c.read.size()));
-        if (!c.read.isEmpty()) {
-            EXPECT_EQ(copy.data(), c.read);
-        }
+        EXPECT_EQ(copy.data(), c.read);
 
         // None of these files has a sound free block before its damage.
         EXPECT_FALSE(FindFreeBlock(dev));

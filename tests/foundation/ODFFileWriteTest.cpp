@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QDir>
 
+#include <array>
+
 #include <csignal>
 #include <sys/mount.h>
 #include <set>
@@ -109,6 +111,43 @@ TEST_F(ODFFileWriteTest, MemosAreSavedRewrittenReadAndDeleted)
     size = 9;
     EXPECT_TRUE(t->ReadFromMemo(u"Meaning", size).isNull());
     EXPECT_EQ(size, 0u);
+}
+
+TEST_F(ODFFileWriteTest, AMemoThatCannotBeReadLeavesTheTargetFileAlone)
+{
+    const QString file = dictionaryTable("m.odf", { "one" });
+    // Two blocks of 36 at 58 and 94, the second leading back to the first before mfSize is met.
+    QByteArray memo(130, '\0');
+    auto put = [&](int at, std::uint32_t v) { StoreU32(reinterpret_cast<std::uint8_t*>(memo.data()) + at, v); };
+    put(46, 60);
+    put(50, 130);
+    put(54, 1);
+    for (const auto& [at, used, next] : { std::array<std::uint32_t, 3> { 58, 36, 94 }, { 94, 24, 58 } }) {
+        put(int(at), 36);
+        put(int(at) + 4, used);
+        put(int(at) + 8, next);
+        memo.replace(qsizetype(at) + 12, 24, QByteArray(24, 'x'));
+    }
+    {
+        QFile odm(path("m.odm"));
+        ASSERT_TRUE(odm.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        odm.write(memo);
+    }
+    auto t = TODFFile::Create(file, odfReadWrite);
+    t->SetFm(u"Meaning", TMemoField { msText, 0, 58, 72 });
+    const QString target = path("target.bin");
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    EXPECT_EQ(t->ReadMemoToFile(target, u"Meaning"), 0u);
+    EXPECT_EQ(contents(target), "old contents");
+    EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    EXPECT_EQ(t->ReadMemoToStream(&sink, u"Meaning"), 0u);
+    EXPECT_TRUE(sink.data().isEmpty());
 }
 
 TEST_F(ODFFileWriteTest, SavingAMemoWithoutItsMemoFileFails)

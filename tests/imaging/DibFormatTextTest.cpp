@@ -551,3 +551,65 @@ TEST(DibFormatTextPlatform, WidthsAreTheSurfacesOwnMeasures)
             inked += qAlpha(c.Bitmap()->pixel(x, y)) > 127 ? 1 : 0;
     EXPECT_GT(inked, 50);
 }
+
+// Right-to-left words, shaped together a run at a time, measure what they measure alone and
+// draw inside what they measure.
+TEST(DibFormatTextPlatform, RightToLeftTextMeasuresForward)
+{
+    EnsureGuiApp();
+    struct Case {
+        const char* name;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        { "an NKo letter", u"\u07FB" },
+        { "Hebrew words", u"שלום עולם טוב" },
+        { "Arabic presentation forms", u"\uFEFB\uFE8D \uFEF3\uFEE0" },
+        { "mixed with Latin", u"abc שלום def عربي" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = QString::fromUtf16(c.text);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSizeF(9);
+
+        dibcanvas_detail::ForgetPlatformFonts();
+        float alone = 0;
+        {
+            TDibCanvas m;
+            m.SetScaleFactor(1);
+            m.SetCanvasSize(10, 10);
+            m.SetFont(f);
+            const QStringList words = text.split(u' ');
+            for (const QString& w : words)
+                alone += m.TextWidth(w);
+            alone += m.SpaceWidth() * float(words.size() - 1);
+        }
+
+        dibcanvas_detail::ForgetPlatformFonts();
+        TDibCanvas s;
+        s.SetScaleFactor(1);
+        s.SetCanvasSize(400, 40);
+        s.SetFont(f);
+        QRectF r(20, 0, 300, 40);
+        s.DrawFormatText(r, text, dtoCalculate);
+        EXPECT_GT(r.width(), 0);
+        EXPECT_NEAR(r.width(), alone, 0.5);
+
+        s.Bitmap()->fill(Qt::transparent);
+        ASSERT_TRUE(s.BeginScene());
+        QRectF box(20, 0, 300, 40);
+        s.DrawFormatText(box, text, dtoLeft);
+        s.EndScene();
+        int minX = 400, maxX = -1;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (qAlpha(s.Bitmap()->pixel(x, y)) > 0) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                }
+        ASSERT_GE(maxX, 0) << "nothing drawn";
+        EXPECT_GE(minX, 20 - 2);
+        EXPECT_LE(maxX, 20 + r.width() + 2);
+    }
+}

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <limits>
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -207,4 +210,41 @@ TEST(TempFolder, IsTheSystemsTemporaryFolder)
 {
     EXPECT_EQ(TempFolder(), QDir::tempPath());
     EXPECT_TRUE(QDir(TempFolder()).exists());
+}
+
+TEST_F(FileStreamTest, ReserveWithoutFallocateChecksTheFreeRoom)
+{
+    TFileStream f(writeFile("r.bin", QByteArray(100, 'x')), EFileOpen::ReadWrite, EFileShare::Exclusive);
+    ASSERT_TRUE(f.isOpen());
+    struct statvfs volume {};
+    ASSERT_EQ(::fstatvfs(f.handle(), &volume), 0);
+    const qint64 free = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    FileReserveUnsupported = true;
+    EXPECT_TRUE(f.Reserve(100, 4096));
+    EXPECT_TRUE(f.Reserve(0, 100)) << "room the file already has";
+    EXPECT_FALSE(f.Reserve(100, free + (qint64(1) << 30)));
+    EXPECT_FALSE(f.errorString().isEmpty());
+    FileReserveUnsupported = false;
+    EXPECT_EQ(f.size(), 100);
+}
+
+// A write past the file-size limit is an error its caller sees, once the signal is ignored.
+TEST_F(FileStreamTest, AFileSizeLimitFailsTheWriteInsteadOfEndingTheProcess)
+{
+    const QString file = writeFile("limit.bin", "old");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IgnoreFileSizeSignal();
+        const rlimit limit { 4096, 4096 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        TFileStream f(file, EFileOpen::ReadWrite, EFileShare::Exclusive);
+        const QByteArray big(8192, 'y');
+        const bool failed = f.isOpen() && f.write(big) != big.size() && !f.errorString().isEmpty();
+        _exit(failed ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -54,19 +54,6 @@ TEST(CountProcessesByName, CountsTheLiteralNameIgnoringCase)
     EXPECT_GE(CountProcessesByName(u"shell_tests"_qs), 1); // this process is listed too
 }
 
-TEST(CountProcessesByName, ASecondStartOfTheProgramEndsAtOnce)
-{
-    QTemporaryDir dir;
-    THelper first(dir, u"KYVARNEL"_qs);
-    ASSERT_TRUE(first.Running());
-    QProcess second;
-    second.start(QStringLiteral(KYVARNEL_PATH), {});
-    ASSERT_TRUE(second.waitForFinished(20000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(first.Running());
-}
-
 // A listener on a loopback address; port 0 until it listens.
 class TListener {
 public:

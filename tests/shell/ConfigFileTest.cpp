@@ -4,6 +4,7 @@
 
 #include "KillSupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -130,6 +131,53 @@ TEST_F(ConfigFileTest, KeepsTheEncodingItReadAndNeverLosesAValue)
     QFile::remove(path());
     ASSERT_TRUE(WriteConfigString(path(), u"Name"_qs, u"Café"_qs));
     EXPECT_EQ(contents(), QByteArray("Name=Caf\xE9\r\n"));
+}
+
+TEST_F(ConfigFileTest, AFileTooLargeReadsAsDefaultsAndIsLeftAlone)
+{
+    const QByteArray head = "RecentTip=4\r\n";
+    const auto filled = [&](qint64 size) {
+        QByteArray bytes = head;
+        while (bytes.size() < size)
+            bytes += "k=v\r\n";
+        return bytes.left(size);
+    };
+    put(filled(MaxConfigFileSize));
+    EXPECT_EQ(ReadConfigInt(path(), u"RecentTip"_qs, 7), 4);
+
+    const QByteArray large = filled(MaxConfigFileSize + 1);
+    put(large);
+    EXPECT_EQ(ReadConfigInt(path(), u"RecentTip"_qs, 7), 7);
+    EXPECT_EQ(ReadConfigString(path(), u"RecentTip"_qs, u"d"_qs), u"d");
+    EXPECT_FALSE(WriteConfigInt(path(), u"RecentTip"_qs, 5));
+    EXPECT_EQ(contents(), large);
+}
+
+TEST_F(ConfigFileTest, WhatAnotherOpenerChangesIsReadBack)
+{
+    // Long unchanged, so that its lines are kept in memory after the first read.
+    put("A=1\r\n");
+    const auto age = [&] {
+        const QDateTime past = QDateTime::currentDateTime().addSecs(-60);
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    };
+    age();
+    EXPECT_EQ(ReadConfigInt(path(), u"A"_qs, 0), 1);
+    EXPECT_EQ(ReadConfigInt(path(), u"A"_qs, 0), 1);
+    // Rewritten in place, to the same length.
+    put("A=2\r\n");
+    EXPECT_EQ(ReadConfigInt(path(), u"A"_qs, 0), 2);
+    age();
+    EXPECT_EQ(ReadConfigInt(path(), u"A"_qs, 0), 2);
+    ASSERT_TRUE(WriteConfigInt(path(), u"B"_qs, 3));
+    EXPECT_EQ(ReadConfigInt(path(), u"B"_qs, 0), 3);
+    put("B=4\r\n");
+    EXPECT_EQ(ReadConfigInt(path(), u"B"_qs, 0), 4);
+    EXPECT_EQ(ReadConfigInt(path(), u"A"_qs, 0), 0);
+    QFile::remove(path());
+    EXPECT_EQ(ReadConfigInt(path(), u"B"_qs, 0), 0);
 }
 
 TEST_F(ConfigFileTest, AFileThatCannotBeReadIsLeftAlone)

@@ -1,9 +1,14 @@
 #include "HubTestSupport.h"
 
 #include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
 #include "controls/DexButton.h"
+#include "controls/DexPicture.h"
+#include "controls/FormParts.h"
 #include "controls/OrvListControl.h"
+#include "imaging/OrvResourceFile.h"
 #include "platform/ui/DimLayer.h"
+#include "platform/ui/MultiView.h"
 
 #include <QTest>
 
@@ -182,3 +187,160 @@ TEST_F(HubLayout, ThePopupDictionarySitsLeftOfThePanel)
 }
 
 } // namespace
+
+namespace {
+
+// What the caption bar shows, by name, in its own coordinates and clipped to it.
+std::vector<std::pair<const char*, QRectF>> CaptionParts(TKyhubFrm* hub)
+{
+    QWidget* bar = hub->CaptionBar();
+    const std::pair<const char*, QWidget*> parts[] = {
+        { "menu", hub->MenuButton() },
+        { "picture", hub->CaptionPicture() },
+        { "title", hub->TaskTitle() },
+        { "show references", hub->ShowRefButton() },
+        { "full screen", hub->FullscreenButton() },
+        { "full screen 2", hub->Fullscreen2Button() },
+        { "references header", hub->ReferencesHeader() },
+    };
+    std::vector<std::pair<const char*, QRectF>> shown;
+    for (const auto& [name, w] : parts) {
+        if (w->isHidden())
+            continue;
+        const QRectF r = QRectF(w->geometry()).intersected(bar->rect());
+        if (!r.isEmpty())
+            shown.emplace_back(name, r);
+    }
+    return shown;
+}
+
+void ExpectNoOverlap(TKyhubFrm* hub)
+{
+    const auto parts = CaptionParts(hub);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(parts[i].second.intersects(parts[j].second))
+                << parts[i].first << " lies on " << parts[j].first;
+    // The header's own buttons stay inside it, so nothing that misses the header covers them.
+    for (QWidget* w : { static_cast<QWidget*>(hub->SettingsButton()), static_cast<QWidget*>(hub->TablesButton()) })
+        EXPECT_TRUE(hub->ReferencesHeader()->rect().contains(w->geometry()));
+}
+
+} // namespace
+
+TEST_F(HubLayout, NothingInTheCaptionBarOverlapsAtAnyWidth)
+{
+    open(QSize(800, 600));
+    for (int width : { 800, 900, 1024, 1200, 1319, 1320, 1400, 1500, 1501, 1600, 1920 }) {
+        SCOPED_TRACE(width);
+        Hub->resize(width, 700);
+        settle();
+        {
+            SCOPED_TRACE("as the width leaves it");
+            ExpectNoOverlap(Hub);
+        }
+        if (!Hub->ShowRefButton()->isHidden()) {
+            // The panel slides over the content: midway and when it is in.
+            Hub->cmdShowRefClick();
+            TClock::Advance(100);
+            {
+                SCOPED_TRACE("panel sliding in");
+                ExpectNoOverlap(Hub);
+            }
+            TClock::Advance(150);
+            EXPECT_FLOAT_EQ(Hub->ReferencesPanel()->Position().x(), float(width - Hub->ReferencesPanel()->Width()));
+            {
+                SCOPED_TRACE("panel slid in");
+                ExpectNoOverlap(Hub);
+            }
+            Hub->cmdShowRefClick();
+            TClock::Advance(250);
+        }
+        Hub->ShowReferences(false);
+        {
+            SCOPED_TRACE("panel hidden by a screen");
+            ExpectNoOverlap(Hub);
+        }
+        Hub->ShowReferences(true);
+    }
+}
+
+TEST_F(HubLayout, OnANarrowWindowAClickOnTheGearOpensTheSettings)
+{
+    open(QSize(1024, 768));
+    QTest::mouseClick(Hub->ShowRefButton(), Qt::LeftButton);
+    TClock::Advance(250);
+    settle();
+    ASSERT_TRUE(Hub->ReferencesHeader()->isVisible());
+    // Where a user clicks: whatever lies on top at the gear's middle takes the click.
+    TDexButton* gear = Hub->SettingsButton();
+    const QPoint at = gear->mapTo(Hub, gear->rect().center());
+    QTest::mouseClick(Hub->windowHandle(), Qt::LeftButton, {}, at);
+    TClock::Advance(250);
+    settle();
+    EXPECT_FLOAT_EQ(Hub->ReferencesPanel()->Position().x(), 1024 - 258) << "the panel stays in";
+    ASSERT_NE(Hub->Settings(), nullptr);
+    EXPECT_TRUE(Hub->SettingsLayout()->isVisible());
+    // And the tables button beside it opens the tables menu.
+    QTest::mouseClick(Hub->Settings()->findChild<TDexButton*>(), Qt::LeftButton);
+    TDexButton* tables = Hub->TablesButton();
+    QTest::mouseClick(Hub->windowHandle(), Qt::LeftButton, {}, tables->mapTo(Hub, tables->rect().center()));
+    EXPECT_TRUE(Hub->TablesMenu()->isVisible());
+}
+
+TEST_F(HubLayout, TheMenuButtonAndEscapeCloseTheSideMenu)
+{
+    open(QSize(1024, 768));
+    TMultiView* menu = Hub->SideMenu();
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    };
+    const Case cases[] = {
+        { "the menu button again", [&] { QTest::mouseClick(Hub->MenuButton(), Qt::LeftButton); } },
+        { "Escape", [&] { QTest::keyClick(Hub->windowHandle(), Qt::Key_Escape); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(Hub->MenuButton(), Qt::LeftButton);
+        TClock::Advance(300);
+        ASSERT_TRUE(menu->IsShowed());
+        c.close();
+        TClock::Advance(300);
+        settle();
+        EXPECT_FALSE(menu->IsShowed());
+        EXPECT_TRUE(menu->Shadow()->isHidden());
+        EXPECT_EQ(Hub->CurrentTaskID(), 0) << "closing chooses nothing";
+    }
+    // Escape with the menu closed is the screens' own.
+    QTest::keyClick(Hub->windowHandle(), Qt::Key_Escape);
+    TClock::Advance(300);
+    EXPECT_FALSE(menu->IsShowed());
+}
+
+TEST_F(HubLayout, TheFullScreenButtonsShowWhatAClickDoes)
+{
+    open(QSize(1024, 768));
+    const std::unique_ptr<TOrvResourceFile> pack = Data->OpenResourceFile();
+    TDEXImage enter;
+    TDEXImage leave;
+    LoadImageList(enter, *pack, 27);
+    LoadImageList(leave, *pack, 260);
+    ASSERT_NE(enter.CreateNewBitmap(), leave.CreateNewBitmap());
+    const auto shows = [](TDexButton* b, const TDEXImage& glyph) {
+        return b->Image() && b->Image()->CreateNewBitmap() == glyph.CreateNewBitmap();
+    };
+    // Below 1320 the second button stands beside the panel's button; in a window both offer full screen.
+    ASSERT_FALSE(Hub->Fullscreen2Button()->isHidden());
+    EXPECT_TRUE(shows(Hub->Fullscreen2Button(), enter));
+    EXPECT_TRUE(shows(Hub->FullscreenButton(), enter));
+    Hub->cmdFullscreenClick();
+    settle();
+    ASSERT_TRUE(Hub->isFullScreen());
+    EXPECT_TRUE(shows(Hub->FullscreenButton(), leave));
+    EXPECT_TRUE(shows(Hub->Fullscreen2Button(), leave));
+    Hub->cmdFullscreenClick();
+    settle();
+    EXPECT_FALSE(Hub->isFullScreen());
+    EXPECT_TRUE(shows(Hub->Fullscreen2Button(), enter));
+}

@@ -62,6 +62,34 @@ TEST_F(HubShots, TheStartScreenAndTheSideMenu)
     EXPECT_LT(LogicalPixel(menu, 1000, 700).lightness(), LogicalPixel(start, 1000, 700).lightness());
 }
 
+TEST_F(HubShots, TheMainWindowFromItsNarrowestWidthUp)
+{
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1320, 800) }) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        const QByteArray width = QByteArray::number(size.width());
+        const QImage start = Hub->grab().toImage();
+        SaveShot(start, ShotName(("hub-start-" + width).constData()));
+        EXPECT_EQ(LogicalPixel(start, 600, 2), QColor(0x19, 0x5B, 0x80));
+        if (!Hub->ShowRefButton()->isHidden()) {
+            // The references panel slid over the content, its header beside the caption's buttons.
+            Hub->cmdShowRefClick();
+            TClock::Advance(250);
+            settle();
+            const QImage refs = Hub->grab().toImage();
+            SaveShot(refs, ShotName(("hub-references-" + width).constData()));
+            // The header's light grey right of the caption's buttons.
+            EXPECT_EQ(LogicalPixel(refs, size.width() - 258 + 4, 46), QColor(0xB2, 0xBB, 0xBF));
+        }
+        Hub->MenuButton()->OnClick(Hub->MenuButton());
+        TClock::Advance(300);
+        settle();
+        SaveShot(Hub->grab().toImage(), ShotName(("hub-side-menu-" + width).constData()));
+        delete Hub.data();
+        Data.reset();
+    }
+}
+
 TEST_F(HubShots, TheQuickTipsCardOnATallScreen)
 {
     open(QSize(900, 1100));

@@ -2,7 +2,10 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "controls/DexPicture.h"
+#include "controls/FxLabel.h"
 #include "foundation/ODFObj.h"
+#include "imaging/OrvResourceFile.h"
 #include "richtext/engine/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/StartFrm.h"
@@ -11,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -198,6 +203,145 @@ TEST_F(StartScreen, AResizeTakesTheCardAwayAndAnEmptyTipChangesNothing)
     settle();
     EXPECT_TRUE(start->QuickTipsLayer()->isHidden());
     EXPECT_TRUE(start->QuickTipsButton()->isHidden()) << "a resize does not offer the button";
+}
+
+double RelativeLuminance(QColor c)
+{
+    const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+}
+
+// The brightest pixel of a picture inside a logical rectangle.
+QColor Brightest(const QImage& shot, const QRectF& logical)
+{
+    const double s = shot.devicePixelRatio();
+    const QRect r = QRectF(logical.topLeft() * s, logical.size() * s).toAlignedRect().intersected(shot.rect());
+    QColor best(Qt::black);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (RelativeLuminance(c) > RelativeLuminance(best))
+                best = c;
+        }
+    return best;
+}
+
+TEST_F(StartScreen, TheDescriptionsReadAtFourAndAHalfToOneOnTheirPanels)
+{
+    // The lowest start screen the window allows is 550 high (600 less the caption bar).
+    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900) }) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        TKyStartFrm* start = alone(size);
+        // The whole content, with and without its descriptions: the second gives their ground.
+        QWidget* content = start->Container()->widget();
+        std::vector<TFxLabel*> labels;
+        for (QWidget* w : content->findChildren<QWidget*>())
+            if (auto* l = dynamic_cast<TFxLabel*>(w); l && l->objectName().startsWith(u"lb"))
+                labels.push_back(l);
+        ASSERT_GE(labels.size(), 12u);
+        const QImage with = content->grab().toImage();
+        SaveShot(with, QStringLiteral("start-content-%1x%2-x%3").arg(size.width()).arg(size.height()).arg(ExpectedScale()));
+        for (TFxLabel* l : labels)
+            l->hide();
+        const QImage without = content->grab().toImage();
+        for (TFxLabel* l : labels) {
+            SCOPED_TRACE(l->objectName().toStdString());
+            l->show();
+            const QRectF r(l->mapTo(content, QPoint(0, 0)), l->size());
+            const double ink = RelativeLuminance(Brightest(with, r));
+            const double ground = RelativeLuminance(Brightest(without, r));
+            EXPECT_GE((ink + 0.05) / (ground + 0.05), 4.5);
+        }
+        Window.reset();
+        Data.reset();
+    }
+}
+
+TEST_F(StartScreen, TheFaintPicturesLieBelowThePanelsControls)
+{
+    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900), QSize(1600, 900) }) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        TKyStartFrm* start = alone(size);
+        for (const char* name : { "panVocabulary", "panReading", "panTestYourself", "panWriting" }) {
+            SCOPED_TRACE(name);
+            const QRectF picture = start->DecorationBounds(name);
+            if (picture.isEmpty())
+                continue;
+            for (const QWidget* child : start->Panel(name)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                // The writing panel's picture is a child of its own.
+                if (child->isHidden() || dynamic_cast<const TDexPicture*>(child))
+                    continue;
+                EXPECT_FALSE(QRectF(child->geometry()).intersects(picture)) << child->objectName().toStdString();
+            }
+        }
+        // Landscape columns leave room for every one of them; the portrait rows keep the panels
+        // at their preferred heights, which their controls fill.
+        if (start->ArrangeOrient() == 0 && size.height() >= 700) {
+            for (const char* name : { "panVocabulary", "panReading", "panTestYourself", "panWriting" })
+                EXPECT_GE(start->DecorationBounds(name).height(), 40) << name;
+        }
+        Window.reset();
+        Data.reset();
+    }
+}
+
+TEST_F(StartScreen, TheAboutButtonSitsInTheTipsBarAndTheScrollBarUnderTheColumns)
+{
+    for (const QSize size : { QSize(1024, 718), QSize(800, 550), QSize(1000, 600), QSize(600, 900) }) {
+        SCOPED_TRACE(size.width() * 10000 + size.height());
+        TKyStartFrm* start = alone(size);
+        TDexButton* about = start->AboutButton();
+        QWidget* bar = about->parentWidget();
+        ASSERT_TRUE(about->isVisible());
+        EXPECT_TRUE(bar->rect().contains(about->geometry()));
+        start->ShowQuickTips();
+        start->HideQuickTips();
+        ASSERT_TRUE(start->QuickTipsButton()->isVisible());
+        EXPECT_FALSE(start->QuickTipsButton()->geometry().intersects(about->geometry()));
+        // Nothing of the columns lies under the horizontal scroll bar.
+        if (start->ArrangeOrient() == 0 && size.height() >= 522) {
+            const int viewport = start->Container()->viewport()->height();
+            for (const char* name : { "panInstructions", "panGrammar", "panVocabulary", "panListenings", "panSpeaking",
+                     "panReading", "panWriting", "panTestYourself", "panTools" })
+                EXPECT_LE(start->PanelBounds(name).bottom(), viewport) << name;
+        }
+        Window.reset();
+        Data.reset();
+    }
+}
+
+TEST_F(StartScreen, TheMoviesIconIsAFilmStripInTheMenuAndOnItsButton)
+{
+    Data = std::make_unique<TKyDataObj>(nullptr, ProgramFolderWith(FDir));
+    const std::unique_ptr<TOrvResourceFile> pack = Data->OpenResourceFile();
+    // The menu's strip (white glyphs, cell 16 of 48 x 48) and the button's normal face.
+    const QImage strip = pack->GetBitmap(2);
+    const QImage button = pack->GetBitmap(316);
+    ASSERT_FALSE(strip.isNull());
+    ASSERT_FALSE(button.isNull());
+    struct Case {
+        const char* name;
+        QImage glyph;
+    };
+    const Case cases[] = {
+        { "menu icon", strip.copy(16 * 48, 0, 48, 48) },
+        { "start-screen button", button.copy(0, 0, 88, 88) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Inside the white strip's extent, its holes and frames show the ground.
+        QRect extent;
+        for (int y = 0; y < c.glyph.height(); ++y)
+            for (int x = 0; x < c.glyph.width(); ++x)
+                if (c.glyph.pixelColor(x, y).lightness() > 240 && c.glyph.pixelColor(x, y).alpha() > 240)
+                    extent = extent.united(QRect(x, y, 1, 1));
+        ASSERT_GT(extent.width(), 20);
+        int ground = 0;
+        for (int y = extent.top(); y <= extent.bottom(); ++y)
+            for (int x = extent.left(); x <= extent.right(); ++x)
+                ground += c.glyph.pixelColor(x, y).lightness() < 200 || c.glyph.pixelColor(x, y).alpha() < 60;
+        EXPECT_GT(double(ground) / (extent.width() * extent.height()), 0.2) << "not a blank white box";
+    }
 }
 
 } // namespace

@@ -142,7 +142,9 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
         if (entries.size() > 1 || entries.front()->Ord > 0) {
             const TEVEntry* chosen = entries.front();
             for (const TEVEntry* e : entries) {
-                if (std::any_of(e->Senses.begin(), e->Senses.end(), [&](const TEVSense& s) { return s.Class == ListClass(base.second); })) {
+                // Named outside the lambda: clang 14 cannot capture a structured binding.
+                const auto wanted = ListClass(base.second);
+                if (std::any_of(e->Senses.begin(), e->Senses.end(), [&](const TEVSense& s) { return s.Class == wanted; })) {
                     chosen = e;
                     break;
                 }

@@ -407,6 +407,19 @@ bool DrawDecoration(QPainter& p, const QRectF& r, const QString& name)
     return true;
 }
 
+bool DrawWatermark(QPainter& p, const QRectF& r, const QString& name)
+{
+    const auto scene = Scenes().find(name);
+    if (scene == Scenes().end())
+        return false;
+    p.save();
+    // No card: a faint picture behind a panel's controls must show no edges of its own.
+    const double side = std::min(r.width(), r.height());
+    (*scene)(p, QRectF(r.center() - QPointF(side / 2, side / 2), QSizeF(side, side)));
+    p.restore();
+    return true;
+}
+
 void DrawFilmTile(QImage& image)
 {
     image.fill(QColor(0x20, 0x20, 0x20));

@@ -87,6 +87,36 @@ void DrawText(QPainter& p, const QRectF& r, const QString& text, QColor c, doubl
     p.restore();
 }
 
+// A button's caption at the size every button's caption has: a caption too long for one line
+// breaks between its words, and only one that does not fit two lines gets smaller, so that the
+// buttons of a panel read alike.
+void DrawCaption(QPainter& p, const QRectF& r, const QString& text, QColor c, double fill)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    double px = std::max(4.0, r.height() * fill);
+    int flags = Qt::AlignCenter;
+    for (;;) {
+        font.setPixelSize(int(px));
+        const QFontMetricsF metrics(font);
+        if (metrics.horizontalAdvance(text) <= r.width())
+            break;
+        const QRectF wrapped = metrics.boundingRect(r, Qt::TextWordWrap, text);
+        if (wrapped.width() <= r.width() && wrapped.height() <= r.height() * 0.92) {
+            flags |= Qt::TextWordWrap;
+            break;
+        }
+        if (px <= 4.0)
+            break;
+        px = std::max(4.0, px - 1);
+    }
+    p.save();
+    p.setFont(font);
+    p.setPen(c);
+    p.drawText(r, flags, text);
+    p.restore();
+}
+
 using TPainter = std::function<void(QPainter&, const QRectF&, QColor, const QString& mod)>;
 
 void Arrow(QPainter& p, const QRectF& r, QColor c, bool left)
@@ -249,15 +279,19 @@ const QHash<QString, TPainter>& Painters()
               p.drawRect(Part(r, 0.58, 0.16, 0.76, 0.84));
           } },
         { QStringLiteral("film"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
-              p.setPen(Qt::NoPen);
-              p.setBrush(c);
-              p.drawRect(Part(r, 0.12, 0.2, 0.88, 0.8));
-              p.setBrush(Qt::white);
+              // A strip whose holes and two frames are cut out, so that it reads in any ink on any
+              // ground (white holes vanish on a white strip).
+              QPainterPath strip;
+              strip.setFillRule(Qt::OddEvenFill);
+              strip.addRect(Part(r, 0.12, 0.2, 0.88, 0.8));
               for (int i = 0; i < 5; ++i) {
                   const double x = 0.17 + i * 0.14;
-                  p.drawRect(Part(r, x, 0.24, x + 0.08, 0.32));
-                  p.drawRect(Part(r, x, 0.68, x + 0.08, 0.76));
+                  strip.addRect(Part(r, x, 0.24, x + 0.08, 0.32));
+                  strip.addRect(Part(r, x, 0.68, x + 0.08, 0.76));
               }
+              strip.addRect(Part(r, 0.18, 0.38, 0.47, 0.62));
+              strip.addRect(Part(r, 0.53, 0.38, 0.82, 0.62));
+              p.fillPath(strip, c);
           } },
         { QStringLiteral("open"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
               QPainterPath folder;
@@ -541,7 +575,7 @@ TDrawn DrawButton(const TItemRow& row)
             const double m = (r.height() - side) / 2;
             DrawSymbol(p, QRectF(r.left() + m, r.top() + m, side, side), row.Name.left(bar), Qt::white);
             const QRectF text(r.left() + 2 * m + side, r.top(), r.width() - 3 * m - side, r.height());
-            DrawText(p, text, row.Name.mid(bar + 1), Qt::white, 0.34);
+            DrawCaption(p, text, row.Name.mid(bar + 1), Qt::white, 0.34);
         }
         d.Frames.push_back(QString::fromLatin1(states[i]));
     }
@@ -761,6 +795,12 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawNinePatch(row);
     } else if (row.Kind == u"picture") {
         d = DrawPicture(row);
+    } else if (row.Kind == u"watermark") {
+        d.Image = NewImage(row.Size);
+        QPainter p(&d.Image);
+        Prepare(p);
+        if (!DrawWatermark(p, QRectF(QPointF(0, 0), QSizeF(row.Size)), row.Name))
+            return false;
     } else if (row.Kind == u"calendar") {
         d = DrawCalendar(row);
     } else if (row.Kind == u"meter") {

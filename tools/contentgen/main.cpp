@@ -5,6 +5,7 @@
 #include "DataFiles.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
+#include "DemoExercises.h"
 #include "DemoPictures.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
@@ -67,7 +68,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDemoPictures(data, made, error) || !WriteDemoDocument(data, made, error)) {
+    if (!WriteDemoPictures(data, made, error) || !WriteDemoDocument(data, made, error)
+        || !WriteDemoExercises(data, made, error) || !WriteDemoPackages(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

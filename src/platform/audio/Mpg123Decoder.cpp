@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -25,18 +26,17 @@ public:
         }
     }
 
-    bool Open(QString* error)
+    // Nothing when the stream opens as one sound, else why not.
+    [[nodiscard]] std::optional<TError> Open()
     {
-        auto fail = [&](const char* why) {
-            if (error)
-                *error = QString::fromLatin1(why);
-            return false;
+        const auto fail = [](TReadError code, const char* why) {
+            return TError { code, 0, QString::fromLatin1(why) };
         };
         initLibrary();
         int rc = MPG123_OK;
         FHandle = mpg123_new(nullptr, &rc);
         if (!FHandle)
-            return fail("The MP3 decoder cannot be created");
+            return fail(TReadError::Io, "The MP3 decoder cannot be created");
         // Quiet: damaged input is reported through the result, not on stderr. Gapless trims the
         // encoder's delay and padding, so the length is that of the sound that was encoded.
         mpg123_param(FHandle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
@@ -48,21 +48,23 @@ public:
             mpg123_format(FHandle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
         if (mpg123_replace_reader_handle(FHandle, read, seek, nullptr) != MPG123_OK
             || mpg123_open_handle(FHandle, &FCursor) != MPG123_OK)
-            return fail("The MP3 data cannot be opened");
+            return fail(TReadError::Io, "The MP3 data cannot be opened");
         long rate = 0;
         int channels = 0, encoding = 0;
         if (mpg123_getformat(FHandle, &rate, &channels, &encoding) != MPG123_OK)
-            return fail("No MP3 frame found");
+            return fail(TReadError::BadMagic, "No MP3 frame found");
         // Reads the whole stream once for its exact length and a seek index.
         if (mpg123_scan(FHandle) != MPG123_OK)
-            return fail("The MP3 data cannot be scanned");
+            return fail(TReadError::Inconsistent, "The MP3 data cannot be scanned");
         const off_t frames = mpg123_length(FHandle);
-        if (frames <= 0 || rate < MinSoundRate || rate > MaxSoundRate || channels < 1 || channels > 2)
-            return fail("No MP3 frame found");
+        if (frames <= 0 || frames > MaxSoundFrames || rate < MinSoundRate || rate > MaxSoundRate || channels < 1 || channels > 2)
+            return fail(TReadError::BadMagic, "No MP3 frame found");
         FRate = int(rate);
         FChannels = channels;
         FFrames = frames;
-        return mpg123_seek(FHandle, 0, SEEK_SET) == 0 || fail("The MP3 data cannot be positioned");
+        if (mpg123_seek(FHandle, 0, SEEK_SET) != 0)
+            return fail(TReadError::Io, "The MP3 data cannot be positioned");
+        return std::nullopt;
     }
 
     qint64 Read(std::int16_t* out, qint64 frames) override
@@ -118,10 +120,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<TSoundDecoder> OpenMpg123Decoder(std::unique_ptr<TSoundSource> source, QString* error)
+Result<std::unique_ptr<TSoundDecoder>> OpenMpg123Decoder(std::unique_ptr<TSoundSource> source)
 {
     auto decoder = std::make_unique<TMpg123Decoder>(std::move(source));
-    if (!decoder->Open(error))
-        return nullptr;
-    return decoder;
+    if (auto error = decoder->Open())
+        return *std::move(error);
+    return std::unique_ptr<TSoundDecoder>(std::move(decoder));
 }

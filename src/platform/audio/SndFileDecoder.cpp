@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -15,27 +16,22 @@ public:
             sf_close(FFile);
     }
 
-    bool Open(QString* error)
+    // Nothing when libsndfile takes the data for one sound, else why not.
+    [[nodiscard]] std::optional<TError> Open()
     {
         SF_INFO info {};
         FFile = sf_open_virtual(&IO, SFM_READ, &info, &FCursor);
-        if (!FFile) {
-            if (error)
-                *error = QString::fromLocal8Bit(sf_strerror(nullptr));
-            return false;
-        }
+        if (!FFile)
+            return TError { TReadError::BadHeader, 0, QString::fromLocal8Bit(sf_strerror(nullptr)) };
         if (info.channels < 1 || info.channels > MaxSoundChannels || info.samplerate < MinSoundRate
-            || info.samplerate > MaxSoundRate || info.frames < 0) {
-            if (error)
-                *error = QStringLiteral("The sound's format is out of range");
-            return false;
-        }
+            || info.samplerate > MaxSoundRate || info.frames < 0 || info.frames > MaxSoundFrames)
+            return TError { TReadError::BadHeader, 0, QStringLiteral("The sound's format is out of range") };
         // Float data is scaled to the 16-bit range rather than clipped at +-1.
         sf_command(FFile, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
         FRate = info.samplerate;
         FChannels = info.channels;
         FFrames = info.frames;
-        return true;
+        return std::nullopt;
     }
 
     qint64 Read(std::int16_t* out, qint64 frames) override
@@ -77,10 +73,10 @@ private:
 
 } // namespace
 
-std::unique_ptr<TSoundDecoder> OpenSndFileDecoder(std::unique_ptr<TSoundSource> source, QString* error)
+Result<std::unique_ptr<TSoundDecoder>> OpenSndFileDecoder(std::unique_ptr<TSoundSource> source)
 {
     auto decoder = std::make_unique<TSndFileDecoder>(std::move(source));
-    if (!decoder->Open(error))
-        return nullptr;
-    return decoder;
+    if (auto error = decoder->Open())
+        return *std::move(error);
+    return std::unique_ptr<TSoundDecoder>(std::move(decoder));
 }

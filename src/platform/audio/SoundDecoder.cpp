@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 // RIFF WAVE layout checked here (little-endian):
 //   offset size field
@@ -27,13 +26,6 @@ constexpr int kFormatALaw = 6;
 constexpr int kFormatMuLaw = 7;
 constexpr int kFormatExtensible = 0xFFFE;
 
-bool fail(QString* error, const char* why)
-{
-    if (error)
-        *error = QString::fromLatin1(why);
-    return false;
-}
-
 bool readExactAt(TSoundSource& source, qint64 pos, void* out, qint64 n)
 {
     return source.ReadAt(pos, out, n) == n;
@@ -47,43 +39,32 @@ bool hasSignature(TSoundSource& source, qint64 at, const char* tag)
 
 } // namespace
 
-namespace {
-
-struct TWaveLayout {
-    qint64 FormatAt { 0 }; // the format chunk's header
-    qint64 FormatSize { 0 };
-    qint64 DataAt { 0 }; // the first sample byte
-    qint64 DataSize { 0 };
-};
-
-std::optional<TWaveLayout> refuse(QString* error, const char* why)
+Result<TWaveLayout> ReadWaveLayout(TSoundSource& source)
 {
-    fail(error, why);
-    return std::nullopt;
-}
-
-std::optional<TWaveLayout> readWaveLayout(TSoundSource& source, QString* error)
-{
+    const auto refuse = [](TReadError code, qint64 at, const char* why) {
+        return Result<TWaveLayout>::Fail(code, at, QString::fromLatin1(why));
+    };
     const qint64 size = source.Size();
     if (size < 12 || !hasSignature(source, 0, "RIFF") || !hasSignature(source, 8, "WAVE"))
-        return refuse(error, "Not a RIFF WAVE file");
+        return refuse(TReadError::BadMagic, 0, "Not a RIFF WAVE file");
     bool haveFormat = false;
     TWaveLayout found;
     qint64 pos = 12;
     while (true) {
         if (size - pos < 8)
-            return refuse(error, haveFormat ? "The wave has no data chunk" : "The wave has no format chunk");
+            return refuse(TReadError::Truncated, pos,
+                haveFormat ? "The wave has no data chunk" : "The wave has no format chunk");
         unsigned char head[8];
         if (!readExactAt(source, pos, head, 8))
-            return refuse(error, "The wave cannot be read");
+            return refuse(TReadError::Io, pos, "The wave cannot be read");
         const qint64 chunkSize = qFromLittleEndian<quint32>(head + 4);
         const qint64 body = pos + 8;
         if (chunkSize > size - body)
-            return refuse(error, "A chunk of the wave runs past its end");
+            return refuse(TReadError::Truncated, pos, "A chunk of the wave runs past its end");
         if (std::memcmp(head, "fmt ", 4) == 0) {
             unsigned char fmt[40] {};
             if (chunkSize < 16 || !readExactAt(source, body, fmt, std::min<qint64>(chunkSize, 40)))
-                return refuse(error, "The wave's format chunk is too short");
+                return refuse(TReadError::BadHeader, pos, "The wave's format chunk is too short");
             int tag = qFromLittleEndian<quint16>(fmt);
             const int channels = qFromLittleEndian<quint16>(fmt + 2);
             const qint64 rate = qFromLittleEndian<quint32>(fmt + 4);
@@ -91,28 +72,29 @@ std::optional<TWaveLayout> readWaveLayout(TSoundSource& source, QString* error)
             const int bits = qFromLittleEndian<quint16>(fmt + 14);
             if (tag == kFormatExtensible) {
                 if (chunkSize < 40)
-                    return refuse(error, "The wave's format chunk is too short");
+                    return refuse(TReadError::BadHeader, pos, "The wave's format chunk is too short");
                 tag = qFromLittleEndian<quint16>(fmt + 24); // the first field of the sub-format's GUID
             }
             if (channels < 1 || channels > MaxSoundChannels)
-                return refuse(error, "The wave's channel count is out of range");
+                return refuse(TReadError::BadHeader, body + 2, "The wave's channel count is out of range");
             if (rate < MinSoundRate || rate > MaxSoundRate)
-                return refuse(error, "The wave's sample rate is out of range");
+                return refuse(TReadError::BadHeader, body + 4, "The wave's sample rate is out of range");
             // Plain samples only: libsndfile's readers of the compressed kinds hang on some
             // damaged headers, and no sound of this program is stored that way.
             const bool known = (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32))
                 || (tag == kFormatFloat && (bits == 32 || bits == 64))
                 || ((tag == kFormatALaw || tag == kFormatMuLaw) && bits == 8);
             if (!known)
-                return refuse(error, "The wave's sample format is not one that plays");
+                return refuse(TReadError::BadHeader, body, "The wave's sample format is not one that plays");
             if (blockAlign != channels * (bits / 8))
-                return refuse(error, "The wave's block align does not match its samples");
+                return refuse(TReadError::BadHeader, body + 12,
+                    "The wave's block align does not match its samples");
             haveFormat = true;
             found.FormatAt = pos;
             found.FormatSize = chunkSize;
         } else if (std::memcmp(head, "data", 4) == 0) {
             if (!haveFormat)
-                return refuse(error, "The wave's data comes before its format");
+                return refuse(TReadError::Inconsistent, pos, "The wave's data comes before its format");
             found.DataAt = body;
             found.DataSize = chunkSize;
             return found;
@@ -120,6 +102,8 @@ std::optional<TWaveLayout> readWaveLayout(TSoundSource& source, QString* error)
         pos = body + chunkSize + (chunkSize & 1);
     }
 }
+
+namespace {
 
 // The wave as libsndfile gets it: the RIFF header, the format chunk and the data chunk, nothing
 // else. Other chunks (lists, cues, tags) never reach it, so a damaged one cannot lead it astray.
@@ -172,34 +156,24 @@ std::unique_ptr<TSoundSource> canonicalWave(std::unique_ptr<TSoundSource> source
 
 } // namespace
 
-bool CheckWaveLayout(TSoundSource& source, QString* error)
+Result<std::unique_ptr<TSoundDecoder>> OpenSoundDecoder(std::unique_ptr<TSoundSource> source)
 {
-    return readWaveLayout(source, error).has_value();
-}
-
-std::unique_ptr<TSoundDecoder> OpenSoundDecoder(std::unique_ptr<TSoundSource> source, QString* error)
-{
-    if (!source) {
-        fail(error, "No sound data");
-        return nullptr;
-    }
-    if (source->Size() == 0) {
-        fail(error, "The sound is empty");
-        return nullptr;
-    }
+    using R = Result<std::unique_ptr<TSoundDecoder>>;
+    if (!source)
+        return R::Fail(TReadError::Io, 0, QStringLiteral("No sound data"));
+    if (source->Size() == 0)
+        return R::Fail(TReadError::Truncated, 0, QStringLiteral("The sound is empty"));
     TSoundSource& s = *source;
     if (hasSignature(s, 0, "RIFF")) {
-        const auto layout = readWaveLayout(s, error);
+        const auto layout = ReadWaveLayout(s);
         if (!layout)
-            return nullptr;
+            return layout.error();
         auto wave = canonicalWave(std::move(source), *layout);
-        if (!wave) {
-            fail(error, "The wave cannot be read");
-            return nullptr;
-        }
-        return OpenSndFileDecoder(std::move(wave), error);
+        if (!wave)
+            return R::Fail(TReadError::Io, layout->FormatAt, QStringLiteral("The wave cannot be read"));
+        return OpenSndFileDecoder(std::move(wave));
     }
     if (hasSignature(s, 0, "OggS") || hasSignature(s, 0, "fLaC") || hasSignature(s, 0, "FORM"))
-        return OpenSndFileDecoder(std::move(source), error);
-    return OpenMpg123Decoder(std::move(source), error);
+        return OpenSndFileDecoder(std::move(source));
+    return OpenMpg123Decoder(std::move(source));
 }

@@ -3,5 +3,5 @@
 
 #include "platform/audio/SoundDecoder.h"
 
-std::unique_ptr<TSoundDecoder> OpenSndFileDecoder(std::unique_ptr<TSoundSource> source, QString* error);
-std::unique_ptr<TSoundDecoder> OpenMpg123Decoder(std::unique_ptr<TSoundSource> source, QString* error);
+[[nodiscard]] Result<std::unique_ptr<TSoundDecoder>> OpenSndFileDecoder(std::unique_ptr<TSoundSource> source);
+[[nodiscard]] Result<std::unique_ptr<TSoundDecoder>> OpenMpg123Decoder(std::unique_ptr<TSoundSource> source);

@@ -15,7 +15,7 @@ struct TEngineState {
     bool Held { false };
     SDL_AudioDeviceID Device { 0 };
     std::unique_ptr<TSoundMixer> Mixer;
-    QString LastError;
+    TError LastError;
 };
 
 TEngineState& State()
@@ -31,26 +31,30 @@ void SDLCALL outputCallback(void* user, Uint8* stream, int len)
     static_cast<TSoundMixer*>(user)->Render(reinterpret_cast<std::int16_t*>(stream), len / 4);
 }
 
-TSoundHandle add(std::unique_ptr<TSoundSource> source, const QString& sourceError)
+TError engineError(const QString& text)
+{
+    return TError { TReadError::Io, 0, text };
+}
+
+TSoundHandle add(Result<std::unique_ptr<TSoundSource>> source)
 {
     TEngineState& s = State();
     if (!s.Mixer) {
-        s.LastError = QStringLiteral("The sound engine is not started");
+        s.LastError = engineError(QStringLiteral("The sound engine is not started"));
         return 0;
     }
     if (!source) {
-        s.LastError = sourceError;
+        s.LastError = source.error();
         return 0;
     }
-    QString error;
-    auto decoder = OpenSoundDecoder(std::move(source), &error);
+    auto decoder = OpenSoundDecoder(std::move(source).value());
     if (!decoder) {
-        s.LastError = error;
+        s.LastError = decoder.error();
         return 0;
     }
-    const TSoundHandle h = s.Mixer->Add(std::move(decoder));
+    const TSoundHandle h = s.Mixer->Add(std::move(decoder).value());
     if (!h)
-        s.LastError = QStringLiteral("Too many sounds at once");
+        s.LastError = engineError(QStringLiteral("Too many sounds at once"));
     return h;
 }
 
@@ -62,7 +66,7 @@ int StartSoundEngine()
     if (s.Started)
         return 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        s.LastError = QString::fromUtf8(SDL_GetError());
+        s.LastError = engineError(QString::fromUtf8(SDL_GetError()));
         return -3;
     }
     auto mixer = std::make_unique<TSoundMixer>(kRate);
@@ -76,7 +80,7 @@ int StartSoundEngine()
     // No changes allowed: SDL converts to whatever the device wants, so the mixer keeps one format.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0) {
-        s.LastError = QString::fromUtf8(SDL_GetError());
+        s.LastError = engineError(QString::fromUtf8(SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return -3;
     }
@@ -102,25 +106,24 @@ void StopSoundEngine()
 
 bool TSoundEngine::Started() { return State().Started; }
 int TSoundEngine::OutputRate() { return kRate; }
-QString TSoundEngine::LastError() { return State().LastError; }
+TError TSoundEngine::LastError() { return State().LastError; }
 
 TSoundHandle TSoundEngine::StreamCreateFile(const QString& path)
 {
-    QString error;
-    auto source = Started() ? FileSoundSource(path, 0, 0, &error) : nullptr;
-    return add(std::move(source), error);
+    return StreamCreateRange(path, 0, 0);
 }
 
 TSoundHandle TSoundEngine::StreamCreateMemory(const QByteArray& data)
 {
-    return add(Started() ? MemorySoundSource(data) : nullptr, QStringLiteral("No sound data"));
+    return add(MemorySoundSource(data));
 }
 
 TSoundHandle TSoundEngine::StreamCreateRange(const QString& path, qint64 offset, qint64 length)
 {
-    QString error;
-    auto source = Started() ? FileSoundSource(path, offset, length, &error) : nullptr;
-    return add(std::move(source), error);
+    // Nothing is opened while the engine is off.
+    if (!Started())
+        return add(std::unique_ptr<TSoundSource>());
+    return add(FileSoundSource(path, offset, length));
 }
 
 bool TSoundEngine::StreamFree(TSoundHandle h) { return Mixer() && Mixer()->Remove(h); }

@@ -3,6 +3,7 @@
 // mixer on the default device at 44100 Hz. While it is not started, every stream open fails and
 // every channel call does nothing, as when the sound library is missing.
 
+#include "platform/Result.h"
 #include "platform/audio/SoundMixer.h"
 
 #include <QByteArray>
@@ -20,8 +21,8 @@ class TSoundEngine {
 public:
     static bool Started();
     static int OutputRate();
-    // Why the last open failed.
-    static QString LastError();
+    // Why the last start or open failed.
+    static TError LastError();
 
     // A new stopped stream, or 0. A file by name, a memory block (shared, not copied: the stream
     // keeps it alive), or length bytes at offset of a file read in place (0: to the end).

@@ -54,26 +54,20 @@ std::unique_ptr<TSoundSource> MemorySoundSource(QByteArray data)
     return std::make_unique<TMemorySource>(std::move(data));
 }
 
-std::unique_ptr<TSoundSource> FileSoundSource(const QString& path, qint64 offset, qint64 length, QString* error)
+Result<std::unique_ptr<TSoundSource>> FileSoundSource(const QString& path, qint64 offset, qint64 length)
 {
-    auto fail = [&](const QString& why) -> std::unique_ptr<TSoundSource> {
-        if (error)
-            *error = why;
-        return nullptr;
-    };
+    using R = Result<std::unique_ptr<TSoundSource>>;
     if (path.isEmpty())
-        return fail(QStringLiteral("No file name"));
+        return R::Fail(TReadError::Io, 0, QStringLiteral("No file name"));
     auto file = std::make_unique<TFileStream>(path, EFileOpen::Read, EFileShare::DenyNone);
     if (!file->isOpen())
-        return fail(file->errorString());
+        return R::Fail(TReadError::Io, 0, file->errorString());
     const qint64 fileSize = file->size();
-    if (offset < 0 || length < 0 || offset > fileSize)
-        return fail(QStringLiteral("The stretch lies outside the file"));
-    if (length == 0)
+    if (length == 0 && offset >= 0 && offset <= fileSize)
         length = fileSize - offset;
-    else if (length > fileSize - offset)
-        return fail(QStringLiteral("The stretch lies outside the file"));
-    return std::make_unique<TFileRangeSource>(std::move(file), offset, length);
+    if (offset < 0 || length < 0 || offset > fileSize || length > fileSize - offset)
+        return R::Fail(TReadError::Truncated, offset, QStringLiteral("The stretch lies outside the file"));
+    return std::unique_ptr<TSoundSource>(std::make_unique<TFileRangeSource>(std::move(file), offset, length));
 }
 
 qint64 TSoundCursor::Read(void* data, qint64 n)

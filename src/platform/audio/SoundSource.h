@@ -1,6 +1,8 @@
 #pragma once
 // Where the bytes of a sound come from: a memory block, or a stretch of a file read in place.
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -17,10 +19,10 @@ public:
 // The block is shared, not copied: QByteArray's own sharing keeps it alive for the sound.
 std::unique_ptr<TSoundSource> MemorySoundSource(QByteArray data);
 
-// length bytes at offset of the file, read in place; length 0 runs to the end of the file. Null
-// when the file cannot be opened or the stretch does not lie inside it.
-std::unique_ptr<TSoundSource> FileSoundSource(const QString& path, qint64 offset = 0, qint64 length = 0,
-    QString* error = nullptr);
+// length bytes at offset of the file, read in place; length 0 runs to the end of the file. An
+// error when the file cannot be opened or the stretch does not lie inside it.
+[[nodiscard]] Result<std::unique_ptr<TSoundSource>> FileSoundSource(const QString& path, qint64 offset = 0,
+    qint64 length = 0);
 
 // A read position over a source, for the decoders' stream callbacks.
 class TSoundCursor {

@@ -55,13 +55,6 @@ int PreeditCursor(const QInputMethodEvent& event)
     return int(event.preeditString().size());
 }
 
-bool Allowed(const QString& filter, const QString& s)
-{
-    if (filter.isEmpty())
-        return true;
-    return std::all_of(s.begin(), s.end(), [&filter](QChar c) { return filter.contains(c); });
-}
-
 } // namespace
 
 bool ApplyInputMethodEvent(QWidget* control, const QInputMethodEvent& event)
@@ -98,12 +91,10 @@ bool ApplyInputMethodEvent(QWidget* control, const QInputMethodEvent& event)
         int caret = s->FCaret.x();
         RemoveRange(text, caret, event.replacementStart(), event.replacementLength());
         text.insert(caret, commit);
-        if (Allowed(s->FFilterChar, commit)) {
-            s->FText = text;
-            s->FCaret.setX(caret + int(commit.size()));
-            s->FTargetClause = s->FCaret;
-            input->IMEStateUpdated();
-        }
+        s->FText = text;
+        s->FCaret.setX(caret + int(commit.size()));
+        s->FTargetClause = s->FCaret;
+        input->IMEStateUpdated();
     }
 
     if (!preedit.isEmpty()) {

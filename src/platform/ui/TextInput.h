@@ -52,7 +52,8 @@ public:
     void SetTargetClausePosition(const QPoint& p) { FTargetClause = p; }
     bool IsComposing() const { return FComposing; }
 
-    // Characters the service lets through when it is typed into; empty allows all.
+    // The characters the control allows, for those who type into the service character by
+    // character (the on-screen keyboard); empty allows all.
     QString FilterChar() const { return FFilterChar; }
     void SetFilterChar(const QString& chars) { FFilterChar = chars; }
 
@@ -144,7 +145,8 @@ public:
 // typed into the service's text at the caret (after the event's replacement range is removed),
 // followed by IMEStateUpdated. A control calls this from inputMethodEvent.
 
-// A commit typed in is dropped whole when the service's FilterChar lacks one of its characters.
+// The commit reaches the control whole: its own entry point drops the characters its filter lacks
+// and keeps the rest, as for every other road into its text.
 bool ApplyInputMethodEvent(QWidget* control, const QInputMethodEvent& event);
 
 // Answers inputMethodQuery for a control that implements ITextInput: the service's text, the

@@ -7,7 +7,7 @@
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 #include "controls/TrackBar.h"
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 #include "equations/FontID.h"
 #include "foundation/GeneralTypes.h"
 #include "platform/Rounding.h"

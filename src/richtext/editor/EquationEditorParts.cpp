@@ -11,7 +11,7 @@
 #include "controls/OrvListControl.h"
 #include "controls/FormParts.h"
 #include "controls/TrackBar.h"
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 #include "equations/SymbolObject.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/OrvResourceFile.h"

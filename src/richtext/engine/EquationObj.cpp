@@ -176,12 +176,14 @@ void TFEEquationObj::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
     if (FEQ && FBm.isNull())
         Render();
     TObjectItem::DrawObject(ACanvas, X, Y, IsPrint);
-    if (!Info.oiFloated)
-        Y -= Info.oiHeight;
     if (FBm.isNull())
         return;
     const float s = Scale();
-    ACanvas.drawImage(QPointF(X * s, Y * s), FBm);
+    // Inline, the picture's base line (the equation's height above it down from its top) lies
+    // on the line's. The stored height is that height less one, which set the equation a unit
+    // below the text beside it.
+    const double top = Info.oiFloated || !FEQ ? Y * s : RoundHalfEven((Y - FEQ->AboveHeight()) * s);
+    ACanvas.drawImage(QPointF(X * s, top), FBm);
 }
 
 std::uint32_t TFEEquationObj::GetDataSize() const

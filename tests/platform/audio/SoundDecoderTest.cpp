@@ -23,9 +23,25 @@ std::vector<std::int16_t> decodeAll(TSoundDecoder& d)
     return out;
 }
 
-std::unique_ptr<TSoundDecoder> open(const QByteArray& bytes, QString* error = nullptr)
+std::unique_ptr<TSoundDecoder> decoderOf(Result<std::unique_ptr<TSoundSource>> source, TError* error = nullptr)
 {
-    return OpenSoundDecoder(MemorySoundSource(bytes), error);
+    if (!source) {
+        if (error)
+            *error = source.error();
+        return nullptr;
+    }
+    auto decoder = OpenSoundDecoder(std::move(source).value());
+    if (!decoder) {
+        if (error)
+            *error = decoder.error();
+        return nullptr;
+    }
+    return std::move(decoder).value();
+}
+
+std::unique_ptr<TSoundDecoder> open(const QByteArray& bytes, TError* error = nullptr)
+{
+    return decoderOf(MemorySoundSource(bytes), error);
 }
 
 void patch32(QByteArray& b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }
@@ -115,9 +131,10 @@ TEST(SoundDecoder, DamagedDataIsRefused)
     cases.push_back({ "ID3 tag and nothing else", QByteArray("ID3\x04\x00\x00\x00\x00\x00\x0a", 10) + QByteArray(10, 0) });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QString error;
+        TError error;
         EXPECT_FALSE(open(c.bytes, &error));
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_NE(error.Code, TReadError::None);
+        EXPECT_FALSE(error.Text.isEmpty());
     }
 }
 
@@ -133,7 +150,7 @@ TEST(SoundDecoder, StretchOfAFileIsReadInPlace)
     f.write(QByteArray(300, '\x01'));
     f.close();
 
-    auto d = OpenSoundDecoder(FileSoundSource(f.fileName(), 1000, wave.size()));
+    auto d = decoderOf(FileSoundSource(f.fileName(), 1000, wave.size()));
     ASSERT_TRUE(d);
     EXPECT_EQ(decodeAll(*d), tone);
 
@@ -144,11 +161,14 @@ TEST(SoundDecoder, StretchOfAFileIsReadInPlace)
         { "negative offset", -1, 10 } };
     for (const Case& c : outside) {
         SCOPED_TRACE(c.name);
-        QString error;
-        EXPECT_FALSE(FileSoundSource(f.fileName(), c.offset, c.length, &error));
-        EXPECT_FALSE(error.isEmpty());
+        const auto source = FileSoundSource(f.fileName(), c.offset, c.length);
+        ASSERT_FALSE(source);
+        EXPECT_EQ(source.error().Code, TReadError::Truncated);
+        EXPECT_FALSE(source.error().Text.isEmpty());
     }
-    EXPECT_FALSE(FileSoundSource(dir.filePath(QStringLiteral("missing.wav"))));
+    const auto missing = FileSoundSource(dir.filePath(QStringLiteral("missing.wav")));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().Code, TReadError::Io);
 }
 
 TEST(SoundDecoder, DemoMusicDecodes)
@@ -158,7 +178,7 @@ TEST(SoundDecoder, DemoMusicDecodes)
     QString error;
     ASSERT_TRUE(WriteDemoSounds(dir.path(), made, error)) << qPrintable(error);
     ASSERT_EQ(made.size(), 1);
-    auto d = OpenSoundDecoder(FileSoundSource(made.front()));
+    auto d = decoderOf(FileSoundSource(made.front()));
     ASSERT_TRUE(d);
     EXPECT_EQ(d->Rate(), 44100);
     EXPECT_EQ(d->Channels(), 2);

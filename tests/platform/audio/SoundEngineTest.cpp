@@ -52,7 +52,7 @@ TEST(SoundEngine, ADeviceThatCannotOpenLeavesTheEngineOff)
     qputenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
     EXPECT_EQ(StartSoundEngine(), -3);
     EXPECT_FALSE(TSoundEngine::Started());
-    EXPECT_FALSE(TSoundEngine::LastError().isEmpty());
+    EXPECT_FALSE(TSoundEngine::LastError().Text.isEmpty());
     EXPECT_EQ(TSoundEngine::StreamCreateMemory(constantWave(1, 100)), 0u);
     StopSoundEngine(); // nothing to stop
 }

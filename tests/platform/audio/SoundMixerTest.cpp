@@ -9,7 +9,8 @@ namespace {
 std::unique_ptr<TSoundDecoder> constant(std::int16_t value, int frames, int rate = 44100, int channels = 1)
 {
     std::vector<std::int16_t> samples(std::size_t(frames * channels), value);
-    return OpenSoundDecoder(MemorySoundSource(WavePcm16(samples, rate, channels)));
+    auto decoder = OpenSoundDecoder(MemorySoundSource(WavePcm16(samples, rate, channels)));
+    return decoder ? std::move(decoder).value() : nullptr;
 }
 
 std::vector<std::int16_t> render(TSoundMixer& m, int frames)

@@ -234,8 +234,9 @@ TEST_F(TextInputOnScreen, CommitOutsideACompositionIsTypedThroughTheService)
         { "a replacement beyond the text is cut", mo, {}, QStringLiteral("x"), -5, 9, QStringLiteral("x"), 1 },
         { "a caret beyond the text types at its end", QStringLiteral("m"), {}, QStringLiteral("!"), 0, 0,
             QStringLiteral("m!"), 2 },
-        { "a character the filter lacks is dropped", mo, QStringLiteral("0123456789"), QStringLiteral("a"), 0, 0, mo,
-            2 },
+        // Filtering is the control's own entry point's job, character by character.
+        { "a filter leaves the commit to the control", mo, QStringLiteral("0123456789"), QStringLiteral("3a"), 0, 0,
+            QStringLiteral("mo3a"), 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +249,7 @@ TEST_F(TextInputOnScreen, CommitOutsideACompositionIsTypedThroughTheService)
         Send({}, c.commit, c.from, c.length);
         EXPECT_EQ(Edit->Text, c.text);
         EXPECT_EQ(Edit->CharPos, c.caret);
-        EXPECT_EQ(Edit->Calls.size(), c.filter.isEmpty() ? 1u : 0u);
+        EXPECT_EQ(Edit->Calls.size(), 1u);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ObjectTestSupport.h"
 
 #include "controls/ImageView.h"
+#include "equations/EQSimpleItems.h"
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "richtext/engine/ObjectKinds.h"
@@ -266,6 +267,34 @@ TEST(EquationObj, DamagedFontSizeIsLaidOutWithinBounds)
     QPainter p(&image);
     back->DrawObject(p, 0, 40, false);
     EXPECT_FALSE(static_cast<TFEEquationObj&>(*back).Picture().isNull());
+}
+
+TEST(EquationObj, AnInlineEquationSitsOnTheBaseLineOfItsLine)
+{
+    // Letters without descenders end their ink on the device row above the base line, as text
+    // does.
+    auto doc = NewDocument();
+    for (const char* text : { "x", "ace" }) {
+        SCOPED_TRACE(text);
+        auto row = std::make_unique<TEquation>();
+        auto run = std::make_unique<TEQSimpleExpression>();
+        run->SetExpression(QString::fromLatin1(text));
+        row->Add(std::move(run));
+        TFEEquationObj eq(doc.get(), 1, std::move(row), EquationFont());
+        QImage image(320, 160, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        eq.DrawObject(p, 10, 50, false);
+        p.end();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    bottom = y;
+        // The document's scale, as the picture was rendered at it.
+        const double scale = std::round(eq.Picture().height() / eq.Equation()->Height());
+        EXPECT_EQ(bottom, int(50 * scale) - 1);
+    }
 }
 
 TEST(EquationObj, FontHandlerMayChangeALoadedFont)

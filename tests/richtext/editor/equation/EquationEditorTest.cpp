@@ -14,7 +14,7 @@
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 #include "controls/TrackBar.h"
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 #include "equations/EquationTree.h"
 #include "equations/InstallEquations.h"
 #include "richtext/editor/EquationEditor.h"
@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -426,4 +427,36 @@ TEST_F(EditorOnScreen, ShotOfTheSymbolsAtTwiceTheSizeWithOneSelected)
     EXPECT_LT(highlight.red(), 230) << "the selection tints the element";
     EXPECT_GT(highlight.blue(), highlight.red());
     EXPECT_EQ(lightest(Root().Items(2)->Rect()), QColor(Qt::white)) << "the one beside it is not selected";
+}
+
+TEST_F(EditorOnScreen, ShotOfANewEquationInTheMiddleWithItsPlaceholdersInSight)
+{
+    Open();
+    const float middle = Designer().Width() / 2;
+    EXPECT_NEAR(Designer().Caret().Pos().x(), middle, 20) << "an empty equation waits in the middle";
+    Click(Form->cmdFractions);
+    Click(Form->ToolButtons()[0]);
+    QTest::keyClick(Designer().EditBox(), Qt::Key_Return);
+    QTest::keyClick(Designer().EditBox(), Qt::Key_Return);
+    ASSERT_TRUE(Designer().EditBox()->isHidden());
+    QApplication::processEvents();
+    const QImage shot = Form->grab().toImage();
+    SaveShot(shot, QStringLiteral("equation-editor-new-x%1").arg(ExpectedScale()));
+
+    const TEquationItem& fraction = *Root().Items(0);
+    EXPECT_NEAR(fraction.Rect().center().x() + Designer().Origin().x(), middle, 10);
+    // The numerator's empty run: its outline stands out from the white page (3:1 and more).
+    const QRectF box = fraction.Items(0)->Items(0)->Rect();
+    const QPoint origin = Designer().mapTo(Form.data(), QPoint(0, 0));
+    const QRect px = QRectF((box.topLeft() + origin) * shot.devicePixelRatio(), box.size() * shot.devicePixelRatio())
+                         .toRect().adjusted(-2, -2, 2, 2);
+    const auto luminance = [](QColor c) {
+        const auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    double darkest = 1;
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            darkest = std::min(darkest, luminance(shot.pixelColor(x, y)));
+    EXPECT_GE(1.05 / (darkest + 0.05), 3.0);
 }

@@ -7,7 +7,7 @@
 #include "controls/DibEdit.h"
 #include "equations/EQFractions.h"
 #include "equations/EQSymbolChar.h"
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 #include "platform/ui/Caret.h"
 #include "platform/ui/Clock.h"
 

@@ -1,8 +1,9 @@
-#include "equations/EquationDesigner.h"
+#include "richtext/editor/EquationDesigner.h"
 
 #include "controls/DibEdit.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SmallScrollBar.h"
+#include "equations/EquationInserts.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
@@ -21,7 +22,8 @@
 namespace {
 
 constexpr float kScrollbarHeight = 10;
-// The left end of the base line, in model coordinates.
+// The left end of the base line, in model coordinates, for an equation too wide to stand in the
+// middle.
 constexpr float kBaseX = 16;
 constexpr std::uint32_t kScrollbarColor = 0x808080;
 // Opaque blue, red and black as alpha colours.
@@ -216,6 +218,14 @@ void TEquationDesigner::Relayout()
     FModel->SetBasePoint(QPointF(kBaseX, Height() / 2));
     FModel->Equation()->SetDrawRegionEvent([this](TEquationItem*, const QRectF& r) { DrawPlaceholder(r); });
     FModel->Invalidate(dc);
+    // An equation narrower than the control stands in its middle, not at the left end of a wide
+    // empty page; it moves to the left as it grows.
+    const float middle = (Width() - FModel->Width()) / 2;
+    if (middle > kBaseX) {
+        dc.SetFont(FFont);
+        FModel->SetBasePoint(QPointF(middle, Height() / 2));
+        FModel->Invalidate(dc);
+    }
     Redraw();
     FModel->UpdateCaret();
     // The bar first, so that the caret scrolls within the equation's new width.
@@ -232,12 +242,14 @@ void TEquationDesigner::DrawPlaceholder(const QRectF& Rt)
     const float s = FDibCanvas->ScaleFactor();
     const QRectF r = ScaleRectF(Rt, s).adjusted(s / 2, -s / 2, -s / 2, s / 2);
     c->save();
-    // Plainer than the equation, yet clear on white: at a quarter the dots were hard to find.
-    c->setOpacity(0.6);
-    c->setBrush(Qt::NoBrush);
-    QPen pen(QColor::fromRgba(kLineBlue), s, Qt::DotLine);
+    // A tinted box in close dots: sparse dots at a fraction of the blue were hard to find on
+    // white.
+    c->fillRect(r, QColor(0, 0, 255, 20));
+    QPen pen(QColor::fromRgba(kLineBlue), s);
+    pen.setDashPattern({ 1, 1 });
     pen.setJoinStyle(Qt::MiterJoin);
     c->setPen(pen);
+    c->setBrush(Qt::NoBrush);
     c->drawRect(r);
     c->restore();
 }
@@ -504,10 +516,10 @@ void TEquationDesigner::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 void TEquationDesigner::TypeChar(QChar AChar)
 {
     if (const int symbol = SymbolOfTypedChar(AChar)) {
-        FModel->AddItem(10, std::uint8_t(symbol));
+        FModel->AddItem(ikSymbol, std::uint8_t(symbol));
         return;
     }
-    FModel->AddItem(1);
+    FModel->AddItem(ikRun);
     if (!FEditBox->isHidden()) {
         FEditBox->SetText(QString(AChar));
         FEditBox->SetSelLength(0);

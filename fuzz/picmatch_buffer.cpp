@@ -1,0 +1,35 @@
+// Reads arbitrary bytes as a picture-matcher buffer, draws, marks and writes it again. Nothing may
+// crash, hang or read out of bounds; a buffer that loads reads back with the same buttons.
+#include "exercises/PicMatch.h"
+
+#include "ExerciseFuzz.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    RequireExerciseApp("fuzz_picmatch_buffer");
+    TExerPicMatchModel m(QRectF(0, 0, 200, 150));
+    if (!m.SetDataBuffer(std::as_bytes(std::span(data, size))))
+        return 0;
+    DrawModel(m);
+    m.MouseDown({}, 10, 10);
+    m.MouseMove({}, 50, 40);
+    m.MouseUp({}, 50, 40);
+    m.Done();
+    m.Answer();
+    DrawModel(m);
+    if (m.Picture() && std::uint64_t(m.Picture()->Width()) * std::uint64_t(m.Picture()->Height()) > 512 * 512)
+        return 0;
+    const QByteArray again = m.GetDataBuffer(100);
+    TExerPicMatchModel b(QRectF(0, 0, 200, 150));
+    if (!b.SetDataBuffer(std::as_bytes(std::span(again.constData(), std::size_t(again.size())))))
+        std::abort();
+    if (b.ButtonCount() != m.ButtonCount() || b.ItemCount() != m.ItemCount())
+        std::abort();
+    return 0;
+}

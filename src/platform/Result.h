@@ -1,0 +1,50 @@
+#pragma once
+// Result of a reader: a value, or an error with its code, the byte offset where it was found and a text.
+// It sits in the lowest layer so that the platform wrappers report the same way as the readers above.
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+enum class TReadError {
+    None,
+    Truncated,      // the data ends before a field or section does
+    BadMagic,       // version word, signature or magic number not recognised
+    BadHeader,      // a header field outside its legal range
+    Inconsistent,   // sections or counts that contradict each other
+    Io,             // the underlying stream failed
+    Refused,        // input that is well formed but not allowed (a name leaving its folder)
+};
+
+struct TError {
+    TReadError Code { TReadError::None };
+    std::int64_t Offset { 0 };
+    QString Text;
+};
+
+template <typename T>
+class Result {
+public:
+    Result(T value) : FValue(std::move(value)) { }
+    Result(TError error) : FError(std::move(error)) { }
+
+    static Result Fail(TReadError code, std::int64_t offset, QString text)
+    {
+        return Result(TError { code, offset, std::move(text) });
+    }
+
+    bool ok() const { return FValue.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const T& value() const& { return *FValue; }
+    T& value() & { return *FValue; }
+    T&& value() && { return std::move(*FValue); }
+    const T& operator*() const& { return *FValue; }
+    const T* operator->() const { return &*FValue; }
+    const TError& error() const { return FError; }
+
+private:
+    std::optional<T> FValue;
+    TError FError;
+};
