@@ -377,7 +377,6 @@ bool TODFFile::writeBack()
                 + odfHandle->errorString()));
             return false;
         }
-        wrote();
     }
     odfTempBuffer = odfBuffer;
     return true;
@@ -397,7 +396,6 @@ bool TODFFile::writeFieldNow(const TStructItem& item)
         return false;
     }
     std::memcpy(odfTempBuffer.data() + at, odfBuffer.data() + at, width);
-    wrote();
     return true;
 }
 
@@ -426,7 +424,6 @@ bool TODFFile::writeHeaderNow()
         return false;
     }
     FHeaderOnDisk = bytes;
-    wrote();
     return true;
 }
 
@@ -445,11 +442,6 @@ void TODFFile::ClearError()
 {
     FWriteFailed = false;
     FLastError = TError {};
-}
-
-void TODFFile::wrote()
-{
-    TellOpenTablesOfWrite(this, odfFileName);
 }
 
 void TODFFile::positionAtOne()

@@ -319,8 +319,6 @@ private:
     bool canWrite() const { return writable() && !FWriteFailed; }
     void fail(TReadError code, qint64 offset, const QString& text);
     void failWrite(const QString& text);
-    // Tells the other tables of the program that this one changed its file.
-    void wrote();
     // Takes in the records that another opener appended: the record count of the header on disk
     // has grown past the table's own. Logically a look, so also from the const counts.
     void seeAppends() const;

@@ -413,7 +413,6 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     FTableStart = 0;
     FDataOffset = odfHeader.hdfOffset;
     FHeaderOnDisk = WriteHeader(odfHeader);
-    wrote();
     CurrentRecord = 0;
     FPosition = 0;
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);

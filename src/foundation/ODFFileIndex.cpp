@@ -390,7 +390,6 @@ bool TODFFile::InsertBlank()
             odfIndexer->Reread();
         return refuse(why);
     }
-    wrote();
     RemoveFile(notePath());
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
     std::fill(odfTempBuffer.begin(), odfTempBuffer.end(), 0);

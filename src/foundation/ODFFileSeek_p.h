@@ -101,8 +101,10 @@ inline const QString& WidenText8(const TStructItem& field, QString& out)
     const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
     const void* zero = width ? std::memchr(p, 0, width) : nullptr;
     const std::size_t n = zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - p) : width;
-    // Each byte as the character of the same code is Latin-1; the assignment keeps out's room.
-    out = QLatin1StringView(reinterpret_cast<const char*>(p), qsizetype(n));
+    out.resize(qsizetype(n));
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = p[i];
     return out;
 }
 
