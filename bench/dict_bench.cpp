@@ -136,12 +136,7 @@ template <class TFind>
 std::int32_t FindRootOf(const QString& root, const std::vector<TRecord>& records, TFind&& find)
 {
     int n = 0;
-    QString word = root;
-    if (const qsizetype p = root.indexOf(u'['); p >= 0) {
-        n = p + 1 < root.size() ? int(root[p + 1].unicode()) - 48 : 0;
-        word = root.left(p).trimmed();
-    }
-    word = ReduceWord(word);
+    const QString word = ReduceWord(HomonymReference(root, n));
     std::int32_t r = find(word);
     if (r <= 0)
         return 0;

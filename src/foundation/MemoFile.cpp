@@ -87,29 +87,19 @@ bool flushDevice(QIODevice& dev)
     return file == nullptr || file->flush();
 }
 
-bool readFileHeader(QIODevice& dev, TMemoFileHeader& header)
+TMemoBlockHeader blockHeaderOf(const std::array<std::uint8_t, MemoBlockHeaderSize>& bytes)
 {
-    std::array<char, 12> bytes;
-    if (!dev.seek(IdentificationSize) || !readExact(dev, bytes.data(), bytes.size()))
-        return false;
-    TByteReader r(std::as_bytes(std::span(bytes)));
-    header.BytesInUse = r.u32();
-    header.EndOfFile = r.u32();
-    header.MemoCount = r.u32();
-    return r.ok();
+    return { LoadU32(bytes.data()), LoadU32(bytes.data() + 4), LoadU32(bytes.data() + 8) };
 }
 
 // Leaves the device at the block's first data byte.
 bool readBlockHeader(QIODevice& dev, std::uint64_t position, TMemoBlockHeader& block)
 {
-    std::array<char, MemoBlockHeaderSize> bytes;
-    if (!dev.seek(qint64(position)) || !readExact(dev, bytes.data(), bytes.size()))
+    std::array<std::uint8_t, MemoBlockHeaderSize> bytes;
+    if (!dev.seek(qint64(position)) || !readExact(dev, reinterpret_cast<char*>(bytes.data()), bytes.size()))
         return false;
-    TByteReader r(std::as_bytes(std::span(bytes)));
-    block.Size = r.u32();
-    block.Used = r.u32();
-    block.Next = r.u32();
-    return r.ok();
+    block = blockHeaderOf(bytes);
+    return true;
 }
 
 // The changes of one write operation, held in order and made at its end (or when many have
@@ -225,14 +215,11 @@ private:
 
 bool readFileHeader(TPendingWrites& w, TMemoFileHeader& header)
 {
-    std::array<char, 12> bytes;
-    if (w.DeviceSize() < MemoFileHeaderSize || !w.Read(IdentificationSize, bytes.data(), bytes.size()))
+    std::array<std::uint8_t, MemoFileHeaderSize - IdentificationSize> bytes;
+    if (w.DeviceSize() < MemoFileHeaderSize || !w.Read(IdentificationSize, reinterpret_cast<char*>(bytes.data()), bytes.size()))
         return false;
-    TByteReader r(std::as_bytes(std::span(bytes)));
-    header.BytesInUse = r.u32();
-    header.EndOfFile = r.u32();
-    header.MemoCount = r.u32();
-    return r.ok();
+    header = { LoadU32(bytes.data()), LoadU32(bytes.data() + 4), LoadU32(bytes.data() + 8) };
+    return true;
 }
 
 bool writeFileHeader(TPendingWrites& w, const TMemoFileHeader& header)
@@ -249,7 +236,7 @@ bool readBlockHeader(TPendingWrites& w, std::uint64_t position, TMemoBlockHeader
     std::array<std::uint8_t, MemoBlockHeaderSize> bytes;
     if (!w.Read(position, reinterpret_cast<char*>(bytes.data()), bytes.size()))
         return false;
-    block = { LoadU32(bytes.data()), LoadU32(bytes.data() + 4), LoadU32(bytes.data() + 8) };
+    block = blockHeaderOf(bytes);
     return true;
 }
 
@@ -667,8 +654,11 @@ std::uint32_t MemoDataPosition(std::uint32_t first)
 
 std::optional<TMemoFreeBlock> FindFreeBlock(QIODevice& dev)
 {
+    if (!usable(dev))
+        return std::nullopt;
+    TPendingWrites reader(dev);
     TMemoFileHeader header;
-    if (!usable(dev) || !readFileHeader(dev, header))
+    if (!readFileHeader(reader, header))
         return std::nullopt;
     TMemoFreeBlock found;
     if (findFree(dev, header.EndOfFile, deviceSize(dev), found) != TWalk::Found)
