@@ -1,7 +1,10 @@
-// A loopback download through TDownloaderThread (HEAD, then GET into a stream, progress calls to
-// the GUI thread, its end through the event loop) against a bare libcurl GET of the same file
-// into memory, at 5 and 50 MB. Both write into memory reserved beforehand.
+// A loopback download through TDownloaderThread (HEAD, then GET into a stream on a worker, its
+// end through the event loop) against a bare libcurl GET of the same file into memory, at 5 and
+// 50 MB. Both write into memory reserved beforehand. Our HTTP layer alone (HEAD, then GET, on the
+// calling thread) runs beside them, to tell the cost of the hand-over between threads, which on
+// a loaded machine is a wake-up's scheduling delay, from the cost of the transfer.
 #include "BenchSupport.h"
+#include "platform/Http.h"
 #include "shell/Common.h"
 #include "shell/DownloaderThread.h"
 
@@ -82,6 +85,24 @@ void Ours(benchmark::State& state, int mb)
     state.SetBytesProcessed(state.iterations() * (int64_t(mb) << 20));
 }
 
+void Layer(benchmark::State& state, int mb)
+{
+    const QString url = GetServerUrl(QStringLiteral("%1.bin").arg(mb));
+    QByteArray data;
+    data.reserve(qsizetype(mb) << 20);
+    THttpOptions options;
+    options.MaxSize = -1;
+    THttpClient http(options);
+    for (auto _ : state) {
+        data.resize(0);
+        QBuffer stream(&data);
+        stream.open(QIODevice::WriteOnly);
+        if (!http.Head(url).Ok() || !http.GetToDevice(url, stream).Ok() || data.size() != (qsizetype(mb) << 20))
+            state.SkipWithError("download failed");
+    }
+    state.SetBytesProcessed(state.iterations() * (int64_t(mb) << 20));
+}
+
 size_t Append(char* p, size_t size, size_t n, void* user)
 {
     static_cast<std::string*>(user)->append(p, size * n);
@@ -120,17 +141,21 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("Download_Ours_" + std::to_string(mb) + "MB").c_str(), Ours, mb)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("Download_Layer_" + std::to_string(mb) + "MB").c_str(), Layer, mb)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
         benchmark::RegisterBenchmark(("Download_Curl_" + std::to_string(mb) + "MB").c_str(), Curl, mb)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("peer: %s, one easy handle kept between runs, GET into a reserved string, a buffer of 256 KiB as ours\n",
         curl_version());
     reporter.PrintRatio("Download_Ours_5MB", "Download_Curl_5MB", "goal <= 1.1");
     reporter.PrintRatio("Download_Ours_50MB", "Download_Curl_50MB", "goal <= 1.1");
+    reporter.PrintRatio("Download_Layer_5MB", "Download_Curl_5MB", "our HTTP layer alone, a HEAD more");
     const auto a = reporter.Times.find("Download_Ours_5MB");
     const auto b = reporter.Times.find("Download_Ours_50MB");
     if (a != reporter.Times.end() && b != reporter.Times.end())

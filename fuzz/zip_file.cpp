@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!zip.OpenBuffer(bytes))
         return 0;
     for (int i = 0; i < zip.FileCount(); ++i) {
-        QByteArray out;
-        if (zip.Read(i, out, 4 << 20) && out.size() != zip.Entry(i).Size)
+        const Result<QByteArray> out = zip.Read(i, 4 << 20);
+        if (out && out->size() != zip.Entry(i).Size)
             std::abort();
     }
     return 0;

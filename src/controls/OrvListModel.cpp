@@ -3,6 +3,7 @@
 #include "controls/OrvListModel.h"
 
 #include "foundation/GeneralTypes.h"
+#include "imaging/FormatCodes.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Screen.h"
 
@@ -11,21 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// A row's text without the markup codes it begins with. A colour code takes its six digits along,
-// as the markup reader does.
-QStringView WithoutLeadingCodes(QStringView text)
-{
-    while (text.size() >= 2 && text[0] == u'~') {
-        const bool color = FoldAscii(text[1].unicode()) == u'C';
-        text = text.sliced(std::min<qsizetype>(text.size(), color ? 8 : 2));
-    }
-    return text;
-}
-
-} // namespace
 
 // TOrvListItem -------------------------------------------------------------------------------------
 
@@ -488,7 +474,7 @@ int TOrvListModel::SeekNear(const QString& wst) const
     for (int i = 0; i < Count(); ++i) {
         QStringView text = FList[std::size_t(i)]->Content;
         if (FUseSpecText)
-            text = WithoutLeadingCodes(text);
+            text = WithoutLeadingFormatCodes(text);
         if (SameTextAscii(text.left(wst.size()), wst))
             return i;
     }

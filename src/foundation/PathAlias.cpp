@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStringList>
 
 namespace {
 
@@ -76,36 +75,12 @@ QString TPathAlias::GetFullPath(const QString& fileName) const
 
 Result<QString> TPathAlias::ResolveOutsideName(const QString& name) const
 {
-    const auto refuse = [](qsizetype at, const char* why) {
-        return Result<QString>::Fail(TReadError::Refused, at, QString::fromLatin1(why));
-    };
-    if (name.isEmpty())
-        return refuse(0, "empty name");
-    if (name.front() == u'/' || name.front() == u'\\')
-        return refuse(0, "absolute path");
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        // A colon is how Windows spells a drive ("C:x" is relative to C's folder) or a stream.
-        if (name[i] == u':')
-            return refuse(i, "drive letter or colon");
-        if (IsControl(name[i]))
-            return refuse(i, "control character");
-    }
-    QStringList kept;
-    qsizetype at = 0;
-    for (const QString& segment : WithDelimiters(name).split(Delimiter)) {
-        if (segment == u"..")
-            return refuse(at, "parent folder");
-        if (!segment.isEmpty() && segment != u".")
-            kept.append(segment);
-        at += segment.size() + 1;
-    }
-    if (kept.isEmpty())
-        return refuse(0, "no file name");
-
+    if (!IsPlainSubPath(name))
+        return Result<QString>::Fail(TReadError::Refused, 0, QStringLiteral("%1: not a plain name inside the folder").arg(name));
     QString folder = baseFolder();
     if (folder.isEmpty())
         folder = WithTrailingDelimiter(QDir::currentPath());
-    return folder + kept.join(Delimiter);
+    return folder + WithDelimiters(name);
 }
 
 QString FileNamePart(const QString& name)
@@ -123,6 +98,19 @@ bool IsPlainName(QStringView name)
     for (QChar c : name) {
         if (c == u'/' || c == u'\\' || c == u':' || IsControl(c))
             return false;
+    }
+    return true;
+}
+
+bool IsPlainSubPath(QStringView name)
+{
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != u'/' && name[i] != u'\\')
+            continue;
+        if (!IsPlainName(name.sliced(start, i - start)))
+            return false;
+        start = i + 1;
     }
     return true;
 }

@@ -31,9 +31,7 @@ public:
     // expanded against the current folder.
     QString GetFullPath(const QString& fileName) const;
     // For names taken from downloaded lists and other outside data: the full path of name
-    // inside the folder that GetFullPath would use, or an error when the name is empty, absolute,
-    // holds a drive letter or a colon, a ".." segment, a control character, or nothing but
-    // delimiters and ".". Both "/" and "\" separate segments; empty and "." segments drop out.
+    // inside the folder that GetFullPath would use, or an error when name breaks IsPlainSubPath.
     Result<QString> ResolveOutsideName(const QString& name) const;
 
 private:
@@ -50,3 +48,8 @@ QString FileNamePart(const QString& name);
 // no "/" or "\", no ":" (a drive or a stream), no control character, and no leading "." (so not
 // "." or "..", nor a hidden name) or "-" (read as an option by a program given the name).
 bool IsPlainName(QStringView name);
+
+// The rule for a relative name that must stay inside a given folder (a sub-folder, or a file in
+// one): segments apart by "/" or "\", each of them a plain name, so there is no empty, "." or ".."
+// segment and nothing absolute.
+bool IsPlainSubPath(QStringView name);

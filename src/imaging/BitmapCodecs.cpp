@@ -1,6 +1,8 @@
 #include "imaging/BitmapCodecs.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -47,6 +49,8 @@ constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
 constexpr std::uint64_t kPixelsPerByte = 16384;
 // And none beyond this, whatever its length (in megabytes of decoded pixels).
 constexpr int kAllocationLimitMB = 1024;
+// Picture files are read whole before they are decoded; none of ours comes near this.
+constexpr qint64 kMaxPictureFile = 256 << 20;
 
 } // namespace
 
@@ -68,4 +72,17 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
     if (!reader.read(&image))
         return {};
     return image;
+}
+
+QImage DecodeImageFile(const QString& path, const char* format)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFile)
+        return {};
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {};
+    const QByteArray suffix = format ? QByteArray(format) : QFileInfo(path).suffix().toLower().toLatin1();
+    return DecodeImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))),
+        suffix.isEmpty() ? nullptr : suffix.constData());
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/StreamOps.h"
+#include "imaging/BitmapCodecs.h"
 #include "imaging/DexFormat.h"
 #include "imaging/LargeImage.h"
 #include "platform/Rounding.h"
@@ -9,7 +10,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -396,9 +396,8 @@ bool TDibObject::LoadFromFile(const QString& AName)
     Clear();
     QString name = AName;
     name.replace(u'\\', u'/');
-    QImageReader reader(name);
-    QImage bm;
-    if (!reader.read(&bm) || bm.isNull())
+    QImage bm = DecodeImageFile(name);
+    if (bm.isNull())
         return false;
     SetOwnedImage(std::move(bm));
     RebuildPlane();

@@ -14,11 +14,11 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/StreamOps.h"
+#include "imaging/BitmapCodecs.h"
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QIODevice>
 #include <QPainter>
 
@@ -212,8 +212,7 @@ bool TLargeImage::AddBitmapFromFile(const QString& AFile, bool AVertical)
 {
     if (FMaxDimension < 1)
         return false;
-    QImageReader reader(AFile);
-    QImage bm = reader.read();
+    QImage bm = DecodeImageFile(AFile);
     if (bm.isNull())
         return false;
     bm.convertTo(QImage::Format_ARGB32_Premultiplied);

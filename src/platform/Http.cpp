@@ -1,5 +1,7 @@
 #include "platform/Http.h"
 
+#include "platform/HttpReply.h"
+
 #include <QIODevice>
 
 #include <curl/curl.h>
@@ -35,57 +37,64 @@ CURLSH* Share()
     return share;
 }
 
-struct TSink {
-    QByteArray* Body;
-    qint64 MaxSize;
-    bool TooLong { false };
-};
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* sink = static_cast<TSink*>(user);
-    const size_t n = size * count;
-    if (sink->Body->size() + qint64(n) > sink->MaxSize) {
-        sink->TooLong = true;
-        return 0; // makes curl end the transfer with a write error
-    }
-    sink->Body->append(data, qsizetype(n));
-    return n;
-}
-
-struct TDeviceSink {
-    QIODevice* Device;
-    const std::function<void(qint64, qint64)>* OnProgress;
-    CURL* Curl;
-    qint64 Received { 0 };
+// What the callbacks of one request report to and write into.
+struct TReceiver {
+    THttpReplyCheck* Check { nullptr };
+    // The body goes to memory or to a device.
+    QByteArray* Body { nullptr };
+    QIODevice* Device { nullptr };
+    const std::function<void(qint64, qint64)>* OnProgress { nullptr };
+    qint64 Written { 0 };
     QString WriteError;
 };
 
-size_t WriteToDevice(char* data, size_t size, size_t count, void* user)
+size_t OnHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto* sink = static_cast<TDeviceSink*>(user);
-    const qint64 n = qint64(size * count);
-    if (sink->Device->write(data, n) != n) {
-        sink->WriteError = sink->Device->errorString();
-        return 0;
-    }
-    sink->Received += n;
-    if (*sink->OnProgress) {
-        curl_off_t length = -1;
-        curl_easy_getinfo(sink->Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        (*sink->OnProgress)(sink->Received, qint64(length));
-    }
-    return size_t(n);
+    auto* r = static_cast<TReceiver*>(user);
+    const size_t n = size * count;
+    // A count other than n makes curl end the transfer.
+    return r->Check->Header(QByteArrayView(data, qsizetype(n))) ? n : 0;
 }
 
-// One handle with what every request here shares.
+size_t OnBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* r = static_cast<TReceiver*>(user);
+    const size_t n = size * count;
+    switch (r->Check->Body(qint64(n))) {
+    case THttpReplyCheck::EBody::Skip:
+        return n;
+    case THttpReplyCheck::EBody::Fail:
+        return 0;
+    case THttpReplyCheck::EBody::Write:
+        break;
+    }
+    if (r->Body) {
+        r->Body->append(data, qsizetype(n));
+    } else if (r->Device->write(data, qint64(n)) != qint64(n)) {
+        r->WriteError = r->Device->errorString();
+        return 0;
+    }
+    r->Written += qint64(n);
+    if (r->OnProgress && *r->OnProgress)
+        (*r->OnProgress)(r->Written, r->Check->ContentLength());
+    return n;
+}
+
+THttpRules RulesOf(const THttpOptions& options)
+{
+    return THttpRules { options.FollowRedirects, 10, options.MaxSize };
+}
+
+// One handle with what every request here shares. Redirects are followed here, one transfer
+// each, so that the reply check sees every hop before it is taken.
 class TRequest {
 public:
-    // A handle of its own, or one lent by a client, which is set up afresh for this request.
-    TRequest(const QString& url, const THttpOptions& options, CURL* lent = nullptr)
-        : FAddress(url.toUtf8())
-        , FOptions(options)
+    // A handle of its own, or one lent by a client, which is set up afresh for this request,
+    // with the client's multi handle when it has one.
+    TRequest(const THttpOptions& options, CURL* lent = nullptr, CURLM** multi = nullptr)
+        : FOptions(options)
         , FOwned(lent == nullptr)
+        , FLentMulti(multi)
     {
         GlobalInit();
         FCurl = lent ? lent : curl_easy_init();
@@ -94,11 +103,8 @@ public:
         if (lent)
             curl_easy_reset(FCurl);
         curl_easy_setopt(FCurl, CURLOPT_SHARE, Share());
-        curl_easy_setopt(FCurl, CURLOPT_URL, FAddress.constData());
         curl_easy_setopt(FCurl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(FCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(FCurl, CURLOPT_FOLLOWLOCATION, options.FollowRedirects ? 1L : 0L);
-        curl_easy_setopt(FCurl, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(FCurl, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(FCurl, CURLOPT_CONNECTTIMEOUT_MS, long(options.ConnectTimeoutMs));
         curl_easy_setopt(FCurl, CURLOPT_TIMEOUT_MS, long(options.TimeoutMs));
         if (options.LowSpeedBytes > 0 && options.LowSpeedSeconds > 0) {
@@ -112,6 +118,10 @@ public:
             : options.Family == EAddressFamily::IPv6                 ? CURL_IPRESOLVE_V6
                                                                      : CURL_IPRESOLVE_WHATEVER;
         curl_easy_setopt(FCurl, CURLOPT_IPRESOLVE, resolve);
+        curl_easy_setopt(FCurl, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(FCurl, CURLOPT_HEADERDATA, &FReceiver);
+        curl_easy_setopt(FCurl, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(FCurl, CURLOPT_WRITEDATA, &FReceiver);
     }
     ~TRequest()
     {
@@ -122,7 +132,25 @@ public:
     TRequest& operator=(const TRequest&) = delete;
 
     CURL* Curl() const { return FCurl; }
+    TReceiver& Receiver() { return FReceiver; }
 
+    // Fetches check's address and every redirect it accepts; check then holds the outcome.
+    THttpReplyCheck::EEnd Run(THttpReplyCheck& check, bool& cancelled)
+    {
+        FReceiver.Check = &check;
+        for (;;) {
+            curl_easy_setopt(FCurl, CURLOPT_URL, check.Url().constData());
+            FMessage[0] = 0;
+            const CURLcode result = Perform(cancelled);
+            if (cancelled)
+                return check.End(false, QStringLiteral("the transfer was stopped"));
+            const THttpReplyCheck::EEnd end = check.End(result == CURLE_OK, result == CURLE_OK ? QString() : ErrorText(result));
+            if (end != THttpReplyCheck::EEnd::Redirect)
+                return end;
+        }
+    }
+
+private:
     // Runs the transfer on the multi interface, so that a stop asked for on another thread wakes
     // the wait at once instead of at curl's next progress tick.
     CURLcode Perform(bool& cancelled)
@@ -134,9 +162,12 @@ public:
             cancelled = true;
             return CURLE_ABORTED_BY_CALLBACK;
         }
-        CURLM* multi = curl_multi_init();
+        // A client's multi handle serves all its requests: one is not made per transfer.
+        CURLM* multi = FLentMulti && *FLentMulti ? *FLentMulti : curl_multi_init();
         if (!multi)
             return CURLE_OUT_OF_MEMORY;
+        if (FLentMulti)
+            *FLentMulti = multi;
         curl_multi_add_handle(multi, FCurl);
         CURLcode result = CURLE_OK;
         {
@@ -166,7 +197,8 @@ public:
             }
         }
         curl_multi_remove_handle(multi, FCurl);
-        curl_multi_cleanup(multi);
+        if (!FLentMulti)
+            curl_multi_cleanup(multi);
         return result;
     }
 
@@ -175,27 +207,24 @@ public:
         return FMessage[0] ? QString::fromUtf8(FMessage) : QString::fromUtf8(curl_easy_strerror(result));
     }
 
-private:
-    QByteArray FAddress;
     const THttpOptions& FOptions;
     bool FOwned;
+    CURLM** FLentMulti;
     CURL* FCurl { nullptr };
+    TReceiver FReceiver;
     char FMessage[CURL_ERROR_SIZE] = {};
 };
 
-void FinishTransfer(TRequest& request, CURLcode result, bool cancelled, THttpTransfer& out)
+THttpTransfer TransferOf(const THttpReplyCheck& check, THttpReplyCheck::EEnd end, const TReceiver& r, bool cancelled)
 {
-    curl_easy_getinfo(request.Curl(), CURLINFO_RESPONSE_CODE, &out.Status);
-    curl_off_t length = -1;
-    curl_easy_getinfo(request.Curl(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    out.ContentLength = qint64(length);
+    THttpTransfer out;
+    out.Status = check.Status();
+    out.ContentLength = check.ContentLength();
+    out.Received = r.Written;
     out.Cancelled = cancelled;
-    if (cancelled)
-        out.Error = QStringLiteral("the transfer was stopped");
-    else if (result == CURLE_HTTP_RETURNED_ERROR)
-        out.Error = QStringLiteral("HTTP status %1").arg(out.Status);
-    else if (result != CURLE_OK)
-        out.Error = request.ErrorText(result);
+    if (end != THttpReplyCheck::EEnd::Done)
+        out.Error = cancelled ? QStringLiteral("the transfer was stopped") : !r.WriteError.isEmpty() ? r.WriteError : check.Error();
+    return out;
 }
 
 } // namespace
@@ -203,23 +232,20 @@ void FinishTransfer(TRequest& request, CURLcode result, bool cancelled, THttpTra
 THttpReply HttpGet(const QString& url, const THttpOptions& options)
 {
     THttpReply reply;
-    TRequest request(url, options);
+    TRequest request(options);
     if (!request.Curl()) {
         reply.Error = QStringLiteral("cannot start a transfer");
         return reply;
     }
-    TSink sink { &reply.Body, options.MaxSize };
-    curl_easy_setopt(request.Curl(), CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(request.Curl(), CURLOPT_WRITEDATA, &sink);
+    THttpReplyCheck check(url.toUtf8(), RulesOf(options));
+    request.Receiver().Body = &reply.Body;
     bool cancelled = false;
-    const CURLcode result = request.Perform(cancelled);
-    curl_easy_getinfo(request.Curl(), CURLINFO_RESPONSE_CODE, &reply.Status);
-    if (result != CURLE_OK) {
-        reply.Error = sink.TooLong ? QStringLiteral("the reply is longer than %1 bytes").arg(options.MaxSize)
-            : cancelled            ? QStringLiteral("the transfer was stopped")
-                                   : request.ErrorText(result);
+    const THttpReplyCheck::EEnd end = request.Run(check, cancelled);
+    reply.Status = check.Status();
+    if (end != THttpReplyCheck::EEnd::Done)
         reply.Body.clear();
-    }
+    if (end == THttpReplyCheck::EEnd::Failed)
+        reply.Error = cancelled ? QStringLiteral("the transfer was stopped") : check.Error();
     return reply;
 }
 
@@ -232,48 +258,38 @@ THttpClient::THttpClient(const THttpOptions& options)
 
 THttpClient::~THttpClient()
 {
+    if (FMulti)
+        curl_multi_cleanup(static_cast<CURLM*>(FMulti));
     if (FCurl)
         curl_easy_cleanup(static_cast<CURL*>(FCurl));
 }
 
 THttpTransfer THttpClient::Head(const QString& url)
 {
-    THttpTransfer out;
-    if (!FCurl) {
-        out.Error = QStringLiteral("cannot start a transfer");
-        return out;
-    }
-    TRequest request(url, FOptions, static_cast<CURL*>(FCurl));
+    if (!FCurl)
+        return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
+    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
     curl_easy_setopt(request.Curl(), CURLOPT_NOBODY, 1L);
-    curl_easy_setopt(request.Curl(), CURLOPT_FAILONERROR, 1L);
+    THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));
     bool cancelled = false;
-    const CURLcode result = request.Perform(cancelled);
-    FinishTransfer(request, result, cancelled, out);
-    return out;
+    const THttpReplyCheck::EEnd end = request.Run(check, cancelled);
+    return TransferOf(check, end, request.Receiver(), cancelled);
 }
 
 THttpTransfer THttpClient::GetToDevice(
     const QString& url, QIODevice& sink, const std::function<void(qint64 received, qint64 total)>& onProgress)
 {
-    THttpTransfer out;
-    if (!FCurl) {
-        out.Error = QStringLiteral("cannot start a transfer");
-        return out;
-    }
-    TRequest request(url, FOptions, static_cast<CURL*>(FCurl));
-    TDeviceSink device { &sink, &onProgress, request.Curl(), 0, {} };
-    curl_easy_setopt(request.Curl(), CURLOPT_FAILONERROR, 1L);
+    if (!FCurl)
+        return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
+    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
     // Larger pieces than curl's default: fewer writes and progress calls for a big file.
     curl_easy_setopt(request.Curl(), CURLOPT_BUFFERSIZE, long(kDownloadBuffer));
-    curl_easy_setopt(request.Curl(), CURLOPT_WRITEFUNCTION, WriteToDevice);
-    curl_easy_setopt(request.Curl(), CURLOPT_WRITEDATA, &device);
+    request.Receiver().Device = &sink;
+    request.Receiver().OnProgress = &onProgress;
+    THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));
     bool cancelled = false;
-    const CURLcode result = request.Perform(cancelled);
-    FinishTransfer(request, result, cancelled, out);
-    out.Received = device.Received;
-    if (!device.WriteError.isEmpty() && !cancelled)
-        out.Error = device.WriteError;
-    return out;
+    const THttpReplyCheck::EEnd end = request.Run(check, cancelled);
+    return TransferOf(check, end, request.Receiver(), cancelled);
 }
 
 THttpTransfer HttpHead(const QString& url, const THttpOptions& options)

@@ -1,6 +1,7 @@
 #pragma once
 // HTTP requests on libcurl. Each call is one transfer on its own handle, so any thread may make
 // one; the caller's thread waits for it. All handles share one cache of connections and names.
+// What a reply may be (status, length, redirects, body limit) is THttpReplyCheck's to say.
 
 #include "platform/Net.h"
 
@@ -15,6 +16,7 @@ class QIODevice;
 struct THttpOptions {
     // IPv6 also for a host name, as the program asks when only IPv6 reached the server.
     EAddressFamily Family { EAddressFamily::Any };
+    // Only to the server of the address asked for: a redirect elsewhere fails the request.
     bool FollowRedirects { true };
     int ConnectTimeoutMs { 2000 };
     // The whole transfer; 0 for none (long downloads rely on the low-speed limit instead).
@@ -22,7 +24,8 @@ struct THttpOptions {
     // A transfer slower than LowSpeedBytes a second for LowSpeedSeconds fails; 0 for no limit.
     int LowSpeedBytes { 0 };
     int LowSpeedSeconds { 0 };
-    // A longer body fails the transfer rather than filling the memory (HttpGet only).
+    // A longer body, or a reply announcing one, fails the transfer rather than filling the
+    // memory or the disk; -1 for no limit.
     qint64 MaxSize { 16 * 1024 * 1024 };
     // A stop asked for from any thread ends the transfer at once (Cancelled).
     std::stop_token Stop;
@@ -32,7 +35,8 @@ struct THttpReply {
     // The HTTP status of the last response (after redirects); 0 when none came.
     long Status { 0 };
     QByteArray Body;
-    // Empty when the transfer completed, whatever the status.
+    // Empty when the transfer completed, whatever the status; a redirect that is not followed
+    // leaves its status and an empty body.
     QString Error;
 
     bool Ok() const { return Error.isEmpty() && Status >= 200 && Status < 300; }
@@ -74,9 +78,14 @@ public:
     THttpTransfer GetToDevice(const QString& url, QIODevice& sink,
         const std::function<void(qint64 received, qint64 total)>& onProgress = {});
 
+    // For the requests from here on (a GET whose limits the HEAD before it decided).
+    THttpOptions& Options() { return FOptions; }
+
 private:
     THttpOptions FOptions;
     void* FCurl { nullptr };
+    // The multi handle that waits for the client's transfers when a stop may come.
+    void* FMulti { nullptr };
 };
 
 // One request on a client of its own.

@@ -48,3 +48,31 @@ private:
     std::optional<T> FValue;
     TError FError;
 };
+
+// A step that gives nothing back but may fail (loading into an object, writing a file).
+template <>
+class Result<void> {
+public:
+    Result() = default;
+    Result(TError error) : FError(std::move(error)), FOk(false) { }
+
+    static Result Fail(TReadError code, std::int64_t offset, QString text)
+    {
+        return Result(TError { code, offset, std::move(text) });
+    }
+
+    bool ok() const { return FOk; }
+    explicit operator bool() const { return FOk; }
+    const TError& error() const { return FError; }
+
+private:
+    TError FError;
+    bool FOk { true };
+};
+
+// Passes a failure up: the enclosing function, which returns some Result, returns expr's error.
+#define KY_TRY(expr)                         \
+    do {                                     \
+        if (auto ky_try_ = (expr); !ky_try_) \
+            return ky_try_.error();          \
+    } while (0)

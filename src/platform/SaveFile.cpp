@@ -2,15 +2,64 @@
 
 #include "platform/FileStream.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+constexpr char kTempSuffix[] = ".kytmp";
+
+// Whether an open file and a name are the same file.
+bool SameFile(int fd, const QByteArray& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
+}
+
+// Removes the temporary files in folder whose names match, unless a running save holds its lock
+// on them. Not a step of the test seam: it removes nothing that a caller was told is stored.
+int RemoveStale(const QString& folder, const QRegularExpression& names)
+{
+    int removed = 0;
+    const QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : found) {
+        if (!names.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path) && ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+QRegularExpression TempNamesOf(const QString& fileName)
+{
+    const QString target = fileName.isEmpty() ? QStringLiteral(".+") : QRegularExpression::escape(fileName);
+    return QRegularExpression(QStringLiteral("\\A\\.%1\\.[A-Za-z0-9]{6}%2\\z").arg(target, QRegularExpression::escape(QLatin1StringView(kTempSuffix))));
+}
+
+} // namespace
+
+int RemoveStaleSaveFiles(const QString& folder)
+{
+    return RemoveStale(folder, TempNamesOf(QString()));
+}
 
 TSaveFile::TSaveFile(const QString& path)
     : FPath(path)
@@ -47,13 +96,28 @@ bool TSaveFile::Open()
     Abandon();
     FFailed = false;
     const QFileInfo target(FPath);
-    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX";
-    FFd = ::mkostemp(temp.data(), O_CLOEXEC);
+    RemoveStale(target.absolutePath(), TempNamesOf(target.fileName()));
+    const QByteArray pattern = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName()) + ".XXXXXX" + kTempSuffix;
+    // The lock tells a sweep that this save runs; a sweep that came between the making of the
+    // file and the lock has removed it, and another is made.
+    for (int attempt = 0; attempt < 3 && FFd < 0; ++attempt) {
+        QByteArray temp = pattern;
+        FFd = ::mkostemps(temp.data(), int(sizeof kTempSuffix - 1), O_CLOEXEC);
+        if (FFd < 0) {
+            Fail(errno, FPath);
+            return false;
+        }
+        if (::flock(FFd, LOCK_EX) != 0 || !SameFile(FFd, temp)) {
+            ::close(FFd);
+            FFd = -1;
+            continue;
+        }
+        FTempName = temp;
+    }
     if (FFd < 0) {
-        Fail(errno, FPath);
+        Fail(EAGAIN, FPath);
         return false;
     }
-    FTempName = temp;
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr qint64 kPiece = 64 * 1024;
@@ -43,24 +45,28 @@ TZipFile::~TZipFile()
     Close();
 }
 
-bool TZipFile::Fail(const QString& text)
+TError TZipFile::Fail(TReadError code, const QString& text)
 {
-    FLastError = text;
-    return false;
+    FLastError = TError { code, 0, text };
+    return FLastError;
 }
 
-bool TZipFile::Open(const QString& path)
+Result<void> TZipFile::Open(const QString& path)
 {
     Close();
     int code = 0;
     // ZIP_CHECKCONS also holds each entry's local header against the central directory.
     FZip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!FZip)
-        return Fail(QStringLiteral("%1: %2").arg(path, OpenErrorText(code)));
+    if (!FZip) {
+        const TReadError kind = code == ZIP_ER_OPEN || code == ZIP_ER_READ || code == ZIP_ER_NOENT ? TReadError::Io
+            : code == ZIP_ER_NOZIP                                                                ? TReadError::BadMagic
+                                                                                                  : TReadError::Inconsistent;
+        return Fail(kind, QStringLiteral("%1: %2").arg(path, OpenErrorText(code)));
+    }
     return Load();
 }
 
-bool TZipFile::OpenBuffer(const QByteArray& data)
+Result<void> TZipFile::OpenBuffer(const QByteArray& data)
 {
     Close();
     zip_error_t error;
@@ -71,15 +77,16 @@ bool TZipFile::OpenBuffer(const QByteArray& data)
     if (!FZip) {
         if (source)
             zip_source_free(source);
+        const TReadError kind = zip_error_code_zip(&error) == ZIP_ER_NOZIP ? TReadError::BadMagic : TReadError::Inconsistent;
         const QString text = QString::fromUtf8(zip_error_strerror(&error));
         zip_error_fini(&error);
-        return Fail(text);
+        return Fail(kind, text);
     }
     zip_error_fini(&error);
     return Load();
 }
 
-bool TZipFile::Load()
+Result<void> TZipFile::Load()
 {
     const zip_int64_t count = zip_get_num_entries(FZip, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
@@ -88,7 +95,7 @@ bool TZipFile::Load()
         if (zip_stat_index(FZip, zip_uint64_t(i), 0, &st) != 0) {
             const QString text = QString::fromUtf8(zip_strerror(FZip));
             Close();
-            return Fail(text);
+            return Fail(TReadError::Inconsistent, text);
         }
         TZipEntry e;
         e.Name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
@@ -97,14 +104,18 @@ bool TZipFile::Load()
         e.Method = (st.valid & ZIP_STAT_COMP_METHOD) ? int(st.comp_method) : -1;
         e.Crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
         e.Encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(FZip, zip_uint64_t(i), 0, &system, &attributes) == 0)
+            e.Symlink = system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
         if (e.Size < 0 || e.CompressedSize < 0) {
             Close();
-            return Fail(QStringLiteral("entry %1 has sizes out of range").arg(i));
+            return Fail(TReadError::Inconsistent, QStringLiteral("entry %1 has sizes out of range").arg(i));
         }
         FEntries.push_back(std::move(e));
     }
-    FLastError.clear();
-    return true;
+    FLastError = {};
+    return {};
 }
 
 void TZipFile::Close()
@@ -115,17 +126,17 @@ void TZipFile::Close()
     FEntries.clear();
 }
 
-bool TZipFile::Read(int index, const std::function<bool(std::span<const std::byte>)>& sink)
+Result<void> TZipFile::Read(int index, const std::function<bool(std::span<const std::byte>)>& sink)
 {
     if (!FZip || index < 0 || index >= FileCount())
-        return Fail(QStringLiteral("no entry %1").arg(index));
+        return Fail(TReadError::Refused, QStringLiteral("no entry %1").arg(index));
     const TZipEntry& e = Entry(index);
     if (e.Encrypted)
-        return Fail(QStringLiteral("%1: the entry is encrypted").arg(e.Name));
+        return Fail(TReadError::Refused, QStringLiteral("%1: the entry is encrypted").arg(e.Name));
     const bool ours = e.Method == ZIP_CM_DEFLATE64;
     TZipEntryFile file(zip_fopen_index(FZip, zip_uint64_t(index), ours ? ZIP_FL_COMPRESSED : 0));
     if (!file)
-        return Fail(QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_strerror(FZip))));
+        return Fail(TReadError::Inconsistent, QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_strerror(FZip))));
 
     std::uint32_t crc = std::uint32_t(crc32(0, nullptr, 0));
     qint64 total = 0;
@@ -153,65 +164,63 @@ bool TZipFile::Read(int index, const std::function<bool(std::span<const std::byt
         };
         const TInflateResult r = InflateStream(EInflateFormat::Deflate64, input, deliver, e.Size);
         if (refused)
-            return Fail(QStringLiteral("%1: the content could not be stored").arg(e.Name));
+            return Fail(TReadError::Io, QStringLiteral("%1: the content could not be stored").arg(e.Name));
         if (readFailed)
-            return Fail(QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
+            return Fail(TReadError::Inconsistent, QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
         if (!r.Ok())
-            return Fail(QStringLiteral("%1: %2").arg(e.Name, total > e.Size ? QStringLiteral("more data than its size") : r.Text));
+            return Fail(TReadError::Inconsistent,
+                QStringLiteral("%1: %2").arg(e.Name, total > e.Size ? QStringLiteral("more data than its size") : r.Text));
     } else {
         for (;;) {
             const zip_int64_t n = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0)
-                return Fail(QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
+                return Fail(TReadError::Inconsistent, QStringLiteral("%1: %2").arg(e.Name, QString::fromUtf8(zip_file_strerror(file.get()))));
             if (n == 0)
                 break;
             if (!deliver(std::span<const std::byte>(buffer.data(), std::size_t(n)))) {
-                return Fail(refused ? QStringLiteral("%1: the content could not be stored").arg(e.Name)
-                                    : QStringLiteral("%1: more data than its size").arg(e.Name));
+                return refused ? Fail(TReadError::Io, QStringLiteral("%1: the content could not be stored").arg(e.Name))
+                               : Fail(TReadError::Inconsistent, QStringLiteral("%1: more data than its size").arg(e.Name));
             }
         }
     }
     if (total != e.Size)
-        return Fail(QStringLiteral("%1: %2 bytes where the archive says %3").arg(e.Name).arg(total).arg(e.Size));
+        return Fail(TReadError::Truncated, QStringLiteral("%1: %2 bytes where the archive says %3").arg(e.Name).arg(total).arg(e.Size));
     if (crc != e.Crc)
-        return Fail(QStringLiteral("%1: the content fails its CRC").arg(e.Name));
-    return true;
+        return Fail(TReadError::Inconsistent, QStringLiteral("%1: the content fails its CRC").arg(e.Name));
+    return {};
 }
 
-bool TZipFile::Read(int index, QByteArray& out, qint64 maxSize)
+Result<QByteArray> TZipFile::Read(int index, qint64 maxSize)
 {
-    out.clear();
     if (!FZip || index < 0 || index >= FileCount())
-        return Fail(QStringLiteral("no entry %1").arg(index));
+        return Fail(TReadError::Refused, QStringLiteral("no entry %1").arg(index));
     if (Entry(index).Size > maxSize)
-        return Fail(QStringLiteral("%1: larger than %2 bytes").arg(Entry(index).Name).arg(maxSize));
+        return Fail(TReadError::Refused, QStringLiteral("%1: larger than %2 bytes").arg(Entry(index).Name).arg(maxSize));
+    QByteArray out;
     out.reserve(qsizetype(Entry(index).Size));
-    const bool ok = Read(index, [&](std::span<const std::byte> piece) {
+    KY_TRY(Read(index, [&](std::span<const std::byte> piece) {
         out.append(reinterpret_cast<const char*>(piece.data()), qsizetype(piece.size()));
         return true;
-    });
-    if (!ok)
-        out.clear();
-    return ok;
+    }));
+    return out;
 }
 
-bool TZipFile::ExtractTo(int index, const QString& path)
+Result<void> TZipFile::ExtractTo(int index, const QString& path)
 {
     // The entry goes to a temporary file renamed over the target, so a failed or killed
     // extraction keeps the old file.
     TSaveFile out(path);
     if (!out.Open())
-        return Fail(out.errorString());
+        return Fail(TReadError::Io, out.errorString());
     bool writeFailed = false;
-    const bool ok = Read(index, [&](std::span<const std::byte> piece) {
+    const Result<void> read = Read(index, [&](std::span<const std::byte> piece) {
         writeFailed = out.write(reinterpret_cast<const char*>(piece.data()), qint64(piece.size())) != qint64(piece.size());
         return !writeFailed;
     });
     if (writeFailed)
-        return Fail(out.errorString());
-    if (!ok)
-        return false;
+        return Fail(TReadError::Io, out.errorString());
+    KY_TRY(read);
     if (!out.Commit())
-        return Fail(out.errorString());
-    return true;
+        return Fail(TReadError::Io, out.errorString());
+    return {};
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A zip archive opened for reading, on libzip. Entries stored with Deflate64 (method 9), which
 // libzip cannot decode, are read raw and inflated by our own inflater. Every entry read is
-// checked against the size and the CRC that the central directory gives for it.
+// checked against the size and the CRC that the central directory gives for it. Each call says
+// how it failed through its Result; LastError mirrors the last failure.
+
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,6 +25,8 @@ struct TZipEntry {
     int Method { 0 };
     std::uint32_t Crc { 0 };
     bool Encrypted { false };
+    // Made on a Unix system with the mode of a symbolic link.
+    bool Symlink { false };
 
     bool IsFolder() const { return Name.endsWith(u'/'); }
 };
@@ -33,35 +38,37 @@ public:
     TZipFile(const TZipFile&) = delete;
     TZipFile& operator=(const TZipFile&) = delete;
 
-    // False, with LastError set, for a file that is missing or no zip archive, or whose central
-    // directory contradicts itself or its entries' local headers.
-    bool Open(const QString& path);
+    // Fails for a file that is missing or no zip archive, or whose central directory contradicts
+    // itself or its entries' local headers.
+    [[nodiscard]] Result<void> Open(const QString& path);
     // The same over bytes in memory, which must outlive the archive.
-    bool OpenBuffer(const QByteArray& data);
+    [[nodiscard]] Result<void> OpenBuffer(const QByteArray& data);
     void Close();
     bool IsOpen() const { return FZip != nullptr; }
 
     int FileCount() const { return int(FEntries.size()); }
     const TZipEntry& Entry(int index) const { return FEntries[std::size_t(index)]; }
+    const std::vector<TZipEntry>& Entries() const { return FEntries; }
 
-    // The content of an entry, in pieces, to sink. False when the entry is encrypted, uses a
+    // The content of an entry, in pieces, to sink. Fails when the entry is encrypted, uses a
     // method we do not read, is damaged, holds more or fewer bytes than its stated size, fails its
     // CRC, or sink refuses a piece; a sink may then have seen part of it.
-    bool Read(int index, const std::function<bool(std::span<const std::byte>)>& sink);
+    [[nodiscard]] Result<void> Read(int index, const std::function<bool(std::span<const std::byte>)>& sink);
     // The whole content in memory; refused when the stated size passes maxSize.
-    bool Read(int index, QByteArray& out, qint64 maxSize);
+    [[nodiscard]] Result<QByteArray> Read(int index, qint64 maxSize);
     // Writes the entry's content to path through a temporary file beside it, which replaces path
     // in one rename once the whole entry has been read and checked. Each write and the rename
     // are steps of the file layer's test seam. On failure path is untouched.
-    bool ExtractTo(int index, const QString& path);
+    [[nodiscard]] Result<void> ExtractTo(int index, const QString& path);
 
-    QString LastError() const { return FLastError; }
+    // The last failure of any call; Code None after a success of Open.
+    const TError& LastError() const { return FLastError; }
 
 private:
-    bool Fail(const QString& text);
-    bool Load();
+    TError Fail(TReadError code, const QString& text);
+    Result<void> Load();
 
     zip* FZip { nullptr };
     std::vector<TZipEntry> FEntries;
-    QString FLastError;
+    TError FLastError;
 };

@@ -3,12 +3,20 @@
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/PathAlias.h"
+#include "imaging/FormatCodes.h"
 #include "platform/Version.h"
+#include "platform/Workers.h"
 #include "platform/ui/PlatformExtensions.h"
 #include "shell/ServerConfig.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 std::atomic<bool> InternetOverIPv6 { false };
 bool AutoSpeakEnabled { false };
@@ -16,6 +24,8 @@ bool AutoSpeakEnabled { false };
 namespace {
 
 constexpr int kProbeTimeoutMs = 2000;
+// How long an answer of the connection test serves the askers after it.
+constexpr auto kKeepAnswer = std::chrono::seconds(5);
 
 // The addresses may be read by a worker thread's probe while a test sets them.
 QMutex& AddressLock()
@@ -34,6 +44,40 @@ TNetAddress& Server()
 {
     static TNetAddress server { QStringLiteral(KY_SERVER_HOST), quint16(KY_SERVER_PORT) };
     return server;
+}
+
+// The kept answer of the connection test, and the probe that may be running for it.
+struct TProbeAnswer {
+    std::mutex Lock;
+    std::condition_variable Answered;
+    bool Running { false };
+    bool Known { false };
+    bool Online { false };
+    std::chrono::steady_clock::time_point At;
+    unsigned Round { 0 };
+};
+
+TProbeAnswer& Answer()
+{
+    static TProbeAnswer answer;
+    return answer;
+}
+
+void ForgetAnswer()
+{
+    TProbeAnswer& a = Answer();
+    std::lock_guard hold(a.Lock);
+    a.Known = false;
+}
+
+bool ProbeNow()
+{
+    if (ProbeInternetIPv4())
+        return true;
+    if (!ProbeInternetIPv6())
+        return false;
+    InternetOverIPv6 = true;
+    return true;
 }
 
 } // namespace
@@ -57,8 +101,11 @@ TNetAddress ProbeTarget()
 
 void SetProbeTarget(const TNetAddress& target)
 {
-    QMutexLocker hold(&AddressLock());
-    Probe() = target;
+    {
+        QMutexLocker hold(&AddressLock());
+        Probe() = target;
+    }
+    ForgetAnswer();
 }
 
 TNetAddress ServerAddress()
@@ -86,14 +133,42 @@ bool ProbeInternetIPv6()
     return TcpConnectTest(target.Host, target.Port, EAddressFamily::IPv6, kProbeTimeoutMs);
 }
 
-bool IsInternetAvailable()
+bool IsInternetAvailable(EProbe AProbe)
 {
-    if (ProbeInternetIPv4())
-        return true;
-    if (!ProbeInternetIPv6())
-        return false;
-    InternetOverIPv6 = true;
-    return true;
+    TProbeAnswer& a = Answer();
+    std::unique_lock hold(a.Lock);
+    if (AProbe == EProbe::Kept && a.Known && std::chrono::steady_clock::now() - a.At < kKeepAnswer)
+        return a.Online;
+    if (a.Running) {
+        // A probe that runs now answers for this asker too.
+        const unsigned round = a.Round;
+        a.Answered.wait(hold, [&] { return a.Round != round; });
+        return a.Online;
+    }
+    a.Running = true;
+    hold.unlock();
+    const bool online = ProbeNow();
+    hold.lock();
+    a.Running = false;
+    a.Known = true;
+    a.Online = online;
+    a.At = std::chrono::steady_clock::now();
+    ++a.Round;
+    a.Answered.notify_all();
+    return online;
+}
+
+void ProbeInternetAsync(QObject* receiver, std::function<void(bool online)> done, EProbe AProbe)
+{
+    // Made here, on the GUI thread, and looked at there: the receiver may go while the probe runs.
+    QPointer<QObject> guard(receiver);
+    RunOffGuiThread([guard, done = std::move(done), AProbe] {
+        const bool online = IsInternetAvailable(AProbe);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, online] {
+            if (guard)
+                done(online);
+        }, Qt::QueuedConnection);
+    });
 }
 
 QString GetServerBaseUrl()
@@ -133,11 +208,15 @@ QString StripFormatMarks(const QString& AText)
 {
     QString out;
     out.reserve(AText.size());
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        if (AText[i] == u'~' || AText[i] == u'\\')
-            ++i; // the mark and the character it governs
-        else
+    for (qsizetype i = 0; i < AText.size();) {
+        if (AText[i] == u'~') {
+            i += FormatCodeLength(AText, i);
+        } else if (AText[i] == u'\\') {
+            i += 2; // an escape and the character it governs
+        } else {
             out += AText[i];
+            ++i;
+        }
     }
     return out;
 }

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
+class QObject;
 class TODFFile;
 
 // Set when only the IPv6 probe reached the internet, cleared by every IPv4 probe.
@@ -24,7 +26,7 @@ extern bool AutoSpeakEnabled;
 int CountProcessesByName(const QString& AName);
 
 // Where the connection probes and the content server are; the build's settings until changed
-// (tests point them at servers of their own).
+// (tests point them at servers of their own). A new probe target forgets the kept answer.
 struct TNetAddress {
     QString Host;
     quint16 Port { 0 };
@@ -38,8 +40,17 @@ void SetServerAddress(const TNetAddress& server);
 // time-out of 2000 ms.
 bool ProbeInternetIPv4();
 bool ProbeInternetIPv6();
-// IPv4, then IPv6; InternetOverIPv6 is set when only IPv6 answered. Blocks for the probes.
-bool IsInternetAvailable();
+enum class EProbe {
+    Kept,  // an answer of the last few seconds serves
+    Fresh, // the probes run again (the user pressed RETRY)
+};
+// IPv4, then IPv6; InternetOverIPv6 is set when only IPv6 answered. The answer is kept for a few
+// seconds, so that a screen asking once per tile probes once; askers during a probe wait for
+// its answer. Blocks for the probes (up to 4 s offline): the GUI thread asks ProbeInternetAsync.
+bool IsInternetAvailable(EProbe AProbe = EProbe::Kept);
+// The same answer computed on a worker thread: done runs on the GUI thread afterwards, and not
+// at all when receiver has been freed by then.
+void ProbeInternetAsync(QObject* receiver, std::function<void(bool online)> done, EProbe AProbe = EProbe::Kept);
 
 // "http://", the server's host (an IPv6 address in brackets), its port unless 80, and
 // "/OrvApps/Kyvel/".
@@ -54,8 +65,8 @@ EAddressFamily ServerAddressFamily();
 QString GetExeVersionText();
 int GetExeVersionNumber();
 
-// The text without the drawing surface's marks: every "~" and "\" goes with the one character
-// after it.
+// The text without the drawing surface's marks: every "~" code goes whole, as FormatCodeLength
+// measures it ("~C00A000apple" gives "apple"), and every "\" goes with the one character after it.
 QString StripFormatMarks(const QString& AText);
 // Whether the table has a field of that name (ignoring case) whose type code is AType.
 bool IsFieldOfType(const TODFFile* ATable, const QString& AName, std::uint8_t AType);

@@ -14,13 +14,13 @@
 #include "platform/ui/PrivateFonts.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
+#include "shell/DownloadFiles.h"
 #include "shell/WebQueryThread.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSysInfo>
 
 #include <cmath>
@@ -108,6 +108,9 @@ TKyDataObj::TKyDataObj(QObject* owner, const QString& programFolder)
     ConfigFilename = DataAlias->Path() + QStringLiteral("KYVARNEL.ini");
     AppAlias->setSubPath(QStringLiteral("Data"));
     QDir().mkdir(DataAlias->Folder());
+    // What a killed download, save or unpack left in the program's folders goes now.
+    for (const TPathAlias* alias : { DataAlias, BookAlias, UserAlias, DialogAlias, ListeningAlias })
+        ClearDownloadLeftovers(alias->Folder());
     AppVersionChecked = false;
     HasNewVersion = false;
     Instance = this;
@@ -287,6 +290,5 @@ void RegisterSystemFontService()
 
 bool IsSafeUpdateArchiveName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("\\A[A-Za-z0-9._-]+\\.zip\\z"));
-    return pattern.match(name).hasMatch();
+    return IsPlainName(name) && name.endsWith(u".zip");
 }

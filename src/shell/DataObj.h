@@ -97,6 +97,6 @@ TKyDataObj* KyDataObj();
 // size 12, for every widget made from here on.
 void RegisterSystemFontService();
 
-// Whether the archive name from the version file may be handed to the updater: a plain file
-// name of letters, digits, ".", "_" and "-" ending in ".zip".
+// Whether the archive name from the version file may be handed to the updater: a plain name
+// (IsPlainName) ending in ".zip".
 bool IsSafeUpdateArchiveName(const QString& name);

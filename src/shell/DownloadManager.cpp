@@ -4,31 +4,35 @@
 #include "foundation/PathAlias.h"
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
-#include "platform/Zip.h"
 #include "platform/ui/ProgressBar.h"
-#include "shell/Common.h"
-#include "shell/DownloaderThread.h"
+#include "shell/DownloadFiles.h"
 #include "shell/SplashParts.h"
 #include "shell/ZipUnpack.h"
 
 #include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
+#include <QtDebug>
 
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 // The frame's states and the functions that move it between them:
 //
-//   idle --DownloadFile / DownloadUnzipFile--> CheckConnection
-//   CheckConnection --offline--> no-internet panel --cmdRetryClick--> CheckConnection
-//   CheckConnection --online, target made (StartDownload / StartFileDownload)--> downloading
+//   idle --DownloadFile / DownloadUnzipFile, Attempt--> testing the connection (on a worker)
+//   testing --offline, ShowOffline--> no-internet panel --cmdRetryClick--> testing, afresh
+//   testing --online, target made (StartDownload / StartFileDownload)--> downloading
 //   downloading --size differs, ZipDownloadDone / FileDownloadDone--> RetryDownload
 //   RetryDownload --third failure--> ShowDownloadError
-//   RetryDownload --FRetryTimer, 3 s, RetryTimerTimer--> CheckConnection (resuming)
-//   downloading --whole, unpacked or renamed--> WaitTimer --WaitTimerTimer--> OnDownloadFinish
-//   downloading --failed--> ShowDownloadError --> error panel (or the owner's OnDownloadError)
-//   error panel --cmdRetryClick--> CheckConnection; --cmdReturnClick--> WaitTimer
-//   downloading or retry wait --cmdCancelClick--> WaitTimer (the finish waits for the thread)
+//   RetryDownload --FRetryTimer, 3 s, RetryTimerTimer--> testing (resuming)
+//   downloading --file whole and of its kind, renamed--> WaitTimer
+//   downloading --archive whole, StartUnzip--> unpacking (on a worker)
+//   unpacking --UnzipDone, unpacked--> WaitTimer --WaitTimerTimer--> OnDownloadFinish
+//   downloading or unpacking --failed--> ShowDownloadError --> error panel (or OnDownloadError)
+//   error panel --cmdRetryClick--> testing, afresh; --cmdReturnClick--> WaitTimer
+//   downloading, unpacking or retry wait --cmdCancelClick--> WaitTimer (the finish waits for
+//   the thread or the unpack to end)
 //   any --StopDownload--> idle, quietly
 
 const QString DownloadErrorMessage = QStringLiteral("(Có lỗi trong quá trình tải dữ liệu.)");
@@ -40,13 +44,6 @@ constexpr int kRowHeight = 44;
 constexpr std::uint32_t kOrange = 0x1E93F7;     // stored colour (0x00BBGGRR) of #F7931E
 constexpr std::uint32_t kOrangeDown = 0x0F6FC9; // #C96F0F
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-QString DownloadName(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const qsizetype sep = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
-    return (dot > sep ? name.left(dot) : name) + QStringLiteral(".download");
-}
 
 QFont PixelFont(const QString& family, int pixels, bool bold = false)
 {
@@ -152,9 +149,11 @@ TDownloadManager::~TDownloadManager()
 {
     FKeepDownload = false;
     FStopByUser = true;
-    // The worker must be out of the stream, and must not call back, before either goes.
+    ++FAttempt;
+    FUnpackStop.request_stop();
+    // The worker keeps the stream until it is out of it, and calls nobody back.
     if (FThread)
-        FThread->Abandon();
+        FThread->Abandon(std::move(FDownloadingStream));
     FDownloadingStream.reset();
     DeleteTempFiles();
 }
@@ -199,7 +198,7 @@ void TDownloadManager::DownloadFile(const QString& AUrl, const QString& ADescrip
     lbFilename->setText(ADescription);
     FRetryCount = 0;
     FDownloadingUnzip = false;
-    StartDownload(EAttempt::Fresh);
+    Attempt(EAttempt::Fresh, EProbe::Kept);
 }
 
 void TDownloadManager::DownloadUnzipFile(const QString& AUrl, const QString& AFilename, const QString& ADescription)
@@ -209,39 +208,50 @@ void TDownloadManager::DownloadUnzipFile(const QString& AUrl, const QString& AFi
     lbFilename->setText(ADescription);
     FRetryCount = 0;
     FDownloadingUnzip = true;
-    StartFileDownload(EAttempt::Fresh);
+    // What killed downloads left in the folder goes before a new one starts there.
+    if (FPathAlias)
+        ClearDownloadLeftovers(FPathAlias->GetFullPath(QString()));
+    Attempt(EAttempt::Fresh, EProbe::Kept);
 }
 
-bool TDownloadManager::CheckConnection()
+void TDownloadManager::Attempt(EAttempt A, EProbe probe)
 {
-    if (IsInternetAvailable())
-        return true;
+    FDownloadSuccess = false;
+    FDownloading = true;
+    FProbing = true;
+    const unsigned attempt = ++FAttempt;
+    ProbeInternetAsync(this, [this, attempt, A](bool online) {
+        // A stop, or a newer attempt, since the test began.
+        if (attempt != FAttempt)
+            return;
+        FProbing = false;
+        if (!online)
+            return ShowOffline();
+        ltConnection->hide();
+        ltError->hide();
+        ltDownloading->show();
+        if (!FHideIndicator)
+            aniDownload->SetEnabled(true);
+        if (FDownloadingUnzip)
+            StartFileDownload(A);
+        else
+            StartDownload(A);
+    }, probe);
+}
+
+void TDownloadManager::ShowOffline()
+{
+    FDownloading = false;
+    FLastError = TError { TReadError::Io, 0, QStringLiteral("%1: no connection").arg(FUrlFile) };
     ltError->hide();
     ltDownloading->hide();
     ltConnection->show();
     cmdCancelConnect->setVisible(FCanCancel);
     LayoutButtons(ltConnection, cmdRetryConnect, cmdCancelConnect);
-    return false;
-}
-
-bool TDownloadManager::BeginAttempt()
-{
-    FDownloadSuccess = false;
-    FDownloading = false;
-    if (!CheckConnection())
-        return false;
-    ltConnection->hide();
-    ltError->hide();
-    ltDownloading->show();
-    if (!FHideIndicator)
-        aniDownload->SetEnabled(true);
-    return true;
 }
 
 void TDownloadManager::StartDownload(EAttempt A)
 {
-    if (!BeginAttempt())
-        return;
     FTempFile.clear();
     if (!OpenTarget(ArchivePath(), A))
         return;
@@ -250,14 +260,14 @@ void TDownloadManager::StartDownload(EAttempt A)
 
 void TDownloadManager::StartFileDownload(EAttempt A)
 {
-    if (!BeginAttempt())
-        return;
     // The name is the caller's, but it may come from a list: it has to stay in the folder.
     const Result<QString> temp = FPathAlias ? FPathAlias->ResolveOutsideName(DownloadName(FFilename))
-                                            : Result<QString>::Fail(TReadError::Refused, 0, QString());
+                                            : Result<QString>::Fail(TReadError::Refused, 0, QStringLiteral("no folder"));
     FTempFile = temp ? *temp : QString();
-    if (!temp || !FPathAlias->ResolveOutsideName(FFilename))
-        return ShowDownloadError(CreateFileErrorMessage);
+    if (!temp)
+        return ShowDownloadError(CreateFileErrorMessage, temp.error());
+    if (const Result<QString> target = FPathAlias->ResolveOutsideName(FFilename); !target)
+        return ShowDownloadError(CreateFileErrorMessage, target.error());
     if (OpenTarget(FTempFile, A))
         StartThread(FUrlFile, false);
 }
@@ -265,7 +275,7 @@ void TDownloadManager::StartFileDownload(EAttempt A)
 bool TDownloadManager::OpenTarget(const QString& path, EAttempt A)
 {
     if (path.isEmpty()) {
-        ShowDownloadError(CreateFileErrorMessage);
+        ShowDownloadError(CreateFileErrorMessage, TError { TReadError::Refused, 0, QStringLiteral("no folder") });
         return false;
     }
     // A retry reopens the partly written file and writes it again from its start. It is cut to
@@ -273,7 +283,7 @@ bool TDownloadManager::OpenTarget(const QString& path, EAttempt A)
     const bool reopen = A == EAttempt::Resume && QFileInfo::exists(path);
     auto stream = std::make_unique<TFileStream>(path, reopen ? EFileOpen::ReadWrite : EFileOpen::Create, EFileShare::Exclusive);
     if (!stream->isOpen() || (stream->size() > 0 && !stream->resize(0))) {
-        ShowDownloadError(CreateFileErrorMessage);
+        ShowDownloadError(CreateFileErrorMessage, TError { TReadError::Io, 0, stream->errorString() });
         return false;
     }
     FDownloadingStream = std::move(stream);
@@ -285,7 +295,7 @@ void TDownloadManager::StartThread(const QString& url, bool unzipDone)
     FDownloading = true;
     FStopByUser = false;
     pbDownload->SetValue(0);
-    auto* thread = new TDownloaderThread(url, FDownloadingStream.get(), &FDownloadSuccess, pbDownload, &FKeepDownload);
+    auto* thread = new TDownloaderThread(url, FDownloadingStream.get(), &FDownloadSuccess, pbDownload, &FKeepDownload, Limits);
     thread->OnTerminate = [this, unzipDone](TDownloaderThread& sender) {
         if (unzipDone)
             ZipDownloadDone(sender);
@@ -312,17 +322,43 @@ void TDownloadManager::EndOfTransfer()
 void TDownloadManager::ZipDownloadDone(TDownloaderThread& thread)
 {
     FThread = nullptr;
-    if (FDownloadingStream && !FStopByUser && !SizeMatches(thread))
+    if (FDownloadingStream && !FStopByUser && !SizeMatches(thread)) {
+        FLastError = TError { TReadError::Truncated, FDownloadingStream->size(),
+            QStringLiteral("%1: %2 bytes where %3 were announced").arg(FUrlFile).arg(FDownloadingStream->size()).arg(thread.DataSize()) };
         return RetryDownload();
+    }
     FDownloadingStream.reset();
     EndOfTransfer();
     if (!FStopByUser) {
-        if (!FDownloadSuccess)
-            ShowDownloadError(DownloadErrorMessage);
-        else if (UnzipDownload())
+        if (!FDownloadSuccess) {
+            ShowDownloadError(DownloadErrorMessage, thread.LastError());
+        } else {
+            // The unpacking runs on a worker; the frame stays busy until it reports.
+            StartUnzip();
+            return;
+        }
+    }
+    FDownloading = false;
+    FinishWhenIdle();
+}
+
+void TDownloadManager::StartUnzip()
+{
+    FUnpacking = true;
+    FUnpackStop = std::stop_source();
+    UnzipArchiveAsync(ArchivePath(), FPathAlias->GetFullPath(QString()), AutoUnzip ? EUnpackFolders::Keep : EUnpackFolders::Flatten,
+        this, [this](const Result<void>& result) { UnzipDone(result); }, FUnpackStop.get_token());
+}
+
+void TDownloadManager::UnzipDone(const Result<void>& result)
+{
+    FUnpacking = false;
+    DeleteTempFiles();
+    if (!FStopByUser) {
+        if (result)
             WaitTimer.SetEnabled(true);
         else
-            ShowDownloadError(DownloadErrorMessage);
+            ShowDownloadError(DownloadErrorMessage, result.error());
     }
     FDownloading = false;
     FinishWhenIdle();
@@ -331,22 +367,33 @@ void TDownloadManager::ZipDownloadDone(TDownloaderThread& thread)
 void TDownloadManager::FileDownloadDone(TDownloaderThread& thread)
 {
     FThread = nullptr;
-    if (FDownloadingStream && !FStopByUser && FDownloadSuccess && !SizeMatches(thread))
+    if (FDownloadingStream && !FStopByUser && FDownloadSuccess && !SizeMatches(thread)) {
+        FLastError = TError { TReadError::Truncated, FDownloadingStream->size(),
+            QStringLiteral("%1: %2 bytes where %3 were announced").arg(FUrlFile).arg(FDownloadingStream->size()).arg(thread.DataSize()) };
         return RetryDownload();
+    }
+    TError why = thread.LastError();
     // What is renamed into place has reached the disk first.
-    if (FDownloadingStream && FDownloadSuccess && !FStopByUser && ::fsync(FDownloadingStream->handle()) != 0)
+    if (FDownloadingStream && FDownloadSuccess && !FStopByUser && ::fsync(FDownloadingStream->handle()) != 0) {
         FDownloadSuccess = false;
+        why = TError { TReadError::Io, 0, QStringLiteral("%1: %2").arg(FTempFile, QString::fromLocal8Bit(std::strerror(errno))) };
+    }
     FDownloadingStream.reset();
     EndOfTransfer();
     if (!FStopByUser) {
         const Result<QString> target = FPathAlias->ResolveOutsideName(FFilename);
-        // The new file replaces an old one of its name in one step; when it cannot, the old
-        // file stays and the download counts as failed.
-        if (FDownloadSuccess && target && RenameFile(FTempFile, *target)) {
+        // Only a file of its kind replaces an old one, in one step; otherwise the old file
+        // stays and the download counts as failed.
+        const Result<void> kind = FDownloadSuccess ? CheckDownloadedFile(FTempFile, FFilename, EUnknownKind::Refuse) : Result<void>(why);
+        QString renameError;
+        if (kind && target && RenameFile(FTempFile, *target, &renameError)) {
             SyncFolder(QFileInfo(*target).absolutePath());
+            FLastError = {};
             WaitTimer.SetEnabled(true);
         } else {
-            ShowDownloadError(DownloadErrorMessage);
+            ShowDownloadError(DownloadErrorMessage, !kind ? kind.error()
+                    : !target                           ? target.error()
+                                                        : TError { TReadError::Io, 0, QStringLiteral("%1: %2").arg(*target, renameError) });
         }
     }
     FDownloading = false;
@@ -358,7 +405,7 @@ void TDownloadManager::RetryDownload()
     FDownloadingStream.reset();
     ++FRetryCount;
     if (FRetryCount > 2) {
-        ShowDownloadError(DownloadErrorMessage);
+        ShowDownloadError(DownloadErrorMessage, FLastError);
         FKeepDownload = false;
         FDownloading = false;
         FinishWhenIdle();
@@ -371,16 +418,16 @@ void TDownloadManager::RetryDownload()
 void TDownloadManager::RetryTimerTimer()
 {
     FRetryTimer.SetEnabled(false);
-    if (FDownloadingUnzip)
-        StartFileDownload(EAttempt::Resume);
-    else
-        StartDownload(EAttempt::Resume);
+    Attempt(EAttempt::Resume, EProbe::Kept);
 }
 
-void TDownloadManager::ShowDownloadError(const QString& M)
+void TDownloadManager::ShowDownloadError(const QString& M, const TError& why)
 {
     FDownloadSuccess = false;
-    FDownloading = FThread != nullptr;
+    FDownloading = Busy();
+    FLastError = why.Code == TReadError::None ? TError { TReadError::Io, 0, QStringLiteral("%1: failed").arg(FUrlFile) } : why;
+    // The panel keeps its words; the reason goes to the log.
+    qWarning().noquote() << QStringLiteral("Download of %1 failed: %2").arg(FUrlFile, FLastError.Text);
     if (OnDownloadError) {
         OnDownloadError(this, M);
         return;
@@ -391,20 +438,6 @@ void TDownloadManager::ShowDownloadError(const QString& M)
     ltError->show();
     cmdReturn->setVisible(FCanCancel);
     LayoutButtons(ltError, cmdRetry, cmdReturn);
-}
-
-bool TDownloadManager::UnzipDownload()
-{
-    TZipFile zip;
-    if (!zip.Open(ArchivePath()) || zip.FileCount() == 0) {
-        zip.Close();
-        DeleteTempFiles();
-        return false;
-    }
-    const bool ok = UnzipArchive(zip, *FPathAlias, AutoUnzip ? EUnpackFolders::Keep : EUnpackFolders::Flatten);
-    zip.Close();
-    DeleteTempFiles();
-    return ok;
 }
 
 void TDownloadManager::DeleteTempFiles()
@@ -420,10 +453,13 @@ void TDownloadManager::StopDownload()
 {
     FKeepDownload = false;
     FStopByUser = true;
+    FUnpackStop.request_stop();
     // The thread sees the cleared flag at its next progress call or poll and ends; a retry that
-    // waits is called off here.
-    if (FRetryTimer.Enabled()) {
+    // waits, or a connection test, is called off here.
+    ++FAttempt;
+    if (FRetryTimer.Enabled() || FProbing) {
         FRetryTimer.SetEnabled(false);
+        FProbing = false;
         EndOfTransfer();
         FDownloading = false;
     }
@@ -437,12 +473,10 @@ void TDownloadManager::cmdCancelClick()
 
 void TDownloadManager::cmdRetryClick()
 {
-    if (FThread)
+    if (Busy() || FProbing)
         return;
-    if (FDownloadingUnzip)
-        StartFileDownload(EAttempt::Resume);
-    else
-        StartDownload(EAttempt::Resume);
+    // The user asks again: the answer of a few seconds ago does not serve.
+    Attempt(EAttempt::Resume, EProbe::Fresh);
 }
 
 void TDownloadManager::cmdReturnClick()
@@ -458,8 +492,8 @@ void TDownloadManager::cmdReturnClick()
 void TDownloadManager::WaitTimerTimer()
 {
     WaitTimer.SetEnabled(false);
-    // The owner hears of the end only once the thread has left the stream.
-    if (FThread) {
+    // The owner hears of the end only once the thread has left the stream and the unpack is over.
+    if (Busy()) {
         FFinishPending = true;
         return;
     }

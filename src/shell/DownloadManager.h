@@ -2,8 +2,15 @@
 // The download frame that a screen places where a download's progress should show: it fetches
 // one file from the content server on a TDownloaderThread, checks the received size, retries,
 // shows the no-internet and error panels, renames or unpacks the result and tells its owner.
+// Nothing here blocks the GUI thread: the connection test and the unpacking run on workers. A
+// file replaces another only once it has shown itself of its kind (CheckDownloadedFile); an
+// archive is unpacked all or nothing. The panels keep their words; why a download failed is
+// logged and kept in LastError.
 
+#include "foundation/Result.h"
 #include "platform/ui/Timer.h"
+#include "shell/Common.h"
+#include "shell/DownloaderThread.h"
 
 #include <QColor>
 #include <QPointer>
@@ -12,11 +19,11 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 
 class QLabel;
 class TActivityIndicator;
 class TDexButton;
-class TDownloaderThread;
 class TFileStream;
 class TPathAlias;
 class TProgressBar;
@@ -27,8 +34,8 @@ class TDownloadManager : public QWidget {
 public:
     // 320 x 44; no path alias, no stream, every flag false.
     explicit TDownloadManager(QWidget* AOwner = nullptr);
-    // As StopDownload, then waits for a running thread, frees the stream and deletes the
-    // temporary files.
+    // As StopDownload; a running thread is abandoned with its stream, a running unpack is told
+    // to stop, and the temporary files are deleted. Returns at once.
     ~TDownloadManager() override;
 
     // AUrl relative to the content server; unpacks "dwnfile.zip" in the path alias's folder.
@@ -38,6 +45,8 @@ public:
     void DownloadUnzipFile(const QString& AUrl, const QString& AFilename, const QString& ADescription);
     // Cancels quietly (no event follows); screens call it when they close.
     void StopDownload();
+    // Why the last download failed, for a tool or a test; Code None after a success.
+    const TError& LastError() const { return FLastError; }
 
     TPathAlias* PathAlias() const { return FPathAlias; }
     void SetPathAlias(TPathAlias* value) { FPathAlias = value; }
@@ -53,9 +62,12 @@ public:
     // An automatic retry waits for its three seconds.
     bool RetryWaiting() const { return FRetryTimer.Enabled(); }
 
-    // True: every entry with its folders; false: entry by entry under base names, each checked
+    // True: every entry with its folders; false: entries under their base names, each checked
     // for its size.
     bool AutoUnzip { false };
+    // The bounds of the downloads from here on; the owner sets MaxSize for a file whose size the
+    // server may not announce.
+    TDownloadLimits Limits;
 
     std::function<void(QObject* Sender)> OnDownloadFinish;
     TDownloadErrorEvent OnDownloadError;
@@ -84,11 +96,12 @@ protected:
 
 private:
     enum class EAttempt { Fresh, Resume };
+    // Success cleared and the connection tested off the GUI thread; then, online, the
+    // downloading panel and StartDownload or StartFileDownload, else the no-internet panel.
+    void Attempt(EAttempt A, EProbe probe);
     void StartDownload(EAttempt A);
     void StartFileDownload(EAttempt A);
-    bool CheckConnection();
-    // Success cleared, the connection tested and the downloading panel shown; false when offline.
-    bool BeginAttempt();
+    void ShowOffline();
     // Opens or makes the target; false after the error step.
     bool OpenTarget(const QString& path, EAttempt A);
     void StartThread(const QString& url, bool unzipDone);
@@ -100,14 +113,16 @@ private:
     void EndOfTransfer();
     void RetryDownload();
     void RetryTimerTimer();
-    void ShowDownloadError(const QString& M);
-    bool UnzipDownload();
+    void ShowDownloadError(const QString& M, const TError& why);
+    void StartUnzip();
+    void UnzipDone(const Result<void>& result);
     void DeleteTempFiles();
     QString ArchivePath() const;
     void FinishWhenIdle();
 
     void cmdCancelClick();
     void cmdRetryClick();
+    bool Busy() const { return FThread || FUnpacking; }
     void cmdReturnClick();
     void WaitTimerTimer();
     void FrameResize();
@@ -127,10 +142,16 @@ private:
     bool FCanCancel { false };
     bool FStopByUser { false };
     bool FHideIndicator { false };
-    // The finish event waits for a thread that has not ended yet.
+    // The finish event waits for a thread or an unpack that has not ended yet.
     bool FFinishPending { false };
     QPointer<TDownloaderThread> FThread;
     TTimer FRetryTimer;
+    // Each attempt's number; the answer of a connection test for an earlier one is dropped.
+    unsigned FAttempt { 0 };
+    bool FProbing { false };
+    bool FUnpacking { false };
+    std::stop_source FUnpackStop;
+    TError FLastError;
 };
 
 extern const QString DownloadErrorMessage;

@@ -1,30 +1,60 @@
 #include "shell/DownloaderThread.h"
 
+#include "platform/DiskSpace.h"
+#include "platform/FileStream.h"
 #include "platform/Http.h"
+#include "platform/Workers.h"
 #include "platform/ui/ProgressBar.h"
 #include "platform/ui/Timer.h"
 #include "shell/Common.h"
 
+#include <QFileDevice>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace {
 
-// A download may take long; it fails when nothing arrives for half a minute.
 constexpr int kConnectTimeoutMs = 10000;
-constexpr int kStallSeconds = 30;
+// The HEAD is one short reply.
+constexpr int kHeadTimeoutMs = 30000;
 // How often the keep-going flag is looked at while no progress call comes.
 constexpr int kPollMs = 100;
 constexpr auto kProgressEvery = std::chrono::milliseconds(30);
+// The total time a download may take: a start, then its size at this speed.
+constexpr qint64 kStartMs = 60000;
+constexpr qint64 kSlowLineBytesPerSecond = 16 * 1024;
+
+// The room the stream may still fill: the free bytes of its file's volume; -1 when it is no
+// file or the volume cannot be asked.
+qint64 FreeRoomOf(QIODevice* stream)
+{
+    const auto* file = qobject_cast<QFileDevice*>(stream);
+    if (!file || file->fileName().isEmpty())
+        return -1;
+    const qint64 free = GetDiskFreeOfPath(QFileInfo(file->fileName()).absolutePath());
+    return free < 0 ? -1 : free + file->size();
+}
 
 } // namespace
 
+int DownloadTimeLimitMs(qint64 size)
+{
+    const qint64 ms = kStartMs + std::max<qint64>(size, 0) / kSlowLineBytesPerSecond * 1000;
+    return int(std::min<qint64>(ms, std::numeric_limits<int>::max()));
+}
+
 TDownloaderThread::TDownloaderThread(
-    const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue)
+    const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue, const TDownloadLimits& ALimits)
     : URL(AURL)
     , FMem(AMem)
     , FSuccess(ASuccess)
     , FContinue(AContinue)
     , FProgress(pb)
+    , FShowsProgress(pb != nullptr)
+    , FLimits(ALimits)
 {
     if (FContinue)
         *FContinue = true;
@@ -35,44 +65,60 @@ TDownloaderThread::TDownloaderThread(
     FPoll->SetInterval(kPollMs);
     FPoll->OnTimer = [this] { CheckContinue(); };
     FPoll->SetEnabled(true);
-    // finished reaches this object's thread, the GUI thread that created it.
-    connect(this, &QThread::finished, this, [this] { Finished(); });
-    start();
+    RunOffGuiThread([this] {
+        Run();
+        // Queued to this object's thread, the GUI thread that created it.
+        QMetaObject::invokeMethod(this, [this] { Finished(); }, Qt::QueuedConnection);
+        std::lock_guard hold(FWorkerLock);
+        FWorkerDone = true;
+        FWorkerLeft.notify_all();
+    });
 }
 
 TDownloaderThread::~TDownloaderThread()
 {
-    if (isRunning()) {
+    std::unique_lock hold(FWorkerLock);
+    if (!FWorkerDone) {
         FStop.request_stop();
-        wait();
+        FWorkerLeft.wait(hold, [this] { return FWorkerDone; });
     }
 }
 
-void TDownloaderThread::Abandon()
+void TDownloaderThread::Abandon(std::unique_ptr<QIODevice> AMem)
 {
     OnTerminate = nullptr;
     FSuccess = nullptr;
     FContinue = nullptr;
     FProgress = nullptr;
     FStop.request_stop();
-    wait();
+    // The worker may still write into the open file; without a name it is gone once closed.
+    if (const auto* file = qobject_cast<QFileDevice*>(AMem.get()); file && !file->fileName().isEmpty())
+        RemoveFile(file->fileName());
+    FAbandonedStream = std::move(AMem);
 }
 
-void TDownloaderThread::run()
+void TDownloaderThread::Fail(TReadError code, const QString& text)
 {
+    FLastError = TError { code, FPos, text };
+}
+
+void TDownloaderThread::Run()
+{
+    const qint64 cap = FLimits.MaxSize > 0 ? FLimits.MaxSize : DefaultDownloadCap;
     THttpOptions options;
     options.Family = ServerAddressFamily();
     options.ConnectTimeoutMs = kConnectTimeoutMs;
-    options.TimeoutMs = 0;
-    options.LowSpeedBytes = 1;
-    options.LowSpeedSeconds = kStallSeconds;
+    options.TimeoutMs = kHeadTimeoutMs;
+    options.LowSpeedBytes = FLimits.FloorBytesPerSecond;
+    options.LowSpeedSeconds = FLimits.StallSeconds;
+    options.MaxSize = cap;
     options.Stop = FStop.get_token();
 
     // A progress bar needs no more than a few updates a second; each one wakes the GUI thread.
     auto lastQueued = std::chrono::steady_clock::now() - kProgressEvery;
     const auto queueProgress = [&] {
         const auto now = std::chrono::steady_clock::now();
-        if (now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
+        if (!FShowsProgress || now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
             return;
         lastQueued = now;
         QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);
@@ -81,12 +127,22 @@ void TDownloaderThread::run()
     THttpClient http(options);
     const THttpTransfer head = http.Head(URL);
     if (!head.Ok())
-        return;
+        return Fail(TReadError::Io, head.Error);
     FLength = head.ContentLength;
     FPos = 0;
     queueProgress();
     if (!FMem)
         return;
+    // What the HEAD announced is all the GET may bring; without it the cap is.
+    qint64 limit = FLength >= 0 ? std::min<qint64>(FLength, cap) : cap;
+    const qint64 room = FreeRoomOf(FMem);
+    if (room >= 0 && limit > room) {
+        if (FLength >= 0)
+            return Fail(TReadError::Refused, QStringLiteral("%1 bytes do not fit in the %2 free").arg(FLength).arg(room));
+        limit = room;
+    }
+    http.Options().MaxSize = limit;
+    http.Options().TimeoutMs = DownloadTimeLimitMs(limit);
     const THttpTransfer get = http.GetToDevice(URL, *FMem, [&](qint64 received, qint64) {
         FPos = received;
         queueProgress();
@@ -95,6 +151,8 @@ void TDownloaderThread::run()
     if (FLength < 0 && get.ContentLength >= 0)
         FLength = get.ContentLength;
     FCompleted = get.Ok();
+    if (!FCompleted)
+        Fail(get.Cancelled ? TReadError::Refused : TReadError::Io, get.Error);
 }
 
 void TDownloaderThread::CheckContinue()
@@ -117,6 +175,7 @@ void TDownloaderThread::Finished()
 {
     FPoll->SetEnabled(false);
     UpdateProgress();
+    FAbandonedStream.reset();
     // A stop asked for by the owner is no success, even after a whole transfer.
     const bool stopped = FContinue && !*FContinue;
     if (FSuccess)

@@ -1,25 +1,56 @@
 #pragma once
-// One HTTP file fetch on a worker thread: HEAD for the announced length, then GET into a stream
-// that the caller owns, with progress on the GUI thread. The caller owns the success and
-// keep-going Booleans, which are touched on the GUI thread only; clearing keep-going cancels.
-// The thread frees itself once its termination handler has run.
+// One HTTP file fetch on a worker thread (one of the program's workers, RunOffGuiThread): HEAD
+// for the announced length, then GET into a stream that the caller owns, with progress on the
+// GUI thread. The caller owns the success and keep-going Booleans, which are touched on the GUI
+// thread only; clearing keep-going cancels. The object frees itself once its termination
+// handler has run.
+//
+// Every fetch is bounded. The body may not pass the caller's cap (DefaultDownloadCap unless
+// given), nor the length the HEAD announced, nor the free room of the volume that the stream's
+// file lies on; a reply that announces more fails before its body is read. A transfer slower
+// than the floor speed for half a minute fails, and so does one that outlasts the time its size
+// needs at a slow line's speed. Redirects are followed only on the server asked.
+
+#include "foundation/Result.h"
 
 #include <QIODevice>
+#include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <memory>
 #include <stop_token>
 
 class TProgressBar;
 
-class TDownloaderThread : public QThread {
+// The bounds of one download.
+struct TDownloadLimits {
+    // The caller's cap on the body; 0 for DefaultDownloadCap.
+    qint64 MaxSize { 0 };
+    // A transfer slower than this many bytes a second, over StallSeconds, fails.
+    int FloorBytesPerSecond { 1024 };
+    int StallSeconds { 30 };
+};
+
+// The cap of a download whose caller gives none: more than any file of the content server.
+inline constexpr qint64 DefaultDownloadCap = qint64(1) << 30;
+
+// The longest a download of size bytes may take: a minute to start, then the size at a slow
+// line's 16 KiB a second.
+int DownloadTimeLimitMs(qint64 size);
+
+class TDownloaderThread : public QObject {
 public:
     // On the GUI thread: keeps the arguments, sets *AContinue true and *ASuccess false, starts.
     // The owner sets OnTerminate right after; it is read only when the thread has ended.
-    TDownloaderThread(const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue);
+    TDownloaderThread(const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue,
+        const TDownloadLimits& ALimits = {});
+    // Freed while its worker runs (only by an owner that does not wait for the end), it stops
+    // the transfer and waits for the worker to leave.
     ~TDownloaderThread() override;
 
     // The length that the HEAD reply announced, or the GET's when the HEAD gave none; -1 when
@@ -27,29 +58,37 @@ public:
     qint64 DataSize() const { return FLength; }
     // Body bytes written to the stream so far.
     qint64 Position() const { return FPos; }
+    // Why the fetch failed (an HTTP status, a limit, a cut transfer); Code None after a whole
+    // transfer. Read once the thread has ended.
+    const TError& LastError() const { return FLastError; }
 
-    // For an owner that goes away first: stops the transfer, waits for the worker to leave the
-    // stream, and forgets the owner's Booleans and OnTerminate.
-    void Abandon();
+    // For an owner that goes away first (a screen freed mid-download), on the GUI thread: the
+    // transfer is stopped, the thread's end reaches nobody (OnTerminate, the Booleans and the
+    // progress bar are forgotten), and the stream, handed over here, is closed once the worker
+    // has left it; the file it writes, when it is one, is removed at once. Returns at once.
+    void Abandon(std::unique_ptr<QIODevice> AMem);
 
     // On the GUI thread once the transfer is over; the success flag is set by then.
     std::function<void(TDownloaderThread& sender)> OnTerminate;
 
     const QString URL;
 
-protected:
-    void run() override;
-
 private:
+    // The fetch, on the worker.
+    void Run();
     // Progress update, on the GUI thread.
     void UpdateProgress();
     void CheckContinue();
     void Finished();
+    void Fail(TReadError code, const QString& text);
 
     QIODevice* FMem;
     bool* FSuccess;
     bool* FContinue;
     QPointer<TProgressBar> FProgress;
+    // Without a bar the progress calls are skipped: the poll looks at keep-going all the same.
+    const bool FShowsProgress;
+    const TDownloadLimits FLimits;
     std::atomic<qint64> FLength { 0 };
     std::atomic<qint64> FPos { 0 };
     // One progress call waits on the GUI thread at a time; it shows the latest position.
@@ -57,5 +96,12 @@ private:
     std::stop_source FStop;
     // Written by the worker, read after it has ended.
     bool FCompleted { false };
+    TError FLastError;
+    // The stream of an owner that went away, kept until the worker is done with it.
+    std::unique_ptr<QIODevice> FAbandonedStream;
     class TTimer* FPoll { nullptr };
+    // Set by the worker as its last touch of this object.
+    std::mutex FWorkerLock;
+    std::condition_variable FWorkerLeft;
+    bool FWorkerDone { false };
 };

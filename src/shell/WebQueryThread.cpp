@@ -2,6 +2,7 @@
 
 #include "platform/Http.h"
 #include "shell/Common.h"
+#include "shell/ConfigFile.h"
 
 TWebQueryThread::TWebQueryThread(const QString& AURL, EAddressFamily AFamily)
     : FRequest(AURL)
@@ -25,6 +26,7 @@ TWebQueryThread* TWebQueryThread::ForServerFile(const QString& ARelative)
 void TWebQueryThread::run()
 {
     FResult.clear();
+    FBytes.clear();
     if (!FServerFile.isEmpty()) {
         // The probes may each wait their full time-out against an unreachable host.
         if (!IsInternetAvailable()) {
@@ -36,9 +38,10 @@ void TWebQueryThread::run()
     }
     THttpOptions options;
     options.Family = FFamily;
-    // The replies asked for this way are a few lines of text.
-    options.MaxSize = 1024 * 1024;
+    options.MaxSize = MaxSize;
     const THttpReply reply = HttpGet(FRequest, options);
-    if (reply.Ok())
-        FResult = QString::fromUtf8(reply.Body);
+    if (!reply.Ok())
+        return;
+    FBytes = reply.Body;
+    FResult = TNameValueText::Decode(FBytes).Lines.join(QStringLiteral("\r\n"));
 }

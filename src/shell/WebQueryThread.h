@@ -1,6 +1,9 @@
 #pragma once
-// One HTTP GET on a worker thread, whose text the owner reads when the thread has ended; the
-// thread then frees itself.
+// One HTTP GET on a worker thread, whose reply the owner reads when the thread has ended; the
+// thread then frees itself. The server's lists and files of name=value lines come as bytes and
+// are decoded as the settings file is: by their byte-order mark (UTF-8, UTF-16LE or BE), else in
+// the 8-bit code page (TNameValueText::Decode). Redirects stay on the server asked; the reply is
+// bounded (a megabyte unless set otherwise).
 
 #include "platform/Net.h"
 
@@ -21,8 +24,12 @@ public:
     std::function<void(TWebQueryThread& sender)> OnTerminate;
 
     QString FRequest;
-    // The reply's text; empty after a failed request or an HTTP error status.
+    // The reply's bytes, and its text decoded by the rule above, lines joined by CR LF; both
+    // empty after a failed request or an HTTP error status.
+    QByteArray FBytes;
     QString FResult;
+    // The longest reply taken; set before start().
+    qint64 MaxSize { 1024 * 1024 };
     // The connection test before the request failed; no request was made.
     bool FOffline { false };
 

@@ -372,7 +372,7 @@ TEST(OrvListModel, SeekNearSkipsTheMarkupAtARowsStart)
         const char* sought;
         int row;
     };
-    const Case cases[] = { { "AP", 1 }, { "ban", 2 }, { "ru", 3 }, { "gr", -1 }, { "cherry!", -1 } };
+    const Case cases[] = { { "AP", 1 }, { "ban", 2 }, { "gr", 3 }, { "ru", -1 }, { "cherry!", -1 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sought);
         EXPECT_EQ(m->SeekNear(QString::fromLatin1(c.sought)), c.row);

@@ -120,9 +120,12 @@ TEST(PathAliasTest, OutsideNamesStayInsideTheFolder)
         { "bare name", u"a.odf"_qs, u"a.odf"_qs },
         { "sub-folder with backslash", u"Books\\b.oda"_qs, u"Books/b.oda"_qs },
         { "sub-folder with slash", u"Books/Level 1/b.oda"_qs, u"Books/Level 1/b.oda"_qs },
-        { "current-folder segments drop out", u"./Books/./b.oda"_qs, u"Books/b.oda"_qs },
-        { "doubled delimiters collapse", u"Books//\\b.oda"_qs, u"Books/b.oda"_qs },
-        { "dots inside names", u"..a/b..c/..."_qs, u"..a/b..c/..."_qs },
+        { "current-folder segment", u"./Books/b.oda"_qs, QString() },
+        { "doubled delimiters", u"Books//\\b.oda"_qs, QString() },
+        { "dots inside names", u"a..b/b..c/x..."_qs, u"a..b/b..c/x..."_qs },
+        { "a segment that starts with dots", u"Books/..a"_qs, QString() },
+        { "an option inside", u"Books/-rf"_qs, QString() },
+        { "a trailing delimiter", u"Books/"_qs, QString() },
         { "Vietnamese name", u"Từ điển.odf"_qs, u"Từ điển.odf"_qs },
         { "empty", QString(), QString() },
         { "absolute", u"/etc/passwd"_qs, QString() },
@@ -147,6 +150,7 @@ TEST(PathAliasTest, OutsideNamesStayInsideTheFolder)
     alias.setSubPath(u"Data"_qs);
     for (const OutsideCase& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsPlainSubPath(c.given), !c.inside.isEmpty());
         const Result<QString> r = alias.ResolveOutsideName(c.given);
         if (c.inside.isEmpty()) {
             EXPECT_FALSE(r.ok()) << r.value().toStdString();

@@ -1,7 +1,16 @@
 #include "imaging/BitmapCodecs.h"
 
+#include "imaging/DEXBitmap.h"
+#include "imaging/DibObject.h"
+#include "imaging/LargeImage.h"
+
+#include <QDataStream>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
+
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -59,4 +68,67 @@ TEST(BitmapCodecs, NullBitmapGivesNothing)
     EXPECT_TRUE(BitmapToJpegStream(none, 80).isEmpty());
     EXPECT_EQ(PngStreamSize(none), 0);
     EXPECT_EQ(JpegStreamSize(none, 80), 0);
+}
+
+namespace {
+
+// A PNG whose header claims width x height, followed by a few bytes of pixel data.
+QByteArray PngClaiming(quint32 width, quint32 height)
+{
+    const auto chunk = [](const char* type, const QByteArray& data) {
+        QByteArray c;
+        QDataStream out(&c, QIODevice::WriteOnly);
+        out << quint32(data.size());
+        const QByteArray body = QByteArray(type, 4) + data;
+        out.writeRawData(body.constData(), int(body.size()));
+        out << quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size())));
+        return c;
+    };
+    QByteArray header;
+    QDataStream h(&header, QIODevice::WriteOnly);
+    h << width << height << quint8(8) << quint8(6) << quint8(0) << quint8(0) << quint8(0);
+    const QByteArray pixels = qCompress(QByteArray(64, '\0')).mid(4); // a zlib stream
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", pixels) + chunk("IEND", {});
+}
+
+} // namespace
+
+// Every way a picture file is loaded goes through the one decoder and its limits.
+TEST(BitmapCodecs, PictureFilesWithHugeHeadersAreRefusedByEveryLoader)
+{
+    QTemporaryDir dir;
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString good = put(u"small.png"_qs, BitmapToPngStream(TestPicture()));
+    struct Case {
+        const char* name;
+        QString path;
+    };
+    const Case cases[] = {
+        { "60000 x 60000", put(u"huge.png"_qs, PngClaiming(60000, 60000)) },
+        { "60000 x 60000 named .jpg", put(u"huge.jpg"_qs, PngClaiming(60000, 60000)) },
+        // Under Qt's own allocation limit, so only the check against the data's length stops it.
+        { "8000 x 8000", put(u"large.png"_qs, PngClaiming(8000, 8000)) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(DecodeImageFile(c.path).isNull());
+        TDibObject dib;
+        EXPECT_FALSE(dib.LoadFromFile(c.path));
+        TLargeImage large(1024);
+        EXPECT_FALSE(large.AddBitmapFromFile(c.path, true));
+        TDEXBitmap dex;
+        EXPECT_FALSE(dex.LoadFromAnyFile(c.path));
+    }
+    TDibObject dib;
+    EXPECT_TRUE(dib.LoadFromFile(good));
+    EXPECT_EQ(dib.Width(), 64);
+    TLargeImage large(1024);
+    EXPECT_TRUE(large.AddBitmapFromFile(good, true));
+    TDEXBitmap dex;
+    EXPECT_TRUE(dex.LoadFromAnyFile(good));
 }

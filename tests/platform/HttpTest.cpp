@@ -19,6 +19,23 @@ protected:
     {
         FServer.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("AppInfo=KYVARNEL\r\n", "text/plain"); });
         FServer.Get("/moved", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        // Hops that leave the server: another host name, another port, another scheme.
+        FServer.Get("/away-host", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://localhost:" + std::to_string(FPort) + "/text");
+        });
+        FServer.Get("/away-port", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("http://127.0.0.1:1/text"); });
+        FServer.Get("/away-scheme", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/text"); });
+        FServer.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        // A redirect and an error page with bodies of their own, which are not the file.
+        FServer.Get("/moved-with-body", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>moved</html>", "text/html");
+            res.status = 302;
+            res.set_header("Location", "/text");
+        });
+        FServer.Get("/error-page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>no such file</html>", "text/html");
+            res.status = 500;
+        });
         FServer.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
         FServer.Get("/chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
@@ -47,6 +64,8 @@ protected:
                 return !FStopping && sink.write("s", 1);
             });
         });
+        // Connections that curl keeps open would hold the server's stop for the default 5 s.
+        FServer.set_keep_alive_timeout(1);
         FPort = FServer.bind_to_any_port(host);
         ASSERT_GT(FPort, 0);
         FThread = std::thread([this] { FServer.listen_after_bind(); });
@@ -101,6 +120,70 @@ TEST_F(HttpTest, RefusesWhatItShouldNotFetch)
     EXPECT_FALSE(HttpGet(QStringLiteral("file:///etc/hostname")).Ok());
     // Nothing listens on port 1.
     EXPECT_FALSE(HttpGet(QStringLiteral("http://127.0.0.1:1/")).Error.isEmpty());
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedOnlyOnTheServerAsked)
+{
+    serve("127.0.0.1");
+    struct Case {
+        const char* name;
+        const char* path;
+        bool ok;
+    };
+    const Case cases[] = {
+        { "a path on the same server", "/moved", true },
+        { "another host name", "/away-host", false },
+        { "another port", "/away-port", false },
+        { "another scheme", "/away-scheme", false },
+        { "a redirect without end", "/loop", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const THttpReply reply = HttpGet(url(c.path));
+        EXPECT_EQ(reply.Ok(), c.ok) << reply.Error.toStdString();
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        const THttpTransfer get = HttpGetToDevice(url(c.path), sink);
+        EXPECT_EQ(get.Ok(), c.ok) << get.Error.toStdString();
+        EXPECT_EQ(sink.data().isEmpty(), !c.ok);
+        EXPECT_EQ(HttpHead(url(c.path)).Ok(), c.ok);
+        if (!c.ok) {
+            EXPECT_FALSE(reply.Error.isEmpty());
+            EXPECT_TRUE(reply.Body.isEmpty());
+        }
+    }
+}
+
+TEST_F(HttpTest, OnlyTheFinalReplysBodyIsWrittenAndOnlyWithinTheLimit)
+{
+    serve("127.0.0.1");
+    struct Case {
+        const char* name;
+        const char* path;
+        qint64 limit;
+        bool ok;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        { "a redirect's own body", "/moved-with-body", -1, true, "AppInfo=KYVARNEL\r\n" },
+        { "an error page", "/error-page", -1, false, {} },
+        { "an announced length past the limit", "/big", 4999, false, {} },
+        { "an announced length at the limit", "/big", 5000, true, QByteArray(5000, 'x') },
+        { "a chunked body past the limit", "/chunked", 100000, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        THttpOptions options;
+        options.MaxSize = c.limit;
+        QBuffer sink;
+        sink.open(QIODevice::WriteOnly);
+        const THttpTransfer get = HttpGetToDevice(url(c.path), sink, options);
+        EXPECT_EQ(get.Ok(), c.ok) << get.Error.toStdString();
+        if (c.ok)
+            EXPECT_EQ(sink.data(), c.body);
+        else
+            EXPECT_LE(sink.data().size(), c.limit < 0 ? 0 : c.limit) << "nothing past the limit reaches the stream";
+    }
 }
 
 TEST_F(HttpTest, ReachesAnIPv6OnlyServerWhenAskedTo)

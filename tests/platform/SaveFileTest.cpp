@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 TEST(SaveFileTest, AWholeFileReplacesTheOldOneAndLeavesNoTemporary)
@@ -79,6 +83,40 @@ TEST(SaveFileTest, AStreamedSaveMaySeekAndLeavesNothingWithoutCommit)
     ASSERT_TRUE(file.Commit());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "headbody");
+}
+
+TEST(SaveFileTest, WhatAKilledSaveLeftGoesAtTheNextSaveAndARunningSaveKeepsItsFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.odf");
+    const auto hidden = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".kytmp")); };
+    // A save killed before its rename leaves its temporary file.
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        TSaveFile file(path);
+        if (file.Open() && file.write("half") == 4)
+            _exit(0);
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(hidden().size(), 1);
+    QFile::copy(dir.filePath(hidden().first()), dir.filePath(QStringLiteral(".other.odf.ABC123.kytmp")));
+
+    // A save of another file leaves it; the next save of this one removes it.
+    ASSERT_TRUE(SaveWholeFile(dir.filePath("other.txt"), "x"));
+    EXPECT_EQ(hidden().size(), 2);
+    TSaveFile running(path);
+    ASSERT_TRUE(running.Open());
+    EXPECT_EQ(hidden().size(), 2) << "the killed one went, the running one came";
+    // A sweep of the folder takes what no save holds, never a running save's file.
+    EXPECT_EQ(RemoveStaleSaveFiles(dir.path()), 1);
+    ASSERT_EQ(hidden().size(), 1);
+    ASSERT_EQ(running.write("whole"), 5);
+    ASSERT_TRUE(running.Commit());
+    EXPECT_TRUE(hidden().isEmpty());
 }
 
 } // namespace

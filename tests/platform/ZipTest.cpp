@@ -27,19 +27,19 @@ TEST(Zip, ReadsDeflate64EntriesWrittenBy7Zip)
     const TDeflate64Archive& a = SevenZipDeflate64();
     ASSERT_FALSE(a.Zip.isEmpty()) << "7z (p7zip-full) is needed to write the Deflate64 archive";
     TZipFile zip;
-    ASSERT_TRUE(zip.OpenBuffer(a.Zip)) << zip.LastError().toStdString();
+    ASSERT_TRUE(zip.OpenBuffer(a.Zip)) << zip.LastError().Text.toStdString();
     ASSERT_EQ(zip.FileCount(), 2);
     for (int i = 0; i < zip.FileCount(); ++i) {
         SCOPED_TRACE(zip.Entry(i).Name.toStdString());
         EXPECT_EQ(zip.Entry(i).Method, 9);
         EXPECT_EQ(zip.Entry(i).Name, a.Entries[std::size_t(i)].first);
-        QByteArray out;
-        ASSERT_TRUE(zip.Read(i, out, 1 << 30)) << zip.LastError().toStdString();
-        EXPECT_EQ(out, a.Entries[std::size_t(i)].second);
+        const Result<QByteArray> out = zip.Read(i, 1 << 30);
+        ASSERT_TRUE(out) << zip.LastError().Text.toStdString();
+        EXPECT_EQ(*out, a.Entries[std::size_t(i)].second);
     }
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("long.bin"));
-    ASSERT_TRUE(zip.ExtractTo(1, target)) << zip.LastError().toStdString();
+    ASSERT_TRUE(zip.ExtractTo(1, target)) << zip.LastError().Text.toStdString();
     EXPECT_EQ(ReadTestFile(target), a.Entries[1].second);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("long.bin") });
 }
@@ -50,20 +50,18 @@ TEST(Zip, ReadsStoredAndDeflatedEntriesAndFolders)
     const QByteArray zipBytes = TestZipBytes({ { QStringLiteral("sub/"), {} }, { QStringLiteral("sub/a.txt"), text },
         { QStringLiteral("b.bin"), QByteArray(1000, '\x01'), true }, { QStringLiteral("empty.txt"), {} } });
     TZipFile zip;
-    ASSERT_TRUE(zip.OpenBuffer(zipBytes)) << zip.LastError().toStdString();
+    ASSERT_TRUE(zip.OpenBuffer(zipBytes)) << zip.LastError().Text.toStdString();
     ASSERT_EQ(zip.FileCount(), 4);
     EXPECT_TRUE(zip.Entry(0).IsFolder());
     EXPECT_EQ(zip.Entry(1).Method, 8);
     EXPECT_EQ(zip.Entry(2).Method, 0);
-    QByteArray out;
-    EXPECT_TRUE(zip.Read(1, out, 1 << 20));
-    EXPECT_EQ(out, text);
-    EXPECT_TRUE(zip.Read(2, out, 1 << 20));
-    EXPECT_EQ(out, QByteArray(1000, '\x01'));
-    EXPECT_TRUE(zip.Read(3, out, 1 << 20));
-    EXPECT_TRUE(out.isEmpty());
-    EXPECT_FALSE(zip.Read(1, out, 100)) << "larger than the caller allows";
-    EXPECT_FALSE(zip.Read(9, out, 100));
+    EXPECT_EQ(zip.Read(1, 1 << 20).value(), text);
+    EXPECT_EQ(zip.Read(2, 1 << 20).value(), QByteArray(1000, '\x01'));
+    EXPECT_TRUE(zip.Read(3, 1 << 20).value().isEmpty());
+    const Result<QByteArray> large = zip.Read(1, 100);
+    ASSERT_FALSE(large) << "larger than the caller allows";
+    EXPECT_EQ(large.error().Code, TReadError::Refused);
+    EXPECT_FALSE(zip.Read(9, 100));
 }
 
 TEST(Zip, DamagedArchivesFailCleanly)
@@ -123,16 +121,17 @@ TEST(Zip, DamagedArchivesFailCleanly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TZipFile zip;
-        const bool opened = zip.OpenBuffer(c.zip);
-        EXPECT_EQ(opened, c.opens) << zip.LastError().toStdString();
+        const Result<void> opened = zip.OpenBuffer(c.zip);
+        EXPECT_EQ(opened.ok(), c.opens) << zip.LastError().Text.toStdString();
         if (!opened) {
-            EXPECT_FALSE(zip.LastError().isEmpty());
+            EXPECT_NE(opened.error().Code, TReadError::None);
+            EXPECT_FALSE(zip.LastError().Text.isEmpty());
             continue;
         }
-        QByteArray out;
-        EXPECT_FALSE(zip.Read(0, out, 1 << 30));
-        EXPECT_TRUE(out.isEmpty());
-        EXPECT_FALSE(zip.LastError().isEmpty());
+        const Result<QByteArray> out = zip.Read(0, 1 << 30);
+        ASSERT_FALSE(out);
+        EXPECT_FALSE(out.error().Text.isEmpty());
+        EXPECT_EQ(zip.LastError().Text, out.error().Text);
     }
 }
 
@@ -175,13 +174,14 @@ TEST_F(ZipExtract, ReplacesTheTargetOnlyWithAWholeCheckedEntry)
 
     // A full disk.
     FileStepHook = [](TFileStep step) { return step != TFileStep::Write; };
-    EXPECT_FALSE(zip.ExtractTo(0, FTarget));
-    EXPECT_FALSE(zip.LastError().isEmpty());
+    const Result<void> full = zip.ExtractTo(0, FTarget);
+    ASSERT_FALSE(full);
+    EXPECT_EQ(full.error().Code, TReadError::Io);
     EXPECT_EQ(ReadTestFile(FTarget), FOld);
     EXPECT_EQ(Files(), QStringList { QStringLiteral("a.txt") });
     FileStepHook = nullptr;
 
-    EXPECT_TRUE(zip.ExtractTo(0, FTarget)) << zip.LastError().toStdString();
+    EXPECT_TRUE(zip.ExtractTo(0, FTarget)) << zip.LastError().Text.toStdString();
     EXPECT_EQ(ReadTestFile(FTarget), FNew);
 }
 

@@ -22,6 +22,8 @@ struct TZipItem {
     QString Name;
     QByteArray Data;
     bool Store { false };
+    // Marked as a Unix symbolic link whose target is Data.
+    bool Link { false };
 };
 
 // A zip file at path holding the items in order (deflated unless Store); false when libzip fails.
@@ -49,6 +51,8 @@ inline bool WriteTestZip(const QString& path, const std::vector<TZipItem>& items
             return false;
         }
         zip_set_file_compression(z, zip_uint64_t(index), item.Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        if (item.Link)
+            zip_file_set_external_attributes(z, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(0120777) << 16);
     }
     return zip_close(z) == 0;
 }

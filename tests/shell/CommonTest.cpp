@@ -1,13 +1,21 @@
 #include "shell/Common.h"
 
+#include "controls/OrvListModel.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -59,7 +67,7 @@ class TListener {
 public:
     explicit TListener(int family)
     {
-        FSocket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        FSocket = ::socket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (FSocket < 0)
             return;
         int on = 1;
@@ -77,13 +85,21 @@ public:
             a->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             size = sizeof *a;
         }
-        if (::bind(FSocket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(FSocket, 4) != 0)
+        if (::bind(FSocket, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(FSocket, 16) != 0)
             return;
         ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&address), &size);
         FPort = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&address)->sin6_port
                                          : reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     }
     ~TListener() { Close(); }
+    // The connections made to it since the last call.
+    int TakeConnections()
+    {
+        int n = 0;
+        for (int fd; (fd = ::accept4(FSocket, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)) >= 0; ++n)
+            ::close(fd);
+        return n;
+    }
     void Close()
     {
         if (FSocket >= 0)
@@ -126,6 +142,51 @@ TEST_F(ConnectionTest, TheProbeReachesAListenerAndNothingElse)
     EXPECT_FALSE(IsInternetAvailable());
 }
 
+// A screen of tiles asks once per tile; the probe runs once.
+TEST_F(ConnectionTest, AnAnswerIsKeptAFewSecondsAndAskersMeanwhileShareOneProbe)
+{
+    TListener listener(AF_INET);
+    ASSERT_NE(listener.Port(), 0);
+    SetProbeTarget({ u"127.0.0.1"_qs, listener.Port() });
+    std::vector<std::thread> tiles;
+    std::atomic<int> online { 0 };
+    for (int i = 0; i < 8; ++i)
+        tiles.emplace_back([&] { online += IsInternetAvailable(); });
+    for (std::thread& t : tiles)
+        t.join();
+    EXPECT_EQ(online, 8);
+    EXPECT_TRUE(IsInternetAvailable());
+    EXPECT_EQ(listener.TakeConnections(), 1);
+    EXPECT_TRUE(IsInternetAvailable(EProbe::Fresh));
+    EXPECT_EQ(listener.TakeConnections(), 1) << "a fresh answer probes again";
+
+    // Off the GUI thread, answered on it; a receiver gone by then hears nothing.
+    QObject receiver;
+    std::optional<bool> answer;
+    QThread* on = nullptr;
+    ProbeInternetAsync(&receiver, [&](bool ok) {
+        answer = ok;
+        on = QThread::currentThread();
+    }, EProbe::Fresh);
+    bool goneCalled = false;
+    {
+        QObject gone;
+        ProbeInternetAsync(&gone, [&](bool) { goneCalled = true; });
+    }
+    for (int i = 0; i < 1000 && !answer; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    for (int i = 0; i < 200; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(on, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(goneCalled);
+}
+
 TEST_F(ConnectionTest, OnlyIPv6AnsweringSetsTheFlagUntilIPv4AnswersAgain)
 {
     TListener six(AF_INET6);
@@ -149,23 +210,40 @@ TEST_F(ConnectionTest, OnlyIPv6AnsweringSetsTheFlagUntilIPv4AnswersAgain)
     EXPECT_EQ(ServerAddressFamily(), EAddressFamily::Any);
 }
 
-TEST(CommonRoutines, StripFormatMarks)
+// The mark stripper and the list's prefix search read the codes alike.
+TEST(CommonRoutines, MarksGoWholeInTheStripperAndTheListSearch)
 {
     struct Case {
+        const char* name;
         QString text;
-        QString expected;
+        QString stripped;
+        // A prefix the list finds the row by, with UseSpecText.
+        QString sought;
     };
     const Case cases[] = {
-        { u""_qs, u""_qs },
-        { u"~Bbold~b word"_qs, u"bold word"_qs },
-        { u"a\\~b"_qs, u"ab"_qs },
-        { u"~C00FF00green"_qs, u"00FF00green"_qs },
-        { u"end~"_qs, u"end"_qs },
-        { u"Tiếng ~MViệt~M"_qs, u"Tiếng Việt"_qs },
+        { "empty", u""_qs, u""_qs, {} },
+        { "bold on and off", u"~Bbold~b word"_qs, u"bold word"_qs, u"bold~b"_qs },
+        { "an escaped tilde", u"a\\~b"_qs, u"ab"_qs, u"a\\"_qs },
+        { "a colour", u"~C00A000apple"_qs, u"apple"_qs, u"APP"_qs },
+        { "a colour in lower case", u"~c00a0ffred"_qs, u"red"_qs, u"red"_qs },
+        { "no colour without six digits", u"~Cgrapefruit"_qs, u"grapefruit"_qs, u"grape"_qs },
+        { "a colour cut short", u"~C12345"_qs, u"12345"_qs, u"123"_qs },
+        { "codes in a row", u"~B~C0000FFblue~b"_qs, u"blue"_qs, u"blue"_qs },
+        { "codes inside", u"x~C0000FFy~0z"_qs, u"xyz"_qs, u"x~C"_qs },
+        { "paragraph letters", u"~PCNcentred"_qs, u"centred"_qs, u"cent"_qs },
+        { "a mark at the end", u"end~"_qs, u"end"_qs, u"end"_qs },
+        { "highlight", u"Tiếng ~MViệt~M"_qs, u"Tiếng Việt"_qs, u"tiếng"_qs },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(StripFormatMarks(c.text), c.expected);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(StripFormatMarks(c.text), c.stripped);
+        if (c.sought.isEmpty())
+            continue;
+        TOrvListModel list(QRectF(0, 0, 200, 100));
+        list.SetUseSpecText(true);
+        list.AddItem(u"zzz"_qs, true);
+        list.AddItem(c.text, true);
+        EXPECT_EQ(list.SeekNear(c.sought), 1);
     }
 }
 

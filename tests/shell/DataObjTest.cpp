@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 namespace {
@@ -55,6 +57,27 @@ TEST_F(DataObjTest, CreatesItsDataFolderAndNamesItsFilesAgainstTheProgramFolder)
     EXPECT_EQ(data.GetGUIFilename(), folder() + u"Data/KyGUI.rsf"_qs);
     EXPECT_EQ(data.UserAlias->Folder(), folder() + u"User"_qs);
     EXPECT_FALSE(data.AppVersionChecked || data.HasNewVersion);
+}
+
+TEST_F(DataObjTest, WhatKilledDownloadsAndSavesLeftGoesAtTheStart)
+{
+    const auto put = [&](const QString& name) {
+        QDir().mkpath(QFileInfo(folder() + name).path());
+        QFile f(folder() + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("left");
+    };
+    put(u"Data/EDS01.download"_qs);
+    put(u"User/.Notes.odf.Ab12Cd.kytmp"_qs);
+    put(u"Books/.unpack-Xy12Zw/0"_qs);
+    put(u"Data/Keep.oda"_qs);
+    put(u"User/.hidden-but-ours"_qs);
+    TKyDataObj data(nullptr, folder());
+    EXPECT_FALSE(QFileInfo::exists(folder() + u"Data/EDS01.download"_qs));
+    EXPECT_FALSE(QFileInfo::exists(folder() + u"User/.Notes.odf.Ab12Cd.kytmp"_qs));
+    EXPECT_FALSE(QFileInfo::exists(folder() + u"Books/.unpack-Xy12Zw"_qs)) << "a stage without its note is undone";
+    EXPECT_TRUE(QFileInfo::exists(folder() + u"Data/Keep.oda"_qs));
+    EXPECT_TRUE(QFileInfo::exists(folder() + u"User/.hidden-but-ours"_qs));
 }
 
 TEST_F(DataObjTest, TipsComeWithoutRepeatsAndTheLastShownNeverOpensTheNextCycle)
@@ -108,7 +131,7 @@ TEST_F(DataObjTest, TheVersionFileDecidesTheUpdate)
         { "major no number", QString(ok).replace(u"Major=2"_qs, u"Major=two"_qs), 1, true, false, false },
         { "an empty 32-bit name", QString(ok).replace(u"32bit=Kyv32"_qs, u"32bit= "_qs), 1, true, false, false },
         { "a path as archive name", QString(ok).replace(u"Kyv64"_qs, u"../../evil"_qs).replace(u"Kyv32"_qs, u"../../evil"_qs), 1, true, false, false },
-        { "an option as archive name", QString(ok).replace(u"Kyv64"_qs, u"a b"_qs).replace(u"Kyv32"_qs, u"a;b"_qs), 1, true, false, false },
+        { "an option as archive name", QString(ok).replace(u"Kyv64"_qs, u"-a"_qs).replace(u"Kyv32"_qs, u"--b"_qs), 1, true, false, false },
         { "rubbish of enough lines", u"\x01\x02\n\n\n\n\n=\n"_qs, 1, true, false, false },
     };
     for (const Case& c : cases) {
@@ -125,8 +148,9 @@ TEST_F(DataObjTest, TheVersionFileDecidesTheUpdate)
         else
             EXPECT_TRUE(data.NewUpdateDownloadFile.isEmpty());
     }
-    EXPECT_TRUE(IsSafeUpdateArchiveName(u"KYVARNEL-1.2_x64.zip"_qs));
-    for (const QString& bad : { u".zip"_qs, u"a.ZIP"_qs, u"a/b.zip"_qs, u"a\\b.zip"_qs, u"-x.zip\n"_qs, u"é.zip"_qs })
+    for (const QString& good : { u"KYVARNEL-1.2_x64.zip"_qs, u"Bản 2.zip"_qs })
+        EXPECT_TRUE(IsSafeUpdateArchiveName(good)) << good.toStdString();
+    for (const QString& bad : { u".zip"_qs, u"a.ZIP"_qs, u"a/b.zip"_qs, u"a\\b.zip"_qs, u"-x.zip"_qs, u"x.zip\n"_qs, u"C:x.zip"_qs })
         EXPECT_FALSE(IsSafeUpdateArchiveName(bad)) << bad.toStdString();
 }
 
@@ -139,6 +163,8 @@ protected:
             res.status = FStatus;
             res.set_content(FVersionFile, "text/plain");
         });
+        // Connections that curl keeps open would hold the server's stop for the default 5 s.
+        FServer.set_keep_alive_timeout(1);
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         while (!FServer.is_running())
@@ -152,6 +178,23 @@ protected:
         SetServerAddress(FAddress);
     }
 
+    // One version check against this server, to its end; how often the timer was asked for
+    // again. meanwhile runs right after the check has started.
+    int CheckOnline(TKyDataObj& data, const std::function<void()>& meanwhile = {})
+    {
+        SetProbeTarget({ u"127.0.0.1"_qs, quint16(FPort) });
+        SetServerAddress({ u"127.0.0.1"_qs, quint16(FPort) });
+        int rearmed = 0;
+        data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
+        data.CheckNewVersion();
+        if (meanwhile)
+            meanwhile();
+        for (int i = 0; i < 500 && rearmed == 0; ++i)
+            QTest::qWait(10);
+        data.OnPrepareCheckingNewVersion = nullptr;
+        return rearmed;
+    }
+
     int FStatus { 200 };
     std::string FVersionFile { "AppInfo=KYVARNEL\r\nMajor=9\r\nMinor=1\r\n32bit=K32\r\n64bit=K64\r\n" };
     httplib::Server FServer;
@@ -163,22 +206,32 @@ protected:
 
 TEST_F(VersionCheckTest, FetchesTheVersionFileOnAWorkerAndDecidesOnTheGuiThread)
 {
-    SetProbeTarget({ u"127.0.0.1"_qs, quint16(FPort) });
-    SetServerAddress({ u"127.0.0.1"_qs, quint16(FPort) });
     TKyDataObj data(nullptr, folder());
-    int rearmed = 0;
-    data.OnPrepareCheckingNewVersion = [&] { ++rearmed; };
-    data.CheckNewVersion();
-    data.CheckNewVersion(); // a tick while the query runs starts no second one
-    for (int i = 0; i < 500 && rearmed == 0; ++i)
-        QTest::qWait(10);
+    const int rearmed = CheckOnline(data, [&] {
+        data.CheckNewVersion(); // a tick while the query runs starts no second one
+    });
     EXPECT_EQ(rearmed, 1);
     EXPECT_TRUE(data.AppVersionChecked);
     EXPECT_TRUE(data.HasNewVersion);
     EXPECT_FALSE(data.NewUpdateDownloadFile.isEmpty());
+    int more = 0;
+    data.OnPrepareCheckingNewVersion = [&] { ++more; };
     data.CheckNewVersion(); // done: nothing more
     QTest::qWait(20);
-    EXPECT_EQ(rearmed, 1);
+    EXPECT_EQ(more, 0);
+}
+
+// The server's texts are read by their byte-order mark, as the settings file is.
+TEST_F(VersionCheckTest, AVersionFileInUtf16IsReadByItsMark)
+{
+    const QString text = QString::fromStdString(FVersionFile);
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    FVersionFile = bytes.toStdString();
+    TKyDataObj data(nullptr, folder());
+    EXPECT_EQ(CheckOnline(data), 1);
+    EXPECT_TRUE(data.HasNewVersion);
+    EXPECT_TRUE(data.NewUpdateDownloadFile == u"K64.zip" || data.NewUpdateDownloadFile == u"K32.zip");
 }
 
 TEST_F(VersionCheckTest, OfflineTheCheckOnlyAsksForAnotherTickWithoutHoldingUpTheWindow)

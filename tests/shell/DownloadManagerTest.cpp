@@ -5,7 +5,10 @@
 #include "DownloadTestSupport.h"
 #include "UiTestSupport.h"
 #include "controls/DexButton.h"
+#include "foundation/ODFField.h"
+#include "foundation/ODFFile.h"
 #include "foundation/PathAlias.h"
+#include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ProgressBar.h"
@@ -21,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -31,6 +36,28 @@ QByteArray Content(int size)
     for (int i = 0; a.size() < size; ++i)
         a += "sound " + QByteArray::number(i) + ";";
     return a.left(size);
+}
+
+// The bytes of a real table of at least size bytes, of rows numbered from salt: a downloaded
+// table must open as one before it replaces the old.
+QByteArray TableBytes(int size, int salt = 0)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.odf"));
+    {
+        auto structure = std::make_unique<TODFStructure>();
+        structure->Add(ftString, u"Word", 100, 0);
+        structure->UpdatePosition();
+        auto table = TODFFile::CreateNew(path, std::move(structure));
+        for (int i = 0; QFileInfo(path).size() < size && i < 100000; ++i) {
+            table->AppendBlank();
+            table->SetStringValue(u"Word", QStringLiteral("word %1").arg(salt + i));
+            if (i % 500 == 0)
+                table->Flush();
+        }
+        table->Flush();
+    }
+    return ReadTestFile(path);
 }
 
 void Click(TDexButton* button)
@@ -83,14 +110,14 @@ protected:
 
 TEST_F(Downloads, AFileGetsItsNameOnlyOnceItIsWholeAndReplacesTheOldOne)
 {
-    const QByteArray sound = Content(300000);
+    const QByteArray sound = TableBytes(300000);
     FServer.Put("DicSounds/EDS01.oda", sound);
     WriteFile(QStringLiteral("EDS01.oda"), "the old volume");
     FServer.FHold = true;
     FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("DicSounds/EDS01.oda")), QStringLiteral("EDS01.oda"),
         QStringLiteral("Downloading Part 1"));
-    EXPECT_EQ(FFrame->TempFile(), Path(QStringLiteral("EDS01.download")));
     ASSERT_TRUE(WaitUntil([&] { return FServer.Gets("DicSounds/EDS01.oda") == 1; }));
+    EXPECT_EQ(FFrame->TempFile(), Path(QStringLiteral("EDS01.download")));
     EXPECT_TRUE(FFrame->ltDownloading->isVisibleTo(&FWindow));
     EXPECT_EQ(FFrame->lbFilename->text(), QStringLiteral("Downloading Part 1"));
     EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("EDS01.download"))));
@@ -113,7 +140,7 @@ TEST_F(Downloads, AFileGetsItsNameOnlyOnceItIsWholeAndReplacesTheOldOne)
 
 TEST_F(Downloads, AReplyWithoutALengthCountsAsWholeWhenItCompletes)
 {
-    const QByteArray data = Content(100000);
+    const QByteArray data = TableBytes(100000);
     FServer.Put("PicSubjects/Animals.oda", data, TContentServer::EKind::Chunked);
     FFrame->DownloadUnzipFile(GetServerBaseUrl() + QStringLiteral("PicSubjects/Animals.oda"),
         QStringLiteral("Animals.oda"), QStringLiteral("Đang tải. Vui lòng chờ..."));
@@ -221,14 +248,15 @@ TEST_F(Downloads, XCancelsAndTheOwnerHearsOfItAfter100ms)
 
 TEST_F(Downloads, OfflineShowsTheConnectionPanelAndWritesNothing)
 {
-    FServer.Put("a.oda", Content(1000));
+    FServer.Put("a.oda", TableBytes(1000));
     FServer.SetOffline(true);
     FWindow.show();
     for (bool cancel : { false, true }) {
         SCOPED_TRACE(cancel ? "with CANCEL" : "without CANCEL");
         FFrame->SetEnableCancel(cancel);
         FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("a.oda")), QStringLiteral("a.oda"), QStringLiteral("a"));
-        EXPECT_TRUE(FFrame->ltConnection->isVisible());
+        // The test runs off the GUI thread, which stays free meanwhile.
+        ASSERT_TRUE(WaitUntil([&] { return Idle() && FFrame->ltConnection->isVisible(); }));
         EXPECT_FALSE(FFrame->ltDownloading->isVisible());
         EXPECT_TRUE(Files().isEmpty());
         const QRect retry = FFrame->cmdRetryConnect->geometry();
@@ -248,13 +276,13 @@ TEST_F(Downloads, OfflineShowsTheConnectionPanelAndWritesNothing)
     ASSERT_TRUE(WaitUntil([&] { return Idle() && FFrame->ltConnection->isHidden(); }));
     TClock::Advance(100);
     EXPECT_EQ(FFinished, 1);
-    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("a.oda"))), Content(1000));
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("a.oda"))), TableBytes(1000));
 }
 
 TEST_F(Downloads, ArchivesUnpackWithOrWithoutTheirFolders)
 {
     const QByteArray pack = TestZipBytes({ { QStringLiteral("Lessons/"), {} },
-        { QStringLiteral("Lessons/one.oda"), Content(5000) }, { QStringLiteral("two.oda"), Content(7000) } });
+        { QStringLiteral("Lessons/one.oda"), TableBytes(5000) }, { QStringLiteral("two.txt"), Content(7000) } });
     FServer.Put("Updates/pack.zip", pack);
     struct Case {
         const char* name;
@@ -262,7 +290,7 @@ TEST_F(Downloads, ArchivesUnpackWithOrWithoutTheirFolders)
         QStringList files;
     };
     const Case cases[] = {
-        { "with folders", true, { QStringLiteral("Lessons"), QStringLiteral("Lessons/one.oda"), QStringLiteral("two.oda") } },
+        { "with folders", true, { QStringLiteral("Lessons"), QStringLiteral("Lessons/one.oda"), QStringLiteral("two.txt") } },
         // The folder entry has no file of its name, so the entry-by-entry check stops there.
         { "base names", false, {} },
     };
@@ -288,11 +316,11 @@ TEST_F(Downloads, ArchivesUnpackWithOrWithoutTheirFolders)
         FFrame->ltError->hide();
     }
     // Without folder entries the base names go straight into the folder.
-    FServer.Put("flat.zip", TestZipBytes({ { QStringLiteral("x/one.oda"), Content(5000) }, { QStringLiteral("two.oda"), Content(7000) } }));
+    FServer.Put("flat.zip", TestZipBytes({ { QStringLiteral("x/one.oda"), TableBytes(5000) }, { QStringLiteral("two.txt"), Content(7000) } }));
     FFrame->DownloadFile(QStringLiteral("flat.zip"), QStringLiteral("x"));
     ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
-    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("one.oda"))), Content(5000));
-    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("two.oda"))), Content(7000));
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("one.oda"))), TableBytes(5000));
+    EXPECT_EQ(ReadTestFile(Path(QStringLiteral("two.txt"))), Content(7000));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("x"))));
 }
 
@@ -315,7 +343,7 @@ TEST_F(Downloads, ABadArchiveIsAnErrorAndItsFileGoes)
 
 TEST_F(Downloads, ARenameThatFailsIsAnError)
 {
-    FServer.Put("EDS02.oda", Content(2000));
+    FServer.Put("EDS02.oda", TableBytes(2000));
     QDir().mkpath(Path(QStringLiteral("EDS02.oda/inside")));
     FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("EDS02.oda")), QStringLiteral("EDS02.oda"), QStringLiteral("x"));
     ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
@@ -323,11 +351,12 @@ TEST_F(Downloads, ARenameThatFailsIsAnError)
     EXPECT_FALSE(FFrame->Success());
     EXPECT_TRUE(FFrame->ltError->isVisibleTo(&FWindow));
     EXPECT_EQ(FFinished, 0);
+    EXPECT_EQ(FFrame->LastError().Code, TReadError::Io) << FFrame->LastError().Text.toStdString();
 }
 
 TEST_F(Downloads, AFullDiskFailsTheDownloadAndKeepsTheOldFile)
 {
-    FServer.Put("EDS03.oda", Content(200000));
+    FServer.Put("EDS03.oda", TableBytes(200000));
     WriteFile(QStringLiteral("EDS03.oda"), "old");
     FileStepHook = [](TFileStep step) { return step != TFileStep::Write; };
     FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("EDS03.oda")), QStringLiteral("EDS03.oda"), QStringLiteral("x"));
@@ -338,7 +367,7 @@ TEST_F(Downloads, AFullDiskFailsTheDownloadAndKeepsTheOldFile)
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("EDS03.oda"))), "old");
 }
 
-TEST_F(Downloads, AFrameDestroyedMidwayWaitsForItsThreadAndCleansUp)
+TEST_F(Downloads, AFrameFreedMidwayLeavesItsThreadToEndAloneAndCleansUp)
 {
     FServer.Put("slow.oda", Content(100000), TContentServer::EKind::Slow);
     bool called = false;
@@ -359,7 +388,7 @@ TEST_F(Downloads, AFrameDestroyedMidwayWaitsForItsThreadAndCleansUp)
 
 TEST_F(Downloads, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne)
 {
-    const QByteArray sound = Content(120000);
+    const QByteArray sound = TableBytes(120000);
     FServer.Put("EDS04.oda", sound);
     TClock::UseRealTime();
     const int kills = WalkKills([&] { WriteFile(QStringLiteral("EDS04.oda"), "old"); },
@@ -405,6 +434,111 @@ TEST_F(Downloads, TheThreadReportsItsLengthProgressAndSuccessOnTheGuiThread)
     EXPECT_EQ(stream.data(), Content(70000));
     EXPECT_EQ(bar.Max(), 70000);
     EXPECT_EQ(bar.Value(), 70000);
+}
+
+// A hostile server: what it sends never replaces a file, and the frame says why in LastError.
+TEST_F(Downloads, WhatAHostileServerSendsNeverReplacesTheFile)
+{
+    // A second server on another port, for a redirect that leaves the first.
+    httplib::Server elsewhere;
+    elsewhere.set_keep_alive_timeout(1);
+    elsewhere.Get(R"(/.*)", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+    const int otherPort = elsewhere.bind_to_any_port("127.0.0.1");
+    std::thread other([&] { elsewhere.listen_after_bind(); });
+    while (!elsewhere.is_running())
+        std::this_thread::yield();
+
+    struct Case {
+        const char* name;
+        QByteArray data;
+        TContentServer::EKind kind;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "an error page sent as a success", "<html><body>404 Not Found</body></html>", TContentServer::EKind::Length, "not a table" },
+        { "a redirect to another server", "http://127.0.0.1:" + QByteArray::number(otherPort) + "/OrvApps/Kyvel/EDS05.oda",
+            TContentServer::EKind::Redirect, "another server" },
+        { "a HEAD of 1,000 bytes, then a GET of 40 MB", QByteArray(40 << 20, 'g'), TContentServer::EKind::HeadLies, "longer than 1000" },
+        { "a body of 2 GiB", "2147483648", TContentServer::EKind::Huge, "more than the" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(QStringLiteral("EDS05.oda"), "the old volume");
+        FServer.Put("EDS05.oda", c.data, c.kind);
+        const int gets = FServer.Gets("EDS05.oda");
+        QStringList messages;
+        FFrame->OnDownloadError = [&](QObject*, const QString& m) { messages << m; };
+        FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("EDS05.oda")), QStringLiteral("EDS05.oda"), QStringLiteral("x"));
+        ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty() && Idle(); }, 20000));
+        EXPECT_EQ(messages, QStringList { DownloadErrorMessage }) << "the panel's words stay";
+        EXPECT_FALSE(FFrame->Success());
+        EXPECT_EQ(ReadTestFile(Path(QStringLiteral("EDS05.oda"))), "the old volume");
+        EXPECT_LE(QFileInfo(Path(QStringLiteral("EDS05.download"))).size(), 1000) << "nothing past the announced length";
+        EXPECT_TRUE(FFrame->LastError().Text.contains(QLatin1StringView(c.why))) << FFrame->LastError().Text.toStdString();
+        if (c.kind == TContentServer::EKind::Huge)
+            EXPECT_EQ(FServer.Gets("EDS05.oda"), gets) << "refused on the HEAD's word, before any GET";
+        RemoveFile(Path(QStringLiteral("EDS05.download")));
+    }
+    elsewhere.stop();
+    other.join();
+}
+
+TEST_F(Downloads, AFileLargerThanTheFreeRoomIsRefusedBeforeItsGet)
+{
+    const qint64 free = GetDiskFreeOfPath(FDataDir);
+    ASSERT_GT(free, 0);
+    FServer.Put("big.oda", QByteArray::number(free + (qint64(1) << 30)), TContentServer::EKind::Huge);
+    FFrame->Limits.MaxSize = std::numeric_limits<qint64>::max();
+    bool failed = false;
+    FFrame->OnDownloadError = [&](QObject*, const QString&) { failed = true; };
+    FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("big.oda")), QStringLiteral("big.oda"), QStringLiteral("x"));
+    ASSERT_TRUE(WaitUntil([&] { return failed && Idle(); }));
+    EXPECT_EQ(FServer.Gets("big.oda"), 0);
+    EXPECT_TRUE(FFrame->LastError().Text.contains(u"free")) << FFrame->LastError().Text.toStdString();
+}
+
+TEST_F(Downloads, ATransferBelowTheFloorSpeedFails)
+{
+    FServer.Put("slow.oda", Content(100000), TContentServer::EKind::Slow);
+    FFrame->Limits.StallSeconds = 1;
+    bool failed = false;
+    FFrame->OnDownloadError = [&](QObject*, const QString&) { failed = true; };
+    FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("slow.oda")), QStringLiteral("slow.oda"), QStringLiteral("slow"));
+    ASSERT_TRUE(WaitUntil([&] { return failed && Idle(); }, 15000)) << "16 bytes in 10 s is no download";
+    EXPECT_FALSE(FFrame->LastError().Text.isEmpty());
+}
+
+TEST_F(Downloads, WhatAKilledDownloadLeftGoesWhenTheNextStarts)
+{
+    FServer.Put("EDS06.oda", TableBytes(3000));
+    WriteFile(QStringLiteral("EDS01.download"), "left by a kill");
+    // A download that runs holds its file: it stays.
+    TFileStream running(Path(QStringLiteral("EDS02.download")), EFileOpen::Create, EFileShare::Exclusive);
+    ASSERT_TRUE(running.isOpen());
+    FFrame->DownloadUnzipFile(GetServerUrl(QStringLiteral("EDS06.oda")), QStringLiteral("EDS06.oda"), QStringLiteral("x"));
+    ASSERT_TRUE(WaitUntil([&] { return Idle(); }));
+    EXPECT_EQ(Files(), (QStringList { QStringLiteral("EDS02.download"), QStringLiteral("EDS06.oda") }));
+}
+
+TEST_F(Downloads, AnAbandonedThreadEndsAloneAndTakesItsPartialFileAlong)
+{
+    FServer.Put("held.oda", Content(100000));
+    FServer.FHold = true;
+    auto stream = std::make_unique<TFileStream>(Path(QStringLiteral("held.download")), EFileOpen::Create, EFileShare::Exclusive);
+    bool success = true;
+    bool keepGoing = false;
+    bool called = false;
+    TProgressBar bar;
+    QPointer<TDownloaderThread> thread = new TDownloaderThread(GetServerUrl(QStringLiteral("held.oda")), stream.get(), &success, &bar, &keepGoing);
+    thread->OnTerminate = [&](TDownloaderThread&) { called = true; };
+    ASSERT_TRUE(WaitUntil([&] { return FServer.Gets("held.oda") == 1; }));
+    thread->Abandon(std::move(stream));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("held.download")))) << "the partial file goes at once";
+    FServer.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return thread.isNull(); })) << "the thread frees itself";
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(success) << "the owner's flags are not touched: false as the thread set it at its start";
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 // The frame's three faces, for a person to look at.

@@ -38,6 +38,20 @@ public:
                 res.set_content(std::string(file.Data.size() * 2, 'h'), "application/octet-stream");
                 return;
             }
+            if (file.Kind == EKind::Redirect) {
+                res.set_redirect(file.Data);
+                return;
+            }
+            if (file.Kind == EKind::HeadLies && req.method == "HEAD") {
+                res.set_content(std::string(1000, 'h'), "application/octet-stream");
+                return;
+            }
+            if (file.Kind == EKind::Huge) {
+                // The length is announced; a few bytes come, then the server hangs up.
+                res.set_content_provider(size_t(std::stoll(file.Data)), "application/octet-stream",
+                    [](size_t offset, size_t, httplib::DataSink& sink) { return offset == 0 && sink.write("huge", 4); });
+                return;
+            }
             const std::string data = file.Data;
             const EKind kind = file.Kind;
             const auto provide = [this, data, kind](size_t offset, httplib::DataSink& sink) {
@@ -51,7 +65,7 @@ public:
                 const size_t n = std::min<size_t>(kind == EKind::Slow ? 16 : 16384, data.size() - offset);
                 return sink.write(data.data() + offset, n);
             };
-            if (kind == EKind::Chunked || kind == EKind::Slow) {
+            if (kind == EKind::Chunked || kind == EKind::Slow || kind == EKind::HeadLies) {
                 res.set_chunked_content_provider("application/octet-stream", [provide, data](size_t offset, httplib::DataSink& sink) {
                     if (offset >= data.size()) {
                         sink.done();
@@ -64,6 +78,8 @@ public:
                     [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
             }
         });
+        // Connections that curl keeps open would hold the server's stop for the default 5 s.
+        FServer.set_keep_alive_timeout(1);
         FPort = FServer.bind_to_any_port("127.0.0.1");
         FThread = std::thread([this] { FServer.listen_after_bind(); });
         while (!FServer.is_running())
@@ -88,6 +104,9 @@ public:
         Mismatch, // HEAD announces twice the length that GET sends
         Cut,      // announces the length, sends half and hangs up
         Slow,     // chunked, 16 bytes every 10 s
+        Redirect, // 302 to the address that Data holds
+        HeadLies, // HEAD announces 1000 bytes, GET sends Data chunked
+        Huge,     // announces the length that Data spells in decimal on HEAD and GET
     };
     void Put(const std::string& name, const QByteArray& data, EKind kind = EKind::Length)
     {
@@ -95,6 +114,7 @@ public:
         FFiles[name] = { data.toStdString(), kind };
     }
     int Gets(const std::string& name) { return FGets[name]; }
+    int Port() const { return FPort; }
     // The connection test fails while offline: the probe goes to a port where nothing listens.
     void SetOffline(bool offline)
     {

@@ -23,17 +23,89 @@ int Collect(short* wav, int numsamples, espeak_EVENT* events)
 }
 
 // The sample rate, or 0 when espeak-ng or the voice did not start; tried once.
-int StartVoice()
+int StartEngine()
 {
     static const int rate = [] {
         const int r = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
         if (r <= 0)
             return 0;
-        if (espeak_SetVoiceByName("en-us") != EE_OK)
-            return 0;
         espeak_SetSynthCallback(&Collect);
         return r;
     }();
+    return rate;
+}
+
+// Voices of the mbrola synthesizer need a program that is not there.
+bool IsMbrola(const espeak_VOICE& v)
+{
+    return v.identifier && QByteArrayView(v.identifier).startsWith("mb/");
+}
+
+// The voice file that serves a language best, as espeak-ng ranks them; empty when none does.
+QByteArray VoiceFileOf(const QString& language)
+{
+    const QByteArray name = language.toUtf8();
+    espeak_VOICE filter {};
+    filter.languages = name.constData();
+    for (const espeak_VOICE** list = espeak_ListVoices(&filter); list && *list; ++list) {
+        if (!IsMbrola(**list) && (*list)->identifier)
+            return QByteArray((*list)->identifier);
+    }
+    return {};
+}
+
+// The first language of each listed voice, or the variant's name after "!v/".
+QStringList ListVoices(bool variants)
+{
+    QStringList names;
+    espeak_VOICE filter {};
+    filter.languages = "variant";
+    const espeak_VOICE** list = espeak_ListVoices(variants ? &filter : nullptr);
+    for (; list && *list; ++list) {
+        const espeak_VOICE& v = **list;
+        if (variants) {
+            const QString id = QString::fromUtf8(v.identifier ? v.identifier : "");
+            if (id.startsWith(u"!v/"))
+                names << id.mid(3);
+        } else if (v.languages && v.languages[0] && !IsMbrola(v)) {
+            // Each language is preceded by its priority byte.
+            names << QString::fromUtf8(v.languages + 1);
+        }
+    }
+    names.removeDuplicates();
+    names.sort();
+    return names;
+}
+
+// The voice espeak-ng holds now; empty after a voice it refused.
+QString& CurrentVoice()
+{
+    static QString current;
+    return current;
+}
+
+// The sample rate with the voice in place, or 0 when either is not to be had.
+int StartVoice(const TSpeechVoice& voice)
+{
+    const int rate = StartEngine();
+    if (rate <= 0 || voice.Name.isEmpty())
+        return 0;
+    const QString spec = voice.Spec();
+    if (CurrentVoice() == spec)
+        return rate;
+    CurrentVoice().clear();
+    // espeak-ng takes an unknown variant for its default one; a role asks for a voice it gets.
+    static const QStringList variants = ListVoices(true);
+    if (!voice.Variant.isEmpty() && !variants.contains(voice.Variant))
+        return 0;
+    if (espeak_SetVoiceByName(spec.toUtf8().constData()) != EE_OK) {
+        // espeak-ng finds a voice by its file's name ("en-us"); a language ("en-gb") is looked up.
+        const QByteArray file = VoiceFileOf(voice.Name);
+        const QByteArray withVariant = voice.Variant.isEmpty() ? file : file + '+' + voice.Variant.toUtf8();
+        if (file.isEmpty() || espeak_SetVoiceByName(withVariant.constData()) != EE_OK)
+            return 0;
+    }
+    CurrentVoice() = spec;
     return rate;
 }
 
@@ -42,16 +114,30 @@ int StartVoice()
 bool SpeechAvailable()
 {
     const std::lock_guard<std::mutex> hold(SpeechLock());
-    return StartVoice() > 0;
+    return StartVoice(TSpeechVoice {}) > 0;
 }
 
-TSpeechSound SpeakToBuffer(const QString& AText)
+QStringList SpeechVoiceNames()
+{
+    const std::lock_guard<std::mutex> hold(SpeechLock());
+    return StartEngine() > 0 ? ListVoices(false) : QStringList();
+}
+
+QStringList SpeechVariantNames()
+{
+    const std::lock_guard<std::mutex> hold(SpeechLock());
+    return StartEngine() > 0 ? ListVoices(true) : QStringList();
+}
+
+TSpeechSound SpeakToBuffer(const QString& AText, const TSpeechVoice& AVoice)
 {
     const std::lock_guard<std::mutex> hold(SpeechLock());
     TSpeechSound sound;
-    const int rate = StartVoice();
     const QByteArray text = AText.toUtf8();
-    if (rate <= 0 || text.isEmpty())
+    if (text.isEmpty())
+        return sound;
+    const int rate = StartVoice(AVoice);
+    if (rate <= 0)
         return sound;
     sound.SampleRate = rate;
     if (espeak_Synth(text.constData(), std::size_t(text.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
@@ -61,10 +147,10 @@ TSpeechSound SpeakToBuffer(const QString& AText)
     return sound;
 }
 
-QString PhonemesOf(const QString& AText)
+QString PhonemesOf(const QString& AText, const TSpeechVoice& AVoice)
 {
     const std::lock_guard<std::mutex> hold(SpeechLock());
-    if (StartVoice() <= 0)
+    if (StartVoice(AVoice) <= 0)
         return QString();
     const QByteArray text = AText.toUtf8();
     const void* at = text.constData();

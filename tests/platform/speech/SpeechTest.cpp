@@ -48,3 +48,38 @@ TEST(Speech, PronunciationsInIpa)
     // Two clauses come back as one text.
     EXPECT_EQ(PhonemesOf(QStringLiteral("yes, no")).count(u' '), 1);
 }
+
+TEST(Speech, EachVoiceAndVariantSpeaksInItsOwnWay)
+{
+    const QStringList voices = SpeechVoiceNames();
+    EXPECT_TRUE(voices.contains(u"en-us"_qs)) << qPrintable(voices.join(u' '));
+    EXPECT_TRUE(voices.contains(u"en-gb"_qs) || voices.contains(u"en"_qs)) << qPrintable(voices.join(u' '));
+    const QStringList variants = SpeechVariantNames();
+    ASSERT_TRUE(variants.contains(u"f3"_qs) && variants.contains(u"whisper"_qs)) << qPrintable(variants.join(u' '));
+
+    const QString text = QStringLiteral("Where is the station?");
+    // Speech of one voice varies a little from call to call; a whisper has no voiced sound,
+    // which shows in how often the wave crosses zero.
+    const auto crossings = [](const TSpeechSound& s) {
+        int n = 0;
+        for (std::size_t i = 1; i < s.Samples.size(); ++i)
+            n += (s.Samples[i - 1] < 0) != (s.Samples[i] < 0);
+        return s.Samples.empty() ? 0.0 : double(n) * s.SampleRate / double(s.Samples.size());
+    };
+    const double plain = crossings(SpeakToBuffer(text));
+    const double whisper = crossings(SpeakToBuffer(text, { u"en-us"_qs, u"whisper"_qs }));
+    ASSERT_GT(plain, 500);
+    EXPECT_GT(whisper, 1.3 * plain);
+    EXPECT_FALSE(SpeakToBuffer(text, { u"en-gb"_qs, u"f3"_qs }).Samples.empty()) << "a language finds its voice";
+    // The voice is set per call: the plain one comes back.
+    EXPECT_NEAR(crossings(SpeakToBuffer(text)), plain, 0.05 * plain);
+    EXPECT_NE(PhonemesOf(u"tomato"_qs, { u"en-gb"_qs, {} }), PhonemesOf(u"tomato"_qs));
+
+    for (const TSpeechVoice& unknown : { TSpeechVoice { u"xx-none"_qs, {} }, TSpeechVoice { u"en-us"_qs, u"no-such"_qs },
+             TSpeechVoice { QString(), {} } }) {
+        SCOPED_TRACE(unknown.Spec().toStdString());
+        EXPECT_TRUE(SpeakToBuffer(text, unknown).Samples.empty());
+        EXPECT_TRUE(PhonemesOf(text, unknown).isEmpty());
+    }
+    EXPECT_NEAR(crossings(SpeakToBuffer(text)), plain, 0.05 * plain) << "a refused voice leaves the default usable";
+}

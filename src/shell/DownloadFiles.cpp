@@ -1,0 +1,138 @@
+#include "shell/DownloadFiles.h"
+
+#include "foundation/ODFFile.h"
+#include "imaging/BitmapCodecs.h"
+#include "imaging/DibObject.h"
+#include "platform/FileStream.h"
+#include "platform/SaveFile.h"
+#include "platform/Zip.h"
+#include "platform/audio/SoundDecoder.h"
+#include "platform/audio/SoundSource.h"
+#include "shell/ZipUnpack.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QMutex>
+
+namespace {
+
+Result<void> Refused(const QString& name, const QString& why)
+{
+    return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("%1: %2").arg(name, why));
+}
+
+Result<void> CheckTable(const QString& path, const QString& name)
+{
+    const std::unique_ptr<TODFFile> table = TODFFile::Create(path, odfReadOnly);
+    // A table without its memo file (-2) is still a table; the memo file comes on its own.
+    if (table->State() == -1)
+        return Refused(name, QStringLiteral("not a table (%1)").arg(table->LastError().Text));
+    return {};
+}
+
+Result<void> CheckZip(const QString& path, const QString& name)
+{
+    TZipFile zip;
+    if (const Result<void> opened = zip.Open(path); !opened)
+        return Refused(name, QStringLiteral("not a zip archive (%1)").arg(opened.error().Text));
+    return {};
+}
+
+Result<void> CheckPicture(const QString& path, const QString& name, const QByteArray& format)
+{
+    if (DecodeImageFile(path, format.constData()).isNull())
+        return Refused(name, QStringLiteral("not a picture that decodes"));
+    return {};
+}
+
+Result<void> CheckDex(const QString& path, const QString& name)
+{
+    TDibObject dib;
+    if (!dib.LoadFromDEXFile(path))
+        return Refused(name, QStringLiteral("not a DEX image"));
+    return {};
+}
+
+Result<void> CheckSound(const QString& path, const QString& name)
+{
+    Result<std::unique_ptr<TSoundSource>> source = FileSoundSource(path);
+    if (!source)
+        return Refused(name, QStringLiteral("not a sound that decodes (%1)").arg(source.error().Text));
+    if (const auto decoder = OpenSoundDecoder(std::move(source).value()); !decoder)
+        return Refused(name, QStringLiteral("not a sound that decodes (%1)").arg(decoder.error().Text));
+    return {};
+}
+
+struct TModuleKinds {
+    QMutex Lock;
+    QHash<QString, TDownloadKindCheck> Checks;
+};
+
+TModuleKinds& ModuleKinds()
+{
+    static TModuleKinds kinds;
+    return kinds;
+}
+
+} // namespace
+
+Result<void> CheckDownloadedFile(const QString& path, const QString& name, EUnknownKind unknown)
+{
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == u"oda" || suffix == u"odf")
+        return CheckTable(path, name);
+    if (suffix == u"zip")
+        return CheckZip(path, name);
+    if (suffix == u"jpg" || suffix == u"jpeg" || suffix == u"png" || suffix == u"bmp" || suffix == u"gif")
+        return CheckPicture(path, name, suffix.toLatin1());
+    if (suffix == u"dex")
+        return CheckDex(path, name);
+    if (suffix == u"mp3" || suffix == u"wav" || suffix == u"ogg")
+        return CheckSound(path, name);
+    TDownloadKindCheck check;
+    {
+        QMutexLocker hold(&ModuleKinds().Lock);
+        check = ModuleKinds().Checks.value(suffix);
+    }
+    if (check)
+        return check(path);
+    if (unknown == EUnknownKind::Accept)
+        return {};
+    return Refused(name, QStringLiteral("no check for files of this kind"));
+}
+
+void RegisterDownloadKind(const QString& extension, TDownloadKindCheck check)
+{
+    QString suffix = extension.toLower();
+    if (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    QMutexLocker hold(&ModuleKinds().Lock);
+    ModuleKinds().Checks.insert(suffix, std::move(check));
+}
+
+QString DownloadName(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const qsizetype sep = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    return (dot > sep ? name.left(dot) : name) + QStringLiteral(".download");
+}
+
+int ClearDownloadLeftovers(const QString& folder)
+{
+    if (!QFileInfo(folder).isDir())
+        return 0;
+    int cleared = RecoverUnpacks(folder) + RemoveStaleSaveFiles(folder);
+    const QStringList partial = QDir(folder).entryList({ QStringLiteral("*.download") }, QDir::Files | QDir::Hidden);
+    for (const QString& name : partial) {
+        const QString path = QDir(folder).filePath(name);
+        // A running download holds its file locked; one that a kill ended does not.
+        std::unique_ptr<TFileStream> probe = std::make_unique<TFileStream>(path, EFileOpen::Read, EFileShare::Exclusive);
+        if (!probe->isOpen())
+            continue;
+        probe.reset();
+        cleared += RemoveFile(path);
+    }
+    return cleared;
+}
