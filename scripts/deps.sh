@@ -18,6 +18,7 @@ packages=(
   libzip-dev p7zip-full  # zip archives; 7z writes the Deflate64 archives of the zip tests
   libpolyclipping-dev  # Clipper: the union of the tracker's rectangles into one outline
   libespeak-ng-dev espeak-ng wordnet-base  # English speech and pronunciations; the English dictionary's source
+  libssl-dev unzip  # SHA-256 and Ed25519 of the updater's signatures; unzip beside its benchmark
 )
 
 missing=()

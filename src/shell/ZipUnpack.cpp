@@ -46,15 +46,6 @@ TError IoError(const QString& text)
     return TError { TReadError::Io, 0, text };
 }
 
-// The parents of a relative path, nearest last: "a/b/c" gives "a", "a/b".
-QStringList ParentsOf(const QString& path)
-{
-    QStringList parents;
-    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1))
-        parents << path.left(slash);
-    return parents;
-}
-
 // A stage's folder, open and locked while its unpack runs, so that a recovery elsewhere leaves it.
 class TStage {
 public:
@@ -184,15 +175,7 @@ Result<void> StageEntry(TZipFile& zip, int index, const QString& path)
     TFileStream out(path, EFileOpen::Create, EFileShare::DenyNone);
     if (!out.isOpen())
         return IoError(out.errorString());
-    bool writeFailed = false;
-    const Result<void> read = zip.Read(index, [&](std::span<const std::byte> piece) {
-        writeFailed = out.write(reinterpret_cast<const char*>(piece.data()), qint64(piece.size())) != qint64(piece.size());
-        return !writeFailed;
-    });
-    if (writeFailed || !out.flush())
-        return IoError(QStringLiteral("%1: %2").arg(zip.Entry(index).Name, out.errorString()));
-    KY_TRY(read);
-    return {};
+    return CopyEntry(zip, index, out);
 }
 
 // Nothing of the target may stand in a move's way: a folder where a file goes, a file where a
@@ -213,6 +196,27 @@ Result<void> CheckTargets(const QString& folder, const std::vector<TMove>& moves
 }
 
 } // namespace
+
+QStringList ParentsOf(const QString& path)
+{
+    QStringList parents;
+    for (qsizetype slash = path.indexOf(u'/'); slash >= 0; slash = path.indexOf(u'/', slash + 1))
+        parents << path.left(slash);
+    return parents;
+}
+
+Result<void> CopyEntry(TZipFile& zip, int index, QFile& out)
+{
+    bool writeFailed = false;
+    const Result<void> read = zip.Read(index, [&](std::span<const std::byte> piece) {
+        writeFailed = out.write(reinterpret_cast<const char*>(piece.data()), qint64(piece.size())) != qint64(piece.size());
+        return !writeFailed;
+    });
+    if (writeFailed || !out.flush())
+        return IoError(QStringLiteral("%1: %2").arg(zip.Entry(index).Name, out.errorString()));
+    KY_TRY(read);
+    return {};
+}
 
 Result<std::vector<TUnpackStep>> PlanUnpack(const std::vector<TZipEntry>& entries, EUnpackFolders folders,
     const TUnpackLimits& limits)

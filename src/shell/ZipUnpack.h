@@ -12,11 +12,13 @@
 #include "platform/Zip.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <stop_token>
 #include <vector>
 
+class QFile;
 class QObject;
 
 enum class EUnpackFolders {
@@ -42,6 +44,13 @@ struct TUnpackStep {
 // entry's number). Touches nothing.
 [[nodiscard]] Result<std::vector<TUnpackStep>> PlanUnpack(const std::vector<TZipEntry>& entries, EUnpackFolders folders,
     const TUnpackLimits& limits = {});
+
+// The parents of a relative path, nearest last: "a/b/c" gives "a", "a/b".
+QStringList ParentsOf(const QString& path);
+
+// Writes entry index of zip to out, open for writing, and flushes it; a failed write names the
+// entry and out's error.
+[[nodiscard]] Result<void> CopyEntry(TZipFile& zip, int index, QFile& out);
 
 // Unpacks on the calling thread, which should not be the GUI thread. The entries' sizes must
 // also fit the free room of the folder's volume; an entry of a kind that has a check (a table,

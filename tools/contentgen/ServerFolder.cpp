@@ -12,13 +12,12 @@ bool WriteServerFolder(const QString& server, QStringList& made, QString& error)
         error = QStringLiteral("cannot create %1").arg(folder);
         return false;
     }
-    // The build's own version, so the program finds no newer one.
+    // The build's own version, so the program finds no newer one; the archive names are those
+    // of the demo update in Updates/.
     const TProgramVersion v = ProgramVersion();
-    const QString base = QStringLiteral("KYVARNEL-%1.%2").arg(v.Major).arg(v.Minor);
-    const QString text = QStringLiteral("AppInfo=KYVARNEL\r\nMajor=%1\r\nMinor=%2\r\n32bit=%3-x86\r\n64bit=%3-x64\r\n")
+    const QString text = QStringLiteral("AppInfo=KYVARNEL\r\nMajor=%1\r\nMinor=%2\r\n32bit=32bit\r\n64bit=64bit\r\n")
                              .arg(v.Major)
-                             .arg(v.Minor)
-                             .arg(base);
+                             .arg(v.Minor);
     const QString path = folder + QStringLiteral("/WindowsAppVersion.inf");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toLatin1()) < 0 || !file.flush()) {

@@ -15,6 +15,7 @@
 #include "GuiResources.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
+#include "UpdateArchive.h"
 
 #include "equations/InstallEquations.h"
 
@@ -75,7 +76,8 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
-        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))) {
+        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
+        || (argc == 4 && !WriteUpdateArchive(source, QString::fromLocal8Bit(argv[3]), made, error))) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,0 +1,43 @@
+#pragma once
+// Installing a checked update archive over the program's folder, so that a failure or a kill at
+// any moment leaves a program that starts. The entries are first written whole into a staging
+// folder beside the program; then a journal is written, and the files are swapped in one by
+// one, each old file kept in the staging folder. A failure puts the old files back. A kill
+// during the swap is finished, or rolled back, by RecoverUpdate at the updater's next start.
+
+#include "foundation/Result.h"
+#include "shell/ZipUnpack.h"
+#include "updater/UpdateSignature.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <vector>
+
+// The staging folder inside the program's folder; a hidden name, which no entry can have.
+extern const QString UpdateStageName;
+
+// Installs the archive at archivePath below programFolder, once every entry has passed
+// PlanUpdate. The entries' sizes must fit the free room of the folder's volume, and nothing of the
+// folder may be in their way (a folder where a file goes). Each write, rename and removal is a
+// step of the file layer's test seam. On failure the folder is as it was, or, when even putting
+// it back failed, the journal is left for RecoverUpdate. For a worker thread; the entries are
+// inflated on a few threads of its own.
+[[nodiscard]] Result<void> InstallUpdate(const QString& archivePath, const QString& programFolder,
+    EUnpackFolders folders = EUnpackFolders::Keep);
+
+// The whole way from a downloaded archive to an installed update: the archive's size and
+// SHA-256 are checked against its signature file before it is opened, then it is installed.
+[[nodiscard]] Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView signatureFile,
+    const TUpdateKey& key, const QString& programFolder, EUnpackFolders folders = EUnpackFolders::Keep);
+
+enum class ERecovery {
+    Nothing,    // no staging folder
+    Cleared,    // a staging folder from before the swap, or after it, removed
+    Finished,   // a cut swap completed
+    RolledBack, // a cut swap, or a cut roll-back, undone
+    Failed,     // the swap could be neither finished nor undone; the journal stays for next time
+};
+
+// Brings the program's folder out of a cut install; the updater calls it before anything else.
+ERecovery RecoverUpdate(const QString& programFolder);
