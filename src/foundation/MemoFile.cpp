@@ -65,7 +65,8 @@ bool writable(const QIODevice& dev) { return usable(dev) && dev.isWritable(); }
 
 std::uint64_t deviceSize(const QIODevice& dev)
 {
-    const qint64 size = dev.size();
+    const auto* file = dynamic_cast<const TFileStream*>(&dev);
+    const qint64 size = file ? file->Length() : dev.size();
     return size > 0 ? std::uint64_t(size) : 0;
 }
 
@@ -109,7 +110,8 @@ bool readBlockHeader(QIODevice& dev, std::uint64_t position, TMemoBlockHeader& b
 // no reader trusts, go with the change they touch.
 class TPendingWrites {
 public:
-    explicit TPendingWrites(QIODevice& dev) : FDev(dev), FDevSize(deviceSize(dev)) { }
+    explicit TPendingWrites(QIODevice& dev)
+        : FDev(dev), FFile(dynamic_cast<TFileStream*>(&dev)), FDevSize(deviceSize(dev)) { }
 
     // The device's size as it was, which only these changes alter.
     std::uint64_t DeviceSize() const { return FDevSize; }
@@ -126,9 +128,8 @@ public:
                 FWindow.resize(qsizetype(length));
                 FWindowAt = position;
                 // A table's own file is read in one positioned read.
-                auto* file = dynamic_cast<TFileStream*>(&FDev);
-                const bool read = file ? file->ReadAt(qint64(position), FWindow.data(), qint64(length)) == qint64(length)
-                                       : FDev.seek(qint64(position)) && readExact(FDev, FWindow.data(), length);
+                const bool read = FFile ? FFile->ReadAt(qint64(position), FWindow.data(), qint64(length)) == qint64(length)
+                                        : FDev.seek(qint64(position)) && readExact(FDev, FWindow.data(), length);
                 if (!read) {
                     FWindow.clear();
                     return false;
@@ -148,12 +149,20 @@ public:
 
     bool Write(std::uint64_t position, const void* data, std::uint64_t n)
     {
-        if (!FChanges.empty() && FChanges.back().Position + std::uint64_t(FChanges.back().Bytes.size()) == position)
+        if (!FChanges.empty() && !FChanges.back().Lent
+            && FChanges.back().Position + std::uint64_t(FChanges.back().Bytes.size()) == position)
             FChanges.back().Bytes.append(static_cast<const char*>(data), qsizetype(n));
         else
             FChanges.push_back({ position, QByteArray(static_cast<const char*>(data), qsizetype(n)) });
-        // Reads look through every change held: a memo of many pieces does not keep them all.
-        return FChanges.size() < MaxHeld || Flush();
+        return held();
+    }
+
+    // As Write, but the bytes stay the caller's, unchanged until the next Flush, and are not copied.
+    bool Lend(std::uint64_t position, std::span<const std::byte> data)
+    {
+        FChanges.push_back({ position,
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())), true });
+        return held();
     }
 
     bool Flush()
@@ -180,19 +189,34 @@ public:
             && FChanges.back().Bytes.size() == qsizetype(MemoFileHeaderSize - IdentificationSize)) {
             for (std::size_t i = 0; i + 1 < FChanges.size(); ++i) {
                 if (FChanges[i].Position == MemoFileHeaderSize) {
-                    FChanges[i].Bytes.prepend(FChanges.back().Bytes);
-                    FChanges[i].Position = IdentificationSize;
-                    FChanges.pop_back();
+                    std::rotate(FChanges.begin() + std::ptrdiff_t(i), FChanges.end() - 1, FChanges.end());
                     break;
                 }
             }
         }
         bool ok = true;
-        for (const TChange& c : FChanges) {
-            ok = FDev.seek(qint64(c.Position)) && writeExact(FDev, c.Bytes.constData(), std::uint64_t(c.Bytes.size()));
-            if (!ok)
-                break;
-            FDevSize = std::max(FDevSize, c.Position + std::uint64_t(c.Bytes.size()));
+        std::vector<TFileStream::TPiece> pieces;
+        for (std::size_t i = 0; ok && i < FChanges.size();) {
+            // A run of adjacent changes, in their order.
+            const std::uint64_t from = FChanges[i].Position;
+            std::uint64_t end = from;
+            std::size_t j = i;
+            pieces.clear();
+            for (; j < FChanges.size() && FChanges[j].Position == end; ++j) {
+                pieces.push_back({ FChanges[j].Bytes.constData(), qint64(FChanges[j].Bytes.size()) });
+                end += std::uint64_t(FChanges[j].Bytes.size());
+            }
+            if (FFile) {
+                // A table's own file takes the run in one positioned write, without a seek.
+                ok = FFile->WriteAt(qint64(from), pieces);
+            } else {
+                ok = FDev.seek(qint64(from));
+                for (std::size_t k = i; ok && k < j; ++k)
+                    ok = writeExact(FDev, FChanges[k].Bytes.constData(), std::uint64_t(FChanges[k].Bytes.size()));
+            }
+            if (ok)
+                FDevSize = std::max(FDevSize, end);
+            i = j;
         }
         FChanges.clear();
         FWindow.clear();
@@ -200,13 +224,18 @@ public:
     }
 
 private:
+    // Reads look through every change held: a memo of many pieces does not keep them all.
+    bool held() { return FChanges.size() < MaxHeld || Flush(); }
+
     static constexpr std::size_t MaxHeld = 64;
     static constexpr std::uint64_t WindowBytes = 4096;
     struct TChange {
         std::uint64_t Position;
         QByteArray Bytes;
+        bool Lent { false }; // the caller's bytes, never added to
     };
     QIODevice& FDev;
+    TFileStream* FFile; // FDev when it is a table's file
     std::uint64_t FDevSize;
     std::vector<TChange> FChanges;
     QByteArray FWindow; // the device's bytes from FWindowAt, as read before any change was made
@@ -259,7 +288,7 @@ bool writeU32At(TPendingWrites& w, std::uint64_t position, std::uint32_t value)
 bool writePiece(TPendingWrites& w, std::uint64_t position, const TMemoBlockHeader& block,
     std::span<const std::byte> data)
 {
-    return writeBlockHeader(w, position, block) && w.Write(position + MemoBlockHeaderSize, data.data(), data.size());
+    return writeBlockHeader(w, position, block) && w.Lend(position + MemoBlockHeaderSize, data);
 }
 
 bool validPosition(std::uint64_t position, std::uint64_t fileSize)

@@ -516,12 +516,17 @@ TEST_F(ODFFileTest, ASecondOpenerSeesChangesFlushedByOthers)
         reader->Go(n);
     ASSERT_EQ(reader->Seek(QByteArray("banana")), 2u);
 
+    ASSERT_EQ(memoOf(*reader), "meaning of banana");
+
+    // A memo rewritten in place and a record changed: both seen by the opener that read them.
     auto writer = TODFFile::Create(file, odfReadWrite);
     writer->Go(2);
     writer->SetFs(u"Word", "blueberry");
+    ASSERT_EQ(writer->SaveToMemo(u"Meaning", QByteArray("meaning of blueberries"), msText), 0);
     ASSERT_TRUE(writer->Flush());
     reader->Go(2);
     EXPECT_EQ(reader->GetFs(u"Word"), "blueberry");
+    EXPECT_EQ(memoOf(*reader), "meaning of blueberries");
     EXPECT_EQ(reader->Seek(QByteArray("banana")), 0u);
     EXPECT_EQ(reader->Seek(QByteArray("cherry")), 3u);
 
