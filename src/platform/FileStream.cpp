@@ -69,6 +69,13 @@ TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
         }
     }
 
+    // Reads leave the access time alone: on a file that is also written, relatime would update it
+    // on the first read after every write, and each update dirties the inode as a write does.
+    // Only the file's owner may ask this; for anyone else reads go on as before.
+    const int status = ::fcntl(handle(), F_GETFL);
+    if (status >= 0)
+        ::fcntl(handle(), F_SETFL, status | O_NOATIME);
+
     if (mode == EFileOpen::Create && size() != 0 && !resize(0)) {
         const QString error = errorString();
         close();
