@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,4 +58,25 @@ inline void InitializeInterleaved(int argc, char** argv)
     int n = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&n, args.data());
+}
+
+// One fixture of type T for each size, made on its first use and kept for the run, as the
+// interleaved repetitions of a benchmark come back to it.
+template <class T>
+T& FixtureOfSize(int n)
+{
+    static std::map<int, std::unique_ptr<T>> fixtures;
+    auto& f = fixtures[n];
+    if (!f)
+        f = std::make_unique<T>(n);
+    return *f;
+}
+
+// Registers run(state, n) as "name/n", in milliseconds: one name a size, as the ratio reporter
+// keeps each benchmark's time by its name.
+inline void RegisterSized(const char* name, int n, void (*run)(benchmark::State&, int))
+{
+    benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
+        [run, n](benchmark::State& state) { run(state, n); })
+        ->Unit(benchmark::kMillisecond);
 }

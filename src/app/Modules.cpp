@@ -1,6 +1,13 @@
 #include "Modules.h"
 
+#include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningBox.h"
+#include "modules/courses/listening/ListeningFrm.h"
+#include "modules/exams/ExamFile.h"
+#include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ShowPicFrm.h"
+#include "modules/words/SubDictFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -21,7 +28,6 @@ constexpr TTaskTitle kScreens[] = {
     { 6, u"Advanced Conversations" },
     { 8, u"Design Q&A Exams" },
     { 9, u"Create Q&A Library" },
-    { 10, u"Exam Tests (Q&A)" },
     { 12, u"Crossword Puzzle" },
     { 14, u"Grammar for Beginners" },
     { 15, u"Pronunciations" },
@@ -38,13 +44,20 @@ void InstallModules()
         const QString title = QString::fromUtf16(screen.Title);
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
+    modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    RegisterExamDownloadKind();
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
-        return new TKyPlaceholderFrm(owner, course.lisName);
+        auto* screen = new TKyListeningFrm(owner);
+        screen->SetPathname(course.lisFolder);
+        return screen;
     };
     modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-    modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+    modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
+    modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
+    InstallSubDictionary();
+    InstallIllustrationWindow();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

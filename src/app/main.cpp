@@ -3,6 +3,7 @@
 #include "SingleInstance.h"
 #include "StartupProbe.h"
 #include "equations/InstallEquations.h"
+#include "modules/words/DictManager.h"
 #include "platform/FileStream.h"
 #include "platform/audio/SoundEngine.h"
 #include "shell/HubFrm.h"
@@ -27,8 +28,10 @@ int main(int argc, char** argv)
     auto* splash = new TKySplashFrm();
     splash->show();
     const int result = app.exec();
-    // Every screen and player goes before the sound output is stopped.
+    // Every screen and player goes before the sound output is stopped, the dictionary manager's
+    // speaker among them (the application would free the manager only after this).
     delete KyhubFrm();
+    delete DictManager();
     StopSoundEngine();
     return result;
 }

@@ -285,10 +285,9 @@ const std::uint8_t* TODFFile::packedBytes(qint64 at, qint64 count, qint64 limit,
                                 : std::min(std::max(count, PackedProbeBytes), limit - at);
     FPackedWindow.resize(std::size_t(length));
     FPackedWindowAt = at;
-    qint64 got = 0;
-    const bool read = odfHandle->seek(at)
-        && ReadExact(*odfHandle, reinterpret_cast<char*>(FPackedWindow.data()), length, &got);
-    if (!read)
+    // One pread, as for a memo: a random look-up pays one call.
+    const qint64 got = std::max<qint64>(odfHandle->ReadAt(at, FPackedWindow.data(), length), 0);
+    if (got < length)
         FPackedWindow.resize(std::size_t(got)); // the file got shorter under us
     return got >= count ? FPackedWindow.data() : nullptr;
 }
@@ -489,7 +488,8 @@ bool TODFFile::readPackedMemo(const TMemoField& m, char* out, qint64 n)
         std::memcpy(out, FPackedWindow.data() + (at - FPackedWindowAt), std::size_t(n));
         return true;
     }
-    return odfHandle->seek(at) && ReadExact(*odfHandle, out, n);
+    // One pread: a seek and a buffered read would cost two calls and a copy for each memo.
+    return odfHandle->ReadAt(at, out, n) == n;
 }
 
 QByteArray TODFFile::packedMemo(const TMemoField& m)

@@ -122,11 +122,18 @@ public:
         curl_easy_setopt(FCurl, CURLOPT_HEADERDATA, &FReceiver);
         curl_easy_setopt(FCurl, CURLOPT_WRITEFUNCTION, OnBody);
         curl_easy_setopt(FCurl, CURLOPT_WRITEDATA, &FReceiver);
+        if (!options.UserAgent.isEmpty())
+            curl_easy_setopt(FCurl, CURLOPT_USERAGENT, FOptions.UserAgent.constData());
+        for (const QByteArray& header : FOptions.Headers)
+            FHeaders = curl_slist_append(FHeaders, header.constData());
+        if (FHeaders)
+            curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, FHeaders);
     }
     ~TRequest()
     {
         if (FCurl && FOwned)
             curl_easy_cleanup(FCurl);
+        curl_slist_free_all(FHeaders);
     }
     TRequest(const TRequest&) = delete;
     TRequest& operator=(const TRequest&) = delete;
@@ -212,6 +219,8 @@ private:
     CURLM** FLentMulti;
     CURL* FCurl { nullptr };
     TReceiver FReceiver;
+    // The extra request headers, which curl reads until the transfer is over.
+    curl_slist* FHeaders { nullptr };
     char FMessage[CURL_ERROR_SIZE] = {};
 };
 

@@ -6,6 +6,7 @@
 #include "platform/Net.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -29,6 +30,9 @@ struct THttpOptions {
     qint64 MaxSize { 16 * 1024 * 1024 };
     // A stop asked for from any thread ends the transfer at once (Cancelled).
     std::stop_token Stop;
+    // Sent with every request when not empty; each header a whole "Name: value" line.
+    QByteArray UserAgent;
+    QList<QByteArray> Headers;
 };
 
 struct THttpReply {

@@ -31,6 +31,7 @@ class TDexPicture;
 class TDimLayer;
 class TFloatAnimation;
 class TKyChildFrm;
+class TObjectItem;
 class TKyReferencePanel;
 class TKySettingsPanel;
 class TKyStartFrm;
@@ -56,7 +57,8 @@ public:
     void ShowStarter();
     // The about box, modal; afterwards the current screen is enabled at full opacity.
     void ShowAbout();
-    // Rebuilds the side menu after listening courses came or went.
+    // Rebuilds the side menu after listening courses came or went, and drops the courses from the
+    // back history, whose IDs no longer name the same courses.
     void ListeningsChanged();
 
     // Services of the window, each returning at once.
@@ -128,6 +130,10 @@ public:
     void menuTablesMouseClicked(int ARow);
     void cmdFullscreenClick();
     void SubDictShown(QWidget* ASubDict);
+    // Shows the picture object obj with its word and sound in the illustration window, made on
+    // first use; Idx is not used.
+    void ShowIllustration(int Idx, TObjectItem* obj, const QString& AWord, std::int32_t ASound);
+    QWidget* IllustrationWindow() const;
     void AppEvent(Qt::ApplicationState AState);
     void FormVirtualKeyboardShown(const QRect& ABounds);
     void FormVirtualKeyboardHidden(const QRect& ABounds);
@@ -213,6 +219,7 @@ private:
     QWidget* FTablePopups[3] {};
     TKyMessageFrm* FMessageBox { nullptr };
     QPointer<QWidget> FSubDict;
+    QPointer<QWidget> FShowPic;
     int FOrientation { 1 };
     // The unit the grammar screen opens once the switch to it has made it.
     int FPendingGrammarUnit { -1 };

@@ -140,8 +140,9 @@ private:
 };
 
 // Runs the event loop in real time until done() or the time-out; worker threads end on their
-// own clock whatever the program's clock says.
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
+// own clock whatever the program's clock says. The time-out is long because a loaded machine can
+// hold a download, an fsync or an install for seconds; a passing wait ends as soon as done().
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 30000)
 {
     QElapsedTimer t;
     t.start();

@@ -70,7 +70,9 @@ struct TEvents {
 
 TEST(SoundRecorder, StoppedRecordingHasAWholeWaveHeader)
 {
-    TDiskSoundEngine engine(EOutput::Held, 1);
+    // A buffer every 20 ms leaves the GUI thread a third of a second before the silence after the
+    // voice could end the recording.
+    TDiskSoundEngine engine(EOutput::Held, 20);
     ASSERT_EQ(engine.Result, 0);
     // A voice that grows louder every buffer, so the silence detector cannot end the recording
     // before the test stops it, however late the peaks reach the GUI thread.
@@ -87,8 +89,12 @@ TEST(SoundRecorder, StoppedRecordingHasAWholeWaveHeader)
     EXPECT_TRUE(recorder.Recording());
     EXPECT_EQ(recorder.WaveHdr().dwBytesPerSec, 44100u);
     EXPECT_EQ(recorder.WaveHdr().wBlockAlign, 2);
-    while (file.size() < 44 + qint64(voice.size()) * 2)
+    // The first peak is taken; the rest wait on the GUI thread until the stop has made them stale,
+    // so the silence after the voice cannot stop the recording first however late this thread runs.
+    while (events.Peaks.empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (file.size() < 44 + qint64(voice.size()) * 2)
+        QThread::msleep(2);
     ASSERT_TRUE(recorder.StopRecording(true));
     EXPECT_EQ(events.Stops, 1);
     EXPECT_FALSE(recorder.Recording());

@@ -1,5 +1,7 @@
 #include "DataFiles.h"
 
+#include "DemoScenes.h"
+
 #include "LessonText.h"
 #include "TsvRows.h"
 
@@ -160,48 +162,10 @@ bool WriteInstructions(const QString& source, const QString& data, const QTempor
         made, error);
 }
 
-// The word order of the downloadable illustration table, built on an empty table of its fields.
-bool WriteIllustrationIndex(const QString& data, const QTemporaryDir& work, QStringList& made, QString& error)
-{
-    auto structure = std::make_unique<TODFStructure>();
-    structure->Add(ftString, u"Word", 60, 0);
-    structure->Add(ftMemo, u"Picture", 0, 0);
-    structure->Add(ftMemo, u"Meanings", 0, 0);
-    structure->Add(ftLongInt, u"SoundPos", 0, 0);
-    structure->Add(ftLongInt, u"Attr", 0, 0);
-    structure->UpdatePosition();
-    auto table = TODFFile::CreateNew(work.filePath(QStringLiteral("Illustrations.odf")), std::move(structure));
-    const QString index = data + QStringLiteral("/Illustrations.idx");
-    if (table->State() != 0 || table->IndexOn(u"Word", index, 0) != 0) {
-        error = QStringLiteral("cannot write %1").arg(index);
-        return false;
-    }
-    made << index;
-    return true;
-}
-
-bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
-{
-    if (!SaveWholeFile(path, bytes)) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    made << path;
-    return true;
-}
-
-// Scene files come with their format; until then each name holds a text that no reader takes for
-// its format.
+// The scene files, valid scenes without objects until their games replace them.
 bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
 {
-    const char* const names[] = { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf" };
-    for (const char* name : names) {
-        const QByteArray text = QByteArray("KYVARNIA PLACEHOLDER\r\n") + name
-            + " is written here when its format is built; until then no reader opens it.\r\n";
-        if (!WriteBytes(data + u'/' + QLatin1StringView(name), text, made, error))
-            return false;
-    }
-    return true;
+    return WriteEmptyScenes(data, made, error);
 }
 
 struct TFontCopy {
@@ -280,6 +244,5 @@ bool WriteDataFiles(const QString& source, const QString& data, QStringList& mad
     }
     return WriteEmptyTables(source, data, work, made, error) && WriteTips(source, data, work, made, error)
         && WriteInstructions(source, data, work, made, error)
-        && WriteIllustrationIndex(data, work, made, error)
         && WritePlaceholders(data, made, error) && CopyFonts(data, made, error);
 }

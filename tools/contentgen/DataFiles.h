@@ -1,8 +1,8 @@
 #pragma once
 // The rest of the files that the program checks for in its Data folder: the tables whose content
-// comes with later work (empty, with their fields), the quick tips, the illustration index, the
-// program's three font families, and placeholders for the formats still to come. KyGUI.rsf, the
-// bitmap fonts and the music are written by their own writers.
+// comes with later work (empty, with their fields), the quick tips, the program's three font
+// families, and placeholders for the formats still to come. KyGUI.rsf, the bitmap fonts, the
+// music and the illustration index are written by their own writers.
 
 #include <QString>
 #include <QStringList>

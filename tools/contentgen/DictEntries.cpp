@@ -9,6 +9,9 @@
 #include "modules/words/DictManager.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/HyperLinks.h"
+#include "richtext/engine/ImageObj.h"
+#include "richtext/engine/ObjectInfo.h"
+#include "richtext/engine/SoundObject.h"
 
 #include <QBuffer>
 #include <QRectF>
@@ -95,6 +98,36 @@ void TDictEntryWriter::Begin()
     Clear(*FEntry);
     Clear(*FHeader);
     Clear(*FFooter);
+    FNextObject = 1;
+}
+
+void TDictEntryWriter::Picture(TDocumentText& t, std::int32_t number, std::uint8_t para)
+{
+    if (number <= 0)
+        return;
+    TObjectInfo rec;
+    rec.oiLink = true;
+    rec.SetIDText(QString::number(number));
+    const std::uint8_t id = FNextObject++;
+    FEntry->eiObjects->Add(std::make_unique<TImageObj>(FEntry.get(), id, rec, std::span<const std::byte>()));
+    t.Paragraph(para, 1);
+    t.Object(id);
+}
+
+void TDictEntryWriter::SoundAfter(TDocumentText& t, const QString& word, const TEntryExtras& extras, std::uint8_t format)
+{
+    // A few to an entry: the objects' ids are bytes, and a list of speakers helps nobody.
+    constexpr std::uint8_t kMaxObjects = 12;
+    const std::int32_t pos = extras.SoundOf ? extras.SoundOf(word) : 0;
+    if (pos <= 0 || FNextObject > kMaxObjects)
+        return;
+    TObjectInfo rec;
+    rec.oiLink = true;
+    rec.SetIDText(QString::number(pos));
+    const std::uint8_t id = FNextObject++;
+    FEntry->eiObjects->Add(std::make_unique<TSoundObject>(FEntry.get(), id, rec, std::span<const std::byte>()));
+    t.Run(QStringLiteral(" "), format);
+    t.Object(id);
 }
 
 void TDictEntryWriter::Finish(TDictRecord& record)
@@ -111,7 +144,8 @@ void TDictEntryWriter::Finish(TDictRecord& record)
     record.Footer = Stream(*FFooter);
 }
 
-TDictRecord TDictEntryWriter::EnglishVietnamese(const TEVEntry& entry, const QString& stored, const QStringList& forms)
+TDictRecord TDictEntryWriter::EnglishVietnamese(const TEVEntry& entry, const QString& stored, const QStringList& forms,
+    const TEntryExtras& extras)
 {
     using namespace ev_format;
     Begin();
@@ -127,6 +161,7 @@ TDictRecord TDictEntryWriter::EnglishVietnamese(const TEVEntry& entry, const QSt
         t.Run(QStringLiteral("  "), Meaning);
         t.Run(u'/' + stored + u'/', Phonetic);
     }
+    Picture(t, extras.Picture, ev_para::Normal);
     for (const TEVSense& sense : entry.Senses) {
         r.Attributes |= ClassBit(sense.Class);
         t.Paragraph(ev_para::WordClass);
@@ -165,6 +200,7 @@ TDictRecord TDictEntryWriter::EnglishVietnamese(const TEVEntry& entry, const QSt
         for (const TEVDerived& d : entry.Derived) {
             t.Paragraph(ev_para::Normal);
             t.Run(d.Word, CrossRef);
+            SoundAfter(t, d.Word, extras, Label);
             t.Run(u' ' + ClassAbbreviation(d.Class) + u' ', Label);
             t.Run(d.Meaning, Meaning);
             if (!r.Sames.isEmpty())
@@ -182,12 +218,13 @@ TDictRecord TDictEntryWriter::EnglishVietnamese(const TEVEntry& entry, const QSt
     return r;
 }
 
-TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QString& word, const QString& ipa,
-    const QStringList& forms)
+TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QString& lemma, const QString& ipa,
+    const QStringList& forms, const TEntryExtras& extras)
 {
     using namespace ee_format;
     Begin();
     TDictRecord r;
+    const QString word = QString(lemma).replace(u'_', u' ');
     r.Word = word;
     TDocumentText t(*FEntry);
     t.Paragraph(ee_para::Heading);
@@ -196,9 +233,10 @@ TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QStr
         t.Run(QStringLiteral("  "), Gloss);
         t.Run(u'/' + ipa + u'/', Phonetic);
     }
+    Picture(t, extras.Picture, ee_para::Normal);
     QStringList antonyms;
     for (const char pos : TWordNet::Classes) {
-        const std::vector<TWordSense> senses = wordnet.Senses(word, pos, 6);
+        const std::vector<TWordSense> senses = wordnet.Senses(lemma, pos, 6);
         if (senses.empty())
             continue;
         r.Attributes |= WordNetClassBit(pos);
@@ -216,7 +254,13 @@ TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QStr
             if (!s.Synonyms.isEmpty()) {
                 t.Paragraph(ee_para::Synonyms);
                 t.Run(QStringLiteral("Synonyms: "), Label);
-                List(t, s.Synonyms.mid(0, 5), Synonym, Gloss);
+                const QStringList shown = s.Synonyms.mid(0, 5);
+                for (qsizetype k = 0; k < shown.size(); ++k) {
+                    if (k > 0)
+                        t.Run(QStringLiteral(", "), Gloss);
+                    t.Run(shown[k], Synonym);
+                    SoundAfter(t, shown[k], extras, Gloss);
+                }
             }
             for (const QString& a : s.Antonyms) {
                 if (!antonyms.contains(a))
@@ -224,7 +268,7 @@ TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QStr
             }
         }
     }
-    const std::vector<std::pair<QString, QString>> expressions = wordnet.Expressions(word, 6);
+    const std::vector<std::pair<QString, QString>> expressions = wordnet.Expressions(lemma, 6);
     if (!expressions.empty()) {
         t.Paragraph(ee_para::WordClass);
         t.Run(QStringLiteral("Idioms and phrases"), Label);

@@ -24,7 +24,7 @@ struct TDictRecord {
 };
 
 // Field widths of both dictionaries.
-inline constexpr int DictWordWidth = 60;
+inline constexpr int DictWordWidth = 80;
 inline constexpr int DictRootWidth = 80;
 
 enum class TDictKind { EnglishVietnamese, EnglishEnglish };

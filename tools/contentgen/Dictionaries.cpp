@@ -4,14 +4,19 @@
 #include "DictTable.h"
 #include "DictTemplates.h"
 #include "EVWordList.h"
+#include "Illustrations.h"
 #include "Pronunciation.h"
+#include "SoundVolumes.h"
 #include "WordNet.h"
 
 #include "modules/words/DictKeys.h"
 #include "modules/words/PhoneticGlyphs.h"
+#include "modules/words/SoundPositions.h"
+#include "platform/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
@@ -74,33 +79,54 @@ bool WriteLicence(const QString& data, QStringList& made, QString& error)
     return true;
 }
 
-// Every spoken word gets one position, in the dictionaries' key order.
-void AssignSoundPositions(std::vector<TDictRecord>& ev, std::vector<TDictRecord>& ee)
+// The words that get a pronunciation, the most frequent first (WordNet's counts, then the key
+// order), each with its position in the sound volumes.
+struct TSpokenWords {
+    QStringList Words;
+    std::vector<std::int32_t> Positions;
+    QHash<QString, std::int32_t> PositionOf; // lower-case word -> position
+};
+
+TSpokenWords SpokenWords(const QSet<QString>& candidates, const TWordNet& wordnet)
 {
-    std::vector<QString> words;
-    QSet<QString> seen;
-    for (const auto* list : { &ev, &ee }) {
-        for (const TDictRecord& r : *list) {
-            const QString w = r.Word.toLower();
-            if (!seen.contains(w)) {
-                seen.insert(w);
-                words.push_back(w);
-            }
-        }
+    std::vector<QString> words(candidates.begin(), candidates.end());
+    std::sort(words.begin(), words.end(), [&](const QString& a, const QString& b) {
+        const int fa = wordnet.Frequency(a);
+        const int fb = wordnet.Frequency(b);
+        return fa != fb ? fa > fb : DictKeyCompare(a, b) < 0;
+    });
+    TSpokenWords s;
+    s.Positions = SpreadSoundPositions(int(words.size()));
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        s.Words << words[k];
+        s.PositionOf.insert(words[k], s.Positions[k]);
     }
-    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return DictKeyCompare(a, b) < 0; });
-    QHash<QString, std::int32_t> position;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        position.insert(words[i], std::int32_t(i + 1));
-    for (auto* list : { &ev, &ee }) {
-        for (TDictRecord& r : *list)
-            r.SoundPos = position.value(r.Word.toLower());
+    return s;
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()) || !SaveWholeFile(path, bytes)) {
+        error = QStringLiteral("cannot write %1").arg(path);
+        return false;
     }
+    made << path;
+    return true;
 }
 
 } // namespace
 
-bool WriteDictionaries(const QString& source, const QString& data, QStringList& made, QString& error)
+TDictionarySize DefaultDictionarySize()
+{
+#ifdef NDEBUG
+    return TDictionarySize::Full;
+#else
+    return TDictionarySize::Demo;
+#endif
+}
+
+bool WriteDictionaries(const QString& source, const QString& data, const QString& server, TDictionarySize size,
+    QStringList& made, QString& error)
 {
     std::vector<TEVEntry> list;
     if (!ReadEVWordList(source + QStringLiteral("/words/EVWords.tsv"), list, error))
@@ -114,7 +140,7 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
         return false;
     }
 
-    // The English-Vietnamese dictionary.
+    // The headwords of both dictionaries.
     QSet<QString> evWords;
     QHash<QString, std::vector<const TEVEntry*>> homonyms;
     for (const TEVEntry& e : list) {
@@ -122,6 +148,33 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
         homonyms[e.Word].push_back(&e);
     }
     const TForms evForms = FormsOf(wordnet, evWords);
+    const QStringList frequent = wordnet.MostFrequentWords(EEDicFrequentWords);
+    QStringList eeList = size == TDictionarySize::Full ? wordnet.AllLemmas() : frequent;
+    QSet<QString> eeWords(eeList.begin(), eeList.end());
+    for (const TEVEntry& e : list) {
+        if (wordnet.Has(e.Word) && !eeWords.contains(e.Word)) {
+            eeWords.insert(e.Word);
+            eeList << e.Word;
+        }
+    }
+    const TForms eeForms = FormsOf(wordnet, eeWords);
+    wordnet.GatherExpressions(eeWords);
+
+    // Sounds for the hand-made list with its irregular forms and for the most frequent words.
+    QSet<QString> candidates = evWords;
+    for (const auto& [form, base] : evForms.Bases)
+        candidates.insert(form);
+    for (const QString& w : frequent)
+        candidates.insert(w);
+    const TSpokenWords spoken = SpokenWords(candidates, wordnet);
+    const auto soundOf = [&spoken](const QString& word) { return spoken.PositionOf.value(word.toLower(), 0); };
+
+    // The illustrations, numbered in their drawing order.
+    std::vector<TIllustration> pictures = DrawIllustrations();
+    QHash<QString, std::int32_t> pictureOf;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        pictureOf.insert(pictures[i].Word, std::int32_t(i + 1));
+
     QHash<QString, QString> ipa;
     const auto ipaOf = [&](const QString& word) -> const QString& {
         auto it = ipa.find(word);
@@ -129,10 +182,14 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
             it = ipa.insert(word, LearnerIpa(word));
         return *it;
     };
+
+    // The English-Vietnamese dictionary.
     TDictEntryWriter evWriter(EVDicTemplateItem);
     std::vector<TDictRecord> ev;
-    for (const TEVEntry& e : list)
-        ev.push_back(evWriter.EnglishVietnamese(e, StoredPronunciation(ipaOf(e.Word)), evForms.OfBase.value(e.Word)));
+    for (const TEVEntry& e : list) {
+        const TEntryExtras extras { e.Ord <= 1 ? pictureOf.value(e.Word) : 0, soundOf };
+        ev.push_back(evWriter.EnglishVietnamese(e, StoredPronunciation(ipaOf(e.Word)), evForms.OfBase.value(e.Word), extras));
+    }
     for (const auto& [form, base] : evForms.Bases) {
         if (evWords.contains(form))
             continue;
@@ -157,21 +214,16 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
         ev.push_back(r);
     }
 
-    // The English-English dictionary: WordNet's most frequent words and the headwords above.
-    QStringList eeList = wordnet.MostFrequentWords(EEDicFrequentWords);
-    QSet<QString> eeWords(eeList.begin(), eeList.end());
-    for (const TEVEntry& e : list) {
-        if (wordnet.Has(e.Word) && !eeWords.contains(e.Word)) {
-            eeWords.insert(e.Word);
-            eeList << e.Word;
-        }
-    }
-    const TForms eeForms = FormsOf(wordnet, eeWords);
-    wordnet.GatherExpressions(eeWords);
+    // The English-English dictionary.
     TDictEntryWriter eeWriter(EEDicTemplateItem);
     std::vector<TDictRecord> ee;
-    for (const QString& word : eeList)
-        ee.push_back(eeWriter.EnglishEnglish(wordnet, word, PhoneticGlyphs(StoredPronunciation(ipaOf(word))), eeForms.OfBase.value(word)));
+    ee.reserve(std::size_t(eeList.size()) + eeForms.Bases.size());
+    for (const QString& lemma : eeList) {
+        const QString shown = QString(lemma).replace(u'_', u' ');
+        const TEntryExtras extras { pictureOf.value(lemma), soundOf };
+        ee.push_back(eeWriter.EnglishEnglish(wordnet, lemma, PhoneticGlyphs(StoredPronunciation(ipaOf(shown))),
+            eeForms.OfBase.value(lemma), extras));
+    }
     for (const auto& [form, base] : eeForms.Bases) {
         if (eeWords.contains(form))
             continue;
@@ -181,12 +233,53 @@ bool WriteDictionaries(const QString& source, const QString& data, QStringList& 
         ee.push_back(r);
     }
 
-    AssignSoundPositions(ev, ee);
+    for (auto* records : { &ev, &ee }) {
+        for (TDictRecord& r : *records)
+            r.SoundPos = soundOf(r.Word);
+    }
+    // The browser of illustrations shows each with its word's English-Vietnamese meanings.
+    for (TIllustration& picture : pictures) {
+        picture.SoundPos = soundOf(picture.Word);
+        for (const TDictRecord& r : ev) {
+            if (r.Word == picture.Word && !r.Meanings.isEmpty()) {
+                picture.Meanings = r.Meanings;
+                break;
+            }
+        }
+    }
+
     const QString evPath = data + QStringLiteral("/EVDic.oda");
     const QString eePath = data + QStringLiteral("/EEDic.oda");
     if (!WriteDictionaryTable(evPath, work.path(), std::move(ev), TDictKind::EnglishVietnamese, error)
         || !WriteDictionaryTable(eePath, work.path(), std::move(ee), TDictKind::EnglishEnglish, error))
         return false;
     made << evPath << eePath;
+
+    // The illustrations' word index lies in the data folder; the database itself on the server.
+    const QString folder = server.isEmpty() ? QString() : server + QStringLiteral("/OrvApps/Kyvel");
+    const QString pictureTable = folder.isEmpty() ? work.filePath(QStringLiteral("Illustrations.oda"))
+                                                  : folder + QStringLiteral("/Illustrations/Illustrations.oda");
+    const QString index = data + QStringLiteral("/Illustrations.idx");
+    if (!QDir().mkpath(QFileInfo(pictureTable).path())
+        || !WriteIllustrationTable(pictureTable, work.path(), pictures, index, error))
+        return false;
+    made << index;
+    if (folder.isEmpty())
+        return true;
+    made << pictureTable;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        if (!WriteBytes(folder + u'/' + ServerPicturePath(std::int32_t(i + 1)), pictures[i].Picture, made, error))
+            return false;
+    }
+
+    TDictReleaseSizes sizes {};
+    if (!WriteSoundFiles(folder + QStringLiteral("/DicSounds"), work.path(), spoken.Positions,
+            WordSounds(spoken.Words), sizes, made, error))
+        return false;
+    sizes[IllustrationsReleaseItem] = QFileInfo(pictureTable).size();
+    const QString release = data + u'/' + DictReleaseFile;
+    if (!WriteDictRelease(release, sizes, error))
+        return false;
+    made << release;
     return true;
 }

@@ -202,6 +202,22 @@ QStringList TWordNet::MostFrequentWords(int n) const
     return words;
 }
 
+QStringList TWordNet::AllLemmas() const
+{
+    std::vector<QByteArrayView> lemmas;
+    for (int p = 0; p < 4; ++p) {
+        for (const qsizetype at : FLines[std::size_t(p)])
+            lemmas.push_back(LemmaAt(FIndex[std::size_t(p)], at));
+    }
+    std::sort(lemmas.begin(), lemmas.end());
+    lemmas.erase(std::unique(lemmas.begin(), lemmas.end()), lemmas.end());
+    QStringList out;
+    out.reserve(qsizetype(lemmas.size()));
+    for (const QByteArrayView lemma : lemmas)
+        out << QString::fromLatin1(lemma);
+    return out;
+}
+
 bool TWordNet::ReadSynset(int pos, std::uint32_t offset, std::vector<TSynsetWord>& words, QString& gloss) const
 {
     const QByteArray& data = FData[std::size_t(pos)];

@@ -42,6 +42,9 @@ public:
     int Frequency(const QString& lemma) const { return FCounts.value(lemma, 0); }
     // The n most frequent single words (letters, "-" and "'"), most frequent first.
     QStringList MostFrequentWords(int n) const;
+    // Every lemma of the four classes once, in byte order, a multi-word one with "_" between its
+    // words as the index writes it.
+    QStringList AllLemmas() const;
     // The word's senses in one class, most frequent first, at most max.
     std::vector<TWordSense> Senses(const QString& lemma, char pos, int max) const;
     // Finds the multi-word expressions that hold any of the words, for Expressions.

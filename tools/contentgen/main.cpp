@@ -1,18 +1,22 @@
-// contentgen SOURCE DATA [SERVER]: writes the demo Data folder from the sources in content/, and
-// the content server's folder when SERVER is given.
+// contentgen [--dictionary=full|demo] SOURCE DATA [SERVER]: writes the demo Data folder from the
+// sources in content/, and the content server's folder when SERVER is given.
 // contentgen --editor-glyphs FOLDER: redraws the editor form's built-in pictures (content/gui/editor).
 #include "BitmapFonts.h"
 #include "DataFiles.h"
+#include "DemoBooks.h"
 #include "DemoDocument.h"
 #include "DemoEquations.h"
+#include "DemoExams.h"
 #include "DemoExercises.h"
 #include "DemoPictures.h"
+#include "DemoScenes.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "ListeningCourses.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
@@ -38,14 +42,26 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: contentgen SOURCE-FOLDER DATA-FOLDER [SERVER-FOLDER]\n");
+    QStringList args;
+    TDictionarySize dictionary = DefaultDictionarySize();
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--dictionary=full")
+            dictionary = TDictionarySize::Full;
+        else if (arg == u"--dictionary=demo")
+            dictionary = TDictionarySize::Demo;
+        else
+            args << arg;
+    }
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: contentgen [--dictionary=full|demo] SOURCE-FOLDER DATA-FOLDER [SERVER-FOLDER]\n");
         return 2;
     }
-    const QString source = QString::fromLocal8Bit(argv[1]);
-    const QString data = QString::fromLocal8Bit(argv[2]);
+    const QString source = args[0];
+    const QString data = args[1];
+    const QString server = args.value(2);
     if (!QDir().mkpath(data)) {
-        std::fprintf(stderr, "contentgen: cannot create %s\n", argv[2]);
+        std::fprintf(stderr, "contentgen: cannot create %s\n", qPrintable(data));
         return 1;
     }
 
@@ -74,10 +90,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
-    if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, made, error)
+    if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
-        || (argc == 4 && !WriteServerFolder(QString::fromLocal8Bit(argv[3]), made, error))
-        || (argc == 4 && !WriteUpdateArchive(source, QString::fromLocal8Bit(argv[3]), made, error))) {
+        || !WriteDemoScenes(source, data, made, error)
+        || (!server.isEmpty() && !WriteServerFolder(server, made, error))
+        || !WriteDemoExams(source, data, server, made, error)
+        || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
+        || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
+        || !WriteDemoBooks(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -12,7 +12,9 @@
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "shell/DataObj.h"
+#include "shell/DownloaderThread.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QScopeGuard>
 
@@ -101,12 +103,14 @@ TDictManager::TDictManager(QObject* AOwner, TKyDataObj& AData) : QObject(AOwner)
     odfEEDic = NewDictionary(this, AData.AppAlias, QStringLiteral("EEDic.oda"));
     dexDic = new TDEXImage(this);
     dexDic->SetScale(2);
+    CreateSoundParts(AData);
 
     // DataModuleCreate.
     if (const std::unique_ptr<TOrvResourceFile> pack = AData.OpenResourceFile()) {
         const std::unique_ptr<TDibObject> icons = pack->GetDibObject(kDicIconsPicture);
         dexDic->AssignDib(icons.get());
     }
+    CheckDataAvailable();
     FDicDatabase = odfEVDic;
     odfEVDic->SetActive(true);
     odfEEDic->SetActive(true);
@@ -116,6 +120,10 @@ TDictManager::TDictManager(QObject* AOwner, TKyDataObj& AData) : QObject(AOwner)
 TDictManager::~TDictManager()
 {
     FDicDatabase = nullptr;
+    // A download still running writes into its stream until its worker has left it.
+    FSoundDownloadContinue = false;
+    if (FDownloader)
+        FDownloader->Abandon(std::move(FSoundStream));
     // The popup is a widget and cannot be a child of this module; a window that took it in may
     // have freed it already.
     delete FSubDict.data();

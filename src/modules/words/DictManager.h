@@ -2,18 +2,38 @@
 // The one data module behind every English look-up: it owns the English-Vietnamese and the
 // English-English dictionaries, orders their keys, looks words up with reduction and stemming,
 // and tells known words from unknown ones for the spelling check. One of the two dictionaries is
-// the current one (DicDatabase), which callers set before a look-up.
+// the current one (DicDatabase), which callers set before a look-up. It also finds, downloads
+// and plays the words' pronunciations and delivers the entries' illustrations (DictSounds.cpp,
+// DictPictures.cpp).
+//
+// A sound that no present volume holds is fetched on a worker, one at a time:
+//   idle --DownloadSound--> probing (the connection test, off the GUI thread)
+//   probing --ProbeAnswered, online--> fetching --SoundDownloaded--> idle
+//   probing --ProbeAnswered, offline or stopped--> idle
+//   probing, fetching --PlaySoundAt (a newer request)--> the same, asked to stop; the newer
+//     request waits in FPendingSound and starts from EndSoundDownload
 
+#include "modules/words/DictRelease.h"
+#include "modules/words/SoundPositions.h"
+
+#include <QByteArray>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class QBuffer;
+class TBassSoundPlayer;
 class TDEXImage;
+class TDibObject;
 class TDocumentView;
+class TDownloaderThread;
 class TEditorInfo;
 class TFormatEditor;
 class TKyDataObj;
@@ -114,12 +134,114 @@ public:
     QWidget* SubDict() const { return FSubDict; }
     std::function<void(QObject* Sender)> OnShowSubDict;
 
+    // Presence of the downloadable files (DictSounds.cpp): a volume or the illustrations database
+    // is present when its file in the data folder has the size the content release names.
+    void CheckDataAvailable();
+    // Volume Index (1 ... 6); false outside.
+    bool GetSoundAvailable(int Index) const;
+    bool SoundAvailables(int Index) const { return GetSoundAvailable(Index); }
+    // The expected size of volume Index; 0 outside 1 ... 6 or without a release file.
+    qint64 GetSoundFileSize(int Index) const;
+    qint64 SoundFileSizes(int Index) const { return GetSoundFileSize(Index); }
+    bool PicturesAvailable() const { return FSoundAvailables[IllustrationsReleaseItem]; }
+    // Whether the volume of a sound position is present.
+    bool SoundReady(std::int32_t APos) const;
+
+    // Playing. A position below 1 names no sound. The last sound loaded is played again from
+    // its start without reading it again. CheckReady plays only from a present volume; otherwise
+    // a sound no present volume holds is downloaded, and ANotify reports a failed download.
+    void SpeakWord(std::int32_t APos, bool CheckReady, bool ANotify);
+    // The sound of a word of the current dictionary.
+    void SpeakWord(const QString& st, bool CheckReady);
+    // The position written in AText as a decimal; nothing for 0 or no number.
+    void SpeakWith(const QString& AText);
+    // The word at the caret of Doc (nothing while a selection is shown), or under the view point
+    // Pt; unless Anyone, only a word in one of the character formats of English words (1, 3 and
+    // 15, and 4 for the Normal forms).
+    void ClickSpeakWord(TDocumentView& Doc, bool Anyone);
+    void ClickSpeakWord(TDocumentView& Doc, const QPointF& Pt, bool Anyone);
+    void ClickSpeakWordNormal(TDocumentView& Doc, bool Anyone);
+    void ClickSpeakWordNormal(TDocumentView& Doc, const QPointF& Pt, bool Anyone);
+
+    // The record whose sound a word has in the current dictionary: its own entry when that has a
+    // sound and is not passed over, else the first such entry of its headword, else the entry of
+    // a base form that has a sound; the word's first entry when none has; 0 when not found, -1
+    // when the dictionary is closed or the word reduces to nothing.
+    std::int32_t FindSoundRecord(const QString& AWord);
+    bool WordHasSound(const QString& AWord);
+    // The "SoundPos" of the word's sound record; 0 when it has none.
+    std::int32_t SoundPosOfWord(const QString& AWord);
+
+    // Sound data for other modules, owned by the caller; empty when there is none. From the
+    // position's volume when present, else a short fetch from the server on the calling thread.
+    QByteArray GetSoundWordAt(std::int32_t APos);
+    // The sound of record idx of the current dictionary.
+    QByteArray GetSound(std::int32_t idx);
+    QByteArray GetWordSound(const QString& AWord);
+
+    // Illustrations (DictPictures.cpp): the DEX data of illustration Index from the database when
+    // it opens (empty for a record without a picture or beyond its records), else a short fetch
+    // from the server; empty when there is none.
+    QByteArray GetDicPicture(std::int32_t Index);
+    // The same as an image; null when there is none or it does not decode.
+    std::unique_ptr<TDibObject> LoadDicPicture(std::int32_t Index);
+
+    // The stored letters of transcriptions (character format a) become their phonetic symbols,
+    // and the view is refreshed.
+    static void MapIpaGlyphs(TDocumentView& Doc, std::uint8_t a);
+    // The symbols of older data in format 11 go back to the stored letters; not refreshed.
+    static void ChangeOldPronunciations(TDocumentView& Doc);
+
+    // The request headers of the short fetches.
+    static const QByteArray AcceptHeader;
+    static const QByteArray UserAgent;
+    // How long a short fetch may keep the calling thread, and how long after one that found no
+    // server the next is not tried.
+    static constexpr int FetchConnectTimeoutMs = 1500;
+    static constexpr int FetchTimeoutMs = 4000;
+    static constexpr int FetchRetryAfterMs = 5000;
+    // A sound is a few kilobytes; a reply without a length is cut off here.
+    static constexpr qint64 MaxSoundBytes = 4 * 1024 * 1024;
+    static constexpr qint64 MaxPictureBytes = 16 * 1024 * 1024;
+
+    // The message of a failed download, as the user sees it.
+    static const QString SoundDownloadFailed;
+
+    // The download's state, for the settings screen and the tests.
+    bool SoundDownloading() const { return FSoundDownloading; }
+    std::int32_t LastWordSpoken() const { return FLastWordSpoken; }
+    std::int32_t CurrentSoundPos() const { return FCurrentSoundPos; }
+    std::int32_t PendingSoundPos() const { return FPendingSound; }
+
     // Components, owned by the module.
     TODFObj* odfEVDic { nullptr };
     TODFObj* odfEEDic { nullptr };
     TDEXImage* dexDic { nullptr };
+    TODFObj* odfPictures { nullptr };
+    std::array<TODFObj*, SoundVolumeCount> odfSounds {};
+    TBassSoundPlayer* Speaker { nullptr };
 
 private:
+    // Sounds (DictSounds.cpp).
+    void CreateSoundParts(TKyDataObj& AData);
+    void PlaySoundAt(std::int32_t APos, bool ANotify);
+    QByteArray ReadVolumeSound(TODFObj& ATable, std::int64_t Num);
+    void DownloadSound(std::int32_t APos);
+    void ProbeAnswered(bool AOnline);
+    void SoundDownloaded(TDownloaderThread& Sender);
+    // Back to idle; a request that waited starts.
+    void EndSoundDownload();
+    void NotifySoundFailure();
+    bool PlayBlock(const QByteArray& ABlock, std::int32_t APos);
+    QByteArray FetchServerSound(std::int32_t APos);
+    // One short GET of a server file on the calling thread; empty on any failure.
+    QByteArray FetchServerFile(const QString& ARelative, qint64 AMaxSize);
+    bool SpeakRecordOf(const QString& AWord, bool ACheckReady);
+    void SpeakWordAtCaret(TDocumentView& Doc, bool Anyone, bool ANormal);
+    void SpeakWordAtPoint(TDocumentView& Doc, const QPointF& Pt, bool Anyone, bool ANormal);
+    void SpeakWordOfView(TDocumentView& Doc, const QString& AWord, std::int32_t AIndex, bool Anyone, bool ANormal);
+    QByteArray FetchServerPicture(std::int32_t Index);
+
     std::uint32_t SeekWord(const QString& AWord);
     TODFFile* OpenTable() const;
     bool KnownWord(const QString& AText);
@@ -128,6 +250,27 @@ private:
     TODFObj* FDicDatabase { nullptr };
     QPointer<QWidget> FSubDict;
     bool FCheckingSpelling { false };
+
+    QString FDataFolder;
+    TDictReleaseSizes FReleaseSizes {};
+    // Flags 1 ... 6 the volumes, 7 (index 6) the illustrations database; index 7 is never set.
+    std::array<bool, 8> FSoundAvailables {};
+    std::int32_t FLastWordSpoken { 0 };
+    // The download's stream, its bytes, and the three flags the thread shares.
+    std::unique_ptr<QBuffer> FSoundStream;
+    QByteArray FSoundBytes;
+    bool FSoundSuccess { false };
+    bool FSoundDownloadContinue { false };
+    bool FSoundDownloading { false };
+    std::uint32_t FSoundSize { 0 };
+    std::int32_t FCurrentSoundPos { 0 };
+    bool FEnableNotify { false };
+    QPointer<TDownloaderThread> FDownloader;
+    // The newest request made while a download ran, and whether it asked for notification.
+    std::int32_t FPendingSound { 0 };
+    bool FPendingNotify { false };
+    // When a short fetch last found no server (a steady-clock time in ms), 0 for never.
+    qint64 FServerFailedAt { 0 };
 };
 
 // The module of the running program, while one exists.

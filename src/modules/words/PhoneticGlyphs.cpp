@@ -28,3 +28,23 @@ QString PhoneticGlyphs(QStringView stored)
         out += QChar(PhoneticGlyphOf(c.unicode()));
     return out;
 }
+
+char16_t StoredLetterOfOldGlyph(char16_t glyph)
+{
+    switch (glyph) {
+    case u'\u0252': return u'\u00E0'; // ɒ
+    case u'\u0254': return u'\u00F2'; // ɔ
+    case u'\u028A': return u'\u00F9'; // ʊ
+    case u'\u028C': return u'\u00E2'; // ʌ
+    case u'\u025C': return u'\u00E8'; // ɜ
+    case u'\u0259': return u'\u01A1'; // ə
+    case u'\u02A7': return u'\u0111'; // ʧ
+    case u'\u0292': return u'Z';       // ʒ
+    case u'\u03B8': return u'T';       // θ
+    case u'\u222B': return u'S';       // ∫
+    case u'\u014B': return u'N';       // ŋ
+    case u'\u0251': return u'A';       // ɑ
+    case u'\u026A': return u'I';       // ɪ
+    default: return glyph;              // ð (U+00F0) among them: it is its own letter
+    }
+}

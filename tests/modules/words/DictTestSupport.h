@@ -3,8 +3,10 @@
 // the dictionary manager over it.
 
 #include "DictTable.h"
+#include "DictTemplates.h"
 
 #include "modules/words/DictManager.h"
+#include "richtext/engine/DocumentView.h"
 #include "shell/DataObj.h"
 
 #include <QTemporaryDir>
@@ -49,6 +51,10 @@ public:
         Data = std::make_unique<TKyDataObj>(nullptr, FFolder.path() + u'/');
         Manager = std::make_unique<TDictManager>(nullptr, *Data);
     }
+    // The data folder the dictionaries lie in.
+    QString DataFolder() const { return FFolder.filePath(QStringLiteral("Data")); }
+    QString WorkFolder() const { return FFolder.path(); }
+
     ~TTestDictionary()
     {
         Manager.reset();
@@ -62,4 +68,17 @@ public:
 
 private:
     QTemporaryDir FFolder;
+};
+
+// A document view over a dictionary template, holding texts each in its character format.
+class TTemplateView : public TDocumentView {
+public:
+    explicit TTemplateView(int item = EVDicTemplateItem)
+    {
+        const QByteArray templ = DictTemplateData(item);
+        (void)LoadTemplateFromBuffer(std::as_bytes(std::span(templ.constData(), std::size_t(templ.size()))));
+        resize(300, 200);
+    }
+    void Append(const QString& text, std::uint8_t format) { AppendText(text, format); }
+    QString TextOf(int from, int length) { return QString::fromUtf16(GetTextBuffer() + from, length); }
 };

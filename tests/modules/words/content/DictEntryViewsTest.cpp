@@ -80,7 +80,7 @@ protected:
     }
 
     // The record's parts, loaded one by one into the reference screen, and joined into one
-    // entry in the entry view of the screen under test.
+    // entry in the entry view of the screen under test, objects included.
     void LoadEntry(TODFFile& table, TEntryScreen& whole, TEntryScreen& parts, bool withFooter)
     {
         ASSERT_TRUE(LoadMemo(table, u"Header", *parts.Header));
@@ -90,7 +90,6 @@ protected:
         for (TDocumentView* part : { parts.Header, parts.Entry, withFooter ? parts.Footer : nullptr }) {
             if (!part)
                 continue;
-            ASSERT_EQ(part->ObjectCount(), 0);
             const TPart p = PartOf(*part);
             const std::uint32_t at = d.TextLength();
             const bool first = at == 0;
@@ -105,6 +104,8 @@ protected:
             }
             for (qsizetype i = 0; i < p.Formats.size(); ++i)
                 formats[from + i] = std::uint8_t(p.Formats[i]);
+            // The parts' pictures and sound buttons come along under ids of the whole.
+            whole.Entry->Engine().eiObjects->AddFrom(*part->Engine().eiObjects, from, std::uint32_t(p.Text.size()));
         }
         whole.Entry->Refresh();
     }

@@ -1,0 +1,329 @@
+#include "scene/core/Dialog.h"
+
+#include "platform/Rounding.h"
+#include "scene/core/AttrText.h"
+#include "scene/core/Scene.h"
+#include "scene/core/SoundEntry.h"
+
+namespace {
+
+enum : int {
+    pInterval = 91,
+    pText = 131,
+    pItemIndex = 165,
+    pItemData = 168,
+    pCount = 169,
+    pPausing = 176,
+    pItemTag = 398,
+};
+
+QString toLineBreaks(QString text) { return text.replace(QChar(27), u"\r\n"_qs); }
+
+QString toEscapes(QString text) { return text.replace(u"\r\n"_qs, QString(QChar(27))); }
+
+} // namespace
+
+// ---- TDialogItem --------------------------------------------------------------------------------
+
+std::unique_ptr<TDialogItem> TDialogItem::CreateFromText(const QString& st)
+{
+    auto item = std::make_unique<TDialogItem>();
+    const QStringList parts = st.split(u'\t');
+    item->SoundID = 0;
+    if (parts.size() < 2)
+        return item;
+    item->SoundID = std::int16_t(AttrToIntDef(parts[0].trimmed(), 0));
+    item->OnPlay = toLineBreaks(parts.value(1));
+    item->OnFinish = toLineBreaks(parts.value(2));
+    return item;
+}
+
+QString TDialogItem::ToString() const
+{
+    return QString::number(SoundID) + u'\t' + toEscapes(OnPlay) + u'\t' + toEscapes(OnFinish) + u'\r';
+}
+
+void TDialogItem::Prepare(TDGScene* AParent, TDGObjBase* AObj)
+{
+    // Compiled again at every start of play: the earlier scripts go.
+    macroPlay = OnPlay.isEmpty() ? nullptr : ParseMacroText(OnPlay);
+    macroFinish = OnFinish.isEmpty() ? nullptr : ParseMacroText(OnFinish);
+    PrepareMacroList(AParent, AObj, macroPlay.get());
+    PrepareMacroList(AParent, AObj, macroFinish.get());
+}
+
+void TDialogItem::ExecutePlay(TDGObjBase* AObj)
+{
+    if (macroPlay) {
+        TVariableList vars;
+        macroPlay->ExecuteCustom(AObj, vars);
+    }
+}
+
+void TDialogItem::ExecuteFinish(TDGObjBase* AObj)
+{
+    if (macroFinish) {
+        TVariableList vars;
+        macroFinish->ExecuteCustom(AObj, vars);
+    }
+}
+
+// ---- TDGObjDialog -------------------------------------------------------------------------------
+
+TDGObjDialog::TDGObjDialog()
+{
+    FStyle = 35;
+    FID = -1;
+    FActive = false;
+}
+
+TDGObjDialog::~TDGObjDialog() { SetActive(false); }
+
+void TDGObjDialog::CopyFrom(const TDGObjBase& Source)
+{
+    TDGObjBase::CopyFrom(Source);
+    FStyle = 35;
+    FActive = false;
+    FActions.clear();
+    FCurrentItem = -1;
+    FSpeaking = false;
+    FSelIndex = 0;
+    if (const auto* dialog = dynamic_cast<const TDGObjDialog*>(&Source)) {
+        FInterval = dialog->FInterval;
+        for (const auto& line : dialog->FActions) {
+            auto copy = std::make_unique<TDialogItem>();
+            copy->SoundID = line->SoundID;
+            copy->OnPlay = line->OnPlay;
+            copy->OnFinish = line->OnFinish;
+            if (!Designing())
+                copy->Prepare(FParent, this);
+            FActions.push_back(std::move(copy));
+        }
+    }
+}
+
+Result<bool> TDGObjDialog::ReadFromStream(TByteReader& f, std::int32_t Version)
+{
+    Result<bool> read = TDGObjBase::ReadFromStream(f, Version);
+    FStyle = 35;
+    FActive = false;
+    return read;
+}
+
+void TDGObjDialog::BeforePlay()
+{
+    TDGObjBase::BeforePlay();
+    for (const auto& line : FActions)
+        line->Prepare(FParent, this);
+}
+
+void TDGObjDialog::SetActive(bool Value)
+{
+    if (Value == FActive)
+        return;
+    FActive = Value;
+    CountTime = 1;
+    FSpeaking = false;
+    FCurrentItem = -1;
+    FFrom = 0;
+    FTo = ActionCount() - 1;
+    FPausing = false;
+    if (FActions.empty())
+        FActive = false;
+    if (!FActive && FParent)
+        FParent->StopSound(this);
+}
+
+void TDGObjDialog::Play(int AFrom, int ATo)
+{
+    if (FActions.empty())
+        return;
+    AFrom = std::max(AFrom, 0);
+    FFrom = AFrom;
+    FTo = std::min(ATo, ActionCount() - 1);
+    FActive = true;
+    CountTime = 1;
+    FSpeaking = false;
+    FPausing = false;
+    FCurrentItem = AFrom - 1;
+}
+
+void TDGObjDialog::Action(TDGDibContext*)
+{
+    if (!FActive || !FEnabled || FSpeaking || FPausing)
+        return;
+    if (--CountTime <= 0)
+        NextItem();
+}
+
+void TDGObjDialog::NextItem()
+{
+    // Silent lines with no interval follow each other within the one tick.
+    for (;;) {
+        if (FCurrentItem >= FTo) {
+            FActive = false;
+            FCurrentItem = -1;
+            DoEndEvent();
+            return;
+        }
+        ++FCurrentItem;
+        if (PlayItem(FCurrentItem))
+            return;
+    }
+}
+
+bool TDGObjDialog::HasSound(const TDialogItem& line) const
+{
+    return line.SoundID >= 0 && FParent && FParent->GetSoundEntry(line.SoundID);
+}
+
+bool TDGObjDialog::PlayItem(int i)
+{
+    TDialogItem* line = GetActions(i);
+    if (!line)
+        return true;
+    FSelIndex = i;
+    line->ExecutePlay(this);
+    // A line whose sound is no scene sound is silent: waiting for its end would wait forever.
+    if (!HasSound(*line)) {
+        line->ExecuteFinish(this);
+        FSpeaking = false;
+        CountTime = FInterval;
+        return FInterval != 0 || !FActive;
+    }
+    FParent->PlaySoundItem(line->SoundID, this, std::uint32_t(i));
+    FSpeaking = true;
+    return true;
+}
+
+void TDGObjDialog::ItemFinished(int i)
+{
+    TDialogItem* line = GetActions(i);
+    if (FActive && line)
+        line->ExecuteFinish(this);
+    FSpeaking = false;
+    CountTime = FInterval;
+    if (FInterval == 0 && FActive)
+        NextItem();
+}
+
+void TDGObjDialog::DoSoundEndEvent(std::int32_t)
+{
+    if (FActive && GetActions(FCurrentItem))
+        ItemFinished(FCurrentItem);
+}
+
+QString TDGObjDialog::GetAttributesText() const
+{
+    QString text = TDGObjBase::GetAttributesText() + QStringLiteral("Interval:") + QString::number(FInterval) + u'\r';
+    for (const auto& line : FActions)
+        text += QStringLiteral("Record:") + line->ToString();
+    return text;
+}
+
+void TDGObjDialog::AddRecordText(const QString& value)
+{
+    const QStringList parts = SplitLines(QString(value).replace(u'\t', u'\n'));
+    if (parts.isEmpty())
+        return;
+    auto line = std::make_unique<TDialogItem>();
+    int sound = AttrToIntDef(parts[0], 0);
+    if (sound >= 0 && FParent)
+        sound += FParent->OffsetSoundID();
+    line->SoundID = std::int16_t(sound);
+    line->OnPlay = toLineBreaks(parts.value(1));
+    line->OnFinish = toLineBreaks(parts.value(2));
+    FActions.push_back(std::move(line));
+}
+
+void TDGObjDialog::SetAttribute(QStringView Name, const QString& Value)
+{
+    if (Name == u"Interval")
+        FInterval = std::int16_t(AttrToIntDef(Value, 0));
+    else if (Name == u"Record")
+        AddRecordText(Value);
+    else
+        TDGObjBase::SetAttribute(Name, Value);
+}
+
+TDialogItem* TDGObjDialog::GetActions(int Index) const
+{
+    return Index >= 0 && Index < ActionCount() ? FActions[std::size_t(Index)].get() : nullptr;
+}
+
+QString TDGObjDialog::GetItemText(int Index) const
+{
+    const TDialogItem* line = GetActions(Index);
+    const TSoundEntry* entry = line && FParent ? FParent->GetSoundEntry(line->SoundID) : nullptr;
+    return entry ? entry->SoundName : QString();
+}
+
+int TDGObjDialog::GetItemData(int Index) const
+{
+    const TDialogItem* line = GetActions(Index);
+    return line ? line->SoundID : -1;
+}
+
+void TDGObjDialog::SetItemText(int Index, const QString& Value)
+{
+    if (TDialogItem* line = GetActions(Index))
+        line->SoundID = std::int16_t(FParent ? FParent->GetSoundName(Value) : -1);
+}
+
+void TDGObjDialog::SetItemData(int Index, int ID)
+{
+    TDialogItem* line = GetActions(Index);
+    if (line && (ID == -1 || (FParent && ID >= 0 && ID < FParent->GetSoundCount())))
+        line->SoundID = std::int16_t(ID);
+}
+
+void TDGObjDialog::SoundRemoved(int Idx)
+{
+    for (const auto& line : FActions)
+        if (line->SoundID > Idx)
+            --line->SoundID;
+}
+
+void TDGObjDialog::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
+{
+    const int rounded = RoundHalfEven(Number);
+    switch (Code) {
+    case pInterval: SetInterval(rounded); break;
+    case pText: SetItemText(FSelIndex, Text); break;
+    case pItemIndex: FSelIndex = rounded; break;
+    case pItemData: SetItemData(FSelIndex, rounded); break;
+    case pPausing: FPausing = Number != 0; break;
+    case pItemTag:
+        if (TDialogItem* line = GetActions(FSelIndex))
+            line->Tag = rounded;
+        break;
+    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
+    }
+}
+
+std::uint8_t TDGObjDialog::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
+{
+    Number = 0;
+    Text.clear();
+    switch (Code) {
+    case pInterval: Number = FInterval; return vtNumber;
+    case pText: Text = GetItemText(FSelIndex); return vtText;
+    case pItemIndex: Number = FSelIndex; return vtNumber;
+    case pItemData: Number = GetItemData(FSelIndex); return vtNumber;
+    case pCount: Number = ActionCount(); return vtNumber;
+    case pPausing: Number = FPausing ? 1 : 0; return vtNumber;
+    case pItemTag: {
+        const TDialogItem* line = GetActions(FSelIndex);
+        Number = line ? line->Tag : 0;
+        return vtNumber;
+    }
+    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
+    }
+}
+
+void TDGObjDialog::GetPropsToList(TPropList& List) const
+{
+    TDGObjBase::GetPropsToList(List);
+    for (const int code : { 91, 165, 169, 131, 168, 398, 176 })
+        AddPropName(List, code);
+}

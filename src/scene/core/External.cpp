@@ -1,0 +1,79 @@
+#include "scene/core/External.h"
+
+#include "scene/core/AttrText.h"
+#include "scene/core/Scene.h"
+
+TDGObjExternal::TDGObjExternal()
+{
+    FStyle = 255;
+    FID = -1;
+}
+
+void TDGObjExternal::CopyFrom(const TDGObjBase& Source)
+{
+    TDGObjBase::CopyFrom(Source);
+    FStyle = 255;
+    if (const auto* external = dynamic_cast<const TDGObjExternal*>(&Source))
+        FNameID = external->FNameID;
+}
+
+QString TDGObjExternal::GetAttributesText() const
+{
+    return TDGObjBase::GetAttributesText() + QStringLiteral("NameID:") + QString::number(FNameID) + u'\r';
+}
+
+void TDGObjExternal::SetAttribute(QStringView Name, const QString& Value)
+{
+    if (Name == u"NameID")
+        FNameID = std::int16_t(AttrToIntDef(Value, 0));
+    else
+        TDGObjBase::SetAttribute(Name, Value);
+}
+
+bool TDGObjExternal::MouseMove(float X, float Y)
+{
+    if (!FEnabled || !FActive)
+        return false;
+    const bool wasIn = FMouseIn;
+    const bool inside = PtInObject(X, Y);
+    const bool base = TDGObjBase::MouseMove(X, Y);
+    if (!FParent || !FParent->OnMouseEvent)
+        return base;
+    bool processed = false;
+    if (inside == wasIn) {
+        if (!inside)
+            return false;
+        FParent->OnMouseEvent(FParent, TMouseTask::mtMove, FNameID, this, processed);
+    } else {
+        FParent->OnMouseEvent(FParent, inside ? TMouseTask::mtOver : TMouseTask::mtLeave, FNameID, this, processed);
+    }
+    SetMouseIn(inside);
+    return processed;
+}
+
+bool TDGObjExternal::MouseDown(float X, float Y)
+{
+    if (!FEnabled || !FActive)
+        return false;
+    TDGObjBase::MouseDown(X, Y);
+    if (!FParent || !FParent->OnMouseEvent)
+        return false;
+    const QRectF r = ObjRect();
+    if (X < r.left() || Y < r.top() || X >= r.right() || Y >= r.bottom())
+        return false;
+    bool processed = false;
+    FParent->OnMouseEvent(FParent, TMouseTask::mtDown, FNameID, this, processed);
+    return processed;
+}
+
+bool TDGObjExternal::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
+{
+    if (!FEnabled || !FActive)
+        return false;
+    TDGObjBase::MouseUp(X, Y, Gesture);
+    if (!FParent || !FParent->OnMouseEvent)
+        return false;
+    bool processed = false;
+    FParent->OnMouseEvent(FParent, TMouseTask::mtUp, FNameID, this, processed);
+    return processed;
+}

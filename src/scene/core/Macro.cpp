@@ -1,0 +1,301 @@
+#include "scene/core/Macro.h"
+
+#include "foundation/ByteStream.h"
+#include "foundation/Cp1252.h"
+#include "foundation/GeneralTypes.h"
+#include "foundation/VietTables.h"
+#include "scene/core/AttrText.h"
+#include "scene/core/Scene.h"
+
+#include <algorithm>
+
+namespace {
+
+class TTextKeepingEngine : public IMacroEngine {
+public:
+    std::unique_ptr<TMacroList> Parse(const QString& source, int) override
+    {
+        if (source.trimmed().isEmpty())
+            return nullptr;
+        return std::make_unique<TMacroList>(source);
+    }
+};
+
+TTextKeepingEngine& defaultEngine()
+{
+    static TTextKeepingEngine engine;
+    return engine;
+}
+
+IMacroEngine* gEngine = nullptr;
+
+// Each character as one byte; characters above 255 were escaped before.
+QByteArray narrow(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text)
+        bytes += char(c.unicode() & 0xFF);
+    return bytes;
+}
+
+} // namespace
+
+std::unique_ptr<TMacroList> TMacroList::Clone() const
+{
+    return ParseMacroText(Decode());
+}
+
+void TMacroList::Prepare(TDGScene* scene, TDGObjBase* obj)
+{
+    FScene = scene;
+    FObject = obj;
+}
+
+void TMacroList::Execute(TDGObjBase*, int) { }
+
+void TMacroList::ExecuteCustom(TDGObjBase*, TVariableList&) { }
+
+void TMacroList::Write(TByteWriter& f, std::uint8_t kind) const
+{
+    f.u8(kind);
+    WriteCountedText(f, Decode());
+}
+
+void SetMacroEngine(IMacroEngine* engine) { gEngine = engine; }
+
+IMacroEngine& MacroEngine() { return gEngine ? *gEngine : defaultEngine(); }
+
+std::unique_ptr<TMacroList> ParseMacroText(const QString& source, int mode)
+{
+    return MacroEngine().Parse(source, mode);
+}
+
+void PrepareMacroList(TDGScene* scene, TDGObjBase* obj, TMacroList* script)
+{
+    if (script)
+        script->Prepare(scene, obj);
+}
+
+Result<QString> ReadCountedText(TByteReader& f)
+{
+    const std::size_t start = f.position();
+    const std::uint16_t n = f.u16();
+    if (f.failed())
+        return TError { TReadError::Truncated, std::int64_t(start), QStringLiteral("text count past the data") };
+    if (n == 0)
+        return QString();
+    const auto bytes = f.span(n);
+    if (f.failed())
+        return TError { TReadError::Truncated, std::int64_t(start), QStringLiteral("text of %1 bytes past the data").arg(n) };
+    std::size_t length = 0;
+    while (length < bytes.size() && bytes[length] != std::byte { 0 })
+        ++length;
+    return DecodeEightBitText(bytes.first(length));
+}
+
+QString DecodeEightBitText(std::span<const std::byte> bytes)
+{
+    // Each byte is the character of its code; only texts holding "&#" have escapes to undo.
+    const QString text = QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    return text.contains(u"&#") ? DecodeCharRefs(text) : text;
+}
+
+void WriteCountedText(TByteWriter& f, const QString& text)
+{
+    QByteArray bytes = narrow(EncodeCharRefs(text));
+    // The count is 16 bits wide and holds the zero byte too.
+    if (bytes.size() > 65534)
+        bytes.truncate(65534);
+    f.u16(std::uint16_t(bytes.size() + 1));
+    f.bytes(bytes);
+    f.u8(0);
+}
+
+Result<std::unique_ptr<TMacroList>> ReadMacroList(TByteReader& f)
+{
+    Result<QString> text = ReadCountedText(f);
+    if (!text)
+        return text.error();
+    if (text->isEmpty())
+        return std::unique_ptr<TMacroList>();
+    return ParseMacroText(*text);
+}
+
+void MacroLog(TDGScene* scene, const QString& text, double number)
+{
+    if (!scene || !scene->OnLog)
+        return;
+    const QString line = QString::number(MacroEngine().CurrentLine()) + QStringLiteral(": ");
+    scene->OnLog(scene, text.isEmpty() ? line + FloatToAttr(number) : line + u'"' + text + u'"');
+}
+
+// ---- Variables ----------------------------------------------------------------------------------
+
+TVariableItem* TVariableList::GetItem(int index) const
+{
+    return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
+}
+
+TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, double value, const QString& text,
+    TDGObjBase* obj)
+{
+    auto item = std::make_unique<TVariableItem>();
+    item->Name = name;
+    item->VarType = type;
+    item->Value = value;
+    item->StValue = text;
+    item->ObjValue = obj;
+    FList.push_back(std::move(item));
+    return FList.back().get();
+}
+
+TVariableItem* TVariableList::GetVar(const QString& name) const
+{
+    const QString wanted = name.startsWith(u'$') ? name : u'$' + name;
+    for (const auto& item : FList)
+        if (SameTextAscii(item->Name, wanted))
+            return item.get();
+    return nullptr;
+}
+
+// ---- Procedures ---------------------------------------------------------------------------------
+
+Result<bool> TProcedureInfo::Read(TByteReader& f)
+{
+    Result<QString> name = ReadCountedText(f);
+    if (!name)
+        return name.error();
+    piName = *name;
+    const std::uint16_t count = f.u16();
+    piParams.clear();
+    for (int i = 0; i < count && f.ok(); ++i) {
+        Result<QString> param = ReadCountedText(f);
+        if (!param)
+            return param.error();
+        piParams.push_back(TProcedureParam { *param, f.u8() });
+    }
+    piReturnType = f.u8();
+    if (f.failed())
+        return TError { TReadError::Truncated, std::int64_t(f.position()), QStringLiteral("procedure past the data") };
+    Result<QString> body = ReadCountedText(f);
+    if (!body)
+        return body.error();
+    piMacro = ParseMacroText(*body, 1);
+    return true;
+}
+
+void TProcedureInfo::Write(TByteWriter& f) const
+{
+    f.u8(254);
+    WriteCountedText(f, piName);
+    f.u16(std::uint16_t(piParams.size()));
+    for (const TProcedureParam& p : piParams) {
+        WriteCountedText(f, p.Name);
+        f.u8(p.Type);
+    }
+    f.u8(piReturnType);
+    WriteCountedText(f, piMacro ? piMacro->Decode() : QStringLiteral(" "));
+}
+
+TProcedureInfo* TProcedureList::GetItem(int index) const
+{
+    return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
+}
+
+TProcedureInfo* TProcedureList::GetProc(const QString& name) const
+{
+    for (const auto& p : FList)
+        if (p->piName.compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+std::unique_ptr<TProcedureInfo> TProcedureList::MakeProcedure(const QString& declaration) const
+{
+    const QString text = declaration.trimmed();
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return nullptr;
+    const QString word = text.left(space).toLower();
+    auto proc = std::make_unique<TProcedureInfo>();
+    QString rest = text.mid(space + 1);
+    if (word == u"function") {
+        const qsizetype colon = rest.indexOf(u':');
+        if (colon < 0)
+            return nullptr;
+        const QString type = rest.mid(colon + 1).trimmed().toLower();
+        if (type == u"string")
+            proc->piReturnType = vtText;
+        else if (type == u"number")
+            proc->piReturnType = vtNumber;
+        else
+            return nullptr;
+        rest = rest.left(colon).trimmed();
+    } else if (word != u"sub") {
+        return nullptr;
+    }
+    QString params;
+    const qsizetype bracket = rest.indexOf(u'(');
+    if (bracket >= 0) {
+        const QString trimmedRest = rest.trimmed();
+        if (!trimmedRest.endsWith(u')'))
+            return nullptr;
+        proc->piName = rest.left(bracket).trimmed();
+        params = trimmedRest.mid(trimmedRest.indexOf(u'(') + 1);
+        params.chop(1);
+    } else {
+        proc->piName = rest.trimmed();
+    }
+    static const QString refused = QStringLiteral("!#$&*+,-./:;<>?@[]^_{}");
+    if (proc->piName.isEmpty() || std::any_of(proc->piName.cbegin(), proc->piName.cend(),
+                                      [](QChar c) { return refused.contains(c); }))
+        return nullptr;
+    if (GetProc(proc->piName))
+        return nullptr;
+    const QStringList parts = params.split(u',');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString param = parts[i].trimmed();
+        if (param.isEmpty() && i == parts.size() - 1)
+            continue;
+        const qsizetype gap = param.indexOf(u' ');
+        if (gap < 0)
+            return nullptr;
+        QString name = param.left(gap);
+        if (!name.startsWith(u'$'))
+            name.prepend(u'$');
+        const QString type = param.mid(gap + 1).trimmed().toLower();
+        if (type == u"string")
+            proc->piParams.push_back(TProcedureParam { name, vtText });
+        else if (type == u"number")
+            proc->piParams.push_back(TProcedureParam { name, vtNumber });
+        else
+            return nullptr;
+    }
+    return proc;
+}
+
+TProcedureInfo* TProcedureList::AddProcedure(const QString& declaration)
+{
+    auto proc = MakeProcedure(declaration);
+    if (!proc)
+        return nullptr;
+    FList.push_back(std::move(proc));
+    return FList.back().get();
+}
+
+TProcedureInfo* TProcedureList::InsertProcedure(const QString& declaration, int index)
+{
+    auto proc = MakeProcedure(declaration);
+    if (!proc)
+        return nullptr;
+    index = std::clamp(index, 0, Count());
+    FList.insert(FList.begin() + index, std::move(proc));
+    return FList[std::size_t(index)].get();
+}
+
+void TProcedureList::Write(TByteWriter& f) const
+{
+    for (const auto& p : FList)
+        p->Write(f);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// What the scene core holds of the script language: event scripts (TMacroList), variables,
+// procedures and function results, with their stream forms. The core never parses or runs a
+// script itself: the script language installs its engine (SetMacroEngine), which makes the
+// scripts and runs them. Until one is installed a script keeps its source text and runs nothing.
+
+#include "foundation/Result.h"
+#include "scene/core/SceneTypes.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+class TByteReader;
+class TByteWriter;
+class TDGScene;
+class TDGObjBase;
+class TVariableList;
+
+// One event script.
+class TMacroList {
+public:
+    explicit TMacroList(QString source) : FSource(std::move(source)) { }
+    virtual ~TMacroList() = default;
+    TMacroList(const TMacroList&) = delete;
+    TMacroList& operator=(const TMacroList&) = delete;
+
+    // The script's source text.
+    virtual QString Decode() const { return FSource; }
+    // A new script holding a copy of each line; compiled formulas are not copied.
+    virtual std::unique_ptr<TMacroList> Clone() const;
+    // Binds the script to its scene and object and resolves its names and formulas.
+    virtual void Prepare(TDGScene* scene, TDGObjBase* obj);
+    // Runs the script for obj (none for scene scripts) as event kind; nothing while the script has
+    // no scene or its scene is being designed.
+    virtual void Execute(TDGObjBase* obj, int kind);
+    // Runs it with exactly the given variables, which the caller reads back.
+    virtual void ExecuteCustom(TDGObjBase* obj, TVariableList& vars);
+
+    TDGScene* Scene() const { return FScene; }
+    TDGObjBase* Object() const { return FObject.get(); }
+
+    // The uint8 kind, a uint16 count n and n bytes: the source text, every character above 255
+    // as "&#" code "#", one byte each, and a zero byte. A text past 65534 bytes is cut there.
+    void Write(TByteWriter& f, std::uint8_t kind) const;
+
+protected:
+    QString FSource;
+    TDGScene* FScene { nullptr };
+    TObjRef FObject;
+};
+
+// Makes scripts from source text. The script language installs its own; the core's default keeps
+// the text (a script that runs nothing).
+class IMacroEngine {
+public:
+    virtual ~IMacroEngine() = default;
+    // Null for an empty text or one that does not parse.
+    virtual std::unique_ptr<TMacroList> Parse(const QString& source, int mode) = 0;
+    // A script's log line for the scene's log handler.
+    virtual int CurrentLine() const { return 0; }
+};
+
+// Null restores the default engine. The engine is not owned.
+void SetMacroEngine(IMacroEngine* engine);
+IMacroEngine& MacroEngine();
+
+std::unique_ptr<TMacroList> ParseMacroText(const QString& source, int mode = 0);
+// Binds script to scene and obj (nothing for a null script).
+void PrepareMacroList(TDGScene* scene, TDGObjBase* obj, TMacroList* script);
+// The stream form after the kind byte: uint16 n, then n bytes of text up to a zero byte with the
+// "&#" escapes decoded; null for n = 0 or a text that does not parse. Fails when the bytes run
+// past the data.
+[[nodiscard]] Result<std::unique_ptr<TMacroList>> ReadMacroList(TByteReader& f);
+// The same text form without a script around it: the counted 8-bit string of the stream forms.
+[[nodiscard]] Result<QString> ReadCountedText(TByteReader& f);
+void WriteCountedText(TByteWriter& f, const QString& text);
+// Bytes widened to the characters of their codes, with the "&#" escapes decoded.
+QString DecodeEightBitText(std::span<const std::byte> bytes);
+// The scene's log line: the script line, ": " and the text in double quotes, or without a text the
+// number with two decimals.
+void MacroLog(TDGScene* scene, const QString& text, double number = 0);
+
+// ---- Variables ----------------------------------------------------------------------------------
+
+struct TVariableItem {
+    QString Name;
+    std::uint8_t VarType { vtNone };
+    double Value { 0 };
+    QString StValue;
+    TObjRef ObjValue;
+};
+
+class TVariableList {
+public:
+    int Count() const { return int(FList.size()); }
+    TVariableItem* GetItem(int index) const;
+    void Add(std::unique_ptr<TVariableItem> item) { FList.push_back(std::move(item)); }
+    // The name is kept exactly as given.
+    TVariableItem* AddVar(const QString& name, std::uint8_t type, double value = 0, const QString& text = {},
+        TDGObjBase* obj = nullptr);
+    // "$" put in front when missing; compared without regard to ASCII letter case.
+    TVariableItem* GetVar(const QString& name) const;
+    void FreeAll() { FList.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TVariableItem>> FList;
+};
+
+// ---- Procedures ---------------------------------------------------------------------------------
+
+struct TProcedureParam {
+    QString Name;
+    std::uint8_t Type { vtNumber };
+};
+
+class TProcedureInfo {
+public:
+    QString piName;
+    std::vector<TProcedureParam> piParams;
+    // 0 for a Sub, 2 or 3 for a Function returning a number or a text.
+    std::uint8_t piReturnType { 0 };
+    std::unique_ptr<TMacroList> piMacro;
+
+    // The record after its kind byte: name, parameters, return type, body text.
+    [[nodiscard]] Result<bool> Read(TByteReader& f);
+    // The kind byte 254 and the record; a procedure without a body writes a single space.
+    void Write(TByteWriter& f) const;
+};
+
+class TProcedureList {
+public:
+    int Count() const { return int(FList.size()); }
+    TProcedureInfo* GetItem(int index) const;
+    void Add(std::unique_ptr<TProcedureInfo> proc) { FList.push_back(std::move(proc)); }
+    // First by name without regard to case; null when none.
+    TProcedureInfo* GetProc(const QString& name) const;
+    void FreeAll() { FList.clear(); }
+    // "Sub Name(x Number, y String)" or "Function Name(...) : Number"; null when refused.
+    std::unique_ptr<TProcedureInfo> MakeProcedure(const QString& declaration) const;
+    TProcedureInfo* AddProcedure(const QString& declaration);
+    TProcedureInfo* InsertProcedure(const QString& declaration, int index);
+    // Every procedure's record in list order.
+    void Write(TByteWriter& f) const;
+
+private:
+    std::vector<std::unique_ptr<TProcedureInfo>> FList;
+};
+
+// One entry of the scene's stack of user-function results.
+struct TUserFunctionResultInfo {
+    std::uint8_t ufReturnType { 0 };
+    double ufValue { 0 };
+    QString ufStValue;
+    TObjRef ufObjValue;
+};

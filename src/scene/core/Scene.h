@@ -1,0 +1,490 @@
+#pragma once
+// One loaded scene: its objects in z-order, image and sound tables, scene scripts and
+// procedures, script globals, the runtime handle table, the drawing surface, the sound manager
+// and the host events. The file reader fills it, the frame and drawing steps walk it, input is
+// routed through it, and every object kind and script reaches the engine's services through it.
+//
+//   empty --LoadFromFile--> loaded --BeforePlay, Playing--> playing --EndPlay--> stopped
+//   (any) --Empty / CloseScene / the next LoadFromFile--> empty
+// While a step walks the object list, deletions, insertions (while playing) and z-order requests
+// are queued and applied by the next step (ApplyDeletions, ApplyAdditions, ApplyMoveRequests).
+
+#include "foundation/Result.h"
+#include "scene/core/DibCaret.h"
+#include "scene/core/Macro.h"
+#include "scene/core/ObjectManager.h"
+#include "scene/core/SceneTypes.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TBassSoundManager;
+class TByteReader;
+class TByteWriter;
+class TDGObjBase;
+class TDGScene;
+class TDEXImage;
+class TDibCanvas;
+class TDibEntry;
+class TDibObject;
+class TDGDibContext;
+class TDGTouchItem;
+class TSceneFileReader;
+class TSoundEntry;
+class TODFFile;
+struct TObjName;
+struct TSoundItem;
+enum class TCanvasQuality;
+
+using TObjectList = std::vector<std::unique_ptr<TDGObjBase>>;
+
+// The scene's view of its player.
+class TDGPlayerAbstract {
+public:
+    virtual ~TDGPlayerAbstract() = default;
+    // Lets one frame run while a script waits.
+    virtual void ProcessLoop() { }
+};
+
+// A z-order request: 0 bring to front, 1 send to back, 2 move above, 3 move below.
+struct TObjMoveInfo {
+    std::uint8_t omiPos { 0 };
+    TObjRef omiObj;
+    TObjRef omiOrigin;
+};
+
+// A deferred insertion: newObject goes directly above posToAdd, or on top without one.
+struct TObjAddInfo {
+    std::unique_ptr<TDGObjBase> newObject;
+    TObjRef posToAdd;
+    bool hasAnchor { false };
+};
+
+enum class TAnimatorTask { atDraw, atAction };
+enum class TMouseTask { mtMove, mtDown, mtUp, mtOver, mtLeave };
+enum class TAnimatorState { anisOK, anisFreeObjs };
+
+class TDGScene {
+public:
+    explicit TDGScene(TCanvasQuality AQuality);
+    ~TDGScene();
+    TDGScene(const TDGScene&) = delete;
+    TDGScene& operator=(const TDGScene&) = delete;
+
+    // ---- Construction and freeing ----
+    // Drops the loaded scene and raises OnClose.
+    void Empty();
+    // Empty, then closes the scene file and forgets its names.
+    void CloseScene();
+    // What a load resets.
+    void ResetState();
+
+    // ---- Objects ----
+    int GetObjectCount() const { return int(FObjList.size()); }
+    TDGObjBase* GetObject(int Index) const;
+    const TObjectList& Objects() const { return FObjList; }
+    // Appends at the top; queued while the scene plays.
+    void AddObject(std::unique_ptr<TDGObjBase> Obj);
+    // Always queued: newObj goes directly above obj (in obj's own list), on top without obj.
+    void InsertObjectAbove(TDGObjBase* obj, std::unique_ptr<TDGObjBase> newObj);
+    // Queues Obj for deletion (once); it loses the focus and is no longer found by name.
+    void DeleteThis(TDGObjBase* Obj);
+    void PrepareMove(std::uint8_t APos, TDGObjBase* Obj0, TDGObjBase* Obj1);
+    void BringToFront(TDGObjBase* Obj);
+    void SendToBack(TDGObjBase* Obj);
+    void MoveAbove(TDGObjBase* Obj1, TDGObjBase* Obj2);
+    void MoveBelow(TDGObjBase* Obj1, TDGObjBase* Obj2);
+    TDGObjBase* GetObjectName(const QString& AName) const;
+    bool GetEnable(int Index) const;
+    void SetEnable(int Index, bool Value);
+    // Sorted by name.
+    std::vector<TObjName> GetListOfObjectNames(const QString& AName) const;
+    QString GetDuplicateName(const QString& AName) const;
+    std::unique_ptr<TDGObjBase> CreateNewFrom(const TDGObjBase* Obj) const;
+    // A copy inserted at once above Obj (in its container when it has one).
+    TDGObjBase* NewFrom(TDGObjBase* Obj);
+    void ResetParents();
+    void ClearAllMacros();
+    // The list that holds Obj: its container's members or the scene list; null when Obj is in
+    // neither.
+    TObjectList* ListOf(const TDGObjBase* Obj);
+    // The queued work of the frame step.
+    void ApplyDeletions();
+    void ApplyAdditions();
+    void ApplyMoveRequests();
+    bool HasDeletedObjects() const { return FHasDeletedObjects; }
+    bool IsQueuedForDeletion(const TDGObjBase* Obj) const;
+
+    // ---- Images ----
+    TDibObject* GetDib(int Index);
+    TDibEntry* GetDibEntry(int Index) const;
+    int GetDibCount() const { return int(FDibEntries.size()); }
+    TDibObject* Reload(int aid);
+    int AddDib(std::unique_ptr<TDibObject> Dib, const QString& AName);
+    int InsertDib(std::unique_ptr<TDibObject> Dib, int AtIndex);
+    void RemoveDib(int Index);
+    void AssignDibToObject(TDGObjBase* AObj, int aid);
+    void ReplaceDibEntry(int aid, std::unique_ptr<TDibObject> ADib);
+    void UpdateDibEntry(int aid, TDibObject* ADib);
+    void TryRemoveDib(int Index, TDGObjBase* Obj);
+    void Clean();
+    bool CheckImageNames() const;
+
+    // ---- Sounds ----
+    TSoundEntry* AddSound(QByteArray Buf);
+    TSoundEntry* InsertSound(QByteArray Buf, int AtIndex);
+    void MoveSoundItemUp(int Idx);
+    void MoveSoundItemDown(int Idx);
+    void RemoveSound(int Idx);
+    TSoundEntry* GetSoundEntry(int Index) const;
+    int GetSoundCount() const { return int(FSoundEntries.size()); }
+    int GetSoundName(const QString& AName) const;
+    bool HasSoundEntry(const TSoundEntry* Entry) const;
+    TBassSoundManager& SoundManager() { return *FSoundManager; }
+    // Sound manager notifications.
+    void SoundEnded(TDGObjBase* Obj, std::int32_t ID);
+    void ObjPlayed(TDGObjBase* Obj, std::int32_t ID);
+    void ObjStop(TDGObjBase* Obj, std::int32_t ID);
+
+    // ---- Procedures and paths ----
+    TProcedureInfo* AddProcedure(const QString& Declare) { return ProcList.AddProcedure(Declare); }
+    TProcedureInfo* InsertProcedure(const QString& Declare, int AtIndex) { return ProcList.InsertProcedure(Declare, AtIndex); }
+    void SaveProcsToStream(TByteWriter& f) const;
+    [[nodiscard]] Result<bool> LoadProcsFromStream(TByteReader& f);
+    void SetDataPath(const QString& APath);
+    void ChangeScenePath(const QString& APath);
+    // The open scene file, opened again when it was closed; null when it cannot be.
+    QIODevice* GetFileHandle();
+
+    // ---- Scene file ----
+    bool LoadFromFile(const QString& Filename);
+    bool LoadFromStream(QIODevice& f);
+    bool ImportFromFile(const QString& Filename);
+    bool SaveToFile(const QString& Filename);
+    // One object record; null for a kind no reader knows, which also ends the section it is in.
+    [[nodiscard]] Result<std::unique_ptr<TDGObjBase>> ReadAnObject(TByteReader& f, std::int32_t Version, int Idx);
+    TDGObjBase* ImportObject(const QString& AFile);
+    TDGObjBase* ImportObjectFromStream(TByteReader* f);
+    void SaveObjectsTo(TByteWriter& f) const;
+    bool LoadObjectsFrom(TByteReader& f);
+    // Why the last load, import or save failed.
+    const TError& LastError() const { return FLastError; }
+
+    // ---- Frame step and drawing step ----
+    void DoAction(TDGDibContext* ADib);
+    void DoDraw(TDGDibContext* ADib);
+    void BeforePlay();
+    void EndPlay();
+    bool Playing() const { return FPlaying; }
+    // False also stops every sound of the scene.
+    void SetPlaying(bool Value);
+    bool Paused() const { return FPaused; }
+    void SetPaused(bool Value);
+    // The sound manager and every top-level object; Paused does not change.
+    void Pause();
+    void Resume();
+    void FadeIn(int Delta, std::uint32_t AColor);
+    void FadeOut(int Delta, std::uint32_t AColor);
+    void ResetVisibleBounding(const QRect& R);
+    // Draws into Ani's drawing context from now on (the sub scene into the main scene's picture).
+    void WorkWith(TDGScene* Ani);
+    TDibCanvas* GetBufferCanvas();
+    QRectF CalculateDrawRect();
+    void ScaleScene(float AScale);
+    void PlayQueuedSounds();
+
+    // ---- Input (positions in the view's coordinates) ----
+    bool MouseMove(float X, float Y);
+    bool MouseDown(float X, float Y);
+    void MouseUp(float X, float Y, const TMouseGestureInfo& info);
+    bool MouseWheel(int Delta, double X, double Y);
+    bool DoubleClick(double X, double Y);
+    bool TouchDown(TDGTouchItem& item, QPointF Pt);
+    bool TouchMove(TDGTouchItem& item, QPointF Pt);
+    bool TouchUp(TDGTouchItem& item, QPointF Pt, const TMouseGestureInfo& info);
+    bool KeyDown(std::uint16_t Key, int Shift);
+    bool KeyPress(QChar Key);
+    void SetKeyState(int KeyID, bool ADowned);
+    void PerformKeyEvent(int KeyID, bool ADowned);
+    void ProcessKeyBuffer();
+    void SetCaretPos(int X, int Y);
+    void Scroll(TDGObjBase* AObj, float Dx, float Dy);
+    void ScrollTo(TDGObjBase* AObj, float X, float Y);
+    void ChangePosition(QPointF Pt);
+    float PositionX() const { return FXPos; }
+    float PositionY() const { return FYPos; }
+    void SetPositionX(float Value);
+    void SetPositionY(float Value);
+    float Zoom() const { return FZoom; }
+    void SetZoom(float Value) { FZoom = Value < 1 ? 1 : Value; }
+    // The object directly under Obj that overlaps it most and could take it as a drop.
+    TDGObjBase* SearchObjBelow(TDGObjBase* Obj);
+    void DoFocusedObjMoved();
+
+    // ---- Services for objects and scripts ----
+    // Sounds: queued plays start at the end of the frame step, the last queued first.
+    bool PlaySoundItem(int Index, TDGObjBase* ObjOwner, std::uint32_t aid);
+    bool PlaySoundItem(const QString& AName, TDGObjBase* ObjOwner, std::uint32_t aid);
+    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, int Index, bool Loop);
+    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, const QString& AName, bool Loop);
+    void PlaySoundData(const QByteArray& Buf, TDGObjBase* Obj, std::int32_t ID);
+    void PlaySoundData(const TDGData* data, TDGObjBase* Obj, std::int32_t ID);
+    void PlaySoundFile(const QString& AFile, bool Loop, TDGObjBase* Obj, std::int32_t ID);
+    void StopSoundFile() { }
+    void StopMSSound();
+    void StopSound(TDGObjBase* AObj);
+    void SetSoundVolume(TDGObjBase* AObj, std::int32_t ID, int AVolume);
+    // The pen; every operation leaves it at its end point.
+    void MoveTo(TDGObjBase* obj, float X, float Y);
+    void PathTo(TDGObjBase* obj, float X, float Y);
+    void LineTo(TDGObjBase* obj, float X, float Y);
+    void BarTo(TDGObjBase* obj, float X, float Y);
+    void EllipseTo(TDGObjBase* obj, float X, float Y);
+    void DrawObjectOn(TDGObjBase* obj, TDGObjBase* drawObj, bool UseLocal);
+    void SetGraphAttr(TDGObjBase* obj, std::uint32_t AColor, int AWidth);
+    void SetGraphOpacity(TDGObjBase* obj, int AMerge);
+    void DrawDibItem(int ID);
+    void PlayFrames(TDGObjBase* obj, int start, int stop);
+    void PlayFramesEx(TDGObjBase* obj, int start, int stop);
+    // Lists and tables.
+    QString GetItemText(TDGObjBase* obj, int idx) const;
+    std::int32_t GetItemData(TDGObjBase* obj, int idx) const;
+    int GetItemIcon(TDGObjBase* obj, int idx) const;
+    int GetItemTrailIcon(TDGObjBase* obj, int idx) const;
+    void executeClear(TDGObjBase* Obj);
+    void executeDeleteItem(TDGObjBase* Obj, int Index);
+    void executeAddItem(TDGObjBase* Obj, const QString& AText, std::int32_t AData);
+    void executeSort(TDGObjBase* Obj);
+    void executeEnableItem(TDGObjBase* Obj, const QString& itemName, bool AEnabled);
+    void executeAppendBlank(TDGObjBase* Obj);
+    void executeInsertBlank(TDGObjBase* Obj);
+    void executeFlush(TDGObjBase* Obj);
+    std::uint8_t GetODFFieldInfo(TDGObjBase* obj, const QString& AName, double& Value, QString& SValue) const;
+    void SetODFFieldInfo(TDGObjBase* obj, const QString& AName, std::int32_t IValue, const QString& SValue);
+    // Text in an object's font.
+    void DATextOut(TDGObjBase* Obj, int X, int Y, const QString& AText);
+    int DATextWidth(TDGObjBase* Obj, const QString& AText);
+    int DATextHeight(TDGObjBase* Obj, const QString& AText);
+    // A new picture of the text with a space on each side, in the object's font and AColor; the
+    // caller owns it.
+    std::unique_ptr<TDibObject> CreateDibFromText(TDGObjBase* obj, const QString& st, std::uint32_t AColor);
+    // The host.
+    std::int32_t RequireBuffer(std::int32_t ID, std::int32_t Data);
+    QString QueryString(const QString& ID);
+    float QueryValue(const QString& ID);
+    void SetAppData(std::int32_t AppID, std::int32_t AppValue);
+    std::int32_t SetAppDataEx(std::int32_t AppID, std::int32_t AppValue);
+    void SetAppString(std::int32_t AppID, const QString& AppStr);
+    void GoBack();
+    void OnOffCursor(bool AVisible);
+    bool CursorVisible();
+    std::int32_t CursorCount();
+    std::int32_t AddCursor(int DibID, int AFrameCount, int ASpeed, int AHotX, int AHotY);
+    void ReplaceCursor(int ID, int DibID, int AFrameCount, int ASpeed, int AHotX, int AHotY);
+    // A picture from a memo field of the table's current record into entry aid.
+    bool LoadDibMemoToEntry(TODFFile* AODF, const QString& AField, int aid);
+
+    // ---- Host services used by objects ----
+    void ResetCursor();
+    void SetDibAttr(int w, int h);
+    int SceneWidth() const { return FWidth; }
+    int SceneHeight() const { return FHeight; }
+    int ViewWidth() const { return FViewWidth; }
+    int ViewHeight() const { return FViewHeight; }
+    void SetViewTo(int w, int h);
+    TDibCanvas* Canvas() const { return FCanvas.get(); }
+    TDibCaret& Caret() { return FCaret; }
+    TDGObjectManager& ObjManagement() { return FObjManagement; }
+    TDGObjBase* FocusedObj() const { return FFocused.get(); }
+    void DibFontChanged();
+    // Runs a scene script (nothing when it is missing) as kind, event values 1 and 2 cleared.
+    void RunSceneScript(TMacroList* script, int kind, bool clearValues = true);
+
+    // ---- Fields ----
+    TDGPlayerAbstract* FPlayer { nullptr };
+    // Scroll position, both 0 or negative.
+    float FXPos { 0 };
+    float FYPos { 0 };
+    QRect FVisibleBounds;
+    bool FEnableSizeX { false };
+    bool FEnableSizeY { false };
+    QByteArray FNotes;
+    std::array<bool, 10> KeyStates {};
+    std::array<bool, 10> KeyBuffer {};
+    std::int16_t FFadeDelta { 0 };
+    std::int16_t FCurrentFade { 0 };
+    std::uint32_t FFadeColor { 0 };
+    bool FPlaying { false };
+    bool FPaused { false };
+    TAnimatorState FControlState { TAnimatorState::anisOK };
+    float FZoom { 1 };
+    QPointF FZoomCenter { 0, 0 };
+    QPointF FZoomOrg { 0, 0 };
+    bool FAutoCheckFileSecurity { false };
+    bool FValidFilename { true };
+    bool Designing { false };
+    bool Debugging { false };
+    bool EnableExecuteCode { false };
+    bool NeedDrawNow { true };
+    bool DisableAutoDrawing { false };
+
+    // What an event hands to its script.
+    double FEventValue1 { 0 };
+    double FEventValue2 { 0 };
+    double FEventValue3 { 0 };
+    QString FEventString;
+    TObjRef EventObject;
+    TMouseGestureInfo FLastGestureInfo;
+
+    TProcedureList ProcList;
+    TVariableList* AppVarList { nullptr };
+    TVariableList GlobalVarList;
+    std::int32_t GlobalValue1 { 0 };
+    std::int32_t GlobalValue2 { 0 };
+    std::int32_t GlobalValue3 { 0 };
+    TObjRef GlobalObject1;
+    TObjRef GlobalObject2;
+    TObjRef GlobalObject3;
+    std::vector<TUserFunctionResultInfo> UserFunctionResultList;
+
+    TDGScene* MainScene { nullptr };
+    bool ThisIsSubScene { false };
+    bool SubSceneBelow { false };
+    bool NoKeyboardProcess { false };
+    bool IsPhone { false };
+    QString ErrorInfo;
+    TObjRef CurrentObj;
+
+    QString SceneFilename;
+    QString RealSceneFilename;
+    QString DataPath;
+    QString CharacterPath;
+    QString ScenePath;
+    QString SceneToImport;
+    // The user's own folder, set by the host: with the scene's folder, the only place where a
+    // scene's table object may write or create a table.
+    QString UserPath;
+
+    // The exercise kinds' pictures, handed over by the player (not owned).
+    TDEXImage* BitmapCheck { nullptr };
+    TDEXImage* BitmapQA { nullptr };
+    TDEXImage* BitmapConnect { nullptr };
+    TDEXImage* BitmapWrong { nullptr };
+
+    // Pen.
+    float GraphX { 0 };
+    float GraphY { 0 };
+    std::uint32_t GraphColor { 0 };
+    std::int16_t GraphWidth { 1 };
+    std::int16_t GraphOpacity { 100 };
+
+    // Scene scripts: virtual keys 1 ... 10, then the event scripts.
+    std::array<std::unique_ptr<TMacroList>, 10> macroUpKeys;
+    std::array<std::unique_ptr<TMacroList>, 10> macroDownKeys;
+    std::unique_ptr<TMacroList> macroOnInit, macroProc, macroOnScroll, macroOnFadeOut, macroOnApp, macroOnClose,
+        macroOnMouseDown, macroOnMouseMove, macroOnMouseUp, macroOnResize, macroOnKeyPressed, macroOnGoBack;
+    // The slot of a scene script kind of the file (1 ... 20, 30 ... 39, 61, 62); null for others.
+    std::unique_ptr<TMacroList>* SceneScriptSlot(int Kind);
+
+    // ---- Host events ----
+    std::function<void(TDGScene* Sender, TAnimatorTask Task, std::int16_t ID, TDGObjBase* Obj)> OnTask;
+    std::function<void(TDGScene* Sender, TMouseTask Task, std::int16_t ID, TDGObjBase* Obj, bool& Processed)> OnMouseEvent;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, std::int32_t APara2)> OnUserEvent;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, const QString& AText)> OnStringEvent;
+    std::function<void(TDGScene* Sender, const QRect& ARect, const QString& ID)> OnHottrack;
+    std::function<void(TDGScene* Sender, std::int32_t Max, std::int32_t Position)> OnProgress;
+    std::function<void(TDGScene* Sender, std::int32_t TaskID, double IPara1, double IPara2, const QString& SPara)> OnSceneTask;
+    std::function<bool(TDGScene* Sender, std::int32_t ID, std::int32_t Data, QByteArray& buffer)> OnRequireBuffer;
+    std::function<void(TDGScene* Sender, QString& AScenePath)> OnGetScenePath;
+    std::function<void(TDGScene* Sender, const QString& ID, float& AValue)> OnQueryValue;
+    std::function<void(TDGScene* Sender, const QString& ID, QString& AValue)> OnQueryString;
+    std::function<void(TDGScene* Sender)> OnSetFocus;
+    std::function<void(TDGScene* Sender)> OnClose;
+    std::function<void(TDGScene* Sender)> OnFocusedObjMoved;
+    std::function<void(TDGScene* Sender, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed, std::int32_t HotX,
+        std::int32_t HotY, std::int32_t& ID)> OnCRSAdd;
+    std::function<void(TDGScene* Sender, std::int32_t ID, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed,
+        std::int32_t HotX, std::int32_t HotY)> OnCRSReplace;
+    std::function<void(TDGScene* Sender, bool AVisible)> OnCRSShow;
+    std::function<void(TDGScene* Sender, std::int32_t& Count)> OnCRSCount;
+    std::function<void(TDGScene* Sender, bool& Visible)> OnCRSVisible;
+    std::function<void(TDGScene* Sender)> OnCRSReset;
+    // Sender none, code 1 for a main scene and 2 for a sub scene, the file name.
+    std::function<void(TDGScene* Sender, std::int32_t ErrorCode, const QString& Msg)> OnError;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj)> OnDrop;
+    std::function<void(TDGScene* Sender, const QString& Text)> OnLog;
+
+private:
+    friend class TDGObjBase;
+
+    void OpenSceneFile();
+    void RaiseError(const QString& Msg);
+    void FreeSceneScripts();
+    [[nodiscard]] Result<bool> ReadSceneBody(TSceneFileReader& f, std::int32_t Version);
+    [[nodiscard]] Result<bool> ImportSceneBody(TSceneFileReader& f, std::int32_t Version);
+    [[nodiscard]] Result<bool> ReadMacroBlocks(TByteReader& f, int count, bool merge);
+    void ImportListedScenes();
+    void Progress(int Max, int Position);
+    void ValidateIDs();
+    void ClearReferencesTo(const TDGObjBase* Obj);
+    void InsertInto(TObjectList& list, int index, std::unique_ptr<TDGObjBase> obj, TDGObjBase* container);
+    void ResetParentsOf(TObjectList& list);
+    QPointF ScrollLimit() const;
+    QPointF ZoomMapped(float X, float Y) const;
+
+    TObjectList FObjList;
+    std::vector<TObjRef> FDeleteds;
+    std::vector<TObjMoveInfo> MoveObjects;
+    std::vector<TObjAddInfo> AddedObjects;
+    std::unique_ptr<QFile> FFileHandle;
+    qint64 FObjectPositionInFile { 0 };
+    std::vector<TSoundItem> FSounds;
+    bool FSceneReady { false };
+    std::unique_ptr<TDibCanvas> FCanvas;
+    std::unique_ptr<TDibCanvas> FBufferCanvas;
+    int FWidth { 0 };
+    int FHeight { 0 };
+    int FViewWidth { 0 };
+    int FViewHeight { 0 };
+    std::vector<std::unique_ptr<TDibEntry>> FDibEntries;
+    std::vector<std::unique_ptr<TSoundEntry>> FSoundEntries;
+    bool FSetAttr { true };
+    int FOffsetDibID { 0 };
+    int FOffsetSoundID { 0 };
+    TDibCaret FCaret;
+    TObjRef FFocused;
+    TObjRef FHotObject;
+    TObjRef FHotContainer;
+    TObjRef FCaptureMouseObj;
+    TObjRef FMouseDownObj;
+    TDGObjectManager FObjManagement;
+    std::unique_ptr<TBassSoundManager> FSoundManager;
+    bool FHasDeletedObjects { false };
+    // Set when a record of a kind no reader knows was met at any depth: nothing after it in the
+    // section can be found, since records carry no length.
+    bool FObjectSectionCut { false };
+    TError FLastError;
+
+public:
+    bool SceneReady() const { return FSceneReady; }
+    int OffsetSoundID() const { return FOffsetSoundID; }
+    int OffsetDibID() const { return FOffsetDibID; }
+    TDGObjBase* HotContainer() const { return FHotContainer.get(); }
+    void SetHotContainer(TDGObjBase* Obj) { FHotContainer = Obj; }
+    TDGObjBase* CaptureMouseObj() const { return FCaptureMouseObj.get(); }
+    void SetCaptureMouseObj(TDGObjBase* Obj) { FCaptureMouseObj = Obj; }
+    TDGObjBase* HotObject() const { return FHotObject.get(); }
+    TDGObjBase* MouseDownObj() const { return FMouseDownObj.get(); }
+    // Gives the focus to Obj (only an active object visible with its containers takes it).
+    void SetFocus(TDGObjBase* Obj);
+};

@@ -1,0 +1,135 @@
+// The dictionary manager's illustrations (the database, else the server) and the phonetic
+// symbols of transcriptions.
+#include "DictTestSupport.h"
+#include "DownloadTestSupport.h"
+#include "Illustrations.h"
+
+#include "foundation/ODFObj.h"
+#include "imaging/DibObject.h"
+#include "richtext/engine/DocumentView.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+namespace {
+
+class DictPictures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(D.Written) << qPrintable(D.Error);
+        Drawn = DrawIllustrations();
+        ASSERT_GE(Drawn.size(), 30u);
+    }
+    // The database with the first three pictures, the second without its picture.
+    void WriteDatabase()
+    {
+        std::vector<TIllustration> three(Drawn.begin(), Drawn.begin() + 3);
+        three[1].Picture.clear();
+        QString error;
+        ASSERT_TRUE(WriteIllustrationTable(D.DataFolder() + QStringLiteral("/Illustrations.oda"), D.WorkFolder(), three,
+            QString(), error))
+            << qPrintable(error);
+    }
+    TDictManager& M() { return *D.Manager; }
+
+    TTestDictionary D { { Entry("cat") } };
+    std::vector<TIllustration> Drawn;
+};
+
+TEST_F(DictPictures, TheDatabaseGivesItsRecordsAndIsClosedAfterEachRead)
+{
+    WriteDatabase();
+    TContentServer server;
+    server.Put("Illustrations/00002.dex", Drawn[1].Picture);
+    EXPECT_EQ(M().GetDicPicture(1), Drawn[0].Picture);
+    EXPECT_FALSE(M().odfPictures->Active());
+    const std::unique_ptr<TDibObject> picture = M().LoadDicPicture(3);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 240);
+    EXPECT_EQ(picture->Height(), 180);
+    // A record without a picture, or beyond the records, has none; the server is not asked.
+    EXPECT_TRUE(M().GetDicPicture(2).isEmpty());
+    EXPECT_TRUE(M().GetDicPicture(4).isEmpty());
+    EXPECT_TRUE(M().GetDicPicture(0).isEmpty());
+    EXPECT_EQ(server.Gets("Illustrations/00002.dex"), 0);
+}
+
+TEST_F(DictPictures, WithoutTheDatabaseAPictureComesFromTheServer)
+{
+    TContentServer server;
+    server.Put("Illustrations/00012.dex", Drawn[11].Picture);
+    server.Put("Illustrations/00013.dex", "no picture at all");
+    EXPECT_EQ(M().GetDicPicture(12), Drawn[11].Picture);
+    ASSERT_NE(M().LoadDicPicture(12), nullptr);
+    // Data that does not decode gives no picture; a missing file gives no data.
+    EXPECT_FALSE(M().GetDicPicture(13).isEmpty());
+    EXPECT_EQ(M().LoadDicPicture(13), nullptr);
+    EXPECT_TRUE(M().GetDicPicture(14).isEmpty());
+    EXPECT_EQ(M().LoadDicPicture(14), nullptr);
+}
+
+TEST_F(DictPictures, AServerThatGaveNoAnswerIsNotWaitedForAgainAtOnce)
+{
+    TContentServer server;
+    server.Put("Illustrations/00001.dex", Drawn[0].Picture);
+    const TNetAddress up = ServerAddress();
+    // A port where nothing listens.
+    SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
+    EXPECT_TRUE(M().GetDicPicture(1).isEmpty());
+    SetServerAddress(up);
+    EXPECT_TRUE(M().GetDicPicture(1).isEmpty());
+    EXPECT_EQ(server.Gets("Illustrations/00001.dex"), 0);
+}
+
+TEST_F(DictPictures, TheShortFetchesSendTheDictionarysHeaders)
+{
+    httplib::Server server;
+    std::string accept, agent;
+    server.Get("/OrvApps/Kyvel/DicSounds/000/00000007.mp3", [&](const httplib::Request& req, httplib::Response& res) {
+        accept = req.get_header_value("Accept");
+        agent = req.get_header_value("User-Agent");
+        res.set_content("sound", "audio/mpeg");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::yield();
+    const TNetAddress old = ServerAddress();
+    SetServerAddress({ QStringLiteral("127.0.0.1"), quint16(port) });
+    const QByteArray sound = M().GetSoundWordAt(7);
+    SetServerAddress(old);
+    server.stop();
+    thread.join();
+    EXPECT_EQ(sound, QByteArray("sound"));
+    EXPECT_EQ(accept, TDictManager::AcceptHeader.toStdString());
+    EXPECT_EQ(agent, TDictManager::UserAgent.toStdString());
+}
+
+TEST(PhoneticGlyphs, StoredLettersOfTheTranscriptionFormatShowAsSymbols)
+{
+    TTemplateView view;
+    const QString stored = QString::fromUtf8("AINSTZàâèòùđơ ae");
+    view.Append(stored, 11);
+    view.Append(stored, 0);
+    TDictManager::MapIpaGlyphs(view, 11);
+    EXPECT_EQ(view.TextOf(0, int(stored.size())), QString::fromUtf8("ɑɪŋʃθʒɒʌɜɔʊʧǝ ae"));
+    EXPECT_EQ(view.TextOf(int(stored.size()), int(stored.size())), stored);
+}
+
+TEST(PhoneticGlyphs, SymbolsOfOlderDataGoBackToTheStoredLetters)
+{
+    TTemplateView view;
+    // ə and ∫ are the older forms; ʃ and ǝ are today's symbols and stay.
+    const QString old = QString::fromUtf8("ɒɔʊʌɜəʧʒθð∫ŋɑɪʃǝ");
+    view.Append(old, 11);
+    view.Append(old, 1);
+    TDictManager::ChangeOldPronunciations(view);
+    EXPECT_EQ(view.TextOf(0, int(old.size())), QString::fromUtf8("àòùâèơđZTðSNAIʃǝ"));
+    EXPECT_EQ(view.TextOf(int(old.size()), int(old.size())), old);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+#include "SceneTestSupport.h"
+
+#include "imaging/DibCanvas.h"
+#include "scene/core/DibCursor.h"
+#include "scene/core/DibEntry.h"
+#include "scene/core/EngineResources.h"
+#include "scene/core/External.h"
+
+#include "controls/DEXImage.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace scenetest;
+
+TEST(DrawObject, RepeatedCopiesWithTheirGaps)
+{
+    auto scene = NewScene();
+    TDGObjDraw* fence = AddDraw(*scene, u"Fence"_qs, 10, 0, 40, 20);
+    fence->SetSpacing(5);
+    fence->SetRepeatTime(3);
+    EXPECT_EQ(fence->Width(), 135);
+    EXPECT_EQ(fence->Height(), 20);
+    TDGDibContext ctx(200, 40);
+    scene->SetViewTo(200, 40);
+    fence->Draw(&ctx);
+    for (const int x : { 10, 49, 55, 100, 139 })
+        EXPECT_EQ(AlphaOf(ctx, x, 5), 255) << x;
+    for (const int x : { 51, 96, 146 })
+        EXPECT_EQ(AlphaOf(ctx, x, 5), 0) << x;
+    EXPECT_TRUE(fence->PtInObject(12, 5));
+    EXPECT_FALSE(fence->PtInObject(52, 5)); // in a gap
+    EXPECT_TRUE(fence->PtInObject(100, 5));
+    fence->SetRepeatTime(0);
+    EXPECT_EQ(fence->RepeatTime(), 1);
+    EXPECT_EQ(fence->Width(), 40);
+    fence->SetAttributesText(u"Repeat:x\rOrient:y\r"_qs);
+    EXPECT_EQ(fence->RepeatTime(), 1);
+    EXPECT_EQ(fence->Orientation(), 10);
+}
+
+TEST(DrawObject, MarginsShrinkTheCollisionRectangle)
+{
+    auto scene = NewScene();
+    TDGObjDraw* box = AddDraw(*scene, u"Box"_qs, 0, 0, 100, 50);
+    for (const auto& [code, value] : std::vector<std::pair<int, int>> { { 422, 10 }, { 423, 5 }, { 424, 10 }, { 425, 5 } })
+        box->SetValue(code, value, QString(), nullptr);
+    EXPECT_EQ(box->CollidedRect(), QRectF(QPointF(10, 5), QPointF(90, 45)));
+    TDGObjDraw copy;
+    copy.CopyFrom(*box);
+    EXPECT_EQ(copy.Margins(), box->Margins());
+    EXPECT_EQ(copy.Style(), 1);
+}
+
+TEST(DrawObject, AutoDieGivesTheImageBackOutOfViewAndReadsItAgain)
+{
+    QTemporaryDir dir;
+    auto build = NewScene();
+    build->SetViewTo(100, 100);
+    build->AddDib(Picture(20, 20), u"p"_qs);
+    build->GetDibEntry(0)->LoadWhenUsed = true;
+    auto obj = std::make_unique<TDGObjDraw>();
+    obj->SetDibID(0);
+    obj->SetAutoDie(true);
+    obj->SetAttributesText(u"Name:Leaf\rWidth:20\rHeight:20\rX:10\rY:10\r"_qs);
+    build->AddObject(std::move(obj));
+    auto scene = Loaded(*build, dir.filePath(u"leaf.gmf"_qs));
+    TDGObjBase* leaf = scene->GetObjectName(u"Leaf"_qs);
+    TDGDibContext ctx(100, 100);
+    scene->DoDraw(&ctx);
+    EXPECT_NE(leaf->DibObject(), nullptr);
+    EXPECT_NE(scene->GetDibEntry(0)->Dib(), nullptr);
+    scene->Scroll(nullptr, 0, 0);
+    scene->SetDibAttr(1000, 1000);
+    scene->Scroll(nullptr, 500, 0);
+    scene->DoDraw(&ctx);
+    EXPECT_EQ(leaf->DibObject(), nullptr);
+    EXPECT_EQ(scene->GetDibEntry(0)->Dib(), nullptr);
+    scene->Scroll(nullptr, -500, 0);
+    ctx.Clear();
+    scene->DoDraw(&ctx);
+    EXPECT_NE(leaf->DibObject(), nullptr);
+    EXPECT_EQ(AlphaOf(ctx, 15, 15), 255);
+}
+
+TEST(ExternalObject, TheHostDrawsItAndAnswersItsPresses)
+{
+    auto scene = NewScene();
+    auto ext = std::make_unique<TDGObjExternal>();
+    ext->SetNameID(7);
+    ext->SetSize(30, 30);
+    ext->SetPosition(10, 10);
+    ext->SetSensitive(true);
+    TDGObjExternal* raw = ext.get();
+    scene->AddObject(std::move(ext));
+    scene->SetViewTo(100, 100);
+    QStringList tasks;
+    scene->OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
+    TDGDibContext ctx(100, 100);
+    scene->DoDraw(&ctx);
+    EXPECT_EQ(tasks, (QStringList { u"7"_qs }));
+    EXPECT_FALSE(raw->MouseDown(15, 15)); // no host handler: never claimed
+    QStringList events;
+    scene->OnMouseEvent = [&events](TDGScene*, TMouseTask task, std::int16_t id, TDGObjBase*, bool& processed) {
+        events << QStringLiteral("%1:%2").arg(int(task)).arg(id);
+        processed = task == TMouseTask::mtDown;
+    };
+    EXPECT_TRUE(raw->MouseDown(15, 15));
+    EXPECT_FALSE(raw->MouseMove(15, 16)); // entered: over, not processed
+    EXPECT_FALSE(raw->MouseMove(15, 17));
+    EXPECT_FALSE(raw->MouseMove(80, 80));
+    EXPECT_EQ(events, (QStringList { u"1:7"_qs, u"3:7"_qs, u"0:7"_qs, u"4:7"_qs }));
+    TDGObjExternal copy;
+    copy.CopyFrom(*raw);
+    EXPECT_EQ(copy.NameID(), 7);
+    EXPECT_TRUE(copy.GetAttributesText().endsWith(u"NameID:7\r"));
+}
+
+TEST(Cursor, StripFramesAlternateAtTheirSpeed)
+{
+    TZevraResource& res = GetEngineResource();
+    TDibObject* hot = res.dexCursorHot->DEXBitmap()->DEX();
+    ASSERT_TRUE(hot);
+    EXPECT_EQ(hot->Width(), 84);
+    EXPECT_EQ(hot->Height(), 42);
+    TDibCursorInfoItem info { hot, 2, 8, 7, 4 };
+    TDibCursor cursor;
+    cursor.SetCursor(&info);
+    EXPECT_EQ(cursor.FrameWidth(), 42);
+    EXPECT_EQ(cursor.FrameHeight(), 42);
+    TDGDibContext ctx(100, 100);
+    std::vector<int> frames;
+    for (int i = 0; i < 24; ++i) {
+        cursor.Action(&ctx);
+        frames.push_back(cursor.CurrentFrame());
+    }
+    EXPECT_EQ(std::count(frames.begin(), frames.begin() + 7, 0), 7);
+    EXPECT_EQ(frames[7], 1);
+    EXPECT_EQ(frames[15], 0);
+    // A strip of no frames is one frame of the whole image.
+    TDibCursorInfoItem none { hot, 0, 1, 0, 0 };
+    cursor.SetCursor(&none);
+    EXPECT_EQ(cursor.FrameWidth(), 84);
+    cursor.Action(&ctx);
+    EXPECT_EQ(cursor.CurrentFrame(), 0);
+    // The engine's pictures keep their sizes and cells.
+    struct Case {
+        TDEXImage* image;
+        int w, h, cells;
+    } const cases[] = { { res.dexBack, 100, 100, 1 }, { res.dexCursorNormal, 42, 42, 1 }, { res.dexStar, 20, 20, 1 },
+        { res.dexKeyUp, 47, 66, 1 }, { res.dexKeyLeft, 67, 47, 1 }, { res.dexKeyCtrl, 66, 65, 1 },
+        { res.dexCursorHot, 84, 42, 2 } };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.image->DEXBitmap()->DEX()->Width(), c.w);
+        EXPECT_EQ(c.image->DEXBitmap()->DEX()->Height(), c.h);
+        EXPECT_EQ(c.image->Count(), c.cells);
+    }
+}

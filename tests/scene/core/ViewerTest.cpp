@@ -1,0 +1,311 @@
+// The viewer on Qt's offscreen platform, driven by synthetic events; its pictures go to
+// KY_TEST_SHOTS at the run's scale.
+#include "SceneTestSupport.h"
+
+#include "DemoScenes.h"
+#include "KillSupport.h"
+#include "UiTestSupport.h"
+#include "controls/DexButton.h"
+#include "imaging/DibCanvas.h"
+#include "platform/ui/Clock.h"
+#include "scene/core/Player.h"
+#include "scene/core/Viewer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace scenetest;
+
+namespace {
+
+// The viewer's parent, which hears the keys the viewer lets through.
+class TForm : public QWidget {
+public:
+    QList<int> Keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { Keys << e->key(); }
+};
+
+class Viewer : public ::testing::Test {
+protected:
+    TTraceEngine Scripts;
+    QTemporaryDir Dir;
+    TForm Form;
+    TDGViewer* View { nullptr };
+
+    void SetUp() override
+    {
+        TClock::UseManualTime();
+        Form.resize(400, 200);
+        View = new TDGViewer(&Form);
+        View->SetBounds(0, 0, 400, 200);
+    }
+    void TearDown() override { TClock::UseRealTime(); }
+
+    // A 200 x 100 scene (the viewer shows it at twice its size) with a box at (80, 0) that takes
+    // presses; extra adds scripts before it is saved.
+    QString makeScene(const QString& name, const std::function<void(TDGScene&)>& extra = {})
+    {
+        auto scene = NewScene();
+        scene->SetDibAttr(200, 100);
+        scene->SetViewTo(200, 100);
+        AddDraw(*scene, u"Back"_qs, 0, 0, 200, 100);
+        TDGObjDraw* box = AddDraw(*scene, u"Box"_qs, 80, 0, 40, 100);
+        box->SetAttributesText(u"IgnoreClick:0\r"_qs);
+        box->SetMacro(evOnMouseDown, ParseMacroText(u"?box"_qs));
+        if (extra)
+            extra(*scene);
+        const QString file = Dir.filePath(name + u".gmf"_qs);
+        EXPECT_TRUE(scene->SaveToFile(file));
+        return file;
+    }
+    void start(const QString& file)
+    {
+        ASSERT_TRUE(ShowAndActivate(&Form));
+        ASSERT_TRUE(View->LoadFromFile(file));
+        View->Play();
+        View->setFocus();
+        QCoreApplication::processEvents();
+    }
+    TDGScene& scene() const { return *View->Player()->MainScene(); }
+    bool key(int id) const { return scene().KeyBuffer[std::size_t(id - 1)]; }
+    void press(int x, int y) { QTest::mousePress(View, Qt::LeftButton, {}, QPoint(x, y)); }
+    void release(int x, int y) { QTest::mouseRelease(View, Qt::LeftButton, {}, QPoint(x, y)); }
+};
+
+} // namespace
+
+TEST_F(Viewer, PressesNearTheEdgesHoldTheArrowKeys)
+{
+    start(makeScene(u"Edge"_qs));
+    EXPECT_EQ(View->ViewWidth(), 200);
+    EXPECT_EQ(View->Player()->SceneScale(), QSizeF(2, 2));
+    press(20, 100);
+    release(20, 100);
+    EXPECT_FALSE(key(1)); // AutoNavigate is off
+    View->AutoNavigate = true;
+    press(20, 100);
+    EXPECT_TRUE(key(1));
+    EXPECT_EQ(View->Navigating(), 1);
+    release(20, 100);
+    EXPECT_FALSE(key(1));
+    press(390, 100);
+    EXPECT_TRUE(key(2));
+    release(390, 100);
+    EXPECT_FALSE(key(2));
+    // The box (viewer x 160 ... 240) takes the press: no key.
+    Scripts.Trace.clear();
+    View->SetBounds(0, 0, 100, 200); // the box now lies within 88 of the left edge
+    View->CheckResize();
+    EXPECT_EQ(View->Player()->SceneScale(), QSizeF(0.5, 2));
+    press(45, 100);
+    EXPECT_EQ(Scripts.Trace.size(), 1);
+    EXPECT_FALSE(key(1));
+    release(45, 100);
+}
+
+TEST_F(Viewer, KeysBecomeKeyStatesAndCharacters)
+{
+    SCOPED_TRACE("keys");
+    const QString subFile = makeScene(u"Sub"_qs, [](TDGScene& s) { s.macroOnGoBack = ParseMacroText(u"?sub back"_qs); });
+    start(makeScene(u"Keys"_qs, [](TDGScene& s) { s.macroOnKeyPressed = ParseMacroText(u"?pressed"_qs); }));
+    Scripts.Trace.clear();
+    QTest::keyPress(View, Qt::Key_Space, {}, 0);
+    EXPECT_TRUE(key(5));
+    QTest::keyRelease(View, Qt::Key_Space);
+    EXPECT_FALSE(key(5));
+    QTest::keyPress(View, Qt::Key_Return);
+    EXPECT_TRUE(key(6));
+    QTest::keyRelease(View, Qt::Key_Return);
+    QTest::keyPress(View, Qt::Key_Left);
+    EXPECT_TRUE(key(1));
+    QTest::keyRelease(View, Qt::Key_Left);
+    QTest::keyClick(View, Qt::Key_F5); // consumed without a key state
+    EXPECT_EQ(Scripts.Trace, (QStringList { u"pressed(32,0)"_qs, u"pressed(13,0)"_qs }));
+    // Volume keys go on to the form; the back key never does.
+    QTest::keyClick(View, Qt::Key_VolumeUp);
+    QTest::keyClick(View, Qt::Key_Back);
+    EXPECT_EQ(Form.Keys, (QList<int> { Qt::Key_VolumeUp }));
+    // The back key runs the sub scene's OnGoBack when only it has one.
+    View->Player()->MainScene()->OnSceneTask(View->Player()->MainScene(), 2, 0, 0, subFile);
+    View->Player()->DoFrame();
+    ASSERT_TRUE(View->CanGoBack());
+    Scripts.Trace.clear();
+    QTest::keyClick(View, Qt::Key_Back);
+    ASSERT_EQ(Scripts.Trace.size(), 1);
+    EXPECT_TRUE(Scripts.Trace[0].startsWith(u"sub back"));
+}
+
+TEST_F(Viewer, KeyButtonsShowForTheScenesKeyScriptsAndPressKeys)
+{
+    TDexButton* buttons[9];
+    for (auto& b : buttons)
+        b = new TDexButton(&Form);
+    View->controlSpace = buttons[0];
+    View->controlLeft = buttons[1];
+    View->controlRight = buttons[2];
+    View->controlUp = buttons[3];
+    View->controlDown = buttons[4];
+    View->controlCtrl = buttons[5];
+    View->controlShift = buttons[6];
+    View->controlJumpLeft = buttons[7];
+    View->controlJumpRight = buttons[8];
+    start(makeScene(u"Buttons"_qs, [](TDGScene& s) {
+        s.macroDownKeys[0] = ParseMacroText(u"left"_qs);
+        s.macroDownKeys[2] = ParseMacroText(u"up"_qs);
+        s.macroUpKeys[1] = ParseMacroText(u"right"_qs);
+        s.macroUpKeys[7] = ParseMacroText(u"ctrl"_qs);
+    }));
+    std::vector<bool> shown;
+    for (TDexButton* b : buttons)
+        shown.push_back(b->isVisible());
+    EXPECT_EQ(shown, (std::vector<bool> { false, true, true, true, false, true, false, true, false }));
+    buttons[7]->SetBounds(0, 150, 40, 40);
+    QTest::mousePress(buttons[7], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(key(1));
+    EXPECT_TRUE(key(3));
+    QTest::mouseRelease(buttons[7], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(key(1));
+    EXPECT_FALSE(key(3));
+    // A ctrl button that stays pressed keeps the key down; the ctrl key's release lets it go.
+    buttons[5]->SetBounds(50, 150, 40, 40);
+    buttons[5]->SetStaysPressed(true);
+    QTest::mouseClick(buttons[5], Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(key(8));
+    QTest::keyRelease(View, Qt::Key_Control);
+    EXPECT_FALSE(key(8));
+    EXPECT_FALSE(buttons[5]->IsPressed());
+    // A button that goes away is forgotten.
+    delete buttons[2];
+    View->UpdateKeyButtons();
+    EXPECT_TRUE(View->controlRight.isNull());
+}
+
+TEST_F(Viewer, TheKeyboardLiftsThePictureAboveItAndPressesStillHit)
+{
+    start(makeScene(u"Lift"_qs));
+    // A field at scene (80, 70) of 20 x 10, which the viewer shows at (160, 140) ... (200, 160).
+    TDGObjDraw* field = AddDraw(scene(), u"Field"_qs, 80, 70, 20, 10);
+    scene().ApplyAdditions();
+    field->SetAttributesText(u"IgnoreClick:0\r"_qs);
+    field->SetMacro(evOnMouseDown, ParseMacroText(u"?field"_qs));
+    field->BindMacros();
+    field->SetActive(true);
+    scene().SetFocus(field);
+    ASSERT_EQ(scene().FocusedObj(), field);
+    // A keyboard from 120 down covers it: the picture moves up by 40.
+    const QPoint origin = View->mapToGlobal(QPoint(0, 0));
+    View->KeyboardShown(QRect(origin + QPoint(0, 120), QSize(400, 80)));
+    EXPECT_EQ(View->VKScroll().height(), 120 - 160);
+    // A press where the field is drawn now reaches it.
+    Scripts.Trace.clear();
+    press(180, 110);
+    release(180, 110);
+    ASSERT_EQ(Scripts.Trace.size(), 1);
+    EXPECT_TRUE(Scripts.Trace[0].startsWith(u"field"));
+    View->KeyboardHidden();
+    EXPECT_EQ(View->VKScroll().height(), 0);
+    // A keyboard clear of it moves nothing.
+    View->KeyboardShown(QRect(origin + QPoint(0, 180), QSize(400, 20)));
+    EXPECT_EQ(View->VKScroll().height(), 0);
+}
+
+TEST_F(Viewer, SnapshotsGoToThePicturesFolderWholeOrNotAtAll)
+{
+    start(makeScene(u"Snap"_qs));
+    TClock::Advance(30);
+    QStringList errors;
+    View->OnError = [&errors](TDGViewer*, std::int32_t, const QString& msg) { errors << msg; };
+    View->SnapshotFolder = Dir.filePath(u"Pictures/Camera"_qs); // not there yet
+    const QString file = View->Snapshot(u"C:\\Scenes\\Garden.gmf"_qs);
+    ASSERT_FALSE(file.isEmpty()) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^Garden\\d{17}\\.jpg$"_qs).match(QFileInfo(file).fileName()).hasMatch());
+    QImage shot(file);
+    EXPECT_EQ(shot.size(), QSize(200, 100));
+    // A folder that cannot be made is reported.
+    QFile blocker(Dir.filePath(u"NotAFolder"_qs));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    View->SnapshotFolder = Dir.filePath(u"NotAFolder/Camera"_qs);
+    EXPECT_TRUE(View->Snapshot(u"Garden"_qs).isEmpty());
+    EXPECT_EQ(errors.size(), 1);
+
+    // Killed at any step, the folder holds a whole picture or none.
+    const QString folder = Dir.filePath(u"Kill"_qs);
+    View->SnapshotFolder = folder;
+    const auto prepare = [&] {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    };
+    const auto work = [&](const TConfirm& confirm) {
+        if (!View->Snapshot(u"Kill"_qs).isEmpty())
+            confirm(1);
+    };
+    const int kills = WalkKills(prepare, work, [&](const TKillRun& run) {
+        const QStringList jpegs = QDir(folder).entryList({ u"*.jpg"_qs }, QDir::Files);
+        EXPECT_LE(jpegs.size(), 1);
+        for (const QString& name : jpegs)
+            EXPECT_EQ(QImage(QDir(folder).filePath(name)).size(), QSize(200, 100));
+        if (run.Confirmed == 1) {
+            EXPECT_EQ(jpegs.size(), 1);
+        }
+    });
+    EXPECT_GT(kills, 0);
+}
+
+// The garden in the viewer with its board as the sub scene, at the run's scale.
+TEST(ViewerShots, TheGardenPlaysWithItsBoard)
+{
+    TTraceEngine scripts;
+    TClock::UseManualTime();
+    QString error;
+    QTemporaryDir dir;
+    for (const auto& [build, name] : { std::pair { &BuildGardenScene, u"Garden.gmf" }, std::pair { &BuildGardenSignScene, u"GardenSign.gmf" } }) {
+        std::unique_ptr<TDGScene> scene = build(QStringLiteral(CONTENT_DIR), error);
+        ASSERT_TRUE(scene) << error.toStdString();
+        ASSERT_TRUE(scene->SaveToFile(dir.filePath(QString::fromUtf16(name))));
+    }
+    QWidget form;
+    form.resize(640, 470);
+    auto* view = new TDGViewer(&form);
+    view->SetBounds(0, 0, 640, 400);
+    TDexButton* left = CreateKeyButton(&form, 1);
+    left->SetBounds(10, 410, 50, 50);
+    TDexButton* space = CreateKeyButton(&form, 5);
+    space->SetBounds(70, 410, 120, 50);
+    TDexButton* down = CreateKeyButton(&form, 4);
+    down->SetBounds(200, 410, 50, 50);
+    TDexButton* ctrl = CreateKeyButton(&form, 8);
+    ctrl->SetBounds(260, 410, 50, 50);
+    view->controlLeft = left;
+    view->controlSpace = space;
+    view->controlDown = down;
+    view->controlCtrl = ctrl;
+    ASSERT_TRUE(ShowAndActivate(&form));
+    ASSERT_TRUE(view->LoadFromFile(dir.filePath(u"Garden.gmf"_qs)));
+    EXPECT_TRUE(left->isVisible());
+    EXPECT_TRUE(space->isVisible());
+    EXPECT_TRUE(down->isVisible());
+    EXPECT_FALSE(ctrl->isVisible());
+    view->Play();
+    // Its OnInit script asks for the board, as the scripting would.
+    TDGScene* main = view->Player()->MainScene();
+    main->OnSceneTask(main, 2, 0, 0, u"GardenSign"_qs);
+    TClock::Advance(30 * 45);
+    EXPECT_EQ(view->Player()->SubScene()->GetObjectCount(), 1);
+    const QImage shot = view->grab().toImage();
+    EXPECT_EQ(shot.devicePixelRatio(), ExpectedScale());
+    SaveShot(form.grab().toImage(), QStringLiteral("viewer-garden-x%1").arg(ExpectedScale()));
+    // The board hangs over the garden at its middle top (scene 460 ... 820 wide, 30 ... 114 high).
+    const QColor board = LogicalPixel(shot, (460 + 40) / 2.0, 100 / 2.0);
+    EXPECT_GT(board.red(), board.blue() + 40);
+    view->Close();
+    TClock::UseRealTime();
+}

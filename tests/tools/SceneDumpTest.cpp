@@ -1,0 +1,60 @@
+// Runs scenedump on scene files made here and compares what it prints.
+#include "imaging/DGContext.h"
+#include "imaging/DibObject.h"
+#include "scene/core/DibEntry.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/Scene.h"
+#include "scene/core/SoundEntry.h"
+
+#include "ToolRunSupport.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(SceneDump, PrintsHeaderTablesAndObjects)
+{
+    static int argc = 1;
+    static char name[] = "scenedump_test";
+    static char* argv[] = { name, nullptr };
+    static QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    TDGScene scene(TCanvasQuality::HighQuality);
+    scene.SetDibAttr(800, 600);
+    scene.SetViewTo(400, 300);
+    QImage image(6, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::red);
+    auto dib = std::make_unique<TDibObject>();
+    dib->AssignBitmap(image);
+    scene.AddDib(std::move(dib), u"pic"_qs);
+    scene.AddSound(QByteArray("RIFF"))->SoundName = u"bell ring"_qs;
+    scene.macroOnInit = ParseMacroText(u"Log \"hi\"\r\nEnd"_qs);
+    scene.AddProcedure(u"Sub Move(x Number, t String)"_qs);
+    auto obj = std::make_unique<TDGObjBase>();
+    obj->SetObjName(u"Unknown kind"_qs);
+    obj->SetStyle(250);
+    scene.AddObject(std::move(obj));
+    const QString file = dir.filePath(u"Demo.gmf"_qs);
+    ASSERT_TRUE(scene.SaveToFile(file));
+
+    const TRun run = RunTool(QStringLiteral(SCENEDUMP_PATH), { file });
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    const QList<QByteArray> lines = run.Out.split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith("scene version=0x00090000 objects=1 images=1 sounds=1 scripts=2 sizex=0 sizey=0 "
+                                    "notes=0 import=0 autodraw=0 digest="));
+    EXPECT_EQ(lines[1], "sizes scene=800x600 view=400x300");
+    EXPECT_TRUE(lines[2].startsWith("image 0 position="));
+    EXPECT_TRUE(lines[2].endsWith(" loadonuse=0 external=0 name= picture=6x4")) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith("sound 0 name=bell ring style=1 position="));
+    EXPECT_EQ(lines[4], "script kind=32 Log \"hi\"\\r\\nEnd");
+    EXPECT_EQ(lines[5], "procedure Move params=$x:2,$t:3 return=0 ");
+    EXPECT_TRUE(lines[6].startsWith("cut after=0 object of kind 250"));
+
+    const TRun bad = RunTool(QStringLiteral(SCENEDUMP_PATH), { dir.filePath(u"none.gmf"_qs) });
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_TRUE(bad.Err.contains("scenedump: cannot open")) << bad.Err.toStdString();
+    EXPECT_EQ(RunTool(QStringLiteral(SCENEDUMP_PATH), {}).Status, 2);
+}
