@@ -51,7 +51,7 @@ void InstallModules()
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
     // A word of a passage is spoken from the English-Vietnamese dictionary.
-    QARunServices().ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
+    modules.ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
         if (TDictManager* dict = DictManager()) {
             dict->SetDicDatabase(dict->odfEVDic);
             dict->ClickSpeakWord(doc, at, true);

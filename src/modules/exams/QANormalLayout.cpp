@@ -15,6 +15,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "shell/HubFrm.h"
+#include "shell/TaskRegistry.h"
 
 #include <QPainter>
 
@@ -212,7 +213,7 @@ void TKyQANormalFrm::PassageTextClick(TDocumentView& ADoc)
 
 void TKyQANormalFrm::PassageSpeak(TDocumentView& ADoc, const QPointF& APoint)
 {
-    if (const auto& speak = QARunServices().ClickSpeakWord)
+    if (const auto& speak = ShellModules().ClickSpeakWord)
         speak(ADoc, APoint);
 }
 

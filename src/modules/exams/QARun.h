@@ -31,10 +31,3 @@ struct TQARunMakers {
 
 // The one set of makers of the running program.
 TQARunMakers& QARunMakers();
-
-// What the runs need of the dictionaries, which lie beside the exams: the program installs it.
-struct TQARunServices {
-    // Speaks the English-Vietnamese dictionary's sound of the word under a point of a passage.
-    std::function<void(TDocumentView& ADoc, const QPointF& APoint)> ClickSpeakWord;
-};
-TQARunServices& QARunServices();

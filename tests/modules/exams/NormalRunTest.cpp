@@ -5,6 +5,7 @@
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "platform/ui/Clock.h"
+#include "shell/TaskRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -225,13 +226,13 @@ TEST_F(NormalRunLookUp, SelectionsUpToThirtyCharactersAreLookedUpAndSpokenOnRequ
 
     // A right press speaks the word under it, through the dictionaries' service.
     QPointF spokenAt(-1, -1);
-    QARunServices().ClickSpeakWord = [&](TDocumentView& d, const QPointF& at) {
+    ShellModules().ClickSpeakWord = [&](TDocumentView& d, const QPointF& at) {
         EXPECT_EQ(&d, doc);
         spokenAt = at;
     };
     QTest::mouseClick(doc->window()->windowHandle(), Qt::RightButton, {}, doc->mapTo(doc->window(), QPoint(20, 10)));
     settle();
-    QARunServices().ClickSpeakWord = nullptr;
+    ShellModules().ClickSpeakWord = nullptr;
     EXPECT_EQ(spokenAt, QPointF(20, 10));
 }
 
