@@ -3,6 +3,7 @@
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -40,6 +41,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         return new TKyPlaceholderFrm(owner, course.lisName);
