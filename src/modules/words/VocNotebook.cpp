@@ -106,6 +106,19 @@ bool IsVocabularyFile(const QString& path)
     return ProbeVocabularyFile(path) != TVocFileKind::None;
 }
 
+QString NotebookFileIn(const QString& folder, const QString& name)
+{
+    const QString exact = name + VocabularyExtension;
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(exact)))
+        return exact;
+    for (const QString& file : dir.entryList({ QStringLiteral("*.odf") }, QDir::Files)) {
+        if (file.compare(exact, Qt::CaseInsensitive) == 0 && IsVocabularyFile(dir.filePath(file)))
+            return file;
+    }
+    return exact;
+}
+
 bool CreateVocabularyFile(const QString& path)
 {
     const QFileInfo info(path);

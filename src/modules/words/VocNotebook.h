@@ -42,6 +42,11 @@ TVocFileKind ProbeVocabularyFile(const QString& path);
 // A notebook, or a notebook whose memo file is missing (opening it rebuilds the memo file).
 bool IsVocabularyFile(const QString& path);
 
+// The file of notebook name in folder: name + ".odf" when that exists, else the first notebook
+// whose name differs only in case (names are told apart without regard to case, as the user
+// folder of the original platform did), else name + ".odf". The file name alone.
+QString NotebookFileIn(const QString& folder, const QString& name);
+
 // Creates the folder when missing, then an empty notebook at path (a name with ".odf") with its
 // memo file. Both are written under hidden names and renamed into place, the memo file first,
 // so a cut-off creation leaves no half-made notebook. False when it cannot be made.

@@ -80,7 +80,7 @@ QString TKyVocUserFrm::PrepareVocFile(const QString& AName)
     const QString name = AName.isEmpty() ? DefaultVocabularyName : AName;
     if (!alias)
         return QString();
-    const QString path = alias->GetFullPath(name + VocabularyExtension);
+    const QString path = alias->GetFullPath(NotebookFileIn(alias->GetFullPath(QString()), name));
     if (!QFileInfo::exists(path))
         CreateVocabularyFile(path);
     return path;
@@ -185,7 +185,8 @@ void TKyVocUserFrm::OpenVocabularyFile()
 {
     if (FFilename.isEmpty())
         FFilename = DefaultVocabularyName;
-    const QString path = UserPath(FFilename + VocabularyExtension);
+    const QString file = NotebookFileIn(UserPath(QString()), FFilename);
+    const QString path = UserPath(file);
     if (!path.isEmpty() && !QFileInfo::exists(path)) {
         CreateVocabularyFile(path);
         ListVocabularyFiles();
@@ -198,7 +199,7 @@ void TKyVocUserFrm::OpenVocabularyFile()
     }
     // Another table of that name is neither replaced nor opened for writing.
     if (kind == TVocFileKind::Notebook) {
-        odfVoc->SetFilename(FFilename + VocabularyExtension);
+        odfVoc->SetFilename(file);
         odfVoc->SetActive(true);
     }
     if (odfVoc->Active() && IsVocabularyTable(odfVoc->ODF())) {
