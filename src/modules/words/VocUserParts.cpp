@@ -50,6 +50,13 @@ TFxLabel* Label(QWidget* parent, const QString& text, float points, std::uint32_
     return label;
 }
 
+QFont f11()
+{
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPointSizeF(11);
+    return f;
+}
+
 TDexButton* IconButton(QWidget* parent, int size = 32)
 {
     auto* b = new TDexButton(parent);
@@ -62,7 +69,7 @@ TDexButton* IconButton(QWidget* parent, int size = 32)
 TAdvPanel* NotePanel(QWidget* parent, const QString& what)
 {
     TAdvPanel* p = Panel(parent, 0xD0FFFFFF, 8);
-    TFxLabel* l = Label(p, what + QStringLiteral(": ") + PlaceholderLine, 10.5f, 0x404040, true);
+    TFxLabel* l = Label(p, QStringLiteral("~B") + what + QStringLiteral(":~b ") + PlaceholderLine, 10.5f, 0x404040, true);
     l->setObjectName(QStringLiteral("note"));
     p->OnResize = [l](TControl* s) { l->setGeometry(12, 8, std::max(0, s->width() - 24), std::max(0, s->height() - 16)); };
     return p;
@@ -118,11 +125,11 @@ void TKyVocUserFrm::BuildInputPage()
     cmdMonth->OnClick = [this](TControl*) { cmdMonthClick(); };
     ListVocs = new TOrvListControl(panWords);
     ListVocs->SetUseFormatText(true);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(11);
-    ListVocs->SetFont(f);
+    ListVocs->SetFont(f11());
     ListVocs->SetTextColor(0x202020);
-    ListVocs->SetShowNumber(false);
+    // The row icons are drawn in the number strip.
+    ListVocs->SetShowNumber(true);
+    ListVocs->ListModel()->SetAutoNumbering(false);
     ListVocs->SetIndent(30);
     ListVocs->SetIcons(dexIcons);
     ListVocs->SetSpecialMColor(0x1020C0);
@@ -134,9 +141,9 @@ void TKyVocUserFrm::BuildInputPage()
     cmdStick = IconButton(panWords, 28);
     cmdDelWord->hide();
     cmdStick->hide();
-    Calendar = NotePanel(layoutInput, QStringLiteral("~BReview calendar"));
-    StickerBoard = NotePanel(layoutInput, QStringLiteral("~BSticker board"));
-    WordBoard = NotePanel(layoutInput, QStringLiteral("~BWord board"));
+    Calendar = NotePanel(layoutInput, QStringLiteral("Review calendar"));
+    StickerBoard = NotePanel(layoutInput, QStringLiteral("Sticker board"));
+    WordBoard = NotePanel(layoutInput, QStringLiteral("Word board"));
 }
 
 void TKyVocUserFrm::BuildSettings()
@@ -144,28 +151,34 @@ void TKyVocUserFrm::BuildSettings()
     popupSettings = new TMultiView(this);
     popupSettings->SetDrawerWidth(kDrawerWidth);
     popupSettings->SetShadowOpacity(0.4f);
-    auto* settings = Panel(nullptr, 0xFF24303C);
+    auto* settings = Panel(nullptr, 0xFFE4E9EF);
     settings->OnResize = [this](TControl*) { ArrangeSettings(); };
     panSettings = settings;
     popupSettings->SetContent(panSettings);
     popupSettings->OnStartShowing = [this](TMultiView*) { ListVocabularyFiles(); };
-    lbSettings = Label(panSettings, QStringLiteral("~BSETTINGS"), 15, 0xFFFFFF);
+    lbSettings = Label(panSettings, QStringLiteral("~BSETTINGS"), 15, 0x5A3A1E);
 
-    layoutFiles = Panel(panSettings, 0xFF33414F, 6);
-    lbWorking = Label(layoutFiles, QStringLiteral("~BWorking file:"), 11, 0xE0E0E0);
-    lbFilename = Label(layoutFiles, QStringLiteral("filename"), 11, 0x80E0FF);
+    layoutFiles = Panel(panSettings, 0xFFFFFFFF, 6);
+    lbWorking = Label(layoutFiles, QStringLiteral("~BWorking file:"), 11, 0x303030);
+    lbFilename = Label(layoutFiles, QStringLiteral("filename"), 11, 0x1010B0);
     cmdUp = IconButton(layoutFiles, 28);
     cmdUp->OnClick = [this](TControl*) { cmdUpClick(); };
     cmdDown = IconButton(layoutFiles, 28);
     cmdDown->OnClick = [this](TControl*) { cmdDownClick(); };
     lbExplain = Label(layoutFiles, QStringLiteral("~B Working file~b là file bạn đang dùng để chứa từ vựng của bạn."), 10,
-        0xD0D0D0, true);
+        0x404040, true);
     cmdNewFile = dialoglook::MakeButton(layoutFiles, QStringLiteral("Create New File"), QRectF(0, 0, 150, 30));
     cmdNewFile->OnClick = [this](TControl*) { cmdNewFileClick(); };
-    lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, 0xE0E0E0);
+    lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, 0x303030);
     ListFiles = new TOrvListControl(layoutFiles);
-    dialoglook::StyleList(*ListFiles);
+    ListFiles->SetFont(f11());
+    ListFiles->SetTextColor(0x202020);
+    ListFiles->SetFill({ TBrushKind::Solid, 0xFFF3F5F8 });
+    ListFiles->SetScrollbarColor(0x9A9A9A);
+    ListFiles->SetShowLines(false);
     ListFiles->SetUseFormatText(true);
+    ListFiles->SetShowNumber(true);
+    ListFiles->ListModel()->SetAutoNumbering(false);
     ListFiles->SetIndent(30);
     ListFiles->SetIcons(dexIcons);
     ListFiles->SetOnChanged([this](QObject*) { ListFilesChanged(); });
@@ -178,8 +191,8 @@ void TKyVocUserFrm::BuildSettings()
     cmdDelFile->OnClick = [this](TControl*) { cmdDelFileClick(); };
 
     layoutCreateFile = Panel(panSettings, 0xFF33414F, 6);
-    lbCreate = Label(layoutCreateFile, QStringLiteral("~BCreate a new file:"), 11, 0xE0E0E0);
-    lbFileLabel = Label(layoutCreateFile, QStringLiteral("Filename:"), 10.5f, 0xE0E0E0);
+    lbCreate = Label(layoutCreateFile, QStringLiteral("~BCreate a new file:"), 11, 0xF0F0F0);
+    lbFileLabel = Label(layoutCreateFile, QStringLiteral("Filename:"), 10.5f, 0xF0F0F0);
     edFile = new TDibEdit(layoutCreateFile);
     dialoglook::StyleField(*edFile);
     edFile->OnChange = [this](TControl*) { edFileChange(); };
@@ -189,8 +202,8 @@ void TKyVocUserFrm::BuildSettings()
     cmdNewCancel->OnClick = [this](TControl*) { cmdNewCancelClick(); };
     layoutCreateFile->hide();
 
-    layoutDates = NotePanel(panSettings, QStringLiteral("~BDates in the file"));
-    layoutAutoRead = NotePanel(panSettings, QStringLiteral("~BAuto read"));
+    layoutDates = NotePanel(panSettings, QStringLiteral("Dates in the file"));
+    layoutAutoRead = NotePanel(panSettings, QStringLiteral("Auto read"));
 }
 
 void TKyVocUserFrm::LoadPictures()
