@@ -303,3 +303,21 @@ TEST_F(VocUser, ANotebookWhoseMemoFileWentOpensWithItsWordsAndSaysSo)
     EXPECT_TRUE(screen->Notebook()->Active());
     EXPECT_EQ(WordsOf(screen), (QStringList { "kept=", "also=" }));
 }
+
+// A word's sound flags come from the English-Vietnamese dictionary; new texts ask again, and a
+// word the dictionary has no sound position for counts as ready.
+TEST_F(VocUser, AWordAsksTheDictionaryForItsSound)
+{
+    openWindow();
+    TKyVocWord word(QStringLiteral("zzzq"), QStringLiteral("không có"), 7);
+    EXPECT_EQ(word.RecordIndex, 7);
+    EXPECT_FALSE(word.HasSound);
+    EXPECT_FALSE(word.SoundReady);
+    EXPECT_TRUE(word.IsThisWord(QStringLiteral("ZZZQ"), QStringLiteral("KHÔNG CÓ")));
+    EXPECT_FALSE(word.IsThisWord(QStringLiteral("zzzq"), QStringLiteral("khác")));
+    word.ResetWord(QStringLiteral("qqqz"), QStringLiteral("mới"));
+    EXPECT_EQ(word.VocWord, "qqqz");
+    EXPECT_TRUE(word.SoundReady);
+    EXPECT_TRUE(word.ReadSound().isEmpty());
+    EXPECT_EQ(word.SoundSize(), 0u);
+}
