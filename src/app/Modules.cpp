@@ -1,5 +1,8 @@
 #include "Modules.h"
 
+#include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningBox.h"
+#include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
@@ -44,12 +47,15 @@ void InstallModules()
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
-        return new TKyPlaceholderFrm(owner, course.lisName);
+        auto* screen = new TKyListeningFrm(owner);
+        screen->SetPathname(course.lisFolder);
+        return screen;
     };
     modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-    modules.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+    modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
+    modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

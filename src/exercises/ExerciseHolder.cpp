@@ -447,7 +447,8 @@ std::unique_ptr<QImage> TExerciseHolder::RenderRequest(const QByteArray& data, s
 
 void TExerciseHolder::ArrangeRequest()
 {
-    if (!FRequestPane->isVisible())
+    // isHidden, not isVisible: a holder filled while it or its page is hidden still lays out.
+    if (FRequestPane->isHidden())
         return;
     const int e = ExerciseHeight();
     const int h = RoundHalfEven(Height());
@@ -471,7 +472,7 @@ void TExerciseHolder::ArrangeRequest()
 void TExerciseHolder::Resize()
 {
     TControl::Resize();
-    const int top = FRequestPane->isVisible() ? FRequestPane->height() : 0;
+    const int top = !FRequestPane->isHidden() ? FRequestPane->height() : 0;
     for (auto& item : FExers)
         item->Exercise->SetBounds(0, float(top), Width(), std::max(0.0f, Height() - top));
     ArrangeRequest();

@@ -433,6 +433,8 @@ void TKyhubFrm::BuildMainMenu()
 
 void TKyhubFrm::ListeningsChanged()
 {
+    // Course IDs are positions in the list that just changed: a kept one would open another course.
+    FHistory.removeIf([](int ID) { return ID >= 7000 && ID <= 7999; });
     BuildMainMenu();
 }
 

@@ -56,7 +56,8 @@ public:
     void ShowStarter();
     // The about box, modal; afterwards the current screen is enabled at full opacity.
     void ShowAbout();
-    // Rebuilds the side menu after listening courses came or went.
+    // Rebuilds the side menu after listening courses came or went, and drops the courses from the
+    // back history, whose IDs no longer name the same courses.
     void ListeningsChanged();
 
     // Services of the window, each returning at once.

@@ -252,6 +252,23 @@ TEST_F(HubSwitch, TheMenuListsTheTasksWithHeadersAndCourses)
     EXPECT_EQ(list->GetListItem(none)->Number, 4);
 }
 
+TEST_F(HubSwitch, CoursesComingOrGoingLeaveTheBackHistory)
+{
+    open();
+    switchTo(2);
+    Hub->ViewTask(7001);
+    TClock::Advance(100);
+    settle();
+    Hub->ViewTask(3);
+    TClock::Advance(100);
+    settle();
+    EXPECT_EQ(Hub->History(), QList<int>({ 2, 7001 }));
+    // Course 1 is now another course, so going back must not open it.
+    Courses.Names.removeFirst();
+    Hub->ListeningsChanged();
+    EXPECT_EQ(Hub->History(), QList<int>({ 2 }));
+}
+
 // A press on the title, a move, and the release after ms, on the test clock.
 void Swipe(QWidget* title, int dx, int ms)
 {

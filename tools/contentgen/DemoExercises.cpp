@@ -169,7 +169,8 @@ QImage StreetPicture()
     return StreetScene(things);
 }
 
-// The request document of a package: a bold instruction and a line in Vietnamese, as a stream.
+} // namespace
+
 QByteArray RequestDocument(const QString& instruction, const QString& vietnamese)
 {
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
@@ -187,6 +188,8 @@ QByteArray RequestDocument(const QString& instruction, const QString& vietnamese
     doc.eiBuffers->SaveToStream(&buffer);
     return stream;
 }
+
+namespace {
 
 QString SourceText(const QString& source, const char* name, QString& error)
 {

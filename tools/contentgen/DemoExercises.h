@@ -11,3 +11,6 @@ bool WriteDemoExercises(const QString& data, QStringList& made, QString& error);
 // One exercise package of every style in "Exercises/" (Filling.exp ... PictureMatcher.exp), from the
 // texts of SOURCE/exercises and pictures drawn here, each with a request document.
 bool WriteDemoPackages(const QString& source, const QString& data, QStringList& made, QString& error);
+
+// The request document of a package: a bold instruction and a line in Vietnamese, as a stream.
+QByteArray RequestDocument(const QString& instruction, const QString& vietnamese);

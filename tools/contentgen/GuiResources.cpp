@@ -206,6 +206,26 @@ const QHash<QString, TPainter>& Painters()
               p.drawArc(Part(r, 0.4, 0.32, 0.76, 0.68), -45 * 16, 90 * 16);
               p.drawArc(Part(r, 0.36, 0.18, 0.9, 0.82), -45 * 16, 90 * 16);
           } },
+        { QStringLiteral("board"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              // A course tile of the listening library: a frame around the cover, brighter with a
+              // tick once the course is installed.
+              const bool installed = mod == u"installed";
+              const double radius = r.width() * 0.06;
+              p.setPen(QPen(installed ? QColor(139, 255, 0) : QColor(91, 161, 123), r.width() * 0.012));
+              p.setBrush(installed ? QColor(44, 96, 68) : QColor(30, 60, 45));
+              p.drawRoundedRect(r.adjusted(2, 2, -2, -2), radius, radius);
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(0, 0, 0, 70));
+              p.drawRect(Part(r, 0.04, 0.062, 0.966, 0.937));
+              if (installed) {
+                  // A tab on the top edge, above where the cover lies.
+                  const QRectF tab = Part(r, 0.62, 0.008, 0.9, 0.056);
+                  p.setBrush(QColor(139, 255, 0));
+                  p.drawRoundedRect(tab, tab.height() * 0.4, tab.height() * 0.4);
+                  p.setPen(QPen(QColor(30, 60, 45), r.width() * 0.018, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  p.drawPolyline(QPolygonF({ At(tab, 0.36, 0.52), At(tab, 0.47, 0.78), At(tab, 0.66, 0.24) }));
+              }
+          } },
         { QStringLiteral("mic"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
               p.setPen(Qt::NoPen);
               p.setBrush(c);
@@ -412,13 +432,6 @@ const QHash<QString, TPainter>& Painters()
                                                    : QColor(0xff, 0xe9, 0x7a);
               p.fillRect(Part(r, 0.07, 0.08, 0.95, 0.96), QColor(0, 0, 0, 40));
               p.fillRect(Part(r, 0.05, 0.05, 0.93, 0.93), paper);
-          } },
-        { QStringLiteral("board"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
-              p.setPen(Qt::NoPen);
-              p.setBrush(mod == u"installed" ? QColor(0x47, 0x80, 0x61) : c);
-              p.drawRoundedRect(Part(r, 0.02, 0.04, 0.98, 0.96), r.height() * 0.1, r.height() * 0.1);
-              DrawText(p, Part(r, 0.05, 0.2, 0.95, 0.8), mod == u"installed" ? QStringLiteral("✔ COURSE") : QStringLiteral("COURSE"),
-                  Qt::white, 0.5);
           } },
         { QStringLiteral("bar"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
               p.setPen(Stroke(QRectF(0, 0, r.height(), r.height()), c, 0.4));

@@ -17,6 +17,7 @@
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "ListeningCourses.h"
 #include "ServerFolder.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
         || !WriteDemoExams(source, data, server, made, error)
+        || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)) {

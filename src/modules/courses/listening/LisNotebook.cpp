@@ -1,0 +1,7 @@
+#include "modules/courses/listening/LisNotebook.h"
+
+TOpenVocabularyNotebook& ListeningNotebookOpener()
+{
+    static TOpenVocabularyNotebook opener;
+    return opener;
+}

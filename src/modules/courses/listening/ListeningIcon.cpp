@@ -1,0 +1,214 @@
+#include "modules/courses/listening/ListeningIcon.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "foundation/PathAlias.h"
+#include "imaging/BitmapCodecs.h"
+#include "modules/courses/listening/LisCommon.h"
+#include "platform/FontMapping.h"
+#include "platform/SaveFile.h"
+#include "shell/DownloaderThread.h"
+#include "shell/ShellParts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// Covers are small pictures; a server that sends more is not believed.
+constexpr qint64 kMaxCoverSize = 4 << 20;
+const QRect kCoverRect(6, 13, 139, 182);
+
+TDexButton* TaskButton(QWidget* parent, const QString& text, int x, int w)
+{
+    TDexButton* b = NewTextButton(parent, text, 12, 0xFFFFFF, true, 0x4F8A62);
+    b->SetFill(true);
+    b->Colors()->SetBackColor(0x3D6E4C);
+    b->Colors()->SetOutlineColor(0xB0D3BA);
+    b->SetOutline(true);
+    b->SetXRadius(4);
+    b->SetYRadius(4);
+    b->SetBounds(float(x), 10, float(w), 30);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AManager, TDEXImage* ABoards)
+    : QWidget(AOwner)
+    , FManager(AManager)
+    , FBoards(ABoards)
+{
+    resize(TileWidth, TileHeight);
+    lbName = NewShellLabel(this, QString(), u"Segoe UI", 16, Qt::white, true);
+    lbName->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    lbName->setWordWrap(true);
+    lbName->setGeometry(10, 110, 130, 84);
+    panTask = NewShellPanel(this, 0xFF1D442F);
+    panTask->SetBounds(7, 144, 137, 50);
+    // The top line of the panel.
+    TAdvPanel* line = NewShellPanel(panTask, 0xFFBAD3B0);
+    line->SetBounds(0, 0, 137, 1);
+    cmdDownload = TaskButton(panTask, QStringLiteral("DOWNLOAD"), 14, 109);
+    cmdOpen = TaskButton(panTask, QStringLiteral("OPEN"), 8, 68);
+    cmdDelete = TaskButton(panTask, QStringLiteral("DELETE"), 80, 50);
+    cmdDelete->SetOpacity(0.5f);
+    cmdDownload->OnClick = [this](TControl*) {
+        if (OnDownloadClick)
+            OnDownloadClick(this);
+    };
+    cmdOpen->OnClick = [this](TControl*) {
+        if (OnOpenClick)
+            OnOpenClick(this);
+    };
+    cmdDelete->OnClick = [this](TControl*) {
+        if (OnDeleteClick)
+            OnDeleteClick(this);
+    };
+    panTask->hide();
+    UpdateState();
+}
+
+TListeningIconFrm::~TListeningIconFrm()
+{
+    if (FThread)
+        FThread->Abandon(std::move(FDownloadStream));
+}
+
+void TListeningIconFrm::SetInfoFrom(const QString& ALine)
+{
+    const qsizetype slash = ALine.indexOf(u'\\');
+    FListeningName = (slash < 0 ? ALine : ALine.left(slash)).trimmed();
+    FZipUrl = slash < 0 ? QString() : ALine.mid(slash + 1).trimmed();
+    if (!FZipUrl.isEmpty()) {
+        const qsizetype seg = FZipUrl.lastIndexOf(u'/');
+        const qsizetype dot = FZipUrl.lastIndexOf(u'.');
+        FIconUrl = (dot > seg ? FZipUrl.left(dot) : FZipUrl) + QStringLiteral(".jpg");
+        FIconFile = FIconUrl.mid(seg + 1);
+        FFolderName = QFileInfo(FIconFile).completeBaseName();
+    }
+    lbName->setText(FListeningName);
+    UpdateState();
+}
+
+void TListeningIconFrm::UpdateState()
+{
+    const int index = FManager.FindListening(FListeningName);
+    FInstalled = index >= 0;
+    FListeningID = index;
+    cmdDownload->setVisible(!FInstalled);
+    cmdOpen->setVisible(FInstalled);
+    cmdDelete->setVisible(FInstalled);
+    update();
+}
+
+bool TListeningIconFrm::TaskShown() const
+{
+    return panTask->isVisible();
+}
+
+void TListeningIconFrm::ShowTask()
+{
+    panTask->show();
+    panTask->raise();
+}
+
+void TListeningIconFrm::HideTask()
+{
+    panTask->hide();
+}
+
+QString TListeningIconFrm::CoverPath() const
+{
+    // The name comes from the server's list, so only a plain one names a file here.
+    if (!IsPlainName(FIconFile))
+        return {};
+    return QDir(FManager.Path()).filePath(FIconFile);
+}
+
+void TListeningIconFrm::SetCover(const QImage& cover)
+{
+    FCover = cover;
+    lbName->hide();
+    update();
+}
+
+void TListeningIconFrm::LoadIconImage(bool AOnline)
+{
+    // A download under way reports its own end.
+    if (FThread)
+        return;
+    if (HasCover()) {
+        if (OnThumbnailDone)
+            OnThumbnailDone(this);
+        return;
+    }
+    const QString path = CoverPath();
+    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+        const QImage cover = DecodeImageFile(path);
+        if (!cover.isNull()) {
+            SetCover(cover);
+            if (OnThumbnailDone)
+                OnThumbnailDone(this);
+            return;
+        }
+    }
+    if (AOnline && !FIconUrl.isEmpty()) {
+        DownloadIcon();
+        return;
+    }
+    if (OnThumbnailDone)
+        OnThumbnailDone(this);
+}
+
+void TListeningIconFrm::DownloadIcon()
+{
+    FDownloadStream = std::make_unique<QBuffer>();
+    FDownloadStream->open(QIODevice::ReadWrite);
+    TDownloadLimits limits;
+    limits.MaxSize = kMaxCoverSize;
+    auto* thread = new TDownloaderThread(FIconUrl, FDownloadStream.get(), &FDownloadSuccess, nullptr, &FContinueDownload, limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { IconDownloadDone(t); };
+    FThread = thread;
+}
+
+void TListeningIconFrm::StopDownloading()
+{
+    FContinueDownload = false;
+}
+
+void TListeningIconFrm::IconDownloadDone(TDownloaderThread& thread)
+{
+    FThread = nullptr;
+    std::unique_ptr<QBuffer> stream = std::move(FDownloadStream);
+    if (!FContinueDownload)
+        return;
+    if (FDownloadSuccess && stream && stream->size() == thread.DataSize()) {
+        const QByteArray bytes = stream->data();
+        const QImage cover = DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+        if (!cover.isNull()) {
+            SetCover(cover);
+            const QString path = CoverPath();
+            if (!path.isEmpty() && QDir().mkpath(FManager.Path()))
+                SaveWholeFile(path, bytes);
+        }
+    }
+    if (OnThumbnailDone)
+        OnThumbnailDone(this);
+}
+
+void TListeningIconFrm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (FBoards && !FBoards->IsEmpty())
+        FBoards->DrawInRect(p, QRectF(0, 0, TileWidth, TileHeight), 100, FInstalled ? 1 : 0, 1, 1);
+    else
+        p.fillRect(rect(), FInstalled ? QColor(44, 96, 68) : QColor(30, 60, 45));
+    if (!FCover.isNull())
+        p.drawImage(QRectF(kCoverRect), FCover);
+}

@@ -1,0 +1,356 @@
+#include "LisCourseFixture.h"
+
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFObj.h"
+#include "modules/courses/listening/LisContents.h"
+#include "modules/courses/listening/LisUnit.h"
+#include "modules/courses/listening/ListeningFrm.h"
+#include "platform/ui/Timer.h"
+#include "richtext/engine/DocumentView.h"
+#include "shell/Common.h"
+#include "shell/ConfigFile.h"
+#include "shell/DownloadTestSupport.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+TEST(ListeningContentRules, RowTextsFontsAnchorsAndKeys)
+{
+    struct Row {
+        const char16_t* unit;
+        const char16_t* text;
+        bool enabled;
+    } rows[] = {
+        { u"", u"~MAt the café~m", true },
+        { u">>", u"~NAt the café~m", false },
+        { u">>", u"~NAt the café~m", false },
+        { u"Unit 3", u"~MUnit 3:~m At the café", true },
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.unit).toStdString());
+        bool enabled = !r.enabled;
+        EXPECT_EQ(ListeningUnitRowText(QString::fromUtf16(r.unit), QStringLiteral("At the café"), &enabled), QString::fromUtf16(r.text));
+        EXPECT_EQ(enabled, r.enabled);
+    }
+    EXPECT_FALSE([] {
+        bool enabled = true;
+        ListeningUnitRowText(QStringLiteral(">>"), QString(), &enabled);
+        return enabled;
+    }());
+
+    const std::pair<const char*, const char*> fonts[] = { { "Swiss Condense", "MyriadProCond" }, { "swis721 cn bt", "MyriadProCond" },
+        { "MYRIAD CONDENSE", "MyriadProCond" }, { "Myriad", "Myriad" }, { "Arial", "Arial" } };
+    for (const auto& [from, to] : fonts)
+        EXPECT_EQ(MapCondensedFontName(QString::fromLatin1(from)), QString::fromLatin1(to)) << from;
+
+    struct Anchor {
+        std::uint8_t style;
+        QMargins margins;
+        double y;
+        Qt::Edges edges;
+    } anchors[] = {
+        { 1, QMargins(0, 100, 0, 80), 400, Qt::LeftEdge | Qt::TopEdge },
+        { 0, QMargins(0, 100, 0, 80), 49, Qt::LeftEdge | Qt::TopEdge },
+        { 0, QMargins(0, 100, 0, 80), 50, Qt::LeftEdge | Qt::BottomEdge },
+        { 0, QMargins(0, 100, 0, 0), 10, Qt::Edges() },
+        { 0, QMargins(), 10, Qt::Edges() },
+    };
+    for (const Anchor& a : anchors) {
+        SCOPED_TRACE(a.y);
+        EXPECT_EQ(ListeningContentAnchors(a.style, a.margins, a.y), a.edges);
+    }
+
+    // A course name from downloaded data never ends the settings line early or adds one.
+    EXPECT_EQ(ListeningSettingsKey(QStringLiteral("Everyday"), QStringLiteral(" Level")), QStringLiteral("Everyday Level"));
+    EXPECT_EQ(ListeningSettingsKey(QStringLiteral("A=B\r\nC=D"), QStringLiteral(" Unit")), QStringLiteral("A_B__C_D Unit"));
+}
+
+class ListeningContents : public ListeningCourseFixture {
+protected:
+    void TearDown() override
+    {
+        Screen.reset();
+        Page.reset();
+        Book.reset();
+        // Workers that a test left running end before the server goes.
+        QTest::qWait(50);
+        ListeningCourseFixture::TearDown();
+    }
+
+    TKyLisContentFrm& OpenPage(const char* course)
+    {
+        // A course installed by the test already keeps what it changed.
+        const QString installed = QDir(Listenings).filePath(QString::fromLatin1(course));
+        Folder = QFileInfo::exists(installed) ? installed : Install(course, false);
+        Book = std::make_unique<TODFObj>();
+        Book->SetFilename(QStringLiteral("Listen.oda"));
+        Page = std::make_unique<TKyLisContentFrm>();
+        Page->odfBook = Book.get();
+        Page->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+            Messages << text;
+            Answer = std::move(proc);
+        };
+        Page->SetSettings(Folder);
+        Page->show();
+        return *Page;
+    }
+
+    TKyListeningFrm& OpenScreen(const QString& folder, QSize size = QSize(1100, 700))
+    {
+        Screen = std::make_unique<TKyListeningFrm>();
+        Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc) { Messages << text; };
+        Screen->resize(size);
+        Screen->show();
+        Screen->SetPathname(folder);
+        return *Screen;
+    }
+
+    QString Folder;
+    TContentServer Server;
+    std::unique_ptr<TODFObj> Book;
+    std::unique_ptr<TKyLisContentFrm> Page;
+    std::unique_ptr<TKyListeningFrm> Screen;
+    QStringList Messages;
+    TCloseDialogProc Answer;
+};
+
+TEST_F(ListeningContents, RowsHeadingsDescriptionsAndTheUnitButtons)
+{
+    TKyLisContentFrm& page = OpenPage("everyday");
+    ASSERT_EQ(page.LevelButtons().size(), 2u);
+    page.SetCurrent(1, 0);
+    EXPECT_EQ(page.CurrentLevel(), 1);
+    TOrvListControl* list = page.Units();
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_FALSE(list->GetListItem(0)->Enabled) << "the heading";
+    EXPECT_EQ(page.CurrentUnit(), 1) << "the heading is passed over";
+    EXPECT_EQ(page.UnitTitle()->Text(), QStringLiteral("~M1:~m~B At the café~b"));
+    EXPECT_TRUE(page.UnitFilename().endsWith(u"/cafe.lis"));
+    // The unit came in the archive.
+    EXPECT_FALSE(page.OpenButton()->isHidden());
+    EXPECT_FALSE(page.RemoveButton()->isHidden());
+    EXPECT_TRUE(page.DownloadButton()->isHidden());
+    EXPECT_EQ(list->GetListItem(1)->TrailIconIndex, 0);
+    EXPECT_FALSE(page.DescriptionPicture()->isHidden()) << "a picture description";
+    EXPECT_FALSE(page.LevelButtons()[1]->isHidden());
+    EXPECT_FALSE(page.LevelButtons()[0]->isEnabled());
+
+    page.SetUnitIndex(2);
+    EXPECT_TRUE(page.OpenButton()->isHidden());
+    EXPECT_FALSE(page.DownloadButton()->isHidden()) << "only on the server";
+    EXPECT_EQ(list->GetListItem(2)->TrailIconIndex, -1);
+    EXPECT_FALSE(page.DescriptionDocument()->isHidden()) << "a document description";
+    EXPECT_GT(page.DescriptionDocument()->GetTextLength(), 10);
+    EXPECT_EQ(page.UnitURL(), GetServerUrl(QStringLiteral("Listenings/everyday/way.lis")));
+    page.SetUnitIndex(99);
+    EXPECT_EQ(page.CurrentUnit(), 2) << "past the end: the last row";
+
+    // A level button selects the first row that can be chosen.
+    page.LevelButtonClick(2);
+    EXPECT_EQ(page.CurrentLevel(), 2);
+    EXPECT_EQ(page.CurrentUnit(), 1);
+    EXPECT_FALSE(page.NoDescriptions()->isHidden()) << "a unit without a description";
+    EXPECT_EQ(list->GetListItem(2)->Content.left(2), QStringLiteral("~M"));
+
+    // A level change that selects no row offers nothing to open, fetch or remove.
+    page.SetLevel(1);
+    EXPECT_EQ(page.CurrentUnit(), -1);
+    for (TDexButton* b : { page.OpenButton(), page.DownloadButton(), page.RemoveButton() })
+        EXPECT_TRUE(b->isHidden());
+}
+
+TEST_F(ListeningContents, StoredLevelsOutsideTheCourseStartAtTheFirst)
+{
+    TKyLisContentFrm& page = OpenPage("starter");
+    EXPECT_TRUE(page.LevelButtons().empty()) << "one level: no level buttons";
+    for (const int level : { 0, 5 }) {
+        page.SetLevel(-1);
+        page.SetCurrent(level, 0);
+        EXPECT_EQ(page.CurrentLevel(), 1) << level;
+    }
+}
+
+TEST_F(ListeningContents, ADownloadedUnitCanBeOpenedAndRemoved)
+{
+    const QByteArray unit = [] {
+        QFile f(QStringLiteral(DEMO_SERVER "/Listenings/everyday/way.lis"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(unit.isEmpty());
+    Server.Put("Listenings/everyday/way.lis", unit);
+    TKyLisContentFrm& page = OpenPage("everyday");
+    page.SetCurrent(1, 2);
+    page.cmdDownloadClick();
+    ASSERT_TRUE(page.Downloading());
+    EXPECT_TRUE(page.DownloadButton()->isHidden());
+    EXPECT_TRUE(page.HelpButton()->isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }));
+    EXPECT_TRUE(Messages.isEmpty());
+    QFile got(page.UnitFilename());
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), unit);
+    EXPECT_FALSE(page.OpenButton()->isHidden());
+    EXPECT_FALSE(page.HelpButton()->isHidden());
+    EXPECT_EQ(page.Units()->GetListItem(2)->TrailIconIndex, 0);
+
+    QString opened;
+    page.OnChoosen = [&](QObject*, int level, int row, const QString& file) { opened = QStringLiteral("%1 %2 ").arg(level).arg(row) + file; };
+    page.cmdOpenClick();
+    EXPECT_EQ(opened, QStringLiteral("1 2 ") + page.UnitFilename());
+
+    page.cmdRemoveClick();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Bạn thật sự muốn xóa bài này?"));
+    Answer(mrYes);
+    EXPECT_FALSE(QFile::exists(page.UnitFilename()));
+    EXPECT_FALSE(page.DownloadButton()->isHidden());
+    EXPECT_EQ(page.Units()->GetListItem(2)->TrailIconIndex, -1);
+}
+
+TEST_F(ListeningContents, AFailedDownloadLeavesNoFile)
+{
+    Server.Put("Listenings/everyday/way.lis", QByteArray(4000, 'x'), TContentServer::EKind::Cut);
+    TKyLisContentFrm& page = OpenPage("everyday");
+    page.SetCurrent(1, 2);
+    page.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }));
+    EXPECT_FALSE(QFile::exists(page.UnitFilename()));
+    EXPECT_FALSE(QFile::exists(page.UnitFilename() + QStringLiteral(".download")));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Gặp lỗi trong quá trình download. Vui lòng download lại!"));
+    EXPECT_FALSE(page.DownloadButton()->isHidden());
+}
+
+TEST_F(ListeningContents, AWholeFileThatIsNoUnitIsRefused)
+{
+    Server.Put("Listenings/everyday/way.lis", QByteArray("<html>not found</html>"));
+    TKyLisContentFrm& page = OpenPage("everyday");
+    page.SetCurrent(1, 2);
+    page.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }));
+    EXPECT_FALSE(QFile::exists(page.UnitFilename()));
+    EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(ListeningContents, LeavingDuringADownloadDropsItAndItsFile)
+{
+    Server.Put("Listenings/everyday/way.lis", QByteArray(200000, 'x'), TContentServer::EKind::Slow);
+    TKyLisContentFrm& page = OpenPage("everyday");
+    page.SetCurrent(1, 2);
+    const QString file = page.UnitFilename();
+    page.cmdDownloadClick();
+    ASSERT_TRUE(page.Downloading());
+    Page.reset();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".download")));
+    QTest::qWait(100);
+}
+
+TEST_F(ListeningContents, AServerFolderThatIsNoPlainNameOffersNoDownload)
+{
+    Folder = Install("everyday", false);
+    TListeningCourseData course = CourseOf(Folder);
+    course.GUIContent.lcFolder = QStringLiteral("..");
+    QFile dat(QDir(Folder).filePath(QStringLiteral("Listen.dat")));
+    ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+    dat.write(WriteListeningCourse(course));
+    dat.close();
+    TKyLisContentFrm& page = OpenPage("everyday");
+    page.SetCurrent(1, 2);
+    EXPECT_TRUE(page.DownloadButton()->isHidden());
+    EXPECT_TRUE(page.UnitURL().isEmpty());
+    page.cmdDownloadClick();
+    EXPECT_FALSE(page.Downloading());
+}
+
+TEST_F(ListeningContents, TheScreenShowsTheContentsThenTheUnitAndKeepsThePlace)
+{
+    TClock::UseManualTime();
+    const QString folder = Install("everyday", true);
+    const QString config = Data->ConfigFilename;
+    ASSERT_TRUE(config.startsWith(Dir.path()));
+    const QString name = CourseOf(folder).Name;
+    ASSERT_TRUE(WriteConfigString(config, name + QStringLiteral(" Level"), QStringLiteral("x")));
+    TKyListeningFrm& screen = OpenScreen(folder);
+    EXPECT_EQ(screen.Title, name);
+    EXPECT_EQ(screen.CurrentLevel(), 1) << "not a number: the default";
+    EXPECT_EQ(screen.WaitingTag(), 0);
+    EXPECT_TRUE(screen.Contents()->isHidden());
+    EXPECT_FALSE(screen.LoadingLabel()->isHidden());
+    TClock::Advance(100);
+    ASSERT_FALSE(screen.Contents()->isHidden());
+    // The course colour covers the screen also beside the page.
+    const QImage shot = screen.grab().toImage();
+    EXPECT_EQ(shot.pixelColor(2, 2), screen.Fill());
+    EXPECT_EQ(screen.Fill(), QColor::fromRgba(RGBToAlphaColor(CourseOf(folder).GUIContent.lcColor)));
+
+    // A level past the course is clamped when the unit opens.
+    screen.UnitChosen(9, 2, QDir(folder).filePath(QStringLiteral("way.lis")));
+    EXPECT_EQ(screen.WaitingTag(), 1);
+    EXPECT_FALSE(screen.LoadingLabel()->isHidden());
+    EXPECT_TRUE(screen.UnitPlayer()->isHidden());
+    TClock::Advance(100);
+    ASSERT_FALSE(screen.UnitPlayer()->isHidden());
+    EXPECT_EQ(screen.CurrentLevel(), 2);
+    EXPECT_EQ(screen.UnitPlayer()->CurrentLevel(), 2);
+    EXPECT_FALSE(screen.UnitPlayer()->TaskButtons().empty());
+    EXPECT_TRUE(screen.LoadingLabel()->isHidden());
+    screen.UnitPlayer()->cmdBackClick();
+    EXPECT_TRUE(screen.UnitPlayer()->isHidden());
+    EXPECT_FALSE(screen.Contents()->isHidden());
+    Screen.reset();
+    EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Level"), 0), 2);
+    EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Unit"), 0), 2);
+
+    // Left without opening a unit: what was read goes back.
+    ASSERT_TRUE(WriteConfigInt(config, name + QStringLiteral(" Level"), 1));
+    OpenScreen(folder);
+    TClock::Advance(100);
+    EXPECT_EQ(Screen->Contents()->CurrentUnit(), 2);
+    Screen.reset();
+    EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Level"), 0), 1);
+    EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Unit"), 0), 2);
+}
+
+TEST_F(ListeningContents, ACourseWhoseDataVanishedShowsTheOpenError)
+{
+    const QString folder = Install("starter", false);
+    QFile::resize(QDir(folder).filePath(QStringLiteral("Listen.dat")), 100);
+    TKyListeningFrm& screen = OpenScreen(folder);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Không mở được file cơ sở dữ liệu!"));
+    EXPECT_FALSE(screen.Waiting()->Enabled());
+    EXPECT_TRUE(screen.Contents()->isHidden());
+    EXPECT_EQ(screen.Fill(), QColor(Qt::white));
+}
+
+TEST_F(ListeningContents, Shots)
+{
+    TClock::UseManualTime();
+    for (const char* course : { "everyday", "starter" }) {
+        const QString name = QString::fromLatin1(course);
+        const QString folder = Install(course, true);
+        for (const QSize size : { QSize(1100, 700), QSize(760, 560) }) {
+            TKyListeningFrm& screen = OpenScreen(folder, size);
+            TClock::Advance(100);
+            screen.Contents()->SetCurrent(1, 1);
+            TClock::Advance(300);
+            SaveShot(screen.grab().toImage(), QStringLiteral("lis-contents-%1-%2").arg(name).arg(size.width()));
+            if (size.width() == 1100) {
+                screen.Contents()->SetUnitIndex(2);
+                TClock::Advance(300);
+                SaveShot(screen.grab().toImage(), QStringLiteral("lis-contents-%1-second").arg(name));
+                screen.Contents()->cmdOpenClick();
+                TClock::Advance(400);
+                SaveShot(screen.grab().toImage(), QStringLiteral("lis-contents-%1-opened").arg(name));
+            }
+            Screen.reset();
+        }
+    }
+}
+
+} // namespace

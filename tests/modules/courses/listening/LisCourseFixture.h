@@ -1,0 +1,62 @@
+#pragma once
+// The installed demo courses of the listening screens' tests: a program folder of the test's own
+// whose Data folder is the demo one, its data module, the sound engine on SDL's dummy driver,
+// and a demo course unpacked into its "Listenings" folder with every unit of the server.
+
+#include "LisTestSupport.h"
+
+#include "UiTestSupport.h"
+#include "modules/courses/listening/LisCommon.h"
+#include "platform/audio/SoundEngine.h"
+#include "platform/ui/Clock.h"
+#include "shell/DataObj.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+class ListeningCourseFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+            qputenv("SDL_AUDIODRIVER", "dummy");
+        ASSERT_TRUE(QFile::link(QStringLiteral(DEMO_DATA), Dir.filePath(QStringLiteral("Data"))));
+        Data = std::make_unique<TKyDataObj>(nullptr, Dir.path() + u'/');
+        StartSoundEngine();
+        Listenings = Dir.filePath(QStringLiteral("Listenings"));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        StopSoundEngine();
+        Data.reset();
+        TClock::UseRealTime();
+    }
+
+    // The course folder of a demo course, with all its units when allUnits.
+    QString Install(const char* course, bool allUnits = true)
+    {
+        const QString name = QString::fromLatin1(course);
+        const QString copy = Dir.filePath(name + QStringLiteral(".zip"));
+        QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/") + name + QStringLiteral(".zip"), copy);
+        EXPECT_TRUE(InstallListeningArchive(copy, Listenings, name));
+        const QString folder = QDir(Listenings).filePath(name);
+        if (allUnits) {
+            const QDir served(QStringLiteral(DEMO_SERVER "/Listenings/") + name);
+            for (const QString& unit : served.entryList({ QStringLiteral("*.lis") }, QDir::Files))
+                QFile::copy(served.filePath(unit), QDir(folder).filePath(unit));
+        }
+        return folder;
+    }
+
+    static TListeningCourseData CourseOf(const QString& folder)
+    {
+        return ReadListeningCourseFile(QDir(folder).filePath(QStringLiteral("Listen.dat"))).value();
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TKyDataObj> Data;
+    QString Listenings;
+};

@@ -1,0 +1,441 @@
+#include "LisTestSupport.h"
+
+#include "KillSupport.h"
+#include "UiTestSupport.h"
+#include "controls/AdvPanel.h"
+#include "controls/DexButton.h"
+#include "imaging/OrvResourceFile.h"
+#include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningBox.h"
+#include "modules/courses/listening/ListeningIcon.h"
+#include "platform/ui/Clock.h"
+#include "shell/DownloadTestSupport.h"
+#include "shell/SplashParts.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray DemoFile(const QString& name)
+{
+    QFile f(QStringLiteral(DEMO_SERVER "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A library over a listening folder of its own, the test's server offering the demo courses.
+class ListeningBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Listenings = Dir.filePath(QStringLiteral("Listenings"));
+        Manager = std::make_unique<TKyListeningManager>(Listenings);
+        Manager->GetListeningList();
+        for (const char* course : { "everyday", "starter" }) {
+            const QString name = QString::fromLatin1(course);
+            Server.Put("Listenings/" + name.toStdString() + ".zip", DemoFile(QStringLiteral("Listenings/") + name + QStringLiteral(".zip")));
+            Server.Put("Listenings/" + name.toStdString() + ".jpg", DemoFile(QStringLiteral("Listenings/") + name + QStringLiteral(".jpg")));
+        }
+        PutList({ QStringLiteral("Everyday Conversations\\") + GetServerUrl(QStringLiteral("Listenings/everyday.zip")),
+            QStringLiteral("Listening Starter\\") + GetServerUrl(QStringLiteral("Listenings/starter.zip")) });
+    }
+    void TearDown() override
+    {
+        Box.reset();
+        Ground.reset();
+        // Workers that a test left running end before the server goes.
+        WaitUntil([] { return false; }, 50);
+    }
+
+    void PutList(const QStringList& lines) { Server.Put("Listenings/ListeningList.list", lines.join(QStringLiteral("\r\n")).toUtf8()); }
+
+    TListeningBox& MakeBox(int w = 348, int h = 600)
+    {
+        // The start screen's listening panel behind the library.
+        Ground = std::make_unique<QWidget>();
+        QPalette ground = Ground->palette();
+        ground.setColor(QPalette::Window, QColor(0x47, 0x80, 0x61));
+        Ground->setPalette(ground);
+        Ground->setAutoFillBackground(true);
+        Box = std::make_unique<TListeningBox>(Ground.get(), *Manager);
+        Box->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+            Messages << text;
+            Answer = std::move(proc);
+        };
+        Box->OnListeningsChanged = [this] { ++Changes; };
+        TOrvResourceFile pack(QStringLiteral(DEMO_DATA "/KyGUI.rsf"));
+        Box->LoadResources(pack);
+        Box->resize(w, h);
+        Ground->resize(w, h);
+        Ground->show();
+        return *Box;
+    }
+
+    bool LoadedWithCovers()
+    {
+        return WaitUntil([&] {
+            if (Box->Tiles().size() != 2)
+                return false;
+            for (TListeningIconFrm* t : Box->Tiles()) {
+                if (!t->HasCover())
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    TListeningIconFrm* Tile(const QString& name)
+    {
+        for (TListeningIconFrm* t : Box->Tiles()) {
+            if (t->ListeningName() == name)
+                return t;
+        }
+        return nullptr;
+    }
+
+    void WriteCache(const QString& text, int daysOld)
+    {
+        QDir().mkpath(Listenings);
+        QFile f(QDir(Listenings).filePath(QStringLiteral("Listenings.list")));
+        f.open(QIODevice::WriteOnly);
+        f.write(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+        f.close();
+    }
+
+    QTemporaryDir Dir;
+    QString Listenings;
+    TContentServer Server;
+    std::unique_ptr<TKyListeningManager> Manager;
+    std::unique_ptr<QWidget> Ground;
+    std::unique_ptr<TListeningBox> Box;
+    QStringList Messages;
+    TCloseDialogProc Answer;
+    int Changes { 0 };
+};
+
+TEST_F(ListeningBoxTest, AFetchedListGivesTilesWithCoversAndIsCached)
+{
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    EXPECT_EQ(box.Tiles()[0]->objectName(), QStringLiteral("ListeningIcon_00"));
+    EXPECT_EQ(box.Tiles()[1]->FolderName(), QStringLiteral("starter"));
+    EXPECT_FALSE(box.RefreshButton()->isVisible());
+    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_FALSE(box.Spinner()->isVisible());
+    EXPECT_TRUE(QFile::exists(QDir(Listenings).filePath(QStringLiteral("everyday.jpg"))));
+    EXPECT_TRUE(box.LoadListCache().startsWith(QStringLiteral("Everyday Conversations\\")));
+    EXPECT_FALSE(box.Tiles()[0]->Installed());
+    EXPECT_TRUE(box.Tiles()[0]->DownloadButton()->isVisibleTo(box.Tiles()[0]->TaskPanel()));
+}
+
+TEST_F(ListeningBoxTest, TheCacheServesForThirtyDays)
+{
+    TListeningBox& box = MakeBox();
+    struct Case {
+        const char* name;
+        int days;
+        bool forced;
+        bool expired;
+    } cases[] = { { "30 days", 30, false, false }, { "31 days", 31, false, true }, { "forced", 0, true, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteCache(QStringLiteral("Cached\\x"), c.days);
+        box.ForceDownloadListeningList = c.forced;
+        EXPECT_EQ(box.ListCacheExpired(), c.expired);
+    }
+    box.ForceDownloadListeningList = false;
+    QFile::remove(box.CacheFile());
+    EXPECT_TRUE(box.ListCacheExpired());
+
+    // A fresh cache is used without a fetch, and the refresh button offers one.
+    WriteCache(QStringLiteral("Cached course\\x"), 30);
+    box.GetListeningsOnServer();
+    ASSERT_EQ(box.Tiles().size(), 1u);
+    EXPECT_EQ(box.Tiles()[0]->ListeningName(), QStringLiteral("Cached course"));
+    EXPECT_EQ(Server.Gets("Listenings/ListeningList.list"), 0);
+    EXPECT_TRUE(box.RefreshButton()->isVisible());
+    // The refresh fetches whatever the cache's age.
+    box.cmdRefreshClick();
+    ASSERT_TRUE(LoadedWithCovers());
+    EXPECT_EQ(Server.Gets("Listenings/ListeningList.list"), 1);
+    EXPECT_FALSE(box.RefreshButton()->isVisible());
+}
+
+TEST_F(ListeningBoxTest, OfflineTheCacheOrTheServerErrorShows)
+{
+    Server.SetOffline(true);
+    TListeningBox& box = MakeBox();
+    WriteCache(QStringLiteral("Cached course\\x"), 40);
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return !box.Tiles().empty(); }));
+    EXPECT_EQ(box.Tiles()[0]->ListeningName(), QStringLiteral("Cached course"));
+    EXPECT_TRUE(box.RefreshButton()->isVisible());
+    EXPECT_FALSE(box.ServerErrorLayer()->isVisible());
+
+    QFile::remove(box.CacheFile());
+    box.cmdRefreshClick();
+    ASSERT_TRUE(WaitUntil([&] { return box.ServerErrorLayer()->isVisible(); }));
+    EXPECT_TRUE(box.RefreshButton()->isVisible());
+    EXPECT_FALSE(box.TileList()->isVisible());
+}
+
+TEST_F(ListeningBoxTest, ALineWithoutBackslashEndsInTheDownloadError)
+{
+    PutList({ QStringLiteral("Lonely course") });
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
+    TListeningIconFrm* tile = box.Tiles()[0];
+    EXPECT_TRUE(tile->ZipURL().isEmpty());
+    EXPECT_TRUE(tile->IconURL().isEmpty());
+    box.TileDownloadClick(tile);
+    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
+    EXPECT_EQ(box.ErrorLabel()->text(), ListeningDownloadErrorMessage);
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_FALSE(tile->HasCover());
+    box.cmdLisErrorOKClick();
+    EXPECT_TRUE(box.TileList()->isVisible());
+}
+
+TEST_F(ListeningBoxTest, AShortArchiveIsDeletedAndReported)
+{
+    Server.Put("Listenings/everyday.zip", DemoFile(QStringLiteral("Listenings/everyday.zip")), TContentServer::EKind::Cut);
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
+    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }, 30000));
+    EXPECT_EQ(box.ErrorLabel()->text(), ListeningDownloadErrorMessage);
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_EQ(Manager->ListeningCount(), 0);
+}
+
+TEST_F(ListeningBoxTest, CancellingDeletesTheDownloadAndBringsTheTilesBack)
+{
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    Server.FHold = true;
+    box.TileDownloadClick(Tile(QStringLiteral("Listening Starter")));
+    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible() && QFile::exists(box.DownloadPath()); }));
+    EXPECT_EQ(box.DownloadName()->text(), QStringLiteral("Listening Starter"));
+    EXPECT_FALSE(box.TileList()->isVisible());
+    box.cmdCancelLisDownloadClick();
+    Server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return !box.Downloading(); }));
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_FALSE(box.DownloadLayer()->isVisible());
+    EXPECT_EQ(Manager->ListeningCount(), 0);
+}
+
+TEST_F(ListeningBoxTest, CoversComeOneAfterAnotherAndARefreshDropsTheOneUnderWay)
+{
+    const QByteArray cover = DemoFile(QStringLiteral("Listenings/everyday.jpg"));
+    Server.Put("Listenings/everyday.jpg", cover, TContentServer::EKind::Slow);
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return Server.Gets("Listenings/everyday.jpg") == 1; }));
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(Server.Gets("Listenings/starter.jpg"), 0);
+    // The refresh frees the tile whose cover is coming; its download goes with it.
+    Server.Put("Listenings/everyday.jpg", cover);
+    box.cmdRefreshClick();
+    ASSERT_TRUE(LoadedWithCovers());
+    EXPECT_EQ(Server.Gets("Listenings/everyday.jpg"), 2);
+    EXPECT_EQ(Server.Gets("Listenings/starter.jpg"), 1);
+}
+
+TEST_F(ListeningBoxTest, InstallingACourseKeepsTheOthersOpeningTheirOwn)
+{
+    ASSERT_TRUE(InstallListeningArchive(
+        [&] {
+            const QString copy = Dir.filePath(QStringLiteral("s.zip"));
+            QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/starter.zip"), copy);
+            return copy;
+        }(),
+        Listenings, QStringLiteral("starter")));
+    Manager->GetListeningList();
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    TListeningIconFrm* starter = Tile(QStringLiteral("Listening Starter"));
+    EXPECT_TRUE(starter->Installed());
+    EXPECT_EQ(starter->ListeningID(), 0);
+
+    box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
+    ASSERT_TRUE(WaitUntil([&] { return Manager->ListeningCount() == 2 && !box.Downloading(); }, 30000));
+    EXPECT_EQ(Changes, 1);
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_TRUE(box.TileList()->isVisible());
+    // "everyday" comes first by name, so the course installed before moved to index 1.
+    EXPECT_EQ(starter->ListeningID(), 1);
+    int opened = -1;
+    box.OnOpenEvent = [&](QObject*) { opened = box.SelectedListeningID; };
+    box.TileOpenClick(starter);
+    EXPECT_EQ(opened, 7001);
+    box.TileOpenClick(Tile(QStringLiteral("Everyday Conversations")));
+    EXPECT_EQ(opened, 7000);
+}
+
+TEST_F(ListeningBoxTest, DeletingAsksAndRemoves)
+{
+    ASSERT_TRUE(InstallListeningArchive(
+        [&] {
+            const QString copy = Dir.filePath(QStringLiteral("s.zip"));
+            QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/starter.zip"), copy);
+            return copy;
+        }(),
+        Listenings, QStringLiteral("starter")));
+    Manager->GetListeningList();
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    TListeningIconFrm* starter = Tile(QStringLiteral("Listening Starter"));
+    box.TileDeleteClick(starter);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Do you really want to remove the listening course Listening Starter?\n"
+                                          "(Bạn thực sự muốn xóa giáo trình luyện nghe này?)"));
+    Answer(mrNo);
+    EXPECT_TRUE(starter->Installed());
+    box.TileDeleteClick(starter);
+    Answer(mrYes);
+    EXPECT_FALSE(starter->Installed());
+    EXPECT_EQ(Manager->ListeningCount(), 0);
+    EXPECT_EQ(Changes, 1);
+    EXPECT_FALSE(QFile::exists(QDir(Listenings).filePath(QStringLiteral("starter/Listen.dat"))));
+}
+
+TEST_F(ListeningBoxTest, AFolderNameThatIsNoPlainNameIsRefused)
+{
+    Server.Put("Listenings/.hidden.zip", DemoFile(QStringLiteral("Listenings/starter.zip")));
+    Server.Put("Listenings/.hidden.jpg", DemoFile(QStringLiteral("Listenings/starter.jpg")));
+    PutList({ QStringLiteral("Hidden\\") + GetServerUrl(QStringLiteral("Listenings/.hidden.zip")) });
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1 && box.Tiles()[0]->HasCover(); }));
+    // The cover shows but is not kept under a name that is no plain name.
+    EXPECT_FALSE(QFile::exists(QDir(Listenings).filePath(QStringLiteral(".hidden.jpg"))));
+    box.TileDownloadClick(box.Tiles()[0]);
+    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
+    EXPECT_EQ(box.ErrorLabel()->text(), ListeningInstallErrorMessage);
+    EXPECT_EQ(Server.Gets("Listenings/.hidden.zip"), 0);
+    EXPECT_EQ(Manager->ListeningCount(), 0);
+}
+
+TEST_F(ListeningBoxTest, TilesFillRowsOrOneRow)
+{
+    QStringList lines;
+    for (int i = 0; i < 5; ++i)
+        lines << QStringLiteral("Course %1\\x").arg(i);
+    PutList(lines);
+    // The panel's inner width is the box's less 18.
+    TListeningBox& box = MakeBox(500, 900);
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 5; }));
+    ASSERT_EQ(box.TileList()->width(), 482);
+    EXPECT_EQ(box.Tiles()[0]->pos(), QPoint(4, 8));
+    EXPECT_EQ(box.Tiles()[2]->pos(), QPoint(320, 8));
+    EXPECT_EQ(box.Tiles()[3]->pos(), QPoint(4, 224));
+    box.resize(498, 900);
+    ASSERT_EQ(box.TileList()->width(), 480);
+    EXPECT_EQ(box.Tiles()[0]->pos(), QPoint(82, 8));
+    EXPECT_EQ(box.Tiles()[1]->pos(), QPoint(240, 8));
+    EXPECT_EQ(box.Tiles()[2]->pos(), QPoint(82, 224));
+    box.SetArrangeOrient(true);
+    EXPECT_EQ(box.Tiles()[4]->pos(), QPoint(8 + 4 * 158, 8));
+}
+
+TEST_F(ListeningBoxTest, ATapShowsTheTilesTasksUntilTheNextPressOrFiveSeconds)
+{
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    TClock::UseManualTime();
+    TListeningIconFrm* tile = box.Tiles()[1];
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(tile->TaskShown());
+    EXPECT_FALSE(box.Tiles()[0]->TaskShown());
+    QTest::mousePress(box.Tiles()[0], Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_FALSE(tile->TaskShown());
+    QTest::mouseRelease(box.Tiles()[0], Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_TRUE(box.Tiles()[0]->TaskShown());
+    TClock::Advance(5000);
+    EXPECT_FALSE(box.Tiles()[0]->TaskShown());
+    TClock::UseRealTime();
+}
+
+TEST_F(ListeningBoxTest, AKilledCacheWriteLeavesTheOldListOrTheNew)
+{
+    TListeningBox& box = MakeBox();
+    const QString oldText = QStringLiteral("Old course\\x");
+    const QString newText = QStringLiteral("Everyday Conversations\\y\r\nListening Starter\\z");
+    const int kills = WalkKills([&] { WriteCache(oldText, 1); },
+        [&](const TConfirm& confirm) {
+            box.ServerListDone(newText, false);
+            confirm(1);
+        },
+        [&](const TKillRun&) {
+            const QString now = box.LoadListCache();
+            EXPECT_TRUE(now == oldText || now == newText) << now.toStdString();
+        });
+    EXPECT_GT(kills, 0);
+}
+
+TEST_F(ListeningBoxTest, Shots)
+{
+    TListeningBox& box = MakeBox(348, 620);
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    ASSERT_TRUE(InstallListeningArchive(
+        [&] {
+            const QString copy = Dir.filePath(QStringLiteral("s.zip"));
+            QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/starter.zip"), copy);
+            return copy;
+        }(),
+        Listenings, QStringLiteral("starter")));
+    Manager->GetListeningList();
+    for (TListeningIconFrm* t : box.Tiles())
+        t->UpdateState();
+    box.Tiles()[1]->ShowTask();
+    box.Tiles()[0]->ShowTask();
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-rows"));
+    Ground->resize(700, 300);
+    box.resize(700, 300);
+    box.SetArrangeOrient(true);
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-row"));
+    Ground->resize(260, 620);
+    box.resize(260, 620);
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-narrow"));
+    Ground->resize(348, 620);
+    box.resize(348, 620);
+    box.SetArrangeOrient(false);
+    Server.FHold = true;
+    box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
+    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible(); }));
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-downloading"));
+    box.cmdCancelLisDownloadClick();
+    Server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return !box.Downloading(); }));
+    PutList({ QStringLiteral("Lonely course") });
+    box.cmdRefreshClick();
+    ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
+    box.TileDownloadClick(box.Tiles()[0]);
+    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-error"));
+    Server.SetOffline(true);
+    QFile::remove(box.CacheFile());
+    box.cmdLisErrorOKClick();
+    box.cmdRefreshClick();
+    ASSERT_TRUE(WaitUntil([&] { return box.ServerErrorLayer()->isVisible(); }));
+    SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-offline"));
+}
+
+} // namespace
