@@ -173,7 +173,7 @@ void TKyVocUserFrm::BuildSettings()
     ListFiles = new TOrvListControl(layoutFiles);
     ListFiles->SetFont(f11());
     ListFiles->SetTextColor(0x202020);
-    ListFiles->SetFill({ TBrushKind::Solid, 0xFFF3F5F8 });
+    ListFiles->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
     ListFiles->SetScrollbarColor(0x9A9A9A);
     ListFiles->SetShowLines(false);
     ListFiles->SetUseFormatText(true);

@@ -8,6 +8,7 @@
 //   waiting --WaitingTimer: created, ShowChild (parented, disabled, Setup)--> appearing
 //   appearing --aniAppearFinish (enabled)--> idle;  appearing --click--> waiting
 
+#include "modules/words/VocChildFrm.h"
 #include "platform/ui/Timer.h"
 #include "shell/ChildFrm.h"
 
@@ -16,13 +17,11 @@
 #include <array>
 #include <memory>
 
-class QLabel;
 class TAdvPanel;
 class TDEXImage;
 class TDexButton;
 class TDexPicture;
 class TFloatAnimation;
-class TKyVocChildFrm;
 
 // The sub-screen the next hub opens first; kept only for the run.
 extern int LastVocChild;
