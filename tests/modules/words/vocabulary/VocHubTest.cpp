@@ -7,8 +7,14 @@
 #include "richtext/engine/DocumentView.h"
 
 namespace {
-using VocHub = VocScreen;
-}
+
+class VocHub : public VocScreen {
+protected:
+    // On the button's icon, the part the narrowed tool panel still shows.
+    void clickTool(int index) { click(Vocab->ToolButton(index), QPoint(30, 36)); }
+};
+
+} // namespace
 
 TEST_F(VocHub, OpensOnTheInstructionsWhichTakeInputOnlyAfterTheFadeIn)
 {
@@ -37,9 +43,9 @@ TEST_F(VocHub, OpensOnTheInstructionsWhichTakeInputOnlyAfterTheFadeIn)
 TEST_F(VocHub, OfTwoClicksWithin100msOnlyTheSecondScreenIsMade)
 {
     open();
-    click(Vocab->ToolButton(1));
+    clickTool(1);
     advance(50);
-    click(Vocab->ToolButton(6));
+    clickTool(6);
     EXPECT_EQ(Vocab->CurrentChild(), nullptr);
     EXPECT_EQ(Vocab->ToolPanel()->width(), 68);
     advance(100);
@@ -56,13 +62,13 @@ TEST_F(VocHub, OfTwoClicksWithin100msOnlyTheSecondScreenIsMade)
 TEST_F(VocHub, AClickDuringTheFadeInFreesTheAppearingScreenAtOnce)
 {
     open();
-    click(Vocab->ToolButton(4));
+    clickTool(4);
     advance(100);
     QPointer<TKyVocChildFrm> appearing = Vocab->CurrentChild();
     ASSERT_TRUE(appearing);
     advance(500);
     EXPECT_TRUE(Vocab->Appearing());
-    click(Vocab->ToolButton(5));
+    clickTool(5);
     EXPECT_FALSE(appearing);
     advance(100);
     advance(1300);
@@ -91,7 +97,7 @@ TEST_F(VocHub, ThePictureBrowserWithoutItsPicturesWarnsAndOpensTheSettings)
 TEST_F(VocHub, TheNextHubOpensOnTheLastScreenOfTheRun)
 {
     open();
-    click(Vocab->ToolButton(4));
+    clickTool(4);
     advance(1500);
     Hub->TaskSelected(0);
     advance(100);
