@@ -41,11 +41,11 @@ public:
     using TODFObj::TODFObj;
     ~TVocAddingObj() override
     {
-        const QString path = ODF() ? ODF()->ODFStream() ? qobject_cast<const QFile*>(ODF()->ODFStream())->fileName() : QString() : FPath;
         SetActive(false);
-        if (!path.isEmpty())
-            SyncNotebookFiles(path);
+        if (!FPath.isEmpty())
+            SyncNotebookFiles(FPath);
     }
+    // The notebook's full path.
     QString FPath;
 };
 
