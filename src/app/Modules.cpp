@@ -4,8 +4,12 @@
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
+#include "modules/exams/QAFunnyFrm.h"
+#include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ShowPicFrm.h"
+#include "modules/words/SubDictFrm.h"
 #include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -46,6 +50,15 @@ void InstallModules()
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
+    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
+    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
+    // A word of a passage is spoken from the English-Vietnamese dictionary.
+    QARunServices().ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
+        if (TDictManager* dict = DictManager()) {
+            dict->SetDicDatabase(dict->odfEVDic);
+            dict->ClickSpeakWord(doc, at, true);
+        }
+    };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
@@ -56,6 +69,8 @@ void InstallModules()
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
     modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
+    InstallSubDictionary();
+    InstallIllustrationWindow();
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

@@ -31,6 +31,7 @@ class TDexPicture;
 class TDimLayer;
 class TFloatAnimation;
 class TKyChildFrm;
+class TObjectItem;
 class TKyReferencePanel;
 class TKySettingsPanel;
 class TKyStartFrm;
@@ -129,6 +130,10 @@ public:
     void menuTablesMouseClicked(int ARow);
     void cmdFullscreenClick();
     void SubDictShown(QWidget* ASubDict);
+    // Shows the picture object obj with its word and sound in the illustration window, made on
+    // first use; Idx is not used.
+    void ShowIllustration(int Idx, TObjectItem* obj, const QString& AWord, std::int32_t ASound);
+    QWidget* IllustrationWindow() const;
     void AppEvent(Qt::ApplicationState AState);
     void FormVirtualKeyboardShown(const QRect& ABounds);
     void FormVirtualKeyboardHidden(const QRect& ABounds);
@@ -214,6 +219,7 @@ private:
     QWidget* FTablePopups[3] {};
     TKyMessageFrm* FMessageBox { nullptr };
     QPointer<QWidget> FSubDict;
+    QPointer<QWidget> FShowPic;
     int FOrientation { 1 };
     // The unit the grammar screen opens once the switch to it has made it.
     int FPendingGrammarUnit { -1 };

@@ -256,6 +256,27 @@ void TKyhubFrm::SubDictShown(QWidget* ASubDict)
     ASubDict->raise();
 }
 
+void TKyhubFrm::ShowIllustration(int, TObjectItem* obj, const QString& AWord, std::int32_t ASound)
+{
+    if (!FShowPic) {
+        if (!ShellModules().IllustrationWindow)
+            return;
+        FShowPic = ShellModules().IllustrationWindow(this);
+    }
+    auto* window = static_cast<TKyIllustrationWindow*>(FShowPic.data());
+    if (!window)
+        return;
+    window->SetPicture(obj);
+    window->SetWord(AWord, ASound);
+    window->show();
+    window->raise();
+}
+
+QWidget* TKyhubFrm::IllustrationWindow() const
+{
+    return FShowPic;
+}
+
 void TKyhubFrm::LoadGrammarUnit(int UnitNum, const QString& Part)
 {
     const int item = Part.isEmpty() ? 0 : std::max(0, Part.left(1).toUpper()[0].unicode() - u'A');

@@ -13,6 +13,7 @@
 #include <optional>
 
 class TKyChildFrm;
+class TObjectItem;
 class TOrvResourceFile;
 
 // The references side panel's frame: the dictionaries and the reference tables.
@@ -26,6 +27,15 @@ public:
     virtual QString SearchEDic(const QString& AWord, int ID, bool Inform, bool AAutoSpeak, bool AForceShow) = 0;
     // The frame shows a dictionary; AOpen asks for the panel to be slid in.
     std::function<void(QObject* Sender, bool AOpen)> OnShowDict;
+};
+
+// The illustration window: one picture of an entry, larger and zoomable, with its word and sound.
+class TKyIllustrationWindow : public QWidget {
+public:
+    using QWidget::QWidget;
+    // The picture of a picture object; anything else clears it.
+    virtual void SetPicture(TObjectItem* obj) = 0;
+    virtual void SetWord(const QString& AWord, std::int32_t ASound) = 0;
 };
 
 // The settings frame, shown in the references panel.
@@ -90,6 +100,8 @@ struct TShellModules {
     // Creates the dictionary manager, which lives until the program ends; it shows its popup
     // dictionary frame through AShowSubDict.
     std::function<void(QObject* AOwner, std::function<void(QWidget* ASubDict)> AShowSubDict)> DictManager;
+    // The illustration window, made once by the main window, its owner.
+    std::function<TKyIllustrationWindow*(QWidget* AOwner)> IllustrationWindow;
     // Opens unit UnitNum of the advanced grammar screen (task 3) at item AItem.
     std::function<void(TKyChildFrm* AScreen, int UnitNum, int AItem, bool AShow)> LoadGrammarUnit;
 };

@@ -5,9 +5,14 @@
 
 #include "modules/exams/QAOptions.h"
 
+#include <QPointF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+
+class TDocumentView;
 
 class TKyQARunFrm : public QWidget {
 public:
@@ -15,6 +20,8 @@ public:
     // Builds the question set and starts.
     virtual void CreateFromOptions(const TQAOptions& AOptions) = 0;
     std::function<void(QObject* Sender)> OnNewQA;
+    // Fixes the draw of library questions; none draws from the system's entropy.
+    std::optional<std::uint32_t> Seed;
 };
 
 struct TQARunMakers {
@@ -24,3 +31,10 @@ struct TQARunMakers {
 
 // The one set of makers of the running program.
 TQARunMakers& QARunMakers();
+
+// What the runs need of the dictionaries, which lie beside the exams: the program installs it.
+struct TQARunServices {
+    // Speaks the English-Vietnamese dictionary's sound of the word under a point of a passage.
+    std::function<void(TDocumentView& ADoc, const QPointF& APoint)> ClickSpeakWord;
+};
+TQARunServices& QARunServices();

@@ -12,6 +12,12 @@ TQARunMakers& QARunMakers()
     return makers;
 }
 
+TQARunServices& QARunServices()
+{
+    static TQARunServices services;
+    return services;
+}
+
 TKyQATestFrm::TKyQATestFrm(QWidget* AOwner)
     : TKyChildFrm(AOwner)
 {
