@@ -10,6 +10,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
+#include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -47,6 +48,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
