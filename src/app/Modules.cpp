@@ -1,6 +1,8 @@
 #include "Modules.h"
 
+#include "foundation/ODFObj.h"
 #include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
@@ -10,6 +12,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
+#include "modules/words/VocUserFrm.h"
 #include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -59,6 +62,8 @@ void InstallModules()
             dict->ClickSpeakWord(doc, at, true);
         }
     };
+    // A unit's word list goes into the learner's working notebook.
+    ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
