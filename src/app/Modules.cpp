@@ -1,6 +1,8 @@
 #include "Modules.h"
 
+#include "foundation/ODFObj.h"
 #include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
@@ -10,6 +12,8 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
+#include "modules/words/VocUserFrm.h"
+#include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -47,6 +51,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
@@ -57,6 +62,8 @@ void InstallModules()
             dict->ClickSpeakWord(doc, at, true);
         }
     };
+    // A unit's word list goes into the learner's working notebook.
+    ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
