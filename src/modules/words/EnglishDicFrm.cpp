@@ -421,11 +421,11 @@ void TKyEnglishDicFrm::HidePopups()
 void TKyEnglishDicFrm::ShowPopup(QWidget* APopup, Qt::Alignment ASide)
 {
     HidePopups();
-    auto* list = APopup->findChild<TOrvListControl*>();
+    TOrvListControl* list = APopup == panSames ? SameList : APopup == panIdioms ? IdiomList : KindList;
     const int titled = APopup == panKinds ? 0 : 30;
     // As high as its rows, within the entry's room above the bar.
     const int room = std::max(60, height() - kButtonBar - 8);
-    const int full = list ? list->MaxHeight() + (APopup == panKinds ? 12 : 36) : 60;
+    const int full = list->MaxHeight() + (APopup == panKinds ? 12 : 36);
     const int h = std::min(full, room);
     const int w = std::min(kPopupWidth, width());
     int x = APopup->x();
@@ -436,8 +436,7 @@ void TKyEnglishDicFrm::ShowPopup(QWidget* APopup, Qt::Alignment ASide)
     else
         x = std::clamp(x, 0, std::max(0, width() - w));
     APopup->setGeometry(x, height() - kButtonBar - h, w, h);
-    if (list)
-        list->SetBounds(4, float(titled + 2), float(w - 8), float(std::max(10, h - titled - 6)));
+    list->SetBounds(4, float(titled + 2), float(w - 8), float(std::max(10, h - titled - 6)));
     APopup->show();
     APopup->raise();
 }
