@@ -126,7 +126,8 @@ QWidget* TKyEnglishDicFrm::NewPopup(const QString& ATitle, TOrvListControl*& ALi
 {
     TAdvPanel* pan = NewShellPanel(this, 0xFFFFFFFF);
     TPanelStroke stroke = pan->Stroke();
-    stroke.Color = 0xFF9CBCE4;
+    stroke.Kind = TBrushKind::Solid;
+    stroke.Color = 0xFF7F9CC4;
     stroke.Thickness = 1;
     pan->SetStroke(stroke);
     if (!ATitle.isEmpty()) {
