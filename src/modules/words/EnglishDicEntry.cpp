@@ -51,7 +51,7 @@ bool TKyEnglishDicFrm::SearchEDic(const QString& AWord, std::int32_t ID)
     if (AWord.isEmpty() || !m)
         return false;
     UseDictionary();
-    edWord->SetText(AWord);
+    ShowInEdit(AWord);
     const std::int32_t DicID = FCurrentWord;
     std::int32_t style = 0;
     std::int32_t Num = LookUp(*m, AWord, ID, FCurrentWord, &style);

@@ -26,6 +26,7 @@
 #include "shell/ShellParts.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -489,7 +490,7 @@ void TKyEnglishDicFrm::cmdBackClick()
     SelectRow(v);
     if (TODFObj* dic = Dictionary(); dic && dic->ODF() && v >= 1 && std::uint32_t(v) <= dic->ODF()->Reccount()) {
         dic->ODF()->Go(std::uint32_t(v));
-        edWord->SetText(dic->ODF()->GetStringValue(u"Word"));
+        ShowInEdit(dic->ODF()->GetStringValue(u"Word"));
     }
     HideNotFound();
 }
@@ -525,7 +526,7 @@ void TKyEnglishDicFrm::ListClick(bool AFromList)
     table->Go(std::uint32_t(row));
     const QString word = table->GetStringValue(u"Word");
     const std::int32_t p = table->GetFl(u"SoundPos");
-    edWord->SetText(word);
+    ShowInEdit(word);
     UseDictionary();
     const bool speak = p > 0 && AFromList && AutoSpeakEnabled;
     // The English-English list starts the sound at once; the second request below replays it.
@@ -560,6 +561,14 @@ void TKyEnglishDicFrm::EditKeyDown(int& key, QChar& keyChar)
     if (SearchEDic(text, 0))
         AutoSpeakWord();
     docEDic->setFocus(Qt::OtherFocusReason);
+}
+
+void TKyEnglishDicFrm::ShowInEdit(const QString& AText)
+{
+    // A text the frame shows starts no prefix search of its own.
+    edWord->EnableRaiseEvent = false;
+    edWord->SetText(AText);
+    edWord->EnableRaiseEvent = true;
 }
 
 void TKyEnglishDicFrm::TypeIntoEdit(QChar c)
@@ -609,6 +618,8 @@ void TKyEnglishDicFrm::DocKeyDown(int& key, QChar& keyChar, bool ctrl)
     } else if (ctrl && k == Qt::Key_S) {
         if (cmdSound->isEnabled())
             cmdSoundClick();
+    } else if (!ctrl && (keyChar == u'S' || (EV() && (keyChar == u'E' || keyChar == u'I')))) {
+        // The shortcuts' capitals typed without Ctrl do nothing.
     } else if (!ctrl && IsTypedIntoEdit(keyChar)) {
         TypeIntoEdit(keyChar);
     } else {
@@ -672,9 +683,12 @@ void TKyEnglishDicFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
     ADoc.ResetCurrentObject();
 }
 
-void TKyEnglishDicFrm::resizeEvent(QResizeEvent*)
+void TKyEnglishDicFrm::resizeEvent(QResizeEvent* event)
 {
-    HideNotFound();
+    // A resize by the user drops the not-found page; the size a hidden frame takes when it is
+    // first shown does not.
+    if (isVisible() && event->oldSize().isValid() && event->oldSize() != event->size())
+        HideNotFound();
     Arrange();
 }
 

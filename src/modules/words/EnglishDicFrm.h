@@ -129,6 +129,7 @@ private:
     void ListKeyDown(int& key, QChar& keyChar);
     void DocKeyDown(int& key, QChar& keyChar, bool ctrl);
     void TypeIntoEdit(QChar c);
+    void ShowInEdit(const QString& AText);
     void DocMouseDown(Qt::MouseButton Button, bool ctrl, float X, float Y);
     void DocTextClick();
     void ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo);

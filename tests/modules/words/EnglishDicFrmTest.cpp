@@ -16,6 +16,7 @@
 #include "modules/words/EnglishDicFrm.h"
 #include "modules/words/ReferenceFrm.h"
 #include "richtext/engine/DocumentView.h"
+#include "platform/ui/Clock.h"
 #include "shell/Common.h"
 
 #include <QApplication>
@@ -406,4 +407,26 @@ TEST_F(EnglishDic, TwoQuickLookUpsSpeakOnce)
     AutoSpeakEnabled = false;
     panel.SearchEDic(QStringLiteral("stop"), 0, false, false, false);
     EXPECT_FALSE(panel.DoingAutoSpeak());
+}
+
+TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
+{
+    TClock::UseManualTime();
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("zebra"), 0));
+    // The word a look-up puts in the box starts no search of its own.
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("zebra"));
+    frame.edEVWord()->SetText(QString());
+    frame.edEVWord()->setFocus();
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("ha"));
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("happiness"));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("zebra"));
+    // A letter typed in the entry goes to the box.
+    frame.docEDic->setFocus();
+    QTest::keyClick(frame.docEDic, Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(frame.edEVWord()->Text(), u"c"_qs);
+    TClock::UseRealTime();
 }
