@@ -1,7 +1,7 @@
 // A look-up as the English-English dictionary frame makes it (the search with its reduction and
 // rules, then the entry's three memos loaded into the heading, entry and closing views and laid
 // out at the frame's width) beside QTextDocument loading and laying out the same entries' text
-// at the same width. The dictionary is the one contentgen writes for the program, with every
+// at the same width, loaded as HTML with the runs' fonts and colours. The dictionary is the one contentgen writes for the program, with every
 // WordNet lemma (--dictionary=full), or the 3,000 most frequent (--dictionary=demo) for the
 // growth. The peer keeps one document and its default font, as a competent user would.
 #include "BenchSupport.h"
@@ -12,6 +12,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
 #include "platform/FontMapping.h"
+#include "richtext/engine/CharFormat.h"
 #include "richtext/engine/DocumentView.h"
 #include "shell/DataObj.h"
 
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -30,9 +32,42 @@ constexpr int kWords = 200;
 constexpr int kFull = 1;
 constexpr int kDemo = 0;
 
-QString ViewText(TDocumentView* v)
+// The view's text as HTML with each run's font, size, weight, slant and colour, and its
+// paragraphs: what the peer loads in place of our document stream.
+QString ViewHtml(TDocumentView* v)
 {
-    return QString::fromUtf16(v->GetTextBuffer(), v->GetTextLength());
+    const char16_t* text = v->GetTextBuffer();
+    const std::uint8_t* formats = v->GetFormatBuffer();
+    const int n = v->GetTextLength();
+    QString html = QStringLiteral("<p>");
+    int i = 0;
+    while (i < n) {
+        if (text[i] == u'\r') {
+            html += QStringLiteral("</p><p>");
+            i += 2;
+            continue;
+        }
+        const std::uint8_t f = formats[i];
+        int end = i;
+        while (end < n && formats[end] == f && text[end] != u'\r')
+            ++end;
+        QString run = QString::fromUtf16(text + i, end - i);
+        run.remove(QChar(1));
+        const TCharFormat c = v->GetFontFormat(f);
+        const std::uint32_t bgr = c.ftColor;
+        html += QStringLiteral("<span style=\"font-family:'%1'; font-size:%2pt; font-weight:%3; font-style:%4; "
+                               "color:#%5%6%7\">")
+                    .arg(MapFontFamily(c.FaceName()))
+                    .arg(c.ftHeight)
+                    .arg(c.Bold() ? 700 : 400)
+                    .arg(c.Italic() ? QStringLiteral("italic") : QStringLiteral("normal"))
+                    .arg(bgr & 0xFF, 2, 16, QLatin1Char('0'))
+                    .arg((bgr >> 8) & 0xFF, 2, 16, QLatin1Char('0'))
+                    .arg((bgr >> 16) & 0xFF, 2, 16, QLatin1Char('0'))
+            + run.toHtmlEscaped() + QStringLiteral("</span>");
+        i = end;
+    }
+    return html + QStringLiteral("</p>");
 }
 
 struct TFixture {
@@ -62,7 +97,7 @@ struct TFixture {
         // The peer lays out what our views show.
         for (const QString& w : Words) {
             Frame->SearchEDic(w, 0);
-            Texts.push_back(ViewText(Frame->docHeader) + u'\n' + ViewText(Frame->docEDic) + u'\n' + ViewText(Frame->docFooter));
+            Texts.push_back(ViewHtml(Frame->docHeader) + ViewHtml(Frame->docEDic) + ViewHtml(Frame->docFooter));
         }
         Width = Frame->docEDic->width();
     }
@@ -77,37 +112,43 @@ struct TFixture {
     int Width { 0 };
 };
 
+// Freed before the application ends: the fixture holds widgets.
+std::map<int, std::unique_ptr<TFixture>> gFixtures;
+
+TFixture& FixtureOf(int full)
+{
+    auto& f = gFixtures[full];
+    if (!f)
+        f = std::make_unique<TFixture>(full);
+    return *f;
+}
+
 void BM_LoadEntry(benchmark::State& state, int full)
 {
-    TFixture& f = FixtureOfSize<TFixture>(full);
+    TFixture& f = FixtureOf(full);
     if (f.Words.empty()) {
         state.SkipWithError("no dictionary");
         return;
     }
-    std::size_t i = 0;
     for (auto _ : state) {
         for (const QString& w : f.Words)
             benchmark::DoNotOptimize(f.Frame->SearchEDic(w, 0));
-        ++i;
     }
     state.counters["headwords"] = f.Headwords;
 }
 
 void BM_QTextDocument(benchmark::State& state, int full)
 {
-    TFixture& f = FixtureOfSize<TFixture>(full);
+    TFixture& f = FixtureOf(full);
     if (f.Texts.empty()) {
         state.SkipWithError("no dictionary");
         return;
     }
     QTextDocument doc;
-    QFont font(MapFontFamily(u"Merriweather"));
-    font.setPixelSize(15);
-    doc.setDefaultFont(font);
     doc.setTextWidth(f.Width);
     for (auto _ : state) {
         for (const QString& t : f.Texts) {
-            doc.setPlainText(t);
+            doc.setHtml(t);
             benchmark::DoNotOptimize(doc.documentLayout()->documentSize());
         }
     }
@@ -124,13 +165,14 @@ int main(int argc, char** argv)
         RegisterSized("BM_QTextDocument", full, &BM_QTextDocument);
     }
     std::printf("%d look-ups a round: /1 every WordNet lemma (%d headwords), /0 the 3,000 most frequent; "
-                "QTextDocument keeps one document, its default font and text width\n",
-        kWords, FixtureOfSize<TFixture>(kFull).Headwords);
+                "QTextDocument keeps one document and its text width\n",
+        kWords, FixtureOf(kFull).Headwords);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_LoadEntry/1", "BM_QTextDocument/1", "goal <= 1: a look-up with LoadEntry, WordNet size");
     reporter.PrintRatio("BM_LoadEntry/0", "BM_QTextDocument/0", "the same on the demo dictionary");
     reporter.PrintRatio("BM_LoadEntry/1", "BM_LoadEntry/0", "growth from 3,000 headwords to every lemma");
     benchmark::Shutdown();
+    gFixtures.clear();
     return 0;
 }

@@ -129,14 +129,17 @@ void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
     if (meanings < 1)
         return;
     const std::int32_t previous = FCurrentWord;
-    docEDic->SetEnableUpdate(false);
+    // Each view is laid out once, when the entry is in place.
+    for (TDocumentView* view : { docEDic, docHeader, docFooter })
+        view->SetEnableUpdate(false);
     docEDic->ResetCurrentObject();
     LoadEditorFromMemo(dic, meanings, docEDic, QStringLiteral("Meanings"));
     if (docEDic->GetTextLength() == 0) {
         // An empty or damaged memo: the entry shown before stays.
         if (InTable(table, previous) && previous != meanings)
             LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings"));
-        docEDic->SetEnableUpdate(true);
+        for (TDocumentView* view : { docEDic, docHeader, docFooter })
+            view->SetEnableUpdate(true);
         return;
     }
     LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header"));

@@ -382,11 +382,16 @@ void TKyEnglishDicFrm::Arrange()
 
 void TKyEnglishDicFrm::ArrangeHeader()
 {
-    docHeader->Refresh();
+    // Letting the views go lays them out; a view never held is laid out here.
+    for (TDocumentView* view : { docHeader, docFooter }) {
+        if (view->EnableUpdate())
+            view->Refresh();
+        else
+            view->SetEnableUpdate(true);
+    }
     panHeader->resize(panHeader->width(), std::max(docHeader->DocumentHeight() + 4, kMinHeader));
     const bool footer = docFooter->GetTextLength() > 0;
     if (footer) {
-        docFooter->Refresh();
         docFooter->resize(docFooter->width(), docFooter->DocumentHeight() + (EV() ? 1 : 0));
     }
     docFooter->setVisible(footer);
