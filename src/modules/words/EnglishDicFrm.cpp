@@ -11,18 +11,15 @@
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
-#include "modules/words/SoundPositions.h"
+#include "modules/words/EntryViews.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/Screen.h"
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
-#include "richtext/engine/ParagraphItem.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
-#include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 
 #include <QMouseEvent>
@@ -41,9 +38,6 @@ constexpr int kSoundButton = 36;
 constexpr int kAlphabetWidth = 32;
 constexpr int kRowHeight = 22;
 constexpr int kPopupWidth = 220;
-
-constexpr std::uint16_t kPictureStyle = 1;
-constexpr std::uint16_t kSoundStyle = 3;
 
 // The search box also tells at once that its text changed, for the look-up button; its
 // look-up after a pause is the timer box's own.
@@ -239,22 +233,7 @@ void TKyEnglishDicFrm::CreateControls()
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
     for (TDocumentView* view : { docHeader, docEDic, docFooter }) {
-        view->SetDocumentType(dtUseTemplate);
-        view->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
-            AdjustDocumentFont(f);
-            f.ftHeight = std::int16_t(f.ftHeight - 1);
-        });
-        view->OnQueryObjData = [this](QObject*, const QString& AText, std::uint16_t AStyle, void*& AHandle,
-                                   std::uint32_t& dataSize) {
-            bool ok = false;
-            const int number = AText.toInt(&ok);
-            if (AStyle != kPictureStyle || !ok || number <= 0 || !DictManager())
-                return;
-            // Lent to the view, which keeps a copy.
-            FLentPicture = DictManager()->GetDicPicture(number);
-            AHandle = FLentPicture.isEmpty() ? nullptr : FLentPicture.data();
-            dataSize = std::uint32_t(FLentPicture.size());
-        };
+        PrepareEntryView(*view, FLentPicture);
         view->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
             DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
         };
@@ -307,18 +286,8 @@ void TKyEnglishDicFrm::LoadResources()
 
 void TKyEnglishDicFrm::LoadTemplates()
 {
-    TKyDataObj* data = KyDataObj();
-    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
-    if (!pack)
+    if (!LoadEntryTemplates({ docHeader, docEDic, docFooter }, EV() ? 320 : 323, *docHeader, EV() ? 9 : 4))
         return;
-    for (TDocumentView* view : { docHeader, docEDic, docFooter })
-        view->LoadTemplateFromResource(pack.get(), EV() ? 320 : 323);
-    // The heading sits on the panel's own line; its paragraph draws no rule of its own.
-    if (TParagraphItem* heading = docHeader->GetParaFormat(EV() ? 9 : 4)) {
-        TBorder border = heading->Border();
-        border.btBottom.beStyle = 0;
-        heading->SetBorder(border);
-    }
     if (!EV()) {
         docHeader->SetParaColor(4, 0xFFFFFF);
         docFooter->SetParaColor(5, 0xFFFFFF);
@@ -674,18 +643,7 @@ void TKyEnglishDicFrm::DocTextClick()
 
 void TKyEnglishDicFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
 {
-    TDictManager* m = DictManager();
-    if (!AInfo || !m)
-        return;
-    if (AInfo->oiStyle == kPictureStyle) {
-        bool ok = false;
-        const int number = AInfo->IDText().toInt(&ok);
-        if (ok && number > 0 && KyhubFrm())
-            KyhubFrm()->ShowIllustration(number, docEDic->GetObjectOfID(AInfo->oiID), FEWordDisplaying, FSoundPos);
-    } else if (AInfo->oiStyle == kSoundStyle) {
-        m->SpeakWord(SoundPosOfObjectText(AInfo->IDText()), false, false);
-    }
-    ADoc.ResetCurrentObject();
+    ClickEntryObject(ADoc, *docEDic, AInfo, FEWordDisplaying, FSoundPos);
 }
 
 void TKyEnglishDicFrm::resizeEvent(QResizeEvent* event)
