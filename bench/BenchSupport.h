@@ -19,8 +19,12 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                // A benchmark with arguments is also kept by its name and arguments.
+                if (!run.run_name.args.empty())
+                    Times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -137,7 +137,8 @@ inline TPair Interleaved(const std::function<double()>& ours, const std::functio
 inline const char* PeerSettings()
 {
     return "SQLite " SQLITE_VERSION ": SQLITE_OPEN_NOMUTEX, mmap_size 1 GiB, cache_size 1 GiB, synchronous OFF, "
-           "journal_mode MEMORY, prepared statements, inserts in one transaction";
+           "journal_mode MEMORY, prepared statements, inserts in one transaction; reads in one read transaction "
+           "(BEGIN before the loop) with locking_mode EXCLUSIVE, as a single reader";
 }
 
 inline void Exec(sqlite3* db, const char* sql)
@@ -164,6 +165,22 @@ inline sqlite3* OpenDatabase(const std::string& path)
 }
 
 inline sqlite3* OpenDatabase(int rows) { return OpenDatabase(DatabasePath(rows)); }
+
+// A single reader's database: its lock is taken once and kept, and every read runs in the one
+// transaction that BEGIN opens here; EndReading closes both.
+inline sqlite3* OpenForReading(int rows)
+{
+    sqlite3* db = OpenDatabase(rows);
+    Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
+    Exec(db, "BEGIN");
+    return db;
+}
+
+inline void EndReading(sqlite3* db)
+{
+    Exec(db, "COMMIT");
+    sqlite3_close(db);
+}
 
 inline sqlite3_stmt* Prepare(sqlite3* db, const char* sql)
 {

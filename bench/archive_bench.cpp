@@ -37,9 +37,9 @@ double SqliteOpenAndScan(int rows)
     EnsureDatabase(rows);
     std::int64_t bytes = 0;
     const double seconds = Timed([&] {
-        sqlite3* db = OpenDatabase(rows);
+        sqlite3* db = OpenForReading(rows);
         bytes = SqliteReadEveryWord(db);
-        sqlite3_close(db);
+        EndReading(db);
     });
     if (bytes != std::int64_t(rows) * 40)
         std::abort();

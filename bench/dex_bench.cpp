@@ -1,6 +1,8 @@
 // Decoding DEX images from memory, each beside Qt doing the same work alone: a JPEG-kind picture
 // with its alpha plane against Qt's decode of the same JPEG plus inflating the plane, and a
-// PNG-kind picture against Qt's decode of the same PNG. The ratios are printed at the end.
+// PNG-kind picture against Qt's decode of the same PNG. Both sides' pictures are checked to be the
+// same before the clock starts; medians of five repetitions, run in turn. The ratios are printed
+// at the end.
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "imaging/DibObject.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -92,7 +95,7 @@ void LoadDex(benchmark::State& state, const QByteArray& dex)
 }
 
 void BM_DexJpegWithPlane(benchmark::State& state) { LoadDex(state, Fixture().JpegDex); }
-BENCHMARK(BM_DexJpegWithPlane)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DexJpegWithPlane)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Peer: Qt's JPEG decode of the same image block and zlib inflating the same plane.
 void BM_QtJpegAndInflate(benchmark::State& state)
@@ -111,10 +114,10 @@ void BM_QtJpegAndInflate(benchmark::State& state)
         benchmark::DoNotOptimize(plane.data());
     }
 }
-BENCHMARK(BM_QtJpegAndInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtJpegAndInflate)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_DexPng(benchmark::State& state) { LoadDex(state, Fixture().PngDex); }
-BENCHMARK(BM_DexPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DexPng)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Peer: Qt's PNG decode of the same image block.
 void BM_QtPng(benchmark::State& state)
@@ -127,13 +130,33 @@ void BM_QtPng(benchmark::State& state)
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_QtPng)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPng)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 
+// Ours and Qt's decode give the same pixels (Qt's made premultiplied, as ours are); the JPEG's
+// alpha comes from the plane, so only its size is compared.
+bool SidesAgree()
+{
+    const TFixture& f = Fixture();
+    const auto ours = [](const QByteArray& dex) {
+        TDibObject dib;
+        std::span<const std::byte> block(reinterpret_cast<const std::byte*>(dex.constData()), std::size_t(dex.size()));
+        return dib.LoadFromBuffer(block) && dib.Image() ? *dib.Image() : QImage();
+    };
+    const QImage png = ours(f.PngDex);
+    const QImage jpeg = ours(f.JpegDex);
+    return !png.isNull() && png == QImage::fromData(f.Png).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        && jpeg.size() == QImage::fromData(f.Jpeg).size();
+}
+
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
+    if (!SidesAgree()) {
+        std::fprintf(stderr, "the DEX pictures and Qt's differ\n");
+        return 1;
+    }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_DexJpegWithPlane", "BM_QtJpegAndInflate", "goal <= 1.3");

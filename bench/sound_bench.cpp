@@ -1,5 +1,7 @@
-// The sound layer's hot paths beside their peers: the mixer's work per device callback against
-// SDL_MixAudioFormat over the same decoded buffers, and decoding an MP3 through the layer against
+// The sound layer's hot paths beside their peers: the mixer's work per device callback against a
+// plain loop that adds the same voices' samples into 32-bit sums and clamps them once (the peer a
+// mixer is held to) and against SDL_MixAudioFormat (which clamps after every voice), over the same
+// decoded buffers, checked to give the same output; and decoding an MP3 through the layer against
 // mpg123 called directly. Each runs at two sizes (8 and 80 sounds; 10 s and 100 s of MP3) and
 // prints the growth.
 #include "BenchSupport.h"
@@ -10,6 +12,8 @@
 #include <SDL.h>
 #include <mpg123.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -91,6 +95,53 @@ void MixSdl(benchmark::State& state, int count)
     }
 }
 
+// The peer: each voice's next frames added into 32-bit sums, which are clamped to 16 bits once.
+void PlainMix(std::vector<std::int32_t>& acc, std::int16_t* out, int count, qint64 pos)
+{
+    std::fill(acc.begin(), acc.end(), 0);
+    for (int v = 0; v < count; ++v) {
+        const std::int16_t* src = Sounds()[std::size_t(v)].data() + pos * 2;
+        for (std::size_t i = 0; i < acc.size(); ++i)
+            acc[i] += src[i];
+    }
+    for (std::size_t i = 0; i < acc.size(); ++i)
+        out[i] = std::int16_t(std::clamp(acc[i], -32768, 32767));
+}
+
+void MixPlain(benchmark::State& state, int count)
+{
+    std::vector<std::int32_t> acc(kCallbackFrames * 2);
+    std::vector<std::int16_t> out(kCallbackFrames * 2);
+    qint64 pos = 0;
+    for (auto _ : state) {
+        if (pos + kCallbackFrames > kSoundFrames)
+            pos = 0;
+        PlainMix(acc, out.data(), count, pos);
+        pos += kCallbackFrames;
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+// The mixer gives what the plain loop gives, callback after callback, past a sound's end and loop.
+bool MixersAgree(int count)
+{
+    TSoundMixer mixer(kRate);
+    for (int i = 0; i < count; ++i) {
+        const TSoundHandle h = mixer.Add(std::make_unique<TDecodedSound>(Sounds()[std::size_t(i)]));
+        mixer.SetLoop(h, true);
+        mixer.Play(h, false);
+    }
+    std::vector<std::int32_t> acc(kCallbackFrames * 2);
+    std::vector<std::int16_t> ours(kCallbackFrames * 2), plain(kCallbackFrames * 2);
+    for (qint64 pos = 0; pos + kCallbackFrames <= kSoundFrames; pos += kCallbackFrames) {
+        mixer.Render(ours.data(), kCallbackFrames);
+        PlainMix(acc, plain.data(), count, pos);
+        if (ours != plain)
+            return false;
+    }
+    return true;
+}
+
 const QByteArray& Mp3(int seconds)
 {
     static std::map<int, QByteArray> cache;
@@ -146,11 +197,16 @@ void DecodeMpg123(benchmark::State& state, int seconds)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     for (int count : { 8, 80 }) {
         const std::string n = std::to_string(count);
-        benchmark::RegisterBenchmark(("BM_MixOurs" + n).c_str(), MixOurs, count)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("BM_MixSdl" + n).c_str(), MixSdl, count)->Unit(benchmark::kMicrosecond);
+        if (!MixersAgree(count)) {
+            std::fprintf(stderr, "the mixer and the plain loop differ at %d sounds\n", count);
+            return 1;
+        }
+        benchmark::RegisterBenchmark(("BM_MixOurs" + n).c_str(), MixOurs, count)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+        benchmark::RegisterBenchmark(("BM_MixPlain" + n).c_str(), MixPlain, count)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+        benchmark::RegisterBenchmark(("BM_MixSdl" + n).c_str(), MixSdl, count)->Unit(benchmark::kMicrosecond)->Repetitions(5);
     }
     for (int seconds : { 10, 100 }) {
         const std::string n = std::to_string(seconds);
@@ -159,12 +215,16 @@ int main(int argc, char** argv)
     }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("peers: SDL %d.%d.%d SDL_MixAudioFormat (AUDIO_S16SYS, full volume, one call a sound, "
+    std::printf("peers: a plain loop adding each voice's 16-bit samples into 32-bit sums, clamped once, compiled "
+                "as this program is; SDL %d.%d.%d SDL_MixAudioFormat (AUDIO_S16SYS, full volume, one call a sound, "
                 "%d frames a callback); mpg123 (API %d) fed the whole file from memory, 16-bit stereo, gapless\n",
         SDL_MAJOR_VERSION, SDL_MINOR_VERSION, SDL_PATCHLEVEL, kCallbackFrames, MPG123_API_VERSION);
-    reporter.PrintRatio("BM_MixOurs8", "BM_MixSdl8", "8 sounds, goal <= 1.2");
-    reporter.PrintRatio("BM_MixOurs80", "BM_MixSdl80", "80 sounds");
+    reporter.PrintRatio("BM_MixOurs8", "BM_MixPlain8", "8 sounds beside the plain 32-bit loop, goal <= 1.2");
+    reporter.PrintRatio("BM_MixOurs80", "BM_MixPlain80", "80 sounds beside the plain 32-bit loop, goal <= 1.2");
+    reporter.PrintRatio("BM_MixOurs8", "BM_MixSdl8", "8 sounds beside SDL");
+    reporter.PrintRatio("BM_MixOurs80", "BM_MixSdl80", "80 sounds beside SDL");
     reporter.PrintRatio("BM_MixOurs80", "BM_MixOurs8", "growth from 8 to 80 sounds, ours");
+    reporter.PrintRatio("BM_MixPlain80", "BM_MixPlain8", "growth from 8 to 80 sounds, the plain loop");
     reporter.PrintRatio("BM_MixSdl80", "BM_MixSdl8", "growth from 8 to 80 sounds, SDL");
     reporter.PrintRatio("BM_DecodeMp3Ours10", "BM_DecodeMp3Mpg12310", "10 s stereo MP3, goal <= 1.1");
     reporter.PrintRatio("BM_DecodeMp3Ours100", "BM_DecodeMp3Mpg123100", "100 s stereo MP3");

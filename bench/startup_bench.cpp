@@ -1,7 +1,8 @@
 // From process start to the start screen's first paint, on the full demo Data/ folder, offscreen,
 // and the resident memory then; beside a bare QApplication showing an empty window (the floor).
-// Each start is a new process; the splash's fixed minimum showing time (its 500 ms start-up
-// timer) is taken off the program's time. The figures are the medians of ten starts.
+// Each start is a new process. The splash's fixed minimum showing time (its 500 ms start-up timer)
+// is taken off the program's time, which leaves the work the program does besides that wait; the
+// whole time a user waits is printed beside it. The figures are the medians of ten starts.
 #include "BenchSupport.h"
 
 #include <QCoreApplication>
@@ -78,6 +79,7 @@ void Run(benchmark::State& state, const QString& program, double taken)
         }
         state.SetIterationTime(start.Seconds - taken);
         state.counters["resident_MB"] = start.ResidentMB;
+        state.counters["user_waits_s"] = start.Seconds;
     }
 }
 
@@ -102,9 +104,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("The program's time leaves out the splash's %.0f ms minimum showing time; goals: at most 500 ms "
-                "and 150 MB resident.\n",
-        kSplashMinimumSeconds * 1000);
+    const auto at = reporter.Times.find("BM_KyvarnelToStartScreen");
+    if (at != reporter.Times.end()) {
+        const double work = at->second / 1000; // the benchmark's unit is the millisecond
+        std::printf("A user waits %.3f s for the start screen: the splash's %.0f ms timer and %.3f s of work besides "
+                    "it (goal: at most 0.25 s of work; 150 MB resident).\n",
+            work + kSplashMinimumSeconds, kSplashMinimumSeconds * 1000, work);
+    }
     reporter.PrintRatio("BM_KyvarnelToStartScreen", "BM_BareQtEmptyWindow", "start-up over the floor");
     benchmark::Shutdown();
     return 0;

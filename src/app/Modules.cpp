@@ -4,6 +4,8 @@
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/exams/ExamFile.h"
+#include "modules/exams/QAFunnyFrm.h"
+#include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/ReferenceFrm.h"
@@ -47,6 +49,15 @@ void InstallModules()
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     RegisterExamDownloadKind();
+    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
+    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
+    // A word of a passage is spoken from the English-Vietnamese dictionary.
+    modules.ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
+        if (TDictManager* dict = DictManager()) {
+            dict->SetDicDatabase(dict->odfEVDic);
+            dict->ClickSpeakWord(doc, at, true);
+        }
+    };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);

@@ -1,5 +1,7 @@
 #include "foundation/Cp1252.h"
 
+#include <cstring>
+
 namespace {
 
 // 0x80..0x9F; the five holes of the code page keep their C1 control code, as Windows does.
@@ -14,10 +16,8 @@ std::size_t boundedLength(const std::uint8_t* p, std::size_t n)
 {
     if (!p)
         return 0;
-    std::size_t len = 0;
-    while (len < n && p[len] != 0)
-        ++len;
-    return len;
+    const void* zero = std::memchr(p, 0, n);
+    return zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - p) : n;
 }
 
 } // namespace
@@ -48,20 +48,24 @@ QByteArray EncodeCp1252(QStringView text)
 
 QString WidenBytes(const std::uint8_t* p, std::size_t n)
 {
-    const std::size_t len = boundedLength(p, n);
-    QString s(qsizetype(len), Qt::Uninitialized);
-    for (std::size_t i = 0; i < len; ++i)
-        s[qsizetype(i)] = QChar(char16_t(p[i]));
-    return s;
+    // Each byte as the character of the same code is Latin-1.
+    return QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(boundedLength(p, n)));
 }
 
 QString WidenTypographic(const std::uint8_t* p, std::size_t n)
 {
     const std::size_t len = boundedLength(p, n);
-    QString s(qsizetype(len), Qt::Uninitialized);
-    for (std::size_t i = 0; i < len; ++i) {
-        const std::uint8_t b = p[i];
-        s[qsizetype(i)] = QChar((b >= 0x91 && b <= 0x99) ? kHigh[b - 0x80] : char16_t(b));
+    QString s = QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(len));
+    // The marks are rare: a look for one without a branch, and only then a pass that mends them.
+    unsigned marks = 0;
+    for (std::size_t i = 0; i < len; ++i)
+        marks |= unsigned(std::uint8_t(p[i] - 0x91) <= 0x99 - 0x91);
+    if (marks) {
+        QChar* out = s.data();
+        for (std::size_t i = 0; i < len; ++i) {
+            if (const std::uint8_t b = p[i]; b >= 0x91 && b <= 0x99)
+                out[i] = QChar(kHigh[b - 0x80]);
+        }
     }
     return s;
 }

@@ -65,7 +65,8 @@ bool writable(const QIODevice& dev) { return usable(dev) && dev.isWritable(); }
 
 std::uint64_t deviceSize(const QIODevice& dev)
 {
-    const qint64 size = dev.size();
+    const auto* file = dynamic_cast<const TFileStream*>(&dev);
+    const qint64 size = file ? file->Length() : dev.size();
     return size > 0 ? std::uint64_t(size) : 0;
 }
 
@@ -80,18 +81,6 @@ bool writeExact(QIODevice& dev, const char* data, std::uint64_t n)
     return WriteExact(dev, data, qint64(n));
 }
 
-bool writeAt(QIODevice& dev, std::uint64_t position, const void* data, std::uint64_t n)
-{
-    return dev.seek(qint64(position)) && writeExact(dev, static_cast<const char*>(data), n);
-}
-
-bool writeU32At(QIODevice& dev, std::uint64_t position, std::uint32_t value)
-{
-    std::uint8_t bytes[4];
-    StoreU32(bytes, value);
-    return writeAt(dev, position, bytes, 4);
-}
-
 // Buffered writes of a file may fail only when they reach the disk.
 bool flushDevice(QIODevice& dev)
 {
@@ -99,58 +88,207 @@ bool flushDevice(QIODevice& dev)
     return file == nullptr || file->flush();
 }
 
-bool readFileHeader(QIODevice& dev, TMemoFileHeader& header)
+TMemoBlockHeader blockHeaderOf(const std::array<std::uint8_t, MemoBlockHeaderSize>& bytes)
 {
-    std::array<char, 12> bytes;
-    if (!dev.seek(IdentificationSize) || !readExact(dev, bytes.data(), bytes.size()))
-        return false;
-    TByteReader r(std::as_bytes(std::span(bytes)));
-    header.BytesInUse = r.u32();
-    header.EndOfFile = r.u32();
-    header.MemoCount = r.u32();
-    return r.ok();
-}
-
-// The identification text is left as the file has it.
-bool writeFileHeader(QIODevice& dev, const TMemoFileHeader& header)
-{
-    std::array<std::byte, 12> bytes;
-    TByteWriter w(bytes);
-    w.u32(header.BytesInUse);
-    w.u32(header.EndOfFile);
-    w.u32(header.MemoCount);
-    return w.ok() && writeAt(dev, IdentificationSize, bytes.data(), bytes.size());
+    return { LoadU32(bytes.data()), LoadU32(bytes.data() + 4), LoadU32(bytes.data() + 8) };
 }
 
 // Leaves the device at the block's first data byte.
 bool readBlockHeader(QIODevice& dev, std::uint64_t position, TMemoBlockHeader& block)
 {
-    std::array<char, MemoBlockHeaderSize> bytes;
-    if (!dev.seek(qint64(position)) || !readExact(dev, bytes.data(), bytes.size()))
+    std::array<std::uint8_t, MemoBlockHeaderSize> bytes;
+    if (!dev.seek(qint64(position)) || !readExact(dev, reinterpret_cast<char*>(bytes.data()), bytes.size()))
         return false;
-    TByteReader r(std::as_bytes(std::span(bytes)));
-    block.Size = r.u32();
-    block.Used = r.u32();
-    block.Next = r.u32();
-    return r.ok();
+    block = blockHeaderOf(bytes);
+    return true;
 }
 
-bool writeBlockHeader(QIODevice& dev, std::uint64_t position, const TMemoBlockHeader& block)
+// The changes of one write operation, held in order and made at its end (or when many have
+// gathered), so that a memo write costs a read or two and a write or two of the device instead of
+// a seek and a call for every header field. Reads through it see the changes held. Runs of
+// adjacent changes go to the device in one write, in their order; the file header's counts, which
+// no reader trusts, go with the change they touch.
+class TPendingWrites {
+public:
+    explicit TPendingWrites(QIODevice& dev)
+        : FDev(dev), FFile(dynamic_cast<TFileStream*>(&dev)), FDevSize(deviceSize(dev)) { }
+
+    // The device's size as it was, which only these changes alter.
+    std::uint64_t DeviceSize() const { return FDevSize; }
+
+    // Bytes past the device's end that no change has reached read as zeros. The device is read a
+    // window at a time: the header and the blocks a write looks at mostly lie close together.
+    bool Read(std::uint64_t position, char* out, std::uint64_t n)
+    {
+        const std::uint64_t size = FDevSize;
+        const std::uint64_t onDevice = position < size ? std::min(n, size - position) : 0;
+        if (onDevice > 0) {
+            if (position < FWindowAt || position + onDevice > FWindowAt + std::uint64_t(FWindow.size())) {
+                const std::uint64_t length = std::min(std::max(onDevice, WindowBytes), size - position);
+                FWindow.resize(qsizetype(length));
+                FWindowAt = position;
+                // A table's own file is read in one positioned read.
+                const bool read = FFile ? FFile->ReadAt(qint64(position), FWindow.data(), qint64(length)) == qint64(length)
+                                        : FDev.seek(qint64(position)) && readExact(FDev, FWindow.data(), length);
+                if (!read) {
+                    FWindow.clear();
+                    return false;
+                }
+            }
+            std::memcpy(out, FWindow.constData() + (position - FWindowAt), std::size_t(onDevice));
+        }
+        std::fill(out + onDevice, out + n, '\0');
+        for (const TChange& c : FChanges) {
+            const std::uint64_t from = std::max(position, c.Position);
+            const std::uint64_t to = std::min(position + n, c.Position + std::uint64_t(c.Bytes.size()));
+            if (from < to)
+                std::memcpy(out + (from - position), c.Bytes.constData() + (from - c.Position), std::size_t(to - from));
+        }
+        return true;
+    }
+
+    bool Write(std::uint64_t position, const void* data, std::uint64_t n)
+    {
+        if (!FChanges.empty() && !FChanges.back().Lent
+            && FChanges.back().Position + std::uint64_t(FChanges.back().Bytes.size()) == position)
+            FChanges.back().Bytes.append(static_cast<const char*>(data), qsizetype(n));
+        else
+            FChanges.push_back({ position, QByteArray(static_cast<const char*>(data), qsizetype(n)) });
+        return held();
+    }
+
+    // As Write, but the bytes stay the caller's, unchanged until the next Flush, and are not copied.
+    bool Lend(std::uint64_t position, std::span<const std::byte> data)
+    {
+        FChanges.push_back({ position,
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())), true });
+        return held();
+    }
+
+    bool Flush()
+    {
+        // A change that a later one covers whole is left out: what it would have left on a kill
+        // before the later one (a block freed for the write that fills it) is no safer than the
+        // bytes before it.
+        const auto coveredLater = [this](const TChange& c) {
+            const auto at = std::find_if(FChanges.begin(), FChanges.end(), [&](const TChange& x) { return &x == &c; });
+            return std::any_of(at + 1, FChanges.end(), [&](const TChange& later) {
+                return later.Position <= c.Position
+                    && c.Position + std::uint64_t(c.Bytes.size()) <= later.Position + std::uint64_t(later.Bytes.size());
+            });
+        };
+        std::vector<TChange> kept;
+        for (const TChange& c : FChanges) {
+            if (!coveredLater(c))
+                kept.push_back(c);
+        }
+        FChanges = std::move(kept);
+        // The header's counts (last, as they were changed last) join the change that begins where
+        // the header ends.
+        if (FChanges.size() > 1 && FChanges.back().Position == IdentificationSize
+            && FChanges.back().Bytes.size() == qsizetype(MemoFileHeaderSize - IdentificationSize)) {
+            for (std::size_t i = 0; i + 1 < FChanges.size(); ++i) {
+                if (FChanges[i].Position == MemoFileHeaderSize) {
+                    std::rotate(FChanges.begin() + std::ptrdiff_t(i), FChanges.end() - 1, FChanges.end());
+                    break;
+                }
+            }
+        }
+        bool ok = true;
+        std::vector<TFileStream::TPiece> pieces;
+        for (std::size_t i = 0; ok && i < FChanges.size();) {
+            // A run of adjacent changes, in their order.
+            const std::uint64_t from = FChanges[i].Position;
+            std::uint64_t end = from;
+            std::size_t j = i;
+            pieces.clear();
+            for (; j < FChanges.size() && FChanges[j].Position == end; ++j) {
+                pieces.push_back({ FChanges[j].Bytes.constData(), qint64(FChanges[j].Bytes.size()) });
+                end += std::uint64_t(FChanges[j].Bytes.size());
+            }
+            if (FFile) {
+                // A table's own file takes the run in one positioned write, without a seek.
+                ok = FFile->WriteAt(qint64(from), pieces);
+            } else {
+                ok = FDev.seek(qint64(from));
+                for (std::size_t k = i; ok && k < j; ++k)
+                    ok = writeExact(FDev, FChanges[k].Bytes.constData(), std::uint64_t(FChanges[k].Bytes.size()));
+            }
+            if (ok)
+                FDevSize = std::max(FDevSize, end);
+            i = j;
+        }
+        FChanges.clear();
+        FWindow.clear();
+        return ok;
+    }
+
+private:
+    // Reads look through every change held: a memo of many pieces does not keep them all.
+    bool held() { return FChanges.size() < MaxHeld || Flush(); }
+
+    static constexpr std::size_t MaxHeld = 64;
+    static constexpr std::uint64_t WindowBytes = 4096;
+    struct TChange {
+        std::uint64_t Position;
+        QByteArray Bytes;
+        bool Lent { false }; // the caller's bytes, never added to
+    };
+    QIODevice& FDev;
+    TFileStream* FFile; // FDev when it is a table's file
+    std::uint64_t FDevSize;
+    std::vector<TChange> FChanges;
+    QByteArray FWindow; // the device's bytes from FWindowAt, as read before any change was made
+    std::uint64_t FWindowAt { 0 };
+};
+
+bool readFileHeader(TPendingWrites& w, TMemoFileHeader& header)
 {
-    std::array<std::byte, MemoBlockHeaderSize> bytes;
-    TByteWriter w(bytes);
-    w.u32(block.Size);
-    w.u32(block.Used);
-    w.u32(block.Next);
-    return w.ok() && writeAt(dev, position, bytes.data(), bytes.size());
+    std::array<std::uint8_t, MemoFileHeaderSize - IdentificationSize> bytes;
+    if (w.DeviceSize() < MemoFileHeaderSize || !w.Read(IdentificationSize, reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return false;
+    header = { LoadU32(bytes.data()), LoadU32(bytes.data() + 4), LoadU32(bytes.data() + 8) };
+    return true;
 }
 
-// A block header and its data part in one go.
-bool writePiece(QIODevice& dev, std::uint64_t position, const TMemoBlockHeader& block,
+bool writeFileHeader(TPendingWrites& w, const TMemoFileHeader& header)
+{
+    std::array<std::uint8_t, 12> bytes;
+    StoreU32(bytes.data(), header.BytesInUse);
+    StoreU32(bytes.data() + 4, header.EndOfFile);
+    StoreU32(bytes.data() + 8, header.MemoCount);
+    return w.Write(IdentificationSize, bytes.data(), bytes.size());
+}
+
+bool readBlockHeader(TPendingWrites& w, std::uint64_t position, TMemoBlockHeader& block)
+{
+    std::array<std::uint8_t, MemoBlockHeaderSize> bytes;
+    if (!w.Read(position, reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return false;
+    block = blockHeaderOf(bytes);
+    return true;
+}
+
+bool writeBlockHeader(TPendingWrites& w, std::uint64_t position, const TMemoBlockHeader& block)
+{
+    std::array<std::uint8_t, MemoBlockHeaderSize> bytes;
+    StoreU32(bytes.data(), block.Size);
+    StoreU32(bytes.data() + 4, block.Used);
+    StoreU32(bytes.data() + 8, block.Next);
+    return w.Write(position, bytes.data(), bytes.size());
+}
+
+bool writeU32At(TPendingWrites& w, std::uint64_t position, std::uint32_t value)
+{
+    std::uint8_t bytes[4];
+    StoreU32(bytes, value);
+    return w.Write(position, bytes, 4);
+}
+
+bool writePiece(TPendingWrites& w, std::uint64_t position, const TMemoBlockHeader& block,
     std::span<const std::byte> data)
 {
-    return writeBlockHeader(dev, position, block)
-        && writeExact(dev, reinterpret_cast<const char*>(data.data()), data.size());
+    return writeBlockHeader(w, position, block) && w.Lend(position + MemoBlockHeaderSize, data);
 }
 
 bool validPosition(std::uint64_t position, std::uint64_t fileSize)
@@ -169,7 +307,8 @@ bool qualifies(const TMemoBlockHeader& block) { return block.Size - block.Used >
 
 // First fit over the blocks that start before end, from the hint's block on. A damaged block ends
 // the search: the writer then appends rather than trust room it cannot vouch for.
-TWalk findFree(QIODevice& dev, std::uint64_t end, std::uint64_t fileSize, TMemoFreeBlock& found,
+template <typename TDevice>
+TWalk findFree(TDevice& dev, std::uint64_t end, std::uint64_t fileSize, TMemoFreeBlock& found,
     TMemoFreeHint* hint = nullptr)
 {
     end = std::min(end, fileSize);
@@ -311,15 +450,14 @@ bool CreateMemoFile(const QString& fileName)
     return ok;
 }
 
-std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied, TMemoFreeHint* hint)
+namespace {
+
+// WriteMemo's work on the changes of an operation, the file header as read (and to be written).
+std::uint32_t writeMemo(TPendingWrites& dev, TMemoFileHeader& header, std::span<const std::byte> data,
+    std::uint32_t& occupied, TMemoFreeHint* hint)
 {
     occupied = 0;
-    if (!writable(dev))
-        return 0;
-    TMemoFileHeader header;
-    if (!readFileHeader(dev, header))
-        return 0;
-    std::uint64_t fileSize = deviceSize(dev);
+    std::uint64_t fileSize = dev.DeviceSize();
     // Every piece but an appended last one lies in room the file already has, so the file grows
     // by at most n + 12 and every position and size below fits 32 bits.
     if (data.size() > U32Max || fileSize + data.size() + MemoBlockHeaderSize > U32Max)
@@ -385,23 +523,15 @@ std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::ui
     header.BytesInUse = saturatingAdd(header.BytesInUse, taken);
     header.MemoCount = saturatingAdd(header.MemoCount, 1);
     header.EndOfFile = std::uint32_t(fileSize);
-    if (!writeFileHeader(dev, header) || !flushDevice(dev))
-        return 0;
     occupied = std::uint32_t(taken);
     return first;
 }
 
-bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint)
+// FreeMemo's work likewise; false on a stream error. freed tells whether a block was freed.
+bool freeMemo(TPendingWrites& dev, TMemoFileHeader& header, std::uint32_t first, TMemoFreeHint* hint, bool& freed)
 {
-    if (first == 0)
-        return true;
-    if (!writable(dev))
-        return false;
-    TMemoFileHeader header;
-    if (!readFileHeader(dev, header))
-        return false;
-    const std::uint64_t fileSize = deviceSize(dev);
-    bool freed = false;
+    const std::uint64_t fileSize = dev.DeviceSize();
+    freed = false;
     std::uint64_t position = first;
     for (std::uint64_t blocks = 0; blocks < fileSize / MemoBlockHeaderSize && validPosition(position, fileSize);
          ++blocks) {
@@ -422,21 +552,52 @@ bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint)
             break;
         position = block.Next;
     }
-    if (freed) {
+    if (freed)
         header.MemoCount = saturatingSub(header.MemoCount, 1);
-        if (!writeFileHeader(dev, header))
-            return false;
-    }
-    return flushDevice(dev);
+    return true;
+}
+
+} // namespace
+
+std::uint32_t WriteMemo(QIODevice& dev, std::span<const std::byte> data, std::uint32_t& occupied, TMemoFreeHint* hint)
+{
+    return RewriteMemo(dev, 0, data, occupied, hint);
+}
+
+bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint)
+{
+    if (first == 0)
+        return true;
+    if (!writable(dev))
+        return false;
+    TPendingWrites changes(dev);
+    TMemoFileHeader header;
+    if (!readFileHeader(changes, header))
+        return false;
+    bool freed = false;
+    if (!freeMemo(changes, header, first, hint, freed) || (freed && !writeFileHeader(changes, header)))
+        return false;
+    return changes.Flush() && flushDevice(dev);
 }
 
 std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<const std::byte> data,
     std::uint32_t& occupied, TMemoFreeHint* hint)
 {
     occupied = 0;
-    if (!FreeMemo(dev, oldFirst, hint))
+    if (!writable(dev))
         return 0;
-    return WriteMemo(dev, data, occupied, hint);
+    // The old chain is freed and the new memo written in one set of changes, the header once.
+    TPendingWrites changes(dev);
+    TMemoFileHeader header;
+    bool freed = false;
+    if (!readFileHeader(changes, header) || (oldFirst != 0 && !freeMemo(changes, header, oldFirst, hint, freed)))
+        return 0;
+    std::uint32_t taken = 0;
+    const std::uint32_t first = writeMemo(changes, header, data, taken, hint);
+    if (first == 0 || !writeFileHeader(changes, header) || !changes.Flush() || !flushDevice(dev))
+        return 0;
+    occupied = taken;
+    return first;
 }
 
 std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer, TError* error)
@@ -522,8 +683,11 @@ std::uint32_t MemoDataPosition(std::uint32_t first)
 
 std::optional<TMemoFreeBlock> FindFreeBlock(QIODevice& dev)
 {
+    if (!usable(dev))
+        return std::nullopt;
+    TPendingWrites reader(dev);
     TMemoFileHeader header;
-    if (!usable(dev) || !readFileHeader(dev, header))
+    if (!readFileHeader(reader, header))
         return std::nullopt;
     TMemoFreeBlock found;
     if (findFree(dev, header.EndOfFile, deviceSize(dev), found) != TWalk::Found)

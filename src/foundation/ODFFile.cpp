@@ -1,5 +1,6 @@
 #include "foundation/ODFFile.h"
 
+#include "foundation/ByteStream.h"
 #include "foundation/Cp1252.h"
 #include "foundation/MemoFile.h"
 #include "foundation/ODFFile_p.h"
@@ -22,12 +23,13 @@
 // The byte layout of the table file stands with its reader, in ODFFormat.cpp.
 //
 // Two things here go beyond one record at a time, for speed, and both are kept coherent with
-// every write this table makes:
-// - An opener that keeps others from writing (exclusive or deny-write) reads through a window of
-//   up to 64 KB of the record area. A record that follows the last one read (or precedes it)
-//   loads a whole window; any other record is read alone, so index order and random access read
-//   no more than they need. Write-back patches the window; inserts and appends drop it. Any other
-//   opener reads each record afresh when it moves to it, since another opener may have changed it.
+// every write this table and any other opener makes:
+// - Records are read from a read-only shared map of the file, which shows every opener's writes
+//   the moment they are made, with no system call per record. The table takes in the records
+//   that another opener appends when the record count in the header on disk grows past its own,
+//   and maps the file again when its records run past the map. Another opener may also cut the
+//   file shorter: a read of a page the file no longer holds fails (the record reads as zeros and
+//   the table says why) instead of ending the program.
 // - Appended records are held back in a run: they live in memory, and the memo file (when a memo
 //   is saved into one of them) stays open exclusively with its changes cached. The run is written
 //   at 64 KB of records or 1 MB of memo pages, when the table moves to a record outside the run,
@@ -42,8 +44,10 @@
 
 namespace {
 
-constexpr qint64 WindowBytes = 64 * 1024;
 constexpr qsizetype RunBytes = 64 * 1024;
+// Where hdfRecNum lies in the header of the current form and in the older 28-byte one.
+constexpr qint64 RecNumAt = 16;
+constexpr qint64 RecNumAtV2 = 19;
 constexpr qint64 RunMemoBytes = 1024 * 1024;
 
 QString At(const QString& file, const QString& text)
@@ -127,6 +131,7 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     odfHandle = std::make_unique<TFileStream>(odfFileName, how, share);
     const auto refuse = [this](TReadError code, qint64 offset, const QString& text) {
         FLastError = TError { code, offset, At(odfFileName, text) };
+        FMap.Unmap();
         odfHandle.reset();
     };
     if (!odfHandle->isOpen())
@@ -171,15 +176,16 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     }
 
     odfState = 0;
-    FKeepWindow = FArchived || share != EFileShare::DenyNone;
-    FMark = odfHandle->Mark();
     // A packed table holds its memos itself.
     if (odfHeader.hdfHasMemo && !FArchived && !QFileInfo::exists(odfMemoFile)) {
         odfState = -2;
         FLastError = TError { TReadError::Io, 0, At(odfMemoFile, QStringLiteral("the memo file is missing")) };
     }
-    if (FArchived)
+    if (FArchived) {
         FIndexFieldType = GetIndexFieldType();
+        FPackedKey = odaHeader.hdaIndexed == 1 ? GetStructOfName(IndexFieldname()) : nullptr;
+        readPackedKeys();
+    }
     if (ready() && odfHeader.hdfRecNum > 0) {
         CurrentRecord = 1;
         loadRecord();
@@ -233,7 +239,6 @@ std::unique_ptr<TODFFile> TODFFile::CreateNew(const QString& fileName, std::uniq
     t.FHeaderOnDisk = head.left(qsizetype(ODFHeaderSize));
     t.odfMode = odfReadWrite;
     t.odfState = 0;
-    t.FMark = t.odfHandle->Mark();
     if (h.hdfHasMemo && !CreateMemoFile(t.odfMemoFile)) {
         t.odfState = -2;
         t.FLastError = TError { TReadError::Io, 0, At(t.odfMemoFile, QStringLiteral("the memo file could not be made")) };
@@ -259,6 +264,7 @@ TODFFile::~TODFFile()
     dropRun();
     odfFilter.reset();
     odfIndexer.reset();
+    FMap.Unmap();
     odfHandle.reset();
     if (FSlot != 0)
         UnregisterOpenTable(this);
@@ -299,45 +305,59 @@ bool TODFFile::readRecord(std::uint32_t n, std::uint8_t* out)
         std::memcpy(out, FRunRecords.constData() + std::size_t(n - FRunFirst) * rs, rs);
         return true;
     }
-    if (n >= FWindowFirst && n - FWindowFirst < FWindowCount) {
-        std::memcpy(out, FWindow.data() + std::size_t(n - FWindowFirst) * rs, rs);
-        FLastRead = n;
+    if (readAt(recordOffset(n), out, qint64(rs)))
         return true;
-    }
+    // The file got shorter under us (another opener): the record reads as zeros.
+    std::memset(out, 0, rs);
+    return false;
+}
 
-    const std::uint32_t onDisk = inRun() ? FRunFirst - 1 : odfHeader.hdfRecNum;
-    const auto span = std::uint32_t(std::max<qint64>(1, WindowBytes / qint64(rs)));
-    std::uint32_t first = n;
-    std::uint32_t count = 1;
-    if (!FKeepWindow) {
-        // Others may write the file: the record as it is now, and nothing kept.
-    } else if (FLastRead != 0 && n == FLastRead + 1) {
-        count = std::min(span, onDisk - n + 1);
-    } else if (FLastRead != 0 && n + 1 == FLastRead) {
-        first = n > span ? n - span + 1 : 1;
-        count = n - first + 1;
-    }
-    FLastRead = n;
-    FWindow.resize(std::size_t(count) * rs);
-    // A positioned read: one system call, where a seek and a read would take two.
-    const qint64 read = odfHandle->ReadAt(recordOffset(first), FWindow.data(), qint64(FWindow.size()));
-    const qint64 got = std::max<qint64>(read, 0);
-    const bool complete = got == qint64(FWindow.size());
-    FWindowFirst = first;
-    FWindowCount = FKeepWindow ? std::uint32_t(got / qint64(rs)) : 0;
-    if (!complete && n - first >= std::uint32_t(got / qint64(rs))) {
-        // The file got shorter under us (another opener): the record reads as zeros.
-        std::memset(out, 0, rs);
+bool TODFFile::readAt(qint64 at, void* out, qint64 n) const
+{
+    if (at >= 0 && n <= FMap.Length() - at)
+        return FMap.Read(at, out, n);
+    if (remapTo(at + n))
+        return FMap.Read(at, out, n);
+    if (FMap.Mapped() || !odfHandle)
+        return false;
+    return odfHandle->ReadAt(at, out, n) == n;
+}
+
+// Maps the file as it is now, with room to grow into, when it reaches end; false when it does
+// not, or when the system will not map it (then reads go by pread, and mapping is not tried again).
+bool TODFFile::remapTo(qint64 end) const
+{
+    if (FMapRefused || !odfHandle || !odfHandle->isOpen())
+        return false;
+    const qint64 size = odfHandle->size();
+    if (end > size)
+        return false;
+    // Appends by this table or another one reach past the file's end soon; mapping that room now
+    // spares a new map for each run of them. The pages past the end are never touched.
+    constexpr qint64 page = 4096;
+    const qint64 length = (size + std::max<qint64>(size / 4, qint64(1) << 20) + page - 1) / page * page;
+    if (!FMap.Map(odfHandle->handle(), length)) {
+        FMapRefused = true;
         return false;
     }
-    std::memcpy(out, FWindow.data() + std::size_t(n - first) * rs, rs);
     return true;
 }
 
-void TODFFile::dropWindow()
+void TODFFile::seeAppends() const
 {
-    FWindowCount = 0;
-    FLastRead = 0;
+    if (!ready() || FArchived || inRun() || !odfHandle)
+        return;
+    std::uint8_t bytes[4];
+    const qint64 at = FTableStart + (odfVersion == 3 ? RecNumAt : RecNumAtV2);
+    if (!readAt(at, bytes, 4))
+        return;
+    const std::uint32_t count = LoadU32(bytes);
+    if (count <= odfHeader.hdfRecNum)
+        return;
+    odfHeader.hdfRecNum = count;
+    // The header on disk counts them already: closing need not write it for that.
+    if (FHeaderOnDisk.size() >= at - FTableStart + 4)
+        std::memcpy(FHeaderOnDisk.data() + (at - FTableStart), bytes, 4);
 }
 
 bool TODFFile::writeBack()
@@ -357,9 +377,6 @@ bool TODFFile::writeBack()
                 + odfHandle->errorString()));
             return false;
         }
-        if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
-            std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs, odfBuffer.data(), rs);
-        wrote();
     }
     odfTempBuffer = odfBuffer;
     return true;
@@ -379,10 +396,6 @@ bool TODFFile::writeFieldNow(const TStructItem& item)
         return false;
     }
     std::memcpy(odfTempBuffer.data() + at, odfBuffer.data() + at, width);
-    const std::size_t rs = odfBuffer.size();
-    if (CurrentRecord >= FWindowFirst && CurrentRecord - FWindowFirst < FWindowCount)
-        std::memcpy(FWindow.data() + std::size_t(CurrentRecord - FWindowFirst) * rs + at, odfBuffer.data() + at, width);
-    wrote();
     return true;
 }
 
@@ -411,7 +424,6 @@ bool TODFFile::writeHeaderNow()
         return false;
     }
     FHeaderOnDisk = bytes;
-    wrote();
     return true;
 }
 
@@ -432,38 +444,8 @@ void TODFFile::ClearError()
     FLastError = TError {};
 }
 
-void TODFFile::wrote()
-{
-    FMark = odfHandle ? odfHandle->Mark() : TFileStream::TMark {};
-    TellOpenTablesOfWrite(this, odfFileName);
-}
-
-void TODFFile::OpenerWrote(const QString& fileName)
-{
-    if (fileName != odfFileName)
-        return;
-    FOthersWrote = true;
-    dropWindow();
-    dropProbes();
-}
-
-void TODFFile::lookForChanges()
-{
-    if (FKeepWindow || !odfHandle)
-        return;
-    const TFileStream::TMark mark = odfHandle->Mark();
-    if (!FOthersWrote && mark == FMark)
-        return;
-    FOthersWrote = false;
-    FMark = mark;
-    dropWindow();
-    dropProbes();
-}
-
 void TODFFile::positionAtOne()
 {
-    // A new filter or index orders the records anew.
-    dropProbes();
     FPosition = 1;
     CurrentRecord = physicalOf(1);
     if (CurrentRecord != 0)
@@ -472,9 +454,19 @@ void TODFFile::positionAtOne()
 
 // A move to another record, the step every walk over the table takes: the checks that cost
 // nothing come first.
+bool TODFFile::canGo(std::uint32_t n) const
+{
+    if (!ready() || n == 0)
+        return false;
+    if (n <= odfHeader.hdfRecNum)
+        return true;
+    seeAppends();
+    return n <= std::max(odfHeader.hdfRecNum, Reccount());
+}
+
 void TODFFile::probe(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
+    if (!canGo(n))
         return;
     FPosition = n;
     if (writable())
@@ -488,7 +480,7 @@ void TODFFile::probe(std::uint32_t n)
 
 void TODFFile::Go(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
+    if (!canGo(n))
         return;
     probe(n);
     if (CurrentRecord != 0)
@@ -497,7 +489,7 @@ void TODFFile::Go(std::uint32_t n)
 
 void TODFFile::GoWithoutUpdate(std::uint32_t n)
 {
-    if (!ready() || n == 0 || n > std::max(odfHeader.hdfRecNum, Reccount()))
+    if (!canGo(n))
         return;
     FPosition = n;
     CurrentRecord = physicalOf(n);
@@ -527,8 +519,11 @@ bool TODFFile::AppendBlank()
         return false;
     if (!writeBack())
         return false;
-    if (!inRun())
+    if (!inRun()) {
+        // After the records another opener appended, not over them.
+        seeAppends();
         startRun();
+    }
     if (!reserveRecords(odfHeader.hdfRecNum + 1)) {
         if (FRunRecords.isEmpty())
             dropRun();
@@ -670,7 +665,6 @@ bool TODFFile::commitRun()
     FRunFirst = 0;
     FRunRecords.resize(0); // keeps its room for the next run
     std::erase(PendingRuns(), this);
-    dropWindow();
     return true;
 }
 
@@ -692,7 +686,6 @@ void TODFFile::dropRun()
     FRunFirst = 0;
     FRunRecords.clear();
     std::erase(PendingRuns(), this);
-    dropWindow();
 }
 
 void TODFFile::CommitOtherRuns(const TODFFile* except)
@@ -957,6 +950,15 @@ std::uint32_t TODFFile::Reccount() const
         return odfFilter->Header().ftiQuantity;
     if (odfIndexer)
         return odfIndexer->Count();
+    seeAppends();
+    return odfHeader.hdfRecNum;
+}
+
+std::uint32_t TODFFile::FullReccount() const
+{
+    if (!ready())
+        return 0;
+    seeAppends();
     return odfHeader.hdfRecNum;
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/OpenTables.h"
 #include "foundation/RecordSource.h"
 #include "foundation/Result.h"
+#include "platform/FileMap.h"
 #include "platform/FileStream.h"
 
 #include <QByteArray>
@@ -191,7 +192,7 @@ public:
     std::uint32_t RecNo() const { return ready() ? FPosition : 0; }
     void setRecNo(std::uint32_t n) { Go(n); }
     std::uint32_t Reccount() const;
-    std::uint32_t FullReccount() const { return ready() ? odfHeader.hdfRecNum : 0; }
+    std::uint32_t FullReccount() const;
     // A packed table answers whether its records are in the order of an index.
     bool Indexing() const { return FArchived ? odaHeader.hdaIndexed == 1 : odfIndexer != nullptr; }
     bool UseFilter() const { return FUseFilter; }
@@ -206,8 +207,6 @@ public:
     bool FieldEnabled(QStringView name) const;
     void setFieldEnabled(QStringView name, bool enabled);
     int FieldIndexOfName(const QString& name) const override;
-    // Another table of this program changed the file: records and keys are read afresh.
-    void OpenerWrote(const QString& fileName) override;
     // The records as the formula evaluator reads them.
     const TStructItem* SourceField(int index) const override { return Fields(index); }
     std::uint32_t SourceRecNo() const override { return RecNo(); }
@@ -320,11 +319,15 @@ private:
     bool canWrite() const { return writable() && !FWriteFailed; }
     void fail(TReadError code, qint64 offset, const QString& text);
     void failWrite(const QString& text);
-    // Tells the other tables of the program that this one changed its file.
-    void wrote();
-    // Whether another opener may have changed the file since the last look; then the read
-    // window and the seek cache go.
-    void lookForChanges();
+    // Takes in the records that another opener appended: the record count of the header on disk
+    // has grown past the table's own. Logically a look, so also from the const counts.
+    void seeAppends() const;
+    bool canGo(std::uint32_t n) const;
+    // n bytes of the file at position at: from the map, mapped again when the file has grown
+    // past it; by a positioned read where the file cannot be mapped. False when the file does
+    // not hold them (another opener may have cut it shorter).
+    bool readAt(qint64 at, void* out, qint64 n) const;
+    bool remapTo(qint64 end) const;
     TStructItem* memoField(QStringView name) const;
     qint64 recordOffset(std::uint32_t n) const;
 
@@ -332,7 +335,6 @@ private:
     std::uint32_t physicalOf(std::uint32_t logical) const;
     void loadRecord();
     bool readRecord(std::uint32_t n, std::uint8_t* out);
-    void dropWindow();
     bool writeBack();
     bool writeFieldNow(const TStructItem& item);
     QByteArray headerBytes() const;
@@ -395,11 +397,10 @@ private:
     void dropRelations();
     void untie();
     class TKeyProbe;
-    struct TProbeCache;
-    struct TProbeCacheDeleter {
-        void operator()(TProbeCache* cache) const;
-    };
-    void dropProbes();
+    // For a search's later probes: the bytes at offset in logical record m, and what tells where
+    // logical record m lies (its index entry, or its packed position), brought towards the cache.
+    void prefetchKey(std::uint32_t m, std::size_t offset) const;
+    void prefetchPlace(std::uint32_t m) const;
 
     // Copy and compaction (ODFFileCopy.cpp).
     enum class TCopyRecords { Live, All };
@@ -411,7 +412,13 @@ private:
 
     // Packed tables (ODFFileArchive.cpp).
     bool openPacked(qint64 fileSize);
-    bool readPackedRecord(std::uint32_t n, std::uint8_t* out);
+    // The first fieldCount used fields only, when a reader needs no more (a seek's key): then only
+    // the bytes of those fields in out are set.
+    bool readPackedRecord(std::uint32_t n, std::uint8_t* out, std::size_t fieldCount = SIZE_MAX);
+    // How many used fields a packed record holds up to and including the one at that place; 0
+    // when none lies there.
+    std::size_t packedFieldsThrough(std::size_t offset) const;
+    void readPackedKeys();
     const std::uint8_t* packedBytes(qint64 at, qint64 count, qint64 limit, bool ahead);
     std::uint32_t packedMemoLength(const TMemoField& m) const;
     bool readPackedMemo(const TMemoField& m, char* out, qint64 n);
@@ -420,7 +427,7 @@ private:
 
     bool FArchived { false };
     std::uint16_t odfVersion { 3 };
-    TODFHeader odfHeader;
+    mutable TODFHeader odfHeader; // its record count follows other openers' appends (seeAppends)
     TODFHeaderV2 odfOldHeader;
     std::uint16_t odfMode { 0 };
     QString odfFileName;
@@ -445,6 +452,14 @@ private:
     // Packed tables: where each record starts, and a read-ahead window over the file's bytes.
     std::vector<std::uint32_t> FPackedPositions;
     std::vector<TODFField> FPackedFields;
+    TStructItem* FPackedKey { nullptr }; // the field of the records' order, when they have one
+    // The bytes of FPackedKey of every record, up to their last that is not zero, in a slot of its
+    // own: record n's at slot n - 1, its count first (PackedKeyLong for a key longer than a slot
+    // holds). A packed table never changes, so they are read once, at opening, and its seeks
+    // compare them without reading a record, one slot a probe.
+    static constexpr std::size_t PackedKeySlot = 16;
+    static constexpr std::uint8_t PackedKeyLong = 0xFF;
+    std::vector<std::uint8_t> FPackedKeys;
     std::vector<std::uint8_t> FPackedWindow;
     qint64 FPackedWindowAt { 0 };
     qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it
@@ -453,15 +468,12 @@ private:
     std::vector<TODFFile*> FDrivers;           // tables whose relation drives this one; lent
     std::unique_ptr<TODFFormula> FFindingFormula; // the expression of the last Find
     std::uint32_t FFindingAt { 0 };
-    std::unique_ptr<TProbeCache, TProbeCacheDeleter> FProbeCache; // keys met by earlier seeks
-    std::uint64_t FProbeEpoch { 0 };                               // counts the drops of those keys
-    QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
+    mutable QByteArray FHeaderOnDisk; // the header bytes as last read or written, to skip needless writes
 
-    // Read-ahead window over the record area: records FWindowFirst.. in FWindow.
-    std::vector<std::uint8_t> FWindow;
-    std::uint32_t FWindowFirst { 0 };
-    std::uint32_t FWindowCount { 0 };
-    std::uint32_t FLastRead { 0 };
+    // A read-only shared map of odfHandle's file: every read of a record or a packed table's
+    // bytes comes from it, so it shows what any opener wrote without a system call.
+    mutable TFileMap FMap;
+    mutable bool FMapRefused { false }; // the system would not map the file; reads go by pread
 
     // A run of held-back appends: records FRunFirst..hdfRecNum live in FRunRecords only.
     std::uint32_t FRunFirst { 0 };
@@ -475,8 +487,4 @@ private:
     bool FWriteFailed { false }; // a held-back write failed and the caller has not been told yet
     TMemoFreeHint FMemoHint;     // where free room in the memo file may start
     std::uint64_t FMemoHintOf { 0 }; // the memo file the hint belongs to
-    // Only an opener that keeps others from writing (or a packed table) may keep what it read.
-    bool FKeepWindow { false };
-    bool FOthersWrote { false };   // another table of the program changed the file
-    TFileStream::TMark FMark;      // the file as last seen, for openers that others may write
 };

@@ -7,9 +7,9 @@
 // that end, or whose memo data would, is damaged and loads as zeros; nothing read from the file
 // sizes an allocation before it has been checked against the file's size.
 //
-// Reading goes through a window of the file's bytes: a record that follows the last one read
-// loads up to 256 KB at once, any other record only a few KB of its own bytes, so a binary
-// search over the records reads little and a scan makes few system calls.
+// Records and memos are read from the table's map of the file, in place. Where the system will
+// not map the file, reading goes through a window of its bytes instead: a record that follows
+// the last one read loads up to 256 KB at once, any other record only a few KB of its own bytes.
 #include "foundation/ODFFile.h"
 
 #include "foundation/ByteStream.h"
@@ -264,6 +264,7 @@ bool TODFFile::openPacked(qint64 fileSize)
         FPackedFields.push_back(odfStructure->GetItem(i)->FieldInfo().fiField);
     FPackedPositions = std::move(positions);
     FPackedFileSize = fileSize;
+    remapTo(fileSize);
     return true;
 }
 
@@ -296,7 +297,7 @@ namespace {
 // Unpacks the used fields of a record from at up to end into out (zeroed, hdfRecSize bytes, which
 // every field lies inside). bytes(position, count) gives the bytes there, or null past end.
 template <typename TBytes>
-bool UnpackRecord(const std::vector<TODFField>& fields, bool sizeCountsHeader, qint64 at, qint64 end,
+bool UnpackRecord(std::span<const TODFField> fields, bool sizeCountsHeader, qint64 at, qint64 end,
     std::uint8_t* out, TBytes&& bytes)
 {
     for (const TODFField& f : fields) {
@@ -362,9 +363,17 @@ bool UnpackRecord(const std::vector<TODFField>& fields, bool sizeCountsHeader, q
 
 } // namespace
 
-bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
+bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out, std::size_t fieldCount)
 {
-    std::memset(out, 0, odfBuffer.size());
+    const std::span<const TODFField> fields(FPackedFields.data(), std::min(fieldCount, FPackedFields.size()));
+    // Only the bytes of the fields read are set; those of all fields when all are read.
+    std::size_t extent = odfBuffer.size();
+    if (fieldCount != SIZE_MAX) {
+        extent = 0;
+        for (const TODFField& f : fields)
+            extent = std::max<std::size_t>(extent, std::size_t(f.ofPosition) + f.ofLength);
+    }
+    std::memset(out, 0, extent);
     const std::size_t count = FPackedPositions.size();
     if (n == 0 || n > count)
         return false;
@@ -376,7 +385,23 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
     const bool sizeCountsHeader = odaHeader.hdaVersion >= ODAVersion2;
 
     bool ok;
-    if (end - at <= PackedWindowBytes) {
+    if (end <= FMap.Length()) {
+        // Unpacked where it lies; a page that the file no longer holds fails the record.
+        struct TUnpack {
+            std::span<const TODFField> Fields;
+            bool SizeCountsHeader;
+            qint64 At, End;
+            std::uint8_t* Out;
+            bool Ok { false };
+            void operator()(const std::uint8_t* base)
+            {
+                const qint64 e = End;
+                Ok = UnpackRecord(Fields, SizeCountsHeader, At, e, Out,
+                    [base, e](qint64 position, qint64 size) { return size <= e - position ? base + position : nullptr; });
+            }
+        } unpack { fields, sizeCountsHeader, at, end, out };
+        ok = FMap.Guarded(unpack) && unpack.Ok;
+    } else if (end - at <= PackedWindowBytes) {
         // The usual record fits the window whole: one look at the window, then plain reads.
         const bool inWindow = at >= FPackedWindowAt && end <= FPackedWindowAt + qint64(FPackedWindow.size());
         const std::uint8_t* base = nullptr;
@@ -390,16 +415,55 @@ bool TODFFile::readPackedRecord(std::uint32_t n, std::uint8_t* out)
         } else {
             base = packedBytes(at, end - at, end, ahead);
         }
-        ok = base && UnpackRecord(FPackedFields, sizeCountsHeader, at, end, out,
+        ok = base && UnpackRecord(fields, sizeCountsHeader, at, end, out,
             [base, at, end](qint64 position, qint64 size) { return size <= end - position ? base + (position - at) : nullptr; });
     } else {
         // A record with a large memo: its fields come piece by piece, the memo's data is skipped.
-        ok = UnpackRecord(FPackedFields, sizeCountsHeader, at, end, out,
+        ok = UnpackRecord(fields, sizeCountsHeader, at, end, out,
             [this, end, ahead](qint64 position, qint64 size) { return packedBytes(position, size, end, ahead); });
     }
     if (!ok)
-        std::memset(out, 0, odfBuffer.size());
+        std::memset(out, 0, extent);
     return ok;
+}
+
+std::size_t TODFFile::packedFieldsThrough(std::size_t offset) const
+{
+    for (std::size_t i = 0; i < FPackedFields.size(); ++i) {
+        if (FPackedFields[i].ofPosition == offset)
+            return i + 1;
+    }
+    return 0;
+}
+
+void TODFFile::readPackedKeys()
+{
+    FPackedKeys.clear();
+    if (!FPackedKey || !FPackedKey->FieldInfo().fiBuffer)
+        return;
+    const std::size_t offset = std::size_t(FPackedKey->FieldInfo().fiBuffer - odfBuffer.data());
+    const std::size_t width = FPackedKey->FieldSize();
+    const std::size_t fields = packedFieldsThrough(offset);
+    if (fields == 0 || width == 0)
+        return;
+    std::vector<std::uint8_t> record(odfBuffer.size(), 0);
+    const std::size_t count = FPackedPositions.size();
+    FPackedKeys.assign(count * PackedKeySlot, 0);
+    for (std::size_t n = 1; n <= count; ++n) {
+        // A damaged record's key reads as zeros, as loading it gives them.
+        readPackedRecord(std::uint32_t(n), record.data(), fields);
+        const std::uint8_t* key = record.data() + offset;
+        std::size_t length = width;
+        while (length > 0 && key[length - 1] == 0)
+            --length;
+        std::uint8_t* slot = FPackedKeys.data() + (n - 1) * PackedKeySlot;
+        if (length < PackedKeySlot) {
+            slot[0] = std::uint8_t(length);
+            std::memcpy(slot + 1, key, length);
+        } else {
+            slot[0] = PackedKeyLong;
+        }
+    }
 }
 
 // ---- Memos
@@ -418,6 +482,8 @@ bool TODFFile::readPackedMemo(const TMemoField& m, char* out, qint64 n)
     const qint64 at = m.mfPosition;
     if (n > FPackedFileSize - at)
         return false;
+    if (at + n <= FMap.Length())
+        return FMap.Read(at, out, n);
     if (at >= FPackedWindowAt && at + n <= FPackedWindowAt + qint64(FPackedWindow.size())) {
         std::memcpy(out, FPackedWindow.data() + (at - FPackedWindowAt), std::size_t(n));
         return true;

@@ -406,15 +406,13 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
     }
 
     // From here on the copy is the table.
+    FMap.Unmap();
     odfHandle = std::move(stream);
     odfVersion = 3;
     odfHeader = layout.Header;
     FTableStart = 0;
     FDataOffset = odfHeader.hdfOffset;
     FHeaderOnDisk = WriteHeader(odfHeader);
-    wrote();
-    dropWindow();
-    dropProbes();
     CurrentRecord = 0;
     FPosition = 0;
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);

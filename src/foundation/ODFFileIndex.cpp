@@ -376,7 +376,6 @@ bool TODFFile::InsertBlank()
     if (!writeNote(NoteInsert, 1, { head, moved, InsertNoteIndex(indexFile, index) }))
         return false;
 
-    dropWindow();
     ++odfHeader.hdfRecNum;
     bool ok = odfHandle->seek(from) && WriteExact(*odfHandle, shifted.constData(), shifted.size()) && writeHeaderNow();
     ok = ok && shiftEntries(at, indexFile.isEmpty() ? nullptr : &index);
@@ -391,7 +390,6 @@ bool TODFFile::InsertBlank()
             odfIndexer->Reread();
         return refuse(why);
     }
-    wrote();
     RemoveFile(notePath());
     std::fill(odfBuffer.begin(), odfBuffer.end(), 0);
     std::fill(odfTempBuffer.begin(), odfTempBuffer.end(), 0);

@@ -8,188 +8,99 @@
 #include <algorithm>
 
 // Every seek is one binary search over the logical records. On a table that can change through
-// itself each probe moves the cursor. A table that cannot (read-only or packed) keeps the keys of
-// the upper levels of the search tree between seeks, since every search over the same order
-// probes the same positions first, and reads a neighbour aside instead of moving to it; the seek
-// then puts the cursor where the probes would have left it. Either way the tables this one drives
-// follow once, from the record the seek ends on, which leaves them where a move at every probe
-// would have left them.
+// itself each probe moves the cursor. A table that cannot (read-only or packed) reads each key
+// aside instead, from the map of the file, and the seek then puts the cursor where the probes
+// would have left it. Either way the tables this one drives follow once, from the record the seek
+// ends on, which leaves them where a move at every probe would have left them. Nothing read is
+// kept from one seek to the next, so each sees what other openers have written.
 
 using namespace odfseek;
 
-void TODFFile::TProbeCacheDeleter::operator()(TProbeCache* cache) const
-{
-    delete cache;
-}
-
-void TODFFile::dropProbes()
-{
-    FProbeCache.reset();
-    ++FProbeEpoch;
-}
-
 TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTable(table), FField(field)
 {
-    table.lookForChanges();
     const std::uint8_t* at = field.FieldInfo().fiBuffer;
-    const std::size_t width = field.FieldSize();
-    if (table.writable() || !at || width == 0)
+    FWidth = field.FieldSize();
+    if (table.writable() || !at || FWidth == 0)
         return;
-    const TODFIndex* index = table.odfIndexer.get();
-    const TODFFilter* filter = table.odfFilter.get();
-    const std::uint32_t count = table.Reccount();
-    FOwned = std::move(table.FProbeCache);
-    FEpoch = table.FProbeEpoch;
-    if (!FOwned || FOwned->Field != &field || FOwned->Index != index || FOwned->Filter != filter
-        || FOwned->UseFilter != table.FUseFilter || FOwned->Count != count) {
-        FOwned.reset(new TProbeCache);
-        FOwned->Field = &field;
-        FOwned->Index = index;
-        FOwned->Filter = filter;
-        FOwned->UseFilter = table.FUseFilter;
-        FOwned->Count = count;
-        FOwned->Width = width;
-        // A search over count records uses the nodes below the power of two above count.
-        std::uint64_t nodes = 1;
-        while (nodes <= count && nodes < TProbeCache::Nodes)
-            nodes <<= 1;
-        FOwned->Slots.assign(std::size_t(nodes), 0);
-        FOwned->Aside.assign(table.odfBuffer.size(), 0);
-    }
-    FCache = FOwned.get();
-    FAside = FCache->Aside.data();
     FOffset = std::size_t(at - table.odfBuffer.data());
-    FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FAside + FOffset, true });
-    // A table searched again and again through the same keys gets its upper levels in one pass:
-    // single random record reads are what a search costs. Only where no one else writes the file
-    // and its records lie at fixed places.
-    if (++FCache->Searches == TProbeCache::FillAfter && table.FKeepWindow && !table.FArchived)
-        Fill();
-}
-
-void TODFFile::TKeyProbe::Fill()
-{
-    TProbeCache& c = *FCache;
-    const std::size_t nodes = c.Slots.size();
-    // Only the records the file holds (a damaged header may count more), and a table small
-    // enough for the map of wanted records to stay within 64 MB.
-    const std::size_t rs = FTable.odfHeader.hdfRecSize;
-    const qint64 room = FTable.odfHandle->size() - FTable.FDataOffset;
-    const std::uint32_t records = std::uint32_t(std::min<qint64>(FTable.odfHeader.hdfRecNum, rs ? std::max<qint64>(room, 0) / qint64(rs) : 0));
-    if (records == 0 || records > (std::uint32_t(1) << 24))
+    if (table.FArchived && (FPackedFields = table.packedFieldsThrough(FOffset)) == 0)
         return;
-    // The range each node searches, as BinarySearch and FirstEqual descend: the left child takes
-    // lo .. m - 1, the right one m + 1 .. hi. Each record wanted is marked with its node.
-    struct TRange {
-        std::uint32_t Lo { 1 }, Hi { 0 };
-    };
-    std::vector<TRange> ranges(nodes);
-    std::vector<std::uint32_t> nodeOf(std::size_t(records) + 1, 0);
-    const std::size_t keys = (TProbeCache::MaxBytes - std::min(TProbeCache::MaxBytes, c.Keys.size())) / c.Width;
-    std::size_t wanted = 0;
-    if (nodes > 1)
-        ranges[1] = { 1, c.Count };
-    for (std::size_t node = 1; node < nodes && wanted < keys; ++node) {
-        const TRange r = ranges[node];
-        if (r.Lo > r.Hi)
-            continue;
-        const std::uint32_t m = r.Lo + (r.Hi - r.Lo) / 2;
-        if (2 * node + 1 < nodes) {
-            ranges[2 * node] = { r.Lo, m - 1 };
-            ranges[2 * node + 1] = { m + 1, r.Hi };
-        }
-        if (c.Slots[node] == 0)
-            if (const std::uint32_t record = FTable.physicalOf(m); record != 0 && record <= records && nodeOf[record] == 0) {
-                nodeOf[record] = std::uint32_t(node);
-                ++wanted;
-            }
+    FAside = true;
+    FKeyColumn = &field == table.FPackedKey && table.FPackedKeys.size() == table.FPackedPositions.size() * PackedKeySlot;
+    // Where the fields read aside end: the key's end, unless damaged descriptors say otherwise.
+    std::size_t bytes = FOffset + FWidth;
+    for (std::size_t i = 0; i < FPackedFields; ++i)
+        bytes = std::max<std::size_t>(bytes, std::size_t(table.FPackedFields[i].ofPosition) + table.FPackedFields[i].ofLength);
+    if (bytes <= FInline.size()) {
+        FBytes = FInline.data();
+    } else {
+        FHeap.resize(bytes);
+        FBytes = FHeap.data();
     }
-
-    // The records in pieces of up to 1 MB, each from the next wanted record on; a read that fails
-    // leaves the rest to the probes.
-    const std::uint32_t perPiece = std::uint32_t(std::max<std::size_t>(1, (std::size_t(1) << 20) / rs));
-    std::vector<std::uint8_t> piece;
-    c.Keys.reserve(c.Keys.size() + wanted * c.Width);
-    for (std::uint32_t first = 1; first <= records && wanted > 0;) {
-        while (first <= records && nodeOf[first] == 0)
-            ++first;
-        if (first > records)
-            break;
-        const std::uint32_t last = first + std::min(perPiece - 1, records - first);
-        piece.resize(std::size_t(last - first + 1) * rs);
-        if (FTable.odfHandle->ReadAt(FTable.recordOffset(first), piece.data(), qint64(piece.size())) != qint64(piece.size()))
-            return;
-        for (std::uint32_t r = first; r <= last; ++r) {
-            if (const std::uint32_t node = nodeOf[r]) {
-                const std::uint8_t* key = piece.data() + std::size_t(r - first) * rs + FOffset;
-                c.Keys.insert(c.Keys.end(), key, key + c.Width);
-                c.Slots[node] = std::uint32_t(c.Keys.size() / c.Width);
-                --wanted;
-            }
-        }
-        first = last + 1;
-    }
+    std::memset(FBytes, 0, bytes);
+    FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes + FOffset, true });
+    // Below this the records stay in the processor's caches from one search to the next, and
+    // asking for the next probes' keys ahead would only cost; a packed table's keys are compact
+    // enough to stay there.
+    constexpr qint64 PrefetchFrom = qint64(8) << 20;
+    FPrefetch = !FKeyColumn && table.FMap.Length() > PrefetchFrom;
 }
 
-TODFFile::TKeyProbe::~TKeyProbe()
-{
-    // Given back unless the keys were dropped meanwhile or a nested search left its own.
-    if (FOwned && FTable.FProbeEpoch == FEpoch && !FTable.FProbeCache)
-        FTable.FProbeCache = std::move(FOwned);
-}
-
-const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m, std::uint64_t node)
+const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
 {
     FLast = m;
-    const bool inTree = FCache && node != 0 && node < FCache->Slots.size();
-    if (inTree) {
-        if (const std::uint32_t slot = FCache->Slots[std::size_t(node)]) {
-            FAsideAt = 0;
-            std::memcpy(FAside + FOffset, FCache->Keys.data() + std::size_t(slot - 1) * FCache->Width, FCache->Width);
-            return FAsideItem;
-        }
-    }
-    FTable.probe(m);
-    FCursor = m;
-    if (inTree && FCache->Keys.size() + FCache->Width <= TProbeCache::MaxBytes) {
-        const std::uint8_t* key = FField.FieldInfo().fiBuffer;
-        FCache->Keys.insert(FCache->Keys.end(), key, key + FCache->Width);
-        FCache->Slots[std::size_t(node)] = std::uint32_t(FCache->Keys.size() / FCache->Width);
-    }
-    return FField;
-}
-
-const TStructItem& TODFFile::TKeyProbe::Look(std::uint32_t m)
-{
-    if (!FCache)
-        return At(m, 0);
-    FLast = m;
-    if (m == FCursor || m == 0 || m > FTable.odfHeader.hdfRecNum)
+    if (!FAside) {
+        FTable.probe(m);
+        FCursor = m;
         return FField;
-    // A position that names no record shows the bytes the buffer holds, as a move there would.
-    std::memcpy(FAside, FTable.odfBuffer.data(), FTable.odfBuffer.size());
-    FAsideAt = 0;
-    if (const std::uint32_t r = FTable.physicalOf(m)) {
-        FTable.readRecord(r, FAside);
-        FAsideAt = m;
-        FAsideRecord = r;
+    }
+    if (m == FCursor || m == 0 || (m > FTable.odfHeader.hdfRecNum && !FTable.canGo(m)))
+        return FField;
+    const bool direct = !FTable.odfIndexer && !(FTable.FUseFilter && FTable.odfFilter);
+    const std::uint32_t r = direct ? m : FTable.physicalOf(m);
+    if (r == 0) {
+        // A position that names no record shows the bytes the buffer holds, as a move there would.
+        std::memcpy(FBytes + FOffset, FTable.odfBuffer.data() + FOffset, FWidth);
+    } else if (const std::uint8_t* slot = FKeyColumn ? FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot : nullptr;
+               slot && slot[0] != PackedKeyLong) {
+        // The search may end here, and then the whole record is read: it is asked for now.
+        FTable.FMap.Prefetch(FTable.FPackedPositions[r - 1]);
+        std::memcpy(FBytes + FOffset, slot + 1, slot[0]);
+        std::memset(FBytes + FOffset + slot[0], 0, FWidth - slot[0]);
+    } else if (FTable.FArchived) {
+        FTable.readPackedRecord(r, FBytes, FPackedFields);
+    } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth))) {
+        // Past the file's end, as a move there would read it.
+        std::memset(FBytes + FOffset, 0, FWidth);
     }
     return FAsideItem;
 }
 
+void TODFFile::prefetchKey(std::uint32_t m, std::size_t offset) const
+{
+    const std::uint32_t r = physicalOf(m);
+    if (r == 0 || (inRun() && r >= FRunFirst))
+        return;
+    if (!FArchived)
+        FMap.Prefetch(recordOffset(r) + qint64(offset));
+    else if (r <= FPackedPositions.size())
+        FMap.Prefetch(FPackedPositions[r - 1]);
+}
+
+void TODFFile::prefetchPlace(std::uint32_t m) const
+{
+    if (FUseFilter && odfFilter)
+        return;
+    if (odfIndexer)
+        odfIndexer->Prefetch(m);
+    else if (FArchived && m != 0 && m <= FPackedPositions.size())
+        __builtin_prefetch(&FPackedPositions[m - 1]);
+}
+
 void TODFFile::TKeyProbe::Finish(std::uint32_t m)
 {
-    if (m != FCursor && m == FAsideAt) {
-        // The record read aside becomes the current one, as loading it would make it; the table
-        // cannot change through itself, so there is nothing to write back.
-        FTable.FPosition = m;
-        FTable.CurrentRecord = FAsideRecord;
-        std::memcpy(FTable.odfBuffer.data(), FAside, FTable.odfBuffer.size());
-        if (!FTable.ReadOnly())
-            FTable.odfTempBuffer = FTable.odfBuffer;
-    } else if (m != FCursor) {
+    if (m != FCursor)
         FTable.probe(m);
-    }
     FTable.settle();
 }
 
@@ -204,7 +115,7 @@ bool TODFFile::seekKey(TSeekKey& key) const
         key.CaseSensitive = odfIndexer->CaseSensitive();
         key.Advanced = odfIndexer->Advanced();
     } else if (FArchived && odaHeader.hdaIndexed == 1) {
-        key.Field = GetStructOfName(IndexFieldname());
+        key.Field = FPackedKey;
         key.CaseSensitive = odaHeader.hdaIndexCaseSensitive != 0;
         key.Advanced = odaHeader.hdaIndexAdvanced != 0;
     }
@@ -242,13 +153,14 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
         return 0;
 
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
-    TText8 rec;
+    QString mine;
     // The search key as the event takes it, made once for all the probes.
     const QString theirs = OnStrComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
+    if (OnStrComp)
+        mine.reserve(255);
     const auto byEvent = [&](const TStructItem& f) {
-        ReadText8(f, rec);
         int r = 0;
-        OnStrComp(*this, rec.widened(), theirs, r);
+        OnStrComp(*this, WidenText8(f, mine), theirs, r);
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
@@ -432,10 +344,12 @@ std::int32_t TODFFile::seekNear8(const QByteArray& key, bool loose)
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     const int len = int(std::min<qsizetype>(text.size(), WholeText));
     TText8 rec;
+    QString widened;
     const QString theirs = OnStrNearComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
+    if (OnStrNearComp)
+        widened.reserve(255);
     const auto byEvent = [&](const TStructItem& f) {
-        ReadText8(f, rec);
-        const QString mine = rec.widened();
+        const QString& mine = WidenText8(f, widened);
         int r = 0;
         // The loose form hands the search text first; its result is turned to say where the
         // record stands, so that the search moves towards the key.
@@ -552,7 +466,6 @@ std::int32_t TODFFile::UpdateStrIndex(const QString& text)
         keys.Finish(keys.Last());
     }
     odfIndexer->InsertAt(place, count + 1);
-    dropProbes();
     // An index opened from its file takes no entries; that is no success.
     if (odfIndexer->Count() != entries + 1)
         return -1;

@@ -1,7 +1,7 @@
 #pragma once
 // Private to the table's seeks and to the relations that move by them (ODFFileSeek.cpp,
-// ODFFileFind.cpp): the key of a seek, the cache of keys met by earlier seeks, the probes of one
-// search, and the binary search with its walks.
+// ODFFileFind.cpp): the key of a seek, the probes of one search, and the binary search with its
+// walks.
 
 #include "foundation/ByteStream.h"
 #include "foundation/Cp1252.h"
@@ -22,59 +22,60 @@ struct TODFFile::TSeekKey {
     bool Advanced { false };
 };
 
-// Keys of the search tree's upper levels. Any change of the key field, index, filter or record
-// count voids them; attaching an index or a filter, and a new index entry, drop them.
-struct TODFFile::TProbeCache {
-    static constexpr std::uint64_t Nodes = std::uint64_t(1) << 18; // the first 18 levels
-    static constexpr std::size_t MaxBytes = std::size_t(16) << 20;
-    // The search after which the upper levels are read in one pass (see TKeyProbe::Fill).
-    static constexpr std::uint32_t FillAfter = 32;
-
-    const TStructItem* Field { nullptr };
-    const TODFIndex* Index { nullptr };
-    const TODFFilter* Filter { nullptr };
-    bool UseFilter { false };
-    std::uint32_t Count { 0 };
-    std::size_t Width { 0 };
-    std::vector<std::uint32_t> Slots; // per node (heap numbering from 1): 1 + its key's number in Keys, or 0
-    std::vector<std::uint8_t> Keys;   // the key field's bytes, Width each
-    std::vector<std::uint8_t> Aside;  // a record read aside, or a cached key at the field's place
-    std::uint32_t Searches { 0 };     // searches served so far
-};
-
-// The keys that one search compares, each given as a field to read.
+// The keys that one search compares, each given as a field to read. On a table that can change
+// through itself each key is read by moving the cursor to its record. On any other table it is
+// read aside, from the map of the file: only the key's bytes of an ordinary record (of a packed
+// one, whose fields have no fixed place, the fields up to the key), and the cursor goes once, to
+// where the probes would have left it, when the search is done.
 class TODFFile::TKeyProbe {
 public:
     TKeyProbe(TODFFile& table, const TStructItem& field);
-    ~TKeyProbe();
     TKeyProbe(const TKeyProbe&) = delete;
     TKeyProbe& operator=(const TKeyProbe&) = delete;
 
-    // The key of logical record m, which is node (0 for none) of the search tree.
-    const TStructItem& At(std::uint32_t m, std::uint64_t node);
+    // The key of logical record m, read as the search goes.
+    const TStructItem& At(std::uint32_t m);
     // The key of logical record m; the cursor need not go there.
-    const TStructItem& Look(std::uint32_t m);
+    const TStructItem& Look(std::uint32_t m) { return At(m); }
+    // A search that stands at m between lo and hi goes on to the middle of one side, and then to
+    // the middle of one side of that: the keys of both next probes and the places of the four
+    // after them are asked for now, so that each probe finds what it reads in the cache. A probe
+    // on a large table costs little more than the wait for memory, and this overlaps the waits.
+    void Ahead(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
+    {
+        if (!FPrefetch)
+            return;
+        const auto side = [this](std::uint32_t from, std::uint32_t to) {
+            const std::uint32_t c = from + (to - from) / 2;
+            FTable.prefetchKey(c, FOffset);
+            if (from < c)
+                FTable.prefetchPlace(from + (c - 1 - from) / 2);
+            if (c < to)
+                FTable.prefetchPlace(c + 1 + (to - c - 1) / 2);
+        };
+        if (lo < m)
+            side(lo, m - 1);
+        if (m < hi)
+            side(m + 1, hi);
+    }
     // The cursor to m, unless it is there already; then the driven tables follow.
     void Finish(std::uint32_t m);
     std::uint32_t Last() const { return FLast; }
 
 private:
-    // Reads the keys of the tree's nodes that the cache lacks, as far as it may hold them, in one
-    // pass over the records.
-    void Fill();
-
     TODFFile& FTable;
     const TStructItem& FField;
-    // The table's cache, held here while the search runs, so that a comparison event that
-    // changes the table cannot free it under the search.
-    std::unique_ptr<TProbeCache, TProbeCacheDeleter> FOwned;
-    TProbeCache* FCache { nullptr };
-    std::uint64_t FEpoch { 0 };
-    std::uint8_t* FAside { nullptr }; // the cache's Aside
+    bool FAside { false };    // keys are read aside, not by moving
+    bool FPrefetch { false }; // the table is too large to stay in the processor's caches
+    // The record read aside, as far as the key: in place for the usual short one.
+    std::array<std::uint8_t, 256> FInline;
+    std::vector<std::uint8_t> FHeap;
+    std::uint8_t* FBytes { nullptr };
     TStructItem FAsideItem;
     std::size_t FOffset { 0 };        // the field's place in a record
-    std::uint32_t FAsideAt { 0 };     // the logical record in FAside, when it holds a whole one
-    std::uint32_t FAsideRecord { 0 }; // and its physical number
+    std::size_t FWidth { 0 };
+    std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
+    bool FKeyColumn { false };       // the key is the packed table's order, whose keys it holds
     std::uint32_t FLast { 0 };        // the last record examined
     std::uint32_t FCursor { 0 };      // where the cursor really is; 0 when not moved yet
 };
@@ -89,8 +90,23 @@ struct TText8 {
     std::array<std::uint8_t, 256> Bytes {};
     std::size_t Length { 0 };
     const std::uint8_t* data() const { return Bytes.data(); }
-    QString widened() const { return WidenBytes(Bytes.data(), Length); }
 };
+
+// The key text of an 8-bit field as ReadText8 reads it, each byte as the character of the same
+// code, into out: a comparison event is handed a text at every probe, and out keeps its room (made
+// for the longest key) from one probe to the next.
+inline const QString& WidenText8(const TStructItem& field, QString& out)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    const void* zero = width ? std::memchr(p, 0, width) : nullptr;
+    const std::size_t n = zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - p) : width;
+    out.resize(qsizetype(n));
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = p[i];
+    return out;
+}
 
 // A UTF-16 key, zero-terminated; a field holds at most 127 units.
 struct TText16 {
@@ -203,18 +219,15 @@ inline std::uint32_t BinarySearch(Keys& keys, std::uint32_t count, Compare&& com
     std::uint32_t lo = 1;
     std::uint32_t hi = count;
     std::uint32_t m = 0;
-    std::uint64_t node = 1;
     int c = -1;
     while (lo <= hi && c != 0) {
         m = lo + (hi - lo) / 2;
-        c = compare(keys.At(m, node));
-        if (c < 0) {
+        keys.Ahead(lo, m, hi);
+        c = compare(keys.At(m));
+        if (c < 0)
             lo = m + 1;
-            node = 2 * node + 1;
-        } else {
+        else
             hi = m - 1;
-            node = 2 * node;
-        }
     }
     if (below)
         *below = lo;
@@ -256,18 +269,16 @@ inline std::uint32_t FirstEqual(Keys& keys, std::uint32_t count, Compare&& compa
     std::uint32_t lo = 1;
     std::uint32_t hi = count;
     std::uint32_t found = 0;
-    std::uint64_t node = 1;
     while (lo <= hi) {
         const std::uint32_t m = lo + (hi - lo) / 2;
-        const int c = compare(keys.At(m, node));
+        keys.Ahead(lo, m, hi);
+        const int c = compare(keys.At(m));
         if (c < 0) {
             lo = m + 1;
-            node = 2 * node + 1;
         } else {
             if (c == 0)
                 found = m;
             hi = m - 1;
-            node = 2 * node;
         }
     }
     return found;

@@ -934,6 +934,25 @@ std::uint32_t TODFIndex::RecordAt(std::uint32_t Pos) const
     return LoadU32(page.Bytes.get() + inPage);
 }
 
+void TODFIndex::Prefetch(std::uint32_t Pos) const
+{
+    if (Pos == 0 || Pos > FInfo.idxCount)
+        return;
+    const std::uint32_t entry = Pos - 1;
+    if (FMemory) {
+        const qint64 at = FOffset + qint64(entry) * 4;
+        if (at + 4 <= FMemory->data().size())
+            __builtin_prefetch(FMemory->data().constData() + at);
+        return;
+    }
+    if (FPages.empty())
+        return;
+    const std::uint32_t number = entry / TEntryPage::Entries;
+    const TEntryPage& page = FPages[number % kEntryPages];
+    if (page.Number == number + 1 && page.Generation == FPageGeneration)
+        __builtin_prefetch(page.Bytes.get() + (entry % TEntryPage::Entries) * 4);
+}
+
 const TODFIndex::TEntryPage& TODFIndex::PageOf(std::uint32_t number) const
 {
     if (FPages.empty())

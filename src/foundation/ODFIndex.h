@@ -95,6 +95,9 @@ public:
     // The record number in entry Pos (1-based); 0 outside 1..Count and for an entry that lies
     // beyond the end of a damaged file.
     std::uint32_t RecordAt(std::uint32_t Pos) const;
+    // Brings entry Pos towards the cache where it is in memory already, for a search's later
+    // probes; reads nothing from the file.
+    void Prefetch(std::uint32_t Pos) const;
     // Moves the cursor by Num entries, kept inside 0..Count - 1, and returns its record number.
     virtual std::uint32_t Skip(std::int64_t Num);
     // Both change nothing on an index opened read-only, or for a position outside the entries.

@@ -104,6 +104,7 @@ void TODFObj::setODF(std::unique_ptr<TODFFile> table)
     }
     FODF = std::move(table);
     FActive = FODF && FODF->State() == 0;
+    FLastError = FODF && !FActive ? FODF->LastError() : TError {};
 }
 
 QString TODFObj::resolve(const QString& name) const
@@ -124,20 +125,26 @@ std::uint16_t TODFObj::accessCode() const
     return access;
 }
 
+Result<std::unique_ptr<TODFFile>> TODFObj::openTable() const
+{
+    const QString path = resolve(FFilename);
+    if (!QFileInfo::exists(path))
+        return Result<std::unique_ptr<TODFFile>>::Fail(TReadError::Io, 0, path + QStringLiteral(": no such table file"));
+    std::unique_ptr<TODFFile> table = TODFFile::Create(path, accessCode());
+    if (table->State() != 0)
+        return table->LastError();
+    return table;
+}
+
 void TODFObj::open()
 {
     // The old table goes first, so that its locks and held-back writes are out of the way of
     // the new opening of the same file.
     FODF.reset();
-    const QString path = resolve(FFilename);
-    if (!QFileInfo::exists(path)) {
-        FActive = false;
-        return;
-    }
-    FODF = TODFFile::Create(path, accessCode());
-    if (FODF->State() != 0)
-        FODF.reset();
-    if (FODF) {
+    Result<std::unique_ptr<TODFFile>> table = openTable();
+    FLastError = table ? TError {} : table.error();
+    if (table) {
+        FODF = std::move(table).value();
         if (FODF->Archived())
             FMode = omRead;
         if (!FIdxFile.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "foundation/ODFFile.h"
 #include "foundation/PathAlias.h"
+#include "foundation/Result.h"
 
 #include <QObject>
 #include <QPointer>
@@ -68,12 +69,16 @@ public:
     TODFFile* ODF() const { return FODF.get(); }
     void setODF(std::unique_ptr<TODFFile> table);
 
-    // Never set: failures show in Active and ODF.
-    QString LastError() const { return FLastError; }
+    // Why the last opening (or table handed over) left the component inactive: no file of that
+    // name, a file that is no table or whose memo file is missing; Code None after one that
+    // succeeded, and before any.
+    const TError& LastError() const { return FLastError; }
 
 private:
     QString resolve(const QString& name) const;
     std::uint16_t accessCode() const;
+    // The table of the resolved file name, opened, or why not.
+    [[nodiscard]] Result<std::unique_ptr<TODFFile>> openTable() const;
     void open();
     void close();
     void copyEvents();
@@ -90,5 +95,5 @@ private:
     TNumberIndexEvent FOnNumberIndex;
     TStrCompEvent FOnStrComp;
     TStrNearCompEvent FOnStrNearComp;
-    QString FLastError;
+    TError FLastError;
 };

@@ -52,13 +52,6 @@ void UnregisterOpenTable(TOpenTable* table)
             slot = nullptr;
 }
 
-void TellOpenTablesOfWrite(const TOpenTable* writer, const QString& fileName)
-{
-    for (TOpenTable* table : Slots())
-        if (table && table != writer)
-            table->OpenerWrote(fileName);
-}
-
 QString OpenTableAlias(int slot)
 {
     return u'A' + QString::number(slot);

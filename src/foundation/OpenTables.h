@@ -12,8 +12,6 @@ public:
     virtual QString ODFName() const = 0;
     // 0-based index of the field of that name, compared ASCII case-insensitively; -1 when none.
     virtual int FieldIndexOfName(const QString& name) const = 0;
-    // Another listed table changed the file of that full name.
-    virtual void OpenerWrote(const QString& fileName) { (void)fileName; }
 };
 
 constexpr int kOpenTableSlots = 40;
@@ -23,8 +21,6 @@ constexpr int kOpenTableSlots = 40;
 int RegisterOpenTable(TOpenTable* table);
 // Empties the slot that holds the table; nothing when it is not listed.
 void UnregisterOpenTable(TOpenTable* table);
-// Tells every listed table but writer that writer changed the file of that full name.
-void TellOpenTablesOfWrite(const TOpenTable* writer, const QString& fileName);
 // The alias of a table in that slot: "A" and the slot number ("A0" for an unlisted table).
 QString OpenTableAlias(int slot);
 // Resolves "Field" or "Table.Field": the table part picks another open table by the digits it

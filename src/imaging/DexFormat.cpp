@@ -552,31 +552,107 @@ Result<TDexDecoded> ReadDex(std::span<const std::byte> data, bool keepPlane, std
     return decoded;
 }
 
-Result<TDexDecoded> ReadDex(QIODevice& f, bool keepPlane)
+namespace {
+
+// A stream's DEX header and blocks, not yet decoded.
+struct TDexBlocks {
+    TDexHeader Header;
+    QByteArray ImageBlock;
+    QByteArray AlphaBlock;
+};
+
+Result<TDexBlocks> ReadDexBlocks(QIODevice& f)
 {
     QByteArray head(DexHeaderSize, Qt::Uninitialized);
     if (!ReadExact(f, head.data(), head.size()))
-        return Result<TDexDecoded>::Fail(TReadError::Truncated, 0, QStringLiteral("short DEX header"));
+        return Result<TDexBlocks>::Fail(TReadError::Truncated, 0, QStringLiteral("short DEX header"));
     TByteReader r(head);
     auto header = ReadDexHeader(r);
     if (!header)
         return header.error();
-    const TDexHeader& h = header.value();
+    TDexBlocks b { header.value(), {}, {} };
+    const TDexHeader& h = b.Header;
     if (!f.isSequential() && std::uint64_t(h.ImageSize) + h.AlphaSize > std::uint64_t(std::max<qint64>(f.size() - f.pos(), 0)))
-        return Result<TDexDecoded>::Fail(TReadError::Truncated, 14, QStringLiteral("blocks pass the end of the stream"));
-    QByteArray imageBlock;
-    QByteArray alphaBlock;
-    if (!ReadBlock(f, h.ImageSize, imageBlock) || !ReadBlock(f, h.AlphaSize, alphaBlock))
-        return Result<TDexDecoded>::Fail(TReadError::Io, 24, QStringLiteral("stream ends inside a block"));
-    auto decoded = DecodeBlocks(h, Bytes(imageBlock), Bytes(alphaBlock), keepPlane, TCarrier::Stream);
+        return Result<TDexBlocks>::Fail(TReadError::Truncated, 14, QStringLiteral("blocks pass the end of the stream"));
+    if (!ReadBlock(f, h.ImageSize, b.ImageBlock) || !ReadBlock(f, h.AlphaSize, b.AlphaBlock))
+        return Result<TDexBlocks>::Fail(TReadError::Io, 24, QStringLiteral("stream ends inside a block"));
+    return b;
+}
+
+std::unique_ptr<TDexFrameList> ReadFrames(QIODevice& f, const TDexHeader& h)
+{
+    if (h.HasFrames != 1)
+        return nullptr;
+    auto frames = std::make_unique<TDexFrameList>();
+    return frames->LoadFromStream(f) > 0 ? std::move(frames) : nullptr;
+}
+
+// The size a PNG states in its IHDR chunk; invalid when the block does not start as a PNG does.
+QSize PngSize(const QByteArray& block)
+{
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (block.size() < 33 || !block.startsWith(QByteArrayView(kSignature, 8)) || block.mid(12, 4) != "IHDR")
+        return {};
+    const auto* p = reinterpret_cast<const std::uint8_t*>(block.constData());
+    const auto be32 = [](const std::uint8_t* q) {
+        return (std::uint32_t(q[0]) << 24) | (std::uint32_t(q[1]) << 16) | (std::uint32_t(q[2]) << 8) | q[3];
+    };
+    const std::uint32_t w = be32(p + 16);
+    const std::uint32_t h = be32(p + 20);
+    // Within what the codecs decode at all; anything else is decoded at once and fails there.
+    if (w == 0 || h == 0 || w > 65535 || h > 65535)
+        return {};
+    return QSize(int(w), int(h));
+}
+
+} // namespace
+
+Result<TDexDecoded> ReadDex(QIODevice& f, bool keepPlane)
+{
+    auto blocks = ReadDexBlocks(f);
+    if (!blocks)
+        return blocks.error();
+    const TDexBlocks& b = blocks.value();
+    auto decoded = DecodeBlocks(b.Header, Bytes(b.ImageBlock), Bytes(b.AlphaBlock), keepPlane, TCarrier::Stream);
     if (!decoded)
         return decoded;
-    if (h.HasFrames == 1) {
-        auto frames = std::make_unique<TDexFrameList>();
-        if (frames->LoadFromStream(f) > 0)
-            decoded.value().Frames = std::move(frames);
-    }
+    decoded.value().Frames = ReadFrames(f, b.Header);
     return decoded;
+}
+
+Result<TDexRead> ReadDexDeferred(QIODevice& f, bool keepPlane)
+{
+    auto blocks = ReadDexBlocks(f);
+    if (!blocks)
+        return blocks.error();
+    TDexBlocks& b = blocks.value();
+    const TDexHeader& h = b.Header;
+    TDexRead read;
+    const QSize size = h.Version >= DexVersion30 && h.Kind == DexKindPng && h.AlphaSize == 0 ? PngSize(b.ImageBlock) : QSize();
+    if (size.isValid()) {
+        read.Deferred = std::make_unique<TDexDeferred>();
+        read.Deferred->Header = h;
+        read.Deferred->ImageBlock = std::move(b.ImageBlock);
+        read.Deferred->Size = size;
+        read.Deferred->Frames = ReadFrames(f, h);
+        return read;
+    }
+    auto decoded = DecodeBlocks(h, Bytes(b.ImageBlock), Bytes(b.AlphaBlock), keepPlane, TCarrier::Stream);
+    if (!decoded)
+        return decoded.error();
+    read.Decoded = std::move(decoded).value();
+    read.Decoded.Frames = ReadFrames(f, h);
+    return read;
+}
+
+TDexDecoded DecodeDeferred(const TDexDeferred& deferred, bool keepPlane)
+{
+    auto decoded = DecodeBlocks(deferred.Header, Bytes(deferred.ImageBlock), {}, keepPlane, TCarrier::Stream);
+    TDexDecoded d;
+    if (decoded)
+        d = std::move(decoded).value();
+    d.Header = deferred.Header;
+    return d;
 }
 
 TDexEncoded EncodeDex(const QImage& image, const QByteArray& keptPlane, std::uint16_t quality)

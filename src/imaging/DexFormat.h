@@ -62,6 +62,26 @@ Result<TDexDecoded> ReadDex(std::span<const std::byte> data, bool keepPlane, std
 // Stream form: reads at the stream's position; a block that cannot be decoded is an error.
 Result<TDexDecoded> ReadDex(QIODevice& f, bool keepPlane);
 
+// A picture read from a stream with its pixels still encoded, to be decoded when they are needed:
+// only a current-version PNG-kind picture without a plane, whose size its image block tells.
+struct TDexDeferred {
+    TDexHeader Header;
+    QByteArray ImageBlock;
+    QSize Size;
+    std::unique_ptr<TDexFrameList> Frames;
+};
+// Reads at the stream's position as ReadDex does; a picture that can wait gives Deferred, any
+// other is decoded at once into Decoded. Errors are those of ReadDex, less the ones the pixels
+// would give.
+struct TDexRead {
+    std::unique_ptr<TDexDeferred> Deferred;
+    TDexDecoded Decoded;
+};
+Result<TDexRead> ReadDexDeferred(QIODevice& f, bool keepPlane);
+// The pixels of a deferred picture, as ReadDex would have given them; a null Image when the
+// block does not decode after all.
+TDexDecoded DecodeDeferred(const TDexDeferred& deferred, bool keepPlane);
+
 // The pixels' alpha values, width x height bytes rows from the top; empty when every pixel is
 // opaque or there is no picture.
 QByteArray AlphaPlaneOf(const QImage& image);

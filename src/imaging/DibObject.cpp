@@ -73,6 +73,7 @@ std::unique_ptr<TDibObject> TDibObject::CreateFromFile(const QString& AFilename,
 
 void TDibObject::Clear()
 {
+    FDeferred.reset();
     FFrames.reset();
     if (FOwnImage)
         delete FImage;
@@ -83,6 +84,19 @@ void TDibObject::Clear()
     FUsingLargeImage = false;
     FWidth = 0;
     FHeight = 0;
+}
+
+void TDibObject::decodeNow() const
+{
+    const std::shared_ptr<const TDexDeferred> deferred = std::move(FDeferred);
+    TDexDecoded decoded = DecodeDeferred(*deferred, FAlphaBufferNeeded);
+    if (FOwnImage)
+        delete FImage;
+    FImage = decoded.Image.isNull() ? nullptr : new QImage(std::move(decoded.Image));
+    FOwnImage = true;
+    FWidth = FImage ? FImage->width() : 0;
+    FHeight = FImage ? FImage->height() : 0;
+    FAlphaBuffer = FAlphaBufferNeeded && FImage ? std::move(decoded.Plane) : QByteArray();
 }
 
 void TDibObject::SetOwnedImage(QImage image)
@@ -108,6 +122,7 @@ void TDibObject::RebuildPlane()
 
 void TDibObject::SetSize(int AWidth, int AHeight)
 {
+    FDeferred.reset();
     QImage bm = TransparentBitmap(AWidth, AHeight);
     if (FImage) {
         *FImage = std::move(bm);
@@ -121,6 +136,7 @@ void TDibObject::SetSize(int AWidth, int AHeight)
 
 void TDibObject::ResizeTo(int AWidth, int AHeight)
 {
+    decodeDeferred();
     if (!FImage) {
         SetSize(AWidth, AHeight);
         return;
@@ -139,6 +155,7 @@ void TDibObject::ResizeTo(int AWidth, int AHeight)
 
 void TDibObject::ScaleTo(int AWidth, int AHeight)
 {
+    decodeDeferred();
     if (!FImage) {
         SetSize(AWidth, AHeight);
         return;
@@ -199,8 +216,15 @@ void TDibObject::CopyFrom(const TDibObject& Src)
     Clear();
     if (Src.IsEmpty())
         return;
-    SetOwnedImage(*Src.FImage);
-    RebuildPlane();
+    if (Src.FDeferred) {
+        // The copy shares the encoded pixels and decodes them when it needs them.
+        FDeferred = Src.FDeferred;
+        FWidth = Src.FWidth;
+        FHeight = Src.FHeight;
+    } else {
+        SetOwnedImage(*Src.FImage);
+        RebuildPlane();
+    }
     if (Src.FrameCount() > 0)
         FFrames = std::make_unique<TDexFrameList>(*Src.FFrames);
 }
@@ -239,6 +263,7 @@ void TDibObject::MakeFramesFromFiles(const QStringList& Files)
 
 void TDibObject::CreateAlphaBuffer()
 {
+    decodeDeferred();
     FAlphaBuffer.clear();
     if (FImage)
         FAlphaBuffer = AlphaPlaneOf(*FImage);
@@ -246,6 +271,7 @@ void TDibObject::CreateAlphaBuffer()
 
 std::uint8_t TDibObject::AlphaAt(int x, int y) const
 {
+    decodeDeferred();
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return 0;
     const std::size_t at = std::size_t(y) * std::size_t(FWidth) + std::size_t(x);
@@ -256,6 +282,7 @@ std::uint8_t TDibObject::AlphaAt(int x, int y) const
 
 std::uint32_t TDibObject::GetDEXSize(std::uint16_t Quality) const
 {
+    decodeDeferred();
     if (IsEmpty())
         return 0;
     return DexDataSize(EncodeDex(*FImage, FAlphaBuffer, Quality), FFrames.get());
@@ -263,6 +290,7 @@ std::uint32_t TDibObject::GetDEXSize(std::uint16_t Quality) const
 
 QByteArray TDibObject::SaveDexToBytes(std::uint16_t Quality) const
 {
+    decodeDeferred();
     if (IsEmpty())
         return {};
     TByteWriter w;
@@ -273,6 +301,7 @@ QByteArray TDibObject::SaveDexToBytes(std::uint16_t Quality) const
 
 std::uint32_t TDibObject::SaveDexToBuffer(std::span<std::byte> buf, std::uint16_t Quality) const
 {
+    decodeDeferred();
     if (IsEmpty())
         return 0;
     const TDexEncoded blocks = EncodeDex(*FImage, FAlphaBuffer, Quality);
@@ -302,6 +331,7 @@ bool TDibObject::SaveToDexFile(const QString& AName, std::uint16_t Quality) cons
 
 void TDibObject::LoadDecoded(TDexDecoded&& decoded)
 {
+    FDeferred.reset();
     if (!decoded.Image.isNull())
         SetOwnedImage(std::move(decoded.Image));
     FAlphaBuffer = FAlphaBufferNeeded ? std::move(decoded.Plane) : QByteArray();
@@ -317,6 +347,25 @@ bool TDibObject::LoadFromStream(QIODevice& f)
     if (!decoded)
         return false;
     LoadDecoded(std::move(decoded).value());
+    return true;
+}
+
+bool TDibObject::LoadFromStreamDeferred(QIODevice& f)
+{
+    Clear();
+    FOldFormat = false;
+    auto read = ReadDexDeferred(f, FAlphaBufferNeeded);
+    if (!read)
+        return false;
+    TDexRead& r = read.value();
+    if (!r.Deferred) {
+        LoadDecoded(std::move(r.Decoded));
+        return true;
+    }
+    FFrames = std::move(r.Deferred->Frames);
+    FWidth = r.Deferred->Size.width();
+    FHeight = r.Deferred->Size.height();
+    FDeferred = std::move(r.Deferred);
     return true;
 }
 
@@ -357,6 +406,7 @@ bool TDibObject::LoadFromFile(const QString& AName)
 
 bool TDibObject::SaveToFile(const QString& AName) const
 {
+    decodeDeferred();
     if (IsDexName(AName))
         return SaveToDexFile(AName, 100);
     if (IsEmpty())
@@ -423,6 +473,7 @@ TDexFrameItem* TDibObject::GetFrameInfo(int Index) const { return FFrames ? FFra
 
 std::unique_ptr<TDibObject> TDibObject::CloneFrame(int index) const
 {
+    decodeDeferred();
     const TDexFrameItem* frame = GetFrameInfo(index);
     if (!frame)
         return nullptr;
@@ -516,6 +567,7 @@ void TDibObject::ClearSubLargeImage()
 
 std::unique_ptr<TDibObject> TDibObject::CreateScale(int w, int h) const
 {
+    decodeDeferred();
     auto scaled = std::make_unique<TDibObject>(FAlphaBufferNeeded);
     scaled->SetSize(w, h);
     if (scaled->FImage && !scaled->FImage->isNull() && !IsEmpty()) {
@@ -529,6 +581,7 @@ std::unique_ptr<TDibObject> TDibObject::CreateScale(int w, int h) const
 
 QImage TDibObject::CreateThumbnail(int AWidth, int AHeight) const
 {
+    decodeDeferred();
     QImage thumb = TransparentBitmap(AWidth, AHeight);
     if (thumb.isNull() || IsEmpty())
         return thumb;
@@ -544,6 +597,7 @@ QImage TDibObject::CreateThumbnail(int AWidth, int AHeight) const
 
 void TDibObject::Draw(QPainter& ACanvas, QPointF pt, float AScale, float AOpacity) const
 {
+    decodeDeferred();
     if (IsEmpty() || !(AScale > 0))
         return;
     TDrawScope scope(ACanvas, AOpacity);
@@ -552,6 +606,7 @@ void TDibObject::Draw(QPainter& ACanvas, QPointF pt, float AScale, float AOpacit
 
 void TDibObject::DrawFrame(QPainter& ACanvas, QPointF pt, int FrameIdx, float AScale, float AOpacity) const
 {
+    decodeDeferred();
     const TDexFrameItem* f = FrameCount() > 0 ? GetFrameInfo(FrameIdx) : nullptr;
     if (!f) {
         Draw(ACanvas, pt, AScale, AOpacity);
@@ -567,6 +622,7 @@ void TDibObject::DrawFrame(QPainter& ACanvas, QPointF pt, int FrameIdx, float AS
 
 void TDibObject::DrawLargeImage(QPainter& Canvas, const QRectF& SRt, const QRectF& DRt, float AOpacity) const
 {
+    decodeDeferred();
     if (FUsingLargeImage) {
         if (FLargeImage)
             FLargeImage->Draw(Canvas, SRt, DRt, AOpacity);
@@ -580,6 +636,7 @@ void TDibObject::DrawLargeImage(QPainter& Canvas, const QRectF& SRt, const QRect
 
 void TDibObject::Draw9Patches(QPainter& Canvas, const QRectF& Rt, float AScale, float AOpacity) const
 {
+    decodeDeferred();
     if (IsEmpty() || !(AScale > 0))
         return;
     const double W = FImage->width();

@@ -22,6 +22,7 @@ class QIODevice;
 class QPainter;
 class TLargeImage;
 struct TDexDecoded;
+struct TDexDeferred;
 
 // Line table of the displacement drawing of the drawing context.
 using TLinePoint = std::array<std::int16_t, 2049>;
@@ -40,8 +41,13 @@ public:
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    // The bitmap (ARGB32 premultiplied), or nullptr when there is none.
-    QImage* Image() const { return FImage; }
+    // The bitmap (ARGB32 premultiplied), or nullptr when there is none. A picture read deferred
+    // (LoadFromStreamDeferred) is decoded here, as by every call that needs its pixels.
+    QImage* Image() const
+    {
+        decodeDeferred();
+        return FImage;
+    }
     bool OwnImage() const { return FOwnImage; }
     // A caller that takes the bitmap away clears this before freeing the object.
     void SetOwnImage(bool value) { FOwnImage = value; }
@@ -51,10 +57,19 @@ public:
     QMargins CapInsets() const { return FCapInsets; }
     void SetCapInsets(const QMargins& value) { FCapInsets = value; }
     bool IsOldFormat() const { return FOldFormat; }
-    bool IsEmpty() const { return !FImage || FImage->isNull(); }
-    bool HasAlphaChannel() const { return !FAlphaBuffer.isEmpty(); }
+    // A picture read deferred counts as one until decoding it fails.
+    bool IsEmpty() const { return !FDeferred && (!FImage || FImage->isNull()); }
+    bool HasAlphaChannel() const
+    {
+        decodeDeferred();
+        return !FAlphaBuffer.isEmpty();
+    }
     // Width x height bytes, rows from the top; empty when every pixel counts as opaque.
-    const QByteArray& AlphaBuffer() const { return FAlphaBuffer; }
+    const QByteArray& AlphaBuffer() const
+    {
+        decodeDeferred();
+        return FAlphaBuffer;
+    }
     TDexFrameList* FrameList() const { return FFrames.get(); }
     int FrameCount() const { return FFrames ? FFrames->Count() : 0; }
     int FrameWidth() const { return FFrames ? FFrames->FWidth : FWidth; }
@@ -106,6 +121,11 @@ public:
     bool LoadFromBuffer(std::span<const std::byte>& buf);
     // True once the file was opened and read, whatever it held; false when it cannot be opened.
     bool LoadFromDEXFile(const QString& AName);
+    // As LoadFromStream, but a picture whose size its data states (a PNG-kind one) keeps its
+    // pixels encoded until a call needs them: a reader of many pictures, not all of them shown
+    // at once, decodes only those it shows. Should the pixels then not decode, the object is
+    // empty from that call on.
+    bool LoadFromStreamDeferred(QIODevice& f);
 
     // Ordinary image files.
     bool LoadFromFile(const QString& AName);
@@ -142,17 +162,26 @@ public:
     void Draw9Patches(QPainter& Canvas, const QRectF& Rt, float AScale, float AOpacity) const;
 
 private:
+    void decodeDeferred() const
+    {
+        if (FDeferred)
+            decodeNow();
+    }
+    void decodeNow() const;
     void SetOwnedImage(QImage image);
     void RebuildPlane();
     void LoadDecoded(TDexDecoded&& decoded);
 
-    int FWidth { 0 };
-    int FHeight { 0 };
+    // The picture's state; the decoding of a deferred picture sets it from a const call.
+    mutable int FWidth { 0 };
+    mutable int FHeight { 0 };
     std::unique_ptr<TDexFrameList> FFrames;
-    QImage* FImage { nullptr };
-    bool FOwnImage { true };
+    mutable QImage* FImage { nullptr };
+    mutable bool FOwnImage { true };
     std::unique_ptr<TLargeImage> FLargeImage;
-    QByteArray FAlphaBuffer;
+    mutable QByteArray FAlphaBuffer;
+    // The encoded pixels of a picture read deferred, until they are decoded; shared by copies.
+    mutable std::shared_ptr<const TDexDeferred> FDeferred;
     bool FUsingLargeImage { false };
     QMargins FCapInsets;
     bool FAlphaBufferNeeded { false };

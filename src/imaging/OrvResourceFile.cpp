@@ -127,7 +127,9 @@ std::unique_ptr<TDibObject> TOrvResourceFile::GetDibObject(int ID)
     if (!e.IsImage() || e.Position >= FHeader.FileSize || !FFile->seek(e.Position))
         return nullptr;
     auto dib = std::make_unique<TDibObject>(false);
-    if (dib->LoadFromStream(*FFile) && !FOldVersion) {
+    // A pack holds many pictures of which a screen shows a few at a time: each is decoded when it
+    // is first drawn or its pixels are asked for.
+    if (dib->LoadFromStreamDeferred(*FFile) && !FOldVersion) {
         std::array<char, kResourceImageTrailer> trailer {};
         if (ReadExact(*FFile, trailer.data(), qint64(trailer.size()))) {
             TByteReader r(std::as_bytes(std::span(trailer)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -11,7 +12,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 std::function<bool(TFileStep step)> FileStepHook;
 bool FileReserveUnsupported { false };
@@ -66,6 +69,13 @@ TFileStream::TFileStream(const QString& path, EFileOpen mode, EFileShare share)
         }
     }
 
+    // Reads leave the access time alone: on a file that is also written, relatime would update it
+    // on the first read after every write, and each update dirties the inode as a write does.
+    // Only the file's owner may ask this; for anyone else reads go on as before.
+    const int status = ::fcntl(handle(), F_GETFL);
+    if (status >= 0)
+        ::fcntl(handle(), F_SETFL, status | O_NOATIME);
+
     if (mode == EFileOpen::Create && size() != 0 && !resize(0)) {
         const QString error = errorString();
         close();
@@ -98,6 +108,63 @@ qint64 TFileStream::ReadAt(qint64 pos, void* data, qint64 size)
         }
     }
     return done;
+}
+
+bool TFileStream::WriteAt(qint64 pos, const void* data, qint64 size)
+{
+    const TPiece piece { data, size };
+    return WriteAt(pos, std::span(&piece, 1));
+}
+
+bool TFileStream::WriteAt(qint64 pos, std::span<const TPiece> pieces)
+{
+    if (!isOpen() || !isWritable() || handle() < 0) {
+        setErrorString(QStringLiteral("The file is not open for writing"));
+        return false;
+    }
+    std::vector<iovec> vectors;
+    vectors.reserve(pieces.size());
+    qint64 total = 0;
+    for (const TPiece& p : pieces) {
+        if (p.Size < 0 || p.Size > std::numeric_limits<qint64>::max() - total) {
+            setErrorString(QStringLiteral("Invalid position or size"));
+            return false;
+        }
+        total += p.Size;
+        if (p.Size > 0)
+            vectors.push_back({ const_cast<void*>(p.Data), std::size_t(p.Size) });
+    }
+    if (pos < 0 || total > std::numeric_limits<qint64>::max() - pos) {
+        setErrorString(QStringLiteral("Invalid position or size"));
+        return false;
+    }
+    if (!StepAllowed(TFileStep::Write)) {
+        setErrorString(ErrorText(ENOSPC));
+        return false;
+    }
+    // One pwritev as a rule; a short write goes on from where it stopped.
+    std::size_t first = 0;
+    while (first < vectors.size()) {
+        const int count = int(std::min<std::size_t>(vectors.size() - first, IOV_MAX));
+        const ssize_t done = ::pwritev(handle(), vectors.data() + first, count, off_t(pos));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            setErrorString(ErrorText(done == 0 ? ENOSPC : errno));
+            return false;
+        }
+        pos += done;
+        for (std::size_t left = std::size_t(done); left > 0;) {
+            iovec& v = vectors[first];
+            const std::size_t step = std::min(left, v.iov_len);
+            v.iov_base = static_cast<char*>(v.iov_base) + step;
+            v.iov_len -= step;
+            left -= step;
+            if (v.iov_len == 0)
+                ++first;
+        }
+    }
+    return true;
 }
 
 bool TFileStream::Reserve(qint64 position, qint64 length)
@@ -161,6 +228,14 @@ qint64 TFileStream::writeData(const char* data, qint64 size)
         return -1;
     }
     return QFile::writeData(data, size);
+}
+
+qint64 TFileStream::Length() const
+{
+    struct stat st {};
+    if (!isOpen() || ::fstat(handle(), &st) != 0)
+        return -1;
+    return qint64(st.st_size);
 }
 
 std::uint64_t TFileStream::Identity() const

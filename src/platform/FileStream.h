@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 
 enum class EFileOpen {
     Read,       // an existing file, read only
@@ -41,6 +42,18 @@ public:
     // Reads up to size bytes at pos, neither using nor moving the stream's position; fewer only
     // where the file ends. The count read, or -1 (errorString() says why).
     qint64 ReadAt(qint64 pos, void* data, qint64 size);
+    // Writes size bytes at pos in one step, neither using nor moving the stream's position. False,
+    // with errorString() set, when not all of them reached the file.
+    bool WriteAt(qint64 pos, const void* data, qint64 size);
+    // Writes the pieces one after another from pos, in one step.
+    struct TPiece {
+        const void* Data;
+        qint64 Size;
+    };
+    bool WriteAt(qint64 pos, std::span<const TPiece> pieces);
+    // The file's length as it is now, whoever changed it (one fstat, lighter than size()'s statx);
+    // -1 when not open.
+    qint64 Length() const;
 
     // Sets room aside on the disk for the bytes at position..position + length without changing
     // the file's length, so that writes there later cannot meet a full disk. False, with

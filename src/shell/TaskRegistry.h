@@ -12,6 +12,8 @@
 #include <map>
 #include <optional>
 
+class QPointF;
+class TDocumentView;
 class TKyChildFrm;
 class TObjectItem;
 class TOrvResourceFile;
@@ -104,6 +106,9 @@ struct TShellModules {
     std::function<TKyIllustrationWindow*(QWidget* AOwner)> IllustrationWindow;
     // Opens unit UnitNum of the advanced grammar screen (task 3) at item AItem.
     std::function<void(TKyChildFrm* AScreen, int UnitNum, int AItem, bool AShow)> LoadGrammarUnit;
+    // Speaks the English-Vietnamese dictionary's sound of the word under a point of a document, for
+    // the screens beside the dictionaries; empty until the dictionaries are installed.
+    std::function<void(TDocumentView& ADoc, const QPointF& APoint)> ClickSpeakWord;
 };
 
 // The one registry of the running program.

@@ -447,3 +447,36 @@ TEST_F(ODFArchiveTest, FieldTypesThisSystemDoesNotKnowAreReadWithTheirWidthButNe
     std::uint32_t size = 0;
     EXPECT_EQ(u32At(QByteArray(reinterpret_cast<const char*>(p->GetRowBuffer(size)), 8), 1), 0x01020304u);
 }
+
+// A packed table in key order seeks as the ordinary table it was packed from does through its
+// index, whatever its keys' lengths (the table keeps short keys apart from long ones), with the
+// table's own comparison and with a comparison event.
+TEST_F(ODFArchiveTest, SeeksFindWhatTheIndexedSourceFinds)
+{
+    QStringList words;
+    for (int length : { 1, 2, 14, 15, 16, 17, 39, 40 })
+        for (char c : { 'a', 'm', 'z' })
+            words << QString(length, QChar(c)) << QString(length - 1, QChar(c)) + "b";
+    words.removeDuplicates();
+    auto source = TODFFile::Create(dictionaryTable("k.odf", words), odfReadWrite);
+    ASSERT_EQ(source->IndexOn(u"Word", path("k.idx"), 0), 0);
+    auto packed = pack(*source, "k.oda");
+    QStringList keys = words;
+    keys << "A" << "MMMMMMMMMMMMMMM" << "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz" << "mmmmmmmmmmmmmmmmc" << "0" << "~";
+    const TStrCompEvent insensitive = [](TODFFile&, const QString& a, const QString& b, int& r) {
+        r = QString::compare(a, b, Qt::CaseInsensitive);
+    };
+    for (bool event : { false, true }) {
+        SCOPED_TRACE(event ? "event" : "own comparison");
+        source->OnStrComp = event ? insensitive : TStrCompEvent();
+        packed->OnStrComp = source->OnStrComp;
+        for (const QString& k : keys) {
+            SCOPED_TRACE(k.toStdString());
+            const QByteArray key = k.toLatin1();
+            EXPECT_EQ(packed->Seek(key), source->Seek(key));
+            EXPECT_EQ(packed->GetStringValue(u"Word"), source->GetStringValue(u"Word"));
+            EXPECT_EQ(packed->SeekNear(key), source->SeekNear(key));
+            EXPECT_EQ(packed->RecNo(), source->RecNo());
+        }
+    }
+}

@@ -516,12 +516,17 @@ TEST_F(ODFFileTest, ASecondOpenerSeesChangesFlushedByOthers)
         reader->Go(n);
     ASSERT_EQ(reader->Seek(QByteArray("banana")), 2u);
 
+    ASSERT_EQ(memoOf(*reader), "meaning of banana");
+
+    // A memo rewritten in place and a record changed: both seen by the opener that read them.
     auto writer = TODFFile::Create(file, odfReadWrite);
     writer->Go(2);
     writer->SetFs(u"Word", "blueberry");
+    ASSERT_EQ(writer->SaveToMemo(u"Meaning", QByteArray("meaning of blueberries"), msText), 0);
     ASSERT_TRUE(writer->Flush());
     reader->Go(2);
     EXPECT_EQ(reader->GetFs(u"Word"), "blueberry");
+    EXPECT_EQ(memoOf(*reader), "meaning of blueberries");
     EXPECT_EQ(reader->Seek(QByteArray("banana")), 0u);
     EXPECT_EQ(reader->Seek(QByteArray("cherry")), 3u);
 
@@ -541,4 +546,92 @@ TEST_F(ODFFileTest, ASecondOpenerSeesChangesFlushedByOthers)
     EXPECT_EQ(reader->GetFs(u"Word"), "coconut");
     EXPECT_EQ(reader->Seek(QByteArray("cherry")), 0u);
     EXPECT_EQ(reader->Seek(QByteArray("coconut")), 3u);
+}
+
+// Records that another process appends reach a table opened before, with their memos, however
+// far they run past what the table had; a table that writes appends after them, not over them.
+TEST_F(ODFFileTest, ASecondOpenersAppendsAreSeen)
+{
+    const QString file = dictionaryTable("grow.odf", { "one", "two" });
+    auto reader = TODFFile::Create(file, odfReadOnly);
+    auto writer = TODFFile::Create(file, odfReadWrite);
+    reader->Go(2);
+    ASSERT_EQ(reader->Reccount(), 2u);
+
+    constexpr int added = 30000; // about 1.6 MB of records
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = TODFFile::Create(file, odfReadWrite);
+        for (int i = 0; i < added; ++i) {
+            other->AppendBlank();
+            other->SetStringValue(u"Word", QString("w%1").arg(i));
+        }
+        other->SaveToMemo(u"Meaning", QByteArray("the last one"), msText);
+        _exit(other->Flush() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_EQ(reader->Reccount(), 2u + added);
+    reader->Go(2 + added);
+    EXPECT_EQ(reader->GetFs(u"Word"), "w29999");
+    EXPECT_EQ(memoOf(*reader), "the last one");
+    reader->Go(3);
+    EXPECT_EQ(reader->GetFs(u"Word"), "w0");
+
+    ASSERT_TRUE(writer->AppendBlank());
+    writer->SetStringValue(u"Word", "mine");
+    ASSERT_TRUE(writer->Flush());
+    auto back = TODFFile::Create(file, odfReadOnly);
+    ASSERT_EQ(back->Reccount(), 3u + added);
+    back->Go(2 + added);
+    EXPECT_EQ(back->GetFs(u"Word"), "w29999");
+    back->Go(3 + added);
+    EXPECT_EQ(back->GetFs(u"Word"), "mine");
+    EXPECT_EQ(reader->Reccount(), 3u + added);
+}
+
+// A file that another opener cuts shorter fails the reads past its new end, of an ordinary and of
+// a packed table, and nothing faults; what the file still holds reads as before.
+TEST_F(ODFFileTest, AFileCutShorterUnderAReaderFailsCleanly)
+{
+    QStringList words;
+    for (int i = 0; i < 2000; ++i)
+        words << QString("w%1").arg(i);
+    const QString file = dictionaryTable("cut.odf", words);
+    ASSERT_TRUE(TODFFile::Create(file, odfReadOnly)->CreateArchive(path("cut.oda")));
+    struct Case {
+        const char* name;
+        QString file;
+        qint64 keep; // bytes left: the first records' page stays
+    };
+    const Case cases[] = {
+        { "ordinary", file, 180 + 10 * 55 },
+        { "packed", path("cut.oda"), 3 * 4096 }, // past the position table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = TODFFile::Create(c.file, odfReadOnly);
+        ASSERT_EQ(t->State(), 0);
+        t->Go(2000);
+        ASSERT_EQ(t->GetFs(u"Word"), "w1999");
+        ASSERT_EQ(memoOf(*t), "meaning of w1999");
+
+        ASSERT_TRUE(QFile::resize(c.file, c.keep));
+        t->Go(1500);
+        EXPECT_EQ(t->RecNo(), 1500u);
+        EXPECT_EQ(t->GetFs(u"Word"), "");
+        EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
+        t->Go(2);
+        EXPECT_EQ(t->GetFs(u"Word"), "w1");
+
+        // Nothing left at all: the header's page is gone too.
+        ASSERT_TRUE(QFile::resize(c.file, 0));
+        t->Go(3);
+        EXPECT_EQ(t->GetFs(u"Word"), "");
+        EXPECT_TRUE(memoOf(*t).isNull());
+        EXPECT_EQ(t->Reccount(), 2000u);
+    }
 }

@@ -516,7 +516,8 @@ TEST_F(ODFFileWriteTest, AppendsReachTheFileInRunsThatAlwaysAgreeWithTheHeader)
     ASSERT_TRUE(t->AppendBlank());
     t->SetStringValue(u"Word", "6");
     EXPECT_EQ(other->SaveToMemo(u"Meaning", QByteArray("meaning of 1"), msText), 0);
-    EXPECT_EQ(other->FullReccount(), 5u);
+    // Its memo write had the run written first, and it counts the record that run brought.
+    EXPECT_EQ(other->FullReccount(), 6u);
     ASSERT_TRUE(t->Flush());
     const QByteArray bytes = contents(file);
     EXPECT_EQ(u32At(bytes, 16), 6u);

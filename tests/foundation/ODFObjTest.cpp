@@ -47,7 +47,7 @@ TEST_F(ODFObjTest, StartsInactiveWithDefaults)
     EXPECT_EQ(obj.OpenMode(), omRead);
     EXPECT_EQ(obj.ShareMode(), osCompat);
     EXPECT_FALSE(obj.IndexInMemory());
-    EXPECT_TRUE(obj.LastError().isEmpty());
+    EXPECT_EQ(obj.LastError().Code, TReadError::None);
 }
 
 TEST_F(ODFObjTest, OpensByAliasWithOnlyTheFileNamePart)
@@ -63,7 +63,7 @@ TEST_F(ODFObjTest, OpensByAliasWithOnlyTheFileNamePart)
     EXPECT_TRUE(obj.ODF()->ReadOnly());
     obj.ODF()->Go(2);
     EXPECT_EQ(word(obj), u"apple"_qs);
-    EXPECT_TRUE(obj.LastError().isEmpty());
+    EXPECT_EQ(obj.LastError().Code, TReadError::None);
 }
 
 TEST_F(ODFObjTest, WithoutAliasTheNameIsOpenedAsGiven)
@@ -84,16 +84,41 @@ TEST_F(ODFObjTest, TablesThatCannotOpenLeaveItInactive)
     // A table whose memo file is gone refuses every operation.
     dictionaryTable(u"nomemo.odf"_qs, { u"one"_qs });
     ASSERT_TRUE(QFile::remove(path(u"nomemo.odm"_qs)));
-    for (const QString& name : { u"missing.odf"_qs, u"junk.odf"_qs, u"nomemo.odf"_qs, QString() }) {
-        SCOPED_TRACE(name.toStdString());
+    struct Case {
+        QString name;
+        const char* why; // in LastError; none when nothing was tried
+    };
+    const Case cases[] = {
+        { u"missing.odf"_qs, "no such table file" },
+        { u"junk.odf"_qs, "not a table" },
+        { u"nomemo.odf"_qs, "memo file is missing" },
+        { QString(), nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         TODFObj obj;
         obj.SetAlias(&FAlias);
-        obj.SetFilename(name);
+        obj.SetFilename(c.name);
         obj.SetActive(true);
         EXPECT_FALSE(obj.Active());
         EXPECT_EQ(obj.ODF(), nullptr);
-        EXPECT_TRUE(obj.LastError().isEmpty());
+        if (c.why) {
+            EXPECT_NE(obj.LastError().Code, TReadError::None);
+            EXPECT_TRUE(obj.LastError().Text.contains(QLatin1String(c.why))) << obj.LastError().Text.toStdString();
+        } else {
+            EXPECT_EQ(obj.LastError().Code, TReadError::None);
+        }
     }
+    // A later opening that succeeds forgets the reason.
+    TODFObj obj;
+    obj.SetAlias(&FAlias);
+    obj.SetFilename(u"missing.odf"_qs);
+    obj.SetActive(true);
+    ASSERT_NE(obj.LastError().Code, TReadError::None);
+    obj.SetFilename(u"words.odf"_qs);
+    obj.SetActive(true);
+    EXPECT_TRUE(obj.Active());
+    EXPECT_EQ(obj.LastError().Code, TReadError::None);
 }
 
 TEST_F(ODFObjTest, ChangingTheFilenameReopensAndEmptyCloses)

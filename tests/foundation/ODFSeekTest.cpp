@@ -227,8 +227,8 @@ TEST_F(ODFSeekTest, ReadOnlyTablesSeekAsWritableOnes)
     const auto writable = words("w.odf", list, 0);
     auto readOnly = TODFFile::Create(path("w.odf"), odfReadOnly);
     ASSERT_TRUE(readOnly->ReadOnly());
-    // An opener that keeps others from writing reads the upper levels of its searches in one
-    // pass once it has searched a while; it must find what the others find.
+    // Tables that cannot change through themselves read their keys aside; they must find what
+    // the others find, and stand where they stand.
     auto kept = TODFFile::Create(path("w.odf"), odfReadOnly | odfShareDenyWrite);
     ASSERT_EQ(kept->State(), 0);
     const auto compareAll = [&](const char* what) {

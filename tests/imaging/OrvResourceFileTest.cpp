@@ -96,6 +96,50 @@ TEST_F(ResourcePack, ImagesComeBackWithTheirMargins)
     EXPECT_EQ(pack.GetBitmap(1), FFirst) << "asking again reads the same";
 }
 
+// A picture from a pack tells its size and frames at once and decodes its pixels when they are
+// first needed, also in a copy made before; pixels that turn out not to decode leave it empty.
+TEST_F(ResourcePack, PicturesAreDecodedWhenFirstNeeded)
+{
+    const auto sheet = [] {
+        TDibObject dib;
+        dib.AssignBitmap(Picture(40, 12, qRgb(50, 0, 0)));
+        dib.CreateFrames(4, true);
+        return dib.SaveDexToBytes(100);
+    }();
+    TResourcePackWriter w;
+    ASSERT_TRUE(w.SetImage(1, sheet, QMargins(1, 2, 3, 4)));
+    const QByteArray bytes = w.Build();
+    TOrvResourceFile pack(Write(bytes, "sheet.rsf"));
+    auto dib = pack.GetDibObject(1);
+    ASSERT_TRUE(dib);
+    EXPECT_FALSE(dib->IsEmpty());
+    EXPECT_EQ(dib->Width(), 40);
+    EXPECT_EQ(dib->Height(), 12);
+    EXPECT_EQ(dib->FrameCount(), 4);
+    EXPECT_EQ(dib->CapInsets(), QMargins(1, 2, 3, 4));
+    TDibObject copy;
+    copy.CopyFrom(*dib);
+    ASSERT_NE(dib->Image(), nullptr);
+    EXPECT_EQ(*dib->Image(), Picture(40, 12, qRgb(50, 0, 0)));
+    ASSERT_NE(copy.Image(), nullptr);
+    EXPECT_EQ(*copy.Image(), *dib->Image());
+    EXPECT_EQ(copy.FrameCount(), 4);
+
+    // The last bytes of the image data, before the PNG's closing chunk and its own checksum.
+    QByteArray damaged = bytes;
+    const std::uint32_t at = LoadU32(At(damaged, Entry(1)));
+    const std::uint32_t imageSize = LoadU32(At(damaged, at + 14));
+    std::memset(At(damaged, at + 24 + imageSize - 24), 0x55, 8);
+    TOrvResourceFile broken(Write(damaged));
+    auto bad = broken.GetDibObject(1);
+    ASSERT_TRUE(bad);
+    EXPECT_EQ(bad->Width(), 40);
+    EXPECT_EQ(bad->Image(), nullptr);
+    EXPECT_TRUE(bad->IsEmpty());
+    EXPECT_EQ(bad->Width(), 0);
+    EXPECT_TRUE(broken.GetBitmap(1).isNull());
+}
+
 TEST_F(ResourcePack, NumbersOutsideTheTableOrOfTheWrongKindGiveNothing)
 {
     TOrvResourceFile pack(FPath);

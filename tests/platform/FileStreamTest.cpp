@@ -206,6 +206,38 @@ TEST_F(FileStreamTest, ReadAtReadsWhereAskedAndLeavesThePositionAlone)
     EXPECT_EQ(s.ReadAt(0, written, 1), -1);
 }
 
+// Pieces land one after another at the position, past the end too, in one step that the seam can
+// refuse; the stream's own position stays where it was, and Length sees what was written.
+TEST_F(FileStreamTest, WriteAtWritesItsPiecesInOneStepAndLeavesThePositionAlone)
+{
+    const QString file = writeFile("wat", "0123456789");
+    TFileStream s(file, EFileOpen::ReadWrite, EFileShare::DenyNone);
+    ASSERT_TRUE(s.isOpen());
+    ASSERT_TRUE(s.seek(1));
+    int steps = 0;
+    FileStepHook = [&](TFileStep step) { return step != TFileStep::Write || ++steps <= 2; };
+    const TFileStream::TPiece pieces[] = { { "ab", 2 }, { "", 0 }, { "cde", 3 } };
+    EXPECT_TRUE(s.WriteAt(3, pieces));
+    EXPECT_EQ(contents(file), QByteArray("012abcde89"));
+    EXPECT_TRUE(s.WriteAt(12, "xy", 2));
+    EXPECT_EQ(s.Length(), 14);
+    EXPECT_EQ(contents(file), QByteArray("012abcde89\0\0xy", 14));
+    EXPECT_EQ(steps, 2);
+    // A refused step writes nothing and says why.
+    EXPECT_FALSE(s.WriteAt(0, "zz", 2));
+    EXPECT_FALSE(s.errorString().isEmpty());
+    FileStepHook = nullptr;
+    EXPECT_EQ(contents(file).left(2), QByteArray("01"));
+    EXPECT_FALSE(s.WriteAt(-1, "zz", 2));
+    EXPECT_EQ(s.pos(), 1);
+    EXPECT_EQ(s.read(2), QByteArray("12"));
+
+    TFileStream reader(file, EFileOpen::Read, EFileShare::DenyNone);
+    EXPECT_FALSE(reader.WriteAt(0, "zz", 2));
+    s.close();
+    EXPECT_EQ(s.Length(), -1);
+}
+
 TEST(TempFolder, IsTheSystemsTemporaryFolder)
 {
     EXPECT_EQ(TempFolder(), QDir::tempPath());

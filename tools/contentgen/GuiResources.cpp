@@ -707,6 +707,71 @@ TDrawn DrawHand(const TItemRow& row)
     return d;
 }
 
+// A picture of the row's size drawn by draw(painter, its rectangle).
+template <class TDraw>
+TDrawn Painted(const TItemRow& row, TDraw draw)
+{
+    TDrawn d;
+    d.Image = NewImage(row.Size);
+    QPainter p(&d.Image);
+    Prepare(p);
+    draw(p, QRectF(QPointF(0, 0), QSizeF(row.Size)));
+    return d;
+}
+
+// The game's question number: a round badge of the colour with a light rim.
+TDrawn DrawBadge(const TItemRow& row)
+{
+    return Painted(row, [&](QPainter& p, const QRectF& whole) {
+        const QRectF r = whole.adjusted(4, 4, -4, -4);
+        const QColor c = ColourOf(row.Name, kAccent);
+        QRadialGradient fill(r.center() - QPointF(r.width() * 0.15, r.height() * 0.2), r.width() * 0.7);
+        fill.setColorAt(0, c.lighter(125));
+        fill.setColorAt(1, c.darker(115));
+        p.setPen(QPen(QColor(255, 255, 255, 230), r.width() * 0.06));
+        p.setBrush(fill);
+        p.drawEllipse(r);
+    });
+}
+
+// The game's battery: a glass box with marks at each tenth; the fills are drawn inside it.
+TDrawn DrawBattery(const TItemRow& row)
+{
+    return Painted(row, [](QPainter& p, const QRectF& r) {
+        const double w = r.width();
+        const double line = w * 0.05;
+        const QRectF box = r.adjusted(line, line, -line, -line);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xf4, 0xf7, 0xfa, 235));
+        p.drawRoundedRect(box, w * 0.12, w * 0.12);
+        p.setPen(QPen(QColor(0x9a, 0xa8, 0xb4, 160), line * 0.4));
+        for (int i = 1; i < 10; ++i) {
+            const double y = r.top() + r.height() * i / 10.0;
+            p.drawLine(QPointF(w * 0.72, y), QPointF(w * 0.86, y));
+        }
+        p.setPen(QPen(QColor(0x3a, 0x4a, 0x5a), line));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box, w * 0.12, w * 0.12);
+    });
+}
+
+// The battery's lid: a bar with a knob, hinged at its left end.
+TDrawn DrawLid(const TItemRow& row)
+{
+    return Painted(row, [](QPainter& p, const QRectF& r) {
+        const double h = r.height();
+        QLinearGradient fill(r.topLeft(), r.bottomLeft());
+        fill.setColorAt(0, QColor(0x7a, 0x8c, 0x9c));
+        fill.setColorAt(1, QColor(0x3a, 0x4a, 0x5a));
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0, h * 0.35, r.width(), h * 0.6), h * 0.25, h * 0.25);
+        p.drawRoundedRect(QRectF(r.width() * 0.38, 0, r.width() * 0.24, h * 0.5), h * 0.15, h * 0.15);
+        p.setBrush(QColor(0xe8, 0xc0, 0x20));
+        p.drawEllipse(QPointF(h * 0.45, h * 0.65), h * 0.18, h * 0.18);
+    });
+}
+
 // One repeat of the subtitle editor's time ruler: a long tick and four short ones.
 TDrawn DrawRuler(const TItemRow& row)
 {
@@ -762,6 +827,8 @@ QByteArray Sound(const QString& name)
         return Tones({ { 523, 0.08 }, { 659, 0.08 }, { 784, 0.2 } });
     if (name == u"wrong")
         return Tones({ { 440, 0.15 }, { 220, 0.3 } }, true);
+    if (name == u"pop")
+        return Tones({ { 520, 0.03 }, { 980, 0.05 } });
     if (name == u"notify")
         return Tones({ { 988, 0.12 } });
     return Tones({ { 1200, 0.06 } });
@@ -821,6 +888,12 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawMeter(row);
     } else if (row.Kind == u"hand") {
         d = DrawHand(row);
+    } else if (row.Kind == u"badge") {
+        d = DrawBadge(row);
+    } else if (row.Kind == u"battery") {
+        d = DrawBattery(row);
+    } else if (row.Kind == u"lid") {
+        d = DrawLid(row);
     } else if (row.Kind == u"ruler") {
         d = DrawRuler(row);
     } else if (row.Kind == u"equation") {

@@ -18,6 +18,7 @@
 #include "GuiResources.h"
 #include "ListeningCourses.h"
 #include "ServerFolder.h"
+#include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
 
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
+        || (!server.isEmpty() && !WriteSpeakingDialogues(source, server, made, error))
         || !WriteDemoExams(source, data, server, made, error)
         || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))

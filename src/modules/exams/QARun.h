@@ -5,9 +5,14 @@
 
 #include "modules/exams/QAOptions.h"
 
+#include <QPointF>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+
+class TDocumentView;
 
 class TKyQARunFrm : public QWidget {
 public:
@@ -15,6 +20,8 @@ public:
     // Builds the question set and starts.
     virtual void CreateFromOptions(const TQAOptions& AOptions) = 0;
     std::function<void(QObject* Sender)> OnNewQA;
+    // Fixes the draw of library questions; none draws from the system's entropy.
+    std::optional<std::uint32_t> Seed;
 };
 
 struct TQARunMakers {

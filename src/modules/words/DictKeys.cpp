@@ -4,11 +4,12 @@
 #include "foundation/GeneralTypes.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // The folded form of one character; 0 for one that is dropped.
-char16_t FoldChar(char16_t c)
+constexpr char16_t FoldChar(char16_t c)
 {
     switch (c) {
     case u'-': return u' ';
@@ -84,10 +85,62 @@ int StrLIComp(QStringView a, QStringView b, qsizetype n)
     return CompareText(a.left(std::min(a.size(), n)), b.left(std::min(b.size(), n)));
 }
 
+namespace {
+
+// A character that folding keeps as it is and that sorts after the TAB between a folded key and
+// the key: while both keys hold only such characters, the folded keys are the keys themselves.
+constexpr auto PlainKeyChars = [] {
+    std::array<bool, 128> plain {};
+    for (char16_t c = u'\t' + 1; c < 128; ++c)
+        plain[c] = FoldChar(c) == c;
+    return plain;
+}();
+
+constexpr bool IsPlainKeyChar(char16_t c)
+{
+    return c < 128 && PlainKeyChars[c];
+}
+
+// The key comparison of two keys that hold only plain characters as far as it decides: false
+// when a character that folding changes comes first.
+bool ComparePlainKeys(QStringView st1, QStringView st2, int& result)
+{
+    const qsizetype n = std::min(st1.size(), st2.size());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t x = st1[i].unicode();
+        const char16_t y = st2[i].unicode();
+        if (!IsPlainKeyChar(x) || !IsPlainKeyChar(y))
+            break;
+        if (const int d = int(FoldAscii(x)) - int(FoldAscii(y))) {
+            result = d;
+            return true;
+        }
+    }
+    if (i < n)
+        return false;
+    if (st1.size() == st2.size()) {
+        result = 0;
+        return true;
+    }
+    // The shorter key's fold ends with the TAB, before the longer one's next plain character.
+    const QStringView longer = st1.size() > n ? st1 : st2;
+    if (!IsPlainKeyChar(longer[n].unicode()))
+        return false;
+    result = st1.size() > n ? 1 : -1;
+    return true;
+}
+
+} // namespace
+
 int DictKeyCompare(QStringView st1, QStringView st2)
 {
-    if (CompareText(st1, st2) == 0)
-        return 0;
+    // Keys equal but for the case of a to z are equal in the folded order too (folding leaves
+    // those letters alone, and the order ends with the keys themselves), so one pass decides both.
+    // Most keys are plain words, compared directly; the rest character by character as folded.
+    int result = 0;
+    if (ComparePlainKeys(st1, st2, result))
+        return result;
     TFoldedKey a(st1), b(st2);
     char16_t x = 0, y = 0;
     for (;;) {
@@ -104,6 +157,15 @@ int DictKeyCompare(QStringView st1, QStringView st2)
 int DictPrefixCompare(QStringView st1, QStringView st2, qsizetype len)
 {
     return StrLIComp(FoldDictionaryKey(st1), FoldDictionaryKey(st2), len);
+}
+
+int DictTableKeyCompare(QStringView st1, QStringView st2)
+{
+    // Only a character from 0x80 on can be a typographic mark; plain keys have none.
+    int result = 0;
+    if (ComparePlainKeys(st1, st2, result))
+        return result;
+    return DictKeyCompare(DictKeyFromTable(st1.toString()), DictKeyFromTable(st2.toString()));
 }
 
 QString DictKeyFromTable(const QString& widened)

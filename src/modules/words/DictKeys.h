@@ -22,6 +22,9 @@ int DictKeyCompare(QStringView st1, QStringView st2);
 // The prefix comparison: the first len characters of both folded keys.
 int DictPrefixCompare(QStringView st1, QStringView st2, qsizetype len);
 
+// DictKeyCompare of two keys as the tables hand them, read as DictKeyFromTable reads them.
+int DictTableKeyCompare(QStringView st1, QStringView st2);
+
 // An 8-bit key as the table hands it (each byte widened) read in Windows-1252, the code page the
 // keys are stored in, so that its typographic quotes are the characters the folding drops.
 QString DictKeyFromTable(const QString& widened);

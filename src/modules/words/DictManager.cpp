@@ -75,6 +75,17 @@ bool HasDigit(QStringView s)
 
 } // namespace
 
+QString HomonymReference(const QString& ARoot, int& AHomonym)
+{
+    AHomonym = 0;
+    const qsizetype p = ARoot.indexOf(u'[');
+    if (p < 0)
+        return ARoot;
+    // One digit only; a "[" at the end names no homonym.
+    AHomonym = p + 1 < ARoot.size() ? int(ARoot[p + 1].unicode()) - 48 : 0;
+    return ARoot.left(p).trimmed();
+}
+
 TSubDictHooks& SubDictHooks()
 {
     static TSubDictHooks hooks;
@@ -127,8 +138,7 @@ void TDictManager::ReleaseResources()
 
 void TDictManager::odfEVDicStrComp(TODFFile&, const QString& st1, const QString& st2, int& FResult)
 {
-    QString a, b;
-    FResult = DictKeyCompare(KeyText(st1, a), KeyText(st2, b));
+    FResult = DictTableKeyCompare(st1, st2);
 }
 
 void TDictManager::odfEVDicStrNearComp(TODFFile&, const QString& st1, const QString& st2, int Len, int& FResult)
@@ -188,13 +198,7 @@ std::int32_t TDictManager::FindRoot(const QString& ARoot)
     if (!table)
         return 0;
     int n = 0;
-    QString word = ARoot;
-    if (const qsizetype p = ARoot.indexOf(u'['); p >= 0) {
-        // One digit only; a "[" at the end names no homonym.
-        n = p + 1 < ARoot.size() ? int(ARoot[p + 1].unicode()) - 48 : 0;
-        word = ARoot.left(p).trimmed();
-    }
-    word = ReduceWord(word);
+    const QString word = ReduceWord(HomonymReference(ARoot, n));
     std::uint32_t r = table->Seek(word);
     if (r == 0)
         return 0;

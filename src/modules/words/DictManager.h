@@ -276,6 +276,10 @@ private:
 // The module of the running program, while one exists.
 TDictManager* DictManager();
 
+// The headword of a reference "word [n]", trimmed, with n (one digit is read) in AHomonym; the
+// reference itself and 0 without a "[".
+QString HomonymReference(const QString& ARoot, int& AHomonym);
+
 // A capitalised name (a capital A-Z and then only characters above "Z") or a text with a digit.
 bool IsNameOrNumber(QStringView AText);
 // From APos, past the word's characters and then past the breaks, stopping at ACount.

@@ -11,7 +11,10 @@ constexpr std::size_t MaxSlots = 0xFFFF;
 constexpr std::int32_t UnityGain = 256; // gains are 8.8 fixed point
 
 // Adds n frames of ch-channel samples to the stereo accumulator: mono to both sides, the first two
-// channels of anything wider. The unity-gain loops are kept apart so they vectorise.
+// channels of anything wider. The unity-gain loops are kept apart so they vectorise, and the
+// function is built twice, the wider vectors chosen at run time where the processor has them:
+// after the decoder's copy, these adds are what the mixer costs beyond the memory it reads.
+__attribute__((target_clones("avx2", "default")))
 void accumulate(std::int32_t* acc, const std::int16_t* src, qint64 n, int ch, std::int32_t gain)
 {
     if (ch == 2) {
@@ -30,6 +33,14 @@ void accumulate(std::int32_t* acc, const std::int16_t* src, qint64 n, int ch, st
         acc[2 * i] += l;
         acc[2 * i + 1] += r;
     }
+}
+
+// The sums to 16-bit samples, clamped; built twice as accumulate is.
+__attribute__((target_clones("avx2", "default")))
+void clampInto(std::int16_t* out, const std::int32_t* acc, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = std::int16_t(std::clamp(acc[i], -32768, 32767));
 }
 
 } // namespace
@@ -293,6 +304,5 @@ void TSoundMixer::Render(std::int16_t* out, int frames)
     for (auto& slot : FSlots)
         if (slot->Open() && slot->State == ESoundActive::Playing)
             mixChannel(*slot, frames);
-    for (std::size_t i = 0; i < FAcc.size(); ++i)
-        out[i] = std::int16_t(std::clamp(FAcc[i], -32768, 32767));
+    clampInto(out, FAcc.data(), FAcc.size());
 }

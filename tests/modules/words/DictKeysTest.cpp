@@ -74,4 +74,33 @@ TEST(DictKeys, TableKeysInTheirCodePage)
     // Byte 0x92 of a stored key is the typographic apostrophe, which the folding drops.
     const QString widened = QStringLiteral("o") + QChar(0x92) + QStringLiteral("clock");
     EXPECT_EQ(FoldDictionaryKey(DictKeyFromTable(widened)), u"oclock"_qs);
+    // So the tables' comparison orders it as the folded key: after "oclock", before "oclocks".
+    EXPECT_GT(DictTableKeyCompare(widened, u"oclock"), 0);
+    EXPECT_LT(DictTableKeyCompare(widened, u"oclocks"), 0);
+    EXPECT_LT(DictTableKeyCompare(u"oak", widened), 0);
+    EXPECT_EQ(DictTableKeyCompare(u"OAK", u"oak"), 0);
+}
+
+// The comparison is the order of Fold(key) + TAB + key with a to z as capitals, for every pair:
+// plain words, prefixes, case, and folded characters before, at and after the first difference.
+TEST(DictKeys, KeyComparisonIsTheFoldedOrder)
+{
+    const QString keys[] = { u"run"_qs, u"Run"_qs, u"runs"_qs, u"ru"_qs, u"run-on"_qs, u"run on"_qs, u"runon"_qs,
+        u"run."_qs, u"ru'n"_qs, u"r\u00FAn"_qs, u"rune"_qs, u"run\u00E9"_qs, u"ran"_qs, u"RAN"_qs, u"a\tb"_qs, u"a"_qs,
+        u"ab"_qs, u"a b"_qs, u"a-b"_qs, u"a.b"_qs, u"\u00C5b"_qs, u"Ab"_qs, u"zz"_qs, u""_qs };
+    const auto sortKey = [](const QString& k) {
+        QString s = FoldDictionaryKey(k) + u'\t' + k;
+        for (QChar& c : s) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 32);
+        }
+        return s;
+    };
+    const auto sign = [](int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); };
+    for (const QString& a : keys) {
+        for (const QString& b : keys) {
+            SCOPED_TRACE((a + QStringLiteral(" | ") + b).toStdString());
+            EXPECT_EQ(sign(DictKeyCompare(a, b)), sign(sortKey(a).compare(sortKey(b))));
+        }
+    }
 }

@@ -1,0 +1,800 @@
+#include "modules/courses/speaking/SpeakPracticeFrm.h"
+
+#include "controls/DEXImage.h"
+#include "controls/DFCheckbox.h"
+#include "controls/DexButton.h"
+#include "controls/DexPicture.h"
+#include "controls/DexSwitch.h"
+#include "controls/FormParts.h"
+#include "controls/FxLabel.h"
+#include "controls/ImageView.h"
+#include "foundation/ODFObj.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
+#include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/SpeakDialogFile.h"
+#include "platform/FontMapping.h"
+#include "platform/ui/ProgressBar.h"
+#include "richtext/editor/DocumentMemo.h"
+#include "richtext/engine/DocumentView.h"
+#include "richtext/engine/HyperLinks.h"
+#include "shell/DataObj.h"
+#include "shell/DocumentFonts.h"
+#include "shell/HubFrm.h"
+#include "shell/SoundPlayer.h"
+#include "shell/TaskRegistry.h"
+
+#include <QIODevice>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+
+TSpeakRoleButton::TSpeakRoleButton(TKySpeakPracticeFrm* APage, QWidget* AParent, int ATag)
+    : TControl(AParent), Tag(ATag), FPage(APage)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TSpeakRoleButton::Paint(QPainter& painter) { FPage->PaintRoleButton(*this, painter); }
+
+namespace {
+
+constexpr int kPlayGlyph = 137;
+constexpr int kStopGlyph = 138;
+constexpr int kPracticeGlyph = 136;
+constexpr int kBackGlyph = 36;
+constexpr int kReplayGlyph = 143;
+constexpr int kStopReplayGlyph = 144;
+constexpr int kRedoGlyph = 145;
+constexpr int kRecStateItem = 140;
+constexpr int kRepeatItem = 358;
+constexpr int kCalloutItem = 139;
+constexpr int kMeterEmptyItem = 141;
+constexpr int kMeterColorItem = 142;
+constexpr int kTemplateItem = 325;
+constexpr int kNotifyItem = 359;
+
+constexpr int kMaxLookUp = 30;
+constexpr float kDimmed = 0.3f;
+
+const QString kHiddenText = QStringLiteral("••••••••");
+
+// Colours as stored (0x00BBGGRR).
+constexpr std::uint32_t kInk = 0x3A2A22;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kOrange = 0x1E93F7;
+constexpr std::uint32_t kOrangeDown = 0x0F6FC9;
+constexpr std::uint32_t kBlue = 0xA4622A;
+constexpr std::uint32_t kBlueDown = 0x7A4418;
+constexpr std::uint32_t kGrey = 0xE6DFDA;
+constexpr std::uint32_t kGreyDown = 0xCFC6BF;
+const QColor kTitleBar(0x22, 0x3A, 0x5E);
+const QColor kBoard(0x2A, 0x33, 0x44);
+const QColor kPage(0xFA, 0xF7, 0xF2);
+
+QFont PageFont(QStringView family, int pixels, bool bold = false)
+{
+    QFont font(MapFontFamily(family));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill,
+    std::uint32_t down, std::uint32_t ink)
+{
+    auto* b = new TDexButton(parent);
+    b->setObjectName(name);
+    b->SetText(caption);
+    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 17.0f, true, false });
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetXRadius(6);
+    b->SetYRadius(6);
+    TDexButtonColorSettings* c = b->Colors();
+    c->SetBackColor(fill);
+    c->SetHighlightColor(down);
+    c->SetTextNormal(ink);
+    c->SetTextHot(ink);
+    c->SetTextPressed(ink);
+    b->SetHotTrack(false);
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+TFxLabel* NewMarkupLabel(QWidget* parent, const QString& name, const QString& text, int pixels, std::uint32_t ink,
+    TTextAlign align = TTextAlign::Center)
+{
+    auto* l = new TFxLabel(parent);
+    l->setObjectName(name);
+    l->SetFont(PageFont(u"Segoe UI", pixels));
+    l->SetFontColor(ink);
+    l->SetTextAlign(align);
+    l->SetText(text);
+    l->SetHitTest(false);
+    return l;
+}
+
+QLabel* NewNote(QWidget* parent, const QString& name, const QString& text, int pixels, QColor ink)
+{
+    QLabel* l = NewFormLabel(parent, text, u"Segoe UI", pixels, ink);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+// A widget that paints through its owner.
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint)
+        : QWidget(parent), FPaint(std::move(paint))
+    {
+        setObjectName(name);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FPaint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> FPaint;
+};
+
+QWidget* NewFilled(QWidget* parent, const QString& name, QColor fill)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fill);
+    w->setPalette(pal);
+    return w;
+}
+
+QWidget* NewLayout(QWidget* parent, const QString& name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+} // namespace
+
+TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    setObjectName(QStringLiteral("SpeakPractice"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPage);
+    setPalette(pal);
+
+    dexChars = new TDEXImage(this);
+    dexRecState = new TDEXImage(this);
+    dexRepeat = new TDEXImage(this);
+
+    // Top: the title bar, the board with the picture and the characters, the play row.
+    layoutTop = NewLayout(this, QStringLiteral("layoutTop"));
+    panTitle = NewFilled(layoutTop, QStringLiteral("panTitle"), kTitleBar);
+    cmdShowList = NewButton(panTitle, QStringLiteral("cmdShowList"), QStringLiteral("☰"), 0x5E3A22, 0x7E5A42, kWhite);
+    cmdShowList->OnClick = [this](TControl*) {
+        if (FOnShowList)
+            FOnShowList(this);
+    };
+    lbTitle = NewMarkupLabel(panTitle, QStringLiteral("lbTitle"), QStringLiteral("~BTitle~b"), 20, kWhite);
+    lbTitle->SetFont(PageFont(u"MyriadProCond", 22));
+    panDark = NewFilled(layoutTop, QStringLiteral("panDark"), kBoard);
+    panPicture = NewFilled(panDark, QStringLiteral("panPicture"), Qt::white);
+    Picture = new TOrvImageViewControl(panPicture);
+    Picture->setObjectName(QStringLiteral("Picture"));
+    Picture->SetScaleMode(imageViewFillScale);
+    TDexPicture* chars[3];
+    TFxLabel* charLabels[3];
+    const QString charNames[3] = { QStringLiteral("Character 1"), QStringLiteral("Character 2"),
+        QStringLiteral("Character 2") };
+    for (int i = 0; i < 3; ++i) {
+        chars[i] = new TDexPicture(panDark);
+        chars[i]->setObjectName(QStringLiteral("Char%1").arg(i + 1));
+        chars[i]->SetPicture(dexChars);
+        chars[i]->SetFrameIndex(i);
+        chars[i]->SetCenter(true);
+        chars[i]->SetStretch(true);
+        charLabels[i] = NewMarkupLabel(panDark, QStringLiteral("lbChar%1").arg(i + 1), charNames[i], 14, kWhite);
+    }
+    Char1 = chars[0];
+    Char2 = chars[1];
+    Char3 = chars[2];
+    lbChar1 = charLabels[0];
+    lbChar2 = charLabels[1];
+    lbChar3 = charLabels[2];
+    cmdPlay = NewButton(layoutTop, QStringLiteral("cmdPlay"), QString(), kGrey, kGreyDown, kInk);
+    cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
+    cmdStop = NewButton(layoutTop, QStringLiteral("cmdStop"), QString(), kGrey, kGreyDown, kInk);
+    cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
+    cmdStop->setEnabled(false);
+    ckRepeat = new TDFCheckbox(layoutTop);
+    ckRepeat->setObjectName(QStringLiteral("ckRepeat"));
+    ckRepeat->SetFont(PageFont(u"Segoe UI", 15));
+    ckRepeat->SetFontColor(kInk);
+    ckRepeat->SetText(QStringLiteral("Repeat"));
+    ckRepeat->SetImages(dexRepeat);
+
+    // Bottom: the text, the chooser and the practice.
+    AdvPanel1 = NewLayout(this, QStringLiteral("AdvPanel1"));
+    layoutText = NewLayout(AdvPanel1, QStringLiteral("layoutText"));
+    Doc = new TDocumentView(layoutText);
+    Doc->setObjectName(QStringLiteral("Doc"));
+    Doc->SetOptions(EditorOption(eoNoModify));
+    Doc->SetHighlightStyle(htBar);
+    Doc->SetHighlightColor(0x8CE6FF);
+    Doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
+    Doc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*Doc); };
+    Doc->OnHyperLink = [this](QObject*, THyperTextInfo* info) {
+        if (info)
+            DocHyperLink(info->ikData);
+    };
+    Doc->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
+        DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
+    };
+    Doc->OnLongPressed = [this](QObject*) {
+        if (const auto& speak = ShellModules().ClickSpeakWord)
+            speak(*Doc, Doc->LastPressedPos());
+    };
+    Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
+    auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
+    line->lower();
+    cmdPractice = NewButton(layoutText, QStringLiteral("cmdPractice"), QStringLiteral("  PRACTICE THIS DIALOGUE"),
+        kOrange, kOrangeDown, kWhite);
+    cmdPractice->OnClick = [this](TControl*) { cmdPracticeClick(); };
+    lbSoundNormal = NewNote(layoutText, QStringLiteral("lbSoundNormal"),
+        QStringLiteral("Bạn hãy chuẩn bị micro để thu tiếng và chọn một nhân vật trong bài đàm thoại để tiến hành "
+                       "thực tập bài đàm thoại này."),
+        15, QColor(0x44, 0x4A, 0x55));
+    lbNoRecord = NewNote(layoutText, QStringLiteral("lbNoRecord"),
+        QStringLiteral("Hệ thống của bạn không hỗ trợ thu tiếng, bạn không sử dụng chức năng thực tập đàm thoại được."),
+        15, QColor(0xB0, 0x20, 0x20));
+
+    layoutChooser = NewLayout(AdvPanel1, QStringLiteral("layoutChooser"));
+    cmdBack1 = NewButton(layoutChooser, QStringLiteral("cmdBack1"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack1->OnClick = [this](TControl*) { cmdBack1Click(); };
+    lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
+        QColor(0x22, 0x2A, 0x3A), true);
+    TSpeakRoleButton* persons[3];
+    TFxLabel* personLabels[3];
+    for (int i = 0; i < 3; ++i) {
+        persons[i] = new TSpeakRoleButton(this, layoutChooser, i + 1);
+        persons[i]->setObjectName(QStringLiteral("Person%1").arg(i + 1));
+        persons[i]->OnClick = [this, tag = i + 1](TControl*) { ChooseRole(tag); };
+        personLabels[i] = NewMarkupLabel(persons[i], QStringLiteral("lbPerson%1").arg(i + 1),
+            QStringLiteral("Person %1").arg(i + 1), 15, kInk);
+    }
+    Person1 = persons[0];
+    Person2 = persons[1];
+    Person3 = persons[2];
+    lbPerson1 = personLabels[0];
+    lbPerson2 = personLabels[1];
+    lbPerson3 = personLabels[2];
+    lbShowText = NewFormLabel(layoutChooser, QStringLiteral("Show text?"), u"Segoe UI", 15, QColor(0x22, 0x2A, 0x3A));
+    ckShowText = new TDexSwitch(layoutChooser);
+    ckShowText->setObjectName(QStringLiteral("ckShowText"));
+    // The two faces of the repeat box serve as the switch's off and on.
+    ckShowText->SetImage(dexRepeat);
+    ckShowText->SetChecked(true);
+
+    layoutPerform = NewLayout(AdvPanel1, QStringLiteral("layoutPerform"));
+    cmdBack2 = NewButton(layoutPerform, QStringLiteral("cmdBack2"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack2->OnClick = [this](TControl*) { cmdBack2Click(); };
+    panMeter = new TPaintBox(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
+    layoutStarting = NewLayout(layoutPerform, QStringLiteral("layoutStarting"));
+    cmdStartPractice = NewButton(layoutStarting, QStringLiteral("cmdStartPractice"), QStringLiteral("  START PRACTICING"),
+        kOrange, kOrangeDown, kWhite);
+    cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
+    lbStartNote = NewMarkupLabel(layoutStarting, QStringLiteral("lbStartNote"),
+        QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16,
+        0x554A44);
+    lbStartNote->SetWordWrap(true);
+    lbMicNote = NewNote(layoutStarting, QStringLiteral("lbMicNote"),
+        QStringLiteral("Bật micro, nói thử và quan sát thanh tín hiệu để kiểm tra xem có thu tiếng được chưa."), 15,
+        QColor(0x44, 0x4A, 0x55));
+    lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    layoutRecording = NewLayout(layoutPerform, QStringLiteral("layoutRecording"));
+    picCurrentChar = new TDexPicture(layoutRecording);
+    picCurrentChar->setObjectName(QStringLiteral("picCurrentChar"));
+    picCurrentChar->SetPicture(dexChars);
+    picCurrentChar->SetCenter(true);
+    picCurrentChar->SetStretch(true);
+    lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16, kInk);
+    panCallout = new TPaintBox(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
+    lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, QColor(0x22, 0x2A, 0x3A));
+    lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    picState = new TDexPicture(layoutRecording);
+    picState->setObjectName(QStringLiteral("picState"));
+    picState->SetPicture(dexRecState);
+    picState->SetCenter(true);
+    picState->SetStretch(true);
+    lbSilent = NewNote(layoutRecording, QStringLiteral("lbSilent"), QStringLiteral("(I don't hear anything from you!)"),
+        17, QColor(0xC0, 0x28, 0x28));
+    lbSilent->setAlignment(Qt::AlignCenter);
+    lbSilent->hide();
+    ltNormalize = NewLayout(layoutRecording, QStringLiteral("ltNormalize"));
+    auto* lbNormalizing = NewFormLabel(ltNormalize, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
+        QColor(0x44, 0x4A, 0x55));
+    lbNormalizing->setObjectName(QStringLiteral("lbNormalizing"));
+    lbNormalizing->setGeometry(0, 0, 220, 22);
+    pbNormalize = new TProgressBar(ltNormalize);
+    pbNormalize->setObjectName(QStringLiteral("pbNormalize"));
+    pbNormalize->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
+    pbNormalize->setGeometry(0, 26, 220, 10);
+    ltNormalize->hide();
+    cmdStopPractice = NewButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"), kGrey,
+        kGreyDown, kInk);
+    cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
+
+    layoutReplay = NewLayout(layoutPerform, QStringLiteral("layoutReplay"));
+    cmdReplay = NewButton(layoutReplay, QStringLiteral("cmdReplay"), QStringLiteral("RE-LISTEN"), kBlue, kBlueDown, kWhite);
+    cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
+    cmdStopReplay = NewButton(layoutReplay, QStringLiteral("cmdStopReplay"), QStringLiteral("      STOP"), kGrey,
+        kGreyDown, kInk);
+    cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
+    cmdRedo = NewButton(layoutReplay, QStringLiteral("cmdRedo"), QStringLiteral("PRACTICE AGAIN"), kOrange, kOrangeDown,
+        kWhite);
+    cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
+
+    NotifyRepeat = new TBassSoundPlayer(this);
+    NotifyRepeat->OnStop = [this](TBassSoundPlayer*) { NotifyRepeatStopped(); };
+
+    LoadImages();
+    Dialog = new TDialogSounds(this);
+    if (TKyDataObj* data = KyDataObj())
+        Dialog->SetPathAlias(data->UserAlias);
+    BindDialog();
+    const bool canRecord = Dialog->RecordingAvailable();
+    cmdPractice->setEnabled(canRecord);
+    lbNoRecord->setVisible(!canRecord);
+    lbSoundNormal->setVisible(canRecord);
+    picCurrentChar->SetFlipX(true);
+    layoutChooser->hide();
+    layoutPerform->hide();
+    layoutStarting->hide();
+    layoutRecording->hide();
+    layoutReplay->hide();
+    layoutText->show();
+    SetCharacterOpacity(kDimmed);
+}
+
+TKySpeakPracticeFrm::~TKySpeakPracticeFrm()
+{
+    Dialog->StopPractice();
+    Dialog->Stop();
+    // The page's handlers go before the parts they touch.
+    Dialog->OnStop = nullptr;
+    delete Dialog;
+    Dialog = nullptr;
+}
+
+void TKySpeakPracticeFrm::LoadImages()
+{
+    const TKyDataObj* data = KyDataObj();
+    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
+    if (!pack)
+        return;
+    Doc->SetEnableUpdate(false);
+    const struct {
+        TDexButton* Button;
+        int Item;
+    } glyphs[] = { { cmdPlay, kPlayGlyph }, { cmdStop, kStopGlyph }, { cmdPractice, kPracticeGlyph },
+        { cmdStartPractice, kPracticeGlyph }, { cmdBack1, kBackGlyph }, { cmdBack2, kBackGlyph },
+        { cmdReplay, kReplayGlyph }, { cmdStopReplay, kStopReplayGlyph }, { cmdStopPractice, kStopReplayGlyph },
+        { cmdRedo, kRedoGlyph } };
+    for (const auto& g : glyphs) {
+        LoadButtonGlyph(*g.Button, *pack, g.Item);
+        g.Button->SetGlyphScale(2);
+    }
+    LoadImageList(*dexRecState, *pack, kRecStateItem);
+    LoadImageList(*dexRepeat, *pack, kRepeatItem);
+    FCalloutDib = pack->GetDibObject(kCalloutItem);
+    FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
+    FMeterColor = pack->GetBitmap(kMeterColorItem);
+    Doc->LoadTemplateFromResource(pack.get(), kTemplateItem);
+    ScaleDocumentParagraphs(*Doc);
+    NotifyRepeat->LoadFromResource(pack.get(), kNotifyItem);
+    Doc->SetEnableUpdate(true);
+}
+
+void TKySpeakPracticeFrm::BindDialog()
+{
+    Dialog->OnNotify = [this](QObject*, const TDialogSoundInfo& info) { DialogNotify(info); };
+    Dialog->OnPlay = [this](QObject*) {
+        cmdPlay->setEnabled(false);
+        cmdStop->setEnabled(true);
+    };
+    Dialog->OnStop = [this](QObject*) { DialogStop(); };
+    Dialog->OnPeakChanged = [this](QObject*) { panMeter->update(); };
+    Dialog->OnSilentWarning = [this](QObject*, bool show) {
+        lbSilent->setVisible(show);
+        lbText->setVisible(!show);
+        if (show) {
+            picState->hide();
+            cmdStopPractice->hide();
+        }
+    };
+    Dialog->OnShowRecording = [this](QObject*, bool show) {
+        picState->SetFrameIndex(show ? 1 : 0);
+        panMeter->setVisible(show);
+    };
+    Dialog->OnCharacterEvent = [this](QObject*, int id) { DialogCharacterEvent(id); };
+    Dialog->OnShowText = [this](QObject*, TDialogSoundItem* item) { DialogShowText(item); };
+    Dialog->OnUpdateText = [this](QObject*, int start, int len) { SetLineText(start, len, true); };
+    Dialog->OnNormalize = [this](QObject*, int pos, int max, bool finished) { DialogNormalize(pos, max, finished); };
+    Dialog->OnFinished = [this](QObject*) { DialogFinished(); };
+}
+
+// --- Loading ---
+
+bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
+{
+    cmdStopClick();
+    ClosePractice();
+    if (!AStream)
+        return false;
+    auto file = ReadSpeakDialog(*AStream);
+    if (!file)
+        return false;
+    lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
+    if (!file->Document.isEmpty())
+        LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc);
+    if (!file->Sound.isEmpty()) {
+        Dialog->LoadFromMemory(std::as_bytes(std::span(file->Sound.constData(), file->Sound.size())));
+        // Lines whose ranges leave the document cannot be shown or linked: that part stays empty.
+        const int length = Doc->GetTextLength();
+        for (int i = 0; i < Dialog->Count(); ++i) {
+            const TDialogSoundInfo& info = Dialog->Items(i)->FInfo;
+            if (info.dsiTitleStart + info.dsiTitleLen > length || info.dsiTextStart + info.dsiTextLen > length
+                || info.dsiID > 3) {
+                Dialog->LoadFromMemory({});
+                break;
+            }
+        }
+        AddSegmentLinks();
+    } else {
+        Dialog->LoadFromMemory({});
+    }
+    if (!file->Picture.isEmpty()) {
+        Picture->SetImageData(std::as_bytes(std::span(file->Picture.constData(), file->Picture.size())));
+        ArrangeLayouts();
+    }
+    if (file->HasCharacters) {
+        TDibObject characters;
+        std::span<const std::byte> rest = std::as_bytes(std::span(file->Characters.constData(), file->Characters.size()));
+        if (characters.LoadFromBuffer(rest))
+            dexChars->AssignDib(&characters);
+        else
+            dexChars->AssignDib(nullptr);
+        ShowRoles();
+    }
+    return true;
+}
+
+void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
+{
+    cmdStopClick();
+    ClosePractice();
+    LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog"));
+    QString title;
+    if (ATable && ATable->Active() && N >= 1 && std::uint32_t(N) <= ATable->ODF()->Reccount()) {
+        ATable->ODF()->Go(std::uint32_t(N));
+        title = ATable->ODF()->GetStringValue(u"Title");
+    }
+    FTitle = QStringLiteral("Dialogue %1: %2").arg(N).arg(title);
+    lbTitle->SetText(QStringLiteral("~BDialogue %1: %2~B").arg(N).arg(title));
+    Picture->LoadFromMemo(ATable, QStringLiteral("Illus"), N);
+    ArrangeLayouts();
+    std::uint32_t size = 0;
+    QByteArray sounds;
+    if (ATable && ATable->Active())
+        sounds = ATable->ODF()->ReadFromMemo(QStringLiteral("Sounds"), size);
+    if (size > 0 && !sounds.isEmpty()) {
+        Dialog->LoadFromMemory(std::as_bytes(std::span(sounds.constData(), sounds.size())));
+        AddSegmentLinks();
+    } else {
+        Dialog->LoadFromMemory({});
+    }
+    QByteArray chars;
+    size = 0;
+    if (ATable && ATable->Active())
+        chars = ATable->ODF()->ReadFromMemo(QStringLiteral("Chars"), size);
+    TDibObject characters;
+    std::span<const std::byte> rest = std::as_bytes(std::span(chars.constData(), chars.size()));
+    if (!chars.isEmpty() && characters.LoadFromBuffer(rest))
+        dexChars->AssignDib(&characters);
+    ShowRoles();
+}
+
+void TKySpeakPracticeFrm::AddSegmentLinks()
+{
+    for (int i = 0; i < Dialog->Count(); ++i) {
+        const TDialogSoundInfo& info = Dialog->Items(i)->FInfo;
+        Doc->AddHyperLink(info.dsiTitleStart, info.dsiTitleStart + info.dsiTitleLen - 1, QString(), i + 1);
+    }
+}
+
+void TKySpeakPracticeFrm::ShowRoles()
+{
+    SetCharacterOpacity(kDimmed);
+    TDexPicture* chars[] = { Char1, Char2, Char3 };
+    TFxLabel* charLabels[] = { lbChar1, lbChar2, lbChar3 };
+    TFxLabel* personLabels[] = { lbPerson1, lbPerson2, lbPerson3 };
+    for (int i = 0; i < 2 && i < Dialog->RoleCount(); ++i) {
+        charLabels[i]->SetText(QStringLiteral("~B") + Dialog->Roles(i));
+        personLabels[i]->SetText(QStringLiteral("~B") + Dialog->Roles(i));
+        chars[i]->SetFrameIndex(i);
+    }
+    const bool third = Dialog->RoleCount() >= 3;
+    lbChar3->setVisible(third);
+    Char3->setVisible(third);
+    Person3->setVisible(third);
+    if (third) {
+        lbChar3->SetText(QStringLiteral("~B") + Dialog->Roles(2));
+        lbPerson3->SetText(QStringLiteral("~B") + Dialog->Roles(2));
+        Char3->SetFrameIndex(2);
+    }
+    ArrangeLayouts();
+}
+
+// --- Playing ---
+
+void TKySpeakPracticeFrm::cmdPlayClick()
+{
+    FForceStop = false;
+    Dialog->Play();
+}
+
+void TKySpeakPracticeFrm::cmdStopClick()
+{
+    FForceStop = true;
+    FRepeatPending = false;
+    NotifyRepeat->Stop();
+    Dialog->Stop();
+}
+
+void TKySpeakPracticeFrm::DocHyperLink(int AData)
+{
+    if (AData < 1)
+        return;
+    cmdStopClick();
+    Dialog->PlayItemOfIndex(AData - 1);
+    cmdPlay->setEnabled(!Dialog->Playing());
+    cmdStop->setEnabled(Dialog->Playing());
+}
+
+void TKySpeakPracticeFrm::DocMouseDown(Qt::MouseButton AButton, bool ACtrl, float X, float Y)
+{
+    if (!ACtrl && AButton != Qt::RightButton)
+        return;
+    if (const auto& speak = ShellModules().ClickSpeakWord)
+        speak(*Doc, QPointF(X, Y));
+}
+
+void TKySpeakPracticeFrm::DocTextClick()
+{
+    const QString word = Doc->SelText();
+    if (word.isEmpty() || word.size() > kMaxLookUp)
+        return;
+    if (TKyhubFrm* hub = KyhubFrm())
+        hub->SearchEDic(word, 0, true, true, true);
+}
+
+void TKySpeakPracticeFrm::DialogNotify(const TDialogSoundInfo& AInfo)
+{
+    if (AInfo.dsiTitleLen > 0)
+        Doc->SetHighlight(AInfo.dsiTitleStart, AInfo.dsiTitleStart + AInfo.dsiTitleLen - 1, true);
+    TDexPicture* chars[] = { Char1, Char2, Char3 };
+    for (int i = 0; i < 3; ++i)
+        chars[i]->SetOpacity(i + 1 == AInfo.dsiID ? 1.0f : kDimmed);
+}
+
+void TKySpeakPracticeFrm::DialogStop()
+{
+    if (Dialog->RecordingPlaying()) {
+        lbText->clear();
+        lbCurrentChar->SetText(QStringLiteral(" "));
+        picCurrentChar->hide();
+        cmdReplay->setEnabled(true);
+        cmdStopReplay->setEnabled(false);
+        return;
+    }
+    cmdPlay->setEnabled(true);
+    cmdStop->setEnabled(false);
+    ClearHighlight();
+    SetCharacterOpacity(kDimmed);
+    if (ckRepeat->IsChecked() && !FForceStop && !Dialog->Practicing()) {
+        FRepeatPending = true;
+        NotifyRepeat->Play();
+        // Without the notification sound the repeat follows at once.
+        if (!NotifyRepeat->Ready())
+            NotifyRepeatStopped();
+    }
+}
+
+void TKySpeakPracticeFrm::NotifyRepeatStopped()
+{
+    if (!FRepeatPending || FForceStop)
+        return;
+    FRepeatPending = false;
+    cmdPlayClick();
+}
+
+void TKySpeakPracticeFrm::ClearHighlight() { Doc->SetHighlight(0, 0, false); }
+
+void TKySpeakPracticeFrm::SetCharacterOpacity(float AOpacity)
+{
+    Char1->SetOpacity(AOpacity);
+    Char2->SetOpacity(AOpacity);
+    Char3->SetOpacity(AOpacity);
+}
+
+void TKySpeakPracticeFrm::SetCharacterLabelOpacity(float AOpacity)
+{
+    lbChar1->SetOpacity(AOpacity);
+    lbChar2->SetOpacity(AOpacity);
+    lbChar3->SetOpacity(AOpacity);
+}
+
+// --- Practice ---
+
+void TKySpeakPracticeFrm::cmdPracticeClick()
+{
+    // The stop below must not start a repeat behind the chooser.
+    FForceStop = true;
+    FRepeatPending = false;
+    Dialog->Stop();
+    Dialog->StopTesting();
+    layoutPerform->hide();
+    layoutText->hide();
+    layoutChooser->show();
+    cmdPlay->setEnabled(false);
+    cmdStop->setEnabled(false);
+    SetCharacterOpacity(kDimmed);
+    SetCharacterLabelOpacity(kDimmed);
+}
+
+void TKySpeakPracticeFrm::cmdBack1Click()
+{
+    layoutChooser->hide();
+    layoutText->show();
+    cmdPlay->setEnabled(true);
+    cmdStop->setEnabled(false);
+    SetCharacterLabelOpacity(1.0f);
+}
+
+void TKySpeakPracticeFrm::ChooseRole(int ATag)
+{
+    layoutChooser->hide();
+    layoutPerform->show();
+    layoutStarting->show();
+    layoutRecording->hide();
+    layoutReplay->hide();
+    Dialog->PreparePracticingWith(ATag);
+    Dialog->TestRecorder();
+    panMeter->show();
+}
+
+void TKySpeakPracticeFrm::cmdStartPracticeClick()
+{
+    Dialog->StopTesting();
+    layoutStarting->hide();
+    layoutRecording->show();
+    lbText->setAlignment((ckShowText->Checked() ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    lbText->show();
+    lbSilent->hide();
+    picState->show();
+    cmdStopPractice->show();
+    Dialog->StartPracticing();
+}
+
+void TKySpeakPracticeFrm::cmdStopPracticeClick()
+{
+    Dialog->StopPractice();
+    layoutPerform->hide();
+    layoutChooser->show();
+}
+
+void TKySpeakPracticeFrm::cmdReplayClick()
+{
+    if (Dialog->PlayRecording()) {
+        cmdReplay->setEnabled(false);
+        cmdStopReplay->setEnabled(true);
+    }
+}
+
+void TKySpeakPracticeFrm::cmdStopReplayClick() { Dialog->Stop(); }
+
+void TKySpeakPracticeFrm::cmdRedoClick()
+{
+    layoutPerform->hide();
+    layoutChooser->show();
+    Dialog->RePractice();
+}
+
+void TKySpeakPracticeFrm::cmdBack2Click() { ClosePractice(); }
+
+void TKySpeakPracticeFrm::ClosePractice()
+{
+    Dialog->StopTesting();
+    Dialog->StopPractice();
+    layoutChooser->hide();
+    layoutPerform->hide();
+    layoutText->show();
+    cmdPlay->setEnabled(true);
+    SetCharacterLabelOpacity(1.0f);
+    ClearHighlight();
+}
+
+void TKySpeakPracticeFrm::DialogShowText(TDialogSoundItem* AItem)
+{
+    if (!AItem) {
+        lbText->clear();
+        return;
+    }
+    SetLineText(AItem->FInfo.dsiTextStart, AItem->FInfo.dsiTextLen, ckShowText->Checked());
+}
+
+void TKySpeakPracticeFrm::SetLineText(int AStart, int ALen, bool AShowText)
+{
+    if (AShowText) {
+        lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lbText->setText(Doc->GetText(AStart, ALen).trimmed());
+    } else {
+        lbText->setAlignment(Qt::AlignCenter);
+        lbText->setText(kHiddenText);
+    }
+}
+
+void TKySpeakPracticeFrm::DialogCharacterEvent(int AID)
+{
+    if (AID <= 0) {
+        picCurrentChar->hide();
+    } else {
+        picCurrentChar->SetFrameIndex(AID - 1);
+        picCurrentChar->SetFlipX(true);
+        picCurrentChar->show();
+    }
+    if (AID == Dialog->SelectedCharacter())
+        lbCurrentChar->SetText(QStringLiteral("~BYou"));
+    else if (AID < 1 || AID > 3)
+        lbCurrentChar->SetText(QStringLiteral(" "));
+    else
+        lbCurrentChar->SetText(QStringLiteral("~B") + Dialog->Roles(AID - 1));
+}
+
+void TKySpeakPracticeFrm::DialogNormalize(int APos, int AMax, bool AFinished)
+{
+    if (AFinished) {
+        ltNormalize->hide();
+        return;
+    }
+    picState->hide();
+    ltNormalize->show();
+    pbNormalize->SetMax(AMax);
+    pbNormalize->SetValue(APos);
+}
+
+void TKySpeakPracticeFrm::DialogFinished()
+{
+    setUpdatesEnabled(false);
+    picState->hide();
+    panMeter->hide();
+    layoutReplay->show();
+    cmdReplay->setEnabled(true);
+    cmdStopReplay->setEnabled(false);
+    cmdStopPractice->hide();
+    setUpdatesEnabled(true);
+    cmdReplayClick();
+}

@@ -1,0 +1,255 @@
+// The normal run on task 10's screen: its sources, totals, passages, clock and buttons.
+
+#include "RunTestSupport.h"
+
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "platform/ui/Clock.h"
+#include "shell/TaskRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NormalRun : public RunScreen {
+protected:
+    void SetUp() override
+    {
+        RunScreen::SetUp();
+        open();
+    }
+
+    // Ticks the right answers of the first n questions through the list's own clicks.
+    void answer(TKyQANormalFrm* run, int right)
+    {
+        for (int i = 0; i < right; ++i) {
+            TQAQuestionItem* q = run->QAExercises->GetItem(i);
+            ASSERT_NE(q, nullptr);
+            q->CurrentSelect = q->Correct - 1;
+        }
+    }
+};
+
+TEST_F(NormalRun, StandardLevelBOpensItsLibrary)
+{
+    TQAOptions o;
+    o.style = 1;
+    o.Level = 2;
+    o.TotalSentences = 25;
+    o.TimeToDo = 30;
+    auto* run = makeRun<TKyQANormalFrm>(o);
+    EXPECT_TRUE(run->lbLevel->Text().endsWith(u'B'));
+    EXPECT_GT(run->Total(), 0);
+    EXPECT_LE(run->Total(), 25);
+    EXPECT_EQ(run->QAExercises->Count(), run->Total());
+    EXPECT_TRUE(run->Timer1().Enabled());
+    EXPECT_EQ(message(), QString());
+}
+
+TEST_F(NormalRun, FewerQuestionsThanWantedCountsWhatIsThere)
+{
+    std::vector<TLibRecord> singles(30);
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 50));
+    EXPECT_EQ(run->Total(), 30);
+    EXPECT_EQ(run->lbTotal->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B30"));
+    EXPECT_TRUE(run->lbLevel->Text().endsWith(QStringLiteral("lib.odf")));
+    answer(run, 12);
+    click(run->cmdDone);
+    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 12/30"));
+    EXPECT_FALSE(run->cmdDone->isVisible());
+    ASSERT_TRUE(run->cmdAnswer->isVisible());
+    click(run->cmdAnswer);
+    EXPECT_FALSE(run->cmdAnswer->isVisible());
+    EXPECT_EQ(run->ClockFrame(), 2);
+}
+
+TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
+{
+    const QString path = saveExam(ItemsOf({ 1, 1, 1, 1, 1, 1, 1, 3 }));
+    auto* run = makeRun<TKyQANormalFrm>(ExamFile(path), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 10);
+    const auto& items = run->QAItems();
+    for (int i = 7; i < 10; ++i) {
+        EXPECT_TRUE(items[std::size_t(i)]->hasPassage);
+        EXPECT_EQ(items[std::size_t(i)]->passageFrom, 7);
+        EXPECT_EQ(items[std::size_t(i)]->passageTo, 9);
+        EXPECT_EQ(items[std::size_t(i)]->recIndex, 8u);
+    }
+    EXPECT_FALSE(items[6]->hasPassage);
+    run->QAExercises->ScrollToQuestion(8);
+    settle();
+    EXPECT_EQ(run->PassageIndex(), 8);
+    EXPECT_EQ(run->lbPassageTitle->Text(), QStringLiteral("Read this passage to answer sentences 8-10"));
+    EXPECT_TRUE(run->ltPassageContent->isVisible());
+}
+
+TEST_F(NormalRun, AGroupWithoutAPassageShowsNoPanel)
+{
+    const QString path = library({ { 3 }, { 2, -1, 0, QStringLiteral("The second group's passage.") } });
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(path, 5), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 5);
+    ASSERT_TRUE(run->PassageExists());
+    // The first question in view decides which group's passage shows.
+    const bool second = run->QAItems()[0]->recIndex == 2;
+    EXPECT_EQ(run->ltPassageContent->isVisible(), second);
+    EXPECT_FALSE(run->cmdPassage->isVisible());
+}
+
+TEST_F(NormalRun, NarrowFrameShowsThePassageButton)
+{
+    const QString path = saveExam(ItemsOf({ 3, 8 }));
+    auto* run = makeRun<TKyQANormalFrm>(ExamFile(path), QSize(600, 420));
+    EXPECT_LE(600 - run->ColumnWidth(), 300);
+    EXPECT_FALSE(run->PassageCanShow());
+    EXPECT_FALSE(run->ltPassageContent->isVisible());
+    ASSERT_TRUE(run->cmdPassage->isVisible());
+    EXPECT_EQ(run->cmdPassage->Text(), QStringLiteral("1-3"));
+    click(run->cmdPassage);
+    EXPECT_TRUE(run->ltFullPassage->isVisible());
+    EXPECT_EQ(run->lbFullTitle->Text(), QStringLiteral("Passage for sentences 1-3"));
+    click(run->cmdClosePassage);
+    EXPECT_FALSE(run->ltFullPassage->isVisible());
+    // The second item's passage, once its questions come into view.
+    run->QAExercises->ScrollToQuestion(3);
+    settle();
+    EXPECT_EQ(run->cmdPassage->Text(), QStringLiteral("4-11"));
+    // Wide enough, the passage stands beside the questions.
+    run->resize(1200, 420);
+    settle();
+    EXPECT_TRUE(run->PassageCanShow());
+    EXPECT_TRUE(run->ltPassageContent->isVisible());
+    EXPECT_FALSE(run->cmdPassage->isVisible());
+}
+
+TEST_F(NormalRun, ClockBlinksInTheLastFiveMinutesAndEndsTheRun)
+{
+    for (const QTime start : { QTime(12, 0), QTime(23, 40) }) {
+        SCOPED_TRACE(start.toString().toStdString());
+        TClock::UseManualTime(start);
+        std::vector<TLibRecord> singles(10);
+        auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 25, 60));
+        ASSERT_TRUE(run->Timer1().Enabled());
+        EXPECT_TRUE(run->lbTime->isVisible());
+        EXPECT_EQ(run->lbTime->Text(), QStringLiteral("Time to do: ~C1A66A4~B60 minutes"));
+        TClock::Advance(30 * 60000);
+        EXPECT_EQ(run->RemainTime(), 30);
+        EXPECT_FLOAT_EQ(run->HandAngle(), 180);
+        TClock::Advance(24 * 60000 + 30000);
+        EXPECT_FALSE(run->Timer2().Enabled());
+        TClock::Advance(30000);
+        EXPECT_EQ(run->RemainTime(), 5);
+        ASSERT_TRUE(run->Timer2().Enabled());
+        const int frame = run->ClockFrame();
+        TClock::Advance(200);
+        EXPECT_NE(run->ClockFrame(), frame);
+        TClock::Advance(5 * 60000);
+        settle();
+        EXPECT_EQ(run->RemainTime(), 0);
+        EXPECT_FALSE(run->Timer1().Enabled());
+        EXPECT_FALSE(run->Timer2().Enabled());
+        EXPECT_EQ(run->ClockFrame(), 2);
+        EXPECT_TRUE(run->lbResult->isVisible());
+        EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/10"));
+        EXPECT_TRUE(run->cmdAnswer->isVisible());
+        delete run;
+    }
+}
+
+TEST_F(NormalRun, NoMinutesRunsNoClock)
+{
+    std::vector<TLibRecord> singles(5);
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 25, 0));
+    EXPECT_FALSE(run->Timer1().Enabled());
+    EXPECT_EQ(run->ClockFrame(), 2);
+    EXPECT_FALSE(run->lbTime->isVisible());
+    TClock::Advance(3 * 3600 * 1000);
+    EXPECT_TRUE(run->cmdDone->isVisible());
+}
+
+TEST_F(NormalRun, ALibraryThatDoesNotOpenSaysSoAndRunsEmpty)
+{
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(FDir.filePath(QStringLiteral("none.odf")), 25));
+    EXPECT_EQ(message(), QStringLiteral("Không mở được file cơ sở dữ liệu!"));
+    closeMessage();
+    EXPECT_EQ(run->Total(), 0);
+    click(run->cmdDone);
+    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/0"));
+}
+
+TEST_F(NormalRun, DamagedExamFileRunsEmptyWithoutAMessage)
+{
+    const QString path = saveExam(ItemsOf({ 1, 2 }));
+    QByteArray bytes = FileBytes(path);
+    bytes.chop(10);
+    ASSERT_TRUE(PutFile(path, bytes));
+    auto* run = makeRun<TKyQANormalFrm>(ExamFile(path));
+    EXPECT_EQ(run->Total(), 0);
+    EXPECT_EQ(run->QAExercises->Count(), 0);
+    EXPECT_EQ(message(), QString());
+}
+
+// A recording references panel: what the run asks the window to look up.
+class TRecordingPanel : public TKyReferencePlaceholder {
+public:
+    using TKyReferencePlaceholder::TKyReferencePlaceholder;
+    QString SearchEDic(const QString& AWord, int ID, bool Inform, bool AAutoSpeak, bool AForceShow) override
+    {
+        Words << AWord;
+        return TKyReferencePlaceholder::SearchEDic(AWord, ID, Inform, AAutoSpeak, AForceShow);
+    }
+    static inline QStringList Words;
+};
+
+class NormalRunLookUp : public RunScreen {
+protected:
+    void SetUp() override
+    {
+        RunScreen::SetUp();
+        ShellModules().ReferencePanel = [](QWidget* owner) { return new TRecordingPanel(owner); };
+        TRecordingPanel::Words.clear();
+        open();
+    }
+};
+
+TEST_F(NormalRunLookUp, SelectionsUpToThirtyCharactersAreLookedUpAndSpokenOnRequest)
+{
+    const QString path = saveExam(ItemsOf({ 2 }));
+    auto* run = makeRun<TKyQANormalFrm>(ExamFile(path), QSize(1200, 700));
+    TQAPassageView* doc = run->docPassage;
+    ASSERT_GT(doc->GetTextLength(), 31);
+    doc->SetSelect(2, 31);
+    run->PassageTextClick(*doc);
+    EXPECT_TRUE(TRecordingPanel::Words.isEmpty());
+    doc->SetSelect(2, 7);
+    run->PassageTextClick(*doc);
+    EXPECT_EQ(TRecordingPanel::Words, QStringList { doc->SelText() });
+
+    // A right press speaks the word under it, through the dictionaries' service.
+    QPointF spokenAt(-1, -1);
+    ShellModules().ClickSpeakWord = [&](TDocumentView& d, const QPointF& at) {
+        EXPECT_EQ(&d, doc);
+        spokenAt = at;
+    };
+    QTest::mouseClick(doc->window()->windowHandle(), Qt::RightButton, {}, doc->mapTo(doc->window(), QPoint(20, 10)));
+    settle();
+    ShellModules().ClickSpeakWord = nullptr;
+    EXPECT_EQ(spokenAt, QPointF(20, 10));
+}
+
+TEST_F(NormalRun, RedoReturnsToTheOptions)
+{
+    Page->hide();
+    std::vector<TLibRecord> singles(5);
+    QPointer<TKyQANormalFrm> run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 25));
+    bool fired = false;
+    run->OnNewQA = [&](QObject*) {
+        fired = true;
+        Screen->ShowOptions();
+    };
+    click(run->cmdRedo);
+    EXPECT_TRUE(fired);
+    EXPECT_TRUE(run.isNull());
+    EXPECT_TRUE(Page->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+// Both runs as a person sees them, started from the options page as START starts them, saved
+// through KY_TEST_SHOTS at the run's scale, in the main window at a narrow and a wide size.
+
+#include "RunTestSupport.h"
+
+#include "controls/DFCheckbox.h"
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "platform/ui/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ShotName(const QString& name) { return QStringLiteral("%1-x%2").arg(name).arg(ExpectedScale()); }
+
+class RunShots : public RunScreen {
+protected:
+    // START on the page with the defaults of a new user: level A, 50 questions, 60 minutes.
+    template <class TRun>
+    TRun* start(TDexButton* button)
+    {
+        click(button);
+        TClock::Advance(100);
+        settle();
+        return dynamic_cast<TRun*>(Screen->RunFrame());
+    }
+};
+
+TEST_F(RunShots, NormalRunFromTheStandardLibrary)
+{
+    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
+    for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        auto* run = start<TKyQANormalFrm>(Page->cmdStartNormal);
+        ASSERT_NE(run, nullptr);
+        EXPECT_FALSE(Page->isVisible());
+        EXPECT_GT(run->Total(), 0);
+        EXPECT_TRUE(run->lbLevel->Text().endsWith(u'A'));
+        EXPECT_EQ(run->DoingTime(), 60);
+        // Down to a group, so that its passage shows.
+        for (int i = 0; i < run->Total(); ++i)
+            if (run->QAItems()[std::size_t(i)]->hasPassage) {
+                run->QAExercises->ScrollToQuestion(i);
+                break;
+            }
+        settle();
+        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-%1").arg(size.width())));
+        TClock::Advance(56 * 60000);
+        settle();
+        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-blinking-%1").arg(size.width())));
+        click(run->cmdDone);
+        TClock::Advance(300);
+        click(run->cmdAnswer);
+        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-answers-%1").arg(size.width())));
+        if (run->cmdPassage->isVisible()) {
+            click(run->cmdPassage);
+            SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-passage-%1").arg(size.width())));
+        }
+        click(run->cmdRedo);
+        EXPECT_TRUE(Page->isVisible());
+        delete Hub.data();
+        Data.reset();
+        settle();
+    }
+    QARunMakers().Normal = nullptr;
+}
+
+TEST_F(RunShots, GameFromTheStandardLibrary)
+{
+    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
+    for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
+        SCOPED_TRACE(size.width());
+        open(size);
+        auto* run = start<TKyQAFunnyFrm>(Page->cmdStartFunny);
+        ASSERT_NE(run, nullptr);
+        ASSERT_GT(run->Total(), 2);
+        TClock::Advance(500);
+        TClock::Advance(250);
+        settle();
+        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-flying-%1").arg(size.width())));
+        for (int q = 0; q < 3; ++q) {
+            TClock::Advance(500);
+            for (int i = 0; i < run->AnswerCount(); ++i)
+                TClock::Advance(500);
+            settle();
+            const int correct = run->QAExercises->GetItem(run->Current())->Correct;
+            for (int i = 0; i < run->AnswerCount(); ++i)
+                if ((run->AnswerTag(i) == correct) == (q != 1)) {
+                    click(run->AnswerLabels[std::size_t(i)]);
+                    break;
+                }
+            TClock::Advance(200);
+            TClock::Advance(250);
+            settle();
+            if (q == 2)
+                SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-block-%1").arg(size.width())));
+            TClock::Advance(250);
+            TClock::Advance(200);
+            settle();
+        }
+        EXPECT_EQ(run->Mark(), 2);
+        EXPECT_EQ(run->WrongCount(), 1);
+        TClock::Advance(500);
+        for (int i = 0; i < run->AnswerCount(); ++i)
+            TClock::Advance(500);
+        settle();
+        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-question-%1").arg(size.width())));
+        click(run->cmdRedo);
+        delete Hub.data();
+        Data.reset();
+        settle();
+    }
+    QARunMakers().Funny = nullptr;
+}
+
+TEST_F(RunShots, GameFinished)
+{
+    open(QSize(1024, 700));
+    auto* run = makeRun<TKyQAFunnyFrm>(ExamFile(saveExam(ItemsOf({ 1 }))));
+    TClock::Advance(500);
+    for (int i = 0; i < 4; ++i)
+        TClock::Advance(500);
+    settle();
+    const int correct = run->QAExercises->GetItem(0)->Correct;
+    for (int i = 0; i < run->AnswerCount(); ++i)
+        if (run->AnswerTag(i) == correct)
+            click(run->AnswerLabels[std::size_t(i)]);
+    for (int ms : { 200, 500, 200, 1000 })
+        TClock::Advance(ms);
+    settle();
+    ASSERT_TRUE(run->Finished());
+    SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-finished")));
+}
+
+} // namespace
