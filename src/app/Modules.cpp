@@ -10,6 +10,7 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ReferenceFrm.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
 #include "modules/words/VocUserFrm.h"
@@ -69,7 +70,7 @@ void InstallModules()
         screen->SetPathname(course.lisFolder);
         return screen;
     };
-    modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+    InstallReferencePanel();
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
