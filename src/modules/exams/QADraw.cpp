@@ -55,15 +55,11 @@ TQAContentPart QAContentUpTo(QStringView content, int limit)
     TQAContentPart part;
     if (limit <= 0)
         return part;
-    const int count = CountQAContent(content);
-    if (count <= limit) {
-        part.Text = content.toString();
-        part.Count = count;
-        return part;
-    }
+    // Written again in the one form, so that parts joined into a run count what each counted.
     std::vector<TQAEntry> entries = ReadQAContent(content);
-    entries.resize(std::size_t(limit));
+    if (entries.size() > std::size_t(limit))
+        entries.resize(std::size_t(limit));
     part.Text = WriteQAContent(entries);
-    part.Count = limit;
+    part.Count = int(entries.size());
     return part;
 }

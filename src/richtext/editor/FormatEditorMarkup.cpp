@@ -110,9 +110,10 @@ QString EquationText(const QString& Value, qsizetype from, qsizetype& End)
 
 TCharFormat TFormatEditor::MarkupDefaultFormat() const
 {
-    // The typing format at the moment of the call: it follows the caret, so a caret in red text
-    // makes red the colour that "~C000000" stands for.
-    return FDefFont;
+    // The document's default format, not the typing format: that one follows the caret, and a
+    // caret in red text would make red the colour "~C000000" stands for, so black text could not
+    // be written at all and would come back in the caret's colour.
+    return FInfo->DefaultCharFormat();
 }
 
 QString TFormatEditor::GetTextContent()

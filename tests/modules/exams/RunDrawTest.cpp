@@ -113,7 +113,9 @@ TEST(RunDraw, ContentGivesAtMostItsCount)
         for (int i = 0; i < c.expect; ++i)
             EXPECT_EQ(read[std::size_t(i)], all[std::size_t(i)]);
     }
-    EXPECT_EQ(QAContentUpTo(three, 3).Text, three);
+    // Parts are written in the one form, so parts joined as a run joins them count what each counted.
+    const QString joined = QAContentUpTo(three, 3).Text + QStringLiteral("\r\n") + QAContentUpTo(three, 2).Text;
+    EXPECT_EQ(CountQAContent(joined), 5);
 }
 
 TEST(RunDraw, FileItemsOneThreeOneGiveTheGameTwo)

@@ -4,6 +4,7 @@
 #include "EngineTestSupport.h"
 #include "equations/EQSimpleItems.h"
 #include "equations/Equation.h"
+#include "foundation/GeneralTypes.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorObjects.h"
@@ -119,36 +120,26 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(Editor.SetData(BytesOf(c.doc.Stream())));
-        // The codes count from the typing format: here the document's format 0.
-        Editor.SetDefFont(E().Fonts().GetFormatItem(0)->Format());
+        EXPECT_EQ(Editor.GetTextContent(), c.text);
+        // Where the caret stands changes nothing.
+        Editor.SetCaretIndex(int(E().TextLength()));
         EXPECT_EQ(Editor.GetTextContent(), c.text);
     }
 }
 
-TEST_F(FormatEditorMarkup, TheTypingFormatIsTheDefaultFormat)
+TEST_F(FormatEditorMarkup, ACaretInColouredTextChangesNoCode)
 {
-    // A caret in red text makes red the default colour: black runs now say so, red ones go back.
+    // Black runs stay unmarked and the red one keeps its colour, wherever the caret is, so the text
+    // builds the same colours again.
     TDocBuilder doc;
     doc.Run(u"a ").Run(u"red", Red).Run(u" word");
     EXPECT_TRUE(Editor.SetData(BytesOf(doc.Stream())));
     Editor.SetCaretIndex(4);
     ASSERT_EQ(Editor.DefFont().ftColor, kRed);
-    EXPECT_EQ(Editor.GetTextContent(), QStringLiteral("~C000000a ~C000000red~C000000 word"));
-
-    // A built text takes the typing format's face, height and colour.
-    TCharFormat typing = Editor.DefFont();
-    typing.SetFaceName(u"Arial");
-    typing.ftHeight = 20;
-    typing.ftColor = kRed;
-    Editor.SetDefFont(typing);
-    Editor.SetContentFromText(QStringLiteral("x~By"));
-    ASSERT_EQ(Text(), u"xy");
-    for (std::uint32_t i : { 0u, 1u }) {
-        EXPECT_EQ(FormatOf(i).FaceName(), u"Arial");
-        EXPECT_EQ(FormatOf(i).ftHeight, 20);
-        EXPECT_EQ(FormatOf(i).ftColor, kRed);
-    }
-    EXPECT_TRUE(FormatOf(1).Bold());
+    const QString text = Editor.GetTextContent();
+    EXPECT_EQ(text, QStringLiteral("a ~C") + ColorToHex(kRed) + QStringLiteral("red~C000000 word"));
+    Editor.SetContentFromText(text);
+    EXPECT_EQ(Editor.GetTextContent(), text);
 }
 
 TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
