@@ -3,6 +3,7 @@
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
+#include "modules/courses/pronunciation/PronunciationFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
@@ -47,6 +48,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
