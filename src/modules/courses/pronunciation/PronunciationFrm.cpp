@@ -726,23 +726,29 @@ void TKyPronunciationFrm::DeleteUnit(TPronuncItem* ATile)
 {
     QPointer<TPronuncItem> tile = ATile;
     ShowMessageDialogProc(kDeleteAsk, mtConfirmation, mbYes | mbNo, [this, tile](int result) {
-        if (result != mrYes || !tile)
-            return;
-        if (tile->UnitNumber() == FCurrentUnit) {
-            StopAllSound();
-            Player1->Close();
-            Player2->Close();
-            cmdListBack->hide();
-            // The page shown is gone: opening the unit again, after a new download, loads it.
-            FCurrentUnit = -1;
-        }
-        QFile::remove(DataFolderPath(tile->Filename()));
-        tile->CheckStatus();
+        if (result == mrYes && tile)
+            DeleteUnitFile(tile);
     });
+}
+
+void TKyPronunciationFrm::DeleteUnitFile(TPronuncItem* ATile)
+{
+    if (ATile->UnitNumber() == FCurrentUnit) {
+        StopAllSound();
+        Player1->Close();
+        Player2->Close();
+        cmdListBack->hide();
+        // The page shown is gone: opening the unit again, after a new download, loads it.
+        FCurrentUnit = -1;
+    }
+    QFile::remove(DataFolderPath(ATile->Filename()));
+    ATile->CheckStatus();
 }
 
 bool TKyPronunciationFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!UnitsBrowser || !picContent)
+        return TKyChildFrm::eventFilter(watched, event);
     if (watched == UnitsBrowser->viewport() || watched == UnitsArea) {
         if (event->type() == QEvent::Resize && watched == UnitsBrowser->viewport())
             LayoutUnitTiles();

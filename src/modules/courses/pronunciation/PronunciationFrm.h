@@ -66,7 +66,9 @@ public:
     void ShowUnitList();
     void OpenUnit(int n);
     void StartUnitDownload(int n);
+    // Asks first; DeleteUnitFile is what YES does.
     void DeleteUnit(TPronuncItem* ATile);
+    void DeleteUnitFile(TPronuncItem* ATile);
     // A tap at a point of the tile browser's viewport.
     void TapTiles(const QPoint& AViewportPoint);
     void PlayRange(TBassSoundPlayer* APlayer, const QString& AID);
