@@ -17,6 +17,7 @@
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
+#include "PronunciationUnits.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -99,7 +100,8 @@ int main(int argc, char** argv)
         || !WriteDemoExams(source, data, server, made, error)
         || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
-        || !WriteDemoBooks(source, data, server, made, error)) {
+        || !WriteDemoBooks(source, data, server, made, error)
+        || !WritePronunciationUnits(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

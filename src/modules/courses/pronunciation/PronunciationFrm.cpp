@@ -90,7 +90,8 @@ QWidget* NewPanel(QWidget* parent, const QString& name, std::optional<QColor> fi
     return w;
 }
 
-TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill, std::uint32_t down)
+TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill, std::uint32_t down,
+    std::uint32_t ink = 0xFFFFFF)
 {
     auto* b = new TDexButton(parent);
     b->setObjectName(name);
@@ -103,10 +104,10 @@ TDexButton* NewButton(QWidget* parent, const QString& name, const QString& capti
     TDexButtonColorSettings* c = b->Colors();
     c->SetBackColor(fill);
     c->SetHighlightColor(down);
-    c->SetTextNormal(0xFFFFFF);
-    c->SetTextHot(0xFFFFFF);
-    c->SetTextPressed(0xFFFFFF);
-    c->SetTextDisabled(0xB0B0B0);
+    c->SetTextNormal(ink);
+    c->SetTextHot(ink);
+    c->SetTextPressed(ink);
+    c->SetTextDisabled(0x909090);
     b->SetHotTrack(false);
     b->SetGlyphLayout(TPicButtonLayout::blLeft);
     b->setCursor(Qt::PointingHandCursor);
@@ -224,9 +225,12 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
     panContent = NewPanel(panMain, QStringLiteral("panContent"), kPaper);
     UnitContent = new TTrackerControl(panContent);
     UnitContent->setObjectName(QStringLiteral("UnitContent"));
+    // The picture is drawn for a column 768 wide and follows the column up to 1024.
+    UnitContent->AutoScale = true;
+    UnitContent->EnableStretch = true;
     panTools = NewPanel(panContent, QStringLiteral("panTools"), QColor(0xE9, 0xEE, 0xF3));
-    cmdPlay = NewButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"), 0x8A5A2A, 0x6A3A1A);
-    cmdStop = NewButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"), 0x8A5A2A, 0x6A3A1A);
+    cmdPlay = NewButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"), 0xFFFFFF, 0xE0D6CC, 0x5E3A22);
+    cmdStop = NewButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"), 0xFFFFFF, 0xE0D6CC, 0x5E3A22);
     cmdStop->setEnabled(false);
     ltDone = NewPanel(panTools, QStringLiteral("ltDone"));
     cmdDone = NewButton(ltDone, QStringLiteral("cmdDone"), QStringLiteral(" DONE"), 0x1E8F3A, 0x0F6F2A);
@@ -234,6 +238,8 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
     ltDone->hide();
     Exercise = new TExerciseHolder(panContent);
     Exercise->setObjectName(QStringLiteral("Exercise"));
+    Exercise->AutoScale = true;
+    Exercise->EnableStretch = true;
     dexQA = new TDEXImage(this);
     Exercise->BitmapQA = dexQA;
     Exercise->hide();

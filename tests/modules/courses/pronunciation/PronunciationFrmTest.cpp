@@ -381,18 +381,36 @@ TEST_F(Pronunciation, ADamagedUnitLeavesItsPartsEmpty)
     EXPECT_FALSE(screen->AutoPlaying());
 }
 
-TEST_F(Pronunciation, ScreenShotsOfEachView)
+TEST_F(Pronunciation, TheDemoUnitsShowTheirPicturesSoundsAndSentences)
 {
-    UnitFile(Data() + PronunciationUnitFile(1));
+    for (const QString name : { QStringLiteral("Pronuncs.oda"), QStringLiteral("Pron001.oda") }) {
+        const QString from = name == u"Pronuncs.oda" ? QStringLiteral(DEMO_DATA "/") : QStringLiteral(DEMO_SERVER "/Pronunciations/");
+        QFile::remove(Data() + name);
+        ASSERT_TRUE(QFile::copy(from + name, Data() + name)) << qPrintable(name);
+    }
+    ASSERT_TRUE(QFileInfo::exists(QStringLiteral(DEMO_SERVER "/Pronunciations/Pron008.oda")));
     Store(1);
     for (const QSize size : { QSize(1280, 800), QSize(560, 800) }) {
         Open(size.width(), size.height());
         ASSERT_TRUE(WaitLoaded());
-        shot(*screen, QStringLiteral("unit-%1").arg(size.width()));
+        EXPECT_EQ(screen->TileCount(), 9);
+        EXPECT_FALSE(screen->Tile(1)->Image().isNull()) << "a drawn thumbnail";
+        const TTrackerModel& page = *screen->UnitContent->TrackerModel();
+        ASSERT_EQ(page.ItemCount(), 9) << "two sounds, six words and the way back";
+        EXPECT_EQ(page.GetItem(8)->Text(), QStringLiteral("units"));
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(ParseSoundRange(page.GetItem(i)->Text())) << qPrintable(page.GetItem(i)->Text());
+        EXPECT_TRUE(screen->Player1->Ready());
+        ASSERT_NE(screen->Sentences(), nullptr);
+        EXPECT_EQ(screen->Sentences()->Count(), 3);
+        screen->cmdPlayClick();
+        EXPECT_TRUE(screen->Player2->Playing());
+        shot(*screen, QStringLiteral("demo-unit-%1").arg(size.width()));
+        screen->StopAutoPlay();
         screen->ShowUnitList();
-        shot(*screen, QStringLiteral("list-%1").arg(size.width()));
+        shot(*screen, QStringLiteral("demo-list-%1").arg(size.width()));
         screen->OpenUnit(0);
-        shot(*screen, QStringLiteral("instructions-%1").arg(size.width()));
+        shot(*screen, QStringLiteral("demo-instructions-%1").arg(size.width()));
         screen.reset();
         Store(1);
     }
