@@ -199,7 +199,7 @@ QByteArray UnitPage(const TUnitSource& u, const std::vector<TSpoken>& words)
         }
     }
     // The way back to the units, in the corner of the second card.
-    const QRectF back(kW - 116, 140, 100, 30);
+    const QRectF back(kW - 124, 138, 104, 30);
     p.setPen(Qt::NoPen);
     p.setBrush(kNavy);
     p.drawRoundedRect(back, 6, 6);

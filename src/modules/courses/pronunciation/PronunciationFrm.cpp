@@ -253,7 +253,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
     panIntroTitle = NewPanel(panInstructions, QStringLiteral("panIntroTitle"), kBar);
     lbIntroTitle = NewLabel(panIntroTitle, QStringLiteral("lbIntroTitle"), QStringLiteral("Instructions"), 30, Qt::white, true);
     lbIntroTitle->setAlignment(Qt::AlignCenter);
-    cmdShowList2 = NewButton(panIntroTitle, QStringLiteral("cmdShowList2"), QStringLiteral("☰"), 0x7E5A42, 0x5E3A22);
+    cmdShowList2 = NewButton(panIntroTitle, QStringLiteral("cmdShowList2"), QStringLiteral("☰ UNITS"), 0x7E5A42, 0x5E3A22);
     lbIntroChoose = NewLabel(panIntroTitle, QStringLiteral("lbIntroChoose"), QStringLiteral("Choose a unit..."), 15,
         QColor(0xD8, 0xE2, 0xEE));
     panIntroBottom = NewPanel(panInstructions, QStringLiteral("panIntroBottom"), kBar);
@@ -276,8 +276,13 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
     UnitsBrowser->setObjectName(QStringLiteral("UnitsBrowser"));
     UnitsBrowser->setFrameShape(QFrame::NoFrame);
     UnitsBrowser->setWidgetResizable(false);
-    UnitsBrowser->viewport()->setAutoFillBackground(false);
-    UnitsBrowser->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    {
+        QPalette dark = UnitsBrowser->palette();
+        dark.setColor(QPalette::Window, kDark);
+        dark.setColor(QPalette::Base, kDark);
+        UnitsBrowser->setPalette(dark);
+        UnitsBrowser->viewport()->setPalette(dark);
+    }
     UnitsArea = new QWidget;
     UnitsArea->setObjectName(QStringLiteral("UnitsArea"));
     UnitsBrowser->setWidget(UnitsArea);
@@ -822,9 +827,9 @@ void TKyPronunciationFrm::ArrangeInstructions()
     const int P = picContent->height();
     const int title = P > H - 186 - B ? std::max(kBarHeight * 2, H - B - P) : 186;
     panIntroTitle->setGeometry(0, 0, W, title);
-    cmdShowList2->setGeometry(8, 8, 44, 36);
+    cmdShowList2->setGeometry(8, 8, 110, 36);
     lbIntroTitle->setGeometry(0, 0, W, title - 28);
-    lbIntroChoose->setGeometry(60, title - 30, W - 68, 26);
+    lbIntroChoose->setGeometry(16, title - 34, W - 32, 26);
     panIntroBottom->setGeometry(0, H - B, W, B);
     ContentBox->setGeometry(0, title, W, std::max(0, H - title - B));
     picContent->resize(std::max(W - 2, picContent->sizeHint().width()), picContent->sizeHint().height());
