@@ -110,9 +110,8 @@ inline TDocument Make(int paragraphs = 3000, int pictures = 0)
 // one with stops at 1.5 and 3.5 inches), pictures as inline objects.
 inline void Fill(TEditorInfo& info, const TDocument& doc)
 {
-    TEditorBuffer& buffer = *info.eiBuffers;
-    buffer.Clear();
-    const TCharFormat base = info.eiFonts->GetFormatItem(0)->Format();
+    info.ClearText();
+    const TCharFormat base = info.Fonts().GetFormatItem(0)->Format();
     std::uint8_t formats[4];
     for (int f = 0; f < 4; ++f) {
         TCharFormat c = base;
@@ -120,11 +119,11 @@ inline void Fill(TEditorInfo& info, const TDocument& doc)
         c.ftHeight = f == rfHeading ? 18 : 12;
         c.ftAttr = f == rfBold || f == rfHeading ? caBold : f == rfItalic ? caItalic : 0;
         c.ftColor = f == rfHeading ? 0x803010 : 0;
-        formats[f] = std::uint8_t(info.eiFonts->SearchFont(c));
+        formats[f] = std::uint8_t(info.Fonts().SearchFont(c));
     }
     std::uint8_t paras[3];
     for (int k = 0; k < 3; ++k) {
-        TParaFormat p = info.eiParas->GetFormatItem(0)->Format();
+        TParaFormat p = info.Paragraphs().GetFormatItem(0)->Format();
         p.ptAlign = k == pkHeading ? 1 : k == pkTabbed ? 0 : 3;
         p.ptAfter = k == pkHeading ? 6 : 2;
         if (k == pkTabbed) {
@@ -133,8 +132,8 @@ inline void Fill(TEditorInfo& info, const TDocument& doc)
             AddTabStop(p.ptTabs, 3.5, 0, 1);
         }
         // Added outright: before any text uses them, AppendFormat would reuse one for the next.
-        info.eiParas->Add(TParagraphItem::InitFrom(p));
-        paras[k] = std::uint8_t(info.eiParas->Count() - 1);
+        info.Paragraphs().Add(TParagraphItem::InitFrom(p));
+        paras[k] = std::uint8_t(info.Paragraphs().Count() - 1);
     }
     // The whole text in one go: inserting paragraph by paragraph would move the tail each time.
     QString text;
@@ -148,9 +147,9 @@ inline void Fill(TEditorInfo& info, const TDocument& doc)
         if (para.Picture >= 0) {
             auto obj = std::make_unique<TImageObj>(&info, 0, TObjectInfo {}, std::span<const std::byte> {});
             obj->ResetImageFromBitmap(doc.Pictures[std::size_t(para.Picture)]);
-            info.eiObjects->AddNewObject(std::move(obj));
+            info.Objects().AddNewObject(std::move(obj));
             text += QChar(u'\x01');
-            bytes.push_back(info.eiObjects->GetObject(info.eiObjects->Count() - 1)->ID());
+            bytes.push_back(info.Objects().GetObject(info.Objects().Count() - 1)->ID());
         }
         const std::uint8_t align = para.Kind == pkHeading ? 1 : para.Kind == pkTabbed ? 0 : 3;
         if (p + 1 < doc.Paragraphs.size()) {
@@ -162,7 +161,9 @@ inline void Fill(TEditorInfo& info, const TDocument& doc)
             bytes.push_back(align);
         }
     }
-    buffer.AddFormatText(text, bytes);
+    info.ReplaceRangeWith(0, 0, [&](TEditorBuffer& buffer, std::uint32_t) {
+        return buffer.AddFormatText(text, bytes) ? std::uint32_t(text.size()) : 0u;
+    });
 }
 
 // The same content as HTML: the same faces, sizes, weights, alignment and tab text; pictures as

@@ -13,7 +13,7 @@
 #include "modules/words/EnglishDicFrm.h"
 #include "platform/FontMapping.h"
 #include "richtext/engine/CharFormat.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
 #include <QAbstractTextDocumentLayout>

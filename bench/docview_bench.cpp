@@ -11,7 +11,7 @@
 #include "HundredPageDocument.h"
 #include "WidgetBenchSupport.h"
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
 
@@ -118,7 +118,7 @@ void ViewType(benchmark::State& state, int paragraphs)
 {
     auto view = View(paragraphs);
     QImage image = Screen();
-    const std::uint32_t at = TypingPlace(view->Engine().eiBuffers->Text());
+    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
     using TClock = std::chrono::steady_clock;
     for (auto _ : state) {
         view->SetCaretIndex(int(at));

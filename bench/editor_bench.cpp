@@ -50,7 +50,7 @@ void EditorKey(benchmark::State& state, int paragraphs)
     ed->setFocus();
     bench_doc::Fill(ed->Engine(), bench_doc::Make(paragraphs));
     ed->Refresh();
-    const QString text = ed->Engine().eiBuffers->Text().toString();
+    const QString text = ed->Engine().EditorBuffer().Text().toString();
     const auto body = text.indexOf(u"\r\n") + 2;
     ed->SetCaretIndex(int(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3));
     for (auto _ : state) {

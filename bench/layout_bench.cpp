@@ -8,6 +8,7 @@
 #include "WidgetBenchSupport.h"
 
 #include "platform/FontMapping.h"
+#include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
 
@@ -25,6 +26,16 @@
 #include <memory>
 #include <vector>
 
+// The buffer written without the document's road, to time its insertion and the layout apart.
+struct TEditorInfoTestPeer {
+    static TEditorBuffer& Buffer(TEditorInfo& info) { return info.Buffer(); }
+};
+
+inline TEditorBuffer& BufferOf(TEditorInfo& info)
+{
+    return TEditorInfoTestPeer::Buffer(info);
+}
+
 namespace {
 
 constexpr int kPages100 = 3000;
@@ -35,7 +46,7 @@ std::unique_ptr<TEditorProcessor> Ours(int paragraphs)
 {
     auto doc = std::make_unique<TEditorProcessor>(nullptr, QRectF(0, 0, kWidth, 800));
     // Layout pixels are device pixels, as in Qt's document.
-    doc->eiScale = 1;
+    doc->SetScale(1);
     bench_doc::Fill(*doc, bench_doc::Make(paragraphs));
     doc->CalculateLines();
     return doc;
@@ -148,8 +159,15 @@ void Type(benchmark::State& state, int paragraphs, TTimed Timed)
     using TClock = std::chrono::steady_clock;
     for (auto _ : state) {
         auto start = TClock::now();
+        if (Timed == tdKeystroke) {
+            // What a typed key costs: the document's road, whose layout follows from the line.
+            doc->ReplaceRange(at, at, u"e", format);
+            state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+            doc->ReplaceRange(at, at + 1, {}, 0);
+            continue;
+        }
         const int line = lines.GetLinePos(at);
-        doc->eiBuffers->InsertChar(u"e", format, at);
+        BufferOf(*doc).InsertChar(u"e", format, at);
         auto end = start;
         if (Timed == tdInsert)
             end = TClock::now();
@@ -162,7 +180,7 @@ void Type(benchmark::State& state, int paragraphs, TTimed Timed)
         if (Timed != tdInsert)
             end = TClock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        doc->eiBuffers->DeleteChar(at, 1);
+        BufferOf(*doc).DeleteChar(at, 1);
         doc->RelayoutAfterEdit(lines.GetLinePos(at), -1);
     }
     state.counters["lines"] = double(lines.Count());

@@ -38,7 +38,7 @@ void StreamWrite(benchmark::State& state, int paragraphs)
     auto info = Document(paragraphs);
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = info->eiBuffers->GetData();
+        const QByteArray data = info->EditorBuffer().GetData();
         bytes = data.size();
         benchmark::DoNotOptimize(data.constData());
     }
@@ -52,10 +52,10 @@ BENCHMARK(BM_StreamWrite100)->Unit(benchmark::kMillisecond);
 
 void StreamRead(benchmark::State& state, int paragraphs)
 {
-    const QByteArray data = Document(paragraphs)->eiBuffers->GetData();
+    const QByteArray data = Document(paragraphs)->EditorBuffer().GetData();
     auto info = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
     for (auto _ : state) {
-        if (!info->eiBuffers->LoadData(BytesOf(data))) {
+        if (!info->LoadData(BytesOf(data))) {
             state.SkipWithError("the stream did not read");
             return;
         }
@@ -94,13 +94,13 @@ BENCHMARK(BM_QtSetHtml)->Unit(benchmark::kMillisecond);
 // Each iteration writes a document freshly read, so every picture is encoded again.
 void BM_StreamWritePictures(benchmark::State& state)
 {
-    const QByteArray data = Document(kPages100, kPictures)->eiBuffers->GetData();
+    const QByteArray data = Document(kPages100, kPictures)->EditorBuffer().GetData();
     for (auto _ : state) {
         state.PauseTiming();
         auto info = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-        info->eiBuffers->LoadData(BytesOf(data));
+        info->LoadData(BytesOf(data));
         state.ResumeTiming();
-        const QByteArray again = info->eiBuffers->GetData();
+        const QByteArray again = info->EditorBuffer().GetData();
         benchmark::DoNotOptimize(again.constData());
         state.PauseTiming();
         info.reset();

@@ -35,6 +35,18 @@ inline std::unique_ptr<TEditorInfo> NewDocument()
     return std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 300, 200));
 }
 
+// A private clipboard block pasted at the caret through the document's road.
+inline Result<std::uint32_t> Paste(TEditorInfo& doc, std::span<const std::byte> block)
+{
+    Result<std::uint32_t> pasted = 0u;
+    const std::uint32_t at = doc.eiIndex();
+    doc.ReplaceRangeWith(at, at, [&](TEditorBuffer& buffer, std::uint32_t) {
+        pasted = buffer.InsertDataFrom(block);
+        return pasted ? *pasted : 0u;
+    });
+    return pasted;
+}
+
 // A CR without its LF, or an LF alone: the tagged form writes every CR as a paragraph break.
 inline bool HasStrayBreak(QStringView text)
 {
@@ -57,32 +69,32 @@ inline QString AsUtf8(QStringView text)
 // text survives both.
 inline void CheckRoundTrip(TEditorInfo& doc)
 {
-    const QByteArray first = doc.eiBuffers->GetData();
-    Check(std::uint32_t(first.size()) >= doc.eiBuffers->DocumentDataSize());
+    const QByteArray first = doc.EditorBuffer().GetData();
+    Check(std::uint32_t(first.size()) >= doc.EditorBuffer().DocumentDataSize());
     auto second = NewDocument();
-    second->eiEditorType = doc.eiEditorType;
-    Check(second->eiBuffers->LoadData(Bytes(first)));
-    if (!HasStrayBreak(doc.eiBuffers->Text()))
-        Check(second->eiBuffers->Text() == AsUtf8(doc.eiBuffers->Text()));
-    const QByteArray again = second->eiBuffers->GetData();
+    second->SetEditorType(doc.eiEditorType());
+    Check(bool(second->LoadData(Bytes(first))));
+    if (!HasStrayBreak(doc.EditorBuffer().Text()))
+        Check(second->EditorBuffer().Text() == AsUtf8(doc.EditorBuffer().Text()));
+    const QByteArray again = second->EditorBuffer().GetData();
     auto third = NewDocument();
-    third->eiEditorType = doc.eiEditorType;
-    Check(third->eiBuffers->LoadData(Bytes(again)));
-    Check(third->eiBuffers->GetData() == again);
+    third->SetEditorType(doc.eiEditorType());
+    Check(bool(third->LoadData(Bytes(again))));
+    Check(third->EditorBuffer().GetData() == again);
 }
 
 // The objects fitted, drawn on a small picture and copied into another document.
 inline void UseObjects(TEditorInfo& doc)
 {
-    doc.eiScale = 1;
-    doc.eiObjects->FitObjects();
+    doc.SetScale(1);
+    doc.Objects().FitObjects();
     QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    for (const auto& obj : doc.eiObjects->Items())
+    for (const auto& obj : doc.Objects().Items())
         obj->DrawObject(p, 4, 30, false);
     auto other = NewDocument();
-    for (const auto& obj : doc.eiObjects->Items())
-        other->eiObjects->NewObjectFrom(obj.get());
+    for (const auto& obj : doc.Objects().Items())
+        other->Objects().NewObjectFrom(obj.get());
 }
 
 } // namespace doc_fuzz

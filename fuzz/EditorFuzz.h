@@ -62,7 +62,7 @@ inline void CheckText(TFormatEditor& ed)
         if (c == u'\n')
             Check(i > 0 && e.CharAt(i - 1) == u'\r');
         if (c == 0x0001)
-            Check(e.eiObjects->FindObjectByID(e.FormatBuffer()[i]) != nullptr);
+            Check(e.Objects().FindObjectByID(e.FormatBuffer()[i]) != nullptr);
     }
 }
 

@@ -19,17 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         doc_fuzz::Check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         doc_fuzz::Check(f.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size));
     }
-    QByteArray block;
-    const TDocumentFileRead read = ReadDocumentFile(path, block);
+    const Result<QByteArray> read = ReadDocumentFile(path);
     if (size <= TDocumentHeader::Size)
-        doc_fuzz::Check(read == TDocumentFileRead::TooShort);
-    if (read != TDocumentFileRead::Done) {
-        doc_fuzz::Check(block.isEmpty());
+        doc_fuzz::Check(!read && read.error().Code == TReadError::Truncated);
+    if (!read)
         return 0;
-    }
+    const QByteArray& block = *read;
     doc_fuzz::Check(block == QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
     auto doc = doc_fuzz::NewDocument();
-    if (doc->eiBuffers->LoadData(doc_fuzz::Bytes(block)))
+    if (doc->LoadData(doc_fuzz::Bytes(block)))
         doc_fuzz::CheckRoundTrip(*doc);
     return 0;
 }

@@ -9,17 +9,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     doc_fuzz::Environment();
     auto doc = doc_fuzz::NewDocument();
-    const QByteArray before = doc->eiBuffers->GetData();
-    if (!doc->eiBuffers->LoadData(std::as_bytes(std::span(data, size)))) {
-        doc_fuzz::Check(doc->eiBuffers->GetData() == before); // refused with nothing changed
+    const QByteArray before = doc->EditorBuffer().GetData();
+    if (!doc->LoadData(std::as_bytes(std::span(data, size)))) {
+        doc_fuzz::Check(doc->EditorBuffer().GetData() == before); // refused with nothing changed
         return 0;
     }
     doc_fuzz::CheckRoundTrip(*doc);
     const std::uint32_t length = doc->TextLength();
-    const QByteArray block = doc->eiBuffers->GetClipboardBlock(0, length);
+    const QByteArray block = doc->EditorBuffer().GetClipboardBlock(0, length);
     auto pasted = doc_fuzz::NewDocument();
-    doc_fuzz::Check(pasted->eiBuffers->InsertDataFrom(doc_fuzz::Bytes(block)) == length);
-    (void)doc->eiBuffers->FormatText();
+    const Result<std::uint32_t> n = doc_fuzz::Paste(*pasted, doc_fuzz::Bytes(block));
+    doc_fuzz::Check(n && *n == length);
+    (void)doc->EditorBuffer().FormatText();
     doc_fuzz::UseObjects(*doc);
     return 0;
 }

@@ -12,15 +12,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     TFormatEditor& ed = *Environment().Editor;
     ed.SetContentFromText(QStringLiteral("before"));
-    const QString before = ed.Engine().eiBuffers->Text().toString();
+    const QString before = ed.Engine().EditorBuffer().Text().toString();
     const QString path = InputFile(data, size);
     if (!ed.LoadTextFile(path)) {
-        Check(ed.Engine().eiBuffers->Text() == before);
+        Check(ed.Engine().EditorBuffer().Text() == before);
         return 0;
     }
     CheckText(ed);
     // The buffer and the engine agree on the document's length.
-    const QStringView text = ed.Engine().eiBuffers->Text();
+    const QStringView text = ed.Engine().EditorBuffer().Text();
     Check(std::uint32_t(text.size()) == ed.Engine().TextLength());
     return 0;
 }

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ed.SetContentFromText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     CheckText(ed);
     const QString once = ed.GetTextContent();
-    const QString text = ed.Engine().eiBuffers->Text().toString();
+    const QString text = ed.Engine().EditorBuffer().Text().toString();
     ed.SetContentFromText(once);
     CheckText(ed);
     // The form has no escape for a literal tilde: one that ends up beside a code letter reads
@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (text.contains(u'~'))
         return 0;
     Check(ed.GetTextContent() == once);
-    Check(ed.Engine().eiBuffers->Text() == text);
+    Check(ed.Engine().EditorBuffer().Text() == text);
     return 0;
 }

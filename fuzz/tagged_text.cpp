@@ -10,16 +10,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     doc_fuzz::Environment();
     auto doc = doc_fuzz::NewDocument();
-    doc->eiBuffers->SetFormatText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
+    doc->SetFormatText(QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size)));
     // A paragraph break read as a lone CR is written as CR LF; from then on the form is stable.
     auto second = doc_fuzz::NewDocument();
-    second->eiBuffers->SetFormatText(doc->eiBuffers->FormatText());
+    second->SetFormatText(doc->EditorBuffer().FormatText());
     auto third = doc_fuzz::NewDocument();
-    third->eiBuffers->SetFormatText(second->eiBuffers->FormatText());
-    doc_fuzz::Check(third->eiBuffers->Text() == second->eiBuffers->Text());
+    third->SetFormatText(second->EditorBuffer().FormatText());
+    doc_fuzz::Check(third->EditorBuffer().Text() == second->EditorBuffer().Text());
     const std::uint32_t n = second->TextLength() + 2;
     doc_fuzz::Check(std::equal(second->FormatBuffer(), second->FormatBuffer() + n, third->FormatBuffer()));
-    doc_fuzz::Check(third->eiObjects->Count() == second->eiObjects->Count());
+    doc_fuzz::Check(third->Objects().Count() == second->Objects().Count());
     doc_fuzz::CheckRoundTrip(*doc);
     return 0;
 }

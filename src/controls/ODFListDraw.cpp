@@ -192,12 +192,12 @@ void TODFList::DrawRow(TODFListItem& item, int p, TODFListState state, TODFFile&
                 FIcons->Draw(*painter, float(rt.left()), float(FItemHeight - FIcons->Height()) / 2, idx, 1, scale);
             }
             const float trail = FTrailIcons ? float(FTrailIcons->Width()) : 0;
-            // The scroll bar lies over the rows' right end: without trailing icons the text stops
+            // The scroll bar lies over the rows' right end: the text and the trailing icon stop
             // short of it.
-            const float bar = !FTrailIcons && FScroll && !FScroll->isHidden() ? float(FScroll->width()) : 0;
-            const QRectF textRect(QPointF(rt.left() + FSpace, rt.top()), QPointF(rt.right() - trail, rt.bottom()));
+            const float bar = FScroll && !FScroll->isHidden() ? float(FScroll->width()) : 0;
+            const QRectF textRect(QPointF(rt.left() + FSpace, rt.top()), QPointF(rt.right() - bar - trail, rt.bottom()));
             canvas.SetTextJustification(0, 0);
-            canvas.DrawText(textRect, ElideText(canvas, text, float(textRect.width()) - bar - 1),
+            canvas.DrawText(textRect, ElideText(canvas, text, float(textRect.width()) - 1),
                 TDibFontDrawTextOptions(dtoLeft | dtoVCenter));
             if (FTrailIcons && painter) {
                 int idx = 0;

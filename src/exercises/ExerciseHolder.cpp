@@ -10,7 +10,7 @@
 #include "exercises/TrackerControl.h"
 #include "foundation/SentenceList.h"
 #include "platform/Rounding.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <algorithm>
 #include <numeric>
@@ -430,7 +430,8 @@ void TExerciseHolder::ShowRequest(const TExerciseItem& item)
 {
     FRequestDoc->SetUseDibFont(UseDibFont);
     FRequestDoc->SetOnCreateFont(OnCreateFont);
-    FRequestDoc->SetData(Bytes(item.Request.riData));
+    // A request that does not load keeps the pane's last one, with the view's message over it.
+    static_cast<void>(FRequestDoc->SetData(Bytes(item.Request.riData)));
     FRequestPane->show();
     ArrangeRequest();
 }
@@ -441,7 +442,8 @@ std::unique_ptr<QImage> TExerciseHolder::RenderRequest(const QByteArray& data, s
         return nullptr;
     FRequestDoc->SetUseDibFont(UseDibFont);
     FRequestDoc->resize(width(), std::max(1, height()));
-    FRequestDoc->SetData(Bytes(data));
+    if (!FRequestDoc->SetData(Bytes(data)))
+        return nullptr;
     return FRequestDoc->RenderToBitmap();
 }
 
@@ -517,7 +519,8 @@ void TExerciseHolder::ApplyTemplate()
     FRequestDoc->SetOnCreateFont(OnCreateFont);
     FRequestDoc->SetUseDibFont(UseDibFont);
     if (FUseTemplate && !FTemplateFile.isEmpty())
-        FRequestDoc->LoadTemplate(FTemplateFile);
+        // A template that does not read leaves the plain page, which the view lays out all the same.
+        static_cast<void>(FRequestDoc->LoadTemplate(FTemplateFile));
 }
 
 void TExerciseHolder::SetUseTemplate(bool Value)

@@ -309,17 +309,23 @@ QByteArray ZCompressBuffer(std::span<const std::byte> data)
     }
 }
 
-QByteArray ZDecompressBuffer(std::span<const std::byte> data, std::size_t maxSize)
+Result<QByteArray> ZInflate(std::span<const std::byte> data, std::size_t maxSize)
 {
+    const auto refused = [](const char* why) {
+        return Result<QByteArray>::Fail(TReadError::Inconsistent, 0, QString::fromLatin1(why));
+    };
     z_stream zs {};
-    if (data.empty() || inflateInit(&zs) != Z_OK)
-        return {};
+    if (data.empty())
+        return refused("no zlib stream");
+    if (inflateInit(&zs) != Z_OK)
+        return refused("zlib cannot start");
     // Nothing in the stream tells its content's size truthfully, so the output starts small and
     // doubles as it fills, up to maxSize.
     constexpr std::size_t kChunkMax = std::numeric_limits<uInt>::max();
     const std::size_t cap = std::min<std::size_t>(maxSize, std::numeric_limits<qsizetype>::max() / 2);
     QByteArray out;
     bool done = false;
+    bool tooLarge = false;
     try {
         const std::size_t guess = data.size() > cap / 4 ? cap : std::max<std::size_t>(data.size() * 4, 4096);
         out.resize(qsizetype(std::max<std::size_t>(std::min(guess, cap), 1)));
@@ -327,8 +333,10 @@ QByteArray ZDecompressBuffer(std::span<const std::byte> data, std::size_t maxSiz
         std::size_t outPos = 0;
         for (;;) {
             if (outPos == std::size_t(out.size())) {
-                if (outPos >= cap)
-                    break; // content larger than allowed
+                if (outPos >= cap) {
+                    tooLarge = true;
+                    break;
+                }
                 out.resize(qsizetype(std::min(cap, std::max<std::size_t>(outPos * 2, 4096))));
             }
             zs.next_in = reinterpret_cast<Bytef*>(const_cast<std::byte*>(data.data() + inPos));
@@ -351,15 +359,24 @@ QByteArray ZDecompressBuffer(std::span<const std::byte> data, std::size_t maxSiz
                 break;
         }
         inflateEnd(&zs);
-        if (!done || outPos > cap)
-            return {};
+        if (tooLarge)
+            return refused("the content passes its limit");
+        if (!done)
+            return refused("a damaged or cut zlib stream");
         out.truncate(qsizetype(outPos));
         return out;
     } catch (const std::bad_alloc&) {
         inflateEnd(&zs);
-        return {};
+        return refused("no memory for the content");
     }
 }
+
+QByteArray ZDecompressBuffer(std::span<const std::byte> data, std::size_t maxSize)
+{
+    Result<QByteArray> inflated = ZInflate(data, maxSize);
+    return inflated ? std::move(inflated).value() : QByteArray();
+}
+
 
 int HexDigitValue(QChar c)
 {

@@ -6,6 +6,7 @@
 // An RGB colour is 0x00BBGGRR (as stored in tables, documents and scenes); an alpha colour is
 // 0xAARRGGBB (as drawn). Hue, luminance and saturation run from 0 to 255; a grey has hue 170.
 
+#include "foundation/Result.h"
 #include "platform/Rounding.h"
 
 #include <QByteArray>
@@ -124,6 +125,8 @@ inline QByteArray ZDecompressBuffer(const QByteArray& data, std::size_t maxSize 
 {
     return ZDecompressBuffer(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))), maxSize);
 }
+// The same, telling a stream whose content is empty from data that does not inflate.
+Result<QByteArray> ZInflate(std::span<const std::byte> data, std::size_t maxSize = ZDecompressDefaultLimit);
 
 // Hexadecimal colour texts.
 // 0 ... 9 for the digits, 10 ... 15 for the capitals A ... F, 0 for anything else (lower case too).

@@ -1,6 +1,7 @@
 #pragma once
 // Result of a reader: a value, or an error with its code, the byte offset where it was found and a text.
 // It sits in the lowest layer so that the platform wrappers report the same way as the readers above.
+// A result is [[nodiscard]]: a failure is passed up (KY_TRY) or handled, never dropped unseen.
 
 #include <QString>
 
@@ -16,6 +17,7 @@ enum class TReadError {
     Inconsistent,   // sections or counts that contradict each other
     Io,             // the underlying stream failed
     Refused,        // input that is well formed but not allowed (a name leaving its folder)
+    NoMemory,       // memory for what the data holds cannot be had
 };
 
 struct TError {
@@ -25,7 +27,7 @@ struct TError {
 };
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : FValue(std::move(value)) { }
     Result(TError error) : FError(std::move(error)) { }
@@ -51,7 +53,7 @@ private:
 
 // A step that gives nothing back but may fail (loading into an object, writing a file).
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(TError error) : FError(std::move(error)), FOk(false) { }

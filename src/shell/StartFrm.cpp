@@ -10,7 +10,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "foundation/ODFObj.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
@@ -371,7 +371,9 @@ void TKyStartFrm::LoadInstructions()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
+    // A damaged page is the view's to report; the start screen stands without it.
+    const Result<void> loaded = LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
+    (void)loaded;
     table->SetActive(false);
 }
 

@@ -679,10 +679,12 @@ TEST_F(ODFListTest, RowHeightFollowsFontAndIconsAndIconsSitAtBothEnds)
     const auto at = [&](double x, double y) { return image.pixel(int(x * s), int(y * s)); };
     EXPECT_EQ(at(2, r50.top() + 20), QColor(Qt::red).rgb()) << "leading icon by OnGetIconIndex";
     EXPECT_EQ(at(2, r51.top() + 20), QColor(Qt::green).rgb());
-    // The trailing icon ends at the row rectangle's right edge, width - 1, centred: rows 14..26.
-    EXPECT_EQ(at(200 - 1 - 6, r51.top() + 20), QColor(Qt::blue).rgb());
-    EXPECT_EQ(at(200 - 1 - 6, r51.top() + 10), White);
-    EXPECT_EQ(at(200 - 1 - 14, r51.top() + 20), White);
+    // The trailing icon ends where the scroll bar begins (the row's right edge, width - 1, without
+    // a bar), centred: rows 14..26.
+    const double end = 200 - 1 - (List->ScrollBar()->isHidden() ? 0 : List->ScrollBar()->width());
+    EXPECT_EQ(at(end - 6, r51.top() + 20), QColor(Qt::blue).rgb());
+    EXPECT_EQ(at(end - 6, r51.top() + 10), White);
+    EXPECT_EQ(at(end - 14, r51.top() + 20), White);
 }
 
 namespace {

@@ -15,7 +15,7 @@
 #include "imaging/DibObject.h"
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QBuffer>
 

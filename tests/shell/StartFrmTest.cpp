@@ -6,7 +6,7 @@
 #include "controls/FxLabel.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/StartFrm.h"
 

@@ -31,18 +31,18 @@ std::unique_ptr<TEditorInfo> Lesson()
     static char* argv[] = { name, nullptr };
     static QGuiApplication app(argc, argv);
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-    doc->eiBuffers->InsertChar(u"a<b>\r\nc", 0, 0);
+    doc->ReplaceRange(0, 0, u"a<b>\r\nc", 0);
     TObjectInfo rec;
     rec.oiWidth = 100;
     rec.oiHeight = 40;
-    doc->eiObjects->Add(std::make_unique<TTextObject>(doc.get(), 1, rec, TTextInfo {}, QStringLiteral("Mẹo\thay")));
-    doc->eiLinks->SetHyperLinkAt(0, 1, u"http://example.org", 2, u"");
+    doc->Objects().Add(std::make_unique<TTextObject>(doc.get(), 1, rec, TTextInfo {}, QStringLiteral("Mẹo\thay")));
+    doc->Links().SetHyperLinkAt(0, 1, u"http://example.org", 2, u"");
     return doc;
 }
 
 QByteArray Stream(TEditorInfo& doc)
 {
-    QByteArray data = doc.eiBuffers->GetData();
+    QByteArray data = doc.EditorBuffer().GetData();
     data.chop(1);
     return data;
 }
@@ -52,7 +52,7 @@ TEST(EtfDump, PrintsADocumentOneItemALine)
     QTemporaryDir dir;
     auto doc = Lesson();
     const QString file = dir.filePath(QStringLiteral("lesson.etf"));
-    ASSERT_TRUE(doc->eiBuffers->SaveToFile(file));
+    ASSERT_TRUE(doc->EditorBuffer().SaveToFile(file));
     const TRun run = RunTool(Tool(), { file });
     ASSERT_EQ(run.Status, 0) << run.Err.toStdString();
     const QStringList lines = QString::fromUtf8(run.Out).split(u'\n', Qt::SkipEmptyParts);
@@ -66,8 +66,8 @@ TEST(EtfDump, PrintsADocumentOneItemALine)
     EXPECT_TRUE(lines[4].endsWith(QStringLiteral(" text=Mẹo\\thay")));
     EXPECT_EQ(lines[5], QStringLiteral("link 0 start=0 end=1 data=2 target=http://example.org"));
 
-    doc->eiEditorType = dtTemplate;
-    ASSERT_TRUE(doc->eiBuffers->SaveToFile(file));
+    doc->SetEditorType(dtTemplate);
+    ASSERT_TRUE(doc->EditorBuffer().SaveToFile(file));
     const TRun templ = RunTool(Tool(), { file });
     ASSERT_EQ(templ.Status, 0);
     EXPECT_TRUE(templ.Out.startsWith("stream id=0x0703 kind=template"));

@@ -189,7 +189,7 @@ TBuiltDocument BuildDocument(const TSection& section, bool heading)
     t.Finish();
     QBuffer buffer(&built.Stream);
     buffer.open(QIODevice::WriteOnly);
-    if (!doc.eiBuffers->SaveToStream(&buffer))
+    if (!doc.EditorBuffer().SaveToStream(&buffer))
         built.Stream.clear();
     return built;
 }

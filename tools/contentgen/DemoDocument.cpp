@@ -84,7 +84,12 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     const std::uint8_t title = LessonFormat(doc, u"Arial", 20, caBold, kNavy);
     const std::uint8_t example = LessonFormat(doc, u"Times New Roman", 14, caBold, kRed);
     const std::uint8_t english = LessonFormat(doc, u"Times New Roman", 14, caItalic, kGreen);
-    const std::uint8_t centred = LessonParagraph(doc, 1, 0, 6);
+    const std::uint8_t centred = LessonParagraph(doc, [](TParaFormat& p) {
+        p.ptAlign = 1;
+        // The title stands clear of the top of the page.
+        p.ptBefore = 6;
+        p.ptAfter = 6;
+    });
     const std::uint8_t plain = LessonParagraph(doc, 3, 0, 4);
     const std::uint8_t indented = LessonParagraph(doc, 0, 0.4, 4);
 
@@ -111,7 +116,7 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     t.Object(3);
     t.EndDocument(plain, 3);
 
-    TEditorObjects& objects = *doc.eiObjects;
+    TEditorObjects& objects = doc.Objects();
     TObjectInfo rec;
     rec.SetIDText(u"apple.png");
     objects.Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(ApplePicture())));
@@ -132,14 +137,14 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     // A large initial "A" beginning the rule, anchored at its paragraph.
     TCaptionInfo letter;
     letter.ciText = u'A';
-    letter.ciFormat = doc.eiFonts->GetFormatItem(title)->Format();
+    letter.ciFormat = doc.Fonts().GetFormatItem(title)->Format();
     letter.ciFormat.ftHeight = 40;
     letter.ciTransparent = true;
     TObjectInfo capRec;
     capRec.oiAnchorAt = ruleAt;
     objects.Add(std::make_unique<TCaptionObject>(&doc, 4, capRec, letter));
     TTextInfo note;
-    note.tiFormat = doc.eiFonts->GetFormatItem(body)->Format();
+    note.tiFormat = doc.Fonts().GetFormatItem(body)->Format();
     note.tiFormat.ftHeight = 11;
     note.tiFill = true;
     note.tiBackground = 0xD8F4FF;
@@ -157,12 +162,13 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     rule.diStyle = 0;
     rule.diWidth = 2;
     rule.diLineColor = kNavy;
-    // A rule under the title: anchored at the title's line, below its 20 points.
+    // A rule under the title: anchored at the title's line, below the space before it and its 20
+    // points.
     auto line = std::make_unique<TDrawingObj>(&doc, 6, TIntRect { 150, 0, 450, 1 }, rule, TObjectInfo {});
-    line->Info.oiMargins.omTop = 26;
+    line->Info.oiMargins.omTop = 32;
     objects.Add(std::move(line));
 
-    doc.eiLinks->SetHyperLinkAt(std::int32_t(appleAt), std::int32_t(appleAt + 8),
+    doc.Links().SetHyperLinkAt(std::int32_t(appleAt), std::int32_t(appleAt + 8),
         u"https://dictionary.cambridge.org/dictionary/english/apple", 0, u"");
     return true;
 }
@@ -176,7 +182,7 @@ void BuildTemplate(TEditorInfo& doc)
     LessonFormat(doc, u"Times New Roman", 13, 0, 0);
     LessonParagraph(doc, 0, 0, 4);
     LessonParagraph(doc, 0, 0.3, 2);
-    doc.eiEditorType = dtTemplate;
+    doc.SetEditorType(dtTemplate);
 }
 
 } // namespace
@@ -187,15 +193,19 @@ bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
     if (!BuildLesson(lesson, error))
         return false;
     const QString demo = data + QStringLiteral("/Demo.etf");
-    if (!lesson.eiBuffers->SaveToFile(demo, &error))
+    if (const Result<void> saved = lesson.EditorBuffer().SaveToFile(demo); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << demo;
 
     TEditorInfo dictionary(nullptr, QRectF(0, 0, 600, 800));
     BuildTemplate(dictionary);
     const QString itf = data + QStringLiteral("/VEDic.itf");
-    if (!dictionary.eiBuffers->SaveToFile(itf, &error))
+    if (const Result<void> saved = dictionary.EditorBuffer().SaveToFile(itf); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << itf;
     return true;
 }

@@ -185,7 +185,8 @@ QByteArray RequestDocument(const QString& instruction, const QString& vietnamese
     QByteArray stream;
     QBuffer buffer(&stream);
     buffer.open(QIODevice::WriteOnly);
-    doc.eiBuffers->SaveToStream(&buffer);
+    if (!doc.EditorBuffer().SaveToStream(&buffer))
+        return {};
     return stream;
 }
 

@@ -22,15 +22,13 @@ std::unique_ptr<TEditorInfo> NewDocument(int item)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
     BuildDictTemplate(*doc, item);
-    doc->eiEditorType = dtUseTemplate;
+    doc->SetEditorType(dtUseTemplate);
     return doc;
 }
 
 void Clear(TEditorInfo& doc)
 {
-    doc.eiBuffers->Clear();
-    doc.eiObjects->Clear();
-    doc.eiLinks->Clear();
+    doc.ClearText();
 }
 
 QByteArray Stream(TEditorInfo& doc)
@@ -40,7 +38,7 @@ QByteArray Stream(TEditorInfo& doc)
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
-    return doc.eiBuffers->SaveToStream(&out) ? PackDocument(data) : QByteArray();
+    return doc.EditorBuffer().SaveToStream(&out) ? PackDocument(data) : QByteArray();
 }
 
 std::uint32_t ClassBit(const QString& cls)
@@ -109,7 +107,7 @@ void TDictEntryWriter::Picture(TDocumentText& t, std::int32_t number, std::uint8
     rec.oiLink = true;
     rec.SetIDText(QString::number(number));
     const std::uint8_t id = FNextObject++;
-    FEntry->eiObjects->Add(std::make_unique<TImageObj>(FEntry.get(), id, rec, std::span<const std::byte>()));
+    FEntry->Objects().Add(std::make_unique<TImageObj>(FEntry.get(), id, rec, std::span<const std::byte>()));
     t.Paragraph(para, 1);
     t.Object(id);
 }
@@ -125,7 +123,7 @@ void TDictEntryWriter::SoundAfter(TDocumentText& t, const QString& word, const T
     rec.oiLink = true;
     rec.SetIDText(QString::number(pos));
     const std::uint8_t id = FNextObject++;
-    FEntry->eiObjects->Add(std::make_unique<TSoundObject>(FEntry.get(), id, rec, std::span<const std::byte>()));
+    FEntry->Objects().Add(std::make_unique<TSoundObject>(FEntry.get(), id, rec, std::span<const std::byte>()));
     t.Run(QStringLiteral(" "), format);
     t.Object(id);
 }

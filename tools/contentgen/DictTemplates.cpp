@@ -58,11 +58,11 @@ struct TPara {
 
 void SetFormats(TEditorInfo& doc, const std::vector<TFace>& faces, const std::vector<TPara>& paras)
 {
-    const TCharFormat base = doc.eiFonts->GetFormatItem(0)->Format();
-    doc.eiFonts->SetDefaultFormat(Make(base, faces[0]));
+    const TCharFormat base = doc.Fonts().GetFormatItem(0)->Format();
+    doc.Fonts().SetDefaultFormat(Make(base, faces[0]));
     for (std::size_t i = 1; i < faces.size(); ++i)
-        doc.eiFonts->Add(TFontItem::InitFrom(Make(base, faces[i])));
-    const TParaFormat pbase = doc.eiParas->GetFormatItem(0)->Format();
+        doc.Fonts().Add(TFontItem::InitFrom(Make(base, faces[i])));
+    const TParaFormat pbase = doc.Paragraphs().GetFormatItem(0)->Format();
     for (std::size_t i = 0; i < paras.size(); ++i) {
         TParaFormat p = pbase;
         p.ptIndent.inLeft = paras[i].Left;
@@ -75,11 +75,11 @@ void SetFormats(TEditorInfo& doc, const std::vector<TFace>& faces, const std::ve
             edge.beColor = kRule;
         }
         if (i == 0)
-            doc.eiParas->GetFormatItem(0)->SetFormat(p);
+            doc.Paragraphs().GetFormatItem(0)->SetFormat(p);
         else
-            doc.eiParas->Add(TParagraphItem::InitFrom(p));
+            doc.Paragraphs().Add(TParagraphItem::InitFrom(p));
     }
-    doc.eiEditorType = dtTemplate;
+    doc.SetEditorType(dtTemplate);
 }
 
 } // namespace
@@ -130,5 +130,5 @@ QByteArray DictTemplateData(int item)
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
-    return doc.eiBuffers->SaveToStream(&out) ? data : QByteArray();
+    return doc.EditorBuffer().SaveToStream(&out) ? data : QByteArray();
 }

@@ -393,6 +393,30 @@ void ToolGlyph(QPainter& p, int n)
     }
 }
 
+// The sound object's two pictures, 32 x 32: a speaker sending out its sound, on a light disc
+// while it waits and on a blue one while it plays. Neither is struck through: a waiting sound is
+// one to play, not one that is muted.
+QImage Speaker()
+{
+    constexpr int side = 32;
+    QImage image = Strip(2, side, side);
+    EachFrame(image, 2, side, [](QPainter& p, int i) {
+        const bool playing = i == 1;
+        p.setPen(QPen(playing ? QColor(0x17, 0x55, 0xb8) : QColor(0x8c, 0x96, 0xa3), 1));
+        p.setBrush(playing ? QColor(0x1f, 0x6f, 0xe0) : QColor(0xee, 0xf1, 0xf4));
+        p.drawEllipse(QRectF(1, 1, 30, 30));
+        const QColor ink = playing ? kWhite : QColor(0x2b, 0x38, 0x48);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPath(Poly({ { 7, 13 }, { 11, 13 }, { 16.5, 8 }, { 16.5, 24 }, { 11, 19 }, { 7, 19 } }));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(13, 11.5, 7, 9), -55 * 16, 110 * 16);
+        p.drawArc(QRectF(13, 7.5, 12, 17), -55 * 16, 110 * 16);
+    });
+    return image;
+}
+
 QImage Toolbar()
 {
     constexpr int count = 46, side = 44;
@@ -413,6 +437,7 @@ bool WriteEditorGlyphs(const QString& folder, QString& error)
         { "dexIndents.png", Indents() },
         { "dexTabs.png", Tabs() },
         { "dexToolbar.png", Toolbar() },
+        { "dexSpeaker.png", Speaker() },
     };
     for (const auto& [name, image] : pictures) {
         const QString path = QDir(folder).filePath(QLatin1String(name));

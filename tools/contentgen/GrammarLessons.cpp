@@ -212,6 +212,8 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
 
     const std::uint8_t headingPara = LessonParagraph(doc, [](TParaFormat& p) {
         p.ptAlign = 1;
+        // The band stands clear of the top of the page it heads.
+        p.ptBefore = 6;
         p.ptAfter = 10;
         p.ptShading = kHeadingShade;
         p.ptBorder.btBottom.beStyle = 2;
@@ -285,7 +287,7 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
 
     TObjectInfo rec;
     rec.SetIDText(u"picture.png");
-    doc.eiObjects->Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(PictureBytes(unit.Picture))));
+    doc.Objects().Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(PictureBytes(unit.Picture))));
 }
 
 QByteArray UnitDocument(const TUnit& unit, bool withTranslations)

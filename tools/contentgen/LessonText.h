@@ -22,23 +22,23 @@
 // The index of a character format of that face, size, attributes and colour (0x00BBGGRR).
 inline std::uint8_t LessonFormat(TEditorInfo& doc, const char16_t* face, int points, std::uint8_t attr, std::uint32_t color)
 {
-    TCharFormat f = doc.eiFonts->GetFormatItem(0)->Format();
+    TCharFormat f = doc.Fonts().GetFormatItem(0)->Format();
     f.SetFaceName(face);
     f.ftHeight = std::int16_t(points);
     f.ftAttr = attr;
     f.ftColor = color;
-    return std::uint8_t(doc.eiFonts->SearchFont(f));
+    return std::uint8_t(doc.Fonts().SearchFont(f));
 }
 
 // A new paragraph format made from format 0 and changed by edit.
 template <class TEdit>
 std::uint8_t LessonParagraph(TEditorInfo& doc, TEdit edit)
 {
-    TParaFormat p = doc.eiParas->GetFormatItem(0)->Format();
+    TParaFormat p = doc.Paragraphs().GetFormatItem(0)->Format();
     edit(p);
     // Added outright: before any text uses them, AppendFormat would reuse one for the next.
-    doc.eiParas->Add(TParagraphItem::InitFrom(p));
-    return std::uint8_t(doc.eiParas->Count() - 1);
+    doc.Paragraphs().Add(TParagraphItem::InitFrom(p));
+    return std::uint8_t(doc.Paragraphs().Count() - 1);
 }
 
 inline std::uint8_t LessonParagraph(TEditorInfo& doc, std::uint8_t align, double leftIndent, std::uint16_t after)
@@ -58,23 +58,26 @@ public:
     explicit TDocumentText(TEditorInfo& doc) : FDoc(doc) { }
     void Run(const QString& text, std::uint8_t format)
     {
-        FDoc.eiBuffers->InsertChar(text, format, FDoc.TextLength());
+        const std::uint32_t end = FDoc.TextLength();
+        FDoc.ReplaceRange(end, end, text, format);
     }
     void Object(std::uint8_t id)
     {
-        FDoc.eiBuffers->InsertChar(QStringView(u"\x01"), id, FDoc.TextLength());
+        const std::uint32_t end = FDoc.TextLength();
+        FDoc.InsertObjectMark(end, end, id);
     }
     void EndParagraph(std::uint8_t para, std::uint8_t align)
     {
         const std::uint32_t at = FDoc.TextLength();
-        FDoc.eiBuffers->InsertChar(QStringView(u"\r\n"), 0, at);
-        FDoc.eiBuffers->FormatBuffer()[at] = para;
-        FDoc.eiBuffers->FormatBuffer()[at + 1] = align;
+        FDoc.InsertBreak(at, at, std::uint16_t(align << 8 | para));
     }
     void EndDocument(std::uint8_t para, std::uint8_t align)
     {
-        FDoc.eiBuffers->FormatBuffer()[FDoc.TextLength()] = para;
-        FDoc.eiBuffers->FormatBuffer()[FDoc.TextLength() + 1] = align;
+        const std::uint32_t end = FDoc.TextLength();
+        FDoc.ChangeFormats(end, end, [&](TEditorBuffer& buffer) {
+            buffer.SetFormatByte(end, para);
+            buffer.SetFormatByte(end + 1, align);
+        });
     }
     // Starts a paragraph of format para; the one before it ends with its own format.
     void Paragraph(std::uint8_t para, std::uint8_t align = 0)
@@ -101,7 +104,7 @@ inline QByteArray PackedLessonDocument(TEditorInfo& doc)
     QByteArray stream;
     QBuffer buffer(&stream);
     buffer.open(QIODevice::WriteOnly);
-    if (!doc.eiBuffers->SaveToStream(&buffer) || stream.isEmpty())
+    if (!doc.EditorBuffer().SaveToStream(&buffer) || stream.isEmpty())
         return {};
     return ZCompressBuffer(stream);
 }

@@ -39,15 +39,17 @@ int main(int argc, char** argv)
     TFormatEditorForm form;
     form.SetBounds(0, 0, 720, 820);
     form.setWindowTitle(QStringLiteral("docedit – %1").arg(QFileInfo(file).fileName()));
-    if (QFileInfo::exists(file) && !form.Document()->LoadDocument(file)) {
-        std::fprintf(stderr, "docedit: %s is not a document\n", qPrintable(file));
-        return 1;
+    if (QFileInfo::exists(file)) {
+        if (const Result<void> loaded = form.Document()->LoadDocument(file); !loaded) {
+            std::fprintf(stderr, "docedit: %s does not load: %s\n", qPrintable(file), qPrintable(loaded.error().Text));
+            return 1;
+        }
     }
     form.SetOnSave([&form, file](QObject*) {
-        if (form.Document()->SaveDocument(file))
+        if (const Result<void> saved = form.Document()->SaveDocument(file); saved)
             std::printf("saved %s\n", qPrintable(file));
         else
-            std::fprintf(stderr, "docedit: cannot save %s\n", qPrintable(file));
+            std::fprintf(stderr, "docedit: cannot save %s: %s\n", qPrintable(file), qPrintable(saved.error().Text));
         std::fflush(stdout);
     });
     form.show();

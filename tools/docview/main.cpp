@@ -1,6 +1,8 @@
 // docview TABLE RECORD FIELD | FILE [--data FOLDER] [--png OUT] [--size WxH]: shows a document
 // kept in a memo field of a table (a lesson, a help page) or a document file (.etf) in a document
-// view window; with --png it draws the window's first screen into OUT instead. Bullets and
+// view window; with --png it draws the window's first screen into OUT instead. A document that
+// does not load is refused with why, exit status 1; with --png the view, which shows why over what
+// it kept, is drawn all the same. Bullets and
 // equations take their glyphs from the symbol table in FOLDER (by default the program's data
 // folder). In the window a tap prints the word under it, a double tap or a long press and drag
 // selects (with handles), Ctrl+C copies the selection.
@@ -9,7 +11,7 @@
 #include "equations/SymbolObject.h"
 #include "foundation/ODFObj.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/HyperLinks.h"
@@ -65,11 +67,15 @@ int main(int argc, char** argv)
     view.resize(size);
     // Nothing lies behind the window: the view fills its own background, so its chunks are copied.
     view.setAutoFillBackground(true);
+    int status = 0;
+    const auto refused = [&](const QString& what, const TError& e) {
+        std::fprintf(stderr, "docview: %s does not load: %s (offset %lld)\n", qPrintable(what), qPrintable(e.Text),
+            static_cast<long long>(e.Offset));
+        status = 1;
+    };
     if (positional.size() == 1) {
-        if (!view.LoadDocument(positional[0])) {
-            std::fprintf(stderr, "docview: %s is not a document\n", qPrintable(positional[0]));
-            return 1;
-        }
+        if (const Result<void> loaded = view.LoadDocument(positional[0]); !loaded)
+            refused(positional[0], loaded.error());
     } else {
         bool ok = false;
         const int record = positional[1].toInt(&ok);
@@ -81,8 +87,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "docview: cannot open %s\n", qPrintable(positional[0]));
             return 1;
         }
-        LoadEditorFromMemo(&table, record, &view, positional[2]);
-        if (view.TextLength() == 0) {
+        if (const Result<void> loaded = LoadEditorFromMemo(&table, record, &view, positional[2]); !loaded)
+            refused(QStringLiteral("record %1 of %2 (%3)").arg(record).arg(positional[0], positional[2]), loaded.error());
+        else if (view.TextLength() == 0) {
             std::fprintf(stderr, "docview: record %d of %s holds no document in %s\n", record,
                 qPrintable(positional[0]), qPrintable(positional[2]));
             return 1;
@@ -95,10 +102,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "docview: cannot write %s\n", qPrintable(png));
             return 1;
         }
-        std::printf("%d lines, %d pixels high, %d characters\n", view.Engine().Lines().Count(),
-            view.GetDocumentHeight(), view.TextLength());
-        return 0;
+        if (status == 0)
+            std::printf("%d lines, %d pixels high, %d characters\n", view.Engine().Lines().Count(),
+                view.GetDocumentHeight(), view.TextLength());
+        return status;
     }
+    if (status != 0)
+        return status;
     view.SetAutoShowSelectors(true);
     view.OnDocTap = [&view](QObject*, const QPointF& p) {
         std::printf("tap: %s\n", qPrintable(view.WordAtPos(p)));

@@ -93,24 +93,25 @@ int Dump(const QString& what, const QByteArray& data)
     if (!kind)
         return Fail(what, kind.error().Text);
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
-    if (!doc.eiBuffers->LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))))) {
-        const TError& e = doc.eiBuffers->LastError();
+    if (const Result<void> loaded = doc.LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))));
+        !loaded) {
+        const TError& e = loaded.error();
         return Fail(what, QStringLiteral("%1 (offset %2)").arg(e.Text).arg(e.Offset));
     }
     PrintHeader(h, *kind);
     if (kind->Identifier != StreamUseTemplate) {
-        for (int i = 0; i < doc.eiFonts->Count(); ++i)
-            std::printf("font %d %s\n", i, EscapedText(doc.eiFonts->GetFormatItem(i)->ToText()).constData());
-        for (int i = 0; i < doc.eiParas->Count(); ++i)
-            std::printf("para %d %s\n", i, EscapedText(doc.eiParas->GetFormatItem(i)->EnglishDescription()).constData());
+        for (int i = 0; i < doc.Fonts().Count(); ++i)
+            std::printf("font %d %s\n", i, EscapedText(doc.Fonts().GetFormatItem(i)->ToText()).constData());
+        for (int i = 0; i < doc.Paragraphs().Count(); ++i)
+            std::printf("para %d %s\n", i, EscapedText(doc.Paragraphs().GetFormatItem(i)->EnglishDescription()).constData());
     }
     if (kind->Identifier == StreamTemplate)
         return 0;
-    std::printf("text %s\n", EscapedText(doc.eiBuffers->TaggedText()).constData());
-    for (int i = 0; i < doc.eiObjects->Count(); ++i)
-        PrintObject(i, *doc.eiObjects->GetObject(i));
-    for (int i = 0; i < doc.eiLinks->Count(); ++i) {
-        const TLinkItem& link = *doc.eiLinks->Items(i);
+    std::printf("text %s\n", EscapedText(doc.EditorBuffer().TaggedText()).constData());
+    for (int i = 0; i < doc.Objects().Count(); ++i)
+        PrintObject(i, *doc.Objects().GetObject(i));
+    for (int i = 0; i < doc.Links().Count(); ++i) {
+        const TLinkItem& link = *doc.Links().Items(i);
         std::printf("link %d start=%d end=%d data=%d target=%s", i, link.Info.ikStart, link.Info.ikEnd, link.Info.ikData,
             EscapedText(link.Info.Text()).constData());
         if (link.IsComment())

@@ -136,9 +136,9 @@ void TQADesignItem::ReadPassageFrom(TODFObj* table, const QString& field)
     FPassage = table->ODF()->ReadFromMemo(field, size);
 }
 
-void TQADesignItem::SetPassageToDocument(TAbstractFormatEditor* editor) const
+Result<void> TQADesignItem::SetPassageToDocument(TAbstractFormatEditor* editor) const
 {
-    LoadEditorFromPackedBuffer(FPassage.isEmpty() ? nullptr : FPassage.constData(), PassageSize(), editor);
+    return LoadEditorFromPackedBuffer(FPassage.isEmpty() ? nullptr : FPassage.constData(), PassageSize(), editor);
 }
 
 Result<TQAFileHeader> ReadExamHeader(TByteReader& in, qint64 fileSize)

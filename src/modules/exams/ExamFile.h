@@ -43,9 +43,9 @@ public:
     // Takes the whole memo field of the table's current record as the passage, as it is stored
     // (a packed document); none when the table is closed or the memo empty.
     void ReadPassageFrom(TODFObj* table, const QString& field);
-    // Shows the passage in a document view or editor; no passage, or one that does not unpack,
-    // leaves it empty.
-    void SetPassageToDocument(TAbstractFormatEditor* editor) const;
+    // Shows the passage in a document view or editor; no passage leaves it empty, one that does
+    // not unpack is refused and the view keeps what it showed.
+    Result<void> SetPassageToDocument(TAbstractFormatEditor* editor) const;
 
     const QByteArray& Passage() const { return FPassage; }
     std::uint32_t PassageSize() const { return std::uint32_t(FPassage.size()); }

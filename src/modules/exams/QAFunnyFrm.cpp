@@ -17,7 +17,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/ProgressBar.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 #include "shell/DataObj.h"
 #include "shell/SoundPlayer.h"
 

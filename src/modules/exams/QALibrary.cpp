@@ -55,10 +55,10 @@ int QARequestRecord(TODFObj* table, int num)
     return at > 0 && std::uint32_t(at) <= odf->Reccount() ? at : 0;
 }
 
-void LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor)
+Result<void> LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor)
 {
     // Record 0 clears the editor, as a request that names no record must.
-    LoadEditorFromMemo(table, QARequestRecord(table, num), editor, QAFieldRequest);
+    return LoadEditorFromMemo(table, QARequestRecord(table, num), editor, QAFieldRequest);
 }
 
 bool QAMemoPresent(TODFObj* table, int num, const QString& field)

@@ -13,6 +13,8 @@
 // The shipped libraries QA_A.oda, QA_B.oda and QA_C.oda (levels A, B, C) are packed tables of the
 // same fields.
 
+#include "foundation/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,8 +50,8 @@ std::unique_ptr<TODFFile> CreateQALibrary(const QString& path);
 // that record's own ReqIdx is not followed.
 int QARequestRecord(TODFObj* table, int num);
 // The request of record num shown in the editor or view, by the rule above; an empty or missing
-// request clears it.
-void LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor);
+// request clears it; a damaged one is refused and the view keeps what it showed.
+Result<void> LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor);
 // Whether record num holds something in the memo field (its stored size is not 0).
 bool QAMemoPresent(TODFObj* table, int num, const QString& field);
 

@@ -229,7 +229,8 @@ void TKyQANormalFrm::BuildFromLibrary(int ATotal)
     });
     TakeExam(exam);
     if (!FQAItems.empty())
-        LoadEditorFromMemo(Data.get(), int(FQAItems.front()->reqIndex), docRequest, QAFieldRequest);
+        // A damaged request shows the view's message in its place.
+        static_cast<void>(LoadEditorFromMemo(Data.get(), int(FQAItems.front()->reqIndex), docRequest, QAFieldRequest));
     else
         docRequest->Clear();
     Data->SetActive(false);
@@ -250,7 +251,8 @@ void TKyQANormalFrm::BuildFromFile(const QString& AFileName)
     if (!LoadExamFile(*FQAFileItems, header, AFileName))
         return;
     if (!header.Request.isEmpty())
-        LoadEditorFromPackedBuffer(header.Request.constData(), std::uint32_t(header.Request.size()), docRequest);
+        // A damaged request shows the view's message in its place.
+        static_cast<void>(LoadEditorFromPackedBuffer(header.Request.constData(), std::uint32_t(header.Request.size()), docRequest));
     else
         docRequest->Clear();
     FQAFromFile = true;

@@ -17,7 +17,7 @@
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QALibrary.h"
 #include "platform/ui/ModalDialog.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 #include "shell/DataObj.h"
 #include "shell/DownloaderThread.h"
 #include "shell/MessageFrm.h"

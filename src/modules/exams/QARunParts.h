@@ -5,7 +5,7 @@
 
 #include "modules/exams/QAOptions.h"
 #include "platform/ui/Control.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QImage>
 #include <QString>

@@ -14,7 +14,7 @@
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
@@ -221,14 +221,15 @@ void TBookPreviewFrm::LoadIntroduction(TReadingBookItem* AItem)
     if (table.Active()) {
         TODFFile* odf = table.ODF();
         odf->Go(1);
+        // A damaged introduction leaves the emptied preview with the view's message over it.
         if (odf->GetFm(u"Words").mfSize > 0) {
-            LoadEditorFromMemo(&table, 1, docPreview, QStringLiteral("Words"));
+            static_cast<void>(LoadEditorFromMemo(&table, 1, docPreview, QStringLiteral("Words")));
         } else if (odf->Reccount() >= 2) {
             odf->Go(2);
             const QString title = odf->GetStringValue(u"Title");
             const QString upper = QLocale().toUpper(title);
             if (upper == u"INTRODUCTION" || SameTextAscii(QStringView(title).left(5), u"ABOUT"))
-                LoadEditorFromMemo(&table, 2, docPreview, QStringLiteral("Contents"));
+                static_cast<void>(LoadEditorFromMemo(&table, 2, docPreview, QStringLiteral("Contents")));
         }
     }
     docPreview->SetEnableSelecting(false);

@@ -8,7 +8,7 @@
 #include "modules/reading/BookFiles.h"
 #include "modules/reading/ReadingParts.h"
 #include "platform/Rounding.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -267,7 +267,8 @@ void TReadingBookItem::IntroductionArrived(TBookFetch& fetch)
     }
     if (fetch.Whole() && FIntroDoc) {
         const QByteArray bytes = fetch.Bytes();
-        FIntroDoc->SetData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+        // An introduction that does not read keeps the view's last one, with its message over it.
+        static_cast<void>(FIntroDoc->SetData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size())))));
     }
     fetch.Reset();
     if (OnFinishIntro)

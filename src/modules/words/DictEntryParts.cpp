@@ -14,9 +14,7 @@ enum class TObjects { Copy, Leave };
 
 void ClearDocument(TEditorInfo& doc)
 {
-    doc.eiBuffers->Clear();
-    doc.eiObjects->Clear();
-    doc.eiLinks->Clear();
+    doc.ClearText();
 }
 
 // The characters from up to to of src become the text of the empty dst; each position, and the
@@ -24,46 +22,38 @@ void ClearDocument(TEditorInfo& doc)
 // same position of src. An object is copied under a new id, or becomes a blank without one.
 void CopyRange(const TEditorInfo& src, std::uint32_t from, std::uint32_t to, TEditorInfo& dst, TObjects objects)
 {
-    const TEditorBuffer& s = *src.eiBuffers;
-    TEditorBuffer& d = *dst.eiBuffers;
+    const TEditorBuffer& s = src.EditorBuffer();
     const std::uint32_t length = to - from;
-    d.InsertChar(s.Text().mid(from, length), 0, 0);
-    std::uint8_t* formats = d.FormatBuffer();
-    char16_t* text = d.TextBuffer();
-    for (std::uint32_t i = 0; i < length + 2; ++i)
-        formats[i] = s.FormatBuffer()[from + i];
-    if (objects == TObjects::Leave)
-        return;
-    for (std::uint32_t i = 0; i < length; ++i) {
-        if (text[i] != chObject)
-            continue;
-        const TObjectItem* obj = src.eiObjects->FindObjectByID(formats[i]);
-        const std::uint8_t id = obj ? dst.eiObjects->NewObjectFrom(obj) : 0;
-        if (id == 0)
-            text[i] = u' ';
-        formats[i] = id;
-    }
+    dst.ReplaceRangeWith(0, 0, [&](TEditorBuffer& d, std::uint32_t at) -> std::uint32_t {
+        if (!d.InsertChar(s.Text().mid(from, length), 0, at))
+            return 0;
+        for (std::uint32_t i = 0; i < length + 2; ++i)
+            d.SetFormatByte(at + i, s.FormatByte(from + i));
+        if (objects == TObjects::Leave)
+            return length;
+        char16_t* text = d.TextBuffer();
+        for (std::uint32_t i = 0; i < length; ++i) {
+            if (text[at + i] != chObject)
+                continue;
+            const TObjectItem* obj = src.Objects().FindObjectByID(s.FormatByte(from + i));
+            const std::uint8_t id = obj ? dst.Objects().NewObjectFrom(obj) : 0;
+            if (id == 0)
+                text[at + i] = u' ';
+            d.SetFormatByte(at + i, id);
+        }
+        return length;
+    });
 }
 
-// Removes count characters at from, and the objects whose placeholders went with them.
+// Removes count characters at from; the objects whose placeholders go with them go too.
 void RemoveRange(TEditorInfo& doc, std::uint32_t from, std::uint32_t count)
 {
-    TEditorBuffer& b = *doc.eiBuffers;
-    std::vector<std::uint8_t> ids;
-    for (std::uint32_t i = from; i < from + count && i < b.TextLength(); ++i) {
-        if (b.TextBuffer()[i] == chObject)
-            ids.push_back(b.FormatBuffer()[i]);
-    }
-    b.DeleteChar(from, count);
-    for (const std::uint8_t id : ids) {
-        if (doc.eiObjects->IndexOf(id) < 0)
-            doc.eiObjects->DeleteObject(id);
-    }
+    doc.ReplaceRange(from, from + count, {}, 0);
 }
 
 bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t heading, TObjects objects)
 {
-    const TEditorBuffer& b = *docEDic.eiBuffers;
+    const TEditorBuffer& b = docEDic.EditorBuffer();
     if (b.TextLength() == 0)
         return false;
     ClearDocument(docHeader);
@@ -92,7 +82,7 @@ bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t headin
 
 std::int64_t FindParagraphStart(const TEditorInfo& doc, std::uint8_t para)
 {
-    const TEditorBuffer& b = *doc.eiBuffers;
+    const TEditorBuffer& b = doc.EditorBuffer();
     std::uint32_t start = 0;
     for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
         if (b.TextBuffer()[i] != chCR)
@@ -110,7 +100,7 @@ namespace {
 
 bool GetFooter(TEditorInfo& docEDic, TEditorInfo& docFooter, std::uint8_t closing, TObjects objects)
 {
-    TEditorBuffer& b = *docEDic.eiBuffers;
+    const TEditorBuffer& b = docEDic.EditorBuffer();
     const std::int64_t found = FindParagraphStart(docEDic, closing);
     if (found < 0)
         return false;
@@ -123,8 +113,11 @@ bool GetFooter(TEditorInfo& docEDic, TEditorInfo& docFooter, std::uint8_t closin
     const std::uint8_t format = at >= 2 ? b.FormatBuffer()[from] : 0;
     const std::uint8_t align = at >= 2 ? b.FormatBuffer()[from + 1] : 0;
     RemoveRange(docEDic, from, b.TextLength() - from);
-    b.FormatBuffer()[b.TextLength()] = format;
-    b.FormatBuffer()[b.TextLength() + 1] = align;
+    const std::uint32_t end = b.TextLength();
+    docEDic.ChangeFormats(end, end, [&](TEditorBuffer& buffer) {
+        buffer.SetFormatByte(end, format);
+        buffer.SetFormatByte(end + 1, align);
+    });
     return true;
 }
 

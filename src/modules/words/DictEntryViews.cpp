@@ -1,30 +1,15 @@
 // The entry-cutting operations of the dictionary manager on document views: the cut itself is
-// done on the views' documents; here the views' drawing is held while their text changes.
+// done on the views' documents, which keep their carets and lay themselves out again; here the
+// receiving views' drawing is held while their text is built.
 #include "modules/words/DictEntryParts.h"
 #include "modules/words/DictManager.h"
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorProcessor.h"
-
-#include <algorithm>
 
 namespace {
 
 using TCut = bool (*)(TEditorInfo&, TEditorInfo&);
-
-// docEDic lost characters: its caret, selection and highlight may point past the text, and its
-// lines and cached chunks still show the old one.
-void TextShortened(TDocumentView& view)
-{
-    TEditorProcessor& e = view.Engine();
-    const std::uint32_t length = e.TextLength();
-    e.eiIndex = std::min(e.eiIndex, length);
-    e.eiSelStart = std::min(e.eiSelStart, length);
-    e.eiSelEnd = std::min(e.eiSelEnd, length);
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
-    view.Refresh();
-}
 
 void MoveHeader(TDocumentView& docEDic, TDocumentView& docHeader, TCut cut)
 {
@@ -38,7 +23,6 @@ void MoveHeader(TDocumentView& docEDic, TDocumentView& docHeader, TCut cut)
     // held stays held and is laid out when the caller lets it go.
     if (enabled)
         docHeader.SetEnableUpdate(true);
-    TextShortened(docEDic);
 }
 
 void MoveFooter(TDocumentView& docEDic, TDocumentView& docFooter, std::uint8_t closing, TCut cut)
@@ -52,7 +36,6 @@ void MoveFooter(TDocumentView& docEDic, TDocumentView& docFooter, std::uint8_t c
     cut(docEDic.Engine(), docFooter.Engine());
     if (enabled)
         docFooter.SetEnableUpdate(true);
-    TextShortened(docEDic);
     docFooter.show();
 }
 

@@ -6,31 +6,38 @@
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
 #include "modules/words/PhoneticGlyphs.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
+#include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/EditorTypes.h"
 
 #include <QScopeGuard>
 
 namespace {
 
-// Every character of format a that Map changes is written in place, its format kept.
+// Every character of format a that Map changes is rewritten through the document's road, its
+// format kept.
 template <class TMap>
 bool RewriteFormat(TDocumentView& Doc, std::uint8_t a, TMap Map)
 {
     const int count = Doc.GetTextLength();
-    char16_t* text = Doc.GetTextBuffer();
-    bool changed = false;
+    QString text(reinterpret_cast<const QChar*>(Doc.GetTextBuffer()), count);
+    int first = -1, last = -1;
     for (int i = 0; i < count; ++i) {
-        const char16_t c = text[i];
+        const char16_t c = text[i].unicode();
         if (c == chObject || c == chCR || c == chLF || Doc.GetFormatID(i) != a)
             continue;
         const char16_t m = Map(c);
         if (m != c) {
-            text[i] = m;
-            changed = true;
+            text[i] = QChar(m);
+            if (first < 0)
+                first = i;
+            last = i;
         }
     }
-    return changed;
+    if (first < 0)
+        return false;
+    Doc.Engine().RewriteRange(std::uint32_t(first), QStringView(text).mid(first, last - first + 1));
+    return true;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "modules/words/WordStemming.h"
 #include "modules/words/DictKeys.h"
 #include "platform/Http.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/DownloaderThread.h"

@@ -12,7 +12,7 @@
 #include "imaging/MemoTexts.h"
 #include "modules/words/DictManager.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 
 #include <QRegularExpression>
@@ -133,17 +133,18 @@ void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
     for (TDocumentView* view : { docEDic, docHeader, docFooter })
         view->SetEnableUpdate(false);
     docEDic->ResetCurrentObject();
-    LoadEditorFromMemo(dic, meanings, docEDic, QStringLiteral("Meanings"));
-    if (docEDic->GetTextLength() == 0) {
+    const bool loaded = bool(LoadEditorFromMemo(dic, meanings, docEDic, QStringLiteral("Meanings")));
+    if (!loaded || docEDic->GetTextLength() == 0) {
         // An empty or damaged memo: the entry shown before stays.
         if (InTable(table, previous) && previous != meanings)
-            LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings"));
+            static_cast<void>(LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings")));
         for (TDocumentView* view : { docEDic, docHeader, docFooter })
             view->SetEnableUpdate(true);
         return;
     }
-    LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header"));
-    LoadEditorFromMemo(dic, meanings, docFooter, QStringLiteral("Footer"));
+    // A damaged heading or closing shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header")));
+    static_cast<void>(LoadEditorFromMemo(dic, meanings, docFooter, QStringLiteral("Footer")));
     if (EV()) {
         for (TDocumentView* view : { docEDic, docHeader, docFooter })
             TDictManager::MapIpaGlyphs(*view, 11);

@@ -14,7 +14,7 @@
 #include "modules/words/EntryViews.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/Screen.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "shell/Common.h"

@@ -3,7 +3,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SoundPositions.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "shell/DataObj.h"
@@ -25,8 +25,9 @@ bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem,
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return false;
+    // A template that does not read leaves the views their default formats.
     for (TDocumentView* view : AViews)
-        view->LoadTemplateFromResource(pack.get(), AItem);
+        static_cast<void>(view->LoadTemplateFromResource(pack.get(), AItem));
     if (TParagraphItem* heading = AHeader.GetParaFormat(AHeadingPara)) {
         TBorder border = heading->Border();
         border.btBottom.beStyle = 0;

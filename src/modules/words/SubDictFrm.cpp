@@ -9,7 +9,7 @@
 #include "modules/words/EntryViews.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "shell/DataObj.h"
@@ -214,9 +214,10 @@ void TSubDictFrm::LoadEntry(std::int32_t Num)
     }
     docDic->SetEnableUpdate(false);
     docDic->ResetCurrentObject();
-    LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings"));
-    LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header"));
-    LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer"));
+    // A damaged part of the entry shows the view's message in its place; the others still show.
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings")));
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header")));
+    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer")));
     for (TDocumentView* view : { docDic, docHeader, docFooter })
         TDictManager::MapIpaGlyphs(*view, 11);
     docDic->DeleteDoubleSpaceParagraphs();

@@ -5,7 +5,7 @@
 #include "foundation/ODFObj.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 
@@ -111,8 +111,9 @@ void TKyVocInstructsFrm::Setup()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    LoadEditorFromMemo(table, 1, docInstruction, QStringLiteral("Content"));
-    LoadEditorFromMemo(table, 2, docTips, QStringLiteral("Content"));
+    // A damaged page shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(table, 1, docInstruction, QStringLiteral("Content")));
+    static_cast<void>(LoadEditorFromMemo(table, 2, docTips, QStringLiteral("Content")));
     table->SetActive(false);
 }
 

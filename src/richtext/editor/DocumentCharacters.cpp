@@ -17,7 +17,7 @@ std::uint32_t TDocumentCharacters::Count() const
 
 std::uint16_t TDocumentCharacters::FormatCount() const
 {
-    return std::uint16_t(FEditor->Engine().eiFonts->Count());
+    return std::uint16_t(FEditor->Engine().Fonts().Count());
 }
 
 // Style codes of the editor's FormatStyle.
@@ -145,7 +145,7 @@ std::uint32_t TDocumentCharacters::SelStart() const
     // The lower end, so that SelStart + SelLength stays inside a selection made from right to
     // left as well.
     const TEditorProcessor& e = FEditor->Engine();
-    return e.eiSelecting ? e.SelectionLow() : e.eiIndex;
+    return e.eiSelecting() ? e.SelectionLow() : e.eiIndex();
 }
 
 void TDocumentCharacters::SetSelStart(std::uint32_t Value)
@@ -155,15 +155,15 @@ void TDocumentCharacters::SetSelStart(std::uint32_t Value)
         return;
     // A selection left standing would still give its own start, not the one set.
     TEditorProcessor& e = FEditor->Engine();
-    if (e.eiSelecting)
-        e.SelectKey(e.eiIndex, Value, false);
+    if (e.eiSelecting())
+        e.SelectKey(e.eiIndex(), Value, false);
     FEditor->SetCaretIndex(int(Value));
 }
 
 std::uint32_t TDocumentCharacters::SelLength() const
 {
     const TEditorProcessor& e = FEditor->Engine();
-    return e.eiSelecting ? e.SelectionHigh() - e.SelectionLow() : 0;
+    return e.eiSelecting() ? e.SelectionHigh() - e.SelectionLow() : 0;
 }
 
 void TDocumentCharacters::SetSelLength(std::uint32_t Value)
@@ -194,7 +194,7 @@ void TDocumentCharacters::SetChar(std::uint32_t Index, QChar Value)
 
 QString TDocumentCharacters::GetWordAt(std::uint32_t Position) const
 {
-    return FEditor->Engine().eiBuffers->GetWordAt(Position);
+    return FEditor->Engine().EditorBuffer().GetWordAt(Position);
 }
 
 TCharFormat TDocumentCharacters::GetFormatOf(int ID) const
@@ -204,17 +204,17 @@ TCharFormat TDocumentCharacters::GetFormatOf(int ID) const
 
 TFontItem* TDocumentCharacters::GetFontItem(int ID) const
 {
-    return FEditor->Engine().eiFonts->GetFormatItem(ID);
+    return FEditor->Engine().Fonts().GetFormatItem(ID);
 }
 
 std::uint32_t TDocumentCharacters::GetFontColor(int Index) const
 {
-    return FEditor->Engine().eiFonts->GetFontColor(Index);
+    return FEditor->Engine().Fonts().GetFontColor(Index);
 }
 
 void TDocumentCharacters::SetFontColor(int Index, std::uint32_t Value)
 {
-    FEditor->Engine().eiFonts->SetFontColor(Index, Value);
+    FEditor->Engine().Fonts().SetFontColor(Index, Value);
 }
 
 void TDocumentCharacters::SetHighlight(std::uint32_t AStart, std::uint32_t AEnd)
@@ -254,7 +254,7 @@ void TDocumentCharacters::ClearMarks()
 
 int TDocumentCharacters::AddFormat(const TCharFormat* AFormat)
 {
-    return AFormat ? FEditor->Engine().eiFonts->AddFontFormat(*AFormat) : -1;
+    return AFormat ? FEditor->Engine().Fonts().AddFontFormat(*AFormat) : -1;
 }
 
 void TDocumentCharacters::InsertText(const QString& st)
@@ -283,10 +283,10 @@ void TDocumentCharacters::AppendParagraphFormat(std::uint8_t Alignment, std::uin
     const std::uint32_t end = Count();
     // The break closes the last paragraph with the word given; the empty paragraph after it keeps
     // the word the text ended with.
-    FEditor->ReplaceRangeWith(end, end, [&e, Alignment, FormatID](std::uint32_t Index) -> std::uint32_t {
-        if (!e.eiBuffers->InsertChar(u"\r\n", 0, Index))
+    FEditor->ReplaceRangeWith(end, end, [&e, Alignment, FormatID](TEditorBuffer& Buffer, std::uint32_t Index) -> std::uint32_t {
+        if (!Buffer.InsertChar(u"\r\n", 0, Index))
             return 0;
-        e.eiParas->SetParaWord(Index, std::uint16_t(Alignment << 8 | FormatID));
+        e.Paragraphs().SetParaWord(Index, std::uint16_t(Alignment << 8 | FormatID));
         return 2;
     }, TEditorEditPath::Code);
 }

@@ -5,7 +5,7 @@
 #include "foundation/ODFFormat.h"
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/AbstractFormatEditor.h"
 
 #include <QBuffer>
 #include <QIODevice>
@@ -19,38 +19,45 @@ std::span<const std::byte> BytesOf(const QByteArray& b)
     return std::as_bytes(std::span(b.constData(), std::size_t(b.size())));
 }
 
-void LoadOrClear(TAbstractFormatEditor* editor, const QByteArray& document)
+Result<void> Cleared(TAbstractFormatEditor* editor)
 {
-    if (document.isEmpty())
-        editor->Clear();
-    else
-        editor->SetData(BytesOf(document));
+    editor->Clear();
+    return {};
+}
+
+// A packed document: an empty stream clears the control, one that does not inflate is refused
+// and the control keeps what it shows.
+Result<void> LoadPacked(TAbstractFormatEditor* editor, std::span<const std::byte> packed)
+{
+    Result<QByteArray> document = ZInflate(packed);
+    if (!document)
+        return editor->ShowLoadResult(document.error());
+    if (document->isEmpty())
+        return Cleared(editor);
+    return editor->SetData(BytesOf(*document));
 }
 
 } // namespace
 
-void LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
+Result<void> LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
 {
     if (!editor)
-        return;
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
     TODFFile* table = MemoTableAt(todf, Num);
     if (!table) {
         editor->Clear();
-        return;
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("Record %1 is not in an open table").arg(Num));
     }
     const TMemoField field = table->GetFm(AName);
-    if (field.mfSize == 0 || (field.mfStyle != msFmtText && field.mfStyle != msData && field.mfStyle != msCFText)) {
-        editor->Clear();
-        return;
-    }
+    if (field.mfSize == 0 || (field.mfStyle != msFmtText && field.mfStyle != msData && field.mfStyle != msCFText))
+        return Cleared(editor);
     std::uint32_t size = 0;
     const QByteArray bytes = table->ReadFromMemo(AName, size);
-    if (bytes.isEmpty()) {
-        editor->Clear();
-        return;
-    }
-    // A packed memo that does not inflate must not leave the previous record's document shown.
-    LoadOrClear(editor, field.mfStyle == msFmtText ? bytes : ZDecompressBuffer(bytes));
+    if (bytes.isEmpty())
+        return Cleared(editor);
+    if (field.mfStyle == msFmtText)
+        return editor->SetData(BytesOf(bytes));
+    return LoadPacked(editor, BytesOf(bytes));
 }
 
 bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
@@ -71,27 +78,22 @@ bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, con
     return table->SaveToMemo(AName, packed, msCFText) == 0;
 }
 
-void LoadEditorFromPackedBuffer(const void* source, std::uint32_t size, TAbstractFormatEditor* editor)
+Result<void> LoadEditorFromPackedBuffer(const void* source, std::uint32_t size, TAbstractFormatEditor* editor)
 {
     if (!editor)
-        return;
-    if (!source || size == 0) {
-        editor->Clear();
-        return;
-    }
-    const QByteArray copy(static_cast<const char*>(source), qsizetype(size));
-    LoadOrClear(editor, ZDecompressBuffer(copy));
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
+    if (!source || size == 0)
+        return Cleared(editor);
+    return LoadPacked(editor, std::span(static_cast<const std::byte*>(source), size));
 }
 
-void LoadEditorFromPackedStream(QIODevice* stream, std::uint32_t size, TAbstractFormatEditor* view)
+Result<void> LoadEditorFromPackedStream(QIODevice* stream, std::uint32_t size, TAbstractFormatEditor* view)
 {
     if (!view)
-        return;
-    if (!stream) {
-        view->Clear();
-        return;
-    }
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
+    if (!stream)
+        return Cleared(view);
     // A size beyond what a file or buffer holds must not be allocated in full before reading.
     const qint64 want = stream->isSequential() ? qint64(size) : std::min(qint64(size), stream->bytesAvailable());
-    LoadOrClear(view, ZDecompressBuffer(stream->read(want)));
+    return LoadPacked(view, BytesOf(stream->read(want)));
 }

@@ -23,7 +23,7 @@ std::uint8_t TDocumentParagraphs::FormatID() const
 
 std::uint16_t TDocumentParagraphs::FormatCount() const
 {
-    return std::uint16_t(FEditor->Engine().eiParas->Count());
+    return std::uint16_t(FEditor->Engine().Paragraphs().Count());
 }
 
 TParaFormat TDocumentParagraphs::GetParaFormat(int ID) const
@@ -33,7 +33,7 @@ TParaFormat TDocumentParagraphs::GetParaFormat(int ID) const
 
 TParagraphItem* TDocumentParagraphs::GetParaItem(int ID) const
 {
-    return FEditor->Engine().eiParas->GetFormatItem(ID);
+    return FEditor->Engine().Paragraphs().GetFormatItem(ID);
 }
 
 std::uint32_t TDocumentParagraphs::GetParaColor(int Index) const
@@ -51,7 +51,7 @@ void TDocumentParagraphs::SetParaColor(int Index, std::uint32_t Value)
 
 int TDocumentParagraphs::AddFormat(const TParaFormat* Para)
 {
-    return Para ? FEditor->Engine().eiParas->AddParaFormat(*Para) : -1;
+    return Para ? FEditor->Engine().Paragraphs().AddParaFormat(*Para) : -1;
 }
 
 void TDocumentParagraphs::ChangeColors(std::uint32_t OldColor, std::uint32_t NewColor)
@@ -122,7 +122,7 @@ void TDocumentParagraphs::DeleteParagraphs(std::uint8_t FormatID)
     for (;;) {
         const std::uint32_t end = ParagraphEnd(pos);
         // The stored byte, as a paragraph of an index beyond the table is removed only by that index.
-        const bool match = e.eiBuffers->FormatBuffer()[end] == FormatID;
+        const bool match = e.EditorBuffer().FormatBuffer()[end] == FormatID;
         if (end == length) {
             if (match) {
                 AddRange(ranges, pos, length);
@@ -139,7 +139,7 @@ void TDocumentParagraphs::DeleteParagraphs(std::uint8_t FormatID)
         // The new end is the empty paragraph after the last break left; it takes that break's word.
         const std::uint32_t end = e.TextLength();
         const bool hasPrevious = end >= 2 && e.CharAt(end - 2) == chCR;
-        e.eiParas->SetParaWord(end, hasPrevious ? e.eiParas->GetParaWord(end - 2) : 0);
+        e.Paragraphs().SetParaWord(end, hasPrevious ? e.Paragraphs().GetParaWord(end - 2) : 0);
     }
     FEditor->Refresh();
 }

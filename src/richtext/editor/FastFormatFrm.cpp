@@ -92,19 +92,19 @@ TFastFontFrm::TFastFontFrm(QWidget* AOwner)
     setObjectName(QStringLiteral("FastFontFrm"));
 }
 
-int TFastFontFrm::FormatCount() const { return FDoc ? FDoc->eiFonts->Count() : 0; }
+int TFastFontFrm::FormatCount() const { return FDoc ? FDoc->Fonts().Count() : 0; }
 
-QString TFastFontFrm::Description(int Index) const { return FDoc->eiFonts->GetFormatItem(Index)->EnglishDescription(); }
+QString TFastFontFrm::Description(int Index) const { return FDoc->Fonts().GetFormatItem(Index)->EnglishDescription(); }
 
 int TFastFontFrm::RowHeight(int Index)
 {
     // The list adds 4 to what it is given.
-    return formatrows::CharRowHeight(*FDoc->eiFonts->GetFormatItem(Index), 4) - 4;
+    return formatrows::CharRowHeight(*FDoc->Fonts().GetFormatItem(Index), 4) - 4;
 }
 
 void TFastFontFrm::DrawSample(TDibCanvas& ACanvas, const QRectF& Row, int Index)
 {
-    formatrows::DrawFaceName(ACanvas, Row, *FDoc->eiFonts->GetFormatItem(Index), kSampleLeft, 1);
+    formatrows::DrawFaceName(ACanvas, Row, *FDoc->Fonts().GetFormatItem(Index), kSampleLeft, 1);
 }
 
 // Paragraph formats --------------------------------------------------------------------------------
@@ -117,14 +117,14 @@ TFastParaFrm::TFastParaFrm(QWidget* AOwner)
     ListFormats()->SetMinimumHeight(44);
 }
 
-int TFastParaFrm::FormatCount() const { return FDoc ? FDoc->eiParas->Count() : 0; }
+int TFastParaFrm::FormatCount() const { return FDoc ? FDoc->Paragraphs().Count() : 0; }
 
-QString TFastParaFrm::Description(int Index) const { return FDoc->eiParas->GetFormatItem(Index)->EnglishDescription(); }
+QString TFastParaFrm::Description(int Index) const { return FDoc->Paragraphs().GetFormatItem(Index)->EnglishDescription(); }
 
 int TFastParaFrm::RowHeight(int) { return 0; }
 
 void TFastParaFrm::DrawSample(TDibCanvas& ACanvas, const QRectF& Row, int Index)
 {
     const QRectF area = Row.adjusted(kSampleLeft, 0, 0, 0);
-    formatrows::DrawParagraph(ACanvas, area, *FDoc->eiParas->GetFormatItem(Index), int(area.width()));
+    formatrows::DrawParagraph(ACanvas, area, *FDoc->Paragraphs().GetFormatItem(Index), int(area.width()));
 }

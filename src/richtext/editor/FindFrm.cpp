@@ -8,8 +8,8 @@
 #include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
 #include "platform/ui/ModalDialog.h"
-#include "richtext/engine/AbstractFormatEditor.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/view/AbstractFormatEditor.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QMessageBox>
 

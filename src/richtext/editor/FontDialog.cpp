@@ -10,6 +10,7 @@
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibFontManager.h"
+#include "platform/FontMapping.h"
 #include "platform/Rounding.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/PlatformExtensions.h"
@@ -151,6 +152,13 @@ void TFontDialog::SetFormat(const TCharFormat& AFormat)
     if (FFontList->ItemIndex() < 0)
         SearchBox1ChangeTracking(); // the same text again raises no change
     FEnableUpdate = false;
+    // A Windows face this system lacks is drawn with the free family it maps to: the list shows
+    // that one, and the format keeps its own face.
+    if (FFontList->ItemIndex() < 0) {
+        const int row = FFontList->SeekNear(MapFontFamily(FFormat.FaceName()));
+        if (row >= 0)
+            FFontList->SetItemIndex(row);
+    }
 
     // Bold and italic are the low two bits; others (the link mark) do not choose the row.
     const int style = FFormat.ftAttr & (caBold | caItalic);

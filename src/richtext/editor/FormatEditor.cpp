@@ -35,14 +35,14 @@ constexpr double kSelectionOpacity = 0.3;
 
 } // namespace
 
-TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+TFormatEditor::TFormatEditor(QWidget* AOwner) : TRichTextView(AOwner)
 {
     SetCanFocus(true);
     setAttribute(Qt::WA_InputMethodEnabled);
     FEnableUpdate = true;
     resize(400, 400);
 
-    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    MakeEngine();
     FDocumentType = dtNormal;
     FOptions = kDefaultOptions;
     FInfo->SetOptions(FOptions);
@@ -62,45 +62,28 @@ TFormatEditor::TFormatEditor(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FHandleTapNow = true;
     FTextService = std::make_unique<TTextService>();
 
-    FVScrollbar = new QScrollBar(Qt::Vertical, this);
-    FVScrollbar->setStyleSheet(QStringLiteral(
-        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
-        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
-    FVScrollbar->setFocusPolicy(Qt::NoFocus);
     connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) {
-        if (!FScrollbarSetting)
+        if (!ScrollBarMoving())
             ScrollBarChanged(value);
     });
 
-    TGeneralResources* res = GeneralResources();
-    for (int i = 0; i < 2; ++i) {
-        auto* handle = new TSelectionControl(this);
-        if (res && res->dexSelector) {
-            handle->SetPicture(res->dexSelector);
-            handle->SetFrameIndex(i);
-        }
+    for (TSelectionControl* handle : { FStartSelector, FEndSelector }) {
         handle->setCursor(Qt::PointingHandCursor);
-        handle->SetCanResize(false);
-        handle->SetParentBounds(true);
-        handle->SetUseCustomBounds(true);
-        handle->setVisible(false);
         handle->OnStartMoving = [this](TControl* sender, float, float, bool& go) {
             go = SelectorStartMoving(static_cast<TSelectionControl*>(sender));
         };
         handle->OnChange = [this](TControl*) { SelectorReleased(); };
-        (i == 0 ? FStartSelector : FEndSelector) = handle;
     }
     FStartSelector->OnTrack = [this](TControl*) { StartSelectorMoved(); };
     FEndSelector->OnTrack = [this](TControl*) { EndSelectorMoved(); };
 
+    FInfo->Listen([this](const TDocumentChange& C) { DocumentChanged(C); });
     UpdateBoundRect();
     FInfo->CalculateLines();
     FUndoObj = std::make_unique<TUndoOperator>(FInfo.get());
 
     FDefFontID = 0;
-    if (TFontItem* f = FInfo->eiFonts->GetFormatItem(0))
+    if (TFontItem* f = FInfo->Fonts().GetFormatItem(0))
         FDefFont = f->Format();
 
     FDrawingInfo = DefaultDrawingInfo();
@@ -130,8 +113,8 @@ void TFormatEditor::SetUseDibFont(bool Value)
     if (Value == FUseDibFont)
         return;
     FUseDibFont = Value;
-    FInfo->eiUseDibFont = Value;
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->SetUseDibFont(Value);
+    FInfo->Fonts().RecreateFonts();
 }
 
 void TFormatEditor::SetOptions(TEditorOptions Value)
@@ -143,38 +126,38 @@ void TFormatEditor::SetOptions(TEditorOptions Value)
 void TFormatEditor::SetDocumentType(TEditorDocumentType Value)
 {
     FDocumentType = Value;
-    FInfo->eiEditorType = Value;
+    FInfo->SetEditorType(Value);
 }
 
 void TFormatEditor::SetMarkType(TEditorMarkType Value)
 {
     FMarkType = Value;
-    FInfo->eiState = Value == mtZigzag ? 0 : 1;
+    FInfo->SetMarkDrawing(Value == mtZigzag ? 0 : 1, FInfo->eiStateColor());
 }
 
 void TFormatEditor::SetMarkColor(std::uint32_t Value)
 {
     FMarkColor = Value;
-    FInfo->eiStateColor = Value;
+    FInfo->SetMarkDrawing(FInfo->eiState(), Value);
 }
 
 void TFormatEditor::SetHighlightStyle(TEditorHighlightType Value)
 {
     FHighlightStyle = Value;
-    FInfo->eiHighlightStyle = Value == htText ? 0 : 1;
+    FInfo->SetHighlightDrawing(Value == htText ? 0 : 1, FInfo->eiHighColor());
 }
 
 void TFormatEditor::SetHighlightColor(std::uint32_t Value)
 {
     FHighlightColor = Value;
-    FInfo->eiHighColor = Value;
+    FInfo->SetHighlightDrawing(FInfo->eiHighlightStyle(), Value);
 }
 
 void TFormatEditor::SetDisableScrolling(bool Value)
 {
     FDisableScrolling = Value;
     if (Value) {
-        FOrigin.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         FVScrollbar->setVisible(false);
     }
     UpdateScrollbars();
@@ -185,47 +168,40 @@ std::uint32_t TFormatEditor::GetCaretColor() const { return FCaret->Color().rgba
 
 void TFormatEditor::SetCaretColor(std::uint32_t Value) { FCaret->SetColor(QColor::fromRgba(Value)); }
 
-QString TFormatEditor::FormatText() const { return FInfo->eiBuffers->FormatText(); }
+QString TFormatEditor::FormatText() const { return FInfo->EditorBuffer().FormatText(); }
 
 void TFormatEditor::SetFormatText(const QString& Value)
 {
     Clear();
-    FInfo->eiBuffers->SetFormatText(Value);
+    FInfo->SetFormatText(Value);
     Refresh();
 }
 
 void TFormatEditor::SetDarkMode(bool Value)
 {
-    FInfo->eiObjects->SetDarkMode(Value);
+    FInfo->Objects().SetDarkMode(Value);
     Refresh();
 }
 
 int TFormatEditor::GetDocumentHeight() const
 {
-    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->eiObjects->GetObjsHeight()));
+    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->Objects().GetObjsHeight()));
 }
 
-std::uint8_t* TFormatEditor::GetFormatBuffer() { return FInfo->eiBuffers->FormatBuffer(); }
+const std::uint8_t* TFormatEditor::GetFormatBuffer() { return FInfo->EditorBuffer().FormatBuffer(); }
 
-char16_t* TFormatEditor::GetTextBuffer() { return FInfo->eiBuffers->TextBuffer(); }
+const char16_t* TFormatEditor::GetTextBuffer() { return FInfo->EditorBuffer().TextBuffer(); }
 
-int TFormatEditor::GetTextLength() { return int(FInfo->eiBuffers->TextLength()); }
+int TFormatEditor::GetTextLength() { return int(FInfo->EditorBuffer().TextLength()); }
 
 void TFormatEditor::Clear()
 {
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.FCurrentLine = 0;
-    FCurrentHotspot = nullptr;
-    e.FCurrentHotspot = nullptr;
-    FSelectedObj = nullptr;
-    FOrigin = QPoint(0, 0);
+    ResetDocumentState();
+    (void)ShowLoadResult({});
     FDefFontID = 0;
-    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+    if (TFontItem* f = e.Fonts().GetFormatItem(0))
         FDefFont = f->Format();
     if (FEnableUpdate)
         e.CalculateLines();
@@ -233,7 +209,7 @@ void TFormatEditor::Clear()
     UpdateCaret();
     SyncTextService();
     // An emptied document is a fresh one: nothing to save, no pages, the toolbar re-reads formats.
-    e.eiPages->Clear();
+    e.Pages().Clear();
     setCursor(Qt::IBeamCursor);
     FIsModified = false;
     DoFormatChanged();
@@ -268,7 +244,7 @@ void TFormatEditor::CheckContentHeight()
 
 void TFormatEditor::UpdateBoundRect()
 {
-    FInfo->eiBoundRect = TIntRect { 0, 0, RoundHalfEven(Width() - kScrollbarRoom), RoundHalfEven(Height()) };
+    FInfo->SetBoundRect(TIntRect { 0, 0, RoundHalfEven(Width() - kScrollbarRoom), RoundHalfEven(Height()) });
 }
 
 void TFormatEditor::Resize()
@@ -277,17 +253,17 @@ void TFormatEditor::Resize()
     if (Width() <= 0 || Height() <= 0 || !FInfo)
         return;
     FDragObject.reset();
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     FBkBitmap = QImage(std::max(RoundHalfEven(Width() * scale), 1), std::max(RoundHalfEven(Height() * scale), 1),
         QImage::Format_ARGB32_Premultiplied);
     FBkBitmap.fill(Qt::transparent);
 
     TEditorLines& lines = FInfo->Lines();
-    const TIntRect oldBound = FInfo->eiBoundRect;
-    const std::uint32_t caret = FInfo->eiIndex;
+    const TIntRect oldBound = FInfo->eiBoundRect();
+    const std::uint32_t caret = FInfo->eiIndex();
     const int top = lines.TopLine();
     UpdateBoundRect();
-    if (FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left != oldBound.Right - oldBound.Left)
+    if (FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left != oldBound.Right - oldBound.Left)
         FInfo->CalculateLines();
     FVScrollbar->setGeometry(RoundHalfEven(Width()) - 10, 0, 10, RoundHalfEven(Height()));
     RefreshContent();
@@ -295,7 +271,7 @@ void TFormatEditor::Resize()
     lines.SetTopLine(std::min(top, lines.Count() - 1));
     SetCaretIndex(int(caret));
     lines.UpdateBottomLine();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
 
     for (TSelectionControl* h : { FStartSelector, FEndSelector }) {
         const float w = h->Width(), hh = h->Height();
@@ -315,7 +291,7 @@ void TFormatEditor::RefreshContent()
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const TIntRect& b = FInfo->eiBoundRect;
+        const TIntRect& b = FInfo->eiBoundRect();
         DrawContent(p, QRect(b.Left, b.Top, b.Right - b.Left, b.Bottom - b.Top));
     }
     update();
@@ -338,26 +314,13 @@ void TFormatEditor::DrawContent(QPainter& Canvas, const QRect& Rect)
     const int top = lines.TopLine();
     if (!lines.GetItems(top))
         return;
-    if (FOrigin.y() < 0)
-        FOrigin.setY(0);
-    int y = int(lines.AbsPosition(top) - FOrigin.y());
-    FInfo->eiObjects->InvalidDrawingStateObjects();
-    FInfo->eiCurrentLine.tmEndOfDoc = false;
-    for (int i = top; i < lines.Count(); ++i) {
-        if (y >= Rect.bottom() + 1)
-            break;
-        TParagraphItem* para = lines.GetLineInfoEx(i, y);
-        if (!para)
-            break;
-        lines.GetItems(i)->Visible = true;
-        PaintEditorLine(Canvas, y, para, *FInfo);
-        y += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
-            break;
-    }
-    FInfo->eiObjects->PrintFloatedObjectAt(Canvas, FOrigin.y(), false, 0, FOrigin.y());
-    if (FInfo->eiSelecting)
-        DrawSelection(Canvas, FInfo->eiSelStart, FInfo->eiSelEnd);
+    if (ViewOrigin().y() < 0)
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
+    FInfo->Objects().InvalidDrawingStateObjects();
+    FInfo->eiCurrentLine().tmEndOfDoc = false;
+    PaintBand(Canvas, ViewOrigin().y(), Rect.bottom(), top);
+    if (FInfo->eiSelecting())
+        DrawSelection(Canvas, FInfo->eiSelStart(), FInfo->eiSelEnd());
 }
 
 void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd)
@@ -370,9 +333,9 @@ void TFormatEditor::DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::u
         return;
     int line = std::max(lines.GetLinePos(AStart), top);
     std::uint32_t idx = std::max(AStart, lines.At(top));
-    const TIntRect& bound = FInfo->eiBoundRect;
-    const float scale = FInfo->eiScale;
-    const double shift = double(lines.AbsPosition(top) - FOrigin.y());
+    const TIntRect& bound = FInfo->eiBoundRect();
+    const float scale = FInfo->eiScale();
+    const double shift = double(lines.AbsPosition(top) - ViewOrigin().y());
     const QColor fill = QColor::fromRgba(FSelectColor);
     Canvas.save();
     Canvas.setOpacity(kSelectionOpacity);
@@ -412,6 +375,7 @@ void TFormatEditor::Paint(QPainter& painter)
         painter.drawImage(LocalRect(), FBkBitmap);
     if (FDragObject)
         FDragObject->Paint(painter);
+    PaintLoadMessage(painter);
     painter.restore();
     PaintPreedit(painter);
     FCaret->Paint(painter);
@@ -423,7 +387,7 @@ void TFormatEditor::Refresh()
         return;
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     UpdateBoundRect();
     FInfo->CalculateLines();
     lines.SetTopLine(std::min(top, lines.Count() - 1));

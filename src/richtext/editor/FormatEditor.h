@@ -9,10 +9,11 @@
 // FormatEditorPointer.cpp: pointer, touch and the selection handles; FormatEditorInput.cpp: text
 // input (input methods, the on-screen keyboard's text service).
 //
-// One owner of the text: the engine's document. Every change of it, from any road (keys, an input
-// method, the on-screen keyboard, the clipboard, a drop, code), goes through ReplaceRange or
-// ReplaceRangeWith, which edit the buffer, lay out again from the changed line, move the caret and
-// selection, and report the change once.
+// One owner of the text: the engine's document. Every change the editor makes, from any road
+// (keys, an input method, the on-screen keyboard, the clipboard, a drop, code), goes through
+// ReplaceRange or ReplaceRangeWith, which hand it to the document's own road (the document lays
+// itself out again from the changed line), then move the caret, drop the selection and report
+// the change once.
 
 #include "controls/KeyboardMessage.h"
 #include "platform/ui/Caret.h"
@@ -20,8 +21,9 @@
 #include "platform/ui/TextInput.h"
 #include "richtext/editor/DocumentCharacters.h"
 #include "richtext/editor/DocumentParagraphs.h"
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/RichTextView.h"
 #include "richtext/engine/DrawingObj.h"
+#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorOperations.h"
 
 #include <QImage>
@@ -34,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QInputMethodEvent;
 class QScrollBar;
@@ -69,36 +72,31 @@ enum class TEditorEditPath : std::uint8_t {
     Rewrite, // the same number of characters written over the range, formats kept
 };
 
-class TFormatEditor : public TAbstractFormatEditor, public IEditorOperations, public IVirtualKeyboardControl,
+class TFormatEditor : public TRichTextView, public IEditorOperations, public IVirtualKeyboardControl,
                       public ITextInput {
 public:
     explicit TFormatEditor(QWidget* AOwner = nullptr);
     ~TFormatEditor() override;
 
-    TEditorProcessor& Engine() const { return *FInfo; }
-    TEditorProcessor* EditorInfo() const { return FInfo.get(); }
     TEditorKeyboard& Keyboard() const { return *FKeyboard; }
     TUndoOperator& UndoObj() const { return *FUndoObj; }
     TCaret& Caret() const { return *FCaret; }
 
-    // The one entry point that changes the text. Replaces [AFrom, ATo) (in either order) with
-    // AText, every character of it with format byte FormatID (-1: the typing format at AFrom; CR
-    // and LF get the paragraph word of the paragraph they split). Embedded objects in the range
-    // go with it, the highlight follows, the lines are laid out again from the line of AFrom (the
-    // edited lines only when the edit stays inside one paragraph), the caret goes to the end of
-    // the inserted text and the selection is dropped; OnChanged fires once. The number of
-    // characters inserted; nothing happens (0) when the document may not be modified or the
-    // buffer has no room.
+    // The one entry point by which the editor changes the text. Replaces [AFrom, ATo) (in either
+    // order) with AText, every character of it with format byte FormatID (-1: the typing format
+    // at AFrom; CR and LF get the paragraph word of the paragraph they split). Embedded objects
+    // in the range go with it, the highlight follows, the lines are laid out again from the line
+    // of AFrom (the edited lines only when the edit stays inside one paragraph), the caret goes
+    // to the end of the inserted text and the selection is dropped; OnChanged fires once. The
+    // number of characters inserted; nothing happens (0) when the document may not be modified
+    // or the buffer has no room. With the Rewrite path the range is written over in place (same
+    // length, formats kept), only the changed lines are laid out again and the selection stays.
     std::uint32_t ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
         TEditorEditPath Path);
-    // With the Rewrite path the range is not removed: Insert overwrites its characters in place
-    // (same length, formats kept), only the changed lines are laid out again and the selection
-    // stays.
     // The same for an insertion the caller writes itself (a clipboard block, a dropped object):
     // after the range is removed, Insert writes its characters at the given index through the
     // buffer and returns how many it wrote.
-    using TDocumentInserter = std::function<std::uint32_t(std::uint32_t Index)>;
-    std::uint32_t ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert,
+    std::uint32_t ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TEditorInfo::TDocumentInserter& Insert,
         TEditorEditPath Path);
 
     // Properties.
@@ -134,14 +132,10 @@ public:
     void SetFormatText(const QString& Value);
     void SetDarkMode(bool Value);
     const QImage& BackBuffer() const { return FBkBitmap; }
-    QPoint Origin() const { return FOrigin; }
-    int MaxVScroll() const { return FMaxVScroll; }
+    QPoint Origin() const { return ViewOrigin(); }
     int VKOverlapHeight() const { return FVKOverlapHeight; }
-    TSelectionControl* StartSelector() const { return FStartSelector; }
-    TSelectionControl* EndSelector() const { return FEndSelector; }
     QScrollBar* VScrollbar() const { return FVScrollbar; }
     TObjectItem* SelectedObject() const { return FSelectedObj; }
-    TLinkItem* CurrentHotspot() const { return FCurrentHotspot; }
     bool DoingSelecting() const { return FDoingSelecting; }
     bool Panning() const { return FPanning; }
     char16_t LastTypedChar() const { return PreChar; }
@@ -174,8 +168,8 @@ public:
     void DrawSelection(QPainter& Canvas, std::uint32_t AStart, std::uint32_t AEnd);
 
     // Engine slots and data access.
-    std::uint8_t* GetFormatBuffer() override;
-    char16_t* GetTextBuffer() override;
+    const std::uint8_t* GetFormatBuffer() override;
+    const char16_t* GetTextBuffer() override;
     int GetTextLength() override;
     void Clear() override;
 
@@ -184,7 +178,6 @@ public:
     void SetCaretIndex(int Index) override;
     void ShowCaret() override;
     void HideCaret() override;
-    QPointF GetCaretOffset(int Line, int Index) override;
     int LineAtPos(int X, int Y) override;
     void UpdateScrollbars() override;
     void ScrollToLine(int Line) override;
@@ -196,7 +189,7 @@ public:
     void SetCaretHeight(int H);
     void SetCaretPos(const QPointF& P);
     void PlaceCaret(int Line, int X, int Y);
-    int IndexAtX(int Line, int X);
+    int IndexAtX(int Line, int X) { return LineCharAtX(Line, X); }
     int IndexAtPoint(int X, int Y);
     int IndexAtPointEx(int X, int Y, int& Line);
     QPointF PointOfIndex(int Index);
@@ -245,7 +238,7 @@ public:
     // Pointer, touch and the selection handles (FormatEditorPointer.cpp). X and Y are local.
     int HitTest(int X, int Y, int& Index);
     void UpdateMouseCursor(int X, int Y);
-    void SetHotspot(TLinkItem* Link);
+    void SetHotspot(TLinkItem* Link) { HotspotHighlight(Link); }
     void BeginSelecting();
     void ExtendSelectionTo(int X, int Y);
     void LongPressed();
@@ -378,22 +371,23 @@ public:
     static bool CanPaste();
     // Documents: whole documents and files (FormatEditorDocuments.cpp), search, replace and
     // building (FormatEditorSearch.cpp), the markup text form (FormatEditorMarkup.cpp).
-    void SetData(std::span<const std::byte> Buf) override;
+    Result<void> SetData(std::span<const std::byte> Buf) override;
     // The document stream in a new block.
     QByteArray GetData();
     std::uint32_t SaveDataToStream(QIODevice& AStream) override;
     // Appends another document's text, its format bytes (its length + 2 of them) and the objects
     // its placeholders name in Objs.
     void AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf, const TEditorObjects& Objs);
-    // The format tables of a template; 1 on success, else the document is unchanged.
-    int LoadTemplate(const QString& FileName);
-    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
-    // A document file; another file is offered to be read as text.
-    bool LoadDocument(const QString& FileName);
+    // The format tables of a template; refused, the document unchanged, when it does not read.
+    Result<void> LoadTemplate(const QString& FileName);
+    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // A document file; another file is offered to be read as text. Refused, the document kept,
+    // when it does not open or read whole, or the offer is declined.
+    Result<void> LoadDocument(const QString& FileName);
     // Written in one save: a failed save leaves the old file whole.
-    bool SaveDocument(const QString& FileName);
+    Result<void> SaveDocument(const QString& FileName);
     // The file's bytes as UTF-16 text without formats.
-    bool LoadTextFile(const QString& FileName);
+    Result<void> LoadTextFile(const QString& FileName);
     bool FindPara(int APos, std::uint8_t Format) override;
     int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf) override;
     int Find(int AStart, const QString& FindStr, int FormatID, TEditorFindOptions AOptions, bool IsShow) override;
@@ -439,9 +433,11 @@ private:
     std::uint8_t FormatLookingBack(std::uint32_t Idx) const;
     void FireBreakChar(char16_t Ch);
     void TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Path);
-    // Lays out again after an edit at From that removed Removed characters and inserted Inserted.
-    void RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks, int Line,
-        TEditorEditPath Path);
+    // Runs Edit, a change through the document's road, then the editor's part of it: the caret,
+    // the selection, an emptied document's formats, the events. What Edit returns.
+    std::uint32_t ChangeBy(const std::function<std::uint32_t()>& Edit, TEditorEditPath Path);
+    // The document's report of each change, after its layout.
+    void DocumentChanged(const TDocumentChange& Change);
     // The caret to the top line after scrolling a page up (Direction -1) or down (1).
     void MovePage(int Direction, bool IsShift);
     // The caret one line up (Step -1) or down (1), kept near its x.
@@ -462,7 +458,8 @@ private:
     bool FEnableUpdate { true };
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };
-    std::unique_ptr<TEditorProcessor> FInfo;
+    // The change the document reported last, for the edit under way.
+    std::optional<TDocumentChange> FLastChange;
     QImage FBkBitmap;
     bool FCanModify { true };
     bool FIsModified { false };
@@ -474,7 +471,6 @@ private:
     int FVKOverlapHeight { 0 };
     // Pointer and touch state.
     bool FIsLeftDown { false };
-    TLinkItem* FCurrentHotspot { nullptr };
     TObjectItem* FSelectedObj { nullptr };
     std::unique_ptr<TMouseDragObject> FDragObject;
     bool FDoingSelecting { false };
@@ -484,11 +480,7 @@ private:
     int MouseIndex { -1 };
     bool FHandleTapNow { true };
     std::unique_ptr<TTimer> FTapTimer;
-    QScrollBar* FVScrollbar { nullptr };
-    bool FScrollbarSetting { false };
-    int FMaxVScroll { 0 };
     bool FDisableScrolling { false };
-    QPoint FOrigin;
     TEditorMarkType FMarkType { mtZigzag };
     std::uint32_t FMarkColor { 255 };
     std::uint32_t FHighlightColor { 255 };
@@ -499,8 +491,6 @@ private:
     char16_t PreChar { 0 };
     TDrawingInfo FDrawingInfo;
     bool FEnableFitObjs { true };
-    TSelectionControl* FStartSelector { nullptr };
-    TSelectionControl* FEndSelector { nullptr };
     // The quick-tool popup and its palette; children, made by the formatting commands.
     TPopup* FToolPopup { nullptr };
     TFEQuickToolFrm* FTool { nullptr };

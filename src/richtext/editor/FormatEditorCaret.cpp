@@ -39,25 +39,25 @@ void TFormatEditor::UpdateCaret()
     TEditorLines& lines = FInfo->Lines();
     if (lines.Count() == 0)
         return;
-    const TIntRect& bound = FInfo->eiBoundRect;
+    const TIntRect& bound = FInfo->eiBoundRect();
     const int visibleBottom = bound.Bottom - FVKOverlapHeight;
     const int visibleHeight = visibleBottom - bound.Top;
-    FInfo->FCurrentLine = std::clamp(FInfo->FCurrentLine, 0, lines.Count() - 1);
-    const int cur = FInfo->FCurrentLine;
+    FInfo->SetCurrentLine(std::clamp(FInfo->CurrentLine(), 0, lines.Count() - 1));
+    const int cur = FInfo->CurrentLine();
     TLineItem* item = lines.GetItems(cur);
     if (cur < lines.TopLine()) {
         ScrollToLine(cur);
     } else {
-        const std::int64_t d = lines.AbsPosition(cur) - FOrigin.y();
+        const std::int64_t d = lines.AbsPosition(cur) - ViewOrigin().y();
         if (d < 0)
             ScrollToLine(lines.TopLine() - 1);
         else if (d + item->Height() > visibleBottom)
             // The line's bottom comes to the middle of what the keyboard leaves in view.
-            ScrollTo(int(FOrigin.y() + d + item->Height() - visibleHeight / 2));
+            ScrollTo(int(ViewOrigin().y() + d + item->Height() - visibleHeight / 2));
     }
-    const double x = GetCaretOffset(cur, int(FInfo->eiIndex)).x();
+    const double x = GetCaretOffset(cur, int(FInfo->eiIndex())).x();
     SetCaretHeight(item->TextHeight());
-    PlaceCaret(cur, RoundHalfEven(x), int(lines.AbsPosition(cur) + item->Region().MoreHeight - FOrigin.y()));
+    PlaceCaret(cur, RoundHalfEven(x), int(lines.AbsPosition(cur) + item->Region().MoreHeight - ViewOrigin().y()));
     UpdateScrollbars();
 }
 
@@ -67,7 +67,7 @@ void TFormatEditor::PlaceCaret(int Line, int X, int Y)
     TParagraphItem* para = lines.GetItems(Line) ? lines.GetLineInfoEx(Line, 0) : nullptr;
     double y = Y;
     if (para && lines.IsFirstLine(Line))
-        y += SpaceAboveFirstLine(para->Format(), FInfo->eiCurrentLine.tmTopBorder);
+        y += SpaceAboveFirstLine(para->Format(), FInfo->eiCurrentLine().tmTopBorder);
     double x = X;
     if (QPointF(x, y) != FCaret->Pos()) {
         x = RoundHalfEven(std::min<double>(x, Width() - 3));
@@ -93,7 +93,7 @@ void TFormatEditor::SetCaretHeight(int H)
     if (!EnableCaret)
         return;
     FCaret->SetSize(QSizeF(1, H));
-    if (FInfo->eiSelecting)
+    if (FInfo->eiSelecting())
         FCaret->SetTemporarilyHidden(true);
 }
 
@@ -101,44 +101,26 @@ void TFormatEditor::ShowCaret()
 {
     if (!FCaret->Visible())
         FCaret->Show();
-    FCaret->SetTemporarilyHidden(FInfo->eiSelecting || FPanning);
+    FCaret->SetTemporarilyHidden(FInfo->eiSelecting() || FPanning);
 }
 
 void TFormatEditor::HideCaret() { FCaret->SetTemporarilyHidden(true); }
 
 void TFormatEditor::SetCaretIndex(int Index)
 {
-    if (Index < 0 || std::uint32_t(Index) > FInfo->eiBuffers->TextLength())
+    if (Index < 0 || std::uint32_t(Index) > FInfo->EditorBuffer().TextLength())
         return;
-    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(std::uint32_t(Index));
-    FInfo->eiIndex = std::uint32_t(Index);
+    FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(Index)));
+    FInfo->SetCaret(std::uint32_t(Index));
     if (EnableCaret)
         UpdateCaret();
     SyncTextService();
 }
 
-QPointF TFormatEditor::GetCaretOffset(int Line, int Index)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return {};
-    FInfo->eiCurrentLine.tmEndOfDoc = false;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    const std::uint32_t at = lines.At(Line);
-    const int count = std::max(Index - int(at), 0);
-    const TEditorBuffer::TSpan line
-        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine.tmLength));
-    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
-    double y = 0;
-    if (para && FInfo->eiCurrentLine.tmFirstLine)
-        y = SpaceAboveFirstLine(para->Format(), FInfo->eiCurrentLine.tmTopBorder);
-    return QPointF(x, y);
-}
-
 void TFormatEditor::DoEnter()
 {
     TAbstractFormatEditor::DoEnter();
-    if (TLineItem* item = FInfo->Lines().GetItems(FInfo->FCurrentLine))
+    if (TLineItem* item = FInfo->Lines().GetItems(FInfo->CurrentLine()))
         SetCaretHeight(item->TextHeight());
     UpdateCaret();
     UpdateSelectors();
@@ -161,7 +143,7 @@ int TFormatEditor::LineAtPos(int X, int Y)
     TEditorLines& lines = FInfo->Lines();
     if (lines.Count() == 0 || lines.TopLine() >= lines.Count())
         return -1;
-    const std::int64_t y = std::int64_t(Y) + FOrigin.y();
+    const std::int64_t y = std::int64_t(Y) + ViewOrigin().y();
     for (int i = std::max(lines.TopLine(), 0); i < lines.Count(); ++i) {
         const std::int64_t top = lines.AbsPosition(i);
         if (top > y)
@@ -170,19 +152,6 @@ int TFormatEditor::LineAtPos(int X, int Y)
             return i;
     }
     return -1;
-}
-
-int TFormatEditor::IndexAtX(int Line, int X)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return 0;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    if (FInfo->eiCurrentLine.tmLength == 0)
-        return 0;
-    const std::uint32_t at = lines.At(Line);
-    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine.tmLength);
-    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
 }
 
 int TFormatEditor::NearestIndexAtX(int Line, double X)
@@ -202,8 +171,8 @@ int TFormatEditor::IndexAtPoint(int X, int Y)
 {
     const int L = LineAtPos(X, Y);
     if (L < 0)
-        return int(FInfo->eiIndex);
-    FInfo->FCurrentLine = L;
+        return int(FInfo->eiIndex());
+    FInfo->SetCurrentLine(L);
     return int(FInfo->Lines().At(L)) + IndexAtX(L, X);
 }
 
@@ -219,7 +188,7 @@ QPointF TFormatEditor::PointOfIndex(int Index)
 {
     TEditorLines& lines = FInfo->Lines();
     const int line = lines.GetLinePos(std::uint32_t(std::max(Index, 0)));
-    return QPointF(GetCaretOffset(line, Index).x(), double(lines.AbsPosition(line) - FOrigin.y()));
+    return QPointF(GetCaretOffset(line, Index).x(), double(lines.AbsPosition(line) - ViewOrigin().y()));
 }
 
 QPointF TFormatEditor::PointOfIndexBottom(int Index)
@@ -249,34 +218,32 @@ void TFormatEditor::UpdateScrollbars()
         return;
     }
     FMaxVScroll = GetMaxScroll();
-    FScrollbarSetting = true;
-    FVScrollbar->setRange(0, std::max(FMaxVScroll, 0));
-    FVScrollbar->setPageStep(std::max(FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top, 1));
-    FVScrollbar->setValue(FOrigin.y());
-    FScrollbarSetting = false;
+    MoveScrollBar([&] {
+        FVScrollbar->setRange(0, std::max(FMaxVScroll, 0));
+        FVScrollbar->setPageStep(std::max(FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top, 1));
+        FVScrollbar->setValue(ViewOrigin().y());
+    });
     FVScrollbar->setVisible(FMaxVScroll > 0);
 }
 
 void TFormatEditor::ScrollTo(int Y)
 {
     if (FDisableScrolling) {
-        FOrigin.setY(0);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         return;
     }
     Y = std::max(Y, 0);
     Y = std::min(Y, FMaxVScroll);
-    if (Y == FOrigin.y())
+    if (Y == ViewOrigin().y())
         return;
-    const int dy = FOrigin.y() - Y;
+    const int dy = ViewOrigin().y() - Y;
     if (FDragObject)
         FDragObject->Offset(0, dy);
-    FOrigin.setY(Y);
+    SetViewOrigin(QPoint(ViewOrigin().x(), Y));
     TEditorLines& lines = FInfo->Lines();
     // The line that holds y: one starting exactly there is the top line, not the one above it.
     lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(std::int64_t(Y) + 1), 0, std::max(lines.Count() - 1, 0)));
-    FScrollbarSetting = true;
-    FVScrollbar->setValue(std::max(Y, 0));
-    FScrollbarSetting = false;
+    MoveScrollBar([&] { FVScrollbar->setValue(std::max(Y, 0)); });
     RefreshContent();
     SetCaretPos(FCaret->Pos() + QPointF(0, dy));
 }
@@ -300,7 +267,7 @@ void TFormatEditor::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
     TAbstractFormatEditor::MouseWheel(shift, wheelDelta, handled);
     if (FMaxVScroll < 1)
         return;
-    ScrollTo(FOrigin.y() + (wheelDelta <= 0 ? kWheelStep : -kWheelStep));
+    ScrollTo(ViewOrigin().y() + (wheelDelta <= 0 ? kWheelStep : -kWheelStep));
     handled = true;
 }
 
@@ -309,16 +276,16 @@ void TFormatEditor::ScrollInView(int AStart, int AEnd)
     (void)AEnd;
     const double y = PointOfIndex(AStart).y();
     if (y < 0 || y > Height())
-        ScrollTo(FOrigin.y() + RoundHalfEven(y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(y));
 }
 
 void TFormatEditor::SetTopIndex(int Value)
 {
-    if (Value < 0 || std::uint32_t(Value) >= FInfo->eiBuffers->TextLength())
+    if (Value < 0 || std::uint32_t(Value) >= FInfo->EditorBuffer().TextLength())
         return;
-    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(std::uint32_t(Value));
-    ScrollToLine(FInfo->FCurrentLine);
-    FInfo->eiIndex = std::uint32_t(Value);
+    FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(Value)));
+    ScrollToLine(FInfo->CurrentLine());
+    FInfo->SetCaret(std::uint32_t(Value));
     UpdateCaret();
 }
 
@@ -326,7 +293,7 @@ void TFormatEditor::UpdateState(TEditorState& State)
 {
     // The engine's slot: the report for the caret's paragraph, without firing it.
     TEditorLines& lines = FInfo->Lines();
-    TParagraphItem* para = lines.GetItems(FInfo->FCurrentLine) ? lines.GetLineInfoEx(FInfo->FCurrentLine, 0) : nullptr;
+    TParagraphItem* para = lines.GetItems(FInfo->CurrentLine()) ? lines.GetLineInfoEx(FInfo->CurrentLine(), 0) : nullptr;
     int format = 0;
     CaretState(para, State, format);
 }
@@ -335,21 +302,21 @@ bool TFormatEditor::CaretState(TParagraphItem* Para, TEditorState& State, int& F
 {
     // The format of the nearest ordinary character before the caret (or the selection's end):
     // the one the next typed character takes.
-    std::uint32_t i = FInfo->eiSelecting ? FInfo->eiSelEnd : FInfo->eiIndex;
+    std::uint32_t i = FInfo->eiSelecting() ? FInfo->eiSelEnd() : FInfo->eiIndex();
     while (i > 0 && IsLineBreakChar(FInfo->CharAt(i - 1)))
         --i;
     const std::uint32_t j = i > 0 ? i - 1 : 0;
     Format = IsLineBreakChar(FInfo->CharAt(j)) ? 0 : FInfo->FormatAt(j);
-    if (Format >= FInfo->eiFonts->Count())
+    if (Format >= FInfo->Fonts().Count())
         return false;
-    State.stateCharFormat = FInfo->eiFonts->GetFormatItem(Format)->Format();
+    State.stateCharFormat = FInfo->Fonts().GetFormatItem(Format)->Format();
     if (Para)
         State.stateParaFormat = Para->Format();
-    State.stateAlignment = FInfo->eiCurrentLine.tmAlignment;
-    State.stateSelecting = FInfo->eiSelecting;
+    State.stateAlignment = FInfo->eiCurrentLine().tmAlignment;
+    State.stateSelecting = FInfo->eiSelecting();
     State.statePastable = CanPaste();
     State.stateOrigin = 0;
-    State.statePageWidth = FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left - 10;
+    State.statePageWidth = FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left - 10;
     State.stateByUnit = 0;
     return true;
 }

@@ -37,43 +37,37 @@ void TFormatEditor::AsCode(const std::function<void()>& Edit)
 
 void TFormatEditor::ResetDocumentState()
 {
-    TEditorProcessor& e = *FInfo;
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.FCurrentLine = 0;
-    e.Lines().SetTopLine(0);
-    FOrigin = QPoint(0, 0);
+    TRichTextView::ResetDocumentState();
     FIsLeftDown = false;
-    FCurrentHotspot = nullptr;
-    e.FCurrentHotspot = nullptr;
     FSelectedObj = nullptr;
 }
 
-void TFormatEditor::SetData(std::span<const std::byte> Buf)
+Result<void> TFormatEditor::SetData(std::span<const std::byte> Buf)
 {
     FEnableUpdate = true;
-    FInfo->eiBuffers->LoadData(Buf);
+    // A stream that does not read whole leaves the document, and the user's work in it, as it
+    // was; the editor says why.
+    KY_TRY(ShowLoadResult(FInfo->LoadData(Buf)));
     ResetDocumentState();
     Refresh();
     UpdateCaret();
     FIsModified = false;
     // Restoring an undo snapshot goes through here too and keeps the list it came from.
-    if (!FInfo->eiUndoing)
+    if (!FInfo->eiUndoing())
         FUndoObj->Clear();
     DoFormatChanged();
+    return {};
 }
 
 QByteArray TFormatEditor::GetData()
 {
-    return FInfo->eiBuffers->GetData();
+    return FInfo->EditorBuffer().GetData();
 }
 
 std::uint32_t TFormatEditor::SaveDataToStream(QIODevice& AStream)
 {
     const qint64 before = AStream.pos();
-    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+    if (!FInfo->EditorBuffer().SaveToStream(&AStream))
         return 0;
     return std::uint32_t(AStream.pos() - before);
 }
@@ -84,124 +78,114 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
     const std::uint32_t end = e.TextLength();
     AsCode([&] {
         ReplaceRangeWith(end, end,
-            [&](std::uint32_t Index) -> std::uint32_t {
+            [&](TEditorBuffer& Buffer, std::uint32_t Index) -> std::uint32_t {
                 const std::uint32_t before = e.TextLength();
-                if (!e.eiBuffers->AddFormatText(TBuf, FBuf))
+                if (!Buffer.AddFormatText(TBuf, FBuf))
                     return 0;
                 const std::uint32_t added = e.TextLength() - before;
-                e.eiObjects->AddFrom(Objs, Index, added);
+                e.Objects().AddFrom(Objs, Index, added);
                 return added;
             },
             TEditorEditPath::Code);
     });
 }
 
-int TFormatEditor::LoadTemplate(const QString& FileName)
+Result<void> TFormatEditor::LoadTemplate(const QString& FileName)
 {
-    if (!FInfo->eiBuffers->LoadTemplate(FileName))
-        return 0;
+    KY_TRY(FInfo->LoadTemplate(FileName));
     FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
-    return 1;
+    SetCaretIndex(int(FInfo->eiIndex()));
+    return {};
 }
 
-int TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+Result<void> TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    if (!FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf))
-        return 0;
+    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
     FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
-    return 1;
+    SetCaretIndex(int(FInfo->eiIndex()));
+    return {};
 }
 
-bool TFormatEditor::LoadDocument(const QString& FileName)
+Result<void> TFormatEditor::LoadDocument(const QString& FileName)
 {
-    QByteArray block;
-    switch (ReadDocumentFile(FileName, block)) {
-    case TDocumentFileRead::Done:
-        SetData(BytesOf(block));
-        return true;
-    case TDocumentFileRead::OutOfMemory:
+    const Result<QByteArray> block = ReadDocumentFile(FileName);
+    if (block)
+        return SetData(BytesOf(*block));
+    switch (block.error().Code) {
+    case TReadError::NoMemory:
         MessageDlg(QStringLiteral("Not enough memory to do this operation!"), TMsgDlgType::Error, QMessageBox::Ok);
-        return false;
-    case TDocumentFileRead::NotADocument:
+        break;
+    case TReadError::BadMagic:
         if (MessageDlg(QStringLiteral("Invalid file format.\r\nDo you want to load it as a text file?"),
                 TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No)
             == QMessageBox::Yes)
             return LoadTextFile(FileName);
-        return false;
-    case TDocumentFileRead::CannotOpen:
-    case TDocumentFileRead::TooShort:
+        break;
+    default:
         break;
     }
-    return false;
+    return block.error();
 }
 
-bool TFormatEditor::SaveDocument(const QString& FileName)
+Result<void> TFormatEditor::SaveDocument(const QString& FileName)
 {
     // The stream goes to a temporary file renamed over the old one, so a failed write never
     // leaves an empty or half-written document behind.
-    if (!FInfo->eiBuffers->SaveToFile(FileName))
-        return false;
+    KY_TRY(FInfo->EditorBuffer().SaveToFile(FileName));
     FIsModified = false;
-    return true;
+    return {};
 }
 
-bool TFormatEditor::LoadTextFile(const QString& FileName)
+Result<void> TFormatEditor::LoadTextFile(const QString& FileName)
 {
     TEditorProcessor& e = *FInfo;
-    TEditorBuffer& buffer = *e.eiBuffers;
-    const QByteArray before = buffer.GetData();
-    if (!buffer.LoadTextFrom(FileName))
-        return false;
+    const QByteArray before = e.EditorBuffer().GetData();
+    KY_TRY(e.LoadTextFrom(FileName));
     // A text file may end its lines with LF alone and hold control characters that mean something
     // else in a document: the same clean-up as a plain-text paste.
-    const QString text = TEditorBuffer::PasteableText(buffer.Text());
-    if (text != buffer.Text()) {
-        buffer.Clear();
-        if (!buffer.InsertChar(text, 0, 0)) {
-            // Longer than the document may grow once its line ends are doubled.
-            buffer.LoadData(BytesOf(before));
-            return false;
-        }
+    const QString text = TEditorBuffer::PasteableText(e.EditorBuffer().Text());
+    if (text != e.EditorBuffer().Text() && e.ReplaceRange(0, e.TextLength(), text, 0) != std::uint32_t(text.size())) {
+        // Longer than the document may grow once its line ends are doubled; the old document
+        // is the engine's own stream and reads back whole.
+        KY_TRY(e.LoadData(BytesOf(before)));
+        e.CalculateLines();
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("The text is longer than a document may be"));
     }
-    e.eiFonts->Clear();
-    e.eiParas->Clear();
-    e.eiObjects->Clear();
-    e.eiLinks->Clear();
-    e.eiPages->Clear();
+    e.Fonts().Clear();
+    e.Paragraphs().Clear();
+    e.Objects().Clear();
+    e.Links().Clear();
+    e.Pages().Clear();
     ResetDocumentState();
     FDefFontID = 0;
-    e.eiFonts->CreateDefaultFont();
-    e.eiParas->CreateDefaultPara();
-    e.eiFonts->SetDefaultFormat(e.FDefaultCharFormat);
-    if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+    e.Fonts().CreateDefaultFont();
+    e.Paragraphs().CreateDefaultPara();
+    e.Fonts().SetDefaultFormat(e.DefaultCharFormat());
+    if (TFontItem* f = e.Fonts().GetFormatItem(0))
         FDefFont = f->Format();
     e.CalculateLines();
     RefreshContent();
     SetCaretIndex(0);
-    return true;
+    return {};
 }
 
 void TFormatEditor::NewDocument()
 {
     TEditorProcessor& e = *FInfo;
     e.Lines().Clear();
-    e.eiObjects->Clear();
-    e.eiLinks->Clear();
-    e.eiPages->Clear();
-    e.eiBuffers->Clear();
+    e.ClearText();
+    e.Pages().Clear();
     if (FDocumentType != dtUseTemplate) {
         e.ResetFormatTables();
         // The typing format named a format of the old table.
         FDefFontID = 0;
-        if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+        if (TFontItem* f = e.Fonts().GetFormatItem(0))
             FDefFont = f->Format();
     }
     ResetDocumentState();
-    e.eiUndoing = false;
+    e.SetUndoing(false);
     e.CalculateLines();
     RefreshContent();
     UpdateCaret();

@@ -55,125 +55,63 @@ bool IsSpecialKey(std::uint16_t key)
 
 } // namespace
 
-// --- The one road by which the text changes ---
+// --- The road by which the editor changes the text ---
 
 std::uint32_t TFormatEditor::ReplaceRange(std::uint32_t AFrom, std::uint32_t ATo, QStringView AText, int FormatID,
     TEditorEditPath Path)
 {
     if (!FCanModify)
         return 0;
-    // A terminator inside the text would cut the document short, and a placeholder without its
-    // object names none: the one is dropped, the other becomes a blank.
-    QString clean;
-    if (std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() == 0 || c.unicode() == chObject; })) {
-        for (QChar c : AText)
-            if (c.unicode() != 0)
-                clean.append(c.unicode() == chObject ? QChar(u' ') : c);
-        AText = clean;
-    }
-    TEditorBuffer& buf = *FInfo->eiBuffers;
-    if (AFrom > ATo)
-        std::swap(AFrom, ATo);
-    ATo = std::min(ATo, buf.TextLength());
-    AFrom = std::min(AFrom, ATo);
-    const std::uint32_t removed = Path == TEditorEditPath::Rewrite ? 0 : ATo - AFrom;
-    // A text that would pass the buffer's limit is refused before anything is removed.
-    if (buf.MaximumSize() != 0
-        && std::uint64_t(buf.BufferSize()) + 2 * (std::int64_t(AText.size()) - std::int64_t(removed))
-            > buf.MaximumSize())
-        return 0;
-    // CR LF inside the text splits the paragraph at AFrom: both halves keep its word.
-    const std::uint16_t paraWord = FInfo->eiParas->GetParaWord(AFrom);
-    auto insert = [&](std::uint32_t at) -> std::uint32_t {
-        if (AText.isEmpty())
-            return 0;
-        const std::uint8_t format = FormatID < 0 ? TypingFormatAt(at) : std::uint8_t(FormatID);
-        if (Path == TEditorEditPath::Rewrite) {
-            // A case change rewrites in place; closing the gap once is fine for a command.
-            char16_t* text = buf.TextBuffer();
-            for (qsizetype k = 0; k < AText.size(); ++k)
-                text[at + k] = AText[k].unicode();
+    if (Path == TEditorEditPath::Rewrite)
+        return ChangeBy([&] {
+            FInfo->RewriteRange(std::min(AFrom, ATo), AText);
             return std::uint32_t(AText.size());
-        }
-        if (!buf.InsertChar(AText, format, at))
-            return 0;
-        if (AText.contains(QChar(chCR))) {
-            for (qsizetype k = 0; k < AText.size(); ++k) {
-                if (AText[k] == QChar(chCR))
-                    buf.SetFormatByte(at + std::uint32_t(k), std::uint8_t(paraWord & 0xFF));
-                else if (AText[k] == QChar(chLF))
-                    buf.SetFormatByte(at + std::uint32_t(k), std::uint8_t(paraWord >> 8));
-            }
-        }
-        return std::uint32_t(AText.size());
-    };
-    return ReplaceRangeWith(AFrom, ATo, insert, Path);
+        }, Path);
+    const std::uint32_t low = std::min({ AFrom, ATo, FInfo->TextLength() });
+    const std::uint8_t format = FormatID < 0 ? TypingFormatAt(low) : std::uint8_t(FormatID);
+    return ChangeBy([&] { return FInfo->ReplaceRange(AFrom, ATo, AText, format); }, Path);
 }
 
-std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert,
-    TEditorEditPath Path)
+std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t ATo,
+    const TEditorInfo::TDocumentInserter& Insert, TEditorEditPath Path)
 {
     if (!FCanModify)
         return 0;
+    return ChangeBy([&] { return FInfo->ReplaceRangeWith(AFrom, ATo, Insert); }, Path);
+}
+
+std::uint32_t TFormatEditor::ChangeBy(const std::function<std::uint32_t()>& Edit, TEditorEditPath Path)
+{
     BeforeChange();
+    // The document lays itself out again from the changed line and tells the editor what changed
+    // (DocumentChanged); what follows is the editor's part of an edit.
+    FLastChange.reset();
+    const std::uint32_t inserted = Edit();
+    if (!FLastChange)
+        return 0;
+    const TDocumentChange change = *FLastChange;
     TEditorProcessor& e = *FInfo;
-    TEditorBuffer& buf = *e.eiBuffers;
-    if (AFrom > ATo)
-        std::swap(AFrom, ATo);
-    ATo = std::min(ATo, buf.TextLength());
-    AFrom = std::min(AFrom, ATo);
-    const bool rewrite = Path == TEditorEditPath::Rewrite;
-    const std::uint32_t removed = rewrite ? 0 : ATo - AFrom;
-    if (removed == 0 && !Insert)
-        return 0;
-    TEditorLines& lines = e.Lines();
-    const int line = lines.GetLinePos(AFrom);
-    bool breaks = false;
-    if (removed > 0) {
-        std::vector<std::uint8_t> objects;
-        for (std::uint32_t i = AFrom; i < ATo; ++i) {
-            const char16_t c = buf.CharAt(i);
-            if (c == chObject)
-                objects.push_back(buf.FormatByte(i));
-            breaks = breaks || IsLineBreakChar(c);
-        }
-        for (std::uint8_t id : objects)
-            e.eiObjects->DeleteObject(id);
-        if (!breaks && line + 1 < lines.Count() && ATo > lines.At(line + 1))
-            breaks = true;
-        e.AdjustHighlight(std::int32_t(AFrom), -std::int32_t(removed));
-        buf.DeleteBuffer(AFrom, removed);
+    if (Path != TEditorEditPath::Rewrite) {
+        const bool wasSelecting = e.eiSelecting();
+        e.SetCaret(change.From + change.Inserted);
+        e.Deselect();
+        if (wasSelecting)
+            RefreshContent();
     }
-    const std::uint32_t inserted = Insert ? Insert(AFrom) : 0;
-    if (removed == 0 && inserted == 0)
-        return 0;
-    if (!rewrite && inserted > 0) {
-        e.AdjustHighlight(std::int32_t(AFrom), std::int32_t(inserted));
-        for (std::uint32_t i = AFrom; i < AFrom + inserted && !breaks; ++i)
-            breaks = IsLineBreakChar(buf.CharAt(i));
-    }
-    // Caret and selection first: the re-layout repaints once, with them in their new place.
-    if (!rewrite) {
-        e.eiIndex = AFrom + inserted;
-        e.eiSelStart = e.eiSelEnd = e.eiIndex;
-        e.eiSelecting = false;
-    }
-    if (buf.TextLength() == 0 && FDocumentType != dtUseTemplate) {
+    if (e.TextLength() == 0 && FDocumentType != dtUseTemplate) {
         // An emptied document starts again from the default formats; its lines still point at
         // the old paragraph formats, so it is laid out whole (it is empty).
         e.ResetFormatTables();
         FDefFontID = 0;
-        if (TFontItem* f = e.eiFonts->GetFormatItem(0))
+        if (TFontItem* f = e.Fonts().GetFormatItem(0))
             FDefFont = f->Format();
         e.CalculateLines();
         UpdateScrollbars();
         RefreshContent();
         DoFormatChanged();
-    } else {
-        RelayoutEdit(AFrom, removed, inserted, breaks, line, Path);
     }
-    if (!rewrite)
-        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+    if (Path != TEditorEditPath::Rewrite)
+        e.SetCurrentLine(e.Lines().GetLinePos(e.eiIndex()));
     UpdateCaret();
     DoChanged();
     CheckContentHeight();
@@ -181,21 +119,11 @@ std::uint32_t TFormatEditor::ReplaceRangeWith(std::uint32_t AFrom, std::uint32_t
     return inserted;
 }
 
-void TFormatEditor::RelayoutEdit(std::uint32_t From, std::uint32_t Removed, std::uint32_t Inserted, bool Breaks,
-    int Line, TEditorEditPath Path)
+void TFormatEditor::DocumentChanged(const TDocumentChange& Change)
 {
-    // An error while lines are laid out again falls back to laying out the whole document; the
-    // edit itself stands.
-    try {
-        if (Path == TEditorEditPath::Rewrite)
-            RelayoutRange(From, From + Inserted);
-        else if (Breaks || Path == TEditorEditPath::Break)
-            RelayoutFromLine(Line);
-        else
-            RelayoutAfterEdit(Line, int(Inserted) - int(Removed));
-    } catch (...) {
-        Refresh();
-    }
+    FLastChange = Change;
+    UpdateScrollbars();
+    CheckContentHeight();
 }
 
 // --- Re-layout ---
@@ -214,9 +142,7 @@ void TFormatEditor::RelayoutFromLine(int Line)
 
 void TFormatEditor::RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo)
 {
-    FInfo->RelayoutRange(AFrom, ATo);
-    UpdateScrollbars();
-    CheckContentHeight();
+    FInfo->FormatsChanged(AFrom, ATo);
 }
 
 // --- Keys ---
@@ -327,15 +253,15 @@ void TFormatEditor::KeyPressed(QChar Ch, TShiftState Shift)
     TEditorProcessor& e = *FInfo;
     switch (c) {
     case vkBack:
-        if (e.eiSelecting) {
+        if (e.eiSelecting()) {
             DeleteBlock();
-        } else if (e.eiIndex > 0) {
-            if (e.CharAt(e.eiIndex - 1) == chLF && e.eiIndex >= 2)
-                DeleteChars(e.eiIndex - 2, 2);
+        } else if (e.eiIndex() > 0) {
+            if (e.CharAt(e.eiIndex() - 1) == chLF && e.eiIndex() >= 2)
+                DeleteChars(e.eiIndex() - 2, 2);
             else
-                DeleteChars(e.eiIndex - 1, 1);
+                DeleteChars(e.eiIndex() - 1, 1);
         }
-        e.FCurrentLine = e.Lines().GetLinePos(e.eiIndex);
+        e.SetCurrentLine(e.Lines().GetLinePos(e.eiIndex()));
         UpdateCaret();
         PreChar = 0;
         return;
@@ -363,7 +289,7 @@ void TFormatEditor::FireBreakChar(char16_t Ch)
 {
     // The index of the last character of the word the break ended.
     const std::int64_t back = Ch == chCR ? 3 : 2;
-    std::int64_t start = std::max<std::int64_t>(std::int64_t(FInfo->eiIndex) - back, 0);
+    std::int64_t start = std::max<std::int64_t>(std::int64_t(FInfo->eiIndex()) - back, 0);
     while (start > 0 && IsWordBreakChar(FInfo->CharAt(std::uint32_t(start))))
         --start;
     if (OnBreakChar)
@@ -380,7 +306,7 @@ char16_t TFormatEditor::ConvertSpecialChar(char16_t Ch, bool IsShift, bool IsCtr
     (void)IsAlt;
     if (!(FOptions & EditorOption(eoAutoStrokeQuote)))
         return Ch;
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     const bool opens = caret == 0 || InQuoteOpeningSet(FInfo->CharAt(caret - 1));
     switch (Ch) {
     case u'"':
@@ -426,16 +352,16 @@ std::uint8_t TFormatEditor::FormatLookingBack(std::uint32_t Idx) const
     // A paragraph break's byte is a paragraph format, an object's its id: neither is a
     // character format.
     if (IsLineBreakChar(c))
-        return std::uint8_t(std::clamp(FDefFontID, 0, std::max(FInfo->eiFonts->Count() - 1, 0)));
+        return std::uint8_t(std::clamp(FDefFontID, 0, std::max(FInfo->Fonts().Count() - 1, 0)));
     return FInfo->FormatAt(i);
 }
 
-std::uint8_t TFormatEditor::TypingFormat() { return TypingFormatAt(FInfo->eiIndex); }
+std::uint8_t TFormatEditor::TypingFormat() { return TypingFormatAt(FInfo->eiIndex()); }
 
 std::uint8_t TFormatEditor::TypingFormatAt(std::uint32_t At)
 {
     if (FDefFontID < 0) {
-        const int found = FInfo->eiFonts->SearchFont(FDefFont);
+        const int found = FInfo->Fonts().SearchFont(FDefFont);
         return std::uint8_t(std::max(found, 0));
     }
     return FormatLookingBack(At > 0 ? At - 1 : 0);
@@ -447,7 +373,7 @@ void TFormatEditor::TypeChar(char16_t Ch)
         return;
     TEditorProcessor& e = *FInfo;
     std::uint8_t format;
-    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    std::uint32_t from = e.eiIndex(), to = e.eiIndex();
     if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
@@ -467,7 +393,7 @@ void TFormatEditor::TypeTextBy(QStringView Str, int FormatID, TEditorEditPath Pa
     if (!FCanModify || Str.isEmpty())
         return;
     TEditorProcessor& e = *FInfo;
-    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    std::uint32_t from = e.eiIndex(), to = e.eiIndex();
     if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
@@ -485,19 +411,12 @@ void TFormatEditor::InsertBreak(std::uint16_t Word)
     if (!FCanModify)
         return;
     TEditorProcessor& e = *FInfo;
-    std::uint32_t from = e.eiIndex, to = e.eiIndex;
+    std::uint32_t from = e.eiIndex(), to = e.eiIndex();
     if (HasSelection()) {
         from = e.SelectionLow();
         to = e.SelectionHigh();
     }
-    ReplaceRangeWith(from, to, [&](std::uint32_t at) -> std::uint32_t {
-        static constexpr char16_t kBreak[2] = { chCR, chLF };
-        if (!e.eiBuffers->InsertChar(QStringView(kBreak, 2), 0, at))
-            return 0;
-        e.eiBuffers->SetFormatByte(at, std::uint8_t(Word & 0xFF));
-        e.eiBuffers->SetFormatByte(at + 1, std::uint8_t(Word >> 8));
-        return 2;
-    }, TEditorEditPath::Break);
+    ChangeBy([&] { return e.InsertBreak(from, to, Word); }, TEditorEditPath::Break);
 }
 
 void TFormatEditor::CustomizeKeys()
@@ -507,7 +426,7 @@ void TFormatEditor::CustomizeKeys()
 
 void TFormatEditor::InsertParagraph()
 {
-    InsertBreak(FInfo->eiParas->GetParaWord(FInfo->eiIndex));
+    InsertBreak(FInfo->Paragraphs().GetParaWord(FInfo->eiIndex()));
     CheckContentHeight();
 }
 
@@ -519,9 +438,9 @@ void TFormatEditor::InsertParagraphFormat(std::uint8_t Alignment, std::uint8_t F
 
 void TFormatEditor::InsertParagraphFormatEx(std::uint8_t Alignment, std::uint8_t FormatID)
 {
-    InsertBreak(FInfo->eiParas->GetParaWord(FInfo->eiIndex));
-    FInfo->eiParas->SetParaWord(FInfo->eiIndex, std::uint16_t(Alignment << 8 | FormatID));
-    RelayoutFromLine(FInfo->FCurrentLine);
+    InsertBreak(FInfo->Paragraphs().GetParaWord(FInfo->eiIndex()));
+    FInfo->Paragraphs().SetParaWord(FInfo->eiIndex(), std::uint16_t(Alignment << 8 | FormatID));
+    RelayoutFromLine(FInfo->CurrentLine());
     UpdateCaret();
     CheckContentHeight();
 }
@@ -534,7 +453,7 @@ void TFormatEditor::DeleteChars(std::uint32_t Index, std::uint32_t Count)
         DeleteBlock();
         return;
     }
-    if (FInfo->CharAt(Index) == 0 || Index >= FInfo->eiBuffers->TextLength())
+    if (FInfo->CharAt(Index) == 0 || Index >= FInfo->EditorBuffer().TextLength())
         return;
     ReplaceRange(Index, Index + Count, {}, 0, TEditorEditPath::Delete);
 }
@@ -548,7 +467,7 @@ void TFormatEditor::DeleteRange(std::uint32_t AFrom, std::uint32_t ATo)
     if (L < lines.TopLine())
         lines.SetTopLine(L);
     if (AFrom == ATo) {
-        FInfo->eiSelecting = false;
+        FInfo->SetSelecting(false);
         RefreshContent();
         return;
     }
@@ -557,8 +476,8 @@ void TFormatEditor::DeleteRange(std::uint32_t AFrom, std::uint32_t ATo)
 
 void TFormatEditor::DeleteBlock()
 {
-    if (FInfo->eiSelecting)
-        DeleteRange(FInfo->eiSelStart, FInfo->eiSelEnd);
+    if (FInfo->eiSelecting())
+        DeleteRange(FInfo->eiSelStart(), FInfo->eiSelEnd());
     else
         DeleteKey(false);
 }
@@ -568,7 +487,7 @@ void TFormatEditor::DeleteKey(bool ToClipboard)
     if (!FCanModify)
         return;
     if (!ToClipboard)
-        DeleteChars(FInfo->eiIndex, FInfo->CharAt(FInfo->eiIndex) == chCR ? 2 : 1);
+        DeleteChars(FInfo->eiIndex(), FInfo->CharAt(FInfo->eiIndex()) == chCR ? 2 : 1);
     UpdateCaret();
     CheckContentHeight();
 }
@@ -579,22 +498,25 @@ void TFormatEditor::MoveLeft(bool IsShift, bool ByWord)
 {
     TEditorProcessor& e = *FInfo;
     TEditorLines& lines = e.Lines();
-    const std::uint32_t old = e.eiIndex;
+    const std::uint32_t old = e.eiIndex();
     if (ByWord) {
-        e.eiIndex = e.eiBuffers->LeftWord(e.eiIndex);
-        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+        e.SetCaret(e.EditorBuffer().LeftWord(e.eiIndex()));
+        // A word move, like a one-character one, never stops between CR and LF.
+        if (e.eiIndex() > 0 && e.CharAt(e.eiIndex() - 1) == chCR)
+            e.SetCaret(e.eiIndex() - 1);
+        e.SetCurrentLine(lines.GetLinePos(e.eiIndex()));
     } else {
-        e.eiIndex = e.eiIndex > 0 ? e.eiIndex - 1 : 0;
-        if (e.eiIndex < lines.At(e.FCurrentLine)) {
-            if (e.FCurrentLine == 0) {
-                e.eiIndex = 0;
+        e.SetCaret(e.eiIndex() > 0 ? e.eiIndex() - 1 : 0);
+        if (e.eiIndex() < lines.At(e.CurrentLine())) {
+            if (e.CurrentLine() == 0) {
+                e.SetCaret(0);
             } else {
-                --e.FCurrentLine;
-                e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+                e.SetCurrentLine(e.CurrentLine() - 1);
+                e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
             }
         }
     }
-    e.SelectKey(old, e.eiIndex, IsShift);
+    e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
 
@@ -602,25 +524,27 @@ void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
 {
     TEditorProcessor& e = *FInfo;
     TEditorLines& lines = e.Lines();
-    const std::uint32_t old = e.eiIndex;
+    const std::uint32_t old = e.eiIndex();
     if (ByWord) {
-        e.eiIndex = std::min(e.eiBuffers->RightWord(e.eiIndex), e.TextLength());
-        e.FCurrentLine = lines.GetLinePos(e.eiIndex);
+        e.SetCaret(std::min(e.EditorBuffer().RightWord(e.eiIndex()), e.TextLength()));
+        if (e.eiIndex() > 0 && e.CharAt(e.eiIndex() - 1) == chCR)
+            e.SetCaret(std::min(e.eiIndex() + 1, e.TextLength()));
+        e.SetCurrentLine(lines.GetLinePos(e.eiIndex()));
     } else {
-        e.eiIndex += e.CharAt(e.eiIndex) == chCR ? 2 : 1;
-        const int cur = e.FCurrentLine;
+        e.SetCaret(e.eiIndex() + (e.CharAt(e.eiIndex()) == chCR ? 2 : 1));
+        const int cur = e.CurrentLine();
         const std::uint32_t end = lines.At(cur) + std::uint32_t(lines.GetLineLength(cur));
-        if (e.eiIndex > end) {
+        if (e.eiIndex() > end) {
             if (cur + 1 < lines.Count()) {
-                e.FCurrentLine = cur + 1;
-                e.eiIndex = lines.At(cur + 1);
+                e.SetCurrentLine(cur + 1);
+                e.SetCaret(lines.At(cur + 1));
             } else {
-                e.eiIndex = end;
+                e.SetCaret(end);
             }
         }
-        e.eiIndex = std::min(e.eiIndex, e.TextLength());
+        e.SetCaret(std::min(e.eiIndex(), e.TextLength()));
     }
-    e.SelectKey(old, e.eiIndex, IsShift);
+    e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
 
@@ -637,14 +561,14 @@ void TFormatEditor::MoveByLine(int Step, bool IsShift)
             ScrollToLine(lines.TopLine() + Step);
         return;
     }
-    const int line = e.FCurrentLine + Step;
+    const int line = e.CurrentLine() + Step;
     if (line < 0 || line > lines.Count() - 1)
         return;
-    const std::uint32_t old = e.eiIndex;
-    const double x = GetCaretOffset(e.FCurrentLine, int(e.eiIndex)).x();
-    e.FCurrentLine = line;
-    e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(NearestIndexAtX(e.FCurrentLine, x));
-    e.SelectKey(old, e.eiIndex, IsShift);
+    const std::uint32_t old = e.eiIndex();
+    const double x = GetCaretOffset(e.CurrentLine(), int(e.eiIndex())).x();
+    e.SetCurrentLine(line);
+    e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(NearestIndexAtX(e.CurrentLine(), x)));
+    e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
 
@@ -658,16 +582,16 @@ void TFormatEditor::EndMove()
 void TFormatEditor::MoveHome(bool IsShift, bool ToDocStart)
 {
     TEditorProcessor& e = *FInfo;
-    const std::uint32_t old = e.eiIndex;
+    const std::uint32_t old = e.eiIndex();
     if (ToDocStart) {
         ScrollTo(0);
-        e.FCurrentLine = 0;
-        e.eiIndex = 0;
+        e.SetCurrentLine(0);
+        e.SetCaret(0);
         RefreshContent();
     } else {
-        e.eiIndex = e.Lines().At(e.FCurrentLine);
+        e.SetCaret(e.Lines().At(e.CurrentLine()));
     }
-    e.SelectKey(old, e.eiIndex, IsShift);
+    e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
 
@@ -675,17 +599,17 @@ void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
 {
     TEditorProcessor& e = *FInfo;
     TEditorLines& lines = e.Lines();
-    const std::uint32_t old = e.eiIndex;
+    const std::uint32_t old = e.eiIndex();
     if (ToDocEnd) {
         ScrollTo(FMaxVScroll);
-        e.FCurrentLine = std::max(lines.Count() - 1, 0);
-        e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+        e.SetCurrentLine(std::max(lines.Count() - 1, 0));
+        e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
         RefreshContent();
     } else {
-        e.eiIndex = lines.At(e.FCurrentLine) + std::uint32_t(lines.GetLineLength(e.FCurrentLine));
+        e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
     }
-    e.eiIndex = std::min(e.eiIndex, e.TextLength());
-    e.SelectKey(old, e.eiIndex, IsShift);
+    e.SetCaret(std::min(e.eiIndex(), e.TextLength()));
+    e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
 
@@ -696,11 +620,11 @@ void TFormatEditor::MovePageDown(bool IsShift) { MovePage(1, IsShift); }
 void TFormatEditor::MovePage(int Direction, bool IsShift)
 {
     TEditorProcessor& e = *FInfo;
-    const std::uint32_t old = e.eiIndex;
-    ScrollTo(FOrigin.y() + Direction * (e.eiBoundRect.Bottom - e.eiBoundRect.Top));
-    e.FCurrentLine = std::max(e.Lines().TopLine(), 0);
-    e.eiIndex = e.Lines().At(e.FCurrentLine);
-    e.SelectKey(old, e.eiIndex, IsShift);
+    const std::uint32_t old = e.eiIndex();
+    ScrollTo(ViewOrigin().y() + Direction * (e.eiBoundRect().Bottom - e.eiBoundRect().Top));
+    e.SetCurrentLine(std::max(e.Lines().TopLine(), 0));
+    e.SetCaret(e.Lines().At(e.CurrentLine()));
+    e.SelectKey(old, e.eiIndex(), IsShift);
     RefreshContent();
     EndMove();
 }
@@ -725,10 +649,10 @@ void TFormatEditor::NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool I
 void TFormatEditor::SelectAll()
 {
     TEditorProcessor& e = *FInfo;
-    e.eiSelStart = 0;
-    e.eiSelEnd = e.TextLength();
+    e.SetSelStart(0);
+    e.SetSelEnd(e.TextLength());
     if (e.TextLength() > 0) {
-        e.eiSelecting = true;
+        e.SetSelecting(true);
         RefreshContent();
     }
 }
@@ -736,7 +660,7 @@ void TFormatEditor::SelectAll()
 void TFormatEditor::ChangeCase()
 {
     TEditorProcessor& e = *FInfo;
-    if (!e.eiSelecting)
+    if (!e.eiSelecting())
         return;
     const std::uint32_t lo = e.SelectionLow(), hi = e.SelectionHigh();
     if (hi - lo < 2)

@@ -10,7 +10,7 @@
 #include "richtext/editor/FindFrm.h"
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/editor/Ruler.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPainter>
 #include <QPainterPath>

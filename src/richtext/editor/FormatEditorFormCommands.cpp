@@ -75,7 +75,7 @@ void TFormatEditorForm::ConnectCommands()
 
     on(cmdFile, [this] { ShowToolPanel(toolFile); });
     on(cmdEdit, [this, doc] {
-        cmdCopy->setEnabled(doc->Engine().eiSelecting);
+        cmdCopy->setEnabled(doc->Engine().eiSelecting());
         ShowToolPanel(toolEdit);
     });
     on(cmdFont, [this] {
@@ -114,13 +114,17 @@ void TFormatEditorForm::ConnectCommands()
             SaveDocumentDialog();
     });
 
+    // A bar opens below the toolbar's panels: the edit panel that opened it slides away, or it
+    // would cover the bar's boxes and buttons.
     on(cmdReplace, [this] {
+        CloseToolPanels();
         FFinder->hide();
         FReplacer->show();
         LayoutDocumentArea();
         FReplacer->edText()->setFocus(Qt::OtherFocusReason);
     });
     on(cmdFind, [this] {
+        CloseToolPanels();
         FReplacer->hide();
         FFinder->show();
         LayoutDocumentArea();
@@ -251,10 +255,10 @@ QFileDialog* TFormatEditorForm::OpenDocumentDialog()
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
         const QString file = dialog->selectedFiles().constFirst();
-        if (tpl)
-            FDocument->LoadTemplate(file);
-        else
-            FDocument->LoadDocument(file);
+        // What does not load leaves the document as it was; the editor has said why where the
+        // user must hear it.
+        const Result<void> loaded = tpl ? FDocument->LoadTemplate(file) : FDocument->LoadDocument(file);
+        (void)loaded;
     });
     return dialog;
 }
@@ -266,11 +270,13 @@ QFileDialog* TFormatEditorForm::SaveDocumentDialog()
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
         const QString file = dialog->selectedFiles().constFirst();
-        if (FDocument->SaveDocument(file))
+        const Result<void> saved = FDocument->SaveDocument(file);
+        if (saved)
             return;
         // The user chose where to save: a failed save must not pass for a saved one.
         auto* box = new QMessageBox(QMessageBox::Warning, QString(),
-            QStringLiteral("The document could not be saved to %1.").arg(QDir::toNativeSeparators(file)),
+            QStringLiteral("The document could not be saved to %1.\n%2")
+                .arg(QDir::toNativeSeparators(file), saved.error().Text),
             QMessageBox::Ok, this);
         OpenModal(box, nullptr);
     });

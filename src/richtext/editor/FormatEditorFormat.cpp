@@ -97,7 +97,7 @@ void SetStyle(TCharFormat& F, int AStyle, bool OnOff)
 
 bool TFormatEditor::HasSelection() const
 {
-    return FInfo->eiSelecting && FInfo->SelectionLow() != FInfo->SelectionHigh();
+    return FInfo->eiSelecting() && FInfo->SelectionLow() != FInfo->SelectionHigh();
 }
 
 std::uint32_t TFormatEditor::SelectionLastIndex() const
@@ -110,17 +110,17 @@ std::uint32_t TFormatEditor::ParaEndIndex() const
 {
     // The last selected character rather than the position after it: a selection that ends at a
     // paragraph's first character does not reach into that paragraph.
-    return HasSelection() ? FInfo->eiParas->StartParaIndex(SelectionLastIndex()) : FInfo->eiIndex;
+    return HasSelection() ? FInfo->Paragraphs().StartParaIndex(SelectionLastIndex()) : FInfo->eiIndex();
 }
 
 bool TFormatEditor::IsCharFormatIndex(int Index) const
 {
-    return Index >= 0 && Index < FInfo->eiFonts->Count();
+    return Index >= 0 && Index < FInfo->Fonts().Count();
 }
 
 const TCharFormat& TFormatEditor::CharFormatAt(int Index) const
 {
-    return FInfo->eiFonts->GetFormatItem(Index)->Format();
+    return FInfo->Fonts().GetFormatItem(Index)->Format();
 }
 
 TCharFormat TFormatEditor::GetSelFormat() const
@@ -132,7 +132,7 @@ TCharFormat TFormatEditor::GetSelFormat() const
 
 std::uint8_t TFormatEditor::GetSelFormatID() const
 {
-    return FInfo->FormatAt(HasSelection() ? FInfo->SelectionLow() + 1 : FInfo->eiIndex);
+    return FInfo->FormatAt(HasSelection() ? FInfo->SelectionLow() + 1 : FInfo->eiIndex());
 }
 
 TCharFormat TFormatEditor::FormatOfID(int ID) const
@@ -142,12 +142,12 @@ TCharFormat TFormatEditor::FormatOfID(int ID) const
 
 std::uint8_t TFormatEditor::GetParaFormatID() const
 {
-    return std::uint8_t(FInfo->eiParas->GetParaAttr(ParaEndIndex()));
+    return std::uint8_t(FInfo->Paragraphs().GetParaAttr(ParaEndIndex()));
 }
 
 TParaFormat TFormatEditor::GetParaFormatOfSel() const
 {
-    return FInfo->eiParas->GetFormatItem(GetParaFormatID())->Format();
+    return FInfo->Paragraphs().GetFormatItem(GetParaFormatID())->Format();
 }
 
 // Character commands ------------------------------------------------------------------------------
@@ -157,11 +157,11 @@ void TFormatEditor::ApplyFont(std::uint8_t ID, const TCharFormat& TheFormat)
     if (!HasSelection())
         return;
     BeforeChange();
-    const std::uint8_t a = std::uint8_t(FInfo->eiFonts->GetFormat(ID, TheFormat));
+    const std::uint8_t a = std::uint8_t(FInfo->Fonts().GetFormat(ID, TheFormat));
     const std::uint32_t from = FInfo->SelectionLow();
     const std::uint32_t to = FInfo->SelectionHigh();
     // Breaks and object marks keep their bytes; a mark on a reformatted character goes.
-    FInfo->eiFonts->SetFormatChars(from, SelectionLastIndex(), a);
+    FInfo->Fonts().SetFormatChars(from, SelectionLastIndex(), a);
     RelayoutRange(from, to);
     DoChanged();
     DoFormatChanged();
@@ -272,7 +272,7 @@ void TFormatEditor::SetSelFormat(const TCharFormat& Format)
 
 void TFormatEditor::FormatFont()
 {
-    const int index = FInfo->FormatAt(HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex);
+    const int index = FInfo->FormatAt(HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex());
     QString sample = FInfo->GetSelText();
     const qsizetype cut = std::find_if(sample.cbegin(), sample.cend(), [](QChar c) {
         return IsLineBreakChar(c.unicode());
@@ -284,14 +284,14 @@ void TFormatEditor::FormatFont()
     }
     if (!IsCharFormatIndex(index))
         return;
-    ShowFontDialog(CharFormatAt(index), sample, FontDialogHandler(), FInfo->eiUseDibFont);
+    ShowFontDialog(CharFormatAt(index), sample, FontDialogHandler(), FInfo->eiUseDibFont());
 }
 
 void TFormatEditor::ModifyFontFormat(std::uint8_t Index)
 {
     if (!IsCharFormatIndex(Index))
         return;
-    ShowFontDialog(CharFormatAt(Index), QString(), FontDialogHandler(), FInfo->eiUseDibFont);
+    ShowFontDialog(CharFormatAt(Index), QString(), FontDialogHandler(), FInfo->eiUseDibFont());
 }
 
 TNotifyEvent TFormatEditor::FontDialogHandler()
@@ -320,17 +320,17 @@ void TFormatEditor::SetAlignment(int Align)
 {
     if (Align < 0 || Align > 3)
         return;
-    TEditorParagraphs& paras = *FInfo->eiParas;
+    TEditorParagraphs& paras = FInfo->Paragraphs();
     const std::uint8_t align = std::uint8_t(Align);
     const bool selected = HasSelection();
-    std::uint32_t first = FInfo->eiIndex;
-    std::uint32_t last = FInfo->eiIndex;
+    std::uint32_t first = FInfo->eiIndex();
+    std::uint32_t last = FInfo->eiIndex();
     if (selected) {
         first = paras.StartParaIndex(FInfo->SelectionLow());
         last = paras.StartParaIndex(SelectionLastIndex());
         ForEachPara(paras, first, last, [&](std::uint32_t p) { paras.SetParaAlign(p, align); });
     } else {
-        paras.SetParaAlign(FInfo->eiIndex, align);
+        paras.SetParaAlign(FInfo->eiIndex(), align);
     }
     FInfo->Lines().UpdateAlignmentInfo(paras.StartParaIndex(first), paras.EndOfParaIndex(last), align);
     RefreshContent();
@@ -342,7 +342,7 @@ void TFormatEditor::SetAlignment(int Align)
 void TFormatEditor::ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool ApplyAlign)
 {
     BeforeChange();
-    TEditorParagraphs& paras = *FInfo->eiParas;
+    TEditorParagraphs& paras = FInfo->Paragraphs();
     TEditorLines& lines = FInfo->Lines();
     const std::uint8_t p = std::uint8_t(paras.GetFormat(ID, Format));
     const auto apply = [&](std::uint32_t at) {
@@ -359,12 +359,15 @@ void TFormatEditor::ApplyPara(std::uint8_t ID, const TParaFormat& Format, bool A
         from = lines.At(lines.StartOfParaFrom(lines.GetLinePos(FInfo->SelectionLow())));
         to = lines.GetNextPara(lines.GetLinePos(last));
     } else {
-        apply(FInfo->eiIndex);
+        apply(FInfo->eiIndex());
         const int line = std::clamp(FInfo->CurrentLine(), 0, std::max(lines.Count() - 1, 0));
         from = lines.At(lines.StartOfParaFrom(line));
         to = lines.GetNextPara(line);
     }
     RelayoutRange(from, std::max(from, to));
+    // An indent or a bullet moves the text under the caret.
+    if (!HasSelection())
+        UpdateCaret();
     DoChanged();
     DoFormatChanged();
     ReportFormatState();
@@ -374,16 +377,16 @@ template <typename Change>
 void TFormatEditor::ChangeParaFormat(Change change)
 {
     const std::uint8_t p0 = GetParaFormatID();
-    TParaFormat f = FInfo->eiParas->GetFormatItem(p0)->Format();
+    TParaFormat f = FInfo->Paragraphs().GetFormatItem(p0)->Format();
     change(f);
     ApplyPara(p0, f, false);
 }
 
 void TFormatEditor::ApplyParaFast(int ID)
 {
-    if (ID < 0 || ID >= FInfo->eiParas->Count())
+    if (ID < 0 || ID >= FInfo->Paragraphs().Count())
         return;
-    ApplyPara(std::uint8_t(ID), FInfo->eiParas->GetFormatItem(ID)->Format(), false);
+    ApplyPara(std::uint8_t(ID), FInfo->Paragraphs().GetFormatItem(ID)->Format(), false);
 }
 
 void TFormatEditor::ApplyBorder(const TBorder& Border)
@@ -445,7 +448,7 @@ void TFormatEditor::ApplyShading(std::uint32_t c)
 
 void TFormatEditor::ApplyBulletFast(bool Present)
 {
-    const TBullet& last = FInfo->LastBullet;
+    const TBullet& last = FInfo->LastBullet();
     ChangeParaFormat([&](TParaFormat& f) {
         f.ptBullet = last;
         f.ptBullet.blPresent = Present ? 1 : 0;
@@ -462,20 +465,20 @@ void TFormatEditor::ApplyBulletFast(bool Present)
 
 void TFormatEditor::FormatPara()
 {
-    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex;
-    const int p = FInfo->eiParas->GetParaAttr(at);
-    const int align = FInfo->eiParas->GetParaAlign(at);
+    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex();
+    const int p = FInfo->Paragraphs().GetParaAttr(at);
+    const int align = FInfo->Paragraphs().GetParaAlign(at);
     HideCaret();
-    ShowParaDialog(FInfo->eiParas->GetFormatItem(p)->Format(), align, ParaDialogHandler());
+    ShowParaDialog(FInfo->Paragraphs().GetFormatItem(p)->Format(), align, ParaDialogHandler());
 }
 
 void TFormatEditor::ModifyParaFormat(std::uint8_t Index)
 {
-    if (Index >= FInfo->eiParas->Count())
+    if (Index >= FInfo->Paragraphs().Count())
         return;
     // The caret paragraph's alignment, so that an unchanged OK keeps the paragraphs' alignment.
-    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex;
-    ShowParaDialog(FInfo->eiParas->GetFormatItem(Index)->Format(), FInfo->eiParas->GetParaAlign(at),
+    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex();
+    ShowParaDialog(FInfo->Paragraphs().GetFormatItem(Index)->Format(), FInfo->Paragraphs().GetParaAlign(at),
         ParaDialogHandler());
 }
 
@@ -492,8 +495,8 @@ void TFormatEditor::ParaDialogDone(QObject* Sender)
     const auto* dialog = dynamic_cast<TParaDialog*>(Sender);
     if (!dialog)
         return;
-    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex;
-    const int p = FInfo->eiParas->GetParaAttr(at);
+    const std::uint32_t at = HasSelection() ? FInfo->SelectionLow() : FInfo->eiIndex();
+    const int p = FInfo->Paragraphs().GetParaAttr(at);
     TParaFormat f = dialog->ParaFormat();
     f.ptAlign = std::uint8_t(dialog->Alignment());
     ApplyPara(std::uint8_t(p), f, true);
@@ -541,7 +544,7 @@ void TFormatEditor::ReportFormatState()
     TEditorState state;
     int format = 0;
     TEditorLines& lines = FInfo->Lines();
-    TParagraphItem* para = lines.GetItems(FInfo->FCurrentLine) ? lines.GetLineInfoEx(FInfo->FCurrentLine, 0) : nullptr;
+    TParagraphItem* para = lines.GetItems(FInfo->CurrentLine()) ? lines.GetLineInfoEx(FInfo->CurrentLine(), 0) : nullptr;
     if (!CaretState(para, state, format))
         return;
     if (FDefFontID < 0 && !HasSelection())

@@ -27,7 +27,7 @@ void TFormatEditor::SyncTextService()
     if (!FTextService || !FInfo)
         return;
     const TEditorProcessor& e = *FInfo;
-    const std::uint32_t caret = std::min(e.eiIndex, e.TextLength());
+    const std::uint32_t caret = std::min(e.eiIndex(), e.TextLength());
     // The paragraph around the caret, as the service's one line.
     std::uint32_t from = caret;
     const std::uint32_t low = caret > kServiceReach ? caret - kServiceReach : 0;
@@ -38,7 +38,7 @@ void TFormatEditor::SyncTextService()
     while (to < high && e.CharAt(to) != chCR)
         ++to;
     FServiceStart = from;
-    FServiceText = e.eiBuffers->Text().mid(from, to - from).toString();
+    FServiceText = e.EditorBuffer().Text().mid(from, to - from).toString();
     FTextService->SetText(FServiceText);
     FTextService->SetCaretPosition(QPoint(int(caret - from), 0));
 }
@@ -50,7 +50,7 @@ void TFormatEditor::IMEStateUpdated()
     const int caretCol = FTextService->CaretPosition().x();
     if (after == FServiceText) {
         const std::uint32_t at = FServiceStart + std::uint32_t(std::clamp(caretCol, 0, int(after.size())));
-        if (at != FInfo->eiIndex && !FInfo->eiSelecting)
+        if (at != FInfo->eiIndex() && !FInfo->eiSelecting())
             SetCaretIndex(int(at));
         return;
     }
@@ -75,14 +75,14 @@ QPointF TFormatEditor::GetTargetClausePointF() { return mapTo(window(), FCaret->
 
 QString TFormatEditor::GetSelection()
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return {};
-    return FInfo->eiBuffers->Text().mid(FInfo->SelectionLow(), FInfo->SelectionHigh() - FInfo->SelectionLow()).toString();
+    return FInfo->EditorBuffer().Text().mid(FInfo->SelectionLow(), FInfo->SelectionHigh() - FInfo->SelectionLow()).toString();
 }
 
 QRectF TFormatEditor::GetSelectionRect()
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return FCaret->Rect();
     const QPointF a = PointOfIndex(int(FInfo->SelectionLow()));
     const QPointF b = PointOfIndexBottom(int(FInfo->SelectionHigh()));
@@ -96,8 +96,8 @@ TSelectionBounds TFormatEditor::GetSelectionBounds()
     auto col = [&](std::uint32_t i) {
         return QPoint(std::clamp(int(std::int64_t(i) - std::int64_t(FServiceStart)), 0, n), 0);
     };
-    if (!FInfo->eiSelecting)
-        return { col(FInfo->eiIndex), col(FInfo->eiIndex) };
+    if (!FInfo->eiSelecting())
+        return { col(FInfo->eiIndex()), col(FInfo->eiIndex()) };
     return { col(FInfo->SelectionLow()), col(FInfo->SelectionHigh()) };
 }
 
@@ -118,12 +118,12 @@ void TFormatEditor::inputMethodEvent(QInputMethodEvent* event)
     const QString commit = event->commitString();
     if (!commit.isEmpty() || event->replacementLength() > 0) {
         TEditorProcessor& e = *FInfo;
-        std::uint32_t from = e.eiIndex, to = e.eiIndex;
+        std::uint32_t from = e.eiIndex(), to = e.eiIndex();
         if (HasSelection()) {
             from = e.SelectionLow();
             to = e.SelectionHigh();
         } else if (event->replacementLength() > 0) {
-            const std::int64_t start = std::int64_t(e.eiIndex) + event->replacementStart();
+            const std::int64_t start = std::int64_t(e.eiIndex()) + event->replacementStart();
             from = std::uint32_t(std::clamp<std::int64_t>(start, 0, e.TextLength()));
             to = std::uint32_t(std::clamp<std::int64_t>(start + event->replacementLength(), from, e.TextLength()));
         }
@@ -145,12 +145,12 @@ void TFormatEditor::PaintPreedit(QPainter& painter)
 {
     if (FPreedit.isEmpty())
         return;
-    const int id = std::clamp(FDefFontID, 0, std::max(FInfo->eiFonts->Count() - 1, 0));
-    TFontItem* item = FInfo->eiFonts->GetFormatItem(id);
+    const int id = std::clamp(FDefFontID, 0, std::max(FInfo->Fonts().Count() - 1, 0));
+    TFontItem* item = FInfo->Fonts().GetFormatItem(id);
     QFont font = item ? item->LayoutFont() : this->font();
     // The layout font's size is in device pixels.
     if (item)
-        font.setPixelSize(std::max(RoundHalfEven(font.pointSizeF() / FInfo->eiScale), 1));
+        font.setPixelSize(std::max(RoundHalfEven(font.pointSizeF() / FInfo->eiScale()), 1));
     font.setUnderline(true);
     const QFontMetricsF m(font);
     const QPointF at = FCaret->Pos();

@@ -13,14 +13,14 @@
 
 void TFormatEditor::AddHyperlink(int AStart, int AEnd, const QString& AText, int AData, const QString& AComment)
 {
-    FInfo->eiLinks->SetHyperLinkAt(AStart, AEnd, AText, AData, AComment);
+    FInfo->Links().SetHyperLinkAt(AStart, AEnd, AText, AData, AComment);
 }
 
 void TFormatEditor::SetHyperLink(int Kind)
 {
     const bool asComment = Kind != 0;
-    TLinkItem* note = FInfo->eiLinks->HyperLinkAt(FInfo->eiIndex);
-    if (!note && !FInfo->eiSelecting)
+    TLinkItem* note = FInfo->Links().HyperLinkAt(FInfo->eiIndex());
+    if (!note && !FInfo->eiSelecting())
         return;
     QString target;
     int number = 0;
@@ -43,11 +43,11 @@ void TFormatEditor::HyperlinkDone(QObject* Sender, bool ARemove)
     const std::uint32_t low = FInfo->SelectionLow();
     const std::uint32_t high = FInfo->SelectionHigh();
     if (ARemove) {
-        FInfo->eiLinks->RemoveAt(low, high);
+        FInfo->Links().RemoveAt(low, high);
     } else if (auto* popup = dynamic_cast<THyperlinkFrm*>(Sender)) {
         if (low == high)
             return;
-        FInfo->eiLinks->SetHyperLinkAt(std::int32_t(low), std::int32_t(high), popup->Text(), popup->Data(), {});
+        FInfo->Links().SetHyperLinkAt(std::int32_t(low), std::int32_t(high), popup->Text(), popup->Data(), {});
     } else {
         return;
     }
@@ -60,8 +60,8 @@ void TFormatEditor::HyperlinkDone(QObject* Sender, bool ARemove)
 void TFormatEditor::ClearHyperlinks()
 {
     SetHotspot(nullptr);
-    FInfo->eiLinks->Clear();
-    FInfo->FCurrentHotspot = nullptr;
+    FInfo->Links().Clear();
+    FInfo->SetCurrentHotspot(nullptr);
     RefreshContent();
 }
 
@@ -71,14 +71,14 @@ void TFormatEditor::BrowseHyperLinks()
 
 bool TFormatEditor::LinkClickAt(int X, int Y)
 {
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     if (FInfo->CharAt(caret) == chObject)
         return false;
-    TLinkItem* note = FInfo->eiLinks->HyperLinkAt(caret);
+    TLinkItem* note = FInfo->Links().HyperLinkAt(caret);
     if (!note)
         return false;
     TEditorLines& lines = FInfo->Lines();
-    const int line = lines.GetLineAtPoint(int(Y + FOrigin.y() - lines.AbsTopLinePos()));
+    const int line = lines.GetLineAtPoint(int(Y + ViewOrigin().y() - lines.AbsTopLinePos()));
     if (line < 0)
         return false;
     // Only a line that holds part of the note: a press on another line places the caret there.
@@ -106,13 +106,13 @@ bool TFormatEditor::CanPaste()
 
 void TFormatEditor::EditCopy()
 {
-    if (FInfo->eiSelecting)
-        FInfo->eiBuffers->CopyToClipboard(FInfo->SelectionLow(), FInfo->SelectionHigh());
+    if (FInfo->eiSelecting())
+        FInfo->EditorBuffer().CopyToClipboard(FInfo->SelectionLow(), FInfo->SelectionHigh());
 }
 
 void TFormatEditor::EditCut()
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return;
     EditCopy();
     // A document that may not change is only copied from.
@@ -125,12 +125,12 @@ void TFormatEditor::EditPaste()
     // An empty clipboard leaves the selection as it is.
     if (!CanModify() || !CanPaste())
         return;
-    const bool selected = FInfo->eiSelecting;
-    const std::uint32_t from = selected ? FInfo->SelectionLow() : FInfo->eiIndex;
-    const std::uint32_t to = selected ? FInfo->SelectionHigh() : FInfo->eiIndex;
-    const std::uint32_t n = ReplaceRangeWith(from, to, [this](std::uint32_t Index) {
-        FInfo->eiIndex = Index;
-        return FInfo->eiBuffers->PasteFromClipboard();
+    const bool selected = FInfo->eiSelecting();
+    const std::uint32_t from = selected ? FInfo->SelectionLow() : FInfo->eiIndex();
+    const std::uint32_t to = selected ? FInfo->SelectionHigh() : FInfo->eiIndex();
+    const std::uint32_t n = ReplaceRangeWith(from, to, [this](TEditorBuffer& Buffer, std::uint32_t Index) {
+        FInfo->SetCaret(Index);
+        return Buffer.PasteFromClipboard();
     }, TEditorEditPath::Clipboard);
     if (n == 0)
         FUndoObj->ClearLast();

@@ -110,9 +110,9 @@ QString EquationText(const QString& Value, qsizetype from, qsizetype& End)
 
 TCharFormat TFormatEditor::MarkupDefaultFormat() const
 {
-    // The document's default format, not the typing format: that one follows the caret, and a
-    // caret in red text would make red the colour "~C000000" stands for.
-    return FInfo->FDefaultCharFormat;
+    // The typing format at the moment of the call: it follows the caret, so a caret in red text
+    // makes red the colour that "~C000000" stands for.
+    return FDefFont;
 }
 
 QString TFormatEditor::GetTextContent()
@@ -121,7 +121,7 @@ QString TFormatEditor::GetTextContent()
     const std::uint32_t n = e.TextLength();
     if (n == 0)
         return {};
-    const TEditorBuffer& buffer = *e.eiBuffers;
+    const TEditorBuffer& buffer = e.EditorBuffer();
     const std::uint32_t defaultColor = MarkupDefaultFormat().ftColor;
     TMarkupState cur;
     cur.Color = defaultColor;
@@ -138,12 +138,12 @@ QString TFormatEditor::GetTextContent()
             } else {
                 const int id = buffer.FormatBuffer()[i] & TEditorBuffer::FormatMask;
                 // A byte that names no format keeps the codes as they are.
-                if (id < e.eiFonts->Count())
-                    WriteCodes(out, cur, StateOf(e.eiFonts->GetFormatItem(id)->Format()), defaultColor);
+                if (id < e.Fonts().Count())
+                    WriteCodes(out, cur, StateOf(e.Fonts().GetFormatItem(id)->Format()), defaultColor);
             }
         }
         if (c == chObject) {
-            auto* eq = dynamic_cast<TFEEquationObj*>(e.eiObjects->FindObjectByID(buffer.FormatBuffer()[i]));
+            auto* eq = dynamic_cast<TFEEquationObj*>(e.Objects().FindObjectByID(buffer.FormatBuffer()[i]));
             if (eq && eq->Equation()) {
                 QString form;
                 int index = 0;
@@ -176,7 +176,7 @@ void TFormatEditor::BuildFromMarkup(const QString& Value)
     f.ftHeight = height;
     f.ftColor = defaultColor;
     f.ftScale = 100;
-    TEditorFonts& fonts = *FInfo->eiFonts;
+    TEditorFonts& fonts = FInfo->Fonts();
     int formatID = fonts.AddFontFormat(f);
     const auto changed = [&] { formatID = fonts.AddFontFormat(f); };
 
@@ -313,16 +313,16 @@ void TFormatEditor::InsertMarkupEquation(const QString& Form, const QString& Fac
     font.setStretch(QFont::Unstretched);
     auto obj = std::make_unique<TFEEquationObj>(FInfo.get(), 0, std::move(eq), font);
     TObjectItem* item = obj.get();
-    TEditorObjects& objects = *FInfo->eiObjects;
+    TEditorObjects& objects = FInfo->Objects();
     if (!objects.AddNewObject(std::move(obj)))
         return;
     if (FEnableFitObjs)
         objects.FitObjects();
     const std::uint8_t id = item->ID();
-    const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
+    const std::uint32_t at = std::min(FInfo->eiIndex(), FInfo->TextLength());
     const std::uint32_t inserted = ReplaceRangeWith(at, at,
-        [&](std::uint32_t Index) -> std::uint32_t {
-            return FInfo->eiBuffers->InsertChar(QStringView(u"\x01"), id, Index) ? 1 : 0;
+        [id](TEditorBuffer& Buffer, std::uint32_t Index) -> std::uint32_t {
+            return Buffer.InsertChar(QStringView(u"\x01"), id, Index) ? 1 : 0;
         },
         TEditorEditPath::Code);
     if (inserted == 0)

@@ -59,7 +59,7 @@ void TFormatEditor::BeginObjectDrag(int X, int Y, TObjectItem* Obj)
         drag.SetMode(TMouseDragObject::ModeMove);
         drag.UpdatePosAndSize(Obj->TheX, Obj->TheY, Obj->DataWidth(), Obj->DataHeight());
     }
-    const TIntRect& b = FInfo->eiBoundRect;
+    const TIntRect& b = FInfo->eiBoundRect();
     drag.SetRegion(drag.Mode() == TMouseDragObject::ModeResize ? b : TIntRect { b.Left, -1, b.Right, -1 });
     drag.MouseDown(X, Y);
 }
@@ -131,8 +131,8 @@ void TFormatEditor::MoveFloatedObject(int X, int Y, TObjectItem* Obj)
     const int from = lines.GetLineAtAbsPos(Obj->Info.oiPosition);
     // Objects are drawn with the view's scroll offset, so that is what turns a view y into a
     // document y.
-    const int to = lines.GetLineAtAbsPos(std::int64_t(Y) + FOrigin.y());
-    if (!FInfo->eiObjects->SetFloatedAt(Obj, X, std::int32_t(lines.AbsPosition(to)))) {
+    const int to = lines.GetLineAtAbsPos(std::int64_t(Y) + ViewOrigin().y());
+    if (!FInfo->Objects().SetFloatedAt(Obj, X, std::int32_t(lines.AbsPosition(to)))) {
         FUndoObj->ClearLast();
         return;
     }
@@ -150,7 +150,7 @@ void TFormatEditor::CreateDrawingFromDrag()
     // A drawing drawn over the page floats where it was drawn.
     auto made = std::make_unique<TDrawingObj>(FInfo.get(), 0, FDragObject->GetRect(), FDrawingInfo, info);
     TObjectItem* obj = made.get();
-    if (!FInfo->eiObjects->AddNewObject(std::move(made)))
+    if (!FInfo->Objects().AddNewObject(std::move(made)))
         return;
     ObjectInserted(obj);
     if (FDragObject)

@@ -39,9 +39,9 @@ constexpr int kInsertEquation = 12;
 // into blanks); the characters inserted.
 std::uint32_t InsertObjectMark(TFormatEditor& Editor, std::uint32_t At, std::uint8_t ID)
 {
-    return Editor.ReplaceRangeWith(At, At, [&Editor, ID](std::uint32_t Index) -> std::uint32_t {
+    return Editor.ReplaceRangeWith(At, At, [ID](TEditorBuffer& Buffer, std::uint32_t Index) -> std::uint32_t {
         const char16_t mark = chObject;
-        return Editor.EditorInfo()->eiBuffers->InsertChar(QStringView(&mark, 1), ID, Index) ? 1 : 0;
+        return Buffer.InsertChar(QStringView(&mark, 1), ID, Index) ? 1 : 0;
     }, TEditorEditPath::Code);
 }
 
@@ -50,7 +50,7 @@ void ReorderFloatedObject(TFormatEditor& Editor, TObjectItem* Obj, void (TEditor
 {
     if (!Obj || !Obj->Floated())
         return;
-    (Editor.EditorInfo()->eiObjects.get()->*Move)(Obj);
+    (Editor.EditorInfo()->Objects().*Move)(Obj);
     Editor.RefreshContent();
     // The drawing order is stored with the document.
     Editor.DoChanged();
@@ -75,10 +75,10 @@ void TFormatEditor::InsertObjectOf(int Kind)
         ShowPictureDialog(nullptr, [self](TImageObj* Sender, TObjectInfo* Info, const QImage& Image) {
             if (self)
                 self->PictureInserted(Sender, Info, Image);
-        }, FInfo->eiExpert);
+        }, FInfo->eiExpert());
         break;
     case kInsertSound:
-        ShowSoundDialog(nullptr, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert);
+        ShowSoundDialog(nullptr, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert());
         break;
     case kInsertCaption:
         ShowCaptionDialog(nullptr, DialogDone(this, &TFormatEditor::CaptionDone));
@@ -93,7 +93,7 @@ void TFormatEditor::InsertObjectOf(int Kind)
         ShowEquationEditor(nullptr, [self](TEquationEditor* Sender) {
             if (self)
                 self->EquationDone(Sender);
-        }, GetSelFormat(), FInfo->eiUseDibFont);
+        }, GetSelFormat(), FInfo->eiUseDibFont());
         break;
     default:
         break;
@@ -111,9 +111,9 @@ void TFormatEditor::ModifyObject(TObjectItem* Obj)
             ShowPictureDialog(picture, [self](TImageObj* Sender, TObjectInfo* Info, const QImage& Image) {
                 if (self)
                     self->PictureModified(Sender, Info, Image);
-            }, FInfo->eiExpert);
+            }, FInfo->eiExpert());
     } else if (style == osSound) {
-        ShowSoundDialog(Obj, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert);
+        ShowSoundDialog(Obj, DialogDone(this, &TFormatEditor::SoundDone), FInfo->eiExpert());
     } else if (style == osCaption) {
         ShowCaptionDialog(Obj, DialogDone(this, &TFormatEditor::CaptionDone));
     } else if (style == osDrawing) {
@@ -125,7 +125,7 @@ void TFormatEditor::ModifyObject(TObjectItem* Obj)
             ShowEquationEditor(equation, [self](TEquationEditor* Sender) {
                 if (self)
                     self->EquationDone(Sender);
-            }, GetSelFormat(), FInfo->eiUseDibFont);
+            }, GetSelFormat(), FInfo->eiUseDibFont());
     }
     DoChanged();
 }
@@ -139,7 +139,7 @@ void TFormatEditor::ModifySelectedObject()
 void TFormatEditor::ObjectInserted(TObjectItem* Obj)
 {
     if (FEnableFitObjs)
-        FInfo->eiObjects->FitObjects();
+        FInfo->Objects().FitObjects();
     if (!Obj)
         return;
     if (Obj->Floated())
@@ -150,9 +150,9 @@ void TFormatEditor::ObjectInserted(TObjectItem* Obj)
 
 void TFormatEditor::InsertObjectChar(std::uint8_t ID)
 {
-    if (InsertObjectMark(*this, FInfo->eiIndex, ID) == 0) {
+    if (InsertObjectMark(*this, FInfo->eiIndex(), ID) == 0) {
         // No room in the text: an object without its mark would never be shown or saved.
-        FInfo->eiObjects->DeleteObject(ID);
+        FInfo->Objects().DeleteObject(ID);
         return;
     }
     setFocus();
@@ -181,7 +181,7 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
     std::int64_t c = 0;
     int line = 0;
     if (!wasFloated) {
-        c = FInfo->eiObjects->IndexOf(Obj->ID());
+        c = FInfo->Objects().IndexOf(Obj->ID());
         if (c < 0)
             return;
         line = lines.GetLinePos(std::uint32_t(c));
@@ -199,27 +199,27 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
     info.oiID = id;
     Obj->SetObjectInfo(info);
 
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     if (wasFloated && !Obj->Floated()) {
-        const std::uint32_t at = std::min(Obj->Info.oiAnchorAt, FInfo->eiBuffers->TextLength());
+        const std::uint32_t at = std::min(Obj->Info.oiAnchorAt, FInfo->EditorBuffer().TextLength());
         if (InsertObjectMark(*this, at, id) == 0)
             Obj->Info.oiFloated = true; // no room for its mark: it stays where it was
         else
-            FInfo->eiIndex = caret >= at ? caret + 1 : caret;
+            FInfo->SetCaret(caret >= at ? caret + 1 : caret);
     } else if (!wasFloated && Obj->Floated()) {
         // Anchors are the first index of a line: the object stays with the line it stood in.
         Obj->Info.oiPosition = std::int32_t(lines.AbsPosition(line));
         Obj->Info.oiAnchorAt = lines.At(line);
-        const std::uint32_t before = FInfo->eiBuffers->TextLength();
+        const std::uint32_t before = FInfo->EditorBuffer().TextLength();
         // The entry point frees the objects of a deleted range; with its id cleared for the
         // moment, this one is not among them.
         Obj->Info.oiID = 0;
         ReplaceRange(std::uint32_t(c), std::uint32_t(c) + 1, {}, -1, TEditorEditPath::Code);
         Obj->Info.oiID = id;
-        if (FInfo->eiBuffers->TextLength() == before)
+        if (FInfo->EditorBuffer().TextLength() == before)
             Obj->Info.oiFloated = false;
         else
-            FInfo->eiIndex = caret > std::uint32_t(c) ? caret - 1 : caret;
+            FInfo->SetCaret(caret > std::uint32_t(c) ? caret - 1 : caret);
     }
     Refresh();
 }
@@ -235,7 +235,7 @@ void TFormatEditor::PictureInserted(TImageObj* /*Sender*/, TObjectInfo* Info, co
         ? std::make_unique<TImageObj>(FInfo.get(), 0, *Info, std::span<const std::byte> {})
         : TImageObj::CreateFromBitmap(FInfo.get(), 0, *Info, Image);
     TObjectItem* obj = made.get();
-    if (FInfo->eiObjects->AddNewObject(std::move(made)))
+    if (FInfo->Objects().AddNewObject(std::move(made)))
         ObjectInserted(obj);
     FIsModified = true;
 }
@@ -263,7 +263,7 @@ void TFormatEditor::SoundDone(QObject* Sender)
         } else {
             std::unique_ptr<TSoundObject> made = NewSoundFromDialog(FInfo.get(), 0, *dialog);
             TObjectItem* raw = made.get();
-            if (made && FInfo->eiObjects->AddNewObject(std::move(made)))
+            if (made && FInfo->Objects().AddNewObject(std::move(made)))
                 ObjectInserted(raw);
         }
     }
@@ -282,7 +282,7 @@ void TFormatEditor::CaptionDone(QObject* Sender)
         } else if (!dialog->RefObject()) {
             auto made = std::make_unique<TCaptionObject>(FInfo.get(), 0, info, dialog->Attributes());
             TObjectItem* raw = made.get();
-            if (FInfo->eiObjects->AddNewObject(std::move(made)))
+            if (FInfo->Objects().AddNewObject(std::move(made)))
                 ObjectInserted(raw);
         }
     }
@@ -300,7 +300,7 @@ void TFormatEditor::TextboxDone(QObject* Sender)
         } else if (!dialog->RefObject()) {
             auto made = std::make_unique<TTextObject>(FInfo.get(), 0, info, dialog->Attributes(), dialog->Text());
             TObjectItem* raw = made.get();
-            if (FInfo->eiObjects->AddNewObject(std::move(made)))
+            if (FInfo->Objects().AddNewObject(std::move(made)))
                 ObjectInserted(raw);
         }
     }
@@ -320,7 +320,7 @@ void TFormatEditor::DrawingDone(QObject* Sender)
                 FDragObject = std::make_unique<TMouseDragObject>();
             FDragObject->ParentControl = this;
             FDragObject->ParentObject = nullptr;
-            FDragObject->SetRegion(FInfo->eiBoundRect);
+            FDragObject->SetRegion(FInfo->eiBoundRect());
             FDragObject->OnPaint = [this](TMouseDragObject* drag, QPainter& canvas, const QRectF& rt) {
                 PaintDrawingPreview(drag, canvas, rt);
             };
@@ -342,7 +342,7 @@ void TFormatEditor::EquationDone(TEquationEditor* Sender)
     }
     auto made = std::make_unique<TFEEquationObj>(FInfo.get(), 0, Sender->GetEquation(), Sender->Font());
     TObjectItem* raw = made.get();
-    if (FInfo->eiObjects->AddNewObject(std::move(made)))
+    if (FInfo->Objects().AddNewObject(std::move(made)))
         ObjectInserted(raw);
 }
 
@@ -353,7 +353,7 @@ TObjectItem* TFormatEditor::GetSelectedObject() const
     if (!FDragObject || !FDragObject->ParentObject)
         return nullptr;
     // Only an object the document still holds: loading or clearing frees them all.
-    for (const auto& obj : FInfo->eiObjects->Items())
+    for (const auto& obj : FInfo->Objects().Items())
         if (obj.get() == FDragObject->ParentObject)
             return obj.get();
     return nullptr;
@@ -366,7 +366,7 @@ void TFormatEditor::DeleteFloatedObject(TObjectItem* Obj)
     const int line = FInfo->Lines().GetLineAtAbsPos(Obj->Info.oiPosition);
     if (FSelectedObj == Obj)
         FSelectedObj = nullptr;
-    FInfo->eiObjects->DeleteObject(Obj->ID());
+    FInfo->Objects().DeleteObject(Obj->ID());
     FDragObject.reset();
     RelayoutFromLine(std::max(0, line));
     UpdateCaret();
@@ -402,24 +402,24 @@ void TFormatEditor::SendObjToBack(TObjectItem* Obj)
 
 std::uint8_t TFormatEditor::AddObjectFrom(const TFormatEditor& doc, std::uint8_t objID)
 {
-    const TObjectItem* obj = doc.FInfo->eiObjects->FindObjectByID(objID);
-    return obj ? FInfo->eiObjects->NewObjectFrom(obj) : 0;
+    const TObjectItem* obj = doc.FInfo->Objects().FindObjectByID(objID);
+    return obj ? FInfo->Objects().NewObjectFrom(obj) : 0;
 }
 
 TObjectItem* TFormatEditor::GetObjectOfID(std::uint8_t AID) const
 {
-    return FInfo->eiObjects->FindObjectByID(AID);
+    return FInfo->Objects().FindObjectByID(AID);
 }
 
 TObjectInfo* TFormatEditor::GetObject(int Index) const
 {
-    TObjectItem* obj = FInfo->eiObjects->GetObject(Index);
+    TObjectItem* obj = FInfo->Objects().GetObject(Index);
     return obj ? &obj->Info : nullptr;
 }
 
 bool TFormatEditor::HasOldImageFormat() const
 {
-    return FInfo->eiObjects->HasOldImageFormat();
+    return FInfo->Objects().HasOldImageFormat();
 }
 
 void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
@@ -429,12 +429,12 @@ void TFormatEditor::AppendImageFromBitmap(const QImage& bm)
     info.oiWrapText = true;
     std::unique_ptr<TImageObj> made = TImageObj::CreateFromBitmap(FInfo.get(), 0, info, bm);
     TObjectItem* obj = made.get();
-    if (!FInfo->eiObjects->AddNewObject(std::move(made)))
+    if (!FInfo->Objects().AddNewObject(std::move(made)))
         return;
     if (FEnableFitObjs)
-        FInfo->eiObjects->FitObjects();
-    if (InsertObjectMark(*this, FInfo->eiIndex, obj->ID()) == 0)
-        FInfo->eiObjects->DeleteObject(obj->ID());
+        FInfo->Objects().FitObjects();
+    if (InsertObjectMark(*this, FInfo->eiIndex(), obj->ID()) == 0)
+        FInfo->Objects().DeleteObject(obj->ID());
 }
 
 // The objects' requests.

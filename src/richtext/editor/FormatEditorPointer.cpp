@@ -58,7 +58,7 @@ void TFormatEditor::MouseDown(Qt::MouseButton button, TShiftState shift, float x
             releaseMouse();
         } else if (HitTest(X, Y, index) == 3) {
             TObjectItem* on = nullptr;
-            if (FInfo->eiObjects->MouseDown(X, Y + FOrigin.y(), on) && on && on->Floated() && FCanModify)
+            if (FInfo->Objects().MouseDown(X, Y + ViewOrigin().y(), on) && on && on->Floated() && FCanModify)
                 BeginObjectDrag(X, Y, on);
         } else {
             FDragObject.reset();
@@ -90,7 +90,7 @@ void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
         return;
     }
     if (FPanning) {
-        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(float(FOldMousePos.y()) - y));
         FOldMousePos = QPointF(x, y);
     } else if (std::abs(dx) > std::abs(dy) && FLastIndexAtMouse >= 0) {
         BeginSelecting();
@@ -99,7 +99,7 @@ void TFormatEditor::MouseMove(TShiftState shift, float x, float y)
         FPanning = true;
         GlobalGestureRecognizer().DiscardLongPress();
         HideCaret();
-        ScrollTo(FOrigin.y() + RoundHalfEven(float(FOldMousePos.y()) - y));
+        ScrollTo(ViewOrigin().y() + RoundHalfEven(float(FOldMousePos.y()) - y));
         FOldMousePos = QPointF(x, y);
     }
 }
@@ -117,13 +117,13 @@ void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
     if (panned)
         ShowCaret();
     if (FDoingSelecting) {
-        if (FInfo->eiSelStart > FInfo->eiSelEnd)
-            std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+        if (FInfo->eiSelStart() > FInfo->eiSelEnd())
+            FInfo->OrderSelection();
         UpdateSelectors();
     }
     FDoingSelecting = false;
     EndObjectDrag(RoundHalfEven(x), RoundHalfEven(y));
-    FInfo->eiObjects->MouseUp(RoundHalfEven(x), RoundHalfEven(y) + FOrigin.y());
+    FInfo->Objects().MouseUp(RoundHalfEven(x), RoundHalfEven(y) + ViewOrigin().y());
     if (gestures.JustTapped() && !panned)
         StartTapTimer();
 }
@@ -152,16 +152,17 @@ void TFormatEditor::TapTimerFired()
 void TFormatEditor::HandleTap(int X, int Y)
 {
     (void)X, (void)Y;
-    if (FInfo->eiSelecting) {
-        FInfo->eiSelecting = false;
-        FInfo->eiSelStart = FInfo->eiSelEnd = FInfo->eiIndex;
+    if (FInfo->eiSelecting()) {
+        FInfo->SetSelecting(false);
+        FInfo->SetSelStart(FInfo->eiIndex());
+        FInfo->SetSelEnd(FInfo->eiIndex());
         RefreshContent();
         ShowCaret();
         UpdateSelectors();
     }
     if (FLastIndexAtMouse >= 0) {
-        FInfo->eiIndex = std::uint32_t(FLastIndexAtMouse);
-        FInfo->FCurrentLine = FInfo->Lines().GetLinePos(FInfo->eiIndex);
+        FInfo->SetCaret(std::uint32_t(FLastIndexAtMouse));
+        FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(FInfo->eiIndex()));
     }
     PreChar = 0;
     UpdateCaret();
@@ -178,9 +179,11 @@ void TFormatEditor::BeginSelecting()
 {
     FDoingSelecting = true;
     const std::uint32_t at = std::uint32_t(std::max(FLastIndexAtMouse, 0));
-    FInfo->eiIndex = FInfo->eiSelStart = FInfo->eiSelEnd = at;
-    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(at);
-    FInfo->eiSelecting = false;
+    FInfo->SetCaret(at);
+    FInfo->SetSelStart(at);
+    FInfo->SetSelEnd(at);
+    FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(at));
+    FInfo->SetSelecting(false);
     ReleaseCapture();
     setCursor(Qt::ArrowCursor);
     Capture();
@@ -189,20 +192,20 @@ void TFormatEditor::BeginSelecting()
 void TFormatEditor::ExtendSelectionTo(int X, int Y)
 {
     HideCaret();
-    const std::uint32_t old = FInfo->eiIndex;
+    const std::uint32_t old = FInfo->eiIndex();
     const int at = IndexAtPoint(X, Y);
-    FInfo->eiIndex = std::uint32_t(std::clamp(at, 0, int(FInfo->TextLength())));
+    FInfo->SetCaret(std::uint32_t(std::clamp(at, 0, int(FInfo->TextLength()))));
     UpdateCaret();
-    if (FInfo->eiIndex != old) {
-        FInfo->SelectKey(old, FInfo->eiIndex, true);
-        FInfo->eiSelecting = FInfo->eiSelStart != FInfo->eiSelEnd;
+    if (FInfo->eiIndex() != old) {
+        FInfo->SelectKey(old, FInfo->eiIndex(), true);
+        FInfo->SetSelecting(FInfo->eiSelStart() != FInfo->eiSelEnd());
         RefreshContent();
     }
 }
 
 void TFormatEditor::DoubleClickAt(int X, int Y, TShiftState Shift)
 {
-    if (TObjectItem* obj = FCanModify ? FInfo->eiObjects->DblClick(X, Y + FOrigin.y()) : nullptr) {
+    if (TObjectItem* obj = FCanModify ? FInfo->Objects().DblClick(X, Y + ViewOrigin().y()) : nullptr) {
         FIsLeftDown = false;
         FDragObject.reset();
         ModifyObject(obj);
@@ -216,12 +219,12 @@ void TFormatEditor::SelectWordAt(int X, int Y)
 {
     (void)X, (void)Y;
     if (FLastIndexAtMouse >= 0) {
-        FInfo->eiIndex = std::uint32_t(FLastIndexAtMouse);
-        FInfo->FCurrentLine = FInfo->Lines().GetLinePos(FInfo->eiIndex);
+        FInfo->SetCaret(std::uint32_t(FLastIndexAtMouse));
+        FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(FInfo->eiIndex()));
     }
     UpdateCaret();
     std::uint32_t start = 0, end = 0;
-    if (FLastIndexAtMouse >= 0 && FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(FLastIndexAtMouse), start, end)
+    if (FLastIndexAtMouse >= 0 && FInfo->EditorBuffer().GetWordRangeAt(std::uint32_t(FLastIndexAtMouse), start, end)
         && end + 1 > start) {
         FInfo->SetSelText(start, end + 1);
         if (OnTextClick)
@@ -237,12 +240,12 @@ int TFormatEditor::HitTest(int X, int Y, int& Index)
     if (line < 0)
         return 0;
     Index = i;
-    FSelectedObj = FInfo->eiObjects->ObjectAt(X, Y + FOrigin.y());
+    FSelectedObj = FInfo->Objects().ObjectAt(X, Y + ViewOrigin().y());
     if (FSelectedObj)
         return 3;
     if (i < 0 || std::uint32_t(i) >= FInfo->TextLength())
         return 0;
-    if (TLinkItem* link = FInfo->eiLinks->HyperLinkAt(i)) {
+    if (TLinkItem* link = FInfo->Links().HyperLinkAt(i)) {
         const std::uint32_t lineEnd = std::min<std::uint32_t>(std::uint32_t(link->Info.ikEnd) + 1,
             FInfo->Lines().At(line) + std::uint32_t(FInfo->Lines().GetLineLength(line)));
         if (X > GetCaretOffset(line, int(lineEnd)).x()) {
@@ -253,26 +256,9 @@ int TFormatEditor::HitTest(int X, int Y, int& Index)
         return 2;
     }
     SetHotspot(nullptr);
-    return FInfo->eiSelecting && std::uint32_t(i) >= FInfo->SelectionLow() && std::uint32_t(i) < FInfo->SelectionHigh()
+    return FInfo->eiSelecting() && std::uint32_t(i) >= FInfo->SelectionLow() && std::uint32_t(i) < FInfo->SelectionHigh()
         ? 1
         : 0;
-}
-
-void TFormatEditor::SetHotspot(TLinkItem* Link)
-{
-    if (!Link) {
-        if (FCurrentHotspot)
-            FInfo->SetHighlight(0, 0, false);
-        FCurrentHotspot = nullptr;
-        FInfo->FCurrentHotspot = nullptr;
-        return;
-    }
-    if (Link == FCurrentHotspot)
-        return;
-    // A link's end is its last character.
-    FInfo->SetHighlight(Link->Info.ikStart, Link->Info.ikEnd, false);
-    FCurrentHotspot = Link;
-    FInfo->FCurrentHotspot = Link;
 }
 
 void TFormatEditor::UpdateMouseCursor(int X, int Y)
@@ -298,20 +284,20 @@ void TFormatEditor::UpdateMouseCursor(int X, int Y)
 bool TFormatEditor::SelectorStartMoving(TSelectionControl* Sender)
 {
     (void)Sender;
-    if (FInfo->eiSelecting && FInfo->eiSelStart > FInfo->eiSelEnd)
-        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    if (FInfo->eiSelecting() && FInfo->eiSelStart() > FInfo->eiSelEnd())
+        FInfo->OrderSelection();
     return true;
 }
 
 bool TFormatEditor::CaretToHandle(int X, int Y)
 {
     const int at = IndexAtPoint(X, Y);
-    if (at == int(FInfo->eiIndex))
+    if (at == int(FInfo->eiIndex()))
         return false;
-    FInfo->eiIndex = std::uint32_t(at);
+    FInfo->SetCaret(std::uint32_t(at));
     UpdateCaret();
-    if (FInfo->eiSelStart > FInfo->eiSelEnd)
-        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    if (FInfo->eiSelStart() > FInfo->eiSelEnd())
+        FInfo->OrderSelection();
     return true;
 }
 
@@ -321,9 +307,9 @@ void TFormatEditor::StartSelectorMoved()
     if (!CaretToHandle(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + b.height() - 2)))
         return;
     // The selection keeps at least one character: the start never passes the end.
-    const std::uint32_t start = std::min<std::uint32_t>(FInfo->eiIndex, FInfo->eiSelEnd - 1);
-    if (start != FInfo->eiSelStart) {
-        FInfo->eiSelStart = start;
+    const std::uint32_t start = std::min<std::uint32_t>(FInfo->eiIndex(), FInfo->eiSelEnd() - 1);
+    if (start != FInfo->eiSelStart()) {
+        FInfo->SetSelStart(start);
         SelectionChanged();
     }
 }
@@ -333,9 +319,9 @@ void TFormatEditor::EndSelectorMoved()
     const QRectF b = FEndSelector->BoundsRect();
     if (!CaretToHandle(RoundHalfEven(b.x() + b.width() / 2), RoundHalfEven(b.y() + 5)))
         return;
-    const std::uint32_t end = std::max<std::uint32_t>(FInfo->eiIndex, FInfo->eiSelStart + 1);
-    if (end != FInfo->eiSelEnd) {
-        FInfo->eiSelEnd = end;
+    const std::uint32_t end = std::max<std::uint32_t>(FInfo->eiIndex(), FInfo->eiSelStart() + 1);
+    if (end != FInfo->eiSelEnd()) {
+        FInfo->SetSelEnd(end);
         SelectionChanged();
     }
 }
@@ -349,18 +335,17 @@ void TFormatEditor::UpdateSelectors()
     // A handle being dragged places itself.
     if (FStartSelector->IsPressed() || FEndSelector->IsPressed())
         return;
-    if (!FInfo->eiSelecting || !hasFocus()) {
+    if (!FInfo->eiSelecting() || !hasFocus()) {
         FStartSelector->setVisible(false);
         FEndSelector->setVisible(false);
         return;
     }
-    const QPointF lo = PointOfIndex(int(FInfo->SelectionLow()));
-    const QPointF hi = PointOfIndexBottom(int(FInfo->SelectionHigh()));
+    const int low = int(FInfo->SelectionLow()), high = int(FInfo->SelectionHigh());
+    const QPointF lo = PointOfIndex(low), loBottom = PointOfIndexBottom(low);
+    const QPointF hi = PointOfIndex(high), hiBottom = PointOfIndexBottom(high);
     const QRectF local = LocalRect();
-    const auto place = [&](TSelectionControl* h, QPointF at) {
-        h->SetPosition(at);
+    PlaceHandle(FStartSelector, true, lo.x(), lo.y(), loBottom.y() - lo.y());
+    PlaceHandle(FEndSelector, false, hiBottom.x(), hi.y(), hiBottom.y() - hi.y());
+    for (TSelectionControl* h : { FStartSelector, FEndSelector })
         h->setVisible(h->BoundsRect().intersects(local));
-    };
-    place(FStartSelector, QPointF(lo.x() - FStartSelector->Width() / 2, lo.y() - 2 * FStartSelector->Height() / 3));
-    place(FEndSelector, QPointF(hi.x() - FEndSelector->Width() / 2, hi.y() - FEndSelector->Height() / 3));
 }

@@ -30,7 +30,7 @@ void TFormatEditor::ReplaceWith(const QString& AText, const TCharFormat* Format)
 {
     TEditorProcessor& e = *FInfo;
     // Replacing is the user's edit: a document that may not be changed keeps its formats too.
-    if (!e.eiSelecting || !FCanModify)
+    if (!e.eiSelecting() || !FCanModify)
         return;
     const std::uint32_t i = e.SelectionLow();
     const std::uint32_t high = std::min(e.SelectionHigh(), e.TextLength());
@@ -45,12 +45,12 @@ void TFormatEditor::ReplaceWith(const QString& AText, const TCharFormat* Format)
         else if (i > 0)
             f = e.FormatAt(i - 1);
         if (Format)
-            f = std::uint8_t(e.eiFonts->GetFormat(f, *Format));
+            f = std::uint8_t(e.Fonts().GetFormat(f, *Format));
         ReplaceRange(i, high, AText, f, TEditorEditPath::Code);
     } else if (Format) {
-        const auto a = std::uint8_t(e.eiFonts->GetFormat(e.FormatAt(i), *Format));
+        const auto a = std::uint8_t(e.Fonts().GetFormat(e.FormatAt(i), *Format));
         if (high > i)
-            e.eiFonts->SetFormatChars(i, high - 1, a);
+            e.Fonts().SetFormatChars(i, high - 1, a);
         RelayoutRange(i, high);
         DoChanged();
     } else {
@@ -74,7 +74,7 @@ QString TFormatEditor::GetText(int AStart, int ALen) const
     if (ALen <= 0 || AStart < 0 || AStart >= length)
         return {};
     ALen = std::min(ALen, length - AStart);
-    return FInfo->eiBuffers->Text().mid(AStart, ALen).toString();
+    return FInfo->EditorBuffer().Text().mid(AStart, ALen).toString();
 }
 
 void TFormatEditor::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t FormatID)
@@ -101,12 +101,12 @@ void TFormatEditor::InsertPureText(const QString& st)
 {
     if (st.isEmpty())
         return;
-    const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
+    const std::uint32_t at = std::min(FInfo->eiIndex(), FInfo->TextLength());
     AsCode([&] { ReplaceRange(at, at, st, 0, TEditorEditPath::Code); });
 }
 
 void TFormatEditor::CompactFormats()
 {
-    FInfo->eiFonts->RemoveSames();
-    FInfo->eiParas->RemoveSames();
+    FInfo->Fonts().RemoveSames();
+    FInfo->Paragraphs().RemoveSames();
 }

@@ -14,7 +14,7 @@
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorParagraphs.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPointer>
 
@@ -227,7 +227,7 @@ void TFEFormatDlg::cmdModifyClick()
             self->FillList(row);
             self->FListFormats->setFocus();
             self->RaiseEvent(TaskChanged);
-        }, FFonts->EditorInfo.eiUseDibFont);
+        }, FFonts->EditorInfo.eiUseDibFont());
         return;
     }
     const int k = row - chars;
@@ -264,7 +264,7 @@ void TFEFormatDlg::cmdNewFontClick()
         fonts.Add(std::move(item));
         // The new row follows the last character row.
         self->FillList(fonts.Count() - 1);
-    }, FFonts->EditorInfo.eiUseDibFont);
+    }, FFonts->EditorInfo.eiUseDibFont());
 }
 
 void TFEFormatDlg::cmdNewParaClick()
@@ -331,6 +331,6 @@ void ShowFormatReview(TEditorInfo& AEditor, TEditorOptions AOptions, TEditorForm
 {
     auto* dialog = new TFEFormatDlg(nullptr);
     dialog->SetOnEvent(std::move(AEvent));
-    dialog->SetFormatTables(AEditor.eiFonts.get(), AEditor.eiParas.get(), AEditor.eiEditorType, AOptions);
+    dialog->SetFormatTables(&AEditor.Fonts(), &AEditor.Paragraphs(), AEditor.eiEditorType(), AOptions);
     OpenModal(dialog, nullptr);
 }

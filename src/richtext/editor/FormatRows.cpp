@@ -21,7 +21,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 
 // The formats draw in document pixels (layout units times the document's scale); the list's
 // surface has a scale of its own.
-float DocumentScale(const TEditorInfo* info) { return info && info->eiScale > 0 ? info->eiScale : 1.0f; }
+float DocumentScale(const TEditorInfo* info) { return info && info->eiScale() > 0 ? info->eiScale() : 1.0f; }
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 #include "platform/Rounding.h"
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/ObjectInfo.h"

@@ -11,7 +11,7 @@
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 #include "imaging/DibCanvas.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 #include "richtext/engine/LinePainter.h"
 
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/CalloutPanel.h"
 #include "controls/DEXImage.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPainter>
 

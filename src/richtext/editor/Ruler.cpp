@@ -6,7 +6,7 @@
 #include "imaging/DibCanvas.h"
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QLocale>
 #include <QPainter>

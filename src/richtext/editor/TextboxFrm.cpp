@@ -210,10 +210,10 @@ void TTextboxFrm::ShowPage(bool text)
 void TTextboxFrm::SetEditorInfo(TEditorInfo* Value)
 {
     FEditorInfo = Value ? Value : FOwnInfo.get();
-    FEdText->SetUseDibFont(FEditorInfo->eiUseDibFont);
-    FDibCanvas->SetUseDibFont(FEditorInfo->eiUseDibFont);
+    FEdText->SetUseDibFont(FEditorInfo->eiUseDibFont());
+    FDibCanvas->SetUseDibFont(FEditorInfo->eiUseDibFont());
     // The sample is drawn at the document's scale, in which the format's font is built.
-    FDibCanvas->SetScaleFactor(FEditorInfo->eiScale);
+    FDibCanvas->SetScaleFactor(FEditorInfo->eiScale());
     UpdateTextFont();
     ResizeSample();
 }
@@ -296,8 +296,7 @@ void TTextboxFrm::DrawSample()
     if (!text.isEmpty()) {
         TFontItem font(FProps.tiFormat);
         font.EditorInfo = FEditorInfo;
-        if (FEditorInfo->eiFonts)
-            font.FOnCreateFont = FEditorInfo->eiFonts->OnCreateFont();
+        font.FOnCreateFont = FEditorInfo->Fonts().OnCreateFont();
         font.ReCreateFont();
         const QRectF area = box.adjusted(16, 8, -16, -8);
         canvas.save();
@@ -322,7 +321,7 @@ void TTextboxFrm::cmdFormatClick()
             UpdateTextFont();
             DrawSample();
         },
-        FEditorInfo->eiUseDibFont);
+        FEditorInfo->eiUseDibFont());
 }
 
 void TTextboxFrm::cmdOKClick()

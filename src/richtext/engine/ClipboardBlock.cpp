@@ -30,7 +30,7 @@
 #include <array>
 #include <optional>
 
-void TEditorBuffer::CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd)
+void TEditorBuffer::CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd) const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });
@@ -62,15 +62,16 @@ std::uint32_t TEditorBuffer::PasteFromClipboard()
     if (data->hasFormat(ownType)) {
         const QByteArray block = data->data(ownType);
         // A block that does not read whole falls back to the text beside it.
-        if (const std::uint32_t n = InsertDataFrom(std::as_bytes(std::span(block.constData(), std::size_t(block.size())))))
-            return n;
+        const Result<std::uint32_t> n = InsertDataFrom(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
+        if (n && *n > 0)
+            return *n;
     }
     if (!data->hasText())
         return 0;
     const QString text = PasteableText(data->text());
     if (text.isEmpty())
         return 0;
-    const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
+    const std::uint32_t index = std::min(EditorInfo.eiIndex(), FTextLength);
     // The text holds no terminator, so the length InsertChar keeps stays right.
     if (!InsertChar(text, FormatAt(index), index))
         return 0;
@@ -94,7 +95,7 @@ QString TEditorBuffer::PasteableText(QStringView AText)
     return out;
 }
 
-QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd)
+QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd) const
 {
     const std::uint32_t from = std::min({ AFrom, AEnd, FTextLength });
     const std::uint32_t end = std::min(std::max(AFrom, AEnd), FTextLength);
@@ -103,23 +104,23 @@ QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t A
     std::vector<TObjectItem*> objects;
     for (std::uint32_t i = 0; i < n; ++i)
         if (span.Text[i] == chObject)
-            if (TObjectItem* obj = EditorInfo.eiObjects->FindObjectByID(span.Format[i]))
+            if (TObjectItem* obj = EditorInfo.Objects().FindObjectByID(span.Format[i]))
                 objects.push_back(obj);
 
     TDocumentHeader h;
     h.Identifier = StreamNormal;
     h.TextBytes = 2 * n + 2;
     h.SectionBytes = n;
-    h.CharFormats = std::uint16_t(EditorInfo.eiFonts->Count());
-    h.ParaFormats = std::uint16_t(EditorInfo.eiParas->Count());
+    h.CharFormats = std::uint16_t(EditorInfo.Fonts().Count());
+    h.ParaFormats = std::uint16_t(EditorInfo.Paragraphs().Count());
     h.TextOffset = StreamTextOffset(h.CharFormats, h.ParaFormats);
     // The records written, not the placeholders: a reader takes exactly this many.
     h.ObjectCount = std::uint32_t(objects.size());
     h.HasLinks = 0;
     TByteWriter w;
     h.Write(w);
-    EditorInfo.eiFonts->SaveTo(w);
-    EditorInfo.eiParas->SaveTo(w);
+    EditorInfo.Fonts().SaveTo(w);
+    EditorInfo.Paragraphs().SaveTo(w);
     for (std::uint32_t i = 0; i < n; ++i)
         w.u16(span.Text[i]);
     w.u16(0);
@@ -129,11 +130,10 @@ QByteArray TEditorBuffer::GetClipboardBlock(std::uint32_t AFrom, std::uint32_t A
     return w.take();
 }
 
-std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
+Result<std::uint32_t> TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
 {
     const auto refuse = [this](std::size_t at, const QString& why) {
-        FLastError = TError { TReadError::Inconsistent, std::int64_t(at), why };
-        return 0u;
+        return Fail(TError { TReadError::Inconsistent, std::int64_t(at), why });
     };
     if (Buf.size() < TDocumentHeader::Size)
         return refuse(0, QStringLiteral("A clipboard block is at least 23 bytes long"));
@@ -174,7 +174,7 @@ std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
         return refuse(at, QStringLiteral("The format bytes run past the block"));
     const std::size_t formatAt = at;
 
-    const std::uint32_t index = std::min(EditorInfo.eiIndex, FTextLength);
+    const std::uint32_t index = std::min(EditorInfo.eiIndex(), FTextLength);
     if (!InsertBuffer(index, n))
         return refuse(0, QStringLiteral("The document would pass its largest size"));
     // The inserted positions lie in front of the gap, so they are written in place.
@@ -192,13 +192,13 @@ std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
     const auto charFormat = [&](std::uint8_t pasted) -> std::uint8_t {
         const std::uint8_t i = pasted & FormatMask;
         if (!charMap[i])
-            charMap[i] = std::uint8_t(i < fonts.Count() ? EditorInfo.eiFonts->SearchFont(fonts.GetFormatItem(i)->Format()) : 0);
+            charMap[i] = std::uint8_t(i < fonts.Count() ? EditorInfo.Fonts().SearchFont(fonts.GetFormatItem(i)->Format()) : 0);
         return *charMap[i];
     };
     const auto paraFormat = [&](std::uint8_t pasted) -> std::uint8_t {
         if (!paraMap[pasted])
             paraMap[pasted] = std::uint8_t(
-                pasted < paras.Count() ? EditorInfo.eiParas->AppendFormat(paras.GetFormatItem(pasted)->Format()) : 0);
+                pasted < paras.Count() ? EditorInfo.Paragraphs().AppendFormat(paras.GetFormatItem(pasted)->Format()) : 0);
         return *paraMap[pasted];
     };
     for (std::uint32_t k = 0; k < n; ++k) {
@@ -214,13 +214,13 @@ std::uint32_t TEditorBuffer::InsertDataFrom(std::span<const std::byte> Buf)
             f = 0;
         } else if (c == chObject) {
             TObjectItem* obj = objects.FindObjectByID(f);
-            const std::uint8_t id = EditorInfo.eiObjects->GetNewID();
+            const std::uint8_t id = EditorInfo.Objects().GetNewID();
             if (obj && id != 0) {
                 std::unique_ptr<TObjectItem> moved = objects.Take(obj);
                 moved->Info.oiID = id;
                 moved->EditorInfo = &EditorInfo;
-                moved->ShowContent = EditorInfo.eiObjects->ShowContent();
-                EditorInfo.eiObjects->Add(std::move(moved));
+                moved->ShowContent = EditorInfo.Objects().ShowContent();
+                EditorInfo.Objects().Add(std::move(moved));
                 f = id;
             } else {
                 c = u' ';

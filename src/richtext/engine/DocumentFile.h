@@ -2,11 +2,12 @@
 // Reading a document file (".etf") for the two rich-text controls: its header is checked before
 // the whole file is read.
 
+#include "foundation/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
-enum class TDocumentFileRead { Done, CannotOpen, TooShort, NotADocument, OutOfMemory };
-
-// The whole file in Block when it opens, is longer than the 23-byte header and that header
-// holds a document stream's identifier.
-TDocumentFileRead ReadDocumentFile(const QString& FileName, QByteArray& Block);
+// The whole file when it opens, is longer than the 23-byte header and that header holds a
+// document stream's identifier. Refused with Io (it does not open or read), Truncated (23 bytes
+// or fewer), BadMagic (another identifier) or NoMemory.
+Result<QByteArray> ReadDocumentFile(const QString& FileName);

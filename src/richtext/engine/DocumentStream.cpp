@@ -120,59 +120,59 @@ bool TEditorBuffer::ValidVersion(std::uint16_t Identifier)
     return Identifier == StreamNormal || Identifier == StreamUseTemplate || Identifier == StreamTemplate;
 }
 
-bool TEditorBuffer::Fail(const TError& AError)
+TError TEditorBuffer::Fail(const TError& AError)
 {
     FLastError = AError;
-    return false;
+    return AError;
 }
 
 std::uint32_t TEditorBuffer::DocumentDataSize() const
 {
-    const std::uint16_t id = std::uint16_t(StreamNormal + EditorInfo.eiEditorType);
+    const std::uint16_t id = std::uint16_t(StreamNormal + EditorInfo.eiEditorType());
     std::uint64_t size = TDocumentHeader::Size + 1;
     if (id != StreamUseTemplate)
-        size += std::uint64_t(EditorInfo.eiFonts->Size()) + EditorInfo.eiParas->Size();
+        size += std::uint64_t(EditorInfo.Fonts().Size()) + EditorInfo.Paragraphs().Size();
     if (id != StreamTemplate)
-        size += std::uint64_t(EditorInfo.eiObjects->Size()) + EditorInfo.eiLinks->DataSize();
+        size += std::uint64_t(EditorInfo.Objects().Size()) + EditorInfo.Links().DataSize();
     return std::uint32_t(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
 }
 
-void TEditorBuffer::WriteStream(TByteWriter& w, bool Spare)
+void TEditorBuffer::WriteStream(TByteWriter& w, bool Spare) const
 {
-    const std::uint16_t id = std::uint16_t(StreamNormal + EditorInfo.eiEditorType);
+    const std::uint16_t id = std::uint16_t(StreamNormal + EditorInfo.eiEditorType());
     const QByteArray text = TaggedUtf8(TaggedText());
     TDocumentHeader h;
     h.Identifier = id;
     h.TextBytes = GetBufferSize();
     h.SectionBytes = std::uint32_t(text.size());
-    h.CharFormats = std::uint16_t(EditorInfo.eiFonts->Count());
-    h.ParaFormats = std::uint16_t(EditorInfo.eiParas->Count());
+    h.CharFormats = std::uint16_t(EditorInfo.Fonts().Count());
+    h.ParaFormats = std::uint16_t(EditorInfo.Paragraphs().Count());
     h.TextOffset = StreamTextOffset(h.CharFormats, h.ParaFormats);
-    h.ObjectCount = std::uint32_t(EditorInfo.eiObjects->Count());
-    h.HasLinks = EditorInfo.eiLinks->Count() > 0 ? 1 : 0;
+    h.ObjectCount = std::uint32_t(EditorInfo.Objects().Count());
+    h.HasLinks = EditorInfo.Links().Count() > 0 ? 1 : 0;
     h.Write(w);
     if (id != StreamUseTemplate) {
-        EditorInfo.eiFonts->SaveTo(w);
-        EditorInfo.eiParas->SaveTo(w);
+        EditorInfo.Fonts().SaveTo(w);
+        EditorInfo.Paragraphs().SaveTo(w);
     }
     if (id != StreamTemplate) {
         w.bytes(text);
-        EditorInfo.eiObjects->SaveTo(w);
+        EditorInfo.Objects().SaveTo(w);
         if (h.HasLinks)
-            EditorInfo.eiLinks->SaveTo(w);
+            EditorInfo.Links().SaveTo(w);
     }
     if (Spare)
         w.zeros(1 + (id == StreamTemplate ? text.size() : 0));
 }
 
-QByteArray TEditorBuffer::GetData()
+QByteArray TEditorBuffer::GetData() const
 {
     TByteWriter w;
     WriteStream(w, true);
     return w.take();
 }
 
-bool TEditorBuffer::SaveToStream(QIODevice* AStream)
+bool TEditorBuffer::SaveToStream(QIODevice* AStream) const
 {
     if (!AStream)
         return false;
@@ -181,14 +181,17 @@ bool TEditorBuffer::SaveToStream(QIODevice* AStream)
     return WriteExact(*AStream, w.data().constData(), w.data().size());
 }
 
-bool TEditorBuffer::SaveToFile(const QString& FileName, QString* error)
+Result<void> TEditorBuffer::SaveToFile(const QString& FileName) const
 {
     TByteWriter w;
     WriteStream(w, false);
-    return SaveWholeFile(FileName, w.data(), error);
+    QString why;
+    if (!SaveWholeFile(FileName, w.data(), &why))
+        return Error(TReadError::Io, 0, why);
+    return {};
 }
 
-bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
+Result<void> TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
 {
     if (Buffer.size() < TDocumentHeader::Size)
         return Fail(Error(TReadError::Truncated, 0, QStringLiteral("A document stream is at least 23 bytes long")));
@@ -203,7 +206,7 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
     const bool tables = kind->Identifier != StreamUseTemplate;
     TEditorFonts fonts(EditorInfo);
     // The formats read are built with the document control's font hook, as the table's own are.
-    fonts.SetOnCreateFont(EditorInfo.eiFonts->OnCreateFont());
+    fonts.SetOnCreateFont(EditorInfo.Fonts().OnCreateFont());
     TEditorParagraphs paras(EditorInfo);
     std::size_t at = TDocumentHeader::Size;
     if (tables) {
@@ -214,15 +217,15 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
     }
     if (kind->Identifier == StreamTemplate) {
         // A template carries formats only; the text keeps its objects and links.
-        EditorInfo.eiFonts->Swap(fonts);
-        EditorInfo.eiParas->Swap(paras);
+        EditorInfo.Fonts().Swap(fonts);
+        EditorInfo.Paragraphs().Swap(paras);
         UpdateLength();
         FLastError = {};
-        return true;
+        return {};
     }
 
     TEditorObjects objects(EditorInfo);
-    objects.SetShowContent(EditorInfo.eiObjects->ShowContent());
+    objects.SetShowContent(EditorInfo.Objects().ShowContent());
     THyperLinks links(&EditorInfo);
     TParsedText text;
     const auto remaining = [&] { return Buffer.size() - at; };
@@ -271,17 +274,17 @@ bool TEditorBuffer::LoadData(std::span<const std::byte> Buffer)
     }
 
     if (tables) {
-        EditorInfo.eiFonts->Swap(fonts);
-        EditorInfo.eiParas->Swap(paras);
+        EditorInfo.Fonts().Swap(fonts);
+        EditorInfo.Paragraphs().Swap(paras);
     }
-    EditorInfo.eiObjects->Swap(objects);
-    EditorInfo.eiLinks->Swap(links);
+    EditorInfo.Objects().Swap(objects);
+    EditorInfo.Links().Swap(links);
     AdoptText(std::move(text));
     FLastError = {};
-    return true;
+    return {};
 }
 
-bool TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
+Result<void> TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
 {
     if (Buf.size() <= TDocumentHeader::Size)
         return Fail(Error(TReadError::Truncated, 0, QStringLiteral("A template is longer than 23 bytes")));
@@ -293,19 +296,19 @@ bool TEditorBuffer::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
     if (kind->Identifier == StreamUseTemplate)
         return Fail(Error(TReadError::Refused, 0, QStringLiteral("A document that uses a template holds no formats")));
     TEditorFonts fonts(EditorInfo);
-    fonts.SetOnCreateFont(EditorInfo.eiFonts->OnCreateFont());
+    fonts.SetOnCreateFont(EditorInfo.Fonts().OnCreateFont());
     TEditorParagraphs paras(EditorInfo);
     const Result<std::size_t> next = ReadTables(Buf, TDocumentHeader::Size, h, fonts, paras);
     if (!next)
         return Fail(next.error());
-    EditorInfo.eiFonts->Swap(fonts);
-    EditorInfo.eiParas->Swap(paras);
+    EditorInfo.Fonts().Swap(fonts);
+    EditorInfo.Paragraphs().Swap(paras);
     UpdateLength();
     FLastError = {};
-    return true;
+    return {};
 }
 
-bool TEditorBuffer::LoadTemplate(const QString& FileName)
+Result<void> TEditorBuffer::LoadTemplate(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -316,7 +319,7 @@ bool TEditorBuffer::LoadTemplate(const QString& FileName)
     return LoadTemplateFromBuffer(BytesOf(bytes));
 }
 
-bool TEditorBuffer::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+Result<void> TEditorBuffer::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
     if (!ResFile)
         return Fail(Error(TReadError::Io, 0, QStringLiteral("No resource pack")));

@@ -13,7 +13,7 @@
 class TByteReader;
 class TByteWriter;
 
-// From the document state's eiEditorType 0, 1 and 2.
+// From the document state's eiEditorType() 0, 1 and 2.
 inline constexpr std::uint16_t StreamNormal = 0x0701;
 inline constexpr std::uint16_t StreamUseTemplate = 0x0702;
 inline constexpr std::uint16_t StreamTemplate = 0x0703;

@@ -162,8 +162,7 @@ bool TEditorBuffer::Resize(std::uint32_t n)
 
 void TEditorBuffer::MoveLinks(std::uint32_t Index, std::int64_t Delta)
 {
-    if (EditorInfo.eiLinks)
-        EditorInfo.eiLinks->UpdateAt(Index, Delta);
+    EditorInfo.Links().UpdateAt(Index, Delta);
 }
 
 bool TEditorBuffer::InsertBuffer(std::uint32_t Index, std::uint32_t Size)
@@ -258,26 +257,27 @@ bool TEditorBuffer::AddFormatText(QStringView TBuf, std::span<const std::uint8_t
     return true;
 }
 
-bool TEditorBuffer::LoadTextFrom(const QString& FileName)
+Result<void> TEditorBuffer::LoadTextFrom(const QString& FileName)
 {
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return Fail(TError { TReadError::Io, 0, file.errorString() });
     const qint64 chars = file.size() / 2;
     if (chars + 2 > qint64(std::numeric_limits<std::uint32_t>::max()) || !Fits(std::uint64_t(chars) + 2))
-        return false;
+        return Fail(TError { TReadError::Refused, 0, QStringLiteral("The text is longer than a document may be") });
     const QByteArray bytes = file.read(chars * 2);
     if (bytes.size() != chars * 2)
-        return false;
+        return Fail(TError { TReadError::Io, bytes.size(), file.errorString() });
     if (!Resize(std::uint32_t(chars) + 2))
-        return false;
+        return Fail(TError { TReadError::Refused, 0, QStringLiteral("No memory for the text") });
     CloseGap();
     std::fill(FText.begin(), FText.end(), char16_t(0));
     std::fill(FFormat.begin(), FFormat.end(), std::uint8_t(0));
     for (qint64 i = 0; i < chars; ++i)
         FText[std::size_t(i)] = char16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
     UpdateLength();
-    return true;
+    FLastError = {};
+    return {};
 }
 
 void TEditorBuffer::DeleteParas(std::uint8_t FormatID)

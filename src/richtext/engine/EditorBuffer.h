@@ -101,9 +101,9 @@ public:
     // terminator's and the one after it); a document that is not empty first gets CR LF CR LF,
     // whose bytes are 0.
     bool AddFormatText(QStringView TBuf, std::span<const std::uint8_t> FBuf);
-    // The file's bytes as UTF-16 little-endian, every format byte 0; false when it cannot be
-    // read or passes the maximum size.
-    bool LoadTextFrom(const QString& FileName);
+    // The file's bytes as UTF-16 little-endian, every format byte 0; refused, the text unchanged,
+    // when it cannot be read or passes the maximum size.
+    Result<void> LoadTextFrom(const QString& FileName);
 
     // Removes every paragraph whose format index is FormatID, with its CR LF. When the last
     // paragraph goes, the text ends where it began and the new end takes the two bytes of the
@@ -134,20 +134,20 @@ public:
     std::uint32_t DocumentDataSize() const;
     // The stream in a new block of DocumentDataSize + the text section's bytes: one spare zero
     // byte at the end, and for a template also the text section it leaves out.
-    QByteArray GetData();
+    QByteArray GetData() const;
     // Writes the stream, whole or not at all; false for a null stream or a failed write.
-    bool SaveToStream(QIODevice* AStream);
+    bool SaveToStream(QIODevice* AStream) const;
     // A document (".etf") or template (".itf") file holding the stream, written in one save:
-    // a failed or killed save leaves the old file whole. error, when given, says why it failed.
-    bool SaveToFile(const QString& FileName, QString* error = nullptr);
+    // a failed or killed save leaves the old file whole.
+    Result<void> SaveToFile(const QString& FileName) const;
     // Reads a stream of either layout into the document. A stream that is not one, or whose
-    // sections run past the block, is refused with the document unchanged (LastError says why).
-    // A template replaces only the format tables.
-    bool LoadData(std::span<const std::byte> Buffer);
+    // sections run past the block, is refused with the document unchanged (LastError mirrors
+    // why). A template replaces only the format tables.
+    Result<void> LoadData(std::span<const std::byte> Buffer);
     // The format tables of a template or document (not one that uses a template); the text stays.
-    bool LoadTemplate(const QString& FileName);
-    bool LoadTemplateFromBuffer(std::span<const std::byte> Buf);
-    bool LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    Result<void> LoadTemplate(const QString& FileName);
+    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> Buf);
+    Result<void> LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
     const TError& LastError() const { return FLastError; }
 
     // The tagged text form (TaggedText.cpp): the text with its format bytes as one string.
@@ -160,13 +160,13 @@ public:
 
     // The private clipboard block (ClipboardBlock.cpp): the characters from AFrom up to AEnd
     // with the whole format tables and their objects.
-    QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd);
+    QByteArray GetClipboardBlock(std::uint32_t AFrom, std::uint32_t AEnd) const;
     // Puts the characters from AFrom up to AEnd on the clipboard twice: as plain text (objects as
     // blanks) and as the private block.
-    void CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd);
+    void CopyToClipboard(std::uint32_t AFrom, std::uint32_t AEnd) const;
     // Inserts a private block at the caret; the number of characters inserted. A block that
-    // does not hold what its header says inserts nothing.
-    std::uint32_t InsertDataFrom(std::span<const std::byte> Buf);
+    // does not hold what its header says inserts nothing and is refused.
+    Result<std::uint32_t> InsertDataFrom(std::span<const std::byte> Buf);
     // The clipboard holds the private block or plain text.
     static bool CanPaste();
     // Inserts the clipboard at the caret: the private block when it reads whole, else the plain
@@ -192,8 +192,9 @@ private:
     // Placeholders whose byte names no object become blanks of format 0.
     void BlankLostObjects();
     // The whole stream; with Spare the zero bytes GetData's block adds.
-    void WriteStream(TByteWriter& w, bool Spare);
-    bool Fail(const TError& AError);
+    void WriteStream(TByteWriter& w, bool Spare) const;
+    // Keeps the error as LastError and hands it back.
+    TError Fail(const TError& AError);
 
     bool Fits(std::uint64_t positions) const;
     void MoveLinks(std::uint32_t Index, std::int64_t Delta);

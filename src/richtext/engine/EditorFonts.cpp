@@ -77,7 +77,7 @@ int TEditorFonts::SearchFont(const TCharFormat& f)
         return found;
     // A full table, or one that belongs to a template, takes no new format; the last one stands
     // in, as readers map a stored index beyond the table to the last format.
-    if (Count() >= MaxFormats || EditorInfo.eiEditorType == dtUseTemplate)
+    if (Count() >= MaxFormats || EditorInfo.eiEditorType() == dtUseTemplate)
         return Count() - 1;
     auto item = MakeItem(f);
     item->ReCreateFont();
@@ -93,9 +93,9 @@ int TEditorFonts::AddFontFormat(const TCharFormat& f)
 
 bool TEditorFonts::OtherUseFont(int fnt) const
 {
-    if (EditorInfo.eiEditorType == dtUseTemplate)
+    if (EditorInfo.eiEditorType() == dtUseTemplate)
         return true;
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const char16_t* text = buffer.TextBuffer();
     const std::uint8_t* formats = buffer.FormatBuffer();
     const std::uint32_t length = buffer.TextLength();
@@ -107,7 +107,7 @@ bool TEditorFonts::OtherUseFont(int fnt) const
         }
         return false;
     };
-    if (!EditorInfo.eiSelecting)
+    if (!EditorInfo.eiSelecting())
         return usesIn(0, length);
     const std::uint32_t low = std::min(EditorInfo.SelectionLow(), length);
     const std::uint32_t high = std::min(EditorInfo.SelectionHigh(), length);
@@ -164,7 +164,7 @@ void TEditorFonts::Monochrome()
 
 void TEditorFonts::SetFormatChars(std::uint32_t FromChar, std::uint32_t ToChar, std::uint8_t Format)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const std::uint32_t length = buffer.TextLength();
     if (length == 0)
         return;
@@ -176,7 +176,7 @@ void TEditorFonts::SetFormatChars(std::uint32_t FromChar, std::uint32_t ToChar, 
 
 bool TEditorFonts::IsUsed(int fnt) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const char16_t* text = buffer.TextBuffer();
     const std::uint8_t* formats = buffer.FormatBuffer();
     for (std::uint32_t i = 0; i < buffer.TextLength(); ++i)
@@ -187,7 +187,7 @@ bool TEditorFonts::IsUsed(int fnt) const
 
 void TEditorFonts::Renumber(int from, int to)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const char16_t* text = buffer.TextBuffer();
     std::uint8_t* formats = buffer.FormatBuffer();
     for (std::uint32_t i = 0; i < buffer.TextLength(); ++i)
@@ -200,7 +200,7 @@ void TEditorFonts::DeleteFormat(int ID)
     // Every lookup takes format 0 to exist, so the last format stays.
     if (ID < 0 || ID >= Count() || Count() < 2)
         return;
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const char16_t* text = buffer.TextBuffer();
     std::uint8_t* formats = buffer.FormatBuffer();
     for (std::uint32_t i = 0; i < buffer.TextLength(); ++i) {
@@ -270,8 +270,10 @@ Result<std::size_t> TEditorFonts::LoadFrom(std::span<const std::byte> Buffer, st
     return r.position();
 }
 
-bool TEditorFonts::Read(QIODevice& f, std::uint16_t ACount, std::uint32_t)
+Result<void> TEditorFonts::Read(QIODevice& f, std::uint16_t ACount, std::uint32_t)
 {
-    return ReadSection(f, ACount * TCharFormat::Size,
-                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
+    return ReadSection(f, ACount * TCharFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
+        KY_TRY(LoadFrom(block, 0, ACount));
+        return {};
+    });
 }

@@ -77,7 +77,7 @@ public:
     // for them is refused with the table unchanged; a count of 0 leaves format 0 made from the
     // default.
     Result<std::size_t> LoadFrom(std::span<const std::byte> Buffer, std::size_t Index, std::uint16_t ACount);
-    bool Read(QIODevice& f, std::uint16_t ACount, std::uint32_t Version);
+    Result<void> Read(QIODevice& f, std::uint16_t ACount, std::uint32_t Version);
 
     const TFEFontCreateFontEvent& OnCreateFont() const { return FOnCreateFont; }
     void SetOnCreateFont(TFEFontCreateFontEvent handler) { FOnCreateFont = std::move(handler); }

@@ -14,34 +14,37 @@
 
 #include <QRectF>
 
-TEditorInfo::TEditorInfo(QWidget* AEditor, const QRectF& boundRect)
-    : eiDocument(AEditor)
-    , eiScale(DefaultCanvasScale)
+#include <algorithm>
+
+TEditorInfo::TEditorInfo(QObject* AEditor, const QRectF& boundRect)
+    : FDocument(AEditor)
+    , FScale(DefaultCanvasScale)
 {
-    eiBuffers = std::make_unique<TEditorBuffer>(*this);
-    eiFonts = std::make_unique<TEditorFonts>(*this);
-    eiParas = std::make_unique<TEditorParagraphs>(*this);
-    eiObjects = std::make_unique<TEditorObjects>(*this);
-    eiLines = std::make_unique<TEditorLines>(*this);
-    eiLinks = std::make_unique<THyperLinks>(this);
-    eiPages = std::make_unique<TEditorPages>(this);
-    eiBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
-                             RoundHalfEven(boundRect.right()), RoundHalfEven(boundRect.bottom()) };
-    eiFonts->CreateDefaultFont();
-    eiParas->CreateDefaultPara();
-    LastBullet = eiParas->GetFormatItem(0)->Format().ptBullet;
+    FBuffers = std::make_unique<TEditorBuffer>(*this);
+    FFonts = std::make_unique<TEditorFonts>(*this);
+    FParas = std::make_unique<TEditorParagraphs>(*this);
+    FObjects = std::make_unique<TEditorObjects>(*this);
+    FLines = std::make_unique<TEditorLines>(*this);
+    FLinks = std::make_unique<THyperLinks>(this);
+    FPages = std::make_unique<TEditorPages>(this);
+    FBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
+                            RoundHalfEven(boundRect.right()), RoundHalfEven(boundRect.bottom()) };
+    FFonts->CreateDefaultFont();
+    FParas->CreateDefaultPara();
+    FLastBullet = FParas->GetFormatItem(0)->Format().ptBullet;
 }
 
 TEditorInfo::~TEditorInfo()
 {
-    eiBuffers.reset();
-    eiFonts.reset();
-    eiParas.reset();
-    eiObjects.reset();
-    eiLines.reset();
-    eiLinks.reset();
-    eiPages.reset();
-    eiDocument = nullptr;
+    FListeners.clear();
+    FBuffers.reset();
+    FFonts.reset();
+    FParas.reset();
+    FObjects.reset();
+    FLines.reset();
+    FLinks.reset();
+    FPages.reset();
+    FDocument = nullptr;
 }
 
 QByteArray TEditorInfo::ObjectGetData(const TObjectInfo&)
@@ -51,17 +54,17 @@ QByteArray TEditorInfo::ObjectGetData(const TObjectInfo&)
 
 int TEditorInfo::GetLinePos(std::uint32_t Idx) const
 {
-    return eiLines->GetLinePos(Idx);
+    return FLines->GetLinePos(Idx);
 }
 
 std::int64_t TEditorInfo::GetAbsPosition(int AtLine) const
 {
-    return eiLines->AbsPosition(AtLine);
+    return FLines->AbsPosition(AtLine);
 }
 
 std::int64_t TEditorInfo::AbsTopLinePos() const
 {
-    return eiLines->AbsTopLinePos();
+    return FLines->AbsTopLinePos();
 }
 
 void TEditorInfo::ObjectClick(TObjectItem*, int, int)
@@ -83,15 +86,109 @@ TParaFormat TEditorInfo::GetDefaultParaFormat() const
 
 const char16_t* TEditorInfo::TextBuffer() const
 {
-    return eiBuffers->TextBuffer();
+    return FBuffers->TextBuffer();
 }
 
 const std::uint8_t* TEditorInfo::FormatBuffer() const
 {
-    return eiBuffers->FormatBuffer();
+    return FBuffers->FormatBuffer();
 }
 
 std::uint32_t TEditorInfo::TextLength() const
 {
-    return eiBuffers->TextLength();
+    return FBuffers->TextLength();
+}
+
+void TEditorInfo::SetMarkDrawing(std::uint8_t State, std::uint32_t Color)
+{
+    FState = State;
+    FStateColor = Color;
+}
+
+void TEditorInfo::SetHighlightDrawing(std::uint8_t Style, std::uint32_t Color)
+{
+    FHighlightStyle = Style;
+    FHighColor = Color;
+}
+
+void TEditorInfo::SetSelection(std::uint32_t AStart, std::uint32_t AEnd)
+{
+    FSelStart = AStart;
+    FSelEnd = AEnd;
+    FSelecting = AStart != AEnd;
+}
+
+void TEditorInfo::Deselect()
+{
+    FSelecting = false;
+    FSelStart = FSelEnd = FCaret;
+}
+
+void TEditorInfo::OrderSelection()
+{
+    if (FSelStart > FSelEnd)
+        std::swap(FSelStart, FSelEnd);
+}
+
+void TEditorInfo::SetHighlightRange(std::int32_t AStart, std::int32_t AEnd)
+{
+    FHighStart = AStart;
+    FHighEnd = AEnd;
+}
+
+void TEditorInfo::ResetTables()
+{
+    FFonts->Clear();
+    FParas->Clear();
+    FFonts->CreateDefaultFont();
+    FParas->CreateDefaultPara();
+}
+
+TEditorInfo::TListenerID TEditorInfo::Listen(TDocumentChangeListener Listener)
+{
+    const TListenerID id = FNextListener++;
+    FListeners.emplace_back(id, std::move(Listener));
+    return id;
+}
+
+void TEditorInfo::Unlisten(TListenerID ID)
+{
+    std::erase_if(FListeners, [ID](const auto& l) { return l.first == ID; });
+}
+
+void TEditorInfo::Report(const TDocumentChange& C)
+{
+    // A listener may stop listening while it is told; the others are still told.
+    const auto listeners = FListeners;
+    for (const auto& [id, listener] : listeners)
+        if (listener)
+            listener(C);
+}
+
+void TEditorInfo::AdjustHighlight(std::int32_t idx, std::int32_t Delta)
+{
+    if (FHighStart == FHighEnd || idx > FHighEnd)
+        return;
+    if (Delta < 0) {
+        const std::int32_t count = -Delta;
+        if (idx + count <= FHighStart) {
+            // Wholly before the highlight: both ends move back.
+            FHighStart = std::max(FHighStart - count, 0);
+            FHighEnd = std::max(FHighEnd - count, 0);
+        } else {
+            // The deletion reaches the highlight: its start never moves before the deletion,
+            // so characters that were not highlighted do not become so.
+            FHighStart = std::min(FHighStart, idx);
+            FHighEnd = std::max(FHighEnd - count, idx);
+        }
+        if (FHighEnd <= FHighStart)
+            FHighStart = FHighEnd = 0;
+        return;
+    }
+    if (idx + Delta < FHighStart) {
+        FHighStart += Delta;
+        FHighEnd += Delta;
+        return;
+    }
+    DropHighlight();
 }

@@ -208,37 +208,31 @@ QByteArray TEditorKeyboard::SaveToData() const
     return w.take();
 }
 
-bool TEditorKeyboard::SaveToFile(const QString& AFile)
+Result<void> TEditorKeyboard::SaveToFile(const QString& AFile)
 {
     QString why;
-    if (SaveWholeFile(AFile, SaveToData(), &why)) {
-        FLastError = TError {};
-        return true;
-    }
-    FLastError = TError { TReadError::Io, 0, why };
-    return false;
+    if (!SaveWholeFile(AFile, SaveToData(), &why))
+        return Result<void>::Fail(TReadError::Io, 0, why);
+    return {};
 }
 
-bool TEditorKeyboard::Refuse(TReadError code, std::int64_t offset, const QString& why)
+Result<std::size_t> TEditorKeyboard::Refuse(TReadError code, std::int64_t offset, const QString& why)
 {
-    FLastError = TError { code, offset, why };
     if (FEditor)
         FEditor->ShowMessage(kInvalidFile);
-    return false;
+    return Result<std::size_t>::Fail(code, offset, why);
 }
 
-bool TEditorKeyboard::LoadFromFile(const QString& AFile)
+Result<std::size_t> TEditorKeyboard::LoadFromFile(const QString& AFile)
 {
     // Read only, without a lock: others may go on reading and writing it.
     QFile file(AFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        FLastError = TError { TReadError::Io, 0, file.errorString() };
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<std::size_t>::Fail(TReadError::Io, 0, file.errorString());
     return LoadFromStream(file);
 }
 
-bool TEditorKeyboard::LoadFromStream(QIODevice& AStream)
+Result<std::size_t> TEditorKeyboard::LoadFromStream(QIODevice& AStream)
 {
     const QByteArray bytes = AStream.read(qint64(FileSize));
     if (bytes.size() <= qsizetype(HeaderSize))
@@ -257,10 +251,7 @@ bool TEditorKeyboard::LoadFromStream(QIODevice& AStream)
         k.keyShortcut = r.u16();
         k.keyExpert = r.u8();
     }
-    FLastError = whole == EditorKeyCount
-        ? TError {}
-        : TError { TReadError::Truncated, std::int64_t(r.position()), QStringLiteral("The key file ends early") };
-    return true;
+    return whole;
 }
 
 int TEditorKeyboard::GetEditorCommandCount()

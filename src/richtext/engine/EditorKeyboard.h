@@ -51,13 +51,14 @@ public:
     // The same for a key pressed with Alt.
     bool DoSysKeyDown(std::uint16_t Key, bool IsShift, bool IsCtrl);
 
-    // Replaces the file only once it is written whole; false (LastError says why) otherwise.
-    bool SaveToFile(const QString& AFile);
+    // Replaces the file only once it is written whole.
+    Result<void> SaveToFile(const QString& AFile);
     // A file with a wrong header, or of 62 bytes or less, is refused with the message "File
     // format is invalid!" and the bindings stay; after a valid header only the whole bindings
-    // that follow replace the present ones.
-    bool LoadFromFile(const QString& AFile);
-    bool LoadFromStream(QIODevice& AStream);
+    // that follow replace the present ones. Gives how many were read: fewer than EditorKeyCount
+    // when the file ends early.
+    Result<std::size_t> LoadFromFile(const QString& AFile);
+    Result<std::size_t> LoadFromStream(QIODevice& AStream);
     // The stored form of the present table.
     QByteArray SaveToData() const;
 
@@ -66,14 +67,10 @@ public:
     // The command's name; empty outside 0 ... 86.
     static QString GetEditorCommandName(int index);
 
-    const TError& LastError() const { return FLastError; }
-
     IEditorOperations* FEditor { nullptr };
     TEditorKeys Keys {};
 
 private:
     void RunRoutine(std::uint16_t routine);
-    bool Refuse(TReadError code, std::int64_t offset, const QString& why);
-
-    TError FLastError;
+    Result<std::size_t> Refuse(TReadError code, std::int64_t offset, const QString& why);
 };

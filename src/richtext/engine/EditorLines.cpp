@@ -149,7 +149,7 @@ std::uint32_t TEditorLines::DocumentHeight() const
 bool TEditorLines::IsFirstLine(int Index) const
 {
     const std::uint32_t at = At(Index);
-    return at == 0 || EditorInfo.eiBuffers->CharAt(at - 1) == chLF;
+    return at == 0 || EditorInfo.EditorBuffer().CharAt(at - 1) == chLF;
 }
 
 bool TEditorLines::IsParaEnd(int lineIdx) const
@@ -159,7 +159,7 @@ bool TEditorLines::IsParaEnd(int lineIdx) const
     const std::uint32_t next = At(lineIdx + 1);
     if (next <= 2)
         return true;
-    const char16_t c = EditorInfo.eiBuffers->CharAt(next - 2);
+    const char16_t c = EditorInfo.EditorBuffer().CharAt(next - 2);
     return c == chCR || c == 0;
 }
 
@@ -217,7 +217,7 @@ void TEditorLines::UpdateBottomLine()
     for (int i = last; i < Count(); ++i) {
         sum += List[std::size_t(i)]->Height();
         last = i;
-        if (sum >= EditorInfo.eiBoundRect.Bottom)
+        if (sum >= EditorInfo.eiBoundRect().Bottom)
             break;
     }
     FBottomLine = std::clamp(last, 0, std::max(Count() - 1, 0));
@@ -292,13 +292,13 @@ TParagraphItem* TEditorLines::UpdateLine(int Index)
         return nullptr;
     const int w = GetLineOnWindow(Index);
     const std::int64_t top = AbsTopLinePos();
-    TLineInfo& cur = EditorInfo.eiCurrentLine;
+    TLineInfo& cur = EditorInfo.eiCurrentLine();
     cur.tmBaseline = 0;
     cur.tmEndOfDoc = false;
     cur.tmBreakPara = false;
     cur.tmFirstLine = IsFirstLine(Index);
     const std::uint32_t at = At(Index);
-    TParagraphItem* para = EditorInfo.eiParas->GetParaInfo(at, cur.tmFirstLine);
+    TParagraphItem* para = EditorInfo.Paragraphs().GetParaInfo(at, cur.tmFirstLine);
     CalculateLineAt(w + top, at, para, EditorInfo);
     SetInfo(Index, at, cur);
     cur.tmWindowPosition = w + cur.tmLineRegion.MoreHeight + cur.tmHeight;
@@ -329,7 +329,7 @@ int TEditorLines::GetLineLength(int lineIdx)
     if (lineIdx == Count() - 1) {
         n = start < length ? int(length - start) : 0;
     } else {
-        const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+        const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
         const std::uint32_t next = std::min(At(lineIdx + 1), length);
         for (std::uint32_t i = start; i < next && !IsParaBreakChar(buffer.CharAt(i)); ++i)
             ++n;
@@ -343,7 +343,7 @@ TParagraphItem* TEditorLines::GetLineInfoEx(int lineIdx, int Y)
     TLineItem* item = GetItems(lineIdx);
     if (!item)
         return nullptr;
-    TLineInfo& cur = EditorInfo.eiCurrentLine;
+    TLineInfo& cur = EditorInfo.eiCurrentLine();
     cur = item->LineInfo;
     cur.tmIndex = At(lineIdx);
     cur.tmBkgndRegion.Top = cur.tmParaRegion.Top = Y;
@@ -358,7 +358,7 @@ void TEditorLines::StoreAllLinesInformation()
 
 void TEditorLines::StoreLinesInformation(int First, int Last)
 {
-    TLineInfo& cur = EditorInfo.eiCurrentLine;
+    TLineInfo& cur = EditorInfo.eiCurrentLine();
     cur.tmEndOfDoc = false;
     cur.tmBreakPara = true;
     if (List.empty())
@@ -369,7 +369,7 @@ void TEditorLines::StoreLinesInformation(int First, int Last)
     // A walk that starts on a continuation line picks up its paragraph as the walk from the
     // paragraph's first line would have left it.
     if (First > 0 && !IsParaEnd(First - 1)) {
-        para = EditorInfo.eiParas->GetParaInfo(At(First), false);
+        para = EditorInfo.Paragraphs().GetParaInfo(At(First), false);
         cur.tmBreakPara = false;
     }
     for (int i = First; i <= Last; ++i) {

@@ -118,7 +118,7 @@ std::uint8_t TEditorObjects::NewObjectFrom(const TObjectItem* Obj)
 
 void TEditorObjects::AddFrom(const TEditorObjects& Objs, std::uint32_t Index, std::uint32_t Len)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     char16_t* text = buffer.TextBuffer();
     std::uint8_t* formats = buffer.FormatBuffer();
     const std::uint64_t end = std::min<std::uint64_t>(std::uint64_t(Index) + Len, buffer.TextLength());
@@ -176,7 +176,7 @@ void TEditorObjects::DeleteObject(std::uint8_t ID)
 
 std::int64_t TEditorObjects::IndexOf(std::uint8_t ID) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const char16_t* text = buffer.TextBuffer();
     const std::uint8_t* formats = buffer.FormatBuffer();
     for (std::uint32_t i = 0; i <= buffer.TextLength(); ++i)
@@ -238,7 +238,7 @@ TObjectItem* TEditorObjects::DblClick(int X, int Y) const
 void TEditorObjects::Action(QPainter& ACanvas)
 {
     for (const auto& obj : List)
-        if (obj->VisibleIn(EditorInfo.eiBoundRect))
+        if (obj->VisibleIn(EditorInfo.eiBoundRect()))
             obj->Action(ACanvas);
 }
 
@@ -256,7 +256,7 @@ void TEditorObjects::ResetObjects()
 
 void TEditorObjects::FitObjects()
 {
-    const TIntRect& b = EditorInfo.eiBoundRect;
+    const TIntRect& b = EditorInfo.eiBoundRect();
     const float w = float((long long)b.Right - b.Left - 100);
     const float h = float((long long)b.Bottom - b.Top - 80);
     for (const auto& obj : List)
@@ -332,7 +332,7 @@ bool TEditorObjects::UpdateFloatedPositionAt(std::uint32_t Idx, std::uint32_t Le
 
 void TEditorObjects::UpdateFloatedPosition()
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     for (const auto& obj : List) {
         if (!obj->Floated())
             continue;
@@ -349,7 +349,7 @@ bool TEditorObjects::SetFloatedAt(TObjectItem* Obj, int X, int Y)
 {
     if (!Obj)
         return false;
-    const int right = EditorInfo.eiBoundRect.Right;
+    const int right = EditorInfo.eiBoundRect().Right;
     const long long limit = (long long)right - Obj->DataWidth();
     const long long x = std::max<long long>(0, std::min<long long>(X, limit));
     TObjectMargins& m = Obj->Info.oiMargins;
@@ -387,7 +387,7 @@ TObjectItem* TEditorObjects::GetWrapObjectAt(std::int64_t AbsY, int AHeight) con
 
 QPoint TEditorObjects::FloatedPlace(const TObjectItem& Obj, std::int64_t top) const
 {
-    const TIntRect& b = EditorInfo.eiBoundRect;
+    const TIntRect& b = EditorInfo.eiBoundRect();
     const TObjectMargins& m = Obj.Info.oiMargins;
     const long long x = Obj.Info.oiLayout == 1 ? (long long)b.Right + MarginPixels(m.omLeft) - Obj.Width()
                                                : (long long)b.Left + MarginPixels(m.omLeft);
@@ -397,7 +397,7 @@ QPoint TEditorObjects::FloatedPlace(const TObjectItem& Obj, std::int64_t top) co
 
 bool TEditorObjects::BoxMeetsBounds(const TObjectItem& Obj, std::int64_t top) const
 {
-    const TIntRect& b = EditorInfo.eiBoundRect;
+    const TIntRect& b = EditorInfo.eiBoundRect();
     const TIntRect box { b.Left, ClampToRange<int>(Obj.Info.oiPosition - top),
         b.Right, ClampToRange<int>(Obj.Info.oiPosition + (long long)Obj.Height() - top) };
     return box.Intersects(b);
@@ -410,7 +410,7 @@ void TEditorObjects::DrawFloatedObjectAt(QPainter& ACanvas)
         if (!obj->Floated() || !BoxMeetsBounds(*obj, top))
             continue;
         const QPoint at = FloatedPlace(*obj, top);
-        obj->DrawObject(ACanvas, at.x(), at.y(), EditorInfo.eiPrinting);
+        obj->DrawObject(ACanvas, at.x(), at.y(), EditorInfo.eiPrinting());
     }
 }
 
@@ -420,9 +420,9 @@ void TEditorObjects::PrintFloatedObjectAt(QPainter& ACanvas, std::int64_t AbsY, 
         if (!obj->Floated() || !BoxMeetsBounds(*obj, AbsY))
             continue;
         const QPoint at = FloatedPlace(*obj, AbsY);
-        if (CheckHeight && (long long)at.y() + obj->Height() > EditorInfo.eiBoundRect.Bottom)
+        if (CheckHeight && (long long)at.y() + obj->Height() > EditorInfo.eiBoundRect().Bottom)
             continue;
-        obj->DrawObject(ACanvas, at.x(), at.y(), EditorInfo.eiPrinting);
+        obj->DrawObject(ACanvas, at.x(), at.y(), EditorInfo.eiPrinting());
         obj->SetOriginX(FOrgX);
         obj->SetOriginY(FOrgY);
     }
@@ -430,7 +430,7 @@ void TEditorObjects::PrintFloatedObjectAt(QPainter& ACanvas, std::int64_t AbsY, 
 
 void TEditorObjects::PreviewFloatedObjectAt(QPainter& ACanvas, std::int64_t AbsY, float Zoom)
 {
-    const TIntRect& b = EditorInfo.eiBoundRect;
+    const TIntRect& b = EditorInfo.eiBoundRect();
     for (const auto& obj : List) {
         if (!obj->Floated())
             continue;
@@ -443,7 +443,7 @@ void TEditorObjects::PreviewFloatedObjectAt(QPainter& ACanvas, std::int64_t AbsY
         const std::uint16_t h = obj->Info.oiHeight;
         obj->Info.oiWidth = StoredSize(w * Zoom);
         obj->Info.oiHeight = StoredSize(h * Zoom);
-        obj->DrawObject(ACanvas, RoundHalfEven(at.x() * Zoom), RoundHalfEven(at.y() * Zoom), EditorInfo.eiPrinting);
+        obj->DrawObject(ACanvas, RoundHalfEven(at.x() * Zoom), RoundHalfEven(at.y() * Zoom), EditorInfo.eiPrinting());
         obj->Info.oiWidth = w;
         obj->Info.oiHeight = h;
     }

@@ -74,7 +74,7 @@ void TEditorParagraphs::Add(std::unique_ptr<TParagraphItem> Para)
 
 std::uint32_t TEditorParagraphs::ParaEnd(std::uint32_t Idx) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const std::uint32_t length = buffer.TextLength();
     std::uint32_t i = std::min(Idx, length);
     while (i < length && buffer.CharAt(i) != chCR)
@@ -84,13 +84,13 @@ std::uint32_t TEditorParagraphs::ParaEnd(std::uint32_t Idx) const
 
 bool TEditorParagraphs::EndsBeforeEmptyLast(std::uint32_t end) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     return end < buffer.TextLength() && buffer.CharAt(end) == chCR && end + 2 == buffer.TextLength();
 }
 
 std::uint32_t TEditorParagraphs::StartParaIndex(std::uint32_t Idx) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     std::uint32_t p = std::min(Idx, buffer.TextLength());
     // An LF belongs to the paragraph its CR ends; an empty paragraph starts at its own CR.
     if (p > 0 && buffer.CharAt(p) == chLF)
@@ -109,7 +109,7 @@ int TEditorParagraphs::GetParaAttr(std::uint32_t Idx)
 {
     if (FList.empty())
         return 0;
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const std::uint32_t end = ParaEnd(Idx);
     if (buffer.FormatByte(end) >= Count())
         buffer.SetFormatByte(end, std::uint8_t(Count() - 1));
@@ -118,7 +118,7 @@ int TEditorParagraphs::GetParaAttr(std::uint32_t Idx)
 
 void TEditorParagraphs::SetParaAttr(std::uint32_t Idx, std::uint8_t ParaIndex)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const std::uint32_t end = ParaEnd(Idx);
     buffer.SetFormatByte(end, ParaIndex);
     if (EndsBeforeEmptyLast(end))
@@ -127,12 +127,12 @@ void TEditorParagraphs::SetParaAttr(std::uint32_t Idx, std::uint8_t ParaIndex)
 
 std::uint8_t TEditorParagraphs::GetParaAlign(std::uint32_t Idx) const
 {
-    return EditorInfo.eiBuffers->FormatByte(ParaEnd(Idx) + 1) & 0x03;
+    return EditorInfo.EditorBuffer().FormatByte(ParaEnd(Idx) + 1) & 0x03;
 }
 
 void TEditorParagraphs::SetParaAlign(std::uint32_t Idx, std::uint8_t Align)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const std::uint32_t end = ParaEnd(Idx);
     const auto set = [&](std::uint32_t at) {
         buffer.SetFormatByte(at, std::uint8_t((buffer.FormatByte(at) & ~0x03) | (Align & 0x03)));
@@ -144,14 +144,14 @@ void TEditorParagraphs::SetParaAlign(std::uint32_t Idx, std::uint8_t Align)
 
 std::uint16_t TEditorParagraphs::GetParaWord(std::uint32_t Idx) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const std::uint32_t end = ParaEnd(Idx);
     return std::uint16_t(buffer.FormatByte(end) | (buffer.FormatByte(end + 1) << 8));
 }
 
 void TEditorParagraphs::SetParaWord(std::uint32_t Idx, std::uint16_t WordAttr)
 {
-    TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    TEditorBuffer& buffer = EditorInfo.Buffer();
     const std::uint32_t end = ParaEnd(Idx);
     buffer.SetFormatByte(end, std::uint8_t(WordAttr));
     buffer.SetFormatByte(end + 1, std::uint8_t(WordAttr >> 8));
@@ -159,7 +159,7 @@ void TEditorParagraphs::SetParaWord(std::uint32_t Idx, std::uint16_t WordAttr)
 
 int TEditorParagraphs::GetPrevParaIndex(std::uint32_t Idx) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     std::uint32_t i = std::min(Idx, buffer.TextLength());
     while (i > 0 && buffer.CharAt(i) != chLF)
         --i;
@@ -171,7 +171,7 @@ int TEditorParagraphs::GetPrevParaIndex(std::uint32_t Idx) const
 
 int TEditorParagraphs::GetNextParaIndex(std::uint32_t Idx) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const std::uint32_t end = ParaEnd(Idx);
     if (end >= buffer.TextLength())
         return -1;
@@ -182,7 +182,7 @@ int TEditorParagraphs::GetNextParaIndex(std::uint32_t Idx) const
 template <typename F>
 void TEditorParagraphs::ForEachReference(F&& f) const
 {
-    const TEditorBuffer& buffer = *EditorInfo.eiBuffers;
+    const TEditorBuffer& buffer = EditorInfo.EditorBuffer();
     const char16_t* text = buffer.TextBuffer();
     for (std::uint32_t i = 0; i < buffer.TextLength(); ++i)
         if (text[i] == chCR)
@@ -206,7 +206,7 @@ int TEditorParagraphs::AddParaFormat(const TParaFormat& Para)
 
 bool TEditorParagraphs::IsFormatUsed(int n) const
 {
-    const std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    const std::uint8_t* formats = EditorInfo.Buffer().FormatBuffer();
     bool used = false;
     ForEachReference([&](std::uint32_t at) { used = used || formats[at] == n; });
     return used;
@@ -215,7 +215,7 @@ bool TEditorParagraphs::IsFormatUsed(int n) const
 int TEditorParagraphs::FindUnusedFormat() const
 {
     std::vector<bool> used(FList.size(), false);
-    const std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    const std::uint8_t* formats = EditorInfo.Buffer().FormatBuffer();
     ForEachReference([&](std::uint32_t at) {
         if (formats[at] < used.size())
             used[formats[at]] = true;
@@ -226,17 +226,17 @@ int TEditorParagraphs::FindUnusedFormat() const
 
 bool TEditorParagraphs::IsFormatUsedElsewhere(int ID) const
 {
-    if (EditorInfo.eiEditorType == dtUseTemplate)
+    if (EditorInfo.eiEditorType() == dtUseTemplate)
         return true;
-    const std::uint32_t low = EditorInfo.eiSelecting ? EditorInfo.SelectionLow() : EditorInfo.eiIndex;
-    std::uint32_t high = EditorInfo.eiSelecting ? EditorInfo.SelectionHigh() : EditorInfo.eiIndex;
+    const std::uint32_t low = EditorInfo.eiSelecting() ? EditorInfo.SelectionLow() : EditorInfo.eiIndex();
+    std::uint32_t high = EditorInfo.eiSelecting() ? EditorInfo.SelectionHigh() : EditorInfo.eiIndex();
     // The selection's end is excluded: one that ends at a paragraph's first character leaves that
     // paragraph out, as the paragraph commands do.
-    if (EditorInfo.eiSelecting && high > low)
+    if (EditorInfo.eiSelecting() && high > low)
         high = StartParaIndex(high - 1);
     const std::uint32_t from = StartParaIndex(low);
     const std::uint32_t to = EndOfParaIndex(high);
-    const std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    const std::uint8_t* formats = EditorInfo.Buffer().FormatBuffer();
     bool used = false;
     ForEachReference([&](std::uint32_t at) { used = used || ((at < from || at > to) && formats[at] == ID); });
     return used;
@@ -249,9 +249,9 @@ int TEditorParagraphs::AppendFormat(const TParaFormat& Para)
         return same;
     // The last format stands in for one that does not fit, as readers map a stored index beyond
     // the table to it.
-    if (Count() >= MaxFormats || EditorInfo.eiEditorType == dtUseTemplate)
+    if (Count() >= MaxFormats || EditorInfo.eiEditorType() == dtUseTemplate)
         return Count() - 1;
-    const int unused = EditorInfo.eiEditorType == dtTemplate ? -1 : FindUnusedFormat();
+    const int unused = EditorInfo.eiEditorType() == dtTemplate ? -1 : FindUnusedFormat();
     if (unused < 0) {
         Add(TParagraphItem::InitFrom(Para));
         return Count() - 1;
@@ -262,7 +262,7 @@ int TEditorParagraphs::AppendFormat(const TParaFormat& Para)
 
 int TEditorParagraphs::GetFormat(int ID, const TParaFormat& Para)
 {
-    GetParaAttr(EditorInfo.eiSelecting ? EditorInfo.SelectionLow() : EditorInfo.eiIndex);
+    GetParaAttr(EditorInfo.eiSelecting() ? EditorInfo.SelectionLow() : EditorInfo.eiIndex());
     const int found = IndexOfFormat(Para);
     if (found >= 0)
         return found;
@@ -274,7 +274,7 @@ int TEditorParagraphs::GetFormat(int ID, const TParaFormat& Para)
 
 void TEditorParagraphs::ReplaceFormatRef(int A, int B)
 {
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    std::uint8_t* formats = EditorInfo.Buffer().FormatBuffer();
     ForEachReference([&](std::uint32_t at) {
         if (formats[at] == A)
             formats[at] = std::uint8_t(B);
@@ -286,7 +286,7 @@ void TEditorParagraphs::DeleteFormat(int ID)
     // Every lookup takes format 0 to exist, so the last format stays.
     if (ID < 0 || ID >= Count() || Count() < 2)
         return;
-    std::uint8_t* formats = EditorInfo.eiBuffers->FormatBuffer();
+    std::uint8_t* formats = EditorInfo.Buffer().FormatBuffer();
     ForEachReference([&](std::uint32_t at) {
         if (formats[at] == ID)
             formats[at] = 0;
@@ -306,7 +306,7 @@ void TEditorParagraphs::RemoveSames()
 TParagraphItem* TEditorParagraphs::GetParaInfo(std::uint32_t Idx, bool FirstLine)
 {
     TParagraphItem* item = GetFormatItem(GetParaAttr(Idx));
-    TLineInfo& line = EditorInfo.eiCurrentLine;
+    TLineInfo& line = EditorInfo.eiCurrentLine();
     line.tmAlignment = GetParaAlign(Idx);
 
     const int prevIndex = GetPrevParaIndex(Idx);
@@ -320,7 +320,7 @@ TParagraphItem* TEditorParagraphs::GetParaInfo(std::uint32_t Idx, bool FirstLine
 
     const TParaFormat& f = item->Format();
     // Stored indents may hold anything, so the sums are taken wide and clamped.
-    const TIntRect& bounds = EditorInfo.eiBoundRect;
+    const TIntRect& bounds = EditorInfo.eiBoundRect();
     std::int64_t left = std::int64_t(bounds.Left) + Px(f.ptIndent.inLeft);
     std::int64_t right = std::int64_t(bounds.Right) - Px(f.ptIndent.inRight);
     std::int64_t leftIndent = left;
@@ -420,8 +420,10 @@ Result<std::size_t> TEditorParagraphs::LoadFrom(std::span<const std::byte> Buffe
     return r.position();
 }
 
-bool TEditorParagraphs::Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t)
+Result<void> TEditorParagraphs::Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t)
 {
-    return ReadSection(Stream, ACount * TParaFormat::Size,
-                       [&](std::span<const std::byte> block) { return LoadFrom(block, 0, ACount).ok(); });
+    return ReadSection(Stream, ACount * TParaFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
+        KY_TRY(LoadFrom(block, 0, ACount));
+        return {};
+    });
 }

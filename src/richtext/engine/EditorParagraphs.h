@@ -97,7 +97,7 @@ public:
     // Replaces the table by ACount formats read at Index; the offset after them. A block too short
     // is refused with the table unchanged; a count of 0 leaves the default format 0.
     Result<std::size_t> LoadFrom(std::span<const std::byte> Buffer, std::size_t Index, std::uint16_t ACount);
-    bool Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t Version);
+    Result<void> Read(QIODevice& Stream, std::uint16_t ACount, std::uint32_t Version);
 
     TEditorInfo& EditorInfo;
 

@@ -1,7 +1,7 @@
 #include "richtext/engine/EditorProcessor.h"
 
 #include "platform/Rounding.h"
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/DocViewColumn.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
@@ -17,19 +17,21 @@
 
 #include <algorithm>
 
-TEditorProcessor::TEditorProcessor(TAbstractFormatEditor* AEditor, const QRectF& boundRect)
-    : TEditorInfo(AEditor, boundRect)
+TEditorProcessor::TEditorProcessor(TEditorHost* AEditor, const QRectF& boundRect)
+    : TEditorInfo(AEditor ? AEditor->HostObject() : nullptr, boundRect)
     , FParent(AEditor)
 {
     FDefaultCharFormat.SetFaceName(u"Times New Roman");
     FDefaultCharFormat.ftHeight = 14;
     FDefaultParaFormat = TParagraphItem::DefaultFormat();
-    eiFonts->SetOnCreateFont(
+    Fonts().SetOnCreateFont(
         [this](QObject* Sender, TCharFormat* AFormat, TFontItem* AFontItem) { DoCreateFont(Sender, AFormat, AFontItem); });
     FEditStyle = EditorOption(eoWithHotspot) | EditorOption(eoExpert) | EditorOption(eoObjectClick)
         | EditorOption(eoAutoStrokeQuote);
-    FColumnWidth = AEditor ? RoundHalfEven(AEditor->Width()) : 0;
+    FColumnWidth = AEditor ? RoundHalfEven(AEditor->HostWidth()) : 0;
     FColumnList = std::make_unique<TDocViewColumnList>();
+    // The layout is the first to follow the document's changes.
+    Listen([this](const TDocumentChange& C) { LayOutChange(C); });
 }
 
 TEditorProcessor::~TEditorProcessor()
@@ -62,38 +64,38 @@ void TEditorProcessor::SetOptions(TEditorOptions Value)
     if (Value == FEditStyle)
         return;
     FEditStyle = Value;
-    eiExpert = (Value & EditorOption(eoExpert)) != 0;
+    SetExpert((Value & EditorOption(eoExpert)) != 0);
 }
 
 void TEditorProcessor::SetDefaultCharFormat(const TCharFormat& fc)
 {
     FDefaultCharFormat = fc;
-    if (eiEditorType == dtUseTemplate)
+    if (eiEditorType() == dtUseTemplate)
         return;
-    eiFonts->SetDefaultFormat(fc);
-    eiFonts->RecreateFonts();
+    Fonts().SetDefaultFormat(fc);
+    Fonts().RecreateFonts();
 }
 
 void TEditorProcessor::SetDefaultParaFormat(const TParaFormat& fc)
 {
     FDefaultParaFormat = fc;
-    if (eiEditorType != dtUseTemplate)
-        eiParas->GetFormatItem(0)->SetFormat(fc);
+    if (eiEditorType() != dtUseTemplate)
+        Paragraphs().GetFormatItem(0)->SetFormat(fc);
 }
 
 char16_t TEditorProcessor::CharAt(std::uint32_t idx) const
 {
-    return eiBuffers->CharAt(idx);
+    return EditorBuffer().CharAt(idx);
 }
 
 std::uint8_t TEditorProcessor::FormatAt(std::uint32_t idx) const
 {
-    return eiBuffers->FormatAt(idx);
+    return EditorBuffer().FormatAt(idx);
 }
 
 std::uint32_t TEditorProcessor::ComputeDocumentHeight() const
 {
-    return ClampToRange<std::uint32_t>(std::max<std::int64_t>(eiLines->DocumentHeight(), eiObjects->GetObjsHeight()));
+    return ClampToRange<std::uint32_t>(std::max<std::int64_t>(Lines().DocumentHeight(), Objects().GetObjsHeight()));
 }
 
 void TEditorProcessor::DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFontItem* AFontItem)
@@ -119,7 +121,7 @@ void TEditorProcessor::DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFont
     h.ftIndex = f.ftReserved;
     h.ftEmSize = AFontItem ? AFontItem->EmSize() : f.ftHeight;
     h.ftEmFontname = AFontItem ? AFontItem->EmFontname() : h.ftFaceName;
-    FParent->OnCreateFont()(FParent, h);
+    FParent->OnCreateFont()(FParent->HostObject(), h);
     f.SetFaceName(h.ftFaceName);
     f.ftHeight = h.ftHeight;
     f.ftAttr = std::uint8_t((h.ftBold ? caBold : 0) | (h.ftItalic ? caItalic : 0));
@@ -139,27 +141,27 @@ void TEditorProcessor::DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFont
 void TEditorProcessor::PrepareLayout()
 {
     SetJustifySpacing(0, 0, 1);
-    eiObjects->ResetObjects();
-    eiFitting = FEnableFitObjs;
-    if (eiFitting)
-        eiObjects->FitObjects();
-    eiLines->Clear();
-    eiCurrentLine.tmEndOfDoc = false;
-    eiCurrentLine.tmBreakPara = true;
-    eiCurrentLine.tmFirstLine = true;
-    eiObjects->InvalidPositionObjects();
+    Objects().ResetObjects();
+    SetFitting(FEnableFitObjs);
+    if (eiFitting())
+        Objects().FitObjects();
+    Lines().Clear();
+    eiCurrentLine().tmEndOfDoc = false;
+    eiCurrentLine().tmBreakPara = true;
+    eiCurrentLine().tmFirstLine = true;
+    Objects().InvalidPositionObjects();
 }
 
 std::unique_ptr<TLineItem> TEditorProcessor::LayOutNextLine(std::uint32_t& Idx, std::int64_t& AbsY,
     TParagraphItem*& Para)
 {
-    TLineInfo& line = eiCurrentLine;
+    TLineInfo& line = eiCurrentLine();
     SetCurrentParaInfo(Idx, Para, *this);
     const TLineInfo saved = line;
     CalculateLine(AbsY, Idx, Para, *this);
     // A floating object anchored in the line is placed at its top first; the line is laid out
     // again beside it.
-    if (eiObjects->UpdateFloatedPositionAt(Idx, line.tmLength, ClampToRange<std::int32_t>(AbsY))) {
+    if (Objects().UpdateFloatedPositionAt(Idx, line.tmLength, ClampToRange<std::int32_t>(AbsY))) {
         line = saved;
         CalculateLine(AbsY, Idx, Para, *this);
     }
@@ -173,32 +175,33 @@ std::unique_ptr<TLineItem> TEditorProcessor::LayOutNextLine(std::uint32_t& Idx, 
 void TEditorProcessor::CalculateLines()
 {
     StopLineCalculation();
+    LayoutDone();
     if (FParent && FParent->JustRepaginating()) {
-        KeepCalculatingLines = true;
-        FLineCalculator = std::make_unique<TFELineCalculator>(*this, &KeepCalculatingLines);
+        FKeepCalculatingLines = true;
+        FLineCalculator = std::make_unique<TFELineCalculator>(*this, &FKeepCalculatingLines);
         return;
     }
-    const std::uint32_t caret = eiIndex;
+    const std::uint32_t caret = eiIndex();
     PrepareLayout();
     std::uint32_t idx = 0;
     std::int64_t absY = 0;
     TParagraphItem* para = nullptr;
-    while (!eiCurrentLine.tmEndOfDoc)
-        eiLines->Add(LayOutNextLine(idx, absY, para));
+    while (!eiCurrentLine().tmEndOfDoc)
+        Lines().Add(LayOutNextLine(idx, absY, para));
 
-    eiLines->SetTopLine(0);
+    Lines().SetTopLine(0);
     FCurrentLine = 0;
     FOriginX = 0;
-    eiIndex = 0;
-    eiSelecting = false;
+    SetCaret(0);
+    SetSelecting(false);
     FDocHeight = ComputeDocumentHeight();
     if (FParent) {
         FParent->UpdateScrollbars();
         FParent->SetCaretIndex(int(caret));
     }
-    eiLines->UpdateBottomLine();
-    eiLines->UpdateYPosOfLines();
-    eiLines->StoreAllLinesInformation();
+    Lines().UpdateBottomLine();
+    Lines().UpdateYPosOfLines();
+    Lines().StoreAllLinesInformation();
     if (FParent)
         FParent->RepaginatePages();
 }
@@ -215,13 +218,13 @@ void TEditorProcessor::StopLineCalculation()
 
 void TEditorProcessor::CalculationDone()
 {
-    eiLines->SetTopLine(0);
+    Lines().SetTopLine(0);
     FCurrentLine = 0;
     FOriginX = 0;
-    eiIndex = 0;
-    eiSelecting = false;
-    eiLines->UpdateYPosOfLines();
-    eiLines->StoreAllLinesInformation();
+    SetCaret(0);
+    SetSelecting(false);
+    Lines().UpdateYPosOfLines();
+    Lines().StoreAllLinesInformation();
     // Kept in step with the lines, as after a layout done at once.
     FDocHeight = ComputeDocumentHeight();
     if (!FParent)
@@ -233,19 +236,37 @@ void TEditorProcessor::CalculationDone()
 
 void TEditorProcessor::ResetFormatTables()
 {
-    eiFonts->Clear();
-    eiParas->Clear();
-    eiFonts->CreateDefaultFont();
-    eiParas->CreateDefaultPara();
-    eiFonts->SetDefaultFormat(FDefaultCharFormat);
+    ResetTables();
+    Fonts().SetDefaultFormat(FDefaultCharFormat);
 }
 
 void TEditorProcessor::ClearContent(bool KeepFormats)
 {
     if (!KeepFormats)
         ResetFormatTables();
-    eiObjects->Clear();
     Lines().Clear();
-    eiLinks->Clear();
-    eiBuffers->Clear();
+    ClearText();
+    FCurrentHotspot = nullptr;
+}
+
+void TEditorProcessor::DropHighlight()
+{
+    SetHighlight(0, 0, true);
+}
+
+void TEditorProcessor::LayOutChange(const TDocumentChange& C)
+{
+    // A link the change removed is no hot spot any longer.
+    if (FCurrentHotspot && !Links().Holds(FCurrentHotspot))
+        FCurrentHotspot = nullptr;
+    if (LayoutDeferred())
+        return;
+    // The line of the change's start is the same in the old lines and the new text.
+    const int line = Lines().GetLinePos(C.From);
+    if (C.FormatsOnly)
+        RelayoutRange(C.From, C.From + C.Inserted);
+    else if (C.Breaks)
+        RelayoutFromLine(line);
+    else
+        RelayoutAfterEdit(line, int(C.Delta()));
 }

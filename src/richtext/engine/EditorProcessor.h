@@ -1,8 +1,8 @@
 #pragma once
 // The layout engine behind both rich-text controls: the document state with its options, default
 // formats and the font hook of its control, and the layout of the whole document, either at once
-// or a few lines at a time in the background while the document view paginates, and again after
-// an edit from the edited line only.
+// or a few lines at a time in the background while the document view paginates. It listens to
+// the document's changes and lays out again from the changed line only.
 
 #include "richtext/engine/EditorInfo.h"
 
@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-class TAbstractFormatEditor;
 class TDocViewColumnList;
+class TEditorHost;
 class TEditorLines;
 class TFELineCalculator;
 class TFontItem;
@@ -25,7 +25,7 @@ class TParagraphItem;
 class TEditorProcessor : public TEditorInfo {
 public:
     // AEditor may be null (a document laid out without a window).
-    TEditorProcessor(TAbstractFormatEditor* AEditor, const QRectF& boundRect);
+    TEditorProcessor(TEditorHost* AEditor, const QRectF& boundRect);
     // A background layout stops before the engine goes.
     ~TEditorProcessor() override;
 
@@ -35,8 +35,7 @@ public:
     TCharFormat GetDefaultCharFormat() const override { return FDefaultCharFormat; }
     TParaFormat GetDefaultParaFormat() const override { return FDefaultParaFormat; }
 
-    TAbstractFormatEditor* Parent() const { return FParent; }
-    TEditorLines& Lines() const { return *eiLines; }
+    TEditorHost* Parent() const { return FParent; }
 
     TEditorOptions Options() const { return FEditStyle; }
     // eiExpert follows eoExpert.
@@ -47,7 +46,11 @@ public:
     char16_t CharAt(std::uint32_t idx) const;
     // The character format at idx, without the mark bit.
     std::uint8_t FormatAt(std::uint32_t idx) const;
+    const TCharFormat& DefaultCharFormat() const { return FDefaultCharFormat; }
+    const TParaFormat& DefaultParaFormat() const { return FDefaultParaFormat; }
+    // The caret's line.
     int CurrentLine() const { return FCurrentLine; }
+    void SetCurrentLine(int Value) { FCurrentLine = Value; }
     std::uint32_t DocumentHeight() const { return FDocHeight; }
     // The lines' height, or the bottom of the lowest floating object when that lies lower.
     std::uint32_t ComputeDocumentHeight() const;
@@ -62,9 +65,10 @@ public:
     // its font is built.
     void DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFontItem* AFontItem);
 
-    // Re-layout after an edit, for the editor (EditorRelayout.cpp). Each lays out again from the
-    // line before the edited one (from the paragraph's start when its format changed) and keeps
-    // the old lines from where the layout meets them again.
+    // Re-layout after a change (EditorRelayout.cpp), which the engine runs for each change the
+    // document reports. Each lays out again from the line before the edited one (from the
+    // paragraph's start when its format changed) and keeps the old lines from where the layout
+    // meets them again.
     // Delta characters were inserted (deleted, when negative) in line Line.
     void RelayoutAfterEdit(int Line, int Delta);
     // Everything from Line to the end of the document.
@@ -90,9 +94,6 @@ public:
     // Empties the text, its objects, links and lines; the format tables are reset too unless
     // KeepFormats (a document that uses a template keeps them).
     void ClearContent(bool KeepFormats);
-    // Keeps the highlight on its text after Delta characters were inserted (deleted, when
-    // negative) at idx.
-    void AdjustHighlight(std::int32_t idx, std::int32_t Delta);
     void MarkRange(std::uint32_t AStart, std::uint32_t AEnd);
     void UnMarkRange(std::uint32_t AStart, std::uint32_t AEnd);
     void ClearMarks();
@@ -111,24 +112,26 @@ public:
     // between word-break characters.
     static std::int32_t FindTextPos(QStringView Text, QStringView Pattern, bool WholeWord, std::int32_t From = 0);
 
-    TEditorOptions FEditStyle { 0 };
-    TCharFormat FDefaultCharFormat;
-    TParaFormat FDefaultParaFormat;
-    std::int32_t FCurrentLine { 0 };
-    std::int32_t FOriginX { 0 };
-    std::int32_t FVMaxScroll { 0 };
-    bool FShowObject { true };
-    bool FEnableFitObjs { true };
-    bool FUseFixColumnWidth { false };
-    std::int32_t FColumnWidth { 0 };
-    std::unique_ptr<TDocViewColumnList> FColumnList;
-    TLinkItem* FCurrentHotspot { nullptr };
-    std::uint32_t FDocHeight { 0 };
+    // The hyperlink under the pointer, not owned: the one copy both controls keep.
+    TLinkItem* CurrentHotspot() const { return FCurrentHotspot; }
+    void SetCurrentHotspot(TLinkItem* Value) { FCurrentHotspot = Value; }
+    bool ShowObject() const { return FShowObject; }
+    void SetShowObject(bool Value) { FShowObject = Value; }
+    bool EnableFitObjs() const { return FEnableFitObjs; }
+    void SetEnableFitObjs(bool Value) { FEnableFitObjs = Value; }
+    std::int32_t ColumnWidth() const { return FColumnWidth; }
     // Cleared by the control to end a background layout.
-    bool KeepCalculatingLines { false };
+    bool KeepCalculatingLines() const { return FKeepCalculatingLines; }
+    void StopCalculatingLines() { FKeepCalculatingLines = false; }
+
+protected:
+    void DropHighlight() override;
 
 private:
     friend class TFELineCalculator;
+
+    // The layout's part in a change the document reports.
+    void LayOutChange(const TDocumentChange& C);
 
     // What both ways of laying out do first: objects reset and fitted, lines cleared, the walk
     // at the document's start.
@@ -152,6 +155,18 @@ private:
     bool FloatsKeepAt(std::int64_t NewTop, std::int64_t OldTop) const;
     void FinishRelayout();
 
-    TAbstractFormatEditor* FParent { nullptr };
+    TEditorOptions FEditStyle { 0 };
+    TCharFormat FDefaultCharFormat;
+    TParaFormat FDefaultParaFormat;
+    std::int32_t FCurrentLine { 0 };
+    std::int32_t FOriginX { 0 };
+    bool FShowObject { true };
+    bool FEnableFitObjs { true };
+    std::int32_t FColumnWidth { 0 };
+    std::unique_ptr<TDocViewColumnList> FColumnList;
+    TLinkItem* FCurrentHotspot { nullptr };
+    std::uint32_t FDocHeight { 0 };
+    bool FKeepCalculatingLines { false };
+    TEditorHost* FParent { nullptr };
     std::unique_ptr<TFELineCalculator> FLineCalculator;
 };

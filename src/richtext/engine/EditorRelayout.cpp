@@ -5,7 +5,7 @@
 // lines.
 #include "richtext/engine/EditorProcessor.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorObjects.h"
@@ -37,26 +37,26 @@ bool SameMetrics(const TLineItem& a, const TLineItem& b)
 
 bool TEditorProcessor::ParagraphStateChanged(int Index)
 {
-    const TLineItem* line = eiLines->GetItems(Index);
+    const TLineItem* line = Lines().GetItems(Index);
     if (!line)
         return false;
     const TLineInfo& stored = line->LineInfo;
-    const bool first = eiLines->IsFirstLine(Index);
-    if (first != stored.tmFirstLine || eiLines->IsParaEnd(Index) != stored.tmBreakPara)
+    const bool first = Lines().IsFirstLine(Index);
+    if (first != stored.tmFirstLine || Lines().IsParaEnd(Index) != stored.tmBreakPara)
         return true;
-    const TLineInfo saved = eiCurrentLine;
-    const TParagraphItem* para = eiParas->GetParaInfo(eiLines->At(Index), first);
-    const bool changed = para != line->Paragraph || !SameParagraphState(eiCurrentLine, stored)
-        || (first && eiCurrentLine.tmRegion.Left != stored.tmRegion.Left);
-    eiCurrentLine = saved;
+    const TLineInfo saved = eiCurrentLine();
+    const TParagraphItem* para = Paragraphs().GetParaInfo(Lines().At(Index), first);
+    const bool changed = para != line->Paragraph || !SameParagraphState(eiCurrentLine(), stored)
+        || (first && eiCurrentLine().tmRegion.Left != stored.tmRegion.Left);
+    eiCurrentLine() = saved;
     return changed;
 }
 
 bool TEditorProcessor::EndsInsideWord(int Index) const
 {
-    if (Index + 1 >= eiLines->Count())
+    if (Index + 1 >= Lines().Count())
         return false;
-    const std::uint32_t next = eiLines->At(Index + 1);
+    const std::uint32_t next = Lines().At(Index + 1);
     if (next == 0)
         return false;
     // Neither side of the cut is a place a line may break at.
@@ -69,7 +69,7 @@ int TEditorProcessor::FirstLineToRelayout(int Line)
     // The line before may now take the edited line's first word; a paragraph whose format,
     // alignment or neighbours changed (two joined, say) lays out again from its first line, and
     // the paragraph before it follows a change of its neighbour.
-    int first = std::max(std::clamp(Line, 0, eiLines->Count() - 1) - 1, 0);
+    int first = std::max(std::clamp(Line, 0, Lines().Count() - 1) - 1, 0);
     // A word too long for its line is cut across lines; an edit in it can change where the line
     // before the cut breaks, so the layout starts before the whole run of cut lines.
     while (first > 0 && EndsInsideWord(first))
@@ -81,7 +81,7 @@ int TEditorProcessor::FirstLineToRelayout(int Line)
 
 bool TEditorProcessor::FloatingObjectFrom(std::uint32_t Anchor) const
 {
-    for (const auto& obj : eiObjects->Items())
+    for (const auto& obj : Objects().Items())
         if (obj->Floated() && obj->Info.oiAnchorAt >= Anchor)
             return true;
     return false;
@@ -93,7 +93,7 @@ bool TEditorProcessor::FloatsKeepAt(std::int64_t NewTop, std::int64_t OldTop) co
         return true;
     // The kept lines move; the floating objects above them do not.
     const std::int64_t top = std::min(NewTop, OldTop);
-    for (const auto& obj : eiObjects->Items())
+    for (const auto& obj : Objects().Items())
         if (obj->Floated() && obj->Info.oiWrapText && std::int64_t(obj->Position()) + obj->Height() >= top)
             return false;
     return true;
@@ -101,7 +101,7 @@ bool TEditorProcessor::FloatsKeepAt(std::int64_t NewTop, std::int64_t OldTop) co
 
 void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t SyncFrom)
 {
-    TEditorLines& lines = *eiLines;
+    TEditorLines& lines = Lines();
     First = std::clamp(First, 0, lines.Count() - 1);
     std::uint32_t idx = lines.At(First);
     std::int64_t y = lines.AbsPosition(First);
@@ -110,15 +110,15 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
     const bool floats = FloatingObjectFrom(idx);
     const bool mayKeep = SyncFrom >= 0 && !floats;
     if (floats)
-        for (const auto& obj : eiObjects->Items())
+        for (const auto& obj : Objects().Items())
             if (obj->Floated() && obj->Info.oiAnchorAt >= idx)
                 obj->SetPositionInvalid(true);
-    TLineInfo& line = eiCurrentLine;
+    TLineInfo& line = eiCurrentLine();
     line.tmEndOfDoc = false;
     line.tmBreakPara = First == 0 || lines.IsParaEnd(First - 1);
     TParagraphItem* para = nullptr;
     if (!line.tmBreakPara)
-        para = eiParas->GetParaInfo(idx, false);
+        para = Paragraphs().GetParaInfo(idx, false);
 
     std::vector<std::unique_ptr<TLineItem>> laid;
     int old = First;
@@ -160,7 +160,7 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
 
 void TEditorProcessor::FinishRelayout()
 {
-    TEditorLines& lines = *eiLines;
+    TEditorLines& lines = Lines();
     if (lines.TopLine() > lines.Count() - 1)
         lines.SetTopLine(lines.Count() - 1);
     FCurrentLine = std::min(FCurrentLine, std::max(lines.Count() - 1, 0));
@@ -170,7 +170,7 @@ void TEditorProcessor::FinishRelayout()
 
 void TEditorProcessor::RelayoutAfterEdit(int Line, int Delta)
 {
-    TEditorLines& lines = *eiLines;
+    TEditorLines& lines = Lines();
     if (Calculating() || lines.Count() == 0) {
         CalculateLines();
         return;
@@ -185,7 +185,7 @@ void TEditorProcessor::RelayoutAfterEdit(int Line, int Delta)
 
 void TEditorProcessor::RelayoutFromLine(int Line)
 {
-    TEditorLines& lines = *eiLines;
+    TEditorLines& lines = Lines();
     if (Calculating() || lines.Count() == 0) {
         CalculateLines();
         return;
@@ -197,7 +197,7 @@ void TEditorProcessor::RelayoutFromLine(int Line)
 
 void TEditorProcessor::RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo)
 {
-    TEditorLines& lines = *eiLines;
+    TEditorLines& lines = Lines();
     if (Calculating() || lines.Count() == 0) {
         CalculateLines();
         return;

@@ -3,7 +3,7 @@
 
 #include "richtext/engine/EditorProcessor.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/TextMarks.h"
@@ -75,25 +75,25 @@ std::int32_t Search(QStringView Text, QStringView Pattern, bool WholeWord, std::
 
 void TEditorProcessor::SelectKey(std::uint32_t ASt, std::uint32_t AEnd, bool IsShift)
 {
-    if (eiSelecting && !IsShift) {
-        eiSelecting = false;
+    if (eiSelecting() && !IsShift) {
+        SetSelecting(false);
         if (FParent) {
             FParent->SelectionChanged();
             FParent->ShowCaret();
         }
         return;
     }
-    if (IsShift && !eiSelecting) {
-        eiSelStart = ASt;
-        eiSelecting = true;
+    if (IsShift && !eiSelecting()) {
+        SetSelStart(ASt);
+        SetSelecting(true);
         if (FParent)
             FParent->HideCaret();
     }
     if (!IsShift)
         return;
-    eiSelEnd = AEnd;
-    if (AEnd == eiSelStart) {
-        eiSelecting = false;
+    SetSelEnd(AEnd);
+    if (AEnd == eiSelStart()) {
+        SetSelecting(false);
         if (FParent)
             FParent->ShowCaret();
     }
@@ -104,24 +104,24 @@ void TEditorProcessor::SelectKey(std::uint32_t ASt, std::uint32_t AEnd, bool IsS
 void TEditorProcessor::SetSelText(std::uint32_t AStart, std::uint32_t AEnd)
 {
     if (AStart == AEnd) {
-        if (eiSelecting) {
-            eiSelecting = false;
+        if (eiSelecting()) {
+            SetSelecting(false);
             if (FParent)
                 FParent->SelectionChanged();
         }
         return;
     }
-    eiSelecting = false;
-    if (eiSelStart > eiSelEnd)
-        std::swap(eiSelStart, eiSelEnd);
-    eiSelEnd = std::min(eiSelEnd, TextLength());
-    eiIndex = eiSelEnd;
-    eiSelStart = AStart;
-    eiSelEnd = AEnd;
-    eiSelecting = true;
+    SetSelecting(false);
+    if (eiSelStart() > eiSelEnd())
+        OrderSelection();
+    SetSelEnd(std::min(eiSelEnd(), TextLength()));
+    SetCaret(eiSelEnd());
+    SetSelStart(AStart);
+    SetSelEnd(AEnd);
+    SetSelecting(true);
     if (FParent) {
         FParent->HideCaret();
-        FParent->ScrollInView(int(eiSelStart), int(eiSelEnd));
+        FParent->ScrollInView(int(eiSelStart()), int(eiSelEnd()));
         FParent->SelectionChanged();
     }
 }
@@ -129,14 +129,14 @@ void TEditorProcessor::SetSelText(std::uint32_t AStart, std::uint32_t AEnd)
 QString TEditorProcessor::GetSelText() const
 {
     const std::uint32_t len = TextLength();
-    if (!eiSelecting || len == 0)
+    if (!eiSelecting() || len == 0)
         return {};
     // The end is excluded, as everywhere else a selection is read.
     const std::uint32_t from = SelectionLow();
     const std::uint32_t to = std::min(SelectionHigh(), len);
     if (from >= to)
         return {};
-    const char16_t* text = eiBuffers->Span(from, to - from).Text;
+    const char16_t* text = EditorBuffer().Span(from, to - from).Text;
     QString out;
     out.reserve(qsizetype(to - from) + 1);
     for (std::uint32_t i = 0; i < to - from; ++i)
@@ -148,8 +148,7 @@ QString TEditorProcessor::GetSelText() const
 
 void TEditorProcessor::SetHighlightStyle(std::uint8_t AStyle, std::uint32_t AColor)
 {
-    eiHighlightStyle = AStyle;
-    eiHighColor = AColor;
+    SetHighlightDrawing(AStyle, AColor);
 }
 
 void TEditorProcessor::SetHighlight(std::int32_t HighStart, std::int32_t HighEnd, bool AScrollInView)
@@ -161,15 +160,15 @@ void TEditorProcessor::SetHighlight(std::int32_t HighStart, std::int32_t HighEnd
     HighStart = std::clamp(HighStart, 0, len);
     HighEnd = std::clamp(HighEnd, 0, len);
     if (HighStart == HighEnd) {
-        eiHighStart = eiHighEnd = 0;
+        SetHighlightRange(0, 0);
         if (FParent)
             FParent->HighlightChanged();
         return;
     }
     bool topChanged = false;
-    if (AScrollInView && FParent && eiLines->Count() > 0) {
-        const int top = eiLines->TopLine();
-        const int bottom = eiLines->BottomLine();
+    if (AScrollInView && FParent && Lines().Count() > 0) {
+        const int top = Lines().TopLine();
+        const int bottom = Lines().BottomLine();
         const int l1 = GetLinePos(std::uint32_t(HighStart));
         const int l2 = GetLinePos(std::uint32_t(HighEnd));
         if (l1 < top) {
@@ -180,14 +179,13 @@ void TEditorProcessor::SetHighlight(std::int32_t HighStart, std::int32_t HighEnd
         } else if (l1 >= bottom) {
             FParent->ScrollToLine(l1);
         }
-        if (eiLines->TopLine() != top) {
+        if (Lines().TopLine() != top) {
             topChanged = true;
-            FCurrentLine = eiLines->TopLine();
-            eiIndex = eiLines->At(FCurrentLine);
+            FCurrentLine = Lines().TopLine();
+            SetCaret(Lines().At(FCurrentLine));
         }
     }
-    eiHighStart = HighStart;
-    eiHighEnd = HighEnd;
+    SetHighlightRange(HighStart, HighEnd);
     if (FParent) {
         FParent->HighlightChanged();
         if (topChanged)
@@ -198,48 +196,20 @@ void TEditorProcessor::SetHighlight(std::int32_t HighStart, std::int32_t HighEnd
 void TEditorProcessor::HighlightWordAt(std::uint32_t idx)
 {
     std::uint32_t start = 0, end = 0;
-    if (!eiBuffers->GetWordRangeAt(idx, start, end) || end < start)
+    if (!EditorBuffer().GetWordRangeAt(idx, start, end) || end < start)
         return;
     SetHighlight(std::int32_t(start), std::int32_t(end), true);
 }
 
 QString TEditorProcessor::GetHighlightText() const
 {
-    if (eiHighStart == eiHighEnd)
+    if (eiHighStart() == eiHighEnd())
         return {};
     const auto len = std::int32_t(TextLength());
-    const std::int32_t to = std::min(eiHighEnd, len - 1);
-    if (to < eiHighStart)
+    const std::int32_t to = std::min(eiHighEnd(), len - 1);
+    if (to < eiHighStart())
         return {};
-    return eiBuffers->Text().mid(eiHighStart, to - eiHighStart + 1).toString();
-}
-
-void TEditorProcessor::AdjustHighlight(std::int32_t idx, std::int32_t Delta)
-{
-    if (eiHighStart == eiHighEnd || idx > eiHighEnd)
-        return;
-    if (Delta < 0) {
-        const std::int32_t count = -Delta;
-        if (idx + count <= eiHighStart) {
-            // Wholly before the highlight: both ends move back.
-            eiHighStart = std::max(eiHighStart - count, 0);
-            eiHighEnd = std::max(eiHighEnd - count, 0);
-        } else {
-            // The deletion reaches the highlight: its start never moves before the deletion,
-            // so characters that were not highlighted do not become so.
-            eiHighStart = std::min(eiHighStart, idx);
-            eiHighEnd = std::max(eiHighEnd - count, idx);
-        }
-        if (eiHighEnd <= eiHighStart)
-            eiHighStart = eiHighEnd = 0;
-        return;
-    }
-    if (idx + Delta < eiHighStart) {
-        eiHighStart += Delta;
-        eiHighEnd += Delta;
-        return;
-    }
-    SetHighlight(0, 0, true);
+    return EditorBuffer().Text().mid(eiHighStart(), to - eiHighStart() + 1).toString();
 }
 
 void TEditorProcessor::MarkRange(std::uint32_t AStart, std::uint32_t AEnd)
@@ -269,8 +239,7 @@ void TEditorProcessor::UnMarkWordAt(std::uint32_t idx)
 
 void TEditorProcessor::SetMarkType(std::uint8_t AType, std::uint32_t AColor)
 {
-    eiState = AType;
-    eiStateColor = AColor;
+    SetMarkDrawing(AType, AColor);
     RepaintParent();
 }
 
@@ -278,7 +247,7 @@ bool TEditorProcessor::FindPara(std::int32_t APos, std::uint8_t Format)
 {
     const auto len = std::int32_t(TextLength());
     if (APos == -1)
-        APos = eiSelecting ? std::int32_t(eiSelEnd) + 3 : std::int32_t(eiIndex);
+        APos = eiSelecting() ? std::int32_t(eiSelEnd()) + 3 : std::int32_t(eiIndex());
     if (len == 0 || APos < 0 || APos >= len)
         return false;
     const char16_t* text = TextBuffer();
@@ -308,11 +277,11 @@ std::int32_t TEditorProcessor::FindFormat(std::int32_t StartFind, std::uint8_t F
 {
     const auto len = std::int32_t(TextLength());
     if (StartFind == -1) {
-        if (eiSelecting) {
-            StartFind = std::int32_t(eiSelEnd);
-            eiSelecting = false;
+        if (eiSelecting()) {
+            StartFind = std::int32_t(eiSelEnd());
+            SetSelecting(false);
         } else {
-            StartFind = std::int32_t(eiIndex);
+            StartFind = std::int32_t(eiIndex());
         }
     }
     if (len == 0 || StartFind < 0 || StartFind >= len)
@@ -335,7 +304,7 @@ std::int32_t TEditorProcessor::FindFormat(std::int32_t StartFind, std::uint8_t F
         if (FParent)
             FParent->ScrollInView(start, end);
     }
-    FindBuf = eiBuffers->Text().mid(start, end - start).toString();
+    FindBuf = EditorBuffer().Text().mid(start, end - start).toString();
     return start;
 }
 
@@ -349,7 +318,7 @@ std::int32_t TEditorProcessor::Find(std::int32_t AStart, const QString& FindStr,
 {
     const auto len = std::int32_t(TextLength());
     if (AStart < 0) {
-        AStart = eiSelecting ? std::int32_t(eiSelEnd) : std::int32_t(eiIndex);
+        AStart = eiSelecting() ? std::int32_t(eiSelEnd()) : std::int32_t(eiIndex());
         if (AStart >= len)
             AStart = 0;
     } else if (AStart > len) {
@@ -359,7 +328,7 @@ std::int32_t TEditorProcessor::Find(std::int32_t AStart, const QString& FindStr,
         return -1;
     const bool matchCase = (AOptions & FindOption(efoMatchCase)) != 0;
     const bool wholeWord = (AOptions & FindOption(efoWholeWord)) != 0;
-    const QStringView text = eiBuffers->Text();
+    const QStringView text = EditorBuffer().Text();
     const auto* fold = matchCase ? nullptr : &LowerTable();
     const std::uint8_t* formats = FormatBuffer();
     std::int32_t p = Search(text, FindStr, wholeWord, AStart, fold);

@@ -9,7 +9,6 @@
 #include "richtext/engine/EditorInfo.h"
 
 #include <QPainter>
-#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -82,12 +81,12 @@ Result<std::unique_ptr<TObjectItem>> TFEEquationObj::CreateFrom(TEditorInfo* AIn
         obj->FEQ = std::make_unique<TEquation>();
         obj->FEQ->LoadFromBuffer(AData, nullptr);
         obj->FFontID = TFontID::FromBytes(AData);
-        if (AInfo && AInfo->eiFonts && AInfo->eiFonts->OnCreateFont()) {
+        if (AInfo && AInfo->Fonts().OnCreateFont()) {
             TCharFormat f;
             f.SetFaceName(FaceOf(obj->FFontID));
             f.ftHeight = std::int16_t(std::clamp(obj->FFontID.ftSize, -32768, 32767));
             f.ftAttr = std::uint8_t((obj->FFontID.ftBold ? caBold : 0) | (obj->FFontID.ftItalic ? caItalic : 0));
-            AInfo->eiFonts->OnCreateFont()(AInfo->eiDocument, &f, nullptr);
+            AInfo->Fonts().OnCreateFont()(AInfo->eiDocument(), &f, nullptr);
             SetFace(obj->FFontID, f.FaceName());
             obj->FFontID.ftSize = f.ftHeight;
             obj->FFontID.ftBold = f.Bold();
@@ -120,7 +119,7 @@ void TFEEquationObj::Prepare(TDibCanvas& ACanvas) const
     SetFontIDToFont(id, font);
     font.setFamily(MapFontFamily(font.family()));
     ACanvas.SetFont(font);
-    ACanvas.SetUseDibFont(EditorInfo && EditorInfo->eiUseDibFont);
+    ACanvas.SetUseDibFont(EditorInfo && EditorInfo->eiUseDibFont());
     FEQ->SetFontSize(float(std::clamp(FFontID.ftSize, kLeastPoints, kMostPoints)));
     FEQ->UpdateSpacing(ACanvas.SpaceWidth());
     FEQ->Invalidate(ACanvas);

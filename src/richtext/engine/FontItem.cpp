@@ -8,7 +8,6 @@
 #include "richtext/engine/FormatTables_p.h"
 
 #include <QIODevice>
-#include <QWidget>
 
 #include <algorithm>
 #include <array>
@@ -77,14 +76,14 @@ std::unique_ptr<TFontItem> TFontItem::InitFrom(const TCharFormat& AF)
     return std::make_unique<TFontItem>(AF);
 }
 
-std::unique_ptr<TFontItem> TFontItem::Read(QIODevice& f)
+Result<std::unique_ptr<TFontItem>> TFontItem::Read(QIODevice& f)
 {
     std::unique_ptr<TFontItem> item;
-    ReadSection(f, TCharFormat::Size, [&](std::span<const std::byte> block) {
+    KY_TRY(ReadSection(f, TCharFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
         TByteReader r(block);
         item = std::make_unique<TFontItem>(TCharFormat::Read(r));
-        return true;
-    });
+        return {};
+    }));
     return item;
 }
 

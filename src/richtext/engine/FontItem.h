@@ -4,8 +4,9 @@
 // text is measured and drawn (a platform font, or a bitmap font when the document uses them).
 //
 // Measuring and drawing take and give layout units; the canvas is in device pixels, the layout
-// units times the document's eiScale.
+// units times the document's eiScale().
 
+#include "platform/Result.h"
 #include "richtext/engine/CharFormat.h"
 
 #include <QFont>
@@ -42,7 +43,7 @@ public:
 
     static std::unique_ptr<TFontItem> InitFrom(const TCharFormat& AF);
     // The next 84 bytes of the stream; null when it ends first.
-    static std::unique_ptr<TFontItem> Read(QIODevice& f);
+    static Result<std::unique_ptr<TFontItem>> Read(QIODevice& f);
     static std::unique_ptr<TFontItem> Create(const TFontTypeEx& Lf);
     // From the text form "Font(Fontname:...;Height:...)"; unknown keys are skipped.
     static std::unique_ptr<TFontItem> InitFromText(QStringView AText);

@@ -15,7 +15,6 @@
 
 #include <QPainter>
 #include <QTextLayout>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +81,7 @@ bool IsWrapBreak(char16_t c)
 
 float TFontItem::Scale() const
 {
-    const float s = EditorInfo ? EditorInfo->eiScale : 1.0f;
+    const float s = EditorInfo ? EditorInfo->eiScale() : 1.0f;
     return s > 0 && std::isfinite(s) ? s : 1.0f;
 }
 
@@ -93,12 +92,12 @@ void TFontItem::ReCreateFont()
     if (!EditorInfo)
         return;
     if (FOnCreateFont)
-        FOnCreateFont(EditorInfo->eiDocument, &FAttributes, this);
+        FOnCreateFont(EditorInfo->eiDocument(), &FAttributes, this);
     // The platform font is built in every case: it measures and draws when no bitmap font of
     // the face exists.
     BuildPlatformFont();
     ReleaseDibFont();
-    if (EditorInfo->eiUseDibFont)
+    if (EditorInfo->eiUseDibFont())
         BuildDibFont();
     if (FAttributes.ftScript < 0)
         ftPosition = FBaseline / 4;
@@ -132,8 +131,8 @@ void TFontItem::BuildPlatformFont()
     FSpaceWidth = float(FMetrics->horizontalAdvance(QStringLiteral(" a"))) - FAWidth;
     FBaseline = float(FMetrics->ascent() / s);
     FOffsetY = 0;
-    if (EditorInfo->FOnGetDescent) {
-        EditorInfo->FOnGetDescent(this, FOffsetY);
+    if (EditorInfo->OnGetDescent()) {
+        EditorInfo->OnGetDescent()(this, FOffsetY);
         FOffsetY = float(FOffsetY / s);
     }
     if (FAttributes.ftScale == 0)
@@ -168,7 +167,7 @@ void TFontItem::ReleaseDibFont()
 
 TDibFont* TFontItem::MeasuringDibFont()
 {
-    if (!FDibFontHandle || !EditorInfo || !EditorInfo->eiUseDibFont)
+    if (!FDibFontHandle || !EditorInfo || !EditorInfo->eiUseDibFont())
         return nullptr;
     // The font is shared with every format of that face and size: its settings are made anew for
     // each use.

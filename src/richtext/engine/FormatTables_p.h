@@ -4,6 +4,7 @@
 
 #include "foundation/ByteStream.h"
 #include "foundation/StreamOps.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -20,14 +21,15 @@ bool WriteSection(QIODevice& stream, Write write)
     return WriteExact(stream, w.data().constData(), w.data().size());
 }
 
-// Reads the next size bytes of the stream and hands them to read as a block; false when the
-// stream ends first or read refuses them.
+// Reads the next size bytes of the stream and hands them to read as a block; a stream that ends
+// first fails where the section began, and read's own failure passes up.
 template <typename Read>
-bool ReadSection(QIODevice& stream, std::size_t size, Read read)
+[[nodiscard]] Result<void> ReadSection(QIODevice& stream, std::size_t size, Read read)
 {
+    const qint64 at = stream.pos();
     QByteArray bytes(qsizetype(size), '\0');
     if (!ReadExact(stream, bytes.data(), bytes.size()))
-        return false;
+        return Result<void>::Fail(TReadError::Truncated, at, QStringLiteral("the stream ends inside a format table"));
     return read(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
 }
 

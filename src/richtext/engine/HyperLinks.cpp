@@ -173,6 +173,11 @@ TLinkItem* THyperLinks::Items(int Index) const
     return FList[std::size_t(Index)].get();
 }
 
+bool THyperLinks::Holds(const TLinkItem* Link) const
+{
+    return std::any_of(FList.begin(), FList.end(), [Link](const auto& item) { return item.get() == Link; });
+}
+
 void THyperLinks::Add(std::unique_ptr<TLinkItem> item)
 {
     if (item)

@@ -106,6 +106,8 @@ public:
     int Count() const { return int(FList.size()); }
     // Null out of range.
     TLinkItem* Items(int Index) const;
+    // Whether Link is one of the list's notes (a pointer kept across an edit may not be).
+    bool Holds(const TLinkItem* Link) const;
     void Add(std::unique_ptr<TLinkItem> item);
 
     // Applies the edit to every note, then removes each one left with an empty range.

@@ -1,6 +1,7 @@
 #include "richtext/engine/ImageObj.h"
 
-#include "controls/ImageView.h"
+#include "imaging/OrvImage.h"
+
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
 #include "richtext/engine/EditorInfo.h"
@@ -183,7 +184,7 @@ void TImageObj::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
         ACanvas.fillRect(rect, kMissingColor);
         return;
     }
-    FImage->Draw(ACanvas, rect, EditorInfo ? EditorInfo->ObjectOpacity : 1.0f);
+    FImage->Draw(ACanvas, rect, EditorInfo ? EditorInfo->ObjectOpacity() : 1.0f);
 }
 
 const QByteArray& TImageObj::Encoded() const

@@ -20,19 +20,19 @@ TFELineCalculator::~TFELineCalculator() = default;
 
 void TFELineCalculator::CalculateNextLine()
 {
-    if (FInfo.eiCurrentLine.tmEndOfDoc)
+    if (FInfo.eiCurrentLine().tmEndOfDoc)
         return;
-    FInfo.eiLines->Add(FInfo.LayOutNextLine(idx, AbsY, Para));
+    FInfo.Lines().Add(FInfo.LayOutNextLine(idx, AbsY, Para));
 }
 
 void TFELineCalculator::Step()
 {
     for (int i = 0; i < LinesPerStep; ++i) {
-        if (FInfo.eiCurrentLine.tmEndOfDoc || !*KeepCalculating)
+        if (FInfo.eiCurrentLine().tmEndOfDoc || !*KeepCalculating)
             break;
         CalculateNextLine();
     }
-    if (!FInfo.eiCurrentLine.tmEndOfDoc && *KeepCalculating)
+    if (!FInfo.eiCurrentLine().tmEndOfDoc && *KeepCalculating)
         return;
     FTimer.SetEnabled(false);
     // The finish runs from the event loop, outside this tick and outside any object it may free,

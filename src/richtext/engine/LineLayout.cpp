@@ -30,18 +30,18 @@ bool IsParaEnd(char16_t c)
 
 TFontItem* FontOf(TEditorInfo& Info, std::uint8_t formatByte)
 {
-    return Info.eiFonts->GetFormatItem(formatByte & TEditorBuffer::FormatMask);
+    return Info.Fonts().GetFormatItem(formatByte & TEditorBuffer::FormatMask);
 }
 
 int ObjectWidth(TEditorInfo& Info, std::uint8_t id)
 {
-    const TObjectItem* obj = Info.eiObjects->FindObjectByID(id);
+    const TObjectItem* obj = Info.Objects().FindObjectByID(id);
     return obj ? obj->Width() : 0;
 }
 
 const TParaFormat& FormatOf(TParagraphItem* Para, TEditorInfo& Info)
 {
-    TParagraphItem* p = Para ? Para : Info.eiParas->GetFormatItem(0);
+    TParagraphItem* p = Para ? Para : Info.Paragraphs().GetFormatItem(0);
     return p->Format();
 }
 
@@ -65,7 +65,7 @@ std::uint16_t Height16(double v)
 float TabStep(const char16_t* Text, const std::uint8_t* Formats, int p, float x, const TTabArray& tabs,
     TEditorInfo& Info, bool exact)
 {
-    const TLineInfo& line = Info.eiCurrentLine;
+    const TLineInfo& line = Info.eiCurrentLine();
     const int k = FindTabStop(x - kLineInset, tabs);
     const TTab& tab = tabs[std::size_t(k)];
     x = float(TabStopX(tab) + kLineInset);
@@ -74,7 +74,7 @@ float TabStep(const char16_t* Text, const std::uint8_t* Formats, int p, float x,
         const std::uint16_t gaps = CountJustifyGaps(Text + p, length - p);
         if (gaps > 0) {
             const int w = GetRunsWidth(Text + p, Formats + p, length - p - 1, Info);
-            SetJustifySpacing(RoundHalfEven(line.tmLineRegion.Right - x - w), gaps, Info.eiScale);
+            SetJustifySpacing(RoundHalfEven(line.tmLineRegion.Right - x - w), gaps, Info.eiScale());
         }
     }
     switch (tab.tbAlign) {
@@ -172,13 +172,13 @@ int GetTabSegmentWidth(const char16_t* Text, const std::uint8_t* Formats, TEdito
 
 int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 {
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     const std::uint32_t length = Info.TextLength();
     const TParaFormat& paraFormat = FormatOf(Para, Info);
     AStart = std::min(AStart, length);
     // The longest line there can be, its break and the terminator: the gap moves out of no more.
     const std::uint32_t window = std::min<std::uint32_t>(length + 2 - AStart, kMaxLineChars + 2);
-    const TEditorBuffer::TSpan span = Info.eiBuffers->Span(AStart, window);
+    const TEditorBuffer::TSpan span = Info.EditorBuffer().Span(AStart, window);
     const auto text = [&](std::uint32_t at) { return span.Text[at - AStart]; };
     const auto formats = [&](std::uint32_t at) { return span.Format[at - AStart]; };
 
@@ -210,11 +210,11 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
         if (c == chObject)
             return;
         // A paragraph break's byte is no character format: its line takes the text's format.
-        const int format = IsParaEnd(c) ? Info.eiBuffers->FormatAt(at) : formats(at) & TEditorBuffer::FormatMask;
+        const int format = IsParaEnd(c) ? Info.EditorBuffer().FormatAt(at) : formats(at) & TEditorBuffer::FormatMask;
         if (format == lastFormat)
             return;
         lastFormat = format;
-        font = Info.eiFonts->GetFormatItem(format);
+        font = Info.Fonts().GetFormatItem(format);
         const float h = font->FontHeight();
         const float b = font->Baseline();
         largestFont = std::max(largestFont, h);
@@ -237,9 +237,9 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
     const auto addWidth = [&](char16_t c) {
         float w = 0;
         if (c == chObject) {
-            if (TObjectItem* obj = Info.eiObjects->FindObjectByID(formats(pos))) {
-                if (Info.eiFitting)
-                    obj->Fit(available, float(Info.eiBoundRect.Bottom - Info.eiBoundRect.Top - 16));
+            if (TObjectItem* obj = Info.Objects().FindObjectByID(formats(pos))) {
+                if (Info.eiFitting())
+                    obj->Fit(available, float(Info.eiBoundRect().Bottom - Info.eiBoundRect().Top - 16));
                 w = float(obj->Width());
                 const float d = std::max(extent - ascent, float(obj->BelowHeight()));
                 ascent = std::max(ascent, float(obj->Height()));
@@ -413,18 +413,18 @@ int LayoutLine(std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 
 bool WrapFloatingObjects(std::int64_t AbsY, int AHeight, TEditorInfo& Info)
 {
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     std::int64_t left = line.tmRegion.Left;
     std::int64_t right = line.tmRegion.Right;
     std::int64_t y = AbsY;
     bool met = false;
-    for (const auto& obj : Info.eiObjects->Items()) {
+    for (const auto& obj : Info.Objects().Items()) {
         if (!obj->IsWrappedAt(y, AHeight))
             continue;
         std::int64_t l = left;
         std::int64_t r = right;
         if (obj->Info.oiLayout == 1)
-            r = std::min<std::int64_t>(right, std::int64_t(Info.eiBoundRect.Right) - obj->Width());
+            r = std::min<std::int64_t>(right, std::int64_t(Info.eiBoundRect().Right) - obj->Width());
         else
             l = std::max<std::int64_t>(left, obj->Width());
         if (r - l < kMinWrapWidth) {
@@ -443,7 +443,7 @@ bool WrapFloatingObjects(std::int64_t AbsY, int AHeight, TEditorInfo& Info)
 
 void CalculateLine(std::int64_t AbsY, std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 {
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     const TLineInfo saved = line;
     const int h = LayoutLine(AStart, Para, Info);
     if (!WrapFloatingObjects(AbsY, h, Info))
@@ -457,7 +457,7 @@ void CalculateLine(std::int64_t AbsY, std::uint32_t AStart, TParagraphItem* Para
 
 std::uint32_t CalculateLineAt(std::int64_t AbsY, std::uint32_t AStart, TParagraphItem* Para, TEditorInfo& Info)
 {
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     line.tmLineRegion.Left = ClampToRange<std::int16_t>(line.tmRegion.Left);
     line.tmLineRegion.Right = ClampToRange<std::int16_t>(line.tmRegion.Right);
     line.tmLineRegion.MoreHeight = 0;
@@ -467,9 +467,9 @@ std::uint32_t CalculateLineAt(std::int64_t AbsY, std::uint32_t AStart, TParagrap
 
 void SetCurrentParaInfo(std::uint32_t Idx, TParagraphItem*& Para, TEditorInfo& Info)
 {
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     if (line.tmBreakPara) {
-        Para = Info.eiParas->GetParaInfo(Idx, true);
+        Para = Info.Paragraphs().GetParaInfo(Idx, true);
         return;
     }
     line.tmRegion.Left = line.tmLeftIndent;
@@ -482,12 +482,12 @@ TEditorBuffer::TSpan LineSpan(const TEditorInfo& Info, std::uint32_t At, std::ui
 {
     const std::uint32_t content = Info.TextLength() + 2;
     At = std::min(At, content);
-    return Info.eiBuffers->Span(At, std::uint32_t(std::min<std::uint64_t>(std::uint64_t(Length) + 2, content - At)));
+    return Info.EditorBuffer().Span(At, std::uint32_t(std::min<std::uint64_t>(std::uint64_t(Length) + 2, content - At)));
 }
 
 int LineStartX(const char16_t* Text, TEditorInfo& Info)
 {
-    const TLineInfo& line = Info.eiCurrentLine;
+    const TLineInfo& line = Info.eiCurrentLine();
     const int left = line.tmLineRegion.Left;
     const int right = line.tmLineRegion.Right;
     switch (line.tmAlignment) {
@@ -498,7 +498,7 @@ int LineStartX(const char16_t* Text, TEditorInfo& Info)
     case 3:
         if (FindLastTab(Text, line.tmLength) < 0 && !line.tmBreakPara && !line.tmEndOfDoc) {
             if (line.tmBreakCount > 0)
-                SetJustifySpacing(line.tmJustifyWidth, line.tmBreakCount, Info.eiScale);
+                SetJustifySpacing(line.tmJustifyWidth, line.tmBreakCount, Info.eiScale());
             return line.tmLeft;
         }
         return left;
@@ -512,7 +512,7 @@ float GetLineTextWidth(const char16_t* Text, const std::uint8_t* Formats, int Co
 {
     SetJustifySpacing(0, 0, 1);
     float x = float(LineStartX(Text, Info));
-    if (Info.eiCurrentLine.tmLength == 0 || Count <= 0) {
+    if (Info.eiCurrentLine().tmLength == 0 || Count <= 0) {
         SetJustifySpacing(0, 0, 1);
         return x;
     }
@@ -521,7 +521,7 @@ float GetLineTextWidth(const char16_t* Text, const std::uint8_t* Formats, int Co
     int format = -1;
     const auto flush = [&](int to) {
         if (to > from && format >= 0)
-            x += Info.eiFonts->GetFormatItem(format)->TextWidth(Text + from, to - from);
+            x += Info.Fonts().GetFormatItem(format)->TextWidth(Text + from, to - from);
     };
     for (int i = 0; i < Count; ++i) {
         const char16_t c = Text[i];
@@ -551,7 +551,7 @@ float GetLineTextWidth(const char16_t* Text, const std::uint8_t* Formats, int Co
 
 int GetLineCharAtX(const char16_t* Text, const std::uint8_t* Formats, int X, TParagraphItem* Para, TEditorInfo& Info)
 {
-    const TLineInfo& line = Info.eiCurrentLine;
+    const TLineInfo& line = Info.eiCurrentLine();
     if (line.tmLength == 0)
         return 0;
     SetJustifySpacing(0, 0, 1);

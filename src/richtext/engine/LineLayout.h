@@ -1,6 +1,6 @@
 #pragma once
 // The line layout of the rich-text engine: free routines on the document's current-line record
-// (eiCurrentLine). LayoutLine decides where one line ends and how tall it is, CalculateLine adds
+// (eiCurrentLine()). LayoutLine decides where one line ends and how tall it is, CalculateLine adds
 // the wrapping round floating objects, SetCurrentParaInfo prepares the record before each line,
 // and GetLineTextWidth and GetLineCharAtX measure a laid-out line for the caret and for hits.
 //

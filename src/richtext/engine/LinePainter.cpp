@@ -33,14 +33,14 @@ QColor AlphaColor(std::uint32_t argb, float opacity = 1.0f)
 
 bool InHighlight(const TEditorInfo& Info, int i)
 {
-    return Info.eiHighStart != Info.eiHighEnd && Info.eiHighStart <= i && i <= Info.eiHighEnd && !Info.eiPrinting;
+    return Info.eiHighStart() != Info.eiHighEnd() && Info.eiHighStart() <= i && i <= Info.eiHighEnd() && !Info.eiPrinting();
 }
 
 // The walk of DrawLineText over one line.
 class TLineTextPainter {
 public:
     TLineTextPainter(QPainter& Canvas, int Y, TParagraphItem* Para, TEditorInfo& Info)
-        : FCanvas(Canvas), FY(Y), FInfo(Info), FTabs((Para ? Para : Info.eiParas->GetFormatItem(0))->Format().ptTabs)
+        : FCanvas(Canvas), FY(Y), FInfo(Info), FTabs((Para ? Para : Info.Paragraphs().GetFormatItem(0))->Format().ptTabs)
     {
     }
 
@@ -52,7 +52,7 @@ public:
         FBase = AStart;
         const char16_t* text = FText;
         const std::uint8_t* formats = FFormats;
-        TLineInfo& line = FInfo.eiCurrentLine;
+        TLineInfo& line = FInfo.eiCurrentLine();
         SetJustifySpacing(0, 0, 1);
         FX = float(LineStartX(text, FInfo));
         if (line.tmAlignment == 3 && FindLastTab(text, line.tmLength) < 0 && !line.tmBreakPara
@@ -77,7 +77,7 @@ public:
             if (b != FLast || h != FRunHigh) {
                 DrawRun(i);
                 if (FLast == kNoFormat || (b & TEditorBuffer::FormatMask) != (FLast & TEditorBuffer::FormatMask))
-                    FFont = FInfo.eiFonts->GetFormatItem(b & TEditorBuffer::FormatMask);
+                    FFont = FInfo.Fonts().GetFormatItem(b & TEditorBuffer::FormatMask);
                 FLast = b;
                 FMark = (b & TEditorBuffer::MarkBit) != 0;
                 FRunHigh = h;
@@ -105,19 +105,19 @@ private:
         const TCharFormat& f = FFont->Format();
         std::uint32_t color = f.ftColor;
         if (FRunHigh) {
-            if (FInfo.eiHighlightStyle == htText)
-                color = FInfo.eiHighColor;
-            else if (FInfo.eiHighlightStyle == htBar)
+            if (FInfo.eiHighlightStyle() == htText)
+                color = FInfo.eiHighColor();
+            else if (FInfo.eiHighlightStyle() == htBar)
                 color = 0xFFFFFF;
         }
         FFont->CurrentUnderline = f.ftUnderline;
         FFont->CurrentUnderlineColor = f.ftUnderlineColor;
         if (FMark) {
-            if (FInfo.eiState == mtZigzag) {
+            if (FInfo.eiState() == mtZigzag) {
                 FFont->CurrentUnderline = 13;
-                FFont->CurrentUnderlineColor = FInfo.eiStateColor;
-            } else if (FInfo.eiState == mtColor) {
-                color = FInfo.eiStateColor;
+                FFont->CurrentUnderlineColor = FInfo.eiStateColor();
+            } else if (FInfo.eiState() == mtColor) {
+                color = FInfo.eiStateColor();
             }
         }
         FFont->SetTextColor(color);
@@ -143,22 +143,22 @@ private:
 
     void DrawObject(std::uint8_t id)
     {
-        TObjectItem* obj = FInfo.eiObjects->FindObjectByID(id);
+        TObjectItem* obj = FInfo.Objects().FindObjectByID(id);
         if (!obj)
             return;
         SetJustifySpacing(0, 0, 1);
-        obj->DrawObject(FCanvas, RoundHalfEven(FX), FY, FInfo.eiPrinting);
-        obj->SetOriginX(FInfo.eiViewportOrigin.x());
-        obj->SetOriginY(FInfo.eiViewportOrigin.y());
+        obj->DrawObject(FCanvas, RoundHalfEven(FX), FY, FInfo.eiPrinting());
+        obj->SetOriginX(FInfo.eiViewportOrigin().x());
+        obj->SetOriginY(FInfo.eiViewportOrigin().y());
         FX += float(obj->GetWidth());
         if (FGaps > 0)
-            SetJustifySpacing(FExtra, FGaps, FInfo.eiScale);
+            SetJustifySpacing(FExtra, FGaps, FInfo.eiScale());
     }
 
     // T: the TAB at text index i, position p within the line.
     void TabStep(int i, int p, bool isLastTab, int ALength)
     {
-        TLineInfo& line = FInfo.eiCurrentLine;
+        TLineInfo& line = FInfo.eiCurrentLine();
         // From the tab on.
         const char16_t* text = FText + (i - FBase);
         const std::uint8_t* formats = FFormats + (i - FBase);
@@ -182,7 +182,7 @@ private:
                 const int runs = GetRunsWidth(text + 1, formats + 1, ALength - p - 1, FInfo);
                 FExtra = RoundHalfEven(line.tmLineRegion.Right - FX - runs);
                 FGaps = gaps;
-                SetJustifySpacing(FExtra, FGaps, FInfo.eiScale);
+                SetJustifySpacing(FExtra, FGaps, FInfo.eiScale());
             }
         }
         switch (tab.tbAlign) {
@@ -195,7 +195,7 @@ private:
             break;
         case 4: {
             FMode = 0;
-            const float s = FInfo.eiScale;
+            const float s = FInfo.eiScale();
             const float top = float(FY - line.tmBaseline);
             QPen pen(AlphaColor(RGBToAlphaColor(FFont ? FFont->Color() : 0)), s);
             pen.setCapStyle(Qt::FlatCap);
@@ -310,7 +310,7 @@ int PaintEditorLine(QPainter& Canvas, int Y, TParagraphItem* Para, TEditorInfo& 
 {
     if (!Para)
         return 0;
-    TLineInfo& line = Info.eiCurrentLine;
+    TLineInfo& line = Info.eiCurrentLine();
     const TParaFormat& f = Para->Format();
     const int more = line.tmLineRegion.MoreHeight;
     line.tmParaRegion.Top = Y;
@@ -320,7 +320,7 @@ int PaintEditorLine(QPainter& Canvas, int Y, TParagraphItem* Para, TEditorInfo& 
     if (line.tmBreakPara && !line.tmSameNextPara && !line.tmBottomBorder)
         line.tmParaRegion.Bottom -= (f.ptAfter * 96) / 72;
     if (f.ptShading != 0xFFFFFF) {
-        const float s = Info.eiScale;
+        const float s = Info.eiScale();
         const TIntRect& r = line.tmParaRegion;
         Canvas.fillRect(QRectF(QPointF(r.Left * s, r.Top * s), QPointF(r.Right * s, r.Bottom * s)),
             AlphaColor(RGBToAlphaColor(f.ptShading)));

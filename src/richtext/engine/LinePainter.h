@@ -18,7 +18,7 @@ class TEditorProcessor;
 class TEditorInfo;
 class TParagraphItem;
 
-// The line in eiCurrentLine with its top at Y; its height (16 more than MoreHeight for a line
+// The line in eiCurrentLine() with its top at Y; its height (16 more than MoreHeight for a line
 // never measured), 0 and nothing drawn without a paragraph.
 int PaintEditorLine(QPainter& Canvas, int Y, TParagraphItem* Para, TEditorInfo& Info);
 // ALength characters from AStart on the base line Y.

@@ -66,7 +66,7 @@ void TObjectItem::KeepNaturalSize()
 
 float TObjectItem::Scale() const
 {
-    return EditorInfo && EditorInfo->eiScale > 0 ? EditorInfo->eiScale : 1.0f;
+    return EditorInfo && EditorInfo->eiScale() > 0 ? EditorInfo->eiScale() : 1.0f;
 }
 
 void TObjectItem::SetObjectInfo(const TObjectInfo& Value)

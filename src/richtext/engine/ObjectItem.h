@@ -36,7 +36,7 @@ public:
     bool DarkMode() const { return FDarkMode; }
     // Records where it is drawn (X its left, Y the base line inline or the top when floating),
     // clears the canvas offset and marks it drawn; each kind then draws in device pixels (the
-    // layout's times eiScale).
+    // layout's times eiScale()).
     virtual void DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint);
     // Fits the natural size into an area; margins changed on the way stay changed.
     virtual void Fit(float AWidth, float AHeight);

@@ -13,7 +13,7 @@ namespace {
 
 float ScaleOf(const TEditorInfo* Info)
 {
-    return Info ? Info->eiScale : 1.0f;
+    return Info ? Info->eiScale() : 1.0f;
 }
 
 } // namespace
@@ -23,7 +23,8 @@ const TSymbolObject* TParagraphItem::BulletGlyph()
     const TBullet& b = FAttributes.ptBullet;
     const float scale = ScaleOf(EditorInfo);
     if (!FBullet || FBulletChar != b.blChar || FBulletSize != b.blSize || FBulletScale != scale) {
-        const float size = b.blSize > 0 ? float(RoundHalfEven(b.blSize * scale)) : 12.0f;
+        // A size of 0 or less means 12 points, at the document's scale like any other size.
+        const float size = float(RoundHalfEven((b.blSize > 0 ? b.blSize : 12) * scale));
         FBullet = CreateSymbolObject(b.blChar, size);
         if (FBullet)
             FBullet->AlignOriginToZero();
@@ -64,7 +65,7 @@ void TParagraphItem::DrawParaBorder(QPainter& Canvas)
 {
     if (!EditorInfo)
         return;
-    const TLineInfo& line = EditorInfo->eiCurrentLine;
+    const TLineInfo& line = EditorInfo->eiCurrentLine();
     TBorder border = FAttributes.ptBorder;
     if (line.tmTopBorder)
         border.btTop.beStyle = 0;
@@ -84,7 +85,7 @@ void TParagraphItem::DrawParaBorder(QPainter& Canvas)
         rect.Bottom += (FAttributes.ptAfter * 96) / 72;
     if (!line.tmTopBorder && line.tmFirstLine)
         rect.Top -= (FAttributes.ptBefore * 96) / 72;
-    DrawBorderEdges(Canvas, rect, border, EditorInfo->eiScale);
+    DrawBorderEdges(Canvas, rect, border, EditorInfo->eiScale());
 }
 
 void TParagraphItem::PreviewPara(QPainter& Canvas, const TIntRect& Rt, int Width)

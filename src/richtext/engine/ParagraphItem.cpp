@@ -142,14 +142,14 @@ std::unique_ptr<TParagraphItem> TParagraphItem::InitFrom(const TParaFormat& Para
     return item;
 }
 
-std::unique_ptr<TParagraphItem> TParagraphItem::Read(QIODevice& Stream)
+Result<std::unique_ptr<TParagraphItem>> TParagraphItem::Read(QIODevice& Stream)
 {
     std::unique_ptr<TParagraphItem> item;
-    ReadSection(Stream, TParaFormat::Size, [&](std::span<const std::byte> block) {
+    KY_TRY(ReadSection(Stream, TParaFormat::Size, [&](std::span<const std::byte> block) -> Result<void> {
         TByteReader r(block);
         item = InitFrom(TParaFormat::Read(r));
-        return true;
-    });
+        return {};
+    }));
     return item;
 }
 

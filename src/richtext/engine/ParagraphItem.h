@@ -4,6 +4,7 @@
 
 #include "equations/SymbolObject.h"
 #include "foundation/IntRect.h"
+#include "platform/Result.h"
 #include "richtext/engine/LineInfo.h"
 #include "richtext/engine/ParaFormat.h"
 
@@ -27,7 +28,7 @@ public:
     static std::unique_ptr<TParagraphItem> CreateDefaultPara(const TEditorInfo& AInfo);
     static std::unique_ptr<TParagraphItem> InitFrom(const TParaFormat& Para);
     // The next 722 bytes of the stream; null when it ends first.
-    static std::unique_ptr<TParagraphItem> Read(QIODevice& Stream);
+    static Result<std::unique_ptr<TParagraphItem>> Read(QIODevice& Stream);
 
     void Write(TByteWriter& w) const { FAttributes.Write(w); }
     bool Write(QIODevice& Stream) const;

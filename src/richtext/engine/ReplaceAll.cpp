@@ -19,7 +19,7 @@ int ReplaceEachFound(TEditorProcessor& e, const QString& AText, int FFormat, con
             QString run;
             at = e.FindFormat(from < 0 ? -1 : from, std::uint8_t(FFormat), true, run);
         }
-        if (at < 0 || (from >= 0 && at < from) || !e.eiSelecting)
+        if (at < 0 || (from >= 0 && at < from) || !e.eiSelecting())
             break;
         const std::uint32_t runLength = e.SelectionHigh() - e.SelectionLow();
         Replace();

@@ -1,11 +1,10 @@
 #include "richtext/engine/SoundObject.h"
 
-#include "controls/DEXImage.h"
 #include "foundation/ByteStream.h"
 #include "platform/ui/Screen.h"
 #include "richtext/engine/EditorInfo.h"
-#include "richtext/engine/FEPublicResources.h"
 
+#include <QImage>
 #include <QPainter>
 
 namespace {
@@ -18,6 +17,14 @@ constexpr int kBelowBaseline = 4;
 QByteArray CopyOf(std::span<const std::byte> data)
 {
     return QByteArray(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+}
+
+// The speaker picture built into the program: two square frames side by side, waiting and
+// playing.
+const QImage& Speaker()
+{
+    static const QImage picture(QStringLiteral(":/editor/dexSpeaker.png"));
+    return picture;
 }
 
 } // namespace
@@ -77,8 +84,15 @@ void TSoundObject::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
     if (!Info.oiFloated)
         Y += kBelowBaseline - DataHeight();
     const float s = Scale();
-    FEPublicResources()->dexSpeaker->DrawInRect(
-        ACanvas, QRectF(X * s, Y * s, Info.oiWidth * s, Info.oiHeight * s), 100, IsOpen ? 1 : 0, 1, 1);
+    const QImage& picture = Speaker();
+    if (picture.isNull())
+        return;
+    const int side = picture.width() / 2;
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    ACanvas.drawImage(QRectF(X * s, Y * s, Info.oiWidth * s, Info.oiHeight * s), picture,
+        QRectF(IsOpen ? side : 0, 0, side, picture.height()));
+    ACanvas.restore();
 }
 
 std::uint32_t TSoundObject::GetDataSize() const

@@ -138,10 +138,10 @@ QString TEditorBuffer::TaggedText() const
 QString TEditorBuffer::FormatText() const
 {
     QString out = TaggedText();
-    for (const auto& obj : EditorInfo.eiObjects->Items())
+    for (const auto& obj : EditorInfo.Objects().Items())
         out += QStringLiteral("<o") + obj->GetTextData() + u'>';
-    for (int i = 0; i < EditorInfo.eiLinks->Count(); ++i)
-        out += QStringLiteral("<h") + EditorInfo.eiLinks->Items(i)->GetTextData() + u'>';
+    for (int i = 0; i < EditorInfo.Links().Count(); ++i)
+        out += QStringLiteral("<h") + EditorInfo.Links().Items(i)->GetTextData() + u'>';
     return out;
 }
 
@@ -212,7 +212,7 @@ void TEditorBuffer::SetFormatText(QStringView AText)
 {
     TParsedText text;
     text.Reset(CapacityFor(std::uint64_t(AText.size()) + 2));
-    ParseTagged(AText, text, *EditorInfo.eiObjects, *EditorInfo.eiLinks);
+    ParseTagged(AText, text, EditorInfo.Objects(), EditorInfo.Links());
     AdoptText(std::move(text));
 }
 
@@ -240,7 +240,7 @@ void TEditorBuffer::BlankLostObjects()
 {
     CloseGap();
     bool present[256] = {};
-    for (const auto& obj : EditorInfo.eiObjects->Items())
+    for (const auto& obj : EditorInfo.Objects().Items())
         present[obj->ID()] = true;
     for (std::uint32_t i = 0; i < FTextLength; ++i) {
         if (FText[i] == chObject && !present[FFormat[i]]) {

@@ -13,9 +13,13 @@ bool IsMarkable(char16_t c)
     return c != chCR && c != chLF && c != 0 && c != chObject;
 }
 
-void SetMarks(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool AOn)
+} // namespace
+
+// Marks change how characters are drawn, not how they are laid out: the bits are set in place and
+// the control repaints.
+void TTextMarks::Set(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool AOn)
 {
-    TEditorBuffer& buffer = *AInfo.eiBuffers;
+    TEditorBuffer& buffer = AInfo.Buffer();
     if (AStart > AEnd)
         std::swap(AStart, AEnd);
     // The terminator's bytes hold the last paragraph's format, never a mark.
@@ -29,29 +33,31 @@ void SetMarks(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool
     AInfo.RepaintParent();
 }
 
+namespace {
+
 void MarkWord(TEditorInfo& AInfo, std::uint32_t idx, bool AOn)
 {
     std::uint32_t start = 0, end = 0;
-    if (!AInfo.eiBuffers->GetWordRangeAt(idx, start, end) || end < start)
+    if (!AInfo.EditorBuffer().GetWordRangeAt(idx, start, end) || end < start)
         return;
-    SetMarks(AInfo, start, end, AOn);
+    TTextMarks::Set(AInfo, start, end, AOn);
 }
 
 } // namespace
 
 void MarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd)
 {
-    SetMarks(AInfo, AStart, AEnd, true);
+    TTextMarks::Set(AInfo, AStart, AEnd, true);
 }
 
 void UnMarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd)
 {
-    SetMarks(AInfo, AStart, AEnd, false);
+    TTextMarks::Set(AInfo, AStart, AEnd, false);
 }
 
 void ClearMarks(TEditorInfo& AInfo)
 {
-    SetMarks(AInfo, 0, AInfo.eiBuffers->TextLength(), false);
+    TTextMarks::Set(AInfo, 0, AInfo.EditorBuffer().TextLength(), false);
 }
 
 void MarkWordAt(TEditorInfo& AInfo, std::uint32_t idx)
@@ -66,6 +72,6 @@ void UnMarkWordAt(TEditorInfo& AInfo, std::uint32_t idx)
 
 bool IsMarkedAt(const TEditorInfo& AInfo, std::uint32_t idx)
 {
-    const TEditorBuffer& buffer = *AInfo.eiBuffers;
+    const TEditorBuffer& buffer = AInfo.EditorBuffer();
     return idx < buffer.TextLength() && (buffer.FormatByte(idx) & TEditorBuffer::MarkBit) != 0;
 }

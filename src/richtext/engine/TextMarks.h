@@ -7,6 +7,12 @@
 
 class TEditorInfo;
 
+// The one writer of the mark bits, which the document lets set them in place.
+class TTextMarks {
+public:
+    static void Set(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd, bool AOn);
+};
+
 // Every ordinary character from AStart to AEnd, both included (the ends in either order).
 void MarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd);
 void UnMarkRange(TEditorInfo& AInfo, std::uint32_t AStart, std::uint32_t AEnd);

@@ -103,10 +103,10 @@ void TTextObject::BuildFont()
 {
     FFont = TFontItem::InitFrom(FProps.tiFormat);
     FFont->EditorInfo = EditorInfo;
-    if (EditorInfo && EditorInfo->eiFonts)
-        FFont->FOnCreateFont = EditorInfo->eiFonts->OnCreateFont();
+    if (EditorInfo)
+        FFont->FOnCreateFont = EditorInfo->Fonts().OnCreateFont();
     FFont->ReCreateFont();
-    FBuiltScale = EditorInfo ? EditorInfo->eiScale : 0;
+    FBuiltScale = EditorInfo ? EditorInfo->eiScale() : 0;
 }
 
 void TTextObject::SetAttributes(const TTextInfo& Value)
@@ -167,7 +167,7 @@ void TTextObject::DrawObject(QPainter& ACanvas, int X, int Y, bool IsPrint)
         ACanvas.drawRect(frame.adjusted(s / 2, s / 2, -s / 2, -s / 2));
     }
     // The font follows the document the box now belongs to and its scale.
-    if (FFont->EditorInfo != EditorInfo || (EditorInfo && FBuiltScale != EditorInfo->eiScale))
+    if (FFont->EditorInfo != EditorInfo || (EditorInfo && FBuiltScale != EditorInfo->eiScale()))
         BuildFont();
     // The box's own format draws the text, wrapped at its blanks, in layout units.
     const QRectF text(r.Left + kInsetX, r.Top + kInsetY, r.Right - r.Left - 2 * kInsetX, r.Bottom - r.Top - 2 * kInsetY);

@@ -1,6 +1,6 @@
 #include "richtext/engine/UndoOperator.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorProcessor.h"
@@ -11,31 +11,34 @@ void TUndoOperator::CreateUndo()
 {
     if (!EditorInfo)
         return;
-    QByteArray data = EditorInfo->eiBuffers->GetData();
+    QByteArray data = EditorInfo->EditorBuffer().GetData();
     if (data.isEmpty())
         return;
     // The room is made only for a snapshot that exists.
     if (Max > 0 && Count() >= Max)
         List.erase(List.begin());
-    const TEditorLines& lines = *EditorInfo->eiLines;
+    const TEditorLines& lines = EditorInfo->Lines();
     auto info = std::make_unique<TUndoInfo>();
-    info->SetUndo(std::int32_t(lines.At(lines.TopLine())), std::int32_t(EditorInfo->eiIndex), std::move(data));
+    info->SetUndo(std::int32_t(lines.At(lines.TopLine())), std::int32_t(EditorInfo->eiIndex()), std::move(data));
     List.push_back(std::move(info));
 }
 
-void TUndoOperator::Undo()
+Result<void> TUndoOperator::Undo()
 {
     if (List.empty() || !EditorInfo)
-        return;
+        return {};
     const TUndoInfo& last = *List.back();
-    if (TAbstractFormatEditor* control = EditorInfo->Parent()) {
-        EditorInfo->eiUndoing = true;
-        control->SetData(std::as_bytes(std::span(last.uiBuffer.constData(), std::size_t(last.uiBuffer.size()))));
-        EditorInfo->eiUndoing = false;
+    if (TEditorHost* control = EditorInfo->Parent()) {
+        EditorInfo->SetUndoing(true);
+        const Result<void> loaded =
+            control->SetData(std::as_bytes(std::span(last.uiBuffer.constData(), std::size_t(last.uiBuffer.size()))));
+        EditorInfo->SetUndoing(false);
+        KY_TRY(loaded);
         control->SetTopIndex(last.uiTopIndex);
         control->SetCaretIndex(last.uiIndex);
     }
     List.pop_back();
+    return {};
 }
 
 void TUndoOperator::ClearLast()

@@ -2,6 +2,7 @@
 // A stack of whole-document snapshots: each keeps the first shown character, the caret and the
 // document stream; undoing loads the newest back into the control.
 
+#include "foundation/Result.h"
 #include "richtext/engine/UndoInfo.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ public:
     // when the document gives no data.
     void CreateUndo();
     // Loads the newest snapshot back, with its top line and caret, and drops it; nothing when
-    // the stack is empty.
-    void Undo();
+    // the stack is empty. A snapshot that does not read back is refused and stays.
+    Result<void> Undo();
     void ClearLast();
     void Clear() { List.clear(); }
     const TUndoInfo* Items(int Index) const;

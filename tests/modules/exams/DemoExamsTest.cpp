@@ -10,7 +10,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(DemoExams, ARequestAndAPassageShowTheirText)
     ASSERT_TRUE(table.Active());
     TDocumentView doc;
     // The second record shares the first one's request.
-    LoadQARequest(&table, 2, &doc);
+    ASSERT_TRUE(LoadQARequest(&table, 2, &doc));
     EXPECT_TRUE(doc.FormatText().contains(QStringLiteral("best completes the sentence")));
 
     TQAItemList items;
@@ -75,7 +75,7 @@ TEST(DemoExams, ARequestAndAPassageShowTheirText)
     ASSERT_GE(items.size(), 3u);
     const auto passage = std::find_if(items.begin(), items.end(), [](const auto& i) { return i->PassageSize() > 0; });
     ASSERT_NE(passage, items.end());
-    (*passage)->SetPassageToDocument(&doc);
+    ASSERT_TRUE((*passage)->SetPassageToDocument(&doc));
     EXPECT_GT(doc.TextLength(), 100);
     for (const auto& item : items)
         EXPECT_EQ(CountQAContent(item->FContent), item->FQACount);

@@ -7,7 +7,7 @@
 #include "foundation/ODFObj.h"
 #include "modules/exams/QAContent.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QTemporaryDir>
 
@@ -134,7 +134,8 @@ TEST_F(QALibraryRecords, RequestsAreSharedOneStep)
         EXPECT_EQ(QARequestRecord(&FTable, c.num), c.requestRecord);
         TDocumentView doc;
         doc.InsertText(QStringLiteral("left over from before"));
-        LoadQARequest(&FTable, c.num, &doc);
+        // No request record is refused, and the view is emptied all the same.
+        EXPECT_EQ(bool(LoadQARequest(&FTable, c.num, &doc)), c.requestRecord != 0);
         const QString shown = QString::fromLatin1(c.shown);
         EXPECT_EQ(doc.TextLength(), shown.size());
         EXPECT_TRUE(doc.FormatText().contains(shown));

@@ -13,7 +13,7 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QARunParts.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QBuffer>
 

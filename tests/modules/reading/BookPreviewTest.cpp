@@ -7,7 +7,7 @@
 #include "modules/reading/ReadingBookItem.h"
 #include "controls/DexButton.h"
 #include "platform/ui/ProgressBar.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/SplashParts.h"
 
 #include <QLabel>

@@ -10,7 +10,7 @@
 #include "modules/reading/BookshelfFrm.h"
 #include "modules/reading/ReadingBookItem.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/SplashParts.h"
 
 #include <QLabel>
@@ -58,7 +58,7 @@ TEST(DemoBooks, TheDeviceBooksAreBooksAndTheAudioBookIsReadSentenceBySentence)
         TSentenceList sentences;
         sentences.LoadFromODFMemo(&table, QStringLiteral("Sents"));
         ASSERT_GT(sentences.Count(), 2);
-        LoadEditorFromMemo(&table, int(r), &view, QStringLiteral("Contents"));
+        ASSERT_TRUE(LoadEditorFromMemo(&table, int(r), &view, QStringLiteral("Contents")));
         const QString text = ViewText(view);
         std::uint32_t last = 0;
         for (int i = 0; i < sentences.Count(); ++i) {

@@ -2,7 +2,7 @@
 #include "ReadingTestSupport.h"
 
 #include "modules/reading/ReadingBookItem.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QDateTime>
 #include <QImageReader>

@@ -89,7 +89,7 @@ inline QByteArray DocumentStream(const QStringList& paragraphs)
     QByteArray stream;
     QBuffer buffer(&stream);
     buffer.open(QIODevice::WriteOnly);
-    doc.eiBuffers->SaveToStream(&buffer);
+    EXPECT_TRUE(doc.EditorBuffer().SaveToStream(&buffer));
     return stream;
 }
 

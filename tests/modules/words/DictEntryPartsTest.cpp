@@ -15,8 +15,8 @@ namespace {
 
 struct Doc {
     Doc() : Info(nullptr, QRectF(0, 0, 400, 600)) { }
-    QString Text() const { return Info.eiBuffers->Text().toString(); }
-    std::uint8_t FormatAt(std::uint32_t i) const { return Info.eiBuffers->FormatBuffer()[i]; }
+    QString Text() const { return Info.EditorBuffer().Text().toString(); }
+    std::uint8_t FormatAt(std::uint32_t i) const { return Info.EditorBuffer().FormatByte(i); }
     // The last paragraph's format, carried at the end of the text.
     std::uint8_t LastPara() const { return FormatAt(Info.TextLength()); }
     std::uint8_t LastAlign() const { return FormatAt(Info.TextLength() + 1); }
@@ -27,7 +27,7 @@ void AddSound(TEditorInfo& doc, std::uint8_t id, const char16_t* name)
 {
     TObjectInfo rec;
     rec.SetIDText(name);
-    doc.eiObjects->Add(std::make_unique<TSoundObject>(&doc, id, rec, std::span<const std::byte>()));
+    doc.Objects().Add(std::make_unique<TSoundObject>(&doc, id, rec, std::span<const std::byte>()));
 }
 
 // Two heading paragraphs (the first with a sound object), a word class, a meaning, an example,
@@ -73,8 +73,8 @@ TEST(DictEntryParts, EnglishVietnameseHeadingMovesWithItsObjects)
     EXPECT_EQ(header.LastPara(), EVHeadingPara);
     EXPECT_EQ(header.LastAlign(), 1);
     // The object is the header's own copy, named by its new id.
-    ASSERT_EQ(header.Info.eiObjects->Count(), 1);
-    const TObjectItem* copy = header.Info.eiObjects->FindObjectByID(header.FormatAt(11));
+    ASSERT_EQ(header.Info.Objects().Count(), 1);
+    const TObjectItem* copy = header.Info.Objects().FindObjectByID(header.FormatAt(11));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->Info.IDText(), QStringLiteral("40123"));
 
@@ -82,8 +82,8 @@ TEST(DictEntryParts, EnglishVietnameseHeadingMovesWithItsObjects)
     EXPECT_TRUE(entry.Text().startsWith(QStringLiteral("danh t\u1EEB\r\n")));
     EXPECT_EQ(entry.FormatAt(0), 5);
     EXPECT_EQ(entry.FormatAt(7), 8);
-    EXPECT_EQ(entry.Info.eiObjects->Count(), 1);
-    EXPECT_NE(entry.Info.eiObjects->FindObjectByID(8), nullptr);
+    EXPECT_EQ(entry.Info.Objects().Count(), 1);
+    EXPECT_NE(entry.Info.Objects().FindObjectByID(8), nullptr);
 }
 
 TEST(DictEntryParts, ClosingLinesMoveAndTheLastParagraphKeepsItsFormat)
@@ -112,7 +112,7 @@ TEST(DictEntryParts, EnglishEnglishFormats)
     EXPECT_EQ(header.Text().size(), 21);
     EXPECT_EQ(header.LastPara(), EEHeadingPara);
     // No objects come along: the placeholder keeps the byte it had.
-    EXPECT_EQ(header.Info.eiObjects->Count(), 0);
+    EXPECT_EQ(header.Info.Objects().Count(), 0);
     EXPECT_EQ(header.FormatAt(11), 7);
     EXPECT_EQ(footer.Text(), QStringLiteral("banks\r\nend"));
     EXPECT_EQ(entry.Text(), QStringLiteral("danh t\u1EEB\r\nng\u00E2n h\u00E0ng \x01\r\nThe bank opens at nine every morning."));

@@ -6,7 +6,7 @@
 
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QFile>
 

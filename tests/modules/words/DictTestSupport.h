@@ -6,7 +6,7 @@
 #include "DictTemplates.h"
 
 #include "modules/words/DictManager.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
 #include <QTemporaryDir>

@@ -15,7 +15,7 @@
 #include "imaging/ResourcePackWriter.h"
 #include "modules/words/EnglishDicFrm.h"
 #include "modules/words/ReferenceFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "platform/ui/Clock.h"
 #include "shell/Common.h"
 

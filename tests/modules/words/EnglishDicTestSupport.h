@@ -27,7 +27,7 @@ inline QByteArray EntryDocument(int item, const std::vector<TPara>& paras)
 {
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
     BuildDictTemplate(doc, item);
-    doc.eiEditorType = dtUseTemplate;
+    doc.SetEditorType(dtUseTemplate);
     TDocumentText t(doc);
     for (const TPara& p : paras) {
         t.Paragraph(p.Para);
@@ -38,7 +38,7 @@ inline QByteArray EntryDocument(int item, const std::vector<TPara>& paras)
     QByteArray stream;
     QBuffer buffer(&stream);
     buffer.open(QIODevice::WriteOnly);
-    return doc.eiBuffers->SaveToStream(&buffer) ? PackDocument(stream) : QByteArray();
+    return doc.EditorBuffer().SaveToStream(&buffer) ? PackDocument(stream) : QByteArray();
 }
 
 inline TDictRecord DocEntry(int item, const char* word, const std::vector<TPara>& paras, std::uint8_t ord = 0,

@@ -65,7 +65,7 @@ TEST_F(SpellingTest, MarksTheUnknownWordsOfTheWholeText)
     EXPECT_EQ(bar.Max(), double(kText.size()));
     EXPECT_GE(bar.Value(), bar.Max());
     // The characters keep their formats under the marks, and breaks are never marked.
-    EXPECT_EQ(Doc.eiBuffers->FormatAt(kText.indexOf(u"zzqx")), 0);
+    EXPECT_EQ(Doc.EditorBuffer().FormatAt(kText.indexOf(u"zzqx")), 0);
     EXPECT_FALSE(IsMarkedAt(Doc, std::uint32_t(kText.indexOf(u'\r'))));
 }
 
@@ -134,7 +134,7 @@ TEST_F(SpellingTest, TheEditorDrawsTheMarksUnderTheUnknownWordOnly)
     // The marks are the only red in the picture, and they lie under "zzqx": right of "dogs "
     // and above the second line.
     const auto isRed = [](QColor c) { return c.alpha() > 0 && c.red() > 128 && c.green() < 64 && c.blue() < 64; };
-    const double scale = editor.Engine().eiScale;
+    const double scale = editor.Engine().eiScale();
     const double secondLine = double(editor.Engine().GetAbsPosition(1)) * scale;
     int red = 0;
     int left = marked.width();

@@ -9,6 +9,7 @@
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
+#include "EngineTestSupport.h"
 
 #include <QPointer>
 
@@ -27,7 +28,7 @@ protected:
         TDocumentText(Ed.Engine()).Run(kText, 0);
         Ed.Refresh();
     }
-    std::uint8_t FormatByte(std::uint32_t i) const { return Ed.Engine().eiBuffers->FormatBuffer()[i]; }
+    std::uint8_t FormatByte(std::uint32_t i) const { return BufferOf(Ed.Engine()).FormatBuffer()[i]; }
 
     TFormatEditor Ed;
     TDocumentCharacters& Chars { Ed.Characters() };
@@ -103,7 +104,7 @@ TEST_F(DocumentAccessFormatTest, ParagraphFormatOfTheSelection)
     f.ptIndent.inLeft = 1.0;
     f.ptAlign = 2;
     Paras.SetFormat(f);
-    const TEditorParagraphs& paras = *Ed.Engine().eiParas;
+    const TEditorParagraphs& paras = Ed.Engine().Paragraphs();
     EXPECT_NE(Paras.FormatID(), 0);
     EXPECT_EQ(Paras.Format().ptIndent.inLeft, 1.0);
     EXPECT_EQ(paras.GetParaAlign(second), 2);

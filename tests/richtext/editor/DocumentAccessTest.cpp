@@ -11,6 +11,7 @@
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "richtext/engine/TextMarks.h"
+#include "EngineTestSupport.h"
 
 #include <QRectF>
 
@@ -28,8 +29,8 @@ protected:
         Ed.Refresh();
         Ed.OnChanged = [this](QObject*) { ++Changes; };
     }
-    std::uint8_t FormatByte(std::uint32_t i) const { return Ed.Engine().eiBuffers->FormatBuffer()[i]; }
-    QString Text() const { return Ed.Engine().eiBuffers->Text().toString(); }
+    std::uint8_t FormatByte(std::uint32_t i) const { return BufferOf(Ed.Engine()).FormatBuffer()[i]; }
+    QString Text() const { return Ed.Engine().EditorBuffer().Text().toString(); }
 
     TFormatEditor Ed;
     TDocumentCharacters& Chars { Ed.Characters() };
@@ -112,8 +113,8 @@ TEST_F(DocumentAccessTest, SetCharReplacesInPlaceOnlyOrdinaryCharacters)
     TCharFormat bold = Chars.Formats(0);
     bold.ftAttr = caBold;
     const auto b = std::uint8_t(Chars.AddFormat(&bold));
-    Ed.Engine().eiBuffers->FormatBuffer()[0] = b;
-    Ed.Engine().eiBuffers->FormatBuffer()[1] = b | TEditorBuffer::MarkBit;
+    BufferOf(Ed.Engine()).FormatBuffer()[0] = b;
+    BufferOf(Ed.Engine()).FormatBuffer()[1] = b | TEditorBuffer::MarkBit;
     Chars.SetSelStart(4);
     const std::uint32_t cr = std::uint32_t(kText.indexOf(u'\r'));
 
@@ -162,7 +163,7 @@ TEST_F(DocumentAccessTest, FormatsAreFoundAddedAndReadByIndex)
     EXPECT_EQ(Chars.AddFormat(nullptr), -1);
     EXPECT_EQ(Chars.FormatCount(), 2);
     EXPECT_EQ(Chars.Formats(1).ftColor, 0x0000FFu);
-    EXPECT_EQ(Chars.FontItem(1), Ed.Engine().eiFonts->GetFormatItem(1));
+    EXPECT_EQ(Chars.FontItem(1), Ed.Engine().Fonts().GetFormatItem(1));
     // An index out of range reads format 0.
     EXPECT_EQ(Chars.Formats(99), zero);
     EXPECT_EQ(Chars.Formats(-1), zero);
@@ -205,7 +206,7 @@ TEST_F(DocumentAccessTest, InsertTextTypesWithTheFormatBeforeTheCaret)
     TCharFormat bold = Chars.Formats(0);
     bold.ftAttr = caBold;
     const auto b = std::uint8_t(Chars.AddFormat(&bold));
-    Ed.Engine().eiBuffers->FormatBuffer()[4] = b;
+    BufferOf(Ed.Engine()).FormatBuffer()[4] = b;
     Chars.SetSelStart(5);
     Chars.InsertText(QString());
     Chars.InsertFormatText(QString(), b);
@@ -244,7 +245,7 @@ TEST_F(DocumentAccessTest, BuildsADocumentParagraphByParagraphThenLaysItOutOnce)
     EXPECT_EQ(FormatByte(0), b);
     EXPECT_EQ(FormatByte(4), b);
     EXPECT_EQ(FormatByte(7), 0);
-    TEditorParagraphs& paras = *Ed.Engine().eiParas;
+    TEditorParagraphs& paras = Ed.Engine().Paragraphs();
     EXPECT_EQ(paras.GetParaAttr(0), p);
     EXPECT_EQ(paras.GetParaAlign(0), 1);
     EXPECT_EQ(paras.GetParaAttr(7), 0);
@@ -300,11 +301,11 @@ TEST_F(DocumentAccessTest, ParagraphFormatsAndTheirShading)
     unused.ptIndent.inLeft = 2;
     EXPECT_EQ(Paras.AddFormat(&shaded), 1);
     // The first paragraph takes it, or the next new format would reuse it.
-    Ed.Engine().eiParas->SetParaAttr(0, 1);
+    Ed.Engine().Paragraphs().SetParaAttr(0, 1);
     EXPECT_EQ(Paras.AddFormat(&unused), 2);
     EXPECT_EQ(Paras.AddFormat(&shaded), 1);
     EXPECT_EQ(Paras.AddFormat(nullptr), -1);
-    EXPECT_EQ(Paras.ParaItem(2), Ed.Engine().eiParas->GetFormatItem(2));
+    EXPECT_EQ(Paras.ParaItem(2), Ed.Engine().Paragraphs().GetFormatItem(2));
 
     // White is no shading; every white format takes the new colour, used by text or not.
     Paras.ChangeColors(NoShading, 0x123456);
@@ -365,10 +366,10 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         TFormatEditor ed;
         TEditorInfo reference(nullptr, QRectF(0, 0, 400, 400));
         for (TEditorInfo* doc : std::initializer_list<TEditorInfo*> { &ed.Engine(), &reference }) {
-            TParaFormat second = doc->eiParas->GetFormatItem(0)->Format();
+            TParaFormat second = doc->Paragraphs().GetFormatItem(0)->Format();
             for (int k = 1; k <= 2; ++k) {
                 second.ptIndent.inLeft = k;
-                doc->eiParas->Add(TParagraphItem::InitFrom(second));
+                doc->Paragraphs().Add(TParagraphItem::InitFrom(second));
             }
             TDocumentText text(*doc);
             for (const Para& p : c.paras) {
@@ -381,18 +382,18 @@ TEST_F(DocumentAccessTest, DeletingParagraphsMatchesTheBuffersRule)
         ed.SetCaretIndex(int(ed.Engine().TextLength()));
         if (c.format < 0) {
             ed.Paragraphs().DeleteDoubleSpaceParagraphs();
-            reference.eiBuffers->DeleteDoubleSpaceParas();
+            BufferOf(reference).DeleteDoubleSpaceParas();
         } else {
             ed.Paragraphs().DeleteParagraphs(std::uint8_t(c.format));
-            reference.eiBuffers->DeleteParas(std::uint8_t(c.format));
+            BufferOf(reference).DeleteParas(std::uint8_t(c.format));
         }
-        const TEditorBuffer& got = *ed.Engine().eiBuffers;
-        const TEditorBuffer& want = *reference.eiBuffers;
+        const TEditorBuffer& got = ed.Engine().EditorBuffer();
+        const TEditorBuffer& want = reference.EditorBuffer();
         ASSERT_EQ(got.Text(), want.Text());
         for (std::uint32_t i = 0; i < want.TextLength() + 2; ++i)
             EXPECT_EQ(got.FormatBuffer()[i], want.FormatBuffer()[i]) << i;
         // Laid out again, with the caret inside the shorter text.
-        EXPECT_LE(ed.Engine().eiIndex, got.TextLength());
+        EXPECT_LE(ed.Engine().eiIndex(), got.TextLength());
         EXPECT_GE(ed.Engine().Lines().Count(), 1);
     }
 }
@@ -402,12 +403,12 @@ TEST_F(DocumentAccessTest, AReadOnlyDocumentKeepsItsParagraphs)
     TParaFormat other = Paras.Paragraphs(0);
     other.ptIndent.inLeft = 1;
     const auto p = std::uint8_t(Paras.AddFormat(&other));
-    Ed.Engine().eiParas->SetParaAttr(Chars.Count(), p);
+    Ed.Engine().Paragraphs().SetParaAttr(Chars.Count(), p);
     Ed.SetCanModify(false);
     const QString before = Text();
     Paras.DeleteParagraphs(p);
     Paras.DeleteDoubleSpaceParagraphs();
     EXPECT_EQ(Text(), before);
-    EXPECT_EQ(Ed.Engine().eiParas->GetParaAttr(Chars.Count()), p);
+    EXPECT_EQ(Ed.Engine().Paragraphs().GetParaAttr(Chars.Count()), p);
     EXPECT_EQ(Changes, 0);
 }

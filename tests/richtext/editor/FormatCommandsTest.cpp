@@ -77,15 +77,15 @@ protected:
     {
         Doc().SetSelText(at, at);
         Editor->SetCaretIndex(int(at));
-        Doc().eiIndex = at;
+        Doc().SetCaret(at);
     }
-    std::uint8_t Byte(std::uint32_t at) const { return Doc().eiBuffers->FormatBuffer()[at]; }
-    const TCharFormat& CharFormat(int index) const { return Doc().eiFonts->GetFormatItem(index)->Format(); }
+    std::uint8_t Byte(std::uint32_t at) const { return BufferOf(Doc()).FormatBuffer()[at]; }
+    const TCharFormat& CharFormat(int index) const { return Doc().Fonts().GetFormatItem(index)->Format(); }
     const TParaFormat& ParaOf(std::uint32_t at) const
     {
-        return Doc().eiParas->GetFormatItem(Doc().eiParas->GetParaAttr(at))->Format();
+        return Doc().Paragraphs().GetFormatItem(Doc().Paragraphs().GetParaAttr(at))->Format();
     }
-    int Align(std::uint32_t at) const { return Doc().eiParas->GetParaAlign(at); }
+    int Align(std::uint32_t at) const { return Doc().Paragraphs().GetParaAlign(at); }
 
     std::unique_ptr<TFormatEditor> Editor;
 };
@@ -111,7 +111,7 @@ TEST_F(FormatCommands, BoldChangesAFormatInPlaceOnlyWhenNoOtherTextUsesIt)
 
     Select(0, 5); // "alpha": "beta" and "gamma" have format 0 too
     Editor->ToggleStyle(0);
-    ASSERT_EQ(Doc().eiFonts->Count(), 2) << "a new format for the selection only";
+    ASSERT_EQ(Doc().Fonts().Count(), 2) << "a new format for the selection only";
     EXPECT_TRUE(CharFormat(1).Bold());
     EXPECT_FALSE(CharFormat(0).Bold());
     for (std::uint32_t i = 0; i < 5; ++i)
@@ -122,7 +122,7 @@ TEST_F(FormatCommands, BoldChangesAFormatInPlaceOnlyWhenNoOtherTextUsesIt)
     EXPECT_TRUE(Editor->IsModified());
 
     Editor->ToggleStyle(1); // only "alpha" uses format 1
-    EXPECT_EQ(Doc().eiFonts->Count(), 2) << "changed in place";
+    EXPECT_EQ(Doc().Fonts().Count(), 2) << "changed in place";
     EXPECT_TRUE(CharFormat(1).Bold() && CharFormat(1).Italic());
     EXPECT_EQ(Byte(0), 1);
 }
@@ -188,7 +188,7 @@ TEST_F(FormatCommands, ToggleStyleSetsEachStyleAndTwiceRestoresTheText)
 
 TEST_F(FormatCommands, FaceSizeAndColourChecksTheirValuesOnlyOnASelection)
 {
-    const int count = Doc().eiFonts->Count();
+    const int count = Doc().Fonts().Count();
     const QString face = CharFormat(0).FaceName();
     int changed = 0;
     Editor->OnChanged = [&](QObject*) { ++changed; };
@@ -198,7 +198,7 @@ TEST_F(FormatCommands, FaceSizeAndColourChecksTheirValuesOnlyOnASelection)
     Editor->ApplyFontFace(face.toUpper());
     Editor->ApplyFontColor(CharFormat(0).ftColor);
     Editor->ApplyFontFast(200);
-    EXPECT_EQ(Doc().eiFonts->Count(), count) << "no change asked for";
+    EXPECT_EQ(Doc().Fonts().Count(), count) << "no change asked for";
     EXPECT_EQ(changed, 0);
 
     const QString longFace(60, u'F');
@@ -225,7 +225,7 @@ TEST_F(FormatCommands, ApplyFontFastGivesTheSelectionAnExistingFormat)
 {
     TCharFormat red = CharFormat(0);
     red.ftColor = 0x0000FF;
-    const int id = Doc().eiFonts->AddFontFormat(red);
+    const int id = Doc().Fonts().AddFontFormat(red);
     Select(12, 17);
     Editor->ApplyFontFast(id);
     for (std::uint32_t i = 12; i < 17; ++i)
@@ -275,10 +275,10 @@ TEST_F(FormatCommands, AlignmentStopsBeforeAParagraphTheSelectionOnlyTouchesAtIt
     Editor->SetAlignment(0);
     EXPECT_EQ(Align(0), 2);
     EXPECT_EQ(Align(12), 0);
-    const int formats = Doc().eiParas->Count();
+    const int formats = Doc().Paragraphs().Count();
     Editor->SetAlignment(7);
     EXPECT_EQ(Align(12), 0) << "no such alignment";
-    EXPECT_EQ(Doc().eiParas->Count(), formats) << "alignment lives in the text, not the table";
+    EXPECT_EQ(Doc().Paragraphs().Count(), formats) << "alignment lives in the text, not the table";
 }
 
 TEST_F(FormatCommands, IndentsTabsShadingAndBordersChangeTheTouchedParagraphsOnly)
@@ -306,18 +306,18 @@ TEST_F(FormatCommands, IndentsTabsShadingAndBordersChangeTheTouchedParagraphsOnl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetText(kTwoParagraphs + QStringLiteral("\r\ndelta"));
-        const int before = Doc().eiParas->Count();
+        const int before = Doc().Paragraphs().Count();
         Select(3, 14); // "alpha beta" and "gamma"; "delta" shares their format
         c.command(*Editor);
         EXPECT_TRUE(c.applied(ParaOf(0)));
         EXPECT_TRUE(c.applied(ParaOf(14)));
         EXPECT_FALSE(c.applied(ParaOf(20))) << "\"delta\" keeps its format";
-        EXPECT_EQ(Doc().eiParas->Count(), before + 1);
+        EXPECT_EQ(Doc().Paragraphs().Count(), before + 1);
 
         // "delta" takes the same format; then the caret's paragraph alone gets one of its own.
         Select(20, 22);
         c.command(*Editor);
-        EXPECT_EQ(Doc().eiParas->GetParaAttr(20), Doc().eiParas->GetParaAttr(0)) << "an equal format is found";
+        EXPECT_EQ(Doc().Paragraphs().GetParaAttr(20), Doc().Paragraphs().GetParaAttr(0)) << "an equal format is found";
         PlaceCaret(1);
         TIndent other;
         other.inRight = 2;
@@ -370,9 +370,10 @@ TEST_F(FormatCommands, BorderCommandsFollowTheCommandTable)
 
 TEST_F(FormatCommands, BulletsTakeTheLastBulletAndTheIndentItNeeds)
 {
-    TBullet& last = Doc().LastBullet;
+    TBullet last = Doc().LastBullet();
     last.blHanging = 1;
     last.blIndent = 0.3;
+    Doc().SetLastBullet(last);
     PlaceCaret(2);
     Editor->ApplyBulletFast(true);
     EXPECT_EQ(ParaOf(0).ptBullet.blPresent, 1);
@@ -387,6 +388,7 @@ TEST_F(FormatCommands, BulletsTakeTheLastBulletAndTheIndentItNeeds)
     EXPECT_EQ(ParaOf(0).ptIndent.inLeft, 1.0) << "a wider indent stays";
 
     last.blHanging = 0;
+    Doc().SetLastBullet(last);
     Editor->ApplyBulletFast(true);
     EXPECT_EQ(ParaOf(0).ptIndent.inFirst, 0.3);
     Editor->ApplyBulletFast(false);
@@ -398,13 +400,13 @@ TEST_F(FormatCommands, ApplyParaFastGivesTheParagraphsAnExistingFormat)
 {
     TParaFormat wide = ParaOf(0);
     wide.ptIndent.inLeft = 2;
-    const int id = Doc().eiParas->AddParaFormat(wide);
+    const int id = Doc().Paragraphs().AddParaFormat(wide);
     Select(12, 14);
     Editor->ApplyParaFast(id);
-    EXPECT_EQ(Doc().eiParas->GetParaAttr(12), id);
-    EXPECT_EQ(Doc().eiParas->GetParaAttr(0), 0);
+    EXPECT_EQ(Doc().Paragraphs().GetParaAttr(12), id);
+    EXPECT_EQ(Doc().Paragraphs().GetParaAttr(0), 0);
     Editor->ApplyParaFast(99);
-    EXPECT_EQ(Doc().eiParas->GetParaAttr(12), id);
+    EXPECT_EQ(Doc().Paragraphs().GetParaAttr(12), id);
 }
 
 // Dialogs ----------------------------------------------------------------------------------------
@@ -483,10 +485,10 @@ TEST_F(FormatCommands, TheFormatReviewAppliesARowAndOpensOnlyInAChangeableDocume
         SetText(kTwoParagraphs);
         TParaFormat wide = ParaOf(0);
         wide.ptIndent.inLeft = 2;
-        Doc().eiParas->AddParaFormat(wide);
+        Doc().Paragraphs().AddParaFormat(wide);
         TCharFormat red = CharFormat(0);
         red.ftColor = 0xFF;
-        Doc().eiFonts->AddFontFormat(red);
+        Doc().Fonts().AddFontFormat(red);
         Select(12, 15);
         Editor->ModifyFormat();
         QPointer<TFEFormatDlg> dlg = Opened<TFEFormatDlg>();
@@ -496,7 +498,7 @@ TEST_F(FormatCommands, TheFormatReviewAppliesARowAndOpensOnlyInAChangeableDocume
         FlushDeletes();
         EXPECT_TRUE(dlg.isNull());
         EXPECT_EQ(Byte(12), c.charFormat);
-        EXPECT_EQ(Doc().eiParas->GetParaAttr(12), c.paraFormat);
+        EXPECT_EQ(Doc().Paragraphs().GetParaAttr(12), c.paraFormat);
     }
     Editor->SetCanModify(false);
     Editor->ModifyFormat();
@@ -571,7 +573,7 @@ TEST_F(FormatCommands, PaletteDeleteAndClearRunOnlyWhenTheDocumentMayChange)
     Select(0, 6);
     Editor->QuickToolCommand(TFEQuickToolFrm::TaskDeleteBlock);
     Editor->QuickToolCommand(TFEQuickToolFrm::TaskClearDocument);
-    EXPECT_EQ(Doc().eiBuffers->Text(), kTwoParagraphs);
+    EXPECT_EQ(Doc().EditorBuffer().Text(), kTwoParagraphs);
     EXPECT_EQ(changed, 0);
 
     Editor->SetCanModify(true);
@@ -579,7 +581,7 @@ TEST_F(FormatCommands, PaletteDeleteAndClearRunOnlyWhenTheDocumentMayChange)
     Editor->UpdateSelectors();
     Editor->ShowQuickTool();
     TapCentre(tool->SelectedButton(5)); // delete the block
-    EXPECT_EQ(Doc().eiBuffers->Text(), QStringLiteral("beta\r\ngamma"));
+    EXPECT_EQ(Doc().EditorBuffer().Text(), QStringLiteral("beta\r\ngamma"));
 
     PlaceCaret(0);
     Editor->ShowQuickTool();

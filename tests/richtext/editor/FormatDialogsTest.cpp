@@ -42,13 +42,13 @@ TCharFormat Face(const char16_t* face, int points, std::uint8_t attr = 0)
 std::unique_ptr<TEditorInfo> SampleDocument()
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-    doc->eiFonts->AddFontFormat(Face(u"DejaVu Sans", 20, caBold));
-    doc->eiFonts->AddFontFormat(Face(u"DejaVu Serif", 12, caItalic));
-    doc->eiFonts->AddFontFormat(Face(u"DejaVu Sans Mono", 10));
+    doc->Fonts().AddFontFormat(Face(u"DejaVu Sans", 20, caBold));
+    doc->Fonts().AddFontFormat(Face(u"DejaVu Serif", 12, caItalic));
+    doc->Fonts().AddFontFormat(Face(u"DejaVu Sans Mono", 10));
     for (const double left : { 0.5, 1.0 }) {
-        TParaFormat p = doc->eiParas->GetFormatItem(0)->Format();
+        TParaFormat p = doc->Paragraphs().GetFormatItem(0)->Format();
         p.ptIndent.inLeft = left;
-        doc->eiParas->Add(TParagraphItem::InitFrom(p));
+        doc->Paragraphs().Add(TParagraphItem::InitFrom(p));
     }
     return doc;
 }
@@ -148,7 +148,7 @@ TEST_F(FormatUi, ReviewButtonsFollowTheDocumentKindAndOptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFEFormatDlg dlg;
-        dlg.SetFormatTables(doc->eiFonts.get(), doc->eiParas.get(), c.type, c.options);
+        dlg.SetFormatTables(&doc->Fonts(), &doc->Paragraphs(), c.type, c.options);
         EXPECT_EQ(dlg.cmdModify()->isEnabled(), c.modify);
         EXPECT_EQ(dlg.cmdNewFont()->isEnabled(), c.modify);
         EXPECT_EQ(dlg.cmdNewPara()->isEnabled(), c.modify);
@@ -162,22 +162,22 @@ TEST_F(FormatUi, ReviewButtonsFollowTheDocumentKindAndOptions)
 TEST_F(FormatUi, ReviewRemovesAFormatRenumbersTheRowsAndKeepsTheLastOne)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-    doc->eiFonts->AddFontFormat(Face(u"DejaVu Serif", 12));
+    doc->Fonts().AddFontFormat(Face(u"DejaVu Serif", 12));
     std::vector<int> tasks;
     TFEFormatDlg dlg;
     dlg.SetOnEvent([&](QObject*, int task) { tasks.push_back(task); });
-    dlg.SetFormatTables(doc->eiFonts.get(), doc->eiParas.get(), dtNormal, 0);
+    dlg.SetFormatTables(&doc->Fonts(), &doc->Paragraphs(), dtNormal, 0);
     ASSERT_EQ(dlg.ListFormats()->Count(), 3);
     dlg.SetSelFormat(TFEFormatDlg::ParagraphBase);
     EXPECT_FALSE(dlg.cmdRemove()->isEnabled()) << "the only paragraph format stays";
     dlg.cmdRemoveClick();
-    EXPECT_EQ(doc->eiParas->Count(), 1);
+    EXPECT_EQ(doc->Paragraphs().Count(), 1);
     dlg.SetSelFormat(0);
     ASSERT_TRUE(dlg.cmdRemove()->isEnabled());
     dlg.cmdRemoveClick();
     EXPECT_EQ(tasks, std::vector<int>({ TFEFormatDlg::TaskChanged }));
-    ASSERT_EQ(doc->eiFonts->Count(), 1);
-    EXPECT_EQ(doc->eiFonts->GetFormatItem(0)->Format().FaceName(), QStringLiteral("DejaVu Serif"));
+    ASSERT_EQ(doc->Fonts().Count(), 1);
+    EXPECT_EQ(doc->Fonts().GetFormatItem(0)->Format().FaceName(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(dlg.ListFormats()->Count(), 2) << "the rows follow the table";
     EXPECT_EQ(dlg.SelFormat(), 0) << "the next format takes the removed one's row";
     EXPECT_FALSE(dlg.cmdRemove()->isEnabled()) << "now the last character format";
@@ -186,17 +186,17 @@ TEST_F(FormatUi, ReviewRemovesAFormatRenumbersTheRowsAndKeepsTheLastOne)
 TEST_F(FormatUi, ReviewOffersNoNewFormatOnceATableHoldsOneHundredTwentyEight)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-    while (doc->eiFonts->Count() < TEditorFonts::MaxFormats)
-        doc->eiFonts->Add(TFontItem::InitFrom(Face(u"DejaVu Sans", 8 + doc->eiFonts->Count())));
+    while (doc->Fonts().Count() < TEditorFonts::MaxFormats)
+        doc->Fonts().Add(TFontItem::InitFrom(Face(u"DejaVu Sans", 8 + doc->Fonts().Count())));
     TFEFormatDlg dlg;
-    dlg.SetFormatTables(doc->eiFonts.get(), doc->eiParas.get(), dtNormal, 0);
+    dlg.SetFormatTables(&doc->Fonts(), &doc->Paragraphs(), dtNormal, 0);
     EXPECT_FALSE(dlg.cmdNewFont()->isEnabled()) << "a 129th format would reach the mark bit";
     EXPECT_TRUE(dlg.cmdNewPara()->isEnabled());
     dlg.cmdNewFontClick();
     EXPECT_EQ(OpenWindow<TFontDialog>(), nullptr);
-    while (doc->eiParas->Count() < TEditorParagraphs::MaxFormats)
-        doc->eiParas->Add(TParagraphItem::InitFrom(TParagraphItem::DefaultFormat()));
-    dlg.SetFormatTables(doc->eiFonts.get(), doc->eiParas.get(), dtNormal, 0);
+    while (doc->Paragraphs().Count() < TEditorParagraphs::MaxFormats)
+        doc->Paragraphs().Add(TParagraphItem::InitFrom(TParagraphItem::DefaultFormat()));
+    dlg.SetFormatTables(&doc->Fonts(), &doc->Paragraphs(), dtNormal, 0);
     EXPECT_FALSE(dlg.cmdNewPara()->isEnabled());
 }
 
@@ -216,7 +216,7 @@ TEST_F(FormatUi, ReviewModifiesAndAddsFormatsThroughTheFormatDialogs)
     TapRow(font->StyleList(), 1); // Bold
     TapCentre(font->cmdOK());
     FlushDeletes();
-    EXPECT_EQ(doc->eiFonts->GetFormatItem(2)->Format().ftAttr, caBold);
+    EXPECT_EQ(doc->Fonts().GetFormatItem(2)->Format().ftAttr, caBold);
     EXPECT_EQ(tasks, std::vector<int>({ TFEFormatDlg::TaskChanged }));
     EXPECT_EQ(dlg->ListFormats()->ItemIndex(), 2) << "the row stays chosen";
     EXPECT_TRUE(dlg->lbDesc()->Text().contains(QStringLiteral("Bold"), Qt::CaseInsensitive))
@@ -229,7 +229,7 @@ TEST_F(FormatUi, ReviewModifiesAndAddsFormatsThroughTheFormatDialogs)
     EXPECT_EQ(font->Format().ftHeight, 12);
     TapCentre(font->cmdOK());
     FlushDeletes();
-    ASSERT_EQ(doc->eiFonts->Count(), 5);
+    ASSERT_EQ(doc->Fonts().Count(), 5);
     EXPECT_EQ(dlg->SelFormat(), 4) << "the new row follows the last character row";
     EXPECT_EQ(tasks.size(), 1u) << "a new format raises no event";
 
@@ -242,7 +242,7 @@ TEST_F(FormatUi, ReviewModifiesAndAddsFormatsThroughTheFormatDialogs)
     para->edRight()->SetValue(0.5);
     TapCentre(para->cmdOK());
     FlushDeletes();
-    EXPECT_DOUBLE_EQ(doc->eiParas->GetFormatItem(2)->Format().ptIndent.inRight, 0.5);
+    EXPECT_DOUBLE_EQ(doc->Paragraphs().GetFormatItem(2)->Format().ptIndent.inRight, 0.5);
     EXPECT_EQ(tasks.back(), TFEFormatDlg::TaskChanged);
 
     TapCentre(dlg->cmdNewPara());
@@ -250,7 +250,7 @@ TEST_F(FormatUi, ReviewModifiesAndAddsFormatsThroughTheFormatDialogs)
     ASSERT_NE(para, nullptr);
     TapCentre(para->cmdCancel());
     FlushDeletes();
-    EXPECT_EQ(doc->eiParas->Count(), 3) << "CANCEL adds nothing";
+    EXPECT_EQ(doc->Paragraphs().Count(), 3) << "CANCEL adds nothing";
     TapCentre(dlg->cmdClose());
 }
 

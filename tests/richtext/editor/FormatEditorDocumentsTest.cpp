@@ -36,14 +36,14 @@ QByteArray LessonStream(TEditorInfo** out = nullptr)
     static std::unique_ptr<TEditorInfo> doc;
     doc = NewDocument();
     SetText(*doc, u"Hello bold\r\nworld");
-    TCharFormat bold = doc->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat bold = doc->Fonts().GetFormatItem(0)->Format();
     bold.ftAttr |= caBold;
-    const int id = doc->eiFonts->AddFontFormat(bold);
+    const int id = doc->Fonts().AddFontFormat(bold);
     for (std::uint32_t i = 6; i < 10; ++i)
-        doc->eiBuffers->FormatBuffer()[i] = std::uint8_t(id);
+        BufferOf(*doc).FormatBuffer()[i] = std::uint8_t(id);
     if (out)
         *out = doc.get();
-    return doc->eiBuffers->GetData();
+    return doc->EditorBuffer().GetData();
 }
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -95,7 +95,7 @@ protected:
     }
 
     TEditorProcessor& E() { return Editor.Engine(); }
-    QString Text() { return E().eiBuffers->Text().toString(); }
+    QString Text() { return E().EditorBuffer().Text().toString(); }
 
     TFormatEditor Editor;
     int FormatChanges { 0 };
@@ -103,20 +103,20 @@ protected:
 
 TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
 {
-    Editor.SetData(BytesOf(LessonStream()));
-    E().eiIndex = 8;
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+    E().SetCaret(8);
     E().SetSelText(2, 5);
     E().SetHighlight(1, 3, false);
-    E().eiUndoing = false;
+    E().SetUndoing(false);
     Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
     FormatChanges = 0;
 
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     EXPECT_EQ(Text(), u"Hello bold\r\nworld");
     EXPECT_EQ(E().FormatAt(7), 1);
-    EXPECT_EQ(E().eiIndex, 0u);
-    EXPECT_FALSE(E().eiSelecting);
-    EXPECT_EQ(E().eiHighStart, E().eiHighEnd);
+    EXPECT_EQ(E().eiIndex(), 0u);
+    EXPECT_FALSE(E().eiSelecting());
+    EXPECT_EQ(E().eiHighStart(), E().eiHighEnd());
     EXPECT_FALSE(Editor.IsModified());
     EXPECT_EQ(Editor.UndoObj().Count(), 0);
     EXPECT_EQ(FormatChanges, 1);
@@ -124,10 +124,10 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
 
     // An undo snapshot being restored keeps the undo list.
     Editor.UndoObj().List.push_back(std::make_unique<TUndoInfo>());
-    E().eiUndoing = true;
-    Editor.SetData(BytesOf(LessonStream()));
+    E().SetUndoing(true);
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     EXPECT_EQ(Editor.UndoObj().Count(), 1);
-    E().eiUndoing = false;
+    E().SetUndoing(false);
 
     // The stream written back is the one read.
     QByteArray written;
@@ -137,9 +137,24 @@ TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
     const std::uint32_t n = Editor.SaveDataToStream(sink);
     EXPECT_EQ(qint64(n), written.size() - 2);
     TFormatEditor other;
-    other.SetData(BytesOf(written.mid(2)));
-    EXPECT_EQ(other.Engine().eiBuffers->Text(), u"Hello bold\r\nworld");
+    EXPECT_TRUE(other.SetData(BytesOf(written.mid(2))));
+    EXPECT_EQ(other.Engine().EditorBuffer().Text(), u"Hello bold\r\nworld");
     EXPECT_EQ(other.Engine().FormatAt(7), 1);
+}
+
+TEST_F(FormatEditorDocuments, AStreamThatDoesNotReadWholeLeavesTheUsersWork)
+{
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+    Editor.SetCaretIndex(5);
+    Editor.TypeText(QStringLiteral(" unsaved"), -1);
+    ASSERT_TRUE(Editor.IsModified());
+    const QString work = Text();
+    EXPECT_FALSE(Editor.SetData(BytesOf(LessonStream().left(40))));
+    EXPECT_EQ(Text(), work);
+    EXPECT_TRUE(Editor.IsModified()) << "the work is still there to save";
+    EXPECT_FALSE(Editor.LoadMessage().isEmpty());
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+    EXPECT_TRUE(Editor.LoadMessage().isEmpty());
 }
 
 TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
@@ -170,14 +185,14 @@ TEST_F(FormatEditorDocuments, LoadDocumentReadsAsksOrRefuses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor.SetData(BytesOf(LessonStream()));
-        Editor.Engine().eiBuffers->Clear();
-        Editor.Engine().eiBuffers->InsertChar(before, 0, 0);
+        EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
+        BufferOf(Editor.Engine()).Clear();
+        BufferOf(Editor.Engine()).InsertChar(before, 0, 0);
         TMessageAnswer answer(c.answer);
-        EXPECT_EQ(Editor.LoadDocument(c.file), c.result);
+        EXPECT_EQ(bool(Editor.LoadDocument(c.file)), c.result);
         EXPECT_EQ(Text(), c.text);
         EXPECT_EQ(answer.Texts, c.messages);
-        EXPECT_EQ(E().eiFonts->Count(), c.formats);
+        EXPECT_EQ(E().Fonts().Count(), c.formats);
     }
 }
 
@@ -196,14 +211,14 @@ TEST_F(FormatEditorDocuments, LoadTextFileKeepsTheModifiedFlag)
 {
     QTemporaryDir dir;
     const QString text = WriteFile(dir, QStringLiteral("a.txt"), QByteArray("a\0b\0", 4));
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     Editor.DoChanged();
     E().SetSelText(1, 3);
     EXPECT_TRUE(Editor.LoadTextFile(text));
     EXPECT_EQ(Text(), u"ab");
     EXPECT_TRUE(Editor.IsModified());
-    EXPECT_FALSE(E().eiSelecting);
-    EXPECT_EQ(E().eiIndex, 0u);
+    EXPECT_FALSE(E().eiSelecting());
+    EXPECT_EQ(E().eiIndex(), 0u);
     EXPECT_EQ(Editor.DefFontID(), 0);
     EXPECT_FALSE(Editor.LoadTextFile(dir.filePath(QStringLiteral("missing.txt"))));
     EXPECT_EQ(Text(), u"ab");
@@ -240,7 +255,7 @@ TEST_F(FormatEditorDocuments, SavedDocumentIsOldOrNewAfterAKillOrAFullDisk)
         b.open(QIODevice::WriteOnly);
         old.SaveDataToStream(b);
     }
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     QByteArray newFile;
     {
         QBuffer b(&newFile);
@@ -278,7 +293,7 @@ TEST_F(FormatEditorDocuments, NewDocumentAndClearEmptyAllButATemplate)
         for (const TEditorDocumentType type : { dtNormal, dtUseTemplate }) {
             SCOPED_TRACE(::testing::Message() << (clear ? "Clear" : "NewDocument") << " type " << int(type));
             Editor.SetDocumentType(dtNormal);
-            Editor.SetData(BytesOf(LessonStream()));
+            EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
             Editor.SetDocumentType(type);
             E().SetSelText(1, 4);
             Editor.DoChanged();
@@ -289,11 +304,11 @@ TEST_F(FormatEditorDocuments, NewDocumentAndClearEmptyAllButATemplate)
             else
                 Editor.NewDocument();
             EXPECT_EQ(E().TextLength(), 0u);
-            EXPECT_FALSE(E().eiSelecting);
-            EXPECT_EQ(E().eiIndex, 0u);
+            EXPECT_FALSE(E().eiSelecting());
+            EXPECT_EQ(E().eiIndex(), 0u);
             EXPECT_FALSE(Editor.IsModified());
             EXPECT_EQ(FormatChanges, 1);
-            EXPECT_EQ(E().eiFonts->Count(), type == dtUseTemplate ? 2 : 1);
+            EXPECT_EQ(E().Fonts().Count(), type == dtUseTemplate ? 2 : 1);
             EXPECT_EQ(E().Lines().Count(), 1);
             if (!clear)
                 EXPECT_EQ(Editor.UndoObj().Count(), 0);
@@ -305,30 +320,30 @@ TEST_F(FormatEditorDocuments, TemplatesGiveTheirTablesOrLeaveTheDocument)
 {
     TEditorInfo* source = nullptr;
     LessonStream(&source);
-    TParaFormat centred = source->eiParas->GetFormatItem(0)->Format();
+    TParaFormat centred = source->Paragraphs().GetFormatItem(0)->Format();
     centred.ptBefore = 6;
-    source->eiParas->AddParaFormat(centred);
-    source->eiEditorType = dtTemplate;
+    source->Paragraphs().AddParaFormat(centred);
+    source->SetEditorType(dtTemplate);
     QTemporaryDir dir;
-    const QString itf = WriteFile(dir, QStringLiteral("lesson.itf"), source->eiBuffers->GetData());
+    const QString itf = WriteFile(dir, QStringLiteral("lesson.itf"), source->EditorBuffer().GetData());
     const QString bad = WriteFile(dir, QStringLiteral("bad.itf"), QByteArray(40, 'x'));
 
     Editor.NewDocument();
-    EXPECT_EQ(Editor.LoadTemplate(bad), 0);
-    EXPECT_EQ(E().eiParas->Count(), 1);
-    EXPECT_EQ(Editor.LoadTemplate(itf), 1);
-    EXPECT_EQ(E().eiFonts->Count(), 2);
-    EXPECT_EQ(E().eiParas->Count(), 2);
+    EXPECT_FALSE(Editor.LoadTemplate(bad));
+    EXPECT_EQ(E().Paragraphs().Count(), 1);
+    EXPECT_TRUE(Editor.LoadTemplate(itf));
+    EXPECT_EQ(E().Fonts().Count(), 2);
+    EXPECT_EQ(E().Paragraphs().Count(), 2);
     const QByteArray block = ReadFile(itf);
     TFormatEditor other;
-    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block.left(30))), 0);
-    EXPECT_EQ(other.LoadTemplateFromBuffer(BytesOf(block)), 1);
-    EXPECT_EQ(other.Engine().eiParas->Count(), 2);
+    EXPECT_FALSE(other.LoadTemplateFromBuffer(BytesOf(block.left(30))));
+    EXPECT_TRUE(other.LoadTemplateFromBuffer(BytesOf(block)));
+    EXPECT_EQ(other.Engine().Paragraphs().Count(), 2);
 }
 
 TEST_F(FormatEditorDocuments, GetTextIsClampedToTheText)
 {
-    Editor.SetData(BytesOf(LessonStream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
     const int n = int(E().TextLength());
     struct Case {
         int start, len;
@@ -352,22 +367,22 @@ TEST_F(FormatEditorDocuments, EveryObjectKindIsEditedSavedAndReloadedUnchanged)
     InstallGlyphTable();
     auto doc = NewDocument();
     AddEveryKind(*doc);
-    Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
-    ASSERT_EQ(E().eiObjects->Count(), 6);
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc->EditorBuffer().GetData())));
+    ASSERT_EQ(E().Objects().Count(), 6);
 
     // Typing before the objects, replacing after them, a format over them all, a deletion.
     Editor.SetCaretIndex(0);
     Editor.TypeText(QStringLiteral("Now "), -1);
     E().SetSelText(0, 0);
     EXPECT_EQ(Editor.ReplaceAll(QStringLiteral("end"), -1, QStringLiteral("the end"), nullptr, 0), 1);
-    TCharFormat bold = E().eiFonts->GetFormatItem(0)->Format();
+    TCharFormat bold = E().Fonts().GetFormatItem(0)->Format();
     bold.ftAttr |= caBold;
     E().SetSelText(0, E().TextLength());
     Editor.ReplaceWith(QString(), &bold);
     Editor.DeleteRange(4, 5);
     const QString text = Text();
     ASSERT_EQ(text.count(QChar(chObject)), 3);
-    ASSERT_EQ(E().eiObjects->Count(), 6);
+    ASSERT_EQ(E().Objects().Count(), 6);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("every kind.etf"));
@@ -375,18 +390,18 @@ TEST_F(FormatEditorDocuments, EveryObjectKindIsEditedSavedAndReloadedUnchanged)
     TFormatEditor back;
     ASSERT_TRUE(back.LoadDocument(path));
     TEditorProcessor& b = back.Engine();
-    EXPECT_EQ(b.eiBuffers->Text(), text);
+    EXPECT_EQ(b.EditorBuffer().Text(), text);
     EXPECT_EQ(FormatsOf(b), FormatsOf(E()));
-    ASSERT_EQ(b.eiObjects->Count(), 6);
+    ASSERT_EQ(b.Objects().Count(), 6);
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const TObjectItem* want = E().eiObjects->GetObject(i);
-        const TObjectItem* got = b.eiObjects->GetObject(i);
+        const TObjectItem* want = E().Objects().GetObject(i);
+        const TObjectItem* got = b.Objects().GetObject(i);
         EXPECT_EQ(Stored(got->Info), Stored(want->Info));
     }
     // The link over "kind" moved with its text.
-    ASSERT_NE(E().eiLinks->HyperLinkAt(11), nullptr);
-    EXPECT_NE(b.eiLinks->HyperLinkAt(11), nullptr);
+    ASSERT_NE(E().Links().HyperLinkAt(11), nullptr);
+    EXPECT_NE(b.Links().HyperLinkAt(11), nullptr);
     // The reloaded document writes the very stream it was read from.
     EXPECT_EQ(back.GetData(), Editor.GetData());
     EXPECT_EQ(ReadFile(path), [&] {

@@ -68,8 +68,8 @@ TEST_F(FormatEditorCore, KeysTypeCharactersQuotesAndShortcuts)
 TEST_F(FormatEditorCore, TypingReportsTheChangeAndTakesTheFormatBeforeTheCaret)
 {
     Lay(u"ab cd"_qs, 2);
-    const std::uint8_t bold = std::uint8_t(Ed->Engine().eiFonts->SearchFont(layout_test::FixedFormat(caBold)));
-    Ed->Engine().eiBuffers->FormatBuffer()[1] = bold;
+    const std::uint8_t bold = std::uint8_t(Ed->Engine().Fonts().SearchFont(layout_test::FixedFormat(caBold)));
+    BufferOf(Ed->Engine()).FormatBuffer()[1] = bold;
     int changes = 0;
     Ed->OnChanged = [&](QObject*) { ++changes; };
     Type(u"x"_qs);
@@ -95,7 +95,7 @@ TEST_F(FormatEditorCore, TypingIntoAnEmptyFirstParagraphTakesACharacterFormat)
     Ed->SetCaretIndex(0);
     Type(u"x"_qs);
     EXPECT_EQ(Text(), u"x\r\nab");
-    EXPECT_LT(int(FormatsOf(Ed->Engine())[0]), Ed->Engine().eiFonts->Count());
+    EXPECT_LT(int(FormatsOf(Ed->Engine())[0]), Ed->Engine().Fonts().Count());
 }
 
 TEST_F(FormatEditorCore, EnterInACentredParagraphGivesTwoCentredOnes)
@@ -107,12 +107,12 @@ TEST_F(FormatEditorCore, EnterInACentredParagraphGivesTwoCentredOnes)
     Ed->SetCaretIndex(3);
     Key(Qt::Key_Return);
     EXPECT_EQ(Text(), u"abc\r\ndef");
-    TEditorParagraphs& paras = *Ed->Engine().eiParas;
+    TEditorParagraphs& paras = Ed->Engine().Paragraphs();
     EXPECT_EQ(paras.GetParaWord(0), paras.GetParaWord(6));
     EXPECT_EQ(paras.GetParaAlign(0), 1);
     EXPECT_EQ(paras.GetParaAlign(6), 1);
     EXPECT_EQ(Caret(), 5u);
-    EXPECT_EQ(Ed->Engine().FCurrentLine, 1);
+    EXPECT_EQ(Ed->Engine().CurrentLine(), 1);
     // Backspace right after the break joins the two again.
     Key(Qt::Key_Backspace);
     EXPECT_EQ(Text(), u"abcdef");
@@ -144,16 +144,16 @@ TEST_F(FormatEditorCore, DeletingAllTextResetsTheFormatsOfANormalDocumentOnly)
         SCOPED_TRACE(int(type));
         Ed->SetDocumentType(dtNormal);
         Lay(u"abc"_qs);
-        Ed->Engine().eiFonts->SearchFont(layout_test::FixedFormat(caBold));
+        Ed->Engine().Fonts().SearchFont(layout_test::FixedFormat(caBold));
         Ed->SetDocumentType(type);
-        const int fonts = Ed->Engine().eiFonts->Count();
+        const int fonts = Ed->Engine().Fonts().Count();
         ASSERT_GT(fonts, 1);
         int formatChanges = 0;
         Ed->OnFormatChanged = [&](QObject*) { ++formatChanges; };
         Ed->SelectAll();
         Key(Qt::Key_Delete);
         EXPECT_EQ(Text(), QString());
-        EXPECT_EQ(Ed->Engine().eiFonts->Count(), type == dtNormal ? 1 : fonts);
+        EXPECT_EQ(Ed->Engine().Fonts().Count(), type == dtNormal ? 1 : fonts);
         EXPECT_EQ(formatChanges, type == dtNormal ? 1 : 0);
         Ed->OnFormatChanged = nullptr;
     }
@@ -194,14 +194,14 @@ TEST_F(FormatEditorCore, MovesByCharacterWordLineAndPageWithShiftSelecting)
         SCOPED_TRACE(n++);
         Key(s.key, s.mods);
         EXPECT_EQ(Caret(), s.caret);
-        EXPECT_EQ(Ed->Engine().FCurrentLine, s.line);
-        EXPECT_EQ(Ed->Engine().eiSelecting, s.selecting);
+        EXPECT_EQ(Ed->Engine().CurrentLine(), s.line);
+        EXPECT_EQ(Ed->Engine().eiSelecting(), s.selecting);
     }
     // Up on the first line and Down on the last change nothing, the selection neither.
     Ed->Engine().SetSelText(1, 3);
     Ed->SetCaretIndex(3);
     Key(Qt::Key_Up);
-    EXPECT_TRUE(Ed->Engine().eiSelecting);
+    EXPECT_TRUE(Ed->Engine().eiSelecting());
     EXPECT_EQ(Caret(), 3u);
 }
 
@@ -210,10 +210,82 @@ TEST_F(FormatEditorCore, LeftAtAParagraphStartGoesBeforeTheBreak)
     Lay(u"ab\r\ncd"_qs, 4);
     Key(Qt::Key_Left);
     EXPECT_EQ(Caret(), 2u);
-    EXPECT_EQ(Ed->Engine().FCurrentLine, 0);
+    EXPECT_EQ(Ed->Engine().CurrentLine(), 0);
     Key(Qt::Key_Right);
     EXPECT_EQ(Caret(), 4u);
-    EXPECT_EQ(Ed->Engine().FCurrentLine, 1);
+    EXPECT_EQ(Ed->Engine().CurrentLine(), 1);
+}
+
+TEST_F(FormatEditorCore, WordMovesNeverStopInsideAParagraphBreak)
+{
+    // Ctrl+Right from the start and Ctrl+Left from the second paragraph both cross the break whole.
+    Lay(u"ab\r\ncd"_qs, 0);
+    Key(Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(Caret(), 4u);
+    EXPECT_EQ(Ed->Engine().CurrentLine(), 1);
+    Key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(Caret(), 2u);
+    EXPECT_EQ(Ed->Engine().CurrentLine(), 0);
+    // Typing there lands before the break, and a selected word takes the break whole.
+    Type(u"X"_qs);
+    EXPECT_EQ(Text(), u"abX\r\ncd");
+    Ed->SetCaretIndex(0);
+    Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(Text(), u"cd");
+    // The access objects move through the same routines.
+    Lay(u"ab\r\ncd"_qs, 0);
+    Ed->Characters().MoveRight(1, false, true);
+    EXPECT_EQ(Caret(), 4u);
+    Ed->Characters().MoveLeft(1, true, true);
+    EXPECT_EQ(Caret(), 2u);
+}
+
+TEST_F(FormatEditorCore, ARandomWalkOfMovesSelectionsAndEditsKeepsEveryBreakWhole)
+{
+    Lay(u"One two, three.\r\n\r\nFour five six seven eight nine.\r\nTen"_qs, 0);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {
+        { Qt::Key_Left, {} }, { Qt::Key_Right, {} }, { Qt::Key_Up, {} }, { Qt::Key_Down, {} },
+        { Qt::Key_Home, {} }, { Qt::Key_End, {} }, { Qt::Key_PageUp, {} }, { Qt::Key_PageDown, {} },
+        { Qt::Key_Left, Qt::ControlModifier }, { Qt::Key_Right, Qt::ControlModifier },
+        { Qt::Key_Home, Qt::ControlModifier }, { Qt::Key_End, Qt::ControlModifier },
+        { Qt::Key_Left, Qt::ShiftModifier }, { Qt::Key_Right, Qt::ShiftModifier },
+        { Qt::Key_Up, Qt::ShiftModifier }, { Qt::Key_Down, Qt::ShiftModifier },
+        { Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier },
+        { Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier },
+        { Qt::Key_Home, Qt::ShiftModifier }, { Qt::Key_End, Qt::ShiftModifier },
+        { Qt::Key_Return, {} }, { Qt::Key_Backspace, {} }, { Qt::Key_Delete, {} }, { Qt::Key_Tab, {} },
+    };
+    const QString letters = u"ab ,."_qs;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    const std::size_t nKeys = std::size(keys);
+    for (int step = 0; step < 1500; ++step) {
+        const std::uint32_t pick = next(std::uint32_t(nKeys) + 3);
+        if (pick < nKeys)
+            Key(keys[pick].key, keys[pick].mods);
+        else if (pick == nKeys)
+            Ed->SelectAll();
+        else
+            Type(QString(letters[qsizetype(next(std::uint32_t(letters.size())))]));
+        const QString text = Text();
+        const std::uint32_t caret = Caret();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool crAlone = text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n');
+            const bool lfAlone = text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r');
+            ASSERT_FALSE(crAlone || lfAlone) << "step " << step << " at " << i;
+        }
+        ASSERT_FALSE(caret > 0 && caret < std::uint32_t(text.size()) && text[caret - 1] == u'\r')
+            << "step " << step << ": the caret stands inside a break";
+        if (text.size() < 8)
+            Lay(u"Eleven twelve.\r\nThirteen, fourteen fifteen sixteen.\r\n\r\nSeventeen"_qs, 0);
+    }
 }
 
 TEST_F(FormatEditorCore, AReadOnlyEditorScrollsOnUpAndDownAndTypesNothing)
@@ -292,7 +364,7 @@ TEST_F(FormatEditorCore, ChangeCaseCyclesTitleUpperLower)
     for (const QString& w : want) {
         Ed->ChangeCase();
         EXPECT_EQ(Text(), w);
-        EXPECT_TRUE(Ed->Engine().eiSelecting) << "the selection stays";
+        EXPECT_TRUE(Ed->Engine().eiSelecting()) << "the selection stays";
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(FormatEditorCore, EveryRoadChangesTheTextThroughOneEntry)
         EXPECT_EQ(Text(), c.after);
         EXPECT_EQ(Caret(), c.caret);
         EXPECT_EQ(changes, 1) << "one change reported";
-        EXPECT_FALSE(Ed->Engine().eiSelecting);
+        EXPECT_FALSE(Ed->Engine().eiSelecting());
         // The service's copy follows the document.
         EXPECT_EQ(Ed->GetTextService()->Text(), c.after);
         EXPECT_EQ(Ed->GetTextService()->CaretPosition().x(), int(c.caret));
@@ -177,7 +177,7 @@ TEST_F(FormatEditorCore, ResizingRewrapsAndKeepsTheCaretIndex)
     Ed->SetBounds(0, 0, 76, 100);
     EXPECT_GT(Ed->Engine().Lines().Count(), 2);
     EXPECT_EQ(Caret(), 17u);
-    EXPECT_EQ(Ed->Engine().FCurrentLine, Ed->Engine().Lines().GetLinePos(17));
+    EXPECT_EQ(Ed->Engine().CurrentLine(), Ed->Engine().Lines().GetLinePos(17));
 }
 
 TEST_F(FormatEditorCore, DragsPanSelectOrDoNothing)
@@ -206,7 +206,7 @@ TEST_F(FormatEditorCore, DragsPanSelectOrDoNothing)
         QTest::mouseMove(Ed, from + c.to);
         EXPECT_EQ(Ed->Panning(), c.pans);
         QTest::mouseRelease(Ed, Qt::LeftButton, {}, from + c.to);
-        EXPECT_EQ(Ed->Engine().eiSelecting, c.selects);
+        EXPECT_EQ(Ed->Engine().eiSelecting(), c.selects);
         if (c.pans)
             EXPECT_EQ(Ed->Origin().y(), origin - c.to.y());
         else
@@ -229,7 +229,7 @@ TEST_F(FormatEditorCore, ATapPlacesTheCaretAndALongPressSelects)
     TClock::Advance(700);
     QTest::mouseMove(Ed, At(6));
     QTest::mouseRelease(Ed, Qt::LeftButton, {}, At(6));
-    EXPECT_TRUE(Ed->Engine().eiSelecting);
+    EXPECT_TRUE(Ed->Engine().eiSelecting());
     EXPECT_EQ(Ed->Engine().SelectionLow(), 4u);
     EXPECT_EQ(Ed->Engine().SelectionHigh(), 6u);
 }
@@ -241,17 +241,17 @@ TEST_F(FormatEditorCore, ADoubleClickSelectsTheWord)
     Ed->OnTextClick = [&](QObject*) { ++clicks; };
     TClock::Advance(1000);
     QTest::mouseDClick(Ed, Qt::LeftButton, {}, At(5));
-    EXPECT_TRUE(Ed->Engine().eiSelecting);
+    EXPECT_TRUE(Ed->Engine().eiSelecting());
     EXPECT_EQ(Ed->Engine().SelectionLow(), 4u);
     EXPECT_EQ(Ed->Engine().SelectionHigh(), 7u) << "its last letter included";
     EXPECT_EQ(clicks, 1);
     TClock::Advance(50);
-    EXPECT_TRUE(Ed->Engine().eiSelecting) << "the pending tap does not drop it";
+    EXPECT_TRUE(Ed->Engine().eiSelecting()) << "the pending tap does not drop it";
     // Past the end of the text only the caret moves.
     Ed->Engine().SetSelText(0, 0);
     TClock::Advance(1000);
     QTest::mouseDClick(Ed, Qt::LeftButton, {}, At(14));
-    EXPECT_FALSE(Ed->Engine().eiSelecting);
+    EXPECT_FALSE(Ed->Engine().eiSelecting());
     EXPECT_EQ(Caret(), 13u);
     EXPECT_EQ(clicks, 1);
 }
@@ -269,14 +269,14 @@ TEST_F(FormatEditorCore, TheHandlesCannotPassEachOther)
     // The start handle dragged far past the end keeps one character selected.
     start->SetPosition(QPointF(At(12).x() - start->Width() / 2, start->Position().y()));
     Ed->StartSelectorMoved();
-    EXPECT_EQ(Ed->Engine().eiSelStart, 6u);
-    EXPECT_EQ(Ed->Engine().eiSelEnd, 7u);
+    EXPECT_EQ(Ed->Engine().eiSelStart(), 6u);
+    EXPECT_EQ(Ed->Engine().eiSelEnd(), 7u);
     // And the end handle dragged before the start.
     Ed->Engine().SetSelText(4, 7);
     end->SetPosition(QPointF(At(0).x() - end->Width() / 2, end->Position().y()));
     Ed->EndSelectorMoved();
-    EXPECT_EQ(Ed->Engine().eiSelStart, 4u);
-    EXPECT_EQ(Ed->Engine().eiSelEnd, 5u);
+    EXPECT_EQ(Ed->Engine().eiSelStart(), 4u);
+    EXPECT_EQ(Ed->Engine().eiSelEnd(), 5u);
     // Without the focus the handles hide.
     Ed->clearFocus();
     QApplication::processEvents();

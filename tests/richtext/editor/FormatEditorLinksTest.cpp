@@ -18,6 +18,7 @@
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/engine/SoundObject.h"
+#include "EngineTestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,7 +50,7 @@ protected:
         FlushDeletes();
         TClock::UseRealTime();
     }
-    static QString Text(const TFormatEditor& e) { return e.EditorInfo()->eiBuffers->Text().toString(); }
+    static QString Text(const TFormatEditor& e) { return e.EditorInfo()->EditorBuffer().Text().toString(); }
     static void Select(TFormatEditor& e, std::uint32_t from, std::uint32_t to) { e.EditorInfo()->SetSelText(from, to); }
 
     QWidget Form;
@@ -70,7 +71,7 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     QTest::keyClicks(popup->edText(), QStringLiteral("meo"));
     TapCentre(popup->cmdOK());
     FlushDeletes();
-    TLinkItem* link = Ed->EditorInfo()->eiLinks->HyperLinkAt(9);
+    TLinkItem* link = Ed->EditorInfo()->Links().HyperLinkAt(9);
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->Info.ikStart, 8);
     EXPECT_EQ(link->Info.ikEnd, 11);
@@ -81,7 +82,7 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     // With the caret in the link, a press left of its end fires it; one beyond its end does not.
     QString target;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo* info) { target = info->Text(); };
-    Ed->EditorInfo()->eiSelecting = false;
+    Ed->EditorInfo()->SetSelecting(false);
     Ed->SetCaretIndex(9);
     const TEditorLines& lines = Ed->EditorInfo()->Lines();
     const int y = lines.Items(0)->Height() / 2;
@@ -106,7 +107,7 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     TClock::Advance(1000);
     TapCentre(popup->cmdRemove());
     FlushDeletes();
-    EXPECT_EQ(Ed->EditorInfo()->eiLinks->Count(), 0);
+    EXPECT_EQ(Ed->EditorInfo()->Links().Count(), 0);
 }
 
 TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentEvent)
@@ -128,7 +129,7 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
     };
     bool hyperlink = false;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo*) { hyperlink = true; };
-    Ed->EditorInfo()->eiSelecting = false;
+    Ed->EditorInfo()->SetSelecting(false);
     Ed->SetCaretIndex(5);
     EXPECT_TRUE(Ed->LinkClickAt(1, 4));
     EXPECT_EQ(calls, 1);
@@ -147,15 +148,15 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
 TEST_F(EditorLinks, ACopyPastedIntoAnotherEditorKeepsFormatsAndObjects)
 {
     Ed->SetFormatText(QStringLiteral("ab<f1>red<f0> z"));
-    TCharFormat red = Ed->EditorInfo()->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat red = Ed->EditorInfo()->Fonts().GetFormatItem(0)->Format();
     red.ftColor = 0x0000FF;
-    ASSERT_EQ(Ed->EditorInfo()->eiFonts->SearchFont(red), 1);
+    ASSERT_EQ(Ed->EditorInfo()->Fonts().SearchFont(red), 1);
     TObjectInfo sound = ZeroObjectInfo();
     sound.oiLink = true;
     sound.SetIDText(QStringLiteral("bell"));
     auto bell = std::make_unique<TSoundObject>(Ed->EditorInfo(), 0, sound, std::span<const std::byte> {});
     TObjectItem* obj = bell.get();
-    ASSERT_TRUE(Ed->EditorInfo()->eiObjects->AddNewObject(std::move(bell)));
+    ASSERT_TRUE(Ed->EditorInfo()->Objects().AddNewObject(std::move(bell)));
     Ed->SetCaretIndex(6);
     Ed->ObjectInserted(obj);
     ASSERT_EQ(Text(*Ed), QString::fromUtf16(u"abred \u0001z"));
@@ -170,11 +171,11 @@ TEST_F(EditorLinks, ACopyPastedIntoAnotherEditorKeepsFormatsAndObjects)
     Other->OnChanged = [&](QObject*) { ++changes; };
     Other->EditPaste();
     EXPECT_EQ(Text(*Other), QString::fromUtf16(u"[red \u0001]"));
-    EXPECT_EQ(Other->EditorInfo()->eiIndex, 6u) << "the caret after the pasted text";
+    EXPECT_EQ(Other->EditorInfo()->eiIndex(), 6u) << "the caret after the pasted text";
     EXPECT_EQ(changes, 1);
-    const std::uint8_t* f = Other->EditorInfo()->eiBuffers->FormatBuffer();
-    EXPECT_EQ(Other->EditorInfo()->eiFonts->GetFormatItem(f[1])->Format().ftColor, 0x0000FFu) << "red stays red";
-    EXPECT_EQ(Other->EditorInfo()->eiFonts->GetFormatItem(f[4])->Format().ftColor, 0u);
+    const std::uint8_t* f = BufferOf(*Other->EditorInfo()).FormatBuffer();
+    EXPECT_EQ(Other->EditorInfo()->Fonts().GetFormatItem(f[1])->Format().ftColor, 0x0000FFu) << "red stays red";
+    EXPECT_EQ(Other->EditorInfo()->Fonts().GetFormatItem(f[4])->Format().ftColor, 0u);
     TObjectItem* pasted = Other->GetObjectOfID(f[5]);
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->Info.IDText(), QStringLiteral("bell"));
@@ -202,7 +203,7 @@ TEST_F(EditorLinks, PlainTextIsPastedAsWholeParagraphs)
     EXPECT_FALSE(Ed->CanPaste());
     Ed->EditPaste();
     EXPECT_EQ(Text(*Ed), QStringLiteral("Qa\r\nb\r\ncy"));
-    EXPECT_TRUE(Ed->EditorInfo()->eiSelecting);
+    EXPECT_TRUE(Ed->EditorInfo()->eiSelecting());
 }
 
 TEST_F(EditorLinks, AReadOnlyDocumentIsCopiedButNeitherCutNorPastedInto)

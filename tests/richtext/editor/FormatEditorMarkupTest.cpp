@@ -23,15 +23,15 @@ constexpr std::uint32_t kRed = 0x0000FF;
 // derived from format 0.
 class TDocBuilder {
 public:
-    TDocBuilder() : Doc(NewDocument()) { Doc->eiBuffers->Clear(); }
+    TDocBuilder() : Doc(NewDocument()) { BufferOf(*Doc).Clear(); }
 
     TDocBuilder& Run(QStringView text, const std::function<void(TCharFormat&)>& change = {})
     {
-        TCharFormat f = Doc->eiFonts->GetFormatItem(0)->Format();
+        TCharFormat f = Doc->Fonts().GetFormatItem(0)->Format();
         if (change)
             change(f);
-        const int id = Doc->eiFonts->AddFontFormat(f);
-        Doc->eiBuffers->InsertChar(text, std::uint8_t(id), Doc->eiBuffers->TextLength());
+        const int id = Doc->Fonts().AddFontFormat(f);
+        BufferOf(*Doc).InsertChar(text, std::uint8_t(id), Doc->EditorBuffer().TextLength());
         return *this;
     }
 
@@ -43,12 +43,12 @@ public:
         eq->Add(std::move(run));
         auto obj = std::make_unique<TFEEquationObj>(Doc.get(), 0, std::move(eq), QFont(QStringLiteral("Times New Roman"), 12));
         TObjectItem* item = obj.get();
-        EXPECT_TRUE(Doc->eiObjects->AddNewObject(std::move(obj)));
-        Doc->eiBuffers->InsertChar(QStringView(u"\x01"), item->ID(), Doc->eiBuffers->TextLength());
+        EXPECT_TRUE(Doc->Objects().AddNewObject(std::move(obj)));
+        BufferOf(*Doc).InsertChar(QStringView(u"\x01"), item->ID(), Doc->EditorBuffer().TextLength());
         return *this;
     }
 
-    QByteArray Stream() { return Doc->eiBuffers->GetData(); }
+    QByteArray Stream() { return Doc->EditorBuffer().GetData(); }
 
     std::unique_ptr<TEditorInfo> Doc;
 };
@@ -81,9 +81,9 @@ QString EquationForm(const QString& text)
 class FormatEditorMarkup : public ::testing::Test {
 protected:
     TEditorProcessor& E() { return Editor.Engine(); }
-    QString Text() { return E().eiBuffers->Text().toString(); }
+    QString Text() { return E().EditorBuffer().Text().toString(); }
     // The character format of character i.
-    TCharFormat FormatOf(std::uint32_t i) { return E().eiFonts->GetFormatItem(E().FormatAt(i))->Format(); }
+    TCharFormat FormatOf(std::uint32_t i) { return E().Fonts().GetFormatItem(E().FormatAt(i))->Format(); }
 
     TFormatEditor Editor;
 };
@@ -118,12 +118,37 @@ TEST_F(FormatEditorMarkup, DocumentsWriteTheirCodes)
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Editor.SetData(BytesOf(c.doc.Stream()));
-        EXPECT_EQ(Editor.GetTextContent(), c.text);
-        // Where the caret stands changes nothing.
-        Editor.SetCaretIndex(int(E().TextLength()));
+        EXPECT_TRUE(Editor.SetData(BytesOf(c.doc.Stream())));
+        // The codes count from the typing format: here the document's format 0.
+        Editor.SetDefFont(E().Fonts().GetFormatItem(0)->Format());
         EXPECT_EQ(Editor.GetTextContent(), c.text);
     }
+}
+
+TEST_F(FormatEditorMarkup, TheTypingFormatIsTheDefaultFormat)
+{
+    // A caret in red text makes red the default colour: black runs now say so, red ones go back.
+    TDocBuilder doc;
+    doc.Run(u"a ").Run(u"red", Red).Run(u" word");
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc.Stream())));
+    Editor.SetCaretIndex(4);
+    ASSERT_EQ(Editor.DefFont().ftColor, kRed);
+    EXPECT_EQ(Editor.GetTextContent(), QStringLiteral("~C000000a ~C000000red~C000000 word"));
+
+    // A built text takes the typing format's face, height and colour.
+    TCharFormat typing = Editor.DefFont();
+    typing.SetFaceName(u"Arial");
+    typing.ftHeight = 20;
+    typing.ftColor = kRed;
+    Editor.SetDefFont(typing);
+    Editor.SetContentFromText(QStringLiteral("x~By"));
+    ASSERT_EQ(Text(), u"xy");
+    for (std::uint32_t i : { 0u, 1u }) {
+        EXPECT_EQ(FormatOf(i).FaceName(), u"Arial");
+        EXPECT_EQ(FormatOf(i).ftHeight, 20);
+        EXPECT_EQ(FormatOf(i).ftColor, kRed);
+    }
+    EXPECT_TRUE(FormatOf(1).Bold());
 }
 
 TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
@@ -148,6 +173,8 @@ TEST_F(FormatEditorMarkup, TextsBuildTheirDocuments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // An empty document types in its format 0; the previous case's colour would be the default.
+        Editor.Clear();
         Editor.SetContentFromText(c.text);
         EXPECT_EQ(Text(), QString::fromUtf16(c.chars));
         QString bold;
@@ -177,8 +204,8 @@ TEST_F(FormatEditorMarkup, EquationsComeBackAndUnfinishedOnesEndTheText)
         SCOPED_TRACE(c.name);
         Editor.SetContentFromText(c.text);
         ASSERT_EQ(Text(), QString::fromUtf16(c.chars));
-        ASSERT_EQ(E().eiObjects->Count(), 1);
-        auto* eq = dynamic_cast<TFEEquationObj*>(E().eiObjects->GetObject(0));
+        ASSERT_EQ(E().Objects().Count(), 1);
+        auto* eq = dynamic_cast<TFEEquationObj*>(E().Objects().GetObject(0));
         ASSERT_NE(eq, nullptr);
         EXPECT_EQ(E().FormatBuffer()[Text().indexOf(QChar(chObject))], eq->ID());
     }
@@ -191,20 +218,20 @@ TEST_F(FormatEditorMarkup, AnExportReadsBackAsTheSameRuns)
     TDocBuilder doc;
     doc.Run(u"Plain ").Run(u"bold", Bold).Run(u" ").Run(u"it", Italic).Run(u"\r\n");
     doc.Run(u"E=mc").Run(u"2", Up).Run(u" red", Red).Run(u" w", Wavy).Run(u" a", Symbol).Run(u" ~Q");
-    Editor.SetData(BytesOf(doc.Stream()));
+    EXPECT_TRUE(Editor.SetData(BytesOf(doc.Stream())));
     const QString text = Editor.GetTextContent();
 
     TFormatEditor back;
     back.SetContentFromText(text);
     TEditorProcessor& b = back.Engine();
-    ASSERT_EQ(b.eiBuffers->Text(), E().eiBuffers->Text());
+    ASSERT_EQ(b.EditorBuffer().Text(), E().EditorBuffer().Text());
     EXPECT_EQ(back.GetTextContent(), text);
     for (std::uint32_t i = 0; i < E().TextLength(); ++i) {
         if (IsLineBreakChar(E().CharAt(i)))
             continue;
         SCOPED_TRACE(i);
         const TCharFormat want = FormatOf(i);
-        const TCharFormat got = b.eiFonts->GetFormatItem(b.FormatAt(i))->Format();
+        const TCharFormat got = b.Fonts().GetFormatItem(b.FormatAt(i))->Format();
         EXPECT_EQ(got.Bold(), want.Bold());
         EXPECT_EQ(got.Italic(), want.Italic());
         EXPECT_EQ(got.ftScript, want.ftScript);

@@ -20,19 +20,19 @@ namespace {
 class FormatEditorSearch : public ::testing::Test {
 protected:
     TEditorProcessor& E() { return Editor.Engine(); }
-    QString Text() { return E().eiBuffers->Text().toString(); }
+    QString Text() { return E().EditorBuffer().Text().toString(); }
 
     // A document of Text, the characters from BoldFrom to BoldTo (excluded) bold; the bold index.
     int Load(QStringView text, std::uint32_t BoldFrom = 0, std::uint32_t BoldTo = 0)
     {
         auto doc = NewDocument();
         SetText(*doc, text);
-        TCharFormat bold = doc->eiFonts->GetFormatItem(0)->Format();
+        TCharFormat bold = doc->Fonts().GetFormatItem(0)->Format();
         bold.ftAttr |= caBold;
-        const int id = doc->eiFonts->AddFontFormat(bold);
+        const int id = doc->Fonts().AddFontFormat(bold);
         for (std::uint32_t i = BoldFrom; i < BoldTo; ++i)
-            doc->eiBuffers->FormatBuffer()[i] = std::uint8_t(id);
-        Editor.SetData(BytesOf(doc->eiBuffers->GetData()));
+            BufferOf(*doc).FormatBuffer()[i] = std::uint8_t(id);
+        EXPECT_TRUE(Editor.SetData(BytesOf(doc->EditorBuffer().GetData())));
         return id;
     }
 
@@ -70,7 +70,7 @@ TEST_F(FormatEditorSearch, ReplaceAllEndsAfterEachReplacement)
     }
     // An empty search runs over format runs; a format that maps to itself does not loop.
     const int bold = Load(u"ab cd ef", 3, 5);
-    const TCharFormat same = E().eiFonts->GetFormatItem(bold)->Format();
+    const TCharFormat same = E().Fonts().GetFormatItem(bold)->Format();
     EXPECT_EQ(Editor.ReplaceAll(QString(), bold, QString(), &same, 0), 1);
     EXPECT_EQ(Text(), u"ab cd ef");
     EXPECT_EQ(Editor.ReplaceAll(QString(), bold, QString(), nullptr, 0), 0);
@@ -84,7 +84,7 @@ TEST_F(FormatEditorSearch, ReplaceWithTakesTheFormatAfterTheSelection)
     Editor.ReplaceWith(QStringLiteral("123"), nullptr);
     EXPECT_EQ(Text(), u"ab123EF\r\nxy");
     EXPECT_EQ(E().FormatAt(3), bold);
-    EXPECT_TRUE(E().eiSelecting);
+    EXPECT_TRUE(E().eiSelecting());
     EXPECT_EQ(E().GetSelText(), u"123");
 
     // Before a paragraph break the text before the selection counts.
@@ -94,23 +94,23 @@ TEST_F(FormatEditorSearch, ReplaceWithTakesTheFormatAfterTheSelection)
     EXPECT_EQ(E().FormatAt(2), 0);
 
     // Without text and with a format, the selection takes it; its paragraph break keeps its byte.
-    TCharFormat italic = E().eiFonts->GetFormatItem(0)->Format();
+    TCharFormat italic = E().Fonts().GetFormatItem(0)->Format();
     italic.ftAttr |= caItalic;
     const std::uint8_t crByte = E().FormatBuffer()[3];
     E().SetSelText(0, 6);
     Editor.ReplaceWith(QString(), &italic);
     EXPECT_EQ(Text(), u"abz\r\nxy");
-    EXPECT_TRUE(E().eiFonts->GetFormatItem(E().FormatAt(0))->Format().Italic());
-    EXPECT_TRUE(E().eiFonts->GetFormatItem(E().FormatAt(5))->Format().Italic());
+    EXPECT_TRUE(E().Fonts().GetFormatItem(E().FormatAt(0))->Format().Italic());
+    EXPECT_TRUE(E().Fonts().GetFormatItem(E().FormatAt(5))->Format().Italic());
     EXPECT_EQ(E().FormatBuffer()[3], crByte);
-    EXPECT_FALSE(E().eiFonts->GetFormatItem(E().FormatAt(6))->Format().Italic());
+    EXPECT_FALSE(E().Fonts().GetFormatItem(E().FormatAt(6))->Format().Italic());
     EXPECT_EQ(E().GetSelText(), QString());
 
     // Without either, the selection goes; without a selection nothing happens.
     E().SetSelText(0, 2);
     Editor.ReplaceWith(QString(), nullptr);
     EXPECT_EQ(Text(), u"z\r\nxy");
-    EXPECT_FALSE(E().eiSelecting);
+    EXPECT_FALSE(E().eiSelecting());
     Editor.ReplaceWith(QStringLiteral("q"), nullptr);
     EXPECT_EQ(Text(), u"z\r\nxy");
 }
@@ -130,12 +130,12 @@ TEST_F(FormatEditorSearch, FindSelectsWhatItFinds)
 TEST_F(FormatEditorSearch, BuildingAppendsWithOneLayoutAtTheEnd)
 {
     Editor.NewDocument();
-    TCharFormat bold = E().eiFonts->GetFormatItem(0)->Format();
+    TCharFormat bold = E().Fonts().GetFormatItem(0)->Format();
     bold.ftAttr |= caBold;
     const int b = Editor.AddFontFormat(&bold);
     EXPECT_EQ(b, 1);
     EXPECT_EQ(Editor.AddFontFormat(&bold), b);
-    TParaFormat spaced = E().eiParas->GetFormatItem(0)->Format();
+    TParaFormat spaced = E().Paragraphs().GetFormatItem(0)->Format();
     spaced.ptBefore = 12;
     const int p = Editor.AddParaFormat(&spaced);
     EXPECT_EQ(p, 1);
@@ -150,22 +150,22 @@ TEST_F(FormatEditorSearch, BuildingAppendsWithOneLayoutAtTheEnd)
     EXPECT_EQ(E().FormatBuffer()[5], p);
     EXPECT_EQ(E().FormatBuffer()[6], 2);
     EXPECT_EQ(E().FormatAt(8), 0);
-    EXPECT_EQ(E().eiIndex, 11u);
+    EXPECT_EQ(E().eiIndex(), 11u);
     EXPECT_EQ(E().Lines().Count(), 2);
 
-    E().eiIndex = 5;
+    E().SetCaret(5);
     Editor.InsertPureText(QStringLiteral("!"));
     EXPECT_EQ(Text(), u"Title!\r\nbody");
     EXPECT_EQ(E().FormatAt(5), 0);
-    EXPECT_EQ(E().eiIndex, 6u);
+    EXPECT_EQ(E().eiIndex(), 6u);
 
     // A duplicate and an unused format go.
     TCharFormat unused = bold;
     unused.ftHeight = 30;
-    E().eiFonts->Add(std::make_unique<TFontItem>(bold));
+    E().Fonts().Add(std::make_unique<TFontItem>(bold));
     Editor.AddFontFormat(&unused);
     Editor.CompactFormats();
-    EXPECT_EQ(E().eiFonts->Count(), 2);
+    EXPECT_EQ(E().Fonts().Count(), 2);
 }
 
 TEST_F(FormatEditorSearch, AddDataAppendsTextAndObjects)
@@ -177,15 +177,15 @@ TEST_F(FormatEditorSearch, AddDataAppendsTextAndObjects)
     image.fill(Qt::red);
     TObjectInfo rec;
     auto picture = TImageObj::CreateFromBitmap(other.get(), 0, rec, image);
-    ASSERT_TRUE(other->eiObjects->AddNewObject(std::move(picture)));
-    const std::uint8_t id = other->eiObjects->GetObject(0)->ID();
-    other->eiBuffers->InsertChar(QStringView(u"\x01"), id, 4);
+    ASSERT_TRUE(other->Objects().AddNewObject(std::move(picture)));
+    const std::uint8_t id = other->Objects().GetObject(0)->ID();
+    BufferOf(*other).InsertChar(QStringView(u"\x01"), id, 4);
     const std::vector<std::uint8_t> formats(other->FormatBuffer(), other->FormatBuffer() + other->TextLength() + 2);
 
-    Editor.AddData(other->eiBuffers->Text(), formats, *other->eiObjects);
+    Editor.AddData(other->EditorBuffer().Text(), formats, other->Objects());
     EXPECT_EQ(Text(), QString::fromUtf16(u"first\r\n\r\npic \x01"));
-    ASSERT_EQ(E().eiObjects->Count(), 1);
-    EXPECT_EQ(E().FormatBuffer()[13], E().eiObjects->GetObject(0)->ID());
+    ASSERT_EQ(E().Objects().Count(), 1);
+    EXPECT_EQ(E().FormatBuffer()[13], E().Objects().GetObject(0)->ID());
     EXPECT_TRUE(Editor.IsModified());
 }
 
@@ -203,12 +203,12 @@ TEST_F(FormatEditorSearch, AReadOnlyDocumentIsBuiltByCodeButNotReplaced)
     EXPECT_FALSE(Editor.CanModify());
 
     EXPECT_EQ(Editor.ReplaceAll(QStringLiteral("one"), -1, QStringLiteral("two"), nullptr, 0), 0);
-    TCharFormat italic = E().eiFonts->GetFormatItem(0)->Format();
+    TCharFormat italic = E().Fonts().GetFormatItem(0)->Format();
     italic.ftAttr |= caItalic;
     E().SetSelText(0, 3);
     Editor.ReplaceWith(QString(), &italic);
     EXPECT_EQ(Text(), u"abc one");
-    EXPECT_FALSE(E().eiFonts->GetFormatItem(E().FormatAt(0))->Format().Italic());
+    EXPECT_FALSE(E().Fonts().GetFormatItem(E().FormatAt(0))->Format().Italic());
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "platform/ui/Clock.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/editor/FormatEditor.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorProcessor.h"
 
@@ -53,7 +53,7 @@ protected:
     QByteArray Unit(int record)
     {
         TDocumentView view;
-        LoadEditorFromMemo(&Table, record, &view, QStringLiteral("Content"));
+        EXPECT_TRUE(LoadEditorFromMemo(&Table, record, &view, QStringLiteral("Content")));
         QBuffer out;
         out.open(QIODevice::WriteOnly);
         view.SaveDataToStream(out);
@@ -79,12 +79,12 @@ TEST_F(FormatEditorShots, AUnitBeingEdited)
     ASSERT_TRUE(ShowAndActivate(&window));
     ed->setFocus();
     const QByteArray data = Unit(1);
-    ASSERT_TRUE(ed->Engine().eiBuffers->LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size())))));
+    ASSERT_TRUE(ed->Engine().LoadData(std::as_bytes(std::span(data.constData(), std::size_t(data.size())))));
     ed->Refresh();
     ASSERT_GT(ed->TextLength(), 100);
 
     // The caret inside the first example: what is typed takes its red.
-    const QString text = ed->Engine().eiBuffers->Text().toString();
+    const QString text = ed->Engine().EditorBuffer().Text().toString();
     const int at = int(text.indexOf(QStringLiteral("gets up")));
     ASSERT_GE(at, 0);
     ed->SetCaretIndex(at);
@@ -97,7 +97,7 @@ TEST_F(FormatEditorShots, AUnitBeingEdited)
     window.grab();
     const QImage typing = window.grab().toImage();
     SaveShot(typing, QStringLiteral("editor-typing-x%1").arg(ExpectedScale()));
-    EXPECT_TRUE(ed->Engine().eiBuffers->Text().toString().contains(QStringLiteral("She often Tiếng Việt gets up")));
+    EXPECT_TRUE(ed->Engine().EditorBuffer().Text().toString().contains(QStringLiteral("She often Tiếng Việt gets up")));
     // The caret is drawn in black at its place.
     const QPointF caret = ed->Caret().Pos() + QPointF(10, 10);
     EXPECT_GT(CountNear(typing, QRect(int(caret.x()) - 1, int(caret.y()), 40, int(ed->Caret().Size().height())),

@@ -30,8 +30,8 @@ TEST(FormatEditorTest, CreationGivesTheStartingState)
     EXPECT_EQ(ed.DefFontID(), 0);
     EXPECT_EQ(ed.UndoObj().Count(), 0);
     // The bound rectangle leaves the scroll bar's 16 pixels at the right.
-    EXPECT_EQ(ed.Engine().eiBoundRect.Right, 384);
-    EXPECT_EQ(ed.Engine().eiBoundRect.Bottom, 400);
+    EXPECT_EQ(ed.Engine().eiBoundRect().Right, 384);
+    EXPECT_EQ(ed.Engine().eiBoundRect().Bottom, 400);
     EXPECT_EQ(ed.BackBuffer().width(), 800);
     EXPECT_EQ(ed.DrawingInfo().diWidth, 1);
     EXPECT_EQ(ed.DrawingInfo().diFillColor, 0xFFFFFFu);

@@ -35,7 +35,7 @@ protected:
         Window = std::make_unique<QWidget>();
         Window->resize(200, 200);
         Ed = new TFormatEditor(Window.get());
-        Ed->Engine().eiScale = 1;
+        Ed->Engine().SetScale(1);
         Ed->SetUseDibFont(true);
         const TCharFormat f = layout_test::FixedFormat();
         Ed->Engine().SetDefaultCharFormat(f);
@@ -58,7 +58,7 @@ protected:
         Ed->SetCaretIndex(Caret);
     }
     QString Text() const { return TextOf(Ed->Engine()); }
-    std::uint32_t Caret() const { return Ed->Engine().eiIndex; }
+    std::uint32_t Caret() const { return Ed->Engine().eiIndex(); }
     // Each line's start, top, height and width, as "0@0:7x90 ...".
     std::string Lines() const
     {

@@ -12,7 +12,7 @@
 #include "foundation/ODFObj.h"
 #include "platform/ui/Clock.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorProcessor.h"
 
 #include <QClipboard>
@@ -83,7 +83,7 @@ TEST_F(LessonShots, EachUnitShowsItsLesson)
         auto* view = new TDocumentView(&window);
         view->SetBounds(0, 0, 600, 900);
         ASSERT_TRUE(ShowAndActivate(&window));
-        LoadEditorFromMemo(&FTable, record, view, QStringLiteral("Content"));
+        ASSERT_TRUE(LoadEditorFromMemo(&FTable, record, view, QStringLiteral("Content")));
         ASSERT_GT(view->TextLength(), 0);
         const QImage shot = window.grab().toImage();
         SaveShot(shot, ShotName("lesson", record));
@@ -104,8 +104,8 @@ TEST_F(LessonShots, BriefLeavesTheTranslationsOut)
 {
     TDocumentView full;
     TDocumentView brief;
-    LoadEditorFromMemo(&FTable, 1, &full, QStringLiteral("Content"));
-    LoadEditorFromMemo(&FTable, 1, &brief, QStringLiteral("Brief"));
+    ASSERT_TRUE(LoadEditorFromMemo(&FTable, 1, &full, QStringLiteral("Content")));
+    ASSERT_TRUE(LoadEditorFromMemo(&FTable, 1, &brief, QStringLiteral("Brief")));
     const QString translation = QString::fromUtf16(u"C\u00F4 \u1EA5y th\u1EE9c d\u1EADy");
     EXPECT_TRUE(TextOf(full).contains(translation));
     EXPECT_FALSE(TextOf(brief).contains(translation));
@@ -119,7 +119,7 @@ TEST_F(LessonShots, ScrollBarMovesIntoTheNextChunk)
     auto* view = new TDocumentView(&window);
     view->SetBounds(0, 0, 420, 300);
     ASSERT_TRUE(ShowAndActivate(&window));
-    LoadEditorFromMemo(&FTable, 3, view, QStringLiteral("Content"));
+    ASSERT_TRUE(LoadEditorFromMemo(&FTable, 3, view, QStringLiteral("Content")));
     ASSERT_GT(view->GetDocumentHeight(), 600);
     QScrollBar* bar = view->ScrollBar();
     ASSERT_TRUE(bar->isVisible());
@@ -146,7 +146,7 @@ TEST_F(LessonShots, ALessonAnswersTapsSelectionAndCopy)
     auto* view = new TDocumentView(&window);
     view->SetBounds(0, 0, 600, 900);
     ASSERT_TRUE(ShowAndActivate(&window));
-    LoadEditorFromMemo(&FTable, 1, view, QStringLiteral("Content"));
+    ASSERT_TRUE(LoadEditorFromMemo(&FTable, 1, view, QStringLiteral("Content")));
     view->SetAutoShowSelectors(true);
     window.grab();
     // Somewhere in the rules' text: the first character a point finds below the heading.

@@ -267,16 +267,16 @@ TEST(CharFormatTest, TheFontCreationHandlerMayChangeTheFormat)
 {
     const auto doc = NewDocument();
     int calls = 0;
-    doc->eiFonts->SetOnCreateFont([&](QObject*, TCharFormat* f, TFontItem* item) {
+    doc->Fonts().SetOnCreateFont([&](QObject*, TCharFormat* f, TFontItem* item) {
         ++calls;
         EXPECT_NE(item, nullptr);
         f->ftColor = 0x0000FF;
     });
-    const int added = doc->eiFonts->SearchFont(Format(u"Seravek", 9));
+    const int added = doc->Fonts().SearchFont(Format(u"Seravek", 9));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(doc->eiFonts->GetFontColor(added), 0x0000FFu);
-    EXPECT_EQ(doc->eiFonts->GetFormatItem(added)->EmColor(), 0u) << "the colour it was made with";
-    doc->eiFonts->RecreateFonts();
+    EXPECT_EQ(doc->Fonts().GetFontColor(added), 0x0000FFu);
+    EXPECT_EQ(doc->Fonts().GetFormatItem(added)->EmColor(), 0u) << "the colour it was made with";
+    doc->Fonts().RecreateFonts();
     EXPECT_EQ(calls, 3);
 }
 
@@ -285,9 +285,11 @@ TEST(CharFormatTest, ItemsReadFromAStreamStopAtItsEnd)
     QByteArray two = Stored(Format(u"A", 1)) + Stored(Format(u"B", 2));
     QBuffer buffer(&two);
     buffer.open(QIODevice::ReadOnly);
-    EXPECT_EQ(TFontItem::Read(buffer)->Format().FaceName(), u"A");
-    EXPECT_EQ(TFontItem::Read(buffer)->Format().ftHeight, 2);
-    EXPECT_EQ(TFontItem::Read(buffer), nullptr);
+    EXPECT_EQ(TFontItem::Read(buffer).value()->Format().FaceName(), u"A");
+    EXPECT_EQ(TFontItem::Read(buffer).value()->Format().ftHeight, 2);
+    const auto past = TFontItem::Read(buffer);
+    ASSERT_FALSE(past);
+    EXPECT_EQ(past.error().Code, TReadError::Truncated);
     QByteArray out;
     QBuffer sink(&out);
     sink.open(QIODevice::WriteOnly);

@@ -21,18 +21,18 @@ std::unique_ptr<TEditorInfo> Source()
 {
     auto doc = NewDocument();
     AddEveryKind(*doc);
-    TCharFormat red = doc->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat red = doc->Fonts().GetFormatItem(0)->Format();
     red.ftColor = 0x0000FF;
-    const int r = doc->eiFonts->SearchFont(red);
+    const int r = doc->Fonts().SearchFont(red);
     for (int i = 7; i < 11; ++i)
-        doc->eiBuffers->FormatBuffer()[i] = std::uint8_t(r);
+        BufferOf(*doc).FormatBuffer()[i] = std::uint8_t(r);
     return doc;
 }
 
 TEST(ClipboardBlock, HoldsTheSelectionWithTheWholeTables)
 {
     auto doc = Source();
-    const QByteArray block = doc->eiBuffers->GetClipboardBlock(19, 7); // "kind>: \x01 \x01 \x01"
+    const QByteArray block = doc->EditorBuffer().GetClipboardBlock(19, 7); // "kind>: \x01 \x01 \x01"
     const std::uint32_t n = 12;
     EXPECT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(block.constData())), 1793);
     EXPECT_EQ(U32At(block, 2), 2 * n + 2);
@@ -42,7 +42,7 @@ TEST(ClipboardBlock, HoldsTheSelectionWithTheWholeTables)
     EXPECT_EQ(block[22], 0);
     std::uint32_t objects = 0;
     for (int id = 1; id <= 3; ++id)
-        objects += doc->eiObjects->FindObjectByID(std::uint8_t(id))->GetDataSize();
+        objects += doc->Objects().FindObjectByID(std::uint8_t(id))->GetDataSize();
     EXPECT_EQ(std::uint32_t(block.size()), 23 + 2 * 84 + 722 + 2 * n + 2 + objects + n);
     EXPECT_EQ(block.right(int(n)).left(4), QByteArray(4, '\x01')) << "the format bytes as they stand";
 }
@@ -50,40 +50,44 @@ TEST(ClipboardBlock, HoldsTheSelectionWithTheWholeTables)
 TEST(ClipboardBlock, PastedTextKeepsItsFormatsAndObjects)
 {
     auto from = Source();
-    const QByteArray block = from->eiBuffers->GetClipboardBlock(7, 19);
+    const QByteArray block = from->EditorBuffer().GetClipboardBlock(7, 19);
 
     auto to = NewDocument();
     SetText(*to, u"[]");
-    TCharFormat blue = to->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat blue = to->Fonts().GetFormatItem(0)->Format();
     blue.ftColor = 0xFF0000;
-    to->eiBuffers->FormatBuffer()[1] = std::uint8_t(to->eiFonts->SearchFont(blue));
-    to->eiObjects->Add(std::make_unique<TSoundObject>(to.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
-    to->eiIndex = 1;
-    ASSERT_EQ(to->eiBuffers->InsertDataFrom(BytesOf(block)), 12u);
+    BufferOf(*to).FormatBuffer()[1] = std::uint8_t(to->Fonts().SearchFont(blue));
+    to->Objects().Add(std::make_unique<TSoundObject>(to.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
+    to->SetCaret(1);
+    const Result<std::uint32_t> pasted = BufferOf(*to).InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(*pasted, 12u);
     EXPECT_EQ(TextOf(*to), QString::fromUtf16(u"[kind>: \x01 \x01 \x01]"));
     const std::uint8_t* f = to->FormatBuffer();
-    EXPECT_EQ(to->eiFonts->GetFormatItem(f[1])->Format().ftColor, 0x0000FFu) << "the pasted red";
-    EXPECT_EQ(to->eiFonts->GetFormatItem(f[5])->Format().ftColor, 0u);
-    EXPECT_EQ(to->eiFonts->GetFormatItem(f[13])->Format().ftColor, 0xFF0000u) << "the character after keeps its blue";
-    EXPECT_EQ(to->eiObjects->Count(), 4);
+    EXPECT_EQ(to->Fonts().GetFormatItem(f[1])->Format().ftColor, 0x0000FFu) << "the pasted red";
+    EXPECT_EQ(to->Fonts().GetFormatItem(f[5])->Format().ftColor, 0u);
+    EXPECT_EQ(to->Fonts().GetFormatItem(f[13])->Format().ftColor, 0xFF0000u) << "the character after keeps its blue";
+    EXPECT_EQ(to->Objects().Count(), 4);
     for (int at : { 8, 10, 12 }) {
-        TObjectItem* obj = to->eiObjects->FindObjectByID(f[at]);
+        TObjectItem* obj = to->Objects().FindObjectByID(f[at]);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->EditorInfo, to.get());
     }
-    EXPECT_EQ(to->eiObjects->FindObjectByID(f[8])->Style(), osPicture);
+    EXPECT_EQ(to->Objects().FindObjectByID(f[8])->Style(), osPicture);
     EXPECT_NE(f[8], 1) << "a new id beside the document's own object";
 
     auto plain = NewDocument();
-    plain->eiIndex = 99; // beyond the text: pasted at its end
-    EXPECT_EQ(plain->eiBuffers->InsertDataFrom(BytesOf(block)), 12u);
+    plain->SetCaret(99); // beyond the text: pasted at its end
+    const Result<std::uint32_t> atEnd = BufferOf(*plain).InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(atEnd);
+    EXPECT_EQ(*atEnd, 12u);
     EXPECT_EQ(plain->TextLength(), 12u);
 }
 
 TEST(ClipboardBlock, BlocksThatDoNotHoldWhatTheySayInsertNothing)
 {
     auto from = Source();
-    const QByteArray good = from->eiBuffers->GetClipboardBlock(0, 23);
+    const QByteArray good = from->EditorBuffer().GetClipboardBlock(0, 23);
     const int tables = 23 + 2 * 84 + 722;
     struct Case {
         const char* name;
@@ -106,9 +110,9 @@ TEST(ClipboardBlock, BlocksThatDoNotHoldWhatTheySayInsertNothing)
         c.patch(block);
         auto to = NewDocument();
         SetText(*to, u"keep");
-        EXPECT_EQ(to->eiBuffers->InsertDataFrom(BytesOf(block)), 0u);
+        EXPECT_FALSE(BufferOf(*to).InsertDataFrom(BytesOf(block)));
         EXPECT_EQ(TextOf(*to), u"keep");
-        EXPECT_EQ(to->eiObjects->Count(), 0);
+        EXPECT_EQ(to->Objects().Count(), 0);
     }
 }
 
@@ -126,7 +130,9 @@ TEST(ClipboardBlock, StrayTerminatorsAndBreaksBecomeBlanks)
     block.zeros(6);
     auto doc = NewDocument();
     SetText(*doc, u"end");
-    ASSERT_EQ(doc->eiBuffers->InsertDataFrom(BytesOf(block.data())), 6u);
+    const Result<std::uint32_t> pasted = BufferOf(*doc).InsertDataFrom(BytesOf(block.data()));
+    ASSERT_TRUE(pasted);
+    ASSERT_EQ(*pasted, 6u);
     EXPECT_EQ(TextOf(*doc), u"a b x end") << "the rest of the document is not cut off";
 }
 
@@ -151,13 +157,13 @@ TEST(ClipboardPaste, PlainTextBecomesWholeParagraphs)
 
     auto doc = NewDocument();
     SetText(*doc, u"[]");
-    TCharFormat red = doc->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat red = doc->Fonts().GetFormatItem(0)->Format();
     red.ftColor = 0x0000FF;
-    doc->eiBuffers->FormatBuffer()[1] = std::uint8_t(doc->eiFonts->SearchFont(red));
-    doc->eiIndex = 1;
+    BufferOf(*doc).FormatBuffer()[1] = std::uint8_t(doc->Fonts().SearchFont(red));
+    doc->SetCaret(1);
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\nb\r\nc\u0000", 8));
     ASSERT_TRUE(TEditorBuffer::CanPaste());
-    ASSERT_EQ(doc->eiBuffers->PasteFromClipboard(), 7u);
+    ASSERT_EQ(BufferOf(*doc).PasteFromClipboard(), 7u);
     EXPECT_EQ(TextOf(*doc), QStringLiteral("[a\r\nb\r\nc]"));
     EXPECT_EQ(doc->TextLength(), 9u) << "nothing after the paste is cut off";
     const std::uint8_t* f = doc->FormatBuffer();
@@ -172,14 +178,14 @@ TEST(ClipboardPaste, OwnBlockFirstThenItsText)
 {
     auto from = Source();
     QGuiApplication::clipboard()->clear();
-    from->eiBuffers->CopyToClipboard(7, 19);
+    from->EditorBuffer().CopyToClipboard(7, 19);
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(data->hasFormat(QString::fromLatin1(EditorClipboardMimeType)));
     EXPECT_EQ(data->text(), QStringLiteral("kind>:      ")) << "objects as blanks in the plain text";
 
     auto to = NewDocument();
-    ASSERT_EQ(to->eiBuffers->PasteFromClipboard(), 12u);
-    EXPECT_EQ(to->eiObjects->Count(), 3) << "the block, not the text, was pasted";
+    ASSERT_EQ(BufferOf(*to).PasteFromClipboard(), 12u);
+    EXPECT_EQ(to->Objects().Count(), 3) << "the block, not the text, was pasted";
 
     // A damaged block gives way to the text beside it.
     auto* damaged = new QMimeData;
@@ -189,9 +195,9 @@ TEST(ClipboardPaste, OwnBlockFirstThenItsText)
     damaged->setText(QStringLiteral("plain"));
     QGuiApplication::clipboard()->setMimeData(damaged);
     auto other = NewDocument();
-    ASSERT_EQ(other->eiBuffers->PasteFromClipboard(), 5u);
+    ASSERT_EQ(BufferOf(*other).PasteFromClipboard(), 5u);
     EXPECT_EQ(TextOf(*other), u"plain");
-    EXPECT_EQ(other->eiObjects->Count(), 0);
+    EXPECT_EQ(other->Objects().Count(), 0);
 }
 
 TEST(ClipboardPaste, NothingToPaste)
@@ -200,9 +206,9 @@ TEST(ClipboardPaste, NothingToPaste)
     SetText(*doc, u"keep");
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(TEditorBuffer::CanPaste());
-    EXPECT_EQ(doc->eiBuffers->PasteFromClipboard(), 0u);
+    EXPECT_EQ(BufferOf(*doc).PasteFromClipboard(), 0u);
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"\u0001", 1));
-    EXPECT_EQ(doc->eiBuffers->PasteFromClipboard(), 0u) << "only a dropped object mark";
+    EXPECT_EQ(BufferOf(*doc).PasteFromClipboard(), 0u) << "only a dropped object mark";
     EXPECT_EQ(TextOf(*doc), u"keep");
 }
 

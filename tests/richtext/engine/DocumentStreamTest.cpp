@@ -22,16 +22,16 @@ std::unique_ptr<THostDocument> RichDocument()
 {
     auto doc = std::make_unique<THostDocument>();
     AddEveryKind(*doc);
-    TCharFormat bold = doc->eiFonts->GetFormatItem(0)->Format();
+    TCharFormat bold = doc->Fonts().GetFormatItem(0)->Format();
     bold.ftAttr |= caBold;
-    const int b = doc->eiFonts->SearchFont(bold);
-    std::uint8_t* f = doc->eiBuffers->FormatBuffer();
+    const int b = doc->Fonts().SearchFont(bold);
+    std::uint8_t* f = BufferOf(*doc).FormatBuffer();
     for (int i = 0; i < 5; ++i)
         f[i] = std::uint8_t(b);
     f[2] |= TEditorBuffer::MarkBit;
-    TParaFormat indented = doc->eiParas->GetFormatItem(0)->Format();
+    TParaFormat indented = doc->Paragraphs().GetFormatItem(0)->Format();
     indented.ptIndent.inLeft = 0.5;
-    f[19] = std::uint8_t(doc->eiParas->AppendFormat(indented));
+    f[19] = std::uint8_t(doc->Paragraphs().AppendFormat(indented));
     f[20] = 1;
     return doc;
 }
@@ -55,9 +55,9 @@ void PutU32(QByteArray& b, int at, std::uint32_t v)
 TEST(DocumentStream, EmptyDocumentIsAHeaderTablesAndNoText)
 {
     auto doc = NewDocument();
-    const QByteArray data = doc->eiBuffers->GetData();
+    const QByteArray data = doc->EditorBuffer().GetData();
     ASSERT_EQ(data.size(), 23 + 84 + 722 + 1) << "no text, no objects, no links; one spare byte";
-    EXPECT_EQ(std::uint32_t(data.size()), doc->eiBuffers->DocumentDataSize());
+    EXPECT_EQ(std::uint32_t(data.size()), doc->EditorBuffer().DocumentDataSize());
     EXPECT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(data.constData())), 1793);
     EXPECT_EQ(U32At(data, 2), 2u);
     EXPECT_EQ(U32At(data, 6), 0u) << "an empty text has an empty text section";
@@ -66,78 +66,78 @@ TEST(DocumentStream, EmptyDocumentIsAHeaderTablesAndNoText)
 
     auto back = NewDocument();
     SetText(*back, u"old text");
-    ASSERT_TRUE(back->eiBuffers->LoadData(BytesOf(data)));
+    ASSERT_TRUE(back->LoadData(BytesOf(data)));
     EXPECT_EQ(TextOf(*back), QString());
 }
 
 TEST(DocumentStream, EveryKindRoundTrips)
 {
     auto doc = RichDocument();
-    const QByteArray data = doc->eiBuffers->GetData();
-    EXPECT_EQ(std::uint32_t(data.size()), doc->eiBuffers->DocumentDataSize() + U32At(data, 6))
+    const QByteArray data = doc->EditorBuffer().GetData();
+    EXPECT_EQ(std::uint32_t(data.size()), doc->EditorBuffer().DocumentDataSize() + U32At(data, 6))
         << "the block is sized before it is written, pictures re-encoded included";
     EXPECT_EQ(U32At(data, 18), 6u);
     EXPECT_EQ(data[22], 1);
 
     THostDocument back;
-    ASSERT_TRUE(back.eiBuffers->LoadData(BytesOf(data))) << back.eiBuffers->LastError().Text.toStdString();
+    ASSERT_TRUE(back.LoadData(BytesOf(data))) << back.EditorBuffer().LastError().Text.toStdString();
     EXPECT_EQ(TextOf(back), TextOf(*doc)) << "\"<\" and \">\" survive";
     EXPECT_EQ(AllFormatBytes(back), AllFormatBytes(*doc));
-    EXPECT_EQ(back.eiFonts->Count(), 2);
-    EXPECT_EQ(back.eiParas->Count(), 2);
-    ASSERT_EQ(back.eiObjects->Count(), 6);
+    EXPECT_EQ(back.Fonts().Count(), 2);
+    EXPECT_EQ(back.Paragraphs().Count(), 2);
+    ASSERT_EQ(back.Objects().Count(), 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(back.eiObjects->GetObject(i)->Style(), doc->eiObjects->GetObject(i)->Style());
-        EXPECT_EQ(back.eiObjects->GetObject(i)->EditorInfo, &back);
+        EXPECT_EQ(back.Objects().GetObject(i)->Style(), doc->Objects().GetObject(i)->Style());
+        EXPECT_EQ(back.Objects().GetObject(i)->EditorInfo, &back);
     }
-    ASSERT_EQ(back.eiLinks->Count(), 1);
-    EXPECT_EQ(back.eiLinks->Items(0)->Info, doc->eiLinks->Items(0)->Info);
+    ASSERT_EQ(back.Links().Count(), 1);
+    EXPECT_EQ(back.Links().Items(0)->Info, doc->Links().Items(0)->Info);
     // A loaded table numbers its formats (ftReserved), so the first rewrite may differ there;
     // from then on what is read writes back byte for byte.
-    const QByteArray again = back.eiBuffers->GetData();
+    const QByteArray again = back.EditorBuffer().GetData();
     ASSERT_EQ(again.size(), data.size());
     THostDocument third;
-    ASSERT_TRUE(third.eiBuffers->LoadData(BytesOf(again)));
-    EXPECT_EQ(third.eiBuffers->GetData(), again);
+    ASSERT_TRUE(third.LoadData(BytesOf(again)));
+    EXPECT_EQ(third.EditorBuffer().GetData(), again);
 
     QByteArray stream;
     QBuffer device(&stream);
     device.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(doc->eiBuffers->SaveToStream(&device));
+    ASSERT_TRUE(doc->EditorBuffer().SaveToStream(&device));
     EXPECT_EQ(stream, data.chopped(1)) << "the stream is the block without its spare byte";
-    EXPECT_FALSE(doc->eiBuffers->SaveToStream(nullptr));
+    EXPECT_FALSE(doc->EditorBuffer().SaveToStream(nullptr));
 }
 
 TEST(DocumentStream, TemplateHoldsOnlyFormats)
 {
     auto doc = RichDocument();
-    doc->eiEditorType = dtTemplate;
-    const QByteArray data = doc->eiBuffers->GetData();
+    doc->SetEditorType(dtTemplate);
+    const QByteArray data = doc->EditorBuffer().GetData();
     const std::uint32_t section = U32At(data, 6);
     EXPECT_GT(section, 0u) << "the size the text would take";
     ASSERT_EQ(std::uint32_t(data.size()), 23 + 2 * 84 + 2 * 722 + 1 + section);
     EXPECT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(data.constData())), 1795);
 
     auto other = RichDocument();
-    other->eiBuffers->DeleteChar(0, 6);
+    BufferOf(*other).DeleteChar(0, 6);
     const QString text = TextOf(*other);
-    other->eiFonts->DeleteFormat(1);
-    ASSERT_TRUE(other->eiBuffers->LoadData(BytesOf(data)));
+    other->Fonts().DeleteFormat(1);
+    ASSERT_TRUE(other->LoadData(BytesOf(data)));
     EXPECT_EQ(TextOf(*other), text) << "a template keeps the text there was";
-    EXPECT_EQ(other->eiFonts->Count(), 2);
-    EXPECT_EQ(other->eiObjects->Count(), 6) << "and the text's objects and links";
-    EXPECT_EQ(other->eiLinks->Count(), 1);
+    EXPECT_EQ(other->Fonts().Count(), 2);
+    EXPECT_EQ(other->Objects().Count(), 6) << "and the text's objects and links";
+    EXPECT_EQ(other->Links().Count(), 1);
 }
 
 TEST(DocumentStream, DocumentThatUsesATemplateStoresNoTables)
 {
     auto doc = RichDocument();
-    doc->eiEditorType = dtUseTemplate;
-    const QByteArray data = doc->eiBuffers->GetData();
+    doc->SetEditorType(dtUseTemplate);
+    const QByteArray data = doc->EditorBuffer().GetData();
     auto other = NewDocument();
-    ASSERT_TRUE(other->eiBuffers->LoadData(BytesOf(data)));
+    ASSERT_TRUE(other->LoadData(BytesOf(data)));
     EXPECT_EQ(TextOf(*other), TextOf(*doc));
-    EXPECT_EQ(other->eiFonts->Count(), 1) << "its own tables stay";
+    EXPECT_EQ(other->Fonts().Count(), 1) << "its own tables stay";
 }
 
 // The older layout, byte by byte: header, tables (unless ...02), raw UTF-16 with its
@@ -173,35 +173,35 @@ TEST(DocumentStream, OlderLayoutsAreRead)
     const QByteArray pairs("\x02\x03\x01\x00\x01\x02\x03\x05\x02\x00", 10);
     const QByteArray old = OldStream(0x0602, QStringLiteral("Hi\r\nyou"), pairs, {}, 0, 0, {}, 0, {});
     auto doc = NewDocument();
-    ASSERT_TRUE(doc->eiBuffers->LoadData(BytesOf(old))) << doc->eiBuffers->LastError().Text.toStdString();
+    ASSERT_TRUE(doc->LoadData(BytesOf(old))) << doc->EditorBuffer().LastError().Text.toStdString();
     EXPECT_EQ(TextOf(*doc), u"Hi\r\nyou");
     EXPECT_EQ(AllFormatBytes(*doc), (std::vector<std::uint8_t> { 3, 3, 0, 2, 5, 5, 5, 0, 0 }));
-    EXPECT_EQ(doc->eiFonts->Count(), 1) << "read as a document that uses a template";
+    EXPECT_EQ(doc->Fonts().Count(), 1) << "read as a document that uses a template";
 
     // 0x0501: a document with its tables, an object and a link.
     auto rich = RichDocument();
     TByteWriter tables;
-    rich->eiFonts->SaveTo(tables);
-    rich->eiParas->SaveTo(tables);
+    rich->Fonts().SaveTo(tables);
+    rich->Paragraphs().SaveTo(tables);
     TByteWriter objects;
-    rich->eiObjects->GetObject(3)->WriteTo(objects); // the caption
+    rich->Objects().GetObject(3)->WriteTo(objects); // the caption
     TByteWriter links;
-    rich->eiLinks->SaveTo(links);
+    rich->Links().SaveTo(links);
     const QByteArray full = OldStream(0x0501, QStringLiteral("ab"), QByteArray("\x01\x01\x03\x00", 4), tables.data(),
         2, 2, objects.data(), 1, links.data());
-    ASSERT_TRUE(doc->eiBuffers->LoadData(BytesOf(full))) << doc->eiBuffers->LastError().Text.toStdString();
+    ASSERT_TRUE(doc->LoadData(BytesOf(full))) << doc->EditorBuffer().LastError().Text.toStdString();
     EXPECT_EQ(TextOf(*doc), u"ab");
     EXPECT_EQ(AllFormatBytes(*doc), (std::vector<std::uint8_t> { 1, 0, 0, 0 }));
-    EXPECT_EQ(doc->eiFonts->Count(), 2);
-    ASSERT_EQ(doc->eiObjects->Count(), 1);
-    EXPECT_EQ(doc->eiObjects->GetObject(0)->Style(), osCaption);
-    EXPECT_EQ(doc->eiLinks->Count(), 1);
+    EXPECT_EQ(doc->Fonts().Count(), 2);
+    ASSERT_EQ(doc->Objects().Count(), 1);
+    EXPECT_EQ(doc->Objects().GetObject(0)->Style(), osCaption);
+    EXPECT_EQ(doc->Links().Count(), 1);
     // Written again it is a current stream.
-    EXPECT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(doc->eiBuffers->GetData().constData())), 1793);
+    EXPECT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(doc->EditorBuffer().GetData().constData())), 1793);
 
     // Runs that pass the capacity stop there.
     const QByteArray many = OldStream(0x0602, QStringLiteral("x"), QByteArray(4000, '\xff'), {}, 0, 0, {}, 0, {});
-    ASSERT_TRUE(doc->eiBuffers->LoadData(BytesOf(many)));
+    ASSERT_TRUE(doc->LoadData(BytesOf(many)));
     EXPECT_EQ(TextOf(*doc), u"x");
 }
 
@@ -209,28 +209,28 @@ TEST(DocumentStream, TextSizeBoundsTheTextAndNothingElse)
 {
     auto doc = NewDocument();
     SetText(*doc, QString(3000, u'a'));
-    QByteArray data = doc->eiBuffers->GetData();
+    QByteArray data = doc->EditorBuffer().GetData();
 
     PutU32(data, 2, 0xFFFFFFF0);
     auto huge = NewDocument();
-    ASSERT_TRUE(huge->eiBuffers->LoadData(BytesOf(data)));
+    ASSERT_TRUE(huge->LoadData(BytesOf(data)));
     EXPECT_EQ(huge->TextLength(), 3000u);
-    EXPECT_LT(huge->eiBuffers->Capacity(), 5000u) << "no buffer sized by the header alone";
+    EXPECT_LT(huge->EditorBuffer().Capacity(), 5000u) << "no buffer sized by the header alone";
 
     PutU32(data, 2, 4);
     auto small = NewDocument();
-    ASSERT_TRUE(small->eiBuffers->LoadData(BytesOf(data)));
+    ASSERT_TRUE(small->LoadData(BytesOf(data)));
     EXPECT_EQ(small->TextLength(), 1022u) << "cut at the capacity that text size gets";
 }
 
 TEST(DocumentStream, DamagedStreamsLeaveTheDocumentAsItWas)
 {
     auto source = RichDocument();
-    const QByteArray good = source->eiBuffers->GetData();
+    const QByteArray good = source->EditorBuffer().GetData();
     const int tables = 23 + 2 * 84 + 2 * 722;
     const int text = int(U32At(good, 6));
     const int objects = tables + text;
-    const int links = objects + int(source->eiObjects->Size());
+    const int links = objects + int(source->Objects().Size());
     // The text box is the fifth record.
     int box = objects;
     for (int i = 0; i < 4; ++i)
@@ -258,40 +258,40 @@ TEST(DocumentStream, DamagedStreamsLeaveTheDocumentAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto doc = RichDocument();
-        doc->eiBuffers->DeleteChar(0, 3);
-        doc->eiObjects->DeleteObject(6);
-        const QByteArray before = doc->eiBuffers->GetData();
+        BufferOf(*doc).DeleteChar(0, 3);
+        doc->Objects().DeleteObject(6);
+        const QByteArray before = doc->EditorBuffer().GetData();
         QByteArray damaged = good;
         c.patch(damaged);
-        EXPECT_FALSE(doc->eiBuffers->LoadData(BytesOf(damaged)));
-        EXPECT_FALSE(doc->eiBuffers->LastError().Text.isEmpty());
-        EXPECT_EQ(doc->eiBuffers->GetData(), before);
+        EXPECT_FALSE(doc->LoadData(BytesOf(damaged)));
+        EXPECT_FALSE(doc->EditorBuffer().LastError().Text.isEmpty());
+        EXPECT_EQ(doc->EditorBuffer().GetData(), before);
     }
 }
 
 TEST(DocumentStream, UnknownObjectsAreSkippedAndTheirPlaceholdersBlanked)
 {
     auto doc = RichDocument();
-    QByteArray data = doc->eiBuffers->GetData();
+    QByteArray data = doc->EditorBuffer().GetData();
     const int objects = 23 + 2 * 84 + 2 * 722 + int(U32At(data, 6));
     data[objects] = 99; // the picture becomes a kind no reader knows
     auto back = NewDocument();
-    ASSERT_TRUE(back->eiBuffers->LoadData(BytesOf(data)));
-    EXPECT_EQ(back->eiObjects->Count(), 5);
+    ASSERT_TRUE(back->LoadData(BytesOf(data)));
+    EXPECT_EQ(back->Objects().Count(), 5);
     EXPECT_EQ(back->TextBuffer()[14], u' ') << "its placeholder is a blank";
-    EXPECT_EQ(back->eiObjects->GetObject(0)->Style(), osSound) << "the records after it are in step";
+    EXPECT_EQ(back->Objects().GetObject(0)->Style(), osSound) << "the records after it are in step";
 }
 
 TEST(DocumentStream, TemplatesLoadFromFilesBlocksAndPacks)
 {
     QTemporaryDir dir;
     auto source = RichDocument();
-    source->eiEditorType = dtTemplate;
+    source->SetEditorType(dtTemplate);
     const QString itf = dir.filePath(QStringLiteral("demo.itf"));
-    ASSERT_TRUE(source->eiBuffers->SaveToFile(itf));
-    source->eiEditorType = dtUseTemplate;
+    ASSERT_TRUE(source->EditorBuffer().SaveToFile(itf));
+    source->SetEditorType(dtUseTemplate);
     const QString uses = dir.filePath(QStringLiteral("uses.etf"));
-    ASSERT_TRUE(source->eiBuffers->SaveToFile(uses));
+    ASSERT_TRUE(source->EditorBuffer().SaveToFile(uses));
     const QString tiny = dir.filePath(QStringLiteral("tiny.itf"));
     QFile f(tiny);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -300,23 +300,23 @@ TEST(DocumentStream, TemplatesLoadFromFilesBlocksAndPacks)
 
     auto doc = NewDocument();
     SetText(*doc, u"stays");
-    EXPECT_FALSE(doc->eiBuffers->LoadTemplate(tiny)) << "23 bytes are no template";
-    EXPECT_FALSE(doc->eiBuffers->LoadTemplate(uses)) << "a document that uses a template has no formats";
-    EXPECT_FALSE(doc->eiBuffers->LoadTemplate(dir.filePath(QStringLiteral("missing.itf"))));
-    EXPECT_EQ(doc->eiFonts->Count(), 1);
-    ASSERT_TRUE(doc->eiBuffers->LoadTemplate(itf));
-    EXPECT_EQ(doc->eiFonts->Count(), 2);
-    EXPECT_EQ(doc->eiParas->Count(), 2);
+    EXPECT_FALSE(doc->LoadTemplate(tiny)) << "23 bytes are no template";
+    EXPECT_FALSE(doc->LoadTemplate(uses)) << "a document that uses a template has no formats";
+    EXPECT_FALSE(doc->LoadTemplate(dir.filePath(QStringLiteral("missing.itf"))));
+    EXPECT_EQ(doc->Fonts().Count(), 1);
+    ASSERT_TRUE(doc->LoadTemplate(itf));
+    EXPECT_EQ(doc->Fonts().Count(), 2);
+    EXPECT_EQ(doc->Paragraphs().Count(), 2);
     EXPECT_EQ(TextOf(*doc), u"stays");
 
     QFile read(itf);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     const QByteArray bytes = read.readAll();
     auto fromBlock = NewDocument();
-    EXPECT_FALSE(fromBlock->eiBuffers->LoadTemplateFromBuffer({}));
-    EXPECT_TRUE(fromBlock->eiBuffers->LoadTemplateFromBuffer(BytesOf(bytes)));
-    EXPECT_FALSE(fromBlock->eiBuffers->LoadTemplateFromBuffer(BytesOf(bytes.left(500)))) << "tables cut short";
-    EXPECT_EQ(fromBlock->eiFonts->Count(), 2);
+    EXPECT_FALSE(fromBlock->LoadTemplateFromBuffer({}));
+    EXPECT_TRUE(fromBlock->LoadTemplateFromBuffer(BytesOf(bytes)));
+    EXPECT_FALSE(fromBlock->LoadTemplateFromBuffer(BytesOf(bytes.left(500)))) << "tables cut short";
+    EXPECT_EQ(fromBlock->Fonts().Count(), 2);
 
     TResourcePackWriter writer;
     ASSERT_TRUE(writer.SetData(3, QStringLiteral("VEDic.itf"), bytes));
@@ -325,9 +325,9 @@ TEST(DocumentStream, TemplatesLoadFromFilesBlocksAndPacks)
     ASSERT_TRUE(writer.SaveToFile(pack, error));
     TOrvResourceFile resources(pack);
     auto fromPack = NewDocument();
-    EXPECT_FALSE(fromPack->eiBuffers->LoadTemplateFromResource(&resources, 4));
-    EXPECT_TRUE(fromPack->eiBuffers->LoadTemplateFromResource(&resources, 3));
-    EXPECT_EQ(fromPack->eiParas->Count(), 2);
+    EXPECT_FALSE(fromPack->LoadTemplateFromResource(&resources, 4));
+    EXPECT_TRUE(fromPack->LoadTemplateFromResource(&resources, 3));
+    EXPECT_EQ(fromPack->Paragraphs().Count(), 2);
 }
 
 TEST(DocumentStream, SavedFileIsOldOrNewAfterAKillOrAFullDisk)
@@ -340,22 +340,22 @@ TEST(DocumentStream, SavedFileIsOldOrNewAfterAKillOrAFullDisk)
     {
         QBuffer b(&oldFile);
         b.open(QIODevice::WriteOnly);
-        oldDoc->eiBuffers->SaveToStream(&b);
+        oldDoc->EditorBuffer().SaveToStream(&b);
     }
     auto newDoc = RichDocument();
     QByteArray newFile;
     {
         QBuffer b(&newFile);
         b.open(QIODevice::WriteOnly);
-        newDoc->eiBuffers->SaveToStream(&b);
+        newDoc->EditorBuffer().SaveToStream(&b);
     }
     const auto contents = [&] {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const int kills = WalkKills([&] { ASSERT_TRUE(oldDoc->eiBuffers->SaveToFile(path)); },
+    const int kills = WalkKills([&] { ASSERT_TRUE(oldDoc->EditorBuffer().SaveToFile(path)); },
         [&](const TConfirm& confirm) {
-            if (newDoc->eiBuffers->SaveToFile(path))
+            if (newDoc->EditorBuffer().SaveToFile(path))
                 confirm(1);
         },
         [&](const TKillRun& run) {
@@ -368,13 +368,13 @@ TEST(DocumentStream, SavedFileIsOldOrNewAfterAKillOrAFullDisk)
         });
     EXPECT_GE(kills, 2) << "a write and the rename";
 
-    ASSERT_TRUE(oldDoc->eiBuffers->SaveToFile(path));
+    ASSERT_TRUE(oldDoc->EditorBuffer().SaveToFile(path));
     {
         ASSERT_LT(oldFile.size(), newFile.size());
         FileSizeLimit full(rlim_t(newFile.size() - 1));
-        QString error;
-        EXPECT_FALSE(newDoc->eiBuffers->SaveToFile(path, &error)) << "the new file does not fit";
-        EXPECT_FALSE(error.isEmpty());
+        const Result<void> saved = newDoc->EditorBuffer().SaveToFile(path);
+        EXPECT_FALSE(saved) << "the new file does not fit";
+        EXPECT_FALSE(saved.error().Text.isEmpty());
     }
     EXPECT_EQ(contents(), oldFile);
 }

@@ -191,7 +191,7 @@ private:
     }
 
     std::unique_ptr<TEditorInfo> FDoc = NewDocument();
-    TEditorBuffer& B = *FDoc->eiBuffers;
+    TEditorBuffer& B = BufferOf(*FDoc);
     TModel M;
     std::mt19937 FRandom;
 };
@@ -208,7 +208,7 @@ TEST(EditorBufferGap, AnEditAfterARawReadKeepsTheWrittenText)
 {
     // A raw pointer closes the gap; the next edit opens it again without losing what was written.
     auto doc = NewDocument();
-    TEditorBuffer& b = *doc->eiBuffers;
+    TEditorBuffer& b = BufferOf(*doc);
     SetText(*doc, u"hello world");
     ASSERT_TRUE(b.InsertChar(u"X", 3, 5));
     b.TextBuffer()[0] = u'H';

@@ -12,7 +12,7 @@ namespace {
 class EditorBufferTest : public ::testing::Test {
 protected:
     std::unique_ptr<TEditorInfo> Doc = NewDocument();
-    TEditorBuffer& Buffer = *Doc->eiBuffers;
+    TEditorBuffer& Buffer = BufferOf(*Doc);
 };
 
 TEST_F(EditorBufferTest, ANewBufferIsEmptyWithRoomFor256)

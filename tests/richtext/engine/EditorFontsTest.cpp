@@ -23,11 +23,11 @@ protected:
     {
         int i = 0;
         for (int b : bytes)
-            Doc->eiBuffers->FormatBuffer()[i++] = std::uint8_t(b);
+            BufferOf(*Doc).FormatBuffer()[i++] = std::uint8_t(b);
     }
 
     std::unique_ptr<TEditorInfo> Doc = NewDocument();
-    TEditorFonts& Fonts = *Doc->eiFonts;
+    TEditorFonts& Fonts = Doc->Fonts();
 };
 
 TEST_F(EditorFontsTest, SearchFindsAnEqualFormatOrAppends)
@@ -48,11 +48,11 @@ TEST_F(EditorFontsTest, SearchFindsAnEqualFormatOrAppends)
 
 TEST_F(EditorFontsTest, ATemplateDocumentOrAFullTableGainsNoFormat)
 {
-    Doc->eiEditorType = dtUseTemplate;
+    Doc->SetEditorType(dtUseTemplate);
     Fonts.SearchFont(Face(u"A"));
     EXPECT_EQ(Fonts.Count(), 1);
     EXPECT_EQ(Fonts.SearchFont(Face(u"B")), 0);
-    Doc->eiEditorType = dtNormal;
+    Doc->SetEditorType(dtNormal);
     for (int i = 1; i < TEditorFonts::MaxFormats; ++i)
         ASSERT_EQ(Fonts.SearchFont(Face(u"F", i)), i);
     EXPECT_EQ(Fonts.SearchFont(Face(u"F", 500)), 127);
@@ -95,15 +95,15 @@ TEST_F(EditorFontsTest, ReformattingChangesInPlaceOnlyWhenNothingElseUsesTheForm
         while (Fonts.Count() > 2)
             Fonts.DeleteFormat(Fonts.Count() - 1);
         Fonts.GetFormatItem(1)->ResetFont(Face(u"A"));
-        Doc->eiSelecting = c.selecting;
-        Doc->eiSelStart = c.start;
-        Doc->eiSelEnd = c.end;
+        Doc->SetSelecting(c.selecting);
+        Doc->SetSelStart(c.start);
+        Doc->SetSelEnd(c.end);
         EXPECT_EQ(Fonts.GetFormat(1, Face(u"New")), c.expected);
         EXPECT_EQ(Fonts.Count(), c.count);
     }
     EXPECT_EQ(Fonts.GetFormat(1, Face(u"New")), 2) << "an equal format is found first";
-    Doc->eiEditorType = dtUseTemplate;
-    Doc->eiSelStart = 3;
+    Doc->SetEditorType(dtUseTemplate);
+    Doc->SetSelStart(3);
     EXPECT_TRUE(Fonts.OtherUseFont(1));
 }
 
@@ -145,11 +145,11 @@ TEST_F(EditorFontsTest, RemoveSamesMergesEqualFormatsThenDropsUnusedOnes)
     // Two equal formats, the text on the second: one remains and the text keeps its look.
     const auto two = NewDocument();
     SetText(*two, u"xy");
-    two->eiFonts->Add(TFontItem::InitFrom(two->GetDefaultCharFormat()));
-    two->eiBuffers->FormatBuffer()[0] = 1;
-    two->eiBuffers->FormatBuffer()[1] = 1;
-    two->eiFonts->RemoveSames();
-    EXPECT_EQ(two->eiFonts->Count(), 1);
+    two->Fonts().Add(TFontItem::InitFrom(two->GetDefaultCharFormat()));
+    BufferOf(*two).FormatBuffer()[0] = 1;
+    BufferOf(*two).FormatBuffer()[1] = 1;
+    two->Fonts().RemoveSames();
+    EXPECT_EQ(two->Fonts().Count(), 1);
     EXPECT_EQ(FormatsOf(*two), (std::vector<int> { 0, 0 }));
 }
 
@@ -190,44 +190,44 @@ TEST_F(EditorFontsTest, TheSectionRoundTripsAndShortDataIsRefused)
     ASSERT_EQ(section.size(), 1 + 2 * 84);
 
     const auto other = NewDocument();
-    const auto read = other->eiFonts->LoadFrom(BytesOf(section), 1, 2);
+    const auto read = other->Fonts().LoadFrom(BytesOf(section), 1, 2);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, std::size_t(section.size()));
-    ASSERT_EQ(other->eiFonts->Count(), 2);
-    EXPECT_EQ(other->eiFonts->GetFormatItem(1)->Format().FaceName(), u"Seravek");
-    EXPECT_EQ(other->eiFonts->GetFormatItem(1)->Format().ftReserved, 1) << "its own position";
-    EXPECT_EQ(other->eiFonts->GetFormatItem(1)->EditorInfo, other.get());
+    ASSERT_EQ(other->Fonts().Count(), 2);
+    EXPECT_EQ(other->Fonts().GetFormatItem(1)->Format().FaceName(), u"Seravek");
+    EXPECT_EQ(other->Fonts().GetFormatItem(1)->Format().ftReserved, 1) << "its own position";
+    EXPECT_EQ(other->Fonts().GetFormatItem(1)->EditorInfo, other.get());
 
     // Written again, the table reads back byte for byte.
     TByteWriter again;
-    other->eiFonts->SaveTo(again);
+    other->Fonts().SaveTo(again);
     const auto third = NewDocument();
-    ASSERT_TRUE(third->eiFonts->LoadFrom(BytesOf(again.data()), 0, 2).ok());
+    ASSERT_TRUE(third->Fonts().LoadFrom(BytesOf(again.data()), 0, 2).ok());
     TByteWriter last;
-    third->eiFonts->SaveTo(last);
+    third->Fonts().SaveTo(last);
     EXPECT_EQ(last.data(), again.data());
 
-    const auto refused = other->eiFonts->LoadFrom(BytesOf(section), 1, 3);
+    const auto refused = other->Fonts().LoadFrom(BytesOf(section), 1, 3);
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().Code, TReadError::Truncated);
-    EXPECT_EQ(other->eiFonts->Count(), 2) << "unchanged";
-    EXPECT_FALSE(other->eiFonts->LoadFrom(BytesOf(section), 500, 0).ok());
+    EXPECT_EQ(other->Fonts().Count(), 2) << "unchanged";
+    EXPECT_FALSE(other->Fonts().LoadFrom(BytesOf(section), 500, 0).ok());
 
-    ASSERT_TRUE(other->eiFonts->LoadFrom(BytesOf(section), 1, 0).ok());
-    ASSERT_EQ(other->eiFonts->Count(), 1) << "a table of no formats still has format 0";
-    EXPECT_EQ(other->eiFonts->GetFormatItem(0)->Format().FaceName(), u"Times New Roman");
+    ASSERT_TRUE(other->Fonts().LoadFrom(BytesOf(section), 1, 0).ok());
+    ASSERT_EQ(other->Fonts().Count(), 1) << "a table of no formats still has format 0";
+    EXPECT_EQ(other->Fonts().GetFormatItem(0)->Format().FaceName(), u"Times New Roman");
 
     QByteArray bytes = section.mid(1);
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
-    EXPECT_FALSE(other->eiFonts->Read(stream, 3, 0));
+    EXPECT_FALSE(other->Fonts().Read(stream, 3, 0));
     stream.seek(0);
-    EXPECT_TRUE(other->eiFonts->Read(stream, 2, 0));
-    EXPECT_EQ(other->eiFonts->Count(), 2);
+    EXPECT_TRUE(other->Fonts().Read(stream, 2, 0));
+    EXPECT_EQ(other->Fonts().Count(), 2);
     QByteArray out;
     QBuffer sink(&out);
     sink.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(other->eiFonts->SaveToStream(sink));
+    EXPECT_TRUE(other->Fonts().SaveToStream(sink));
     EXPECT_EQ(out.size(), 2 * 84);
 }
 

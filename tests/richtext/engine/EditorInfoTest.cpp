@@ -12,32 +12,32 @@ namespace {
 TEST(EditorInfoTest, ANewDocumentHasOneFormatOfEachKindAndNothingElse)
 {
     const auto doc = NewDocument(QRectF(QPointF(10.5, 20.4), QPointF(611.5, 820.6)));
-    ASSERT_EQ(doc->eiFonts->Count(), 1);
-    const TCharFormat& f = doc->eiFonts->GetFormatItem(0)->Format();
+    ASSERT_EQ(doc->Fonts().Count(), 1);
+    const TCharFormat& f = doc->Fonts().GetFormatItem(0)->Format();
     EXPECT_EQ(f.FaceName(), u"Times New Roman");
     EXPECT_EQ(f.ftHeight, 14);
     EXPECT_EQ(f.ftColor, 0u);
     EXPECT_EQ(f.ftAttr, 0);
-    EXPECT_EQ(doc->eiParas->Count(), 1);
+    EXPECT_EQ(doc->Paragraphs().Count(), 1);
     EXPECT_EQ(doc->TextLength(), 0u);
-    EXPECT_EQ(doc->eiIndex, 0u);
-    EXPECT_FALSE(doc->eiSelecting);
-    EXPECT_EQ(doc->eiLinks->Count(), 0);
-    EXPECT_EQ(doc->eiPages->Count(), 0);
-    EXPECT_EQ(doc->eiScale, 2.0f);
-    EXPECT_EQ(doc->eiBoundRect, (TIntRect { 10, 20, 612, 821 })) << "halves round to even";
-    EXPECT_EQ(doc->LastBullet, doc->eiParas->GetFormatItem(0)->Format().ptBullet);
-    EXPECT_EQ(doc->LastBullet.FaceName(), u"Symbol");
-    EXPECT_EQ(doc->eiBackgroundColor, 0xFFFFFFu);
-    EXPECT_EQ(doc->eiHighColor, 0x0000FFu);
+    EXPECT_EQ(doc->eiIndex(), 0u);
+    EXPECT_FALSE(doc->eiSelecting());
+    EXPECT_EQ(doc->Links().Count(), 0);
+    EXPECT_EQ(doc->Pages().Count(), 0);
+    EXPECT_EQ(doc->eiScale(), 2.0f);
+    EXPECT_EQ(doc->eiBoundRect(), (TIntRect { 10, 20, 612, 821 })) << "halves round to even";
+    EXPECT_EQ(doc->LastBullet(), doc->Paragraphs().GetFormatItem(0)->Format().ptBullet);
+    EXPECT_EQ(doc->LastBullet().FaceName(), u"Symbol");
+    EXPECT_EQ(doc->eiBackgroundColor(), 0xFFFFFFu);
+    EXPECT_EQ(doc->eiHighColor(), 0x0000FFu);
 }
 
 TEST(EditorInfoTest, ASelectionGivenBackwardsCoversTheSameCharacters)
 {
     const auto doc = NewDocument();
-    doc->eiSelecting = true;
-    doc->eiSelStart = 9;
-    doc->eiSelEnd = 4;
+    doc->SetSelecting(true);
+    doc->SetSelStart(9);
+    doc->SetSelEnd(4);
     EXPECT_EQ(doc->SelectionLow(), 4u);
     EXPECT_EQ(doc->SelectionHigh(), 9u);
 }

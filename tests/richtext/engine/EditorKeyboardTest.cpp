@@ -182,10 +182,11 @@ TEST_F(EditorKeyboardTest, TheKeyFileIs507BytesAndLoadsBackTheSameTable)
     EXPECT_EQ(LoadU16(u + 62 + 87 * 5 + 2), vkInsert | ShortcutCtrl);
 
     TEditorKeyboard other(&Editor);
-    ASSERT_TRUE(other.LoadFromFile(path));
+    const Result<std::size_t> read = other.LoadFromFile(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, EditorKeyCount);
     EXPECT_EQ(other.Keys, Keyboard.Keys);
     EXPECT_TRUE(Editor.Messages.isEmpty());
-    EXPECT_EQ(other.LastError().Code, TReadError::None);
 }
 
 TEST_F(EditorKeyboardTest, AWrongOrShortKeyFileIsRefusedWithTheMessage)
@@ -218,14 +219,16 @@ TEST_F(EditorKeyboardTest, AWrongOrShortKeyFileIsRefusedWithTheMessage)
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
         Editor.Messages.clear();
-        EXPECT_FALSE(keys.LoadFromStream(buffer));
-        EXPECT_EQ(keys.LastError().Code, c.code);
+        const Result<std::size_t> read = keys.LoadFromStream(buffer);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error().Code, c.code);
         EXPECT_EQ(Editor.Messages, QStringList { QStringLiteral("File format is invalid!") });
         EXPECT_EQ(keys.Keys, before);
     }
     Editor.Messages.clear();
-    EXPECT_FALSE(keys.LoadFromFile(Dir.filePath("missing.key")));
-    EXPECT_EQ(keys.LastError().Code, TReadError::Io);
+    const Result<std::size_t> missing = keys.LoadFromFile(Dir.filePath("missing.key"));
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().Code, TReadError::Io);
 }
 
 TEST_F(EditorKeyboardTest, AKeyFileCutShortReplacesOnlyItsWholeBindings)
@@ -237,11 +240,12 @@ TEST_F(EditorKeyboardTest, AKeyFileCutShortReplacesOnlyItsWholeBindings)
     TEditorKeyboard keys(&Editor);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    ASSERT_TRUE(keys.LoadFromStream(buffer));
+    const Result<std::size_t> read = keys.LoadFromStream(buffer);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, 2u) << "the file ends early";
     EXPECT_EQ(keys.Keys[0].keyShortcut, 1);
     EXPECT_EQ(keys.Keys[1].keyShortcut, 2);
     EXPECT_EQ(keys.Keys[2], TEditorKeyboard().Keys[2]) << "a part of a binding is not read";
-    EXPECT_EQ(keys.LastError().Code, TReadError::Truncated);
     EXPECT_TRUE(Editor.Messages.isEmpty());
 }
 
@@ -259,10 +263,11 @@ TEST_F(EditorKeyboardTest, AFullDiskKeepsTheOldKeyFile)
     Keyboard.Keys[0].keyShortcut = 9;
     {
         FileSizeLimit limit(100);
-        EXPECT_FALSE(Keyboard.SaveToFile(path));
+        const Result<void> saved = Keyboard.SaveToFile(path);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().Code, TReadError::Io);
+        EXPECT_FALSE(saved.error().Text.isEmpty());
     }
-    EXPECT_EQ(Keyboard.LastError().Code, TReadError::Io);
-    EXPECT_FALSE(Keyboard.LastError().Text.isEmpty());
     EXPECT_EQ(Contents(path), old);
     EXPECT_FALSE(Keyboard.SaveToFile(Dir.filePath("no/such/folder/editor.key")));
 }

@@ -25,7 +25,7 @@ void AddLines(TEditorLines& lines, const std::vector<int>& heights)
 TEST(EditorLines, AnEmptyListAnswersWithoutLines)
 {
     auto doc = NewDocument();
-    TEditorLines& lines = *doc->eiLines;
+    TEditorLines& lines = doc->Lines();
     EXPECT_EQ(lines.Count(), 0);
     EXPECT_EQ(lines.GetItems(0), nullptr);
     EXPECT_EQ(lines.GetLineAtPoint(0), 0);
@@ -43,19 +43,19 @@ TEST(EditorLines, AnUnmeasuredLineCountsSixteen)
 {
     auto doc = NewDocument();
     TLineRegion region { 5, 95, 4 };
-    doc->eiLines->Add(std::make_unique<TLineItem>(0, 40, 0, &region));
-    const TLineItem& line = *doc->eiLines->Items(0);
+    doc->Lines().Add(std::make_unique<TLineItem>(0, 40, 0, &region));
+    const TLineItem& line = *doc->Lines().Items(0);
     EXPECT_EQ(line.Height(), 20);
     EXPECT_EQ(line.LineHeight(), 16);
     EXPECT_EQ(line.TextHeight(), 16);
     EXPECT_EQ(line.LineWidth(), 90);
-    EXPECT_EQ(doc->eiLines->DocumentHeight(), 20u);
+    EXPECT_EQ(doc->Lines().DocumentHeight(), 20u);
 }
 
 TEST(EditorLines, LinesByCharacterAndByY)
 {
     auto doc = NewDocument();
-    TEditorLines& lines = *doc->eiLines;
+    TEditorLines& lines = doc->Lines();
     AddLines(lines, { 10, 20, 10, 30 });
     // Tops 0, 10, 30, 40; bottoms 10, 30, 40, 70.
     struct Case {
@@ -85,7 +85,7 @@ TEST(EditorLines, LinesByCharacterAndByY)
 TEST(EditorLines, LineNumbersAboveSixteenBits)
 {
     auto doc = NewDocument();
-    TEditorLines& lines = *doc->eiLines;
+    TEditorLines& lines = doc->Lines();
     lines.Add(std::make_unique<TLineItem>(0, 0, 2, nullptr));
     for (int i = 1; i < 70000; ++i)
         lines.Add(std::make_unique<TLineItem>(std::uint32_t(i), 0, 1, nullptr));
@@ -101,7 +101,7 @@ TEST(EditorLines, LineNumbersAboveSixteenBits)
 TEST(EditorLines, PendingOffsetsReadAsIfAppliedAtOnce)
 {
     auto doc = NewDocument();
-    TEditorLines& lines = *doc->eiLines;
+    TEditorLines& lines = doc->Lines();
     struct TModel {
         std::int64_t At;
         int Height;
@@ -187,40 +187,42 @@ TEST(EditorLines, ParagraphsOfALaidOutDocument)
     EXPECT_EQ(lines.GetLineLength(4), 10);
 
     // Three 14-pixel lines reach the bottom of a 40-high area.
-    doc->eiBoundRect.Bottom = 40;
+    TIntRect bound = doc->eiBoundRect();
+    bound.Bottom = 40;
+    doc->SetBoundRect(bound);
     lines.UpdateBottomLine();
     EXPECT_EQ(lines.BottomLine(), 2);
     lines.SetBottomLineItem(lines.Items(3));
     EXPECT_EQ(lines.BottomLine(), 3);
 
     TParagraphItem* para = lines.GetLineInfoEx(1, 100);
-    EXPECT_EQ(para, doc->eiParas->GetFormatItem(0));
-    EXPECT_EQ(doc->eiCurrentLine.tmParaRegion.Top, 100);
-    EXPECT_EQ(doc->eiCurrentLine.tmBkgndRegion.Bottom, 100 + kLineH);
-    EXPECT_EQ(doc->eiCurrentLine.tmIndex, 11u);
+    EXPECT_EQ(para, doc->Paragraphs().GetFormatItem(0));
+    EXPECT_EQ(doc->eiCurrentLine().tmParaRegion.Top, 100);
+    EXPECT_EQ(doc->eiCurrentLine().tmBkgndRegion.Bottom, 100 + kLineH);
+    EXPECT_EQ(doc->eiCurrentLine().tmIndex, 11u);
 }
 
 TEST(EditorLines, UpdateLineLaysOneLineOutInPlace)
 {
     TFixedDoc doc;
-    doc->FEnableFitObjs = false;
+    doc->SetEnableFitObjs(false);
     SetText(*doc, u"aaaaaaaaaa bb\x01" u"bb\r\ncc");
-    ASSERT_TRUE(doc->eiObjects->AddNewObject(PlainBox(doc.Doc.get(), 6, 5, false)));
-    TObjectItem& box = *doc->eiObjects->GetObject(0);
-    doc->eiBuffers->FormatBuffer()[13] = box.ID();
+    ASSERT_TRUE(doc->Objects().AddNewObject(PlainBox(doc.Doc.get(), 6, 5, false)));
+    TObjectItem& box = *doc->Objects().GetObject(0);
+    BufferOf(*doc).FormatBuffer()[13] = box.ID();
     doc->CalculateLines();
     TEditorLines& lines = doc.Lines();
     ASSERT_EQ(doc.Starts(), "0 11 18");
     // The object in the second line grows: that line is laid out again, the line below moves.
     box.Info.oiHeight = 30;
     lines.SetTopLine(1);
-    EXPECT_EQ(lines.UpdateLine(1), doc->eiParas->GetFormatItem(0));
+    EXPECT_EQ(lines.UpdateLine(1), doc->Paragraphs().GetFormatItem(0));
     const int height = lines.Items(1)->Height();
     EXPECT_GE(height, 30);
     EXPECT_EQ(lines.AbsPosition(2), kLineH + height);
     EXPECT_EQ(lines.DocumentHeight(), std::uint32_t(2 * kLineH + height));
-    EXPECT_EQ(doc->eiCurrentLine.tmWindowPosition, height);
-    EXPECT_EQ(doc->eiCurrentLine.tmDocPosition, kLineH + height);
+    EXPECT_EQ(doc->eiCurrentLine().tmWindowPosition, height);
+    EXPECT_EQ(doc->eiCurrentLine().tmDocPosition, kLineH + height);
 }
 
 TEST(EditorLines, AlignmentInfoReachesLinesWhollyInTheRange)
@@ -228,7 +230,7 @@ TEST(EditorLines, AlignmentInfoReachesLinesWhollyInTheRange)
     TFixedDoc doc;
     doc.Lay(u"abc\r\ndef");
     // The format bytes say right; the record follows when the lines are stored again.
-    doc->eiParas->SetParaAlign(5, 2);
+    doc->Paragraphs().SetParaAlign(5, 2);
     doc.Lines().UpdateAlignmentInfo(5, 8, 2);
     EXPECT_EQ(doc.Lines().Items(1)->LineInfo.tmAlignment, 2);
     EXPECT_EQ(doc.Lines().Items(1)->xLeft(), 95 - 18);

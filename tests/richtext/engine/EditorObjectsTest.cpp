@@ -9,7 +9,7 @@ namespace {
 TEST(EditorObjects, HandsOutTheSmallestFreeId)
 {
     auto doc = NewDocument();
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     for (std::uint8_t id : { 1, 2, 4 })
         list.Add(std::make_unique<TSoundObject>(doc.get(), id, TObjectInfo {}, std::span<const std::byte> {}));
     EXPECT_EQ(list.GetNewID(), 3);
@@ -31,14 +31,14 @@ TEST(EditorObjects, FindsPlaceholdersAndNames)
 {
     auto doc = NewDocument();
     AddEveryKind(*doc);
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     EXPECT_EQ(list.IndexOf(1), 14);
     EXPECT_EQ(list.IndexOf(3), 18);
     EXPECT_EQ(list.IndexOf(4), -1) << "a floating object has no placeholder";
     EXPECT_EQ(list.GetObjectIndex(1), 16);
     EXPECT_EQ(list.GetObjectIndex(9), -1);
     // The placeholder as the last character before the terminator.
-    doc->eiBuffers->DeleteChar(19, 5);
+    BufferOf(*doc).DeleteChar(19, 5);
     EXPECT_EQ(doc->TextLength(), 19u);
     EXPECT_EQ(list.IndexOf(3), 18);
     list.GetObject(1)->SetIDText(u"hello.wav");
@@ -49,14 +49,14 @@ TEST(EditorObjects, FindsPlaceholdersAndNames)
 TEST(EditorObjects, TheLaterOfTwoLiesOnTop)
 {
     auto doc = NewDocument();
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 100, 100, true, 0)));
     ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 100, 100, true, 50)));
     TObjectItem* first = list.GetObject(0);
     TObjectItem* second = list.GetObject(1);
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
-    doc->eiScale = 1;
+    doc->SetScale(1);
     list.DrawFloatedObjectAt(p);
     EXPECT_TRUE(first->Showing());
     EXPECT_EQ(list.ObjectAt(50, 80), second);
@@ -82,7 +82,7 @@ TEST(EditorObjects, TheLaterOfTwoLiesOnTop)
 TEST(EditorObjects, DraggingAFloatingObjectStaysInTheBounds)
 {
     auto doc = NewDocument(); // bounds 0 ... 600
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 96, 50, true, 10)));
     TObjectItem* obj = list.GetObject(0);
     EXPECT_TRUE(list.SetFloatedAt(obj, -40, 10));
@@ -102,7 +102,7 @@ TEST(EditorObjects, FloatingObjectsFollowTheirAnchorLines)
 {
     auto doc = NewDocument();
     SetText(*doc, u"first line\r\nsecond");
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     auto a = PlainBox(doc.get(), 50, 20, true, 0);
     a->Info.oiAnchorAt = 12;
     ASSERT_TRUE(list.AddNewObject(std::move(a)));
@@ -130,22 +130,22 @@ TEST(EditorObjects, ObjectsOfInsertedTextAreCopied)
     AddEveryKind(*from);
     auto to = NewDocument();
     SetText(*to, u"x");
-    to->eiBuffers->AddFormatText(from->eiBuffers->Text(),
+    BufferOf(*to).AddFormatText(from->EditorBuffer().Text(),
         std::span<const std::uint8_t>(from->FormatBuffer(), from->TextLength() + 2));
-    to->eiBuffers->InsertChar(u"\x01", 77, 1); // names an object the other document lacks
-    to->eiObjects->AddFrom(*from->eiObjects, 1, to->TextLength() - 1);
-    EXPECT_EQ(to->eiObjects->Count(), 3);
+    BufferOf(*to).InsertChar(u"\x01", 77, 1); // names an object the other document lacks
+    to->Objects().AddFrom(from->Objects(), 1, to->TextLength() - 1);
+    EXPECT_EQ(to->Objects().Count(), 3);
     EXPECT_EQ(to->TextBuffer()[1], u' ') << "a placeholder without its object becomes a blank";
     EXPECT_EQ(to->FormatBuffer()[1], 0);
     for (std::uint8_t id = 1; id <= 3; ++id)
-        EXPECT_GE(to->eiObjects->IndexOf(id), 0);
+        EXPECT_GE(to->Objects().IndexOf(id), 0);
 }
 
 TEST(EditorObjects, ReadsItsSectionRecordByRecord)
 {
     THostDocument doc;
     doc.Linked.insert(QStringLiteral("linked.png"), PictureFile(8, 8));
-    TEditorObjects& list = *doc.eiObjects;
+    TEditorObjects& list = doc.Objects();
     TObjectInfo linked;
     linked.oiLink = true;
     linked.SetIDText(u"linked.png");
@@ -192,7 +192,7 @@ TEST(EditorObjects, ReadsItsSectionRecordByRecord)
 TEST(EditorObjects, InsertsAPictureFromItsRecord)
 {
     auto doc = NewDocument();
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     list.Add(std::make_unique<TSoundObject>(doc.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
     TImageObj picture(doc.get(), 9, TObjectInfo {}, BytesOf(PictureFile(30, 20)));
     TByteWriter w;
@@ -211,7 +211,7 @@ TEST(EditorObjects, InsertsAPictureFromItsRecord)
 TEST(EditorObjects, FitsEveryObjectIntoTheBoundsLessTheirMargins)
 {
     auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 60, 50)); // bounds less 100 and 80 < 0
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     ASSERT_TRUE(list.AddNewObject(PlainBox(doc.get(), 300, 200, true, 0)));
     ASSERT_TRUE(list.AddNewObject(std::make_unique<TImageObj>(doc.get(), 0, TObjectInfo {}, BytesOf(PictureFile(300, 100)))));
     list.FitObjects();

@@ -29,7 +29,7 @@ protected:
             parts << QString::fromUtf16(t);
         const QString text = parts.join(QStringLiteral("\r\n"));
         SetText(*Doc, text);
-        std::uint8_t* f = Doc->eiBuffers->FormatBuffer();
+        std::uint8_t* f = BufferOf(*Doc).FormatBuffer();
         auto format = formats.begin();
         for (std::uint32_t i = 0; i <= Doc->TextLength(); ++i) {
             if (Doc->TextBuffer()[i] == u'\r' || i == Doc->TextLength()) {
@@ -46,7 +46,7 @@ protected:
     }
 
     std::unique_ptr<TEditorInfo> Doc = NewDocument(QRectF(0, 0, 600, 800));
-    TEditorParagraphs& Paras = *Doc->eiParas;
+    TEditorParagraphs& Paras = Doc->Paragraphs();
 };
 
 TEST_F(EditorParagraphsTest, ParagraphBoundsAndTheirAttributeWords)
@@ -76,10 +76,10 @@ TEST_F(EditorParagraphsTest, ParagraphBoundsAndTheirAttributeWords)
     EXPECT_EQ(Paras.GetParaOfIndex(1), Paras.GetFormatItem(1));
     Paras.SetParaAlign(0, 1);
     EXPECT_EQ(Paras.GetParaAlign(1), 1);
-    EXPECT_EQ(Doc->eiBuffers->FormatBuffer()[3], 1);
-    Doc->eiBuffers->FormatBuffer()[3] = 0xFC | 2; // the other bits belong to the table
+    EXPECT_EQ(BufferOf(*Doc).FormatBuffer()[3], 1);
+    BufferOf(*Doc).FormatBuffer()[3] = 0xFC | 2; // the other bits belong to the table
     Paras.SetParaAlign(0, 1);
-    EXPECT_EQ(Doc->eiBuffers->FormatBuffer()[3], 0xFC | 1);
+    EXPECT_EQ(BufferOf(*Doc).FormatBuffer()[3], 0xFC | 1);
     EXPECT_EQ(Paras.GetParaWord(0), 0xFD01);
     Paras.SetParaWord(6, 0x0201);
     EXPECT_EQ(Paras.GetParaAttr(7), 1);
@@ -92,7 +92,7 @@ TEST_F(EditorParagraphsTest, AReferenceBeyondTheTableIsRepairedToTheLastFormat)
     EXPECT_EQ(Paras.GetPrevParaIndex(3), -1);
     EXPECT_EQ(Paras.GetNextParaIndex(0), -1);
     EXPECT_EQ(Paras.GetParaAttr(0), 0);
-    EXPECT_EQ(Doc->eiBuffers->FormatBuffer()[1], 0);
+    EXPECT_EQ(BufferOf(*Doc).FormatBuffer()[1], 0);
     AddFormat(Indented(1));
     EXPECT_EQ(Paras.GetParaAttr(3), 1);
 }
@@ -116,7 +116,7 @@ TEST_F(EditorParagraphsTest, PositionsBeyondSixteenBitsFindTheirParagraph)
     SetText(*Doc, big + QStringLiteral("\r\nb\r\n") + big);
     AddFormat(Indented(1));
     AddFormat(Indented(2));
-    std::uint8_t* f = Doc->eiBuffers->FormatBuffer();
+    std::uint8_t* f = BufferOf(*Doc).FormatBuffer();
     f[70000] = 1;
     f[70003] = 2;
     f[Doc->TextLength()] = 0;
@@ -125,7 +125,7 @@ TEST_F(EditorParagraphsTest, PositionsBeyondSixteenBitsFindTheirParagraph)
     EXPECT_EQ(Paras.StartParaIndex(140004), 70005u);
     EXPECT_EQ(Paras.GetNextParaIndex(69999), 2);
     EXPECT_EQ(Paras.GetPrevParaIndex(140000), 2);
-    Doc->eiIndex = 70002;
+    Doc->SetCaret(70002);
     EXPECT_TRUE(Paras.IsFormatUsedElsewhere(1));
     EXPECT_FALSE(Paras.IsFormatUsedElsewhere(2));
 }
@@ -214,12 +214,12 @@ TEST_F(EditorParagraphsTest, AppendReusesAnUnusedFormatExceptInATemplate)
     EXPECT_EQ(Paras.AppendFormat(Indented(3)), 1);
     EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 3.0);
     EXPECT_EQ(Paras.Count(), 3);
-    Doc->eiEditorType = dtTemplate;
+    Doc->SetEditorType(dtTemplate);
     EXPECT_EQ(Paras.AppendFormat(Indented(4)), 3);
-    Doc->eiEditorType = dtUseTemplate;
+    Doc->SetEditorType(dtUseTemplate);
     EXPECT_EQ(Paras.AddParaFormat(Indented(5)), 3);
     EXPECT_EQ(Paras.Count(), 4);
-    Doc->eiEditorType = dtNormal;
+    Doc->SetEditorType(dtNormal);
     EXPECT_EQ(Paras.IndexOfFormat(Indented(4)), 3);
     while (Paras.Count() < TEditorParagraphs::MaxFormats)
         AddFormat(Indented(10 + Paras.Count()));
@@ -231,11 +231,11 @@ TEST_F(EditorParagraphsTest, GetFormatChangesInPlaceOnlyWhenNoOtherParagraphUses
 {
     SetParagraphs({ u"one", u"two", u"three" }, { 1, 1, 0 });
     AddFormat(Indented(1));
-    Doc->eiIndex = 5; // in "two"
+    Doc->SetCaret(5); // in "two"
     EXPECT_EQ(Paras.GetFormat(1, Indented(2)), 2) << "\"one\" uses format 1 too";
-    Doc->eiSelecting = true;
-    Doc->eiSelStart = 8;
-    Doc->eiSelEnd = 1; // both paragraphs of format 1
+    Doc->SetSelecting(true);
+    Doc->SetSelStart(8);
+    Doc->SetSelEnd(1); // both paragraphs of format 1
     EXPECT_EQ(Paras.GetFormat(1, Indented(3)), 1);
     EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 3.0);
     EXPECT_EQ(Paras.GetFormat(1, Indented(2)), 2) << "an equal format is found first";
@@ -245,9 +245,9 @@ TEST_F(EditorParagraphsTest, ASelectionEndingAtAParagraphsStartLeavesThatParagra
 {
     SetParagraphs({ u"one", u"two" }, { 1, 1 });
     AddFormat(Indented(1));
-    Doc->eiSelecting = true;
-    Doc->eiSelStart = 0;
-    Doc->eiSelEnd = 5; // "one" and its break, up to the first character of "two"
+    Doc->SetSelecting(true);
+    Doc->SetSelStart(0);
+    Doc->SetSelEnd(5); // "one" and its break, up to the first character of "two"
     EXPECT_TRUE(Paras.IsFormatUsedElsewhere(1));
     EXPECT_NE(Paras.GetFormat(1, Indented(2)), 1) << "\"two\" keeps its format";
     EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 1.0);
@@ -260,7 +260,7 @@ TEST_F(EditorParagraphsTest, DeleteAndRemoveSamesRenumberTheReferences)
     AddFormat(Indented(2));
     AddFormat(Indented(3));
     Paras.DeleteFormat(2);
-    const std::uint8_t* f = Doc->eiBuffers->FormatBuffer();
+    const std::uint8_t* f = BufferOf(*Doc).FormatBuffer();
     EXPECT_EQ(f[1], 2);
     EXPECT_EQ(f[4], 1);
     EXPECT_EQ(f[7], 0);
@@ -272,19 +272,19 @@ TEST_F(EditorParagraphsTest, DeleteAndRemoveSamesRenumberTheReferences)
 
     // [A, B, A'] with only A' used: A' merges into A, B goes as unused.
     const auto doc = NewDocument();
-    TEditorParagraphs& p = *doc->eiParas;
+    TEditorParagraphs& p = doc->Paragraphs();
     p.Clear();
     p.Add(TParagraphItem::InitFrom(Indented(1)));
     p.Add(TParagraphItem::InitFrom(Indented(2)));
     p.Add(TParagraphItem::InitFrom(Indented(1)));
     SetText(*doc, u"x\r\ny");
-    doc->eiBuffers->FormatBuffer()[1] = 2;
-    doc->eiBuffers->FormatBuffer()[4] = 2;
+    BufferOf(*doc).FormatBuffer()[1] = 2;
+    BufferOf(*doc).FormatBuffer()[4] = 2;
     p.RemoveSames();
     ASSERT_EQ(p.Count(), 1);
     EXPECT_EQ(p.GetFormatItem(0)->Format().ptIndent.inLeft, 1.0);
-    EXPECT_EQ(doc->eiBuffers->FormatBuffer()[1], 0);
-    EXPECT_EQ(doc->eiBuffers->FormatBuffer()[4], 0);
+    EXPECT_EQ(BufferOf(*doc).FormatBuffer()[1], 0);
+    EXPECT_EQ(BufferOf(*doc).FormatBuffer()[4], 0);
     p.DeleteFormat(0);
     EXPECT_EQ(p.Count(), 1) << "the last format stays";
 }
@@ -319,10 +319,10 @@ TEST_F(EditorParagraphsTest, FirstLineGeometryFollowsIndentsBulletAndBorders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Doc->eiBuffers->FormatBuffer()[4] = std::uint8_t(c.format);
-        Doc->eiBuffers->FormatBuffer()[5] = 1;
+        BufferOf(*Doc).FormatBuffer()[4] = std::uint8_t(c.format);
+        BufferOf(*Doc).FormatBuffer()[5] = 1;
         EXPECT_EQ(Paras.GetParaInfo(0, c.firstLine), Paras.GetFormatItem(c.format));
-        const TLineInfo& line = Doc->eiCurrentLine;
+        const TLineInfo& line = Doc->eiCurrentLine();
         EXPECT_EQ(line.tmRegion.Left, c.regionLeft);
         EXPECT_EQ(line.tmLeftIndent, c.leftIndent);
         EXPECT_EQ(line.tmParaRegion.Left, c.paraLeft);
@@ -330,7 +330,7 @@ TEST_F(EditorParagraphsTest, FirstLineGeometryFollowsIndentsBulletAndBorders)
         EXPECT_EQ(line.tmParaRegion.Right, 600 - 48);
         EXPECT_EQ(line.tmLineRegion.Left, c.regionLeft);
         EXPECT_EQ(line.tmLineRegion.Right, c.regionRight);
-        EXPECT_EQ(line.tmBkgndRegion, Doc->eiBoundRect);
+        EXPECT_EQ(line.tmBkgndRegion, Doc->eiBoundRect());
         EXPECT_EQ(line.tmAlignment, 1);
         EXPECT_EQ(line.tmFirstLine, c.firstLine);
     }
@@ -360,13 +360,13 @@ TEST_F(EditorParagraphsTest, NeighboursWithEqualBoxBordersJoin)
         SCOPED_TRACE(c.name);
         SetParagraphs({ u"a", u"b" }, { c.first, c.second });
         Paras.GetParaInfo(0, true);
-        EXPECT_EQ(Doc->eiCurrentLine.tmBottomBorder, c.joined);
-        EXPECT_FALSE(Doc->eiCurrentLine.tmTopBorder);
-        EXPECT_EQ(Doc->eiCurrentLine.tmSameNextPara, c.same);
+        EXPECT_EQ(Doc->eiCurrentLine().tmBottomBorder, c.joined);
+        EXPECT_FALSE(Doc->eiCurrentLine().tmTopBorder);
+        EXPECT_EQ(Doc->eiCurrentLine().tmSameNextPara, c.same);
         Paras.GetParaInfo(3, true);
-        EXPECT_EQ(Doc->eiCurrentLine.tmTopBorder, c.joined);
-        EXPECT_FALSE(Doc->eiCurrentLine.tmBottomBorder);
-        EXPECT_EQ(Doc->eiCurrentLine.tmSamePrevPara, c.same);
+        EXPECT_EQ(Doc->eiCurrentLine().tmTopBorder, c.joined);
+        EXPECT_FALSE(Doc->eiCurrentLine().tmBottomBorder);
+        EXPECT_EQ(Doc->eiCurrentLine().tmSamePrevPara, c.same);
     }
 }
 
@@ -377,8 +377,8 @@ TEST_F(EditorParagraphsTest, StoredIndentsOfAnySizeGiveClampedGeometry)
     p.ptIndent = TIndent { std::numeric_limits<double>::quiet_NaN(), 1e300, -std::numeric_limits<double>::infinity() };
     AddFormat(p);
     Paras.GetParaInfo(0, true);
-    EXPECT_EQ(Doc->eiCurrentLine.tmRegion.Left, std::numeric_limits<int>::max());
-    EXPECT_EQ(Doc->eiCurrentLine.tmRegion.Right, std::numeric_limits<int>::max());
+    EXPECT_EQ(Doc->eiCurrentLine().tmRegion.Left, std::numeric_limits<int>::max());
+    EXPECT_EQ(Doc->eiCurrentLine().tmRegion.Right, std::numeric_limits<int>::max());
 }
 
 TEST_F(EditorParagraphsTest, ColourAndScaleOperations)
@@ -453,31 +453,31 @@ TEST_F(EditorParagraphsTest, TheSectionRoundTripsAndAnEmptyOneGetsFormatZero)
     Paras.SaveTo(w);
     ASSERT_EQ(w.data().size(), 2 * 722);
     const auto other = NewDocument();
-    const auto read = other->eiParas->LoadFrom(BytesOf(w.data()), 0, 2);
+    const auto read = other->Paragraphs().LoadFrom(BytesOf(w.data()), 0, 2);
     ASSERT_TRUE(read.ok());
     EXPECT_EQ(*read, 2u * 722);
-    ASSERT_EQ(other->eiParas->Count(), 2);
-    EXPECT_TRUE(other->eiParas->GetFormatItem(1)->HasBorder());
-    EXPECT_EQ(other->eiParas->GetFormatItem(1)->OriginFormat(), p);
+    ASSERT_EQ(other->Paragraphs().Count(), 2);
+    EXPECT_TRUE(other->Paragraphs().GetFormatItem(1)->HasBorder());
+    EXPECT_EQ(other->Paragraphs().GetFormatItem(1)->OriginFormat(), p);
     TByteWriter again;
-    other->eiParas->SaveTo(again);
+    other->Paragraphs().SaveTo(again);
     EXPECT_EQ(again.data(), w.data());
-    EXPECT_EQ(other->eiParas->Size(), 2u * 722);
+    EXPECT_EQ(other->Paragraphs().Size(), 2u * 722);
 
-    EXPECT_FALSE(other->eiParas->LoadFrom(BytesOf(w.data()), 1, 2).ok());
-    EXPECT_EQ(other->eiParas->Count(), 2);
-    ASSERT_TRUE(other->eiParas->LoadFrom(BytesOf(w.data()), 0, 0).ok());
-    ASSERT_EQ(other->eiParas->Count(), 1);
-    EXPECT_EQ(other->eiParas->GetFormatItem(0)->Format(), DefaultParaFormat());
+    EXPECT_FALSE(other->Paragraphs().LoadFrom(BytesOf(w.data()), 1, 2).ok());
+    EXPECT_EQ(other->Paragraphs().Count(), 2);
+    ASSERT_TRUE(other->Paragraphs().LoadFrom(BytesOf(w.data()), 0, 0).ok());
+    ASSERT_EQ(other->Paragraphs().Count(), 1);
+    EXPECT_EQ(other->Paragraphs().GetFormatItem(0)->Format(), DefaultParaFormat());
 
     QByteArray bytes = w.data();
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
-    EXPECT_TRUE(other->eiParas->Read(stream, 2, 0));
-    EXPECT_EQ(other->eiParas->Count(), 2);
-    EXPECT_FALSE(other->eiParas->Read(stream, 1, 0)) << "the stream is at its end";
+    EXPECT_TRUE(other->Paragraphs().Read(stream, 2, 0));
+    EXPECT_EQ(other->Paragraphs().Count(), 2);
+    EXPECT_FALSE(other->Paragraphs().Read(stream, 1, 0)) << "the stream is at its end";
     stream.seek(0);
-    EXPECT_EQ(TParagraphItem::Read(stream)->Format(), Paras.GetFormatItem(0)->Format());
+    EXPECT_EQ(TParagraphItem::Read(stream).value()->Format(), Paras.GetFormatItem(0)->Format());
 }
 
 } // namespace

@@ -65,28 +65,28 @@ public:
 TEST(EditorProcessor, DefaultsAndOptions)
 {
     TRecordingControl control;
-    control.SetBounds(0, 0, 321.4f, 200);
+    control.ControlWidth = 321.4f;
     TEditorProcessor engine(&control, QRectF(0, 0, 300, 200));
     EXPECT_EQ(engine.Parent(), &control);
     EXPECT_EQ(engine.Options(), EditorOption(eoWithHotspot) | EditorOption(eoExpert) | EditorOption(eoObjectClick)
             | EditorOption(eoAutoStrokeQuote));
-    EXPECT_EQ(engine.FColumnWidth, 321);
-    EXPECT_TRUE(engine.FShowObject);
-    EXPECT_TRUE(engine.FEnableFitObjs);
+    EXPECT_EQ(engine.ColumnWidth(), 321);
+    EXPECT_TRUE(engine.ShowObject());
+    EXPECT_TRUE(engine.EnableFitObjs());
     EXPECT_EQ(engine.GetDefaultCharFormat().FaceName(), u"Times New Roman");
     EXPECT_EQ(engine.GetDefaultCharFormat().ftHeight, 14);
     engine.SetOptions(EditorOption(eoNoModify));
-    EXPECT_FALSE(engine.eiExpert);
+    EXPECT_FALSE(engine.eiExpert());
     engine.SetOptions(EditorOption(eoExpert));
-    EXPECT_TRUE(engine.eiExpert);
+    EXPECT_TRUE(engine.eiExpert());
 
     // A document that uses a template keeps its format 0.
-    engine.eiEditorType = dtUseTemplate;
+    engine.SetEditorType(dtUseTemplate);
     engine.SetDefaultCharFormat(FixedFormat());
-    EXPECT_EQ(engine.eiFonts->GetFormatItem(0)->Format().FaceName(), u"Times New Roman");
-    engine.eiEditorType = dtNormal;
+    EXPECT_EQ(engine.Fonts().GetFormatItem(0)->Format().FaceName(), u"Times New Roman");
+    engine.SetEditorType(dtNormal);
     engine.SetDefaultCharFormat(FixedFormat());
-    EXPECT_EQ(engine.eiFonts->GetFormatItem(0)->Format().FaceName(), canvas_test::kFace);
+    EXPECT_EQ(engine.Fonts().GetFormatItem(0)->Format().FaceName(), canvas_test::kFace);
 }
 
 TEST(EditorProcessor, TheControlsFontHookSeesAndChangesEachFormat)
@@ -98,7 +98,7 @@ TEST(EditorProcessor, TheControlsFontHookSeesAndChangesEachFormat)
     f.ftHeight = 11;
     f.ftAttr = caBold | caItalic | caHotLink;
     f.ftUnderline = 3;
-    const int index = engine.eiFonts->SearchFont(f);
+    const int index = engine.Fonts().SearchFont(f);
     std::vector<TCharFormatHelper> seen;
     QObject* sender = nullptr;
     control.SetOnCreateFont([&](QObject* s, TCharFormatHelper& h) {
@@ -109,8 +109,8 @@ TEST(EditorProcessor, TheControlsFontHookSeesAndChangesEachFormat)
         h.ftHeight = 30;
         h.ftIndex = 99;
     });
-    engine.eiFonts->RecreateFonts();
-    EXPECT_EQ(sender, &control);
+    engine.Fonts().RecreateFonts();
+    EXPECT_EQ(sender, static_cast<QObject*>(&control));
     ASSERT_EQ(seen.size(), 2u);
     const TCharFormatHelper& asked = seen[1];
     EXPECT_EQ(asked.ftFaceName, u"Arial");
@@ -119,13 +119,13 @@ TEST(EditorProcessor, TheControlsFontHookSeesAndChangesEachFormat)
     EXPECT_EQ(asked.ftUnderline, 3);
     EXPECT_EQ(asked.ftEmSize, 11);
     EXPECT_EQ(asked.ftEmFontname, u"Arial");
-    const TCharFormat& now = engine.eiFonts->GetFormatItem(index)->Format();
+    const TCharFormat& now = engine.Fonts().GetFormatItem(index)->Format();
     // Bold goes, italic stays, and every other attribute bit is cleared.
     EXPECT_EQ(now.ftAttr, caItalic);
     EXPECT_EQ(now.FaceName(), u"DejaVu Sans");
     EXPECT_EQ(now.ftHeight, 30);
     EXPECT_EQ(now.ftUnderline, 3);
-    EXPECT_EQ(engine.eiFonts->GetFormatItem(index)->LayoutFont().family(), u"DejaVu Sans");
+    EXPECT_EQ(engine.Fonts().GetFormatItem(index)->LayoutFont().family(), u"DejaVu Sans");
 }
 
 TEST(EditorProcessor, ALayoutAtOnceRestoresTheCaretThroughTheControl)
@@ -133,24 +133,24 @@ TEST(EditorProcessor, ALayoutAtOnceRestoresTheCaretThroughTheControl)
     TRecordingControl control;
     TFixedDoc doc(100, 400, &control);
     SetText(*doc, u"aaaaaaaaaa bbbbbbbbbb\r\ncc");
-    doc->eiIndex = 5;
-    doc->eiSelecting = true;
+    doc->SetCaret(5);
+    doc->SetSelecting(true);
     doc.Lines().SetTopLine(3);
     doc->CalculateLines();
     EXPECT_EQ(doc.Starts(), "0 11 23");
-    EXPECT_EQ(doc->eiIndex, 0u);
+    EXPECT_EQ(doc->eiIndex(), 0u);
     EXPECT_EQ(control.Carets, (std::vector<int> { 5 }));
-    EXPECT_FALSE(doc->eiSelecting);
+    EXPECT_FALSE(doc->eiSelecting());
     EXPECT_EQ(doc.Lines().TopLine(), 0);
     EXPECT_EQ(control.Scrollbars, 1);
     EXPECT_EQ(control.Repaginations, 1);
     EXPECT_EQ(doc->DocumentHeight(), std::uint32_t(3 * kLineH));
     // A floating object that reaches lower than the text makes the document taller.
-    doc->FEnableFitObjs = false;
-    ASSERT_TRUE(doc->eiObjects->AddNewObject(PlainBox(doc.Doc.get(), 20, 100, true, 0, 0)));
-    doc->eiObjects->GetObject(0)->Info.oiAnchorAt = 23;
+    doc->SetEnableFitObjs(false);
+    ASSERT_TRUE(doc->Objects().AddNewObject(PlainBox(doc.Doc.get(), 20, 100, true, 0, 0)));
+    doc->Objects().GetObject(0)->Info.oiAnchorAt = 23;
     doc->CalculateLines();
-    EXPECT_EQ(doc->DocumentHeight(), std::uint32_t(2 * kLineH + doc->eiObjects->GetObject(0)->Height()));
+    EXPECT_EQ(doc->DocumentHeight(), std::uint32_t(2 * kLineH + doc->Objects().GetObject(0)->Height()));
 }
 
 TEST(EditorProcessor, ABackgroundLayoutEqualsOneDoneAtOnce)
@@ -169,7 +169,7 @@ TEST(EditorProcessor, ABackgroundLayoutEqualsOneDoneAtOnce)
         ++finished;
     });
     control.SetJustRepaginating(true);
-    doc->eiIndex = 9;
+    doc->SetCaret(9);
     doc->CalculateLines();
     EXPECT_TRUE(doc->Calculating());
     EXPECT_EQ(doc.Lines().Count(), 0);
@@ -179,7 +179,7 @@ TEST(EditorProcessor, ABackgroundLayoutEqualsOneDoneAtOnce)
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(doc->Calculating());
     EXPECT_EQ(Summary(doc.Lines()), whole);
-    EXPECT_EQ(doc->eiIndex, 0u);
+    EXPECT_EQ(doc->eiIndex(), 0u);
     EXPECT_EQ(control.Repaginations, 2);
     EXPECT_EQ(doc->DocumentHeight(), std::uint32_t(300 * kLineH));
 }
@@ -195,7 +195,7 @@ TEST(EditorProcessor, ABackgroundLayoutStoppedHalfWayKeepsItsLines)
     control.SetJustRepaginating(true);
     doc->CalculateLines();
     time.Ticks(2);
-    doc->KeepCalculatingLines = false;
+    doc->StopCalculatingLines();
     time.Ticks(5);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(doc.Lines().Count(), 2 * TFELineCalculator::LinesPerStep);

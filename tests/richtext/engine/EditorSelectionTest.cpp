@@ -13,7 +13,7 @@ using namespace layout_test;
 namespace {
 
 // Records the engine's calls, in order, as short words.
-class TCallLog : public TAbstractFormatEditor {
+class TCallLog : public TEditorHost {
 public:
     void SelectionChanged() override { Calls.push_back("sel"); }
     void HighlightChanged() override { Calls.push_back("high"); }
@@ -56,17 +56,17 @@ TEST(EngineSelection, ShiftMovesExtendAndMeetingTheAnchorDropsTheSelection)
     Fixture f(u"hello world");
     TEditorProcessor& e = *f.Engine;
     e.SelectKey(2, 3, true);
-    EXPECT_TRUE(e.eiSelecting);
-    EXPECT_EQ(e.eiSelStart, 2u);
-    EXPECT_EQ(e.eiSelEnd, 3u);
+    EXPECT_TRUE(e.eiSelecting());
+    EXPECT_EQ(e.eiSelStart(), 2u);
+    EXPECT_EQ(e.eiSelEnd(), 3u);
     e.SelectKey(3, 2, true); // back onto the anchor
-    EXPECT_FALSE(e.eiSelecting);
+    EXPECT_FALSE(e.eiSelecting());
     EXPECT_EQ(f.Log.Calls, (std::vector<std::string> { "hide", "sel", "show", "sel" }));
 
     e.SelectKey(2, 5, true);
     f.Log.Calls.clear();
     e.SelectKey(5, 6, false); // a plain move drops it
-    EXPECT_FALSE(e.eiSelecting);
+    EXPECT_FALSE(e.eiSelecting());
     EXPECT_EQ(f.Log.Calls, (std::vector<std::string> { "sel", "show" }));
 }
 
@@ -75,14 +75,14 @@ TEST(EngineSelection, SetSelTextSelectsAndScrollsAndReadsBack)
     Fixture f(u"ab\x0001" u"cd\r\nef");
     TEditorProcessor& e = *f.Engine;
     e.SetSelText(1, 6);
-    EXPECT_TRUE(e.eiSelecting);
+    EXPECT_TRUE(e.eiSelecting());
     EXPECT_EQ(f.Log.Calls, (std::vector<std::string> { "hide", "view 1 6", "sel" }));
     // An object reads as a blank; a CR taken last brings its LF.
     EXPECT_EQ(e.GetSelText(), u"b cd\r\n");
     e.SetSelText(0, 2);
     EXPECT_EQ(e.GetSelText(), u"ab");
     e.SetSelText(4, 4);
-    EXPECT_FALSE(e.eiSelecting);
+    EXPECT_FALSE(e.eiSelecting());
     EXPECT_EQ(e.GetSelText(), QString());
 }
 
@@ -91,12 +91,12 @@ TEST(EngineSelection, HighlightEndsAreOrderedClampedAndEqualEndsClear)
     Fixture f(u"one two three");
     TEditorProcessor& e = *f.Engine;
     e.SetHighlight(5, 2, false);
-    EXPECT_EQ(e.eiHighStart, 2);
-    EXPECT_EQ(e.eiHighEnd, 5);
+    EXPECT_EQ(e.eiHighStart(), 2);
+    EXPECT_EQ(e.eiHighEnd(), 5);
     EXPECT_EQ(e.GetHighlightText(), u"e tw");
     e.SetHighlight(3, 3, false);
-    EXPECT_EQ(e.eiHighStart, 0);
-    EXPECT_EQ(e.eiHighEnd, 0);
+    EXPECT_EQ(e.eiHighStart(), 0);
+    EXPECT_EQ(e.eiHighEnd(), 0);
     EXPECT_EQ(e.GetHighlightText(), QString());
     e.HighlightWordAt(9);
     EXPECT_EQ(e.GetHighlightText(), u"three");
@@ -127,8 +127,8 @@ TEST(EngineSelection, AdjustHighlightKeepsItOnItsText)
         Fixture f(QString(40, u'x'));
         f.Engine->SetHighlight(10, 20, false);
         f.Engine->AdjustHighlight(c.idx, c.delta);
-        EXPECT_EQ(f.Engine->eiHighStart, c.start);
-        EXPECT_EQ(f.Engine->eiHighEnd, c.end);
+        EXPECT_EQ(f.Engine->eiHighStart(), c.start);
+        EXPECT_EQ(f.Engine->eiHighEnd(), c.end);
     }
 }
 
@@ -147,7 +147,7 @@ TEST(EngineSelection, HighlightBelowTheWindowScrollsToItsLine)
     const std::uint32_t at = doc.Lines().At(bottom + 5);
     doc->SetHighlight(std::int32_t(at), std::int32_t(at + 3), true);
     EXPECT_EQ(doc.Lines().TopLine(), bottom + 5);
-    EXPECT_EQ(doc->eiIndex, at);
+    EXPECT_EQ(doc->eiIndex(), at);
     EXPECT_EQ(log.Calls.back(), "caret");
     // Above the window: the line before it goes to the top.
     const std::uint32_t early = doc.Lines().At(2);
@@ -169,8 +169,8 @@ TEST(EngineSelection, MarksSkipBreaksAndObjects)
     e.ClearMarks();
     EXPECT_FALSE(IsMarkedAt(e, 0));
     e.SetMarkType(mtColor, 0x00FF00);
-    EXPECT_EQ(e.eiState, mtColor);
-    EXPECT_EQ(e.eiStateColor, 0x00FF00u);
+    EXPECT_EQ(e.eiState(), mtColor);
+    EXPECT_EQ(e.eiStateColor(), 0x00FF00u);
 }
 
 TEST(EngineSelection, FindOptions)
@@ -200,7 +200,7 @@ TEST(EngineSelection, FindOptions)
         SCOPED_TRACE(c.name);
         Fixture f(QString::fromUtf16(c.text));
         if (c.format >= 0)
-            f.Engine->eiBuffers->FormatBuffer()[3] = std::uint8_t(c.format);
+            BufferOf(*f.Engine).FormatBuffer()[3] = std::uint8_t(c.format);
         EXPECT_EQ(f.Engine->Find(c.start, QString::fromUtf16(c.pattern), c.format, c.options, false), c.expected);
     }
 }
@@ -210,8 +210,8 @@ TEST(EngineSelection, FindShowsTheHitAndAMissPutsTheCaretAtTheEnd)
     Fixture f(u"one two one");
     TEditorProcessor& e = *f.Engine;
     EXPECT_EQ(e.Find(-1, u"one"_qs, -1, 0, true), 0);
-    EXPECT_EQ(e.eiSelStart, 0u);
-    EXPECT_EQ(e.eiSelEnd, 3u);
+    EXPECT_EQ(e.eiSelStart(), 0u);
+    EXPECT_EQ(e.eiSelEnd(), 3u);
     // -1 goes on from the selection's end.
     EXPECT_EQ(e.Find(-1, u"one"_qs, -1, 0, true), 8);
     f.Log.Calls.clear();
@@ -223,7 +223,7 @@ TEST(EngineSelection, FindFormatMatchesTheWholeByte)
 {
     Fixture f(u"aa bb\r\ncc");
     TEditorProcessor& e = *f.Engine;
-    std::uint8_t* fmt = e.eiBuffers->FormatBuffer();
+    std::uint8_t* fmt = BufferOf(e).FormatBuffer();
     fmt[3] = fmt[4] = 2;
     fmt[7] = 2 | TEditorBuffer::MarkBit;
     QString found;
@@ -241,15 +241,15 @@ TEST(EngineSelection, FindParaSelectsTheParagraph)
 {
     Fixture f(u"one\r\ntwo\r\nthree");
     TEditorProcessor& e = *f.Engine;
-    std::uint8_t* fmt = e.eiBuffers->FormatBuffer();
+    std::uint8_t* fmt = BufferOf(e).FormatBuffer();
     fmt[8] = 4;                    // the CR ending "two"
     fmt[e.TextLength()] = 5;       // the last paragraph
     EXPECT_TRUE(e.FindPara(0, 4));
-    EXPECT_EQ(e.eiSelStart, 5u);
-    EXPECT_EQ(e.eiSelEnd, 8u);
+    EXPECT_EQ(e.eiSelStart(), 5u);
+    EXPECT_EQ(e.eiSelEnd(), 8u);
     EXPECT_TRUE(e.FindPara(0, 5));
-    EXPECT_EQ(e.eiSelStart, 10u);
-    EXPECT_EQ(e.eiSelEnd, e.TextLength());
+    EXPECT_EQ(e.eiSelStart(), 10u);
+    EXPECT_EQ(e.eiSelEnd(), e.TextLength());
     EXPECT_FALSE(e.FindPara(0, 9));
     EXPECT_FALSE(e.FindPara(40, 4));
 }

@@ -13,21 +13,32 @@
 #include <span>
 #include <vector>
 
+// The buffer as the document's own roads write it, for tests that build a document byte by byte.
+struct TEditorInfoTestPeer {
+    static TEditorBuffer& Buffer(TEditorInfo& info) { return info.Buffer(); }
+};
+
+inline TEditorBuffer& BufferOf(TEditorInfo& info)
+{
+    return TEditorInfoTestPeer::Buffer(info);
+}
+
 inline std::unique_ptr<TEditorInfo> NewDocument(const QRectF& bounds = QRectF(0, 0, 600, 800))
 {
     return std::make_unique<TEditorInfo>(nullptr, bounds);
 }
 
-// Replaces the text; every character gets format byte 0.
+// Replaces the text; every character gets format byte 0. The lines follow at the next layout.
 inline void SetText(TEditorInfo& info, QStringView text)
 {
-    info.eiBuffers->Clear();
-    info.eiBuffers->InsertChar(text, 0, 0);
+    BufferOf(info).Clear();
+    BufferOf(info).InsertChar(text, 0, 0);
+    info.DeferLayout();
 }
 
 inline QString TextOf(const TEditorInfo& info)
 {
-    return info.eiBuffers->Text().toString();
+    return info.EditorBuffer().Text().toString();
 }
 
 // The format bytes of the text (without the terminator's two).

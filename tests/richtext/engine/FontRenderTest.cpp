@@ -23,7 +23,7 @@ namespace {
 
 TFontItem& FormatItem(TEditorInfo& doc, const TCharFormat& f)
 {
-    return *doc.eiFonts->GetFormatItem(doc.eiFonts->SearchFont(f));
+    return *doc.Fonts().GetFormatItem(doc.Fonts().SearchFont(f));
 }
 
 TCharFormat Platform(const char16_t* face, int points, std::uint8_t attr = 0)
@@ -88,9 +88,9 @@ TEST(FontRender, BitmapFontsMeasureByTheirGlyphs)
     // A run stops at the terminator.
     EXPECT_FLOAT_EQ(FormatItem(*doc, FixedFormat()).TextWidth(u"ab\0cd", 5), 2.0f * kRegularW);
     // At scale 2 the same glyphs are half as wide in layout units.
-    doc->eiScale = 2;
+    doc->SetScale(2);
     doc->SetDefaultCharFormat(FixedFormat());
-    EXPECT_FLOAT_EQ(doc->eiFonts->GetFormatItem(0)->CharWidth(u'x'), kRegularW / 2.0f);
+    EXPECT_FLOAT_EQ(doc->Fonts().GetFormatItem(0)->CharWidth(u'x'), kRegularW / 2.0f);
 }
 
 TEST(FontRender, AFaceTheManagerLacksMeasuresInThePlatformFont)
@@ -109,7 +109,7 @@ TEST(FontRender, AFaceTheManagerLacksMeasuresInThePlatformFont)
 TEST(FontRender, PlatformFontsFromTheFormat)
 {
     auto doc = NewDocument();
-    doc->eiScale = 2;
+    doc->SetScale(2);
     // 12 points at scale 2: 32 device pixels.
     TFontItem& plain = FormatItem(*doc, Platform(u"Times New Roman", 12));
     EXPECT_EQ(plain.LayoutFont().family(), MapFontFamily(u"Times New Roman"));
@@ -154,12 +154,12 @@ TEST(FontRender, PlatformFontsFromTheFormat)
 TEST(FontRender, TheDocumentsDescentHandlerSetsTheOffset)
 {
     auto doc = NewDocument();
-    doc->eiScale = 2;
+    doc->SetScale(2);
     std::vector<TFontItem*> asked;
-    doc->FOnGetDescent = [&](TFontItem* sender, float& descent) {
+    doc->SetOnGetDescent([&](TFontItem* sender, float& descent) {
         asked.push_back(sender);
         descent = 6;
-    };
+    });
     TFontItem& item = FormatItem(*doc, Platform(u"Arial", 30));
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), &item);
@@ -194,7 +194,7 @@ TEST(FontRender, JustificationState)
 
     // A platform font's blanks widen by the extra width per blank.
     auto doc = NewDocument();
-    doc->eiScale = 1;
+    doc->SetScale(1);
     TFontItem& item = FormatItem(*doc, Platform(u"Liberation Mono", 12));
     const float plain = item.TextWidth(u"a b c", 5);
     SetJustifySpacing(10, 2, 1);
@@ -205,7 +205,7 @@ TEST(FontRender, JustificationState)
 TEST(FontRender, WrappedTextStretchesAllButAParagraphsLastLine)
 {
     TFixedDoc doc;
-    TFontItem& item = *doc->eiFonts->GetFormatItem(0);
+    TFontItem& item = *doc->Fonts().GetFormatItem(0);
     QImage image = Canvas(80, 80);
     QPainter painter(&image);
     const std::u16string text = u"aa bb cc dd\r\nee ff gg hh ii";
@@ -237,7 +237,7 @@ TEST(FontRender, WrappedTextStretchesAllButAParagraphsLastLine)
 TEST(FontRender, LeadersAndDecorationsOfBitmapRuns)
 {
     TFixedDoc doc;
-    TFontItem& item = *doc->eiFonts->GetFormatItem(0);
+    TFontItem& item = *doc->Fonts().GetFormatItem(0);
     QImage image = Canvas(80, 40);
     QPainter painter(&image);
     // A dot every glyph from x1 + w while the next stays left of x2.
@@ -263,7 +263,7 @@ TEST(FontRender, LeadersAndDecorationsOfBitmapRuns)
 TEST(FontRender, ColoursOfTheNextDrawing)
 {
     auto doc = NewDocument();
-    doc->eiScale = 1;
+    doc->SetScale(1);
     TCharFormat f = Platform(u"DejaVu Sans", 30);
     f.ftColor = 0x0000FF; // red
     TFontItem& item = FormatItem(*doc, f);
@@ -301,7 +301,7 @@ TEST(FontRender, RunsOfEveryKindAtBothScales)
     for (const float scale : { 1.0f, 2.0f }) {
         SCOPED_TRACE(scale);
         auto doc = NewDocument();
-        doc->eiScale = scale;
+        doc->SetScale(scale);
         QImage image = Canvas(int(360 * scale), int(150 * scale));
         image.fill(Qt::white);
         QPainter painter(&image);

@@ -216,13 +216,13 @@ TEST(HyperLinksTest, TheBufferMovesTheLinksWithItsEdits)
 {
     const auto doc = NewDocument();
     SetText(*doc, u"see the lesson here");
-    doc->eiLinks->SetHyperLinkAt(8, 14, u"lesson", 0, u"");
-    doc->eiBuffers->InsertChar(u"new ", 0, 8);
-    EXPECT_EQ(LinkRanges(*doc->eiLinks), (std::vector<Range> { { 8, 18 } })) << "typed at its start";
-    doc->eiBuffers->DeleteChar(0, 4);
-    EXPECT_EQ(LinkRanges(*doc->eiLinks), (std::vector<Range> { { 4, 14 } }));
-    doc->eiBuffers->DeleteChar(2, 13);
-    EXPECT_EQ(doc->eiLinks->Count(), 0);
+    doc->Links().SetHyperLinkAt(8, 14, u"lesson", 0, u"");
+    BufferOf(*doc).InsertChar(u"new ", 0, 8);
+    EXPECT_EQ(LinkRanges(doc->Links()), (std::vector<Range> { { 8, 18 } })) << "typed at its start";
+    BufferOf(*doc).DeleteChar(0, 4);
+    EXPECT_EQ(LinkRanges(doc->Links()), (std::vector<Range> { { 4, 14 } }));
+    BufferOf(*doc).DeleteChar(2, 13);
+    EXPECT_EQ(doc->Links().Count(), 0);
 }
 
 } // namespace

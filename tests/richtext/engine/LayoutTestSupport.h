@@ -7,14 +7,15 @@
 #include "DibCanvasTestSupport.h"
 #include "EngineTestSupport.h"
 
-#include "richtext/engine/AbstractFormatEditor.h"
 #include "richtext/engine/EditorFonts.h"
+#include "richtext/engine/EditorHost.h"
 #include "richtext/engine/EditorLines.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/ParagraphItem.h"
 
+#include <QObject>
 #include <QRectF>
 #include <QString>
 
@@ -42,17 +43,20 @@ inline TCharFormat FixedFormat(std::uint8_t attr = 0)
 }
 
 // A control that records what the engine asks of it and owns nothing else.
-class TRecordingControl : public TAbstractFormatEditor {
+class TRecordingControl : public QObject, public TEditorHost {
 public:
+    QObject* HostObject() override { return this; }
+    float HostWidth() const override { return ControlWidth; }
     void SetCaretIndex(int idxAt) override { Carets.push_back(idxAt); }
     void SetTopIndex(int Value) override { Tops.push_back(Value); }
     void UpdateScrollbars() override { ++Scrollbars; }
     void RepaginatePages() override { ++Repaginations; }
     void RefreshContent() override { ++Refreshes; }
-    void SetData(std::span<const std::byte> buf) override;
+    Result<void> SetData(std::span<const std::byte> buf) override;
 
     // The engine SetData loads into, when one is given.
     TEditorProcessor* Engine { nullptr };
+    float ControlWidth { 0 };
     std::vector<int> Carets;
     std::vector<int> Tops;
     int Scrollbars { 0 };
@@ -65,20 +69,20 @@ public:
 // for as long as it lives.
 class TFixedDoc {
 public:
-    explicit TFixedDoc(int w = 100, int h = 400, TAbstractFormatEditor* control = nullptr)
+    explicit TFixedDoc(int w = 100, int h = 400, TEditorHost* control = nullptr)
     {
         Doc = std::make_unique<TEditorProcessor>(control, QRectF(0, 0, w, h));
-        Doc->eiScale = 1;
-        Doc->eiUseDibFont = true;
+        Doc->SetScale(1);
+        Doc->SetUseDibFont(true);
         Doc->SetDefaultCharFormat(FixedFormat());
-        Bold = std::uint8_t(Doc->eiFonts->SearchFont(FixedFormat(caBold)));
-        Italic = std::uint8_t(Doc->eiFonts->SearchFont(FixedFormat(caItalic)));
+        Bold = std::uint8_t(Doc->Fonts().SearchFont(FixedFormat(caBold)));
+        Italic = std::uint8_t(Doc->Fonts().SearchFont(FixedFormat(caItalic)));
     }
     ~TFixedDoc() { Doc.reset(); }
 
     TEditorProcessor& operator*() { return *Doc; }
     TEditorProcessor* operator->() { return Doc.get(); }
-    TEditorLines& Lines() { return *Doc->eiLines; }
+    TEditorLines& Lines() { return Doc->Lines(); }
 
     // The text in format 0, laid out.
     void Lay(QStringView text)
@@ -105,24 +109,27 @@ public:
 template <typename F>
 std::uint8_t AddParaFormat(TEditorProcessor& doc, F change)
 {
-    TParaFormat p = doc.eiParas->GetFormatItem(0)->Format();
+    TParaFormat p = doc.Paragraphs().GetFormatItem(0)->Format();
     change(p);
-    doc.eiParas->Add(TParagraphItem::InitFrom(p));
-    return std::uint8_t(doc.eiParas->Count() - 1);
+    doc.Paragraphs().Add(TParagraphItem::InitFrom(p));
+    return std::uint8_t(doc.Paragraphs().Count() - 1);
 }
 
 // The paragraph holding Idx takes that format and alignment.
 inline void UsePara(TEditorProcessor& doc, std::uint32_t Idx, std::uint8_t format, std::uint8_t align)
 {
-    doc.eiParas->SetParaAttr(Idx, format);
-    doc.eiParas->SetParaAlign(Idx, align);
+    doc.Paragraphs().SetParaAttr(Idx, format);
+    doc.Paragraphs().SetParaAlign(Idx, align);
 }
 
-inline void TRecordingControl::SetData(std::span<const std::byte> buf)
+inline Result<void> TRecordingControl::SetData(std::span<const std::byte> buf)
 {
     ++Loads;
-    if (Engine && Engine->eiBuffers->LoadData(buf))
-        Engine->CalculateLines();
+    if (!Engine)
+        return {};
+    KY_TRY(Engine->LoadData(buf));
+    Engine->CalculateLines();
+    return {};
 }
 
 } // namespace layout_test

@@ -80,11 +80,11 @@ TEST(LineLayout, EveryLineMovesOnAtLeastOneCharacter)
     // Objects 30 wide in a line of 24 (the least room a line gets): one to a line, and the
     // terminator a line of its own.
     TFixedDoc doc(10);
-    doc->FEnableFitObjs = false;
+    doc->SetEnableFitObjs(false);
     SetText(*doc, u"\x01\x01\x01");
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(doc->eiObjects->AddNewObject(PlainBox(doc.Doc.get(), 30, 20, false)));
-        doc->eiBuffers->FormatBuffer()[i] = doc->eiObjects->GetObject(i)->ID();
+        ASSERT_TRUE(doc->Objects().AddNewObject(PlainBox(doc.Doc.get(), 30, 20, false)));
+        BufferOf(*doc).FormatBuffer()[i] = doc->Objects().GetObject(i)->ID();
     }
     doc->CalculateLines();
     EXPECT_EQ(doc.Starts(), "0 1 2 3");
@@ -188,14 +188,14 @@ TEST(LineLayout, FloatingObjectsNarrowOrPushDownTheLines)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TFixedDoc doc(300);
-        doc->FEnableFitObjs = false;
+        doc->SetEnableFitObjs(false);
         QString text;
         for (int i = 0; i < 60; ++i)
             text += QString(4, QChar(u'a' + i % 26)) + u' ';
         SetText(*doc, text);
-        ASSERT_TRUE(doc->eiObjects->AddNewObject(PlainBox(doc.Doc.get(), c.width, 40, true, 0, c.side)));
+        ASSERT_TRUE(doc->Objects().AddNewObject(PlainBox(doc.Doc.get(), c.width, 40, true, 0, c.side)));
         doc->CalculateLines();
-        const TObjectItem& box = *doc->eiObjects->GetObject(0);
+        const TObjectItem& box = *doc->Objects().GetObject(0);
         // The box is placed at the top of the line it is anchored to.
         EXPECT_EQ(box.Position(), 0);
         const TLineRegion& first = doc.Lines().Items(0)->Region();
@@ -289,7 +289,7 @@ TEST(LineLayout, JustifiedLinesSpreadTheirInnerBlanks)
     UsePara(*doc, 0, 0, 3);
     doc->CalculateLines();
     doc.Lines().GetLineInfoEx(0, 0);
-    ASSERT_EQ(doc->eiCurrentLine.tmBreakCount, 1);
+    ASSERT_EQ(doc->eiCurrentLine().tmBreakCount, 1);
     LineStartX(doc->TextBuffer(), *doc);
     EXPECT_EQ(ExtraPerBlank(), 0);
     EXPECT_EQ(DibJustification().dfJustifyAdd, 42);

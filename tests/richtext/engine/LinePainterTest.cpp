@@ -193,8 +193,8 @@ TEST(LinePainting, NoParagraphAndUnmeasuredLines)
     QPainter p(&image);
     EXPECT_EQ(PaintEditorLine(p, 0, nullptr, *doc), 0);
     TParagraphItem* para = doc.Lines().GetLineInfoEx(0, 0);
-    doc->eiCurrentLine.tmHeight = 0;
-    doc->eiCurrentLine.tmLineRegion.MoreHeight = 3;
+    doc->eiCurrentLine().tmHeight = 0;
+    doc->eiCurrentLine().tmLineRegion.MoreHeight = 3;
     EXPECT_EQ(PaintEditorLine(p, 0, para, *doc), 19);
 }
 
@@ -219,15 +219,13 @@ TEST(LinePainting, HighlightAndMarks)
         SCOPED_TRACE(c.Name);
         TFixedDoc doc(200, 100);
         doc.Lay(u"abcdef");
-        doc->eiHighStart = c.HighStart;
-        doc->eiHighEnd = c.HighEnd;
-        doc->eiHighColor = 0x00FF00;
-        doc->eiPrinting = c.Printing;
-        doc->eiState = c.MarkState;
-        doc->eiStateColor = 0xFF0000;
+        doc->SetHighlightRange(c.HighStart, c.HighEnd);
+        doc->SetHighlightDrawing(doc->eiHighlightStyle(), 0x00FF00);
+        doc->SetPrinting(c.Printing);
+        doc->SetMarkDrawing(c.MarkState, 0xFF0000);
         if (c.Marked)
             for (int i = 3; i < 6; ++i)
-                doc->eiBuffers->FormatBuffer()[i] |= TEditorBuffer::MarkBit;
+                BufferOf(*doc).FormatBuffer()[i] |= TEditorBuffer::MarkBit;
         const QImage image = PaintFirstLine(doc);
         const std::vector<canvas_test::TInkRun> runs = canvas_test::InkRuns(image, 0);
         ASSERT_EQ(runs.size(), 6u);
@@ -247,10 +245,10 @@ TEST(LinePainting, BarStopDrawsTheLineHeight)
 {
     TFixedDoc doc(300, 100);
     SetText(*doc, u"ab\tcd");
-    TParaFormat f = doc->eiParas->GetFormatItem(0)->Format();
+    TParaFormat f = doc->Paragraphs().GetFormatItem(0)->Format();
     ResetTabStops(f.ptTabs);
     AddTabStop(f.ptTabs, 1.0, 4, 1);
-    doc->eiParas->GetFormatItem(0)->SetFormat(f);
+    doc->Paragraphs().GetFormatItem(0)->SetFormat(f);
     doc->CalculateLines();
     const QImage image = PaintFirstLine(doc, 300, 30);
     SaveShot(image, QStringLiteral("line-bar-stop"));
@@ -265,14 +263,14 @@ TEST(LinePainting, BulletSitsLeftOfTheFirstLine)
 {
     TFixedDoc doc(300, 100);
     SetText(*doc, u"item");
-    TParaFormat f = doc->eiParas->GetFormatItem(0)->Format();
+    TParaFormat f = doc->Paragraphs().GetFormatItem(0)->Format();
     f.ptIndent.inLeft = 0.5;
     f.ptBullet.blPresent = 1;
     f.ptBullet.blChar = 183;
     f.ptBullet.blSize = 12;
     f.ptBullet.blHanging = 1;
     f.ptBullet.blIndent = 0.3;
-    doc->eiParas->GetFormatItem(0)->SetFormat(f);
+    doc->Paragraphs().GetFormatItem(0)->SetFormat(f);
     doc->CalculateLines();
     const QImage image = PaintFirstLine(doc, 300, 30);
     SaveShot(image, QStringLiteral("line-bullet"));
@@ -284,21 +282,51 @@ TEST(LinePainting, BulletSitsLeftOfTheFirstLine)
     EXPECT_GT(runs[0].X, 53 - 29);
 }
 
+TEST(LinePainting, ABulletWithoutASizeIsTwelvePointsAtTheDocumentsScale)
+{
+    // The bullet button's bullet has no size; at the editor's scale it must match a lesson's
+    // 12-point bullet rather than stay a 12-pixel dot.
+    const auto bulletInk = [](std::int16_t size) {
+        TFixedDoc doc(300, 100);
+        doc->SetScale(2);
+        SetText(*doc, u"item");
+        TParaFormat f = doc->Paragraphs().GetFormatItem(0)->Format();
+        f.ptIndent.inLeft = 0.5;
+        f.ptBullet.blPresent = 1;
+        f.ptBullet.blChar = 183;
+        f.ptBullet.blSize = size;
+        f.ptBullet.blHanging = 1;
+        f.ptBullet.blIndent = 0.3;
+        doc->Paragraphs().GetFormatItem(0)->SetFormat(f);
+        doc->CalculateLines();
+        const QImage image = PaintFirstLine(doc, 300, doc.Lines().GetItems(0)->Height());
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < 96; ++x)
+                if (Ink(image, x, y))
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect sized = bulletInk(12);
+    ASSERT_FALSE(sized.isEmpty());
+    EXPECT_EQ(bulletInk(0).size(), sized.size());
+    EXPECT_EQ(bulletInk(-3).size(), sized.size());
+}
+
 TEST(LinePainting, ALineAfterTheFirstPaintsItsOwnCharactersWhereverTheGapLies)
 {
     // A right-aligned stop with a leader measures the text after the tab; marks and a bold run
     // split the runs. The line painted from inside a document matches the same line painted alone.
     const auto prepare = [](TFixedDoc& doc, QStringView text) {
         SetText(*doc, text);
-        TParaFormat f = doc->eiParas->GetFormatItem(0)->Format();
+        TParaFormat f = doc->Paragraphs().GetFormatItem(0)->Format();
         ResetTabStops(f.ptTabs);
         AddTabStop(f.ptTabs, 2.0, 2, 1);
-        doc->eiParas->GetFormatItem(0)->SetFormat(f);
-        doc->eiState = mtColor;
-        doc->eiStateColor = 0xFF0000;
+        doc->Paragraphs().GetFormatItem(0)->SetFormat(f);
+        doc->SetMarkDrawing(mtColor, 0xFF0000);
         const auto at = std::uint32_t(text.indexOf(u'c'));
-        doc->eiBuffers->SetFormatByte(at, doc.Bold);
-        doc->eiBuffers->SetFormatByte(at + 1, doc.Bold | TEditorBuffer::MarkBit);
+        BufferOf(*doc).SetFormatByte(at, doc.Bold);
+        BufferOf(*doc).SetFormatByte(at + 1, doc.Bold | TEditorBuffer::MarkBit);
         doc->CalculateLines();
     };
     const auto paint = [](TFixedDoc& doc, int line) {
@@ -317,8 +345,8 @@ TEST(LinePainting, ALineAfterTheFirstPaintsItsOwnCharactersWhereverTheGapLies)
     for (std::uint32_t gap : { 7u, 10u, 12u, 15u }) {
         SCOPED_TRACE(gap);
         // A character typed and taken back leaves the text as it was and the gap at that place.
-        ASSERT_TRUE(inside->eiBuffers->InsertChar(u"x", 0, gap));
-        inside->eiBuffers->DeleteChar(gap, 1);
+        ASSERT_TRUE(BufferOf(*inside).InsertChar(u"x", 0, gap));
+        BufferOf(*inside).DeleteChar(gap, 1);
         EXPECT_EQ(paint(inside, 1), expected);
     }
     SaveShot(expected, QStringLiteral("line-tab-leader-runs"));

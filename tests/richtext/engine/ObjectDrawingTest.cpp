@@ -33,9 +33,9 @@ TEST_P(ObjectDrawing, EveryKindDrawsItself)
     const float s = GetParam();
     InstallGlyphTable();
     auto doc = NewDocument(QRectF(0, 0, 420, 260));
-    doc->eiScale = s;
+    doc->SetScale(s);
     AddEveryKind(*doc);
-    TEditorObjects& list = *doc->eiObjects;
+    TEditorObjects& list = doc->Objects();
     TObjectItem* caption = list.FindObjectByID(4);
     TObjectItem* box = list.FindObjectByID(5);
     TObjectItem* line = list.FindObjectByID(6);
@@ -63,9 +63,9 @@ TEST_P(ObjectDrawing, EveryKindDrawsItself)
     EXPECT_EQ(pic, (TIntRect { 120, 50, 160, 80 }));
     EXPECT_EQ(QColor(image.pixel(int(125 * s), int(60 * s))), QColor(200, 30, 30));
     EXPECT_EQ(QColor(image.pixel(int(155 * s), int(60 * s))), QColor(30, 30, 200));
-    // The speaker: its blue-grey ink inside its icon, which stands 4 pixels below the base line.
+    // The speaker: its dark slate ink inside its icon, which stands 4 pixels below the base line.
     const TIntRect speaker = list.FindObjectByID(2)->ObjectRect();
-    EXPECT_GT(CountNear(image, Device({ speaker.Left, speaker.Top + 4, speaker.Right, speaker.Bottom + 4 }, s), QColor(0x3C, 0x4A, 0x5C)),
+    EXPECT_GT(CountNear(image, Device({ speaker.Left, speaker.Top + 4, speaker.Right, speaker.Bottom + 4 }, s), QColor(0x2B, 0x38, 0x48)),
         int(20 * s * s));
     // The equation: dark glyphs inside its rectangle, none above it.
     const TIntRect eq = list.FindObjectByID(3)->ObjectRect();
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(AtScale, ObjectDrawing, ::testing::Values(1.0f, 2.0f),
 TEST(ObjectDrawingModes, HiddenAndDarkPictures)
 {
     auto doc = NewDocument();
-    doc->eiScale = 1;
+    doc->SetScale(1);
     TObjectInfo rec;
     rec.oiAutoDark = true;
     TImageObj pic(doc.get(), 1, rec, BytesOf(PictureFile(20, 10)));
@@ -111,7 +111,7 @@ TEST(ObjectDrawingModes, HiddenAndDarkPictures)
 TEST(ObjectDrawingModes, SoundShowsOnAndOff)
 {
     auto doc = NewDocument();
-    doc->eiScale = 2;
+    doc->SetScale(2);
     TSoundObject sound(doc.get(), 1, TObjectInfo {}, BytesOf(QByteArray("x")));
     QImage off(56, 56, QImage::Format_ARGB32_Premultiplied);
     off.fill(Qt::white);

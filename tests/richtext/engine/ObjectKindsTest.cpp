@@ -1,9 +1,9 @@
 #include "ObjectTestSupport.h"
 
-#include "controls/ImageView.h"
 #include "equations/EQSimpleItems.h"
 #include "foundation/ByteStream.h"
 #include "imaging/DexFormat.h"
+#include "imaging/OrvImage.h"
 #include "richtext/engine/ObjectKinds.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST(DrawingObj, KeepsTheDirectionItWasDrawnIn)
     EXPECT_FALSE(line.ObjectInfo().oiWrapText);
     EXPECT_EQ(Record(line).size(), 221);
 
-    doc->eiScale = 1;
+    doc->SetScale(1);
     QImage image(220, 50, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -302,7 +302,7 @@ TEST(EquationObj, FontHandlerMayChangeALoadedFont)
     auto doc = NewDocument();
     TFEEquationObj eq(doc.get(), 1, Pythagoras(), EquationFont());
     const QByteArray record = Record(eq);
-    doc->eiFonts->SetOnCreateFont([](QObject*, TCharFormat* f, TFontItem* item) {
+    doc->Fonts().SetOnCreateFont([](QObject*, TCharFormat* f, TFontItem* item) {
         EXPECT_EQ(item, nullptr);
         EXPECT_EQ(f->FaceName(), u"Times New Roman");
         f->SetFaceName(u"DejaVu Serif");
@@ -322,11 +322,11 @@ TEST(ObjectKinds, CopiesKeepKindPropertiesAndSize)
     auto from = NewDocument();
     AddEveryKind(*from);
     auto to = NewDocument();
-    for (const auto& obj : from->eiObjects->Items()) {
+    for (const auto& obj : from->Objects().Items()) {
         SCOPED_TRACE(obj->Style());
-        const std::uint8_t id = to->eiObjects->NewObjectFrom(obj.get());
+        const std::uint8_t id = to->Objects().NewObjectFrom(obj.get());
         ASSERT_NE(id, 0);
-        TObjectItem* copy = to->eiObjects->FindObjectByID(id);
+        TObjectItem* copy = to->Objects().FindObjectByID(id);
         EXPECT_EQ(copy->Style(), obj->Style());
         EXPECT_EQ(copy->EditorInfo, to.get());
         EXPECT_EQ(copy->ObjectInfo().oiWidth, obj->ObjectInfo().oiWidth);

@@ -117,8 +117,8 @@ public:
 // drawing, and a link over "kind".
 inline void AddEveryKind(TEditorInfo& doc)
 {
-    TEditorBuffer& buffer = *doc.eiBuffers;
-    TEditorObjects& objects = *doc.eiObjects;
+    TEditorBuffer& buffer = BufferOf(doc);
+    TEditorObjects& objects = doc.Objects();
     buffer.Clear();
     buffer.InsertChar(u"Every <kind>: \x01 \x01 \x01\r\nend", 0, 0);
 
@@ -157,5 +157,5 @@ inline void AddEveryKind(TEditorInfo& doc)
     line.diLineColor = 0x0000C0;
     objects.Add(std::make_unique<TDrawingObj>(&doc, 6, TIntRect { 300, 40, 100, 10 }, line, rec));
 
-    doc.eiLinks->SetHyperLinkAt(7, 11, u"https://example.org/kind", 3, u"");
+    doc.Links().SetHyperLinkAt(7, 11, u"https://example.org/kind", 3, u"");
 }

@@ -42,7 +42,7 @@ public:
             const std::uint32_t p = Place();
             const QString ch = QString(QChar(u"abcdefghijklm  \t"[Pick(16)]));
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->InsertChar(ch, doc.eiBuffers->FormatAt(p > 0 ? p - 1 : 0), p);
+            BufferOf(doc).InsertChar(ch, doc.EditorBuffer().FormatAt(p > 0 ? p - 1 : 0), p);
             doc.RelayoutAfterEdit(line, 1);
             return "type at " + std::to_string(p);
         }
@@ -50,7 +50,7 @@ public:
             const std::uint32_t p = Place();
             const QString word = QString(int(1 + Pick(9)), QChar(u'w')) + u' ';
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->InsertChar(word, doc.eiBuffers->FormatAt(p > 0 ? p - 1 : 0), p);
+            BufferOf(doc).InsertChar(word, doc.EditorBuffer().FormatAt(p > 0 ? p - 1 : 0), p);
             doc.RelayoutAfterEdit(line, int(word.size()));
             return "type a word at " + std::to_string(p);
         }
@@ -59,7 +59,7 @@ public:
             if (p >= len() || IsLineBreakChar(doc.CharAt(p)))
                 return "nothing to delete";
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->DeleteChar(p, 1);
+            BufferOf(doc).DeleteChar(p, 1);
             doc.RelayoutAfterEdit(line, -1);
             return "delete at " + std::to_string(p);
         }
@@ -68,7 +68,7 @@ public:
             if (p == 0 || IsLineBreakChar(doc.CharAt(p - 1)))
                 return "nothing to take back";
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->DeleteChar(p - 1, 1);
+            BufferOf(doc).DeleteChar(p - 1, 1);
             doc.RelayoutAfterEdit(line, -1);
             return "backspace at " + std::to_string(p);
         }
@@ -81,19 +81,19 @@ public:
                 return "no break";
             const std::uint32_t p = starts[Pick(int(starts.size()))];
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->DeleteChar(p - 2, 2);
+            BufferOf(doc).DeleteChar(p - 2, 2);
             doc.RelayoutAfterEdit(line, -2);
             return "join at " + std::to_string(p);
         }
         case 7: { // Enter: a break with the paragraph's own word
             const std::uint32_t p = Place();
-            const std::uint16_t word = doc.eiParas->GetParaWord(p);
+            const std::uint16_t word = doc.Paragraphs().GetParaWord(p);
             const int line = lines.GetLinePos(p);
-            doc.eiBuffers->InsertBuffer(p, 2);
-            doc.eiBuffers->TextBuffer()[p] = chCR;
-            doc.eiBuffers->TextBuffer()[p + 1] = chLF;
-            doc.eiBuffers->FormatBuffer()[p] = std::uint8_t(word & 0xFF);
-            doc.eiBuffers->FormatBuffer()[p + 1] = std::uint8_t(word >> 8);
+            BufferOf(doc).InsertBuffer(p, 2);
+            BufferOf(doc).TextBuffer()[p] = chCR;
+            BufferOf(doc).TextBuffer()[p + 1] = chLF;
+            BufferOf(doc).FormatBuffer()[p] = std::uint8_t(word & 0xFF);
+            BufferOf(doc).FormatBuffer()[p + 1] = std::uint8_t(word >> 8);
             doc.RelayoutFromLine(line);
             return "break at " + std::to_string(p);
         }
@@ -109,16 +109,16 @@ public:
                 return "empty range";
             for (std::uint32_t i = a; i < b; ++i)
                 if (doc.CharAt(i) == chObject)
-                    doc.eiObjects->DeleteObject(doc.FormatBuffer()[i]);
+                    doc.Objects().DeleteObject(doc.FormatBuffer()[i]);
             int line = lines.GetLinePos(a);
-            doc.eiBuffers->DeleteBuffer(a, b - a);
+            BufferOf(doc).DeleteBuffer(a, b - a);
             doc.RelayoutFromLine(line);
             return "delete " + std::to_string(a) + " to " + std::to_string(b);
         }
         case 9: { // a character format over a range
             std::uint32_t a = Place();
             const std::uint32_t b = std::min(len(), a + 1 + std::uint32_t(Pick(30)));
-            doc.eiFonts->SetFormatChars(a, b - 1, Formats[Pick(int(Formats.size()))]);
+            doc.Fonts().SetFormatChars(a, b - 1, Formats[Pick(int(Formats.size()))]);
             doc.RelayoutRange(a, b);
             return "format " + std::to_string(a) + " to " + std::to_string(b);
         }
@@ -126,10 +126,10 @@ public:
         case 11: { // a paragraph's alignment or format
             const std::uint32_t p = Place();
             if (Pick(2) == 0)
-                doc.eiParas->SetParaAlign(p, std::uint8_t(Pick(4)));
+                doc.Paragraphs().SetParaAlign(p, std::uint8_t(Pick(4)));
             else
-                doc.eiParas->SetParaAttr(p, std::uint8_t(Pick(doc.eiParas->Count())));
-            doc.RelayoutRange(doc.eiParas->StartParaIndex(p), doc.eiParas->EndOfParaIndex(p));
+                doc.Paragraphs().SetParaAttr(p, std::uint8_t(Pick(doc.Paragraphs().Count())));
+            doc.RelayoutRange(doc.Paragraphs().StartParaIndex(p), doc.Paragraphs().EndOfParaIndex(p));
             return "paragraph at " + std::to_string(p);
         }
         default: { // the floating box moved to another line
@@ -151,8 +151,8 @@ public:
     {
         TEditorProcessor fresh(nullptr, QRectF(0, 0, Width, 2000));
         Setup(fresh);
-        const QByteArray data = Doc->eiBuffers->GetData();
-        if (!fresh.eiBuffers->LoadData(BytesOf(data)))
+        const QByteArray data = Doc->EditorBuffer().GetData();
+        if (!fresh.LoadData(BytesOf(data)))
             return "the document did not load";
         fresh.CalculateLines();
         TEditorLines& a = Doc->Lines();
@@ -168,8 +168,8 @@ public:
             const TLineInfo& p = x.LineInfo;
             const TLineInfo& q = y.LineInfo;
             const auto paraIndex = [](TEditorProcessor& d, const TParagraphItem* item) {
-                for (int k = 0; k < d.eiParas->Count(); ++k)
-                    if (d.eiParas->GetFormatItem(k) == item)
+                for (int k = 0; k < d.Paragraphs().Count(); ++k)
+                    if (d.Paragraphs().GetFormatItem(k) == item)
                         return k;
                 return -1;
             };
@@ -195,7 +195,7 @@ public:
                 "borders");
             // A kept line's stored start is its start when it was laid out; the list gives the present one.
             a.GetLineInfoEx(i, 0);
-            check(Doc->eiCurrentLine.tmIndex == a.At(i), "record start");
+            check(Doc->eiCurrentLine().tmIndex == a.At(i), "record start");
             const bool same = fields.empty();
             if (!same) {
                 out << "line " << i << ": at " << a.At(i) << "/" << b.At(i) << " y " << a.AbsPosition(i) << "/"
@@ -204,9 +204,9 @@ public:
                 break;
             }
         }
-        for (int k = 0; k < Doc->eiObjects->Count(); ++k) {
-            const TObjectItem* o = Doc->eiObjects->GetObject(k);
-            const TObjectItem* f = fresh.eiObjects->GetObject(k);
+        for (int k = 0; k < Doc->Objects().Count(); ++k) {
+            const TObjectItem* o = Doc->Objects().GetObject(k);
+            const TObjectItem* f = fresh.Objects().GetObject(k);
             if (o->Floated() && (!f || o->Position() != f->Position()))
                 out << "box at " << o->Position() << " against " << (f ? f->Position() : -1) << "; ";
         }
@@ -232,17 +232,17 @@ private:
 
     TObjectItem* FloatingBox()
     {
-        for (int k = 0; k < Doc->eiObjects->Count(); ++k)
-            if (Doc->eiObjects->GetObject(k)->Floated())
-                return Doc->eiObjects->GetObject(k);
+        for (int k = 0; k < Doc->Objects().Count(); ++k)
+            if (Doc->Objects().GetObject(k)->Floated())
+                return Doc->Objects().GetObject(k);
         return nullptr;
     }
 
     void Setup(TEditorProcessor& doc) const
     {
-        doc.eiScale = 1;
-        doc.eiUseDibFont = Fonts == TFonts::Bitmap;
-        doc.FEnableFitObjs = false;
+        doc.SetScale(1);
+        doc.SetUseDibFont(Fonts == TFonts::Bitmap);
+        doc.SetEnableFitObjs(false);
         TCharFormat f = FixedFormat();
         if (Fonts == TFonts::Platform) {
             f.SetFaceName(u"Times New Roman");
@@ -256,12 +256,12 @@ private:
     void Build()
     {
         TEditorProcessor& doc = *Doc;
-        TCharFormat base = doc.eiFonts->GetFormatItem(0)->Format();
+        TCharFormat base = doc.Fonts().GetFormatItem(0)->Format();
         Formats.push_back(0);
         for (const std::uint8_t attr : { caBold, caItalic }) {
             TCharFormat f = base;
             f.ftAttr = attr;
-            Formats.push_back(std::uint8_t(doc.eiFonts->SearchFont(f)));
+            Formats.push_back(std::uint8_t(doc.Fonts().SearchFont(f)));
         }
         std::vector<std::uint8_t> paras { 0 };
         paras.push_back(AddParaFormat(doc, [](TParaFormat& p) {
@@ -312,16 +312,16 @@ private:
         }
         bytes.push_back(0);
         bytes.push_back(0);
-        doc.eiBuffers->Clear();
-        doc.eiBuffers->AddFormatText(text, bytes);
-        ASSERT_TRUE(doc.eiObjects->AddNewObject(PlainBox(&doc, 20, 25, false)));
-        doc.eiBuffers->FormatBuffer()[text.indexOf(QChar(chObject))] = doc.eiObjects->GetObject(0)->ID();
-        ASSERT_TRUE(doc.eiObjects->AddNewObject(PlainBox(&doc, 50, 45, true, 0, 0)));
-        doc.eiObjects->GetObject(1)->Info.oiAnchorAt = std::uint32_t(text.indexOf(u"\r\n", 300) + 2);
+        BufferOf(doc).Clear();
+        BufferOf(doc).AddFormatText(text, bytes);
+        ASSERT_TRUE(doc.Objects().AddNewObject(PlainBox(&doc, 20, 25, false)));
+        BufferOf(doc).FormatBuffer()[text.indexOf(QChar(chObject))] = doc.Objects().GetObject(0)->ID();
+        ASSERT_TRUE(doc.Objects().AddNewObject(PlainBox(&doc, 50, 45, true, 0, 0)));
+        doc.Objects().GetObject(1)->Info.oiAnchorAt = std::uint32_t(text.indexOf(u"\r\n", 300) + 2);
         std::uint32_t at = 0;
         for (int p = 0; p < 20; ++p) {
             UsePara(doc, at, paras[Pick(int(paras.size()))], std::uint8_t(Pick(4)));
-            at = doc.eiParas->EndOfParaIndex(at) + 1;
+            at = doc.Paragraphs().EndOfParaIndex(at) + 1;
         }
     }
 
@@ -365,14 +365,14 @@ TEST(Relayout, TypingLaysOutOnlyTheLinesThatChange)
     const std::int64_t y = doc.Lines().AbsPosition(150);
     // In the paragraph's first word: the lines of the paragraph change, the others only move.
     const std::uint32_t p = doc.Lines().At(100) + 3;
-    doc->eiBuffers->InsertChar(u"xyz", 0, p);
+    BufferOf(*doc).InsertChar(u"xyz", 0, p);
     doc->RelayoutAfterEdit(100, 3);
     EXPECT_EQ(doc.Lines().Items(150), below);
     EXPECT_EQ(doc.Lines().At(150), at + 3);
     EXPECT_EQ(doc.Lines().AbsPosition(150), y);
     EXPECT_EQ(doc.Lines().Count(), 200);
     // More lines in the paragraph move everything below by as many lines.
-    doc->eiBuffers->InsertChar(u" ddddddddd", 0, p);
+    BufferOf(*doc).InsertChar(u" ddddddddd", 0, p);
     doc->RelayoutAfterEdit(100, 10);
     const int more = doc.Lines().Count() - 200;
     ASSERT_GT(more, 0);
@@ -381,7 +381,7 @@ TEST(Relayout, TypingLaysOutOnlyTheLinesThatChange)
     EXPECT_EQ(doc.Lines().AbsPosition(150 + more), y + more * kLineH);
     EXPECT_EQ(doc.Lines().Items(150 + more)->LineInfo.tmIndex, at);
     doc.Lines().GetLineInfoEx(150 + more, 0);
-    EXPECT_EQ(doc->eiCurrentLine.tmIndex, at + 13);
+    EXPECT_EQ(doc->eiCurrentLine().tmIndex, at + 13);
 }
 
 // Shortening the first word of a line lets the line above take it: the layout starts above the
@@ -391,7 +391,7 @@ TEST(Relayout, TheLineAboveTakesAWordThatNowFits)
     TFixedDoc doc;
     doc.Lay(u"aaaaaaaaaa bbbbbbbbbb\r\ncc");
     ASSERT_EQ(doc.Starts(), "0 11 23");
-    doc->eiBuffers->DeleteChar(11, 6);
+    BufferOf(*doc).DeleteChar(11, 6);
     doc->RelayoutAfterEdit(1, -6);
     EXPECT_EQ(doc.Starts(), "0 17");
     EXPECT_EQ(doc.Lines().Items(0)->Width(), 90);
@@ -405,7 +405,7 @@ TEST(Relayout, ABlankInACutWordReachesTheLineAboveTheCut)
     TFixedDoc doc;
     doc.Lay(u"The first quick brownparagraph of the test.");
     ASSERT_EQ(doc.Starts(), "0 10 16 18 31");
-    doc->eiBuffers->InsertChar(u" ", 0, 21);
+    BufferOf(*doc).InsertChar(u" ", 0, 21);
     doc->RelayoutAfterEdit(doc.Lines().GetLinePos(21), 1);
     const std::string incremental = doc.Starts();
     doc->CalculateLines();

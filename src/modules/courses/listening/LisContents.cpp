@@ -18,7 +18,7 @@
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
@@ -450,7 +450,8 @@ void TKyLisContentFrm::UnitListChanged()
         } else if (kind == msCFText) {
             Descriptions->hide();
             docDesc->show();
-            LoadEditorFromMemo(odfBook, record, docDesc, QStringLiteral("Desc"));
+            // A damaged description shows the view's message in its place.
+            static_cast<void>(LoadEditorFromMemo(odfBook, record, docDesc, QStringLiteral("Desc")));
         } else {
             Descriptions->hide();
             docDesc->hide();

@@ -19,7 +19,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "foundation/SentenceList.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
@@ -533,7 +533,8 @@ void TKyLisUnitFrm::ShowTask(int V)
     cmdFilling->hide();
     const QByteArray explain = FUnitItem->taskHasExplain() ? FUnitItem->taskGetExplain() : QByteArray();
     if (!explain.isEmpty()) {
-        LoadEditorFromPackedBuffer(explain.constData(), std::uint32_t(explain.size()), docTrans);
+        // A damaged explanation shows the view's message in its place.
+        static_cast<void>(LoadEditorFromPackedBuffer(explain.constData(), std::uint32_t(explain.size()), docTrans));
         cmdHelp->show();
     } else {
         cmdHelp->hide();

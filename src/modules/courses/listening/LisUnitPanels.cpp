@@ -17,7 +17,7 @@
 #include "modules/courses/listening/LisLinks.h"
 #include "modules/courses/listening/LisNotebook.h"
 #include "platform/ui/FloatAnimation.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/SoundPlayer.h"
 

@@ -16,7 +16,7 @@
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
@@ -402,7 +402,8 @@ void TKySpeakPracticeFrm::LoadImages()
     FCalloutDib = pack->GetDibObject(kCalloutItem);
     FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
     FMeterColor = pack->GetBitmap(kMeterColorItem);
-    Doc->LoadTemplateFromResource(pack.get(), kTemplateItem);
+    // Without its template the page keeps the documents' own formats.
+    static_cast<void>(Doc->LoadTemplateFromResource(pack.get(), kTemplateItem));
     ScaleDocumentParagraphs(*Doc);
     NotifyRepeat->LoadFromResource(pack.get(), kNotifyItem);
     Doc->SetEnableUpdate(true);
@@ -448,8 +449,9 @@ bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
     if (!file)
         return false;
     lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
+    // A damaged dialogue text shows the view's message in its place.
     if (!file->Document.isEmpty())
-        LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc);
+        static_cast<void>(LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc));
     if (!file->Sound.isEmpty()) {
         Dialog->LoadFromMemory(std::as_bytes(std::span(file->Sound.constData(), file->Sound.size())));
         // Lines whose ranges leave the document cannot be shown or linked: that part stays empty.
@@ -486,7 +488,8 @@ void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
 {
     cmdStopClick();
     ClosePractice();
-    LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog"));
+    // A damaged dialogue text shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog")));
     QString title;
     if (ATable && ATable->Active() && N >= 1 && std::uint32_t(N) <= ATable->ODF()->Reccount()) {
         ATable->ODF()->Go(std::uint32_t(N));

@@ -10,7 +10,7 @@
 #include "controls/ImageView.h"
 #include "imaging/DibObject.h"
 #include "modules/courses/speaking/DialogSounds.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -8,7 +8,7 @@
 #include "modules/courses/listening/LisUnit.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "platform/ui/Timer.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DownloadTestSupport.h"

@@ -14,7 +14,7 @@
 #include "modules/courses/listening/LisLinks.h"
 #include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/LisUnit.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/SoundPlayer.h"
 
 #include <QPainter>

@@ -133,14 +133,14 @@ TEST_F(SpeakPage, PlayingHighlightsTheLineAndLightsItsSpeaker)
     EXPECT_TRUE(page->cmdStop->isEnabled());
     EndLine(*page->Dialog);
     const TDialogSoundInfo& second = kCafe.Lines[1];
-    EXPECT_EQ(page->Doc->Engine().eiHighStart, second.dsiTitleStart);
-    EXPECT_EQ(page->Doc->Engine().eiHighEnd, second.dsiTitleStart + second.dsiTitleLen - 1);
+    EXPECT_EQ(page->Doc->Engine().eiHighStart(), second.dsiTitleStart);
+    EXPECT_EQ(page->Doc->Engine().eiHighEnd(), second.dsiTitleStart + second.dsiTitleLen - 1);
     EXPECT_FLOAT_EQ(page->Char2->Opacity(), 1.0f);
     EXPECT_FLOAT_EQ(page->Char1->Opacity(), 0.3f);
     click(page->cmdStop);
     EXPECT_FALSE(page->Dialog->Playing());
-    EXPECT_EQ(page->Doc->Engine().eiHighStart, 0);
-    EXPECT_EQ(page->Doc->Engine().eiHighEnd, 0);
+    EXPECT_EQ(page->Doc->Engine().eiHighStart(), 0);
+    EXPECT_EQ(page->Doc->Engine().eiHighEnd(), 0);
     EXPECT_FLOAT_EQ(page->Char2->Opacity(), 0.3f);
 
     // A line's link plays that line alone; data 0 is no line.

@@ -7,7 +7,7 @@
 #include "foundation/ByteStream.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibObject.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/SoundPlayer.h"
 #include "modules/courses/speaking/DialogSounds.h"

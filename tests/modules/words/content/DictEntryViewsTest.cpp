@@ -8,7 +8,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorProcessor.h"
@@ -33,7 +33,7 @@ struct TPart {
 
 TPart PartOf(TDocumentView& view)
 {
-    TEditorBuffer& b = *view.Engine().eiBuffers;
+    const TEditorBuffer& b = view.Engine().EditorBuffer();
     return { b.Text().toString(),
         QByteArray(reinterpret_cast<const char*>(b.FormatBuffer()), qsizetype(b.TextLength() + 2)) };
 }
@@ -48,7 +48,7 @@ struct TEntryScreen {
         for (TDocumentView** view : { &Header, &Entry, &Footer }) {
             *view = new TDocumentView(&Window);
             (*view)->SetDocumentType(dtUseTemplate);
-            EXPECT_EQ((*view)->LoadTemplateFromResource(pack.get(), templ), 1);
+            EXPECT_TRUE((*view)->LoadTemplateFromResource(pack.get(), templ));
             (*view)->setFixedSize(400, 180);
             layout->addWidget(*view);
         }
@@ -75,7 +75,8 @@ protected:
         if (stored.isEmpty())
             return false;
         const QByteArray stream = ZDecompressBuffer(stored);
-        view.SetData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size()))));
+        if (!view.SetData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size())))))
+            return false;
         return view.GetTextLength() > 0;
     }
 
@@ -86,26 +87,32 @@ protected:
         ASSERT_TRUE(LoadMemo(table, u"Header", *parts.Header));
         ASSERT_TRUE(LoadMemo(table, u"Meanings", *parts.Entry));
         ASSERT_EQ(LoadMemo(table, u"Footer", *parts.Footer), withFooter);
-        TEditorBuffer& d = *whole.Entry->Engine().eiBuffers;
+        TEditorInfo& doc = whole.Entry->Engine();
         for (TDocumentView* part : { parts.Header, parts.Entry, withFooter ? parts.Footer : nullptr }) {
             if (!part)
                 continue;
             const TPart p = PartOf(*part);
-            const std::uint32_t at = d.TextLength();
+            const std::uint32_t at = doc.TextLength();
             const bool first = at == 0;
             // A paragraph break joins the parts; the CR and LF carry the earlier part's last
             // paragraph format and alignment.
-            ASSERT_TRUE(d.InsertChar(first ? p.Text : QStringLiteral("\r\n") + p.Text, 0, at));
-            std::uint8_t* formats = d.FormatBuffer();
-            const std::uint32_t from = first ? 0 : at + 2;
-            if (!first) {
-                formats[at] = formats[at + p.Text.size() + 2];
-                formats[at + 1] = formats[at + p.Text.size() + 3];
-            }
-            for (qsizetype i = 0; i < p.Formats.size(); ++i)
-                formats[from + i] = std::uint8_t(p.Formats[i]);
-            // The parts' pictures and sound buttons come along under ids of the whole.
-            whole.Entry->Engine().eiObjects->AddFrom(*part->Engine().eiObjects, from, std::uint32_t(p.Text.size()));
+            const QString text = first ? p.Text : QStringLiteral("\r\n") + p.Text;
+            const std::uint32_t added = doc.ReplaceRangeWith(at, at, [&](TEditorBuffer& d, std::uint32_t) -> std::uint32_t {
+                if (!d.InsertChar(text, 0, at))
+                    return 0;
+                std::uint8_t* formats = d.FormatBuffer();
+                const std::uint32_t from = first ? 0 : at + 2;
+                if (!first) {
+                    formats[at] = formats[at + p.Text.size() + 2];
+                    formats[at + 1] = formats[at + p.Text.size() + 3];
+                }
+                for (qsizetype i = 0; i < p.Formats.size(); ++i)
+                    formats[from + i] = std::uint8_t(p.Formats[i]);
+                // The parts' pictures and sound buttons come along under ids of the whole.
+                doc.Objects().AddFrom(part->Engine().Objects(), from, std::uint32_t(p.Text.size()));
+                return std::uint32_t(text.size());
+            });
+            ASSERT_EQ(added, std::uint32_t(text.size()));
         }
         whole.Entry->Refresh();
     }
@@ -156,8 +163,9 @@ TEST_F(DictEntryViews, RealEntriesShowTheirHeadingAndClosingLines)
         // under both.
         (void)screen.Entry->grab();
         const std::uint32_t length = std::uint32_t(screen.Entry->GetTextLength());
-        screen.Entry->Engine().eiSelStart = length - 4;
-        screen.Entry->Engine().eiSelEnd = screen.Entry->Engine().eiIndex = length;
+        screen.Entry->Engine().SetSelStart(length - 4);
+        screen.Entry->Engine().SetSelEnd(length);
+        screen.Entry->Engine().SetCaret(length);
 
         if (c.EnglishVietnamese) {
             Manager->GetEVDicHeader(*screen.Entry, *screen.Header);
@@ -170,7 +178,7 @@ TEST_F(DictEntryViews, RealEntriesShowTheirHeadingAndClosingLines)
         EXPECT_TRUE(screen.Header->EnableUpdate() && screen.Footer->EnableUpdate());
         const std::uint32_t shortened = std::uint32_t(screen.Entry->GetTextLength());
         EXPECT_LE(screen.Entry->Engine().SelectionHigh(), shortened);
-        EXPECT_LE(screen.Entry->Engine().eiIndex, shortened);
+        EXPECT_LE(screen.Entry->Engine().eiIndex(), shortened);
         ExpectSameView(*screen.Header, *stored.Header, "header");
         ExpectSameView(*screen.Entry, *stored.Entry, "entry");
         ExpectSameView(*screen.Footer, *stored.Footer, "footer");

@@ -42,14 +42,14 @@ protected:
     {
         auto doc = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 400, 600));
         const std::unique_ptr<TOrvResourceFile> pack = Data.OpenResourceFile();
-        if (!doc->eiBuffers->LoadTemplateFromResource(pack.get(), templ))
+        if (!doc->LoadTemplateFromResource(pack.get(), templ))
             return nullptr;
         std::uint32_t size = 0;
         const QByteArray stored = table.ReadFromMemo(field, size);
         if (stored.isEmpty())
             return doc;
         const QByteArray stream = ZDecompressBuffer(stored);
-        if (!doc->eiBuffers->LoadData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size())))))
+        if (!doc->LoadData(std::as_bytes(std::span(stream.constData(), std::size_t(stream.size())))))
             return nullptr;
         return doc;
     }
@@ -206,9 +206,9 @@ TEST_F(DictionaryContent, TemplatesAndLicence)
     const std::unique_ptr<TOrvResourceFile> pack = Data.OpenResourceFile();
     for (const int item : { kEVTemplate, kEETemplate }) {
         TEditorInfo doc(nullptr, QRectF(0, 0, 400, 600));
-        ASSERT_TRUE(doc.eiBuffers->LoadTemplateFromResource(pack.get(), item));
-        EXPECT_EQ(doc.eiFonts->Count(), 16);
-        EXPECT_GE(doc.eiParas->Count(), item == kEVTemplate ? 10 : 9);
+        ASSERT_TRUE(doc.LoadTemplateFromResource(pack.get(), item));
+        EXPECT_EQ(doc.Fonts().Count(), 16);
+        EXPECT_GE(doc.Paragraphs().Count(), item == kEVTemplate ? 10 : 9);
     }
     QFile licence(QStringLiteral(PROGRAM_DIR) + QStringLiteral("Data/WordNet-licence.txt"));
     ASSERT_TRUE(licence.open(QIODevice::ReadOnly));

@@ -8,7 +8,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
 #include "modules/words/ReferenceFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
 #include <QTest>

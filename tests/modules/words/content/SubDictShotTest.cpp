@@ -5,7 +5,7 @@
 #include "controls/DexButton.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SubDictFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "controls/AdvPanel.h"
 #include "modules/words/VocInstructsFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 namespace {
 

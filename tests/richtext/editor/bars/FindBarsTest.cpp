@@ -8,8 +8,8 @@
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
 #include "controls/DibEdit.h"
-#include "richtext/engine/AbstractFormatEditor.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/AbstractFormatEditor.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QMessageBox>
 #include <QTest>

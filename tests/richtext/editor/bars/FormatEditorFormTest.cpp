@@ -15,12 +15,18 @@
 #include "richtext/editor/FindFrm.h"
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/editor/Ruler.h"
+#include "richtext/engine/EditorLines.h"
+#include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/ParagraphItem.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +220,13 @@ TEST_F(FormOnScreen, FindAndReplaceButtonsSwapTheBars)
     EXPECT_FALSE(Form->Replacer()->isVisible());
     EXPECT_TRUE(Form->Finder()->edText()->hasFocus());
     EXPECT_EQ(InForm(Form->Ruler()).top(), InForm(Form->Finder()).bottom()) << "the bar pushes the ruler down";
+    // The edit panel slides away, or it would cover the bar's boxes and buttons.
+    EXPECT_FALSE(Form->IsPanelOpen(Form->toolEdit));
+    EXPECT_FALSE(Form->toolEdit->isVisible());
+    Shot(QStringLiteral("form-find-bar"));
+    Click(Form->cmdEdit);
     Click(Form->cmdReplace);
+    EXPECT_FALSE(Form->IsPanelOpen(Form->toolEdit));
     EXPECT_FALSE(Form->Finder()->isVisible());
     EXPECT_TRUE(Form->Replacer()->isVisible());
     EXPECT_EQ(Form->Replacer()->Document(), Form->Document());
@@ -260,6 +272,49 @@ TEST_F(FormOnScreen, EditorStateShowsOnTheButtonsAndTheRuler)
     EXPECT_EQ(Form->Ruler()->Tabs(), state.stateParaFormat.ptTabs);
     Click(Form->cmdFont);
     Shot(QStringLiteral("form-font-panel"));
+}
+
+TEST_F(FormOnScreen, TheBulletButtonsBulletIsAsLargeAsTheText)
+{
+    TFormatEditor* editor = Form->Document();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("Xanh"));
+    const double caretX = editor->Caret().Pos().x();
+    Click(Form->cmdBullet);
+    const TEditorProcessor& doc = *editor->EditorInfo();
+    const TParaFormat& f = doc.Paragraphs().GetFormatItem(doc.Paragraphs().GetParaAttr(0))->Format();
+    ASSERT_TRUE(f.ptBullet.blPresent);
+    EXPECT_NEAR(editor->Caret().Pos().x() - caretX, f.ptIndent.inLeft * 96, 1) << "the caret moves with its text";
+    const QImage image = Shot(QStringLiteral("form-bullet"));
+    // The first inked columns of the line are the bullet, the next the capital X: the bullet
+    // stands at least a third of the X's height, as a lesson's 12-point bullet does.
+    const double dpr = image.devicePixelRatio();
+    const QRectF logical = InForm(editor);
+    const QRect area(QPointF(logical.topLeft() * dpr).toPoint(), QSizeF(logical.size() * dpr).toSize());
+    const int lineBottom = area.top() + int(doc.Lines().GetItems(0)->Height() * dpr);
+    struct TInk {
+        int top { INT_MAX }, bottom { -1 };
+    };
+    std::vector<TInk> runs;
+    bool inRun = false;
+    for (int x = area.left(); x < area.right() && runs.size() < 3; ++x) {
+        TInk column;
+        for (int y = area.top(); y < lineBottom; ++y)
+            if (qGray(image.pixel(x, y)) < 128)
+                column = TInk { std::min(column.top, y), y };
+        if (column.bottom < 0) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun)
+            runs.push_back(column);
+        inRun = true;
+        runs.back() = TInk { std::min(runs.back().top, column.top), std::max(runs.back().bottom, column.bottom) };
+    }
+    ASSERT_GE(runs.size(), 2u);
+    const int bulletHeight = runs[0].bottom - runs[0].top + 1;
+    const int textHeight = runs[1].bottom - runs[1].top + 1;
+    EXPECT_GE(3 * bulletHeight, textHeight) << bulletHeight << " against " << textHeight;
 }
 
 TEST_F(FormOnScreen, RulerAndEditorSitInTheDocumentArea)

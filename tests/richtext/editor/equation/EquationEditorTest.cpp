@@ -319,8 +319,8 @@ TEST_F(EditorOnScreen, CloseLeavesAnEditedObjectUnchangedAndSaveChangesIt)
     font.setPointSize(20);
     auto owned = std::make_unique<TFEEquationObj>(doc.get(), 1, std::move(first), font);
     TFEEquationObj* obj = owned.get();
-    doc->eiObjects->Add(std::move(owned));
-    doc->eiBuffers->FormatBuffer()[4] = 1;
+    doc->Objects().Add(std::move(owned));
+    BufferOf(*doc).FormatBuffer()[4] = 1;
     const QString before = EquationTree(*obj->Equation());
 
     Open(obj);
@@ -347,10 +347,10 @@ TEST_F(EditorOnScreen, CloseLeavesAnEditedObjectUnchangedAndSaveChangesIt)
     EXPECT_EQ(obj->FontID().ftSize, 24);
 
     // The changed equation survives saving and reloading the document.
-    const QByteArray stream = doc->eiBuffers->GetData();
+    const QByteArray stream = doc->EditorBuffer().GetData();
     auto back = NewDocument();
-    ASSERT_TRUE(back->eiBuffers->LoadData(BytesOf(stream)));
-    auto* reloaded = dynamic_cast<TFEEquationObj*>(back->eiObjects->FindObjectByID(1));
+    ASSERT_TRUE(back->LoadData(BytesOf(stream)));
+    auto* reloaded = dynamic_cast<TFEEquationObj*>(back->Objects().FindObjectByID(1));
     ASSERT_NE(reloaded, nullptr);
     EXPECT_EQ(EquationTree(*reloaded->Equation()), EquationTree(*obj->Equation()));
     EXPECT_EQ(reloaded->FontID().ftSize, 24);

@@ -12,11 +12,12 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "controls/PopupManager.h"
+#include "platform/FontMapping.h"
 #include "richtext/editor/CustomizeFrm.h"
 #include "richtext/editor/FontDialog.h"
 #include "richtext/editor/HyperlinkFrm.h"
 #include "richtext/engine/EditorKeyboard.h"
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include <QPainter>
 
@@ -86,6 +87,23 @@ TEST_F(LookEditor, TheCharacterFormatDialogShowsTheSampleInItsFormat)
     const QImage pressed = dialog.ScriptButton(1)->grab().toImage();
     const QColor face = pressed.pixelColor(pressed.width() / 12, pressed.height() / 2);
     EXPECT_GT(face.blue(), face.red() + 40) << qPrintable(face.name());
+}
+
+TEST_F(LookEditor, AFaceThisSystemLacksShowsTheFamilyItIsDrawnWith)
+{
+    // The editor's default face is a Windows one; the list has the free family that draws it.
+    TFontDialog dialog;
+    TCharFormat f;
+    f.SetFaceName(u"Times New Roman");
+    f.ftHeight = 12;
+    dialog.SetFormat(f);
+    ASSERT_TRUE(ShowAndActivate(&dialog));
+    Shoot(dialog, QStringLiteral("look-font-dialog-mapped"));
+    TOrvListControl* list = dialog.FontList();
+    ASSERT_GE(list->ItemIndex(), 0) << "a row is chosen";
+    EXPECT_EQ(list->GetItem(list->ItemIndex()).trimmed(), MapFontFamily(QStringLiteral("Times New Roman")));
+    EXPECT_TRUE(QRectF(list->rect()).intersects(list->GetItemRect(list->ItemIndex()))) << "and in view";
+    EXPECT_EQ(dialog.Format().FaceName(), QStringLiteral("Times New Roman")) << "the format keeps its face";
 }
 
 TEST_F(LookEditor, WithBitmapFacesTheDialogOffersTheDemoFaceInItsSizes)

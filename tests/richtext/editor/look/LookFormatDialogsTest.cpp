@@ -16,7 +16,7 @@
 #include "richtext/editor/FormatReviewDlg.h"
 #include "richtext/editor/ParaDialog.h"
 #include "richtext/editor/QuickToolFrm.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorFonts.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/EditorProcessor.h"
@@ -41,7 +41,7 @@ protected:
         View->SetBounds(0, 0, 600, 800);
         Table.SetFilename(TDemoContent::Get()->Path(QStringLiteral("Grammars.oda")));
         Table.SetActive(true);
-        LoadEditorFromMemo(&Table, 1, View, QStringLiteral("Content"));
+        ASSERT_TRUE(LoadEditorFromMemo(&Table, 1, View, QStringLiteral("Content")));
         ASSERT_GT(View->TextLength(), 0) << "the demo lesson loads";
     }
     void TearDown() override
@@ -67,7 +67,7 @@ QRectF RowInWindow(TOrvListControl* list, int row)
 TEST_F(LookFormats, TheReviewListsTheLessonsFormatsWithBadgesAndNumbers)
 {
     TFEFormatDlg dialog;
-    dialog.SetFormatTables(Doc().eiFonts.get(), Doc().eiParas.get(), dtNormal, 0);
+    dialog.SetFormatTables(&Doc().Fonts(), &Doc().Paragraphs(), dtNormal, 0);
     ASSERT_TRUE(ShowAndActivate(&dialog));
     const QImage shot = Shoot(dialog, QStringLiteral("look-format-review"));
     ExpectCaptionsWhole(dialog);
@@ -78,7 +78,7 @@ TEST_F(LookFormats, TheReviewListsTheLessonsFormatsWithBadgesAndNumbers)
     const QRectF numberArea(first.left() + 22, first.top() + 2, 30, first.height() - 4);
     EXPECT_GE(Contrast(Darkest(shot, QRectF(numberArea.topLeft() * s, numberArea.size() * s).toRect()), Qt::white), 7.0)
         << "the number reads black on white";
-    const int para = Doc().eiFonts->Count();
+    const int para = Doc().Fonts().Count();
     const QRectF paraRow = RowInWindow(dialog.ListFormats(), para);
     if (paraRow.bottom() < InWindow(dialog.ListFormats()).bottom())
         EXPECT_GT(PixelsNear(shot, QRectF(paraRow.left() + 2, paraRow.top() + 2, 20, 20), QColor(0x2E, 0x9E, 0x5B)), 40)
@@ -93,7 +93,7 @@ TEST_F(LookFormats, TheReviewListsTheLessonsFormatsWithBadgesAndNumbers)
 
 TEST_F(LookFormats, TheParagraphDialogSketchesItsFormatOnEveryPage)
 {
-    TParaFormat f = Doc().eiParas->GetFormatItem(Doc().eiParas->Count() - 1)->Format();
+    TParaFormat f = Doc().Paragraphs().GetFormatItem(Doc().Paragraphs().Count() - 1)->Format();
     f.ptIndent.inLeft = 1.0;
     f.ptIndent.inFirst = -0.5;
     f.ptShading = 0xCCFFFF; // light yellow

@@ -41,11 +41,11 @@ protected:
         delete Ed;
         DialogTest::TearDown();
     }
-    QString Text() const { return Ed->EditorInfo()->eiBuffers->Text().toString(); }
-    std::int64_t MarkOf(const TObjectItem* obj) const { return Ed->EditorInfo()->eiObjects->IndexOf(obj->ID()); }
+    QString Text() const { return Ed->EditorInfo()->EditorBuffer().Text().toString(); }
+    std::int64_t MarkOf(const TObjectItem* obj) const { return Ed->EditorInfo()->Objects().IndexOf(obj->ID()); }
     TObjectItem* LastObject() const
     {
-        TEditorObjects& list = *Ed->EditorInfo()->eiObjects;
+        TEditorObjects& list = Ed->EditorInfo()->Objects();
         return list.Count() ? list.GetObject(list.Count() - 1) : nullptr;
     }
 
@@ -106,9 +106,9 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
         SCOPED_TRACE(c.name);
         Ed->SetFormatText(QStringLiteral("first line<p0:0>second line"));
         Ed->SetCaretIndex(17); // "second |line"
-        const int before = Ed->EditorInfo()->eiObjects->Count();
+        const int before = Ed->EditorInfo()->Objects().Count();
         c.insert(*Ed);
-        ASSERT_EQ(Ed->EditorInfo()->eiObjects->Count(), before + 1);
+        ASSERT_EQ(Ed->EditorInfo()->Objects().Count(), before + 1);
         TObjectItem* obj = LastObject();
         EXPECT_EQ(obj->Style(), c.style);
         EXPECT_TRUE(Ed->IsModified());
@@ -121,7 +121,7 @@ TEST_F(EditorObjects, EachKindIsInsertedThroughItsResultAndSwitchesBetweenInline
             continue;
         }
         ASSERT_EQ(MarkOf(obj), 17) << "its mark at the caret";
-        EXPECT_EQ(Ed->EditorInfo()->eiIndex, 18u);
+        EXPECT_EQ(Ed->EditorInfo()->eiIndex(), 18u);
 
         // Floating: the mark leaves the text and the object anchors at its line's start.
         TObjectInfo info = obj->Info;
@@ -230,7 +230,7 @@ TEST_F(EditorObjects, AFloatingObjectMovesOnlyWhenDraggedByMoreThanTenPixels)
         ed.SetFormatText(QStringLiteral("first line<p0:0>second line<p0:0>third line<p0:0>fourth line<p0:0>fifth"));
         auto box = PlainBox(ed.EditorInfo(), 60, 40, true);
         TObjectItem* obj = box.get();
-        ASSERT_TRUE(ed.EditorInfo()->eiObjects->AddNewObject(std::move(box)));
+        ASSERT_TRUE(ed.EditorInfo()->Objects().AddNewObject(std::move(box)));
         ed.ObjectInserted(obj);
         ed.RefreshContent();
         int changes = 0;
@@ -272,7 +272,7 @@ TEST_F(EditorObjects, ADrawingIsDrawnWithARubberBandAfterItsDialog)
     EXPECT_EQ(Ed->DragObject()->Mode(), TMouseDragObject::ModeRubberBand);
     EXPECT_EQ(Ed->cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(Ed->GetSelectedObject(), nullptr) << "no drawing yet";
-    const int count = Ed->EditorInfo()->eiObjects->Count();
+    const int count = Ed->EditorInfo()->Objects().Count();
 
     QWindow* window = Form.windowHandle();
     TClock::Advance(1000);
@@ -282,7 +282,7 @@ TEST_F(EditorObjects, ADrawingIsDrawnWithARubberBandAfterItsDialog)
     QTest::mouseMove(window, Ed->mapTo(&Form, QPoint(150, 130)));
     SaveShot(Ed->grab().toImage(), QStringLiteral("editor-rubber-band"));
     QTest::mouseRelease(window, Qt::LeftButton, {}, Ed->mapTo(&Form, QPoint(150, 130)));
-    ASSERT_EQ(Ed->EditorInfo()->eiObjects->Count(), count + 1);
+    ASSERT_EQ(Ed->EditorInfo()->Objects().Count(), count + 1);
     TObjectItem* drawing = LastObject();
     EXPECT_EQ(drawing->Style(), osDrawing);
     EXPECT_TRUE(drawing->Floated());
@@ -301,7 +301,7 @@ TEST_F(EditorObjects, ADrawingIsDrawnWithARubberBandAfterItsDialog)
     }
 
     Ed->DeleteSelectedObject();
-    EXPECT_EQ(Ed->EditorInfo()->eiObjects->Count(), count);
+    EXPECT_EQ(Ed->EditorInfo()->Objects().Count(), count);
     EXPECT_EQ(Ed->DragObject(), nullptr);
 }
 
@@ -314,7 +314,7 @@ TEST_F(EditorObjects, ObjectCommandsAndCopiesBetweenDocuments)
     TObjectItem* image = LastObject();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(MarkOf(image), 5);
-    EXPECT_EQ(Ed->EditorInfo()->eiIndex, 6u);
+    EXPECT_EQ(Ed->EditorInfo()->eiIndex(), 6u);
     EXPECT_TRUE(image->Info.oiWrapText);
     EXPECT_DOUBLE_EQ(image->Info.oiMargins.omTop, 0.1);
     EXPECT_TRUE(Ed->IsModified());
@@ -367,22 +367,22 @@ TEST_F(EditorObjects, EveryInlineKindCopiedIntoAnotherEditorKeepsItsRecord)
     other.setGeometry(0, 0, 420, 400);
     other.show();
     other.EditPaste();
-    const QString text = Ed->EditorInfo()->eiBuffers->Text().toString();
-    ASSERT_EQ(other.EditorInfo()->eiBuffers->Text().toString(), text);
+    const QString text = Ed->EditorInfo()->EditorBuffer().Text().toString();
+    ASSERT_EQ(other.EditorInfo()->EditorBuffer().Text().toString(), text);
     int marks = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] != QChar(chObject))
             continue;
         ++marks;
-        TObjectItem* from = Ed->GetObjectOfID(Ed->EditorInfo()->eiBuffers->FormatBuffer()[i]);
-        TObjectItem* to = other.GetObjectOfID(other.EditorInfo()->eiBuffers->FormatBuffer()[i]);
+        TObjectItem* from = Ed->GetObjectOfID(BufferOf(*Ed->EditorInfo()).FormatBuffer()[i]);
+        TObjectItem* to = other.GetObjectOfID(BufferOf(*other.EditorInfo()).FormatBuffer()[i]);
         ASSERT_NE(from, nullptr);
         ASSERT_NE(to, nullptr);
         SCOPED_TRACE(from->Style());
         EXPECT_EQ(RecordOf(*to), RecordOf(*from));
     }
     EXPECT_EQ(marks, 3) << "the picture, the sound and the equation";
-    EXPECT_EQ(other.EditorInfo()->eiObjects->Count(), 3) << "floating objects have no mark to copy";
+    EXPECT_EQ(other.EditorInfo()->Objects().Count(), 3) << "floating objects have no mark to copy";
 }
 
 } // namespace

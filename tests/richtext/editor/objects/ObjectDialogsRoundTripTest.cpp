@@ -39,7 +39,7 @@ TEST_F(ObjectDialogsDocument, APictureASoundAndACaptionSurviveSaveAndReload)
     TPicturesFrm* picture = Keep(ShowPictureDialog(
         nullptr,
         [&](TImageObj*, PObjectInfo Info, const QImage& Image) {
-            doc->eiObjects->Add(TImageObj::CreateFromBitmap(doc.get(), 1, *Info, Image));
+            doc->Objects().Add(TImageObj::CreateFromBitmap(doc.get(), 1, *Info, Image));
         },
         true));
     ASSERT_TRUE(picture->LoadPictureFile(Demo(QStringLiteral("Pictures/apple.png"))));
@@ -54,7 +54,7 @@ TEST_F(ObjectDialogsDocument, APictureASoundAndACaptionSurviveSaveAndReload)
         [&](QObject* Sender) {
             auto made = NewSoundFromDialog(doc.get(), 2, *dynamic_cast<TSoundFrm*>(Sender));
             ASSERT_NE(made, nullptr);
-            doc->eiObjects->Add(std::move(made));
+            doc->Objects().Add(std::move(made));
         },
         true));
     Type(sound->edDesc(), music);
@@ -63,24 +63,24 @@ TEST_F(ObjectDialogsDocument, APictureASoundAndACaptionSurviveSaveAndReload)
     // The caption, as CaptionDone makes a new one.
     TCaptionFrm* caption = Keep(ShowCaptionDialog(nullptr, [&](QObject* Sender) {
         auto* d = dynamic_cast<TCaptionFrm*>(Sender);
-        doc->eiObjects->Add(std::make_unique<TCaptionObject>(doc.get(), 3, d->ObjectInfo(), d->Attributes()));
+        doc->Objects().Add(std::make_unique<TCaptionObject>(doc.get(), 3, d->ObjectInfo(), d->Attributes()));
     }));
     Type(caption->edDesc(), QStringLiteral("Đ"));
     Tap(caption->ckItalic());
     Tap(caption->cmdOK());
 
-    ASSERT_NE(doc->eiObjects->FindObjectByID(1), nullptr);
-    ASSERT_NE(doc->eiObjects->FindObjectByID(2), nullptr);
-    ASSERT_NE(doc->eiObjects->FindObjectByID(3), nullptr);
-    doc->eiBuffers->FormatBuffer()[0] = 1;
-    doc->eiBuffers->FormatBuffer()[6] = 2;
-    doc->eiBuffers->FormatBuffer()[12] = 3;
+    ASSERT_NE(doc->Objects().FindObjectByID(1), nullptr);
+    ASSERT_NE(doc->Objects().FindObjectByID(2), nullptr);
+    ASSERT_NE(doc->Objects().FindObjectByID(3), nullptr);
+    BufferOf(*doc).FormatBuffer()[0] = 1;
+    BufferOf(*doc).FormatBuffer()[6] = 2;
+    BufferOf(*doc).FormatBuffer()[12] = 3;
 
-    const QByteArray stream = doc->eiBuffers->GetData();
+    const QByteArray stream = doc->EditorBuffer().GetData();
     auto back = NewDocument();
-    ASSERT_TRUE(back->eiBuffers->LoadData(BytesOf(stream)));
+    ASSERT_TRUE(back->LoadData(BytesOf(stream)));
 
-    auto* image = dynamic_cast<TImageObj*>(back->eiObjects->FindObjectByID(1));
+    auto* image = dynamic_cast<TImageObj*>(back->Objects().FindObjectByID(1));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Info.IDText(), QStringLiteral("táo"));
     const QImage apple = QImage(Demo(QStringLiteral("Pictures/apple.png"))).convertToFormat(QImage::Format_RGB32);
@@ -91,14 +91,14 @@ TEST_F(ObjectDialogsDocument, APictureASoundAndACaptionSurviveSaveAndReload)
     const QColor b = reloaded.pixelColor(92, 100);
     EXPECT_LT(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()), 30);
 
-    auto* played = dynamic_cast<TSoundObject*>(back->eiObjects->FindObjectByID(2));
+    auto* played = dynamic_cast<TSoundObject*>(back->Objects().FindObjectByID(2));
     ASSERT_NE(played, nullptr);
     QFile f(music);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(played->Handle, f.readAll()) << "the sound's bytes travel with the document";
     EXPECT_FALSE(played->Info.oiLink);
 
-    auto* letter = dynamic_cast<TCaptionObject*>(back->eiObjects->FindObjectByID(3));
+    auto* letter = dynamic_cast<TCaptionObject*>(back->Objects().FindObjectByID(3));
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(letter->Attributes().ciText, u'Đ');
     EXPECT_EQ(letter->Attributes().ciFormat.ftAttr & caItalic, caItalic);

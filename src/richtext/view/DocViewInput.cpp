@@ -2,7 +2,7 @@
 // presses, drag selections, pans, swipes and page turns; the wheel and keys scroll; a host that
 // keeps the view hidden forwards its own pointer events.
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "controls/GestureRecognizer.h"
 #include "platform/ui/Timer.h"
@@ -56,15 +56,15 @@ void TDocumentView::MouseDown(Qt::MouseButton button, TShiftState shift, float x
         if (view)
             view->HandleLongPress();
     });
-    FBouncingOrg = QPointF(FViewPortOrg);
-    PressAt(button, Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
+    FBouncingOrg = QPointF(ViewOrigin());
+    PressAt(button, Rounded(x) + std::abs(ViewOrigin().x()), Rounded(y));
 }
 
 void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
 {
     if (FEnableMouseFocus && !hasFocus() && CanFocus())
         setFocus(Qt::MouseFocusReason);
-    if (FInfo->eiSelecting)
+    if (FInfo->eiSelecting())
         FWillRaiseTappedEvent = false;
     if (ColumnStartLine(X / std::max(FColumnWidth, 1) + 1) == -1)
         return;
@@ -74,12 +74,12 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
         OnTextClick(this);
         handled = true;
     }
-    if (Button == Qt::LeftButton && FInfo->eiSelecting) {
+    if (Button == Qt::LeftButton && FInfo->eiSelecting()) {
         if (k == 1) {
             IsLeftDown = true;
             handled = true;
         } else {
-            FInfo->eiSelecting = false;
+            FInfo->SetSelecting(false);
             if (OnDocSelect)
                 OnDocSelect(this, X, Y);
             SelectionChanged();
@@ -89,7 +89,7 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->eiIndex = std::uint32_t(c);
+        FInfo->SetCaret(std::uint32_t(c));
     UpdateCaret();
     if (handled)
         return;
@@ -98,7 +98,9 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     } else {
         if (c < 0)
             c = NearestCharAt(X, Y);
-        FInfo->eiSelStart = FInfo->eiSelEnd = FInfo->eiIndex = std::uint32_t(std::max(c, 0));
+        FInfo->SetCaret(std::uint32_t(std::max(c, 0)));
+        FInfo->SetSelStart(FInfo->eiIndex());
+        FInfo->SetSelEnd(FInfo->eiIndex());
         IsLeftDown = true;
     }
 }
@@ -129,7 +131,7 @@ void TDocumentView::MouseMove(TShiftState shift, float x, float y)
     if (ColumnStartLine(Rounded(x) / std::max(FColumnWidth, 1) + 1) == -1)
         return;
     if (!IsLeftDown) {
-        UpdateCursorAt(Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
+        UpdateCursorAt(Rounded(x) + std::abs(ViewOrigin().x()), Rounded(y));
         return;
     }
     if (FDoingSelecting) {
@@ -145,10 +147,10 @@ void TDocumentView::MouseMove(TShiftState shift, float x, float y)
         return;
     FPanning = true;
     if (FUseFixColumnWidth) {
-        FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + Rounded(float(FOldMousePos.x()) - x));
+        FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + Rounded(float(FOldMousePos.x()) - x));
         StretchOverscroll(QPointF(FBouncingOrg.x() + Rounded(x - float(FOldMousePos.x())), 0));
     } else {
-        SetOriginY(FViewPortOrg.y() + Rounded(float(FOldMousePos.y()) - y));
+        SetOriginY(ViewOrigin().y() + Rounded(float(FOldMousePos.y()) - y));
         if (!FPageMode)
             StretchOverscroll(QPointF(0, FBouncingOrg.y() + Rounded(float(FOldMousePos.y()) - y)));
     }
@@ -168,8 +170,8 @@ void TDocumentView::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
     if (!FPageMode && !FBouncingPos.isNull())
         StartBounceBack();
     if (IsLeftDown) {
-        if (FInfo->eiSelecting && OnDocSelect)
-            OnDocSelect(this, Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
+        if (FInfo->eiSelecting() && OnDocSelect)
+            OnDocSelect(this, Rounded(x) + std::abs(ViewOrigin().x()), Rounded(y));
         const float velocity = float(FUseFixColumnWidth ? gestures.VelocityX() : gestures.VelocityY());
         if (gestures.JustTapped()) {
             ArmTap(x, y);
@@ -192,7 +194,7 @@ void TDocumentView::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
         FlipPageBySwipe();
     }
     IsLeftDown = false;
-    FInfo->eiObjects->MouseUp(Rounded(x) + std::abs(FViewPortOrg.x()), Rounded(y));
+    FInfo->Objects().MouseUp(Rounded(x) + std::abs(ViewOrigin().x()), Rounded(y));
     FDoingSelecting = false;
     FPanning = false;
 }
@@ -241,7 +243,7 @@ void TDocumentView::DblClick()
     FDblClickTimer->SetEnabled(true);
     if (FEnableMouseFocus && CanFocus() && !hasFocus())
         setFocus(Qt::MouseFocusReason);
-    const int x = Rounded(float(FOldMousePos.x())) + std::abs(FViewPortOrg.x());
+    const int x = Rounded(float(FOldMousePos.x())) + std::abs(ViewOrigin().x());
     const int y = Rounded(float(FOldMousePos.y()));
     if (ColumnStartLine(x / std::max(FColumnWidth, 1) + 1) != -1)
         SelectWordAtPoint(x, y);
@@ -260,7 +262,7 @@ bool TDocumentView::DoGesture(TDocGesture Gesture, bool Begins)
         FWillRaiseTappedEvent = false;
         if (!FDblClickTimer->Enabled()) {
             FDblClickTimer->SetEnabled(true);
-            SelectWordAtPoint(Rounded(float(FOldMousePos.x())) + std::abs(FViewPortOrg.x()), Rounded(float(FOldMousePos.y())));
+            SelectWordAtPoint(Rounded(float(FOldMousePos.x())) + std::abs(ViewOrigin().x()), Rounded(float(FOldMousePos.y())));
         }
         return true;
     }
@@ -272,7 +274,7 @@ void TDocumentView::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
     TAbstractFormatEditor::MouseWheel(shift, wheelDelta, handled);
     if (FUseFixColumnWidth) {
         const int step = FColumnWidth / 2;
-        FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + (wheelDelta <= 0 ? step : -step));
+        FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + (wheelDelta <= 0 ? step : -step));
     } else if (FPageMode) {
         if (OnQueryNextPage)
             OnQueryNextPage(this, -wheelDelta);
@@ -281,7 +283,7 @@ void TDocumentView::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
     } else {
         if (FMaxVScroll < 1)
             return;
-        SetOriginY(FViewPortOrg.y() + (wheelDelta <= 0 ? kLineStep : -kLineStep));
+        SetOriginY(ViewOrigin().y() + (wheelDelta <= 0 ? kLineStep : -kLineStep));
     }
     handled = true;
 }
@@ -322,14 +324,14 @@ void TDocumentView::ScrollKey(int Key, bool Ctrl)
         if (FPageMode)
             PageUp();
         else if (Key == Qt::Key_Up)
-            SetOriginY(FViewPortOrg.y() - kLineStep);
+            SetOriginY(ViewOrigin().y() - kLineStep);
         break;
     case Qt::Key_Down:
     case Qt::Key_Right:
         if (FPageMode)
             PageDown();
         else if (Key == Qt::Key_Down)
-            SetOriginY(FViewPortOrg.y() + kLineStep);
+            SetOriginY(ViewOrigin().y() + kLineStep);
         break;
     default:
         break;
@@ -342,7 +344,7 @@ void TDocumentView::ColumnScrollKey(int Key, bool Ctrl)
         CopySelection();
         return;
     }
-    const int x = std::abs(FViewPortOrg.x());
+    const int x = std::abs(ViewOrigin().x());
     switch (Key) {
     case Qt::Key_PageUp:
         FixColumnWidthScrollTo(x - FColumnWidth);
@@ -376,7 +378,7 @@ void TDocumentView::ScrollToStart()
         return;
     }
     SetOriginY(0);
-    FInfo->eiIndex = 0;
+    FInfo->SetCaret(0);
 }
 
 void TDocumentView::ScrollToEnd()
@@ -385,8 +387,8 @@ void TDocumentView::ScrollToEnd()
         SetPageIndex(GetPageCount());
         return;
     }
-    SetOriginY(int(FInfo->FDocHeight) - RoundedHeight());
-    FInfo->eiIndex = FInfo->TextLength();
+    SetOriginY(int(FInfo->DocumentHeight()) - RoundedHeight());
+    FInfo->SetCaret(FInfo->TextLength());
 }
 
 void TDocumentView::PageDown()
@@ -394,7 +396,7 @@ void TDocumentView::PageDown()
     if (FPageMode)
         SetPageIndex(FCurrentPage + 1);
     else
-        SetOriginY(FViewPortOrg.y() + RoundedHeight());
+        SetOriginY(ViewOrigin().y() + RoundedHeight());
 }
 
 void TDocumentView::PageUp()
@@ -402,7 +404,7 @@ void TDocumentView::PageUp()
     if (FPageMode)
         SetPageIndex(FCurrentPage - 1);
     else
-        SetOriginY(FViewPortOrg.y() - RoundedHeight());
+        SetOriginY(ViewOrigin().y() - RoundedHeight());
 }
 
 void TDocumentView::ExternalMouseDown(float X, float Y)
@@ -411,13 +413,13 @@ void TDocumentView::ExternalMouseDown(float X, float Y)
     FTapTimer->SetEnabled(false);
     const int t = GetTopOffset();
     FOldMousePos = QPointF(Rounded(X), Rounded(Y));
-    const int docX = Rounded(X) + std::abs(FViewPortOrg.x());
+    const int docX = Rounded(X) + std::abs(ViewOrigin().x());
     const int y = Rounded(Y);
     const int c = CharAtPoint(docX, y);
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->eiIndex = std::uint32_t(c);
+        FInfo->SetCaret(std::uint32_t(c));
     IsLeftDown = true;
     if ((FOptions & EditorOption(eoObjectClick)) && ObjectPressAt(docX, y))
         IsLeftDown = false;
@@ -431,16 +433,16 @@ void TDocumentView::ExternalMouseMove(float X, float Y)
         return;
     FPanning = true;
     if (FUseFixColumnWidth)
-        FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + Rounded(float(FOldMousePos.x()) - X));
+        FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + Rounded(float(FOldMousePos.x()) - X));
     else
-        SetOriginY(FViewPortOrg.y() + Rounded(float(FOldMousePos.y()) - Y));
+        SetOriginY(ViewOrigin().y() + Rounded(float(FOldMousePos.y()) - Y));
     FOldMousePos = QPointF(X, Y);
 }
 
 void TDocumentView::ExternalMouseUp(float X, float Y)
 {
     IsLeftDown = false;
-    FInfo->eiObjects->MouseUp(Rounded(X) + std::abs(FViewPortOrg.x()), Rounded(Y));
+    FInfo->Objects().MouseUp(Rounded(X) + std::abs(ViewOrigin().x()), Rounded(Y));
     FDoingSelecting = false;
     FPanning = false;
 }
@@ -453,7 +455,7 @@ void TDocumentView::ExternalMouseWheel(int WheelDelta)
 
 void TDocumentView::ExternalDblClick(float X, float Y)
 {
-    const int docX = Rounded(X) + std::abs(FViewPortOrg.x());
+    const int docX = Rounded(X) + std::abs(ViewOrigin().x());
     if (ColumnStartLine(docX / std::max(FColumnWidth, 1) + 1) != -1)
         SelectWordAtPoint(docX, Rounded(Y));
 }

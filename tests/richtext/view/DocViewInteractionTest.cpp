@@ -9,7 +9,7 @@
 #include "platform/ui/Clock.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/DocumentStream.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectItem.h"
 #include "richtext/engine/TextMarks.h"
@@ -46,6 +46,8 @@ protected:
         View->SetDefaultFontFormat(&f);
         View->SetUseDibFont(true);
         View->SetScaleFactor(1);
+        // The layouts below are counted from the view's edge.
+        View->SetTextMargin(0);
         View->resize(300, 200);
     }
     void TearDown() override
@@ -295,8 +297,10 @@ TEST_F(DocViewInteraction, CtrlCPutsTextAndThePrivateBlockOnTheClipboard)
     ASSERT_FALSE(block.isEmpty());
     // The block inserts the same three characters into another view.
     TDocumentView other;
-    other.Engine().eiIndex = 0;
-    EXPECT_EQ(other.Engine().eiBuffers->InsertDataFrom(BytesOf(block)), 3u);
+    other.Engine().SetCaret(0);
+    const Result<std::uint32_t> pasted = BufferOf(other.Engine()).InsertDataFrom(BytesOf(block));
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, 3u);
     EXPECT_EQ(TextOf(other.Engine()), u"cat");
 }
 
@@ -312,7 +316,7 @@ TEST_F(DocViewInteraction, KeysScroll)
     EXPECT_EQ(View->Viewport().y(), 200);
     QTest::keyClick(View.get(), Qt::Key_End);
     EXPECT_EQ(View->Viewport().y(), int(View->Engine().DocumentHeight()) - 200);
-    EXPECT_EQ(View->Engine().eiIndex, View->Engine().TextLength());
+    EXPECT_EQ(View->Engine().eiIndex(), View->Engine().TextLength());
     QTest::keyClick(View.get(), Qt::Key_Home);
     EXPECT_EQ(View->Viewport().y(), 0);
 }
@@ -395,24 +399,24 @@ TEST_F(DocViewInteraction, EditingBuildsDocuments)
     View->AppendText(QString(), 0);
     EXPECT_EQ(TextOf(e), u"Title\r\nBody");
     // Typed after a paragraph break, text takes the last character's format before it.
-    e.eiIndex = 7;
+    e.SetCaret(7);
     View->InsertText(QStringLiteral("x"));
     EXPECT_EQ(TextOf(e), u"Title\r\nxBody");
     EXPECT_EQ(e.FormatAt(7), 0);
-    e.eiIndex = 13;
+    e.SetCaret(13);
     View->InsertText(QStringLiteral("!"));
     EXPECT_EQ(e.FormatAt(13), boldID);
     // A highlight after the insertion point moves with its text.
     View->SetHighlight(8, 9, false);
-    e.eiIndex = 0;
+    e.SetCaret(0);
     View->InsertText(QStringLiteral("++"));
     EXPECT_EQ(e.GetHighlightText(), u"Bo");
     View->Delete(0, 2);
     EXPECT_EQ(e.GetHighlightText(), u"Bo");
     View->AddHyperLink(0, 5, QStringLiteral("x://1"), 1);
-    EXPECT_NE(e.eiLinks->HyperLinkAt(2), nullptr);
+    EXPECT_NE(e.Links().HyperLinkAt(2), nullptr);
     View->RemoveComment(0, 5);
-    EXPECT_EQ(e.eiLinks->HyperLinkAt(2), nullptr);
+    EXPECT_EQ(e.Links().HyperLinkAt(2), nullptr);
     // Deleting the whole text of a normal document leaves the default tables.
     View->Delete(0, e.TextLength());
     EXPECT_EQ(e.TextLength(), 0u);
@@ -438,13 +442,13 @@ TEST_F(DocViewInteraction, ReplaceAllEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Lay(QString::fromUtf16(c.text));
-        View->Engine().eiIndex = 0;
+        View->Engine().SetCaret(0);
         EXPECT_EQ(View->ReplaceAll(QString::fromUtf16(c.find), -1, QString::fromUtf16(c.with), nullptr, 0), c.count);
         EXPECT_EQ(TextOf(View->Engine()), QString::fromUtf16(c.result));
     }
     // An empty search runs over format runs; a format that maps to itself does not loop.
     Lay(QStringLiteral("ab cd"));
-    View->Engine().eiIndex = 0;
+    View->Engine().SetCaret(0);
     const TCharFormat same = View->GetFontFormat(0);
     EXPECT_EQ(View->ReplaceAll(QString(), 0, QString(), &same, 0), 1);
     EXPECT_EQ(TextOf(View->Engine()), u"ab cd");
@@ -472,7 +476,7 @@ TEST_F(DocViewInteraction, AHostDrawsMarksAndPageModeTurnsToAHighlight)
     const std::uint32_t far = View->Engine().Lines().At(View->Engine().Lines().Count() - 2);
     View->SetHighlight(far, far + 3, true);
     EXPECT_EQ(View->CurrentPage(), View->PageCount());
-    EXPECT_EQ(View->Engine().eiHighStart, std::int32_t(far));
+    EXPECT_EQ(View->Engine().eiHighStart(), std::int32_t(far));
     EXPECT_EQ(View->Highlighting().Count(), 0); // the page image shows it
 }
 
@@ -503,13 +507,13 @@ TEST_F(DocViewInteraction, ObjectsInCode)
 {
     Lay(QStringLiteral("Look: "));
     TEditorProcessor& e = View->Engine();
-    e.eiIndex = e.TextLength();
+    e.SetCaret(e.TextLength());
     QImage picture(20, 10, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     View->AppendImageFromBitmap(picture);
     ASSERT_EQ(View->ObjectCount(), 1);
     EXPECT_EQ(TextOf(e), QStringLiteral("Look: \x01"));
-    EXPECT_EQ(e.eiIndex, 7u);
+    EXPECT_EQ(e.eiIndex(), 7u);
     TObjectItem* obj = View->GetObjectHandle(0);
     obj->SetIDText(u"apple");
     EXPECT_EQ(View->SearchObjectOfText(QStringLiteral("apple")), 6);

@@ -1,11 +1,11 @@
 #pragma once
-// The common base of the two rich-text controls, the document view and the editor: the
-// operations through which the layout engine talks back to its control and through which other
-// code loads, searches and edits a document without knowing which control it has. Here every
-// operation does nothing or gives a neutral result; each control overrides them and owns its
-// engine.
+// What the layout engine asks of the control that shows its document, and what other code asks
+// of either rich-text control without knowing which it has: the operations of the abstract
+// control in their slot order, with its font hook and background-layout flag. Here every
+// operation does nothing or gives a neutral result; the control overrides them. The engine knows
+// its control only through this, so it needs no widget.
 
-#include "platform/ui/Control.h"
+#include "foundation/Result.h"
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/EditorTypes.h"
 #include "richtext/engine/ParaFormat.h"
@@ -21,6 +21,7 @@
 
 class QIODevice;
 class QImage;
+class QObject;
 class TEditorProcessor;
 class TObjectItem;
 struct TObjectInfo;
@@ -28,15 +29,13 @@ struct TObjectInfo;
 // Fired when a background layout has ended; the sender is the engine.
 using TFinishLoadingEvent = std::function<void(TEditorProcessor* Sender)>;
 
-class TAbstractFormatEditor : public TControl {
+class TEditorHost {
 public:
-    explicit TAbstractFormatEditor(QWidget* AOwner = nullptr);
+    virtual ~TEditorHost() = default;
 
-    // All zero but the face "Times New Roman", 12 points and scale 100.
-    static TCharFormat DefaultFontFormat();
-    // No indents, borders or shading; the bullet absent ("Symbol" 183, hanging, 0.3 inch); 51
-    // automatic tab stops half an inch apart from 0.
-    static TParaFormat DefaultParaFormat();
+    // The control as the sender of its events, and its width; null and 0 here.
+    virtual QObject* HostObject() { return nullptr; }
+    virtual float HostWidth() const { return 0; }
 
     const TDocumentCreateFontEvent& OnCreateFont() const { return FOnCreateFont; }
     void SetOnCreateFont(TDocumentCreateFontEvent Value) { FOnCreateFont = std::move(Value); }
@@ -46,8 +45,8 @@ public:
     bool JustRepaginating() const { return FJustRepaginating; }
     void SetJustRepaginating(bool Value) { FJustRepaginating = Value; }
 
-    char16_t* TextBuffer() { return GetTextBuffer(); }
-    std::uint8_t* FormatBuffer() { return GetFormatBuffer(); }
+    const char16_t* TextBuffer() { return GetTextBuffer(); }
+    const std::uint8_t* FormatBuffer() { return GetFormatBuffer(); }
     int TextLength() { return GetTextLength(); }
 
     // The operations, in slot order.
@@ -77,12 +76,17 @@ public:
     // What both controls' QueryObjectData do with their OnQueryObjData: a copy of the block the
     // host lends for the object, empty when it lends none.
     static QByteArray AskHostForData(const TEditorQueryObjectData& Event, QObject* Sender, const TObjectInfo& Info);
-    virtual std::uint8_t* GetFormatBuffer() { return nullptr; }
-    virtual char16_t* GetTextBuffer() { return nullptr; }
+    virtual const std::uint8_t* GetFormatBuffer() { return nullptr; }
+    virtual const char16_t* GetTextBuffer() { return nullptr; }
     virtual int GetTextLength() { return 0; }
     virtual void SetDefaultFontFormat(const TCharFormat* fc) { (void)fc; }
-    // Loads a document stream.
-    virtual void SetData(std::span<const std::byte> buf) { (void)buf; }
+    // Loads a document stream; a stream that does not read whole is refused and the document
+    // stays as it was.
+    virtual Result<void> SetData(std::span<const std::byte> buf)
+    {
+        (void)buf;
+        return {};
+    }
     virtual void Clear() { }
     virtual bool FindPara(int APos, std::uint8_t Format);
     virtual int FindFormat(int StartFind, std::uint8_t FormatID, bool IsShow, QString& FindBuf);

@@ -1,5 +1,4 @@
-// The base of the document controls, the undo stack of whole-document snapshots, and the view's
-// column list.
+// The undo stack of whole-document snapshots and the view's column list.
 #include "LayoutTestSupport.h"
 
 #include "richtext/engine/DocViewColumn.h"
@@ -14,63 +13,6 @@
 
 using namespace layout_test;
 
-TEST(AbstractFormatEditor, TheBaseIgnoresEveryOperation)
-{
-    TAbstractFormatEditor base;
-    EXPECT_FALSE(base.JustRepaginating());
-    QString found;
-    EXPECT_EQ(base.Find(0, QStringLiteral("a"), 0, 0, false), -1);
-    EXPECT_FALSE(base.FindPara(0, 0));
-    EXPECT_EQ(base.FindFormat(0, 0, false, found), -1);
-    EXPECT_EQ(base.ReplaceAll(QStringLiteral("a"), 0, QStringLiteral("b"), nullptr, 0), -1);
-    TCharFormat f;
-    EXPECT_EQ(base.AddFontFormat(&f), -1);
-    TParaFormat p;
-    EXPECT_EQ(base.AddParaFormat(&p), -1);
-    QBuffer out;
-    out.open(QIODevice::WriteOnly);
-    EXPECT_EQ(base.SaveDataToStream(out), 0u);
-    EXPECT_EQ(out.size(), 0);
-    EXPECT_EQ(base.GetTextBuffer(), nullptr);
-    EXPECT_EQ(base.TextBuffer(), nullptr);
-    EXPECT_EQ(base.FormatBuffer(), nullptr);
-    EXPECT_EQ(base.TextLength(), 0);
-    EXPECT_EQ(base.LineAtPos(0, 10), 0);
-    EXPECT_EQ(base.GetCaretOffset(0, 3), QPointF());
-    EXPECT_TRUE(base.QueryObjectData(TObjectInfo {}).isEmpty());
-    TEditorState state;
-    base.UpdateState(state);
-    base.SetData({});
-    base.Clear();
-    base.Refresh();
-    base.StopRepaginatePages();
-}
-
-TEST(AbstractFormatEditor, DefaultFormats)
-{
-    const TCharFormat f = TAbstractFormatEditor::DefaultFontFormat();
-    EXPECT_EQ(f.FaceName(), u"Times New Roman");
-    EXPECT_EQ(f.ftHeight, 12);
-    EXPECT_EQ(f.ftScale, 100);
-    EXPECT_EQ(f.ftAttr, 0);
-    EXPECT_EQ(f.ftColor, 0u);
-    const TParaFormat p = TAbstractFormatEditor::DefaultParaFormat();
-    EXPECT_EQ(p.ptAlign, 0);
-    EXPECT_EQ(p.ptShading, NoShading);
-    EXPECT_EQ(p.ptBorder.btLeft.beSpace, 2.0);
-    EXPECT_EQ(p.ptBorder.btBottom.beStyle, 0);
-    EXPECT_EQ(p.ptBullet.blPresent, 0);
-    EXPECT_EQ(p.ptBullet.FaceName(), u"Symbol");
-    EXPECT_EQ(p.ptBullet.blChar, 183);
-    EXPECT_EQ(p.ptBullet.blHanging, 1);
-    EXPECT_EQ(p.ptBullet.blIndent, 0.3);
-    for (int i = 0; i < TabCount; ++i) {
-        EXPECT_EQ(p.ptTabs[std::size_t(i)].tbPosition, i * 0.5);
-        EXPECT_EQ(p.ptTabs[std::size_t(i)].tbDefault, 1);
-    }
-    EXPECT_EQ(p.ptLineSpacing, 0u);
-}
-
 TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
 {
     TRecordingControl control;
@@ -78,25 +20,25 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
     control.Engine = doc.Doc.get();
     TUndoOperator undo(doc.Doc.get());
     // Nothing to undo or drop.
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     undo.ClearLast();
     EXPECT_EQ(control.Loads, 0);
 
     doc.Lay(u"aaaaaaaaaa bbbbbbbbbb cccccccccc");
     doc.Lines().SetTopLine(2);
-    doc->eiIndex = 7;
+    doc->SetCaret(7);
     undo.CreateUndo();
     ASSERT_EQ(undo.Count(), 1);
     EXPECT_EQ(undo.Items(0)->uiTopIndex, 22);
     EXPECT_EQ(undo.Items(0)->uiIndex, 7);
     doc.Lay(u"changed");
     bool undoing = false;
-    control.SetOnCreateFont([&](QObject*, TCharFormatHelper&) { undoing = undoing || doc->eiUndoing; });
-    undo.Undo();
+    control.SetOnCreateFont([&](QObject*, TCharFormatHelper&) { undoing = undoing || doc->eiUndoing(); });
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(undo.Count(), 0);
     EXPECT_EQ(control.Loads, 1);
     EXPECT_TRUE(undoing);
-    EXPECT_FALSE(doc->eiUndoing);
+    EXPECT_FALSE(doc->eiUndoing());
     EXPECT_EQ(TextOf(*doc), u"aaaaaaaaaa bbbbbbbbbb cccccccccc");
     EXPECT_EQ(control.Tops, (std::vector<int> { 22 }));
     EXPECT_EQ(control.Carets.back(), 7);
@@ -108,9 +50,9 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
         undo.CreateUndo();
     }
     ASSERT_EQ(undo.Count(), 2);
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(TextOf(*doc), u"three");
-    undo.Undo();
+    EXPECT_TRUE(undo.Undo());
     EXPECT_EQ(TextOf(*doc), u"two");
     undo.CreateUndo();
     undo.ClearLast();

@@ -1,7 +1,7 @@
 // The document view's painting: lines are rendered into cached bitmaps (chunks in scroll mode,
 // one page image, one bitmap a fixed-width column) and the bitmaps drawn, under the selection,
 // highlight and mark layers.
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "platform/Rounding.h"
 #include "richtext/engine/DocViewColumn.h"
@@ -72,10 +72,10 @@ void TDocContentCachedItem::BuildContent()
 {
     FBuilding = true;
     TDocumentView& view = *FParent;
-    const QPoint origin = view.FViewPortOrg;
-    view.FViewPortOrg.setY(FY);
+    const QPoint origin = view.ViewOrigin();
+    view.SetViewOrigin(QPoint(view.ViewOrigin().x(), FY));
     FBitmap.reset();
-    const float scale = view.FInfo->eiScale;
+    const float scale = view.FInfo->eiScale();
     const std::uint32_t background = OpaqueBackground(view);
     auto bitmap = NewBitmap(
         RoundHalfEven((view.Width() + 2) * scale), RoundHalfEven((view.Height() + 2) * scale), background);
@@ -94,7 +94,7 @@ void TDocContentCachedItem::BuildContent()
     FBitmap = std::move(bitmap);
     FBackground = background;
     FBuilding = false;
-    view.FViewPortOrg = origin;
+    view.SetViewOrigin(origin);
 }
 
 bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity)
@@ -155,6 +155,7 @@ void TDocumentView::Paint(QPainter& painter)
     PaintSelection(painter);
     PaintHighlighting(painter);
     PaintMarks(painter);
+    PaintLoadMessage(painter);
     painter.restore();
 }
 
@@ -166,14 +167,14 @@ void TDocumentView::RefreshContent()
     // neither vanishes while it still exists.
     FSelection.Clear();
     FHighlighting.Clear();
-    if (FInfo->eiSelecting) {
+    if (FInfo->eiSelecting()) {
         if (FPageMode)
-            PageRangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            PageRangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
         else
-            RangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            RangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
     }
-    if (!FPageMode && FInfo->eiHighStart != FInfo->eiHighEnd)
-        RangeToRects(FInfo->eiHighStart, FInfo->eiHighEnd + 1, FHighlighting);
+    if (!FPageMode && FInfo->eiHighStart() != FInfo->eiHighEnd())
+        RangeToRects(FInfo->eiHighStart(), FInfo->eiHighEnd() + 1, FHighlighting);
     UpdateMarkViewer();
     if (FUseFixColumnWidth)
         SplitFixedColumns();
@@ -196,18 +197,18 @@ void TDocumentView::BuildContentCache()
         FBmCachedList.push_back(std::make_unique<TDocContentCachedItem>(this, y));
         y += H;
     } while (y < height);
-    FInfo->eiObjects->ValidDrawingStateObjects();
+    FInfo->Objects().ValidDrawingStateObjects();
 }
 
 void TDocumentView::PaintNormal(QPainter& ACanvas)
 {
     const int H = RoundedHeight();
-    if (H <= 0 || FViewPortOrg.y() < 0)
+    if (H <= 0 || ViewOrigin().y() < 0)
         return;
-    int k = FViewPortOrg.y() / H;
+    int k = ViewOrigin().y() / H;
     if (k >= int(FBmCachedList.size()))
         return;
-    int top = k * H - FViewPortOrg.y();
+    int top = k * H - ViewOrigin().y();
     const float opacity = AbsoluteOpacity();
     while (k < int(FBmCachedList.size()) && top < H) {
         const QRectF rt(0, top + FBouncingPos.y(), RoundedWidth(), H);
@@ -229,33 +230,9 @@ void TDocumentView::PaintLineAt(QPainter& ACanvas, int Line, int Y)
 
 void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
 {
-    TEditorLines& lines = FInfo->Lines();
-    const int oldTop = lines.TopLine();
-    if (lines.Count() == 0)
-        return;
-    const int L = std::min(lines.GetLineAtAbsPos(Y0), lines.Count() - 1);
-    lines.SetTopLine(L);
-    const int a = FPageMode ? 0 : int(lines.AbsPosition(L) - Y0);
-    FInfo->eiViewportOrigin = FViewPortOrg;
     // The lines that reach into the band: the bitmap clips the rest, so painting stops below it.
-    const float scale = FInfo->eiScale;
-    const int bandHeight = ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30;
-    int sum = 0;
-    for (int i = L; i < lines.Count(); ++i) {
-        const int y = a + sum;
-        if (y > bandHeight)
-            break;
-        TParagraphItem* para = lines.GetLineInfoEx(i, y);
-        if (!para)
-            break;
-        lines.GetItems(i)->Visible = true;
-        PaintEditorLine(ACanvas, y, para, *FInfo);
-        sum += lines.GetItems(i)->Height();
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
-            break;
-    }
-    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(L) - a, false, 0, Y0);
-    lines.SetTopLine(oldTop);
+    const float scale = FInfo->eiScale();
+    PaintBand(ACanvas, Y0, ACanvas.device() ? RoundHalfEven(ACanvas.device()->height() / scale) + 1 : 1 << 30);
 }
 
 void TDocumentView::PaintScroll(QPainter& ACanvas)
@@ -276,7 +253,7 @@ void TDocumentView::BuildPageCached()
     FSelection.Clear();
     FHighlighting.Clear();
     FBkBitmap.reset();
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     auto bitmap = NewBitmap(RoundHalfEven(Width() * scale) + 16, RoundHalfEven(Height() * scale));
     {
         QPainter p(bitmap.get());
@@ -288,21 +265,21 @@ void TDocumentView::BuildPageCached()
 
 void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
 {
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     ACanvas.resetTransform();
     ACanvas.translate(X * scale, Y * scale);
 }
 
 void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 {
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     QPen pen(QColor::fromRgba(FLineColor), 1);
     ACanvas.save();
     ACanvas.setPen(pen);
     ACanvas.setOpacity(1);
     const int n = RoundHalfEven(FLineBetweenWidth * scale);
-    const float top = float(FInfo->eiBoundRect.Top) * scale;
-    const float bottom = float(FInfo->eiBoundRect.Bottom) * scale;
+    const float top = float(FInfo->eiBoundRect().Top) * scale;
+    const float bottom = float(FInfo->eiBoundRect().Bottom) * scale;
     for (int k = 0; k < n; ++k)
         ACanvas.drawLine(QPointF(X + k + 0.5f, top), QPointF(X + k + 0.5f, bottom));
     ACanvas.restore();
@@ -310,31 +287,30 @@ void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 
 void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
 {
-    TEditorObjects& objects = *FInfo->eiObjects;
+    TEditorObjects& objects = FInfo->Objects();
     TEditorLines& lines = FInfo->Lines();
     objects.InvalidDrawingStateObjects();
-    FInfo->eiViewportOrigin = FViewPortOrg;
     lines.SetLinesVisible(false);
     if (lines.TopLine() < 0)
         lines.SetTopLine(0);
     if (!lines.GetItems(lines.TopLine()))
         return;
-    const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - FViewPortOrg.y());
+    const int t = FPageMode ? 0 : int(lines.AbsTopLinePos() - ViewOrigin().y());
     int y = 0;
     std::int64_t columnStart = lines.AbsTopLinePos();
-    const int P = FInfo->eiBoundRect.Right - FInfo->eiBoundRect.Left + FSpacing;
+    const int P = FInfo->eiBoundRect().Right - FInfo->eiBoundRect().Left + FSpacing;
     int column = 0;
     const auto floats = [&](std::int64_t start) {
         objects.PrintFloatedObjectAt(ACanvas, start - t, FPageMode || column < FColumns - 1, P * column,
-            FViewPortOrg.y());
+            ViewOrigin().y());
     };
     for (int i = lines.TopLine(); i < lines.Count() && column < FColumns; ++i) {
         if (i > lines.TopLine() && ColumnBreaks(i, FPageMode ? y : y + t, columnStart, column == FColumns - 1)) {
             floats(columnStart);
             ++column;
-            SetCanvasOffset(ACanvas, float(P * column + FInfo->eiBoundRect.Left), float(FInfo->eiBoundRect.Top));
+            SetCanvasOffset(ACanvas, float(P * column + FInfo->eiBoundRect().Left), float(FInfo->eiBoundRect().Top));
             if (column > 0 && column < FColumns && FLineBetween)
-                DrawLineBetween(ACanvas, -float(FSpacing) * FInfo->eiScale / 2);
+                DrawLineBetween(ACanvas, -float(FSpacing) * FInfo->eiScale() / 2);
             y = 0;
             columnStart = lines.AbsPosition(i);
         }
@@ -345,7 +321,7 @@ void TDocumentView::PaintScreenColumns(QPainter& ACanvas)
             break;
         lines.GetItems(i)->Visible = true;
         y += PaintEditorLine(ACanvas, y + t, para, *FInfo);
-        if (FInfo->eiCurrentLine.tmEndOfDoc)
+        if (FInfo->eiCurrentLine().tmEndOfDoc)
             break;
     }
     if (column < FColumns)
@@ -360,12 +336,12 @@ void TDocumentView::PaintColumns(QPainter& ACanvas)
     const int P = FColumnWidth;
     if (P <= 0)
         return;
-    const int first = std::abs(FViewPortOrg.x()) / P;
+    const int first = std::abs(ViewOrigin().x()) / P;
     const int last = std::min(first + RoundedWidth() / P + 1, FColumnList->Count() - 1);
-    int x = FViewPortOrg.x() + FInfo->eiBoundRect.Left + first * P;
+    int x = ViewOrigin().x() + FInfo->eiBoundRect().Left + first * P;
     const float opacity = AbsoluteOpacity();
     for (int c = first; c <= last; ++c) {
-        if (c == last && last * P + FViewPortOrg.x() > RoundedWidth())
+        if (c == last && last * P + ViewOrigin().x() > RoundedWidth())
             break;
         TDocViewColumn* column = FColumnList->Items(c);
         if (!column->Bitmap())
@@ -380,16 +356,17 @@ void TDocumentView::BuildColumnBitmap(int Index)
     TDocViewColumn* column = FColumnList ? FColumnList->Items(Index) : nullptr;
     if (!column)
         return;
-    const float scale = FInfo->eiScale;
+    const float scale = FInfo->eiScale();
     const int P = FColumnWidth;
     const int w = std::clamp(RoundHalfEven(P * scale), 100, kMaxColumnBitmap);
     const int h = std::clamp(RoundHalfEven(Height() * scale), 20, kMaxColumnBitmap);
     TEditorProcessor& e = *FInfo;
-    const auto sel = std::pair(e.eiSelStart, e.eiSelEnd);
-    const auto high = std::pair(e.eiHighStart, e.eiHighEnd);
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiHighStart = e.eiHighEnd = 0;
-    e.eiViewportOrigin = QPoint(Index * P, 0);
+    const auto sel = std::pair(e.eiSelStart(), e.eiSelEnd());
+    const auto high = std::pair(e.eiHighStart(), e.eiHighEnd());
+    e.SetSelStart(0);
+    e.SetSelEnd(0);
+    e.SetHighlightRange(0, 0);
+    e.SetViewportOrigin(QPoint(Index * P, 0));
     e.Lines().SetLinesVisible(true);
     auto bitmap = NewBitmap(w, h);
     {
@@ -398,11 +375,10 @@ void TDocumentView::BuildColumnBitmap(int Index)
         PaintFixedColumn(p, Index);
     }
     column->SetBitmap(std::move(bitmap));
-    e.eiSelStart = sel.first;
-    e.eiSelEnd = sel.second;
-    e.eiHighStart = high.first;
-    e.eiHighEnd = high.second;
-    e.eiObjects->ValidDrawingStateObjects();
+    e.SetSelStart(sel.first);
+    e.SetSelEnd(sel.second);
+    e.SetHighlightRange(high.first, high.second);
+    e.Objects().ValidDrawingStateObjects();
 }
 
 void TDocumentView::PaintFixedColumn(QPainter& ACanvas, int Index)
@@ -423,31 +399,31 @@ void TDocumentView::PaintFixedColumn(QPainter& ACanvas, int Index)
     }
     const int P = FColumnWidth;
     const bool last = Index == FColumnList->Count() - 1;
-    FInfo->eiObjects->PrintFloatedObjectAt(ACanvas, lines.AbsPosition(s), !last, Index * P + FInfo->eiBoundRect.Left, 0);
+    FInfo->Objects().PrintFloatedObjectAt(ACanvas, lines.AbsPosition(s), !last, Index * P + FInfo->eiBoundRect().Left, 0);
     if (!last && FLineBetween)
-        DrawLineBetween(ACanvas, (float(P) - float(FSpacing) / 2) * FInfo->eiScale);
+        DrawLineBetween(ACanvas, (float(P) - float(FSpacing) / 2) * FInfo->eiScale());
     lines.SetTopLine(0);
 }
 
 void TDocumentView::PaintSelection(QPainter& ACanvas)
 {
-    if (FInfo->eiSelStart != FInfo->eiSelEnd) {
+    if (FInfo->eiSelStart() != FInfo->eiSelEnd()) {
         FSelection.SetColor(FSelectColor);
-        FSelection.SetOrigin(QPointF(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y()));
+        FSelection.SetOrigin(QPointF(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y()));
         FSelection.Draw(ACanvas);
     }
 }
 
 void TDocumentView::PaintHighlighting(QPainter& ACanvas)
 {
-    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    const QPointF origin(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y());
     FHighlighting.SetOrigin(origin);
     FHighlighting.Draw(ACanvas);
 }
 
 void TDocumentView::PaintMarks(QPainter& ACanvas)
 {
-    const QPointF origin(FViewPortOrg.x() + FBouncingPos.x(), FBouncingPos.y() - FViewPortOrg.y());
+    const QPointF origin(ViewOrigin().x() + FBouncingPos.x(), FBouncingPos.y() - ViewOrigin().y());
     FMarkViewer.SetOrigin(origin);
     FMarkViewer.SetOpacity(0.3f);
     FMarkViewer.SetColor(RGBToAlphaColor(FMarkColor));
@@ -458,13 +434,15 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
 {
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const TIntRect bounds = FInfo->eiBoundRect;
-    const QPoint origin = FViewPortOrg;
+    const TIntRect bounds = FInfo->eiBoundRect();
+    const QPoint origin = ViewOrigin();
     lines.SetTopLine(0);
-    FInfo->eiBoundRect.Bottom = FInfo->eiBoundRect.Top + GetDocumentHeight();
-    FViewPortOrg = QPoint(0, 0);
-    const float scale = FInfo->eiScale;
-    const TIntRect& b = FInfo->eiBoundRect;
+    TIntRect whole = bounds;
+    whole.Bottom = whole.Top + GetDocumentHeight();
+    FInfo->SetBoundRect(whole);
+    SetViewOrigin(QPoint(0, 0));
+    const float scale = FInfo->eiScale();
+    const TIntRect& b = FInfo->eiBoundRect();
     auto bitmap = NewBitmap(RoundHalfEven((b.Right - b.Left) * scale),
         std::min(RoundHalfEven((b.Bottom - b.Top) * scale), kMaxRenderHeight));
     {
@@ -474,8 +452,8 @@ std::unique_ptr<QImage> TDocumentView::RenderToBitmap()
     }
     bitmap->setDevicePixelRatio(scale);
     lines.SetTopLine(top);
-    FInfo->eiBoundRect = bounds;
-    FViewPortOrg = origin;
+    FInfo->SetBoundRect(bounds);
+    SetViewOrigin(origin);
     return bitmap;
 }
 

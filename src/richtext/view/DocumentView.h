@@ -7,7 +7,7 @@
 // DocumentView.cpp: set-up, loading, properties and accessors; DocViewLayout.cpp: layout modes,
 // paging and scrolling; DocViewPaint.cpp: painting and the caches.
 
-#include "richtext/engine/AbstractFormatEditor.h"
+#include "richtext/view/RichTextView.h"
 #include "richtext/engine/DocumentSelection.h"
 
 #include <QImage>
@@ -63,23 +63,22 @@ private:
     std::uint32_t FBackground { 0 };
 };
 
-class TDocumentView : public TAbstractFormatEditor {
+class TDocumentView : public TRichTextView {
 public:
     explicit TDocumentView(QWidget* AOwner = nullptr);
     ~TDocumentView() override;
 
-    TEditorProcessor& Engine() const { return *FInfo; }
-
     // Loading.
-    // A document file; false (the shown document kept) when it does not open, is 23 bytes or
-    // shorter, does not start with a stream identifier or does not fit in memory.
-    bool LoadDocument(const QString& FileName);
-    void SetData(std::span<const std::byte> Buf) override;
+    // A document file; refused (the shown document kept) when it does not open, is 23 bytes or
+    // shorter, does not start with a stream identifier, does not fit in memory or does not read
+    // whole.
+    Result<void> LoadDocument(const QString& FileName);
+    Result<void> SetData(std::span<const std::byte> Buf) override;
     std::uint32_t SaveDataToStream(QIODevice& AStream) override;
-    // 1 when the template's formats were read, 0 otherwise.
-    int LoadTemplate(const QString& FileName);
-    int LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
-    int LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // The template's format tables; refused, the formats unchanged, when it does not read whole.
+    Result<void> LoadTemplate(const QString& FileName);
+    Result<void> LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
     void Clear() override;
     QString FormatText() const;
     void SetFormatText(const QString& Value);
@@ -121,6 +120,10 @@ public:
     void SetMarkColor(std::uint32_t Value);
     std::uint32_t ScrollbarColor() const { return FScrollColor; }
     void SetScrollbarColor(std::uint32_t Value) { FScrollColor = Value; }
+    // The room between the view's sides and its document's lines (which keep a few pixels more
+    // themselves); setting it lays the document out again.
+    int TextMargin() const { return FTextMargin; }
+    void SetTextMargin(int Value);
     int ScrollbarSize() const { return FScrollbarSize; }
     // Kept within 6 ... 25.
     void SetScrollbarSize(int Value);
@@ -138,7 +141,7 @@ public:
     int FontCount() const;
     int ObjectCount() const;
     bool UsingFixColumnWidth() const { return FUseFixColumnWidth; }
-    QPoint Viewport() const { return FViewPortOrg; }
+    QPoint Viewport() const { return ViewOrigin(); }
     QPointF LastPressedPos() const { return FOldMousePos; }
     TDocumentMarks& Marks() const { return *FMarks; }
     float ObjectOpacity() const;
@@ -146,8 +149,6 @@ public:
     // The page image of page mode; null until painted.
     const QImage* PageImage() const { return FBkBitmap.get(); }
     int CurrentPage() const { return FCurrentPage; }
-    QScrollBar* ScrollBar() const { return FVScrollbar; }
-    int MaxVScroll() const { return FMaxVScroll; }
     int ColumnWidth() const { return FColumnWidth; }
     QPoint Overscroll() const { return FBouncingPos; }
     bool Swiping() const { return FSwiping; }
@@ -172,8 +173,8 @@ public:
     int AddFontFormat(const TCharFormat* AFormat) override;
     int AddParaFormat(const TParaFormat* Para) override;
     void CompactFormats() override;
-    std::uint8_t* GetFormatBuffer() override;
-    char16_t* GetTextBuffer() override;
+    const std::uint8_t* GetFormatBuffer() override;
+    const char16_t* GetTextBuffer() override;
     int GetTextLength() override;
     void StopRepaginatePages() override;
 
@@ -247,9 +248,7 @@ public:
     int NearestCharAt(int X, int Y);
     int CharAtPoint(int X, int Y);
     int CharAndLineAt(int X, int Y, int& Line);
-    int LineCharAtX(int Line, int X);
     TObjectItem* ObjectAtPoint(int X, int Y) const;
-    QPointF GetCaretOffset(int lineIdx, int idx) override;
     // View points.
     int CharIndexAt(const QPointF& Pt);
     QString WordAtPos(const QPointF& Pt, int* Index = nullptr);
@@ -262,7 +261,6 @@ public:
     QString GetText(int AStart, int ALen) const;
     // 0 nothing, 1 inside the selection, 2 a link or comment, 3 an object, 4 a sound object.
     int HitKindAt(int X, int Y, int* IndexOut = nullptr);
-    void HotspotHighlight(TLinkItem* Link);
     bool ClickLinkAt(int X, int Y);
     bool ObjectPressAt(int X, int Y);
     void UpdateCursorAt(int X, int Y);
@@ -292,8 +290,6 @@ public:
     void StartHandleTracked();
     void EndHandleTracked();
     void HandleReleased();
-    TSelectionControl* StartSelector() const { return FStartSelector; }
-    TSelectionControl* EndSelector() const { return FEndSelector; }
     void ObjectClicked(TObjectItem* Obj, int X, int Y) override;
     QByteArray QueryObjectData(const TObjectInfo& Info) override;
     void ResetCurrentObject();
@@ -375,7 +371,7 @@ public:
     std::function<void(QObject* Sender, int AStyle, float AVelocity)> OnSwipe;
     TDocumentNotifyEvent OnRecolor;
     TDocumentNotifyEvent FOnTopChanged;
-    const TEditorGetFontGlyphDescent& OnGetDescent() const { return FOnGetDescent; }
+    const TEditorGetFontGlyphDescent& OnGetDescent() const;
     void SetOnGetDescent(TEditorGetFontGlyphDescent Value);
 
 protected:
@@ -404,6 +400,9 @@ private:
     // Used of it; LastColumn applies the scroll-mode rule of the last screen column.
     bool ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bool LastColumn) const;
     void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
+    // Editing (DocViewEditing.cpp): while updates are off, changes wait for one layout later.
+    void DeferUnlessUpdating();
+    void LayOutIfDeferred();
     void DrawLineBetween(QPainter& ACanvas, float X);
     void PaintLineAt(QPainter& ACanvas, int Line, int Y);
     // Input (DocViewInput.cpp).
@@ -422,19 +421,16 @@ private:
     void ForEachRangeRect(int L, int p, int AEnd, const std::function<void(const QRectF&, int)>& Add);
 
     bool FEnabledUpdate { true };
+    int FTextMargin { 7 };
     TDocumentSelection FSelection;
     TDocumentSelection FHighlighting;
     std::unique_ptr<QImage> FBkBitmap;
     std::vector<std::unique_ptr<TDocContentCachedItem>> FBmCachedList;
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };
-    std::unique_ptr<TEditorProcessor> FInfo;
     std::uint32_t FSelectColor { 0xFF0050A0 };
     int FDefFontID { 0 };
     bool FUseDibFont { false };
-    QScrollBar* FVScrollbar { nullptr };
-    bool FDisableScrollbarEvent { false };
-    int FMaxVScroll { 0 };
     std::uint32_t FScrollColor { 0x808080 };
     int FScrollbarSize { 10 };
     int FColumns { 1 };
@@ -443,17 +439,13 @@ private:
     int FLineBetweenWidth { 1 };
     std::uint16_t FSpacing { 10 };
     int FColumnWidth { 0 };
-    QPoint FViewPortOrg;
     bool FUseFixColumnWidth { false };
     std::unique_ptr<TDocViewColumnList> FColumnList;
     bool IsLeftDown { false };
     bool FEnableMouseFocus { true };
     TObjectItem* FSelectedObj { nullptr };
-    TLinkItem* FCurrentHotspot { nullptr };
     std::uint8_t FCurrentObject { 0 };
     bool FDoingSelecting { false };
-    TSelectionControl* FStartSelector { nullptr };
-    TSelectionControl* FEndSelector { nullptr };
     bool FPanning { false };
     QPointF FOldMousePos;
     double FSwipeDistance { 0 };
@@ -480,7 +472,6 @@ private:
     bool FAutoShowSelectors { false };
     std::unique_ptr<TDocumentMarks> FMarks;
     TDocumentSelection FMarkViewer;
-    TEditorGetFontGlyphDescent FOnGetDescent;
     // The size the layout bounds were last set for.
     QSize FLaidOutSize;
 };

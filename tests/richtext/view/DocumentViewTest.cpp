@@ -6,7 +6,7 @@
 #include "richtext/engine/DocViewColumn.h"
 #include "richtext/engine/DocumentStream.h"
 #include "richtext/engine/DocumentMarks.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorObjects.h"
 
 #include <QBuffer>
@@ -32,6 +32,8 @@ protected:
         FView->SetDefaultFontFormat(&f);
         FView->SetUseDibFont(true);
         FView->SetScaleFactor(1);
+        // The layouts below are counted from the view's edge.
+        FView->SetTextMargin(0);
         FView->resize(300, 400);
     }
     void TearDown() override { FView.reset(); }
@@ -44,9 +46,9 @@ protected:
         for (int i = 0; i < Lines; ++i)
             text += i + 1 < Lines ? QStringLiteral("x\r\n") : QStringLiteral("x");
         SetText(e, text);
-        TParaFormat p = e.eiParas->GetFormatItem(0)->Format();
+        TParaFormat p = e.Paragraphs().GetFormatItem(0)->Format();
         p.ptLineSpacing = lsExactly | (75u << 16);
-        e.eiParas->GetFormatItem(0)->SetFormat(p);
+        e.Paragraphs().GetFormatItem(0)->SetFormat(p);
         FView->Refresh();
     }
 
@@ -86,7 +88,7 @@ TEST_F(DocumentView, NewViewDefaults)
     EXPECT_EQ(view.ScrollbarSize(), 6);
     view.SetScrollbarSize(40);
     EXPECT_EQ(view.ScrollbarSize(), 25);
-    EXPECT_EQ(view.GetFontFormat(-1), view.Engine().FDefaultCharFormat);
+    EXPECT_EQ(view.GetFontFormat(-1), view.Engine().DefaultCharFormat());
     EXPECT_EQ(view.GetParaFormat(99), nullptr);
     EXPECT_EQ(view.GetFontColor(99), 0u);
 }
@@ -163,7 +165,7 @@ TEST_F(DocumentView, ScreenColumnsNeedSixtyPixels)
     FView->SetColumns(5);
     EXPECT_EQ(FView->Columns(), 4);
     EXPECT_EQ(FView->ColumnWidth(), 77);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 67);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Right, 67);
 }
 
 TEST_F(DocumentView, PagesHoldOneViewHeightEach)
@@ -218,7 +220,7 @@ TEST_F(DocumentView, FixedWidthColumns)
     EXPECT_EQ(columns->Items(0)->startIndex, 0);
     EXPECT_EQ(columns->Items(0)->endIndex, 3);
     EXPECT_EQ(columns->Items(2)->startIndex, 8);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Right, 190);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Right, 190);
     // A strip no wider than the view does not scroll.
     FView->FixColumnWidthScrollTo(100);
     EXPECT_EQ(FView->Viewport().x(), 0);
@@ -273,15 +275,14 @@ TEST_F(DocumentView, RenderToBitmapStopsAt2048)
     const auto bitmap = FView->RenderToBitmap();
     EXPECT_EQ(bitmap->height(), 2048);
     EXPECT_EQ(bitmap->width(), 300);
-    EXPECT_EQ(FView->Engine().eiBoundRect.Bottom, 400);
+    EXPECT_EQ(FView->Engine().eiBoundRect().Bottom, 400);
 }
 
 TEST_F(DocumentView, SetDataResetsTheView)
 {
     Lay(9);
     FView->SetOriginY(300);
-    FView->Engine().eiHighStart = 1;
-    FView->Engine().eiHighEnd = 4;
+    FView->Engine().SetHighlightRange(1, 4);
     FView->Marks().SetMarkAt(0, 2);
     QByteArray stream;
     {
@@ -291,13 +292,43 @@ TEST_F(DocumentView, SetDataResetsTheView)
     }
     int recolours = 0;
     FView->OnRecolor = [&](QObject*) { ++recolours; };
-    FView->SetData(BytesOf(stream));
+    EXPECT_TRUE(FView->SetData(BytesOf(stream)));
     EXPECT_EQ(recolours, 1);
     EXPECT_EQ(FView->Viewport(), QPoint(0, 0));
-    EXPECT_EQ(FView->Engine().eiHighStart, FView->Engine().eiHighEnd);
+    EXPECT_EQ(FView->Engine().eiHighStart(), FView->Engine().eiHighEnd());
     EXPECT_EQ(FView->Marks().Count(), 0);
     EXPECT_EQ(FView->CurrentPage(), 1);
     EXPECT_EQ(FView->GetDocumentHeight(), 9 * kLine);
+}
+
+TEST_F(DocumentView, AStreamThatDoesNotReadWholeKeepsTheDocumentAndSaysWhy)
+{
+    Lay(9);
+    FView->SetOriginY(300);
+    FView->Marks().SetMarkAt(0, 2);
+    QByteArray stream;
+    {
+        QBuffer buffer(&stream);
+        buffer.open(QIODevice::WriteOnly);
+        FView->SaveDataToStream(buffer);
+    }
+    const QString text = TextOf(FView->Engine());
+    int recolours = 0;
+    FView->OnRecolor = [&](QObject*) { ++recolours; };
+    const Result<void> cut = FView->SetData(BytesOf(stream.left(stream.size() / 2)));
+    ASSERT_FALSE(cut);
+    // Nothing of what was shown changes; the view says why.
+    EXPECT_EQ(TextOf(FView->Engine()), text);
+    EXPECT_EQ(FView->Viewport().y(), 300);
+    EXPECT_EQ(FView->Marks().Count(), 1);
+    EXPECT_EQ(recolours, 0);
+    EXPECT_TRUE(FView->LoadMessage().contains(cut.error().Text));
+    // A document that loads, or an emptied view, shows none.
+    EXPECT_TRUE(FView->SetData(BytesOf(stream)));
+    EXPECT_TRUE(FView->LoadMessage().isEmpty());
+    EXPECT_FALSE(FView->SetData(BytesOf(stream.left(30))));
+    FView->Clear();
+    EXPECT_TRUE(FView->LoadMessage().isEmpty());
 }
 
 TEST_F(DocumentView, LoadDocumentChecksTheHeader)
@@ -331,7 +362,7 @@ TEST_F(DocumentView, ClearKeepsATemplatesTables)
 {
     Lay(2);
     TEditorProcessor& e = FView->Engine();
-    e.eiFonts->SearchFont(FixedFormat(caBold));
+    e.Fonts().SearchFont(FixedFormat(caBold));
     const int fonts = FView->FontCount();
     FView->SetDocumentType(dtUseTemplate);
     FView->Clear();

@@ -1,4 +1,4 @@
-#include "richtext/engine/FEPublicResources.h"
+#include "richtext/editor/FEPublicResources.h"
 
 #include "controls/DEXImage.h"
 #include "imaging/DEXBitmap.h"

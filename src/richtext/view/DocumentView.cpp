@@ -1,6 +1,5 @@
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
-#include "controls/GeneralResources.h"
 #include "controls/SelectionControl.h"
 #include "platform/ui/ModalDialog.h"
 #include "platform/ui/Timer.h"
@@ -42,22 +41,19 @@ void ShowOutOfMemory()
 
 } // namespace
 
-TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
+TDocumentView::TDocumentView(QWidget* AOwner) : TRichTextView(AOwner)
 {
     resize(300, 450);
     SetCanFocus(true);
-    FInfo = std::make_unique<TEditorProcessor>(this, LocalRect());
+    MakeEngine();
     FOptions = EditorOption(eoObjectClick);
     FInfo->SetOptions(FOptions);
+    // The lines follow the document's changes; the scroll range follows the lines.
+    FInfo->Listen([this](const TDocumentChange&) {
+        if (!FInfo->LayoutDeferred())
+            UpdateScrollbars();
+    });
 
-    FVScrollbar = new QScrollBar(Qt::Vertical, this);
-    // A thin bar over the content, as the framework's small scroll bar is: a grey thumb, no arrows.
-    FVScrollbar->setStyleSheet(QStringLiteral(
-        "QScrollBar { background: rgba(0, 0, 0, 24); border: none; }"
-        "QScrollBar::handle { background: rgba(80, 80, 80, 170); border-radius: 3px; min-height: 24px; min-width: 24px; }"
-        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
-        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
-    FVScrollbar->setVisible(false);
     connect(FVScrollbar, &QScrollBar::valueChanged, this, [this](int value) { ScrollbarChanged(value); });
     ApplyScrollbarGeometry();
 
@@ -65,19 +61,6 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TAbstractFormatEditor(AOwner)
     FSelection.SetColor(FSelectColor);
     FHighlighting.SetColor(RGBToAlphaColor(FHighlightColor));
 
-    TGeneralResources* res = GeneralResources();
-    for (int i = 0; i < 2; ++i) {
-        auto* handle = new TSelectionControl(this);
-        if (res && res->dexSelector) {
-            handle->SetPicture(res->dexSelector);
-            handle->SetFrameIndex(i);
-        }
-        handle->SetCanResize(false);
-        handle->SetParentBounds(true);
-        handle->SetUseCustomBounds(true);
-        handle->setVisible(false);
-        (i == 0 ? FStartSelector : FEndSelector) = handle;
-    }
     FStartSelector->OnTrack = [this](TControl*) { StartHandleTracked(); };
     FEndSelector->OnTrack = [this](TControl*) { EndHandleTracked(); };
     FStartSelector->OnChange = [this](TControl*) { HandleReleased(); };
@@ -113,40 +96,29 @@ TDocumentView::~TDocumentView()
     FBmCachedList.clear();
 }
 
-bool TDocumentView::LoadDocument(const QString& FileName)
+Result<void> TDocumentView::LoadDocument(const QString& FileName)
 {
-    QByteArray block;
-    switch (ReadDocumentFile(FileName, block)) {
-    case TDocumentFileRead::Done:
-        break;
-    case TDocumentFileRead::OutOfMemory:
-        ShowOutOfMemory();
-        return false;
-    default:
-        return false;
+    const Result<QByteArray> block = ReadDocumentFile(FileName);
+    if (!block) {
+        if (block.error().Code == TReadError::NoMemory)
+            ShowOutOfMemory();
+        return block.error();
     }
-    SetData(BytesOf(block));
-    return true;
+    return SetData(BytesOf(*block));
 }
 
-void TDocumentView::SetData(std::span<const std::byte> Buf)
+Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
 {
     StopSwipe();
+    // A stream that does not read whole changes nothing of what is shown; the view says why.
+    KY_TRY(ShowLoadResult(FInfo->LoadData(Buf)));
     ReleaseCaches();
     FMarks->Clear();
     FMarkViewer.Clear();
-    FInfo->eiBuffers->LoadData(Buf);
     if (OnRecolor)
         OnRecolor(this);
-    FInfo->Lines().SetTopLine(0);
-    FInfo->eiIndex = 0;
-    FViewPortOrg = QPoint(0, 0);
-    FInfo->eiSelStart = FInfo->eiSelEnd = 0;
-    FInfo->eiSelecting = false;
+    ResetDocumentState();
     IsLeftDown = false;
-    FInfo->eiHighStart = FInfo->eiHighEnd = 0;
-    FCurrentHotspot = nullptr;
-    FInfo->FCurrentHotspot = nullptr;
     FCurrentObject = 0;
     FCurrentPage = 1;
     UpdateLayoutBounds();
@@ -155,72 +127,73 @@ void TDocumentView::SetData(std::span<const std::byte> Buf)
         if (!FJustRepaginating)
             RefreshContent();
     }
+    return {};
 }
 
 std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
 {
     const qint64 before = AStream.pos();
-    if (!FInfo->eiBuffers->SaveToStream(&AStream))
+    if (!FInfo->EditorBuffer().SaveToStream(&AStream))
         return 0;
     return std::uint32_t(AStream.pos() - before);
 }
 
-int TDocumentView::LoadTemplate(const QString& FileName)
+Result<void> TDocumentView::LoadTemplate(const QString& FileName)
 {
-    const int result = FInfo->eiBuffers->LoadTemplate(FileName) ? 1 : 0;
+    // The document is laid out again whether or not the template was read.
+    Result<void> result = FInfo->LoadTemplate(FileName);
     if (FEnabledUpdate)
         FInfo->CalculateLines();
     RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex));
+    SetCaretIndex(int(FInfo->eiIndex()));
     return result;
 }
 
-int TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+Result<void> TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
-    return FInfo->eiBuffers->LoadTemplateFromResource(ResFile, ID) ? 1 : 0;
+    return FInfo->LoadTemplateFromResource(ResFile, ID);
 }
 
-int TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+Result<void> TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    const int result = FInfo->eiBuffers->LoadTemplateFromBuffer(ABuf) ? 1 : 0;
-    if (result == 1) {
-        if (FEnabledUpdate)
-            FInfo->CalculateLines();
-        RefreshContent();
-        SetCaretIndex(int(FInfo->eiIndex));
-    }
-    return result;
+    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
+    if (FEnabledUpdate)
+        FInfo->CalculateLines();
+    RefreshContent();
+    SetCaretIndex(int(FInfo->eiIndex()));
+    return {};
 }
 
 void TDocumentView::Clear()
 {
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
-    e.eiPages->Clear();
+    e.Pages().Clear();
     FMarks->Clear();
     FCurrentPage = 0;
     if (FEnabledUpdate)
         e.CalculateLines();
     RefreshContent();
-    e.eiIndex = 0;
-    e.eiSelStart = e.eiSelEnd = 0;
-    e.eiSelecting = false;
-    e.eiHighStart = e.eiHighEnd = 0;
+    e.SetCaret(0);
+    e.Deselect();
+    e.SetHighlightRange(0, 0);
+    // An emptied view shows nothing of a document that did not load either.
+    (void)ShowLoadResult({});
     UpdateCaret();
 }
 
 QString TDocumentView::FormatText() const
 {
-    return FInfo->eiBuffers->TaggedText();
+    return FInfo->EditorBuffer().TaggedText();
 }
 
 void TDocumentView::SetFormatText(const QString& Value)
 {
     Clear();
-    FInfo->eiBuffers->SetFormatText(Value);
-    FInfo->eiIndex = 0;
+    FInfo->SetFormatText(Value);
+    FInfo->SetCaret(0);
     Refresh();
-    FViewPortOrg.setY(0);
+    SetViewOrigin(QPoint(ViewOrigin().x(), 0));
 }
 
 void TDocumentView::SetDefaultFontFormat(const TCharFormat* fc)
@@ -231,7 +204,7 @@ void TDocumentView::SetDefaultFontFormat(const TCharFormat* fc)
 
 void TDocumentView::RecreateFonts()
 {
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->Fonts().RecreateFonts();
     Refresh();
 }
 
@@ -248,38 +221,38 @@ void TDocumentView::SetUseDibFont(bool Value)
     if (Value == FUseDibFont)
         return;
     FUseDibFont = Value;
-    FInfo->eiUseDibFont = Value;
-    FInfo->eiFonts->RecreateFonts();
+    FInfo->SetUseDibFont(Value);
+    FInfo->Fonts().RecreateFonts();
     RefreshContent();
 }
 
 void TDocumentView::SetScaleFactor(float Value)
 {
-    FInfo->eiScale = Value;
+    FInfo->SetScale(Value);
     Refresh();
 }
 
 void TDocumentView::ScaleParagraphs(float Value)
 {
-    FInfo->eiParas->Scale(Value);
+    FInfo->Paragraphs().Scale(Value);
     Refresh();
 }
 
 void TDocumentView::ScaleTabs(float AScale)
 {
-    FInfo->eiParas->ScaleTabs(AScale);
+    FInfo->Paragraphs().ScaleTabs(AScale);
     Refresh();
 }
 
 void TDocumentView::SetDarkMode(bool Value)
 {
-    FInfo->eiObjects->SetDarkMode(Value);
+    FInfo->Objects().SetDarkMode(Value);
 }
 
 void TDocumentView::SetDocumentType(TEditorDocumentType Value)
 {
     FDocumentType = Value;
-    FInfo->eiEditorType = Value;
+    FInfo->SetEditorType(Value);
 }
 
 void TDocumentView::SetOptions(TEditorOptions Value)
@@ -315,27 +288,36 @@ void TDocumentView::SetLineBetweenWidth(int Value)
 void TDocumentView::SetHighlightStyle(TEditorHighlightType Value)
 {
     FHighlightStyle = Value;
-    FInfo->eiHighlightStyle = Value;
+    FInfo->SetHighlightDrawing(Value, FInfo->eiHighColor());
 }
 
 void TDocumentView::SetHighlightColor(std::uint32_t Value)
 {
     FHighlightColor = Value;
-    FInfo->eiHighColor = Value;
+    FInfo->SetHighlightDrawing(FInfo->eiHighlightStyle(), Value);
     FHighlighting.SetColor(RGBToAlphaColor(Value));
 }
 
 void TDocumentView::SetMarkType(TEditorMarkType Value)
 {
     FMarkType = Value;
-    FInfo->eiState = Value;
+    FInfo->SetMarkDrawing(Value, FInfo->eiStateColor());
 }
 
 void TDocumentView::SetMarkColor(std::uint32_t Value)
 {
     FMarkColor = Value;
-    FInfo->eiStateColor = Value;
+    FInfo->SetMarkDrawing(FInfo->eiState(), Value);
     FMarkViewer.SetColor(RGBToAlphaColor(Value));
+}
+
+void TDocumentView::SetTextMargin(int Value)
+{
+    Value = std::max(Value, 0);
+    if (Value == FTextMargin)
+        return;
+    FTextMargin = Value;
+    Refresh();
 }
 
 void TDocumentView::SetScrollbarSize(int Value)
@@ -355,34 +337,34 @@ void TDocumentView::SetEnableUpdate(bool Value)
 
 int TDocumentView::ParagraphCount() const
 {
-    return FInfo->eiParas->Count();
+    return FInfo->Paragraphs().Count();
 }
 
 int TDocumentView::FontCount() const
 {
-    return FInfo->eiFonts->Count();
+    return FInfo->Fonts().Count();
 }
 
 int TDocumentView::ObjectCount() const
 {
-    return FInfo->eiObjects->Count();
+    return FInfo->Objects().Count();
 }
 
 float TDocumentView::ObjectOpacity() const
 {
-    return FInfo->ObjectOpacity;
+    return FInfo->ObjectOpacity();
 }
 
 void TDocumentView::SetObjectOpacity(float Value)
 {
-    FInfo->ObjectOpacity = Value;
+    FInfo->SetObjectOpacity(Value);
 }
 
 TParagraphItem* TDocumentView::GetParaFormat(int Index) const
 {
     if (Index < 0 || Index >= ParagraphCount())
         return nullptr;
-    return FInfo->eiParas->GetFormatItem(Index);
+    return FInfo->Paragraphs().GetFormatItem(Index);
 }
 
 std::uint32_t TDocumentView::GetParaColor(int Index) const
@@ -401,7 +383,7 @@ TFontItem* TDocumentView::GetFontItem(int Index) const
 {
     if (Index < 0 || Index >= FontCount())
         return nullptr;
-    return FInfo->eiFonts->GetFormatItem(Index);
+    return FInfo->Fonts().GetFormatItem(Index);
 }
 
 std::uint32_t TDocumentView::GetFontColor(int Index) const
@@ -419,7 +401,7 @@ void TDocumentView::SetFontColor(int Index, std::uint32_t Value)
 TCharFormat TDocumentView::GetFontFormat(int Index) const
 {
     const TFontItem* f = GetFontItem(Index);
-    return f ? f->Format() : FInfo->FDefaultCharFormat;
+    return f ? f->Format() : FInfo->DefaultCharFormat();
 }
 
 void TDocumentView::SetFontFormat(int Index, const TCharFormat& Value)
@@ -437,7 +419,7 @@ std::uint8_t TDocumentView::GetParaFormatID(int Index) const
 {
     const int length = int(FInfo->TextLength());
     const int at = std::clamp(Index, 0, std::max(length - 1, 0));
-    return std::uint8_t(FInfo->eiParas->GetParaAttr(std::uint32_t(at)));
+    return std::uint8_t(FInfo->Paragraphs().GetParaAttr(std::uint32_t(at)));
 }
 
 TObjectInfo* TDocumentView::GetObjectInfo(int Index) const
@@ -448,7 +430,7 @@ TObjectInfo* TDocumentView::GetObjectInfo(int Index) const
 
 TObjectItem* TDocumentView::GetObjectHandle(int Index) const
 {
-    const auto& items = FInfo->eiObjects->Items();
+    const auto& items = FInfo->Objects().Items();
     if (Index < 0 || std::size_t(Index) >= items.size())
         return nullptr;
     return items[std::size_t(Index)].get();
@@ -456,38 +438,38 @@ TObjectItem* TDocumentView::GetObjectHandle(int Index) const
 
 TObjectItem* TDocumentView::GetObjectOfID(std::uint8_t AID) const
 {
-    return FInfo->eiObjects->FindObjectByID(AID);
+    return FInfo->Objects().FindObjectByID(AID);
 }
 
 int TDocumentView::FontIDOfName(const QString& AName) const
 {
-    return FInfo->eiFonts->FontIDOfName(AName);
+    return FInfo->Fonts().FontIDOfName(AName);
 }
 
 int TDocumentView::AddFontFormat(const TCharFormat* AFormat)
 {
-    return AFormat ? FInfo->eiFonts->AddFontFormat(*AFormat) : -1;
+    return AFormat ? FInfo->Fonts().AddFontFormat(*AFormat) : -1;
 }
 
 int TDocumentView::AddParaFormat(const TParaFormat* Para)
 {
-    return Para ? FInfo->eiParas->AddParaFormat(*Para) : -1;
+    return Para ? FInfo->Paragraphs().AddParaFormat(*Para) : -1;
 }
 
 void TDocumentView::CompactFormats()
 {
-    FInfo->eiFonts->RemoveSames();
-    FInfo->eiParas->RemoveSames();
+    FInfo->Fonts().RemoveSames();
+    FInfo->Paragraphs().RemoveSames();
 }
 
-std::uint8_t* TDocumentView::GetFormatBuffer()
+const std::uint8_t* TDocumentView::GetFormatBuffer()
 {
-    return FInfo->eiBuffers->FormatBuffer();
+    return FInfo->EditorBuffer().FormatBuffer();
 }
 
-char16_t* TDocumentView::GetTextBuffer()
+const char16_t* TDocumentView::GetTextBuffer()
 {
-    return FInfo->eiBuffers->TextBuffer();
+    return FInfo->EditorBuffer().TextBuffer();
 }
 
 int TDocumentView::GetTextLength()
@@ -497,13 +479,17 @@ int TDocumentView::GetTextLength()
 
 void TDocumentView::StopRepaginatePages()
 {
-    FInfo->KeepCalculatingLines = false;
+    FInfo->StopCalculatingLines();
+}
+
+const TEditorGetFontGlyphDescent& TDocumentView::OnGetDescent() const
+{
+    return FInfo->OnGetDescent();
 }
 
 void TDocumentView::SetOnGetDescent(TEditorGetFontGlyphDescent Value)
 {
-    FOnGetDescent = Value;
-    FInfo->FOnGetDescent = std::move(Value);
+    FInfo->SetOnGetDescent(std::move(Value));
 }
 
 void TDocumentView::MarksChanged()

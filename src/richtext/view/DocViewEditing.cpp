@@ -2,7 +2,7 @@
 // which screens build and trim documents in code. None of the editing calls lays out unless it
 // says so; the host calls Refresh when it is done.
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -31,7 +31,7 @@ bool IsMarkable(char16_t c)
 
 void TDocumentView::SetHighlight(std::uint32_t HighStart, std::uint32_t HighEnd, bool AScrollInView)
 {
-    FInfo->FCurrentHotspot = nullptr;
+    FInfo->SetCurrentHotspot(nullptr);
     if (FPageMode)
         HighlightPageRange(HighStart, HighEnd);
     else
@@ -42,8 +42,8 @@ void TDocumentView::HighlightChanged()
 {
     FHighlighting.Clear();
     // Page mode shows the highlight in the page image itself.
-    if (!FPageMode && FInfo->eiHighStart != FInfo->eiHighEnd)
-        RangeToRects(FInfo->eiHighStart, FInfo->eiHighEnd + 1, FHighlighting);
+    if (!FPageMode && FInfo->eiHighStart() != FInfo->eiHighEnd())
+        RangeToRects(FInfo->eiHighStart(), FInfo->eiHighEnd() + 1, FHighlighting);
     FireRepaint();
 }
 
@@ -53,8 +53,7 @@ void TDocumentView::HighlightPageRange(std::uint32_t AStart, std::uint32_t AEnd)
         std::swap(AStart, AEnd);
     AStart = std::min(AStart, FInfo->TextLength());
     AEnd = std::min(AEnd, FInfo->TextLength());
-    FInfo->eiHighStart = AStart == AEnd ? 0 : std::int32_t(AStart);
-    FInfo->eiHighEnd = AStart == AEnd ? 0 : std::int32_t(AEnd);
+    FInfo->SetHighlightRange(AStart == AEnd ? 0 : std::int32_t(AStart), AStart == AEnd ? 0 : std::int32_t(AEnd));
     const int p = PageOfRange(int(AStart), int(AEnd));
     if (p == FCurrentPage || AStart == AEnd)
         RefreshContent();
@@ -120,7 +119,7 @@ void TDocumentView::DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::
         L = std::min(std::max(L, top), lines.Count() - 1);
     }
     ForEachRangeRect(L, p, AEnd, [&](const QRectF& r, int k) {
-        SetCanvasOffset(ACanvas, float(k * FColumnWidth + FViewPortOrg.x()), 0);
+        SetCanvasOffset(ACanvas, float(k * FColumnWidth + ViewOrigin().x()), 0);
         FillMarkRect(ACanvas, r, AColor);
     });
     SetCanvasOffset(ACanvas, 0, 0);
@@ -128,8 +127,8 @@ void TDocumentView::DrawMarkRange(QPainter& ACanvas, int AStart, int AEnd, std::
 
 void TDocumentView::FillMarkRect(QPainter& ACanvas, const QRectF& Rect, std::uint32_t AColor)
 {
-    const float t = float(FInfo->Lines().AbsTopLinePos() - FViewPortOrg.y());
-    const float s = FInfo->eiScale;
+    const float t = float(FInfo->Lines().AbsTopLinePos() - ViewOrigin().y());
+    const float s = FInfo->eiScale();
     ACanvas.save();
     ACanvas.setOpacity(1);
     ACanvas.fillRect(QRectF(QPointF(Rect.left() * s, (Rect.top() + t) * s), QPointF(Rect.right() * s, (Rect.bottom() + t) * s)),
@@ -154,27 +153,40 @@ bool TDocumentView::FindPara(int APos, std::uint8_t Format)
 
 void TDocumentView::ReplaceWith(const QString& AText, const TCharFormat* Format)
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return;
     const std::uint32_t idx = FInfo->SelectionLow();
     const std::uint32_t end = std::min(FInfo->SelectionHigh(), FInfo->TextLength());
     const auto n = std::uint32_t(AText.size());
     // The replaced text's own format, read before it goes.
     const std::uint8_t here = FInfo->FormatAt(idx);
+    DeferUnlessUpdating();
     if (n > 0) {
-        const std::uint8_t byte = Format ? std::uint8_t(FInfo->eiFonts->GetFormat(here, *Format)) : here;
-        DeleteSelection();
-        FInfo->eiBuffers->InsertChar(AText, byte, idx);
+        const std::uint8_t byte = Format ? std::uint8_t(FInfo->Fonts().GetFormat(here, *Format)) : here;
+        FInfo->ReplaceRange(idx, end, AText, byte);
     } else if (Format) {
-        const auto byte = std::uint8_t(FInfo->eiFonts->GetFormat(here, *Format));
-        TEditorBuffer& buffer = *FInfo->eiBuffers;
-        for (std::uint32_t i = idx; i < end; ++i)
-            if (IsMarkable(buffer.CharAt(i)))
-                buffer.SetFormatByte(i, byte);
+        const auto byte = std::uint8_t(FInfo->Fonts().GetFormat(here, *Format));
+        FInfo->ChangeFormats(idx, end, [&](TEditorBuffer& buffer) {
+            for (std::uint32_t i = idx; i < end; ++i)
+                if (IsMarkable(buffer.CharAt(i)))
+                    buffer.SetFormatByte(i, byte);
+        });
     } else {
-        DeleteSelection();
+        FInfo->ReplaceRange(idx, end, {}, 0);
     }
     FInfo->SetSelText(idx, idx + n);
+}
+
+void TDocumentView::DeferUnlessUpdating()
+{
+    if (!FEnabledUpdate)
+        FInfo->DeferLayout();
+}
+
+void TDocumentView::LayOutIfDeferred()
+{
+    if (FEnabledUpdate && FInfo->LayoutDeferred())
+        FInfo->CalculateLines();
 }
 
 int TDocumentView::ReplaceAll(const QString& AText, int FFormat, const QString& ARepText, const TCharFormat* FRepFormat,
@@ -199,11 +211,14 @@ void TDocumentView::AppendText(const QString& st, int FormatID)
     AppendFormatText(st, std::uint8_t(FormatID));
 }
 
+// The building operations change the text without laying it out: the caller lays the document
+// out once at the end.
 void TDocumentView::AppendFormatText(const QString& st, std::uint8_t FormatID)
 {
-    FInfo->eiIndex = FInfo->TextLength();
-    if (FInfo->eiBuffers->InsertChar(st, FormatID, FInfo->eiIndex))
-        FInfo->eiIndex += std::uint32_t(st.size());
+    const std::uint32_t end = FInfo->TextLength();
+    FInfo->DeferLayout();
+    FInfo->SetCaret(end);
+    FInfo->ReplaceRange(end, end, st, FormatID);
 }
 
 void TDocumentView::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t ID)
@@ -213,14 +228,9 @@ void TDocumentView::AppendParaBreakFormat(std::uint8_t Alignment, std::uint8_t I
 
 void TDocumentView::InsertParaBreak(std::uint16_t Value)
 {
-    TEditorBuffer& buffer = *FInfo->eiBuffers;
-    const std::uint32_t at = std::min(FInfo->eiIndex, buffer.TextLength());
-    if (!buffer.InsertChar(QStringView(u"\r\n"), 0, at))
-        return;
-    // Little-endian over the two bytes: the CR takes the paragraph format, the LF the alignment.
-    buffer.SetFormatByte(at, std::uint8_t(Value & 0xFF));
-    buffer.SetFormatByte(at + 1, std::uint8_t(Value >> 8));
-    FInfo->eiIndex = at + 2;
+    const std::uint32_t at = std::min(FInfo->eiIndex(), FInfo->TextLength());
+    FInfo->DeferLayout();
+    FInfo->InsertBreak(at, at, Value);
 }
 
 void TDocumentView::AppendImageFromBitmap(const QImage& bm)
@@ -234,25 +244,25 @@ void TDocumentView::AppendImageFromBitmap(const QImage& bm)
     rec.oiWrapText = true;
     auto image = TImageObj::CreateFromBitmap(FInfo.get(), 0, rec, bm);
     TObjectItem* obj = image.get();
-    if (!obj || !FInfo->eiObjects->AddNewObject(std::move(image)))
+    if (!obj || !FInfo->Objects().AddNewObject(std::move(image)))
         return;
-    FInfo->eiObjects->FitObjects();
-    const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
-    if (!FInfo->eiBuffers->InsertChar(QStringView(u"\x01"), obj->ID(), at)) {
-        FInfo->eiObjects->DeleteObject(obj->ID());
+    FInfo->Objects().FitObjects();
+    const std::uint32_t at = std::min(FInfo->eiIndex(), FInfo->TextLength());
+    FInfo->DeferLayout();
+    if (FInfo->InsertObjectMark(at, at, obj->ID()) == 0) {
+        FInfo->Objects().DeleteObject(obj->ID());
         return;
     }
-    FInfo->eiIndex = at + 1;
-    FInfo->FCurrentLine = FInfo->GetLinePos(FInfo->eiIndex);
+    FInfo->SetCurrentLine(FInfo->GetLinePos(FInfo->eiIndex()));
 }
 
 void TDocumentView::InsertPureText(const QString& st)
 {
     if (st.isEmpty())
         return;
-    const std::uint32_t at = std::min(FInfo->eiIndex, FInfo->TextLength());
-    if (FInfo->eiBuffers->InsertChar(st, 0, at))
-        FInfo->eiIndex = at + std::uint32_t(st.size());
+    const std::uint32_t at = std::min(FInfo->eiIndex(), FInfo->TextLength());
+    FInfo->DeferLayout();
+    FInfo->ReplaceRange(at, at, st, 0);
 }
 
 void TDocumentView::InsertText(const QString& st)
@@ -268,12 +278,10 @@ void TDocumentView::InsertFormatText(const QString& st, std::uint8_t FormatID)
 void TDocumentView::InsertTextAs(const QString& st, int Format)
 {
     DeleteSelection();
-    const std::uint32_t caret = std::min(FInfo->eiIndex, FInfo->TextLength());
-    // The highlight stays on its text whichever format the insertion takes.
-    FInfo->AdjustHighlight(std::int32_t(caret), std::int32_t(st.size()));
+    const std::uint32_t caret = std::min(FInfo->eiIndex(), FInfo->TextLength());
     if (Format == -1) {
         std::uint32_t i = caret > 0 ? caret - 1 : 0;
-        const TEditorBuffer& buffer = *FInfo->eiBuffers;
+        const TEditorBuffer& buffer = FInfo->EditorBuffer();
         while (i > 0 && (buffer.CharAt(i) == chCR || buffer.CharAt(i) == chLF || buffer.CharAt(i) == chObject))
             --i;
         if (FDefFontID < 0)
@@ -284,10 +292,11 @@ void TDocumentView::InsertTextAs(const QString& st, int Format)
             Format = FInfo->FormatAt(i);
         FDefFontID = Format;
     }
-    if (FInfo->eiBuffers->InsertChar(st, std::uint8_t(Format), caret))
-        FInfo->eiIndex = caret + std::uint32_t(st.size());
-    if (FEnabledUpdate)
-        FInfo->CalculateLines();
+    // The highlight stays on its text whichever format the insertion takes; the lines are laid
+    // out again from the changed one.
+    DeferUnlessUpdating();
+    FInfo->ReplaceRange(caret, caret, st, std::uint8_t(Format));
+    LayOutIfDeferred();
     RefreshContent();
 }
 
@@ -298,76 +307,75 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
         std::swap(AStart, AEnd);
     AEnd = std::min(AEnd, e.TextLength());
     AStart = std::min(AStart, AEnd);
-    const TEditorBuffer& buffer = *e.eiBuffers;
-    std::vector<std::uint8_t> objects;
-    for (std::uint32_t i = AStart; i < AEnd; ++i)
-        if (buffer.CharAt(i) == chObject)
-            objects.push_back(buffer.FormatByte(i));
-    for (std::uint8_t id : objects)
-        e.eiObjects->DeleteObject(id);
     TEditorLines& lines = e.Lines();
     const int L = lines.GetLinePos(AStart);
-    // At the deletion, not at the caret: the highlight follows the text that moved.
-    e.AdjustHighlight(std::int32_t(AStart), std::int32_t(AStart) - std::int32_t(AEnd));
-    e.eiBuffers->DeleteBuffer(AStart, AEnd - AStart);
+    const bool emptied = AStart == 0 && AEnd == e.TextLength() && AEnd > 0;
+    // An emptied document starts again from the default formats, laid out whole.
+    if (emptied && FDocumentType != dtUseTemplate)
+        e.DeferLayout();
+    else
+        DeferUnlessUpdating();
+    e.ReplaceRange(AStart, AEnd, {}, 0);
     if (L < lines.TopLine())
         lines.SetTopLine(L);
-    if (e.TextLength() == 0 && FDocumentType != dtUseTemplate) {
+    if (e.TextLength() == 0 && FDocumentType != dtUseTemplate)
         e.ResetFormatTables();
-    }
-    e.eiIndex = AStart;
-    e.FCurrentLine = e.GetLinePos(AStart);
-    e.eiSelecting = false;
-    if (FEnabledUpdate)
-        e.CalculateLines();
+    e.SetCaret(AStart);
+    e.SetCurrentLine(e.GetLinePos(AStart));
+    e.SetSelecting(false);
+    LayOutIfDeferred();
     UpdateCaret();
     RefreshContent();
 }
 
 void TDocumentView::DeleteSelection()
 {
-    if (FInfo->eiSelecting)
-        Delete(FInfo->eiSelStart, FInfo->eiSelEnd);
+    if (FInfo->eiSelecting())
+        Delete(FInfo->eiSelStart(), FInfo->eiSelEnd());
 }
 
 void TDocumentView::DeleteParagraphs(std::uint8_t FormatID)
 {
-    FInfo->eiBuffers->DeleteParas(FormatID);
+    DeferUnlessUpdating();
+    FInfo->DeleteParagraphs(FormatID);
+    LayOutIfDeferred();
     RefreshContent();
 }
 
 void TDocumentView::DeleteDoubleSpaceParagraphs()
 {
-    FInfo->eiBuffers->DeleteDoubleSpaceParas();
+    DeferUnlessUpdating();
+    FInfo->DeleteDoubleSpaceParagraphs();
+    LayOutIfDeferred();
     RefreshContent();
 }
 
 void TDocumentView::AddHyperLink(int AStart, int AEnd, const QString& AText, int AData)
 {
-    FInfo->eiLinks->SetHyperLinkAt(AStart, AEnd, AText, std::int16_t(AData), {});
+    FInfo->Links().SetHyperLinkAt(AStart, AEnd, AText, std::int16_t(AData), {});
 }
 
 void TDocumentView::InsertComment(std::uint32_t AStart, std::uint32_t AEnd, std::int16_t AData, const QString& AText)
 {
-    FInfo->eiLinks->SetHyperLinkAt(std::int32_t(AStart), std::int32_t(AEnd), {}, AData, AText);
+    FInfo->Links().SetHyperLinkAt(std::int32_t(AStart), std::int32_t(AEnd), {}, AData, AText);
 }
 
 void TDocumentView::RemoveComment(std::uint32_t AStart, std::uint32_t AEnd)
 {
-    FInfo->eiLinks->RemoveAt(AStart, AEnd);
+    FInfo->Links().RemoveAt(AStart, AEnd);
 }
 
 int TDocumentView::SearchObjectOfText(const QString& AText) const
 {
-    const int id = FInfo->eiObjects->ObjectOfTextIndex(AText);
+    const int id = FInfo->Objects().ObjectOfTextIndex(AText);
     if (id < 0)
         return -1;
-    const std::int64_t at = FInfo->eiObjects->IndexOf(std::uint8_t(id));
+    const std::int64_t at = FInfo->Objects().IndexOf(std::uint8_t(id));
     return at < 0 ? -1 : int(at);
 }
 
 std::uint8_t TDocumentView::AddObjectFrom(const TDocumentView& doc, std::uint8_t objID)
 {
-    const TObjectItem* obj = doc.Engine().eiObjects->FindObjectByID(objID);
-    return obj ? FInfo->eiObjects->NewObjectFrom(obj) : 0;
+    const TObjectItem* obj = doc.Engine().Objects().FindObjectByID(objID);
+    return obj ? FInfo->Objects().NewObjectFrom(obj) : 0;
 }

@@ -1,7 +1,7 @@
 // The document view's hit testing, words and selection: points to characters, lines, words,
 // sentences, links and objects; the selection's rectangles, its two handles and the clipboard.
 
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "controls/SelectionControl.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -32,26 +32,13 @@ int Column(int X, int ColumnWidth)
 
 } // namespace
 
-int TDocumentView::LineCharAtX(int Line, int X)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(Line))
-        return 0;
-    TParagraphItem* para = lines.GetLineInfoEx(Line, 0);
-    const std::uint32_t at = lines.At(Line);
-    if (FInfo->eiCurrentLine.tmLength == 0)
-        return 0;
-    const TEditorBuffer::TSpan line = LineSpan(*FInfo, at, FInfo->eiCurrentLine.tmLength);
-    return GetLineCharAtX(line.Text, line.Format, X, para, *FInfo);
-}
-
 int TDocumentView::NearestCharAt(int X, int Y)
 {
     const int c = Column(X, FColumnWidth);
     const int L = LineAtPos(c + 1, Y);
     if (L < 0)
-        return int(FInfo->eiIndex);
-    FInfo->FCurrentLine = L;
+        return int(FInfo->eiIndex());
+    FInfo->SetCurrentLine(L);
     return int(FInfo->Lines().At(L)) + LineCharAtX(L, X - c * FColumnWidth);
 }
 
@@ -65,7 +52,7 @@ int TDocumentView::CharAtPoint(int X, int Y)
     const int x = X - c * FColumnWidth;
     if (x < item->xLeft() || x > item->xRight())
         return -1;
-    FInfo->FCurrentLine = L;
+    FInfo->SetCurrentLine(L);
     return int(FInfo->Lines().At(L)) + LineCharAtX(L, x);
 }
 
@@ -81,34 +68,12 @@ int TDocumentView::CharAndLineAt(int X, int Y, int& Line)
 
 TObjectItem* TDocumentView::ObjectAtPoint(int X, int Y) const
 {
-    return FInfo->eiObjects->ObjectAt(X, Y + FViewPortOrg.y());
-}
-
-QPointF TDocumentView::GetCaretOffset(int lineIdx, int idx)
-{
-    TEditorLines& lines = FInfo->Lines();
-    if (!lines.GetItems(lineIdx))
-        return {};
-    TParagraphItem* para = lines.GetLineInfoEx(lineIdx, 0);
-    const std::uint32_t at = lines.At(lineIdx);
-    const int count = std::max(idx - int(at), 0);
-    const TEditorBuffer::TSpan line
-        = LineSpan(*FInfo, at, std::max<std::uint32_t>(std::uint32_t(count), FInfo->eiCurrentLine.tmLength));
-    const float x = GetLineTextWidth(line.Text, line.Format, count, para, *FInfo);
-    float y = 0;
-    if (para && lines.IsFirstLine(lineIdx)) {
-        const TParaFormat& f = para->Format();
-        y = float(f.ptBefore * 96 / 72);
-        const TBorderEdge& top = f.ptBorder.btTop;
-        if (top.beStyle != 0 && !FInfo->eiCurrentLine.tmTopBorder)
-            y += float(int(std::nearbyint(top.beSpace * 96.0)) / 72);
-    }
-    return QPointF(x, y);
+    return FInfo->Objects().ObjectAt(X, Y + ViewOrigin().y());
 }
 
 int TDocumentView::CharIndexAt(const QPointF& Pt)
 {
-    const int x = int(std::nearbyint(Pt.x())) + std::abs(FViewPortOrg.x());
+    const int x = int(std::nearbyint(Pt.x())) + std::abs(ViewOrigin().x());
     if (ColumnStartLine(Column(x, FColumnWidth) + 1) == -1)
         return -1;
     return CharAtPoint(x, int(std::nearbyint(Pt.y())));
@@ -122,10 +87,10 @@ QString TDocumentView::WordAtPos(const QPointF& Pt, int* Index)
     if (Index)
         *Index = idx;
     std::uint32_t s = 0, e = 0;
-    if (idx < 0 || !FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(idx), s, e) || e < s)
+    if (idx < 0 || !FInfo->EditorBuffer().GetWordRangeAt(std::uint32_t(idx), s, e) || e < s)
         return {};
     e = std::min(e, FInfo->TextLength() - 1);
-    QString out = FInfo->eiBuffers->TextSpan(s, e - s + 1).toString();
+    QString out = FInfo->EditorBuffer().TextSpan(s, e - s + 1).toString();
     out.replace(QChar(chObject), QChar(u' '));
     return out;
 }
@@ -134,12 +99,12 @@ QString TDocumentView::SentenceAtPos(const QPointF& Pt, QPoint* ARange)
 {
     const int idx = CharIndexAt(Pt);
     std::uint32_t s = 0, e = 0;
-    if (idx < 0 || !FInfo->eiBuffers->GetSentenceRangeAt(std::uint32_t(idx), s, e) || e < s)
+    if (idx < 0 || !FInfo->EditorBuffer().GetSentenceRangeAt(std::uint32_t(idx), s, e) || e < s)
         return {};
     e = std::min(e, FInfo->TextLength() - 1);
     if (ARange)
         *ARange = QPoint(int(s), int(e));
-    QString out = FInfo->eiBuffers->TextSpan(s, e - s + 1).toString();
+    QString out = FInfo->EditorBuffer().TextSpan(s, e - s + 1).toString();
     out.replace(QChar(chObject), QChar(u' '));
     return out;
 }
@@ -153,7 +118,7 @@ int TDocumentView::ParaIDAtPos(const QPointF& Pt)
 void TDocumentView::WordRangeAtPos(int Idx, int& AStart, int& AEnd) const
 {
     std::uint32_t s = 0, e = 0;
-    if (Idx >= 0 && FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(Idx), s, e)) {
+    if (Idx >= 0 && FInfo->EditorBuffer().GetWordRangeAt(std::uint32_t(Idx), s, e)) {
         AStart = int(s);
         AEnd = int(e);
     } else {
@@ -163,7 +128,7 @@ void TDocumentView::WordRangeAtPos(int Idx, int& AStart, int& AEnd) const
 
 QString TDocumentView::GetWordAt(std::uint32_t APosition) const
 {
-    return FInfo->eiBuffers->GetWordAt(APosition);
+    return FInfo->EditorBuffer().GetWordAt(APosition);
 }
 
 QString TDocumentView::GetText(int AStart, int ALen) const
@@ -175,7 +140,7 @@ QString TDocumentView::GetText(int AStart, int ALen) const
         ALen = len - AStart - 1;
     if (ALen <= 0)
         return {};
-    return FInfo->eiBuffers->TextSpan(std::uint32_t(AStart), std::uint32_t(ALen)).toString();
+    return FInfo->EditorBuffer().TextSpan(std::uint32_t(AStart), std::uint32_t(ALen)).toString();
 }
 
 int TDocumentView::HitKindAt(int X, int Y, int* IndexOut)
@@ -193,9 +158,9 @@ int TDocumentView::HitKindAt(int X, int Y, int* IndexOut)
     if (idx < 0 || std::uint32_t(idx) > FInfo->TextLength())
         return 0;
     HotspotHighlight(nullptr);
-    if (FInfo->eiSelecting && std::uint32_t(idx) >= FInfo->SelectionLow() && std::uint32_t(idx) < FInfo->SelectionHigh())
+    if (FInfo->eiSelecting() && std::uint32_t(idx) >= FInfo->SelectionLow() && std::uint32_t(idx) < FInfo->SelectionHigh())
         return 1;
-    TLinkItem* link = FInfo->eiLinks->HyperLinkAt(idx);
+    TLinkItem* link = FInfo->Links().HyperLinkAt(idx);
     if (!link)
         return 0;
     if (GetCaretOffset(L, link->Info.ikEnd).x() + c * FColumnWidth >= X) {
@@ -206,23 +171,12 @@ int TDocumentView::HitKindAt(int X, int Y, int* IndexOut)
     return 0;
 }
 
-void TDocumentView::HotspotHighlight(TLinkItem* Link)
-{
-    if (Link && Link != FInfo->FCurrentHotspot) {
-        FInfo->SetHighlight(Link->Info.ikStart, Link->Info.ikEnd, false);
-        FInfo->FCurrentHotspot = Link;
-    } else if (!Link && FInfo->FCurrentHotspot) {
-        FInfo->SetHighlight(0, 0, false);
-        FInfo->FCurrentHotspot = nullptr;
-    }
-}
-
 bool TDocumentView::ClickLinkAt(int X, int Y)
 {
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     if (FInfo->CharAt(caret) == chObject)
         return false;
-    TLinkItem* link = FInfo->eiLinks->HyperLinkAt(caret);
+    TLinkItem* link = FInfo->Links().HyperLinkAt(caret);
     if (!link)
         return false;
     int L = -1;
@@ -240,7 +194,7 @@ bool TDocumentView::ClickLinkAt(int X, int Y)
 bool TDocumentView::ObjectPressAt(int X, int Y)
 {
     TObjectItem* obj = ObjectAtPoint(X, Y);
-    return obj && obj->MouseDown(X, Y + FViewPortOrg.y());
+    return obj && obj->MouseDown(X, Y + ViewOrigin().y());
 }
 
 void TDocumentView::UpdateCursorAt(int X, int Y)
@@ -255,7 +209,7 @@ void TDocumentView::UpdateCursorAt(int X, int Y)
         hand = true;
         break;
     case 3:
-        hand = (FSelectedObj && FSelectedObj->MouseMove(X, Y + FViewPortOrg.y()))
+        hand = (FSelectedObj && FSelectedObj->MouseMove(X, Y + ViewOrigin().y()))
             || (FOptions & EditorOption(eoObjectClick)) != 0;
         break;
     default:
@@ -272,20 +226,20 @@ void TDocumentView::UpdateCursorAt(int X, int Y)
 void TDocumentView::SetSelect(int AStart, int ALen)
 {
     if (ALen <= 0) {
-        FInfo->eiSelecting = false;
+        FInfo->SetSelecting(false);
     } else {
-        FInfo->eiSelecting = true;
-        FInfo->eiSelStart = std::uint32_t(std::max(AStart, 0));
-        FInfo->eiSelEnd = std::uint32_t(std::max(AStart, 0) + ALen);
+        FInfo->SetSelecting(true);
+        FInfo->SetSelStart(std::uint32_t(std::max(AStart, 0)));
+        FInfo->SetSelEnd(std::uint32_t(std::max(AStart, 0) + ALen));
     }
     SelectionChanged();
 }
 
 void TDocumentView::Deselect()
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return;
-    FInfo->eiSelecting = false;
+    FInfo->SetSelecting(false);
     SelectionChanged();
 }
 
@@ -297,12 +251,12 @@ void TDocumentView::SetSelText(std::uint32_t AStart, std::uint32_t AEnd)
 
 int TDocumentView::GetSelStart() const
 {
-    return FInfo->eiSelecting ? int(FInfo->SelectionLow()) : int(FInfo->eiIndex);
+    return FInfo->eiSelecting() ? int(FInfo->SelectionLow()) : int(FInfo->eiIndex());
 }
 
 int TDocumentView::GetSelLength() const
 {
-    return FInfo->eiSelecting ? int(FInfo->SelectionHigh() - FInfo->SelectionLow()) : 0;
+    return FInfo->eiSelecting() ? int(FInfo->SelectionHigh() - FInfo->SelectionLow()) : 0;
 }
 
 QString TDocumentView::GetSelText() const
@@ -312,17 +266,17 @@ QString TDocumentView::GetSelText() const
 
 std::uint8_t TDocumentView::GetSelFormatID() const
 {
-    return FInfo->FormatAt(FInfo->eiSelecting ? FInfo->eiSelStart + 1 : FInfo->eiIndex);
+    return FInfo->FormatAt(FInfo->eiSelecting() ? FInfo->eiSelStart() + 1 : FInfo->eiIndex());
 }
 
 void TDocumentView::SelectionChanged()
 {
     FSelection.Clear();
-    if (FInfo->eiSelecting) {
+    if (FInfo->eiSelecting()) {
         if (FPageMode)
-            PageRangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            PageRangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
         else
-            RangeToRects(int(FInfo->eiSelStart), int(FInfo->eiSelEnd), FSelection);
+            RangeToRects(int(FInfo->eiSelStart()), int(FInfo->eiSelEnd()), FSelection);
     }
     PlaceSelectors(false);
     FireRepaint();
@@ -379,7 +333,7 @@ void TDocumentView::PageRangeToRects(int AStart, int AEnd, TDocumentSelection& P
         std::swap(AStart, AEnd);
     const int top = lines.TopLine();
     const int pageFirst = int(lines.At(top));
-    const int nextPage = FCurrentPage < GetPageCount() ? int(FInfo->eiPages->Items(FCurrentPage)->Index) : -1;
+    const int nextPage = FCurrentPage < GetPageCount() ? int(FInfo->Pages().Items(FCurrentPage)->Index) : -1;
     const int pageLast = nextPage >= 0 ? nextPage - 1 : int(FInfo->TextLength());
     if (AEnd < pageFirst || AStart > pageLast)
         return;
@@ -394,9 +348,9 @@ void TDocumentView::SelectWordAtPoint(int X, int Y)
     const int idx = CharAtPoint(X, Y);
     if (idx < 0 || !FEnableSelecting)
         return;
-    FInfo->eiIndex = std::uint32_t(idx);
+    FInfo->SetCaret(std::uint32_t(idx));
     std::uint32_t s = 0, e = 0;
-    if (FInfo->eiBuffers->GetWordRangeAt(std::uint32_t(idx), s, e) && s < e + 1) {
+    if (FInfo->EditorBuffer().GetWordRangeAt(std::uint32_t(idx), s, e) && s < e + 1) {
         SetSelText(s, e + 1);
         if (OnTextClick)
             OnTextClick(this);
@@ -407,29 +361,29 @@ void TDocumentView::ExtendSelectionTo(int X, int Y)
 {
     if (!FEnableSelecting)
         return;
-    const std::uint32_t before = FInfo->eiIndex;
-    const int now = NearestCharAt(X + std::abs(FViewPortOrg.x()), Y);
+    const std::uint32_t before = FInfo->eiIndex();
+    const int now = NearestCharAt(X + std::abs(ViewOrigin().x()), Y);
     if (now < 0)
         return;
-    FInfo->eiIndex = std::uint32_t(now);
-    if (FInfo->eiIndex != before) {
-        FInfo->SelectKey(before, FInfo->eiIndex, true);
+    FInfo->SetCaret(std::uint32_t(now));
+    if (FInfo->eiIndex() != before) {
+        FInfo->SelectKey(before, FInfo->eiIndex(), true);
         // Dragging back onto the anchor leaves nothing selected.
-        FInfo->eiSelecting = FInfo->eiSelStart != FInfo->eiSelEnd;
+        FInfo->SetSelecting(FInfo->eiSelStart() != FInfo->eiSelEnd());
     }
 }
 
 void TDocumentView::NotifyDocSelect(int X, int Y)
 {
-    if (FInfo->eiSelecting && OnDocSelect)
+    if (FInfo->eiSelecting() && OnDocSelect)
         OnDocSelect(this, X, Y);
 }
 
 void TDocumentView::CopySelection()
 {
-    if (!FInfo->eiSelecting)
+    if (!FInfo->eiSelecting())
         return;
-    FInfo->eiBuffers->CopyToClipboard(FInfo->SelectionLow(), FInfo->SelectionHigh());
+    FInfo->EditorBuffer().CopyToClipboard(FInfo->SelectionLow(), FInfo->SelectionHigh());
 }
 
 void TDocumentView::SetSelectorBounds()
@@ -443,23 +397,23 @@ void TDocumentView::SetSelectorBounds()
 
 void TDocumentView::PlaceSelectors(bool Force)
 {
-    if (!FAutoShowSelectors || !FInfo->eiSelecting || FSelection.Count() == 0) {
+    if (!FAutoShowSelectors || !FInfo->eiSelecting() || FSelection.Count() == 0) {
         FStartSelector->setVisible(false);
         FEndSelector->setVisible(false);
         return;
     }
     SetSelectorBounds();
-    const float w = FStartSelector->Width();
-    const float h = FStartSelector->Height();
     const QRectF local = LocalRect();
     // The selection's rectangles are in document coordinates; the handles sit on the view.
-    const QPointF shift(FViewPortOrg.x(), -FViewPortOrg.y());
+    const QPointF shift(ViewOrigin().x(), -ViewOrigin().y());
     const QPointF a = FSelection.GetSelStartPoint() + shift;
     const QPointF b = FSelection.GetSelEndPoint() + shift;
+    const double firstHeight = FSelection.Rect(0).height();
+    const double lastHeight = FSelection.Rect(FSelection.Count() - 1).height();
     if (Force || !FStartSelector->DisableMoving())
-        FStartSelector->SetPosition(QPointF(a.x() - w / 2, a.y() - h * 2 / 3));
+        PlaceHandle(FStartSelector, true, a.x(), a.y(), firstHeight);
     if (Force || !FEndSelector->DisableMoving())
-        FEndSelector->SetPosition(QPointF(b.x() - w / 2, b.y() - h / 3));
+        PlaceHandle(FEndSelector, false, b.x(), b.y() - lastHeight, lastHeight);
     FStartSelector->setVisible(FStartSelector->BoundsRect().intersects(local));
     FEndSelector->setVisible(FEndSelector->BoundsRect().intersects(local));
     FStartSelector->raise();
@@ -471,31 +425,31 @@ void TDocumentView::HandleTracked(TSelectionControl* Handle, bool Start)
     const QRectF r = Handle->BoundsRect();
     const float viewX = float(r.x() + r.width() / 2);
     const float y = Start ? float(r.y() + r.height() - 2) : float(r.y() + 5);
-    const int docX = int(std::nearbyint(viewX)) + std::abs(FViewPortOrg.x());
-    const std::uint32_t before = FInfo->eiIndex;
+    const int docX = int(std::nearbyint(viewX)) + std::abs(ViewOrigin().x());
+    const std::uint32_t before = FInfo->eiIndex();
     const int now = NearestCharAt(docX, int(std::nearbyint(y)));
     if (now < 0 || std::uint32_t(now) == before)
         return;
-    FInfo->eiIndex = std::uint32_t(now);
-    if (FInfo->eiSelStart > FInfo->eiSelEnd)
-        std::swap(FInfo->eiSelStart, FInfo->eiSelEnd);
+    FInfo->SetCaret(std::uint32_t(now));
+    if (FInfo->eiSelStart() > FInfo->eiSelEnd())
+        FInfo->OrderSelection();
     // The handles never pass each other: at least one character stays selected.
     if (Start)
-        FInfo->eiSelStart = FInfo->eiIndex < FInfo->eiSelEnd ? FInfo->eiIndex : FInfo->eiSelEnd - 1;
+        FInfo->SetSelStart(FInfo->eiIndex() < FInfo->eiSelEnd() ? FInfo->eiIndex() : FInfo->eiSelEnd() - 1);
     else
-        FInfo->eiSelEnd = FInfo->eiIndex > FInfo->eiSelStart ? FInfo->eiIndex : FInfo->eiSelStart + 1;
+        FInfo->SetSelEnd(FInfo->eiIndex() > FInfo->eiSelStart() ? FInfo->eiIndex() : FInfo->eiSelStart() + 1);
     SelectionChanged();
     if (FUseFixColumnWidth) {
         if (viewX + kHandleScrollMargin > Width())
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + kHandleScrollMargin);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + kHandleScrollMargin);
         else if (viewX < kHandleScrollMargin)
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) - kHandleScrollMargin);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) - kHandleScrollMargin);
     } else if (!FPageMode) {
         if (y + kHandleScrollMargin > Height()) {
-            SetOriginY(FViewPortOrg.y() + kHandleScrollMargin);
+            SetOriginY(ViewOrigin().y() + kHandleScrollMargin);
             Handle->SetDisableMoving(true);
         } else if (y < kHandleScrollMargin) {
-            SetOriginY(FViewPortOrg.y() - kHandleScrollMargin);
+            SetOriginY(ViewOrigin().y() - kHandleScrollMargin);
             Handle->SetDisableMoving(true);
         }
     }
@@ -524,7 +478,7 @@ void TDocumentView::ObjectClicked(TObjectItem* Obj, int X, int Y)
     if (!Obj)
         return;
     if (Obj->ID() != FCurrentObject) {
-        TObjectItem* current = FCurrentObject ? FInfo->eiObjects->FindObjectByID(FCurrentObject) : nullptr;
+        TObjectItem* current = FCurrentObject ? FInfo->Objects().FindObjectByID(FCurrentObject) : nullptr;
         if (current && current->Style() == osSound)
             ResetCurrentObject();
     }
@@ -541,7 +495,7 @@ QByteArray TDocumentView::QueryObjectData(const TObjectInfo& Info)
 
 void TDocumentView::ResetCurrentObject()
 {
-    TObjectItem* obj = FCurrentObject ? FInfo->eiObjects->FindObjectByID(FCurrentObject) : nullptr;
+    TObjectItem* obj = FCurrentObject ? FInfo->Objects().FindObjectByID(FCurrentObject) : nullptr;
     if (!obj)
         return;
     obj->Reset();

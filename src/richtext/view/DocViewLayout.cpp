@@ -1,6 +1,6 @@
 // The document view's geometry: the bounds the engine lays lines into, screen columns, pages and
 // fixed-width columns, scrolling, kinetic swipes and the overscroll.
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 
 #include "platform/Rounding.h"
 #include "platform/ui/Timer.h"
@@ -40,10 +40,11 @@ int TDocumentView::RoundedWidth() const
 void TDocumentView::UpdateLayoutBounds()
 {
     FLaidOutSize = size();
-    TIntRect r { 0, 0, RoundedWidth(), RoundedHeight() };
+    // The text keeps clear of the view's sides by the margin and the lines' own inset.
+    TIntRect r { FTextMargin, 0, std::max(RoundedWidth() - FTextMargin, FTextMargin + 1), RoundedHeight() };
     if (FUseFixColumnWidth) {
         r.Right = r.Left + FColumnWidth - FSpacing;
-        FInfo->eiBoundRect = r;
+        FInfo->SetBoundRect(r);
         return;
     }
     FColumns = std::max(FColumns, 1);
@@ -55,26 +56,26 @@ void TDocumentView::UpdateLayoutBounds()
         --FColumns;
     }
     r.Right = r.Left + w;
-    FInfo->eiBoundRect = r;
+    FInfo->SetBoundRect(r);
     FColumnWidth = w + FSpacing;
 }
 
 int TDocumentView::GetDocumentHeight() const
 {
-    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->eiObjects->GetObjsHeight()));
+    return int(std::max<std::int64_t>(FInfo->Lines().DocumentHeight(), FInfo->Objects().GetObjsHeight()));
 }
 
 void TDocumentView::Refresh()
 {
     TEditorLines& lines = FInfo->Lines();
     const int top = lines.TopLine();
-    const std::uint32_t caret = FInfo->eiIndex;
+    const std::uint32_t caret = FInfo->eiIndex();
     UpdateLayoutBounds();
     FInfo->CalculateLines();
     if (!FUseFixColumnWidth)
         lines.SetTopLine(std::min(top, lines.Count() - 1));
     if (FPageMode && lines.GetItems(lines.TopLine())) {
-        FViewPortOrg = QPoint(0, 0);
+        SetViewOrigin(QPoint(0, 0));
         SetPageIndex(PageOfIndex(int(lines.At(lines.TopLine()))));
     }
     RefreshContent();
@@ -83,19 +84,19 @@ void TDocumentView::Refresh()
 
 void TDocumentView::SetOriginY(int Value)
 {
-    if (FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top >= int(FInfo->FDocHeight) || FPageMode) {
-        FViewPortOrg.setY(0);
+    if (FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top >= int(FInfo->DocumentHeight()) || FPageMode) {
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         return;
     }
     Value = std::clamp(Value, 0, FMaxVScroll);
-    if (Value == FViewPortOrg.y()) {
+    if (Value == ViewOrigin().y()) {
         if (FSwiping)
             StopSwipe();
         return;
     }
     if (OnHideComment)
         OnHideComment(this);
-    FViewPortOrg.setY(Value);
+    SetViewOrigin(QPoint(ViewOrigin().x(), Value));
     TEditorLines& lines = FInfo->Lines();
     const int oldTop = lines.TopLine();
     lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(Value), 0, std::max(lines.Count() - 1, 0)));
@@ -113,8 +114,8 @@ void TDocumentView::UpdateScrollbars()
         else
             FMaxVScroll = std::max(0, FColumnList->Count() * FColumnWidth - RoundedWidth());
     } else {
-        const int h = FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top;
-        FMaxVScroll = h >= int(FInfo->FDocHeight) ? 0 : int(FInfo->FDocHeight) - h + 16;
+        const int h = FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top;
+        FMaxVScroll = h >= int(FInfo->DocumentHeight()) ? 0 : int(FInfo->DocumentHeight()) - h + 16;
     }
     NotifyScrollbar(FMaxVScroll, 0, FVScrollbar ? FVScrollbar->isVisibleTo(this) : FMaxVScroll > 0);
 }
@@ -124,12 +125,12 @@ void TDocumentView::NotifyScrollbar(int aMax, int aPos, bool aVisible)
     if (FPageMode)
         return;
     if (FVScrollbar) {
-        FDisableScrollbarEvent = true;
-        FVScrollbar->setPageStep(std::max(1, FUseFixColumnWidth ? RoundedWidth() : RoundedHeight()));
-        FVScrollbar->setMaximum(aMax);
-        FVScrollbar->setValue(aPos);
-        FVScrollbar->setVisible(aMax > 0);
-        FDisableScrollbarEvent = false;
+        MoveScrollBar([&] {
+            FVScrollbar->setPageStep(std::max(1, FUseFixColumnWidth ? RoundedWidth() : RoundedHeight()));
+            FVScrollbar->setMaximum(aMax);
+            FVScrollbar->setValue(aPos);
+            FVScrollbar->setVisible(aMax > 0);
+        });
     }
     if (OnUpdateScrollbar)
         OnUpdateScrollbar(this, aMax, aPos, aVisible);
@@ -137,7 +138,7 @@ void TDocumentView::NotifyScrollbar(int aMax, int aPos, bool aVisible)
 
 void TDocumentView::ScrollbarChanged(int value)
 {
-    if (FDisableScrollbarEvent)
+    if (ScrollBarMoving())
         return;
     if (FVScrollbar->orientation() == Qt::Vertical) {
         if (!FUseFixColumnWidth)
@@ -171,8 +172,8 @@ void TDocumentView::SetCaretIndex(int idxAt)
 {
     if (idxAt < 0 || std::uint32_t(idxAt) > FInfo->TextLength())
         return;
-    FInfo->FCurrentLine = FInfo->Lines().GetLinePos(std::uint32_t(idxAt));
-    FInfo->eiIndex = std::uint32_t(idxAt);
+    FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(idxAt)));
+    FInfo->SetCaret(std::uint32_t(idxAt));
 }
 
 int TDocumentView::GetTopIndex() const
@@ -183,7 +184,7 @@ int TDocumentView::GetTopIndex() const
 int TDocumentView::GetTopPosIndex() const
 {
     if (FUseFixColumnWidth && FColumnList && FColumnList->Count() > 0 && FColumnWidth > 0) {
-        const int c = std::min(std::abs(FViewPortOrg.x()) / FColumnWidth, FColumnList->Count() - 1);
+        const int c = std::min(std::abs(ViewOrigin().x()) / FColumnWidth, FColumnList->Count() - 1);
         return FColumnList->Items(c)->startIndex;
     }
     const TEditorLines& lines = FInfo->Lines();
@@ -247,7 +248,7 @@ void TDocumentView::ScrollInView(int AStart, int AEnd)
     const int endLine = lines.GetLinePos(std::uint32_t(std::max(AEnd, 0)));
     if (LineColumnPos(endLine).y() > RoundedHeight() - 20) {
         ScrollToLine(endLine);
-        FInfo->FCurrentLine = lines.TopLine();
+        FInfo->SetCurrentLine(lines.TopLine());
     }
 }
 
@@ -258,7 +259,7 @@ bool TDocumentView::ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bo
     if (!item)
         return false;
     const int h = item->Height();
-    const int B = FInfo->eiBoundRect.Bottom;
+    const int B = FInfo->eiBoundRect().Bottom;
     const std::int64_t absY = lines.AbsPosition(Index);
     const bool fixedRule = FPageMode || FUseFixColumnWidth;
     if (fixedRule || !LastColumn) {
@@ -269,7 +270,7 @@ bool TDocumentView::ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bo
     }
     if (!fixedRule && LastColumn)
         return false;
-    if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+    if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
         return obj->Position() + obj->GetHeight() - ColumnTop > B;
     return false;
 }
@@ -332,7 +333,7 @@ int TDocumentView::GetTopOffset() const
 {
     if (FPageMode)
         return 0;
-    return int(FInfo->Lines().AbsTopLinePos() - FViewPortOrg.y());
+    return int(FInfo->Lines().AbsTopLinePos() - ViewOrigin().y());
 }
 
 int TDocumentView::LineAtPos(int N, int y)
@@ -390,9 +391,9 @@ void TDocumentView::ResizeLayout()
         return;
     TEditorLines& lines = FInfo->Lines();
     if (FUseFixColumnWidth) {
-        const int oldHeight = FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top;
+        const int oldHeight = FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top;
         UpdateLayoutBounds();
-        if (FInfo->eiBoundRect.Bottom - FInfo->eiBoundRect.Top != oldHeight)
+        if (FInfo->eiBoundRect().Bottom - FInfo->eiBoundRect().Top != oldHeight)
             RebuildFixedColumns();
         return;
     }
@@ -409,14 +410,14 @@ void TDocumentView::ResizeLayout()
         keep = 0;
     }
     if (FPageMode) {
-        FViewPortOrg = QPoint(0, 0);
+        SetViewOrigin(QPoint(0, 0));
         SetPageIndex(PageOfIndex(firstChar));
     } else {
         BuildContentCache();
-        FViewPortOrg.setY(-1);
+        SetViewOrigin(QPoint(ViewOrigin().x(), -1));
         ScrollToLine(keep);
-        if (FViewPortOrg.y() < 0)
-            FViewPortOrg.setY(0);
+        if (ViewOrigin().y() < 0)
+            SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         FireRepaint();
     }
 }
@@ -451,7 +452,7 @@ void TDocumentView::SetViewByPage(bool Value)
     if (Value == FPageMode)
         return;
     DropCaches();
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     if (!Value)
         FUseFixColumnWidth = false;
     FPageMode = Value;
@@ -468,14 +469,14 @@ void TDocumentView::SetViewByPage(bool Value)
 
 void TDocumentView::RepaginatePages()
 {
-    TEditorPages& pages = *FInfo->eiPages;
+    TEditorPages& pages = FInfo->Pages();
     pages.Clear();
     if (!FPageMode)
         return;
     auto first = std::make_unique<TPageItem>();
     pages.Add(std::move(first));
     const TEditorLines& lines = FInfo->Lines();
-    const int B = FInfo->eiBoundRect.Bottom;
+    const int B = FInfo->eiBoundRect().Bottom;
     int sum = 0;
     std::int64_t a = 0;
     std::int64_t absY = 0;
@@ -484,7 +485,7 @@ void TDocumentView::RepaginatePages()
         const int h = lines.GetItems(i)->Height();
         bool breaks = h + sum > B;
         if (!breaks) {
-            if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+            if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
                 breaks = obj->Position() + obj->GetHeight() - a > B;
         }
         if (breaks && i > 0) {
@@ -508,12 +509,12 @@ void TDocumentView::RepaginatePages()
 
 int TDocumentView::GetPageCount() const
 {
-    return FInfo->eiPages->Count();
+    return FInfo->Pages().Count();
 }
 
 int TDocumentView::PageOfIndex(int Index) const
 {
-    const TEditorPages& pages = *FInfo->eiPages;
+    const TEditorPages& pages = FInfo->Pages();
     const int count = pages.Count();
     for (int p = 0; p < count; ++p) {
         const int first = pages.Items(p)->Index;
@@ -526,7 +527,7 @@ int TDocumentView::PageOfIndex(int Index) const
 
 int TDocumentView::PageOfRange(int AStart, int AEnd) const
 {
-    const TEditorPages& pages = *FInfo->eiPages;
+    const TEditorPages& pages = FInfo->Pages();
     const int p1 = PageOfIndex(AStart);
     const int p2 = PageOfIndex(AEnd);
     const int e1 = p1 >= 1 && p1 < pages.Count() ? pages.Items(p1)->Index - 1 : int(FInfo->TextLength());
@@ -542,8 +543,8 @@ void TDocumentView::SetPageIndex(int Value)
     const int count = GetPageCount();
     if (Value >= 1 && Value <= count) {
         FCurrentPage = Value;
-        FInfo->Lines().SetTopLine(FInfo->eiPages->Items(Value - 1)->AtLine);
-        FViewPortOrg.setY(0);
+        FInfo->Lines().SetTopLine(FInfo->Pages().Items(Value - 1)->AtLine);
+        SetViewOrigin(QPoint(ViewOrigin().x(), 0));
         RefreshContent();
         if (OnPageChanged)
             OnPageChanged(this);
@@ -575,7 +576,7 @@ void TDocumentView::SetFixColumnWidth(int awidth)
     FVScrollbar->setOrientation(Qt::Vertical);
     ApplyScrollbarGeometry();
     FColumns = 1;
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     FInfo->Lines().SetTopLine(0);
     DropCaches();
     FColumnList.reset();
@@ -589,7 +590,7 @@ void TDocumentView::RebuildFixedColumns()
     DropCaches();
     UpdateLayoutBounds();
     FInfo->CalculateLines();
-    FViewPortOrg = QPoint(0, 0);
+    SetViewOrigin(QPoint(0, 0));
     SplitFixedColumns();
     FireRepaint();
 }
@@ -602,7 +603,7 @@ void TDocumentView::SplitFixedColumns()
     TEditorLines& lines = FInfo->Lines();
     lines.SetTopLine(0);
     if (lines.Count() > 0) {
-        const int B = FInfo->eiBoundRect.Bottom;
+        const int B = FInfo->eiBoundRect().Bottom;
         int y = 0;
         std::int64_t absY = 0;
         std::int64_t columnTop = 0;
@@ -610,7 +611,7 @@ void TDocumentView::SplitFixedColumns()
             const int h = lines.GetItems(i)->Height();
             bool breaks = y + h > B;
             if (!breaks) {
-                if (const TObjectItem* obj = FInfo->eiObjects->GetWrapObjectAt(absY, h))
+                if (const TObjectItem* obj = FInfo->Objects().GetWrapObjectAt(absY, h))
                     breaks = obj->Position() + obj->GetHeight() - columnTop > B;
             }
             if (breaks && i > 0) {
@@ -627,7 +628,7 @@ void TDocumentView::SplitFixedColumns()
         FColumnList->Items(FColumnList->Count() - 1)->endIndex = lines.Count() - 1;
     }
     FColumns = FColumnList->Count();
-    FViewPortOrg.setX(0);
+    SetViewOrigin(QPoint(0, ViewOrigin().y()));
     EndUpdate();
     UpdateScrollbars();
 }
@@ -641,12 +642,12 @@ void TDocumentView::FixColumnWidthScrollTo(int fx)
     if (overhang <= 0)
         return;
     fx = std::min(fx, overhang);
-    if (fx == std::abs(FViewPortOrg.x())) {
+    if (fx == std::abs(ViewOrigin().x())) {
         if (FSwiping)
             StopSwipe();
         return;
     }
-    FViewPortOrg.setX(-fx);
+    SetViewOrigin(QPoint(-fx, ViewOrigin().y()));
     FireRepaint();
     NotifyScrollbar(FVScrollbar->maximum(), fx, FVScrollbar->isVisibleTo(this));
 }
@@ -686,9 +687,9 @@ void TDocumentView::SwipeStep()
     if (FSwiping) {
         const int step = RoundHalfEven(FSwipeDistance * FSwipeDirection);
         if (FUseFixColumnWidth)
-            FixColumnWidthScrollTo(std::abs(FViewPortOrg.x()) + step);
+            FixColumnWidthScrollTo(std::abs(ViewOrigin().x()) + step);
         else
-            SetOriginY(FViewPortOrg.y() + step);
+            SetOriginY(ViewOrigin().y() + step);
         FSwipeDistance -= 0.2;
         if (FSwipeDistance <= 0)
             StopSwipe();
@@ -707,10 +708,10 @@ void TDocumentView::SwipeStep()
 
 void TDocumentView::StretchOverscroll(const QPointF& P)
 {
-    FBouncingOrg = FUseFixColumnWidth ? QPointF(P.x(), FViewPortOrg.y()) : QPointF(FViewPortOrg.x(), P.y());
+    FBouncingOrg = FUseFixColumnWidth ? QPointF(P.x(), ViewOrigin().y()) : QPointF(ViewOrigin().x(), P.y());
     const QPoint old = FBouncingPos;
-    const int vertical = std::clamp(RoundHalfEven((FViewPortOrg.y() - P.y()) / 5), -kMaxOverscroll, kMaxOverscroll);
-    const int horizontal = std::clamp(RoundHalfEven((P.x() - FViewPortOrg.x()) / 5), -kMaxOverscroll, kMaxOverscroll);
+    const int vertical = std::clamp(RoundHalfEven((ViewOrigin().y() - P.y()) / 5), -kMaxOverscroll, kMaxOverscroll);
+    const int horizontal = std::clamp(RoundHalfEven((P.x() - ViewOrigin().x()) / 5), -kMaxOverscroll, kMaxOverscroll);
     FBouncingPos = FUseFixColumnWidth ? QPoint(horizontal, 0) : QPoint(0, vertical);
     if (FBouncingPos != old)
         update();
