@@ -5,6 +5,7 @@
 #include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
+#include "modules/courses/pronunciation/PronunciationFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
@@ -53,6 +54,7 @@ void InstallModules()
     }
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
+    modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };

@@ -18,6 +18,7 @@
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
+#include "PronunciationUnits.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -101,7 +102,8 @@ int main(int argc, char** argv)
         || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)
-        || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)) {
+        || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
+        || !WritePronunciationUnits(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,0 +1,81 @@
+#include "modules/courses/pronunciation/PronuncItem.h"
+
+#include "controls/DexButton.h"
+#include "foundation/PathAlias.h"
+#include "shell/DataObj.h"
+
+#include <QFileInfo>
+#include <QPainter>
+
+QString PronunciationUnitFile(int AUnit) { return QStringLiteral("Pron%1.oda").arg(AUnit, 3, 10, QLatin1Char('0')); }
+
+QString PronunciationServerPath(int AUnit) { return QStringLiteral("Pronunciations/") + PronunciationUnitFile(AUnit); }
+
+TPronuncItem::TPronuncItem(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    resize(250, 80);
+    setCursor(Qt::PointingHandCursor);
+    cmdDelete = new TDexButton(this);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdDelete->SetText(QStringLiteral("✕"));
+    cmdDelete->SetTextSettings({ QStringLiteral("DejaVu Sans"), 14.0f, true, false });
+    cmdDelete->SetFill(true);
+    cmdDelete->SetOutline(false);
+    cmdDelete->SetXRadius(16);
+    cmdDelete->SetYRadius(16);
+    cmdDelete->Colors()->SetBackColor(0x3030C0);
+    cmdDelete->Colors()->SetHighlightColor(0x202090);
+    cmdDelete->Colors()->SetTextNormal(0xFFFFFF);
+    cmdDelete->Colors()->SetTextHot(0xFFFFFF);
+    cmdDelete->Colors()->SetTextPressed(0xFFFFFF);
+    cmdDelete->setCursor(Qt::PointingHandCursor);
+    cmdDelete->resize(32, 32);
+    cmdDelete->hide();
+    cmdDelete->OnClick = [this](TControl*) {
+        if (FOnDelete)
+            FOnDelete(this);
+    };
+}
+
+void TPronuncItem::SetImage(const QImage& ABitmap)
+{
+    FImage = ABitmap;
+    update();
+}
+
+void TPronuncItem::SetUnitNumber(int Value)
+{
+    FUnitNumber = Value;
+    CheckStatus();
+}
+
+void TPronuncItem::CheckStatus()
+{
+    FFilename = PronunciationUnitFile(FUnitNumber);
+    const TKyDataObj* data = KyDataObj();
+    FReady = FUnitNumber == 0 || (data && QFileInfo::exists(data->DataAlias->GetFullPath(FFilename)));
+    cmdDelete->setVisible(FReady && FUnitNumber > 0);
+    update();
+}
+
+void TPronuncItem::resizeEvent(QResizeEvent*) { cmdDelete->move(width() - cmdDelete->width() - 2, 2); }
+
+void TPronuncItem::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QColor(0xB8, 0xC2, 0xCC));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    if (!FImage.isNull()) {
+        // The thumbnail keeps its shape inside the tile.
+        QSizeF s = QSizeF(FImage.size()).scaled(QSizeF(width() - 2, height() - 2), Qt::KeepAspectRatio);
+        p.drawImage(QRectF((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height()), FImage);
+    }
+    if (!FReady) {
+        // A unit still on the server shows dimmed.
+        p.fillRect(rect(), QColor(255, 255, 255, 110));
+    }
+}
