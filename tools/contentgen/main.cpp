@@ -21,6 +21,7 @@
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
+#include "WritingLessons.h"
 
 #include "equations/InstallEquations.h"
 
@@ -99,7 +100,8 @@ int main(int argc, char** argv)
         || !WriteDemoExams(source, data, server, made, error)
         || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
-        || !WriteDemoBooks(source, data, server, made, error)) {
+        || !WriteDemoBooks(source, data, server, made, error)
+        || !WriteWritingLessons(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
