@@ -6,7 +6,8 @@
 
 #include <QPainter>
 #include <QScrollArea>
-#include <QScroller>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 #include <functional>
 
@@ -36,6 +37,32 @@ protected:
 
 private:
     const QImage& FPicture;
+};
+
+// The scroll box's content: a drag moves the picture, as a touch box tracks a finger.
+class TDragArea : public QWidget {
+public:
+    explicit TDragArea(QScrollArea* box) : FBox(box) { }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        FLast = event->globalPosition();
+        event->accept();
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton))
+            return;
+        const QPointF d = event->globalPosition() - FLast;
+        FLast = event->globalPosition();
+        FBox->horizontalScrollBar()->setValue(FBox->horizontalScrollBar()->value() - qRound(d.x()));
+        FBox->verticalScrollBar()->setValue(FBox->verticalScrollBar()->value() - qRound(d.y()));
+    }
+
+private:
+    QScrollArea* FBox;
+    QPointF FLast;
 };
 
 } // namespace
@@ -68,20 +95,18 @@ TWritingInstFrm::TWritingInstFrm(QWidget* AOwner)
     ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     ScrollBox1->viewport()->setAutoFillBackground(false);
-    FInner = new QWidget;
+    FInner = new TDragArea(ScrollBox1);
     FInner->setAutoFillBackground(false);
     panContent = new TInstPicture(FInner, FContent);
     panContent->setObjectName(QStringLiteral("panContent"));
     panContent->resize(FContent.width() / 2, FContent.height() / 2);
     ScrollBox1->setWidget(FInner);
-    // Dragging scrolls with a bounce at the ends, as a touch box does.
-    QScroller::grabGesture(ScrollBox1->viewport(), QScroller::LeftMouseButtonGesture);
     CenterContent();
 }
 
 void TWritingInstFrm::CenterContent()
 {
-    const QSize box = ScrollBox1->viewport()->size();
+    const QSize box = ScrollBox1->size();
     const QSize panel = panContent->size();
     const int x = box.width() > panel.width() ? (box.width() - panel.width()) / 2 : kMargin;
     const int y = box.height() > panel.height() ? (box.height() - panel.height()) / 2 : kMargin;
