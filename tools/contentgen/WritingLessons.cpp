@@ -53,21 +53,23 @@ bool ReadRecords(const QString& path, std::vector<TSourceRecord>& records, QStri
     return true;
 }
 
-// Format numbers of the errors' template.
-namespace err_format {
-constexpr std::uint8_t Body = 0, Heading = 1, Wrong = 2, Right = 3, Mark = 4;
-}
+// The format numbers of the errors' template, as building it gives them.
+struct TErrorFormats {
+    std::uint8_t Body, Heading, Wrong, Right, Mark, TextPara, SentencePara;
+};
 
-void BuildErrorsTemplate(TEditorInfo& doc)
+TErrorFormats BuildErrorsTemplate(TEditorInfo& doc)
 {
-    LessonFormat(doc, u"Times New Roman", 14, 0, kInk);
-    LessonFormat(doc, u"Arial", 15, caBold, kNavy);
-    LessonFormat(doc, u"Times New Roman", 14, caItalic, kRed);
-    LessonFormat(doc, u"Times New Roman", 14, caBold, kGreen);
-    LessonFormat(doc, u"Arial", 14, caBold, kBlue);
-    LessonParagraph(doc, 3, 0, 8);
-    LessonParagraph(doc, 0, 0.3, 4);
+    TErrorFormats f {};
+    f.Body = LessonFormat(doc, u"Times New Roman", 14, 0, kInk);
+    f.Heading = LessonFormat(doc, u"Arial", 15, caBold, kNavy);
+    f.Wrong = LessonFormat(doc, u"Times New Roman", 14, caItalic, kRed);
+    f.Right = LessonFormat(doc, u"Times New Roman", 14, caBold, kGreen);
+    f.Mark = LessonFormat(doc, u"Arial", 14, caBold, kBlue);
+    f.TextPara = LessonParagraph(doc, 3, 0, 8);
+    f.SentencePara = LessonParagraph(doc, 0, 0.3, 4);
     doc.eiEditorType = dtTemplate;
+    return f;
 }
 
 QByteArray Packed(const QByteArray& stream) { return stream.isEmpty() ? QByteArray() : ZCompressBuffer(stream); }
@@ -115,23 +117,23 @@ QByteArray ErrorDocument(const TSourceRecord& record)
     if (record.Lines.empty())
         return {};
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
-    BuildErrorsTemplate(doc);
+    const TErrorFormats f = BuildErrorsTemplate(doc);
     doc.eiEditorType = dtUseTemplate;
     TDocumentText t(doc);
-    t.Paragraph(0, 3);
-    t.Run(record.Head.value(1), err_format::Heading);
+    t.Paragraph(f.TextPara, 3);
+    t.Run(record.Head.value(1), f.Heading);
     for (const auto& [tag, text] : record.Lines) {
         if (tag == u'W') {
-            t.Paragraph(1);
-            t.Run(QStringLiteral("\u2717 "), err_format::Mark);
-            t.Run(text, err_format::Wrong);
+            t.Paragraph(f.SentencePara);
+            t.Run(QStringLiteral("\u2717 "), f.Mark);
+            t.Run(text, f.Wrong);
         } else if (tag == u'R') {
-            t.Paragraph(1);
-            t.Run(QStringLiteral("\u2713 "), err_format::Mark);
-            t.Run(text, err_format::Right);
+            t.Paragraph(f.SentencePara);
+            t.Run(QStringLiteral("\u2713 "), f.Mark);
+            t.Run(text, f.Right);
         } else {
-            t.Paragraph(0, 3);
-            t.Run(text, err_format::Body);
+            t.Paragraph(f.TextPara, 3);
+            t.Run(text, f.Body);
         }
     }
     t.Finish();

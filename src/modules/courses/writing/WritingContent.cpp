@@ -122,7 +122,7 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner)
     listContent->SetShowLines(false);
     listContent->SetHighlightBarColor(1);
     listContent->SetUseFormatText(true);
-    listContent->SetShowNumber(false);
+    listContent->SetShowNumber(true);
     listContent->SetAutoNumbering(false);
     dexIcons = new TDEXImage(this);
     if (pack)

@@ -123,6 +123,8 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     panList->SetStroke(none);
     listContent = NewList(panList, "listContent", u"Arial", 15, 4);
     listContent->SetUseFormatText(true);
+    // The icons stand where the numbers would.
+    listContent->SetShowNumber(true);
     listContent->SetTextColor(0xFFFFFF);
     listContent->SetSpecialMColor(0xFFFFFF);
     dexIcons = new TDEXImage(this);

@@ -64,7 +64,8 @@ TOrvListControl* NewTopicList(QWidget* parent, const char* name)
     list->SetFont(font);
     list->SetIndent(34);
     list->SetShowLines(false);
-    list->SetShowNumber(false);
+    // The level icons stand where the numbers would.
+    list->SetShowNumber(true);
     list->SetAutoNumbering(false);
     list->SetUseFormatText(true);
     list->SetTextColor(0xFFFFFF);
@@ -87,6 +88,15 @@ protected:
         }
     }
 };
+
+// The pack's dark glyphs on a light disc, so that they read on the dark headers.
+void LightDisc(TDexButton* b)
+{
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetCircleShape(true);
+    b->Colors()->SetBackColor(0xF4EEE8);
+}
 
 } // namespace
 
@@ -164,6 +174,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     topics->setGeometry(16, 0, 200, kHeaderHeight);
     cmdSearch = NewPicture(panTopics, "cmdSearch", pack.get(), kSearchItem, QSize(44, 44));
     cmdSearch->OnClick = [this](TControl*) { cmdSearchClick(); };
+    LightDisc(cmdSearch);
     listContent = NewTopicList(layoutContents, "listContent");
     listContent->SetIcons(dexLevels);
     listContent->SetOnChanged([this](QObject*) {
@@ -210,6 +221,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     cmdStartSearch->OnClick = [this](TControl*) { StartSearch(); };
     cmdBackList = NewPicture(panSearchTop, "cmdBackList", pack.get(), kBackListItem, QSize(40, 40));
     cmdBackList->OnClick = [this](TControl*) { cmdBackListClick(); };
+    LightDisc(cmdStartSearch);
+    LightDisc(cmdBackList);
     listSearch = NewTopicList(layoutSearch, "listSearch");
     listSearch->SetIcons(dexLevels);
     listSearch->SetOnChanged([this](QObject*) {
@@ -369,7 +382,13 @@ void TWritingEssaysFrm::FitTitle()
     const int bottom = panMain->height() - kBottomHeight;
     docContent->setGeometry(16, h + 8, std::max(0, w - 32), std::max(0, bottom - h - 8));
     const int half = docContent->width() / 2;
-    docContent->SetFixColumnWidth(half >= 400 ? std::min(half, 500) + kSpacing / 2 : 0);
+    const int columns = half >= 400 ? std::min(half, 500) + kSpacing / 2 : 0;
+    // Switching the column mode drops the view's pictures: only a change does it.
+    if (columns != FFixColumnWidth) {
+        FFixColumnWidth = columns;
+        docContent->SetFixColumnWidth(columns);
+        docContent->Refresh();
+    }
 }
 
 void TWritingEssaysFrm::MainPanelResized()

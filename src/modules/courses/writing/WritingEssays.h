@@ -67,6 +67,7 @@ private:
     int FCurrentLevel { 0 };
     int FCurrentIndex { 0 };
     bool FLargeFont { false };
+    int FFixColumnWidth { -1 };
     TODFObj* odfEssays { nullptr };
     TAdvPanel* panMain { nullptr };
     QWidget* layoutTop { nullptr };

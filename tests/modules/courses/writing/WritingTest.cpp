@@ -374,3 +374,22 @@ TEST_F(WritingPages, WritingShots)
         shot(*hub, QStringLiteral("hub-page%1").arg(page));
     }
 }
+
+TEST_F(WritingPages, TheEssayIsDrawnInEitherColumnMode)
+{
+    TWritingEssaysFrm page;
+    for (int width : { 700, 1300 }) {
+        SCOPED_TRACE(width);
+        page.resize(width, 700);
+        page.show();
+        EXPECT_EQ(page.Document()->UsingFixColumnWidth(), width > 1000);
+        // Some pixel of the text's ink shows on the page's pale ground.
+        const QImage shotImage = page.Document()->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < shotImage.height() && !ink; y += 2) {
+            for (int x = 0; x < shotImage.width() && !ink; x += 2)
+                ink = qGray(shotImage.pixel(x, y)) < 100;
+        }
+        EXPECT_TRUE(ink);
+    }
+}
