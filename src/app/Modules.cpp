@@ -1,6 +1,8 @@
 #include "Modules.h"
 
+#include "foundation/ODFObj.h"
 #include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/courses/writing/WritingFrm.h"
@@ -9,8 +11,11 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ReferenceFrm.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
+#include "modules/words/VocUserFrm.h"
+#include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/TaskRegistry.h"
@@ -49,6 +54,7 @@ void InstallModules()
     }
     modules.Screens[5] = [](QWidget* owner) { return new TKyWritingFrm(owner); };
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
@@ -59,12 +65,14 @@ void InstallModules()
             dict->ClickSpeakWord(doc, at, true);
         }
     };
+    // A unit's word list goes into the learner's working notebook.
+    ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
         return screen;
     };
-    modules.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+    InstallReferencePanel();
     modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
     modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };

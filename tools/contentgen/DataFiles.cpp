@@ -104,12 +104,30 @@ bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& 
 // Instructions.oda: one record for each record number of Instructions.tsv, in order; a record
 // with lines gets its help document in the memo "Content" (the first line its title), stored
 // compressed as lesson documents are.
-QByteArray InstructionDocument(const QStringList& paragraphs)
+// Records 1 and 2 are shown on the vocabulary hub's dark page: the instructions' page turns black
+// text white and "Arial Black" headings into its own heading face; the tips' page only maps the
+// faces, so the tips are stored light.
+enum class TInstructionPage { Start, HubInstructions, HubTips };
+
+QByteArray InstructionDocument(const QStringList& paragraphs, TInstructionPage page)
 {
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
     // Small sizes: the start screen shows this beside its module panels, a narrow column.
-    const std::uint8_t title = LessonFormat(doc, u"Arial", 13, caBold, 0x803010);
-    const std::uint8_t body = LessonFormat(doc, u"Arial", 10, 0, 0x302020);
+    std::uint8_t title = 0, body = 0;
+    switch (page) {
+    case TInstructionPage::Start:
+        title = LessonFormat(doc, u"Arial", 13, caBold, 0x803010);
+        body = LessonFormat(doc, u"Arial", 10, 0, 0x302020);
+        break;
+    case TInstructionPage::HubInstructions:
+        title = LessonFormat(doc, u"Arial Black", 14, caBold, 0);
+        body = LessonFormat(doc, u"Arial", 11, 0, 0);
+        break;
+    case TInstructionPage::HubTips:
+        title = LessonFormat(doc, u"Myriad Condense", 16, caBold, 0x40E0FF);
+        body = LessonFormat(doc, u"Arial", 11, 0, 0xF0F0F0);
+        break;
+    }
     const std::uint8_t titlePara = LessonParagraph(doc, 1, 0, 6);
     const std::uint8_t bodyPara = LessonParagraph(doc, 0, 0, 4);
     TDocumentText t(doc);
@@ -148,12 +166,16 @@ bool WriteInstructions(const QString& source, const QString& data, const QTempor
     structure->Add(ftMemo, u"Content", 0, 0);
     return WritePackedTable(QStringLiteral("Instructions.oda"), std::move(structure), data, work,
         [&records](TODFFile& table) {
-            for (const QStringList& paragraphs : records) {
+            for (std::size_t r = 0; r < records.size(); ++r) {
+                const QStringList& paragraphs = records[r];
                 if (!table.AppendBlank())
                     return false;
                 if (paragraphs.isEmpty())
                     continue;
-                const QByteArray memo = InstructionDocument(paragraphs);
+                const TInstructionPage page = r == 0 ? TInstructionPage::HubInstructions
+                    : r == 1                         ? TInstructionPage::HubTips
+                                                     : TInstructionPage::Start;
+                const QByteArray memo = InstructionDocument(paragraphs, page);
                 if (memo.isEmpty() || table.SaveToMemo(u"Content", memo, msCFText) != 0)
                     return false;
             }

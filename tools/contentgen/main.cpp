@@ -8,6 +8,7 @@
 #include "DemoEquations.h"
 #include "DemoExams.h"
 #include "DemoExercises.h"
+#include "DemoNotebook.h"
 #include "DemoPictures.h"
 #include "DemoScenes.h"
 #include "DemoSounds.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
         || (!server.isEmpty() && !WriteListeningCourses(source, server, made, error))
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)
+        || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WriteWritingLessons(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;

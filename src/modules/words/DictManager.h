@@ -187,7 +187,7 @@ public:
     std::unique_ptr<TDibObject> LoadDicPicture(std::int32_t Index);
 
     // The stored letters of transcriptions (character format a) become their phonetic symbols,
-    // and the view is refreshed.
+    // and the view is refreshed (laid out again unless its updates are held).
     static void MapIpaGlyphs(TDocumentView& Doc, std::uint8_t a);
     // The symbols of older data in format 11 go back to the stored letters; not refreshed.
     static void ChangeOldPronunciations(TDocumentView& Doc);

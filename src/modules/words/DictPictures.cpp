@@ -70,7 +70,11 @@ std::unique_ptr<TDibObject> TDictManager::LoadDicPicture(std::int32_t Index)
 void TDictManager::MapIpaGlyphs(TDocumentView& Doc, std::uint8_t a)
 {
     RewriteFormat(Doc, a, PhoneticGlyphOf);
-    Doc.Refresh();
+    // A view whose updates the caller holds is laid out once, when the caller lets it go.
+    if (Doc.EnableUpdate())
+        Doc.Refresh();
+    else
+        Doc.RefreshContent();
 }
 
 void TDictManager::ChangeOldPronunciations(TDocumentView& Doc)

@@ -1,6 +1,7 @@
 #include "modules/words/ShowPicFrm.h"
 
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
 #include "imaging/OrvResourceFile.h"
@@ -49,6 +50,22 @@ private:
     const QImage& FPicture;
 };
 
+// The word bar's sound button stands turned by 180 degrees about its centre.
+class TTurnedButton final : public TDexButton {
+public:
+    using TDexButton::TDexButton;
+
+protected:
+    void Paint(QPainter& painter) override
+    {
+        painter.save();
+        painter.translate(Width(), Height());
+        painter.rotate(180);
+        TDexButton::Paint(painter);
+        painter.restore();
+    }
+};
+
 } // namespace
 
 TShowPicFrm::TShowPicFrm(QWidget* AOwner)
@@ -69,7 +86,9 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner)
     lbWord->SetWordWrap(false);
     TKyDataObj* data = KyDataObj();
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
-    cmdSound = pack ? NewGlyphButton(panWord, *pack, kSoundPicture) : new TDexButton(panWord);
+    cmdSound = new TTurnedButton(panWord);
+    if (pack)
+        LoadButtonGlyph(*cmdSound, *pack, kSoundPicture);
     cmdSound->hide();
     cmdSound->OnClick = [this](TControl*) {
         if (DictManager())

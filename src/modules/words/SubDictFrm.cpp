@@ -4,19 +4,15 @@
 #include "controls/FxLabel.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
-#include "imaging/OrvResourceFile.h"
 #include "modules/words/DictKeys.h"
 #include "modules/words/DictManager.h"
-#include "modules/words/SoundPositions.h"
+#include "modules/words/EntryViews.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ObjectInfo.h"
-#include "richtext/engine/ParagraphItem.h"
 #include "shell/DataObj.h"
-#include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -31,10 +27,6 @@ constexpr int kButtonColumn = 30;
 constexpr int kMinHeader = 44;
 constexpr int kSoundButton = 36;
 constexpr std::uint32_t kTitleInk = 0x8B4513; // dark blue, stored 0x00BBGGRR
-
-// Picture (1) and sound (3) objects of the dictionaries' entries.
-constexpr std::uint16_t kPictureStyle = 1;
-constexpr std::uint16_t kSoundStyle = 3;
 
 bool IsWordFormat(std::uint8_t f)
 {
@@ -91,22 +83,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
     for (TDocumentView* view : { docHeader, docDic, docFooter }) {
-        view->SetDocumentType(dtUseTemplate);
-        view->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
-            AdjustDocumentFont(f);
-            f.ftHeight = std::int16_t(f.ftHeight - 1);
-        });
-        view->OnQueryObjData = [this](QObject*, const QString& AText, std::uint16_t AStyle, void*& AHandle,
-                                   std::uint32_t& dataSize) {
-            bool ok = false;
-            const int number = AText.toInt(&ok);
-            if (AStyle != kPictureStyle || !ok || number <= 0 || !DictManager())
-                return;
-            // Lent to the view, which keeps a copy.
-            FLentPicture = DictManager()->GetDicPicture(number);
-            AHandle = FLentPicture.isEmpty() ? nullptr : FLentPicture.data();
-            dataSize = std::uint32_t(FLentPicture.size());
-        };
+        PrepareEntryView(*view, FLentPicture);
         view->OnObjClick = [this, view](QObject*, void*, TObjectInfo* Attr) { ObjClick(*view, Attr); };
     }
     docDic->OnTextClick = [this](QObject*) { docDicTextClick(); };
@@ -145,18 +122,7 @@ void TSubDictFrm::SetDictionaryID(std::uint8_t Value)
 
 void TSubDictFrm::LoadTemplates()
 {
-    TKyDataObj* data = KyDataObj();
-    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
-    if (!pack)
-        return;
-    for (TDocumentView* view : { docHeader, docDic, docFooter })
-        view->LoadTemplateFromResource(pack.get(), kTemplate);
-    // The heading sits on the panel's own line; its paragraph draws no rule of its own.
-    if (TParagraphItem* heading = docHeader->GetParaFormat(9)) {
-        TBorder border = heading->Border();
-        border.btBottom.beStyle = 0;
-        heading->SetBorder(border);
-    }
+    LoadEntryTemplates({ docHeader, docDic, docFooter }, kTemplate, *docHeader, 9);
 }
 
 std::int32_t TSubDictFrm::SearchEVDic(const QString& AWord, std::int32_t ID)
@@ -332,18 +298,7 @@ void TSubDictFrm::docDicTextClick()
 
 void TSubDictFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
 {
-    TDictManager* m = DictManager();
-    if (!AInfo || !m)
-        return;
-    if (AInfo->oiStyle == kPictureStyle) {
-        bool ok = false;
-        const int number = AInfo->IDText().toInt(&ok);
-        if (ok && number > 0 && KyhubFrm())
-            KyhubFrm()->ShowIllustration(number, docDic->GetObjectOfID(AInfo->oiID), FEWordDisplaying, FSoundPos);
-    } else if (AInfo->oiStyle == kSoundStyle) {
-        m->SpeakWord(SoundPosOfObjectText(AInfo->IDText()), false, false);
-    }
-    ADoc.ResetCurrentObject();
+    ClickEntryObject(ADoc, *docDic, AInfo, FEWordDisplaying, FSoundPos);
 }
 
 void TSubDictFrm::paintEvent(QPaintEvent*)

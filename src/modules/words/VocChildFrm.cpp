@@ -1,0 +1,57 @@
+#include "modules/words/VocChildFrm.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/FxLabel.h"
+#include "shell/Placeholders.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kTitleHeight = 44;
+}
+
+TKyVocChildFrm::TKyVocChildFrm(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    resize(768, 574);
+    panTitle = new TAdvPanel(this);
+    panTitle->SetFillColor(0xFFFFFFFF);
+    TPanelStroke none;
+    none.Kind = TBrushKind::None;
+    panTitle->SetStroke(none);
+    lbTitle = new TFxLabel(panTitle);
+    QFont font(QStringLiteral("MyriadProCond"));
+    font.setPointSizeF(18);
+    lbTitle->SetFont(font);
+    lbTitle->SetWordWrap(false);
+    lbTitle->SetText(QStringLiteral("Title"));
+    lbTitle->setGeometry(8, 3, 457, 36);
+    lineTitle = new QWidget(panTitle);
+    lineTitle->setAutoFillBackground(true);
+    QPalette p = lineTitle->palette();
+    p.setColor(QPalette::Window, QColor(0x9A, 0xA8, 0xB8));
+    lineTitle->setPalette(p);
+}
+
+void TKyVocChildFrm::resizeEvent(QResizeEvent*)
+{
+    panTitle->setGeometry(0, 0, width(), kTitleHeight);
+    lineTitle->setGeometry(0, kTitleHeight - 2, width(), 2);
+}
+
+TKyVocPlaceholderFrm::TKyVocPlaceholderFrm(QWidget* AOwner, const QString& ATitle)
+    : TKyVocChildFrm(AOwner)
+{
+    lbTitle->SetText(ATitle);
+}
+
+void TKyVocPlaceholderFrm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xF4, 0xF1, 0xE8));
+    p.setPen(QColor(0x30, 0x30, 0x38));
+    QFont f(QStringLiteral("Segoe UI"));
+    f.setPixelSize(15);
+    p.setFont(f);
+    p.drawText(rect().adjusted(24, 60, -24, -24), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, PlaceholderLine);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Task 2, the vocabulary hub: a tool panel of seven picture buttons on the left, each opening one
+// sub-screen in the content area; one sub-screen exists at a time.
+//
+// Switch:
+//   idle --button click (SelectChild: old one freed, "Loading . . ." shown)--> waiting
+//   waiting --another click (SelectChild)--> waiting, for the newer index
+//   waiting --WaitingTimer: created, ShowChild (parented, disabled, Setup)--> appearing
+//   appearing --aniAppearFinish (enabled)--> idle;  appearing --click--> waiting
+
+#include "modules/words/VocChildFrm.h"
+#include "platform/ui/Timer.h"
+#include "shell/ChildFrm.h"
+
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class TAdvPanel;
+class TDEXImage;
+class TDexButton;
+class TDexPicture;
+class TFloatAnimation;
+
+// The sub-screen the next hub opens first; kept only for the run.
+extern int LastVocChild;
+
+class TKyVocabularyFrm : public TKyChildFrm {
+public:
+    // "Vocabulary Study"; the tool pictures, then the sub-screen of LastVocChild as by a click.
+    explicit TKyVocabularyFrm(QWidget* AOwner = nullptr);
+    // Keeps FCurrentTask in LastVocChild.
+    ~TKyVocabularyFrm() override;
+
+    void ActiveChanged(bool OnOff) override;
+
+    void LoadToolBitmaps();
+    void OpenLastChild();
+    // The click handler of each button by its index (0 ... 6).
+    void ToolClick(int AIndex);
+    void SelectChild(TDexButton* Sender, int AIndex);
+    void WaitingTimer();
+    void aniAppearFinish();
+
+    static constexpr int ToolCount = 7;
+
+    // For the tests.
+    TKyVocChildFrm* CurrentChild() const { return FCurrentChild; }
+    int CurrentTask() const { return FCurrentTask; }
+    bool SmallMode() const { return FSmallMode; }
+    TDexButton* ToolButton(int AIndex) const { return FButtons[std::size_t(AIndex)]; }
+    QWidget* ContentArea() const { return mainContent; }
+    TAdvPanel* ToolPanel() const { return panTools; }
+    TAdvPanel* LoadingPanel() const { return panLoading; }
+    bool Waiting() const { return FWaiting.Enabled(); }
+    bool Appearing() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateToolButtons(TDexButton* Sender);
+    void FreeCurrentChild();
+    void SetWideTools();
+    void SetSmallTools();
+    void ShowChild(TKyVocChildFrm* AFrame);
+    TKyVocChildFrm* CreateChild(int AIndex);
+
+    QWidget* mainContent { nullptr };
+    std::unique_ptr<TFloatAnimation> aniAppear;
+    TAdvPanel* panTools { nullptr };
+    TDexPicture* DexPicture1 { nullptr };
+    std::array<TDexButton*, ToolCount> FButtons {};
+    TAdvPanel* panLoading { nullptr };
+    TTimer FWaiting;
+    TDEXImage* dexDeco { nullptr };
+
+    QPointer<TKyVocChildFrm> FCurrentChild;
+    bool FSmallMode { false };
+    int FCurrentTask { 0 };
+};

@@ -1,0 +1,432 @@
+// The two English dictionary frames and the references panel over small dictionaries whose
+// entries are real documents: look-ups with stemming, homonyms and phrases, the history, the
+// list's icons, the brief view, the popups, the keys and the panel's choice of dictionary.
+#include "DictTestSupport.h"
+#include "EnglishDicTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "controls/ODFList.h"
+#include "controls/OrvListControl.h"
+#include "controls/TimerDibEdit.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+#include "imaging/ResourcePackWriter.h"
+#include "modules/words/EnglishDicFrm.h"
+#include "modules/words/ReferenceFrm.h"
+#include "richtext/engine/DocumentView.h"
+#include "platform/ui/Clock.h"
+#include "shell/Common.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ev_format;
+
+TDictRecord EV(const char* word, const std::vector<TPara>& paras, std::uint8_t ord = 0, std::int32_t sound = 0,
+    std::uint32_t attributes = 0)
+{
+    return DocEntry(EVDicTemplateItem, word, paras, ord, sound, attributes);
+}
+
+TDictRecord EE(const char* word, const std::vector<TPara>& paras)
+{
+    return DocEntry(EEDicTemplateItem, word, paras);
+}
+
+std::vector<TDictRecord> EVWords()
+{
+    std::vector<TDictRecord> r;
+    r.push_back(EV("apple", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "quả táo", Meaning } } },
+                                { ev_para::Example, { { "an apple a day", Example } } } }));
+    r.push_back(EV("bank", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "bờ sông", Meaning } } } }, 1));
+    r.push_back(EV("bank", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "ngân hàng", Meaning } } } }, 2));
+    r.push_back(EV("cat", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "con mèo", Meaning } } } }));
+    r.push_back(EV("color", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "màu", Meaning } } } }));
+    r.push_back(Refer("colour", "color"));
+    TDictRecord happy = EV("happy", { { ev_para::WordClass, { { "tính từ", WordClass } } }, { ev_para::Meaning, { { "vui", Meaning } } } },
+        0, 77);
+    happy.Sames = "happiness, n";
+    r.push_back(happy);
+    r.push_back(EV("happiness", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "hạnh phúc", Meaning } } } }));
+    std::vector<TPara> stop { { ev_para::WordClass, { { "danh từ", WordClass } } } };
+    for (int i = 0; i < 30; ++i)
+        stop.push_back({ ev_para::Meaning, { { "sự dừng lại", Meaning } } });
+    stop.push_back({ ev_para::WordClass, { { "động từ", WordClass } } });
+    stop.push_back({ ev_para::Meaning, { { "dừng", Meaning } } });
+    stop.push_back({ ev_para::Idiom, { { "stop short", Idiom }, { ": ", Meaning } } });
+    stop.push_back({ ev_para::IdiomMeaning, { { "dừng phắt lại", Meaning } } });
+    r.push_back(EV("stop", stop, 0, 123, dict_attr::Keyword));
+    r.push_back(EV("zebra", { { ev_para::Meaning, { { "ngựa vằn", Meaning } } } }, 0, 0, dict_attr::Keyword | dict_attr::SecondIcon));
+    return r;
+}
+
+std::vector<TDictRecord> EEWords()
+{
+    return {
+        EE("cat", { { ee_para::WordClass, { { "noun", ee_format::WordClass } } }, { ee_para::Sense, { { "a small animal", ee_format::Gloss } } } }),
+        EE("serendipity", { { ee_para::WordClass, { { "noun", ee_format::WordClass } } }, { ee_para::Sense, { { "luck", ee_format::Gloss } } } }),
+        EE("stop", { { ee_para::WordClass, { { "noun", ee_format::WordClass } } }, { ee_para::Sense, { { "a halt", ee_format::Gloss } } },
+                       { ee_para::WordClass, { { "verb", ee_format::WordClass } } }, { ee_para::Sense, { { "to halt", ee_format::Gloss } } },
+                       { ee_para::Idiom, { { "stop dead", ee_format::Idiom } } } }),
+    };
+}
+
+class EnglishDic : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(D.Written) << qPrintable(D.Error);
+        // The views take their formats from the dictionary templates of the GUI resource file.
+        TResourcePackWriter pack;
+        for (const int item : { EVDicTemplateItem, EEDicTemplateItem })
+            ASSERT_TRUE(pack.SetData(item, QStringLiteral("dic.itf"), DictTemplateData(item)));
+        QString error;
+        ASSERT_TRUE(pack.SaveToFile(D.DataFolder() + QStringLiteral("/KyGUI.rsf"), error)) << qPrintable(error);
+        // Sound requests end at once: nothing listens there.
+        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
+    }
+    void TearDown() override
+    {
+        AutoSpeakEnabled = false;
+        EEDicIsDefault = 0;
+        for (int i = 0; i < 100 && D.Manager->SoundDownloading(); ++i)
+            QTest::qWait(20);
+    }
+    std::int32_t RecordOf(TODFObj* dic, const char* word, int ord = -1)
+    {
+        TODFFile& t = *dic->ODF();
+        for (std::uint32_t r = 1; r <= t.Reccount(); ++r) {
+            t.Go(r);
+            if (t.GetStringValue(u"Word") == QString::fromUtf8(word) && (ord < 0 || t.GetFb(u"Ord") == ord))
+                return std::int32_t(r);
+        }
+        return 0;
+    }
+    std::int32_t EVRecord(const char* word, int ord = -1) { return RecordOf(D.Manager->odfEVDic, word, ord); }
+    QString Text(TDocumentView* view) { return QString::fromUtf16(view->GetTextBuffer(), view->GetTextLength()); }
+    void Show(QWidget* w)
+    {
+        w->resize(300, 560);
+        ASSERT_TRUE(ShowAndActivate(w));
+    }
+
+    TTestDictionary D { EVWords(), EEWords() };
+};
+
+} // namespace
+
+TEST_F(EnglishDic, ALookUpFindsTheEntryAndScrollsToTheSectionItsStemmingNames)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    struct Case {
+        const char* word;
+        int id;
+        const char* shown;
+        int ord;
+        const char* section; // the selection after the look-up, empty for none
+    };
+    const Case cases[] = {
+        { "stopped", 0, "stop", -1, "động từ" },
+        { "happier", 0, "happy", -1, "tính từ" },
+        { "cats", 0, "cat", -1, "" },
+        { "bank", 2, "bank", 2, "" },
+        { "colour", 0, "color", -1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_TRUE(frame.SearchEDic(QString::fromUtf8(c.word), c.id));
+        EXPECT_EQ(frame.CurrentEVWord(), EVRecord(c.shown, c.ord));
+        EXPECT_EQ(frame.EVList()->SelIndex(), frame.CurrentEVWord());
+        EXPECT_EQ(frame.docEDic->GetSelText(), QString::fromUtf8(c.section));
+        if (*c.section)
+            EXPECT_EQ(frame.docEDic->GetSelFormatID(), WordClass);
+    }
+
+    // The entry already shown: found, and not pushed again.
+    const int pushed = frame.EVDicHistory().GetCount();
+    EXPECT_TRUE(frame.SearchEDic(QStringLiteral("color"), 0));
+    EXPECT_EQ(frame.EVDicHistory().GetCount(), pushed);
+
+    // Not found: false, and the entry shown stays.
+    EXPECT_FALSE(frame.SearchEDic(QStringLiteral("qqqq"), 0));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("color"));
+    EXPECT_FALSE(frame.SearchEDic(QString(), 0));
+}
+
+TEST_F(EnglishDic, APhraseIsFoundAsAnIdiomInsideTheEntryOfOneOfItsWords)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
+    EXPECT_TRUE(frame.SearchEDic(QStringLiteral("stopping short"), 0));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("stop"));
+    EXPECT_EQ(frame.docEDic->GetSelText(), u"stop short"_qs);
+    EXPECT_TRUE(frame.cmdEVBack()->isEnabled());
+    // A phrase none of whose words has it leaves the entry shown before.
+    EXPECT_FALSE(frame.SearchEDic(QStringLiteral("cat nap"), 0));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("stop"));
+}
+
+TEST_F(EnglishDic, TheHistoryKeepsFiftyEntriesAndBackWalksThemInReverse)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    const char* words[] = { "apple", "cat" };
+    for (int i = 0; i < 52; ++i)
+        ASSERT_TRUE(frame.SearchEDic(QString::fromLatin1(words[i % 2]), 0));
+    EXPECT_EQ(frame.EVDicHistory().GetCount(), TKyHistory::MaxItems);
+    ASSERT_EQ(frame.CurrentEVWord(), EVRecord("cat"));
+    QTest::mouseClick(frame.cmdEVBack(), Qt::LeftButton, {}, frame.cmdEVBack()->rect().center());
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("apple"));
+    EXPECT_EQ(frame.edEVWord()->Text(), u"apple"_qs);
+    int backs = 1;
+    while (frame.cmdEVBack()->isEnabled() && backs < 100) {
+        frame.cmdBackClick();
+        ++backs;
+    }
+    EXPECT_EQ(backs, TKyHistory::MaxItems);
+}
+
+TEST_F(EnglishDic, TheListShowsIconsByTheEntrysKindAndHomonymNumbers)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    TODFList* list = frame.EVList();
+    struct Case {
+        const char* word;
+        int ord;
+        int icon;
+        int trail;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "colour", -1, 1, -1, "colour" },
+        { "stop", -1, 3, 5, "stop" },
+        { "zebra", -1, 4, -1, "zebra" },
+        { "apple", -1, 0, -1, "apple" },
+        { "bank", 1, 0, -1, "bank \u00B9" },
+        { "bank", 2, 0, -1, "bank \u00B2" },
+    };
+    frame.SearchEDic(QStringLiteral("happy"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const int row = EVRecord(c.word, c.ord);
+        int icon = -9;
+        int trail = -9;
+        list->OnGetIconIndex(list, row, icon);
+        list->OnGetTrailIconIndex(list, row, trail);
+        QString content = QString::fromUtf8(c.word);
+        list->OnGetItemContent(list, row, content);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(trail, c.trail);
+        EXPECT_EQ(content, QString::fromUtf8(c.content));
+    }
+    // The current row takes the selected icons.
+    frame.SearchEDic(QStringLiteral("stop"), 0);
+    int icon = 0;
+    int trail = 0;
+    list->OnGetIconIndex(list, EVRecord("stop"), icon);
+    list->OnGetTrailIconIndex(list, EVRecord("stop"), trail);
+    EXPECT_EQ(icon, 9);
+    EXPECT_EQ(trail, 11);
+
+    // A click on a referring entry's row shows its root's entry.
+    list->SetSelIndex(EVRecord("colour"));
+    frame.ListClick(true);
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("color"));
+}
+
+TEST_F(EnglishDic, TheBriefViewDropsTheExamplesAndBringsThemBackFromTheMemo)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
+    ASSERT_TRUE(Text(frame.docEDic).contains(u"an apple a day"_qs));
+    QTest::mouseClick(frame.cmdBrief, Qt::LeftButton, {}, frame.cmdBrief->rect().center());
+    EXPECT_TRUE(frame.BriefView());
+    EXPECT_TRUE(frame.cmdBrief->IsPressed());
+    EXPECT_FALSE(Text(frame.docEDic).contains(u"an apple a day"_qs));
+    QTest::mouseClick(frame.cmdBrief, Qt::LeftButton, {}, frame.cmdBrief->rect().center());
+    EXPECT_FALSE(frame.cmdBrief->IsPressed());
+    EXPECT_TRUE(Text(frame.docEDic).contains(u"an apple a day"_qs));
+
+    // The idiom view off drops the idiom paragraphs.
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("stop"), 0));
+    ASSERT_TRUE(Text(frame.docEDic).contains(u"stop short"_qs));
+    frame.cmdViewIdiomClick();
+    EXPECT_FALSE(Text(frame.docEDic).contains(u"stop short"_qs));
+    EXPECT_TRUE(frame.cmdViewIdiom->IsPressed());
+}
+
+TEST_F(EnglishDic, ThePopupsListDerivedWordsIdiomsAndWordClasses)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("happy"), 0));
+    ASSERT_FALSE(frame.cmdSames->isHidden());
+    EXPECT_TRUE(frame.cmdIdioms->isHidden());
+    QTest::mouseClick(frame.cmdSames, Qt::LeftButton, {}, frame.cmdSames->rect().center());
+    ASSERT_TRUE(frame.panSames->isVisible());
+    ASSERT_EQ(frame.SameList->Count(), 1);
+    QTest::mouseClick(frame.SameList, Qt::LeftButton, {}, frame.SameList->GetItemRect(0).center().toPoint());
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("happiness"));
+    EXPECT_FALSE(frame.panSames->isVisible());
+    EXPECT_TRUE(frame.cmdSames->isHidden());
+
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("stop"), 0));
+    ASSERT_FALSE(frame.cmdIdioms->isHidden());
+    ASSERT_EQ(frame.IdiomList->Count(), 1);
+    EXPECT_EQ(frame.IdiomList->GetItem(0), u"stop short"_qs);
+    ASSERT_EQ(frame.KindList->Count(), 2);
+    EXPECT_EQ(frame.KindList->GetItem(1), u"động từ"_qs);
+    ASSERT_TRUE(frame.cmdKind->isEnabled());
+    // Space in the entry opens the word classes; a press on the entry closes them.
+    QTest::keyClick(frame.docEDic, Qt::Key_Space);
+    EXPECT_TRUE(frame.panKinds->isVisible());
+    QTest::mousePress(frame.docEDic, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(frame.docEDic, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(frame.panKinds->isVisible());
+}
+
+TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameShowsNotFound)
+{
+    TKyEVDicFrm ev;
+    Show(&ev);
+    ev.edEVWord()->setFocus();
+    QTest::keyClicks(ev.edEVWord(), QStringLiteral("cat"));
+    EXPECT_TRUE(ev.cmdEDicGo->isEnabled());
+    QTest::keyClick(ev.edEVWord(), Qt::Key_Return);
+    EXPECT_EQ(ev.CurrentEVWord(), EVRecord("cat"));
+    ev.edEVWord()->SetText(QStringLiteral("zzzz"));
+    QTest::keyClick(ev.edEVWord(), Qt::Key_Return);
+    EXPECT_TRUE(ev.ltNotFound->isVisible());
+    EXPECT_FALSE(ev.ltContent->isVisible());
+    EXPECT_EQ(ev.lbNotFound->Text(), u"~Bzzzz"_qs);
+
+    TKyEEDicFrm ee;
+    Show(&ee);
+    EXPECT_TRUE(ee.cmdSames->isHidden());
+    EXPECT_TRUE(ee.cmdBrief->isHidden());
+    ee.edEEWord()->SetText(QStringLiteral("stop"));
+    QTest::keyClick(ee.edEEWord(), Qt::Key_Return);
+    const std::int32_t stop = RecordOf(D.Manager->odfEEDic, "stop");
+    EXPECT_EQ(ee.CurrentEEWord(), stop);
+    // Its sound is the English-Vietnamese headword's; its idioms are in its own format.
+    EXPECT_EQ(ee.SoundPos(), 123);
+    ASSERT_EQ(ee.IdiomList->Count(), 1);
+    EXPECT_EQ(ee.IdiomList->GetItem(0), u"stop dead"_qs);
+    ee.edEEWord()->SetText(QStringLiteral("zzzz"));
+    QTest::keyClick(ee.edEEWord(), Qt::Key_Return);
+    EXPECT_FALSE(ee.ltNotFound->isVisible());
+    EXPECT_EQ(ee.CurrentEEWord(), stop);
+}
+
+TEST_F(EnglishDic, TheFrameOpensOnTheEntryItShowedWhenItWasFreed)
+{
+    {
+        TKyEVDicFrm frame;
+        ASSERT_TRUE(frame.SearchEDic(QStringLiteral("zebra"), 0));
+    }
+    TKyEVDicFrm again;
+    EXPECT_EQ(again.CurrentEVWord(), EVRecord("zebra"));
+    EXPECT_EQ(again.EVList()->SelIndex(), EVRecord("zebra"));
+    EXPECT_EQ(again.EVDicHistory().GetCount(), 0);
+}
+
+TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
+{
+    TKyReferenceFrm panel;
+    panel.resize(300, 700);
+    panel.CreateDefaultDict();
+    ASSERT_TRUE(ShowAndActivate(&panel));
+    int shown = 0;
+    panel.OnShowDict = [&](QObject*, bool) { ++shown; };
+    EXPECT_FALSE(panel.Buttons[0]->isEnabled());
+
+    struct Case {
+        const char* name;
+        int preferEE;
+        const char* word;
+        int frame; // 0 English-Vietnamese, 1 English-English
+        const char* result;
+        bool notFound;
+    };
+    const Case cases[] = {
+        { "only English-English", 0, "serendipity", 1, "serendipity", false },
+        { "both, English-Vietnamese preferred", 0, "cats", 0, "cat", false },
+        { "both, English-English preferred", 1, "cat", 1, "cat", false },
+        { "only English-Vietnamese, English-English preferred", 1, "apples", 0, "apple", false },
+        { "neither", 0, "qqqq", 0, "", true },
+        { "neither, English-English preferred", 1, "qqqq", 1, "", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EEDicIsDefault = c.preferEE;
+        shown = 0;
+        EXPECT_EQ(panel.SearchEDic(QString::fromUtf8(c.word), 0, false, false, true), QString::fromUtf8(c.result));
+        EXPECT_EQ(shown, 1);
+        TKyEnglishDicFrm* expected = c.frame == 0 ? static_cast<TKyEnglishDicFrm*>(panel.EVDic()) : panel.EEDic();
+        EXPECT_EQ(panel.CurrentRef(), expected);
+        EXPECT_TRUE(expected->isVisible());
+        EXPECT_EQ(expected->ltNotFound->isVisible(), c.notFound);
+        EXPECT_FALSE(panel.Buttons[std::size_t(c.frame)]->isEnabled());
+        EXPECT_TRUE(panel.Buttons[std::size_t(1 - c.frame)]->isEnabled());
+    }
+
+    // The references without a screen of their own yet; out-of-range ones change nothing.
+    QTest::mouseClick(panel.Buttons[3], Qt::LeftButton, {}, panel.Buttons[3]->rect().center());
+    EXPECT_EQ(panel.Title(), u"~BTHESAURUS DICTIONARY"_qs);
+    QWidget* current = panel.CurrentRef();
+    panel.ShowReference(0);
+    panel.ShowReference(9);
+    EXPECT_EQ(panel.CurrentRef(), current);
+}
+
+TEST_F(EnglishDic, TwoQuickLookUpsSpeakOnce)
+{
+    TKyReferenceFrm panel;
+    panel.CreateDefaultDict();
+    AutoSpeakEnabled = true;
+    panel.SearchEDic(QStringLiteral("stop"), 0, false, true, false);
+    EXPECT_TRUE(panel.DoingAutoSpeak());
+    EXPECT_EQ(D.Manager->CurrentSoundPos(), 0);
+    panel.SearchEDic(QStringLiteral("happy"), 0, false, true, false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.DoingAutoSpeak());
+    // One request, for the entry shown when the deferred call ran.
+    EXPECT_EQ(D.Manager->CurrentSoundPos(), 77);
+    EXPECT_EQ(D.Manager->PendingSoundPos(), 0);
+    // Without automatic speaking nothing waits.
+    AutoSpeakEnabled = false;
+    panel.SearchEDic(QStringLiteral("stop"), 0, false, false, false);
+    EXPECT_FALSE(panel.DoingAutoSpeak());
+}
+
+TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
+{
+    TClock::UseManualTime();
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("zebra"), 0));
+    // The word a look-up puts in the box starts no search of its own.
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("zebra"));
+    frame.edEVWord()->SetText(QString());
+    frame.edEVWord()->setFocus();
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("ha"));
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("happiness"));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("zebra"));
+    // A letter typed in the entry goes to the box.
+    frame.docEDic->setFocus();
+    QTest::keyClick(frame.docEDic, Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(frame.edEVWord()->Text(), u"c"_qs);
+    TClock::UseRealTime();
+}
