@@ -2,6 +2,7 @@
 
 #include "DataFiles.h"
 #include "LessonText.h"
+#include "TsvRows.h"
 
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
@@ -29,18 +30,7 @@ struct TSourceRecord {
 
 bool ReadRecords(const QString& path, std::vector<TSourceRecord>& records, QString& error)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QStringLiteral("cannot read %1").arg(path);
-        return false;
-    }
-    int lineNo = 0;
-    while (!in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        ++lineNo;
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList cols = line.split(u'\t');
+    return ForEachTsvRow(path, error, [&](const QStringList& cols, int lineNo) {
         if (cols[0] == u"L" && cols.size() >= 3) {
             records.push_back({ cols.mid(1), {} });
         } else if (cols.size() == 2 && cols[0].size() == 1 && !records.empty()) {
@@ -49,8 +39,8 @@ bool ReadRecords(const QString& path, std::vector<TSourceRecord>& records, QStri
             error = QStringLiteral("%1:%2: expected L<tab>level<tab>title or TAG<tab>text").arg(path).arg(lineNo);
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 // The format numbers of the errors' template, as building it gives them.

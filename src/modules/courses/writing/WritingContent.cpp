@@ -33,22 +33,6 @@ constexpr int kShowListItem = 135;
 const QString kKey = QStringLiteral("Writing");
 const QString kContent = QStringLiteral("Content");
 
-// A child that paints through a callback.
-class TPaintedLayout : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter&)> OnPaint;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (OnPaint) {
-            QPainter p(this);
-            OnPaint(p);
-        }
-    }
-};
-
 } // namespace
 
 TWritingContentFrm::TWritingContentFrm(QWidget* AOwner)
@@ -90,7 +74,7 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner)
     picDeco->resize(dexDeco->Width(), dexDeco->Height());
     SetShowListButton(show);
 
-    auto* paper = new TPaintedLayout(panMain);
+    auto* paper = new TWritingPaintedLayout(panMain);
     paper->setObjectName(QStringLiteral("layoutPaper"));
     paper->OnPaint = [this, paper](QPainter& p) {
         if (FPaper && !FPaper->IsEmpty())

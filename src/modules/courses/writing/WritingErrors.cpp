@@ -53,18 +53,6 @@ TOrvListControl* NewList(QWidget* parent, const char* name, const char16_t* fami
     return list;
 }
 
-TDexButton* NewPageButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int item)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(44, 44);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    return b;
-}
-
 } // namespace
 
 TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
@@ -85,8 +73,8 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetWordWrap(false);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(14271));
-    SetShowListButton(NewPageButton(layoutTop, "cmdShowList", pack.get(), kShowListItem));
-    cmdShowSearch = NewPageButton(layoutTop, "cmdShowSearch", pack.get(), kShowSearchItem);
+    SetShowListButton(NewWritingButton(layoutTop, "cmdShowList", pack.get(), kShowListItem, QSize(44, 44)));
+    cmdShowSearch = NewWritingButton(layoutTop, "cmdShowSearch", pack.get(), kShowSearchItem, QSize(44, 44));
     cmdShowSearch->OnClick = [this](TControl*) { cmdShowSearchClick(); };
 
     layoutContent = new QWidget(panMain);

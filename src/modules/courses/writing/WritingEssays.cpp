@@ -43,18 +43,6 @@ constexpr std::uint16_t kSpacing = 50;
 const QString kKey = QStringLiteral("Essays");
 const QString kContent = QStringLiteral("Content");
 
-TDexButton* NewPicture(QWidget* parent, const char* name, TOrvResourceFile* pack, int item, QSize size)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(size);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    return b;
-}
-
 TOrvListControl* NewTopicList(QWidget* parent, const char* name)
 {
     auto* list = new TOrvListControl(parent);
@@ -72,22 +60,6 @@ TOrvListControl* NewTopicList(QWidget* parent, const char* name)
     list->SetSpecialMColor(0xFFFFFF);
     return list;
 }
-
-// A child that paints through a callback.
-class TPaintedLayout : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter&)> OnPaint;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (OnPaint) {
-            QPainter p(this);
-            OnPaint(p);
-        }
-    }
-};
 
 // The pack's dark glyphs on a light disc, so that they read on the dark headers.
 void LightDisc(TDexButton* b)
@@ -132,7 +104,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     lbTitle->SetTextAlign(TTextAlign::Center);
     lbTitle->SetVertTextAlign(TTextAlign::Trailing);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(9502874));
-    SetShowListButton(NewPicture(layoutTop, "cmdShowList", pack.get(), kShowListItem, QSize(44, 44)));
+    SetShowListButton(NewWritingButton(layoutTop, "cmdShowList", pack.get(), kShowListItem, QSize(44, 44)));
     docContent = new TDocumentView(panMain);
     docContent->setObjectName(QStringLiteral("docContent"));
     docContent->SetOptions(EditorOption(eoNoModify));
@@ -147,15 +119,15 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     });
     docContent->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docContent); };
     ConnectDocumentWords(docContent);
-    auto* bottom = new TPaintedLayout(panMain);
+    auto* bottom = new TWritingPaintedLayout(panMain);
     bottom->setObjectName(QStringLiteral("layoutBottom"));
     bottom->OnPaint = [this, bottom](QPainter& p) {
         if (FDeco && !FDeco->IsEmpty())
             FDeco->Draw9Patches(p, QRectF(bottom->rect()), 2, 1);
     };
     layoutBottom = bottom;
-    cmdNormal = NewPicture(layoutBottom, "cmdNormal", pack.get(), kNormalItem, QSize(70, 44));
-    cmdLarge = NewPicture(layoutBottom, "cmdLarge", pack.get(), kLargeItem, QSize(70, 44));
+    cmdNormal = NewWritingButton(layoutBottom, "cmdNormal", pack.get(), kNormalItem, QSize(70, 44));
+    cmdLarge = NewWritingButton(layoutBottom, "cmdLarge", pack.get(), kLargeItem, QSize(70, 44));
     cmdNormal->OnClick = [this](TControl*) { SetLargeFont(false); };
     cmdLarge->OnClick = [this](TControl*) { SetLargeFont(true); };
     cmdNormal->setEnabled(FLargeFont);
@@ -172,7 +144,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     panTopics = NewFlatPanel(layoutContents, 0xFF1B3451);
     QLabel* topics = NewShellLabel(panTopics, QStringLiteral("TOPICS"), u"Segoe UI", 20, Qt::white, true);
     topics->setGeometry(16, 0, 200, kHeaderHeight);
-    cmdSearch = NewPicture(panTopics, "cmdSearch", pack.get(), kSearchItem, QSize(44, 44));
+    cmdSearch = NewWritingButton(panTopics, "cmdSearch", pack.get(), kSearchItem, QSize(44, 44));
     cmdSearch->OnClick = [this](TControl*) { cmdSearchClick(); };
     LightDisc(cmdSearch);
     listContent = NewTopicList(layoutContents, "listContent");
@@ -216,10 +188,10 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
         key = 0;
         ch = QChar();
     };
-    cmdStartSearch = NewPicture(panSearchTop, "cmdStartSearch", pack.get(), kSearchItem, QSize(40, 40));
+    cmdStartSearch = NewWritingButton(panSearchTop, "cmdStartSearch", pack.get(), kSearchItem, QSize(40, 40));
     cmdStartSearch->setEnabled(false);
     cmdStartSearch->OnClick = [this](TControl*) { StartSearch(); };
-    cmdBackList = NewPicture(panSearchTop, "cmdBackList", pack.get(), kBackListItem, QSize(40, 40));
+    cmdBackList = NewWritingButton(panSearchTop, "cmdBackList", pack.get(), kBackListItem, QSize(40, 40));
     cmdBackList->OnClick = [this](TControl*) { cmdBackListClick(); };
     LightDisc(cmdStartSearch);
     LightDisc(cmdBackList);

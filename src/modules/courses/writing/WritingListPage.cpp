@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "platform/ui/DimLayer.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
@@ -55,6 +56,26 @@ void PaintFlushRight(QPainter& APainter, const QRectF& ARect, const QImage& APic
     APainter.setRenderHint(QPainter::SmoothPixmapTransform);
     APainter.drawImage(QRectF(ARect.right() - w, ARect.top(), w, ARect.height()), APicture);
     APainter.restore();
+}
+
+TDexButton* NewWritingButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, QSize ASize)
+{
+    auto* b = new TDexButton(AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    b->setCursor(Qt::PointingHandCursor);
+    b->SetGlyphScale(2);
+    b->resize(ASize);
+    if (APack)
+        LoadButtonGlyph(*b, *APack, AItem);
+    return b;
+}
+
+void TWritingPaintedLayout::paintEvent(QPaintEvent*)
+{
+    if (OnPaint) {
+        QPainter p(this);
+        OnPaint(p);
+    }
 }
 
 void ConnectDocumentWords(TDocumentView* ADoc)

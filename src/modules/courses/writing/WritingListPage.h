@@ -8,9 +8,11 @@
 //   hidden or in --Arrange (wide)--> docked
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -32,6 +34,17 @@ QString WritingConfigFile();
 std::unique_ptr<TOrvResourceFile> WritingResources();
 // A picture drawn faintly at the right edge: as high as the rectangle, its aspect kept.
 void PaintFlushRight(QPainter& APainter, const QRectF& ARect, const QImage& APicture, float AOpacity);
+// A picture button of the pack's item (stored at twice its size) with a hand cursor.
+TDexButton* NewWritingButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, QSize ASize);
+// A child that paints through a callback.
+class TWritingPaintedLayout : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void(QPainter&)> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
 // The words of a page's document: a text click looks up the selection (1 to 30 characters); a
 // right or Ctrl press and a long press speak the word under the point.
 void ConnectDocumentWords(TDocumentView* ADoc);
