@@ -41,7 +41,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void MainPanelResized();
+    void MainPanelResized() override;
     void PaintMainPanel(QPainter& APainter, const QRectF& ARect);
 
     QImage FBackground;

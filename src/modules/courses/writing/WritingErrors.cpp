@@ -59,15 +59,7 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     : TWritingListPage(AOwner, WritingErrorsListWidth)
 {
     std::unique_ptr<TOrvResourceFile> pack = WritingResources();
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    panMain = NewFlatPanel(this, 0xFFFFFFFF);
-    panMain->setObjectName(QStringLiteral("panMain"));
-    panMain->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) {
-        panMain->DoDefaultPaint(p);
-        PaintFlushRight(p, r, FBackground, 0.1f);
-    };
-    panMain->OnResize = [this](TControl*) { MainPanelResized(); };
+    panMain = NewMainPanel(0xFFFFFFFF, [this](QPainter& p, const QRectF& r) { PaintFlushRight(p, r, FBackground, 0.1f); });
     layoutTop = new QWidget(panMain);
     lbTitle = NewFormatLabel(layoutTop, QString(), u"MyriadProCond", 18, 14271);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
@@ -108,7 +100,7 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
         listSearch->SetMinimumHeight(0);
 
     panList->SetFillColor(0xFF325175);
-    panList->SetStroke(none);
+    panList->SetStroke(TPanelStroke { TBrushKind::None });
     listContent = NewList(panList, "listContent", u"Arial", 15, 4);
     listContent->SetUseFormatText(true);
     // The icons stand where the numbers would.

@@ -42,7 +42,7 @@ protected:
     void ListDockedChanged() override;
 
 private:
-    void MainPanelResized();
+    void MainPanelResized() override;
     void PlaceTitle();
     void PlaceWords();
 

@@ -87,16 +87,10 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
         FBackground = pack->GetDibObject(kBackgroundItem);
         FDeco = pack->GetDibObject(kDecoItem);
     }
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    panMain = NewFlatPanel(this, 0xFFFFFFFF);
-    panMain->setObjectName(QStringLiteral("panMain"));
-    panMain->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) {
-        panMain->DoDefaultPaint(p);
+    panMain = NewMainPanel(0xFFFFFFFF, [this](QPainter& p, const QRectF& r) {
         if (FBackground && !FBackground->IsEmpty())
             FBackground->Draw9Patches(p, r, 1, 1);
-    };
-    panMain->OnResize = [this](TControl*) { MainPanelResized(); };
+    });
     layoutTop = new QWidget(panMain);
     layoutTop->setObjectName(QStringLiteral("layoutTop"));
     lbTitle = NewFormatLabel(layoutTop, QString(), u"Cambria", 18, 9502874);
@@ -134,7 +128,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     cmdLarge->setEnabled(!FLargeFont);
 
     panList->SetFillColor(0xFF325175);
-    panList->SetStroke(none);
+    panList->SetStroke(TPanelStroke { TBrushKind::None });
     dexLevels = new TDEXImage(this);
     if (pack)
         LoadImageList(*dexLevels, *pack, kLevelsItem);

@@ -58,7 +58,7 @@ protected:
     void ListDockedChanged() override;
 
 private:
-    void MainPanelResized();
+    void MainPanelResized() override;
     void FitTitle();
     void PlaceListParts();
 

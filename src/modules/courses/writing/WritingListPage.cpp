@@ -127,6 +127,18 @@ TWritingListPage::TWritingListPage(QWidget* AOwner, int AListWidth)
 
 TWritingListPage::~TWritingListPage() = default;
 
+TAdvPanel* TWritingListPage::NewMainPanel(std::uint32_t AFill, std::function<void(QPainter&, const QRectF&)> APaint)
+{
+    TAdvPanel* panel = NewFlatPanel(this, AFill);
+    panel->setObjectName(QStringLiteral("panMain"));
+    panel->OnPaint = [panel, paint = std::move(APaint)](TControl*, QPainter& p, const QRectF& r) {
+        panel->DoDefaultPaint(p);
+        paint(p, r);
+    };
+    panel->OnResize = [this](TControl*) { MainPanelResized(); };
+    return panel;
+}
+
 void TWritingListPage::SetShowListButton(TDexButton* AButton)
 {
     cmdShowList = AButton;

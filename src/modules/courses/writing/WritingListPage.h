@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,9 @@ protected:
     void ArrangeList(QWidget* AMain, bool ADock);
     // The page's own reaction to docking (the title's margin).
     virtual void ListDockedChanged() { }
+    // The main panel beside the list: its fill, then APaint over it; MainPanelResized on resize.
+    TAdvPanel* NewMainPanel(std::uint32_t AFill, std::function<void(QPainter&, const QRectF&)> APaint);
+    virtual void MainPanelResized() { }
 
     TAdvPanel* panList { nullptr };
     TDimLayer* Shadow { nullptr };
