@@ -6,6 +6,7 @@
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/courses/pronunciation/PronunciationFrm.h"
+#include "modules/courses/writing/WritingFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
@@ -52,6 +53,7 @@ void InstallModules()
         const QString title = QString::fromUtf16(screen.Title);
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
+    modules.Screens[5] = [](QWidget* owner) { return new TKyWritingFrm(owner); };
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };

@@ -6,6 +6,7 @@
 #include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "GuiPictures.h"
+#include "WritingLessons.h"
 
 #include "foundation/ByteStream.h"
 #include "imaging/DibObject.h"
@@ -949,7 +950,9 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
         if (row.Kind == u"sound") {
             added = pack.SetData(row.Number, row.Name + QStringLiteral(".wav"), Sound(row.Name));
         } else if (row.Kind == u"template") {
-            const QByteArray formats = DictTemplateData(row.Number);
+            QByteArray formats = DictTemplateData(row.Number);
+            if (formats.isEmpty())
+                formats = WritingTemplateData(row.Number);
             added = !formats.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".itf"), formats);
         } else if (QFileInfo::exists(kept)) {
             TDrawn d;

@@ -23,6 +23,7 @@
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
+#include "WritingLessons.h"
 
 #include "equations/InstallEquations.h"
 
@@ -103,7 +104,8 @@ int main(int argc, char** argv)
         || (!server.isEmpty() && !WriteUpdateArchive(source, server, made, error))
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
-        || !WritePronunciationUnits(source, data, server, made, error)) {
+        || !WritePronunciationUnits(source, data, server, made, error)
+        || !WriteWritingLessons(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

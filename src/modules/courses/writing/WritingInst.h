@@ -1,0 +1,31 @@
+#pragma once
+// The writing assistant's instructions: one picture on a tiled ground, centred while it fits the
+// page and scrolled by dragging when it does not.
+
+#include <QImage>
+#include <QWidget>
+
+class QScrollArea;
+class TAdvPanel;
+
+class TWritingInstFrm : public QWidget {
+public:
+    explicit TWritingInstFrm(QWidget* AOwner = nullptr);
+
+    // Centres the picture in the scroll box, or keeps it 20 from the edges that it passes.
+    void CenterContent();
+
+    const QImage& Content() const { return FContent; }
+    QScrollArea* ScrollBox() const { return ScrollBox1; }
+    QWidget* ContentPanel() const { return panContent; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage FContent;
+    TAdvPanel* panBackground { nullptr };
+    QScrollArea* ScrollBox1 { nullptr };
+    QWidget* FInner { nullptr };
+    QWidget* panContent { nullptr };
+};

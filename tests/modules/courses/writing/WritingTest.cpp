@@ -1,0 +1,395 @@
+#include "modules/courses/writing/WritingContent.h"
+#include "modules/courses/writing/WritingData.h"
+#include "modules/courses/writing/WritingErrors.h"
+#include "modules/courses/writing/WritingEssays.h"
+#include "modules/courses/writing/WritingFrm.h"
+#include "modules/courses/writing/WritingInst.h"
+
+#include "UiTestSupport.h"
+#include "controls/AdvPanel.h"
+#include "controls/DexButton.h"
+#include "controls/DibEdit.h"
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/DimLayer.h"
+#include "richtext/engine/DocumentView.h"
+#include "shell/ConfigFile.h"
+#include "shell/DataObj.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder whose Data is the demo's, with a data module on it.
+class TWritingProgram {
+public:
+    TWritingProgram()
+    {
+        QFile::link(QStringLiteral(DEMO_DATA), FDir.filePath(QStringLiteral("Data")));
+        QDir().mkpath(FDir.filePath(QStringLiteral("User")));
+        Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
+        Data->LoadIcons();
+    }
+    QString Config() const { return Data->ConfigFilename; }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TKyDataObj> Data;
+};
+
+void shot(QWidget& w, const QString& name)
+{
+    SaveShot(w.grab().toImage(), QStringLiteral("writing-%1-%2x").arg(name).arg(ExpectedScale()));
+}
+
+class WritingPages : public ::testing::Test {
+protected:
+    void SetUp() override { TClock::UseManualTime(); }
+    void TearDown() override
+    {
+        TClock::UseRealTime();
+        WritingLastPageOfRun() = 0;
+        WritingLargeFontOfRun() = false;
+    }
+    TWritingProgram program;
+};
+
+// The row index of the first row whose plain title is title.
+int rowOf(TOrvListControl* list, const QString& text)
+{
+    for (int i = 0; i < list->Count(); ++i) {
+        if (list->GetItem(i).contains(text))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(WritingRules, RowTextIconAndIndentFollowTheLevel)
+{
+    struct Case {
+        int level;
+        const char* text;
+        int icon;
+        int indent;
+    } cases[] = { { 0, "~MT~m", 1, 30 }, { 1, "~BT~b", 2, 50 }, { 2, "T", 3, 70 }, { 3, "T", 4, 90 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(WritingRowText(c.level, QStringLiteral("T")), QString::fromLatin1(c.text));
+        EXPECT_EQ(WritingRowIcon(c.level), c.icon);
+        EXPECT_EQ(WritingRowIndent(c.level), c.indent);
+    }
+}
+
+TEST(WritingRules, ALevelThreeTitleNamesItsLevelOneAndTwoRows)
+{
+    const std::vector<TWritingRow> rows = { { 0, QStringLiteral("Top") }, { 1, QStringLiteral("One") },
+        { 2, QStringLiteral("Two") }, { 3, QStringLiteral("Other") }, { 3, QStringLiteral("Three") } };
+    EXPECT_EQ(WritingLessonTitle(rows, 4), QStringLiteral("~MOne~m \u2014 ~BTwo~b \u2014 Three"));
+    EXPECT_EQ(WritingLessonTitle(rows, 2), QStringLiteral("~MOne~m \u2014 ~BTwo~B"));
+    EXPECT_EQ(WritingLessonTitle(rows, 1), QStringLiteral("~BOne~B"));
+    EXPECT_EQ(WritingLessonTitle(rows, 9), QString());
+}
+
+TEST(WritingRules, PaperBoundsAndDocking)
+{
+    EXPECT_EQ(WritingPaperBounds(QSize(1000, 600)), QRect(50, 20, 650, 570));
+    EXPECT_EQ(WritingPaperBounds(QSize(600, 500)), QRect(50, 20, 420, 470));
+    EXPECT_EQ(WritingPaperBounds(QSize(500, 400)), QRect(50, 20, 440, 370));
+    struct Case {
+        int width;
+        bool lessons, errors, essays;
+    } cases[] = { { 900, false, false, true }, { 901, true, false, true }, { 910, true, false, true },
+        { 911, true, true, true }, { 768, false, false, false }, { 769, false, false, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(WritingLessonsDock(c.width), c.lessons);
+        EXPECT_EQ(WritingErrorsDock(c.width), c.errors);
+        EXPECT_EQ(WritingEssaysDock(c.width), c.essays);
+    }
+}
+
+TEST(WritingRules, KeyWordsAndTheWordIndex)
+{
+    const QStringList three = { QStringLiteral("make"), QStringLiteral("do"), QStringLiteral("homework") };
+    EXPECT_EQ(SplitErrorWords(QStringLiteral("make, do, homework")), three);
+    EXPECT_EQ(SplitErrorWords(QStringLiteral("make,do,homework")), three);
+    const auto index = ParseErrorWordIndex(
+        QStringLiteral("advice:12\r\nno colon here\nzero:0\nminus:-3\nword:x\n  its : 4 \n"));
+    ASSERT_EQ(index.size(), 2u);
+    EXPECT_EQ(index[0], std::make_pair(QStringLiteral("advice"), 12));
+    EXPECT_EQ(index[1], std::make_pair(QStringLiteral("its "), 4));
+}
+
+TEST(WritingRules, SearchTextsAndTheirBoldMatches)
+{
+    for (const char* off : { "", "th", "the", "who", "he,w", "are", "has" })
+        EXPECT_FALSE(EssaySearchAllowed(QString::fromLatin1(off))) << off;
+    for (const char* on : { "she", "ing", "family" })
+        EXPECT_TRUE(EssaySearchAllowed(QString::fromLatin1(on))) << on;
+    EXPECT_EQ(EssayMatchText(QStringLiteral("Reading and Writing"), QStringLiteral("ing")),
+        QStringLiteral("Read~Bing~b and Writ~Bing~b"));
+    EXPECT_EQ(EssayMatchText(QStringLiteral("ING"), QStringLiteral("ing")), QStringLiteral("~Bing~b"));
+    EXPECT_EQ(EssayTitleText(QStringLiteral("Mary") + QChar(146) + QStringLiteral("s day")),
+        QStringLiteral("MARY\u2019S DAY"));
+}
+
+TEST_F(WritingPages, TheHubReopensTheLastPageOfTheRun)
+{
+    auto hub = std::make_unique<TKyWritingFrm>();
+    hub->resize(1024, 700);
+    EXPECT_EQ(hub->Title, QStringLiteral("Writing Assistant"));
+    EXPECT_TRUE(hub->LoadingPanel()->isVisibleTo(hub.get()));
+    EXPECT_EQ(hub->CurrentChild(), nullptr);
+    TClock::Advance(100);
+    EXPECT_NE(dynamic_cast<TWritingInstFrm*>(hub->CurrentChild()), nullptr);
+    EXPECT_FALSE(hub->PageButton(wpInstructions)->isEnabled());
+    hub->OpenWritingPage(wpEssays);
+    EXPECT_EQ(hub->CurrentChild(), nullptr) << "the old page goes before the new one is made";
+    TClock::Advance(100);
+    EXPECT_NE(dynamic_cast<TWritingEssaysFrm*>(hub->CurrentChild()), nullptr);
+    EXPECT_EQ(hub->CurrentTask(), wpEssays);
+    EXPECT_FALSE(hub->PageButton(wpEssays)->isEnabled());
+    EXPECT_TRUE(hub->PageButton(wpInstructions)->isEnabled());
+    // The fade waits a second, then takes 0.2 s.
+    EXPECT_FLOAT_EQ(ContainerOpacity(hub->MainContent()), 0.0f);
+    TClock::Advance(1000);
+    EXPECT_LT(ContainerOpacity(hub->MainContent()), 0.5f);
+    TClock::Advance(250);
+    EXPECT_FLOAT_EQ(ContainerOpacity(hub->MainContent()), 1.0f);
+    hub.reset();
+
+    hub = std::make_unique<TKyWritingFrm>();
+    TClock::Advance(100);
+    EXPECT_EQ(hub->CurrentTask(), wpEssays);
+    hub.reset();
+    // A new run starts from the instructions.
+    WritingLastPageOfRun() = 0;
+    hub = std::make_unique<TKyWritingFrm>();
+    TClock::Advance(100);
+    EXPECT_EQ(hub->CurrentTask(), wpInstructions);
+}
+
+TEST_F(WritingPages, TheInstructionsCentreTheirPicture)
+{
+    TWritingInstFrm page;
+    page.resize(1024, 700);
+    page.show();
+    ASSERT_FALSE(page.Content().isNull());
+    const QSize half = page.Content().size() / 2;
+    EXPECT_EQ(page.ContentPanel()->size(), half);
+    EXPECT_EQ(page.ContentPanel()->x(), (1024 - half.width()) / 2);
+    page.resize(200, 150);
+    EXPECT_EQ(page.ContentPanel()->pos(), QPoint(20, 20));
+}
+
+TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
+{
+    // Record 1 and 2 are headings: the first lesson is chosen instead.
+    WriteConfigInt(program.Config(), QStringLiteral("Writing"), 1);
+    auto page = std::make_unique<TWritingContentFrm>();
+    page->resize(1024, 700);
+    page->show();
+    TOrvListControl* list = page->List();
+    ASSERT_GT(list->Count(), 12);
+    EXPECT_FALSE(list->GetListItem(0)->Enabled);
+    EXPECT_EQ(list->GetListItem(0)->Number, 1);
+    EXPECT_EQ(list->GetListItem(0)->Indent, 30);
+    EXPECT_TRUE(list->GetItem(0).startsWith(u"~M"));
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EXPECT_GT(page->Document()->GetTextLength(), 20);
+
+    const int deep = rowOf(list, QStringLiteral("Dùng ví dụ cụ thể"));
+    ASSERT_GE(deep, 0);
+    EXPECT_EQ(list->GetListItem(deep)->Indent, 90);
+    list->SetItemIndex(deep);
+    EXPECT_EQ(page->TitleLabel()->Text(),
+        QStringLiteral("~MCâu và đoạn văn~m \u2014 ~BCâu hỗ trợ (Supporting sentences)~b \u2014 Dùng ví dụ cụ thể"));
+    shot(*page, QStringLiteral("lessons-1024"));
+    page.reset();
+    EXPECT_EQ(ReadConfigInt(program.Config(), QStringLiteral("Writing"), 0), deep + 1);
+
+    // A key past every lesson selects nothing.
+    WriteConfigInt(program.Config(), QStringLiteral("Writing"), 999);
+    page = std::make_unique<TWritingContentFrm>();
+    EXPECT_EQ(page->List()->ItemIndex(), -1);
+}
+
+TEST_F(WritingPages, TheListDocksOrSlidesOverAShadow)
+{
+    TWritingContentFrm page;
+    page.resize(901, 600);
+    page.show();
+    EXPECT_TRUE(page.ListDocked());
+    EXPECT_TRUE(page.ListPanel()->isVisibleTo(&page));
+    EXPECT_FALSE(page.ShowListButton()->isVisibleTo(&page));
+    EXPECT_EQ(page.MainPanel()->geometry(), QRect(300, 0, 601, 600));
+    page.resize(900, 600);
+    EXPECT_FALSE(page.ListDocked());
+    EXPECT_FALSE(page.ListPanel()->isVisibleTo(&page));
+    EXPECT_EQ(page.MainPanel()->geometry(), QRect(0, 0, 900, 600));
+
+    page.cmdShowListClick();
+    EXPECT_EQ(page.ListPanel()->x(), -300);
+    TClock::Advance(250);
+    EXPECT_EQ(page.ListPanel()->x(), 0);
+    EXPECT_FLOAT_EQ(page.ShadowLayer()->Opacity(), 0.6f);
+    shot(page, QStringLiteral("lessons-overlay-900"));
+    // Choosing a lesson slides the list out and the shadow goes.
+    const int other = rowOf(page.List(), QStringLiteral("Email thân mật"));
+    page.List()->SetItemIndex(other);
+    TClock::Advance(250);
+    EXPECT_EQ(page.ListPanel()->x(), -300);
+    EXPECT_FALSE(page.ShadowLayer()->isVisible());
+}
+
+TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
+{
+    // Row 0 is a group heading: the next error is chosen.
+    WriteConfigInt(program.Config(), QStringLiteral("CommonErrors"), 0);
+    auto page = std::make_unique<TWritingErrorFrm>();
+    page->resize(1024, 700);
+    page->show();
+    TOrvListControl* list = page->List();
+    TODFObj table;
+    table.SetFilename(QStringLiteral(DEMO_DATA "/CErrors.oda"));
+    table.SetActive(true);
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(list->Count(), int(table.ODF()->Reccount()) - 1) << "the index record is no row";
+    EXPECT_FALSE(list->GetListItem(0)->Enabled);
+    EXPECT_EQ(list->GetListItem(0)->Color, TColor(8871999));
+    EXPECT_EQ(list->GetListItem(1)->Number, 4);
+    EXPECT_EQ(list->GetListItem(1)->Indent, 28);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    // "he, she, it, every day"
+    EXPECT_EQ(page->Words()->Count(), 4);
+    EXPECT_EQ(page->Words()->GetItem(1), QStringLiteral("she"));
+    EXPECT_FALSE(page->TitleLabel()->Text().isEmpty());
+
+    const int since = rowOf(page->SearchList(), QStringLiteral("since"));
+    ASSERT_GE(since, 0);
+    const int record = page->SearchList()->GetItemData(since);
+    page->SearchList()->SetItemIndex(since);
+    EXPECT_EQ(list->ItemIndex(), record - 1);
+    // "since,for,already"
+    EXPECT_EQ(page->Words()->Count(), 3);
+    shot(*page, QStringLiteral("errors-1024"));
+    page.reset();
+    EXPECT_EQ(ReadConfigInt(program.Config(), QStringLiteral("CommonErrors"), -9), record - 1);
+
+    WriteConfigInt(program.Config(), QStringLiteral("CommonErrors"), 999);
+    page = std::make_unique<TWritingErrorFrm>();
+    EXPECT_EQ(page->List()->ItemIndex(), -1);
+    page->resize(500, 700);
+    page->show();
+    EXPECT_FALSE(page->ListDocked());
+    EXPECT_TRUE(page->ShowSearchButton()->isVisibleTo(page.get()));
+    EXPECT_FALSE(page->SearchPanel()->isVisibleTo(page.get()));
+    page->cmdShowSearchClick();
+    EXPECT_TRUE(page->SearchPanel()->isVisibleTo(page.get()));
+    shot(*page, QStringLiteral("errors-500"));
+}
+
+TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
+{
+    struct Case {
+        int stored;
+        bool last;
+    } cases[] = { { 0, false }, { -4, false }, { 999, true } };
+    TODFObj table;
+    table.SetFilename(QStringLiteral(DEMO_DATA "/Essays.oda"));
+    table.SetActive(true);
+    ASSERT_TRUE(table.Active());
+    const int count = int(table.ODF()->Reccount());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteConfigInt(program.Config(), QStringLiteral("Essays"), c.stored);
+        TWritingEssaysFrm page;
+        EXPECT_EQ(page.CurrentIndex(), c.last ? count : 1);
+    }
+
+    auto page = std::make_unique<TWritingEssaysFrm>();
+    page->resize(1100, 700);
+    page->show();
+    EXPECT_EQ(page->CurrentLevel(), 1);
+    EXPECT_TRUE(page->LevelButton(1)->IsPressed());
+    for (int i = 0; i < page->List()->Count(); ++i)
+        EXPECT_EQ(page->List()->GetListItem(i)->Number, 1);
+    EXPECT_TRUE(page->TitleLabel()->Text().startsWith(u"~B"));
+    EXPECT_EQ(page->TitleLabel()->Text().mid(2), page->TitleLabel()->Text().mid(2).toUpper());
+
+    QTest::mouseClick(page->LevelButton(2), Qt::LeftButton);
+    EXPECT_EQ(page->CurrentLevel(), 2);
+    page->cmdSearchClick();
+    EXPECT_TRUE(page->SearchLayout()->isVisibleTo(page.get()));
+    for (const char* text : { "the", "who", "he,w" }) {
+        page->SearchEdit()->SetText(QString::fromLatin1(text));
+        EXPECT_FALSE(page->StartSearchButton()->isEnabled()) << text;
+    }
+    page->SearchEdit()->SetText(QStringLiteral("ING"));
+    ASSERT_TRUE(page->StartSearchButton()->isEnabled());
+    page->StartSearch();
+    ASSERT_GE(page->SearchList()->Count(), 2);
+    for (int i = 0; i < page->SearchList()->Count(); ++i) {
+        EXPECT_TRUE(page->SearchList()->GetItem(i).contains(u"~Bing~b")) << page->SearchList()->GetItem(i).toStdString();
+        EXPECT_EQ(page->SearchList()->GetListItem(i)->Number, 2);
+    }
+    const int record = page->SearchList()->GetItemData(0);
+    page->SearchList()->SetItemIndex(0);
+    EXPECT_EQ(page->CurrentIndex(), record);
+    shot(*page, QStringLiteral("essays-search-1100"));
+
+    page->cmdBackListClick();
+    EXPECT_FALSE(page->NormalButton()->isEnabled());
+    QTest::mouseClick(page->LargeButton(), Qt::LeftButton);
+    EXPECT_TRUE(page->LargeFont());
+    page.reset();
+    page = std::make_unique<TWritingEssaysFrm>();
+    EXPECT_TRUE(page->LargeFont()) << "the size lasts for the run";
+    EXPECT_TRUE(page->NormalButton()->isEnabled());
+    EXPECT_FALSE(page->LargeButton()->isEnabled());
+    page->resize(700, 700);
+    page->show();
+    EXPECT_FALSE(page->ListDocked());
+    shot(*page, QStringLiteral("essays-700"));
+}
+
+TEST_F(WritingPages, WritingShots)
+{
+    auto hub = std::make_unique<TKyWritingFrm>();
+    hub->resize(1024, 700);
+    ASSERT_TRUE(ShowAndActivate(hub.get()));
+    for (int page : { wpInstructions, wpLessons, wpErrors, wpEssays }) {
+        hub->OpenWritingPage(page);
+        TClock::Advance(100);
+        TClock::Advance(1300);
+        shot(*hub, QStringLiteral("hub-page%1").arg(page));
+    }
+}
+
+TEST_F(WritingPages, TheEssayIsDrawnInEitherColumnMode)
+{
+    TWritingEssaysFrm page;
+    for (int width : { 700, 1300 }) {
+        SCOPED_TRACE(width);
+        page.resize(width, 700);
+        page.show();
+        EXPECT_EQ(page.Document()->UsingFixColumnWidth(), width > 1000);
+        // Some pixel of the text's ink shows on the page's pale ground.
+        const QImage shotImage = page.Document()->grab().toImage();
+        bool ink = false;
+        for (int y = 0; y < shotImage.height() && !ink; y += 2) {
+            for (int x = 0; x < shotImage.width() && !ink; x += 2)
+                ink = qGray(shotImage.pixel(x, y)) < 100;
+        }
+        EXPECT_TRUE(ink);
+    }
+}
