@@ -58,7 +58,7 @@ TErrorFormats BuildErrorsTemplate(TEditorInfo& doc)
     f.Mark = LessonFormat(doc, u"Arial", 14, caBold, kBlue);
     f.TextPara = LessonParagraph(doc, 3, 0, 8);
     f.SentencePara = LessonParagraph(doc, 0, 0.3, 4);
-    doc.eiEditorType = dtTemplate;
+    doc.SetEditorType(dtTemplate);
     return f;
 }
 
@@ -69,7 +69,7 @@ QByteArray Stream(TEditorInfo& doc)
     QByteArray data;
     QBuffer out(&data);
     out.open(QIODevice::WriteOnly);
-    return doc.eiBuffers->SaveToStream(&out) ? data : QByteArray();
+    return doc.EditorBuffer().SaveToStream(&out) ? data : QByteArray();
 }
 
 // A lesson or an essay: its own formats; H subheadings, P paragraphs, E English examples.
@@ -108,7 +108,7 @@ QByteArray ErrorDocument(const TSourceRecord& record)
         return {};
     TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
     const TErrorFormats f = BuildErrorsTemplate(doc);
-    doc.eiEditorType = dtUseTemplate;
+    doc.SetEditorType(dtUseTemplate);
     TDocumentText t(doc);
     t.Paragraph(f.TextPara, 3);
     t.Run(record.Head.value(1), f.Heading);

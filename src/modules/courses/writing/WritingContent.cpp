@@ -15,7 +15,7 @@
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
@@ -174,7 +174,8 @@ void TWritingContentFrm::RowSelected(int AIndex)
 {
     if (AIndex < 0 || !odfWriting->Active())
         return;
-    LoadEditorFromMemo(odfWriting, AIndex + 1, docContent, kContent);
+    // A damaged lesson shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(odfWriting, AIndex + 1, docContent, kContent));
     lbTitle->SetText(WritingLessonTitle(FRows, AIndex));
     HideListIfOverlay();
 }

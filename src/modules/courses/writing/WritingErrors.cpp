@@ -15,7 +15,7 @@
 #include "platform/FontMapping.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
@@ -111,7 +111,8 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     if (pack) {
         LoadImageList(*dexIcons, *pack, kIconsItem);
         FBackground = pack->GetBitmap(kBackgroundItem);
-        docContent->LoadTemplateFromResource(pack.get(), kTemplateItem);
+        // Without its template the page keeps the documents' own formats.
+        static_cast<void>(docContent->LoadTemplateFromResource(pack.get(), kTemplateItem));
     }
     listContent->SetIcons(dexIcons);
     listContent->SetOnChanged([this](QObject*) { RowSelected(listContent->ItemIndex()); });
@@ -191,7 +192,8 @@ void TWritingErrorFrm::RowSelected(int AIndex)
 {
     if (AIndex < 0 || !odfErrors->Active())
         return;
-    LoadEditorFromMemo(odfErrors, AIndex + 1, docContent, kContent);
+    // A damaged page shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(odfErrors, AIndex + 1, docContent, kContent));
     listWords->Clear();
     listWords->SetText(SplitErrorWords(ReadMemoAnsiText(odfErrors, AIndex + 1, kWords)).join(u'\n'));
     PlaceWords();

@@ -16,7 +16,7 @@
 #include "modules/courses/writing/WritingData.h"
 #include "platform/FontMapping.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
@@ -256,7 +256,8 @@ void TWritingEssaysFrm::ShowEssay(int ARecord)
     TODFFile* table = odfEssays->Active() ? odfEssays->ODF() : nullptr;
     if (!table || ARecord < 1 || ARecord > int(table->Reccount()))
         return;
-    LoadEditorFromMemo(odfEssays, ARecord, docContent, kContent);
+    // A damaged essay shows the view's message in its place.
+    static_cast<void>(LoadEditorFromMemo(odfEssays, ARecord, docContent, kContent));
     table->Go(std::uint32_t(ARecord));
     lbTitle->SetText(QStringLiteral("~B") + EssayTitleText(table->GetStringValue(u"Topic")));
     FitTitle();

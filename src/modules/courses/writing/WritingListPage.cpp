@@ -7,7 +7,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/ui/FloatAnimation.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/TaskRegistry.h"

@@ -15,7 +15,7 @@
 #include "foundation/ODFObj.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DimLayer.h"
-#include "richtext/engine/DocumentView.h"
+#include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 
