@@ -19,7 +19,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -139,6 +141,59 @@ void BM_ViewType100(benchmark::State& state) { ViewType(state, kPages100); }
 BENCHMARK(BM_ViewType10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewType100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// A scroll step as a reader sees it: the shown view moved by 40 pixels and the window's paint
+// run, beside a shown QTextEdit scrolled by its bar (Qt moves the kept pixels of its viewport and
+// paints the uncovered strip). Both windows at scale 2, their layouts kept.
+void BM_ScrollShown(benchmark::State& state)
+{
+    QWidget window;
+    window.resize(kWidth, kHeight);
+    auto* view = new TDocumentView(&window);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    view->setGeometry(0, 0, kWidth, kHeight);
+    bench_doc::Fill(view->Engine(), bench_doc::Make(kPages100));
+    window.show();
+    view->Refresh();
+    const int y = Middle(*view);
+    for (int origin : { y, y + 40 }) {
+        view->SetOriginY(origin);
+        QApplication::processEvents();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        view->SetOriginY(y + 40 * (step++ & 1));
+        QApplication::processEvents();
+    }
+    state.counters["dpr"] = view->devicePixelRatioF();
+}
+BENCHMARK(BM_ScrollShown)->Unit(benchmark::kMicrosecond);
+
+void BM_QTextEditScroll(benchmark::State& state)
+{
+    QTextEdit edit;
+    edit.resize(kWidth, kHeight);
+    edit.document()->setUndoRedoEnabled(false);
+    edit.setHtml(bench_doc::Html(bench_doc::Make(kPages100)));
+    edit.show();
+    QScrollBar* bar = edit.verticalScrollBar();
+    QApplication::processEvents();
+    const int y = (bar->maximum() / 2 / kHeight) * kHeight + kHeight / 4;
+    for (int origin : { y, y + 40 }) {
+        bar->setValue(origin);
+        QApplication::processEvents();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(y + 40 * (step++ & 1));
+        QApplication::processEvents();
+    }
+    state.counters["dpr"] = edit.devicePixelRatioF();
+}
+BENCHMARK(BM_QTextEditScroll)->Unit(benchmark::kMicrosecond);
+
 void BM_QtDrawContents(benchmark::State& state)
 {
     QTextDocument doc;
@@ -164,6 +219,9 @@ BENCHMARK(BM_QtDrawContents)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     InitializeInterleaved(argc, argv);
+    // Shown windows at the engine's scale, as on a screen of scale 2.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     TBenchApplication app("docview_bench");
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -172,7 +230,9 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_ScrollStepTransparent", "BM_QtDrawContents", "transparent view, chunks blended");
     reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
     reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
-    reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "growth at 10x the pages, a typed character and the repaint");
+    reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "goal <= 1.2; growth at 10x the pages, a typed character and the repaint");
+    reporter.PrintRatio("BM_ScrollShown", "BM_QTextEditScroll",
+        "goal <= 1; shown windows at scale 2, 40 px a step; QTextEdit keeps its layout and moves its viewport's pixels");
     benchmark::Shutdown();
     return 0;
 }
