@@ -29,20 +29,20 @@ TEST_F(FormatEditorRepaint, AKeystrokeLeavesWhatAWholePaintShows)
     struct Case {
         const char* name;
         int caret;
-        std::function<void(FormatEditorRepaint&)> keys;
+        std::function<void(TFormatEditor*)> keys;
     };
     const Case cases[] = {
-        { "letter", 2, [](FormatEditorRepaint& t) { t.Type(QStringLiteral("x")); } },
-        { "letters that wrap", 12, [](FormatEditorRepaint& t) { t.Type(QStringLiteral("zzzzzzz")); } },
-        { "return", 6, [](FormatEditorRepaint& t) { t.Key(Qt::Key_Return); } },
-        { "backspace joining lines", 10, [](FormatEditorRepaint& t) { t.Key(Qt::Key_Backspace); } },
-        { "delete", 0, [](FormatEditorRepaint& t) { t.Key(Qt::Key_Delete); } },
+        { "letter", 2, [](TFormatEditor* ed) { QTest::keyClicks(ed, QStringLiteral("x")); } },
+        { "letters that wrap", 12, [](TFormatEditor* ed) { QTest::keyClicks(ed, QStringLiteral("zzzzzzz")); } },
+        { "return", 6, [](TFormatEditor* ed) { QTest::keyClick(ed, Qt::Key_Return); } },
+        { "backspace joining lines", 10, [](TFormatEditor* ed) { QTest::keyClick(ed, Qt::Key_Backspace); } },
+        { "delete", 0, [](TFormatEditor* ed) { QTest::keyClick(ed, Qt::Key_Delete); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Lay(QStringLiteral("aaaa bbbb cccc dddd\r\neeee ffff gggg\r\nhhhh iiii jjjj kkkk llll\r\nmmmm"), c.caret);
         Shown();
-        c.keys(*this);
+        c.keys(Ed);
         const QImage buffer = Ed->BackBuffer().copy();
         const QImage after = Shown();
         Ed->RefreshContent();
