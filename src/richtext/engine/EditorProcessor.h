@@ -78,8 +78,9 @@ public:
     // The formats of AFrom ... ATo - 1 changed; the text's length did not.
     void RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo);
     // The document band (document y, Bottom excluded) outside which a re-layout left every line
-    // where it was, drawn as before: what a control must paint again. Set for the refresh that
-    // ends a re-layout and gone after it, so any other refresh repaints everything.
+    // where it was, drawn as before: what a control must paint again, the lines laid out and one
+    // more each side. Set for the refresh that ends a re-layout and gone after it, so any other
+    // refresh repaints everything.
     struct TChangedBand {
         std::int64_t Top { 0 };
         std::int64_t Bottom { std::numeric_limits<std::int64_t>::max() };

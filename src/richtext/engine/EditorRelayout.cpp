@@ -150,7 +150,9 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
     }
     const int count = int(laid.size());
     const bool kept = keepFrom < lines.Count();
-    const std::int64_t bandTop = lines.AbsPosition(First);
+    // Glyphs may reach past their own line into the next and the one before: those are painted
+    // again too.
+    const std::int64_t bandTop = lines.AbsPosition(std::max(First - 1, 0));
     const std::int64_t keptTop = kept ? lines.AbsPosition(keepFrom) : -1;
     lines.Replace(First, keepFrom - First, std::move(laid));
     if (kept)
@@ -161,7 +163,7 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
     // Kept lines that did not move need no paint; once they move, everything below does.
     TChangedBand band { bandTop };
     if (kept && lines.AbsPosition(First + count) == keptTop)
-        band.Bottom = keptTop;
+        band.Bottom = keptTop + lines.GetItems(First + count)->Height();
     FChangedBand = band;
 }
 

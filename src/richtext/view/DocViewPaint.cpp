@@ -86,6 +86,7 @@ void TDocContentCachedItem::BuildContent()
     const QPoint origin = view.ViewOrigin();
     view.SetViewOrigin(QPoint(view.ViewOrigin().x(), FY));
     FBitmap.reset();
+    FDirtyTop = FDirtyBottom = 0;
     const float scale = view.FInfo->eiScale();
     const std::uint32_t background = OpaqueBackground(view);
     auto bitmap = NewBitmap(
@@ -108,6 +109,49 @@ void TDocContentCachedItem::BuildContent()
     view.SetViewOrigin(origin);
 }
 
+void TDocContentCachedItem::RepaintBand(std::int64_t Top, std::int64_t Bottom)
+{
+    if (!FBitmap || FBuilding)
+        return;
+    TDocumentView& view = *FParent;
+    const float scale = view.FInfo->eiScale();
+    QImage& bitmap = *FBitmap;
+    // The bitmap's first row is document row FY - 1.
+    const std::int64_t y0 = FY - 1;
+    const std::int64_t rows = bitmap.height();
+    const std::int64_t r0 = std::clamp<std::int64_t>(std::int64_t(std::floor(double(Top - y0) * scale)), 0, rows);
+    const std::int64_t r1 = std::clamp<std::int64_t>(std::int64_t(std::ceil(double(Bottom - y0) * scale)), 0, rows);
+    if (r1 <= r0)
+        return;
+    TEditorLines& lines = view.FInfo->Lines();
+    // The line above the band is painted too (clipped), as a whole build paints it before the
+    // band's lines, for what of it reaches below its own line.
+    const int first = std::max(lines.GetLineAtAbsPos(int(y0)),
+        lines.GetLineAtAbsPos(int(std::max(Top, y0))) - 1);
+    const QPoint origin = view.ViewOrigin();
+    view.SetViewOrigin(QPoint(origin.x(), FY));
+    FBuilding = true;
+    const qreal dpr = bitmap.devicePixelRatio();
+    bitmap.setDevicePixelRatio(1);
+    if (FBackground != 0)
+        bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&bitmap);
+        const QRect clip(0, int(r0), bitmap.width(), int(r1 - r0));
+        p.setClipRect(clip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(clip, QColor::fromRgba(FBackground));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        BeginHighQuality(p);
+        view.PaintBand(p, int(y0), int(double(r1) / scale) + 1, first);
+    }
+    if (FBackground != 0)
+        bitmap.reinterpretAsFormat(QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(dpr);
+    FBuilding = false;
+    view.SetViewOrigin(origin);
+}
+
 bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity)
 {
     FRegion = Rt;
@@ -121,6 +165,10 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
     }
     if (FBuilding || !FBitmap)
         return built;
+    if (FDirtyTop < FDirtyBottom) {
+        RepaintBand(FDirtyTop, FDirtyBottom);
+        FDirtyTop = FDirtyBottom = 0;
+    }
     // The bitmap holds one unit more on every side; it is placed one unit up so that its band
     // lines up with Rt, and drawn at its own size so that the pixels are copied, not resampled.
     ACanvas.save();
@@ -177,6 +225,8 @@ void TDocumentView::RefreshContent()
     if (!FEnabledUpdate)
         return;
     ++FRefreshes;
+    // Layers over the chunks may move with an edit: with any shown the whole view is updated.
+    const bool layers = FSelection.Count() > 0 || FHighlighting.Count() > 0 || FMarkViewer.Count() > 0;
     // The lines may have moved: the selection and the highlight are measured again, so that
     // neither vanishes while it still exists.
     FSelection.Clear();
@@ -190,19 +240,62 @@ void TDocumentView::RefreshContent()
     if (!FPageMode && FInfo->eiHighStart() != FInfo->eiHighEnd())
         RangeToRects(FInfo->eiHighStart(), FInfo->eiHighEnd() + 1, FHighlighting);
     UpdateMarkViewer();
-    if (FUseFixColumnWidth)
+    const auto& band = FInfo->ChangedBand();
+    const bool still = !layers && FSelection.Count() == 0 && FHighlighting.Count() == 0 && FMarkViewer.Count() == 0;
+    if (FUseFixColumnWidth) {
         SplitFixedColumns();
-    else if (FPageMode)
+    } else if (FPageMode) {
         FBkBitmap.reset();
-    else
+    } else if (band && RepaintChunks(band->Top, band->Bottom)) {
+        if (still) {
+            // Widget rows of the band, a unit wider each side for antialiased edges.
+            const std::int64_t oy = ViewOrigin().y() - FBouncingPos.y();
+            const std::int64_t top = std::max<std::int64_t>(band->Top - oy - 1, 0);
+            const std::int64_t bottom = std::min<std::int64_t>(std::min<std::int64_t>(band->Bottom, oy + RoundedHeight()) - oy + 1, RoundedHeight());
+            if (top < bottom)
+                update(QRect(0, int(top), RoundedWidth(), int(bottom - top)));
+            if (OnDocRepaint)
+                OnDocRepaint(this);
+            return;
+        }
+    } else {
         BuildContentCache();
+    }
     FireRepaint();
+}
+
+bool TDocumentView::RepaintChunks(std::int64_t Top, std::int64_t Bottom)
+{
+    const int H = RoundedHeight();
+    if (FBmCachedList.empty() || FChunkSize != QSize(RoundedWidth(), H) || H <= 0)
+        return false;
+    // The chunks follow the document's height.
+    const int height = GetDocumentHeight();
+    const std::size_t count = std::size_t(std::max(1, (height + H - 1) / H));
+    while (FBmCachedList.size() < count)
+        FBmCachedList.push_back(std::make_unique<TDocContentCachedItem>(this, int(FBmCachedList.size()) * H));
+    FBmCachedList.resize(count);
+    const int oy = ViewOrigin().y();
+    for (auto& chunk : FBmCachedList) {
+        // A bitmap covers one unit more on each side of its chunk.
+        const std::int64_t y0 = chunk->Y() - 1, y1 = std::int64_t(chunk->Y()) + H + 1;
+        if (!chunk->Bitmap() || y1 <= Top || y0 >= Bottom)
+            continue;
+        // Chunks out of sight are built again when next shown.
+        if (y1 <= oy || y0 >= std::int64_t(oy) + H)
+            chunk->Clear();
+        else
+            chunk->Invalidate(Top, Bottom);
+    }
+    FInfo->Objects().ValidDrawingStateObjects();
+    return true;
 }
 
 void TDocumentView::BuildContentCache()
 {
     FBmCachedList.clear();
     const int H = RoundedHeight();
+    FChunkSize = QSize(RoundedWidth(), H);
     if (H < kMinChunkHeight || H > kMaxChunkHeight)
         return;
     const int height = GetDocumentHeight();
