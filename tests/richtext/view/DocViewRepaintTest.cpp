@@ -1,5 +1,6 @@
 // What a shown document view leaves on the window after an edit or a scroll, which repaint only
-// part of it, against the same window painted whole.
+// part of it, against the same window painted whole. The face is drawn large in lines set by its
+// metrics, so its glyphs reach into the lines next to theirs.
 #include "LayoutTestSupport.h"
 #include "UiTestSupport.h"
 
