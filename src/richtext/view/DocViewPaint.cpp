@@ -119,6 +119,8 @@ void TDocContentCachedItem::RepaintBand(std::int64_t Top, std::int64_t Bottom)
     // The bitmap's first row is document row FY - 1.
     const std::int64_t y0 = FY - 1;
     const std::int64_t rows = bitmap.height();
+    Top = std::max(Top, y0);
+    Bottom = std::min<std::int64_t>(Bottom, y0 + rows);
     const std::int64_t r0 = std::clamp<std::int64_t>(std::int64_t(std::floor(double(Top - y0) * scale)), 0, rows);
     const std::int64_t r1 = std::clamp<std::int64_t>(std::int64_t(std::ceil(double(Bottom - y0) * scale)), 0, rows);
     if (r1 <= r0)
