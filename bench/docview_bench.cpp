@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -48,6 +49,24 @@ std::unique_ptr<TDocumentView> View(int paragraphs, bool opaque = true)
     bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
     view->Refresh();
     return view;
+}
+
+// A shown window filled by an opaque white view, laid out and painted once.
+std::unique_ptr<QWidget> ShownWindow(int paragraphs)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(kWidth, kHeight);
+    auto* view = new TDocumentView(window.get());
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    view->setGeometry(0, 0, kWidth, kHeight);
+    bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
+    window->show();
+    view->Refresh();
+    QApplication::processEvents();
+    return window;
 }
 
 QImage Screen()
@@ -136,6 +155,29 @@ void ViewType(benchmark::State& state, int paragraphs)
     }
     state.counters["lines"] = double(view->Engine().Lines().Count());
 }
+// The same on a shown view, as a screen types: the window paints what the character changed.
+void ViewTypeShown(benchmark::State& state, int paragraphs)
+{
+    auto window = ShownWindow(paragraphs);
+    TDocumentView* view = window->findChild<TDocumentView*>();
+    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
+    using TClock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        view->SetCaretIndex(int(at));
+        const auto start = TClock::now();
+        view->InsertText(QStringLiteral("e"));
+        QApplication::processEvents();
+        const auto end = TClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        view->Delete(at, at + 1);
+        QApplication::processEvents();
+    }
+}
+void BM_ViewTypeShown10(benchmark::State& state) { ViewTypeShown(state, kPages10); }
+void BM_ViewTypeShown100(benchmark::State& state) { ViewTypeShown(state, kPages100); }
+BENCHMARK(BM_ViewTypeShown10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewTypeShown100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_ViewType10(benchmark::State& state) { ViewType(state, kPages10); }
 void BM_ViewType100(benchmark::State& state) { ViewType(state, kPages100); }
 BENCHMARK(BM_ViewType10)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -144,29 +186,26 @@ BENCHMARK(BM_ViewType100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // A scroll step as a reader sees it: the shown view moved by 40 pixels and the window's paint
 // run, beside a shown QTextEdit scrolled by its bar (Qt moves the kept pixels of its viewport and
 // paints the uncovered strip). Both windows at scale 2, their layouts kept.
-void BM_ScrollShown(benchmark::State& state)
+// Scrolls between y and y + 40, the window painted after each step; both positions are drawn
+// once before the timing.
+void ShownSteps(benchmark::State& state, int y, const std::function<void(int)>& ScrollTo)
 {
-    QWidget window;
-    window.resize(kWidth, kHeight);
-    auto* view = new TDocumentView(&window);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    view->setPalette(palette);
-    view->setAutoFillBackground(true);
-    view->setGeometry(0, 0, kWidth, kHeight);
-    bench_doc::Fill(view->Engine(), bench_doc::Make(kPages100));
-    window.show();
-    view->Refresh();
-    const int y = Middle(*view);
     for (int origin : { y, y + 40 }) {
-        view->SetOriginY(origin);
+        ScrollTo(origin);
         QApplication::processEvents();
     }
     int step = 0;
     for (auto _ : state) {
-        view->SetOriginY(y + 40 * (step++ & 1));
+        ScrollTo(y + 40 * (step++ & 1));
         QApplication::processEvents();
     }
+}
+
+void BM_ScrollShown(benchmark::State& state)
+{
+    auto window = ShownWindow(kPages100);
+    TDocumentView* view = window->findChild<TDocumentView*>();
+    ShownSteps(state, Middle(*view), [&](int origin) { view->SetOriginY(origin); });
     state.counters["dpr"] = view->devicePixelRatioF();
 }
 BENCHMARK(BM_ScrollShown)->Unit(benchmark::kMicrosecond);
@@ -180,16 +219,7 @@ void BM_QTextEditScroll(benchmark::State& state)
     edit.show();
     QScrollBar* bar = edit.verticalScrollBar();
     QApplication::processEvents();
-    const int y = (bar->maximum() / 2 / kHeight) * kHeight + kHeight / 4;
-    for (int origin : { y, y + 40 }) {
-        bar->setValue(origin);
-        QApplication::processEvents();
-    }
-    int step = 0;
-    for (auto _ : state) {
-        bar->setValue(y + 40 * (step++ & 1));
-        QApplication::processEvents();
-    }
+    ShownSteps(state, (bar->maximum() / 2 / kHeight) * kHeight + kHeight / 4, [&](int origin) { bar->setValue(origin); });
     state.counters["dpr"] = edit.devicePixelRatioF();
 }
 BENCHMARK(BM_QTextEditScroll)->Unit(benchmark::kMicrosecond);
@@ -231,6 +261,7 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
     reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
     reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "goal <= 1.2; growth at 10x the pages, a typed character and the repaint");
+    reporter.PrintRatio("BM_ViewTypeShown100", "BM_ViewTypeShown10", "goal <= 1.2; growth at 10x the pages, shown at scale 2");
     reporter.PrintRatio("BM_ScrollShown", "BM_QTextEditScroll",
         "goal <= 1; shown windows at scale 2, 40 px a step; QTextEdit keeps its layout and moves its viewport's pixels");
     benchmark::Shutdown();
