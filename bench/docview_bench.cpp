@@ -134,44 +134,40 @@ std::uint32_t TypingPlace(QStringView text)
 }
 
 // A character typed at the caret through the view (InsertText, its lay-out and RefreshContent)
-// and the screen painted again; taking it back is not timed.
+// and the screen painted again by Repaint; taking it back is not timed.
+void TypeSteps(benchmark::State& state, TDocumentView& view, const std::function<void()>& Repaint)
+{
+    const std::uint32_t at = TypingPlace(view.Engine().EditorBuffer().Text());
+    using TClock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        view.SetCaretIndex(int(at));
+        const auto start = TClock::now();
+        view.InsertText(QStringLiteral("e"));
+        Repaint();
+        const auto end = TClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        view.Delete(at, at + 1);
+        Repaint();
+    }
+    state.counters["lines"] = double(view.Engine().Lines().Count());
+}
+
+// Painted into an image, the whole screen.
 void ViewType(benchmark::State& state, int paragraphs)
 {
     auto view = View(paragraphs);
     QImage image = Screen();
-    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
-    using TClock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        view->SetCaretIndex(int(at));
-        const auto start = TClock::now();
-        view->InsertText(QStringLiteral("e"));
-        {
-            QPainter p(&image);
-            view->PaintNormal(p);
-        }
-        const auto end = TClock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        view->Delete(at, at + 1);
-    }
-    state.counters["lines"] = double(view->Engine().Lines().Count());
+    TypeSteps(state, *view, [&] {
+        QPainter p(&image);
+        view->PaintNormal(p);
+    });
 }
-// The same on a shown view, as a screen types: the window paints what the character changed.
+
+// On a shown view, as a screen types: the window paints what the character changed.
 void ViewTypeShown(benchmark::State& state, int paragraphs)
 {
     auto window = ShownWindow(paragraphs);
-    TDocumentView* view = window->findChild<TDocumentView*>();
-    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
-    using TClock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        view->SetCaretIndex(int(at));
-        const auto start = TClock::now();
-        view->InsertText(QStringLiteral("e"));
-        QApplication::processEvents();
-        const auto end = TClock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        view->Delete(at, at + 1);
-        QApplication::processEvents();
-    }
+    TypeSteps(state, *window->findChild<TDocumentView*>(), [] { QApplication::processEvents(); });
 }
 void BM_ViewTypeShown10(benchmark::State& state) { ViewTypeShown(state, kPages10); }
 void BM_ViewTypeShown100(benchmark::State& state) { ViewTypeShown(state, kPages100); }
