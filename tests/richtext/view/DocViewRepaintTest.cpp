@@ -8,6 +8,7 @@
 #include "richtext/view/DocumentView.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -104,6 +105,34 @@ TEST_F(DocViewRepaint, AScrollLeavesWhatAWholePaintShows)
         ASSERT_EQ(View->ViewOrigin().y(), origin);
         const QImage after = Shown();
         Window->update();
+        ExpectSame(after, Shown());
+    }
+}
+
+// A view inside a half-transparent container over a coloured window: the window shows the
+// effect's blend, which Qt paints again rather than moving.
+TEST_F(DocViewRepaint, AScrollUnderAGraphicsEffectLeavesWhatAWholePaintShows)
+{
+    QPalette windowColour = Window->palette();
+    windowColour.setColor(QPalette::Window, QColor(40, 120, 200));
+    Window->setPalette(windowColour);
+    Window->setAutoFillBackground(true);
+    auto* box = new QWidget(Window.get());
+    box->setGeometry(0, 0, 300, 300);
+    auto* effect = new QGraphicsOpacityEffect(box);
+    effect->setOpacity(0.5);
+    box->setGraphicsEffect(effect);
+    View->setParent(box);
+    View->setGeometry(0, 0, 300, 300);
+    box->show();
+    View->show();
+    Shown();
+    for (const int origin : { 40, 90, 10 }) {
+        SCOPED_TRACE(origin);
+        View->SetOriginY(origin);
+        const QImage after = Shown();
+        Window->update();
+        box->update();
         ExpectSame(after, Shown());
     }
 }
