@@ -78,7 +78,8 @@ TDexButton* TabButton(QWidget* parent, const QString& caption, TCorners corners)
 {
     auto* b = new TDexButton(parent);
     b->SetText(caption);
-    b->SetTextSettings({ QStringLiteral("Segoe UI"), 12.0f, true, false });
+    // 12 would clip "Illustrations" in a third of the panel.
+    b->SetTextSettings({ QStringLiteral("Segoe UI"), 11.0f, true, false });
     b->SetStaysPressed(true);
     b->SetGroupName(QStringLiteral("SettingsTabs"));
     b->SetFill(true);

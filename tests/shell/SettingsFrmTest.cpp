@@ -345,3 +345,32 @@ TEST_F(SettingsScreen, TabsShowOnePartAndBackLeaves)
 }
 
 } // namespace
+
+namespace {
+
+// What the three parts look like, with a download under way in the sound part.
+TEST_F(SettingsScreen, Shots)
+{
+    TSettingsFrm* s = openSettings();
+    putVolume(1, VolumeBytes(20));
+    Files.CheckDataAvailable();
+    s->CheckData();
+    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR", u"1"_qs);
+    for (int part : { 0, 1, 2 }) {
+        s->ShowPart(part);
+        settle();
+        SaveShot(s->grab().toImage(), QStringLiteral("settings-part%1-x%2").arg(part).arg(scale));
+    }
+    Server = std::make_unique<TContentServer>();
+    Server->Put("DicSounds/EDS02.oda", VolumeBytes(4000));
+    Server->FHold = true;
+    s->ShowPart(1);
+    press(s->cmdDownloads[1]);
+    ASSERT_TRUE(WaitUntil([&] { return Server->Gets("DicSounds/EDS02.oda") == 1; }));
+    settle();
+    SaveShot(s->grab().toImage(), QStringLiteral("settings-downloading-x%1").arg(scale));
+    s->Downloader()->StopDownload();
+    Server->FHold = false;
+}
+
+} // namespace
