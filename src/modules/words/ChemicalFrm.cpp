@@ -41,6 +41,7 @@ TKyChemicalFrm::TKyChemicalFrm(QWidget* AOwner)
     lbSymbol = HeaderLabel(this, QStringLiteral("Symbol"));
     lbNumber = HeaderLabel(this, QStringLiteral("Atomic number"));
     lbNumber->SetTextAlign(TTextAlign::Trailing);
+    lbNumber->SetWordWrap(true);
 
     List = new TOrvListControl(this);
     QFont font(MapFontFamily(u"Segoe UI"));
@@ -67,8 +68,9 @@ void TKyChemicalFrm::Arrange()
     const float labelTop = float(area.top());
     const float labelHeight = kHeaderHeight - 8;
     lbElement->SetBounds(float(area.left() + 4), labelTop, float(kSymbolX - 8), labelHeight);
-    lbSymbol->SetBounds(float(area.left() + kSymbolX), labelTop, 70, labelHeight);
-    lbNumber->SetBounds(float(area.right() - 150 - kNumberMargin + 1), labelTop, 150, labelHeight);
+    lbSymbol->SetBounds(float(area.left() + kSymbolX), labelTop, 58, labelHeight);
+    // "Atomic number" takes two lines beside "Symbol" in the narrow card.
+    lbNumber->SetBounds(float(area.right() - 72 - kNumberMargin + 1), labelTop, 72, labelHeight);
     List->SetBounds(float(area.left()), float(area.top() + kHeaderHeight), float(area.width()),
         float(std::max(0, area.height() - kHeaderHeight)));
 }
