@@ -80,7 +80,6 @@ void InstallModules()
         return screen;
     };
     InstallReferencePanel();
-    modules.DictFiles = [] { return DictFilesOfProgram(); };
     modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* { return new TSettingsFrm(owner, DictFilesOfProgram()); };
     modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) -> QWidget* {
         switch (kind) {

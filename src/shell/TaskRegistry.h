@@ -118,8 +118,6 @@ struct TShellModules {
     std::function<TKyReferencePanel*(QWidget* AOwner)> ReferencePanel;
     std::function<TKySettingsPanel*(QWidget* AOwner)> SettingsPanel;
     std::function<QWidget*(QWidget* AOwner, TKyTablePopup AKind)> TablePopup;
-    // The dictionary manager's downloadable files; none until the manager exists.
-    std::function<TKyDictFiles*()> DictFiles;
     std::function<TKyListeningBox*(QWidget* AOwner)> ListeningBox;
     // Creates the dictionary manager, which lives until the program ends; it shows its popup
     // dictionary frame through AShowSubDict.
