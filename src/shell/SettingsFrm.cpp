@@ -349,7 +349,7 @@ void TSettingsFrm::Arrange()
         y += kRowHeight;
     }
     PlaceText(ltSounds->findChild<TFxLabel*>(QStringLiteral("guide"), Qt::FindDirectChildrenOnly), m, y + 12, inner);
-    if (FDownloader->isVisible() && FDownloader->parentWidget() == ltSounds)
+    if (!FDownloader->isHidden() && FDownloader->parentWidget() == ltSounds)
         PlaceDownloader(FDownloadID);
 
     // The illustrations part: the text and the band.
@@ -357,7 +357,7 @@ void TSettingsFrm::Arrange()
     ltPicInfo->setGeometry(0, y, w, kPicInfoHeight);
     cmdPicDownload->SetBounds(float(w - m - kRowHeight), (kPicInfoHeight - kRowHeight) / 2.0f, kRowHeight, kRowHeight);
     lbPicDownloaded->SetBounds(float(kRowHeight + m), 0, float(std::max(0, w - 2 * (kRowHeight + m))), kPicInfoHeight);
-    if (FDownloader->isVisible() && FDownloader->parentWidget() == ltPictures)
+    if (!FDownloader->isHidden() && FDownloader->parentWidget() == ltPictures)
         FDownloader->setGeometry(ltPicInfo->geometry());
     update();
 }
@@ -435,7 +435,8 @@ void TSettingsFrm::WhenOnline(std::function<void()> AOnline)
 
 void TSettingsFrm::SoundDownload(int ID)
 {
-    if (FProbing || (FDownloader->Downloading() && FDownloader->isVisible()))
+    // One download at a time: the frame stays out until its finish event.
+    if (FProbing || !FDownloader->isHidden())
         return;
     if (FFiles && FFiles->GetSoundAvailable(ID)) {
         ShowMessageDialogProc(DeleteSoundQuestion, mtConfirmation, mbYes | mbNo, [this, ID](int result) {
@@ -510,7 +511,8 @@ void TSettingsFrm::DeleteSoundPart(int ID)
 
 void TSettingsFrm::cmdPicDownloadClick()
 {
-    if (FProbing || (FDownloader->Downloading() && FDownloader->isVisible()))
+    // One download at a time: the frame stays out until its finish event.
+    if (FProbing || !FDownloader->isHidden())
         return;
     if (FFiles && FFiles->PicturesAvailable()) {
         ShowMessageDialogProc(DeletePicturesQuestion, mtConfirmation, mbYes | mbNo, [this](int result) {
