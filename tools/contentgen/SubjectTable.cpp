@@ -24,7 +24,7 @@ bool WriteSubjectTable(const QString& path, const QString& work, const QByteArra
 {
     auto s = std::make_unique<TODFStructure>();
     s->Add(ftString, u"Word", 60, 0);
-    s->Add(ftUnicode, u"Meanings", 160, 0);
+    s->Add(ftUnicode, u"Meanings", 120, 0);
     s->Add(ftMemo, u"Data", 0, 0);
     s->UpdatePosition();
     const QString temp = QDir(work).filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".odf"));
