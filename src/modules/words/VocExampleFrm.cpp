@@ -223,6 +223,8 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
         box->setObjectName(QStringLiteral("cmdWord%1").arg(i + 1));
         box->SetGroupName(QStringLiteral("ex_answers"));
         box->SetImages(dexButton);
+        // The word beside its glyph, both at the top of the box.
+        box->SetVertTextAlign(TTextAlign::Leading);
         box->setGeometry(i < 3 ? 80 : 336, 261 + 48 * (i % 3), kBoxWidth, kBoxHeight);
         box->setCursor(Qt::PointingHandCursor);
         const int tag = i + 1;

@@ -130,7 +130,8 @@ TRandomImageItem::TRandomImageItem(TODFObj* ATable, float x, QRandomGenerator& A
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    picture->Draw(p, QPointF(0, 0), scale, 1);
+    // The picture's own scale divides its size.
+    picture->Draw(p, QPointF(0, 0), 1 / scale, 1);
     p.fillRect(QRectF(w - 1, 0, 1, kStripHeight), QColor::fromRgba(0xFF6E7A84));
     p.end();
     Region = QRectF(x, 0, w, kStripHeight);
@@ -576,7 +577,7 @@ void TKyVocPicBrowseFrm::ArrangeRight(int ALeft, int ATop, int AWidth, int AHeig
     ltTools->setGeometry(ALeft, ATop + kStripHeight, AWidth, kToolsHeight);
     cmdCategories->setGeometry(8, 12, 44, 44);
     lbCategory->setGeometry(AWidth - 240, 0, 232, kToolsHeight);
-    listAlphabet->setGeometry(60, 14, std::max(0, AWidth - 308), 40);
+    listAlphabet->setGeometry(60, 14, std::max(0, AWidth - 60 - 248), 40);
     const int top = ATop + kStripHeight + kToolsHeight;
     PicBrowser->setGeometry(ALeft, top, AWidth, std::max(0, AHeight - kStripHeight - kToolsHeight));
 }

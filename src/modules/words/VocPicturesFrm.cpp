@@ -217,12 +217,6 @@ void TSubjPicIcon::paintEvent(QPaintEvent*)
         p.setPen(QPen(FFrame == 1 ? QColor(0xD0, 0x80, 0x10) : QColor(0xB0, 0xB8, 0xC0), FFrame == 1 ? 3 : 1));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
-    QFont f(MapFontFamily(u"Segoe UI"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0x20, 0x24, 0x2C));
-    p.drawText(QRect(46, kTileWidth, kTileWidth - 92, kTileHeight - kTileWidth), Qt::AlignCenter | Qt::TextWordWrap, FTitle);
 }
 
 // ---- TKyVocPicturesFrm
