@@ -3,6 +3,8 @@
 // that gives up when nothing fits, and a screen freed while it searches.
 #include "DictTestSupport.h"
 #include "EnglishDicTestSupport.h"
+#include "SoundVolumes.h"
+#include "DemoSounds.h"
 #include "UiTestSupport.h"
 
 #include "controls/AnimateButton.h"
@@ -10,11 +12,14 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "modules/words/VocExampleFrm.h"
+#include "platform/audio/SoundTestSupport.h"
+#include "shell/SoundPlayer.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/view/DocumentView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -236,4 +241,32 @@ TEST_F(ExamplesQuiz, TheWordListShowsFromAFrameOf856)
     EXPECT_EQ(Screen->panLeft->width(), 186);
     Screen->resize(1300, 600);
     EXPECT_EQ(Screen->panLeft->width(), 300);
+}
+
+TEST_F(ExamplesQuiz, ARightAnswerSpeaksTheEntrysSoundPositionAndTheNextQuestionFollowsItsEnd)
+{
+    TDiskSoundEngine engine;
+    ASSERT_EQ(engine.Result, 0);
+    std::vector<TDictRecord> entries = SixEntries();
+    // The sound lies at position 2 of volume 1, not at the entry's record number 1.
+    entries[0].SoundPos = 2;
+    open(std::move(entries));
+    QString error;
+    const QString volume = Dict->DataFolder() + QStringLiteral("/EDS01.oda");
+    const QByteArray tone = EncodeMp3(ToneSamples(0.3, 440, 22050, 1, 0.3), 22050, 1);
+    ASSERT_TRUE(WriteSoundVolume(volume, Dict->WorkFolder(), { QByteArray(), tone }, error));
+    TDictReleaseSizes sizes {};
+    sizes[0] = QFileInfo(volume).size();
+    ASSERT_TRUE(WriteDictRelease(Dict->DataFolder() + u'/' + DictReleaseFile, sizes, error));
+    Dict->Manager->CheckDataAvailable();
+    waitQuestion();
+    ASSERT_EQ(Screen->CurrentWord(), QStringLiteral("apple"));
+    Screen->cmdWordClick(rightBox());
+    advance(1000);
+    advance(10);
+    // Record 1 of the volume holds no sound: only the entry's position makes this play.
+    EXPECT_TRUE(Screen->Speaker->Playing());
+    EXPECT_FALSE(Screen->Searching()) << "the next question waits for the word's end";
+    Screen->Speaker->Stop();
+    EXPECT_TRUE(Screen->Searching());
 }
