@@ -2,6 +2,7 @@
 
 #include "DemoSounds.h"
 #include "SubjectTable.h"
+#include "TsvRows.h"
 #include "exercises/TrackerModel.h"
 #include "imaging/DibObject.h"
 #include "platform/speech/Speech.h"
@@ -226,29 +227,21 @@ const QHash<QString, TDraw>& Drawings()
 
 bool ReadSubjects(const QString& source, std::vector<TSubjectSource>& subjects, QString& error)
 {
-    QFile f(source + QStringLiteral("/words/PicSubjects.tsv"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1").arg(f.fileName());
-        return false;
-    }
-    for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList c = line.split(u'\t');
+    return ForEachTsvRow(source + QStringLiteral("/words/PicSubjects.tsv"), error, [&](const QStringList& c, int lineNo) {
         const QStringList r = c.value(4).split(u',');
         if (c.size() != 5 || r.size() != 4) {
-            error = QStringLiteral("PicSubjects.tsv: five columns and a region expected in \"%1\"").arg(line);
+            error = QStringLiteral("PicSubjects.tsv:%1: five columns and a region expected").arg(lineNo);
             return false;
         }
         if (!Drawings().contains(c[2])) {
-            error = QStringLiteral("PicSubjects.tsv: no drawing for \"%1\"").arg(c[2]);
+            error = QStringLiteral("PicSubjects.tsv:%1: no drawing for \"%2\"").arg(lineNo).arg(c[2]);
             return false;
         }
         if (subjects.empty() || subjects.back().Filename != c[0])
             subjects.push_back({ c[0], c[1], {} });
         subjects.back().Items.push_back({ c[2], c[3], QRect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt()) });
-    }
-    return true;
+        return true;
+    });
 }
 
 QColor GroundOf(const QString& file)

@@ -60,17 +60,14 @@ const QString kRemoveAsk = QStringLiteral("Bạn thật sự muốn xóa chủ �
 
 const QColor kDark(0x26, 0x2E, 0x38);
 const QColor kPaper(0xFA, 0xF8, 0xF3);
+constexpr std::uint32_t kDarkFill = 0xFF262E38;
+constexpr std::uint32_t kPaperFill = 0xFFFAF8F3;
 
-QWidget* NewPanel(QWidget* parent, const QString& name, std::optional<QColor> fill = std::nullopt)
+// A panel of the screen, filled when given an ARGB colour.
+QWidget* NewPanel(QWidget* parent, const QString& name, std::uint32_t fill = 0)
 {
-    auto* w = new QWidget(parent);
+    QWidget* w = fill ? static_cast<QWidget*>(NewFlatPanel(parent, fill)) : new QWidget(parent);
     w->setObjectName(name);
-    if (fill) {
-        w->setAutoFillBackground(true);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, *fill);
-        w->setPalette(pal);
-    }
     return w;
 }
 
@@ -247,7 +244,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     Content->AutoScale = true;
     Content->EnableStretch = true;
     Content->OnHottrack = [this](QObject*, const QRect&, const QString& id) { ContentHottrack(id); };
-    panPreview = NewPanel(layoutMain, QStringLiteral("panPreview"), QColor(0xFF, 0xFF, 0xFF));
+    panPreview = NewPanel(layoutMain, QStringLiteral("panPreview"), 0xFFFFFFFF);
     lbPreview = new TFxLabel(panPreview);
     lbPreview->setObjectName(QStringLiteral("lbPreview"));
     {
@@ -267,8 +264,8 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     layoutMain->hide();
 
-    panList = NewPanel(this, QStringLiteral("panList"), kDark);
-    ltTop = NewPanel(panList, QStringLiteral("ltTop"), QColor(0x1C, 0x22, 0x2A));
+    panList = NewPanel(this, QStringLiteral("panList"), kDarkFill);
+    ltTop = NewPanel(panList, QStringLiteral("ltTop"), 0xFF1C222A);
     cmdListBack = NewToolButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), 0x604830);
     cmdListBack->OnClick = [this](TControl*) { HideSubjectList(); };
     picTitle = new QLabel(ltTop);
@@ -291,7 +288,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     Subjects->viewport()->installEventFilter(this);
     panList->hide();
 
-    panLoading = NewPanel(this, QStringLiteral("panLoading"), kPaper);
+    panLoading = NewPanel(this, QStringLiteral("panLoading"), kPaperFill);
     auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, QColor(0x30, 0x30, 0x38));
     loading->setObjectName(QStringLiteral("lbLoading"));
     loading->setAlignment(Qt::AlignCenter);
@@ -301,7 +298,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     Waiting->SetInterval(100);
     Waiting->OnTimer = [this] { WaitingTimer(); };
 
-    panDownload = NewPanel(this, QStringLiteral("panDownload"), QColor(0x18, 0x1C, 0x22));
+    panDownload = NewPanel(this, QStringLiteral("panDownload"), 0xFF181C22);
     ltDownload = new TAdvPanel(panDownload);
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
     ltDownload->SetFillColor(0xFF2E3844);
