@@ -463,8 +463,14 @@ const QHash<QString, TPainter>& Painters()
               p.setBrush(Qt::white);
               p.drawEllipse(QRectF(x, pill.center().y() - d / 2, d, d));
           } },
-        { QStringLiteral("thumb"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
-              Painters().value(QStringLiteral("picture"))(p, r, c, mod);
+        { QStringLiteral("thumb"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              // A frame over a whole tile, clear inside so the tile's picture shows through; the
+              // selected one thick and warm.
+              const bool on = mod == u"on";
+              const double w = on ? r.width() * 0.05 : r.width() * 0.015;
+              p.setBrush(Qt::NoBrush);
+              p.setPen(QPen(on ? QColor(0xE8, 0x9A, 0x1C) : QColor(0xB4, 0xBE, 0xC8), w));
+              p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), r.width() * 0.06, r.width() * 0.06);
           } },
     };
     return painters;

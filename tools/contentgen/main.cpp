@@ -18,6 +18,7 @@
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
+#include "PictureSubjects.h"
 #include "PronunciationUnits.h"
 #include "ReferenceTables.h"
 #include "ServerFolder.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
-        || !WriteReferenceTables(source, data, made, error)) {
+        || !WriteReferenceTables(source, data, made, error)
+        || !WritePictureSubjects(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
