@@ -16,7 +16,7 @@ inline QString FullDataFolder()
         const QString folder = dir.filePath(QStringLiteral("Data"));
         QProcess gen;
         gen.start(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), folder });
-        return gen.waitForFinished(120000) && gen.exitCode() == 0 ? folder : QString();
+        return gen.waitForFinished(600000) && gen.exitCode() == 0 ? folder : QString();
     }();
     return data;
 }

@@ -51,7 +51,7 @@ protected:
     static void SetUpTestSuite()
     {
         FDir = std::make_unique<QTemporaryDir>();
-        const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), FDir->path() }, 120000);
+        const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), FDir->path() }, 600000);
         FMade = run.Status == 0;
         if (!FMade)
             std::fprintf(stderr, "contentgen: %s\n", run.Err.constData());

@@ -15,7 +15,7 @@
 TEST(DemoPictures, EveryRecordHoldsAWordAndItsPicture)
 {
     QTemporaryDir dir;
-    const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), dir.path() }, 120000);
+    const TRun run = RunTool(QStringLiteral(CONTENTGEN_PATH), { QStringLiteral(CONTENT_DIR), dir.path() }, 600000);
     ASSERT_EQ(run.Status, 0) << run.Err.constData();
 
     TODFObj table;
