@@ -5,10 +5,13 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
+#include "modules/words/EverydayFrm.h"
+#include "modules/words/ThesaurusFrm.h"
+#include "modules/words/UsageFrm.h"
+#include "modules/words/VEDicFrm.h"
 #include "modules/words/WordStemming.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
-#include "shell/Placeholders.h"
 #include "shell/ShellParts.h"
 
 #include <QPainter>
@@ -33,27 +36,6 @@ constexpr TReferenceRow kReferences[TKyReferenceFrm::ReferenceCount] = {
     { 9, u"PREFIXES DICTIONARY" },
     { 10, u"SUFFIXES DICTIONARY" },
     { 11, u"EVERYDAY HINTS" },
-};
-
-// A reference whose screen is not built yet: its title and the placeholders' line.
-class TReferenceStandIn final : public QWidget {
-public:
-    TReferenceStandIn(QWidget* parent, const QString& title) : QWidget(parent), FTitle(title) { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0xEE, 0xF1, 0xF4));
-        QFont font(MapFontFamily(u"Segoe UI"));
-        font.setPixelSize(14);
-        p.setFont(font);
-        p.setPen(QColor(0x1C, 0x2B, 0x39));
-        p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, FTitle + QStringLiteral("\n\n") + PlaceholderLine);
-    }
-
-private:
-    QString FTitle;
 };
 
 } // namespace
@@ -144,8 +126,18 @@ QWidget* TKyReferenceFrm::CreateReference(int AType)
         frame = FEVDic = new TKyEVDicFrm(ltDics);
     else if (AType == EnglishEnglish)
         frame = FEEDic = new TKyEEDicFrm(ltDics);
+    else if (AType == VietnameseEnglish)
+        frame = new TKyVEDicFrm(ltDics);
+    else if (AType == Thesaurus)
+        frame = new TKyThesaurusFrm(ltDics);
+    else if (AType == Usages)
+        frame = new TKyUsageFrm(ltDics);
+    else if (AType == Prefixes)
+        frame = new TKyPrefixFrm(ltDics);
+    else if (AType == Suffixes)
+        frame = new TKySuffixFrm(ltDics);
     else
-        frame = new TReferenceStandIn(ltDics, QString::fromUtf16(kReferences[AType].Title));
+        frame = new TKyEverydayFrm(ltDics);
     frame->setGeometry(ltDics->rect());
     return frame;
 }
