@@ -15,10 +15,12 @@
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
 #include "Dictionaries.h"
+#include "EverydayHints.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
 #include "PronunciationUnits.h"
+#include "ReferenceTables.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -95,6 +97,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
+        || !WriteReferenceTables(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
