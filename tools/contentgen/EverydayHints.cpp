@@ -37,34 +37,26 @@ bool Pack(TODFFile& table, const QString& path, QStringList& made, QString& erro
     return true;
 }
 
-// The headwords that have meanings (the hand-made list's), each with its homonym number and
-// sound, in the dictionary's order.
+// The headwords that have meanings (the hand-made list's) and a sound, each with its homonym
+// number, in the dictionary's order.
 bool WriteCommonWords(const QString& data, const QString& work, QStringList& made, QString& error)
 {
     const QString evPath = data + QStringLiteral("/EVDic.oda");
     auto ev = TODFFile::Create(evPath, 0);
     if (ev->State() != 0)
         return Fail(error, evPath, QStringLiteral("cannot open the dictionary"));
-    auto s = std::make_unique<TODFStructure>();
-    s->Add(ftString, u"Word", 60, 0);
-    s->Add(ftLongInt, u"SoundPos", 0, 0);
-    s->Add(ftByte, u"ID", 0, 0);
-    auto table = NewWorkTable(work, QStringLiteral("commwords.odf"), std::move(s));
-    const QString path = data + QStringLiteral("/CommWords.oda");
-    if (table->State() != 0)
-        return Fail(error, path, QStringLiteral("cannot create the work table"));
+    std::vector<TCommonWord> words;
     for (std::uint32_t r = 1; r <= ev->Reccount(); ++r) {
         ev->Go(r);
         // Referring forms and words without a sound make poor hints.
-        if (!ev->GetFm(u"Meanings").HasData() || ev->GetFl(u"SoundPos") <= 0)
-            continue;
-        if (!table->AppendBlank())
-            return Fail(error, path, QStringLiteral("cannot append"));
-        table->SetFs(u"Word", ev->GetFs(u"Word"));
-        table->SetFl(u"SoundPos", ev->GetFl(u"SoundPos"));
-        table->SetFb(u"ID", ev->GetFb(u"Ord"));
+        if (ev->GetFm(u"Meanings").HasData() && ev->GetFl(u"SoundPos") > 0)
+            words.push_back({ ev->GetStringValue(u"Word"), ev->GetFl(u"SoundPos"), ev->GetFb(u"Ord") });
     }
-    return Pack(*table, path, made, error);
+    const QString path = data + QStringLiteral("/CommWords.oda");
+    if (!WriteCommonWordTable(path, work, words, error))
+        return false;
+    made << path;
+    return true;
 }
 
 QByteArray GrammarPoint(const QString& title, const QString& text, const QStringList& examples)
@@ -88,28 +80,21 @@ QByteArray GrammarPoint(const QString& title, const QString& text, const QString
 bool WriteGrammarPoints(const QString& source, const QString& data, const QString& work, QStringList& made,
     QString& error)
 {
-    auto s = std::make_unique<TODFStructure>();
-    s->Add(ftString, u"Code", 10, 0);
-    s->Add(ftMemo, u"Content", 0, 0);
-    auto table = NewWorkTable(work, QStringLiteral("grammarsum.odf"), std::move(s));
-    const QString path = data + QStringLiteral("/GrammarSum.oda");
-    if (table->State() != 0)
-        return Fail(error, path, QStringLiteral("cannot create the work table"));
+    std::vector<TGrammarPoint> points;
     const QString sourcePath = source + QStringLiteral("/words/GrammarSum.tsv");
     const bool read = ForEachTsvRow(sourcePath, error, [&](const QStringList& cols, int lineNo) {
         if (cols.size() < 4 || cols[0].size() != 4) {
             error = QStringLiteral("%1:%2: expected CODE<tab>TITLE<tab>EXPLANATION<tab>EXAMPLE...").arg(sourcePath).arg(lineNo);
             return false;
         }
-        const QByteArray content = GrammarPoint(cols[1], cols[2], cols.mid(3));
-        if (content.isEmpty() || !table->AppendBlank()) {
-            error = QStringLiteral("%1: cannot append").arg(path);
-            return false;
-        }
-        table->SetFs(u"Code", cols[0].toLatin1());
-        return table->SaveToMemo(u"Content", content, msCFText) == 0;
+        points.push_back({ cols[0], GrammarPoint(cols[1], cols[2], cols.mid(3)) });
+        return true;
     });
-    return read && Pack(*table, path, made, error);
+    const QString path = data + QStringLiteral("/GrammarSum.oda");
+    if (!read || !WriteGrammarTable(path, work, points, error))
+        return false;
+    made << path;
+    return true;
 }
 
 bool WritePhrases(const QString& source, const QString& data, const QString& work, QStringList& made, QString& error)
@@ -138,6 +123,47 @@ bool WritePhrases(const QString& source, const QString& data, const QString& wor
 }
 
 } // namespace
+
+bool WriteCommonWordTable(const QString& path, const QString& work, const std::vector<TCommonWord>& words,
+    QString& error)
+{
+    auto s = std::make_unique<TODFStructure>();
+    s->Add(ftString, u"Word", 60, 0);
+    s->Add(ftLongInt, u"SoundPos", 0, 0);
+    s->Add(ftByte, u"ID", 0, 0);
+    auto table = NewWorkTable(work, QStringLiteral("commwords.odf"), std::move(s));
+    if (table->State() != 0)
+        return Fail(error, path, QStringLiteral("cannot create the work table"));
+    for (const TCommonWord& w : words) {
+        if (!table->AppendBlank())
+            return Fail(error, path, QStringLiteral("cannot append"));
+        table->SetFs(u"Word", EncodeCp1252(w.Word));
+        table->SetFl(u"SoundPos", w.SoundPos);
+        table->SetFb(u"ID", w.ID);
+    }
+    QStringList made;
+    return Pack(*table, path, made, error);
+}
+
+bool WriteGrammarTable(const QString& path, const QString& work, const std::vector<TGrammarPoint>& points,
+    QString& error)
+{
+    auto s = std::make_unique<TODFStructure>();
+    s->Add(ftString, u"Code", 10, 0);
+    s->Add(ftMemo, u"Content", 0, 0);
+    auto table = NewWorkTable(work, QStringLiteral("grammarsum.odf"), std::move(s));
+    if (table->State() != 0)
+        return Fail(error, path, QStringLiteral("cannot create the work table"));
+    for (const TGrammarPoint& p : points) {
+        if (p.Content.isEmpty() || !table->AppendBlank())
+            return Fail(error, path, QStringLiteral("cannot append %1").arg(p.Code));
+        table->SetFs(u"Code", p.Code.toLatin1());
+        if (table->SaveToMemo(u"Content", p.Content, msCFText) != 0)
+            return Fail(error, path, QStringLiteral("cannot store %1").arg(p.Code));
+    }
+    QStringList made;
+    return Pack(*table, path, made, error);
+}
 
 bool WritePhraseTable(const QString& path, const QString& work, const std::vector<TPhraseRecord>& records,
     QString& error)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 struct TPhraseRecord {
@@ -14,6 +15,23 @@ struct TPhraseRecord {
     QString Phrase;
     QByteArray Sound;
 };
+
+struct TCommonWord {
+    QString Word;
+    std::int32_t SoundPos { 0 };
+    std::uint8_t ID { 0 };
+};
+bool WriteCommonWordTable(const QString& path, const QString& work, const std::vector<TCommonWord>& words,
+    QString& error);
+
+// Code: three digits of the grammar unit and the part; Content: a document packed as its memo
+// stores it.
+struct TGrammarPoint {
+    QString Code;
+    QByteArray Content;
+};
+bool WriteGrammarTable(const QString& path, const QString& work, const std::vector<TGrammarPoint>& points,
+    QString& error);
 
 // The situation and phrase are 8-bit memos whose letters above 255 are character references;
 // the sound a memo of its own.

@@ -350,12 +350,21 @@ void TKyEverydayFrm::cmdGrammarClick()
     table->Go(std::uint32_t(FGrammarIndex));
     const QString code = table->GetStringValue(u"Code");
     odfGrammar->SetActive(false);
-    bool ok = false;
-    const int unit = code.left(3).toInt(&ok);
-    if (ok && code.size() >= 3 && unit > 0) {
+    int unit = 0;
+    QString part;
+    if (GrammarUnitOf(code, unit, part)) {
         if (TKyhubFrm* hub = KyhubFrm())
-            hub->LoadGrammarUnit(unit, code.mid(3));
+            hub->LoadGrammarUnit(unit, part);
     }
+}
+
+bool TKyEverydayFrm::GrammarUnitOf(const QString& ACode, int& AUnit, QString& APart)
+{
+    const QString digits = ACode.left(3);
+    bool ok = digits.size() == 3 && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    AUnit = ok ? digits.toInt(&ok) : 0;
+    APart = ACode.mid(3);
+    return ok && AUnit > 0;
 }
 
 void TKyEverydayFrm::FrameResize()

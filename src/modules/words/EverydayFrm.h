@@ -3,6 +3,7 @@
 // each drawn at random from its table with a button that draws another; the word can be heard
 // and looked up, the grammar point opens its lesson and the phrase can be heard.
 
+#include <QString>
 #include <QWidget>
 
 #include <cstdint>
@@ -52,6 +53,10 @@ public:
     // Draws a record from AFirst to ALast other than ACurrent, uniformly; ACurrent itself when it
     // is the only one, 0 when the range is empty. Never draws more than once.
     static std::int32_t DrawRecord(std::int32_t AFirst, std::int32_t ALast, std::int32_t ACurrent);
+
+    // The grammar unit of a point's code (its first three characters, a number above 0) and the
+    // part (the rest); false when the code names no unit.
+    static bool GrammarUnitOf(const QString& ACode, int& AUnit, QString& APart);
 
     // Controls, for the tests.
     QWidget* panVoc { nullptr };
