@@ -136,20 +136,27 @@ bool Fail(QString& error, const QString& path, const QString& what)
 struct TVESense {
     const TEVEntry* Entry;
     const TEVSense* Sense;
+    // The sense's Vietnamese words: its meanings, those of several words apart by commas.
+    QStringList Words;
 };
 
-// Each Vietnamese meaning of the list with the English words it translates, in the list's order.
+// Each Vietnamese word of the list's meanings with the English words it translates, in the
+// list's order.
 std::map<QString, std::vector<TVESense>> TurnRound(const std::vector<TEVEntry>& list)
 {
     std::map<QString, std::vector<TVESense>> headwords;
     for (const TEVEntry& e : list) {
         for (const TEVSense& s : e.Senses) {
+            QStringList words;
             for (const QString& m : s.Meanings) {
-                const QString word = m.trimmed();
-                if (word.isEmpty() || word.size() > kVEWordWidth)
-                    continue;
-                headwords[word].push_back({ &e, &s });
+                for (const QString& part : m.split(u',')) {
+                    const QString word = part.trimmed();
+                    if (!word.isEmpty() && word.size() <= kVEWordWidth && !words.contains(word))
+                        words << word;
+                }
             }
+            for (const QString& word : words)
+                headwords[word].push_back({ &e, &s, words });
         }
     }
     return headwords;
@@ -170,12 +177,9 @@ QString VEEntry(const QString& headword, const std::vector<TVESense>& senses,
         }
         a.Paragraph(ev_para::Meaning);
         a.Run(s.Entry->Word, CrossRef);
-        if (s.Sense->Meanings.size() > 1) {
-            QStringList others;
-            for (const QString& m : s.Sense->Meanings) {
-                if (m.trimmed() != headword)
-                    others << m.trimmed();
-            }
+        if (s.Words.size() > 1) {
+            QStringList others = s.Words;
+            others.removeAll(headword);
             a.Run(QStringLiteral("  (") + others.join(QStringLiteral(", ")) + u')', Label);
             for (const QString& o : others) {
                 if (headwords.count(o))

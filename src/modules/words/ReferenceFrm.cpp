@@ -14,6 +14,7 @@
 #include "shell/DataObj.h"
 #include "shell/ShellParts.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace {
@@ -145,6 +146,14 @@ QWidget* TKyReferenceFrm::CreateReference(int AType)
 void TKyReferenceFrm::ShowFrame(int AType)
 {
     QWidget* frame = CreateReference(AType);
+    // The focus leaves a frame before it is hidden, so that its search box takes down its
+    // selection handles, which stand in the window above it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && frame && !frame->isAncestorOf(focused)) {
+        for (QWidget* other : FFrames) {
+            if (other && other != frame && other->isAncestorOf(focused))
+                focused->clearFocus();
+        }
+    }
     for (int i = 0; i < ReferenceCount; ++i) {
         if (FFrames[std::size_t(i)])
             FFrames[std::size_t(i)]->setVisible(i == AType);

@@ -49,8 +49,8 @@ TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner)
     };
     SetWordList(ListSynAnts);
     cmdGo->OnClick = [this](TControl*) { cmdSynAntGoClick(); };
-    LoadData();
     Arrange();
+    LoadData();
 }
 
 TKyThesaurusFrm::~TKyThesaurusFrm()

@@ -43,8 +43,8 @@ TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable,
 {
     List = new TOrvListControl(panWords);
     List->SetMinimumHeight(36);
+    // The number strip shows each row's icon.
     List->SetAutoNumbering(false);
-    List->SetShowNumber(false);
     if (TDictManager* m = DictManager())
         List->SetIcons(m->dexDic);
     if (!IsTouchPlatform())
@@ -130,8 +130,9 @@ TKyUsageFrm::TKyUsageFrm(QWidget* AOwner)
     docArticle->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docArticle); };
     cmdGo->OnClick = [this](TControl*) { cmdUsageGoClick(); };
     List->OnKeyDown = [this](TControl*, int& key, QChar& keyChar, TShiftState) { TypeIntoSearch(key, keyChar); };
-    LoadList();
+    // Laid out first, so that the stored row is scrolled into the list's real view.
     Arrange();
+    LoadList();
 }
 
 TKyRefListFrm::TRow TKyUsageFrm::RowOf(TODFFile& ATable, std::uint32_t ANum)
@@ -215,8 +216,9 @@ TKyAffixFrm::TKyAffixFrm(QWidget* AOwner, TAffix AKind)
     docArticle->SetFontColor(5, 0x202020);
     // The go button has nothing to do here.
     cmdGo->setEnabled(false);
-    LoadList();
+    // Laid out first, so that the stored row is scrolled into the list's real view.
     Arrange();
+    LoadList();
 }
 
 QString TKyAffixFrm::RowStart(const QString& AText) const

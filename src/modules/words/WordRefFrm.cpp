@@ -203,8 +203,9 @@ void TKyWordRefFrm::Arrange()
     edSearch->SetBounds(30, 3, float(std::max(40, w - 30 - 36)), 28);
     cmdGo->SetBounds(float(w - 33), 1, 32, 32);
     const int listHeight = std::max(0, words - kSearchBar);
+    // Bounds rather than geometry: a list laid out while hidden takes its size at once.
     if (FList)
-        FList->setGeometry(0, kSearchBar, std::max(1, w - kAlphabetWidth), listHeight);
+        FList->SetBounds(0, kSearchBar, float(std::max(1, w - kAlphabetWidth)), float(listHeight));
     ABCSelector1->SetBounds(float(w - kAlphabetWidth), kSearchBar, kAlphabetWidth, float(listHeight));
     ltContent->setGeometry(0, words, w, std::max(0, h - words));
     lbCaption->SetBounds(4, 0, float(std::max(10, w - 8)), kCaption - 2);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class TABCSelector;
+class TControl;
 class TDexButton;
 class TDocumentView;
 class TFxLabel;
@@ -43,7 +44,7 @@ protected:
     // AWordsHeight: the word panel's design height; AList: the screen's word list, a child of
     // panWords made by the caller.
     TKyWordRefFrm(QWidget* AOwner, int AWordsHeight);
-    void SetWordList(QWidget* AList) { FList = AList; }
+    void SetWordList(TControl* AList) { FList = AList; }
 
     // The article template of the GUI resource file into the view; false without the file.
     bool LoadArticleTemplate(int AItem);
@@ -80,7 +81,7 @@ private:
     void ArticleLongPressed();
     void SpeakAt(const QPointF& APoint, TSpeakWords AWords);
 
-    QWidget* FList { nullptr };
+    TControl* FList { nullptr };
     QWidget* FCaptionLine { nullptr };
     int FWordsHeight { 200 };
     bool FLargeList { false };
