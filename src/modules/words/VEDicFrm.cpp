@@ -129,6 +129,8 @@ void TFindWordThread::Finish()
 TKyVEDicFrm::TKyVEDicFrm(QWidget* AOwner)
     : QWidget(AOwner)
 {
+    if (TKyDataObj* data = KyDataObj())
+        FTable = data->odfVEDic;
     resize(248, 556);
     CreateControls();
     if (IsTouchPlatform()) {
@@ -157,8 +159,7 @@ TKyVEDicFrm::~TKyVEDicFrm()
 
 TODFObj* TKyVEDicFrm::Table() const
 {
-    TKyDataObj* data = KyDataObj();
-    return data ? data->odfVEDic : nullptr;
+    return FTable;
 }
 
 void TKyVEDicFrm::CreateControls()
@@ -212,6 +213,7 @@ void TKyVEDicFrm::CreateControls()
     cmdFinding->hide();
     VietFindList = new TOrvListControl(panSearch);
     VietFindList->SetShowNumber(false);
+    VietFindList->SetIndent(6);
     VietFindList->SetOnChanged([this](QObject*) { VietFindListChanged(); });
     panSearch->hide();
 

@@ -133,6 +133,8 @@ private:
     void ABCSelector1CharClick(const QString& AText);
     void ABCSelector1Extent();
 
+    // The data module's table, taken when the frame is made.
+    TODFObj* FTable { nullptr };
     std::uint16_t FDicVersion { 0 };
     bool FLargeList { false };
     std::int32_t FShown { 0 };
