@@ -9,6 +9,7 @@
 #include "controls/ODFList.h"
 #include "controls/OrvListControl.h"
 #include "foundation/GeneralTypes.h"
+#include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
@@ -19,6 +20,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/SearchEdit.h"
 #include "platform/FontMapping.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
@@ -28,10 +30,12 @@
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
 
+#include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -43,6 +47,7 @@ constexpr int kFindHeader = 28;
 // The stop button's frames: 1 to 8 while it runs, 4 while pressed.
 constexpr int kStopButtonPicture = 23;
 constexpr int kEntryTemplate = 320;
+constexpr qint64 kFlushMs = 250;
 
 TODFFile* OpenTable(TODFObj* odf)
 {
@@ -63,6 +68,7 @@ bool InTable(TODFFile* table, std::int32_t r)
 
 TFindWordThread::TFindWordThread(TKyVEDicFrm* AVEDic, const QString& AWord, const bool* AContinue)
     : WordToFind(AWord)
+    , FCore(AWord.trimmed())
     , FVEDic(AVEDic)
     , FContinue(AContinue)
 {
@@ -85,35 +91,74 @@ bool TFindWordThread::Steps(int ACount)
 {
     if (FFinished)
         return false;
-    TOrvListControl* list = FVEDic ? FVEDic->VietFindList : nullptr;
-    if (list)
-        list->ListModel()->SetEnableUpdate(false);
+    // The table's cursor is shared: every other reader positions it before reading.
+    TODFFile* table = FVEDic && FVEDic->Table() && FVEDic->Table()->Active() ? FVEDic->Table()->ODF() : nullptr;
+    const TStructItem* word = table ? table->GetStructOfName(u"Word") : nullptr;
+    if (!word)
+        FCount = 0;
     for (int i = 0; i < ACount; ++i) {
-        if (!FVEDic || FindingIndex > FCount || !*FContinue)
+        if (!FVEDic || FindingIndex > FCount || FindingIndex > table->Reccount() || !*FContinue)
             break;
-        CheckRecord();
+        CheckRecord(*table, *word);
         ++FindingIndex;
     }
-    if (list)
-        list->ListModel()->SetEnableUpdate(true);
-    if (!FVEDic || FindingIndex > FCount || !*FContinue) {
+    const bool more = FVEDic && FindingIndex <= FCount && FindingIndex <= table->Reccount() && *FContinue;
+    // Adding rows lays the whole list out again. The first words found show at once; later ones
+    // wait until they are as many as the rows shown (so the layouts of a search cost at most
+    // twice its rows) and a quarter of a second has passed (so a quick search lays out once).
+    if (FVEDic && !FPending.isEmpty()) {
+        const int shown = FVEDic->VietFindList->Count();
+        if (!more || shown == 0 || (FPending.size() >= shown && TClock::NowMs() - FFlushedAt >= kFlushMs))
+            FlushFound();
+    }
+    if (!more) {
         Finish();
         return false;
     }
     return true;
 }
 
-void TFindWordThread::CheckRecord()
+void TFindWordThread::FlushFound()
 {
-    TODFFile* table = FVEDic->Table() ? FVEDic->Table()->ODF() : nullptr;
-    // The table's cursor is shared: every other reader positions it before reading.
-    if (!table || FindingIndex > table->Reccount())
-        return;
-    table->Go(FindingIndex);
-    const QString w = table->GetStringValue(u"Word");
-    const QString spaced = u' ' + w + u' ';
-    if (spaced.contains(WordToFind, Qt::CaseSensitive))
-        FVEDic->VietFindList->AddItem(w, false);
+    TOrvListControl* list = FVEDic->VietFindList;
+    list->ListModel()->SetEnableUpdate(false);
+    for (const QString& w : std::as_const(FPending))
+        list->AddItem(w, false);
+    list->ListModel()->SetEnableUpdate(true);
+    FPending.clear();
+    FFlushedAt = TClock::NowMs();
+}
+
+void TFindWordThread::CheckRecord(TODFFile& ATable, const TStructItem& AWord)
+{
+    ATable.Go(FindingIndex);
+    // The headword read into one buffer for the whole search: a text is made only for a match.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(std::intptr_t(AWord.Value().toLongLong()));
+    const std::size_t units = bytes ? AWord.FieldLength() / 2 : 0;
+    FWord.resize(qsizetype(units));
+    qsizetype n = 0;
+    for (; std::size_t(n) < units; ++n) {
+        const char16_t u = char16_t(bytes[2 * n] | bytes[2 * n + 1] << 8);
+        if (u == 0)
+            break;
+        FWord[n] = QChar(u);
+    }
+    const QStringView w = QStringView(FWord).left(n);
+    if (HoldsWholeWord(w, FCore))
+        FPending << w.toString();
+}
+
+bool TFindWordThread::HoldsWholeWord(QStringView AText, QStringView AWord)
+{
+    // As " " + AText + " " holding " " + AWord + " ", without making either.
+    if (AWord.isEmpty())
+        return false;
+    for (qsizetype at = AText.indexOf(AWord); at >= 0; at = AText.indexOf(AWord, at + 1)) {
+        const qsizetype end = at + AWord.size();
+        if ((at == 0 || AText[at - 1] == u' ') && (end == AText.size() || AText[end] == u' '))
+            return true;
+    }
+    return false;
 }
 
 void TFindWordThread::Finish()
@@ -215,6 +260,17 @@ void TKyVEDicFrm::CreateControls()
     VietFindList->SetShowNumber(false);
     VietFindList->SetIndent(6);
     VietFindList->SetOnChanged([this](QObject*) { VietFindListChanged(); });
+    // The found words are single lines nearly always: measured by their advance instead of a
+    // text layout each, a long list lays out in a fraction of the time. One that may wrap is
+    // left to the list.
+    VietFindList->SetAutoLineHeight(false);
+    VietFindList->SetOnMeasureItem([this](QObject*, int, TOrvListItem* p, int& h) {
+        const QFontMetricsF metrics(VietFindList->ListModel()->Font());
+        if (metrics.horizontalAdvance(p->Content) > VietFindList->width() - p->Indent - 40)
+            return;
+        p->TextHeight = int(std::ceil(metrics.height()));
+        h = p->TextHeight + VietFindList->ItemSpacing();
+    });
     panSearch->hide();
 
     ltDoc = new QWidget(this);

@@ -5,6 +5,7 @@
 // finder while the user goes on working.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -19,10 +20,12 @@ class TDexButton;
 class TDocumentView;
 class TFxLabel;
 class TKyVEDicFrm;
+class TODFFile;
 class TODFList;
 class TODFObj;
 class TOrvListControl;
 class TSearchEdit;
+class TStructItem;
 
 // The whole-word finder. It walks the records in batches from a zero-interval timer on the GUI
 // thread, so that every record access and list change happens there, and it is a child of its
@@ -40,6 +43,8 @@ public:
     // continue flag cleared), and then its end event has fired.
     bool Steps(int ACount);
     bool Finished() const { return FFinished; }
+    // Whether " " + AText + " " holds " " + AWord + " " (case-sensitive).
+    static bool HoldsWholeWord(QStringView AText, QStringView AWord);
 
     QString WordToFind;
     std::uint32_t FindingIndex { 1 };
@@ -48,12 +53,19 @@ public:
 
 private:
     // One record: its headword, in spaces, holding the word (case-sensitive) joins the list.
-    void CheckRecord();
+    void CheckRecord(TODFFile& ATable, const TStructItem& AWord);
+    // The words found since the list was last laid out join it.
+    void FlushFound();
     void Finish();
 
+    // WordToFind without its spaces.
+    QString FCore;
     TKyVEDicFrm* FVEDic { nullptr };
     const bool* FContinue { nullptr };
     QTimer* FTimer { nullptr };
+    QStringList FPending;
+    QString FWord;
+    qint64 FFlushedAt { 0 };
     std::uint32_t FCount { 0 };
     bool FFinished { false };
 };

@@ -84,7 +84,8 @@ protected:
 TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastRecord)
 {
     // "xây nhà" sorts last: the finder must examine the last record too.
-    WriteWords({ "xây nhà", "nhà", "nhàn", "ngôi nhà", "nhà cửa", "cửa", "nhàn rỗi", "căn nhà" });
+    // "nhàn nhà" holds the word only at its second match.
+    WriteWords({ "xây nhà", "nhà", "nhàn", "ngôi nhà", "nhà cửa", "cửa", "nhàn rỗi", "căn nhà", "nhàn nhà" });
     TKyVEDicFrm frame;
     ASSERT_EQ(RecordOf("xây nhà"), int(D.Data->odfVEDic->ODF()->Reccount()));
     LookUp(frame, Q("nhà"));
@@ -95,7 +96,7 @@ TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastReco
     EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
     EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("nhà"));
     ASSERT_TRUE(WaitForFinder(frame));
-    EXPECT_EQ(Found(frame), QStringList({ Q("căn nhà"), Q("ngôi nhà"), Q("nhà"), Q("nhà cửa"), Q("xây nhà") }));
+    EXPECT_EQ(Found(frame), QStringList({ Q("căn nhà"), Q("ngôi nhà"), Q("nhà"), Q("nhà cửa"), Q("nhàn nhà"), Q("xây nhà") }));
     EXPECT_TRUE(frame.cmdFinding->isHidden());
 
     // A text that is no headword shows no entry but still finds.
