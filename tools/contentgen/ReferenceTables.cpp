@@ -80,51 +80,6 @@ void SetTemplateFormats(TEditorInfo& doc, const std::vector<TFace>& faces, const
     }
 }
 
-// A document of a template's formats, written run by run.
-class TArticle {
-public:
-    TArticle(int item, bool dictTemplate) : FDoc(nullptr, QRectF(0, 0, 600, 800)), FText(FDoc)
-    {
-        if (dictTemplate)
-            BuildDictTemplate(FDoc, item);
-        else
-            BuildReferenceTemplate(FDoc, item);
-        FDoc.SetEditorType(dtUseTemplate);
-    }
-    void Paragraph(std::uint8_t para) { FText.Paragraph(para); }
-    void Run(const QString& text, std::uint8_t format) { FText.Run(text, format); }
-    // A run that is a link to target (8-bit, letters above 255 as references).
-    void Link(const QString& text, const QString& target, std::uint8_t format)
-    {
-        const auto start = std::int32_t(FDoc.TextLength());
-        FText.Run(text, format);
-        FDoc.Links().SetHyperLinkAt(start, std::int32_t(FDoc.TextLength()), EncodeCharRefs(target).left(255), 0, u"");
-    }
-    // Runs of text in which *word* is written in the marked format.
-    void Marked(const QString& text, std::uint8_t format, std::uint8_t marked)
-    {
-        const QStringList parts = text.split(u'*');
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!parts[i].isEmpty())
-                Run(parts[i], i % 2 == 1 ? marked : format);
-        }
-    }
-    QByteArray Packed()
-    {
-        FText.Finish();
-        return PackedLessonDocument(FDoc);
-    }
-    QString FormatText()
-    {
-        FText.Finish();
-        return FDoc.EditorBuffer().FormatText();
-    }
-
-private:
-    TEditorInfo FDoc;
-    TDocumentText FText;
-};
-
 bool Fail(QString& error, const QString& path, const QString& what)
 {
     error = QStringLiteral("%1: %2").arg(path, what);
@@ -166,7 +121,7 @@ QString VEEntry(const QString& headword, const std::vector<TVESense>& senses,
     const std::map<QString, std::vector<TVESense>>& headwords)
 {
     using namespace ev_format;
-    TArticle a(EVDicTemplateItem, true);
+    TReferenceArticle a(EVDicTemplateItem);
     QSet<QString> related;
     QString lastClass;
     for (const TVESense& s : senses) {
@@ -232,16 +187,6 @@ bool WriteVEDic(const QString& source, const QString& data, const QString& work,
 
 // ---- The thesaurus
 
-QString ClassName(char pos)
-{
-    switch (pos) {
-    case 'n': return QStringLiteral("noun");
-    case 'v': return QStringLiteral("verb");
-    case 'a': return QStringLiteral("adjective");
-    default: return QStringLiteral("adverb");
-    }
-}
-
 bool SingleWord(const QString& w)
 {
     return !w.isEmpty() && w.size() <= kKeyWidth
@@ -272,7 +217,7 @@ QStringList Shown(const QStringList& words, const QString& lemma)
 QByteArray ThesaurusArticle(const TThesaurusEntry& e, const QSet<QString>& headwords)
 {
     using namespace syn_format;
-    TArticle a(ThesaurusTemplateItem, false);
+    TReferenceArticle a(ThesaurusTemplateItem);
     const auto words = [&](const QString& label, const QStringList& list, std::uint8_t format) {
         a.Paragraph(syn_para::List);
         a.Run(label, Label);
@@ -287,7 +232,7 @@ QByteArray ThesaurusArticle(const TThesaurusEntry& e, const QSet<QString>& headw
     };
     for (const auto& [pos, senses] : e.Classes) {
         a.Paragraph(syn_para::WordClass);
-        a.Run(ClassName(pos), WordClass);
+        a.Run(WordNetClassName(pos), WordClass);
         for (const TThesaurusSense& s : senses) {
             a.Paragraph(syn_para::Gloss);
             a.Run(s.Gloss, Gloss);
@@ -383,7 +328,7 @@ bool ReadArticles(const QString& path, std::vector<TSourceArticle>& articles, QS
 QByteArray UsageArticle(const TSourceArticle& s)
 {
     using namespace ev_format;
-    TArticle a(EVDicTemplateItem, true);
+    TReferenceArticle a(EVDicTemplateItem);
     for (const auto& [kind, text] : s.Rows) {
         if (kind == u"vi") {
             a.Paragraph(ev_para::Meaning);
@@ -399,7 +344,7 @@ QByteArray UsageArticle(const TSourceArticle& s)
 QByteArray AffixArticle(const TSourceArticle& s, bool prefix)
 {
     using namespace ev_format;
-    TArticle a(EVDicTemplateItem, true);
+    TReferenceArticle a(EVDicTemplateItem);
     a.Paragraph(ev_para::Idiom);
     a.Run(prefix ? s.Key + u'-' : u'-' + s.Key, Headword);
     for (const auto& [kind, text] : s.Rows) {
@@ -584,4 +529,53 @@ bool WriteReferenceTables(const QString& source, const QString& data, TDictionar
         && WriteUsages(source, data, work.path(), made, error)
         && WriteAffixes(source, data, work.path(), true, made, error)
         && WriteAffixes(source, data, work.path(), false, made, error);
+}
+
+TReferenceArticle::TReferenceArticle(int item)
+    : FDoc(std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800)))
+    , FText(std::make_unique<TDocumentText>(*FDoc))
+{
+    if (!BuildDictTemplate(*FDoc, item))
+        BuildReferenceTemplate(*FDoc, item);
+    FDoc->SetEditorType(dtUseTemplate);
+}
+
+TReferenceArticle::~TReferenceArticle() = default;
+
+void TReferenceArticle::Paragraph(std::uint8_t para)
+{
+    FText->Paragraph(para);
+}
+
+void TReferenceArticle::Run(const QString& text, std::uint8_t format)
+{
+    FText->Run(text, format);
+}
+
+void TReferenceArticle::Link(const QString& text, const QString& target, std::uint8_t format)
+{
+    const auto start = std::int32_t(FDoc->TextLength());
+    FText->Run(text, format);
+    FDoc->Links().SetHyperLinkAt(start, std::int32_t(FDoc->TextLength()), EncodeCharRefs(target).left(255), 0, u"");
+}
+
+void TReferenceArticle::Marked(const QString& text, std::uint8_t format, std::uint8_t marked)
+{
+    const QStringList parts = text.split(u'*');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!parts[i].isEmpty())
+            Run(parts[i], i % 2 == 1 ? marked : format);
+    }
+}
+
+QByteArray TReferenceArticle::Packed()
+{
+    FText->Finish();
+    return PackedLessonDocument(*FDoc);
+}
+
+QString TReferenceArticle::FormatText()
+{
+    FText->Finish();
+    return FDoc->EditorBuffer().FormatText();
 }

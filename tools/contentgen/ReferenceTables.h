@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // One headword of the Vietnamese-English table. Version 1 tables hold Meanings (a document packed
@@ -62,7 +63,29 @@ namespace hint_para {
 inline constexpr std::uint8_t Normal = 0, Title = 1, Example = 2;
 }
 
+class TDocumentText;
 class TEditorInfo;
+
+// An article on the formats of a dictionary or reference template, written run by run.
+class TReferenceArticle {
+public:
+    explicit TReferenceArticle(int item);
+    ~TReferenceArticle();
+    void Paragraph(std::uint8_t para);
+    void Run(const QString& text, std::uint8_t format);
+    // A run that is a link to target (8-bit, letters above 255 as references, at most 255).
+    void Link(const QString& text, const QString& target, std::uint8_t format);
+    // Runs of text in which *word* is written in the marked format.
+    void Marked(const QString& text, std::uint8_t format, std::uint8_t marked);
+    // The document packed as its memo stores it, or its format text; either ends it.
+    QByteArray Packed();
+    QString FormatText();
+
+private:
+    std::unique_ptr<TEditorInfo> FDoc;
+    std::unique_ptr<TDocumentText> FText;
+};
+
 // Gives the document the formats of template 322 or 335; false for another number.
 bool BuildReferenceTemplate(TEditorInfo& doc, int item);
 // Template 322 or 335 as its stream; empty for another number.

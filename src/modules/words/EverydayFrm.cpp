@@ -11,6 +11,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/MemoTexts.h"
 #include "imaging/OrvResourceFile.h"
+#include "modules/words/ActiveTable.h"
 #include "modules/words/DictManager.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
@@ -39,14 +40,6 @@ constexpr int kNextPicture = 336;
 constexpr int kSearchPicture = 337;
 constexpr int kGrammarTemplate = 335;
 constexpr int kRoundButton = 36;
-
-TODFFile* OpenTable(TODFObj* odf)
-{
-    if (!odf)
-        return nullptr;
-    odf->SetActive(true);
-    return odf->Active() ? odf->ODF() : nullptr;
-}
 
 TODFObj* Phrases()
 {
@@ -193,7 +186,7 @@ void TKyEverydayFrm::LoadResources()
 
 void TKyEverydayFrm::ShowWord(std::int32_t ARecord)
 {
-    TODFFile* table = OpenTable(odfCommWords);
+    TODFFile* table = ActiveTable(odfCommWords);
     if (!table || ARecord < 1 || std::uint32_t(ARecord) > table->Reccount()) {
         lbWord->SetText(QString());
         odfCommWords->SetActive(false);
@@ -217,7 +210,7 @@ void TKyEverydayFrm::RestoreWord()
 
 void TKyEverydayFrm::PickWord()
 {
-    TODFFile* table = OpenTable(odfCommWords);
+    TODFFile* table = ActiveTable(odfCommWords);
     if (!table) {
         lbWord->SetText(QString());
         return;
@@ -227,7 +220,7 @@ void TKyEverydayFrm::PickWord()
 
 void TKyEverydayFrm::ShowGrammar(std::int32_t ARecord)
 {
-    TODFFile* table = OpenTable(odfGrammar);
+    TODFFile* table = ActiveTable(odfGrammar);
     if (!table || ARecord < 1 || std::uint32_t(ARecord) > table->Reccount())
         return;
     FGrammarIndex = ARecord;
@@ -250,14 +243,14 @@ void TKyEverydayFrm::RestoreGrammar()
 
 void TKyEverydayFrm::PickGrammar()
 {
-    TODFFile* table = OpenTable(odfGrammar);
+    TODFFile* table = ActiveTable(odfGrammar);
     if (table)
         ShowGrammar(DrawRecord(1, std::int32_t(table->Reccount()), FGrammarIndex));
 }
 
 void TKyEverydayFrm::ShowPhrase(std::int32_t ARecord)
 {
-    TODFFile* table = OpenTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases());
     if (!table || ARecord < FirstPhrase || std::uint32_t(ARecord) > table->Reccount())
         return;
     FSpeakingIndex = ARecord;
@@ -276,7 +269,7 @@ void TKyEverydayFrm::RestorePhrase()
 
 void TKyEverydayFrm::PickPhrase()
 {
-    TODFFile* table = OpenTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases());
     if (table)
         ShowPhrase(DrawRecord(FirstPhrase, std::int32_t(table->Reccount()), FSpeakingIndex));
 }
@@ -295,7 +288,7 @@ void TKyEverydayFrm::cmdNextWordClick()
 
 void TKyEverydayFrm::cmdSearchWordClick()
 {
-    TODFFile* table = OpenTable(odfCommWords);
+    TODFFile* table = ActiveTable(odfCommWords);
     if (!table || FVocIndex < 1 || std::uint32_t(FVocIndex) > table->Reccount())
         return;
     table->Go(std::uint32_t(FVocIndex));
@@ -308,7 +301,7 @@ void TKyEverydayFrm::cmdSearchWordClick()
 
 void TKyEverydayFrm::cmdSoundSpeakClick()
 {
-    TODFFile* table = OpenTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases());
     if (!table || FSpeakingIndex < FirstPhrase || std::uint32_t(FSpeakingIndex) > table->Reccount())
         return;
     table->Go(std::uint32_t(FSpeakingIndex));
@@ -344,7 +337,7 @@ void TKyEverydayFrm::cmdNextSpeakingClick()
 
 void TKyEverydayFrm::cmdGrammarClick()
 {
-    TODFFile* table = OpenTable(odfGrammar);
+    TODFFile* table = ActiveTable(odfGrammar);
     if (!table || FGrammarIndex < 1 || std::uint32_t(FGrammarIndex) > table->Reccount())
         return;
     table->Go(std::uint32_t(FGrammarIndex));

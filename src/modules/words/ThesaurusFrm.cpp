@@ -5,6 +5,7 @@
 #include "controls/ODFList.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "modules/words/ActiveTable.h"
 #include "modules/words/SearchEdit.h"
 #include "modules/words/WordStemming.h"
 #include "platform/FontMapping.h"
@@ -62,7 +63,7 @@ TKyThesaurusFrm::~TKyThesaurusFrm()
 void TKyThesaurusFrm::LoadData()
 {
     LoadArticleTemplate(kThesaurusTemplate);
-    TODFFile* table = OpenTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts());
     ListSynAnts->SetODF(SynAnts());
     ListSynAnts->Refresh();
     if (!table || table->Reccount() == 0)
@@ -84,7 +85,7 @@ void TKyThesaurusFrm::SelectRow(std::int32_t ARow)
 
 void TKyThesaurusFrm::LoadEntry(std::int32_t ARecord)
 {
-    TODFFile* table = OpenTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts());
     if (!table || ARecord < 1 || std::uint32_t(ARecord) > table->Reccount())
         return;
     table->Go(std::uint32_t(ARecord));
@@ -97,7 +98,7 @@ void TKyThesaurusFrm::LoadEntry(std::int32_t ARecord)
 std::int32_t TKyThesaurusFrm::SearchWord(const QString& AText)
 {
     const QString word = ReduceWord(AText);
-    TODFFile* table = OpenTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts());
     if (word.isEmpty() || !table)
         return 0;
     const std::int32_t r = std::int32_t(table->Seek(word));
@@ -120,7 +121,7 @@ void TKyThesaurusFrm::SearchChange()
 
 void TKyThesaurusFrm::SearchChanged()
 {
-    TODFFile* table = OpenTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts());
     if (!table || edSearch->Text().isEmpty())
         return;
     const std::int32_t found = table->SeekNear(edSearch->Text());
@@ -157,7 +158,7 @@ void TKyThesaurusFrm::ArticleLink(const QString& ATarget)
 
 void TKyThesaurusFrm::CharClick(const QString& AText)
 {
-    TODFFile* table = OpenTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts());
     if (!table || AText.isEmpty())
         return;
     const std::int32_t found = table->SeekNear(AText);

@@ -6,6 +6,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/ActiveTable.h"
 #include "modules/words/SearchEdit.h"
 #include "platform/ui/Screen.h"
 #include "richtext/engine/EditorTypes.h"
@@ -73,7 +74,7 @@ TODFObj* TKyRefListFrm::Table() const
 
 void TKyRefListFrm::LoadList()
 {
-    TODFFile* table = OpenTable(FTable);
+    TODFFile* table = ActiveTable(FTable);
     FFilling = true;
     List->ListModel()->SetEnableUpdate(false);
     List->Clear();
@@ -148,7 +149,7 @@ TKyRefListFrm::TRow TKyUsageFrm::RowOf(TODFFile& ATable, std::uint32_t ANum)
 void TKyUsageFrm::UsageListChanged()
 {
     const int i = List->ItemIndex();
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     if (i < 0 || !table)
         return;
     const int at = List->GetItemData(i);
@@ -237,7 +238,7 @@ TKyRefListFrm::TRow TKyAffixFrm::RowOf(TODFFile& ATable, std::uint32_t ANum)
 void TKyAffixFrm::AffixListChanged()
 {
     const int i = List->ItemIndex();
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     if (i < 0 || !table)
         return;
     LoadArticle(Table(), List->GetItemData(i));

@@ -17,6 +17,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/MemoTexts.h"
 #include "imaging/OrvResourceFile.h"
+#include "modules/words/ActiveTable.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SearchEdit.h"
 #include "platform/FontMapping.h"
@@ -49,14 +50,6 @@ constexpr int kStopButtonPicture = 23;
 constexpr int kEntryTemplate = 320;
 constexpr qint64 kFlushMs = 250;
 
-TODFFile* OpenTable(TODFObj* odf)
-{
-    if (!odf)
-        return nullptr;
-    odf->SetActive(true);
-    return odf->Active() ? odf->ODF() : nullptr;
-}
-
 bool InTable(TODFFile* table, std::int32_t r)
 {
     return table && r >= 1 && std::uint32_t(r) <= table->Reccount();
@@ -72,7 +65,7 @@ TFindWordThread::TFindWordThread(TKyVEDicFrm* AVEDic, const QString& AWord, cons
     , FVEDic(AVEDic)
     , FContinue(AContinue)
 {
-    TODFFile* table = AVEDic ? OpenTable(AVEDic->Table()) : nullptr;
+    TODFFile* table = AVEDic ? ActiveTable(AVEDic->Table()) : nullptr;
     FCount = table ? table->Reccount() : 0;
     FTimer = new QTimer(this);
     FTimer->setInterval(0);
@@ -329,7 +322,7 @@ void TKyVEDicFrm::LoadResources()
 
 void TKyVEDicFrm::LoadData()
 {
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     VEList->SetODF(Table());
     if (!table) {
         VEList->Refresh();
@@ -355,7 +348,7 @@ void TKyVEDicFrm::LoadData()
 void TKyVEDicFrm::ShowEntry(std::int32_t r)
 {
     TODFObj* odf = Table();
-    TODFFile* table = OpenTable(odf);
+    TODFFile* table = ActiveTable(odf);
     if (!InTable(table, r))
         return;
     docVDic->SetEnableUpdate(false);
@@ -399,7 +392,7 @@ void TKyVEDicFrm::edVietChange()
 
 void TKyVEDicFrm::edVietChanged()
 {
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     const QString text = edViet->Text();
     if (!table || text.isEmpty())
         return;
@@ -418,7 +411,7 @@ void TKyVEDicFrm::edVietChanged()
 void TKyVEDicFrm::cmdVietGoClick()
 {
     ContFinding = false;
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     const QString text = edViet->Text();
     const std::uint32_t r = table && !text.trimmed().isEmpty() ? table->Seek(QStringView(text)) : 0;
     if (r > 0) {
@@ -474,7 +467,7 @@ void TKyVEDicFrm::FindingDone(TFindWordThread*)
 void TKyVEDicFrm::VietFindListChanged()
 {
     const int i = VietFindList->ItemIndex();
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     if (FFillingFound || i < 0 || !table)
         return;
     const std::uint32_t r = table->Seek(QStringView(VietFindList->GetItem(i)));
@@ -514,7 +507,7 @@ void TKyVEDicFrm::docVDicKeyDown(int& key, QChar& keyChar)
 
 void TKyVEDicFrm::docVDicHyperLink(const QString& ALink)
 {
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     // A link holds at most 255 8-bit characters; the Vietnamese letters come as references.
     const QString word = DecodeCharRefs(ALink.left(255));
     if (!table || word.isEmpty())
@@ -556,7 +549,7 @@ void TKyVEDicFrm::docVDicLongPressed()
 
 void TKyVEDicFrm::ABCSelector1CharClick(const QString& AText)
 {
-    TODFFile* table = OpenTable(Table());
+    TODFFile* table = ActiveTable(Table());
     if (!table || AText.isEmpty())
         return;
     const std::int32_t found = table->SeekNear(AText);

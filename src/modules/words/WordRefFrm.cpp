@@ -91,14 +91,6 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
     docArticle->OnLongPressed = [this](QObject*) { ArticleLongPressed(); };
 }
 
-TODFFile* TKyWordRefFrm::OpenTable(TODFObj* ATable)
-{
-    if (!ATable)
-        return nullptr;
-    ATable->SetActive(true);
-    return ATable->Active() ? ATable->ODF() : nullptr;
-}
-
 bool TKyWordRefFrm::LoadArticleTemplate(int AItem)
 {
     TKyDataObj* data = KyDataObj();

@@ -50,8 +50,6 @@ protected:
     bool LoadArticleTemplate(int AItem);
     // An article memo "Content" of record ARecord into the view, scrolled to its top.
     void LoadArticle(TODFObj* ATable, std::int32_t ARecord);
-    // The table component made active; null when it does not open.
-    static TODFFile* OpenTable(TODFObj* ATable);
 
     void ShowLargeList();
     void ShowSmallList();

@@ -5,68 +5,34 @@
 
 #include "DictTestSupport.h"
 #include "DictTemplates.h"
-#include "LessonText.h"
 #include "ReferenceTables.h"
 
 #include "imaging/DibObject.h"
 #include "imaging/ResourcePackWriter.h"
-#include "richtext/engine/HyperLinks.h"
 #include "shell/ConfigFile.h"
 
-#include <QBuffer>
-#include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-struct TRefRun {
-    QString Text;
-    std::uint8_t Format { 0 };
-    // A link's target, empty for none.
-    QString Link;
-};
-
-// A document of one paragraph a line, each a list of runs, on a template's formats.
-class TRefDocument {
-public:
-    explicit TRefDocument(int item) : FDoc(nullptr, QRectF(0, 0, 600, 800)), FText(FDoc)
-    {
-        if (!BuildDictTemplate(FDoc, item))
-            BuildReferenceTemplate(FDoc, item);
-        FDoc.SetEditorType(dtUseTemplate);
+// An article of one paragraph a line, each a list of runs in their formats.
+using TRefLine = std::vector<std::pair<QString, std::uint8_t>>;
+inline TReferenceArticle& Lines(TReferenceArticle& a, const std::vector<TRefLine>& lines)
+{
+    for (const TRefLine& line : lines) {
+        a.Paragraph(0);
+        for (const auto& [text, format] : line)
+            a.Run(text, format);
     }
-    TRefDocument& Line(const std::vector<TRefRun>& runs)
-    {
-        FText.Paragraph(0);
-        for (const TRefRun& r : runs) {
-            const auto start = std::int32_t(FDoc.TextLength());
-            FText.Run(r.Text, r.Format);
-            if (!r.Link.isEmpty())
-                FDoc.Links().SetHyperLinkAt(start, std::int32_t(FDoc.TextLength()), r.Link, 0, u"");
-        }
-        return *this;
-    }
-    QByteArray Packed()
-    {
-        FText.Finish();
-        return PackedLessonDocument(FDoc);
-    }
-    QString FormatText()
-    {
-        FText.Finish();
-        return FDoc.EditorBuffer().FormatText();
-    }
-
-private:
-    TEditorInfo FDoc;
-    TDocumentText FText;
-};
+    return a;
+}
 
 inline QByteArray Article(const QString& text, std::uint8_t format = 0)
 {
-    return TRefDocument(EVDicTemplateItem).Line({ { text, format, {} } }).Packed();
+    TReferenceArticle a(EVDicTemplateItem);
+    return Lines(a, { { { text, format } } }).Packed();
 }
 
 class ReferenceScreens : public ::testing::Test {

@@ -15,6 +15,7 @@
 #include "modules/words/SearchEdit.h"
 #include "modules/words/VEDicFrm.h"
 #include "platform/ui/Clock.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
 
 #include <QTest>
@@ -51,10 +52,11 @@ protected:
             TVERecord r;
             r.Word = Q(words[i]);
             const QString text = QStringLiteral("entry of ") + r.Word;
+            TReferenceArticle a(EVDicTemplateItem);
             if (version <= 1)
-                r.Meanings = Article(text);
+                r.Meanings = Lines(a, { { { text, 0 } } }).Packed();
             else
-                r.Content = TRefDocument(EVDicTemplateItem).Line({ { text, 0, {} } }).FormatText();
+                r.Content = Lines(a, { { { text, 0 } } }).FormatText();
             r.Plain = i + 1 == words.size();
             records.push_back(r);
         }

@@ -15,6 +15,7 @@
 #include "modules/words/UsageFrm.h"
 #include "platform/ui/Clock.h"
 #include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/HubFrm.h"
 
@@ -43,9 +44,9 @@ protected:
                 { QStringLiteral("big"), 0, Article(QStringLiteral("big: large")) } },
             QStringLiteral("SynAnts.oda"));
         // "effect" (record 2) and "Except" (record 4) lead to the articles of records 1 and 3.
-        const QByteArray affect = TRefDocument(EVDicTemplateItem)
-                                      .Line({ { QStringLiteral("affect or effect"), 0, {} } })
-                                      .Line({ { QStringLiteral("It had a good "), 3, {} }, { QStringLiteral("effect"), 1, {} } })
+        TReferenceArticle article(EVDicTemplateItem);
+        const QByteArray affect = Lines(article,
+            { { { QStringLiteral("affect or effect"), 0 } }, { { QStringLiteral("It had a good "), 3 }, { QStringLiteral("effect"), 1 } } })
                                       .Packed();
         WriteArticles(TArticleTable::Usage,
             { { QStringLiteral("affect"), 1, affect }, { QStringLiteral("effect"), 1, {} },
