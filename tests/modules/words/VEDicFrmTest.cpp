@@ -15,6 +15,8 @@
 #include "modules/words/SearchEdit.h"
 #include "modules/words/VEDicFrm.h"
 #include "platform/ui/Clock.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
 
