@@ -14,7 +14,7 @@
 #include "BenchSupport.h"
 #include "WidgetBenchSupport.h"
 
-#include "ReferenceTables.h"
+#include "WordReferences.h"
 #include "WordNet.h"
 
 #include "controls/ODFList.h"

@@ -2,7 +2,7 @@
 
 #include "DemoSounds.h"
 #include "LessonText.h"
-#include "ReferenceTables.h"
+#include "WordReferences.h"
 #include "TsvRows.h"
 
 #include "foundation/Cp1252.h"

@@ -25,6 +25,7 @@
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
+#include "WordReferences.h"
 #include "WritingLessons.h"
 
 #include "equations/InstallEquations.h"
@@ -97,7 +98,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
-        || !WriteReferenceTables(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
+        || !WriteWordReferences(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
-        || !WriteWritingLessons(source, data, made, error)) {
+        || !WriteWritingLessons(source, data, made, error)
+        || !WriteReferenceTables(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -5,7 +5,7 @@
 
 #include "DictTestSupport.h"
 #include "DictTemplates.h"
-#include "ReferenceTables.h"
+#include "WordReferences.h"
 
 #include "imaging/DibObject.h"
 #include "imaging/ResourcePackWriter.h"
