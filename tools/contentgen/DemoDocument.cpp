@@ -173,18 +173,6 @@ bool BuildLesson(TEditorInfo& doc, QString& error)
     return true;
 }
 
-// The dictionary entries' formats: headword, pronunciation, word class and meaning.
-void BuildTemplate(TEditorInfo& doc)
-{
-    LessonFormat(doc, u"Arial", 16, caBold, kNavy);
-    LessonFormat(doc, u"Times New Roman", 13, caItalic, 0x606060);
-    LessonFormat(doc, u"Times New Roman", 13, caBold, kRed);
-    LessonFormat(doc, u"Times New Roman", 13, 0, 0);
-    LessonParagraph(doc, 0, 0, 4);
-    LessonParagraph(doc, 0, 0.3, 2);
-    doc.SetEditorType(dtTemplate);
-}
-
 } // namespace
 
 bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
@@ -198,14 +186,5 @@ bool WriteDemoDocument(const QString& data, QStringList& made, QString& error)
         return false;
     }
     made << demo;
-
-    TEditorInfo dictionary(nullptr, QRectF(0, 0, 600, 800));
-    BuildTemplate(dictionary);
-    const QString itf = data + QStringLiteral("/VEDic.itf");
-    if (const Result<void> saved = dictionary.EditorBuffer().SaveToFile(itf); !saved) {
-        error = saved.error().Text;
-        return false;
-    }
-    made << itf;
     return true;
 }

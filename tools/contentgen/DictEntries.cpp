@@ -62,16 +62,6 @@ void List(TDocumentText& t, const QStringList& items, std::uint8_t words, std::u
     }
 }
 
-QString ClassName(char pos)
-{
-    switch (pos) {
-    case 'n': return QStringLiteral("noun");
-    case 'v': return QStringLiteral("verb");
-    case 'a': return QStringLiteral("adjective");
-    default: return QStringLiteral("adverb");
-    }
-}
-
 std::uint32_t WordNetClassBit(char pos)
 {
     switch (pos) {
@@ -239,7 +229,7 @@ TDictRecord TDictEntryWriter::EnglishEnglish(const TWordNet& wordnet, const QStr
             continue;
         r.Attributes |= WordNetClassBit(pos);
         t.Paragraph(ee_para::WordClass);
-        t.Run(ClassName(pos), WordClass);
+        t.Run(WordNetClassName(pos), WordClass);
         for (std::size_t i = 0; i < senses.size(); ++i) {
             const TWordSense& s = senses[i];
             t.Paragraph(ee_para::Sense);

@@ -6,6 +6,7 @@
 #include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "GuiPictures.h"
+#include "WordReferences.h"
 #include "WritingLessons.h"
 
 #include "foundation/ByteStream.h"
@@ -973,6 +974,8 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
             QByteArray formats = DictTemplateData(row.Number);
             if (formats.isEmpty())
                 formats = WritingTemplateData(row.Number);
+            if (formats.isEmpty())
+                formats = ReferenceTemplateData(row.Number);
             added = !formats.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".itf"), formats);
         } else if (QFileInfo::exists(kept)) {
             TDrawn d;

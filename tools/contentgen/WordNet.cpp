@@ -349,3 +349,13 @@ QString WordNetLicence(const QString& copyrightFile, QString& error)
         error = QStringLiteral("%1 holds no WordNet licence").arg(copyrightFile);
     return out.join(u'\n');
 }
+
+QString WordNetClassName(char pos)
+{
+    switch (pos) {
+    case 'n': return QStringLiteral("noun");
+    case 'v': return QStringLiteral("verb");
+    case 'a': return QStringLiteral("adjective");
+    default: return QStringLiteral("adverb");
+    }
+}

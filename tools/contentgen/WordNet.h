@@ -81,6 +81,9 @@ private:
     std::vector<TWordForm> FForms;
 };
 
+// The English name of a word class: "noun", "verb", "adjective" or "adverb".
+QString WordNetClassName(char pos);
+
 // The WordNet 3.0 licence from the package's copyright file: its notice, statements and
 // disclaimer, which every copy of the database carries.
 QString WordNetLicence(const QString& copyrightFile, QString& error);

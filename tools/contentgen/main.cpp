@@ -15,6 +15,7 @@
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
 #include "Dictionaries.h"
+#include "EverydayHints.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
@@ -25,6 +26,7 @@
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
+#include "WordReferences.h"
 #include "WritingLessons.h"
 
 #include "equations/InstallEquations.h"
@@ -97,6 +99,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
+        || !WriteWordReferences(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))

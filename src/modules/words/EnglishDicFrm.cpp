@@ -12,6 +12,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/EntryViews.h"
+#include "modules/words/SearchEdit.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/Screen.h"
 #include "richtext/view/DocumentView.h"
@@ -38,28 +39,6 @@ constexpr int kSoundButton = 36;
 constexpr int kAlphabetWidth = 32;
 constexpr int kRowHeight = 22;
 constexpr int kPopupWidth = 220;
-
-// The search box also tells at once that its text changed, for the look-up button; its
-// look-up after a pause is the timer box's own.
-class TSearchEdit final : public TTimerDibEdit {
-public:
-    using TTimerDibEdit::TTimerDibEdit;
-    std::function<void()> OnTextEdited;
-
-protected:
-    void DoChange() override
-    {
-        TTimerDibEdit::DoChange();
-        if (OnTextEdited)
-            OnTextEdited();
-    }
-};
-
-bool IsTypedIntoEdit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || u == u'0' || u == u'1';
-}
 
 } // namespace
 

@@ -5,12 +5,16 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
+#include "modules/words/EverydayFrm.h"
+#include "modules/words/ThesaurusFrm.h"
+#include "modules/words/UsageFrm.h"
+#include "modules/words/VEDicFrm.h"
 #include "modules/words/WordStemming.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
-#include "shell/Placeholders.h"
 #include "shell/ShellParts.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace {
@@ -33,27 +37,6 @@ constexpr TReferenceRow kReferences[TKyReferenceFrm::ReferenceCount] = {
     { 9, u"PREFIXES DICTIONARY" },
     { 10, u"SUFFIXES DICTIONARY" },
     { 11, u"EVERYDAY HINTS" },
-};
-
-// A reference whose screen is not built yet: its title and the placeholders' line.
-class TReferenceStandIn final : public QWidget {
-public:
-    TReferenceStandIn(QWidget* parent, const QString& title) : QWidget(parent), FTitle(title) { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.fillRect(rect(), QColor(0xEE, 0xF1, 0xF4));
-        QFont font(MapFontFamily(u"Segoe UI"));
-        font.setPixelSize(14);
-        p.setFont(font);
-        p.setPen(QColor(0x1C, 0x2B, 0x39));
-        p.drawText(rect().adjusted(12, 0, -12, 0), Qt::AlignCenter | Qt::TextWordWrap, FTitle + QStringLiteral("\n\n") + PlaceholderLine);
-    }
-
-private:
-    QString FTitle;
 };
 
 } // namespace
@@ -144,8 +127,18 @@ QWidget* TKyReferenceFrm::CreateReference(int AType)
         frame = FEVDic = new TKyEVDicFrm(ltDics);
     else if (AType == EnglishEnglish)
         frame = FEEDic = new TKyEEDicFrm(ltDics);
+    else if (AType == VietnameseEnglish)
+        frame = new TKyVEDicFrm(ltDics);
+    else if (AType == Thesaurus)
+        frame = new TKyThesaurusFrm(ltDics);
+    else if (AType == Usages)
+        frame = new TKyUsageFrm(ltDics);
+    else if (AType == Prefixes)
+        frame = new TKyPrefixFrm(ltDics);
+    else if (AType == Suffixes)
+        frame = new TKySuffixFrm(ltDics);
     else
-        frame = new TReferenceStandIn(ltDics, QString::fromUtf16(kReferences[AType].Title));
+        frame = new TKyEverydayFrm(ltDics);
     frame->setGeometry(ltDics->rect());
     return frame;
 }
@@ -153,6 +146,14 @@ QWidget* TKyReferenceFrm::CreateReference(int AType)
 void TKyReferenceFrm::ShowFrame(int AType)
 {
     QWidget* frame = CreateReference(AType);
+    // The focus leaves a frame before it is hidden, so that its search box takes down its
+    // selection handles, which stand in the window above it.
+    if (QWidget* focused = QApplication::focusWidget(); focused && frame && !frame->isAncestorOf(focused)) {
+        for (QWidget* other : FFrames) {
+            if (other && other != frame && other->isAncestorOf(focused))
+                focused->clearFocus();
+        }
+    }
     for (int i = 0; i < ReferenceCount; ++i) {
         if (FFrames[std::size_t(i)])
             FFrames[std::size_t(i)]->setVisible(i == AType);

@@ -21,6 +21,12 @@ public:
     // The index inside the panel of the two English dictionaries.
     static constexpr int EnglishVietnamese = 0;
     static constexpr int EnglishEnglish = 1;
+    static constexpr int VietnameseEnglish = 2;
+    static constexpr int Thesaurus = 3;
+    static constexpr int Usages = 4;
+    static constexpr int Prefixes = 5;
+    static constexpr int Suffixes = 6;
+    static constexpr int Everyday = 7;
 
     explicit TKyReferenceFrm(QWidget* AOwner = nullptr);
     ~TKyReferenceFrm() override;
@@ -39,6 +45,8 @@ public:
     // The frames made so far; null until first use.
     TKyEVDicFrm* EVDic() const { return FEVDic; }
     TKyEEDicFrm* EEDic() const { return FEEDic; }
+    // The frame of a panel index, null until first use.
+    QWidget* Frame(int AType) const { return AType >= 0 && AType < ReferenceCount ? FFrames[std::size_t(AType)] : nullptr; }
     QWidget* CurrentRef() const { return FCurrentRef; }
     QString Title() const;
     bool DoingAutoSpeak() const { return FDoingAutoSpeak; }

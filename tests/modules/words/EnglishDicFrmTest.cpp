@@ -380,7 +380,7 @@ TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
         EXPECT_TRUE(panel.Buttons[std::size_t(1 - c.frame)]->isEnabled());
     }
 
-    // The references without a screen of their own yet; out-of-range ones change nothing.
+    // Another reference by its button; out-of-range ones change nothing.
     QTest::mouseClick(panel.Buttons[3], Qt::LeftButton, {}, panel.Buttons[3]->rect().center());
     EXPECT_EQ(panel.Title(), u"~BTHESAURUS DICTIONARY"_qs);
     QWidget* current = panel.CurrentRef();

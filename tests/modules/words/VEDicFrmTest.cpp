@@ -1,0 +1,309 @@
+// The Vietnamese-English dictionary frame over small tables: the whole-word finder (its matches,
+// its stop button, a new look-up, the frame freed while it runs), the entries of version 1 and 2
+// tables by every way of showing one, typing, keys and the stored row.
+#include "ReferenceTestSupport.h"
+#include "UiTestSupport.h"
+
+#include "controls/AnimateButton.h"
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "controls/ODFList.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+#include "foundation/VietTables.h"
+#include "modules/words/SearchEdit.h"
+#include "modules/words/VEDicFrm.h"
+#include "platform/ui/Clock.h"
+#include "richtext/engine/EditorBuffer.h"
+#include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/HyperLinks.h"
+#include "richtext/view/DocumentView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+QString Text(TDocumentView* view)
+{
+    return QString::fromUtf16(view->GetTextBuffer(), view->GetTextLength());
+}
+
+QStringList Found(const TKyVEDicFrm& frame)
+{
+    QStringList words;
+    for (int i = 0; i < frame.VietFindList->Count(); ++i)
+        words << frame.VietFindList->GetItem(i);
+    return words;
+}
+
+class VEDic : public ReferenceScreens {
+protected:
+    // Version 2 entries: "entry of " and the headword, the last one stored plain.
+    void WriteWords(const std::vector<const char*>& words, std::uint16_t version = 2)
+    {
+        std::vector<TVERecord> records;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            TVERecord r;
+            r.Word = Q(words[i]);
+            const QString text = QStringLiteral("entry of ") + r.Word;
+            TReferenceArticle a(EVDicTemplateItem);
+            if (version <= 1)
+                r.Meanings = Lines(a, { { { text, 0 } } }).Packed();
+            else
+                r.Content = Lines(a, { { { text, 0 } } }).FormatText();
+            r.Plain = i + 1 == words.size();
+            records.push_back(r);
+        }
+        WriteVEDic(records, version);
+    }
+    std::int32_t RecordOf(const char* word)
+    {
+        TODFFile* t = D.Data->odfVEDic->ODF();
+        for (std::uint32_t r = 1; r <= t->Reccount(); ++r) {
+            t->Go(r);
+            if (t->GetStringValue(u"Word") == Q(word))
+                return std::int32_t(r);
+        }
+        return 0;
+    }
+    void LookUp(TKyVEDicFrm& frame, const QString& text)
+    {
+        frame.edViet->SetText(text);
+        frame.cmdVietGoClick();
+    }
+    bool WaitForFinder(TKyVEDicFrm& frame)
+    {
+        return QTest::qWaitFor([&] { return !frame.Finder() || frame.Finder()->Finished(); }, 20000);
+    }
+};
+
+TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastRecord)
+{
+    // "xây nhà" sorts last: the finder must examine the last record too.
+    // "nhàn nhà" holds the word only at its second match.
+    WriteWords({ "xây nhà", "nhà", "nhàn", "ngôi nhà", "nhà cửa", "cửa", "nhàn rỗi", "căn nhà", "nhàn nhà" });
+    TKyVEDicFrm frame;
+    ASSERT_EQ(RecordOf("xây nhà"), int(D.Data->odfVEDic->ODF()->Reccount()));
+    LookUp(frame, Q("nhà"));
+    EXPECT_FALSE(frame.panSearch->isHidden());
+    EXPECT_FALSE(frame.cmdFinding->isHidden());
+    EXPECT_EQ(frame.lbFind->Text(), Q("~BWords contain \"nhà\""));
+    // The headword itself is shown at once.
+    EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
+    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("nhà"));
+    ASSERT_TRUE(WaitForFinder(frame));
+    EXPECT_EQ(Found(frame), QStringList({ Q("căn nhà"), Q("ngôi nhà"), Q("nhà"), Q("nhà cửa"), Q("nhàn nhà"), Q("xây nhà") }));
+    EXPECT_TRUE(frame.cmdFinding->isHidden());
+
+    // A text that is no headword shows no entry but still finds.
+    LookUp(frame, Q("rỗi"));
+    EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
+    ASSERT_TRUE(WaitForFinder(frame));
+    EXPECT_EQ(Found(frame), QStringList({ Q("nhàn rỗi") }));
+
+    // Choosing a found word shows its entry.
+    frame.VietFindList->SetItemIndex(0);
+    EXPECT_EQ(frame.ShownRecord(), RecordOf("nhàn rỗi"));
+    EXPECT_EQ(frame.lbWord->Text(), Q("~Bnhàn rỗi"));
+}
+
+TEST_F(VEDic, ShortLongOrLetterlessTextsStartNoFinder)
+{
+    WriteWords({ "nhà", "nhà cửa" });
+    TKyVEDicFrm frame;
+    const QString long26(26, u'a');
+    struct Case {
+        const char* name;
+        QString text;
+        bool finds;
+    };
+    const Case cases[] = {
+        { "one letter", QStringLiteral("a"), false },
+        { "26 letters", long26, false },
+        { "25 letters", long26.left(25), true },
+        { "only spaces", QStringLiteral("     "), false },
+        { "only marks", QStringLiteral("-- ?"), false },
+        { "two letters", Q("ửa"), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LookUp(frame, c.text);
+        EXPECT_EQ(frame.Finder() != nullptr, c.finds);
+        EXPECT_EQ(frame.panSearch->isHidden(), !c.finds);
+        EXPECT_EQ(frame.ContFinding, c.finds);
+        ASSERT_TRUE(WaitForFinder(frame));
+    }
+}
+
+TEST_F(VEDic, StopKeepsWhatWasFoundAndANewLookUpEndsTheOldFinder)
+{
+    std::vector<QByteArray> names;
+    for (int i = 0; i < 600; ++i)
+        names.push_back(QStringLiteral("nhà số %1").arg(i, 3, 10, QChar(u'0')).toUtf8());
+    names.push_back(QByteArray("xóa sổ"));
+    std::vector<const char*> words;
+    for (const QByteArray& n : names)
+        words.push_back(n.constData());
+    WriteWords(words);
+    TKyVEDicFrm frame;
+
+    LookUp(frame, Q("nhà"));
+    ASSERT_NE(frame.Finder(), nullptr);
+    ASSERT_TRUE(frame.Finder()->Steps(5));
+    frame.cmdFindingClick();
+    ASSERT_TRUE(WaitForFinder(frame));
+    // The stop ended the finder after its five records; they stay listed.
+    EXPECT_EQ(frame.VietFindList->Count(), 5);
+    EXPECT_TRUE(frame.cmdFinding->isHidden());
+
+    // A look-up while a finder runs: nothing of the first one reaches the second's list, and
+    // its end does not stop the second's button.
+    LookUp(frame, Q("nhà"));
+    ASSERT_TRUE(frame.Finder()->Steps(10));
+    LookUp(frame, Q("sổ"));
+    EXPECT_FALSE(frame.cmdFinding->isHidden());
+    EXPECT_EQ(frame.VietFindList->Count(), 0);
+    ASSERT_TRUE(WaitForFinder(frame));
+    EXPECT_EQ(Found(frame), QStringList({ Q("xóa sổ") }));
+}
+
+TEST_F(VEDic, TheFrameFreedWhileItsFinderRunsEndsTheFinderFirst)
+{
+    std::vector<QByteArray> names;
+    for (int i = 0; i < 2000; ++i)
+        names.push_back(QStringLiteral("từ %1").arg(i, 4, 10, QChar(u'0')).toUtf8());
+    std::vector<const char*> words;
+    for (const QByteArray& n : names)
+        words.push_back(n.constData());
+    WriteWords(words);
+    auto* frame = new TKyVEDicFrm;
+    LookUp(*frame, Q("từ"));
+    ASSERT_TRUE(frame->Finder()->Steps(TFindWordThread::BatchSize));
+    ASSERT_FALSE(frame->Finder()->Finished());
+    delete frame;
+    // Under the address sanitizer a later step on the freed frame would stop the test here.
+    QTest::qWait(50);
+    EXPECT_EQ(Stored("VEDic"), 1);
+}
+
+TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
+{
+    for (const std::uint16_t version : { 1, 2 }) {
+        SCOPED_TRACE(version);
+        D.Data->odfVEDic->SetActive(false);
+        WriteWords({ "nhà", "nhà cửa", "cửa" }, version);
+        if (version == 2) {
+            TEditorInfo templ(nullptr, QRectF(0, 0, 600, 800));
+            BuildDictTemplate(templ, EVDicTemplateItem);
+            ASSERT_TRUE(templ.EditorBuffer().SaveToFile(Path(QStringLiteral("VEDic.itf"))));
+        }
+        Store("VEDic", 1);
+        TKyVEDicFrm frame;
+        EXPECT_EQ(frame.DicVersion(), version);
+        EXPECT_EQ(Text(frame.docVDic), QStringLiteral("entry of ") + frame.lbWord->Text().mid(2));
+
+        struct Way {
+            const char* name;
+            std::function<void()> show;
+            const char* word;
+        };
+        const Way ways[] = {
+            { "list click",
+                [&] {
+                    frame.VEList->SetSelIndex(RecordOf("cửa"));
+                    frame.VEList->OnClick(frame.VEList);
+                },
+                "cửa" },
+            { "look-up", [&] { LookUp(frame, Q("nhà cửa")); }, "nhà cửa" },
+            { "found list",
+                [&] {
+                    LookUp(frame, Q("cửa"));
+                    ASSERT_TRUE(WaitForFinder(frame));
+                    ASSERT_EQ(frame.VietFindList->Count(), 2);
+                    frame.VietFindList->SetItemIndex(1);
+                },
+                "nhà cửa" },
+            { "link with character references",
+                [&] {
+                    THyperTextInfo link;
+                    link.SetText(EncodeCharRefs(Q("nhà")));
+                    frame.docVDic->OnHyperLink(frame.docVDic, &link);
+                },
+                "nhà" },
+        };
+        for (const Way& w : ways) {
+            SCOPED_TRACE(w.name);
+            w.show();
+            EXPECT_EQ(frame.ShownRecord(), RecordOf(w.word));
+            EXPECT_EQ(Text(frame.docVDic), QStringLiteral("entry of ") + Q(w.word));
+            EXPECT_EQ(frame.lbWord->Text(), QStringLiteral("~B") + Q(w.word));
+        }
+        // A link keeps the list's row; one to a missing headword does nothing.
+        const int row = frame.VEList->SelIndex();
+        THyperTextInfo missing;
+        missing.SetText(QStringLiteral("kh&#244;ng c&#243;"));
+        frame.docVDic->OnHyperLink(frame.docVDic, &missing);
+        EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
+        EXPECT_EQ(frame.VEList->SelIndex(), row);
+        WaitForFinder(frame);
+    }
+}
+
+TEST_F(VEDic, TypingMovesTheListUnlessTheSelectedHeadwordIsTyped)
+{
+    TClock::UseManualTime();
+    WriteWords({ "nhà", "ngôi nhà", "nhà cửa" });
+    TKyVEDicFrm frame;
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    frame.VEList->SetSelIndex(RecordOf("nhà cửa"));
+    frame.VEList->OnClick(frame.VEList);
+    frame.edViet->SetText(Q("NHÀ CỬA"));
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("nhà cửa"));
+    frame.edViet->SetText(Q("ngô"));
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("ngôi nhà"));
+    // Typing selects without showing.
+    EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà cửa"));
+    EXPECT_TRUE(frame.cmdVietGo->isEnabled());
+    frame.edViet->SetText(QStringLiteral("   "));
+    EXPECT_FALSE(frame.cmdVietGo->isEnabled());
+
+    // A letter or 0 or 1 typed in the entry goes to the box; other digits compose letters.
+    for (const auto& [key, text, moves] : { std::tuple { Qt::Key_2, "2", false }, std::tuple { Qt::Key_1, "1", true },
+             std::tuple { Qt::Key_K, "k", true } }) {
+        SCOPED_TRACE(text);
+        frame.edViet->SetText(QStringLiteral("x"));
+        frame.docVDic->setFocus();
+        QTest::keyClick(frame.docVDic, key);
+        EXPECT_EQ(frame.edViet->Text(), moves ? QString::fromLatin1(text) : QStringLiteral("x"));
+        EXPECT_EQ(frame.edViet->hasFocus(), moves);
+    }
+    TClock::UseRealTime();
+}
+
+TEST_F(VEDic, TheStoredRowIsClampedToTheTable)
+{
+    WriteWords({ "a", "b", "c" });
+    for (const auto& [stored, shown] : { std::pair { 99, 3 }, std::pair { 0, 1 }, std::pair { -5, 1 }, std::pair { 2, 2 } }) {
+        SCOPED_TRACE(stored);
+        Store("VEDic", stored);
+        {
+            TKyVEDicFrm frame;
+            EXPECT_EQ(frame.VEList->SelIndex(), shown);
+            EXPECT_EQ(frame.ShownRecord(), shown);
+            EXPECT_TRUE(frame.panSearch->isHidden());
+        }
+        EXPECT_EQ(Stored("VEDic"), shown);
+    }
+}
+
+} // namespace
