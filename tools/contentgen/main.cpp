@@ -17,6 +17,7 @@
 #include "Dictionaries.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "LexiconContent.h"
 #include "ListeningCourses.h"
 #include "PronunciationUnits.h"
 #include "ServerFolder.h"
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
-        || !WriteWritingLessons(source, data, made, error)) {
+        || !WriteWritingLessons(source, data, made, error)
+        || !WriteLexicon(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
