@@ -9,6 +9,8 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/VocChildFrm.h"
 #include "modules/words/VocInstructsFrm.h"
+#include "modules/words/VocKeywordsFrm.h"
+#include "modules/words/VocLexiconFrm.h"
 #include "modules/words/VocUserFrm.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
@@ -188,6 +190,8 @@ TKyVocChildFrm* TKyVocabularyFrm::CreateChild(int AIndex)
 {
     switch (AIndex) {
     case 0: return new TKyVocInstructsFrm(this);
+    case 2: return new TKyVocLexiconFrm(this);
+    case 4: return new TKyVocKeywordsFrm(this);
     case kUser: return new TKyVocUserFrm(this);
     default:
         if (AIndex > 0 && AIndex < kUser)
