@@ -238,7 +238,7 @@ bool WriteDictionaries(const QString& source, const QString& data, const QString
         for (TDictRecord& r : *records)
             r.SoundPos = soundOf(r.Word);
     }
-    if (!WriteKeywords(data, work.path(), list, ev, ee, wordnet, soundOf, made, error))
+    if (!WriteKeywords(data, work.path(), list, ev, wordnet, soundOf, made, error))
         return false;
     // The browser of illustrations shows each with its word's English-Vietnamese meanings.
     for (TIllustration& picture : pictures) {

@@ -1,6 +1,9 @@
 #include "LexiconContent.h"
 
 #include "DataFiles.h"
+#include "DictEntries.h"
+#include "DictTemplates.h"
+#include "Pronunciation.h"
 #include "Illustrations.h"
 #include "LessonText.h"
 #include "TsvRows.h"
@@ -372,37 +375,32 @@ struct TKeyword {
     std::uint8_t Lang { 0 };
 };
 
-// An idiom's document: the idiom in bold, its meaning under it.
-QByteArray IdiomDocument(const QString& idiom, const QString& meaning)
+// The word classes of WordNet as the hand-made list names them.
+QString ClassName(char pos)
 {
-    TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
-    const std::uint8_t head = LessonFormat(doc, u"Arial", 12, caBold, 0x1C3C8C);
-    const std::uint8_t body = LessonFormat(doc, u"Arial", 11, 0, 0x202020);
-    const std::uint8_t para = LessonParagraph(doc, 0, 0, 4);
-    TDocumentText t(doc);
-    t.Run(idiom, head);
-    t.EndParagraph(para, 0);
-    t.Run(meaning, body);
-    t.EndDocument(para, 0);
-    return PackedLessonDocument(doc);
+    switch (pos) {
+    case 'n': return QStringLiteral("n");
+    case 'v': return QStringLiteral("v");
+    case 'a': return QStringLiteral("adj");
+    default: return QStringLiteral("adv");
+    }
 }
 
 } // namespace
 
 bool WriteKeywords(const QString& data, const QString& work, const std::vector<TEVEntry>& list,
-    const std::vector<TDictRecord>& ev, const std::vector<TDictRecord>& ee, const TWordNet& wordnet,
+    const std::vector<TDictRecord>& ev, const TWordNet& wordnet,
     const std::function<std::int32_t(const QString&)>& soundOf, QStringList& made, QString& error)
 {
     constexpr int kFrequent = 900;
+    // Every keyword's document has the formats of the English-Vietnamese template, which the
+    // screen loads into both of its views.
+    TDictEntryWriter writer(EVDicTemplateItem);
     constexpr int kIdioms = 60;
-    QHash<QString, const TDictRecord*> evOf, eeOf;
+    QHash<QString, const TDictRecord*> evOf;
     for (const TDictRecord& r : ev) {
         if (!r.Meanings.isEmpty() && !evOf.contains(r.Word))
             evOf.insert(r.Word, &r);
-    }
-    for (const TDictRecord& r : ee) {
-        if (!r.Meanings.isEmpty() && !eeOf.contains(r.Word))
-            eeOf.insert(r.Word, &r);
     }
     QSet<QString> british, american;
     for (const auto& [a, b] : kAmericanBritish) {
@@ -430,22 +428,41 @@ bool WriteKeywords(const QString& data, const QString& work, const std::vector<T
         }
         if (const TDictRecord* r = evOf.value(e.Word))
             add(e.Word, r->Meanings, attr);
+        // An idiom shows the entry that explains it among its idioms.
         for (const TEVIdiom& i : e.Idioms) {
-            if (idioms < kIdioms && !i.Text.isEmpty()) {
-                add(i.Text.toLower(), IdiomDocument(i.Text, i.Meaning), keyword_attr::Idioms);
+            if (const TDictRecord* r = evOf.value(e.Word); r && idioms < kIdioms && !i.Text.isEmpty()) {
+                add(i.Text.toLower(), r->Meanings, keyword_attr::Idioms);
                 ++idioms;
             }
         }
     }
     const auto fromWordNet = [&](const QString& w) {
-        const TDictRecord* r = evOf.value(w, eeOf.value(w));
-        if (!r)
+        if (keywords.count(EncodeCp1252(w)))
             return;
         std::uint32_t attr = 0;
         if (wordnet.NounSenses(w).empty() && !wordnet.Senses(w, 'r', 1).empty() && wordnet.Senses(w, 'a', 1).empty()
             && wordnet.Senses(w, 'v', 1).empty())
             attr |= keyword_attr::AdvPrep;
-        add(w, r->Meanings, attr);
+        if (const TDictRecord* r = evOf.value(w)) {
+            add(w, r->Meanings, attr);
+            return;
+        }
+        // A word the hand-made list lacks: an entry of its WordNet senses, glosses for meanings.
+        TEVEntry e;
+        e.Word = w;
+        for (const char pos : TWordNet::Classes) {
+            for (const TWordSense& sense : wordnet.Senses(w, pos, 2)) {
+                TEVSense v;
+                v.Class = ClassName(pos);
+                v.Meanings << sense.Gloss;
+                v.Example = sense.Examples.value(0);
+                e.Senses.push_back(v);
+            }
+        }
+        if (e.Senses.empty())
+            return;
+        const TDictRecord r = writer.EnglishVietnamese(e, StoredPronunciation(LearnerIpa(w)), {}, TEntryExtras { 0, soundOf });
+        add(w, r.Meanings, attr);
     };
     for (const auto& [a, b] : kAmericanBritish) {
         fromWordNet(QString::fromLatin1(a));
@@ -486,4 +503,63 @@ bool WriteKeywords(const QString& data, const QString& work, const std::vector<T
     }
     made << path;
     return true;
+}
+
+bool WriteDemoABCVoc(const QString& source, const QString& data, QStringList& made, QString& error)
+{
+    struct TLesson {
+        QString Title;
+        QStringList Words;
+        QStringList Notes;
+    };
+    std::vector<TLesson> lessons;
+    const QString path = source + QStringLiteral("/words/ABCVocDemo.tsv");
+    const bool read = ForEachTsvRow(path, error, [&](const QStringList& cols, int lineNo) {
+        if (cols.size() == 2 && cols[0] == u"L") {
+            lessons.push_back({ cols[1], {}, {} });
+            return true;
+        }
+        if (cols.size() == 2 && !lessons.empty() && (cols[0] == u"W" || cols[0] == u"N")) {
+            (cols[0] == u"W" ? lessons.back().Words : lessons.back().Notes) << cols[1];
+            return true;
+        }
+        error = QStringLiteral("%1:%2: expected L, W or N and one column").arg(path).arg(lineNo);
+        return false;
+    });
+    if (!read)
+        return false;
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftString, u"Title", 120, 0);
+    structure->Add(ftMemo, u"VocList", 0, 0);
+    structure->Add(ftMemo, u"Vocabulary", 0, 0);
+    structure->Add(ftMemo, u"Sound", 0, 0);
+    QTemporaryDir work;
+    return WritePackedTable(QStringLiteral("DemoABCVoc.oda"), std::move(structure), data, work,
+        [&](TODFFile& table) {
+            for (const TLesson& lesson : lessons) {
+                if (!table.AppendBlank()
+                    || table.SaveToMemo(u"VocList", Utf16Memo(lesson.Words.join(QStringLiteral("\r\n"))), msUnicode) != 0)
+                    return false;
+                table.SetFs(u"Title", EncodeCp1252(lesson.Title));
+                if (lesson.Notes.isEmpty())
+                    continue;
+                TEditorInfo doc(nullptr, QRectF(0, 0, 400, 600));
+                const std::uint8_t head = LessonFormat(doc, u"Arial", 14, caBold, 0x1C3C8C);
+                const std::uint8_t body = LessonFormat(doc, u"Arial", 11, 0, 0x202020);
+                const std::uint8_t para = LessonParagraph(doc, 0, 0, 6);
+                TDocumentText t(doc);
+                for (qsizetype i = 0; i < lesson.Notes.size(); ++i) {
+                    t.Run(lesson.Notes[i], i == 0 ? head : body);
+                    if (i + 1 < lesson.Notes.size())
+                        t.EndParagraph(para, 0);
+                    else
+                        t.EndDocument(para, 0);
+                }
+                const QByteArray memo = PackedLessonDocument(doc);
+                if (memo.isEmpty() || table.SaveToMemo(u"Vocabulary", memo, msCFText) != 0)
+                    return false;
+            }
+            return true;
+        },
+        made, error);
 }

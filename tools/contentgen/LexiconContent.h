@@ -30,10 +30,15 @@ inline constexpr int LexiconSubjects = 129;
 
 bool WriteLexicon(const QString& source, const QString& data, QStringList& made, QString& error);
 
+// DemoABCVoc.oda from words/ABCVocDemo.tsv: a lesson a record, with "Title", the word list
+// "VocList" (UTF-16), the notes "Vocabulary" (a document) and an empty "Sound".
+bool WriteDemoABCVoc(const QString& source, const QString& data, QStringList& made, QString& error);
+
 // Keywords.oda in the order of its "Word": the hand-made list's keywords with their English-
-// Vietnamese entries, frequent WordNet words with their English-English entries, idioms of the
-// keywords, each with its category bits ("Attr") and "Lang" set on the words that American and
-// British English say differently. soundOf gives a word's position in the sound volumes.
+// Vietnamese entries, frequent WordNet words with entries of their glosses in the same formats,
+// idioms of the keywords with the entry that holds them, each with its category bits ("Attr")
+// and "Lang" set on the words that American and British English say differently. soundOf gives a
+// word's position in the sound volumes.
 bool WriteKeywords(const QString& data, const QString& work, const std::vector<TEVEntry>& list,
-    const std::vector<TDictRecord>& ev, const std::vector<TDictRecord>& ee, const TWordNet& wordnet,
+    const std::vector<TDictRecord>& ev, const TWordNet& wordnet,
     const std::function<std::int32_t(const QString&)>& soundOf, QStringList& made, QString& error);

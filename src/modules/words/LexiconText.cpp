@@ -71,7 +71,7 @@ TLexWordLine ParseLexWordLine(QString ALine)
         w.Meaning = ALine.mid(colon + 1).trimmed();
         w.Meaning.replace(u'(', QStringLiteral("~I(")).replace(u')', QStringLiteral(")~i"));
     } else {
-        w.Word = ALine;
+        w.Word = ALine.trimmed();
     }
     return w;
 }

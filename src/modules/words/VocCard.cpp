@@ -176,8 +176,9 @@ void TKyVocCard::paintEvent(QPaintEvent*)
         p.rotate(FAngle);
         p.translate(-width() / 2.0, -height() / 2.0);
     }
-    if (FCard && FCard->Image())
-        FCard->Draw(p, QPointF(0, 0), 0.5f, 1.0f);
+    // The card picture is drawn at half its size.
+    if (FCard && !FCard->IsEmpty())
+        FCard->Draw(p, QPointF(0, 0), 2.0f, 1.0f);
     if (!FPicture.isNull() && Pic->isVisible()) {
         const QRect r = Pic->geometry();
         p.drawImage(QPointF(r.x() + (r.width() - FPicture.width()) / 2.0, r.y() + (r.height() - FPicture.height()) / 2.0), FPicture);

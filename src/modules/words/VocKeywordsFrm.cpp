@@ -100,6 +100,8 @@ TAdvPanel* Flat(QWidget* parent, std::uint32_t fill, float radius)
 TDocumentView* Document(QWidget* parent)
 {
     auto* doc = new TDocumentView(parent);
+    // The keywords' documents take their formats from the dictionary template.
+    doc->SetDocumentType(dtUseTemplate);
     doc->SetEnableSelecting(false);
     doc->SetOptions(0);
     doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
@@ -289,6 +291,16 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     }
     firstWait.OnTimer = [this] { firstWaitTimer(); };
     timerSpeak.OnTimer = [this] { timerSpeakTimer(); };
+
+    // The template goes in before the views are first laid out: their lines point into its
+    // paragraph formats.
+    TKyDataObj* data = KyDataObj();
+    if (const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr) {
+        for (TDocumentView* doc : { docMain, docSub }) {
+            static_cast<void>(doc->LoadTemplateFromResource(pack.get(), 320));
+            ScaleDocumentParagraphs(*doc);
+        }
+    }
 }
 
 TKyVocKeywordsFrm::~TKyVocKeywordsFrm()
@@ -317,10 +329,6 @@ void TKyVocKeywordsFrm::LoadPictures()
         { cmdAdd, 84 }, { cmdRemove, 85 }, { cmdShowSub, 86 } };
     for (const auto& [button, id] : glyphs)
         LoadButtonGlyph(*button, *pack, id);
-    for (TDocumentView* doc : { docMain, docSub }) {
-        static_cast<void>(doc->LoadTemplateFromResource(pack.get(), 320));
-        ScaleDocumentParagraphs(*doc);
-    }
 }
 
 TODFFile* TKyVocKeywordsFrm::GoTo(int N)
