@@ -80,13 +80,32 @@ QString FitTitle(const QString& text)
     return cut + QStringLiteral("...");
 }
 
-// The words below a synset, breadth first, one word a synset, at most max.
-QStringList WordsBelow(const TWordNet& wordnet, const TWordNet::TNounSynset& top, int max)
+// A gloss short enough for a list row: up to its first ";", cut at a word before max characters.
+QString ShortGloss(const QString& gloss, int max)
 {
-    QStringList words;
+    QString text = gloss.section(u';', 0, 0).trimmed();
+    if (text.size() <= max)
+        return text;
+    text.truncate(max);
+    const qsizetype space = text.lastIndexOf(u' ');
+    if (space > max / 2)
+        text.truncate(space);
+    return text + QStringLiteral("...");
+}
+
+struct TGlossedWord {
+    QString Word;
+    QString Gloss;
+};
+
+// The words below a synset, breadth first, one word a synset with that synset's gloss, at most max.
+std::vector<TGlossedWord> WordsBelow(const TWordNet& wordnet, const TWordNet::TNounSynset& top, int max)
+{
+    std::vector<TGlossedWord> words;
+    QSet<QString> taken;
     std::vector<std::uint32_t> queue = top.Hyponyms;
     QSet<std::uint32_t> seen;
-    for (std::size_t i = 0; i < queue.size() && words.size() < max; ++i) {
+    for (std::size_t i = 0; i < queue.size() && int(words.size()) < max; ++i) {
         if (seen.contains(queue[i]))
             continue;
         seen.insert(queue[i]);
@@ -94,8 +113,10 @@ QStringList WordsBelow(const TWordNet& wordnet, const TWordNet::TNounSynset& top
         if (!wordnet.NounSynset(queue[i], s))
             continue;
         const QString& w = s.Words.front();
-        if (!words.contains(w, Qt::CaseInsensitive) && !w.contains(u'\''))
-            words << w;
+        if (!taken.contains(w.toLower()) && !w.contains(u'\'')) {
+            taken.insert(w.toLower());
+            words.push_back({ w, ShortGloss(s.Gloss, 90) });
+        }
         queue.insert(queue.end(), s.Hyponyms.begin(), s.Hyponyms.end());
     }
     return words;
@@ -137,25 +158,21 @@ bool BuildGroups(const TWordNet& wordnet, const TWordFacts& facts, TLexSubject& 
             TWordNet::TNounSynset s;
             if (!wordnet.NounSynset(h, s))
                 continue;
-            const QStringList words = WordsBelow(wordnet, s, kMaxWords);
+            const std::vector<TGlossedWord> words = WordsBelow(wordnet, s, kMaxWords);
             const QString& name = s.Words.front();
             if (words.size() < 2) {
                 if (!more.contains(name, Qt::CaseInsensitive) && more.size() < kMaxWords) {
                     more << name;
-                    moreLines << WordLine(facts, name, s.Gloss, morePictured);
+                    moreLines << WordLine(facts, name, ShortGloss(s.Gloss, 90), morePictured);
                 }
                 continue;
             }
             TLexGroup g;
-            g.Title = FitTitle(name + QStringLiteral(": ") + s.Gloss);
+            g.Title = FitTitle(name + QStringLiteral(": ") + ShortGloss(s.Gloss, 48));
             g.Desc = QStringLiteral("%1 kinds of %2").arg(words.size()).arg(name);
             bool pictured = false;
-            for (const QString& w : words) {
-                TWordNet::TNounSynset ws;
-                const std::vector<std::uint32_t> ofWord = wordnet.NounSenses(QString(w).replace(u' ', u'_').toLower());
-                const QString gloss = !ofWord.empty() && wordnet.NounSynset(ofWord.front(), ws) ? ws.Gloss : QString();
-                g.Lines << WordLine(facts, w, gloss, pictured);
-            }
+            for (const TGlossedWord& w : words)
+                g.Lines << WordLine(facts, w.Word, w.Gloss, pictured);
             g.PicID = pictured ? 3 : 2;
             groups.push_back(std::move(g));
         }

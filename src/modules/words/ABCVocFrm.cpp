@@ -91,6 +91,8 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     cmdBack->resize(44, 44);
     cmdBack->SetOutline(false);
     cmdBack->SetCircleShape(true);
+    cmdBack->SetFill(true);
+    cmdBack->Colors()->SetBackColor(0xF4F0E8);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     lbLesTitle = new TFxLabel(picTitle);
     QFont f(QStringLiteral("MyriadProCond"));
@@ -126,8 +128,9 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     WordList->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     WordList->viewport()->setAutoFillBackground(false);
     FCardBox = new QWidget();
-    FCardBox->setAutoFillBackground(false);
     WordList->setWidget(FCardBox);
+    // The scroll area fills its widget's background; the page's own shows through instead.
+    FCardBox->setAutoFillBackground(false);
     WordList->viewport()->installEventFilter(this);
     FCardBox->installEventFilter(this);
     Speaker = new TBassSoundPlayer(this);
@@ -148,6 +151,7 @@ void TKyABCVocFrm::LoadPictures()
     if (!pack)
         return;
     FBackgroundDib = pack->GetDibObject(91);
+    FTitleDib = pack->GetDibObject(118);
     FCardDib = pack->GetDibObject(119);
     FPanelDib = pack->GetDibObject(120);
     LoadButtonGlyph(*cmdBack, *pack, 36);
@@ -267,6 +271,26 @@ void TKyABCVocFrm::layoutListResize()
 void TKyABCVocFrm::resizeEvent(QResizeEvent*)
 {
     LayoutPage();
+}
+
+void TKyABCVocFrm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The background is the fill bitmap repeated; the title strip is dark under its picture.
+    if (FBackgroundDib && FBackgroundDib->Image() && !FBackgroundDib->Image()->isNull()) {
+        QImage tile = *FBackgroundDib->Image();
+        tile.setDevicePixelRatio(2);
+        p.fillRect(rect(), QBrush(tile));
+    } else {
+        p.fillRect(rect(), QColor(0xE8, 0xE2, 0xCF));
+    }
+    const QRect strip(0, 0, width(), kTitleHeight);
+    p.fillRect(strip, QColor(0x2C, 0x4A, 0x63));
+    if (FTitleDib && !FTitleDib->IsEmpty()) {
+        const double w = FTitleDib->Width() / 2.0;
+        if (width() - w > 220)
+            FTitleDib->Draw(p, QPointF(width() - w - 8, (kTitleHeight - FTitleDib->Height() / 2.0) / 2), 2, 1);
+    }
 }
 
 void TKyABCVocFrm::cmdBackClick()

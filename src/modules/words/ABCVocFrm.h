@@ -67,6 +67,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<TDibObject> FCardDib;
     std::unique_ptr<TDibObject> FPanelDib;
     std::unique_ptr<TDibObject> FBackgroundDib;
+    std::unique_ptr<TDibObject> FTitleDib;
     std::vector<TKyVocCard*> FCards;
     QString FWordText;
     bool FNotesAvailable { false };

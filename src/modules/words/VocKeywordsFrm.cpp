@@ -16,6 +16,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/VocButtons.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
@@ -23,6 +24,7 @@
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
 
+#include <QFontMetricsF>
 #include <QRandomGenerator>
 
 namespace {
@@ -37,16 +39,16 @@ struct TCategoryButton {
     std::uint32_t Colour;
 };
 constexpr TCategoryButton kCategories[] = {
-    { u"BASICS", u"~BBASICS", 0xFF2F6DB5 },
-    { u"GENERAL NOUNS", u"~BGENERAL NOUNS", 0xFF6A4FB0 },
-    { u"LIVING THINGS", u"~BLIVING THINGS", 0xFF2E8B57 },
-    { u"THINGS", u"~BTHINGS", 0xFFB5652F },
-    { u"PEOPLE", u"~BPEOPLE", 0xFFB53A5E },
-    { u"SOCIAL", u"~BSOCIAL", 0xFF2F8F9D },
-    { u"ADVs & PREPs", u"~BADVERBS AND PREPOSITIONS", 0xFF7D6B1F },
-    { u"IDIOMS", u"~BIDIOMS", 0xFF9D3FA0 },
-    { u"OTHERS", u"~BOTHERS", 0xFF5A6470 },
-    { u"AmE vs BrE", u"~BAMERICAN vs BRITISH", 0xFFB03030 },
+    { u"BASICS", u"~BBASICS", 0x2F6DB5 },
+    { u"GENERAL NOUNS", u"~BGENERAL NOUNS", 0x6A4FB0 },
+    { u"LIVING THINGS", u"~BLIVING THINGS", 0x2E8B57 },
+    { u"THINGS", u"~BTHINGS", 0xB5652F },
+    { u"PEOPLE", u"~BPEOPLE", 0xB53A5E },
+    { u"SOCIAL", u"~BSOCIAL", 0x2F8F9D },
+    { u"ADVs & PREPs", u"~BADVERBS AND PREPOSITIONS", 0x7D6B1F },
+    { u"IDIOMS", u"~BIDIOMS", 0x9D3FA0 },
+    { u"OTHERS", u"~BOTHERS", 0x5A6470 },
+    { u"AmE vs BrE", u"~BAMERICAN vs BRITISH", 0xB03030 },
 };
 
 TFxLabel* Label(QWidget* parent, const QString& family, float points, std::uint32_t colour, const QString& text = {})
@@ -67,20 +69,6 @@ TDexButton* IconButton(QWidget* parent, std::function<void()> click, const QStri
     b->resize(36, 36);
     b->SetOutline(false);
     b->setToolTip(tip);
-    b->OnClick = [click](TControl*) { click(); };
-    return b;
-}
-
-TDexButton* TextButton(QWidget* parent, const QString& caption, std::uint32_t colour, std::function<void()> click)
-{
-    auto* b = new TDexButton(parent);
-    b->SetText(caption);
-    b->Colors()->SetBackColor(colour);
-    b->Colors()->SetTextNormal(0xFFFFFF);
-    b->Colors()->SetTextHot(0xFFFFFF);
-    b->Colors()->SetTextDisabled(0xE0E0E0);
-    b->SetXRadius(5);
-    b->SetYRadius(5);
     b->OnClick = [click](TControl*) { click(); };
     return b;
 }
@@ -167,6 +155,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     WordList->SetODF(FTable);
     WordList->SetFieldname(QStringLiteral("Word"));
     WordList->SetItemHeight(24);
+    // Room for the category icon before the word.
+    WordList->SetSpace(22);
     WordList->SetIcons(dexIcons);
     WordList->SetTextColor(0x202020);
     if (TDictManager* dm = DictManager())
@@ -199,11 +189,9 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     layoutButtons = new QWidget(layoutCats);
     for (int i = 0; i < 10; ++i) {
         const TCategoryButton& c = kCategories[i];
-        TDexButton* b = TextButton(layoutButtons, QString::fromUtf16(c.Caption), c.Colour, [this, i] { cmdCatClick(i); });
+        TDexButton* b = NewCaptionButton(layoutButtons, QString::fromUtf16(c.Caption), c.Colour, 9);
         b->setObjectName(QStringLiteral("cmdCat_%1").arg(i + 1, 2, 10, QChar(u'0')));
-        TButtonTextSettings text = b->TextSettings();
-        text.Size = 9;
-        b->SetTextSettings(text);
+        b->OnClick = [this, i](TControl*) { cmdCatClick(i); };
         FCats[std::size_t(i)] = b;
     }
     lbCategory = Label(layoutCats, QStringLiteral("MyriadProCond"), 15, 0x202020, QStringLiteral("~BBASICS"));
@@ -241,8 +229,10 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     lbSelected = Label(layoutSelect, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BSelected words:"));
     cmdRemove = IconButton(layoutSelect, [this] { cmdRemoveClick(); }, QStringLiteral("Remove"));
     cmdRemove->setEnabled(false);
-    cmdStop = TextButton(layoutSelect, QStringLiteral("STOP"), 0xFFB03030, [this] { cmdStopClick(); });
-    cmdPlay = TextButton(layoutSelect, QStringLiteral("AUTO PLAY"), 0xFF2E7D4F, [this] { cmdPlayClick(); });
+    cmdStop = NewCaptionButton(layoutSelect, QStringLiteral("STOP"), 0xB03030);
+    cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
+    cmdPlay = NewCaptionButton(layoutSelect, QStringLiteral("AUTO PLAY"), 0x2E7D4F);
+    cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
     cmdStop->setEnabled(false);
     cmdPlay->setEnabled(false);
     ListSelected = new TOrvListControl(layoutSelect);
@@ -366,6 +356,7 @@ void TKyVocKeywordsFrm::Setup()
         ShowSubWord(s.SubWordIndex, false);
     if (!s.Selected.isEmpty()) {
         ListSelected->SetText(s.Selected);
+        ListSelected->Refresh();
         s.Selected.clear();
     }
     if (TKyhubFrm* hub = KyhubFrm())
@@ -425,7 +416,7 @@ void TKyVocKeywordsFrm::cmdCatClick(int AIndex)
     TDexButton* b = FCats[std::size_t(AIndex)];
     SetCategoryButtons(b);
     lbCategory->SetText(QString::fromUtf16(kCategories[AIndex].Title));
-    lbCategory->SetFontColor(kCategories[AIndex].Colour & 0xFFFFFF);
+    lbCategory->SetFontColor(b->Colors()->BackColor());
     ShowKeywordCategory(KeywordMasks[std::size_t(AIndex)]);
 }
 
@@ -639,6 +630,22 @@ void TKyVocKeywordsFrm::resizeEvent(QResizeEvent* event)
 void TKyVocKeywordsFrm::layoutButtonsResize()
 {
     const double w = (layoutButtons->width() - 24) / 5.0 + 6;
+    // The longest caption fits its button: the captions shrink together on a narrow screen.
+    QFont f(FCats[0]->TextSettings().Family);
+    f.setBold(true);
+    f.setPointSizeF(9);
+    const QFontMetricsF metrics(f);
+    double widest = 0;
+    for (const TCategoryButton& c : kCategories)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf16(c.Caption)));
+    const float points = float(std::clamp(9 * (w - 14) / std::max(1.0, widest), 6.0, 9.0));
+    for (TDexButton* b : FCats) {
+        TButtonTextSettings text = b->TextSettings();
+        if (text.Size != points) {
+            text.Size = points;
+            b->SetTextSettings(text);
+        }
+    }
     for (int i = 0; i < 10; ++i) {
         const int column = i % 5;
         const int row = i / 5;

@@ -11,6 +11,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
+#include "modules/words/VocButtons.h"
 #include "modules/words/VocLexGroup.h"
 #include "platform/ui/FloatAnimation.h"
 #include "shell/DataObj.h"
@@ -140,10 +141,10 @@ void TKyVocLexiconFrm::BuildContentPage()
 {
     layoutContent = new QWidget(panMain);
     layoutContent->hide();
-    panSetOf = Flat(layoutContent, 0xFF3C5A6E);
-    lbSetOf = Label(panSetOf, QStringLiteral("MyriadProCond"), 16, 0xFFFFFF);
-    lbSetDesc = Label(panSetOf, QStringLiteral("Segoe UI"), 10, 0xE0E8F0);
-    AniIndicator1 = Label(panSetOf, QStringLiteral("Segoe UI"), 12, 0xFFFFFF, QStringLiteral(". . ."));
+    panSetOf = Flat(layoutContent, 0xFFD6E0EA);
+    lbSetOf = Label(panSetOf, QStringLiteral("MyriadProCond"), 16, 0x5A3A1E);
+    lbSetDesc = Label(panSetOf, QStringLiteral("Segoe UI"), 10, 0x504840);
+    AniIndicator1 = Label(panSetOf, QStringLiteral("Segoe UI"), 12, 0x5A3A1E, QStringLiteral(". . ."));
     AniIndicator1->hide();
     cmdLayout = ToolButton(panSetOf, [this] { cmdLayoutClick(); });
     cmdLayout->SetStaysPressed(true);
@@ -162,8 +163,9 @@ void TKyVocLexiconFrm::BuildContentPage()
     Container->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     Container->viewport()->setAutoFillBackground(false);
     FTiles = new QWidget();
-    FTiles->setAutoFillBackground(false);
     Container->setWidget(FTiles);
+    // The scroll area fills its widget's background; the page's own shows through instead.
+    FTiles->setAutoFillBackground(false);
     FTileScroll = std::make_unique<TFloatAnimation>(
         this, [this](float v) { Container->horizontalScrollBar()->setValue(int(std::lround(v))); },
         [this] { return float(Container->horizontalScrollBar()->value()); });
@@ -223,12 +225,7 @@ void TKyVocLexiconFrm::BuildContentPage()
     listYourWords = List(panWords, QStringLiteral("Merriweather"), 14);
     listYourWords->SetShowNumber(false);
     listYourWords->SetOnChanged([this](QObject*) { cmdRemove->setEnabled(listYourWords->ItemIndex() >= 0); });
-    cmdAddToVocs = new TDexButton(panWords);
-    cmdAddToVocs->SetText(QStringLiteral("ADD TO YOUR VOCABULARY"));
-    cmdAddToVocs->Colors()->SetBackColor(0xFF2E7D4F);
-    cmdAddToVocs->Colors()->SetTextNormal(0xFFFFFF);
-    cmdAddToVocs->SetXRadius(6);
-    cmdAddToVocs->SetYRadius(6);
+    cmdAddToVocs = NewCaptionButton(panWords, QStringLiteral("ADD TO YOUR VOCABULARY"), 0x2E7D4F);
     cmdAddToVocs->OnClick = [this](TControl*) { cmdAddToVocsClick(); };
 }
 
@@ -258,12 +255,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     lbSearchGroup->SetWordWrap(true);
     listSearchGroup = List(layoutSearch, QStringLiteral("Segoe UI"), 12.1f);
     PrepareLexGroupList(*listSearchGroup, dexKinds);
-    cmdShowSearched = new TDexButton(layoutSearch);
-    cmdShowSearched->SetText(QStringLiteral("Show this"));
-    cmdShowSearched->Colors()->SetBackColor(0xFF3C5A6E);
-    cmdShowSearched->Colors()->SetTextNormal(0xFFFFFF);
-    cmdShowSearched->SetXRadius(6);
-    cmdShowSearched->SetYRadius(6);
+    cmdShowSearched = NewCaptionButton(layoutSearch, QStringLiteral("Show this"), 0x3C5A6E, 12);
     cmdShowSearched->setEnabled(false);
     cmdShowSearched->OnClick = [this](TControl*) { cmdShowSearchedClick(); };
 }
