@@ -1,5 +1,6 @@
 // Opening a category of the lexicon as its row of subject tiles (each tile: the subject's icon
-// read from the table, its title, description and group list), drawn once into a picture, beside
+// read from the table, its title, description and group list; the first subject's words listed
+// below), the row drawn once into a picture, beside
 // a QListView in icon mode over the same pictures and captions (icons decoded beforehand,
 // uniform item sizes, batched layout), filled and drawn likewise. Both at 129 subjects, the
 // lexicon's count, and at ten times that; the ratios and the growth are printed.
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QListView>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 
@@ -103,10 +105,11 @@ void OursTiles(benchmark::State& state)
     TKyVocLexiconFrm screen;
     screen.resize(kScreen);
     screen.Setup();
+    QWidget* row = screen.TileBox();
     QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         screen.OpenCategory(1, 0, 0);
-        screen.render(&picture);
+        row->render(&picture);
         benchmark::DoNotOptimize(picture.bits());
     }
     if (int(screen.GroupItems().size()) != n)

@@ -125,7 +125,6 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     WordList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     WordList->setWidgetResizable(false);
-    WordList->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     WordList->viewport()->setAutoFillBackground(false);
     FCardBox = new QWidget();
     WordList->setWidget(FCardBox);

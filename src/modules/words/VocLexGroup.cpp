@@ -67,6 +67,12 @@ TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     : QWidget(AOwner)
 {
     resize(300, 400);
+}
+
+void TKyVocLexGroupItem::Realize()
+{
+    if (listGroup)
+        return;
     panBackground = new TAdvPanel(this);
     panBackground->SetFillColor(kFill);
     panBackground->SetXRadius(6);
@@ -88,7 +94,7 @@ TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     lbDesc = TileLabel(panBackground, 10);
     lbDesc->SetFontColor(0xE0E8F0);
     listGroup = new TOrvListControl(panBackground);
-    PrepareLexGroupList(*listGroup, nullptr);
+    PrepareLexGroupList(*listGroup, FDexKinds);
     listGroup->SetTextColor(0x202020);
     // Rows take their text's height where no finger needs a larger one.
     listGroup->SetMinimumHeight(0);
@@ -99,6 +105,12 @@ TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     });
     listGroup->OnEnter = [this](TControl*) { listGroupEnter(); };
     listGroup->OnExit = [this](TControl*) { listGroupExit(); };
+    resizeEvent(nullptr);
+    for (QWidget* w : { static_cast<QWidget*>(panBackground), static_cast<QWidget*>(cmdIcon),
+             static_cast<QWidget*>(lbTitle), static_cast<QWidget*>(lbDesc), static_cast<QWidget*>(listGroup) })
+        w->show();
+    if (odfLexicon && SubjectIndex > 0)
+        SetGroup(odfLexicon, SubjectIndex);
 }
 
 TKyVocLexGroupItem::~TKyVocLexGroupItem()
@@ -110,12 +122,16 @@ TKyVocLexGroupItem::~TKyVocLexGroupItem()
 void TKyVocLexGroupItem::SetDexKinds(TDEXImage* Value)
 {
     FDexKinds = Value;
-    listGroup->SetIcons(Value);
+    if (listGroup)
+        listGroup->SetIcons(Value);
 }
 
 void TKyVocLexGroupItem::SetGroup(TODFObj* ATable, int N)
 {
     odfLexicon = ATable;
+    SubjectIndex = N;
+    if (!listGroup)
+        return;
     TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
     if (!t || N < 1 || std::uint32_t(N) > t->Reccount())
         return;
@@ -130,7 +146,7 @@ void TKyVocLexGroupItem::LoadGroups(int N)
 {
     SubjectIndex = N;
     TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
-    if (!t)
+    if (!t || !listGroup)
         return;
     TDEXBitmap icon;
     if (icon.LoadFromMemo(t, N, QStringLiteral("Words")))
@@ -140,6 +156,8 @@ void TKyVocLexGroupItem::LoadGroups(int N)
 
 void TKyVocLexGroupItem::PlaceDescription()
 {
+    if (!lbTitle)
+        return;
     const int textLeft = 8 + kIcon + 8;
     const int w = std::max(0, panBackground->width() - textLeft - 8);
     lbTitle->setGeometry(textLeft, 8, w, 40);
@@ -150,6 +168,8 @@ void TKyVocLexGroupItem::PlaceDescription()
 
 void TKyVocLexGroupItem::resizeEvent(QResizeEvent*)
 {
+    if (!panBackground)
+        return;
     panBackground->setGeometry(4, 0, std::max(0, width() - 8), height());
     cmdIcon->setGeometry(8, 8, kIcon, kIcon);
     const int top = 8 + kIcon + 16;

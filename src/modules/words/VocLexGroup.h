@@ -1,6 +1,8 @@
 #pragma once
 // One subject tile of the lexicon's tile view: the subject's icon, its title and description,
-// and the list of its groups.
+// and the list of its groups. A category has a hundred tiles or more and only a few are in
+// view, so a tile makes its controls and reads its subject when it is first shown (Realize) or
+// its group list is first asked for; until then it is an empty frame of its size.
 
 #include <QWidget>
 
@@ -15,15 +17,25 @@ class TOrvListControl;
 
 class TKyVocLexGroupItem : public QWidget {
 public:
-    // On the desktop the group list's rows take their text's height.
     explicit TKyVocLexGroupItem(QWidget* AOwner = nullptr);
     // Lets go of the kind icons and the table.
     ~TKyVocLexGroupItem() override;
 
-    // Fills the tile from subject record N of the table: title, description, icon and groups.
+    // The tile shows subject record N of the table: title, description, icon and groups.
     void SetGroup(TODFObj* ATable, int N);
     void LoadGroups(int N);
     void PlaceDescription();
+
+    // Makes the controls and fills them; nothing when they exist. On the desktop the group
+    // list's rows take their text's height.
+    void Realize();
+    bool Realized() const { return listGroup != nullptr; }
+    // The group list, made first when needed.
+    TOrvListControl* ListGroup()
+    {
+        Realize();
+        return listGroup;
+    }
 
     TDEXImage* dexKinds() const { return FDexKinds; }
     void SetDexKinds(TDEXImage* Value);
@@ -35,7 +47,6 @@ public:
 
     TAdvPanel* panBackground { nullptr };
     TDexButton* cmdIcon { nullptr };
-    TOrvListControl* listGroup { nullptr };
     TFxLabel* lbTitle { nullptr };
     TFxLabel* lbDesc { nullptr };
 
@@ -43,6 +54,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TOrvListControl* listGroup { nullptr };
+
     void listGroupEnter();
     void listGroupExit();
 

@@ -245,12 +245,17 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
     FTiles->setUpdatesEnabled(true);
     Container->horizontalScrollBar()->setValue(0);
     FScrollTarget = 0;
+    RealizeVisibleTiles();
 
     if (s >= 0 && s < int(FGroupItems.size())) {
         TKyVocLexGroupItem* tile = FGroupItems[std::size_t(s)];
-        tile->listGroup->SetItemIndex(g);
-        tile->listGroup->setFocus();
-        GroupClicked(tile);
+        TOrvListControl* list = tile->ListGroup();
+        // A new row reaches GroupClicked through the list's change event already.
+        const bool changed = list->ItemIndex() != g;
+        list->SetItemIndex(g);
+        list->setFocus();
+        if (!changed || list->ItemIndex() != g)
+            GroupClicked(tile);
         // The tiles stand 300 apart, so subject s starts at 8 + 300 s.
         if (s > 0)
             ScrollTilesTo(kTileStart + kTileWidth * s);
@@ -258,6 +263,17 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
     AniIndicator1->hide();
     for (TDexButton* b : { cmdLayout, cmdGroupSearch, cmdCategory })
         b->show();
+}
+
+void TKyVocLexiconFrm::RealizeVisibleTiles()
+{
+    // The scroll bar's change comes before the paint, so a tile scrolled into view is made in time.
+    const int left = Container->horizontalScrollBar()->value();
+    const int right = left + Container->viewport()->width();
+    for (TKyVocLexGroupItem* tile : FGroupItems) {
+        if (tile->x() + tile->width() > left && tile->x() < right)
+            tile->Realize();
+    }
 }
 
 void TKyVocLexiconFrm::ScrollTilesTo(int x)
@@ -272,7 +288,7 @@ void TKyVocLexiconFrm::SetCurrentTile(int AIndex)
 {
     if (AIndex != CurrentSubjectID) {
         if (CurrentSubjectID >= 0 && CurrentSubjectID < int(FGroupItems.size()))
-            FGroupItems[std::size_t(CurrentSubjectID)]->listGroup->ClearSelection();
+            FGroupItems[std::size_t(CurrentSubjectID)]->ListGroup()->ClearSelection();
         CurrentSubjectID = AIndex;
     }
 }
@@ -300,11 +316,11 @@ void TKyVocLexiconFrm::GroupClicked(TKyVocLexGroupItem* Sender)
     SetCurrentTile(Sender->SubjectID);
     ShowSubjectIcon(Sender->SubjectIndex);
     lbSubject->SetText(QStringLiteral("~B") + SubjectTitle(Sender->SubjectIndex));
-    const int row = Sender->listGroup->ItemIndex();
+    const int row = Sender->ListGroup()->ItemIndex();
     if (row < 0)
         return;
     CurrentGroup = row;
-    const int record = Sender->listGroup->GetItemData(row);
+    const int record = Sender->ListGroup()->GetItemData(row);
     if (TODFFile* t = GoTo(record))
         lbGroup->SetText(t->GetStringValue(u"SetOf"));
     ShowGroupWords(record);

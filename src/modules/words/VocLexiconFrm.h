@@ -135,6 +135,8 @@ private:
     void UpdateSelectionButtons();
     void SizeSubjectList();
     void ScrollTilesTo(int x);
+    // The tiles in view and one on each side make their controls.
+    void RealizeVisibleTiles();
     void LoadSubjectPicture(TDEXImage& AImage, int N);
     QString SubjectTitle(int N);
     TODFFile* GoTo(int N);

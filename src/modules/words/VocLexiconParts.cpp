@@ -160,7 +160,6 @@ void TKyVocLexiconFrm::BuildContentPage()
     Container->setFrameShape(QFrame::NoFrame);
     Container->setWidgetResizable(false);
     Container->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Container->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     Container->viewport()->setAutoFillBackground(false);
     FTiles = new QWidget();
     Container->setWidget(FTiles);
@@ -170,6 +169,7 @@ void TKyVocLexiconFrm::BuildContentPage()
         this, [this](float v) { Container->horizontalScrollBar()->setValue(int(std::lround(v))); },
         [this] { return float(Container->horizontalScrollBar()->value()); });
     FTileScroll->Duration = 0.3f;
+    connect(Container->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { RealizeVisibleTiles(); });
     FTileScroll->StartFromCurrent = true;
     panSingle = new QWidget(layoutGroup);
     panSingle->hide();
@@ -279,6 +279,7 @@ void TKyVocLexiconFrm::layoutContentResize()
     for (TKyVocLexGroupItem* tile : FGroupItems)
         tile->resize(tile->width(), tileHeight);
     FTiles->resize(FTiles->width(), tileHeight);
+    RealizeVisibleTiles();
     panSingle->setGeometry(layoutGroup->rect().adjusted(6, 6, -6, -6));
     SizeSubjectList();
 

@@ -187,7 +187,7 @@ TEST_F(LexiconScreen, TilesStand300ApartAndARestoredSubjectIsScrolledToItsTile)
     EXPECT_EQ(s->TileBox()->horizontalScrollBar()->value(), 908);
     EXPECT_EQ(s->GroupItems()[3]->x() - s->TileBox()->horizontalScrollBar()->value(), 0)
         << "the tile starts at the box's left edge";
-    EXPECT_EQ(s->GroupItems()[3]->listGroup->ItemIndex(), 1);
+    EXPECT_EQ(s->GroupItems()[3]->ListGroup()->ItemIndex(), 1);
     EXPECT_EQ(s->CurrentGroup, 1);
 }
 
@@ -197,10 +197,10 @@ TEST_F(LexiconScreen, ASecondGroupOfTheShownSubjectKeepsTheSubjectsTitle)
     ASSERT_NE(s, nullptr);
     s->OpenCategory(2, 0, 0);
     TKyVocLexGroupItem* tile = s->GroupItems()[0];
-    ASSERT_GE(tile->listGroup->Count(), 2);
+    ASSERT_GE(tile->ListGroup()->Count(), 2);
     const QString subject = s->SubjectLabel()->Text();
     EXPECT_TRUE(subject.startsWith(QStringLiteral("~B")));
-    tile->listGroup->SetItemIndex(1);
+    tile->ListGroup()->SetItemIndex(1);
     settle();
     EXPECT_EQ(s->SubjectLabel()->Text(), subject);
     EXPECT_EQ(s->CurrentGroup, 1);
@@ -285,7 +285,7 @@ TEST_F(LexiconScreen, ShowThisOnASubjectCodedCOpensCategory3WithTheSubjectAndGro
     ASSERT_TRUE(s->ContentPage()->isVisible());
     EXPECT_EQ(s->CurrentCategory, 3);
     EXPECT_EQ(s->CurrentSubjectID, place);
-    EXPECT_EQ(s->GroupItems()[std::size_t(place)]->listGroup->ItemIndex(), group);
+    EXPECT_EQ(s->GroupItems()[std::size_t(place)]->ListGroup()->ItemIndex(), group);
 }
 
 TEST_F(LexiconScreen, TheListViewFillsBothListsAndTheLayoutButtonSwitchesBack)
