@@ -16,7 +16,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
-#include "modules/words/VocButtons.h"
+#include "modules/words/VocPageParts.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
@@ -51,18 +51,6 @@ constexpr TCategoryButton kCategories[] = {
     { u"AmE vs BrE", u"~BAMERICAN vs BRITISH", 0xB03030 },
 };
 
-TFxLabel* Label(QWidget* parent, const QString& family, float points, std::uint32_t colour, const QString& text = {})
-{
-    auto* l = new TFxLabel(parent);
-    QFont f(family);
-    f.setPointSizeF(points);
-    l->SetFont(f);
-    l->SetFontColor(colour);
-    l->SetWordWrap(false);
-    l->SetText(text);
-    return l;
-}
-
 TDexButton* IconButton(QWidget* parent, std::function<void()> click, const QString& tip)
 {
     auto* b = new TDexButton(parent);
@@ -71,18 +59,6 @@ TDexButton* IconButton(QWidget* parent, std::function<void()> click, const QStri
     b->setToolTip(tip);
     b->OnClick = [click](TControl*) { click(); };
     return b;
-}
-
-TAdvPanel* Flat(QWidget* parent, std::uint32_t fill, float radius)
-{
-    auto* p = new TAdvPanel(parent);
-    p->SetFillColor(fill);
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    p->SetStroke(none);
-    p->SetXRadius(radius);
-    p->SetYRadius(radius);
-    return p;
 }
 
 TDocumentView* Document(QWidget* parent)
@@ -134,7 +110,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     dexSearchIcon = new TDEXImage(this);
     Random = [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); };
 
-    panBackground = Flat(this, 0xFFF2EFE4, 0);
+    panBackground = NewRoundPanel(this, 0xFFF2EFE4, 0);
     panBackground->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {
         if (FDibBk && !FDibBk->IsEmpty())
             FDibBk->Draw9Patches(painter, rect, 2, sender->AbsoluteOpacity());
@@ -179,8 +155,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     ABCSelector1 = new TABCSelector(ltList);
     ABCSelector1->OnCharClick = [this](TABCSelector*, const QString& text) { ABCSelector1CharClick(text); };
 
-    panMain = Flat(panBackground, 0xF8FFFFFF, 8);
-    lbMainWord = Label(panMain, QStringLiteral("Merriweather"), 16, 0x1C3C8C, QStringLiteral("~Bword"));
+    panMain = NewRoundPanel(panBackground, 0xF8FFFFFF, 8);
+    lbMainWord = NewPageLabel(panMain, QStringLiteral("Merriweather"), 16, 0x1C3C8C, QStringLiteral("~Bword"));
     cmdMainSound = IconButton(panMain, [this] { SpeakKeyword(FCurrentWordIndex, false); }, QStringLiteral("Listen"));
     cmdAdd = IconButton(panMain, [this] { cmdAddClick(); }, QStringLiteral("Add to the selected words"));
     docMain = Document(panMain);
@@ -194,7 +170,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
         b->OnClick = [this, i](TControl*) { cmdCatClick(i); };
         FCats[std::size_t(i)] = b;
     }
-    lbCategory = Label(layoutCats, QStringLiteral("MyriadProCond"), 15, 0x202020, QStringLiteral("~BBASICS"));
+    lbCategory = NewPageLabel(layoutCats, QStringLiteral("MyriadProCond"), 15, 0x202020, QStringLiteral("~BBASICS"));
     SubWordList = new TOrvListControl(layoutCats);
     QFont merri(QStringLiteral("Merriweather"));
     merri.setPointSizeF(14);
@@ -215,8 +191,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
             hub->SearchEDic(SubWordList->GetItem(SubWordList->ItemIndex()), 0, true, false, true);
     };
 
-    panSub = Flat(panBackground, 0xF8FFFFFF, 8);
-    lbSubWord = Label(panSub, QStringLiteral("Merriweather"), 16, 0x8C1C1C, QStringLiteral("~Bword to learn"));
+    panSub = NewRoundPanel(panBackground, 0xF8FFFFFF, 8);
+    lbSubWord = NewPageLabel(panSub, QStringLiteral("Merriweather"), 16, 0x8C1C1C, QStringLiteral("~Bword to learn"));
     cmdSubSound = IconButton(panSub, [this] { SpeakKeyword(FCurrentSubWordIndex, false); }, QStringLiteral("Listen"));
     cmdSearch = IconButton(panSub, [this] {
         const QString word = lbSubWord->Text().mid(2);
@@ -225,8 +201,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     }, QStringLiteral("Look up"));
     docSub = Document(panSub);
 
-    layoutSelect = Flat(panBackground, 0xF0FFFFFF, 8);
-    lbSelected = Label(layoutSelect, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BSelected words:"));
+    layoutSelect = NewRoundPanel(panBackground, 0xF0FFFFFF, 8);
+    lbSelected = NewPageLabel(layoutSelect, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BSelected words:"));
     cmdRemove = IconButton(layoutSelect, [this] { cmdRemoveClick(); }, QStringLiteral("Remove"));
     cmdRemove->setEnabled(false);
     cmdStop = NewCaptionButton(layoutSelect, QStringLiteral("STOP"), 0xB03030);
@@ -263,8 +239,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
 
     cmdShowSub = IconButton(panBackground, [this] { cmdShowSubClick(); }, QStringLiteral("Selected words"));
 
-    wordAni = Flat(panBackground, 0xE0FFF4C0, 6);
-    lbWordAni = Label(wordAni, QStringLiteral("Merriweather"), 14, 0x1C3C8C);
+    wordAni = NewRoundPanel(panBackground, 0xE0FFF4C0, 6);
+    lbWordAni = NewPageLabel(wordAni, QStringLiteral("Merriweather"), 14, 0x1C3C8C);
     wordAni->hide();
     FloatAnimation1 = std::make_unique<TFloatAnimation>(this, [this](float y) { wordAni->move(wordAni->x(), int(std::lround(y))); });
     FloatAnimation1->Duration = 0.5f;

@@ -200,27 +200,34 @@ void TKyVocLexiconFrm::ShowContentPage()
     layoutContentResize();
 }
 
-void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
+bool TKyVocLexiconFrm::ShowCategoryHeader(int cat, bool ATiles, int& AFrom, int& ATo)
 {
-    listSubjects->Clear();
-    FGroupIcons.clear();
     ShowContentPage();
-    panSingle->hide();
-    panContainer->show();
+    panSingle->setVisible(!ATiles);
+    panContainer->setVisible(ATiles);
     layoutContentResize();
     for (TKyVocLexGroupItem* tile : FGroupItems)
         delete tile;
     FGroupItems.clear();
-
     odfLexicon->SetActive(true);
     TODFFile* t = GoTo(cat);
     if (!t)
-        return;
+        return false;
     lbSetOf->SetText(QStringLiteral("~B") + t->GetStringValue(u"SetOf"));
     lbSetDesc->SetText(QStringLiteral("~I") + ReadMemoUnicodeText(odfLexicon, cat, QStringLiteral("Desc")));
     t = GoTo(cat);
-    const int from = t->GetFl(u"From");
-    const int to = t->GetFl(u"To");
+    AFrom = t->GetFl(u"From");
+    ATo = t->GetFl(u"To");
+    return true;
+}
+
+void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
+{
+    listSubjects->Clear();
+    FGroupIcons.clear();
+    int from = 0, to = 0;
+    if (!ShowCategoryHeader(cat, true, from, to))
+        return;
     AniIndicator1->show();
     for (TDexButton* b : { cmdLayout, cmdGroupSearch, cmdCategory })
         b->hide();
@@ -361,22 +368,9 @@ std::unique_ptr<TDibObject> TKyVocLexiconFrm::LoadRecordIcon(int N)
 
 void TKyVocLexiconFrm::ShowCategoryLists(int cat, int s, int g)
 {
-    ShowContentPage();
-    panContainer->hide();
-    panSingle->show();
-    layoutContentResize();
-    for (TKyVocLexGroupItem* tile : FGroupItems)
-        delete tile;
-    FGroupItems.clear();
-    odfLexicon->SetActive(true);
-    TODFFile* t = GoTo(cat);
-    if (!t)
+    int from = 0, to = 0;
+    if (!ShowCategoryHeader(cat, false, from, to))
         return;
-    lbSetOf->SetText(QStringLiteral("~B") + t->GetStringValue(u"SetOf"));
-    lbSetDesc->SetText(QStringLiteral("~I") + ReadMemoUnicodeText(odfLexicon, cat, QStringLiteral("Desc")));
-    t = GoTo(cat);
-    const int from = t->GetFl(u"From");
-    const int to = t->GetFl(u"To");
     listSubjects->ListModel()->SetEnableUpdated(false);
     listSubjects->Clear();
     FGroupIcons.clear();

@@ -132,6 +132,9 @@ private:
     void layoutContentResize();
     void layoutSearchResized();
     void ShowContentPage();
+    // The content page in one view, the old tiles gone, the category's title and description
+    // shown; its first and last subject. False when the table has no record cat.
+    bool ShowCategoryHeader(int cat, bool ATiles, int& AFrom, int& ATo);
     void UpdateSelectionButtons();
     void SizeSubjectList();
     void ScrollTilesTo(int x);

@@ -11,7 +11,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
-#include "modules/words/VocButtons.h"
+#include "modules/words/VocPageParts.h"
 #include "modules/words/VocLexGroup.h"
 #include "platform/ui/FloatAnimation.h"
 #include "shell/DataObj.h"
@@ -24,18 +24,6 @@ namespace {
 
 constexpr int kSetOfHeight = 56;
 constexpr int kSelectionWidth = 300;
-
-TFxLabel* Label(QWidget* parent, const QString& family, float points, std::uint32_t colour, const QString& text = {})
-{
-    auto* l = new TFxLabel(parent);
-    QFont f(family);
-    f.setPointSizeF(points);
-    l->SetFont(f);
-    l->SetFontColor(colour);
-    l->SetWordWrap(false);
-    l->SetText(text);
-    return l;
-}
 
 TDexButton* ToolButton(QWidget* parent, std::function<void()> click)
 {
@@ -56,18 +44,6 @@ TOrvListControl* List(QWidget* parent, const QString& family, float points)
     l->SetUseFormatText(true);
     l->SetCanFocus(true);
     return l;
-}
-
-TAdvPanel* Flat(QWidget* parent, std::uint32_t fill, float radius = 0)
-{
-    auto* p = new TAdvPanel(parent);
-    p->SetFillColor(fill);
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    p->SetStroke(none);
-    p->SetXRadius(radius);
-    p->SetYRadius(radius);
-    return p;
 }
 
 // A row's icon as a square of side at the row's left.
@@ -97,7 +73,7 @@ TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner)
     dexSubjIcon = new TDEXImage(this);
     dexSearchIcon = new TDEXImage(this);
 
-    panMain = Flat(this, 0xFFEEF3F8);
+    panMain = NewRoundPanel(this, 0xFFEEF3F8, 0);
     panMain->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {
         if (FBackground && !FBackground->IsEmpty())
             FBackground->Draw9Patches(painter, rect, 2, sender->AbsoluteOpacity());
@@ -110,7 +86,7 @@ TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner)
 void TKyVocLexiconFrm::BuildCategoryPage()
 {
     layoutCategory = new QWidget(panMain);
-    lbChoose = Label(layoutCategory, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A,
+    lbChoose = NewPageLabel(layoutCategory, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A,
         QStringLiteral("Choose the category you are interested in:"));
     cmdSearch = ToolButton(layoutCategory, [this] { ShowSubjectIndex(); });
     cmdSearch->setToolTip(QStringLiteral("Search"));
@@ -141,10 +117,10 @@ void TKyVocLexiconFrm::BuildContentPage()
 {
     layoutContent = new QWidget(panMain);
     layoutContent->hide();
-    panSetOf = Flat(layoutContent, 0xFFD6E0EA);
-    lbSetOf = Label(panSetOf, QStringLiteral("MyriadProCond"), 16, 0x5A3A1E);
-    lbSetDesc = Label(panSetOf, QStringLiteral("Segoe UI"), 10, 0x504840);
-    AniIndicator1 = Label(panSetOf, QStringLiteral("Segoe UI"), 12, 0x5A3A1E, QStringLiteral(". . ."));
+    panSetOf = NewRoundPanel(layoutContent, 0xFFD6E0EA, 0);
+    lbSetOf = NewPageLabel(panSetOf, QStringLiteral("MyriadProCond"), 16, 0x5A3A1E);
+    lbSetDesc = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 10, 0x504840);
+    AniIndicator1 = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 12, 0x5A3A1E, QStringLiteral(". . ."));
     AniIndicator1->hide();
     cmdLayout = ToolButton(panSetOf, [this] { cmdLayoutClick(); });
     cmdLayout->SetStaysPressed(true);
@@ -192,13 +168,13 @@ void TKyVocLexiconFrm::BuildContentPage()
             listGroups->SetColumnWidth(w);
     };
 
-    panWords = Flat(layoutContent, 0xF0FFFFFF, 8);
+    panWords = NewRoundPanel(layoutContent, 0xF0FFFFFF, 8);
     SubjectIcon = new TDexPicture(panWords);
     SubjectIcon->SetPicture(dexSubjIcon);
     SubjectIcon->SetCenter(true);
     SubjectIcon->SetStretch(true);
-    lbSubject = Label(panWords, QStringLiteral("MyriadProCond"), 15, 0x1E3A5A);
-    lbGroup = Label(panWords, QStringLiteral("Segoe UI"), 10.5f, 0x404040);
+    lbSubject = NewPageLabel(panWords, QStringLiteral("MyriadProCond"), 15, 0x1E3A5A);
+    lbGroup = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 10.5f, 0x404040);
     listWords = List(panWords, QStringLiteral("Merriweather"), 14);
     listWords->SetAutoLineHeight(false);
     listWords->SetShowNumber(false);
@@ -211,7 +187,7 @@ void TKyVocLexiconFrm::BuildContentPage()
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     listWords->OnResize = [this](TControl*) { listWords->SetColumnWidth(300); };
 
-    lbYourWords = Label(panWords, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BYour selected words:"));
+    lbYourWords = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BYour selected words:"));
     cmdAdd = ToolButton(panWords, [this] { cmdAddClick(); });
     cmdAdd->setToolTip(QStringLiteral("Add"));
     cmdRemove = ToolButton(panWords, [this] { cmdRemoveClick(); });
@@ -235,7 +211,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     layoutSearch->hide();
     cmdCategory2 = ToolButton(layoutSearch, [this] { cmdCategory2Click(); });
     cmdCategory2->setToolTip(QStringLiteral("Categories"));
-    lbSearch = Label(layoutSearch, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A, QStringLiteral("Search"));
+    lbSearch = NewPageLabel(layoutSearch, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A, QStringLiteral("Search"));
     listSearch = List(layoutSearch, QStringLiteral("MyriadProCond"), 13);
     listSearch->SetShowNumber(true);
     listSearch->SetAutoNumbering(false);
@@ -251,7 +227,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     DexPicture1 = new TDexPicture(layoutSearch);
     DexPicture1->SetPicture(dexSearchIcon);
     DexPicture1->SetCenter(true);
-    lbSearchGroup = Label(layoutSearch, QStringLiteral("Segoe UI"), 11, 0x303030);
+    lbSearchGroup = NewPageLabel(layoutSearch, QStringLiteral("Segoe UI"), 11, 0x303030);
     lbSearchGroup->SetWordWrap(true);
     listSearchGroup = List(layoutSearch, QStringLiteral("Segoe UI"), 12.1f);
     PrepareLexGroupList(*listSearchGroup, dexKinds);

@@ -1,6 +1,9 @@
-#include "modules/words/VocButtons.h"
+#include "modules/words/VocPageParts.h"
 
+#include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
+#include "controls/FxLabel.h"
 
 TDexButton* NewCaptionButton(QWidget* AParent, const QString& AText, std::uint32_t AFaceRgb, float APoints)
 {
@@ -26,4 +29,24 @@ TDexButton* NewCaptionButton(QWidget* AParent, const QString& AText, std::uint32
     b->SetYRadius(5);
     b->setCursor(Qt::PointingHandCursor);
     return b;
+}
+
+TFxLabel* NewPageLabel(QWidget* AParent, const QString& AFamily, float APoints, std::uint32_t AColor, const QString& AText)
+{
+    auto* l = new TFxLabel(AParent);
+    QFont f(AFamily);
+    f.setPointSizeF(APoints);
+    l->SetFont(f);
+    l->SetFontColor(AColor);
+    l->SetWordWrap(false);
+    l->SetText(AText);
+    return l;
+}
+
+TAdvPanel* NewRoundPanel(QWidget* AParent, std::uint32_t AFill, float ARadius)
+{
+    TAdvPanel* p = NewFlatPanel(AParent, AFill);
+    p->SetXRadius(ARadius);
+    p->SetYRadius(ARadius);
+    return p;
 }
