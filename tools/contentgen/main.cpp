@@ -20,6 +20,7 @@
 #include "LexiconContent.h"
 #include "ListeningCourses.h"
 #include "PronunciationUnits.h"
+#include "ReferenceTables.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
+        || !WriteReferenceTables(source, data, made, error)
         || !WriteLexicon(source, data, made, error) || !WriteDemoABCVoc(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
