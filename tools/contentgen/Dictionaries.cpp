@@ -238,7 +238,9 @@ bool WriteDictionaries(const QString& source, const QString& data, const QString
         for (TDictRecord& r : *records)
             r.SoundPos = soundOf(r.Word);
     }
-    if (!WriteKeywords(data, work.path(), list, ev, wordnet, soundOf, made, error))
+    const auto pronunciation = [&](const QString& word) { return ipaOf(word); };
+    if (!WriteKeywords(data, work.path(), list, ev, wordnet, soundOf, pronunciation, made, error)
+        || !WriteLexicon(source, data, list, wordnet, pictureOf, made, error))
         return false;
     // The browser of illustrations shows each with its word's English-Vietnamese meanings.
     for (TIllustration& picture : pictures) {

@@ -4,7 +4,6 @@
 #include "DictEntries.h"
 #include "DictTemplates.h"
 #include "Pronunciation.h"
-#include "Illustrations.h"
 #include "LessonText.h"
 #include "TsvRows.h"
 #include "WordNet.h"
@@ -245,7 +244,7 @@ QByteArray Utf16Memo(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
 }
 
-TWordFacts WordFacts(const std::vector<TEVEntry>& list)
+TWordFacts WordFacts(const std::vector<TEVEntry>& list, const QHash<QString, std::int32_t>& pictureOf)
 {
     TWordFacts facts;
     for (const TEVEntry& e : list) {
@@ -254,15 +253,15 @@ TWordFacts WordFacts(const std::vector<TEVEntry>& list)
         const TEVSense& s = e.Senses.front();
         facts.Vietnamese.insert(e.Word.toLower(), QStringLiteral("(%1) %2").arg(s.Class, s.Meanings.join(QStringLiteral(", "))));
     }
-    const std::vector<TIllustration> pictures = DrawIllustrations();
-    for (std::size_t i = 0; i < pictures.size(); ++i)
-        facts.Picture.insert(pictures[i].Word.toLower(), int(i + 1));
+    for (auto it = pictureOf.begin(); it != pictureOf.end(); ++it)
+        facts.Picture.insert(it.key().toLower(), it.value());
     return facts;
 }
 
 } // namespace
 
-bool WriteLexicon(const QString& source, const QString& data, QStringList& made, QString& error)
+bool WriteLexicon(const QString& source, const QString& data, const std::vector<TEVEntry>& list, const TWordNet& wordnet,
+    const QHash<QString, std::int32_t>& pictureOf, QStringList& made, QString& error)
 {
     std::vector<TLexCategory> categories;
     if (!ReadLexiconSource(source + QStringLiteral("/words/Lexicon.tsv"), categories, error))
@@ -275,12 +274,7 @@ bool WriteLexicon(const QString& source, const QString& data, QStringList& made,
                     .arg(categories.size()).arg(subjects).arg(LexiconCategories).arg(LexiconSubjects);
         return false;
     }
-    std::vector<TEVEntry> list;
-    TWordNet wordnet;
-    if (!ReadEVWordList(source + QStringLiteral("/words/EVWords.tsv"), list, error)
-        || !wordnet.Load(QStringLiteral("/usr/share/wordnet"), error))
-        return false;
-    const TWordFacts facts = WordFacts(list);
+    const TWordFacts facts = WordFacts(list, pictureOf);
     for (TLexCategory& c : categories) {
         for (TLexSubject& s : c.Subjects) {
             if (!BuildGroups(wordnet, facts, s, error))
@@ -407,7 +401,8 @@ QString ClassName(char pos)
 
 bool WriteKeywords(const QString& data, const QString& work, const std::vector<TEVEntry>& list,
     const std::vector<TDictRecord>& ev, const TWordNet& wordnet,
-    const std::function<std::int32_t(const QString&)>& soundOf, QStringList& made, QString& error)
+    const std::function<std::int32_t(const QString&)>& soundOf, const std::function<QString(const QString&)>& ipaOf,
+    QStringList& made, QString& error)
 {
     constexpr int kFrequent = 900;
     // Every keyword's document has the formats of the English-Vietnamese template, which the
@@ -478,7 +473,7 @@ bool WriteKeywords(const QString& data, const QString& work, const std::vector<T
         }
         if (e.Senses.empty())
             return;
-        const TDictRecord r = writer.EnglishVietnamese(e, StoredPronunciation(LearnerIpa(w)), {}, TEntryExtras { 0, soundOf });
+        const TDictRecord r = writer.EnglishVietnamese(e, StoredPronunciation(ipaOf(w)), {}, TEntryExtras { 0, soundOf });
         add(w, r.Meanings, attr);
     };
     for (const auto& [a, b] : kAmericanBritish) {

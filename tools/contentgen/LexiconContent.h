@@ -17,6 +17,7 @@
 #include "DictTable.h"
 #include "EVWordList.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,9 @@ class TWordNet;
 inline constexpr int LexiconCategories = 14;
 inline constexpr int LexiconSubjects = 129;
 
-bool WriteLexicon(const QString& source, const QString& data, QStringList& made, QString& error);
+// From the word list and WordNet the dictionaries have read, and the illustration of each word.
+bool WriteLexicon(const QString& source, const QString& data, const std::vector<TEVEntry>& list, const TWordNet& wordnet,
+    const QHash<QString, std::int32_t>& pictureOf, QStringList& made, QString& error);
 
 // DemoABCVoc.oda from words/ABCVocDemo.tsv: a lesson a record, with "Title", the word list
 // "VocList" (UTF-16), the notes "Vocabulary" (a document) and an empty "Sound".
@@ -38,7 +41,8 @@ bool WriteDemoABCVoc(const QString& source, const QString& data, QStringList& ma
 // Vietnamese entries, frequent WordNet words with entries of their glosses in the same formats,
 // idioms of the keywords with the entry that holds them, each with its category bits ("Attr")
 // and "Lang" set on the words that American and British English say differently. soundOf gives a
-// word's position in the sound volumes.
+// word's position in the sound volumes, ipaOf its pronunciation.
 bool WriteKeywords(const QString& data, const QString& work, const std::vector<TEVEntry>& list,
     const std::vector<TDictRecord>& ev, const TWordNet& wordnet,
-    const std::function<std::int32_t(const QString&)>& soundOf, QStringList& made, QString& error);
+    const std::function<std::int32_t(const QString&)>& soundOf, const std::function<QString(const QString&)>& ipaOf,
+    QStringList& made, QString& error);

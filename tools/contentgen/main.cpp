@@ -109,7 +109,7 @@ int main(int argc, char** argv)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
-        || !WriteLexicon(source, data, made, error) || !WriteDemoABCVoc(source, data, made, error)) {
+        || !WriteDemoABCVoc(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
