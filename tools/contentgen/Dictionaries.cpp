@@ -5,6 +5,7 @@
 #include "DictTemplates.h"
 #include "EVWordList.h"
 #include "Illustrations.h"
+#include "LexiconContent.h"
 #include "Pronunciation.h"
 #include "SoundVolumes.h"
 #include "WordNet.h"
@@ -237,6 +238,10 @@ bool WriteDictionaries(const QString& source, const QString& data, const QString
         for (TDictRecord& r : *records)
             r.SoundPos = soundOf(r.Word);
     }
+    const auto pronunciation = [&](const QString& word) { return ipaOf(word); };
+    if (!WriteKeywords(data, work.path(), list, ev, wordnet, soundOf, pronunciation, made, error)
+        || !WriteLexicon(source, data, list, wordnet, pictureOf, made, error))
+        return false;
     // The browser of illustrations shows each with its word's English-Vietnamese meanings.
     for (TIllustration& picture : pictures) {
         picture.SoundPos = soundOf(picture.Word);

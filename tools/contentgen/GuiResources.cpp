@@ -618,6 +618,40 @@ TDrawn DrawButton(const TItemRow& row)
     return d;
 }
 
+// Picture buttons side by side, one frame a "symbol|caption": a card of a colour of its own with
+// the symbol on its left and the caption beside it.
+TDrawn DrawCards(const TItemRow& row)
+{
+    TDrawn d;
+    const QStringList names = row.Name.split(u',');
+    const QSize cell = row.Size;
+    d.FrameSize = cell;
+    d.Image = NewImage(QSize(cell.width() * int(names.size()), cell.height()));
+    QPainter p(&d.Image);
+    Prepare(p);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QRectF r = QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)).adjusted(3, 3, -3, -3);
+        const QString symbol = names[i].section(u'|', 0, 0);
+        const QString caption = names[i].section(u'|', 1);
+        const QColor c = CaptionColour(caption, int(i));
+        QLinearGradient fill(r.topLeft(), r.bottomRight());
+        fill.setColorAt(0, c.lighter(120));
+        fill.setColorAt(1, c.darker(115));
+        const double radius = r.height() * 0.12;
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(r, radius, radius);
+        const double side = r.height() * 0.62;
+        const double m = (r.height() - side) / 2;
+        p.setBrush(QColor(255, 255, 255, 235));
+        p.drawEllipse(QRectF(r.left() + m * 0.8, r.top() + m, side, side));
+        DrawSymbol(p, QRectF(r.left() + m * 0.8, r.top() + m, side, side).adjusted(side * 0.14, side * 0.14, -side * 0.14, -side * 0.14), symbol, c.darker(140));
+        DrawCaption(p, QRectF(r.left() + m * 1.8 + side, r.top(), r.width() - side - m * 2.6, r.height()), caption, Qt::white, 0.3);
+        d.Frames.push_back(symbol);
+    }
+    return d;
+}
+
 // A seamless fill: the colour with a faint diagonal weave whose period divides the tile.
 TDrawn DrawTile(const TItemRow& row)
 {
@@ -892,6 +926,8 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawStrip(row, row.Size, ink);
     } else if (row.Kind == u"button") {
         d = DrawButton(row);
+    } else if (row.Kind == u"cards") {
+        d = DrawCards(row);
     } else if (row.Kind == u"tile") {
         d = DrawTile(row);
     } else if (row.Kind == u"ninepatch") {

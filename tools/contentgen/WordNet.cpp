@@ -301,6 +301,40 @@ std::vector<TWordSense> TWordNet::Senses(const QString& lemma, char pos, int max
     return senses;
 }
 
+bool TWordNet::NounSynset(std::uint32_t offset, TNounSynset& synset) const
+{
+    const QByteArray& data = FData[0];
+    if (qsizetype(offset) >= data.size())
+        return false;
+    const qsizetype end = data.indexOf('\n', offset);
+    const QByteArrayView line = QByteArrayView(data).sliced(offset, (end < 0 ? data.size() : end) - offset);
+    const qsizetype bar = line.indexOf(QByteArrayView(" | "));
+    if (bar < 0)
+        return false;
+    QStringList examples;
+    SplitGloss(QString::fromLatin1(line.sliced(bar + 3)).trimmed(), synset.Gloss, examples);
+    const QList<QByteArray> f = line.sliced(0, bar).toByteArray().split(' ');
+    if (f.size() < 4)
+        return false;
+    bool ok = false;
+    synset.LexFile = f[1].toInt(&ok);
+    const int count = f[3].toInt(nullptr, 16);
+    const qsizetype p = 4 + 2 * qsizetype(count);
+    if (!ok || count < 1 || p >= f.size())
+        return false;
+    synset.Words.clear();
+    for (int i = 0; i < count; ++i)
+        synset.Words << ShownWord(f[4 + 2 * i]);
+    synset.Hyponyms.clear();
+    const int pointers = f[p].toInt();
+    for (int i = 0; i < pointers && p + 4 + 4 * qsizetype(i) < f.size(); ++i) {
+        const qsizetype at = p + 1 + 4 * qsizetype(i);
+        if ((f[at] == "~" || f[at] == "~i") && f[at + 2] == "n")
+            synset.Hyponyms.push_back(f[at + 1].toUInt());
+    }
+    return true;
+}
+
 std::vector<std::pair<QString, QString>> TWordNet::Expressions(const QString& word, int max) const
 {
     std::vector<std::pair<int, QString>> ranked;

@@ -54,6 +54,18 @@ public:
     // Every irregular form of the exception lists.
     const std::vector<TWordForm>& Forms() const { return FForms; }
 
+    // A noun synset as the topic trees of the lexicon read it: its words as shown, its gloss
+    // without examples, its lexicographer file and the synsets below it (instances too).
+    struct TNounSynset {
+        QStringList Words;
+        QString Gloss;
+        int LexFile { -1 };
+        std::vector<std::uint32_t> Hyponyms;
+    };
+    // The noun senses of a lemma, most frequent first.
+    std::vector<std::uint32_t> NounSenses(const QString& lemma) const { return Offsets(0, lemma); }
+    bool NounSynset(std::uint32_t offset, TNounSynset& synset) const;
+
 private:
     struct TAntonym {
         int Word { 0 }; // the word's number in its synset, from 1

@@ -18,6 +18,7 @@
 #include "EverydayHints.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
+#include "LexiconContent.h"
 #include "ListeningCourses.h"
 #include "PictureSubjects.h"
 #include "PronunciationUnits.h"
@@ -112,7 +113,8 @@ int main(int argc, char** argv)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
-        || !WritePictureSubjects(source, data, server, made, error)) {
+        || !WritePictureSubjects(source, data, server, made, error)
+        || !WriteDemoABCVoc(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

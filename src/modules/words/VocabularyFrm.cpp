@@ -10,6 +10,8 @@
 #include "modules/words/VocChildFrm.h"
 #include "modules/words/VocExampleFrm.h"
 #include "modules/words/VocInstructsFrm.h"
+#include "modules/words/VocKeywordsFrm.h"
+#include "modules/words/VocLexiconFrm.h"
 #include "modules/words/VocPicBrowseFrm.h"
 #include "modules/words/VocPicturesFrm.h"
 #include "modules/words/VocUserFrm.h"
@@ -192,7 +194,9 @@ TKyVocChildFrm* TKyVocabularyFrm::CreateChild(int AIndex)
     switch (AIndex) {
     case 0: return new TKyVocInstructsFrm(this);
     case 1: return new TKyVocPicturesFrm(this);
+    case 2: return new TKyVocLexiconFrm(this);
     case kBrowsePics: return new TKyVocPicBrowseFrm(this);
+    case 4: return new TKyVocKeywordsFrm(this);
     case 5: return new TKyVocExampleFrm(this);
     case kUser: return new TKyVocUserFrm(this);
     default:

@@ -1,7 +1,13 @@
 // What the hub and the notebook screen show, saved through KY_TEST_SHOTS at the run's scale: the
-// instructions wide and narrow, the notebook with words and its settings panel open.
+// instructions wide and narrow, the notebook with words and its settings panel open, the lexicon,
+// the keywords and the beginners' vocabulary page.
 #include "VocScreenSupport.h"
 
+#include "foundation/ODFObj.h"
+#include "modules/words/ABCVocFrm.h"
+#include "modules/words/VocKeywordsFrm.h"
+#include "modules/words/VocLexiconFrm.h"
+#include "controls/OrvListControl.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 
@@ -57,4 +63,67 @@ TEST_F(VocShots, TheNotebookWithItsWordsAndItsSettings)
     Hub->resize(640, 720);
     advance(10);
     shot(QStringLiteral("voc-notebook-narrow"));
+}
+
+TEST_F(VocShots, TheLexiconItsTilesListsAndIndex)
+{
+    LastVocChild = 2;
+    LexRunState() = TLexRunState();
+    open(QSize(1280, 800));
+    auto* s = dynamic_cast<TKyVocLexiconFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(s, nullptr);
+    shot(QStringLiteral("lexicon-categories"));
+    s->OpenCategory(2, 1, 0);
+    advance(400);
+    s->WordList()->SetItemIndex(1);
+    s->cmdAddClick();
+    shot(QStringLiteral("lexicon-tiles"));
+    s->cmdLayoutClick();
+    advance(10);
+    shot(QStringLiteral("lexicon-lists"));
+    s->ShowSubjectIndex();
+    s->SearchList()->SetItemIndex(20);
+    advance(10);
+    shot(QStringLiteral("lexicon-index"));
+    Hub->resize(800, 600);
+    advance(10);
+    s->cmdCategory2Click();
+    advance(10);
+    shot(QStringLiteral("lexicon-categories-narrow"));
+    s->cmdLayoutClick();
+}
+
+TEST_F(VocShots, TheKeywordsWideAndNarrow)
+{
+    LastVocChild = 4;
+    KeywordsRunState() = TKeywordsRunState();
+    open(QSize(1366, 768));
+    auto* s = dynamic_cast<TKyVocKeywordsFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(s, nullptr);
+    s->ShowMainWord(40, false);
+    s->ShowSubWord(60, false);
+    s->Selected()->AddItemData(QStringLiteral("house"), 0);
+    s->Selected()->AddItemData(QStringLiteral("water"), 0);
+    s->Selected()->Refresh();
+    shot(QStringLiteral("keywords-wide"));
+    Hub->resize(1000, 700);
+    advance(10);
+    shot(QStringLiteral("keywords-narrow"));
+}
+
+TEST_F(VocShots, TheBeginnersVocabularyPage)
+{
+    openWindow();
+    TODFObj lessons;
+    lessons.SetAlias(Data->AppAlias);
+    lessons.SetFilename(QStringLiteral("DemoABCVoc.oda"));
+    TKyABCVocFrm page;
+    page.resize(1000, 640);
+    ASSERT_TRUE(ShowAndActivate(&page));
+    page.SetupWith(&lessons, &lessons, 1);
+    settle();
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary@%1x").arg(ExpectedScale()));
+    page.resize(520, 640);
+    settle();
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
 }

@@ -1,0 +1,69 @@
+#pragma once
+// A word card of the beginners' vocabulary page: the word, its class and its meaning or picture
+// on the card picture; speaking it rocks the card.
+
+#include <QByteArray>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/ui/Timer.h"
+
+#include <memory>
+
+class TBassSoundPlayer;
+class TDibObject;
+class TFxLabel;
+
+class TKyVocCard : public QWidget {
+public:
+    // 163 x 127; no card picture, no word picture, no sound.
+    explicit TKyVocCard(QWidget* AOwner = nullptr);
+    ~TKyVocCard() override;
+
+    // The card takes half the card picture's size and shows the meaning.
+    void SetTextParams(const QString& AWord, const QString& AKind, const QString& AMeaning, const TDibObject* ACard);
+    // The card keeps its size and shows illustration APicture in place of the meaning.
+    void SetPictureParams(const QString& AWord, const QString& AKind, int APicture, const TDibObject* ACard);
+    void SetCardImage(const TDibObject* ACard) { FCard = ACard; update(); }
+
+    // Stops the player, reads the sound when still needed, plays a copy of it and rocks the
+    // card; whether the player could open the sound.
+    bool Speak(TBassSoundPlayer& APlayer);
+    void PrepareSound();
+    bool SoundAvailable() const { return !FSoundNeeded && !FSound.isEmpty(); }
+    // A copy of the sound data, empty when there is none.
+    QByteArray ReadSound() const { return FSound; }
+    void Rock(float AAmplitude);
+
+    float RotationAngle() const { return FAngle; }
+    bool Rocking() const;
+    QString Word() const;
+    TFxLabel* lbWord { nullptr };
+    TFxLabel* lbKind { nullptr };
+    TFxLabel* lbMeaning { nullptr };
+    QWidget* Pic { nullptr };
+    const QImage& Picture() const { return FPicture; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LoadSound();
+    void LoadPicture(int APicture);
+    void RockerProcess();
+
+    const TDibObject* FCard { nullptr };
+    QImage FPicture;
+    QByteArray FSound;
+    bool FSoundNeeded { false };
+    float FAngle { 0 };
+    // The rock swings between its start and stop values, 0.2 s each way, the swing shrinking by
+    // 0.1 degree a step until it is under half a degree.
+    TTimer Rocker;
+    int FRockTag { 0 };
+    float FRockStart { 0 };
+    float FRockStop { 0 };
+    float FRockPhase { 0 };
+    float FRockDirection { 1 };
+};

@@ -1,0 +1,175 @@
+// The beginners' vocabulary page: its word lines and card layout alone, then the page on a test
+// form over contentgen's demo lesson table, as the beginners' grammar screen will host it.
+#include "VocScreenSupport.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/FxLabel.h"
+#include "foundation/ODFObj.h"
+#include "imaging/DibObject.h"
+#include "modules/words/ABCVocFrm.h"
+#include "modules/words/VocCard.h"
+#include "richtext/view/DocumentView.h"
+#include "shell/Common.h"
+
+#include <QScrollArea>
+
+TEST(VocLine, Parsing)
+{
+    struct Case {
+        const char* line;
+        const char* word;
+        const char* kind;
+        const char* meaning;
+        int picture;
+    } cases[] = {
+        { "house: (n) ngôi nhà\\14", "house", "(n)", "ngôi nhà", 14 },
+        { "run : (v) chạy", "run", "(v)", "chạy", 0 },
+        { "cup: (n) cái tách\\x", "cup", "(n)", "cái tách", 0 },
+        // Without ":" or ")" that part stays empty, nothing carries over from the line before.
+        { "(adj) đẹp", "", "(adj)", "đẹp", 0 },
+        { "door: cửa", "door", "", "cửa", 0 },
+        { "just text", "", "", "just text", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TVocLine v = ParseVocLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(v.Word, QString::fromUtf8(c.word));
+        EXPECT_EQ(v.Kind, QString::fromUtf8(c.kind));
+        EXPECT_EQ(v.Meaning, QString::fromUtf8(c.meaning));
+        EXPECT_EQ(v.Picture, c.picture);
+    }
+}
+
+TEST(VocCardPlaces, TenCardsOf155In500MakeTwoColumnsFromX87)
+{
+    const std::vector<QRectF> p = CardPlaces(10, 155, 127, 500, 400);
+    ASSERT_EQ(p.size(), 10u);
+    EXPECT_EQ(p[0].topLeft(), QPointF(87, 8));
+    EXPECT_EQ(p[1].topLeft(), QPointF(87 + 163, 8));
+    EXPECT_EQ(p[2].topLeft(), QPointF(87, 8 + 127));
+    EXPECT_EQ(p[9].topLeft(), QPointF(87 + 163, 8 + 4 * 127));
+    // A box taller than the block centres it.
+    const std::vector<QRectF> tall = CardPlaces(10, 155, 127, 500, 1000);
+    EXPECT_EQ(tall[0].y(), (1000 - 5 * 127) / 2.0);
+    EXPECT_TRUE(CardPlaces(3, 155, 127, 170, 400).empty()) << "(170 - 16) div 163 is 0 columns";
+}
+
+namespace {
+
+class ABCVocPage : public VocScreen {
+protected:
+    void SetUp() override
+    {
+        VocScreen::SetUp();
+        FServer = ServerAddress();
+        FProbe = ProbeTarget();
+        // Nothing answers there: a word without a sound volume is simply silent.
+        SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
+        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
+    }
+    void TearDown() override
+    {
+        delete Page.data();
+        delete Lessons;
+        SetServerAddress(FServer);
+        SetProbeTarget(FProbe);
+        VocScreen::TearDown();
+    }
+    void openPage(int lesson, QSize size = QSize(900, 600))
+    {
+        openWindow();
+        Lessons = new TODFObj();
+        Lessons->SetAlias(Data->AppAlias);
+        Lessons->SetFilename(QStringLiteral("DemoABCVoc.oda"));
+        Page = new TKyABCVocFrm();
+        Page->resize(size);
+        ASSERT_TRUE(ShowAndActivate(Page));
+        Page->SetupWith(Lessons, Lessons, lesson);
+        settle();
+    }
+    void resizePage(int w)
+    {
+        Page->resize(w, Page->height());
+        settle();
+    }
+    QPointer<TKyABCVocFrm> Page;
+    TODFObj* Lessons { nullptr };
+    TNetAddress FServer, FProbe;
+};
+
+} // namespace
+
+TEST_F(ABCVocPage, CardsOfTheLessonsWordsAndTheWordTextForTheGames)
+{
+    openPage(2);
+    ASSERT_EQ(Page->Cards().size(), 8u);
+    EXPECT_EQ(Page->LessonTitle()->Text(), QStringLiteral("~BLESSON 2"));
+    TKyVocCard* apple = Page->Cards()[0];
+    EXPECT_EQ(apple->objectName(), QStringLiteral("card_01"));
+    EXPECT_EQ(apple->lbWord->Text(), QStringLiteral("~Bapple"));
+    EXPECT_EQ(apple->lbKind->Text(), QStringLiteral("~I(n)"));
+    // The demo data has no illustrations database: every card shows its meaning.
+    EXPECT_EQ(apple->lbMeaning->Text(), QStringLiteral("quả táo"));
+    EXPECT_TRUE(apple->lbMeaning->isVisible());
+    EXPECT_EQ(apple->size(), QSize(Page->CardPicture()->Width() / 2, Page->CardPicture()->Height() / 2));
+    EXPECT_TRUE(Page->WordText().startsWith(QStringLiteral("apple:quả táo\\0\r\nbanana:quả chuối\\1\r\n")));
+    EXPECT_TRUE(Page->WordText().endsWith(QStringLiteral("eat:ăn\\7\r\n")));
+    EXPECT_FALSE(Page->NotesAvailable()) << "lesson 2 has no notes";
+    EXPECT_FALSE(Page->NotesPanel()->isVisible());
+}
+
+TEST_F(ABCVocPage, TheNotesHideOnAPageNarrowerThan550)
+{
+    openPage(1);
+    ASSERT_EQ(Page->Cards().size(), 10u);
+    ASSERT_TRUE(Page->NotesAvailable());
+    EXPECT_GT(Page->Notes()->GetTextLength(), 20);
+    resizePage(550);
+    EXPECT_TRUE(Page->NotesPanel()->isVisible());
+    resizePage(549);
+    EXPECT_FALSE(Page->NotesPanel()->isVisible());
+    EXPECT_LE(Page->WordBox()->width(), 549);
+    resizePage(1600);
+    EXPECT_TRUE(Page->NotesPanel()->isVisible());
+    EXPECT_EQ(Page->WordBox()->width(), 960) << "the word box is at most 960 wide";
+}
+
+TEST_F(ABCVocPage, ATapOnACardSpeaksAndRocksItAndASlowReleaseDoesNot)
+{
+    openPage(1);
+    ASSERT_FALSE(Page->Cards().empty());
+    TKyVocCard* card = Page->Cards()[1];
+    QWidget* viewport = Page->WordBox()->viewport();
+    const QPoint at = card->geometry().center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    advance(1000);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_FALSE(card->Rocking()) << "a release 1000 ms after the press is no tap";
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    advance(100);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(card->Rocking());
+    EXPECT_NE(card->RotationAngle(), 0.0f);
+    for (int i = 0; i < 400 && card->Rocking(); ++i)
+        advance(16);
+    EXPECT_FALSE(card->Rocking());
+    EXPECT_EQ(card->RotationAngle(), 0.0f);
+    // A press 8 or more units from where it began is a drag, not a tap.
+    const TKyVocCard* other = Page->Cards()[2];
+    QTest::mousePress(viewport, Qt::LeftButton, {}, other->geometry().center());
+    QTest::mouseMove(viewport, other->geometry().center() + QPoint(9, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, other->geometry().center() + QPoint(9, 0));
+    settle();
+    EXPECT_FALSE(other->Rocking());
+}
+
+TEST_F(ABCVocPage, TheBackButtonHandsControlToTheOwner)
+{
+    openPage(1);
+    QObject* closed = nullptr;
+    Page->FOnClose = [&](QObject* sender) { closed = sender; };
+    Page->cmdBackClick();
+    EXPECT_EQ(closed, Page.data());
+}

@@ -1,0 +1,331 @@
+// The lexicon by subject: its grid and texts alone, then the screen on contentgen's lexicon:
+// tiles, lists, words, the selection into the notebook, the subject index and what the run keeps.
+#include "VocScreenSupport.h"
+
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFObj.h"
+#include "imaging/MemoTexts.h"
+#include "modules/words/LexiconText.h"
+#include "modules/words/VocLexGroup.h"
+#include "modules/words/VocLexiconFrm.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+TEST(LexiconGrid, FourColumnsOnlyFromAWidthOf960)
+{
+    struct Case {
+        const char* name;
+        float W, H;
+        int columns, w, h;
+    } cases[] = {
+        { "wide and tall enough", 960, 534, 4, 230, 116 },
+        // 3 columns need 605 + 50 in height for full buttons: (534 - 50) div 5 - 5 = 91 high.
+        { "one unit narrower", 959, 534, 3, 180, 91 },
+        { "three columns, tall enough", 800, 700, 3, 230, 116 },
+        // 4 rows of 116 need 484 + 50: (500 - 50) div 4 - 5 = 107.
+        { "four columns, short", 1000, 500, 4, 212, 107 },
+        // Too narrow for 3 x 235: (500 - 20) div 3 - 5 = 155 wide.
+        { "narrow", 500, 800, 3, 155, 78 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TLexCategoryGrid g = LayoutCategoryGrid(c.W, c.H);
+        EXPECT_EQ(g.Columns, c.columns);
+        EXPECT_EQ(g.ButtonWidth, c.w);
+        EXPECT_EQ(g.ButtonHeight, c.h);
+        const QRectF last = g.Buttons[13];
+        EXPECT_EQ(last.x(), (c.w + 5) * (13 % c.columns));
+        EXPECT_EQ(last.y(), (c.h + 5) * (13 / c.columns) + 50);
+        EXPECT_LE(g.Bounds.width(), c.W);
+    }
+}
+
+TEST(LexiconText, AGroupTitleSplitsIntoItsNameAndDescription)
+{
+    EXPECT_EQ(LexGroupRowText(QStringLiteral("songbird: a bird with a musical call"), QStringLiteral("12 kinds")),
+        QStringLiteral("~Msongbird:~m~N a bird with a musical call~n\r\n12 kinds"));
+    EXPECT_EQ(LexGroupRowText(QStringLiteral("More birds"), QStringLiteral("other words")),
+        QStringLiteral("~MMore birds~m\r\nother words"));
+}
+
+TEST(LexiconText, WordLines)
+{
+    struct Case {
+        const char* line;
+        const char* word;
+        const char* meaning;
+        int picture;
+    } cases[] = {
+        { "cat: (n) con mèo\\4", "cat", "~I(n)~i con mèo", 4 },
+        { "dog:con chó\\x7", "dog", "con chó", 0 },
+        { "  lone word  ", "lone word", "", 0 },
+        { "tabby:(n) a cat: striped", "tabby", "~I(n)~i a cat: striped", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const TLexWordLine w = ParseLexWordLine(QString::fromUtf8(c.line));
+        EXPECT_EQ(w.Word, QString::fromUtf8(c.word));
+        EXPECT_EQ(w.Meaning, QString::fromUtf8(c.meaning));
+        EXPECT_EQ(w.Picture, c.picture);
+    }
+    const QString row = LexWordRowText(ParseLexWordLine(QStringLiteral("cat:(n) con mèo")));
+    EXPECT_EQ(row, QStringLiteral("~Mcat~m\r\n~I(n)~i con mèo"));
+    EXPECT_EQ(LexSelectionRow(row), QStringLiteral("~Mcat~m: ~I(n)~i con mèo"));
+    EXPECT_EQ(LexSelectionRow(QStringLiteral("no break")), QString());
+}
+
+TEST(LexiconText, ASelectionRowKeepsAllOfItsMeaningAndDropsTheColours)
+{
+    struct Case {
+        const char* row;
+        const char* word;
+        const char* meaning;
+    } cases[] = {
+        // The meaning starts right after the colon, not a character later.
+        { "cat:mèo", "cat", "mèo" },
+        { "~Mcat~m: ~I(n)~i con mèo", "cat", "(n) con mèo" },
+        { "~C00A000apple~C000000: quả táo", "apple", "quả táo" },
+        { "no meaning", "no meaning", "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        QString word, meaning;
+        SplitLexSelection(QString::fromUtf8(c.row), word, meaning);
+        EXPECT_EQ(word, QString::fromUtf8(c.word));
+        EXPECT_EQ(meaning, QString::fromUtf8(c.meaning));
+    }
+}
+
+namespace {
+
+class LexiconScreen : public VocScreen {
+protected:
+    void SetUp() override
+    {
+        VocScreen::SetUp();
+        LexRunState() = TLexRunState();
+    }
+    TKyVocLexiconFrm* openLexicon(QSize size = QSize(1280, 800))
+    {
+        LastVocChild = 2;
+        open(size);
+        auto* screen = dynamic_cast<TKyVocLexiconFrm*>(Vocab->CurrentChild());
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+    // The record of the subject whose code begins with letter, and its place in its category.
+    static int subjectOf(TKyVocLexiconFrm* s, QChar letter, int& place)
+    {
+        s->Table()->SetActive(true);
+        TODFFile* t = s->Table()->ODF();
+        for (int n = LexFirstSubject; n <= LexLastSubject; ++n) {
+            t->Go(std::uint32_t(n));
+            const QString code = t->GetStringValue(u"Code");
+            if (code.startsWith(letter)) {
+                place = code.mid(1).toInt() - 1;
+                if (place >= 2)
+                    return n;
+            }
+        }
+        return 0;
+    }
+    std::vector<QString> notebookWords(std::vector<QString>* meanings = nullptr)
+    {
+        std::vector<QString> words;
+        TODFObj table;
+        table.SetAlias(Data->UserAlias);
+        table.SetFilename(QStringLiteral("user.odf"));
+        table.SetActive(true);
+        if (!table.Active())
+            return words;
+        TODFFile* t = table.ODF();
+        for (std::uint32_t n = 1; n <= t->Reccount(); ++n) {
+            t->Go(n);
+            EXPECT_EQ(t->GetFd(VocFieldDate).Day, TodayODFDate().Day);
+            words.push_back(t->GetStringValue(VocFieldWord));
+            if (meanings)
+                meanings->push_back(ReadMemoUnicodeText(&table, int(n), VocFieldMeaning));
+        }
+        return words;
+    }
+};
+
+} // namespace
+
+TEST_F(LexiconScreen, OpensOnTheCategoriesWithFourColumnsWhenWideEnough)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->CategoryPage()->isVisible());
+    EXPECT_FALSE(s->ContentPage()->isVisible());
+    EXPECT_EQ(s->Grid().Columns, 4);
+    EXPECT_EQ(s->CategoryButton(13)->width(), 230);
+    s->Table()->SetActive(true);
+    EXPECT_GT(s->Table()->ODF()->Reccount(), std::uint32_t(LexLastSubject));
+}
+
+TEST_F(LexiconScreen, TilesStand300ApartAndARestoredSubjectIsScrolledToItsTile)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    click(s->CategoryButton(1));
+    ASSERT_TRUE(s->ContentPage()->isVisible());
+    EXPECT_EQ(s->CurrentCategory, 2);
+    ASSERT_GE(s->GroupItems().size(), 5u);
+    for (std::size_t i = 0; i < s->GroupItems().size(); ++i)
+        EXPECT_EQ(s->GroupItems()[i]->x(), int(8 + 300 * i)) << i;
+    // Subject 0, group 0: its words are listed.
+    EXPECT_EQ(s->CurrentSubjectID, 0);
+    EXPECT_GT(s->WordList()->Count(), 0);
+    EXPECT_EQ(s->TileBox()->horizontalScrollBar()->value(), 0);
+
+    s->OpenCategory(2, 3, 1);
+    advance(400);
+    EXPECT_EQ(s->TileScrollTarget(), 8 + 300 * 3);
+    EXPECT_EQ(s->TileBox()->horizontalScrollBar()->value(), 908);
+    EXPECT_EQ(s->GroupItems()[3]->x() - s->TileBox()->horizontalScrollBar()->value(), 0)
+        << "the tile starts at the box's left edge";
+    EXPECT_EQ(s->GroupItems()[3]->ListGroup()->ItemIndex(), 1);
+    EXPECT_EQ(s->CurrentGroup, 1);
+}
+
+TEST_F(LexiconScreen, ASecondGroupOfTheShownSubjectKeepsTheSubjectsTitle)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    TKyVocLexGroupItem* tile = s->GroupItems()[0];
+    ASSERT_GE(tile->ListGroup()->Count(), 2);
+    const QString subject = s->SubjectLabel()->Text();
+    EXPECT_TRUE(subject.startsWith(QStringLiteral("~B")));
+    tile->ListGroup()->SetItemIndex(1);
+    settle();
+    EXPECT_EQ(s->SubjectLabel()->Text(), subject);
+    EXPECT_EQ(s->CurrentGroup, 1);
+    // The icon of the tile lists every group's words.
+    const int one = s->WordList()->Count();
+    s->SubjectIconClicked(tile);
+    EXPECT_GT(s->WordList()->Count(), one);
+    EXPECT_EQ(s->GroupLabel()->Text(), QStringLiteral("All"));
+}
+
+TEST_F(LexiconScreen, AWordSelectedTwiceIsStoredTwiceDatedToday)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    ASSERT_GT(s->WordList()->Count(), 1);
+    EXPECT_FALSE(s->AddButton()->isEnabled());
+    s->WordList()->SetItemIndex(0);
+    settle();
+    EXPECT_TRUE(s->AddButton()->isEnabled());
+    s->cmdAddClick();
+    s->cmdAddClick();
+    ASSERT_EQ(s->YourWords()->Count(), 2);
+    EXPECT_EQ(s->YourWords()->GetItem(0), s->YourWords()->GetItem(1));
+    EXPECT_TRUE(s->ClearButton()->isEnabled());
+    QString word, meaning;
+    SplitLexSelection(s->YourWords()->GetItem(0), word, meaning);
+
+    s->cmdAddToVocsClick();
+    EXPECT_EQ(message(), QStringLiteral("Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"));
+    answer(mrYes);
+    EXPECT_EQ(message(), QStringLiteral("Các từ đã được đưa vào danh sách học từ vựng!"));
+    answer(mrOk);
+    EXPECT_EQ(s->YourWords()->Count(), 0);
+    std::vector<QString> meanings;
+    const std::vector<QString> words = notebookWords(&meanings);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0], word);
+    EXPECT_EQ(words[1], word);
+    EXPECT_EQ(meanings[0], meaning);
+    EXPECT_FALSE(meaning.isEmpty());
+}
+
+TEST_F(LexiconScreen, AnEmptySelectionStillAsksAndStoresNothing)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->cmdAddToVocsClick();
+    answer(mrYes);
+    EXPECT_EQ(message(), QStringLiteral("Các từ đã được đưa vào danh sách học từ vựng!"));
+    answer(mrOk);
+    EXPECT_TRUE(notebookWords().empty());
+    // NO stores nothing either.
+    s->OpenCategory(1, 0, 0);
+    s->cmdAddAllClick();
+    ASSERT_GT(s->YourWords()->Count(), 0);
+    s->cmdAddToVocsClick();
+    answer(mrNo);
+    EXPECT_TRUE(notebookWords().empty());
+    EXPECT_GT(s->YourWords()->Count(), 0);
+}
+
+TEST_F(LexiconScreen, ShowThisOnASubjectCodedCOpensCategory3WithTheSubjectAndGroup)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    int place = 0;
+    const int subject = subjectOf(s, u'C', place);
+    ASSERT_GT(subject, 0);
+    s->ShowSubjectIndex();
+    ASSERT_TRUE(s->SearchPage()->isVisible());
+    EXPECT_EQ(s->SearchList()->Count(), LexLastSubject - LexFirstSubject + 1);
+    EXPECT_FALSE(s->ShowSearchedButton()->isEnabled());
+    s->SearchList()->SetItemIndex(subject - LexFirstSubject);
+    settle();
+    EXPECT_EQ(s->CurrentSearchIndex, subject);
+    ASSERT_GE(s->SearchGroupList()->Count(), 1);
+    const int group = s->SearchGroupList()->Count() > 1 ? 1 : 0;
+    s->SearchGroupList()->SetItemIndex(group);
+    click(s->ShowSearchedButton());
+    EXPECT_FALSE(s->SearchPage()->isVisible());
+    ASSERT_TRUE(s->ContentPage()->isVisible());
+    EXPECT_EQ(s->CurrentCategory, 3);
+    EXPECT_EQ(s->CurrentSubjectID, place);
+    EXPECT_EQ(s->GroupItems()[std::size_t(place)]->ListGroup()->ItemIndex(), group);
+}
+
+TEST_F(LexiconScreen, TheListViewFillsBothListsAndTheLayoutButtonSwitchesBack)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(4, 1, 0);
+    s->cmdLayoutClick();
+    EXPECT_FALSE(s->UseContainer);
+    EXPECT_TRUE(s->LayoutButton()->IsPressed());
+    EXPECT_TRUE(s->GroupItems().empty());
+    EXPECT_GT(s->SubjectList()->Count(), 2);
+    EXPECT_EQ(s->SubjectList()->ItemIndex(), 1);
+    EXPECT_GT(s->GroupList()->Count(), 0);
+    EXPECT_EQ(s->GroupList()->ItemIndex(), 0);
+    EXPECT_GT(s->WordList()->Count(), 0);
+    s->cmdLayoutClick();
+    EXPECT_TRUE(s->UseContainer);
+    EXPECT_FALSE(s->GroupItems().empty());
+}
+
+TEST_F(LexiconScreen, LeavingAndComingBackRestoresPageViewSubjectGroupAndSelection)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(5, 2, 1);
+    s->cmdLayoutClick();
+    s->cmdAddAllClick();
+    const QString selection = s->YourWords()->Text();
+    ASSERT_FALSE(selection.isEmpty());
+    click(Vocab->ToolButton(6), QPoint(30, 36));
+    advance(1500);
+    click(Vocab->ToolButton(2), QPoint(30, 36));
+    advance(1500);
+    s = dynamic_cast<TKyVocLexiconFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->ContentPage()->isVisible());
+    EXPECT_FALSE(s->UseContainer);
+    EXPECT_EQ(s->CurrentCategory, 5);
+    EXPECT_EQ(s->SubjectList()->ItemIndex(), 2);
+    EXPECT_EQ(s->GroupList()->ItemIndex(), 1);
+    EXPECT_EQ(s->YourWords()->Text(), selection);
+}
