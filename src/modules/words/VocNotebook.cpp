@@ -210,8 +210,12 @@ bool ChangeVocabularyWord(TODFFile& table, std::uint32_t rec, const QString& wor
     table.Go(rec);
     if (table.Position() != rec)
         return false;
+    // The table writes a memo's reference at once and the record's other fields at the commit, so
+    // an edit cut off between the two keeps its new meaning under the old word.
+    if (meaning && !SaveMeaning(table, *meaning))
+        return false;
     table.SetStringValue(VocFieldWord, word);
-    return !meaning || SaveMeaning(table, *meaning);
+    return true;
 }
 
 bool DeleteVocabularyWord(TODFFile& table, std::uint32_t rec)

@@ -88,7 +88,7 @@ void TKyVocUserFrm::BuildCalendar()
     };
     Calendar->OnClick = [this](TControl*) { CalendarClick(); };
     lbMonth = Label(Calendar, QString(), 16, 0xFFFFFF);
-    lbMonth->SetFont(Font(QStringLiteral("MyriadProCond"), 16));
+    lbMonth->SetFont(Font(QStringLiteral("MyriadProCond"), 12));
     lbMonth->SetTextAlign(TTextAlign::Center);
     lbMonth->SetWordWrap(false);
     lbDay = Label(Calendar, QString(), 48, 0x202020);
@@ -99,7 +99,7 @@ void TKyVocUserFrm::BuildCalendar()
     lbDOW->SetFont(Font(QStringLiteral("Arial"), 10));
     lbDOW->SetTextAlign(TTextAlign::Center);
     lbDOW->SetWordWrap(false);
-    lbMonth->setGeometry(4, 8, 104, 30);
+    lbMonth->setGeometry(2, 12, 106, 28);
     lbDay->setGeometry(0, 52, 112, 80);
     lbDOW->setGeometry(4, 136, 104, 24);
     for (TFxLabel* l : { lbMonth, lbDay, lbDOW })

@@ -77,7 +77,7 @@ void TKyVocUserFrm::BuildInputPage()
     };
     layoutInput = new QWidget(panBackground);
     panWords = Panel(layoutInput, 0xF0FFFFFF, 10);
-    lbDateTitle = Label(panWords, QString(), 15, 0x5A3A1E);
+    lbDateTitle = Label(panWords, QString(), 13, 0x5A3A1E);
     lbTotal = Label(panWords, QStringLiteral("~BTotal words:"), 11, 0x303030);
     lbCount = Label(panWords, QStringLiteral("~B0"), 11, 0x1010B0);
     cmdStickAll = IconButton(panWords);
@@ -266,9 +266,9 @@ void TKyVocUserFrm::ArrangeInput()
     const int m = 8;
     const int boardW = 420;
     const int boardH = 200;
-    if (W >= 700) {
+    if (W >= 280 + 112 + boardW + 4 * m) {
         // The word list on the left; the calendar and the word board above the sticker board.
-        const int left = std::clamp(W * 36 / 100, 280, 440);
+        const int left = std::clamp(W - 112 - boardW - 4 * m - 200, 280, 440);
         panWords->setGeometry(m, m, left, H - 2 * m);
         const int rx = 2 * m + left;
         const int rw = W - rx - m;
