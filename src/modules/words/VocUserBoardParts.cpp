@@ -299,11 +299,12 @@ void TKyVocUserFrm::BuildPopups()
     ltPopups->hide();
 
     TheDate = new QCalendarWidget(ltPopups);
-    TheDate->setFirstDayOfWeek(Qt::Monday);
     TheDate->setGridVisible(false);
     TheDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     TheDate->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     TheDate->setLocale(QLocale(QLocale::English));
+    // After the locale, which brings its own first day.
+    TheDate->setFirstDayOfWeek(Qt::Monday);
     TheDate->resize(300, 240);
     // The program's colours: the board's wood, the calendar sheet's red, dark ink on paper.
     TheDate->setStyleSheet(QStringLiteral(
