@@ -126,6 +126,7 @@ QImage Calendar(QSize size)
     p.drawRoundedRect(r.adjusted(1, 3, -3, -3), 8, 8);
     // The red band for the month, with two rings on top.
     QPainterPath band;
+    band.setFillRule(Qt::WindingFill);
     band.addRoundedRect(QRectF(1, 3, r.width() - 4, 40), 8, 8);
     band.addRect(QRectF(1, 25, r.width() - 4, 18));
     p.setPen(Qt::NoPen);
@@ -135,7 +136,7 @@ QImage Calendar(QSize size)
         p.drawRoundedRect(QRectF(x, 0, 6, 12), 3, 3);
     // A fold at the bottom.
     p.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
-    p.drawLine(QPointF(8, r.height() - 30), QPointF(r.width() - 12, r.height() - 30));
+    p.drawLine(QPointF(8, r.height() - 14), QPointF(r.width() - 12, r.height() - 14));
     return image;
 }
 

@@ -1,5 +1,6 @@
 #include "modules/words/VocReview.h"
 
+#include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/VocNotebook.h"
@@ -55,15 +56,24 @@ std::vector<TReviewDate> ReviewDates(TODFFile& table)
 {
     std::vector<TReviewDate> out;
     std::unordered_set<std::int32_t> seen;
+    // The field is looked up once; its item reads the current record.
+    const TStructItem* field = table.GetStructOfName(VocFieldDate);
+    if (!field)
+        return out;
     const std::uint32_t count = table.Reccount();
+    std::int32_t last = -1;
     for (std::uint32_t n = 1; n <= count; ++n) {
         table.Go(n);
         if (table.Deleted())
             continue;
-        const TODFDate d = table.GetFd(VocFieldDate);
+        const TODFDate d = field->fd();
+        // Words are stored day after day, so most records repeat the (valid) date before them.
+        const std::int32_t key = d.ToInt();
+        if (key == last)
+            continue;
         if (!d.IsValidDate())
             continue;
-        const std::int32_t key = d.ToInt();
+        last = key;
         if (seen.insert(key).second)
             out.push_back({ d.ToString(), key });
     }

@@ -72,6 +72,9 @@ void PlainField(TDibEditBase& edit)
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     edit.SetStroke(none);
+    // Dark ink on the cream sheet, the prompt in a grey that still reads on it.
+    edit.SetTextColor(0x664A2D);
+    edit.SetPromptColor(0x6A6A6A);
 }
 
 } // namespace
@@ -339,6 +342,10 @@ void TKyVocUserFrm::BuildPopups()
     ListFilter->SetTextColor(0x202020);
     ListFilter->SetFill(NoFill());
     ListFilter->SetShowLines(false);
+    ListFilter->SetShowNumber(false);
+    ListFilter->SetAutoLineHeight(false);
+    ListFilter->SetMinimumHeight(0);
+    ListFilter->SetIndent(10);
     ListFilter->SetLineColor(0x9AA3AB);
     ListFilter->SetOnMeasureItem([](QObject*, int, TOrvListItem* p, int& h) {
         if (p && p->Content == u"---")
