@@ -1,8 +1,10 @@
 #pragma once
 // The hub's notebook screen, "YOUR VOCABULARY": the words of the working notebook stored on one
-// day or in one month, and a settings side panel that lists, creates, chooses and deletes the
-// user's notebooks. Its class operations let other screens append words to the working notebook
-// without the screen.
+// day or in one month, chosen on a calendar sheet or in the list of dates; a word board where
+// words are typed, checked, proposed, stored, edited and removed; a sticker board that reads its
+// stickers aloud when the user stays idle; and a settings side panel that lists, creates, chooses
+// and deletes the user's notebooks. Its class operations let other screens append words to the
+// working notebook without the screen.
 
 #include "modules/words/VocChildFrm.h"
 
