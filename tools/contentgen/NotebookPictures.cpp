@@ -17,10 +17,17 @@ QImage Blank(QSize size)
     return image;
 }
 
-void Prepare(QPainter& p)
+// A clear picture of size pixels, drawn by draw in units of two pixels over the unit rectangle.
+template <class F>
+QImage Drawn(QSize size, F draw)
 {
+    QImage image = Blank(size);
+    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    p.scale(2, 2);
+    draw(p, QRectF(0, 0, size.width() / 2.0, size.height() / 2.0));
+    return image;
 }
 
 QFont Sans(double pixels, bool bold)
@@ -65,13 +72,8 @@ void DrawSheet(QPainter& p, const QRectF& r, bool torn)
     p.drawText(QRectF(r.left() + 8, r.top() + 40, 66, 26), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Meaning"));
 }
 
-QImage Board(QSize size)
+void Board(QPainter& p, const QRectF& r)
 {
-    QImage image = Blank(size);
-    QPainter p(&image);
-    Prepare(p);
-    p.scale(2, 2);
-    const QRectF r(0, 0, size.width() / 2.0, size.height() / 2.0);
     // A wooden clipboard with the pad of sheets on it.
     QLinearGradient wood(r.topLeft(), r.bottomRight());
     wood.setColorAt(0, QColor(0xc9, 0x9a, 0x62));
@@ -98,26 +100,10 @@ QImage Board(QSize size)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 70));
     p.drawRoundedRect(QRectF(6, 40, 84, 150), 8, 8);
-    return image;
 }
 
-QImage Sheet(QSize size)
+void Calendar(QPainter& p, const QRectF& r)
 {
-    QImage image = Blank(size);
-    QPainter p(&image);
-    Prepare(p);
-    p.scale(2, 2);
-    DrawSheet(p, QRectF(0, 0, size.width() / 2.0 - 3, size.height() / 2.0 - 3), true);
-    return image;
-}
-
-QImage Calendar(QSize size)
-{
-    QImage image = Blank(size);
-    QPainter p(&image);
-    Prepare(p);
-    p.scale(2, 2);
-    const QRectF r(0, 0, size.width() / 2.0, size.height() / 2.0);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 45));
     p.drawRoundedRect(r.adjusted(3, 5, -1, -1), 8, 8);
@@ -137,7 +123,6 @@ QImage Calendar(QSize size)
     // A fold at the bottom.
     p.setPen(QPen(QColor(0xe4, 0xe4, 0xe4), 1));
     p.drawLine(QPointF(8, r.height() - 14), QPointF(r.width() - 12, r.height() - 14));
-    return image;
 }
 
 QImage Papers(QSize cell, QSize& frameSize, std::vector<QString>& frames)
@@ -147,7 +132,7 @@ QImage Papers(QSize cell, QSize& frameSize, std::vector<QString>& frames)
     const QColor colours[3] = { QColor(0xff, 0xec, 0x8a), QColor(0xc4, 0xf0, 0xae), QColor(0xff, 0xc8, 0xda) };
     QImage image = Blank(QSize(cell.width() * 4, cell.height()));
     QPainter p(&image);
-    Prepare(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
     for (int k = 0; k < 3; ++k) {
         p.save();
         p.translate(cell.width() * (k + 1), 0);
@@ -188,11 +173,11 @@ QImage Papers(QSize cell, QSize& frameSize, std::vector<QString>& frames)
 QImage DrawNotebookPicture(const QString& kind, QSize size, QSize& frameSize, std::vector<QString>& frames)
 {
     if (kind == u"notebook.board")
-        return Board(size);
+        return Drawn(size, Board);
     if (kind == u"notebook.sheet")
-        return Sheet(size);
+        return Drawn(size, [](QPainter& p, const QRectF& r) { DrawSheet(p, r.adjusted(0, 0, -3, -3), true); });
     if (kind == u"notebook.calendar")
-        return Calendar(size);
+        return Drawn(size, Calendar);
     if (kind == u"notebook.papers")
         return Papers(size, frameSize, frames);
     return QImage();

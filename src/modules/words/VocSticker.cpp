@@ -121,6 +121,9 @@ TSticker::TSticker(QWidget* AOwner)
 
 TSticker::~TSticker()
 {
+    // A looping animation that stops says it finished; the sticker must not hear it as it goes.
+    QObject::disconnect(FRocker, nullptr, this, nullptr);
+    FRocker->stop();
     FVocWord = nullptr;
 }
 

@@ -32,6 +32,25 @@ constexpr int kFilesExpanded = 260;
 constexpr int kFilesCollapsed = 40;
 constexpr int kCreateHeight = 150;
 
+// A list of the settings panel: row icons in the number strip, no lines; changed is called on a
+// new selection and on a scroll, which move the row buttons.
+TOrvListControl* SettingsList(QWidget* parent, TDEXImage* icons, std::function<void()> changed)
+{
+    auto* list = new TOrvListControl(parent);
+    list->SetFont(f11());
+    list->SetTextColor(0x202020);
+    list->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
+    list->SetScrollbarColor(0x9A9A9A);
+    list->SetShowLines(false);
+    list->SetShowNumber(true);
+    list->ListModel()->SetAutoNumbering(false);
+    list->SetIndent(30);
+    list->SetIcons(icons);
+    list->SetOnChanged([changed](QObject*) { changed(); });
+    list->OnOriginChanged = [changed](QObject*) { changed(); };
+    return list;
+}
+
 } // namespace
 
 TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
@@ -138,19 +157,8 @@ void TKyVocUserFrm::BuildSettings()
     cmdNewFile = dialoglook::MakeButton(layoutFiles, QStringLiteral("Create New File"), QRectF(0, 0, 150, 30));
     cmdNewFile->OnClick = [this](TControl*) { cmdNewFileClick(); };
     lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, 0x303030);
-    ListFiles = new TOrvListControl(layoutFiles);
-    ListFiles->SetFont(f11());
-    ListFiles->SetTextColor(0x202020);
-    ListFiles->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
-    ListFiles->SetScrollbarColor(0x9A9A9A);
-    ListFiles->SetShowLines(false);
+    ListFiles = SettingsList(layoutFiles, dexIcons, [this] { ListFilesChanged(); });
     ListFiles->SetUseFormatText(true);
-    ListFiles->SetShowNumber(true);
-    ListFiles->ListModel()->SetAutoNumbering(false);
-    ListFiles->SetIndent(30);
-    ListFiles->SetIcons(dexIcons);
-    ListFiles->SetOnChanged([this](QObject*) { ListFilesChanged(); });
-    ListFiles->OnOriginChanged = [this](QObject*) { ListFilesChanged(); };
     cmdSelFile = IconButton(layoutFiles, 26);
     cmdSelFile->setToolTip(QStringLiteral("Select"));
     cmdSelFile->OnClick = [this](TControl*) { cmdSelFileClick(); };
@@ -174,18 +182,7 @@ void TKyVocUserFrm::BuildSettings()
     lbDates = Label(layoutDates, QStringLiteral("~BDates in file:"), 11, 0x303030);
     lbDatesText = Label(layoutDates, QStringLiteral("Danh sách các ngày bạn đã lưu từ vựng trong file đang chọn."), 10,
         0x404040, true);
-    ListReview = new TOrvListControl(layoutDates);
-    ListReview->SetFont(f11());
-    ListReview->SetTextColor(0x202020);
-    ListReview->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
-    ListReview->SetScrollbarColor(0x9A9A9A);
-    ListReview->SetShowLines(false);
-    ListReview->SetShowNumber(true);
-    ListReview->ListModel()->SetAutoNumbering(false);
-    ListReview->SetIndent(30);
-    ListReview->SetIcons(dexIcons);
-    ListReview->SetOnChanged([this](QObject*) { ListReviewChanged(); });
-    ListReview->OnOriginChanged = [this](QObject*) { ListReviewChanged(); };
+    ListReview = SettingsList(layoutDates, dexIcons, [this] { ListReviewChanged(); });
     cmdSelDate = IconButton(layoutDates, 26);
     cmdSelDate->setToolTip(QStringLiteral("Select"));
     cmdSelDate->OnClick = [this](TControl*) { cmdSelDateClick(); };
