@@ -5,6 +5,7 @@
 #include "DictTemplates.h"
 #include "EquationPictures.h"
 #include "GuiDrawing.h"
+#include "NotebookPictures.h"
 #include "GuiPictures.h"
 #include "WordReferences.h"
 #include "WritingLessons.h"
@@ -942,6 +943,8 @@ bool Draw(const TItemRow& row, TDrawn& d)
             return false;
     } else if (row.Kind == u"calendar") {
         d = DrawCalendar(row);
+    } else if (row.Kind.startsWith(u"notebook.")) {
+        d.Image = DrawNotebookPicture(row.Kind, row.Size, d.FrameSize, d.Frames);
     } else if (row.Kind == u"meter") {
         d = DrawMeter(row);
     } else if (row.Kind == u"hand") {

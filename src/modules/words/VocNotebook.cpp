@@ -183,16 +183,50 @@ bool RepairMissingMemo(const QString& path)
     return true;
 }
 
+namespace {
+
+bool SaveMeaning(TODFFile& table, const QString& meaning)
+{
+    const QByteArray memo(reinterpret_cast<const char*>(meaning.utf16()), (meaning.size() + 1) * 2);
+    return table.SaveToMemo(VocFieldMeaning, memo, msUnicode) == 0;
+}
+
+} // namespace
+
 bool AppendVocabularyWord(TODFFile& table, const TODFDate& date, const QString& word, const QString& meaning)
 {
     if (!table.AppendBlank())
         return false;
     table.SetFd(VocFieldDate, date);
     table.SetStringValue(VocFieldWord, word);
-    if (meaning.isEmpty())
-        return true;
-    const QByteArray memo(reinterpret_cast<const char*>(meaning.utf16()), (meaning.size() + 1) * 2);
-    return table.SaveToMemo(VocFieldMeaning, memo, msUnicode) == 0;
+    return meaning.isEmpty() || SaveMeaning(table, meaning);
+}
+
+
+bool ChangeVocabularyWord(TODFFile& table, std::uint32_t rec, const QString& word, const QString* meaning)
+{
+    if (rec < 1 || rec > table.FullReccount())
+        return false;
+    table.Go(rec);
+    if (table.Position() != rec)
+        return false;
+    // The table writes a memo's reference at once and the record's other fields at the commit, so
+    // an edit cut off between the two keeps its new meaning under the old word.
+    if (meaning && !SaveMeaning(table, *meaning))
+        return false;
+    table.SetStringValue(VocFieldWord, word);
+    return true;
+}
+
+bool DeleteVocabularyWord(TODFFile& table, std::uint32_t rec)
+{
+    if (rec < 1 || rec > table.FullReccount())
+        return false;
+    table.Go(rec);
+    if (table.Position() != rec)
+        return false;
+    table.setDeleted(true);
+    return true;
 }
 
 bool CommitNotebook(TODFFile& table)

@@ -64,6 +64,12 @@ bool RepairMissingMemo(const QString& path);
 // Appends a word to an open notebook: date, word (trimmed by the caller as it likes), meaning
 // as a UTF-16 memo (nothing for an empty meaning). False when the table refused.
 bool AppendVocabularyWord(TODFFile& table, const TODFDate& date, const QString& word, const QString& meaning);
+// Changes record rec of an open notebook: its meaning when one is given (as a UTF-16 memo, written
+// at once), then its word (written at the commit). A kill between the two leaves the new meaning
+// with the old word. False when the table refused.
+bool ChangeVocabularyWord(TODFFile& table, std::uint32_t rec, const QString& word, const QString* meaning);
+// Sets the deleted mark of record rec; the record stays in the file. False when refused.
+bool DeleteVocabularyWord(TODFFile& table, std::uint32_t rec);
 // Writes back and flushes the table, then syncs its two files to the disk. False when anything
 // failed; the notebook on disk is then the old one or the new one.
 bool CommitNotebook(TODFFile& table);

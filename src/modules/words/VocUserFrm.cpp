@@ -9,22 +9,27 @@
 #include "foundation/PathAlias.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/VocNotebook.h"
+#include "modules/words/VocReview.h"
+#include "modules/words/VocSticker.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/SoundPlayer.h"
+#include "platform/ui/Timer.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QCalendarWidget>
 #include <QLocale>
+#include <QVariantAnimation>
 
 namespace {
 
 const QString kCannotOpen = QStringLiteral("Không mở được file cơ sở dữ liệu!");
-const QString kCannotStore = QStringLiteral("Không lưu được từ vào sổ từ vựng!");
 const QString kBadName = QStringLiteral("Tên file không hợp lệ.\nTên không được trống, không chứa \"/\", \"\\\", \"..\" hay ký tự điều khiển.");
 const QString kMemoRebuilt = QStringLiteral("File nghĩa của sổ từ vựng bị mất.\nCác từ vẫn được giữ, phần nghĩa của chúng để trống.");
 
@@ -125,6 +130,17 @@ TKyVocUserFrm::~TKyVocUserFrm()
     TVocRunState& state = VocRunState();
     state.LastVocDate = FCurrentDate;
     state.LastVocMonthMode = FMonth;
+    state.LastStickers = StickersText();
+    // Nothing that runs on its own may reach the screen while it goes.
+    timeIdle->SetEnabled(false);
+    for (QVariantAnimation* a : { showStickerAni, tornAni, moveAni }) {
+        QObject::disconnect(a, nullptr, this, nullptr);
+        a->stop();
+    }
+    Speaker->OnStop = nullptr;
+    for (TSticker* s : FStickers)
+        delete s;
+    FStickers.clear();
 }
 
 QString TKyVocUserFrm::UserPath(const QString& AFile) const
@@ -141,21 +157,38 @@ void TKyVocUserFrm::Setup()
     OpenVocabularyFile();
     const TVocRunState& state = VocRunState();
     FCurrentDate = state.LastVocDate != 0 ? state.LastVocDate : DateValue(QDate::currentDate());
+    {
+        int y = 0, m = 0, d = 0;
+        DecodeDate(FCurrentDate, y, m, d);
+        TheDate->setSelectedDate(QDate(y, m, d));
+    }
     UpdateDateTitle();
     FMonth = state.LastVocMonthMode;
     if (FMonth)
         LoadMonthWords();
     else
         LoadDayWords();
+    cmdAdd->setEnabled(false);
+    cmdSearch->hide();
+    cmdAuto->show();
+    FCurrentFilter = 0;
+    FillFilterList();
     cmdUpClick();
+    RestoreStickers();
     if (TKyhubFrm* hub = KyhubFrm())
         hub->ShowReferences(false);
     popupSettings->HideMaster();
 }
 
-void TKyVocUserFrm::ActiveChanged(bool)
+void TKyVocUserFrm::ActiveChanged(bool OnOff)
 {
-    // The sticker board's idle timer and the games' viewer come with their screens.
+    // The learning games' viewer comes with its page.
+    if (!layoutInput->isVisibleTo(this))
+        return;
+    if (OnOff)
+        UpdateIdleTimer();
+    else
+        timeIdle->SetEnabled(false);
 }
 
 void TKyVocUserFrm::ListVocabularyFiles()
@@ -206,7 +239,7 @@ void TKyVocUserFrm::OpenVocabularyFile()
         lbFilename->SetText(QStringLiteral("~B") + FFilename);
         if (TKyDataObj* data = KyDataObj())
             WriteConfigString(data->ConfigFilename, VocabularyFilenameKey, FFilename);
-        // The list of dates of the file comes with the review calendar.
+        ListReviewDates();
     } else {
         odfVoc->SetActive(false);
         ShowMessageDialog(kCannotOpen, mtError, mbOK);
@@ -215,8 +248,13 @@ void TKyVocUserFrm::OpenVocabularyFile()
 
 void TKyVocUserFrm::LoadWords(bool AMonth)
 {
+    timeIdle->SetEnabled(false);
     if (!odfVoc->Active())
         return;
+    // The board only ever shows words of the list beside it, which is built afresh.
+    StopPaperFlight(false);
+    RemoveAllStickers();
+    FModifyTag = -1;
     FWordList.clear();
     int year = 0, month = 0, day = 0;
     DecodeDate(FCurrentDate, year, month, day);
@@ -239,6 +277,7 @@ void TKyVocUserFrm::LoadWords(bool AMonth)
     cmdStickAll->setEnabled(!FWordList.empty());
     cmdStick->hide();
     cmdDelWord->hide();
+    FLastWordReadIndex = -1;
     FillWordList();
 }
 
@@ -259,43 +298,11 @@ void TKyVocUserFrm::FillWordList()
     ListVocs->ListModel()->SetEnableUpdated(false);
     ListVocs->Clear();
     for (const auto& word : FWordList) {
-        TOrvListItem* item = ListVocs->AddItem(QStringLiteral("~M") + word->VocWord + QStringLiteral("~m: ") + word->VocMeaning, false);
+        TOrvListItem* item = ListVocs->AddItemData(WordRowText(word->VocWord, word->VocMeaning), word->RecordIndex);
         item->Number = word->HasSound ? 3 : 0;
     }
     ListVocs->ListModel()->SetEnableUpdated(true);
     ListVocs->SetItemIndex(-1);
-}
-
-bool TKyVocUserFrm::AddWord(const QString& AWord, const QString& AMeaning)
-{
-    TODFFile* table = odfVoc->Active() ? odfVoc->ODF() : nullptr;
-    const QString word = AWord.trimmed();
-    if (!table || word.isEmpty() || !AppendVocabularyWord(*table, TodayODFDate(), word, AMeaning)
-        || !CommitNotebook(*table)) {
-        if (table)
-            table->ClearError();
-        ShowMessageDialog(kCannotStore, mtError, mbOK);
-        return false;
-    }
-    return true;
-}
-
-void TKyVocUserFrm::UpdateDateTitle()
-{
-    int year = 0, month = 0, day = 0;
-    DecodeDate(FCurrentDate, year, month, day);
-    const QDate d(year, month, day);
-    const QLocale english(QLocale::English);
-    lbDateTitle->SetText(FMonth ? QStringLiteral("~B") + english.toString(d, QStringLiteral("MMMM yyyy"))
-                                : QStringLiteral("~B") + english.toString(d, QStringLiteral("dddd, d MMMM yyyy")));
-}
-
-void TKyVocUserFrm::cmdMonthClick()
-{
-    if (FMonth)
-        LoadDayWords();
-    else
-        LoadMonthWords();
 }
 
 // ---- The working-file block

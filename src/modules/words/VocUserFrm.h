@@ -1,25 +1,42 @@
 #pragma once
 // The hub's notebook screen, "YOUR VOCABULARY": the words of the working notebook stored on one
-// day or in one month, and a settings side panel that lists, creates, chooses and deletes the
-// user's notebooks. Its class operations let other screens append words to the working notebook
-// without the screen.
+// day or in one month, chosen on a calendar sheet or in the list of dates; a word board where
+// words are typed, checked, proposed, stored, edited and removed; a sticker board that reads its
+// stickers aloud when the user stays idle; and a settings side panel that lists, creates, chooses
+// and deletes the user's notebooks. Its class operations let other screens append words to the
+// working notebook without the screen.
 
 #include "modules/words/VocChildFrm.h"
 
+#include <QImage>
+#include <QPointF>
+#include <QMargins>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QCalendarWidget;
+class QVariantAnimation;
 class TAdvPanel;
+class TBassSoundPlayer;
+class TControl;
 class TDEXImage;
 class TDexButton;
+class TDexPicture;
+class TDexSwitch;
 class TDibEdit;
 class TFxLabel;
 class TKyVocWord;
 class TMultiView;
+class TMultilineDibEdit;
 class TODFObj;
 class TOrvListControl;
+class TSticker;
+class TTimer;
+class TTransformEffect;
 
 // What the notebook screen keeps for the rest of the run (never in the settings file).
 struct TVocRunState {
@@ -54,9 +71,69 @@ public:
     void LoadDayWords();
     void LoadMonthWords();
     void FillWordList();
-    // Appends a word dated today to the working notebook and commits it; false, after the error
-    // box, when it could not be stored.
-    bool AddWord(const QString& AWord, const QString& AMeaning);
+
+    // The review calendar and the list of dates (VocUserBoard.cpp).
+    void UpdateDateTitle();
+    // The date of the selected row of the dates list; 0 with none.
+    double GetSelectedReviewDate() const;
+    void ListReviewDates();
+    void CalendarClick();
+    void TheDateDayClick(double ADate);
+    void cmdMonthClick();
+    void ListReviewChanged();
+    void cmdSelDateClick();
+
+    // The sticker board.
+    void StickWord(int ARow, bool AAnimate);
+    void StickAllWords();
+    bool ShowStickerOfWord(int ARow);
+    void RemoveStickerOfWord(int ARow);
+    void RedrawStickerOfWord(int ARow);
+    void RemoveAllStickers();
+    void ArrangeStickers();
+    QPointF ClampArrangedPosition(const TSticker* ASticker, QPointF APoint) const;
+    void KeepStickerInside(TSticker* ASticker);
+    void KeepStickersInside();
+    void UpdateStickerButtons();
+    void UpdateIdleTimer();
+    void ReadRandomSticker();
+    void RestoreStickers();
+    // The board's text form, one line a sticker.
+    QString StickersText() const;
+    void StickerTap(TSticker* ASticker);
+    void StickerSpeak(TSticker* ASticker);
+    void StickerRemove(TSticker* ASticker);
+    void cmdStickClick();
+    void timeIdleTimer();
+    void layoutStickersResize();
+    // The show animation's value: the new sticker's scale, and where it is on its way.
+    float StickPhase() const;
+    void SetStickPhase(float AValue);
+
+    // The word board (VocUserWords.cpp).
+    void StartNewWord();
+    // The first row whose word is AWord without regard to case; -1 without one.
+    int FindWordRow(const QString& AWord) const;
+    // Each space-separated part must be a dictionary word; the first that is not is named.
+    bool CheckWordsInDictionary(const QString& AWord);
+    // Stores the typed word, dated as shown, and starts the paper flight.
+    void AddWord();
+    void DeleteCurrentWord();
+    void SpeakWordAt(int ARow);
+    void FillFilterList();
+    void cmdAddClick();
+    void cmdModifyClick();
+    void cmdSearchClick();
+    void cmdAutoClick();
+    void cmdFilterClick();
+    void ListFilterChanged();
+    void edWordChange();
+    void edMeaningsChange();
+    void ListVocsChanged();
+    void ListVocsDblClick();
+    void SpeakerStop();
+    // How many dictionary records the proposal draws at most before it gives up.
+    static constexpr int MaxProposalDraws = 2000;
 
     void cmdUpClick();
     void cmdDownClick();
@@ -68,7 +145,6 @@ public:
     void cmdSelFileClick();
     void cmdDelFileClick();
     void cmdSettingsClick();
-    void cmdMonthClick();
 
     // For the tests.
     QString Filename() const { return FFilename; }
@@ -93,6 +169,43 @@ public:
     TAdvPanel* CreateFileBlock() const { return layoutCreateFile; }
     TMultiView* SettingsPanel() const { return popupSettings; }
     void SetCurrentDate(double ADate) { FCurrentDate = ADate; }
+    TOrvListControl* ReviewList() const { return ListReview; }
+    TDexButton* SelDateButton() const { return cmdSelDate; }
+    TAdvPanel* CalendarPanel() const { return Calendar; }
+    QCalendarWidget* CalendarPopup() const { return TheDate; }
+    QWidget* PopupLayer() const { return ltPopups; }
+    TFxLabel* MonthLabel() const { return lbMonth; }
+    TFxLabel* DayLabel() const { return lbDay; }
+    TFxLabel* DayOfWeekLabel() const { return lbDOW; }
+    const std::vector<TSticker*>& Stickers() const { return FStickers; }
+    QWidget* StickersLayout() const { return layoutStickers; }
+    TAdvPanel* Board() const { return StickerBoard; }
+    TDexButton* StickButton() const { return cmdStick; }
+    TDexButton* StickAllButton() const { return cmdStickAll; }
+    TDexButton* DelWordButton() const { return cmdDelWord; }
+    TDexButton* TidyButton() const { return cmdTidy; }
+    TDexButton* ArrangeButton() const { return cmdArrange; }
+    TDexSwitch* AutoReadSwitch() const { return swAuto; }
+    TTimer* IdleTimer() const { return timeIdle; }
+    int LastWordReadIndex() const { return FLastWordReadIndex; }
+    TBassSoundPlayer* SoundPlayer() const { return Speaker; }
+    bool ShowingSticker() const;
+    TDibEdit* WordEdit() const { return edWord; }
+    TMultilineDibEdit* MeaningEdit() const { return edMeanings; }
+    TFxLabel* BoardTitle() const { return lbBoardTitle; }
+    TDexButton* AddButton() const { return cmdAdd; }
+    TDexButton* ModifyButton() const { return cmdModify; }
+    TDexButton* NewButton() const { return cmdNew; }
+    TDexButton* SearchButton() const { return cmdSearch; }
+    TDexButton* AutoButton() const { return cmdAuto; }
+    TDexButton* FilterButton() const { return cmdFilter; }
+    TOrvListControl* FilterList() const { return ListFilter; }
+    std::uint32_t CurrentFilter() const { return FCurrentFilter; }
+    int ModifyTag() const { return FModifyTag; }
+    TControl* Paper() const { return panPaper; }
+    bool PaperFlying() const;
+    // The dictionary record the last proposal showed; 0 when it found none.
+    std::uint32_t ProposedRecord() const { return FProposedRecord; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -101,9 +214,29 @@ private:
     void BuildInputPage();
     void BuildSettings();
     void LoadPictures();
+    void BuildCalendar();
+    void BuildStickerBoard();
+    void BuildWordBoard();
+    void BuildPopups();
     void LoadWords(bool AMonth);
-    void UpdateDateTitle();
     void ArrangeInput();
+    void ArrangeBoard();
+    void ArrangeWordBoard();
+    void ShowPopup(QWidget* APopup, QPoint ATopLeft);
+    void HidePopups();
+    QPointF RandomBoardPoint(const TSticker* ASticker) const;
+    TSticker* NewSticker();
+    void StartPaperFlight();
+    void MakePaperImage();
+    void PaperFlightFinished();
+    // Ends a flight at once: with AddRow its row is added, else it is dropped (the list is being
+    // rebuilt from the notebook).
+    void StopPaperFlight(bool AddRow);
+    void ResetIdleCounter();
+    void EditRow(int ARow);
+    // Appends the word to the working notebook and commits it; the record number, or 0 after the
+    // error box.
+    std::uint32_t StoreWord(const QString& AWord, const QString& AMeaning);
     void ArrangeSettings();
     QString UserPath(const QString& AFile) const;
     QString SelectedFileName() const;
@@ -134,8 +267,64 @@ private:
     TDexButton* cmdDelWord { nullptr };
     TDexButton* cmdStick { nullptr };
     TAdvPanel* Calendar { nullptr };
+    TFxLabel* lbMonth { nullptr };
+    TFxLabel* lbDay { nullptr };
+    TFxLabel* lbDOW { nullptr };
+    QImage FCalendarDib;
+
     TAdvPanel* StickerBoard { nullptr };
+    QImage FDarkBoard;
+    QMargins FDarkBoardInsets;
+    QWidget* layoutBottom { nullptr };
+    TFxLabel* HelpRemove { nullptr };
+    TDexButton* cmdTidy { nullptr };
+    TDexButton* cmdArrange { nullptr };
+    TDexPicture* DexPicture1 { nullptr };
+    QWidget* layoutStickers { nullptr };
+    TDEXImage* dexStickyboard { nullptr };
+    TDEXImage* dexPapers { nullptr };
+    std::vector<TSticker*> FStickers;
+    TSticker* FNewSticker { nullptr };
+    QPointF FStickStart;
+    QPointF FStickTarget;
+    int FLastWordReadIndex { -1 };
+    TTimer* timeIdle { nullptr };
+    QVariantAnimation* showStickerAni { nullptr };
+    TBassSoundPlayer* Speaker { nullptr };
+
     TAdvPanel* WordBoard { nullptr };
+    QImage FWordBoardDib;
+    TFxLabel* lbBoardTitle { nullptr };
+    TDibEdit* edWord { nullptr };
+    TMultilineDibEdit* edMeanings { nullptr };
+    TDexButton* cmdFilter { nullptr };
+    TDexButton* cmdAuto { nullptr };
+    TDexButton* cmdSearch { nullptr };
+    TDexButton* cmdNew { nullptr };
+    TDexButton* cmdAdd { nullptr };
+    TDexButton* cmdModify { nullptr };
+    // The row being edited; -1 when none.
+    int FModifyTag { -1 };
+    std::uint32_t FCurrentFilter { 0 };
+    TControl* panPaper { nullptr };
+    TTransformEffect* FPaperEffect { nullptr };
+    QVariantAnimation* tornAni { nullptr };
+    QVariantAnimation* moveAni { nullptr };
+    QImage FTornPaper;
+    QImage FPaperContent;
+    QPointF FTornOrigin;
+    QPointF FPaperTarget;
+    // The row the flight brings to the list.
+    QString FPendingText;
+    int FPendingRecord { 0 };
+    float FPendingIcon { 0 };
+    std::uint32_t FProposedRecord { 0 };
+
+    QWidget* ltPopups { nullptr };
+    QCalendarWidget* TheDate { nullptr };
+    TAdvPanel* panFilters { nullptr };
+    TFxLabel* lbFilters { nullptr };
+    TOrvListControl* ListFilter { nullptr };
 
     TMultiView* popupSettings { nullptr };
     QWidget* panSettings { nullptr };
@@ -158,5 +347,13 @@ private:
     TDexButton* cmdNewOK { nullptr };
     TDexButton* cmdNewCancel { nullptr };
     TAdvPanel* layoutDates { nullptr };
+    TFxLabel* lbDates { nullptr };
+    TFxLabel* lbDatesText { nullptr };
+    TOrvListControl* ListReview { nullptr };
+    TDexButton* cmdSelDate { nullptr };
     TAdvPanel* layoutAutoRead { nullptr };
+    TFxLabel* lbAutoRead { nullptr };
+    TFxLabel* lbAutoReadLabel { nullptr };
+    TFxLabel* lbAutoReadText { nullptr };
+    TDexSwitch* swAuto { nullptr };
 };

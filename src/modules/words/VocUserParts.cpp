@@ -12,11 +12,17 @@
 #include "controls/OrvListControl.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
+#include "modules/words/VocUserFrm_p.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
-#include "shell/Placeholders.h"
+#include "shell/SoundPlayer.h"
+#include "controls/DexSwitch.h"
+#include "richtext/editor/FEPublicResources.h"
+#include "imaging/DibObject.h"
+
+using namespace vocuser;
 
 namespace {
 
@@ -26,53 +32,23 @@ constexpr int kFilesExpanded = 260;
 constexpr int kFilesCollapsed = 40;
 constexpr int kCreateHeight = 150;
 
-TAdvPanel* Panel(QWidget* parent, std::uint32_t fill, float radius = 0)
+// A list of the settings panel: row icons in the number strip, no lines; changed is called on a
+// new selection and on a scroll, which move the row buttons.
+TOrvListControl* SettingsList(QWidget* parent, TDEXImage* icons, std::function<void()> changed)
 {
-    auto* p = new TAdvPanel(parent);
-    p->SetFillColor(fill);
-    TPanelStroke none;
-    none.Kind = TBrushKind::None;
-    p->SetStroke(none);
-    p->SetXRadius(radius);
-    p->SetYRadius(radius);
-    return p;
-}
-
-TFxLabel* Label(QWidget* parent, const QString& text, float points, std::uint32_t colour, bool wrap = false)
-{
-    auto* label = new TFxLabel(parent);
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(points);
-    label->SetFont(f);
-    label->SetFontColor(colour);
-    label->SetWordWrap(wrap);
-    label->SetText(text);
-    return label;
-}
-
-QFont f11()
-{
-    QFont f(QStringLiteral("Segoe UI"));
-    f.setPointSizeF(11);
-    return f;
-}
-
-TDexButton* IconButton(QWidget* parent, int size = 32)
-{
-    auto* b = new TDexButton(parent);
-    b->resize(size, size);
-    b->SetOutline(false);
-    return b;
-}
-
-// A place whose part comes with its own screen: a panel with one line saying so.
-TAdvPanel* NotePanel(QWidget* parent, const QString& what)
-{
-    TAdvPanel* p = Panel(parent, 0xD0FFFFFF, 8);
-    TFxLabel* l = Label(p, QStringLiteral("~B") + what + QStringLiteral(":~b ") + PlaceholderLine, 10.5f, 0x404040, true);
-    l->setObjectName(QStringLiteral("note"));
-    p->OnResize = [l](TControl* s) { l->setGeometry(12, 8, std::max(0, s->width() - 24), std::max(0, s->height() - 16)); };
-    return p;
+    auto* list = new TOrvListControl(parent);
+    list->SetFont(f11());
+    list->SetTextColor(0x202020);
+    list->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
+    list->SetScrollbarColor(0x9A9A9A);
+    list->SetShowLines(false);
+    list->SetShowNumber(true);
+    list->ListModel()->SetAutoNumbering(false);
+    list->SetIndent(30);
+    list->SetIcons(icons);
+    list->SetOnChanged([changed](QObject*) { changed(); });
+    list->OnOriginChanged = [changed](QObject*) { changed(); };
+    return list;
 }
 
 } // namespace
@@ -88,6 +64,10 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
     // One writer at a time: a second opener of the working notebook is refused, never interleaved.
     odfVoc->SetShareMode(osExclusive);
     dexIcons = new TDEXImage(this);
+    dexStickyboard = new TDEXImage(this);
+    dexPapers = new TDEXImage(this);
+    Speaker = new TBassSoundPlayer(this);
+    Speaker->OnStop = [this](TBassSoundPlayer*) { SpeakerStop(); };
 
     cmdSettings = IconButton(panTitle, 36);
     cmdSettings->OnClick = [this](TControl*) { cmdSettingsClick(); };
@@ -104,6 +84,7 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
 
     BuildInputPage();
     BuildSettings();
+    BuildPopups();
 }
 
 void TKyVocUserFrm::BuildInputPage()
@@ -115,7 +96,7 @@ void TKyVocUserFrm::BuildInputPage()
     };
     layoutInput = new QWidget(panBackground);
     panWords = Panel(layoutInput, 0xF0FFFFFF, 10);
-    lbDateTitle = Label(panWords, QString(), 15, 0x5A3A1E);
+    lbDateTitle = Label(panWords, QString(), 13, 0x5A3A1E);
     lbTotal = Label(panWords, QStringLiteral("~BTotal words:"), 11, 0x303030);
     lbCount = Label(panWords, QStringLiteral("~B0"), 11, 0x1010B0);
     cmdStickAll = IconButton(panWords);
@@ -123,27 +104,33 @@ void TKyVocUserFrm::BuildInputPage()
     cmdMonth = IconButton(panWords);
     cmdMonth->setToolTip(QStringLiteral("Words of month"));
     cmdMonth->OnClick = [this](TControl*) { cmdMonthClick(); };
+    cmdStickAll->setToolTip(QStringLiteral("Stick all words"));
+    cmdStickAll->OnClick = [this](TControl*) { StickAllWords(); };
     ListVocs = new TOrvListControl(panWords);
     ListVocs->SetUseFormatText(true);
-    ListVocs->SetFont(f11());
+    ListVocs->SetFont(Font(QStringLiteral("Merriweather"), 14));
     ListVocs->SetTextColor(0x202020);
     // The row icons are drawn in the number strip.
     ListVocs->SetShowNumber(true);
     ListVocs->ListModel()->SetAutoNumbering(false);
-    ListVocs->SetIndent(30);
+    ListVocs->SetIndent(40);
     ListVocs->SetIcons(dexIcons);
     ListVocs->SetSpecialMColor(0x1020C0);
     ListVocs->SetScrollbarColor(0x9A9A9A);
     TPanelFill clear;
     clear.Kind = TBrushKind::None;
     ListVocs->SetFill(clear);
-    cmdDelWord = IconButton(panWords, 28);
-    cmdStick = IconButton(panWords, 28);
+    cmdDelWord = IconButton(panWords, 40);
+    cmdDelWord->setToolTip(QStringLiteral("Delete"));
+    cmdDelWord->OnClick = [this](TControl*) { DeleteCurrentWord(); };
+    cmdStick = IconButton(panWords, 40);
+    cmdStick->setToolTip(QStringLiteral("Stick"));
+    cmdStick->OnClick = [this](TControl*) { cmdStickClick(); };
     cmdDelWord->hide();
     cmdStick->hide();
-    Calendar = NotePanel(layoutInput, QStringLiteral("Review calendar"));
-    StickerBoard = NotePanel(layoutInput, QStringLiteral("Sticker board"));
-    WordBoard = NotePanel(layoutInput, QStringLiteral("Word board"));
+    BuildCalendar();
+    BuildStickerBoard();
+    BuildWordBoard();
 }
 
 void TKyVocUserFrm::BuildSettings()
@@ -170,19 +157,8 @@ void TKyVocUserFrm::BuildSettings()
     cmdNewFile = dialoglook::MakeButton(layoutFiles, QStringLiteral("Create New File"), QRectF(0, 0, 150, 30));
     cmdNewFile->OnClick = [this](TControl*) { cmdNewFileClick(); };
     lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, 0x303030);
-    ListFiles = new TOrvListControl(layoutFiles);
-    ListFiles->SetFont(f11());
-    ListFiles->SetTextColor(0x202020);
-    ListFiles->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
-    ListFiles->SetScrollbarColor(0x9A9A9A);
-    ListFiles->SetShowLines(false);
+    ListFiles = SettingsList(layoutFiles, dexIcons, [this] { ListFilesChanged(); });
     ListFiles->SetUseFormatText(true);
-    ListFiles->SetShowNumber(true);
-    ListFiles->ListModel()->SetAutoNumbering(false);
-    ListFiles->SetIndent(30);
-    ListFiles->SetIcons(dexIcons);
-    ListFiles->SetOnChanged([this](QObject*) { ListFilesChanged(); });
-    ListFiles->OnOriginChanged = [this](QObject*) { ListFilesChanged(); };
     cmdSelFile = IconButton(layoutFiles, 26);
     cmdSelFile->setToolTip(QStringLiteral("Select"));
     cmdSelFile->OnClick = [this](TControl*) { cmdSelFileClick(); };
@@ -202,8 +178,26 @@ void TKyVocUserFrm::BuildSettings()
     cmdNewCancel->OnClick = [this](TControl*) { cmdNewCancelClick(); };
     layoutCreateFile->hide();
 
-    layoutDates = NotePanel(panSettings, QStringLiteral("Dates in the file"));
-    layoutAutoRead = NotePanel(panSettings, QStringLiteral("Auto read"));
+    layoutDates = Panel(panSettings, 0xFFFFFFFF, 6);
+    lbDates = Label(layoutDates, QStringLiteral("~BDates in file:"), 11, 0x303030);
+    lbDatesText = Label(layoutDates, QStringLiteral("Danh sách các ngày bạn đã lưu từ vựng trong file đang chọn."), 10,
+        0x404040, true);
+    ListReview = SettingsList(layoutDates, dexIcons, [this] { ListReviewChanged(); });
+    cmdSelDate = IconButton(layoutDates, 26);
+    cmdSelDate->setToolTip(QStringLiteral("Select"));
+    cmdSelDate->OnClick = [this](TControl*) { cmdSelDateClick(); };
+    cmdSelDate->hide();
+
+    layoutAutoRead = Panel(panSettings, 0xFFFFFFFF, 6);
+    lbAutoRead = Label(layoutAutoRead, QStringLiteral("~BAuto read stickers:"), 11, 0x303030);
+    lbAutoReadLabel = Label(layoutAutoRead, QStringLiteral("Enable auto read stickers "), 10.5f, 0x303030);
+    swAuto = new TDexSwitch(layoutAutoRead);
+    swAuto->SetImage(FEPublicResources()->dexSwitch);
+    swAuto->resize(50, 26);
+    swAuto->SetChecked(true);
+    swAuto->OnChange = [this](TDexSwitch*) { UpdateIdleTimer(); };
+    lbAutoReadText = Label(layoutAutoRead, QStringLiteral("Nếu bạn bật mục này, các từ trong Sticky Board sẽ tự động đọc. "),
+        10, 0x404040, true);
 }
 
 void TKyVocUserFrm::LoadPictures()
@@ -220,10 +214,25 @@ void TKyVocUserFrm::LoadPictures()
         panBackground->SetFill({ TBrushKind::Bitmap, 0xFFE8E2CF, tile });
     LoadImageList(*dexIcons, *pack, 92);
     const std::pair<TDexButton*, int> glyphs[] = { { cmdUp, 93 }, { cmdDown, 94 }, { cmdSelFile, 95 },
-        { cmdDelFile, 96 }, { cmdDelWord, 96 }, { cmdSettings, 97 }, { cmdStick, 103 }, { cmdStickAll, 110 },
-        { cmdMonth, 111 }, { cmdInput, 113 }, { cmdLearn, 114 }, { cmdMatch, 115 }, { cmdRetype, 116 } };
+        { cmdSelDate, 95 }, { cmdDelFile, 96 }, { cmdDelWord, 96 }, { cmdSettings, 97 }, { cmdStick, 103 },
+        { cmdAdd, 104 }, { cmdModify, 105 }, { cmdNew, 106 }, { cmdFilter, 107 }, { cmdAuto, 108 }, { cmdSearch, 109 },
+        { cmdStickAll, 110 }, { cmdMonth, 111 }, { cmdInput, 113 }, { cmdLearn, 114 }, { cmdMatch, 115 },
+        { cmdRetype, 116 } };
     for (const auto& [button, number] : glyphs)
         LoadButtonGlyph(*button, *pack, number);
+    // Every picture is drawn at two pixels a unit.
+    FWordBoardDib = pack->GetBitmap(98);
+    FCalendarDib = pack->GetBitmap(99);
+    if (const std::unique_ptr<TDibObject> board = pack->GetDibObject(100)) {
+        FDarkBoard = pack->GetBitmap(100);
+        FDarkBoardInsets = board->CapInsets();
+    }
+    LoadImageList(*dexStickyboard, *pack, 101);
+    LoadImageList(*dexPapers, *pack, 102);
+    FTornPaper = pack->GetBitmap(112);
+    for (QImage* image : { &FWordBoardDib, &FCalendarDib, &FDarkBoard, &FTornPaper })
+        if (!image->isNull())
+            image->setDevicePixelRatio(2);
     setUpdatesEnabled(true);
 }
 
@@ -239,6 +248,8 @@ void TKyVocUserFrm::resizeEvent(QResizeEvent* event)
     }
     // The title gives way to the buttons on a narrow screen.
     lbTitle->setGeometry(8, 3, std::max(0, std::min(457, layoutTasks->x() - 12)), 36);
+    // A popup placed for the old size would stand in the wrong place.
+    HidePopups();
     panBackground->setGeometry(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight));
     layoutInput->setGeometry(panBackground->rect());
     ArrangeInput();
@@ -250,25 +261,26 @@ void TKyVocUserFrm::ArrangeInput()
     const int W = layoutInput->width();
     const int H = layoutInput->height();
     const int m = 8;
-    if (W >= 640) {
-        const int left = (W - 3 * m) * 55 / 100;
+    const int boardW = 420;
+    const int boardH = 200;
+    if (W >= 280 + 112 + boardW + 4 * m) {
+        // The word list on the left; the calendar and the word board above the sticker board.
+        const int left = std::clamp(W - 112 - boardW - 4 * m - 200, 280, 440);
         panWords->setGeometry(m, m, left, H - 2 * m);
         const int rx = 2 * m + left;
         const int rw = W - rx - m;
-        const int ch = std::min(180, (H - 4 * m) / 3);
-        Calendar->setGeometry(rx, m, rw, ch);
-        const int rest = H - 4 * m - ch;
-        StickerBoard->setGeometry(rx, 2 * m + ch, rw, rest / 2);
-        WordBoard->setGeometry(rx, 3 * m + ch + rest / 2, rw, rest - rest / 2);
+        Calendar->setGeometry(rx, m, 112, 180);
+        WordBoard->setGeometry(rx + 112 + m, m, std::min(boardW, std::max(0, rw - 112 - m)), boardH);
+        StickerBoard->setGeometry(rx, 2 * m + boardH, rw, std::max(0, H - 3 * m - boardH));
     } else {
-        const int top = (H - 3 * m) * 65 / 100;
+        // Stacked: the list, then the calendar beside the word board, then the sticker board.
+        const int top = std::max(160, (H - 4 * m - boardH) / 2);
         panWords->setGeometry(m, m, W - 2 * m, top);
-        const int bw = (W - 4 * m) / 3;
         const int by = 2 * m + top;
-        const int bh = H - by - m;
-        Calendar->setGeometry(m, by, bw, bh);
-        StickerBoard->setGeometry(2 * m + bw, by, bw, bh);
-        WordBoard->setGeometry(3 * m + 2 * bw, by, W - 4 * m - 2 * bw, bh);
+        Calendar->setGeometry(m, by, 112, 180);
+        WordBoard->setGeometry(2 * m + 112, by, std::min(boardW, std::max(0, W - 3 * m - 112)), boardH);
+        const int sy = by + boardH + m;
+        StickerBoard->setGeometry(m, sy, W - 2 * m, std::max(0, H - sy - m));
     }
     const int pw = panWords->width();
     lbDateTitle->setGeometry(12, 8, std::max(0, pw - 24), 30);
@@ -277,6 +289,9 @@ void TKyVocUserFrm::ArrangeInput()
     cmdMonth->move(pw - 12 - cmdMonth->width(), 38);
     cmdStickAll->move(cmdMonth->x() - 6 - cmdStickAll->width(), 38);
     ListVocs->setGeometry(8, 76, std::max(0, pw - 16), std::max(0, panWords->height() - 84));
+    ArrangeBoard();
+    ArrangeWordBoard();
+    ListVocsChanged();
 }
 
 void TKyVocUserFrm::ArrangeSettings()
@@ -302,9 +317,17 @@ void TKyVocUserFrm::ArrangeSettings()
     cmdNewOK->move(10, 106);
     cmdNewCancel->move(120, 106);
     // The dates block fills what is left between the file block and the auto-read block.
-    const int autoH = 60;
+    const int autoH = 100;
     layoutAutoRead->setGeometry(8, H - 8 - autoH, W - 16, autoH);
     const int datesY = layoutFiles->y() + layoutFiles->height() + 4;
     layoutDates->setGeometry(8, datesY, W - 16, std::max(0, layoutAutoRead->y() - 4 - datesY));
+    lbDates->setGeometry(10, 8, W - 36, 24);
+    lbDatesText->setGeometry(10, 32, W - 36, 36);
+    ListReview->setGeometry(8, 72, W - 32, std::max(0, layoutDates->height() - 80));
+    lbAutoRead->setGeometry(10, 6, W - 36, 22);
+    lbAutoReadLabel->setGeometry(10, 30, 200, 24);
+    swAuto->move(W - 16 - 10 - swAuto->width(), 30);
+    lbAutoReadText->setGeometry(10, 58, W - 36, 34);
     ListFilesChanged();
+    ListReviewChanged();
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct TWord {
@@ -206,6 +208,36 @@ TEST_F(VocNotebookTest, CommitsKilledAtEachStepKeepTheOldOrTheNewNotebook)
     EXPECT_GT(kills, 8);
 }
 
+// An edited word (its word and meaning) and a removed one, each committed, killed before every
+// file step: the notebook holds every confirmed change, and of the one cut off either nothing,
+// all, or (for the edit) its meaning alone, which the table writes before the record.
+TEST_F(VocNotebookTest, EditsAndRemovalsKilledAtEachStepKeepTheOldOrTheNewWords)
+{
+    const std::vector<TWord> edited { Old[0], { "stream", u"dòng suối nhỏ"_qs }, Old[2] };
+    const std::vector<TWord> removed { edited[1], edited[2] };
+    const int kills = WalkKills([&] {
+        clean();
+        makeNotebook("e.odf", Old);
+    }, [&](const TConfirm& confirm) {
+        auto t = TODFFile::Create(path("e.odf"), odfReadWrite | odfShareExclusive);
+        const QString meaning = QStringLiteral("dòng suối nhỏ");
+        if (ChangeVocabularyWord(*t, 2, QStringLiteral("stream"), &meaning) && CommitNotebook(*t))
+            confirm(1);
+        if (DeleteVocabularyWord(*t, 1) && CommitNotebook(*t))
+            confirm(2);
+    }, [&](const TKillRun& run) {
+        const auto got = words(path("e.odf"));
+        ASSERT_TRUE(got) << "the notebook does not open";
+        const std::vector<TWord> meaningAlone { Old[0], { "river", edited[1].Meaning }, Old[2] };
+        const std::vector<std::vector<TWord>> states { Old, edited, removed };
+        const std::size_t at = std::size_t(run.Confirmed);
+        EXPECT_TRUE(*got == states[at] || (at + 1 < states.size() && *got == states[at + 1]) || (at == 0 && *got == meaningAlone))
+            << "confirmed " << run.Confirmed << ", " << got->size() << " words, second "
+            << (got->size() > 1 ? (*got)[1].Word.toStdString() + "=" + (*got)[1].Meaning.toStdString() : "");
+    });
+    EXPECT_GE(kills, 4);
+}
+
 TEST_F(VocNotebookTest, ARepairKilledAtEachStepIsRepairedAgain)
 {
     const int kills = WalkKills([&] {
@@ -227,29 +259,44 @@ TEST_F(VocNotebookTest, ARepairKilledAtEachStepIsRepairedAgain)
 // it: the commit says so, and the notebook keeps its old words or has the new one whole.
 TEST_F(VocNotebookTest, AFullDiskAtAnyStepFailsTheCommitAndKeepsTheNotebook)
 {
-    for (int n = 1;; ++n) {
-        SCOPED_TRACE(n);
-        clean();
-        makeNotebook("n.odf", Old);
-        int steps = 0;
-        FileStepHook = [&](TFileStep) { return ++steps != n; };
-        bool ok = false;
-        {
-            auto t = TODFFile::Create(path("n.odf"), odfReadWrite | odfShareExclusive);
-            const TWord w = NewWord(2);
-            ok = AppendVocabularyWord(*t, TODFDate { 2026, 12, 28 }, w.Word, w.Meaning) && CommitNotebook(*t);
+    const QString meaning = QStringLiteral("dòng suối nhỏ");
+    struct Case {
+        const char* Name;
+        std::function<bool(TODFFile&)> Change;
+        std::vector<TWord> After;
+        // What a failed change may leave besides the old words.
+        std::vector<TWord> Partly;
+    } cases[] = {
+        { "append", [](TODFFile& t) {
+             const TWord w = NewWord(2);
+             return AppendVocabularyWord(t, TODFDate { 2026, 12, 28 }, w.Word, w.Meaning);
+         }, { Old[0], Old[1], Old[2], NewWord(2) }, {} },
+        { "edit", [&](TODFFile& t) { return ChangeVocabularyWord(t, 2, QStringLiteral("stream"), &meaning); },
+            { Old[0], { "stream", meaning }, Old[2] }, { Old[0], { "river", meaning }, Old[2] } },
+        { "remove", [](TODFFile& t) { return DeleteVocabularyWord(t, 1); }, { Old[1], Old[2] }, {} },
+    };
+    for (const Case& c : cases) {
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(c.Name) + " " + std::to_string(n));
+            clean();
+            makeNotebook("n.odf", Old);
+            int steps = 0;
+            FileStepHook = [&](TFileStep) { return ++steps != n; };
+            bool ok = false;
+            {
+                auto t = TODFFile::Create(path("n.odf"), odfReadWrite | odfShareExclusive);
+                ok = c.Change(*t) && CommitNotebook(*t);
+            }
+            FileStepHook = nullptr;
+            const auto got = words(path("n.odf"));
+            ASSERT_TRUE(got);
+            if (ok)
+                EXPECT_EQ(*got, c.After);
+            else
+                EXPECT_TRUE(*got == Old || *got == c.After || (!c.Partly.empty() && *got == c.Partly));
+            if (steps < n)
+                break;
         }
-        FileStepHook = nullptr;
-        const auto got = words(path("n.odf"));
-        ASSERT_TRUE(got);
-        std::vector<TWord> after = Old;
-        after.push_back(NewWord(2));
-        if (ok)
-            EXPECT_EQ(*got, after);
-        else
-            EXPECT_TRUE(*got == Old || *got == after);
-        if (steps < n)
-            break;
     }
 }
 

@@ -8,6 +8,8 @@
 #include "modules/words/VocKeywordsFrm.h"
 #include "modules/words/VocLexiconFrm.h"
 #include "controls/OrvListControl.h"
+#include "controls/DibEdit.h"
+#include "controls/MultilineDibEdit.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 
@@ -126,4 +128,37 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     page.resize(520, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
+TEST_F(VocShots, TheBoardsWithStickersAndPopups)
+{
+    QDir().mkpath(userFile(""));
+    for (const char* file : { "Demo.odf", "Demo.odm" })
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
+    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    openNotebook(QSize(1280, 800));
+    auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(screen, nullptr);
+    screen->StickAllWords();
+    advance(2000);
+    screen->WordEdit()->SetText(QStringLiteral("apple"));
+    screen->MeaningEdit()->SetText(QStringLiteral("quả táo"));
+    shot(QStringLiteral("voc-board-stickers"));
+    screen->AddWord();
+    advance(150);
+    shot(QStringLiteral("voc-board-tearing"));
+    advance(200);
+    shot(QStringLiteral("voc-board-flying"));
+    advance(500);
+    screen->CalendarClick();
+    shot(QStringLiteral("voc-board-calendar"));
+    screen->cmdFilterClick();
+    shot(QStringLiteral("voc-board-filter"));
+    screen->ListFilterChanged();
+    screen->cmdSettingsClick();
+    advance(600);
+    shot(QStringLiteral("voc-board-dates"));
+    screen->SettingsPanel()->HideMaster();
+    advance(600);
+    Hub->resize(760, 800);
+    advance(10);
+    shot(QStringLiteral("voc-board-narrow"));
 }

@@ -5,6 +5,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DibEdit.h"
+#include "controls/MultilineDibEdit.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "foundation/ODFField.h"
@@ -184,9 +185,12 @@ TEST_F(VocUser, TheScreenAndAnAddingScreenNeverWriteAtOnce)
     EXPECT_EQ(TKyVocUserFrm::PrepareAddVocabulary(), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Không mở được file cơ sở dữ liệu!"));
     answer(mrOk);
-    ASSERT_TRUE(screen->AddWord(QStringLiteral("  added  "), QStringLiteral("thêm")));
+    screen->WordEdit()->SetText(QStringLiteral("  apple  "));
+    screen->MeaningEdit()->SetText(QStringLiteral("quả táo"));
+    screen->AddWord();
+    EXPECT_EQ(message(), QString());
     screen->LoadDayWords();
-    EXPECT_EQ(WordsOf(screen), (QStringList { "kept=giữ", "added=thêm" }));
+    EXPECT_EQ(WordsOf(screen), (QStringList { "kept=giữ", "apple=quả táo" }));
 
     Hub->TaskSelected(0);
     advance(100);
@@ -204,7 +208,7 @@ TEST_F(VocUser, TheScreenAndAnAddingScreenNeverWriteAtOnce)
     adding.reset();
     screen->OpenVocabularyFile();
     screen->LoadDayWords();
-    EXPECT_EQ(WordsOf(screen), (QStringList { "kept=giữ", "added=thêm", "later=sau" }));
+    EXPECT_EQ(WordsOf(screen), (QStringList { "kept=giữ", "apple=quả táo", "later=sau" }));
 }
 
 TEST_F(VocUser, NotebooksAreCreatedByATypedNameThatTheNameRuleAllows)
