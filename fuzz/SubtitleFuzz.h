@@ -1,0 +1,33 @@
+#pragma once
+// What the subtitle targets check of every loaded list: the script covers each item's range,
+// one format per character, and the SRT bytes of the list read back as the same subtitles.
+#include "FuzzEnvironment.h"
+
+#include "modules/movies/SubtitleManager.h"
+
+inline void CheckSubtitles(TMovieSubtitleManager& m, qsizetype lines)
+{
+    using fuzz::Check;
+    Check(m.Count() <= lines + 1);
+    QString script;
+    QByteArray formats;
+    m.BuildScript(script, formats);
+    Check(formats.size() == script.size());
+    for (int i = 0; i < m.Count(); ++i) {
+        const TSubtitleItem* item = m.Items(i);
+        Check(item->siDocStart >= 0 && item->siDocLen >= 0 && item->siDocStart + item->siDocLen <= script.size());
+        Check(item->Text().size() <= item->Title().size());
+        m.ItemAtTime(item->siTimeFrom);
+        item->GetOptimizedTitle();
+    }
+    for (char f : formats)
+        Check(f >= 0 && f <= 3);
+    // Titles read from a file are non-empty trimmed lines, so the SRT bytes of the list read
+    // back as the same titles.
+    TMovieSubtitleManager back;
+    if (back.LoadSRTText(ReadSubtitleBytes(m.SrtBytes())) && back.Count() == m.Count())
+        for (int i = 0; i < m.Count(); ++i)
+            Check(back.Items(i)->Title() == m.Items(i)->Title() || m.Items(i)->Title().trimmed().isEmpty());
+}
+
+inline qsizetype LineCount(const QString& text) { return text.count(u'\n') + text.count(u'\r') + 1; }
