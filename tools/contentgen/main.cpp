@@ -8,6 +8,7 @@
 #include "DemoEquations.h"
 #include "DemoExams.h"
 #include "DemoExercises.h"
+#include "DemoMovie.h"
 #include "DemoNotebook.h"
 #include "DemoPictures.h"
 #include "DemoScenes.h"
@@ -105,7 +106,8 @@ int main(int argc, char** argv)
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
-        || !WriteWritingLessons(source, data, made, error)) {
+        || !WriteWritingLessons(source, data, made, error)
+        || !WriteDemoMovie(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
