@@ -54,6 +54,8 @@ TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float AS
     b->Colors()->SetHighlightColor(0xFFFFFFFF);
     b->SetHotTrack(true);
     b->setCursor(Qt::PointingHandCursor);
+    // Drawn as a face with the glyph (or the text) on it, never as a bare picture.
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
     if (TKyDataObj* data = KyDataObj()) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty()) {
@@ -62,11 +64,21 @@ TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float AS
                 glyph->AssignDib(dib.get());
                 b->SetImage(glyph);
                 b->SetGlyphCount(1);
-                b->SetGlyphLayout(TPicButtonLayout::blLeft);
             }
         }
     }
     return b;
+}
+
+TDEXImage* Strip(QObject* AOwner, int AID)
+{
+    auto* strip = new TDEXImage(AOwner);
+    strip->SetScale(2);
+    if (TKyDataObj* data = KyDataObj())
+        if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
+            if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty())
+                strip->AssignDib(dib.get());
+    return strip;
 }
 
 TControl* Panel(QWidget* AParent, std::uint32_t AColor) { return new TFilledPanel(AParent, AColor); }

@@ -9,6 +9,8 @@
 
 class QWidget;
 class TControl;
+class QObject;
+class TDEXImage;
 class TDexButton;
 class TFxLabel;
 
@@ -19,6 +21,8 @@ QImage Picture(int AID);
 // A round button with picture AID and a hint; a light face so that the dark glyphs read on the
 // dark bars.
 TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float ASize = 36);
+// The frames of strip AID at scale 2, owned by AOwner; empty when there is none.
+TDEXImage* Strip(QObject* AOwner, int AID);
 // A control filled with one ARGB colour.
 TControl* Panel(QWidget* AParent, std::uint32_t AColor);
 // A label that reads the "~" markup.

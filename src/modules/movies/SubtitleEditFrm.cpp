@@ -23,6 +23,7 @@ constexpr int kGotoIcon = 307;
 constexpr int kSyncSelIcon = 308;
 constexpr int kSyncAllIcon = 309;
 constexpr int kDeleteIcon = 310;
+constexpr int kCheckImages = 267;
 
 constexpr int kMeterHeight = 28;
 constexpr int kScrollHeight = 36;
@@ -80,6 +81,8 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner)
     opSync = new TDFCheckbox(panTools);
     opSync->SetText(QStringLiteral("Scroll with movie"));
     opSync->SetFontColor(0xFFFFFF);
+    opSync->SetImages(movies::Strip(opSync, kCheckImages));
+    opSync->SetSpacing(6);
     opSync->SetIsChecked(true);
     lbHint = movies::Caption(panTools, QStringLiteral("Hold Shift and click to create a new item."), 12, 0xFFB8C4CE);
     cmdDelete = movies::IconButton(panTools, kDeleteIcon, QStringLiteral("Delete the selected item"), 32);
