@@ -83,6 +83,12 @@ TOrvListControl* NewList(QWidget* AParent)
     l->SetAutoNumbering(false);
     l->SetShowLines(true);
     l->SetIndent(6);
+    // Light text on the dark column; colours are stored blue, green, red.
+    l->SetTextColor(0xF0F0F0);
+    l->SetLineColor(0x4A443E);
+    l->SetSpecialMColor(0x4AB4FF);
+    l->SetSpecialMHighColor(0xFFFFFF);
+    l->SetHighTextColor(0xFFFFFF);
     return l;
 }
 

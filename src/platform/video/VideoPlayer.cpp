@@ -6,12 +6,15 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <QVideoWidget>
 
 namespace {
 
 // Opening a local file takes well under a second; a file that never settles is rejected.
 constexpr int kOpenTimeoutMs = 15000;
+constexpr int kFirstFrameTimeoutMs = 5000;
 
 class TQtVideoPlayer final : public TVideoPlayer {
 public:
@@ -27,34 +30,33 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
-        const auto settled = [](QMediaPlayer::MediaStatus s) {
-            return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::NoMedia
-                || s == QMediaPlayer::BufferedMedia || s == QMediaPlayer::EndOfMedia;
-        };
+        // An error of the sound output alone (no sound device) leaves the film playable, so the
+        // wait ends on the media's status, not on the first error.
         const QMetaObject::Connection c = QObject::connect(&FPlayer, &QMediaPlayer::mediaStatusChanged, &wait,
             [&](QMediaPlayer::MediaStatus s) {
-                if (s != QMediaPlayer::NoMedia && settled(s))
+                if (s != QMediaPlayer::LoadingMedia && s != QMediaPlayer::NoMedia)
                     wait.quit();
             });
-        const QMetaObject::Connection e
-            = QObject::connect(&FPlayer, &QMediaPlayer::errorOccurred, &wait, [&] { wait.quit(); });
         FPlayer.setSource(QUrl::fromLocalFile(AFile));
-        const QMediaPlayer::MediaStatus now = FPlayer.mediaStatus();
-        if (!(now == QMediaPlayer::LoadedMedia || now == QMediaPlayer::InvalidMedia) && FPlayer.error() == QMediaPlayer::NoError) {
+        // The status may still be NoMedia here: the backend starts loading on its own thread.
+        if (FPlayer.mediaStatus() == QMediaPlayer::LoadingMedia || FPlayer.mediaStatus() == QMediaPlayer::NoMedia) {
             timeout.start(kOpenTimeoutMs);
             wait.exec(QEventLoop::ExcludeUserInputEvents);
         }
         QObject::disconnect(c);
-        QObject::disconnect(e);
-        FOpen = FPlayer.error() == QMediaPlayer::NoError && FPlayer.mediaStatus() != QMediaPlayer::InvalidMedia
-            && FPlayer.mediaStatus() != QMediaPlayer::NoMedia && FPlayer.mediaStatus() != QMediaPlayer::LoadingMedia;
+        const QMediaPlayer::MediaStatus status = FPlayer.mediaStatus();
+        FOpen = status != QMediaPlayer::InvalidMedia && status != QMediaPlayer::NoMedia
+            && status != QMediaPlayer::LoadingMedia;
         if (!FOpen)
             FPlayer.setSource(QUrl());
+        else if (!VideoSize().isValid())
+            WaitForFirstFrame();
         return FOpen;
     }
 
     void Close() override
     {
+        FFrameSize = QSize();
         FPlayer.stop();
         FPlayer.setSource(QUrl());
         FOpen = false;
@@ -81,14 +83,53 @@ public:
     bool Playing() const override { return FOpen && FPlayer.playbackState() == QMediaPlayer::PlayingState; }
     QSize VideoSize() const override
     {
-        return FOpen ? FPlayer.metaData().value(QMediaMetaData::Resolution).toSize() : QSize();
+        if (!FOpen)
+            return {};
+        // GStreamer tells the size with the video track; other backends with the media.
+        const QSize size = FPlayer.metaData().value(QMediaMetaData::Resolution).toSize();
+        if (size.isValid())
+            return size;
+        const QList<QMediaMetaData> tracks = FPlayer.videoTracks();
+        const int track = std::max(0, FPlayer.activeVideoTrack());
+        const QSize tracked = track < tracks.size() ? tracks[track].value(QMediaMetaData::Resolution).toSize() : QSize();
+        return tracked.isValid() ? tracked : FFrameSize;
     }
     void SetVideoOutput(QWidget* AView) override { FPlayer.setVideoOutput(qobject_cast<QVideoWidget*>(AView)); }
 
 private:
+    // GStreamer gives the picture's size only with the first frame: the film plays muted until
+    // it comes, then goes back to its start.
+    void WaitForFirstFrame()
+    {
+        QVideoSink* sink = FPlayer.videoSink();
+        if (!sink)
+            return;
+        QEventLoop wait;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &wait, &QEventLoop::quit);
+        const QMetaObject::Connection c = QObject::connect(sink, &QVideoSink::videoFrameChanged, &wait,
+            [&](const QVideoFrame& frame) {
+                if (frame.isValid() && frame.size().isValid()) {
+                    FFrameSize = frame.size();
+                    wait.quit();
+                }
+            });
+        const bool muted = FAudio.isMuted();
+        FAudio.setMuted(true);
+        FPlayer.play();
+        timeout.start(kFirstFrameTimeoutMs);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+        QObject::disconnect(c);
+        FPlayer.pause();
+        FPlayer.setPosition(0);
+        FAudio.setMuted(muted);
+    }
+
     QMediaPlayer FPlayer;
     QAudioOutput FAudio;
     bool FOpen { false };
+    QSize FFrameSize;
 };
 
 } // namespace

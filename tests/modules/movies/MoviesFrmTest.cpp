@@ -17,6 +17,7 @@
 #include "shell/TaskRegistry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -463,6 +464,8 @@ TEST_F(Movies, DemoFilmShots)
     Player->Pos = Frm->Manager().Items(1)->siTimeFrom + 100;
     Frm->Timer1Timer();
     Frm->StopPlaying();
+    // The highlight is laid out on the script as it is on screen.
+    (void)Frm->grab();
     Frm->ShowSubtitleAt(0);
     Frm->ShowSubtitleAt(Player->Pos);
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-script"));
@@ -482,3 +485,36 @@ TEST_F(Movies, DemoFilmShots)
 }
 
 } // namespace
+
+// The real player on the demo film: it opens, knows its length and size, and plays on.
+TEST(MoviesSmoke, TheDemoFilmPlays)
+{
+    QTemporaryDir dir;
+    const QString demo = DemoProgram() + QStringLiteral("Data/Movies/");
+    for (const char* f : { "Demo.avi", "Demo.Eng.srt" })
+        ASSERT_TRUE(QFile::copy(demo + QLatin1StringView(f), dir.filePath(QLatin1StringView(f))));
+    MovieMessageDialog() = [](const QString&, TMovieBox, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+    // The screen is not shown: Qt 6.4's video window, painting offscreen, keeps its backing store
+    // when it closes, and the player needs no window to play.
+    QWidget host;
+    auto* frm = new TKyMoviesFrm(&host);
+    frm->setGeometry(0, 0, 1024, 700);
+    frm->OpenMovie(dir.filePath(QStringLiteral("Demo.avi")));
+    ASSERT_TRUE(frm->Player().HasMedia()) << frm->lbInfo->Text().toStdString();
+    EXPECT_NEAR(double(frm->Player().Duration()), 60000, 500);
+    EXPECT_TRUE(frm->lbInfo->Text().startsWith(QStringLiteral("Movie size: 320 × 180"))) << frm->lbInfo->Text().toStdString();
+    EXPECT_GT(frm->Manager().Count(), 0);
+    // Playing from the second line on: the position moves, and the screen follows it.
+    frm->PlayRange(frm->Manager().Items(1)->siTimeFrom, frm->Manager().Items(1)->siTimeTo);
+    const std::int64_t start = frm->Manager().Items(1)->siTimeFrom;
+    QElapsedTimer waited;
+    waited.start();
+    while (frm->Player().Position() <= start + 200 && waited.elapsed() < 60000)
+        QTest::qWait(50);
+    EXPECT_GT(frm->Player().Position(), start + 200);
+    frm->StopPlaying();
+    frm->ShowSubtitleAt(frm->Player().Position());
+    EXPECT_FALSE(frm->lbSubTitle->text().isEmpty());
+    delete frm;
+    MovieMessageDialog() = nullptr;
+}
