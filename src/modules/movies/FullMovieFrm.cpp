@@ -40,7 +40,7 @@ private:
 
 void ForwardClicks(QWidget* AWidget, std::function<void()> AClick) { new TClickForwarder(AWidget, std::move(AClick)); }
 
-TFullMovieFrm::TFullMovieFrm(QWidget* AOwner)
+TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, TVideoPlayer& APlayer)
     : QWidget(AOwner, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Movie"));
@@ -48,7 +48,7 @@ TFullMovieFrm::TFullMovieFrm(QWidget* AOwner)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    Viewer = CreateVideoView(this);
+    Viewer = APlayer.CreateView(this);
     Viewer->setMouseTracking(true);
     Viewer->installEventFilter(this);
     ForwardClicks(Viewer, [this] {

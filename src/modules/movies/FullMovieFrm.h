@@ -9,10 +9,12 @@
 class TControl;
 class TDexButton;
 class TTimer;
+class TVideoPlayer;
 
 class TFullMovieFrm : public QWidget {
 public:
-    explicit TFullMovieFrm(QWidget* AOwner = nullptr);
+    // The video view is made by the player that will show its picture there.
+    TFullMovieFrm(QWidget* AOwner, TVideoPlayer& APlayer);
 
     // Raised when the video is clicked, and when the window closes.
     std::function<void(QObject* Sender)> OnViewerClick;

@@ -128,7 +128,7 @@ TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, std::unique_ptr<TVideoPlayer> APlaye
     SubtitleCtrl->OnSelectItem = [this](QObject*, TSubtitleItem* item) { EditorItemSelected(item); };
     SubtitleCtrl->OnListChanged = [this](QObject*) { EditorListChanged(); };
 
-    FullPlayer = new TFullMovieFrm(this);
+    FullPlayer = new TFullMovieFrm(this, *FPlayer);
     FullPlayer->hide();
 
     ChooseMovie = [this] {
@@ -282,7 +282,7 @@ void TKyMoviesFrm::BuildRight()
 void TKyMoviesFrm::BuildFilm()
 {
     ViewerBackground = movies::Panel(this, kDark);
-    Viewer = CreateVideoView(ViewerBackground);
+    Viewer = FPlayer->CreateView(ViewerBackground);
     FPlayer->SetVideoOutput(Viewer);
     ForwardClicks(Viewer, [this] { TogglePlay(); });
     Viewer->setEnabled(false);

@@ -94,6 +94,7 @@ public:
         const QSize tracked = track < tracks.size() ? tracks[track].value(QMediaMetaData::Resolution).toSize() : QSize();
         return tracked.isValid() ? tracked : FFrameSize;
     }
+    QWidget* CreateView(QWidget* AParent) override { return CreateVideoView(AParent); }
     void SetVideoOutput(QWidget* AView) override { FPlayer.setVideoOutput(qobject_cast<QVideoWidget*>(AView)); }
 
 private:

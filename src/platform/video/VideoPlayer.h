@@ -27,7 +27,9 @@ public:
     virtual void Stop() = 0;
     virtual bool Playing() const = 0;
     virtual QSize VideoSize() const = 0;
-    // The view made by CreateVideoView that shows the picture from now on.
+    // A view for this player's picture (CreateVideoView for the real one).
+    virtual QWidget* CreateView(QWidget* AParent) = 0;
+    // The view, made by CreateView, that shows the picture from now on.
     virtual void SetVideoOutput(QWidget* AView) = 0;
 };
 

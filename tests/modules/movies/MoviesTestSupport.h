@@ -42,6 +42,13 @@ public:
     void Stop() override { PlayingNow = false; }
     bool Playing() const override { return PlayingNow; }
     QSize VideoSize() const override { return QSize(320, 180); }
+    QWidget* CreateView(QWidget* AParent) override
+    {
+        auto* view = new QWidget(AParent);
+        view->setAutoFillBackground(true);
+        view->setPalette(QPalette(Qt::black));
+        return view;
+    }
     void SetVideoOutput(QWidget* AView) override { Output = AView; }
 
     bool Accept { true };
