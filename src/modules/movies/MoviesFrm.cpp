@@ -17,6 +17,7 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
+#include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 
@@ -132,7 +133,10 @@ TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, std::unique_ptr<TVideoPlayer> APlaye
     FullPlayer->hide();
 
     ChooseMovie = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Open a movie"), QString(),
+        // A new user starts in the folder of the demo film.
+        TKyDataObj* data = KyDataObj();
+        const QString folder = data && data->AppAlias ? data->AppAlias->GetFullPath(QStringLiteral("Movies")) : QString();
+        return QFileDialog::getOpenFileName(this, QStringLiteral("Open a movie"), FCurrentMedia.isEmpty() ? folder : QFileInfo(FCurrentMedia).path(),
             QStringLiteral("Video files (*.avi *.mp4 *.mkv *.webm *.mov *.mpg *.mpeg *.ogv *.wmv)"));
     };
     ChooseSubtitle = [this] {
