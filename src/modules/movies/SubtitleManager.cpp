@@ -165,17 +165,17 @@ QString TSubtitleItem::SrtText() const
         + TMovieSubtitleManager::TimeToFileStr(siTimeTo) + kCRLF + siTitle + kCRLF + kCRLF;
 }
 
-void TASSItem::ConvertFrom(const QString& ARest)
+void TASSItem::ConvertFrom(QStringView ARest)
 {
     qsizetype from = 0;
     for (int field = 0; field < 9; ++field) {
         const qsizetype comma = ARest.indexOf(u',', from);
         if (comma < 0)
             break;
-        Values[field] = ARest.mid(from, comma - from);
+        Values[field] = ARest.sliced(from, comma - from);
         from = comma + 1;
     }
-    Values[9] = ARest.mid(from);
+    Values[9] = ARest.sliced(from);
 }
 
 // --- Times ----------------------------------------------------------------------------------
@@ -202,13 +202,39 @@ QString TMovieSubtitleManager::TimeToFileStr(std::int64_t t)
         + QString::number(t % 1000).rightJustified(3, u'0');
 }
 
-std::int64_t TMovieSubtitleManager::TimeToLong(const QString& st)
+namespace {
+
+std::int64_t ColumnsToLong(QStringView v)
 {
-    const QStringView v(st);
     const auto part = [&](qsizetype from, qsizetype len) {
         return from < v.size() ? DecimalOrZero(v.mid(from, std::min(len, v.size() - from))) : 0;
     };
     return part(0, 2) * 3600000 + part(3, 2) * 60000 + part(6, 2) * 1000 + part(9, 3);
+}
+
+} // namespace
+
+std::int64_t TMovieSubtitleManager::TimeToLong(const QString& st) { return ColumnsToLong(st); }
+
+std::int64_t TMovieSubtitleManager::ASSTimeToLong(QStringView st)
+{
+    // The steps of ASSTimeToText in a small buffer: an ASS time is a dozen characters.
+    st = st.trimmed();
+    if (st.size() > 24)
+        return ColumnsToLong(ASSTimeToText(st.toString()));
+    char16_t buf[32];
+    qsizetype n = 0;
+    if (st.size() <= 10)
+        buf[n++] = u'0';
+    for (QChar c : st)
+        buf[n++] = c.unicode();
+    const qsizetype dot = QStringView(buf, n).indexOf(u'.');
+    if (dot > 0) {
+        buf[dot] = u',';
+        while (n - dot - 1 < 3)
+            buf[n++] = u'0';
+    }
+    return ColumnsToLong(QStringView(buf, n));
 }
 
 void TMovieSubtitleManager::SplitTime(const QString& st, QString& stFrom, QString& stTo)
@@ -395,15 +421,23 @@ bool TMovieSubtitleManager::ImportASSText(const QString& AText)
     if (AText.isEmpty())
         return false;
     TASSItem ass;
-    for (const QString& line : SplitLines(AText)) {
-        if (line.size() < 9 || QStringView(line).left(9).compare(u"Dialogue:", Qt::CaseInsensitive) != 0)
+    const QStringView text(AText);
+    const qsizetype n = text.size();
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        const QStringView line = text.sliced(start, end - start);
+        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
+        if (line.size() < 9 || line.left(9).compare(u"Dialogue:", Qt::CaseInsensitive) != 0)
             continue;
-        ass.ConvertFrom(line.mid(9));
-        const std::int64_t from = TimeToLong(ASSTimeToText(ass.Values[1]));
-        const std::int64_t to = TimeToLong(ASSTimeToText(ass.Values[2]));
-        QString text = ReplaceFirstBreak(ass.Values[9]);
-        text.replace(QStringLiteral("\\N"), kCRLF);
-        Append(from, to, text);
+        ass.ConvertFrom(line.sliced(9));
+        QString title = ass.Values[9].toString();
+        if (title.contains(u'<'))
+            title = ReplaceFirstBreak(title);
+        if (title.contains(u'\\'))
+            title.replace(QStringLiteral("\\N"), kCRLF);
+        Append(ASSTimeToLong(ass.Values[1]), ASSTimeToLong(ass.Values[2]), title);
     }
     FModified = false;
     return true;

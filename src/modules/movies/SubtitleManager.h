@@ -39,12 +39,13 @@ private:
     QString siText;
 };
 
-// One "Dialogue:" line of an ASS file: its ten fields in the file's order.
+// One "Dialogue:" line of an ASS file: its ten fields in the file's order, as views into the
+// file's text, which outlives the item.
 struct TASSItem {
     // Fills the fields from the text after "Dialogue:"; fields a short line does not reach keep
     // what the line before gave them.
-    void ConvertFrom(const QString& ARest);
-    std::array<QString, 10> Values;
+    void ConvertFrom(QStringView ARest);
+    std::array<QStringView, 10> Values;
 };
 
 class TMovieSubtitleManager {
@@ -102,6 +103,8 @@ public:
     static std::int64_t TimeToLong(const QString& st);
     static void SplitTime(const QString& st, QString& stFrom, QString& stTo);
     static QString ASSTimeToText(const QString& st);
+    // TimeToLong of ASSTimeToText, without building the texts.
+    static std::int64_t ASSTimeToLong(QStringView st);
 
     QString DefaultFontname { QStringLiteral("Segoe UI") };
 

@@ -52,10 +52,16 @@ bool EndsSentence(const QString& st)
 void TSubtitleItem::SetTitle(const QString& Value)
 {
     siTitle = Value;
+    // Most subtitles hold none of the marks below: their text is the title as it is.
+    if (!Value.contains(u'~') && !Value.contains(u'<') && !Value.contains(u'{')) {
+        siText = Value;
+        return;
+    }
     QString t = Value;
     t.replace(u'~', u' ');
-    for (const char* tag : { "<i>", "</i>", "<b>", "</b>", "<u>", "</u>" })
-        t.remove(QLatin1StringView(tag), Qt::CaseInsensitive);
+    if (t.contains(u'<'))
+        for (const char* tag : { "<i>", "</i>", "<b>", "</b>", "<u>", "</u>" })
+            t.remove(QLatin1StringView(tag), Qt::CaseInsensitive);
     // Any other tag goes; a "<" that is never closed takes the whole text with it.
     for (qsizetype open = t.indexOf(u'<'); open >= 0; open = t.indexOf(u'<')) {
         const qsizetype close = t.indexOf(u'>', open);

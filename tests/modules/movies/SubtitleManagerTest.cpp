@@ -65,6 +65,13 @@ TEST(SubtitleTimes, ConvertTextsAndNumbers)
         EXPECT_EQ(TMovieSubtitleManager::TimeToLong(c.text), c.ms);
     }
     EXPECT_EQ(TMovieSubtitleManager::ASSTimeToText(QStringLiteral("0:00:01")), QStringLiteral("00:00:01"));
+    // The import's own path reads the same as the two steps.
+    for (const char* t : { "0:00:01.23", " 1:02:03.4 ", "0:00:01", ".5", "10:00:00.999", "x:y", "", "12345678901.2" }) {
+        SCOPED_TRACE(t);
+        const QString text = QString::fromLatin1(t);
+        EXPECT_EQ(TMovieSubtitleManager::ASSTimeToLong(text),
+            TMovieSubtitleManager::TimeToLong(TMovieSubtitleManager::ASSTimeToText(text)));
+    }
 
     QString from = QStringLiteral("old"), to = QStringLiteral("old");
     TMovieSubtitleManager::SplitTime(QStringLiteral("no arrow"), from, to);
