@@ -5,6 +5,9 @@
 
 #include "modules/movies/SubtitleManager.h"
 
+#include <cstddef>
+#include <cstdint>
+
 inline void CheckSubtitles(TMovieSubtitleManager& m, qsizetype lines)
 {
     using fuzz::Check;
@@ -30,4 +33,16 @@ inline void CheckSubtitles(TMovieSubtitleManager& m, qsizetype lines)
             Check(back.Items(i)->Title() == m.Items(i)->Title() || m.Items(i)->Title().trimmed().isEmpty());
 }
 
-inline qsizetype LineCount(const QString& text) { return text.count(u'\n') + text.count(u'\r') + 1; }
+// A target's whole run: the bytes decoded, read by load into a list, and the list checked.
+template <class TLoad>
+int FuzzSubtitleBytes(const uint8_t* data, size_t size, TLoad load)
+{
+    if (size > (1u << 16))
+        return 0;
+    const QString text = ReadSubtitleBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    fuzz::Check(text.size() <= qsizetype(size));
+    TMovieSubtitleManager m;
+    load(m, text);
+    CheckSubtitles(m, text.count(u'\n') + text.count(u'\r') + 1);
+    return 0;
+}

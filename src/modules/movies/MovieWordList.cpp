@@ -1,5 +1,7 @@
 #include "modules/movies/MovieWordList.h"
 
+#include "modules/movies/SubtitleManager.h"
+
 #include <QFileInfo>
 
 QString FormatWordEntry(const QString& AEntry)
@@ -58,19 +60,7 @@ QStringList KwvEntriesOfBytes(const QByteArray& ABytes)
             break;
         text.append(QChar(c));
     }
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.mid(start));
-    return lines;
+    return SplitTextLines(text);
 }
 
 QByteArray KwvBytesOfRows(const QStringList& ARows)
@@ -81,13 +71,7 @@ QByteArray KwvBytesOfRows(const QStringList& ARows)
         SplitWordEntry(row, word, meaning);
         text += word + u':' + meaning + QStringLiteral("\r\n");
     }
-    QByteArray out("\xFF\xFE", 2);
-    out.reserve(2 + text.size() * 2);
-    for (QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
+    return Utf16LEWithMark(text);
 }
 
 QString KwvFileOf(const QString& AVideo)

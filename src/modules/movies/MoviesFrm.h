@@ -4,6 +4,7 @@
 // with the timing editor, SRT saving, and the film's own word list.
 
 #include "modules/movies/SubtitleManager.h"
+#include "platform/video/VideoPlayer.h"
 #include "shell/ChildFrm.h"
 
 #include <QImage>
@@ -25,7 +26,6 @@ class TOrvListControl;
 class TSubtitleEditFrm;
 class TTimer;
 class TTrackBar;
-class TVideoPlayer;
 
 // What the screen reaches beyond the shell, installed by the program: the learner's vocabulary
 // notebook opened for adding (inactive or null after the opener told the user why), and a word

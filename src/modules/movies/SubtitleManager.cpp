@@ -1,5 +1,6 @@
 #include "modules/movies/SubtitleManager.h"
 
+#include "foundation/Cp1252.h"
 #include "platform/SaveFile.h"
 
 #include <QFile>
@@ -11,21 +12,12 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-// Windows-1252 at 0x80..0x9F; the five unassigned codes keep their value, as Windows does.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D,
-    0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-    0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 QString DecodeCp1252(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);
     QChar* d = out.data();
-    for (const char c : bytes) {
-        const auto b = std::uint8_t(c);
-        *d++ = QChar(b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : char16_t(b));
-    }
+    for (const char c : bytes)
+        *d++ = QChar(DecodeCp1252Char(std::uint8_t(c)));
     return out;
 }
 
@@ -41,8 +33,9 @@ QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
     return out;
 }
 
-// The whole text's lines, at CR, LF or CR LF.
-QStringList SplitLines(const QString& text)
+} // namespace
+
+QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
     qsizetype start = 0;
@@ -60,6 +53,8 @@ QStringList SplitLines(const QString& text)
         lines.append(text.mid(start));
     return lines;
 }
+
+namespace {
 
 // A text of decimal digits only; anything else counts 0.
 std::int64_t DecimalOrZero(QStringView st)
@@ -146,7 +141,7 @@ QString TSubtitleItem::ToStringWithFormat() const
 QString TSubtitleItem::GetOptimizedTitle() const
 {
     QString out;
-    const QStringList lines = SplitLines(siText);
+    const QStringList lines = SplitTextLines(siText);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
         if (i == 0) {
@@ -328,7 +323,7 @@ bool TMovieSubtitleManager::LoadSRTText(const QString& AText)
     Clear();
     if (AText.isEmpty())
         return false;
-    const QStringList lines = SplitLines(AText);
+    const QStringList lines = SplitTextLines(AText);
     const qsizetype n = lines.size();
     // A group without "-->" keeps the times of the group before it.
     QString stFrom, stTo;
@@ -366,7 +361,7 @@ bool TMovieSubtitleManager::LoadSRTText(const QString& AText)
 bool TMovieSubtitleManager::ImportSMIText(const QString& AText)
 {
     Clear();
-    const QStringList lines = SplitLines(AText);
+    const QStringList lines = SplitTextLines(AText);
     const qsizetype n = lines.size();
     qsizetype i = 0;
     while (i < n && lines[i].trimmed().compare(QStringLiteral("<BODY>"), Qt::CaseInsensitive) != 0)
@@ -448,9 +443,14 @@ QByteArray TMovieSubtitleManager::SrtBytes() const
     QString text;
     for (const auto& item : FList)
         text += item->SrtText();
+    return Utf16LEWithMark(text);
+}
+
+QByteArray Utf16LEWithMark(const QString& AText)
+{
     QByteArray out("\xFF\xFE", 2);
-    out.reserve(2 + text.size() * 2);
-    for (QChar c : text) {
+    out.reserve(2 + AText.size() * 2);
+    for (QChar c : AText) {
         out.append(char(c.unicode() & 0xFF));
         out.append(char(c.unicode() >> 8));
     }

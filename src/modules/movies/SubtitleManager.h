@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -131,6 +132,10 @@ QString ReadSubtitleBytes(const QByteArray& ABytes);
 // The file's text, empty when it cannot be read or is larger than MaxSubtitleFileSize.
 QString ReadSubtitleText(const QString& AName);
 
+// The text as UTF-16LE after its byte-order mark, as the SRT and word files are written.
+QByteArray Utf16LEWithMark(const QString& AText);
+// The lines of a text, at CR, LF or CR LF; a break at the very end makes no empty last line.
+QStringList SplitTextLines(const QString& AText);
 // The script's text helpers, exposed for the tests of their rules.
 QString RemoveBraceTags(const QString& st);
 QString JoinTitleLines(const QString& ATitle);

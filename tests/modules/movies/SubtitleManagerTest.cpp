@@ -1,3 +1,5 @@
+#include "KillSupport.h"
+
 #include "modules/movies/SubtitleManager.h"
 
 #include "platform/FileStream.h"
@@ -373,4 +375,39 @@ TEST(SubtitleScript, ItemsFlowIntoOneScript)
     EXPECT_TRUE(doc.GetFontFormat(2).Italic());
     EXPECT_EQ(doc.GetFontFormat(3).ftUnderline, 1);
     EXPECT_EQ(doc.GetFontFormat(0).ftHeight, 14);
+}
+
+// A kill before any write or rename of a save leaves the old file whole, or the new one once the
+// save said it stored.
+TEST(SubtitleFiles, KilledSavesLeaveOneWholeFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("film.srt"));
+    TMovieSubtitleManager old, changed;
+    ASSERT_TRUE(old.LoadSRTText(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nOld line\n")));
+    ASSERT_TRUE(changed.LoadSRTText(QStringLiteral("1\n00:00:01,000 --> 00:00:02,000\nNew line\n\n"
+                                                   "2\n00:00:03,000 --> 00:00:04,000\nAnd another\n")));
+    const QByteArray oldBytes = old.SrtBytes();
+    const QByteArray newBytes = changed.SrtBytes();
+    const int kills = WalkKills(
+        [&] {
+            QFile::remove(path);
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(oldBytes);
+        },
+        [&](const TConfirm& confirm) {
+            if (changed.SaveToFile(path))
+                confirm(1);
+        },
+        [&](const TKillRun& run) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray now = f.readAll();
+            if (run.Confirmed == 1)
+                EXPECT_EQ(now, newBytes);
+            else
+                EXPECT_TRUE(now == oldBytes || now == newBytes);
+        });
+    EXPECT_GE(kills, 2);
 }
