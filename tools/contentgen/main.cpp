@@ -20,6 +20,7 @@
 #include "GuiResources.h"
 #include "ListeningCourses.h"
 #include "PronunciationUnits.h"
+#include "ReferenceTables.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -107,7 +108,8 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
-        || !WriteDemoMovie(source, data, made, error)) {
+        || !WriteDemoMovie(source, data, made, error)
+        || !WriteReferenceTables(source, data, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }
