@@ -25,12 +25,26 @@ inline void CheckSubtitles(TMovieSubtitleManager& m, qsizetype lines)
     }
     for (char f : formats)
         Check(f >= 0 && f <= 3);
-    // Titles read from a file are non-empty trimmed lines, so the SRT bytes of the list read
-    // back as the same titles.
+    // When no title holds a blank line, the SRT bytes of the list read back as the same
+    // subtitles, each line trimmed.
+    bool plain = true;
+    QStringList expected;
+    for (int i = 0; i < m.Count() && plain; ++i) {
+        QStringList lines = SplitTextLines(m.Items(i)->Title());
+        for (QString& line : lines) {
+            line = line.trimmed();
+            plain = plain && !line.isEmpty();
+        }
+        plain = plain && !lines.isEmpty();
+        expected << lines.join(QStringLiteral("\r\n"));
+    }
+    if (!plain)
+        return;
     TMovieSubtitleManager back;
-    if (back.LoadSRTText(ReadSubtitleBytes(m.SrtBytes())) && back.Count() == m.Count())
-        for (int i = 0; i < m.Count(); ++i)
-            Check(back.Items(i)->Title() == m.Items(i)->Title() || m.Items(i)->Title().trimmed().isEmpty());
+    Check(back.LoadSRTText(ReadSubtitleBytes(m.SrtBytes())) || m.Count() == 0);
+    Check(back.Count() == m.Count());
+    for (int i = 0; i < m.Count(); ++i)
+        Check(back.Items(i)->Title() == expected[i]);
 }
 
 // A target's whole run: the bytes decoded, read by load into a list, and the list checked.
