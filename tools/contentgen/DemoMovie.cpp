@@ -239,8 +239,11 @@ bool WriteDemoMovie(const QString& source, const QString& data, QStringList& mad
         const auto speaking = std::find_if(lines.begin(), lines.end(), [&](const TLine& l) { return l.From <= ms && ms < l.To; });
         const QImage frame = DrawFrame(ms, speaking == lines.end() ? nullptr : &*speaking);
         proc.write(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes());
-        if (!proc.waitForBytesWritten(30000))
-            return Fail(error, QStringLiteral("ffmpeg stopped taking frames: %1").arg(QString::fromLocal8Bit(proc.readAll())));
+        // A few frames may wait in the pipe; waitForBytesWritten is false only when none is
+        // pending or ffmpeg stops reading, so it is asked only while frames wait.
+        while (proc.bytesToWrite() > 4 * frame.sizeInBytes())
+            if (!proc.waitForBytesWritten(30000))
+                return Fail(error, QStringLiteral("ffmpeg stopped taking frames: %1").arg(QString::fromLocal8Bit(proc.readAll())));
     }
     proc.closeWriteChannel();
     if (!proc.waitForFinished(120000) || proc.exitStatus() != QProcess::NormalExit || proc.exitCode() != 0)
