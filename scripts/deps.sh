@@ -19,6 +19,8 @@ packages=(
   libpolyclipping-dev  # Clipper: the union of the tracker's rectangles into one outline
   libespeak-ng-dev espeak-ng wordnet-base  # English speech and pronunciations; the English dictionary's source
   libssl-dev unzip  # SHA-256 and Ed25519 of the updater's signatures; unzip beside its benchmark
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good  # the film player (GStreamer backend)
+  ffmpeg libass-dev  # the demo film's Motion-JPEG AVI; libass beside the ASS import's benchmark
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
+#include "modules/movies/MoviesFrm.h"
 #include "modules/words/ChemicalFrm.h"
 #include "modules/words/DictFilesLink.h"
 #include "modules/words/DictManager.h"
@@ -62,6 +63,13 @@ void InstallModules()
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
+    modules.Screens[17] = [](QWidget* owner) { return new TKyMoviesFrm(owner); };
+    // A film's word list goes into the learner's notebook; its words are spoken from the dictionary.
+    MovieServices().OpenNotebook = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
+    MovieServices().SpeakWord = [](const QString& word) {
+        if (TDictManager* dict = DictManager())
+            dict->SpeakWord(word, false);
+    };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };

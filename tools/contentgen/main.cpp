@@ -8,6 +8,7 @@
 #include "DemoEquations.h"
 #include "DemoExams.h"
 #include "DemoExercises.h"
+#include "DemoMovie.h"
 #include "DemoNotebook.h"
 #include "DemoPictures.h"
 #include "DemoScenes.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
+        || !WriteDemoMovie(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
         || !WritePictureSubjects(source, data, server, made, error)
         || !WriteDemoABCVoc(source, data, made, error)) {

@@ -1,0 +1,8 @@
+// An ASS file: its Dialogue lines, ten comma-separated fields, times in hundredths.
+// Any bytes: every mark or none, any line ends, tags and braces never closed.
+#include "SubtitleFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return FuzzSubtitleBytes(data, size, [](TMovieSubtitleManager& m, const QString& text) { m.ImportASSText(text); });
+}
