@@ -11,6 +11,7 @@
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
+#include "modules/reading/ReadingFrm.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/ReferenceFrm.h"
 #include "modules/words/ShowPicFrm.h"
@@ -57,6 +58,7 @@ void InstallModules()
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
+    modules.Screens[4] = [](QWidget* owner) { return new TKyReadingFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
@@ -69,6 +71,7 @@ void InstallModules()
     };
     // A unit's word list goes into the learner's working notebook.
     ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
+    ReadingNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
