@@ -316,18 +316,18 @@ bool TKyBookLibFrm::eventFilter(QObject* watched, QEvent* event)
     if (watched == ListDeviceLib->widget()) {
         // The strip's own coordinates already include the scroll.
         TGestureRecognizer& gestures = GlobalGestureRecognizer();
-        const auto* e = static_cast<QMouseEvent*>(event);
+        const auto at = [event] { return static_cast<QMouseEvent*>(event)->position(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            gestures.MouseDown(float(e->position().x()), float(e->position().y()));
+            gestures.MouseDown(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseMove:
-            gestures.MouseMove(float(e->position().x()), float(e->position().y()));
+            gestures.MouseMove(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseButtonRelease:
-            gestures.MouseUp(float(e->position().x()), float(e->position().y()));
+            gestures.MouseUp(float(at().x()), float(at().y()));
             if (gestures.JustTapped())
-                DeviceStripTapped(e->position());
+                DeviceStripTapped(at());
             return true;
         default:
             break;

@@ -864,17 +864,17 @@ void TKyReadingFrm::layoutPageMouseUp(const QPointF& APoint)
 
 bool TKyReadingFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
     if (watched == layoutPage) {
+        const auto at = [event] { return static_cast<QMouseEvent*>(event)->position(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            GlobalGestureRecognizer().MouseDown(float(mouse->position().x()), float(mouse->position().y()));
+            GlobalGestureRecognizer().MouseDown(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseMove:
-            GlobalGestureRecognizer().MouseMove(float(mouse->position().x()), float(mouse->position().y()));
+            GlobalGestureRecognizer().MouseMove(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseButtonRelease:
-            layoutPageMouseUp(mouse->position());
+            layoutPageMouseUp(at());
             return true;
         default:
             break;
