@@ -238,7 +238,8 @@ void TKyReadingFrm::CreateControls()
     docRead->SetColumns(2);
     docRead->SetSpacing(kColumnSpacing);
     docRead->SetLineBetween(false);
-    docRead->SetHighlightColor(0xFF80D8FF);
+    // The sentence read aloud in a deep red, which keeps its contrast on the cream page.
+    docRead->SetHighlightColor(0xFF1830B8);
     docRead->SetOnCreateFont([this](QObject*, TCharFormatHelper& f) { docReadCreateFont(f); });
     docRead->OnRecolor = [this](QObject*) { docReadRecolor(); };
     docRead->OnPageChanged = [this](QObject*) {
@@ -290,13 +291,17 @@ void TKyReadingFrm::CreateControls()
     noBook->SetTextAlign(TTextAlign::Center);
     panNoBook->hide();
 
-    layoutTools = new TPaintedBox(this, [](QPainter& p, const QRect& r) { p.fillRect(r, QColor(0x3A, 0x2E, 0x22)); });
+    // Light, so the program's dark tool icons stand out on it.
+    layoutTools = new TPaintedBox(this, [](QPainter& p, const QRect& r) {
+        p.fillRect(r, QColor(0xF4, 0xEC, 0xDA));
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0xC8, 0xB8, 0x98));
+    });
     layoutTools->setObjectName(QStringLiteral("layoutTools"));
     cmdBooks = GlyphButton(layoutTools, "cmdBooks", pack, kBooksGlyph);
     cmdBooks->OnClick = [this](TControl*) { cmdBooksClick(); };
     cmdShowList = GlyphButton(layoutTools, "cmdShowList", pack, kShowListGlyph);
     cmdShowList->OnClick = [this](TControl*) { cmdShowListClick(); };
-    lbBookName = NewFormatLabel(layoutTools, QString(), u"MyriadProCond", 22, 0xF0F8FF);
+    lbBookName = NewFormatLabel(layoutTools, QString(), u"MyriadProCond", 22, 0x1E2A3A);
     lbBookName->setObjectName(QStringLiteral("lbBookName"));
     lbBookName->SetWordWrap(false);
     lbBookName->SetVertTextAlign(TTextAlign::Center);
@@ -492,6 +497,11 @@ void TKyReadingFrm::LoadResources()
     FPageSingle = pack->GetDibObject(kPageSingle);
     LoadImageList(*FTitleImage, *pack, kListTitle);
     picTitle->SetPicture(FTitleImage);
+}
+
+TKyBookLibFrm* TKyReadingFrm::BookLibrary() const
+{
+    return FBookLibrary;
 }
 
 QString TKyReadingFrm::OpenBookPath() const

@@ -64,7 +64,7 @@ public:
 
     // State, for the library's look and for tests.
     TODFObj& Book() { return odfBook; }
-    TKyBookLibFrm* BookLibrary() const { return FBookLibrary; }
+    TKyBookLibFrm* BookLibrary() const;
     int Record() const { return FRecord; }
     int CurrentIndex() const { return FCurrentIndex; }
     QString ChapterTitle() const { return FTitle; }
