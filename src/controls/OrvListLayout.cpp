@@ -396,7 +396,9 @@ void TOrvListItem::RedrawItem(TOrvListModel& AModel)
             FBitmap.reset();
             return;
         }
-        FBitmap = std::make_unique<QImage>(surface->copy(0, 0, w, h));
+        // The surface stops at its largest side; copying past it would allocate the row's
+        // whole stated size in blank.
+        FBitmap = std::make_unique<QImage>(surface->copy(0, 0, std::min(w, surface->width()), std::min(h, surface->height())));
         FBitmap->setDevicePixelRatio(scale);
         AModel.NoteRowPicture(Index);
     } catch (...) {

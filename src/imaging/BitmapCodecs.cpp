@@ -52,7 +52,26 @@ constexpr int kAllocationLimitMB = 1024;
 // Picture files are read whole before they are decoded; none of ours comes near this.
 constexpr qint64 kMaxPictureFile = 256 << 20;
 
+thread_local TDecodeBudget* tBudget = nullptr;
+
 } // namespace
+
+TDecodeBudget::TDecodeBudget(std::uint64_t pixels)
+    : FLeft(pixels)
+    , FOuter(tBudget)
+{
+    tBudget = this;
+}
+
+TDecodeBudget::~TDecodeBudget() { tBudget = FOuter; }
+
+bool TDecodeBudget::Take(std::uint64_t pixels)
+{
+    if (pixels > FLeft)
+        return false;
+    FLeft -= pixels;
+    return true;
+}
 
 QImage DecodeImageData(std::span<const std::byte> block, const char* format)
 {
@@ -67,9 +86,14 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
         const std::uint64_t pixels = std::uint64_t(size.width()) * std::uint64_t(size.height());
         if (pixels > kFreePixels && pixels / kPixelsPerByte > block.size())
             return {};
+        if (tBudget && !tBudget->Take(pixels))
+            return {};
     }
     QImage image;
     if (!reader.read(&image))
+        return {};
+    // A codec that could not tell its size beforehand is counted once it has decoded.
+    if (!size.isValid() && tBudget && !tBudget->Take(std::uint64_t(image.width()) * std::uint64_t(image.height())))
         return {};
     return image;
 }

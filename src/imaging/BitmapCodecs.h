@@ -29,3 +29,21 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format = nu
 // A picture file read whole and decoded by DecodeImageData, format (its suffix when not given)
 // taken as a hint; null when the file cannot be read or is larger than any picture we show.
 QImage DecodeImageFile(const QString& path, const char* format = nullptr);
+
+// While one lives, the pictures this thread decodes share its count of pixels: one that would pass
+// what is left is refused before it is allocated. A picture of many tiles states its size once,
+// and its tiles cannot together decode more than that.
+class TDecodeBudget {
+public:
+    explicit TDecodeBudget(std::uint64_t pixels);
+    ~TDecodeBudget();
+    TDecodeBudget(const TDecodeBudget&) = delete;
+    TDecodeBudget& operator=(const TDecodeBudget&) = delete;
+
+    // Whether pixels more fit; when they do they are counted.
+    bool Take(std::uint64_t pixels);
+
+private:
+    std::uint64_t FLeft;
+    TDecodeBudget* FOuter;
+};

@@ -340,6 +340,19 @@ std::uint32_t TLargeImage::SaveToStream(QIODevice& f, std::uint16_t Quality) con
     return std::uint32_t(std::min<std::uint64_t>(total, std::numeric_limits<std::uint32_t>::max()));
 }
 
+namespace {
+
+// Tiles cover the picture they were cut from, the last of a row or column at most one tile past
+// its edge: what they may decode together, whatever the tiles themselves claim. And never more
+// than the one picture the codecs decode at most.
+std::uint64_t TilePixelBudget(std::int32_t width, std::int32_t height)
+{
+    const std::uint64_t stated = std::uint64_t(std::max(width, 0)) * std::uint64_t(std::max(height, 0));
+    return std::min(2 * stated + (std::uint64_t(1) << 20), std::uint64_t(1) << 28);
+}
+
+} // namespace
+
 std::uint32_t TLargeImage::LoadFromBuffer(std::span<const std::byte> buf)
 {
     Clear();
@@ -350,6 +363,7 @@ std::uint32_t TLargeImage::LoadFromBuffer(std::span<const std::byte> buf)
     const std::int32_t height = head.i32();
     const std::uint16_t count = head.u16();
     FSourceDimension = QSize(width, height);
+    TDecodeBudget budget(TilePixelBudget(width, height));
     std::size_t pos = kHeadSize;
     for (std::uint16_t i = 0; i < count; ++i) {
         auto item = std::make_unique<TLargeImageItem>();
@@ -376,6 +390,7 @@ std::uint32_t TLargeImage::LoadFromStream(QIODevice& f)
     const std::int32_t height = head.i32();
     const std::uint16_t count = head.u16();
     FSourceDimension = QSize(width, height);
+    TDecodeBudget budget(TilePixelBudget(width, height));
     std::uint64_t total = 0;
     for (std::uint16_t i = 0; i < count; ++i) {
         auto item = std::make_unique<TLargeImageItem>();

@@ -477,6 +477,20 @@ TEST(OrvListModel, PicturesStayAroundTheViewAfterTrimming)
     EXPECT_EQ(Pictures(*m), 0) << "and so does hiding";
 }
 
+// A row taller than the drawing surface's largest side keeps a picture of what the surface holds,
+// not a blank one of the row's whole stated size.
+TEST(OrvListModel, ARowPictureStopsAtTheSurface)
+{
+    auto m = Model(200, 440);
+    FixedRows(*m, 300000);
+    AddRows(*m, 2);
+    Painted(*m);
+    const QImage* picture = m->GetListItem(0)->Bitmap();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->height(), m->DibCanvas()->CanvasHeight());
+    EXPECT_LE(picture->height(), 4096);
+}
+
 TEST(OrvListModel, RowsLookAsTheirStateSays)
 {
     auto m = Model(300, 200);

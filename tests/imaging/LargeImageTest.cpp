@@ -307,3 +307,35 @@ TEST(LargeImage, DamagedTileDataGivesEmptyTiles)
         }
     }
 }
+
+// Each tile of a few bytes may claim a poster; together they may not decode more than the picture
+// they say they were cut from, or a handful of such tiles would exhaust memory.
+TEST(LargeImage, TilesDecodeNoMoreThanTheStatedPicture)
+{
+    TLargeImage set(1200);
+    set.SplitFromBitmap(Filled(3600, 1200, Qt::red));
+    ASSERT_EQ(set.SubImageCount(), 3);
+    const QByteArray honest = Saved(set, 100);
+    QByteArray shrunk = honest;
+    StoreU32(reinterpret_cast<std::uint8_t*>(shrunk.data()), 40);
+    StoreU32(reinterpret_cast<std::uint8_t*>(shrunk.data()) + 4, 30);
+    for (const bool stream : { false, true }) {
+        SCOPED_TRACE(stream ? "stream" : "block");
+        const auto decodedTiles = [stream](QByteArray bytes) {
+            TLargeImage back(1200);
+            if (stream) {
+                QBuffer in(&bytes);
+                EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+                back.LoadFromStream(in);
+            } else {
+                back.LoadFromBuffer(Bytes(bytes));
+            }
+            int images = 0;
+            for (const auto& item : back.List)
+                images += item->Image.isNull() ? 0 : 1;
+            return images;
+        };
+        EXPECT_EQ(decodedTiles(honest), 3);
+        EXPECT_EQ(decodedTiles(shrunk), 0) << "a 1200 x 1200 tile of a picture said to be 40 x 30";
+    }
+}
