@@ -308,6 +308,25 @@ TEST_F(Reader, LibraryShots)
     SaveShot(Screen->grab().toImage(), QStringLiteral("library-%1x").arg(ExpectedScale()));
 }
 
+TEST_F(Reader, DamagedChaptersShowNothingAndNoSoundTools)
+{
+    // An audio book whose chapters have no recording, one of them a text that is no document.
+    TBookRecord garbage { u"Broken"_qs, QByteArray("this is no document stream at all"), {} };
+    garbage.Code = 1;
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Odd.oda"_qs, BookFieldList(true),
+        { { u"Odd"_qs, {}, {} }, garbage, Chapter(u"Fine"_qs, 2) }));
+    ASSERT_EQ(CheckBookFile(u"Odd.oda"_qs), AudioBook);
+    Open();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Broken"_qs);
+    EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    Screen->cmdPageNextClick();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Fine"_qs);
+    EXPECT_TRUE(ViewText(*Screen->docRead).contains(u"A short chapter."_qs));
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_EQ(Screen->Sentences().Count(), 0);
+}
+
 // The demo's audio book, opened on its first chapter with sound.
 struct AudioReader : Reader {
     void SetUp() override
