@@ -564,6 +564,7 @@ void TKyReadingFrm::OpenBook(const QString& APath)
 {
     if (CheckBookFile(APath) == NoBook)
         return;
+    StoreWordList();
     CloseSound();
     odfBook.SetActive(false);
     const QFileInfo info(APath);
