@@ -42,23 +42,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBarFill = 0x40342A;
 constexpr std::uint32_t kBarDown = 0x60544A;
 
-// A widget painted by its owner.
-class TPaintedBox : public QWidget {
-public:
-    TPaintedBox(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
-        : QWidget(parent), FPaint(std::move(paint)) { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPaint(p, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> FPaint;
-};
-
 TDexButton* BarButton(QWidget* parent, const QString& name, const QString& caption)
 {
     TDexButton* b = NewPillButton(parent, caption, kBarFill, kBarDown, kWhite);

@@ -80,26 +80,6 @@ const QString kSettingFontSize = QStringLiteral("ReadFontSize");
 const QString kNoBookText = QStringLiteral(
     "Không có quyển sách nào trong thư viện của bạn. Hãy bấm ~BLibrary~b rồi download sách từ server.");
 
-// A widget painted by its owner.
-class TPaintedBox : public QWidget {
-public:
-    TPaintedBox(QWidget* parent, std::function<void(QPainter&, const QRect&)> paint)
-        : QWidget(parent), FPaint(std::move(paint)) { }
-    void SetPaint(std::function<void(QPainter&, const QRect&)> paint) { FPaint = std::move(paint); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!FPaint)
-            return;
-        QPainter p(this);
-        FPaint(p, rect());
-    }
-
-private:
-    std::function<void(QPainter&, const QRect&)> FPaint;
-};
-
 TDexButton* GlyphButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int glyph, int size = 44)
 {
     auto* b = new TDexButton(parent);
