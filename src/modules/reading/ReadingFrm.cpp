@@ -398,6 +398,7 @@ void TKyReadingFrm::CreateControls()
     ListWords->SetShowLines(true);
     ListWords->SetIndent(8);
     ListWords->SetSpecialNColor(0x9A2A7A);
+    ListWords->SetSpecialNHighColor(0xA0FFFF);
     ListWords->SetOnChanged([this](QObject*) { ListWordsChanged(); });
     ListWords->OnOriginChanged = [this](QObject*) { ListWordsChanged(); };
     ListWords->OnMouseClicked = [this](QObject*, float, float, TShiftState) { ListWordsMouseClicked(); };
@@ -982,7 +983,8 @@ void TKyReadingFrm::cmdNextClick()
         aniVoc->StartValue = float(layoutVocs->x());
         aniVoc->StopValue = -w;
     }
-    picTitle->SetFrameIndex(toWords ? 1 : 0);
+    // A title picture of one frame serves both panels.
+    picTitle->SetFrameIndex(toWords && FTitleImage->Count() > 1 ? 1 : 0);
     aniVoc->Start();
     aniChapters->Start();
 }
