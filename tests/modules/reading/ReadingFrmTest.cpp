@@ -285,6 +285,15 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     EXPECT_FALSE(library->cmdBack->isEnabled());
     EXPECT_EQ(library->DeviceBookCount(), 1);
 
+    SCOPED_TRACE("a downloaded book joins the strip");
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Bee.oda"_qs, u"The Bee"_qs));
+    TReadingBookItem* shown = nullptr;
+    library->BookPreview()->OnDownloadDone(library->BookPreview(), Program.Books() + u"Bee.oda"_qs, shown);
+    EXPECT_EQ(library->DeviceBookCount(), 2);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title(), u"The Bee"_qs);
+    EXPECT_EQ(library->CurrentItem(), shown);
+
     SCOPED_TRACE("reading the other book closes the library");
     library->ShowBookPreview(library->DeviceBook(0), false);
     library->BookPreview()->cmdReadClick();

@@ -162,4 +162,26 @@ TEST_F(WordList, AKilledOrFullStoreKeepsTheOldList)
     EXPECT_EQ(ReadAll(File), old);
 }
 
+TEST_F(WordList, AKilledStoreOverADamagedFileKeepsItOrItsCopy)
+{
+    QByteArray damaged = EncodeReadingVocabulary({ {}, {}, u"owl: cú"_qs, {}, {}, {} });
+    damaged[2] = 'X';
+    WalkKills(
+        [&] {
+            QFile::remove(File + u".bak"_qs);
+            ASSERT_TRUE(WriteAll(File, damaged));
+        },
+        [&](const TConfirm& confirm) {
+            if (SaveChapterWords(&Book, 4, u"lamp: đèn"_qs))
+                confirm(1);
+        },
+        [&](const TKillRun& run) {
+            const bool kept = ReadAll(File) == damaged || ReadAll(File + u".bak"_qs) == damaged;
+            EXPECT_TRUE(kept) << "the damaged words are gone";
+            if (run.Confirmed == 1) {
+                EXPECT_EQ(LoadChapterWords(&Book, 4), u"lamp: đèn"_qs);
+            }
+        });
+}
+
 } // namespace
