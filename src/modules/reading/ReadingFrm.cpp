@@ -262,6 +262,9 @@ void TKyReadingFrm::CreateControls()
     scMedia = new TTrackBar(layoutSound);
     scMedia->setObjectName(QStringLiteral("scMedia"));
     scMedia->OnChange = [this](TControl*) { scMediaChange(); };
+    // While the user holds the thumb the player does not move it.
+    scMedia->OnMouseDown = [this](TControl*, Qt::MouseButton, TShiftState, float, float) { FMediaHeld = true; };
+    scMedia->OnMouseUp = [this](TControl*, Qt::MouseButton, TShiftState, float, float) { FMediaHeld = false; };
 
     panNoBook = new QWidget(layoutMain);
     panNoBook->setObjectName(QStringLiteral("panNoBook"));

@@ -234,5 +234,6 @@ private:
     int FSlowSent { 0 };
     // The track bar moves because the player did, not the user.
     bool FMediaFromPlayer { false };
+    bool FMediaHeld { false };
     QPoint FHighlight;
 };

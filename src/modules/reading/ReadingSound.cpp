@@ -201,7 +201,7 @@ void TKyReadingFrm::PlayerStop()
 
 void TKyReadingFrm::PlayerPosition(qint64 APosition)
 {
-    if (!scMedia->property("held").toBool()) {
+    if (!FMediaHeld) {
         FMediaFromPlayer = true;
         scMedia->SetValue(double(APosition));
         FMediaFromPlayer = false;
