@@ -19,11 +19,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -46,6 +49,24 @@ std::unique_ptr<TDocumentView> View(int paragraphs, bool opaque = true)
     bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
     view->Refresh();
     return view;
+}
+
+// A shown window filled by an opaque white view, laid out and painted once.
+std::unique_ptr<QWidget> ShownWindow(int paragraphs)
+{
+    auto window = std::make_unique<QWidget>();
+    window->resize(kWidth, kHeight);
+    auto* view = new TDocumentView(window.get());
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view->setPalette(palette);
+    view->setAutoFillBackground(true);
+    view->setGeometry(0, 0, kWidth, kHeight);
+    bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
+    window->show();
+    view->Refresh();
+    QApplication::processEvents();
+    return window;
 }
 
 QImage Screen()
@@ -113,31 +134,91 @@ std::uint32_t TypingPlace(QStringView text)
 }
 
 // A character typed at the caret through the view (InsertText, its lay-out and RefreshContent)
-// and the screen painted again; taking it back is not timed.
+// and the screen painted again by Repaint; taking it back is not timed.
+void TypeSteps(benchmark::State& state, TDocumentView& view, const std::function<void()>& Repaint)
+{
+    const std::uint32_t at = TypingPlace(view.Engine().EditorBuffer().Text());
+    using TClock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        view.SetCaretIndex(int(at));
+        const auto start = TClock::now();
+        view.InsertText(QStringLiteral("e"));
+        Repaint();
+        const auto end = TClock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        view.Delete(at, at + 1);
+        Repaint();
+    }
+    state.counters["lines"] = double(view.Engine().Lines().Count());
+}
+
+// Painted into an image, the whole screen.
 void ViewType(benchmark::State& state, int paragraphs)
 {
     auto view = View(paragraphs);
     QImage image = Screen();
-    const std::uint32_t at = TypingPlace(view->Engine().EditorBuffer().Text());
-    using TClock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        view->SetCaretIndex(int(at));
-        const auto start = TClock::now();
-        view->InsertText(QStringLiteral("e"));
-        {
-            QPainter p(&image);
-            view->PaintNormal(p);
-        }
-        const auto end = TClock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        view->Delete(at, at + 1);
-    }
-    state.counters["lines"] = double(view->Engine().Lines().Count());
+    TypeSteps(state, *view, [&] {
+        QPainter p(&image);
+        view->PaintNormal(p);
+    });
 }
+
+// On a shown view, as a screen types: the window paints what the character changed.
+void ViewTypeShown(benchmark::State& state, int paragraphs)
+{
+    auto window = ShownWindow(paragraphs);
+    TypeSteps(state, *window->findChild<TDocumentView*>(), [] { QApplication::processEvents(); });
+}
+void BM_ViewTypeShown10(benchmark::State& state) { ViewTypeShown(state, kPages10); }
+void BM_ViewTypeShown100(benchmark::State& state) { ViewTypeShown(state, kPages100); }
+BENCHMARK(BM_ViewTypeShown10)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewTypeShown100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_ViewType10(benchmark::State& state) { ViewType(state, kPages10); }
 void BM_ViewType100(benchmark::State& state) { ViewType(state, kPages100); }
 BENCHMARK(BM_ViewType10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewType100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A scroll step as a reader sees it: the shown view moved by 40 pixels and the window's paint
+// run, beside a shown QTextEdit scrolled by its bar (Qt moves the kept pixels of its viewport and
+// paints the uncovered strip). Both windows at scale 2, their layouts kept.
+// Scrolls between y and y + 40, the window painted after each step; both positions are drawn
+// once before the timing.
+void ShownSteps(benchmark::State& state, int y, const std::function<void(int)>& ScrollTo)
+{
+    for (int origin : { y, y + 40 }) {
+        ScrollTo(origin);
+        QApplication::processEvents();
+    }
+    int step = 0;
+    for (auto _ : state) {
+        ScrollTo(y + 40 * (step++ & 1));
+        QApplication::processEvents();
+    }
+}
+
+void BM_ScrollShown(benchmark::State& state)
+{
+    auto window = ShownWindow(kPages100);
+    TDocumentView* view = window->findChild<TDocumentView*>();
+    ShownSteps(state, Middle(*view), [&](int origin) { view->SetOriginY(origin); });
+    state.counters["dpr"] = view->devicePixelRatioF();
+}
+BENCHMARK(BM_ScrollShown)->Unit(benchmark::kMicrosecond);
+
+void BM_QTextEditScroll(benchmark::State& state)
+{
+    QTextEdit edit;
+    edit.resize(kWidth, kHeight);
+    edit.document()->setUndoRedoEnabled(false);
+    edit.setHtml(bench_doc::Html(bench_doc::Make(kPages100)));
+    edit.show();
+    QScrollBar* bar = edit.verticalScrollBar();
+    QApplication::processEvents();
+    ShownSteps(state, (bar->maximum() / 2 / kHeight) * kHeight + kHeight / 4, [&](int origin) { bar->setValue(origin); });
+    state.counters["dpr"] = edit.devicePixelRatioF();
+}
+BENCHMARK(BM_QTextEditScroll)->Unit(benchmark::kMicrosecond);
 
 void BM_QtDrawContents(benchmark::State& state)
 {
@@ -164,6 +245,9 @@ BENCHMARK(BM_QtDrawContents)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     InitializeInterleaved(argc, argv);
+    // Shown windows at the engine's scale, as on a screen of scale 2.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     TBenchApplication app("docview_bench");
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -172,7 +256,10 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_ScrollStepTransparent", "BM_QtDrawContents", "transparent view, chunks blended");
     reporter.PrintRatio("BM_FreshChunk100", "BM_QtDrawContents", "goal <= 1; one chunk one view high");
     reporter.PrintRatio("BM_FreshChunk100", "BM_FreshChunk10", "growth at 10x the pages");
-    reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "growth at 10x the pages, a typed character and the repaint");
+    reporter.PrintRatio("BM_ViewType100", "BM_ViewType10", "goal <= 1.2; growth at 10x the pages, a typed character and the repaint");
+    reporter.PrintRatio("BM_ViewTypeShown100", "BM_ViewTypeShown10", "goal <= 1.2; growth at 10x the pages, shown at scale 2");
+    reporter.PrintRatio("BM_ScrollShown", "BM_QTextEditScroll",
+        "goal <= 1; shown windows at scale 2, 40 px a step; QTextEdit keeps its layout and moves its viewport's pixels");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,9 +1,10 @@
 // One keystroke through the editor control: the key event, the typing, the re-layout of the
-// edited lines and the repaint of the control's back buffer, in the generated 100-page document
-// and in its 10-page cut, beside QTextEdit taking the same key on the same text and rendering its
-// viewport (its layout kept between keys, undo off). Both type near the document's start, where
-// an insertion has the most text after it. After each timed key a Backspace, untimed, takes the
-// letter back out.
+// edited lines, the repaint of the changed band of the control's back buffer and the window's
+// paint of what the key left to update, in the generated 100-page document and in its 10-page
+// cut, beside a shown QTextEdit taking the same key on the same text and painting its update
+// region (its layout kept between keys, undo off). Both windows are shown at scale 2 and type
+// near the document's start, where an insertion has the most text after it. After each timed
+// key a Backspace, untimed, takes the letter back out.
 #include "BenchSupport.h"
 #include "HundredPageDocument.h"
 #include "WidgetBenchSupport.h"
@@ -16,8 +17,6 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QTextCursor>
-#include <QImage>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +29,6 @@ constexpr int kPages100 = 3000;
 constexpr int kPages10 = 300;
 constexpr int kWidth = 600;
 constexpr int kHeight = 800;
-constexpr float kScale = 2;
 
 void Send(QWidget* w, int key, const QString& text)
 {
@@ -53,13 +51,16 @@ void EditorKey(benchmark::State& state, int paragraphs)
     const QString text = ed->Engine().EditorBuffer().Text().toString();
     const auto body = text.indexOf(u"\r\n") + 2;
     ed->SetCaretIndex(int(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3));
+    QApplication::processEvents();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Send(ed, Qt::Key_E, QStringLiteral("e"));
+        QApplication::processEvents();
         benchmark::DoNotOptimize(ed->BackBuffer().constBits());
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         Send(ed, Qt::Key_Backspace, QString());
+        QApplication::processEvents();
     }
     state.counters["lines"] = double(ed->Engine().Lines().Count());
 }
@@ -82,18 +83,18 @@ void QtEditKey(benchmark::State& state, int paragraphs)
     QTextCursor c(edit.document());
     c.setPosition(int(text.indexOf(u' ', text.indexOf(u' ', body) + 1) + 3));
     edit.setTextCursor(c);
-    QImage image(int(kWidth * kScale), int(kHeight * kScale), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(kScale);
+    QApplication::processEvents();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Send(&edit, Qt::Key_E, QStringLiteral("e"));
-        // Its repaint of the view, which a shown widget does on the next paint event.
-        edit.viewport()->render(&image);
-        benchmark::DoNotOptimize(image.constBits());
+        // Its paint of the region the key updated.
+        QApplication::processEvents();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
         Send(&edit, Qt::Key_Backspace, QString());
+        QApplication::processEvents();
     }
+    state.counters["dpr"] = edit.devicePixelRatioF();
 }
 
 void BM_QTextEditKey10(benchmark::State& state) { QtEditKey(state, kPages10); }
@@ -106,11 +107,15 @@ BENCHMARK(BM_QTextEditKey100)->UseManualTime()->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     InitializeInterleaved(argc, argv);
+    // Shown windows at the engine's scale, as on a screen of scale 2.
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
     TBenchApplication app("editor_bench");
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_EditorKey100", "BM_QTextEditKey100",
-        "goal <= 1; QTextEdit keeps its layout, undo off, renders its viewport at scale 2");
+        "goal <= 1; shown at scale 2; QTextEdit keeps its layout, undo off, paints its update region");
+    reporter.PrintRatio("BM_EditorKey10", "BM_QTextEditKey10", "goal <= 1; the same in 10 pages");
     reporter.PrintRatio("BM_EditorKey100", "BM_EditorKey10", "goal <= 1.2; growth at 10x the pages");
     reporter.PrintRatio("BM_QTextEditKey100", "BM_QTextEditKey10", "QTextEdit's growth at 10x the pages");
     benchmark::Shutdown();

@@ -286,6 +286,11 @@ void TFormatEditor::RefreshContent()
 {
     if (!FEnableUpdate || !FInfo || FBkBitmap.isNull())
         return;
+    if (const auto& band = FInfo->ChangedBand(); band && !FInfo->eiSelecting() && !FDragObject) {
+        RepaintBand(band->Top, band->Bottom);
+        UpdateSelectors();
+        return;
+    }
     {
         QPainter p(&FBkBitmap);
         p.setRenderHint(QPainter::Antialiasing);
@@ -296,6 +301,38 @@ void TFormatEditor::RefreshContent()
     }
     update();
     UpdateSelectors();
+}
+
+void TFormatEditor::RepaintBand(std::int64_t Top, std::int64_t Bottom)
+{
+    const float scale = FInfo->eiScale();
+    const std::int64_t oy = ViewOrigin().y();
+    const int rows = FBkBitmap.height();
+    const int h = RoundHalfEven(Height());
+    // The band in view rows, a unit wider each side for antialiased edges.
+    const std::int64_t top = std::clamp<std::int64_t>(Top - oy - 1, 0, h);
+    const std::int64_t bottom = std::clamp<std::int64_t>(std::min<std::int64_t>(Bottom, oy + h) - oy + 1, 0, h);
+    if (top >= bottom)
+        return;
+    const int r0 = std::clamp(int(std::floor(double(top) * scale)), 0, rows);
+    const int r1 = std::clamp(int(std::ceil(double(bottom) * scale)), 0, rows);
+    TEditorLines& lines = FInfo->Lines();
+    const int first = std::max(lines.TopLine(), lines.GetLineAtAbsPos(int(oy + top)) - 1);
+    if (r0 < r1 && lines.GetItems(first)) {
+        QPainter p(&FBkBitmap);
+        const QRect clip(0, r0, FBkBitmap.width(), r1 - r0);
+        p.setClipRect(clip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(clip, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        FInfo->Objects().InvalidDrawingStateObjects();
+        FInfo->eiCurrentLine().tmEndOfDoc = false;
+        PaintBand(p, int(oy), int(bottom) + 1, first);
+    }
+    update(QRect(0, int(top), RoundHalfEven(Width()), int(bottom - top)));
 }
 
 void TFormatEditor::SelectionChanged() { RefreshContent(); }

@@ -161,6 +161,8 @@ public:
     // Drawing (FormatEditor.cpp).
     void Refresh() override;
     void RefreshContent() override;
+    // Paints document rows Top ... Bottom - 1 of the back buffer again, as a whole refresh would.
+    void RepaintBand(std::int64_t Top, std::int64_t Bottom);
     void SelectionChanged() override;
     void HighlightChanged() override;
     void UpdateBoundRect();

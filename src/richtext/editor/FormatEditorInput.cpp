@@ -38,7 +38,8 @@ void TFormatEditor::SyncTextService()
     while (to < high && e.CharAt(to) != chCR)
         ++to;
     FServiceStart = from;
-    FServiceText = e.EditorBuffer().Text().mid(from, to - from).toString();
+    // A span read: the whole text made contiguous would move the gap across the document.
+    FServiceText = e.EditorBuffer().TextSpan(from, to - from).toString();
     FTextService->SetText(FServiceText);
     FTextService->SetCaretPosition(QPoint(int(caret - from), 0));
 }

@@ -140,6 +140,7 @@ void TEditorProcessor::DoCreateFont(QObject* Sender, TCharFormat* AFormat, TFont
 
 void TEditorProcessor::PrepareLayout()
 {
+    FChangedBand.reset();
     SetJustifySpacing(0, 0, 1);
     Objects().ResetObjects();
     SetFitting(FEnableFitObjs);

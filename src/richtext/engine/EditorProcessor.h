@@ -11,7 +11,9 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 
 class TDocViewColumnList;
 class TEditorHost;
@@ -75,6 +77,15 @@ public:
     void RelayoutFromLine(int Line);
     // The formats of AFrom ... ATo - 1 changed; the text's length did not.
     void RelayoutRange(std::uint32_t AFrom, std::uint32_t ATo);
+    // The document band (document y, Bottom excluded) outside which a re-layout left every line
+    // where it was, drawn as before: what a control must paint again, the lines laid out and one
+    // more each side. Set for the refresh that ends a re-layout and gone after it, so any other
+    // refresh repaints everything.
+    struct TChangedBand {
+        std::int64_t Top { 0 };
+        std::int64_t Bottom { std::numeric_limits<std::int64_t>::max() };
+    };
+    const std::optional<TChangedBand>& ChangedBand() const { return FChangedBand; }
 
     // Selection, highlight, marks and find (EditorSelection.cpp). Each change reaches the control
     // through its operations.
@@ -169,4 +180,5 @@ private:
     bool FKeepCalculatingLines { false };
     TEditorHost* FParent { nullptr };
     std::unique_ptr<TFELineCalculator> FLineCalculator;
+    std::optional<TChangedBand> FChangedBand;
 };

@@ -150,12 +150,21 @@ void TEditorProcessor::Relayout(int First, std::int64_t Delta, std::int64_t Sync
     }
     const int count = int(laid.size());
     const bool kept = keepFrom < lines.Count();
+    // Glyphs may reach past their own line into the next and the one before: those are painted
+    // again too.
+    const std::int64_t bandTop = lines.AbsPosition(std::max(First - 1, 0));
+    const std::int64_t keptTop = kept ? lines.AbsPosition(keepFrom) : -1;
     lines.Replace(First, keepFrom - First, std::move(laid));
     if (kept)
         lines.ShiftStarts(First + count, Delta);
     if (count > 0)
         lines.StoreLinesInformation(First, First + count - 1);
     FDocHeight = ComputeDocumentHeight();
+    // Kept lines that did not move need no paint; once they move, everything below does.
+    TChangedBand band { bandTop };
+    if (kept && lines.AbsPosition(First + count) == keptTop)
+        band.Bottom = keptTop + lines.GetItems(First + count)->Height();
+    FChangedBand = band;
 }
 
 void TEditorProcessor::FinishRelayout()
@@ -166,6 +175,7 @@ void TEditorProcessor::FinishRelayout()
     FCurrentLine = std::min(FCurrentLine, std::max(lines.Count() - 1, 0));
     if (FParent)
         FParent->RefreshContent();
+    FChangedBand.reset();
 }
 
 void TEditorProcessor::RelayoutAfterEdit(int Line, int Delta)

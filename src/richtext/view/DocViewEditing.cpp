@@ -295,9 +295,12 @@ void TDocumentView::InsertTextAs(const QString& st, int Format)
     // The highlight stays on its text whichever format the insertion takes; the lines are laid
     // out again from the changed one.
     DeferUnlessUpdating();
+    const int refreshes = FRefreshes;
     FInfo->ReplaceRange(caret, caret, st, std::uint8_t(Format));
     LayOutIfDeferred();
-    RefreshContent();
+    // The layout refreshed what it changed; a second refresh would repaint everything.
+    if (refreshes == FRefreshes)
+        RefreshContent();
 }
 
 void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
@@ -315,6 +318,7 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
         e.DeferLayout();
     else
         DeferUnlessUpdating();
+    const int refreshes = FRefreshes;
     e.ReplaceRange(AStart, AEnd, {}, 0);
     if (L < lines.TopLine())
         lines.SetTopLine(L);
@@ -325,7 +329,8 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
     e.SetSelecting(false);
     LayOutIfDeferred();
     UpdateCaret();
-    RefreshContent();
+    if (refreshes == FRefreshes)
+        RefreshContent();
 }
 
 void TDocumentView::DeleteSelection()

@@ -96,12 +96,13 @@ void TDocumentView::SetOriginY(int Value)
     }
     if (OnHideComment)
         OnHideComment(this);
+    const int dy = Value - ViewOrigin().y();
     SetViewOrigin(QPoint(ViewOrigin().x(), Value));
     TEditorLines& lines = FInfo->Lines();
     const int oldTop = lines.TopLine();
     lines.SetTopLine(std::clamp(lines.GetLineAtAbsPos(Value), 0, std::max(lines.Count() - 1, 0)));
     NotifyScrollbar(FMaxVScroll, Value, FVScrollbar->isVisibleTo(this));
-    FireRepaint();
+    ScrollContent(dy);
     if (lines.TopLine() != oldTop && FOnTopChanged)
         FOnTopChanged(this);
 }

@@ -11,7 +11,9 @@
 #include "richtext/engine/LinePainter.h"
 #include "richtext/engine/ParagraphItem.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,15 @@ bool CopiesOneToOne(const QPainter& p, const QPointF& at, const QImage& image)
     return d.x() == std::floor(d.x()) && d.y() == std::floor(d.y());
 }
 
+// What a paint event asked for, in the painter's coordinates: everything off a widget's paint.
+QRectF AskedArea(const QPainter& p)
+{
+    const QPaintEngine* engine = p.paintEngine();
+    if (!engine || engine->systemClip().isEmpty())
+        return QRectF(-1e9, -1e9, 2e9, 2e9);
+    return p.deviceTransform().inverted().mapRect(QRectF(engine->systemClip().boundingRect()));
+}
+
 } // namespace
 
 void TDocContentCachedItem::BuildContent()
@@ -75,6 +86,7 @@ void TDocContentCachedItem::BuildContent()
     const QPoint origin = view.ViewOrigin();
     view.SetViewOrigin(QPoint(view.ViewOrigin().x(), FY));
     FBitmap.reset();
+    FDirtyTop = FDirtyBottom = 0;
     const float scale = view.FInfo->eiScale();
     const std::uint32_t background = OpaqueBackground(view);
     auto bitmap = NewBitmap(
@@ -97,6 +109,51 @@ void TDocContentCachedItem::BuildContent()
     view.SetViewOrigin(origin);
 }
 
+void TDocContentCachedItem::RepaintBand(std::int64_t Top, std::int64_t Bottom)
+{
+    if (!FBitmap || FBuilding)
+        return;
+    TDocumentView& view = *FParent;
+    const float scale = view.FInfo->eiScale();
+    QImage& bitmap = *FBitmap;
+    // The bitmap's first row is document row FY - 1.
+    const std::int64_t y0 = FY - 1;
+    const std::int64_t rows = bitmap.height();
+    Top = std::max(Top, y0);
+    Bottom = std::min<std::int64_t>(Bottom, y0 + rows);
+    const std::int64_t r0 = std::clamp<std::int64_t>(std::int64_t(std::floor(double(Top - y0) * scale)), 0, rows);
+    const std::int64_t r1 = std::clamp<std::int64_t>(std::int64_t(std::ceil(double(Bottom - y0) * scale)), 0, rows);
+    if (r1 <= r0)
+        return;
+    TEditorLines& lines = view.FInfo->Lines();
+    // The line above the band is painted too (clipped), as a whole build paints it before the
+    // band's lines, for what of it reaches below its own line.
+    const int first = std::max(lines.GetLineAtAbsPos(int(y0)),
+        lines.GetLineAtAbsPos(int(std::max(Top, y0))) - 1);
+    const QPoint origin = view.ViewOrigin();
+    view.SetViewOrigin(QPoint(origin.x(), FY));
+    FBuilding = true;
+    const qreal dpr = bitmap.devicePixelRatio();
+    bitmap.setDevicePixelRatio(1);
+    if (FBackground != 0)
+        bitmap.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&bitmap);
+        const QRect clip(0, int(r0), bitmap.width(), int(r1 - r0));
+        p.setClipRect(clip);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(clip, QColor::fromRgba(FBackground));
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        BeginHighQuality(p);
+        view.PaintBand(p, int(y0), int(double(r1) / scale) + 1, first);
+    }
+    if (FBackground != 0)
+        bitmap.reinterpretAsFormat(QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(dpr);
+    FBuilding = false;
+    view.SetViewOrigin(origin);
+}
+
 bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity)
 {
     FRegion = Rt;
@@ -110,6 +167,10 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
     }
     if (FBuilding || !FBitmap)
         return built;
+    if (FDirtyTop < FDirtyBottom) {
+        RepaintBand(FDirtyTop, FDirtyBottom);
+        FDirtyTop = FDirtyBottom = 0;
+    }
     // The bitmap holds one unit more on every side; it is placed one unit up so that its band
     // lines up with Rt, and drawn at its own size so that the pixels are copied, not resampled.
     ACanvas.save();
@@ -128,10 +189,12 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
         const int dpr = int(bitmap.devicePixelRatio());
         int band = std::max(8, kBandPixels / std::max(bitmap.width(), 1));
         band -= band % dpr;
+        const QRectF asked = AskedArea(ACanvas);
         for (int y = 0; y < bitmap.height(); y += band) {
             const int h = std::min(band, bitmap.height() - y);
-            ACanvas.drawImage(QRectF(at.x(), at.y() + y / dpr, qreal(bitmap.width()) / dpr, qreal(h) / dpr), bitmap,
-                QRectF(0, y, bitmap.width(), h));
+            const QRectF target(at.x(), at.y() + y / dpr, qreal(bitmap.width()) / dpr, qreal(h) / dpr);
+            if (target.intersects(asked))
+                ACanvas.drawImage(target, bitmap, QRectF(0, y, bitmap.width(), h));
         }
     }
     ACanvas.restore();
@@ -163,6 +226,9 @@ void TDocumentView::RefreshContent()
 {
     if (!FEnabledUpdate)
         return;
+    ++FRefreshes;
+    // Layers over the chunks may move with an edit: with any shown the whole view is updated.
+    const bool layers = FSelection.Count() > 0 || FHighlighting.Count() > 0 || FMarkViewer.Count() > 0;
     // The lines may have moved: the selection and the highlight are measured again, so that
     // neither vanishes while it still exists.
     FSelection.Clear();
@@ -176,19 +242,62 @@ void TDocumentView::RefreshContent()
     if (!FPageMode && FInfo->eiHighStart() != FInfo->eiHighEnd())
         RangeToRects(FInfo->eiHighStart(), FInfo->eiHighEnd() + 1, FHighlighting);
     UpdateMarkViewer();
-    if (FUseFixColumnWidth)
+    const auto& band = FInfo->ChangedBand();
+    const bool still = !layers && FSelection.Count() == 0 && FHighlighting.Count() == 0 && FMarkViewer.Count() == 0;
+    if (FUseFixColumnWidth) {
         SplitFixedColumns();
-    else if (FPageMode)
+    } else if (FPageMode) {
         FBkBitmap.reset();
-    else
+    } else if (band && RepaintChunks(band->Top, band->Bottom)) {
+        if (still) {
+            // Widget rows of the band, a unit wider each side for antialiased edges.
+            const std::int64_t oy = ViewOrigin().y() - FBouncingPos.y();
+            const std::int64_t top = std::max<std::int64_t>(band->Top - oy - 1, 0);
+            const std::int64_t bottom = std::min<std::int64_t>(std::min<std::int64_t>(band->Bottom, oy + RoundedHeight()) - oy + 1, RoundedHeight());
+            if (top < bottom)
+                update(QRect(0, int(top), RoundedWidth(), int(bottom - top)));
+            if (OnDocRepaint)
+                OnDocRepaint(this);
+            return;
+        }
+    } else {
         BuildContentCache();
+    }
     FireRepaint();
+}
+
+bool TDocumentView::RepaintChunks(std::int64_t Top, std::int64_t Bottom)
+{
+    const int H = RoundedHeight();
+    if (FBmCachedList.empty() || FChunkSize != QSize(RoundedWidth(), H) || H <= 0)
+        return false;
+    // The chunks follow the document's height.
+    const int height = GetDocumentHeight();
+    const std::size_t count = std::size_t(std::max(1, (height + H - 1) / H));
+    while (FBmCachedList.size() < count)
+        FBmCachedList.push_back(std::make_unique<TDocContentCachedItem>(this, int(FBmCachedList.size()) * H));
+    FBmCachedList.resize(count);
+    const int oy = ViewOrigin().y();
+    for (auto& chunk : FBmCachedList) {
+        // A bitmap covers one unit more on each side of its chunk.
+        const std::int64_t y0 = chunk->Y() - 1, y1 = std::int64_t(chunk->Y()) + H + 1;
+        if (!chunk->Bitmap() || y1 <= Top || y0 >= Bottom)
+            continue;
+        // Chunks out of sight are built again when next shown.
+        if (y1 <= oy || y0 >= std::int64_t(oy) + H)
+            chunk->Clear();
+        else
+            chunk->Invalidate(Top, Bottom);
+    }
+    FInfo->Objects().ValidDrawingStateObjects();
+    return true;
 }
 
 void TDocumentView::BuildContentCache()
 {
     FBmCachedList.clear();
     const int H = RoundedHeight();
+    FChunkSize = QSize(RoundedWidth(), H);
     if (H < kMinChunkHeight || H > kMaxChunkHeight)
         return;
     const int height = GetDocumentHeight();
@@ -210,12 +319,45 @@ void TDocumentView::PaintNormal(QPainter& ACanvas)
         return;
     int top = k * H - ViewOrigin().y();
     const float opacity = AbsoluteOpacity();
+    // On a widget only the rows Qt asked for (a scroll's uncovered strip, an edit's band) are
+    // painted; a chunk wholly outside them is skipped, and not built.
+    const QRectF asked = AskedArea(ACanvas);
     while (k < int(FBmCachedList.size()) && top < H) {
         const QRectF rt(0, top + FBouncingPos.y(), RoundedWidth(), H);
-        FBmCachedList[std::size_t(k)]->Draw(ACanvas, rt, opacity);
+        if (rt.adjusted(0, -1, 0, 1).intersects(asked))
+            FBmCachedList[std::size_t(k)]->Draw(ACanvas, rt, opacity);
         top += H;
         ++k;
     }
+}
+
+void TDocumentView::ScrollContent(int Dy)
+{
+    // Only the chunks scroll with the origin; whatever else the view shows (a host's painting,
+    // a message, an overscroll offset, child widgets over the text) is painted whole. Qt itself
+    // repaints instead of moving pixels when the view is not opaque.
+    QRect area(0, 0, RoundedWidth(), RoundedHeight());
+    // The vertical scroll bar stands at the right and keeps its place.
+    if (FVScrollbar->isVisible() && FVScrollbar->orientation() == Qt::Vertical)
+        area.setRight(std::min(area.right(), FVScrollbar->x() - 1));
+    const qreal dpr = devicePixelRatioF();
+    bool movable = isVisible() && !OnPaint && !FUseFixColumnWidth && !FPageMode && FBouncingPos.isNull()
+        && LoadMessage().isEmpty() && std::abs(Dy) < area.height() && dpr == std::floor(dpr)
+        && FInfo->eiScale() == float(dpr);
+    for (const QObject* child : children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (movable && w && w->isVisible() && w->geometry().intersects(area))
+            movable = false;
+    }
+    if (movable) {
+        scroll(0, -Dy, area);
+        // What shows through the bar moved.
+        if (FVScrollbar->isVisible())
+            update(FVScrollbar->geometry());
+    } else
+        update();
+    if (OnDocRepaint)
+        OnDocRepaint(this);
 }
 
 void TDocumentView::PaintLineAt(QPainter& ACanvas, int Line, int Y)

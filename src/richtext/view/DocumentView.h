@@ -16,6 +16,7 @@
 #include <QRectF>
 #include <QSize>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,9 +46,22 @@ class TDocContentCachedItem {
 public:
     TDocContentCachedItem(TDocumentView* AParent, int y) : FParent(AParent), FY(y) { }
     void BuildContent();
+    // Document rows Top ... Bottom - 1 of a built bitmap are painted again when next drawn (an
+    // edit reports them while the document is still taking the change).
+    void Invalidate(std::int64_t Top, std::int64_t Bottom)
+    {
+        FDirtyTop = FDirtyTop < FDirtyBottom ? std::min(FDirtyTop, Top) : Top;
+        FDirtyBottom = std::max(FDirtyBottom, Bottom);
+    }
+    // Paints document rows Top ... Bottom - 1 again into a built bitmap, as BuildContent would.
+    void RepaintBand(std::int64_t Top, std::int64_t Bottom);
     // Whether a bitmap was built for this draw.
     bool Draw(QPainter& ACanvas, const QRectF& Rt, float AOpacity);
-    void Clear() { FBitmap.reset(); }
+    void Clear()
+    {
+        FBitmap.reset();
+        FDirtyTop = FDirtyBottom = 0;
+    }
 
     int Y() const { return FY; }
     const QImage* Bitmap() const { return FBitmap.get(); }
@@ -61,6 +75,8 @@ private:
     bool FBuilding { false };
     // The opaque background painted in (0xAARRGGBB), 0 for a transparent bitmap.
     std::uint32_t FBackground { 0 };
+    std::int64_t FDirtyTop { 0 };
+    std::int64_t FDirtyBottom { 0 };
 };
 
 class TDocumentView : public TRichTextView {
@@ -400,6 +416,13 @@ private:
     // Used of it; LastColumn applies the scroll-mode rule of the last screen column.
     bool ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bool LastColumn) const;
     void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
+    // After an edit that changed document rows Top ... Bottom - 1 only: those rows of the built
+    // chunks are painted again and the view is updated there. False when the chunks do not fit
+    // the view any more (they are then built afresh).
+    bool RepaintChunks(std::int64_t Top, std::int64_t Bottom);
+    // The view's picture after its origin moved Dy pixels down: the kept pixels are moved and
+    // the strip they uncover painted, where nothing else on it stays in place.
+    void ScrollContent(int Dy);
     // Editing (DocViewEditing.cpp): while updates are off, changes wait for one layout later.
     void DeferUnlessUpdating();
     void LayOutIfDeferred();
@@ -474,4 +497,8 @@ private:
     TDocumentSelection FMarkViewer;
     // The size the layout bounds were last set for.
     QSize FLaidOutSize;
+    // The view size the chunks were made for.
+    QSize FChunkSize;
+    // Counts refreshes, so an edit whose layout refreshed the view does not refresh it again.
+    int FRefreshes { 0 };
 };
