@@ -12,7 +12,11 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/reading/ReadingFrm.h"
+#include "modules/words/ChemicalFrm.h"
+#include "modules/words/DictFilesLink.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/IrrVerbsFrm.h"
+#include "modules/words/MeasuresFrm.h"
 #include "modules/words/ReferenceFrm.h"
 #include "modules/words/ShowPicFrm.h"
 #include "modules/words/SubDictFrm.h"
@@ -20,6 +24,7 @@
 #include "modules/words/VocabularyFrm.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
+#include "shell/SettingsFrm.h"
 #include "shell/TaskRegistry.h"
 
 namespace {
@@ -78,8 +83,18 @@ void InstallModules()
         return screen;
     };
     InstallReferencePanel();
-    modules.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
-    modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
+    modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* { return new TSettingsFrm(owner, DictFilesOfProgram()); };
+    modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) -> QWidget* {
+        switch (kind) {
+        case TKyTablePopup::IrregularVerbs:
+            return new TIrrVerbsFrm(owner);
+        case TKyTablePopup::Measurements:
+            return new TKyMeasuresFrm(owner);
+        case TKyTablePopup::ChemicalElements:
+            break;
+        }
+        return new TKyChemicalFrm(owner);
+    };
     modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
     modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
     InstallSubDictionary();

@@ -274,7 +274,8 @@ void TKyDataObj::VersionInfoReceived(const QString& AText, int AExeVersion)
 bool TKyDataObj::CheckAvailableSpaces(float AMB)
 {
     const qint64 needed = std::llround(double(AMB) * 1048576.0);
-    if (GetDiskFreeOfPath(DataAlias->Folder()) >= 2 * needed)
+    const qint64 free = DiskFree ? DiskFree(DataAlias->Folder()) : GetDiskFreeOfPath(DataAlias->Folder());
+    if (free >= 2 * needed)
         return true;
     if (OnShowInfoMessage)
         OnShowInfoMessage(kSpaceMessage);

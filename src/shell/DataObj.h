@@ -51,6 +51,8 @@ public:
     // Whether a download of about AMB megabytes may start: twice its size must be free on the
     // data folder's volume. Otherwise OnShowInfoMessage hears why, and the result is false.
     bool CheckAvailableSpaces(float AMB);
+    // The free bytes of a folder's volume that the check asks; tests give a volume of their own.
+    std::function<qint64(const QString& folder)> DiskFree;
 
     // Set by the main window: re-arms its new-version timer; shows an in-window information box.
     std::function<void()> OnPrepareCheckingNewVersion;

@@ -86,6 +86,26 @@ public:
 
 enum class TKyTablePopup { IrregularVerbs, Measurements, ChemicalElements };
 
+// What the settings frame reaches of the dictionary manager: whether each downloadable file (the
+// six sound volumes, the illustrations database) is present, the size it must have, and closing
+// its table so that the file can be deleted or replaced.
+class TKyDictFiles {
+public:
+    virtual ~TKyDictFiles() = default;
+    // Looks at the files again.
+    virtual void CheckDataAvailable() = 0;
+    // Volume Index (1 ... 6); false outside.
+    virtual bool GetSoundAvailable(int Index) const = 0;
+    virtual bool PicturesAvailable() const = 0;
+    // The size a present file has; 0 when it is not known.
+    virtual qint64 SoundFileSizes(int Index) const = 0;
+    virtual qint64 PicturesFileSize() const = 0;
+    virtual void CloseSound(int Index) = 0;
+    virtual void ClosePictures() = 0;
+    // Non-zero makes the references panel prefer the English-English dictionary.
+    virtual void SetEEDicIsDefault(std::int32_t Value) = 0;
+};
+
 struct TShellModules {
     using TScreenFactory = std::function<TKyChildFrm*(QWidget* AOwner)>;
 

@@ -290,7 +290,9 @@ TEST(DataObjSetup, LoadsIconsAndAddsTheFontsTheSystemLacks)
     QTemporaryDir dir;
     TKyDataObj data(nullptr, ProgramFolderWith(dir));
     data.Setup();
-    for (TDEXImage* icons : { data.dexSearch, data.dexGo, data.dexBack, data.dexDicSound, data.dexSwitch }) {
+    EXPECT_EQ(data.dexSwitch->Count(), 2); // off and on
+    EXPECT_EQ(data.dexSwitch->Width(), 44);
+    for (TDEXImage* icons : { data.dexSearch, data.dexGo, data.dexBack, data.dexDicSound }) {
         EXPECT_FALSE(icons->IsEmpty());
         EXPECT_EQ(icons->Width(), 24); // 48 pixels at scale 2
     }

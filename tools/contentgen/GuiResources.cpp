@@ -449,8 +449,28 @@ const QHash<QString, TPainter>& Painters()
                                                 : QStringLiteral("-");
               DrawText(p, r, text, Qt::white, 0.7);
           } },
-        { QStringLiteral("thumb"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
-              Painters().value(QStringLiteral("picture"))(p, r, c, mod);
+        { QStringLiteral("toggle"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              // A pill with its knob: grey at the left when off, green at the right when on; a
+              // white rim keeps it clear on dark panels as on light ones.
+              const bool on = mod == u"on";
+              const QRectF pill = Part(r, 0.06, 0.16, 0.94, 0.84);
+              p.setPen(QPen(Qt::white, r.height() * 0.05));
+              p.setBrush(on ? kGreen : QColor(0x8a, 0x94, 0x9e));
+              p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+              const double d = pill.height() * 0.78;
+              const double x = on ? pill.right() - d - pill.height() * 0.11 : pill.left() + pill.height() * 0.11;
+              p.setPen(Qt::NoPen);
+              p.setBrush(Qt::white);
+              p.drawEllipse(QRectF(x, pill.center().y() - d / 2, d, d));
+          } },
+        { QStringLiteral("thumb"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              // A frame over a whole tile, clear inside so the tile's picture shows through; the
+              // selected one thick and warm.
+              const bool on = mod == u"on";
+              const double w = on ? r.width() * 0.05 : r.width() * 0.015;
+              p.setBrush(Qt::NoBrush);
+              p.setPen(QPen(on ? QColor(0xE8, 0x9A, 0x1C) : QColor(0xB4, 0xBE, 0xC8), w));
+              p.drawRoundedRect(r.adjusted(w / 2, w / 2, -w / 2, -w / 2), r.width() * 0.06, r.width() * 0.06);
           } },
     };
     return painters;

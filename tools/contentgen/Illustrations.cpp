@@ -556,6 +556,76 @@ void Zebra(QPainter& p)
     p.drawEllipse(QRectF(50, 60, 130, 70));
 }
 
+void Frog(QPainter& p)
+{
+    NoPen(p, QColor(80, 170, 70));
+    p.drawEllipse(QRectF(60, 70, 120, 70));
+    p.drawEllipse(QRectF(70, 48, 36, 36));
+    p.drawEllipse(QRectF(134, 48, 36, 36));
+    p.drawEllipse(QRectF(40, 118, 56, 26));
+    p.drawEllipse(QRectF(144, 118, 56, 26));
+    NoPen(p, Qt::white);
+    p.drawEllipse(QRectF(78, 54, 20, 20));
+    p.drawEllipse(QRectF(142, 54, 20, 20));
+    NoPen(p, QColor(30, 30, 30));
+    p.drawEllipse(QRectF(84, 60, 9, 9));
+    p.drawEllipse(QRectF(148, 60, 9, 9));
+    p.setPen(QPen(QColor(40, 90, 40), 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(95, 88, 50, 24), 200 * 16, 140 * 16);
+}
+
+void Bee(QPainter& p)
+{
+    NoPen(p, QColor(200, 225, 250, 200));
+    p.drawEllipse(QRectF(92, 36, 44, 56));
+    p.drawEllipse(QRectF(128, 36, 44, 56));
+    NoPen(p, QColor(245, 200, 40));
+    p.drawEllipse(QRectF(70, 72, 120, 70));
+    NoPen(p, QColor(40, 30, 20));
+    p.drawRect(QRectF(104, 74, 14, 66));
+    p.drawRect(QRectF(136, 76, 14, 62));
+    p.drawEllipse(QRectF(52, 86, 40, 40));
+    p.drawPolygon(QPolygonF({ { 188, 100 }, { 212, 107 }, { 188, 114 } }));
+    NoPen(p, Qt::white);
+    p.drawEllipse(QRectF(62, 96, 10, 10));
+}
+
+void Dinosaur(QPainter& p)
+{
+    QPainterPath d;
+    d.moveTo(30, 140);
+    d.cubicTo(60, 120, 80, 90, 110, 90);
+    d.cubicTo(130, 60, 150, 30, 180, 30);
+    d.cubicTo(205, 30, 210, 50, 195, 55);
+    d.cubicTo(175, 60, 170, 80, 165, 100);
+    d.cubicTo(180, 115, 175, 140, 160, 150);
+    d.lineTo(150, 150);
+    d.lineTo(148, 130);
+    d.lineTo(122, 130);
+    d.lineTo(120, 150);
+    d.lineTo(108, 150);
+    d.lineTo(104, 128);
+    d.cubicTo(80, 130, 60, 140, 30, 140);
+    NoPen(p, QColor(110, 160, 90));
+    p.drawPath(d);
+    Outline(p, QColor(50, 90, 40), 3);
+    p.drawPath(d);
+    NoPen(p, QColor(30, 30, 30));
+    p.drawEllipse(QRectF(182, 38, 7, 7));
+}
+
+void Ball(QPainter& p)
+{
+    NoPen(p, QColor(230, 60, 60));
+    p.drawEllipse(QRectF(70, 40, 100, 100));
+    NoPen(p, Qt::white);
+    p.drawPie(QRectF(70, 40, 100, 100), 30 * 16, 60 * 16);
+    p.drawPie(QRectF(70, 40, 100, 100), 210 * 16, 60 * 16);
+    Outline(p, QColor(120, 30, 30), 3);
+    p.drawEllipse(QRectF(70, 40, 100, 100));
+}
+
 struct TDrawn {
     const char* Word;
     std::uint32_t Attr;
@@ -605,6 +675,11 @@ const std::vector<TDrawn>& Pictures()
         { "cake", pc::Food, QColor(250, 240, 245), Cake },
         { "egg", pc::Food, QColor(120, 160, 110), Egg },
         { "bread", pc::Food, QColor(250, 245, 230), Bread },
+        { "frog", pc::Amphibians, QColor(215, 240, 220), Frog },
+        { "bee", pc::Insects, QColor(250, 248, 225), Bee },
+        { "dinosaur", pc::Prehistorical, QColor(245, 235, 210), Dinosaur },
+        // No category: the browser's "Miscellanous".
+        { "ball", 0, QColor(225, 240, 250), Ball },
     };
     return pictures;
 }

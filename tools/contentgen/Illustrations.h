@@ -24,7 +24,8 @@ struct TIllustration {
 namespace picture_category {
 inline constexpr std::uint32_t Birds = 2, Fish = 4, Fruit = 8, Flowers = 16, Nature = 32, HumanBody = 64,
                                Things = 128, Music = 256, Insects = 512, Mammals = 1024, Plants = 4096,
-                               Food = 8192, Transportation = 16384, Rodents = 32768;
+                               Food = 8192, Transportation = 16384, Rodents = 32768,
+                               Amphibians = 2048, Prehistorical = 65536;
 }
 
 // The database at path, record i holding illustration i (records in the order given), and, when

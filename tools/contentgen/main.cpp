@@ -18,7 +18,9 @@
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "ListeningCourses.h"
+#include "PictureSubjects.h"
 #include "PronunciationUnits.h"
+#include "ReferenceTables.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -105,7 +107,9 @@ int main(int argc, char** argv)
         || !WriteDemoBooks(source, data, server, made, error)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
-        || !WriteWritingLessons(source, data, made, error)) {
+        || !WriteWritingLessons(source, data, made, error)
+        || !WriteReferenceTables(source, data, made, error)
+        || !WritePictureSubjects(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -144,6 +144,8 @@ public:
     qint64 GetSoundFileSize(int Index) const;
     qint64 SoundFileSizes(int Index) const { return GetSoundFileSize(Index); }
     bool PicturesAvailable() const { return FSoundAvailables[IllustrationsReleaseItem]; }
+    // The expected size of the illustrations database; 0 without a release file.
+    qint64 GetPicturesFileSize() const { return FReleaseSizes[IllustrationsReleaseItem]; }
     // Whether the volume of a sound position is present.
     bool SoundReady(std::int32_t APos) const;
 

@@ -8,7 +8,10 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/VocChildFrm.h"
+#include "modules/words/VocExampleFrm.h"
 #include "modules/words/VocInstructsFrm.h"
+#include "modules/words/VocPicBrowseFrm.h"
+#include "modules/words/VocPicturesFrm.h"
 #include "modules/words/VocUserFrm.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
@@ -188,6 +191,9 @@ TKyVocChildFrm* TKyVocabularyFrm::CreateChild(int AIndex)
 {
     switch (AIndex) {
     case 0: return new TKyVocInstructsFrm(this);
+    case 1: return new TKyVocPicturesFrm(this);
+    case kBrowsePics: return new TKyVocPicBrowseFrm(this);
+    case 5: return new TKyVocExampleFrm(this);
     case kUser: return new TKyVocUserFrm(this);
     default:
         if (AIndex > 0 && AIndex < kUser)

@@ -1,0 +1,25 @@
+#pragma once
+// The measurements table of the tables menu: a list of measurement titles on the left and the
+// chosen table, a tracker picture with its hot regions shown as bars, filling the rest.
+
+#include "modules/words/TablePopupFrm.h"
+
+class TODFObj;
+class TOrvListControl;
+class TTrackerControl;
+
+class TKyMeasuresFrm : public TKyTablePopupFrm {
+public:
+    // The frame, LoadTitles, then row 0 selected, which shows the first table.
+    explicit TKyMeasuresFrm(QWidget* AOwner);
+
+    void LoadTitles();
+    void ListChanged();
+
+    TODFObj* odfTables { nullptr };
+    TOrvListControl* List { nullptr };
+    TTrackerControl* Content { nullptr };
+
+protected:
+    void Arrange() override;
+};

@@ -1,0 +1,41 @@
+#include "modules/words/TablePopupFrm.h"
+
+#include "controls/FxLabel.h"
+#include "shell/ShellParts.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kTitleFill(0x1F, 0x5F, 0x8B);
+const QColor kBorder(0x9A, 0xA8, 0xB6);
+
+} // namespace
+
+TKyTablePopupFrm::TKyTablePopupFrm(QWidget* AOwner, const QString& ATitle, QSize ADesign)
+    : QWidget(AOwner)
+{
+    resize(ADesign);
+    lbTitle = NewFormatLabel(this, ATitle, u"MyriadProCond", 18, 0xFFFFFF);
+    lbTitle->SetWordWrap(false);
+}
+
+QRect TKyTablePopupFrm::ClientArea() const
+{
+    return rect().adjusted(1, TitleHeight, -1, -1);
+}
+
+void TKyTablePopupFrm::resizeEvent(QResizeEvent*)
+{
+    lbTitle->SetBounds(12, 0, float(width() - 24), TitleHeight);
+    Arrange();
+}
+
+void TKyTablePopupFrm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.fillRect(QRect(0, 0, width(), TitleHeight), kTitleFill);
+    p.setPen(kBorder);
+    p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}

@@ -1,0 +1,731 @@
+#include "modules/words/VocPicturesFrm.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "controls/FormParts.h"
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "exercises/TrackerControl.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
+#include "foundation/PathAlias.h"
+#include "foundation/TextHelpers.h"
+#include "imaging/MemoTexts.h"
+#include "imaging/OrvResourceFile.h"
+#include "platform/FontMapping.h"
+#include "platform/Rounding.h"
+#include "platform/ui/Timer.h"
+#include "shell/Common.h"
+#include "shell/ConfigFile.h"
+#include "shell/DataObj.h"
+#include "shell/DownloadManager.h"
+#include "shell/HubFrm.h"
+#include "shell/MessageFrm.h"
+#include "shell/SoundPlayer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <algorithm>
+
+QPoint LastPicturesOrigin;
+
+namespace {
+
+constexpr int kTileWidth = 120;
+constexpr int kTileHeight = 169;
+constexpr int kTileStep = 128;
+constexpr int kRowStep = 177;
+constexpr int kTitleHeight = 44;
+constexpr int kBulletPicture = 62;
+constexpr int kTitlePicture = 65;
+constexpr int kThumbnailPicture = 351;
+constexpr int kShowListGlyph = 33;
+// A subject is a picture and a few dozen short sounds; the cap keeps a wrong reply off the disk.
+constexpr qint64 kMaxSubjectFile = qint64(32) << 20;
+
+const QString kKey = QStringLiteral("VocabularyPictures");
+const QString kDamaged = QStringLiteral(
+    "There are errors in the data file. Please remove and redownload it.\n(Có lỗi khi nạp file dữ liệu. Vui lòng xóa rồi tải lại.)");
+const QString kOffline = QStringLiteral("Bạn đang không kết nối internet!");
+const QString kDownloading = QStringLiteral("Đang tải. Vui lòng chờ...");
+const QString kDownloadFailed = QStringLiteral("Có lỗi trong quá trình tải. Vui lòng download lại!");
+const QString kRemoveAsk = QStringLiteral("Bạn thật sự muốn xóa chủ đề này: ~B%s~b?");
+
+const QColor kDark(0x26, 0x2E, 0x38);
+const QColor kPaper(0xFA, 0xF8, 0xF3);
+constexpr std::uint32_t kDarkFill = 0xFF262E38;
+constexpr std::uint32_t kPaperFill = 0xFFFAF8F3;
+
+// A panel of the screen, filled when given an ARGB colour.
+QWidget* NewPanel(QWidget* parent, const QString& name, std::uint32_t fill = 0)
+{
+    QWidget* w = fill ? static_cast<QWidget*>(NewFlatPanel(parent, fill)) : new QWidget(parent);
+    w->setObjectName(name);
+    return w;
+}
+
+// A round tool button of the catalogue, its symbol drawn as text.
+TDexButton* NewToolButton(QWidget* parent, const QString& name, const QString& symbol, std::uint32_t fill)
+{
+    auto* b = new TDexButton(parent);
+    b->setObjectName(name);
+    b->SetText(symbol);
+    b->SetTextSettings({ MapFontFamily(u"Segoe UI"), 15.0f, true, false });
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetXRadius(22);
+    b->SetYRadius(22);
+    TDexButtonColorSettings* c = b->Colors();
+    c->SetBackColor(fill);
+    c->SetHighlightColor(0x303030);
+    c->SetTextNormal(0xFFFFFF);
+    c->SetTextHot(0xFFFFFF);
+    c->SetTextPressed(0xFFFFFF);
+    b->setCursor(Qt::PointingHandCursor);
+    b->resize(44, 44);
+    return b;
+}
+
+QString DataPath(const QString& name)
+{
+    const TKyDataObj* data = KyDataObj();
+    return data ? data->DataAlias->GetFullPath(name) : name;
+}
+
+} // namespace
+
+QString FormatWordEntry(const QString& AWord, const QString& AMeanings)
+{
+    QString st = AMeanings;
+    if (st.startsWith(u'(')) {
+        const qsizetype close = st.indexOf(u')');
+        if (close >= 0)
+            st = QStringLiteral("~C682680") + st.left(close + 1) + QStringLiteral("~C202020") + st.mid(close + 1);
+    }
+    st.replace(u'(', QStringLiteral("~I("));
+    st.replace(u')', QStringLiteral(")~i"));
+    return QStringLiteral("~M") + AWord + QStringLiteral("~m: ") + st;
+}
+
+std::vector<QPoint> SubjectTilePositions(double AWidth, int ACount)
+{
+    const int W = int(RoundHalfEven(AWidth));
+    const int columns = std::max(0, (W - 8) / kTileStep);
+    const int margin = (W - columns * kTileStep) / 2;
+    std::vector<QPoint> out;
+    int x = margin;
+    int y = 8;
+    for (int i = 0; i < ACount; ++i) {
+        out.emplace_back(x, y);
+        x += kTileStep;
+        if (x + kTileWidth >= W) {
+            x = margin;
+            y += kRowStep;
+        }
+    }
+    return out;
+}
+
+// ---- TSubjPicIcon
+
+TSubjPicIcon::TSubjPicIcon(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    resize(kTileWidth, kTileHeight);
+    cmdDownload = NewToolButton(this, QStringLiteral("cmdDownload"), QStringLiteral("⬇"), 0x9A6A1E);
+    cmdOpen = NewToolButton(this, QStringLiteral("cmdOpen"), QStringLiteral("▶"), 0x3C8A2E);
+    cmdRemove = NewToolButton(this, QStringLiteral("cmdRemove"), QStringLiteral("✕"), 0x3030B0);
+    cmdDownload->move(kTileWidth - 44, kTileHeight - 46);
+    cmdOpen->move(kTileWidth - 44, kTileHeight - 46);
+    cmdRemove->move(0, kTileHeight - 46);
+    cmdDownload->OnClick = [this](TControl*) {
+        if (OnDownloadClick)
+            OnDownloadClick(this);
+    };
+    cmdOpen->OnClick = [this](TControl*) {
+        if (OnOpenClick)
+            OnOpenClick(this);
+    };
+    cmdRemove->OnClick = [this](TControl*) {
+        if (OnDeleteClick)
+            OnDeleteClick(this);
+    };
+}
+
+void TSubjPicIcon::SetThumbnail(TDEXImage* AList)
+{
+    FThumbnail = AList;
+    update();
+}
+
+void TSubjPicIcon::LoadFrom(TODFObj* AODF, int AIndex)
+{
+    FIndex = AIndex;
+    FIcon = ReadMemoBitmap(AODF, AIndex, QStringLiteral("Icon"));
+    if (AODF && AODF->Active() && AODF->ODF()) {
+        TODFFile& t = *AODF->ODF();
+        t.Go(std::uint32_t(AIndex));
+        FFilename = t.GetStringValue(u"Filename").trimmed() + QStringLiteral(".oda");
+        FTitle = t.GetStringValue(u"Title").trimmed();
+    }
+    UpdateState();
+}
+
+void TSubjPicIcon::UpdateState()
+{
+    // A name from the table that is not a plain file name never names a file here.
+    const bool present = IsPlainName(FFilename) && QFileInfo::exists(DataPath(FFilename));
+    cmdOpen->setVisible(present);
+    cmdRemove->setVisible(present);
+    cmdDownload->setVisible(!present);
+}
+
+void TSubjPicIcon::SetSelected(bool Value)
+{
+    FFrame = Value ? 1 : 0;
+    update();
+}
+
+void TSubjPicIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.fillRect(rect(), FFrame == 1 ? QColor(0xFF, 0xE8, 0xA8) : QColor(0xF4, 0xF1, 0xE8));
+    if (!FIcon.isNull()) {
+        const QSizeF s = QSizeF(FIcon.size()).scaled(QSizeF(kTileWidth, kTileWidth), Qt::KeepAspectRatio);
+        p.drawImage(QRectF((kTileWidth - s.width()) / 2, (kTileWidth - s.height()) / 2, s.width(), s.height()), FIcon);
+    }
+    if (FThumbnail && !FThumbnail->IsEmpty() && FThumbnail->Count() > FFrame) {
+        // The frame is drawn over the whole tile at its own scale.
+        const float sx = float(width()) / std::max(1.0f, FThumbnail->FrameWidth());
+        const float sy = float(height()) / std::max(1.0f, FThumbnail->FrameHeight());
+        p.save();
+        p.scale(sx, sy);
+        FThumbnail->Draw(p, 0, 0, FFrame);
+        p.restore();
+    } else {
+        p.setPen(QPen(FFrame == 1 ? QColor(0xD0, 0x80, 0x10) : QColor(0xB0, 0xB8, 0xC0), FFrame == 1 ? 3 : 1));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+// ---- TKyVocPicturesFrm
+
+TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
+    : TKyVocChildFrm(AOwner)
+{
+    setObjectName(QStringLiteral("KyVocPicturesFrm"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kPaper);
+    setPalette(pal);
+    lbTitle->SetText(QStringLiteral("LEARNING BY ~BPICTURES~b"));
+    cmdShowList = new TDexButton(panTitle);
+    cmdShowList->setObjectName(QStringLiteral("cmdShowList"));
+    cmdShowList->setGeometry(0, 0, 44, 44);
+    cmdShowList->SetGlyphCount(2);
+    cmdShowList->SetGlyphScale(2);
+    cmdShowList->setCursor(Qt::PointingHandCursor);
+    cmdShowList->OnClick = [this](TControl*) { cmdShowListClick(); };
+    lbTitle->move(52, 3);
+
+    layoutMain = NewPanel(this, QStringLiteral("layoutMain"));
+    layoutMain->installEventFilter(this);
+    Content = new TTrackerControl(layoutMain);
+    Content->setObjectName(QStringLiteral("Content"));
+    Content->TrackerModel()->ShowHotRegion = true;
+    Content->AutoScale = true;
+    Content->EnableStretch = true;
+    Content->OnHottrack = [this](QObject*, const QRect&, const QString& id) { ContentHottrack(id); };
+    panPreview = NewPanel(layoutMain, QStringLiteral("panPreview"), 0xFFFFFFFF);
+    lbPreview = new TFxLabel(panPreview);
+    lbPreview->setObjectName(QStringLiteral("lbPreview"));
+    {
+        QFont f(MapFontFamily(u"Merriweather"));
+        f.setPointSizeF(16);
+        lbPreview->SetFont(f);
+    }
+    lbPreview->SetWordWrap(false);
+    listWords = new TOrvListControl(layoutMain);
+    listWords->setObjectName(QStringLiteral("listWords"));
+    listWords->SetColumnWidth(200);
+    listWords->SetColumnSpacing(12);
+    listWords->SetUseFormatText(true);
+    listWords->SetIndent(4);
+    listWords->SetShowNumber(false);
+    listWords->OnMouseClicked = [this](QObject*, float x, float y, TShiftState) { listWordsMouseClicked(x, y); };
+    listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
+    layoutMain->hide();
+
+    panList = NewPanel(this, QStringLiteral("panList"), kDarkFill);
+    ltTop = NewPanel(panList, QStringLiteral("ltTop"), 0xFF1C222A);
+    cmdListBack = NewToolButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), 0x604830);
+    cmdListBack->OnClick = [this](TControl*) { HideSubjectList(); };
+    picTitle = new QLabel(ltTop);
+    picTitle->setObjectName(QStringLiteral("picTitle"));
+    Subjects = new QScrollArea(panList);
+    Subjects->setObjectName(QStringLiteral("Subjects"));
+    Subjects->setFrameShape(QFrame::NoFrame);
+    Subjects->setWidgetResizable(false);
+    Subjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    {
+        QPalette dark = Subjects->palette();
+        dark.setColor(QPalette::Window, kDark);
+        dark.setColor(QPalette::Base, kDark);
+        Subjects->setPalette(dark);
+        Subjects->viewport()->setPalette(dark);
+    }
+    SubjectsArea = new QWidget;
+    SubjectsArea->setObjectName(QStringLiteral("SubjectsArea"));
+    Subjects->setWidget(SubjectsArea);
+    Subjects->viewport()->installEventFilter(this);
+    panList->hide();
+
+    panLoading = NewPanel(this, QStringLiteral("panLoading"), kPaperFill);
+    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, QColor(0x30, 0x30, 0x38));
+    loading->setObjectName(QStringLiteral("lbLoading"));
+    loading->setAlignment(Qt::AlignCenter);
+    panLoading->hide();
+    Waiting = std::make_unique<TTimer>();
+    Waiting->SetEnabled(false);
+    Waiting->SetInterval(100);
+    Waiting->OnTimer = [this] { WaitingTimer(); };
+
+    panDownload = NewPanel(this, QStringLiteral("panDownload"), 0xFF181C22);
+    ltDownload = new TAdvPanel(panDownload);
+    ltDownload->setObjectName(QStringLiteral("ltDownload"));
+    ltDownload->SetFillColor(0xFF2E3844);
+    ltDownload->SetXRadius(10);
+    ltDownload->SetYRadius(10);
+    ltDownload->resize(421, 72);
+    FDownloader = new TDownloadManager(ltDownload);
+    FDownloader->setGeometry(0, 0, 421, 72);
+    if (TKyDataObj* data = KyDataObj())
+        FDownloader->SetPathAlias(data->DataAlias);
+    FDownloader->SetEnableCancel(true);
+    FDownloader->SetTextColor(Qt::white);
+    FDownloader->Limits.MaxSize = kMaxSubjectFile;
+    FDownloader->OnDownloadFinish = [this](QObject*) { DownloadFinished(); };
+    panDownload->hide();
+
+    Player = new TBassSoundPlayer(this);
+    odfPictures = new TODFObj(this);
+    odfContent = new TODFObj(this);
+    if (TKyDataObj* data = KyDataObj()) {
+        odfPictures->SetAlias(data->AppAlias);
+        odfContent->SetAlias(data->DataAlias);
+    }
+    odfPictures->SetFilename(QStringLiteral("SubjVocs.oda"));
+    dexBullet = new TDEXImage(this);
+    dexTitle = new TDEXImage(this);
+    dexThumbnail = new TDEXImage(this);
+}
+
+TKyVocPicturesFrm::~TKyVocPicturesFrm()
+{
+    Stop();
+    LastPicturesOrigin = Content->TrackerModel()->LocalOrigin();
+    if (const TKyDataObj* data = KyDataObj())
+        WriteConfigInt(data->ConfigFilename, kKey, FCurrentIndex);
+}
+
+TSubjPicIcon* TKyVocPicturesFrm::Tile(int AIndex) const
+{
+    return AIndex >= 1 && AIndex <= TileCount() ? FIcons[std::size_t(AIndex - 1)] : nullptr;
+}
+
+bool TKyVocPicturesFrm::CatalogueShown() const { return panList->isVisible(); }
+
+void TKyVocPicturesFrm::Setup()
+{
+    setUpdatesEnabled(false);
+    LoadPictures();
+    lbPreview->SetText(QString());
+    BuildSubjects();
+    layoutMain->lower();
+    setUpdatesEnabled(true);
+    if (TKyhubFrm* hub = KyhubFrm())
+        hub->ShowReferences(false);
+    RestoreSubject();
+}
+
+void TKyVocPicturesFrm::LoadPictures()
+{
+    const TKyDataObj* data = KyDataObj();
+    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
+    if (!pack)
+        return;
+    LoadImageList(*dexBullet, *pack, kBulletPicture);
+    LoadImageList(*dexTitle, *pack, kTitlePicture);
+    LoadImageList(*dexThumbnail, *pack, kThumbnailPicture);
+    LoadButtonGlyph(*cmdShowList, *pack, kShowListGlyph);
+    const QImage title = pack->GetBitmap(kTitlePicture);
+    if (!title.isNull()) {
+        QPixmap pm = QPixmap::fromImage(title);
+        pm.setDevicePixelRatio(2);
+        picTitle->setPixmap(pm);
+        picTitle->resize(pm.deviceIndependentSize().toSize());
+    }
+}
+
+void TKyVocPicturesFrm::BuildSubjects()
+{
+    odfPictures->SetActive(true);
+    if (!odfPictures->Active() || !odfPictures->ODF())
+        return;
+    const int count = int(odfPictures->ODF()->Reccount());
+    for (int i = 1; i <= count; ++i) {
+        auto* tile = new TSubjPicIcon(SubjectsArea);
+        tile->setObjectName(QStringLiteral("subjicon_") + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+        tile->SetThumbnail(dexThumbnail);
+        tile->LoadFrom(odfPictures, i);
+        tile->OnDownloadClick = [this](TSubjPicIcon* t) { DownloadSubject(t); };
+        tile->OnOpenClick = [this](TSubjPicIcon* t) { OpenSubjectClick(t); };
+        tile->OnDeleteClick = [this](TSubjPicIcon* t) { RemoveSubject(t); };
+        tile->show();
+        FIcons.push_back(tile);
+    }
+    ArrangeIcons();
+}
+
+void TKyVocPicturesFrm::RestoreSubject()
+{
+    const TKyDataObj* data = KyDataObj();
+    int n = data ? ReadConfigInt(data->ConfigFilename, kKey, 0) : 0;
+    n = std::min(n, TileCount());
+    if (n > 0 && OpenSubject(n)) {
+        Content->TrackerModel()->SetOrigin(QPointF(LastPicturesOrigin));
+        Content->Refresh();
+    } else {
+        ShowSubjectList();
+    }
+    MarkSelectedIcon();
+}
+
+void TKyVocPicturesFrm::OpenSubjectClick(TSubjPicIcon* ATile)
+{
+    if (ATile->SubjectIndex() == FCurrentIndex) {
+        HideSubjectList();
+        return;
+    }
+    layoutMain->hide();
+    panLoading->setGeometry(rect());
+    panLoading->show();
+    panLoading->raise();
+    cmdShowList->setEnabled(false);
+    HideSubjectList();
+    Waiting->Tag = ATile->SubjectIndex();
+    Waiting->SetEnabled(true);
+}
+
+void TKyVocPicturesFrm::WaitingTimer()
+{
+    Waiting->SetEnabled(false);
+    OpenSubject(Waiting->Tag);
+    panLoading->hide();
+    cmdShowList->setEnabled(true);
+}
+
+bool TKyVocPicturesFrm::OpenSubject(int AIndex)
+{
+    lbPreview->SetText(QString());
+    Player->TextID.clear();
+    if (AIndex <= 0) {
+        Content->Clear();
+        return false;
+    }
+    Player->Stop();
+    Player->Close();
+    TSubjPicIcon* tile = Tile(AIndex);
+    const QString name = tile ? tile->SubjectFilename() : QString();
+    // Only a plain name in the data folder is opened; anything else counts as no file.
+    if (!IsPlainName(name) || !QFileInfo::exists(DataPath(name))) {
+        ShowSubjectList();
+        return false;
+    }
+    panDownload->hide();
+    layoutMain->show();
+    Content->show();
+    ArrangeMain();
+    if (!LoadSubjectFile(name)) {
+        layoutMain->hide();
+        ShowInfoMessage(kDamaged);
+        ShowSubjectList();
+        return false;
+    }
+    FCurrentIndex = AIndex;
+    MarkSelectedIcon();
+    return true;
+}
+
+bool TKyVocPicturesFrm::LoadSubjectFile(const QString& AFilename)
+{
+    odfContent->SetActive(false);
+    odfContent->SetFilename(AFilename);
+    odfContent->SetActive(true);
+    TODFFile* table = odfContent->ODF();
+    if (!odfContent->Active() || !table || table->Reccount() < 1) {
+        odfContent->SetActive(false);
+        Content->Clear();
+        ClearWordList();
+        return false;
+    }
+    table->Go(1);
+    // The subject's picture comes from the server: read through the length-checked reader, and a
+    // picture that does not read is a damaged file.
+    std::uint32_t size = 0;
+    QByteArray memo = table->GetStructOfName(u"Data") ? table->ReadFromMemo(u"Data", size) : QByteArray();
+    memo.truncate(std::min<qsizetype>(memo.size(), size));
+    if (memo.isEmpty() || !Content->SetDataBuffer(std::as_bytes(std::span(memo.constData(), std::size_t(memo.size()))))) {
+        odfContent->SetActive(false);
+        Content->Clear();
+        ClearWordList();
+        return false;
+    }
+    BuildWordList();
+    return true;
+}
+
+void TKyVocPicturesFrm::BuildWordList()
+{
+    FWordList.clear();
+    TODFFile* table = odfContent->ODF();
+    const std::uint32_t count = table ? table->Reccount() : 0;
+    for (std::uint32_t r = 2; r <= count; ++r) {
+        table->Go(r);
+        FWordList << FormatWordEntry(table->GetStringValue(u"Word").trimmed(), table->GetStringValue(u"Meanings").trimmed());
+    }
+    listWords->setUpdatesEnabled(false);
+    listWords->Clear();
+    for (const QString& entry : FWordList)
+        listWords->AddItem(entry, false);
+    listWords->setUpdatesEnabled(true);
+    listWords->Refresh();
+}
+
+void TKyVocPicturesFrm::ClearWordList()
+{
+    FWordList.clear();
+    listWords->Clear();
+    listWords->Refresh();
+}
+
+void TKyVocPicturesFrm::ContentHottrack(const QString& AID)
+{
+    PlayWordSound(AID);
+    TODFFile* table = odfContent->Active() ? odfContent->ODF() : nullptr;
+    if (!table)
+        return;
+    const std::uint32_t r = table->Seek(AID);
+    if (r >= 2 && int(r - 2) < FWordList.size())
+        lbPreview->SetText(FWordList[qsizetype(r - 2)]);
+}
+
+void TKyVocPicturesFrm::PlayWordSound(const QString& AWord)
+{
+    if (Player->TextID == AWord && Player->Ready()) {
+        Player->Play();
+        return;
+    }
+    TODFFile* table = odfContent->Active() ? odfContent->ODF() : nullptr;
+    if (!table)
+        return;
+    const std::uint32_t r = table->Seek(AWord);
+    if (r == 0)
+        return;
+    Player->LoadFromODAMemo(odfContent, int(r), QStringLiteral("Data"));
+    Player->Play();
+    Player->TextID = AWord;
+}
+
+void TKyVocPicturesFrm::listWordsMouseClicked(float X, float Y)
+{
+    const int row = listWords->GetItemAt(X, Y);
+    if (row < 0 || !odfContent->Active())
+        return;
+    Player->TextID.clear();
+    Player->LoadFromODAMemo(odfContent, row + 2, QStringLiteral("Data"));
+    Player->Play();
+}
+
+void TKyVocPicturesFrm::listWordsDblClick()
+{
+    const int row = listWords->ItemIndex();
+    TODFFile* table = odfContent->Active() ? odfContent->ODF() : nullptr;
+    if (row < 0 || !table)
+        return;
+    table->Go(std::uint32_t(row + 2));
+    const QString word = table->GetStringValue(u"Word").trimmed();
+    if (TKyhubFrm* hub = KyhubFrm())
+        hub->SearchEDic(word, 0, true, true, true);
+}
+
+void TKyVocPicturesFrm::cmdShowListClick()
+{
+    if (!panList->isVisible() || panList->x() < -2)
+        ShowSubjectList();
+    else
+        HideSubjectList();
+}
+
+void TKyVocPicturesFrm::ShowSubjectList()
+{
+    panList->setGeometry(rect());
+    panList->show();
+    panList->raise();
+    cmdListBack->setVisible(FCurrentIndex > 0);
+}
+
+void TKyVocPicturesFrm::HideSubjectList() { panList->hide(); }
+
+void TKyVocPicturesFrm::ArrangeIcons()
+{
+    const int W = Subjects->viewport()->width();
+    const std::vector<QPoint> at = SubjectTilePositions(W, TileCount());
+    int bottom = 1;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+        FIcons[i]->setGeometry(at[i].x(), at[i].y(), kTileWidth, kTileHeight);
+        bottom = std::max(bottom, at[i].y() + kRowStep);
+    }
+    SubjectsArea->resize(std::max(W, 1), bottom);
+}
+
+void TKyVocPicturesFrm::MarkSelectedIcon()
+{
+    for (int i = 1; i <= TileCount(); ++i)
+        Tile(i)->SetSelected(i == FCurrentIndex);
+}
+
+void TKyVocPicturesFrm::DownloadSubject(TSubjPicIcon* ATile)
+{
+    QPointer<TSubjPicIcon> tile = ATile;
+    ProbeInternetAsync(this, [this, tile](bool online) {
+        if (!tile)
+            return;
+        if (!online) {
+            ShowInfoMessage(kOffline);
+            return;
+        }
+        TKyDataObj* data = KyDataObj();
+        if (data && !data->CheckAvailableSpaces(3))
+            return;
+        // The name comes from the catalogue table and names the file written, opened and removed.
+        if (!IsPlainName(tile->SubjectFilename())) {
+            ShowMessageDialog(kDownloadFailed, mtError, mbOK);
+            return;
+        }
+        HideSubjectList();
+        layoutMain->hide();
+        panDownload->setGeometry(rect());
+        panDownload->show();
+        panDownload->raise();
+        ltDownload->move((width() - ltDownload->width()) / 2, (height() - ltDownload->height()) / 2);
+        cmdShowList->setEnabled(false);
+        FDownloadSubjIndex = tile->SubjectIndex();
+        FFilenameToDownload = tile->SubjectFilename();
+        FDownloader->DownloadUnzipFile(GetServerBaseUrl() + QStringLiteral("PicSubjects/") + FFilenameToDownload,
+            FFilenameToDownload, kDownloading);
+    });
+}
+
+void TKyVocPicturesFrm::DownloadFinished()
+{
+    panDownload->hide();
+    cmdShowList->setEnabled(true);
+    if (FDownloader->Success()) {
+        OpenSubject(FDownloadSubjIndex);
+        if (TSubjPicIcon* tile = Tile(FDownloadSubjIndex))
+            tile->UpdateState();
+    } else {
+        ShowMessageDialog(kDownloadFailed, mtError, mbOK);
+        ShowSubjectList();
+    }
+}
+
+void TKyVocPicturesFrm::RemoveSubject(TSubjPicIcon* ATile)
+{
+    if (!IsPlainName(ATile->SubjectFilename()))
+        return;
+    const QString path = QFileInfo(DataPath(ATile->SubjectFilename())).absoluteFilePath();
+    QString ask = kRemoveAsk;
+    ask.replace(QStringLiteral("%s"), QLocale().toUpper(ATile->SubjectTitle()));
+    QPointer<TSubjPicIcon> tile = ATile;
+    ShowMessageDialogProc(ask, mtConfirmation, mbYes | mbNo, [this, tile, path](int result) {
+        if (result == mrYes && tile)
+            RemoveSubjectFile(tile, path);
+    });
+}
+
+void TKyVocPicturesFrm::RemoveSubjectFile(TSubjPicIcon* ATile, const QString& APath)
+{
+    TODFFile* table = odfContent->Active() ? odfContent->ODF() : nullptr;
+    if (table && QFileInfo(odfContent->Alias() ? odfContent->Alias()->GetFullPath(odfContent->Filename()) : odfContent->Filename())
+                         .absoluteFilePath()
+                         .compare(APath, Qt::CaseInsensitive)
+            == 0) {
+        Player->Stop();
+        Player->Close();
+        Content->Clear();
+        FCurrentIndex = 0;
+        cmdListBack->hide();
+        ClearWordList();
+        lbPreview->SetText(QString());
+        odfContent->SetActive(false);
+        MarkSelectedIcon();
+    }
+    QFile::remove(APath);
+    ATile->UpdateState();
+}
+
+void TKyVocPicturesFrm::Stop() { FDownloader->StopDownload(); }
+
+bool TKyVocPicturesFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (Subjects && watched == Subjects->viewport())
+            ArrangeIcons();
+        else if (watched == layoutMain)
+            layoutMainResize();
+    }
+    return TKyVocChildFrm::eventFilter(watched, event);
+}
+
+void TKyVocPicturesFrm::resizeEvent(QResizeEvent* event)
+{
+    TKyVocChildFrm::resizeEvent(event);
+    ArrangeMain();
+    panList->setGeometry(rect());
+    ltTop->setGeometry(0, 0, width(), kTitleHeight + 16);
+    cmdListBack->move(8, 8);
+    picTitle->move(std::max(60, (width() - picTitle->width()) / 2), (ltTop->height() - picTitle->height()) / 2);
+    Subjects->setGeometry(0, ltTop->height(), width(), std::max(0, height() - ltTop->height()));
+    panLoading->setGeometry(rect());
+    if (QWidget* label = panLoading->findChild<QWidget*>(QStringLiteral("lbLoading")))
+        label->setGeometry(rect());
+    panDownload->setGeometry(rect());
+    ltDownload->move((width() - ltDownload->width()) / 2, (height() - ltDownload->height()) / 2);
+}
+
+void TKyVocPicturesFrm::ArrangeMain()
+{
+    layoutMain->setGeometry(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight));
+    layoutMainResize();
+}
+
+void TKyVocPicturesFrm::layoutMainResize()
+{
+    const int W = layoutMain->width();
+    const int H = layoutMain->height();
+    const int th = std::clamp(H - 200, 0, 600);
+    Content->setGeometry(0, 0, W, th);
+    panPreview->setGeometry(0, th, W, 40);
+    lbPreview->setGeometry(12, 0, std::max(0, W - 24), 40);
+    listWords->setGeometry(0, th + 40, W, std::max(0, H - th - 40));
+}

@@ -1,0 +1,272 @@
+// The examples quiz over small dictionaries of its own: the question drawn from an entry's long
+// example, the mark of a first try and of a later one, the word list kept for the run, the search
+// that gives up when nothing fits, and a screen freed while it searches.
+#include "DictTestSupport.h"
+#include "EnglishDicTestSupport.h"
+#include "SoundVolumes.h"
+#include "DemoSounds.h"
+#include "UiTestSupport.h"
+
+#include "controls/AnimateButton.h"
+#include "controls/DFCheckbox.h"
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "modules/words/VocExampleFrm.h"
+#include "platform/audio/SoundTestSupport.h"
+#include "shell/SoundPlayer.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/FloatAnimation.h"
+#include "richtext/view/DocumentView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint32_t kExamples = dict_attr::Examples;
+
+// An entry whose example paragraph holds the English sentence and its translation.
+TDictRecord Example(const char* word, const char* english, const char* vietnamese, std::uint32_t attributes = kExamples)
+{
+    return DocEntry(EVDicTemplateItem, word,
+        { { 3, { { "meaning", 0 } } }, { 1, { { english, 3 }, { " \xE2\x80\x94 ", 6 }, { vietnamese, 0 } } } }, 0, 0,
+        attributes);
+}
+
+// Six candidates; the five wrong words are drawn from records 1 to N - 1, so a seventh entry
+// closes the table.
+std::vector<TDictRecord> SixEntries(const char* longOne = "apple")
+{
+    std::vector<TDictRecord> r;
+    const char* words[] = { "apple", "bread", "chair", "dance", "eagle", "flute" };
+    for (const char* w : words) {
+        const bool chosen = qstrcmp(w, longOne) == 0;
+        // Only the chosen word's example has seven words; the others have six.
+        r.push_back(Example(w, chosen ? "We all like to eat apples every day" : "We all like one thing now",
+            chosen ? "chúng tôi thích ăn táo" : "chúng tôi thích", kExamples));
+    }
+    r.push_back(Example("zone", "We all like one thing now", "chúng tôi thích", kExamples));
+    return r;
+}
+
+class ExamplesQuiz : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TClock::UseManualTime();
+        LastExampleWords.clear();
+        LastExampleMark = 0;
+        LastExampleTotal = 0;
+    }
+    void TearDown() override
+    {
+        delete Screen.data();
+        Dict.reset();
+        TClock::UseRealTime();
+    }
+    static void advance(int ms)
+    {
+        TClock::Advance(ms);
+        QCoreApplication::processEvents();
+    }
+    void open(std::vector<TDictRecord> entries)
+    {
+        Dict = std::make_unique<TTestDictionary>(std::move(entries));
+        ASSERT_TRUE(Dict->Written) << qPrintable(Dict->Error);
+        Screen = new TKyVocExampleFrm();
+        // The test's data folder has no resource pack: the entries' template comes from its writer.
+        const QByteArray templ = DictTemplateData(EVDicTemplateItem);
+        (void)Screen->Doc->LoadTemplateFromBuffer(std::as_bytes(std::span(templ.constData(), std::size_t(templ.size()))));
+        Screen->SetRandomSeed(7);
+        Screen->resize(1000, 700);
+        Screen->Setup();
+        Screen->show();
+    }
+    // Ticks the search until a question stands or it gives up; the number of ticks is bounded
+    // by the draws allowed.
+    void waitQuestion()
+    {
+        advance(300);
+        for (int i = 0; i < TKyVocExampleFrm::MaxDraws / TKyVocExampleFrm::DrawsPerTick + 2 && Screen->Searching(); ++i)
+            advance(10);
+    }
+    int rightBox() const
+    {
+        for (int t = 1; t <= 6; ++t)
+            if (Screen->BoxWord(t) == Screen->CurrentWord())
+                return t;
+        return 0;
+    }
+    int wrongBox() const
+    {
+        for (int t = 1; t <= 6; ++t)
+            if (Screen->BoxWord(t) != Screen->CurrentWord())
+                return t;
+        return 0;
+    }
+
+    std::unique_ptr<TTestDictionary> Dict;
+    QPointer<TKyVocExampleFrm> Screen;
+};
+
+} // namespace
+
+TEST_F(ExamplesQuiz, AQuestionBlanksTheWordOfTheOnlyLongExampleAndDealsSixWords)
+{
+    open(SixEntries());
+    waitQuestion();
+    ASSERT_FALSE(Screen->Searching());
+    ASSERT_FALSE(Screen->GaveUp());
+    // Six words or fewer never make a question.
+    EXPECT_EQ(Screen->CurrentWord(), QStringLiteral("apple"));
+    EXPECT_EQ(Screen->CurrentExample(), QStringLiteral("We all like to eat apples every day."));
+    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat _____ every day."));
+    EXPECT_EQ(Screen->CurrentMeaning(), QStringLiteral("Chúng tôi thích ăn táo."));
+    EXPECT_EQ(Screen->lbMeaning->Text(), QStringLiteral("~IChúng tôi thích ăn táo."));
+    QStringList words;
+    for (int t = 1; t <= 6; ++t) {
+        EXPECT_TRUE(Screen->Box(t)->isVisible());
+        EXPECT_FALSE(Screen->Box(t)->IsChecked());
+        words << Screen->BoxWord(t);
+    }
+    words.sort();
+    EXPECT_EQ(words.join(u','), QStringLiteral("apple,bread,chair,dance,eagle,flute"));
+    EXPECT_FALSE(Screen->Waiting->isVisible());
+}
+
+TEST_F(ExamplesQuiz, TheFirstTryRightScoresAndBouncesALaterOneOnlyCounts)
+{
+    open(SixEntries());
+    waitQuestion();
+    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 0/0"));
+    Screen->cmdWordClick(rightBox());
+    EXPECT_EQ(Screen->MarkResult(), 1);
+    EXPECT_EQ(Screen->TotalExamples(), 1);
+    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/1"));
+    EXPECT_TRUE(Screen->aniResult->Running());
+    EXPECT_TRUE(Screen->lbWordAni->isVisible());
+    // The word flies into the list; without a sound the next question follows at once.
+    advance(1000);
+    advance(10);
+    EXPECT_FALSE(Screen->lbWordAni->isVisible());
+    ASSERT_EQ(Screen->ListWords->Count(), 1);
+    EXPECT_EQ(Screen->ListWords->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
+    waitQuestion();
+    ASSERT_FALSE(Screen->Searching());
+
+    Screen->cmdWordClick(wrongBox());
+    EXPECT_FALSE(Screen->CountResult());
+    EXPECT_TRUE(Screen->Box(1)->isVisible()) << "the question stays";
+    advance(1000);
+    EXPECT_FALSE(Screen->aniResult->Running());
+    Screen->cmdWordClick(rightBox());
+    EXPECT_EQ(Screen->MarkResult(), 1);
+    EXPECT_EQ(Screen->TotalExamples(), 2);
+    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/2"));
+    EXPECT_FALSE(Screen->aniResult->Running());
+}
+
+TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
+{
+    open(SixEntries());
+    waitQuestion();
+    Screen->cmdWordClick(rightBox());
+    advance(1100);
+    ASSERT_EQ(Screen->ListWords->Count(), 1);
+    delete Screen.data();
+    EXPECT_EQ(LastExampleWords, QStringLiteral("~Mapple~M\\We all like to eat apples every day."));
+    EXPECT_EQ(LastExampleMark, 1);
+    EXPECT_EQ(LastExampleTotal, 1);
+    Screen = new TKyVocExampleFrm();
+    Screen->Setup();
+    ASSERT_EQ(Screen->ListWords->Count(), 1);
+    EXPECT_EQ(Screen->ListWords->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
+    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/1"));
+}
+
+TEST_F(ExamplesQuiz, WithoutAFittingEntryTheSearchStopsAfterItsDrawsAndWaits)
+{
+    struct Case {
+        const char* name;
+        std::vector<TDictRecord> entries;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "no long example", SixEntries("none") });
+    std::vector<TDictRecord> marked;
+    for (const char* w : { "apple", "bread", "chair", "dance", "eagle", "flute" })
+        marked.push_back(Example(w, "We all like to eat apples every day", "táo", dict_attr::Noun));
+    cases.push_back({ "no entry marked", std::move(marked) });
+    std::vector<TDictRecord> few;
+    few.push_back(Example("apple", "We all like to eat apples every day", "táo"));
+    few.push_back(Example("bread", "We all like to eat bread every day", "bánh"));
+    few.push_back(Example("chair", "We all like to eat bread every day", "bánh", dict_attr::Noun));
+    cases.push_back({ "too few candidates", std::move(few) });
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete Screen.data();
+        open(std::move(c.entries));
+        waitQuestion();
+        EXPECT_TRUE(Screen->GaveUp());
+        EXPECT_FALSE(Screen->Searching());
+        EXPECT_EQ(Screen->Draws(), TKyVocExampleFrm::MaxDraws);
+        EXPECT_TRUE(Screen->Waiting->isVisible());
+        EXPECT_FALSE(Screen->Box(1)->isVisible());
+    }
+}
+
+TEST_F(ExamplesQuiz, AScreenFreedWhileItSearchesLeavesNothingRunning)
+{
+    open(SixEntries("none"));
+    advance(300);
+    advance(10);
+    ASSERT_TRUE(Screen->Searching());
+    delete Screen.data();
+    // The search's timer went with the screen: time goes on without touching it.
+    for (int i = 0; i < 20; ++i)
+        advance(10);
+    EXPECT_TRUE(Screen.isNull());
+}
+
+TEST_F(ExamplesQuiz, TheWordListShowsFromAFrameOf856)
+{
+    open(SixEntries());
+    Screen->resize(855, 600);
+    EXPECT_FALSE(Screen->panLeft->isVisibleTo(Screen));
+    EXPECT_EQ(Screen->panLeft->width(), 185);
+    Screen->resize(856, 600);
+    EXPECT_TRUE(Screen->panLeft->isVisibleTo(Screen));
+    EXPECT_EQ(Screen->panLeft->width(), 186);
+    Screen->resize(1300, 600);
+    EXPECT_EQ(Screen->panLeft->width(), 300);
+}
+
+TEST_F(ExamplesQuiz, ARightAnswerSpeaksTheEntrysSoundPositionAndTheNextQuestionFollowsItsEnd)
+{
+    TDiskSoundEngine engine;
+    ASSERT_EQ(engine.Result, 0);
+    std::vector<TDictRecord> entries = SixEntries();
+    // The sound lies at position 2 of volume 1, not at the entry's record number 1.
+    entries[0].SoundPos = 2;
+    open(std::move(entries));
+    QString error;
+    const QString volume = Dict->DataFolder() + QStringLiteral("/EDS01.oda");
+    const QByteArray tone = EncodeMp3(ToneSamples(0.3, 440, 22050, 1, 0.3), 22050, 1);
+    ASSERT_TRUE(WriteSoundVolume(volume, Dict->WorkFolder(), { QByteArray(), tone }, error));
+    TDictReleaseSizes sizes {};
+    sizes[0] = QFileInfo(volume).size();
+    ASSERT_TRUE(WriteDictRelease(Dict->DataFolder() + u'/' + DictReleaseFile, sizes, error));
+    Dict->Manager->CheckDataAvailable();
+    waitQuestion();
+    ASSERT_EQ(Screen->CurrentWord(), QStringLiteral("apple"));
+    Screen->cmdWordClick(rightBox());
+    advance(1000);
+    advance(10);
+    // Record 1 of the volume holds no sound: only the entry's position makes this play.
+    EXPECT_TRUE(Screen->Speaker->Playing());
+    EXPECT_FALSE(Screen->Searching()) << "the next question waits for the word's end";
+    Screen->Speaker->Stop();
+    EXPECT_TRUE(Screen->Searching());
+}
