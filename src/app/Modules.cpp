@@ -12,6 +12,7 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/movies/MoviesFrm.h"
+#include "modules/reading/ReadingFrm.h"
 #include "modules/words/ChemicalFrm.h"
 #include "modules/words/DictFilesLink.h"
 #include "modules/words/DictManager.h"
@@ -70,6 +71,7 @@ void InstallModules()
         if (TDictManager* dict = DictManager())
             dict->SpeakWord(word, false);
     };
+    modules.Screens[4] = [](QWidget* owner) { return new TKyReadingFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
@@ -82,6 +84,7 @@ void InstallModules()
     };
     // A unit's word list goes into the learner's working notebook.
     ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
+    ReadingNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);

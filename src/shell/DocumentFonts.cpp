@@ -55,9 +55,14 @@ void SetDocumentLineSpacing(TParaFormat& AFormat, std::uint32_t AEmLineSpacing)
 
 void ScaleDocumentParagraph(TParagraphItem& AItem)
 {
+    ScaleDocumentParagraph(AItem, kParagraphScale);
+}
+
+void ScaleDocumentParagraph(TParagraphItem& AItem, double AFactor)
+{
     TParaFormat n = AItem.Format();
     const TParaFormat& o = AItem.OriginFormat();
-    const double f = kParagraphScale;
+    const double f = AFactor;
     SetDocumentLineSpacing(n, AItem.EmLineSpacing());
     n.ptIndent.inFirst = o.ptIndent.inFirst * f;
     n.ptIndent.inLeft = o.ptIndent.inLeft * f;

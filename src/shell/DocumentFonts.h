@@ -30,6 +30,8 @@ void SetDocumentLineSpacing(TParaFormat& AFormat, std::uint32_t AEmLineSpacing);
 
 // One paragraph format rescaled from the format stored in the document.
 void ScaleDocumentParagraph(TParagraphItem& AItem);
+// The same with the screen's own factor for indents, spacings and tabs.
+void ScaleDocumentParagraph(TParagraphItem& AItem, double AFactor);
 
 // Every paragraph of a document view (GetParagraphCount, GetParaFormat), from the view's
 // re-layout event.
@@ -40,5 +42,14 @@ void ScaleDocumentParagraphs(TView& AView)
     for (int i = 0; i < count; ++i) {
         if (TParagraphItem* item = AView.GetParaFormat(i))
             ScaleDocumentParagraph(*item);
+    }
+}
+template <class TView>
+void ScaleDocumentParagraphs(TView& AView, double AFactor)
+{
+    const int count = AView.GetParagraphCount();
+    for (int i = 0; i < count; ++i) {
+        if (TParagraphItem* item = AView.GetParaFormat(i))
+            ScaleDocumentParagraph(*item, AFactor);
     }
 }

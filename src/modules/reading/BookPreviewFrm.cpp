@@ -55,29 +55,13 @@ QLabel* NewLabel(QWidget* parent, QStringView family, int pixels, bool bold, QCo
     return NewFormLabel(parent, QString(), family, pixels, colour, bold);
 }
 
-// A widget that paints through its owner.
-class TPaintBox : public QWidget {
-public:
-    TPaintBox(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), FPaint(std::move(paint)) { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPaint(p);
-    }
-
-private:
-    std::function<void(QPainter&)> FPaint;
-};
-
 } // namespace
 
 TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
     : QWidget(AOwner)
 {
     setObjectName(QStringLiteral("BookPreview"));
-    layoutCover = new TPaintBox(this, [this](QPainter& p) { layoutCoverPainting(p); });
+    layoutCover = new TPaintedBox(this, [this](QPainter& p, const QRect&) { layoutCoverPainting(p); });
     layoutCover->setObjectName(QStringLiteral("layoutCover"));
     waiterCover = new TActivityIndicator(layoutCover);
     waiterCover->hide();

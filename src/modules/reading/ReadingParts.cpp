@@ -3,6 +3,8 @@
 #include "controls/DexButton.h"
 #include "platform/FontMapping.h"
 
+#include <QPainter>
+
 namespace {
 
 constexpr std::uint32_t kOrange = 0x1E93F7; // #F7931E
@@ -43,4 +45,12 @@ QFont ReadingFont(QStringView family, int pixels, bool bold)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+void TPaintedBox::paintEvent(QPaintEvent*)
+{
+    if (!FPaint)
+        return;
+    QPainter p(this);
+    FPaint(p, rect());
 }

@@ -84,3 +84,115 @@ TEST_F(ReadingHub, AFailedDownloadSaysSo)
 }
 
 } // namespace
+
+#include "controls/DibEdit.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFObj.h"
+#include "imaging/MemoTexts.h"
+#include "modules/reading/ReadingFrm.h"
+
+namespace {
+
+// The reader in the main window on a one-chapter book, its word list filled.
+struct ReaderHub : ReadingHub {
+    TKyReadingFrm* Reader { nullptr };
+
+    void openReader(const QStringList& rows)
+    {
+        open();
+        QDir().mkpath(Books());
+        ASSERT_TRUE(WriteSimpleBook(Books() + u"Owl.odf"_qs, u"The owl"_qs));
+        Reader = new TKyReadingFrm(Hub);
+        Reader->setGeometry(0, 0, 1024, 700);
+        Reader->show();
+        settle();
+        ASSERT_TRUE(Reader->Book().Active());
+        for (const QString& row : rows) {
+            Reader->edWord->SetText(row.section(u':', 0, 0));
+            Reader->edMeaning->SetText(row.section(u':', 1));
+            Reader->cmdAddClick();
+        }
+    }
+    void answer(int button)
+    {
+        TKyMessageFrm* box = Hub->MessageBox();
+        ASSERT_TRUE(box && box->isVisible());
+        QTest::mouseClick(box->Button(button), Qt::LeftButton);
+        settle();
+    }
+    QStringList rows() const
+    {
+        QStringList r;
+        for (int i = 0; i < Reader->ListWords->Count(); ++i)
+            r << Reader->ListWords->GetItem(i);
+        return r;
+    }
+};
+
+TEST_F(ReaderHub, AWordAlreadyListedIsReplacedOnlyWhenTheUserSaysYes)
+{
+    openReader({ u"Owl: cú"_qs });
+    for (const int button : { mrNo, mrYes }) {
+        SCOPED_TRACE(button);
+        Reader->edWord->SetText(u"owl"_qs);
+        Reader->edMeaning->SetText(u"con cú mèo"_qs);
+        Reader->cmdAddClick();
+        EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(),
+            u"Từ \"owl\" đã có trong danh sách rồi. Bạn có muốn cập nhật lại ghi chú nghĩa của nó không?"_qs);
+        answer(button);
+        if (button == mrNo) {
+            EXPECT_EQ(rows(), QStringList { u"~NOwl:~n cú"_qs });
+            EXPECT_EQ(Reader->edMeaning->Text(), u"con cú mèo"_qs) << "the boxes stay filled";
+        }
+    }
+    EXPECT_EQ(rows(), QStringList { u"~Nowl:~n con cú mèo"_qs });
+
+    SCOPED_TRACE("deleting asks too");
+    Reader->ListWords->SetItemIndex(0);
+    Reader->DeleteWord();
+    answer(mrYes);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_FALSE(Reader->cmdVocAdd->isEnabled());
+}
+
+TEST_F(ReaderHub, ExportingSendsTheRowsWithAColonToTheNotebook)
+{
+    QTemporaryDir notebookDir;
+    const QString notebookFile = notebookDir.filePath(u"Notebook.odf"_qs);
+    {
+        auto structure = std::make_unique<TODFStructure>();
+        structure->Add(ftDate, u"Date", 0, 0);
+        structure->Add(ftUnicode, u"Word", 60, 0);
+        structure->Add(ftMemo, u"Meaning", 0, 0);
+        structure->UpdatePosition();
+        ASSERT_EQ(TODFFile::CreateNew(notebookFile, std::move(structure))->State(), 0);
+    }
+    ReadingNotebookOpener() = [&] {
+        auto table = std::make_unique<TODFObj>();
+        table->SetFilename(notebookFile);
+        table->SetOpenMode(omReadWrite);
+        table->SetActive(true);
+        return table;
+    };
+    openReader({ u"lamp: đèn"_qs, u"owl: cú"_qs });
+    // A row without a colon, as an older list may hold.
+    Reader->ListWords->AddItem(u"just a note"_qs, true);
+    Reader->cmdVocAddClick();
+    EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"_qs);
+    answer(mrYes);
+    ReadingNotebookOpener() = nullptr;
+    EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Các từ đã được đưa vào danh sách học từ vựng!"_qs);
+
+    TODFObj notebook;
+    notebook.SetFilename(notebookFile);
+    notebook.SetActive(true);
+    ASSERT_TRUE(notebook.Active());
+    ASSERT_EQ(notebook.ODF()->Reccount(), 2u);
+    notebook.ODF()->Go(1);
+    EXPECT_EQ(notebook.ODF()->GetStringValue(u"Word"), u"lamp"_qs);
+    EXPECT_EQ(ReadMemoUnicodeText(&notebook, 1, u"Meaning"_qs), u"đèn"_qs);
+    notebook.ODF()->Go(2);
+    EXPECT_EQ(notebook.ODF()->GetStringValue(u"Word"), u"owl"_qs);
+}
+
+} // namespace

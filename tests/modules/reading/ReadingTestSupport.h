@@ -136,6 +136,7 @@ struct TBookRecord {
     QString Title;
     QByteArray Contents; // stored as JPEG on record 1, as a compressed document after it
     QStringList Words;   // the introduction, record 1 only
+    int Code { -1 };     // the chapter's sort key; -1 for its place less one
 };
 
 // A book table of the given fields (name, type) with its records; packed into path when it ends
@@ -160,7 +161,7 @@ inline bool WriteBook(const QString& path, const std::vector<std::pair<QString, 
                 return false;
             t->SetStringValue(u"Title", r.Title);
             if (t->FieldExists(u"Code"))
-                t->SetFb(u"Code", std::uint8_t(i));
+                t->SetFb(u"Code", std::uint8_t(r.Code >= 0 ? r.Code : int(i)));
             if (!r.Contents.isEmpty() && t->FieldExists(u"Contents"))
                 t->SaveToMemo(u"Contents", i == 0 ? r.Contents : ZCompressBuffer(r.Contents), i == 0 ? msJpeg : msCFText);
             if (!r.Words.isEmpty() && t->FieldExists(u"Words"))

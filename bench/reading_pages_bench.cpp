@@ -1,0 +1,114 @@
+// The reader's pages: a chapter laid out again into pages of two columns (1200 x 800, column
+// spacing 80, so each column is a book page 560 units wide), beside QTextDocument paginating the
+// same content into pages of one column's size; and a page turn, the layout kept, painted at
+// scale 2. Chapters of about 30 and 300 book pages show the growth.
+#include "BenchSupport.h"
+#include "HundredPageDocument.h"
+#include "WidgetBenchSupport.h"
+
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/view/DocumentView.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWidth = 1200;
+constexpr int kHeight = 800;
+constexpr int kSpacing = 80;
+constexpr int kColumn = (kWidth - kSpacing) / 2;
+// Paragraphs of the generated text that fill about 30 and 300 columns of the view.
+constexpr int kParagraphs30 = 900;
+constexpr int kParagraphs300 = 9000;
+
+std::unique_ptr<TDocumentView> Reader(int paragraphs)
+{
+    auto view = std::make_unique<TDocumentView>();
+    view->resize(kWidth, kHeight);
+    view->SetViewByPage(true);
+    view->SetColumns(2);
+    view->SetSpacing(kSpacing);
+    bench_doc::Fill(view->Engine(), bench_doc::Make(paragraphs));
+    view->Refresh();
+    return view;
+}
+
+void ViewPaging(benchmark::State& state, int paragraphs)
+{
+    auto view = Reader(paragraphs);
+    int step = 0;
+    for (auto _ : state) {
+        // A width a unit apart lays every line out again.
+        view->resize(kWidth + (++step & 1), kHeight);
+        view->Refresh();
+        benchmark::DoNotOptimize(view->GetPageCount());
+    }
+    state.counters["book pages"] = double(2 * view->GetPageCount());
+}
+void BM_ViewPaging30(benchmark::State& state) { ViewPaging(state, kParagraphs30); }
+void BM_ViewPaging300(benchmark::State& state) { ViewPaging(state, kParagraphs300); }
+BENCHMARK(BM_ViewPaging30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewPaging300)->Unit(benchmark::kMillisecond);
+
+void QtPaging(benchmark::State& state, int paragraphs)
+{
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setHtml(bench_doc::Html(bench_doc::Make(paragraphs)));
+    doc.setPageSize(QSizeF(kColumn, kHeight));
+    doc.pageCount();
+    int step = 0;
+    for (auto _ : state) {
+        doc.setPageSize(QSizeF(kColumn + (++step & 1), kHeight));
+        benchmark::DoNotOptimize(doc.pageCount());
+    }
+    state.counters["book pages"] = double(doc.pageCount());
+}
+void BM_QtPaging30(benchmark::State& state) { QtPaging(state, kParagraphs30); }
+void BM_QtPaging300(benchmark::State& state) { QtPaging(state, kParagraphs300); }
+BENCHMARK(BM_QtPaging30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QtPaging300)->Unit(benchmark::kMillisecond);
+
+// The next page shown and painted into a screen of device pixels at scale 2; the page's bitmap
+// is new each turn, the lines are not.
+void BM_TurnPage300(benchmark::State& state)
+{
+    auto view = Reader(kParagraphs300);
+    QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2);
+    const int pages = view->GetPageCount();
+    int page = 1;
+    for (auto _ : state) {
+        page = page % pages + 1;
+        view->SetPageIndex(page);
+        QPainter p(&screen);
+        view->PaintScroll(p);
+    }
+    state.counters["scale"] = double(screen.devicePixelRatio());
+}
+BENCHMARK(BM_TurnPage300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InitializeInterleaved(argc, argv);
+    // The engine draws at the screen's scale.
+    qputenv("QT_SCALE_FACTOR", "2");
+    TBenchApplication app("reading_pages_bench");
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_ViewPaging300", "BM_QtPaging300",
+        "goal <= 1.5; 300 book pages; Qt paginates the same HTML into pages of one column's size, its document kept");
+    reporter.PrintRatio("BM_ViewPaging30", "BM_QtPaging30", "30 book pages");
+    reporter.PrintRatio("BM_ViewPaging300", "BM_ViewPaging30", "growth at 10x the pages");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,504 @@
+#include "ReadingTestSupport.h"
+#include "audio/SoundTestSupport.h"
+
+#include "controls/DexButton.h"
+#include "controls/DibEdit.h"
+#include "controls/FxLabel.h"
+#include "controls/TrackBar.h"
+#include "controls/OrvListControl.h"
+#include "foundation/ODFObj.h"
+#include "modules/reading/BookLibFrm.h"
+#include "modules/reading/BookPreviewFrm.h"
+#include "modules/reading/ReadingFrm.h"
+#include "modules/reading/ReadingVocabulary.h"
+#include "platform/ui/Clock.h"
+#include "richtext/view/DocumentView.h"
+#include "shell/ConfigFile.h"
+#include "shell/SoundPlayer.h"
+#include "shell/TaskRegistry.h"
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Paragraphs enough for several pages of a view of the screen's size.
+QStringList LongText(const QString& name, int paragraphs)
+{
+    QStringList p;
+    for (int i = 1; i <= paragraphs; ++i)
+        p << QStringLiteral("%1, paragraph %2: the wind came over the hill and the lamps of the market were lit one by one "
+                            "while the owl watched the road.")
+                 .arg(name)
+                 .arg(i);
+    return p;
+}
+
+TBookRecord Chapter(const QString& title, int code, const QStringList& text = { u"A short chapter."_qs })
+{
+    TBookRecord r { title, DocumentStream(text), {} };
+    r.Code = code;
+    return r;
+}
+
+struct Reader : ::testing::Test {
+    TDiskSoundEngine Engine;
+    TReadingProgram Program;
+    std::unique_ptr<TKyReadingFrm> Screen;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(Engine.Result, 0);
+        TClock::UseManualTime();
+    }
+    void TearDown() override
+    {
+        Screen.reset();
+        TClock::UseRealTime();
+    }
+    QString Config() const { return Program.Data->ConfigFilename; }
+    void Open(QSize size = QSize(1280, 800))
+    {
+        Screen = std::make_unique<TKyReadingFrm>();
+        Screen->resize(size);
+        Screen->show();
+        TClock::Advance(10);
+    }
+    // Shows the demo's books in the test's books folder.
+    void CopyDemoBooks()
+    {
+        for (const QString& name : QDir(DemoFolder() + QStringLiteral("Books")).entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(DemoFolder() + QStringLiteral("Books/") + name, Program.Books() + name));
+    }
+    QStringList Rows(TOrvListControl* list) const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->Count(); ++i)
+            rows << list->GetItem(i);
+        return rows;
+    }
+    void Shot(const QString& name) const
+    {
+        SaveShot(Screen->grab().toImage(), QStringLiteral("reader-%1-%2x").arg(name).arg(ExpectedScale()));
+    }
+};
+
+TEST_F(Reader, ChaptersAreListedByCodeWithLabelsOnTheirOwnLine)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Tales.oda"_qs, BookFieldList(),
+        { { u"Tales"_qs, JpegOf(QSize(60, 90), Qt::darkCyan), {} }, Chapter(u"Part 3: The Well"_qs, 30),
+            Chapter(u"Foreword"_qs, 1), Chapter(u"Part 1 :   The Road  "_qs, 10), Chapter(u"Part 2: The Hill"_qs, 10) }));
+    Open();
+    TOrvListControl* list = Screen->ListChapters;
+    ASSERT_EQ(list->Count(), 4);
+    EXPECT_EQ(list->GetItem(0), u"Foreword"_qs);
+    EXPECT_EQ(list->GetItem(3), u"~MPart 3~m\r\nThe Well"_qs);
+    // Equal codes are both listed, in either order.
+    const QStringList middle { list->GetItem(1), list->GetItem(2) };
+    EXPECT_TRUE(middle.contains(u"~MPart 1 ~m\r\nThe Road"_qs)) << qPrintable(middle.join(u'|'));
+    EXPECT_TRUE(middle.contains(u"~MPart 2~m\r\nThe Hill"_qs));
+    EXPECT_EQ(list->GetItemData(0), 3);
+    EXPECT_EQ(Screen->Record(), 3);
+    EXPECT_EQ(Screen->CurrentIndex(), 0);
+    EXPECT_EQ(Screen->lbBookName->Text(), u"~BTALES"_qs);
+    EXPECT_EQ(Screen->lbRightHeader->text(), u"FOREWORD"_qs);
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+}
+
+TEST_F(Reader, ABookWithoutChaptersShowsAnEmptyView)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Empty.oda"_qs, BookFieldList(true), { { u"Empty"_qs, {}, {} } }));
+    Open();
+    EXPECT_TRUE(Screen->Book().Active());
+    EXPECT_EQ(Screen->ListChapters->Count(), 0);
+    EXPECT_EQ(Screen->ListChapters->ItemIndex(), -1);
+    EXPECT_EQ(Screen->Record(), 0);
+    EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+}
+
+TEST_F(Reader, PagesTurnAcrossChapters)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Long.oda"_qs, BookFieldList(),
+        { { u"Long"_qs, {}, {} }, Chapter(u"One"_qs, 1, LongText(u"One"_qs, 30)), Chapter(u"Two"_qs, 2, LongText(u"Two"_qs, 30)) }));
+    Open();
+    TDocumentView* view = Screen->docRead;
+    ASSERT_TRUE(Screen->MultiPage());
+    const int pages = view->GetPageCount();
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(view->CurrentPage(), 1);
+    EXPECT_FALSE(Screen->cmdPagePrev->isEnabled());
+    EXPECT_EQ(Screen->lbLeftFooter->text(), QStringLiteral("1 / %1").arg(2 * pages));
+    EXPECT_EQ(Screen->lbRightFooter->text(), QStringLiteral("2 / %1 ").arg(2 * pages));
+    for (int i = 1; i < pages; ++i)
+        Screen->cmdPageNextClick();
+    EXPECT_EQ(view->CurrentPage(), pages);
+    Screen->cmdPageNextClick();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Two"_qs);
+    EXPECT_EQ(view->CurrentPage(), 1);
+    EXPECT_TRUE(Screen->cmdPagePrev->isEnabled());
+
+    SCOPED_TRACE("back from page 1 to the last page of the chapter before");
+    Screen->cmdPagePrevClick();
+    EXPECT_EQ(Screen->ChapterTitle(), u"One"_qs);
+    EXPECT_EQ(view->CurrentPage(), view->GetPageCount());
+    Shot(u"two-pages"_qs);
+
+    SCOPED_TRACE("the last page of the last chapter");
+    Screen->ListChapters->SetItemIndex(1);
+    Screen->OpenChapter(1);
+    view->SetPageIndex(view->GetPageCount());
+    EXPECT_FALSE(Screen->cmdPageNext->isEnabled());
+    // The view asking past its last page does nothing more.
+    Screen->cmdPageNextClick();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Two"_qs);
+}
+
+TEST_F(Reader, NarrowOrPortraitShowsOnePage)
+{
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.oda"_qs, u"The owl"_qs));
+    Open();
+    struct Case {
+        const char* name;
+        QSize size;
+        TScreenOrientation orientation;
+        bool two;
+    };
+    // The reader is the screen less the list (docked above 1000) and the page's margins.
+    const Case cases[] = {
+        { "wide", { 1280, 800 }, soLandscape, true },
+        { "reader 800 wide", { 800, 800 }, soLandscape, false },
+        { "portrait", { 1280, 800 }, soPortrait, false },
+        { "wide again", { 1280, 800 }, soLandscape, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen->resize(c.size);
+        Screen->SetOrientation(c.orientation);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Screen->MultiPage(), c.two);
+        EXPECT_EQ(Screen->docRead->Columns(), c.two ? 2 : 1);
+        EXPECT_EQ(Screen->lbLeftFooter->isVisible(), c.two);
+        EXPECT_TRUE(Screen->lbRightFooter->isVisible());
+        if (!c.two) {
+            EXPECT_EQ(Screen->lbRightFooter->text(), QStringLiteral("1 / %1").arg(Screen->docRead->GetPageCount()));
+        }
+    }
+    Screen->resize(800, 800);
+    Shot(u"one-page"_qs);
+}
+
+TEST_F(Reader, TheLastBookReopensAtItsChapterAndFontSize)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"A.oda"_qs, BookFieldList(), { { u"A"_qs, {}, {} }, Chapter(u"A1"_qs, 1) }));
+    ASSERT_TRUE(WriteBook(Program.Books() + u"B.oda"_qs, BookFieldList(),
+        { { u"B"_qs, {}, {} }, Chapter(u"B1"_qs, 1), Chapter(u"B2"_qs, 2, LongText(u"B2"_qs, 20)) }));
+    Open();
+    EXPECT_EQ(QFileInfo(Screen->Book().Filename()).fileName(), u"A.oda"_qs) << "the first book of the folder";
+    EXPECT_FALSE(Screen->opMedium->isEnabled());
+    Screen->opLarge->SetIsPressed(true);
+    Screen->opLargeClick();
+    Screen->OpenBook(Program.Books() + u"B.oda"_qs);
+    Screen->ListChapters->SetItemIndex(1);
+    Screen->OpenChapter(1);
+    Screen.reset();
+    EXPECT_EQ(ReadConfigString(Config(), u"ReadBook"_qs, {}), u"B.oda"_qs);
+    EXPECT_EQ(ReadConfigInt(Config(), u"ReadChapter"_qs, -9), 1);
+    EXPECT_EQ(ReadConfigString(Config(), u"ReadFontSize"_qs, {}), u"1"_qs);
+
+    ASSERT_TRUE(WriteConfigInt(Config(), u"ReadIndex"_qs, 0));
+    Open();
+    EXPECT_EQ(Screen->ChapterTitle(), u"B2"_qs);
+    EXPECT_EQ(Screen->FontIncreasement(), 2);
+    EXPECT_TRUE(Screen->opLarge->IsPressed());
+    EXPECT_FALSE(Screen->opLarge->isEnabled());
+    EXPECT_TRUE(Screen->opMedium->isEnabled());
+
+    struct Case {
+        const char* name;
+        QString book;
+        int chapter;
+        QString title;
+    };
+    const Case cases[] = {
+        { "a chapter out of range", u"B.oda"_qs, 7, u"B1"_qs },
+        { "a negative chapter", u"B.oda"_qs, -1, u"B1"_qs },
+        { "a missing book", u"Gone.oda"_qs, 0, u"A1"_qs },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen.reset();
+        ASSERT_TRUE(WriteConfigString(Config(), u"ReadBook"_qs, c.book));
+        ASSERT_TRUE(WriteConfigInt(Config(), u"ReadChapter"_qs, c.chapter));
+        Open();
+        EXPECT_EQ(Screen->ChapterTitle(), c.title);
+    }
+}
+
+TEST_F(Reader, WithoutBooksTheLibraryOpensAndAsksTheServerAtOnce)
+{
+    Open();
+    EXPECT_FALSE(Screen->panNoBook->isHidden());
+    EXPECT_TRUE(Screen->layoutReader->isHidden());
+    TKyBookLibFrm* library = Screen->BookLibrary();
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->DeviceBookCount(), 0);
+    EXPECT_TRUE(library->ServerAsked());
+    EXPECT_FALSE(library->cmdBack->isVisible()) << "nothing to go back to";
+}
+
+TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
+{
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.oda"_qs, u"The Owl"_qs));
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Fox.oda"_qs, u"The Fox"_qs));
+    Open();
+    Screen->ShowLibrary();
+    TKyBookLibFrm* library = Screen->BookLibrary();
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->DeviceBookCount(), 2);
+    EXPECT_FALSE(library->ServerAsked()) << "the covers come first";
+    EXPECT_TRUE(library->cmdBack->isEnabled());
+
+    TReadingBookItem server;
+    server.SetServerInfo(u"THE OWL\\N\\Owl\\10 KB"_qs, 0, nullptr);
+    library->ShowBookPreview(&server, true);
+    ASSERT_TRUE(library->CurrentItem());
+    EXPECT_EQ(QFileInfo(library->CurrentItem()->FileName()).fileName(), u"Owl.oda"_qs);
+    EXPECT_TRUE(library->BookPreview()->isVisible());
+    EXPECT_FALSE(library->BookPreview()->cmdRead->isHidden());
+    EXPECT_TRUE(library->BookPreview()->layoutDownload->isHidden());
+    SaveShot(Screen->grab().toImage(), QStringLiteral("library-preview-%1x").arg(ExpectedScale()));
+
+    SCOPED_TRACE("removing the book open in the reader");
+    const QString open = Program.Books() + QFileInfo(Screen->Book().Filename()).fileName();
+    for (int i = 0; i < library->DeviceBookCount(); ++i) {
+        if (CompareTextAscii(library->DeviceBook(i)->FileName(), open) == 0)
+            library->ShowBookPreview(library->DeviceBook(i), false);
+    }
+    ASSERT_TRUE(library->CurrentItem());
+    library->BookPreview()->OnRemoveBook(library->BookPreview(), open);
+    EXPECT_FALSE(QFileInfo::exists(open));
+    EXPECT_FALSE(Screen->Book().Active());
+    EXPECT_FALSE(library->cmdBack->isEnabled());
+    EXPECT_EQ(library->DeviceBookCount(), 1);
+
+    SCOPED_TRACE("a downloaded book joins the strip");
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Bee.oda"_qs, u"The Bee"_qs));
+    TReadingBookItem* shown = nullptr;
+    library->BookPreview()->OnDownloadDone(library->BookPreview(), Program.Books() + u"Bee.oda"_qs, shown);
+    EXPECT_EQ(library->DeviceBookCount(), 2);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Title(), u"The Bee"_qs);
+    EXPECT_EQ(library->CurrentItem(), shown);
+
+    SCOPED_TRACE("reading the other book closes the library");
+    library->ShowBookPreview(library->DeviceBook(0), false);
+    library->BookPreview()->cmdReadClick();
+    EXPECT_TRUE(Screen->Book().Active());
+    EXPECT_FALSE(library->isVisible());
+    TClock::Advance(100);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Screen->BookLibrary());
+    EXPECT_TRUE(Screen->layoutMain->isVisible());
+}
+
+TEST_F(Reader, LibraryShots)
+{
+    CopyDemoBooks();
+    Open();
+    Screen->ShowLibrary();
+    for (int i = 0; i < 40; ++i) {
+        TClock::Advance(10);
+        QCoreApplication::processEvents();
+    }
+    SaveShot(Screen->grab().toImage(), QStringLiteral("library-%1x").arg(ExpectedScale()));
+}
+
+TEST_F(Reader, DamagedChaptersShowNothingAndNoSoundTools)
+{
+    // An audio book whose chapters have no recording, one of them a text that is no document.
+    TBookRecord garbage { u"Broken"_qs, QByteArray("this is no document stream at all"), {} };
+    garbage.Code = 1;
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Odd.oda"_qs, BookFieldList(true),
+        { { u"Odd"_qs, {}, {} }, garbage, Chapter(u"Fine"_qs, 2) }));
+    ASSERT_EQ(CheckBookFile(u"Odd.oda"_qs), AudioBook);
+    Open();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Broken"_qs);
+    EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    Screen->cmdPageNextClick();
+    EXPECT_EQ(Screen->ChapterTitle(), u"Fine"_qs);
+    EXPECT_TRUE(ViewText(*Screen->docRead).contains(u"A short chapter."_qs));
+    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_EQ(Screen->Sentences().Count(), 0);
+}
+
+// The demo's audio book, opened on its first chapter with sound.
+struct AudioReader : Reader {
+    void SetUp() override
+    {
+        Reader::SetUp();
+        CopyDemoBooks();
+        ASSERT_TRUE(WriteConfigString(Config(), u"ReadBook"_qs, u"MarketDay.oda"_qs));
+        ASSERT_TRUE(WriteConfigInt(Config(), u"ReadChapter"_qs, 1));
+        Open();
+        ASSERT_EQ(CheckBookFile(u"MarketDay.oda"_qs), AudioBook);
+        ASSERT_FALSE(Screen->layoutSound->isHidden());
+        ASSERT_GE(Screen->Sentences().Count(), 3);
+    }
+    const TWaveSentence& Sentence(int i) const { return *Screen->Sentences().Items(i); }
+    // A view point over a word of sentence i.
+    QPointF PointIn(int i) const
+    {
+        const TWaveSentence& s = Sentence(i);
+        TDocumentView* view = Screen->docRead;
+        // The page is laid out for hit tests as it is painted.
+        Screen->grab();
+        for (int y = 4; y < view->height(); y += 6) {
+            for (int x = 4; x < view->width(); x += 8) {
+                int index = -1;
+                view->WordAtPos(QPointF(x, y), &index);
+                if (index >= s.TextStart + 1 && index < s.TextStart + s.TextLen - 1)
+                    return QPointF(x, y);
+            }
+        }
+        ADD_FAILURE() << "no point over sentence " << i;
+        return {};
+    }
+};
+
+TEST_F(AudioReader, ASelectionOverTwoSentencesPlaysTheirUnion)
+{
+    TBassSoundPlayer* player = Screen->SoundPlayer();
+    Screen->docRead->SetSelect(Sentence(0).TextStart + 1, Sentence(1).TextStart + 2 - Sentence(0).TextStart);
+    Screen->cmdPlayClick();
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(player->StartPos(), Sentence(0).WaveStart);
+    EXPECT_EQ(player->EndPos(), Sentence(1).WaveEnd);
+    EXPECT_FALSE(Screen->cmdPlay->isEnabled());
+    EXPECT_TRUE(Screen->cmdStop->isEnabled());
+    Screen->cmdStopClick();
+    EXPECT_FALSE(player->Playing());
+    EXPECT_TRUE(Screen->cmdPlay->isEnabled());
+    Shot(u"audio"_qs);
+}
+
+TEST_F(AudioReader, ATapPlaysItsSentenceAndATapOnThePlayingOneOnlyClearsTheLight)
+{
+    TBassSoundPlayer* player = Screen->SoundPlayer();
+    const QPointF second = PointIn(1);
+    Screen->docReadTap(second);
+    ASSERT_TRUE(player->Playing());
+    EXPECT_EQ(player->StartPos(), Sentence(1).WaveStart);
+    EXPECT_EQ(player->EndPos(), Sentence(1).WaveEnd);
+    // The position events light the sentence being read.
+    TDiskSoundEngine::Render(4410);
+    TClock::Advance(100);
+    EXPECT_EQ(Screen->CurrentSentence(), 1);
+    EXPECT_EQ(Screen->Highlight(), QPoint(Sentence(1).TextStart, Sentence(1).TextStart + Sentence(1).TextLen - 1));
+    Shot(u"audio-lit"_qs);
+
+    Screen->docReadTap(second);
+    EXPECT_TRUE(player->Playing()) << "the sound goes on";
+    EXPECT_EQ(Screen->Highlight(), QPoint());
+
+    Screen->docReadTap(PointIn(2));
+    EXPECT_TRUE(player->Playing());
+    EXPECT_EQ(player->StartPos(), Sentence(2).WaveStart);
+}
+
+TEST_F(AudioReader, CtrlClickSpeaksTheWordAndPlaysNothing)
+{
+    const TShellModules saved = ShellModules();
+    int spoken = 0;
+    ShellModules().ClickSpeakWord = [&](TDocumentView&, const QPointF&) { ++spoken; };
+    const QPointF at = PointIn(1);
+    Screen->docReadMouseDown(Qt::LeftButton, true, at);
+    Screen->docReadTap(at);
+    ShellModules() = saved;
+    EXPECT_EQ(spoken, 1);
+    EXPECT_FALSE(Screen->SoundPlayer()->Playing());
+    // The next plain tap plays again.
+    Screen->docReadTap(at);
+    EXPECT_TRUE(Screen->SoundPlayer()->Playing());
+}
+
+TEST_F(AudioReader, SlowPlayPausesFiveSecondsAndStopsAfterTheLastSentence)
+{
+    TBassSoundPlayer* player = Screen->SoundPlayer();
+    const int count = Screen->Sentences().Count();
+    Screen->scMedia->SetValue(Sentence(1).WaveStart + 1);
+    Screen->cmdSlowPlayClick();
+    ASSERT_TRUE(Screen->SlowPlaying());
+    for (int i = 1; i < count; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(player->Playing());
+        EXPECT_EQ(player->StartPos(), Sentence(i).WaveStart);
+        EXPECT_EQ(Screen->Highlight().x(), Sentence(i).TextStart);
+        EXPECT_FALSE(Screen->cmdPlay->isEnabled());
+        // The sentence ends.
+        player->Stop();
+        if (i + 1 == count)
+            break;
+        TClock::Advance(4999);
+        EXPECT_FALSE(player->Playing()) << "the pause lasts five seconds";
+        TClock::Advance(1);
+    }
+    EXPECT_FALSE(Screen->SlowPlaying());
+    EXPECT_EQ(Screen->Highlight(), QPoint());
+    EXPECT_TRUE(Screen->cmdSlowPlay->isEnabled());
+    EXPECT_FALSE(Screen->cmdStop->isEnabled());
+}
+
+TEST_F(AudioReader, TheChapterWordListSurvivesARestart)
+{
+    Screen->edWord->SetText(u"  basket "_qs);
+    Screen->edMeaning->SetText(u"cái giỏ"_qs);
+    EXPECT_TRUE(Screen->cmdAdd->isEnabled());
+    Screen->cmdAddClick();
+    Screen->edWord->SetText(u"market"_qs);
+    Screen->cmdAddClick();
+    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
+    EXPECT_TRUE(Screen->WordModified());
+    EXPECT_TRUE(Screen->edWord->Text().isEmpty());
+    EXPECT_TRUE(Screen->cmdVocAdd->isEnabled());
+    EXPECT_TRUE(Screen->QueryClose());
+    EXPECT_FALSE(Screen->WordModified());
+    Screen.reset();
+
+    Open();
+    EXPECT_EQ(Screen->ChapterTitle().isEmpty(), false);
+    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
+    EXPECT_EQ(Screen->WordListText(), u"basket: cái giỏ\\market: "_qs);
+    Screen->ListWords->SetItemIndex(0);
+    Screen->ListWordsMouseClicked();
+    EXPECT_EQ(Screen->edWord->Text(), u"basket"_qs);
+    EXPECT_EQ(Screen->edMeaning->Text(), u"cái giỏ"_qs);
+}
+
+TEST_F(Reader, StoredRowsReadBackAndRowsWithoutAColonStay)
+{
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.odf"_qs, u"The owl"_qs));
+    {
+        TODFObj book;
+        book.SetAlias(Program.Data->BookAlias);
+        book.SetFilename(u"Owl.odf"_qs);
+        book.SetActive(true);
+        ASSERT_TRUE(SaveChapterWords(&book, 2, u"owl:  cú mèo \\just a note\\lamp: đèn"_qs));
+    }
+    Open();
+    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nowl:~n cú mèo"_qs, u"just a note"_qs, u"~Nlamp:~n đèn"_qs }));
+    EXPECT_EQ(Screen->WordListText(), u"owl: cú mèo\\just a note\\lamp: đèn"_qs);
+    // The word box finds its row whatever the letter case of A to Z.
+    Screen->edWord->SetText(u"LAMP"_qs);
+    EXPECT_EQ(Screen->ListWords->ItemIndex(), 2);
+    Screen->cmdNextClick();
+    for (int i = 0; i < 30; ++i)
+        TClock::Advance(10);
+    Shot(u"word-list"_qs);
+}
+
+} // namespace
