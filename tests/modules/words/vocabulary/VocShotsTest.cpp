@@ -1,15 +1,15 @@
 // What the hub and the notebook screen show, saved through KY_TEST_SHOTS at the run's scale: the
-// instructions wide and narrow, the notebook with words and its settings panel open, the lexicon,
-// the keywords and the beginners' vocabulary page.
+// instructions wide and narrow, the notebook with words and its settings panel open, its boards,
+// the lexicon, the keywords and the beginners' vocabulary page.
 #include "VocScreenSupport.h"
 
+#include "controls/DibEdit.h"
+#include "controls/MultilineDibEdit.h"
+#include "controls/OrvListControl.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/ABCVocFrm.h"
 #include "modules/words/VocKeywordsFrm.h"
 #include "modules/words/VocLexiconFrm.h"
-#include "controls/OrvListControl.h"
-#include "controls/DibEdit.h"
-#include "controls/MultilineDibEdit.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 
@@ -128,6 +128,8 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     page.resize(520, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
+}
+
 TEST_F(VocShots, TheBoardsWithStickersAndPopups)
 {
     QDir().mkpath(userFile(""));
