@@ -72,8 +72,9 @@ Result<void> TKyReadingVocItem::ReadFromStream(TByteReader& AStream)
 Result<std::vector<QString>> DecodeReadingVocabulary(const QByteArray& bytes)
 {
     using R = Result<std::vector<QString>>;
-    if (bytes.size() <= kHeaderSize)
-        return R::Fail(TReadError::Truncated, bytes.size(), QStringLiteral("no entries after the header"));
+    // A list of no entries is its header alone, as it is written.
+    if (bytes.size() < kHeaderSize)
+        return R::Fail(TReadError::Truncated, bytes.size(), QStringLiteral("the header is cut short"));
     TByteReader reader(bytes);
     if (reader.u16() != kHeaderSize)
         return R::Fail(TReadError::BadHeader, 0, QStringLiteral("the header size is not 12"));

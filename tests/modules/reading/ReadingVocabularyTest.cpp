@@ -131,6 +131,9 @@ TEST_F(WordList, ADamagedFileReadsEmptyAndIsKeptBeforeTheNextStore)
     QFile::remove(File + u".bak"_qs);
     ASSERT_TRUE(WriteAll(File, EncodeReadingVocabulary({})));
     EXPECT_EQ(ReadAll(File).size(), 12);
+    const Result<std::vector<QString>> none = DecodeReadingVocabulary(ReadAll(File));
+    ASSERT_TRUE(none) << "a list of no entries reads back as written";
+    EXPECT_TRUE(none->empty());
     EXPECT_EQ(LoadChapterWords(&Book, 0), QString());
     ASSERT_TRUE(SaveChapterWords(&Book, 2, u"a: b"_qs));
     EXPECT_FALSE(QFileInfo::exists(File + u".bak"_qs));
