@@ -1,5 +1,5 @@
-// A book's word-list file: whatever reads back is written again to the same bytes, up to the
-// entries the header counts.
+// A book's word-list file: whatever reads back is written again and reads back the same; an entry
+// stored without its closing zero is written with one.
 #include "FuzzEnvironment.h"
 
 #include "modules/reading/ReadingVocabulary.h"
@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!entries)
         return 0;
     const QByteArray again = EncodeReadingVocabulary(*entries);
-    Check(again.size() <= bytes.size());
+    Check(std::size_t(again.size()) <= size + 2 * entries->size());
     for (const QString& text : *entries)
         Check(!text.contains(QChar(0)));
-    Check(DecodeReadingVocabulary(again).ok());
+    const Result<std::vector<QString>> back = DecodeReadingVocabulary(again);
+    Check(back.ok() && *back == *entries);
     return 0;
 }
