@@ -25,9 +25,10 @@ public:
         // Any file put with Put; HEAD is answered by the same handler.
         FServer.Get(R"(/OrvApps/Kyvel/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string name = req.matches[1];
+            // The server answers on several threads: the counts are kept under the lock too.
+            std::lock_guard hold(FLock);
             if (req.method == "GET")
                 ++FGets[name];
-            std::lock_guard hold(FLock);
             const auto it = FFiles.find(name);
             if (it == FFiles.end()) {
                 res.status = 404;
@@ -113,7 +114,11 @@ public:
         std::lock_guard hold(FLock);
         FFiles[name] = { data.toStdString(), kind };
     }
-    int Gets(const std::string& name) { return FGets[name]; }
+    int Gets(const std::string& name)
+    {
+        std::lock_guard hold(FLock);
+        return FGets[name];
+    }
     int Port() const { return FPort; }
     // The connection test fails while offline: the probe goes to a port where nothing listens.
     void SetOffline(bool offline)
