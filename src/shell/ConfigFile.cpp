@@ -125,11 +125,12 @@ TNameValueText TNameValueText::Decode(const QByteArray& bytes)
         decoded = QString::fromUtf8(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         text.Encoding = ETextEncoding::Utf16LE;
-        QStringDecoder utf16(QStringDecoder::Utf16LE);
+        // The mark is taken off here: a second one is text and stays.
+        QStringDecoder utf16(QStringDecoder::Utf16LE, QStringConverter::Flag::ConvertInitialBom);
         decoded = utf16(bytes.mid(2));
     } else if (bytes.startsWith("\xFE\xFF")) {
         text.Encoding = ETextEncoding::Utf16BE;
-        QStringDecoder utf16(QStringDecoder::Utf16BE);
+        QStringDecoder utf16(QStringDecoder::Utf16BE, QStringConverter::Flag::ConvertInitialBom);
         decoded = utf16(bytes.mid(2));
     } else {
         decoded = DecodeAnsi(bytes);
