@@ -419,6 +419,7 @@ private:
     // when none lies there.
     std::size_t packedFieldsThrough(std::size_t offset) const;
     void readPackedKeys();
+    void buildPackedTree();
     const std::uint8_t* packedBytes(qint64 at, qint64 count, qint64 limit, bool ahead);
     std::uint32_t packedMemoLength(const TMemoField& m) const;
     bool readPackedMemo(const TMemoField& m, char* out, qint64 n);
@@ -460,6 +461,15 @@ private:
     static constexpr std::size_t PackedKeySlot = 16;
     static constexpr std::uint8_t PackedKeyLong = 0xFF;
     std::vector<std::uint8_t> FPackedKeys;
+    // The same slots in the order a search meets them: the key of the middle record at node 1,
+    // and the middles of the two halves of node k's range at nodes 2k and 2k + 1. The probes of a
+    // search then go down one array, each level's few nodes next to each other, and the nodes
+    // four levels below a probe are one short stretch to ask for ahead.
+    struct alignas(64) TKeyLine {
+        std::uint8_t Bytes[64];
+    };
+    static constexpr std::size_t KeysPerLine = sizeof(TKeyLine) / PackedKeySlot;
+    std::vector<TKeyLine> FPackedTree;
     std::vector<std::uint8_t> FPackedWindow;
     qint64 FPackedWindowAt { 0 };
     qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it

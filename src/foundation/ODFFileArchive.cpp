@@ -439,6 +439,7 @@ std::size_t TODFFile::packedFieldsThrough(std::size_t offset) const
 void TODFFile::readPackedKeys()
 {
     FPackedKeys.clear();
+    FPackedTree.clear();
     if (!FPackedKey || !FPackedKey->FieldInfo().fiBuffer)
         return;
     const std::size_t offset = std::size_t(FPackedKey->FieldInfo().fiBuffer - odfBuffer.data());
@@ -463,6 +464,34 @@ void TODFFile::readPackedKeys()
         } else {
             slot[0] = PackedKeyLong;
         }
+    }
+    buildPackedTree();
+}
+
+void TODFFile::buildPackedTree()
+{
+    const std::size_t count = FPackedPositions.size();
+    if (count == 0)
+        return;
+    // Node numbers of a range of n records stay below the power of two above n.
+    std::size_t nodes = 1;
+    while (nodes <= count)
+        nodes *= 2;
+    FPackedTree.assign((nodes + KeysPerLine - 1) / KeysPerLine, TKeyLine {});
+    std::uint8_t* tree = FPackedTree.front().Bytes;
+    struct TRange {
+        std::size_t Node, Lo, Hi;
+    };
+    std::vector<TRange> todo { { 1, 1, count } };
+    while (!todo.empty()) {
+        const TRange r = todo.back();
+        todo.pop_back();
+        const std::size_t m = r.Lo + (r.Hi - r.Lo) / 2;
+        std::memcpy(tree + r.Node * PackedKeySlot, FPackedKeys.data() + (m - 1) * PackedKeySlot, PackedKeySlot);
+        if (r.Lo < m)
+            todo.push_back({ 2 * r.Node, r.Lo, m - 1 });
+        if (m < r.Hi)
+            todo.push_back({ 2 * r.Node + 1, m + 1, r.Hi });
     }
 }
 

@@ -39,11 +39,43 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     }
     std::memset(FBytes, 0, bytes);
     FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes + FOffset, true });
-    // Below this the records stay in the processor's caches from one search to the next, and
-    // asking for the next probes' keys ahead would only cost; a packed table's keys are compact
-    // enough to stay there.
+    // Below these the records, or a packed table's key slots, stay in the processor's caches from
+    // one search to the next, and asking for the next probes' keys ahead would only cost.
     constexpr qint64 PrefetchFrom = qint64(8) << 20;
-    FPrefetch = !FKeyColumn && table.FMap.Length() > PrefetchFrom;
+    constexpr std::size_t SlotsPrefetchFrom = std::size_t(256) << 10;
+    FPrefetch = FKeyColumn ? table.FPackedKeys.size() > SlotsPrefetchFrom : table.FMap.Length() > PrefetchFrom;
+    FKeyLength = FWidth;
+    // The tree is laid out over the records as they stand, in their own order.
+    FCount = table.Reccount();
+    FTree = FKeyColumn && !table.odfIndexer && !(table.FUseFilter && table.odfFilter) && !table.FPackedTree.empty()
+        && FCount == table.FPackedPositions.size();
+}
+
+void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
+{
+    // A search starts at the root and goes to one half of the range it stood on; any other step
+    // reads from the slots.
+    std::size_t node = 0;
+    if (lo == 1 && hi == FCount)
+        node = 1;
+    else if (FNode != 0 && lo == FNodeAt + 1 && hi == FNodeHi)
+        node = 2 * FNode + 1;
+    else if (FNode != 0 && lo == FNodeLo && hi + 1 == FNodeAt)
+        node = 2 * FNode;
+    if (m != lo + (hi - lo) / 2)
+        node = 0;
+    FNode = node;
+    FNodeAt = m;
+    FNodeLo = lo;
+    FNodeHi = hi;
+    if (node == 0 || !FPrefetch)
+        return;
+    // Nodes 16k to 16k + 15, four levels down: four lines, which arrive while the levels between
+    // are compared.
+    const std::size_t line = 16 * node / KeysPerLine;
+    const std::size_t lines = FTable.FPackedTree.size();
+    for (std::size_t i = line; i < line + 16 / KeysPerLine && i < lines; ++i)
+        __builtin_prefetch(FTable.FPackedTree[i].Bytes);
 }
 
 const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
@@ -61,14 +93,20 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
     if (r == 0) {
         // A position that names no record shows the bytes the buffer holds, as a move there would.
         std::memcpy(FBytes + FOffset, FTable.odfBuffer.data() + FOffset, FWidth);
-    } else if (const std::uint8_t* slot = FKeyColumn ? FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot : nullptr;
+        FKeyLength = FWidth;
+    } else if (const std::uint8_t* slot = !FKeyColumn ? nullptr
+                   : FTree && FNode != 0 && m == FNodeAt
+                   ? FTable.FPackedTree.front().Bytes + FNode * PackedKeySlot
+                   : FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot;
                slot && slot[0] != PackedKeyLong) {
-        // The search may end here, and then the whole record is read: it is asked for now.
-        FTable.FMap.Prefetch(FTable.FPackedPositions[r - 1]);
+        // Only what the last key left past this one needs clearing: the rest is zero already.
         std::memcpy(FBytes + FOffset, slot + 1, slot[0]);
-        std::memset(FBytes + FOffset + slot[0], 0, FWidth - slot[0]);
+        if (FKeyLength > slot[0])
+            std::memset(FBytes + FOffset + slot[0], 0, FKeyLength - slot[0]);
+        FKeyLength = slot[0];
     } else if (FTable.FArchived) {
         FTable.readPackedRecord(r, FBytes, FPackedFields);
+        FKeyLength = FWidth;
     } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth))) {
         // Past the file's end, as a move there would read it.
         std::memset(FBytes + FOffset, 0, FWidth);

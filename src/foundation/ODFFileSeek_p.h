@@ -43,6 +43,10 @@ public:
     // on a large table costs little more than the wait for memory, and this overlaps the waits.
     void Ahead(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
     {
+        if (FTree) {
+            followTree(lo, m, hi);
+            return;
+        }
         if (!FPrefetch)
             return;
         const auto side = [this](std::uint32_t from, std::uint32_t to) {
@@ -63,6 +67,10 @@ public:
     std::uint32_t Last() const { return FLast; }
 
 private:
+    // The node of the search tree that probe m of the range lo to hi stands at, when the search
+    // came down the tree to it; 0 when it did not, and the key is read from its record's slot.
+    void followTree(std::uint32_t lo, std::uint32_t m, std::uint32_t hi);
+
     TODFFile& FTable;
     const TStructItem& FField;
     bool FAside { false };    // keys are read aside, not by moving
@@ -75,6 +83,13 @@ private:
     std::size_t FOffset { 0 };        // the field's place in a record
     std::size_t FWidth { 0 };
     std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
+    std::size_t FKeyLength { 0 };    // the key bytes last copied from a slot; zeros follow them
+    bool FTree { false };            // the search tree of the key slots serves the probes
+    std::uint32_t FCount { 0 };
+    std::size_t FNode { 0 };         // the tree node of probe FNodeAt, covering FNodeLo to FNodeHi
+    std::uint32_t FNodeAt { 0 };
+    std::uint32_t FNodeLo { 0 };
+    std::uint32_t FNodeHi { 0 };
     bool FKeyColumn { false };       // the key is the packed table's order, whose keys it holds
     std::uint32_t FLast { 0 };        // the last record examined
     std::uint32_t FCursor { 0 };      // where the cursor really is; 0 when not moved yet

@@ -27,6 +27,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QBuffer;
 class TBassSoundPlayer;
@@ -209,6 +211,14 @@ public:
     // The message of a failed download, as the user sees it.
     static const QString SoundDownloadFailed;
 
+    // Whether a word sound of the manager's player is playing, and who is told when that
+    // changes: screens whose sound buttons must wait for it watch it, and stop watching before
+    // they go. The manager alone hooks its player's events.
+    bool WordSoundPlaying() const;
+    using TWordSoundWatch = std::function<void(bool APlaying)>;
+    int WatchWordSound(TWordSoundWatch AWatch);
+    void UnwatchWordSound(int AKey);
+
     // The download's state, for the settings screen and the tests.
     bool SoundDownloading() const { return FSoundDownloading; }
     std::int32_t LastWordSpoken() const { return FLastWordSpoken; }
@@ -226,6 +236,7 @@ public:
 private:
     // Sounds (DictSounds.cpp).
     void CreateSoundParts(TKyDataObj& AData);
+    void WordSoundChanged(bool APlaying);
     void PlaySoundAt(std::int32_t APos, bool ANotify);
     QByteArray ReadVolumeSound(TODFObj& ATable, std::int64_t Num);
     void DownloadSound(std::int32_t APos);
@@ -257,6 +268,8 @@ private:
     TDictReleaseSizes FReleaseSizes {};
     // Flags 1 ... 6 the volumes, 7 (index 6) the illustrations database; index 7 is never set.
     std::array<bool, 8> FSoundAvailables {};
+    std::vector<std::pair<int, TWordSoundWatch>> FWordSoundWatches;
+    int FLastWatchKey { 0 };
     std::int32_t FLastWordSpoken { 0 };
     // The download's stream, its bytes, and the three flags the thread shares.
     std::unique_ptr<QBuffer> FSoundStream;

@@ -19,6 +19,7 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <algorithm>
 #include <chrono>
 
 const QString TDictManager::SoundDownloadFailed = QStringLiteral("Không tải được phần âm thanh phát âm từ.");
@@ -61,7 +62,40 @@ void TDictManager::CreateSoundParts(TKyDataObj& AData)
         odfSounds[std::size_t(v)]->SetFilename(SoundVolumeName(v + 1));
     }
     Speaker = new TBassSoundPlayer(this);
+    Speaker->OnPlay = [this](TBassSoundPlayer*) { WordSoundChanged(true); };
+    Speaker->OnStop = [this](TBassSoundPlayer*) { WordSoundChanged(false); };
     FDataFolder = AData.DataAlias->GetFullPath(QString());
+}
+
+bool TDictManager::WordSoundPlaying() const
+{
+    return Speaker && Speaker->MediaPlaying();
+}
+
+int TDictManager::WatchWordSound(TWordSoundWatch AWatch)
+{
+    FWordSoundWatches.emplace_back(++FLastWatchKey, std::move(AWatch));
+    return FLastWatchKey;
+}
+
+void TDictManager::UnwatchWordSound(int AKey)
+{
+    std::erase_if(FWordSoundWatches, [AKey](const auto& w) { return w.first == AKey; });
+}
+
+void TDictManager::WordSoundChanged(bool APlaying)
+{
+    // A watcher may stop watching, or another one, while it is told.
+    std::vector<int> keys;
+    for (const auto& w : FWordSoundWatches)
+        keys.push_back(w.first);
+    for (const int key : keys) {
+        const auto it = std::find_if(FWordSoundWatches.begin(), FWordSoundWatches.end(), [key](const auto& w) { return w.first == key; });
+        if (it != FWordSoundWatches.end()) {
+            const TWordSoundWatch watch = it->second;
+            watch(APlaying);
+        }
+    }
 }
 
 void TDictManager::CheckDataAvailable()

@@ -114,7 +114,11 @@ TKyEverydayFrm::TKyEverydayFrm(QWidget* AOwner)
     Speaker = new TBassSoundPlayer(this);
     Speaker->OnPlay = [this](TBassSoundPlayer*) { SpeakerPlay(); };
     Speaker->OnStop = [this](TBassSoundPlayer*) { SpeakerStop(); };
+    // A word sound plays through the dictionary manager's player, not through Speaker.
+    if (TDictManager* m = DictManager())
+        FWordSoundWatch = m->WatchWordSound([this](bool) { UpdateSoundButtons(); });
     CreateControls();
+    UpdateSoundButtons();
     LoadResources();
     RestoreWord();
     RestoreGrammar();
@@ -127,6 +131,8 @@ TKyEverydayFrm::~TKyEverydayFrm()
     // The player's stop event must not reach buttons that are going.
     Speaker->OnPlay = nullptr;
     Speaker->OnStop = nullptr;
+    if (TDictManager* m = DictManager(); m && FWordSoundWatch != 0)
+        m->UnwatchWordSound(FWordSoundWatch);
 }
 
 void TKyEverydayFrm::CreateControls()
@@ -313,14 +319,21 @@ void TKyEverydayFrm::cmdSoundSpeakClick()
 
 void TKyEverydayFrm::SpeakerPlay()
 {
-    cmdSoundWord->setEnabled(false);
-    cmdSoundSpeak->setEnabled(false);
+    UpdateSoundButtons();
 }
 
 void TKyEverydayFrm::SpeakerStop()
 {
-    cmdSoundWord->setEnabled(true);
-    cmdSoundSpeak->setEnabled(true);
+    UpdateSoundButtons();
+}
+
+void TKyEverydayFrm::UpdateSoundButtons()
+{
+    // Either player playing holds both buttons: one sound at a time.
+    const TDictManager* m = DictManager();
+    const bool playing = Speaker->MediaPlaying() || (m && m->WordSoundPlaying());
+    cmdSoundWord->setEnabled(!playing);
+    cmdSoundSpeak->setEnabled(!playing);
 }
 
 void TKyEverydayFrm::cmdNextGrammarClick()

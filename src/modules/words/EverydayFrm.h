@@ -94,9 +94,12 @@ private:
     void ShowPhrase(std::int32_t ARecord);
     void SpeakerPlay();
     void SpeakerStop();
+    // The sound buttons' one entry point: disabled while the hints' or a word's sound plays.
+    void UpdateSoundButtons();
 
     std::int32_t FVocIndex { 0 };
     std::int32_t FVocSoundPos { 0 };
     std::int32_t FGrammarIndex { 0 };
     std::int32_t FSpeakingIndex { 0 };
+    int FWordSoundWatch { 0 };
 };

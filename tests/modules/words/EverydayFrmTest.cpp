@@ -1,6 +1,7 @@
 // The everyday hints over small tables: draws that never repeat the item shown and never wait
 // for one that cannot come, only the phrases from record 228 on, the same items in a new frame
-// of the same run, the sound buttons while a phrase plays, and the grammar point's unit.
+// of the same run, the sound buttons while a phrase or a word sound plays, and the grammar
+// point's unit.
 #include "ReferenceTestSupport.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "UiTestSupport.h"
@@ -162,6 +163,31 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAPhrasePlays)
     EXPECT_FALSE(frame.cmdSoundWord->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.cmdSoundSpeak->isEnabled(); }, 20000));
     EXPECT_TRUE(frame.cmdSoundWord->isEnabled());
+}
+
+TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAWordSoundPlaysThroughTheDictionary)
+{
+    TDiskSoundEngine engine(EOutput::Running);
+    ASSERT_EQ(engine.Result, 0);
+    WriteWords(2);
+    TBassSoundPlayer& words = *D.Manager->Speaker;
+    ASSERT_TRUE(words.OpenMemory(WavePcm16(ToneSamples(0.15, 440, 22050, 1, 0.3), 22050, 1)));
+    {
+        TKyEverydayFrm frame;
+        ASSERT_TRUE(frame.cmdSoundWord->isEnabled());
+        words.Play();
+        EXPECT_FALSE(frame.cmdSoundWord->isEnabled());
+        EXPECT_FALSE(frame.cmdSoundSpeak->isEnabled());
+        // A frame made while the word plays starts with its buttons held too.
+        TKyEverydayFrm second;
+        EXPECT_FALSE(second.cmdSoundSpeak->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.cmdSoundWord->isEnabled(); }, 20000));
+        EXPECT_TRUE(frame.cmdSoundSpeak->isEnabled());
+        EXPECT_TRUE(second.cmdSoundWord->isEnabled());
+    }
+    // The frames are gone: the player's events reach nothing of theirs.
+    words.Play();
+    words.Stop();
 }
 
 TEST(EverydayGrammar, TheCodeNamesItsUnitAndPart)
