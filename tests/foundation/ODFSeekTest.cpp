@@ -335,6 +335,36 @@ TEST_F(ODFSeekTest, PackedTablesAreSearchedInTheirOwnOrder)
     EXPECT_EQ(p->Seek(QByteArray("APPLE")), 1u);
 }
 
+TEST_F(ODFSeekTest, PackedTablesOfEveryShapeSeekAsTheTableTheyWerePackedFrom)
+{
+    // Sizes around powers of two give the search tree its lopsided shapes; some keys are longer
+    // than a key slot holds.
+    for (const int n : { 1, 2, 3, 7, 8, 9, 1000 }) {
+        SCOPED_TRACE(n);
+        QStringList keys;
+        for (int i = 0; i < n; ++i)
+            keys << (i % 5 == 0 ? QStringLiteral("word-with-a-long-key-%1").arg(i * 7, 5, 10, QChar(u'0'))
+                                : QStringLiteral("w%1").arg(i * 7, 5, 10, QChar(u'0')));
+        const QString name = QStringLiteral("shape%1").arg(n);
+        auto plain = words(name + ".odf", keys, 0);
+        ASSERT_TRUE(plain->CreateArchive(path(name + ".oda")));
+        auto packed = TODFFile::Create(path(name + ".oda"), odfReadOnly);
+        ASSERT_TRUE(packed && packed->Archived());
+        for (int i = 0; i < n + 3; ++i) {
+            // Each key, a key between two, and prefixes.
+            for (const QString& q : { keys.value(i, QStringLiteral("zz")), QStringLiteral("w%1").arg(i * 7 + 3, 5, 10, QChar(u'0')),
+                     QStringLiteral("W%1").arg(i * 7 / 10, 4, 10, QChar(u'0')) }) {
+                SCOPED_TRACE(qPrintable(q));
+                const QByteArray k = q.toLatin1();
+                ASSERT_EQ(packed->Seek(k), plain->Seek(k));
+                ASSERT_EQ(packed->RecNo(), plain->RecNo());
+                ASSERT_EQ(packed->SeekNear(k), plain->SeekNear(k));
+                ASSERT_EQ(packed->RecNo(), plain->RecNo());
+            }
+        }
+    }
+}
+
 TEST_F(ODFSeekTest, NumberKeysMatchWithinHalfAUnit)
 {
     const std::vector<double> values = { 1, 2.6, 4, 7.5 };

@@ -258,10 +258,19 @@ void TKyVEDicFrm::CreateControls()
     // left to the list.
     VietFindList->SetAutoLineHeight(false);
     VietFindList->SetOnMeasureItem([this](QObject*, int, TOrvListItem* p, int& h) {
-        const QFontMetricsF metrics(VietFindList->ListModel()->Font());
-        if (metrics.horizontalAdvance(p->Content) > VietFindList->width() - p->Indent - 40)
+        const QFont& font = VietFindList->ListModel()->Font();
+        if (!FMeasure || FMeasureFont != font) {
+            FMeasureFont = font;
+            FMeasure = std::make_unique<QFontMetricsF>(font);
+        }
+        const qreal room = VietFindList->width() - p->Indent - 40;
+        // No character the font holds is wider than its widest, so most words fit without being
+        // shaped: shaping each found word was most of a long search's time.
+        const bool surely = qreal(p->Content.size()) * FMeasure->maxWidth() <= room
+            && std::all_of(p->Content.cbegin(), p->Content.cend(), [this](QChar c) { return FMeasure->inFont(c); });
+        if (!surely && FMeasure->horizontalAdvance(p->Content) > room)
             return;
-        p->TextHeight = int(std::ceil(metrics.height()));
+        p->TextHeight = int(std::ceil(FMeasure->height()));
         h = p->TextHeight + VietFindList->ItemSpacing();
     });
     panSearch->hide();

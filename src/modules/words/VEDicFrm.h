@@ -4,6 +4,7 @@
 // look-up the list of every headword that holds the typed text as a whole word, filled by a
 // finder while the user goes on working.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QFontMetricsF;
 class QTimer;
 class TABCSelector;
 class TAnimateButton;
@@ -153,4 +155,7 @@ private:
     std::unique_ptr<TFindWordThread> FFinder;
     // A found word the frame selects itself raises no look-up of its own.
     bool FFillingFound { false };
+    // The found-words list's font, kept for measuring its rows.
+    QFont FMeasureFont;
+    std::unique_ptr<QFontMetricsF> FMeasure;
 };
