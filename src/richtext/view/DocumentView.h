@@ -407,6 +407,8 @@ private:
 
     void ScrollbarChanged(int value);
     void MarksChanged();
+    // After a template load: the lines laid out again, or dropped while updates are off.
+    void FormatsReplaced();
     void ResizeLayout();
     void ApplyScrollbarGeometry();
     int RoundedHeight() const;

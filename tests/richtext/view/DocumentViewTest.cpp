@@ -8,6 +8,8 @@
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorObjects.h"
+#include "imaging/OrvResourceFile.h"
+#include "imaging/ResourcePackWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -476,4 +478,62 @@ TEST_F(DocumentView, ChunksFollowTheBackground)
     image.fill(Qt::red);
     FView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(QColor(image.pixel(250, 390)), QColor(Qt::red));
+}
+
+// A template replaces the paragraph formats the laid-out lines point at: the view lays its lines
+// out again (or, with updates off, drops them until it may), so the next paint reaches only live
+// formats. ASan reports the stale case.
+TEST_F(DocumentView, ATemplateFromAPackAfterALayoutPaintsWithItsOwnFormats)
+{
+    TDocumentView source;
+    const TCharFormat f = FixedFormat();
+    source.SetDefaultFontFormat(&f);
+    TEditorProcessor& s = source.Engine();
+    SetText(s, QStringLiteral("x"));
+    TParaFormat p = s.Paragraphs().GetFormatItem(0)->Format();
+    // 30 points exactly: lines of 40 pixels.
+    p.ptLineSpacing = lsExactly | (30u << 16);
+    s.Paragraphs().GetFormatItem(0)->SetFormat(p);
+    s.SetEditorType(dtTemplate);
+    TResourcePackWriter writer;
+    ASSERT_TRUE(writer.SetData(7, QStringLiteral("lesson.itf"), s.EditorBuffer().GetData()));
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(writer.SaveToFile(dir.filePath(QStringLiteral("pack.rsf")), error)) << qPrintable(error);
+    TOrvResourceFile pack(dir.filePath(QStringLiteral("pack.rsf")));
+    ASSERT_TRUE(pack.IsValid());
+
+    for (const bool pageMode : { false, true }) {
+        SCOPED_TRACE(pageMode ? "page mode" : "scroll mode");
+        Lay(3);
+        FView->SetViewByPage(pageMode);
+        ASSERT_EQ(FView->GetDocumentHeight(), 3 * kLine);
+        // An item the pack lacks changes nothing.
+        EXPECT_FALSE(FView->LoadTemplateFromResource(&pack, 8));
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * kLine);
+
+        ASSERT_TRUE(FView->LoadTemplateFromResource(&pack, 7));
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+
+        Lay(3);
+        FView->SetEnableUpdate(false);
+        ASSERT_TRUE(FView->LoadTemplateFromResource(&pack, 7));
+        PaintOnce();
+        FView->SetEnableUpdate(true);
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+
+        // A whole document brings its own formats likewise.
+        const QByteArray doc = FView->Engine().EditorBuffer().GetData();
+        Lay(3);
+        FView->SetEnableUpdate(false);
+        ASSERT_TRUE(FView->SetData(BytesOf(doc)));
+        PaintOnce();
+        FView->SetEnableUpdate(true);
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+        FView->SetViewByPage(false);
+    }
 }
