@@ -1,4 +1,5 @@
 #include "richtext/view/DocumentView.h"
+#include "richtext/view/DocViewPages_p.h"
 
 #include "controls/SelectionControl.h"
 #include "platform/ui/ModalDialog.h"
@@ -22,6 +23,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -50,6 +52,7 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TRichTextView(AOwner)
     FInfo->SetOptions(FOptions);
     // The lines follow the document's changes; the scroll range follows the lines.
     FInfo->Listen([this](const TDocumentChange&) {
+        DropPages();
         if (!FInfo->LayoutDeferred())
             UpdateScrollbars();
     });

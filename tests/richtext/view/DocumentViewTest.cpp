@@ -537,3 +537,75 @@ TEST_F(DocumentView, ATemplateFromAPackAfterALayoutPaintsWithItsOwnFormats)
         FView->SetViewByPage(false);
     }
 }
+
+// Page mode makes the neighbours of the shown page while idle; a turn shows the one made ahead,
+// with hit tests as after painting it, and whatever changed meanwhile is never shown stale: the
+// picture after the turn equals the page painted afresh.
+TEST_F(DocumentView, PagesMadeAheadAreShownAndNeverStale)
+{
+    const auto idle = [] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto picture = [this] {
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        FView->render(&image);
+        return image;
+    };
+    const auto afresh = [&] {
+        FView->RefreshContent();
+        return picture();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "nothing", [] {} },
+        { "an edit on the next page", [this] {
+             FView->SetCaretIndex(4 * 3);
+             FView->InsertText(QStringLiteral("xxxx"));
+         } },
+        { "a resize", [this] { FView->resize(300, 500); } },
+        { "a highlight on the next page, which turns to it", [this] { FView->SetHighlight(4 * 3, 4 * 3 + 1, true); } },
+        { "a template", [this] {
+             TDocumentView source;
+             const TCharFormat f = FixedFormat();
+             source.SetDefaultFontFormat(&f);
+             SetText(source.Engine(), QStringLiteral("x"));
+             TParaFormat p = source.Engine().Paragraphs().GetFormatItem(0)->Format();
+             p.ptLineSpacing = lsExactly | (30u << 16);
+             source.Engine().Paragraphs().GetFormatItem(0)->SetFormat(p);
+             source.Engine().SetEditorType(dtTemplate);
+             ASSERT_TRUE(FView->LoadTemplateFromBuffer(BytesOf(source.Engine().EditorBuffer().GetData())));
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FView->resize(300, 400);
+        Lay(9);
+        FView->SetViewByPage(true);
+        ASSERT_EQ(FView->PageCount(), 3);
+        FView->SetPageIndex(1);
+        picture();
+        idle();
+        const QImage* ahead = FView->PreparedPage(2);
+        ASSERT_NE(ahead, nullptr);
+        c.change();
+        idle();
+        const bool unchanged = std::string_view(c.name) == "nothing";
+        // Where the change left fewer pages (lines of 40 after the template) the turn stays.
+        FView->SetPageIndex(2);
+        const QImage shown = picture();
+        const int hit = FView->CharIndexAt(QPointF(5, 150));
+        if (unchanged) {
+            EXPECT_EQ(FView->PageImage(), ahead);
+            // The second line of page 2.
+            EXPECT_EQ(hit, 5 * 3);
+        }
+        EXPECT_EQ(shown, afresh());
+        EXPECT_EQ(hit, FView->CharIndexAt(QPointF(5, 150)));
+        FView->SetViewByPage(false);
+    }
+}
