@@ -422,15 +422,14 @@ void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
 void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 {
     const float scale = FInfo->eiScale();
-    QPen pen(QColor::fromRgba(FLineColor), 1);
     ACanvas.save();
-    ACanvas.setPen(pen);
     ACanvas.setOpacity(1);
     const int n = RoundHalfEven(FLineBetweenWidth * scale);
     const float top = float(FInfo->eiBoundRect().Top) * scale;
     const float bottom = float(FInfo->eiBoundRect().Bottom) * scale;
-    for (int k = 0; k < n; ++k)
-        ACanvas.drawLine(QPointF(X + k + 0.5f, top), QPointF(X + k + 0.5f, bottom));
+    // The n one-pixel lines side by side as one rectangle: the same pixels, without stroking.
+    if (n > 0)
+        ACanvas.fillRect(QRectF(X, top, n, bottom - top), QColor::fromRgba(FLineColor));
     ACanvas.restore();
 }
 
