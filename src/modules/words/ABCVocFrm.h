@@ -82,6 +82,7 @@ public:
     QWidget* LearningPage() const { return layoutLearning; }
     QWidget* ListPage() const { return layoutList; }
     QWidget* LoadingPanel() const { return panLoading; }
+    TDexButton* BackButton() const { return cmdBack; }
     TDexButton* WordListButton() const { return cmdWordList; }
     TDexButton* LearnButton() const { return cmdLearn; }
     TDexButton* MatchButton() const { return cmdMatch; }
