@@ -25,7 +25,7 @@
 
 bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error)
 {
-    for (const char* name : { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf" }) {
+    for (const char* name : { "Crossword.gmf" }) {
         TDGScene scene(TCanvasQuality::HighQuality);
         scene.SetDibAttr(1280, 800);
         scene.SetViewTo(1280, 800);
