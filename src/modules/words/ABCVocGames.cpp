@@ -22,10 +22,9 @@
 namespace {
 
 constexpr int kTitleHeight = 56;
-constexpr int kButtonWidth = 134;
-constexpr int kButtonHeight = 44;
-// Below this page width the task buttons are drawn at half their size.
-constexpr int kSmallButtonsPage = 760;
+// The size of the buttons' pictures in the GUI resource file, which the notebook's buttons share.
+constexpr int kButtonWidth = 67;
+constexpr int kButtonHeight = 22;
 
 } // namespace
 
@@ -75,9 +74,8 @@ void TKyABCVocFrm::BuildGamePage()
 
 int TKyABCVocFrm::ArrangeTaskButtons()
 {
-    const bool small = width() < kSmallButtonsPage;
-    const int w = small ? kButtonWidth / 2 : kButtonWidth;
-    const int h = small ? kButtonHeight / 2 : kButtonHeight;
+    const int w = kButtonWidth;
+    const int h = kButtonHeight;
     int x = width() - 8 - 4 * w - 3 * 4;
     const int left = x;
     for (TDexButton* b : { cmdWordList, cmdLearn, cmdMatch, cmdRetype }) {

@@ -10,6 +10,7 @@
 #include "modules/words/ABCVocFrm.h"
 #include "modules/words/VocKeywordsFrm.h"
 #include "modules/words/VocLexiconFrm.h"
+#include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 
@@ -128,6 +129,45 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     page.resize(520, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
+}
+
+TEST_F(VocShots, TheGamesInTheNotebookAndTheBeginnersPage)
+{
+    QDir().mkpath(userFile(""));
+    for (const char* file : { "Demo.odf", "Demo.odm" })
+        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
+    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    openNotebook(QSize(1024, 768));
+    auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(screen, nullptr);
+    for (const auto& w : screen->Words())
+        w->SoundReady = true;
+    screen->cmdLearnClick();
+    shot(QStringLiteral("voc-game-loading"));
+    advance(10);
+    shot(QStringLiteral("voc-game-learning"));
+    Hub->resize(640, 900);
+    advance(10);
+    shot(QStringLiteral("voc-game-learning-tall"));
+    Hub->resize(1024, 768);
+    screen->cmdInputClick();
+    screen->cmdMatchClick();
+    advance(10);
+    shot(QStringLiteral("voc-game-too-few"));
+
+    TODFObj lessons;
+    lessons.SetAlias(Data->AppAlias);
+    lessons.SetFilename(QStringLiteral("DemoABCVoc.oda"));
+    TKyABCVocFrm page;
+    page.resize(1000, 640);
+    ASSERT_TRUE(ShowAndActivate(&page));
+    page.SetupWith(&lessons, &lessons, 1);
+    page.cmdMatchClick();
+    advance(100);
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
+    page.resize(700, 640);
+    settle();
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching-narrow@%1x").arg(ExpectedScale()));
 }
 
 TEST_F(VocShots, TheBoardsWithStickersAndPopups)
