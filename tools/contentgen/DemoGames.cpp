@@ -1,16 +1,15 @@
 #include "DemoGames.h"
 
+#include "GardenPictures.h"
+#include "SceneText.h"
+
 #include "imaging/DGContext.h"
-#include "imaging/DibObject.h"
-#include "scene/core/DataTable.h"
-#include "scene/core/Draw.h"
 #include "scene/core/Macro.h"
 #include "scene/core/Scene.h"
 
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,12 +20,7 @@ namespace {
 
 QImage canvas(int w, int h, const std::function<void(QPainter&)>& paint)
 {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    paint(p);
-    return image;
+    return PaintedPicture(w, h, paint);
 }
 
 // A rounded plate with a soft shadow below it.
@@ -139,14 +133,7 @@ QImage gamePicture(const QString& name)
     return QImage();
 }
 
-struct TGameObject {
-    int Style { 1 };
-    QString Picture;
-    QString Properties;
-    QString TableHeader;
-    QStringList TableRows;
-    std::vector<std::pair<int, QString>> Scripts;
-};
+using TGameObject = TSceneObjectSource;
 
 struct TGameText {
     int Width { 1280 };
@@ -223,13 +210,6 @@ bool readGameText(const QString& path, TGameText& game, QString& error)
     return true;
 }
 
-std::unique_ptr<TDGObjBase> newObject(int style)
-{
-    if (style == 43)
-        return std::make_unique<TDGObjDataTable>();
-    return std::make_unique<TDGObjDraw>();
-}
-
 } // namespace
 
 std::unique_ptr<TDGScene> BuildGameScene(const QString& source, const QString& name, QString& error)
@@ -241,14 +221,8 @@ std::unique_ptr<TDGScene> BuildGameScene(const QString& source, const QString& n
     auto scene = std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
     scene->SetDibAttr(game.Width, game.Height);
     scene->SetViewTo(game.Width, game.Height);
-    for (const auto& [kind, text] : game.SceneScripts) {
-        std::unique_ptr<TMacroList>* slot = scene->SceneScriptSlot(kind);
-        if (!slot) {
-            error = QStringLiteral("%1: no scene script of kind %2").arg(path).arg(kind);
-            return nullptr;
-        }
-        *slot = ParseMacroText(text);
-    }
+    if (!SetSceneScripts(*scene, game.SceneScripts, path, error))
+        return nullptr;
     for (const auto& [declaration, body] : game.Procedures) {
         TProcedureInfo* proc = scene->AddProcedure(declaration);
         if (!proc) {
@@ -258,38 +232,9 @@ std::unique_ptr<TDGScene> BuildGameScene(const QString& source, const QString& n
         proc->piMacro = ParseMacroText(body, 1);
     }
     QHash<QString, int> pictures;
-    for (const TGameObject& src : game.Objects) {
-        std::unique_ptr<TDGObjBase> obj = newObject(src.Style);
-        TDGObjBase* raw = obj.get();
-        scene->AddObject(std::move(obj));
-        if (src.Picture != u"-") {
-            if (!pictures.contains(src.Picture)) {
-                const QImage image = gamePicture(src.Picture);
-                if (image.isNull()) {
-                    error = QStringLiteral("%1: no picture \"%2\"").arg(path, src.Picture);
-                    return nullptr;
-                }
-                auto dib = std::make_unique<TDibObject>(true);
-                dib->AssignBitmap(image);
-                dib->UpdateAlphaChannel();
-                pictures.insert(src.Picture, scene->AddDib(std::move(dib), src.Picture));
-            }
-            const int id = pictures.value(src.Picture);
-            raw->SetDibID(std::int16_t(id));
-            scene->AssignDibToObject(raw, id);
-        }
-        QString properties = src.Properties;
-        if (!src.TableHeader.isEmpty()) {
-            const QChar end(27);
-            properties += u"Data:"_qs + src.TableHeader + end;
-            for (const QString& row : src.TableRows)
-                properties += row + end;
-            properties += u'\r';
-        }
-        raw->SetAttributesText(properties);
-        for (const auto& [kind, text] : src.Scripts)
-            raw->SetMacro(kind, ParseMacroText(text));
-    }
+    for (const TGameObject& src : game.Objects)
+        if (!AddSceneObject(*scene, src, &gamePicture, pictures, path, error))
+            return nullptr;
     return scene;
 }
 

@@ -8,6 +8,7 @@
 
 class TDGScene;
 
+
 // "Crossword.gmf": a valid scene without objects until its game is built (the vocabulary games
 // are in DemoGames.h).
 bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);

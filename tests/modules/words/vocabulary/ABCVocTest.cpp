@@ -62,24 +62,13 @@ TEST(VocCardPlaces, TenCardsOf155In500MakeTwoColumnsFromX87)
 
 namespace {
 
-class ABCVocPage : public VocScreen {
+class ABCVocPage : public OfflineVocScreen {
 protected:
-    void SetUp() override
-    {
-        VocScreen::SetUp();
-        FServer = ServerAddress();
-        FProbe = ProbeTarget();
-        // Nothing answers there: a word without a sound volume is simply silent.
-        SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
-        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
-    }
     void TearDown() override
     {
         delete Page.data();
         delete Lessons;
-        SetServerAddress(FServer);
-        SetProbeTarget(FProbe);
-        VocScreen::TearDown();
+        OfflineVocScreen::TearDown();
     }
     void openPage(int lesson, QSize size = QSize(900, 600))
     {
@@ -100,7 +89,6 @@ protected:
     }
     QPointer<TKyABCVocFrm> Page;
     TODFObj* Lessons { nullptr };
-    TNetAddress FServer, FProbe;
 };
 
 } // namespace

@@ -81,23 +81,8 @@ TEST(VocGames, TheViewerKeeps32To15InBothOrientations)
 
 namespace {
 
-class VocGamePage : public VocScreen {
+class VocGamePage : public OfflineVocScreen {
 protected:
-    void SetUp() override
-    {
-        VocScreen::SetUp();
-        FServer = ServerAddress();
-        FProbe = ProbeTarget();
-        // Offline: nothing listens there.
-        SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
-        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
-    }
-    void TearDown() override
-    {
-        SetServerAddress(FServer);
-        SetProbeTarget(FProbe);
-        VocScreen::TearDown();
-    }
     QString dataFile(const QString& name) const { return FDir.filePath(QStringLiteral("Data/") + name); }
 
     // The notebook of the day 2026-11-03 with these words, shown.
@@ -117,8 +102,6 @@ protected:
         for (const auto& w : screen->Words())
             w->SoundReady = true;
     }
-
-    TNetAddress FServer, FProbe;
 };
 
 constexpr TODFDate kDay { 2026, 11, 3 };

@@ -25,6 +25,14 @@ protected:
         EXPECT_NEAR(image.devicePixelRatio(), ExpectedScale(), 0.01);
         SaveShot(image, name + QStringLiteral("@%1x").arg(ExpectedScale()));
     }
+    // contentgen's demo notebook as the working one.
+    void useDemoNotebook()
+    {
+        QDir().mkpath(userFile(""));
+        for (const char* file : { "Demo.odf", "Demo.odm" })
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
+        ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    }
 };
 
 } // namespace
@@ -40,11 +48,7 @@ TEST_F(VocShots, TheInstructionsWideAndNarrow)
 
 TEST_F(VocShots, TheNotebookWithItsWordsAndItsSettings)
 {
-    // contentgen's demo notebook as the working one.
-    QDir().mkpath(userFile(""));
-    for (const char* file : { "Demo.odf", "Demo.odm" })
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
-    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    useDemoNotebook();
     storeNotebook("Travel words", {});
     openNotebook(QSize(1024, 768));
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
@@ -133,10 +137,7 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
 
 TEST_F(VocShots, TheGamesInTheNotebookAndTheBeginnersPage)
 {
-    QDir().mkpath(userFile(""));
-    for (const char* file : { "Demo.odf", "Demo.odm" })
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
-    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    useDemoNotebook();
     openNotebook(QSize(1024, 768));
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
     ASSERT_NE(screen, nullptr);
@@ -172,10 +173,7 @@ TEST_F(VocShots, TheGamesInTheNotebookAndTheBeginnersPage)
 
 TEST_F(VocShots, TheBoardsWithStickersAndPopups)
 {
-    QDir().mkpath(userFile(""));
-    for (const char* file : { "Demo.odf", "Demo.odm" })
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
-    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    useDemoNotebook();
     openNotebook(QSize(1280, 800));
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
     ASSERT_NE(screen, nullptr);
