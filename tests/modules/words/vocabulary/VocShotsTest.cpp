@@ -1,6 +1,6 @@
 // What the hub and the notebook screen show, saved through KY_TEST_SHOTS at the run's scale: the
-// instructions wide and narrow, the notebook with words and its settings panel open, its boards,
-// the lexicon, the keywords and the beginners' vocabulary page.
+// instructions wide and narrow, the notebook with words and its settings panel open, its boards
+// and its games, the lexicon, the keywords and the beginners' vocabulary page with a game.
 #include "VocScreenSupport.h"
 
 #include "controls/DibEdit.h"
@@ -133,9 +133,16 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     page.resize(520, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
+    page.resize(1000, 640);
+    page.cmdMatchClick();
+    advance(100);
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
+    page.resize(700, 640);
+    settle();
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching-narrow@%1x").arg(ExpectedScale()));
 }
 
-TEST_F(VocShots, TheGamesInTheNotebookAndTheBeginnersPage)
+TEST_F(VocShots, TheGamesInTheNotebook)
 {
     useDemoNotebook();
     openNotebook(QSize(1024, 768));
@@ -155,20 +162,6 @@ TEST_F(VocShots, TheGamesInTheNotebookAndTheBeginnersPage)
     screen->cmdMatchClick();
     advance(10);
     shot(QStringLiteral("voc-game-too-few"));
-
-    TODFObj lessons;
-    lessons.SetAlias(Data->AppAlias);
-    lessons.SetFilename(QStringLiteral("DemoABCVoc.oda"));
-    TKyABCVocFrm page;
-    page.resize(1000, 640);
-    ASSERT_TRUE(ShowAndActivate(&page));
-    page.SetupWith(&lessons, &lessons, 1);
-    page.cmdMatchClick();
-    advance(100);
-    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
-    page.resize(700, 640);
-    settle();
-    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching-narrow@%1x").arg(ExpectedScale()));
 }
 
 TEST_F(VocShots, TheBoardsWithStickersAndPopups)
