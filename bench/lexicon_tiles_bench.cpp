@@ -1,9 +1,11 @@
-// Opening a category of the lexicon as its row of subject tiles (each tile: the subject's icon
-// read from the table, its title, description and group list; the first subject's words listed
-// below), the row drawn once into a picture, beside
-// a QListView in icon mode over the same pictures and captions (icons decoded beforehand,
-// uniform item sizes, batched layout), filled and drawn likewise. Both at 129 subjects, the
-// lexicon's count, and at ten times that; the ratios and the growth are printed.
+// Opening a category of the lexicon as its row of subject tiles (each tile in view: the
+// subject's icon read from the table, its title, description and group list; the first
+// subject's words listed below), the row drawn once into a picture, beside a QListView in icon
+// mode over the same pictures and captions (icons decoded beforehand, uniform item sizes,
+// batched layout, the view kept from run to run; on opening, the whole view is its update
+// region), filled and drawn likewise. Each run opens two categories in turn, as a user going from one to another, so
+// nothing shown is the last open's. Both at 129 subjects a category, the lexicon's count, and
+// at ten times that; the ratios and the growth are printed.
 #include "BenchSupport.h"
 #include "WidgetBenchSupport.h"
 
@@ -52,7 +54,8 @@ QImage Icon(int i)
 QString Title(int i) { return QStringLiteral("Subject %1").arg(i); }
 QString Desc(int i) { return QStringLiteral("the words of subject %1 and its groups").arg(i); }
 
-// A data folder with Lexicon.oda of one category holding n subjects of three groups each.
+// A data folder with Lexicon.oda of two categories (records 1 and 2) holding n subjects of three
+// groups each.
 struct TLexiconFolder {
     QTemporaryDir Dir;
     std::unique_ptr<TKyDataObj> Data;
@@ -70,14 +73,16 @@ struct TLexiconFolder {
         s->Add(ftString, u"Code", 10, 0);
         s->UpdatePosition();
         auto t = TODFFile::CreateNew(Dir.filePath(QStringLiteral("Data/Lexicon.oda")), std::move(s));
-        t->AppendBlank();
-        t->SetFs(u"SetOf", "Category");
-        t->SetFl(u"From", 2);
-        t->SetFl(u"To", n + 1);
-        for (int i = 0; i < n; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            t->AppendBlank();
+            t->SetFs(u"SetOf", "Category");
+            t->SetFl(u"From", 3 + c * n);
+            t->SetFl(u"To", 2 + (c + 1) * n);
+        }
+        for (int i = 0; i < 2 * n; ++i) {
             t->AppendBlank();
             t->SetFs(u"SetOf", Title(i).toLatin1());
-            const int first = n + 2 + i * kGroups;
+            const int first = 2 * n + 3 + i * kGroups;
             t->SetFl(u"From", first);
             t->SetFl(u"To", first + kGroups - 1);
             t->SaveToMemo(u"Desc", Utf16(Desc(i)), msUnicode);
@@ -85,7 +90,7 @@ struct TLexiconFolder {
             dib.AssignBitmap(Icon(i));
             t->SaveToMemo(u"Words", dib.SaveDexToBytes(100), msDex);
         }
-        for (int i = 0; i < n * kGroups; ++i) {
+        for (int i = 0; i < 2 * n * kGroups; ++i) {
             t->AppendBlank();
             t->SetFs(u"SetOf", QStringLiteral("group %1: the words of a group").arg(i).toLatin1());
             t->SetFl(u"PicID", 1 + i % 4);
@@ -107,8 +112,10 @@ void OursTiles(benchmark::State& state)
     screen.Setup();
     QWidget* row = screen.TileBox();
     QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
+    int category = 0;
     for (auto _ : state) {
-        screen.OpenCategory(1, 0, 0);
+        category = category % 2 + 1;
+        screen.OpenCategory(category, 0, 0);
         row->render(&picture);
         benchmark::DoNotOptimize(picture.bits());
     }
@@ -120,7 +127,7 @@ void PeerIconView(benchmark::State& state)
 {
     const int n = int(state.range(0));
     std::vector<QPixmap> icons;
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < 2 * n; ++i)
         icons.push_back(QPixmap::fromImage(Icon(i)));
     QListView view;
     view.setViewMode(QListView::IconMode);
@@ -134,9 +141,11 @@ void PeerIconView(benchmark::State& state)
     QStandardItemModel model;
     view.setModel(&model);
     QImage picture(view.size(), QImage::Format_ARGB32_Premultiplied);
+    int first = n;
     for (auto _ : state) {
+        first = n - first;
         model.clear();
-        for (int i = 0; i < n; ++i)
+        for (int i = first; i < first + n; ++i)
             model.appendRow(new QStandardItem(QIcon(icons[std::size_t(i)]), Title(i) + u'\n' + Desc(i)));
         view.doItemsLayout();
         view.render(&picture);
@@ -160,7 +169,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int n : { kSubjects, kSubjects * 10 })
         reporter.PrintRatio(Name("BM_LexiconTiles", n).c_str(), Name("BM_QListViewIcons", n).c_str(),
-            "goal <= 1.0; QListView: icon mode, uniform item sizes, batched layout, icons decoded beforehand");
+            "goal <= 1.0; QListView: icon mode, uniform item sizes, batched layout, view and layout kept, icons decoded beforehand");
     for (const char* base : { "BM_LexiconTiles", "BM_QListViewIcons" }) {
         const auto a = reporter.Times.find(Name(base, kSubjects));
         const auto b = reporter.Times.find(Name(base, kSubjects * 10));

@@ -1,7 +1,8 @@
 // The reader's pages: a chapter laid out again into pages of two columns (1200 x 800, column
 // spacing 80, so each column is a book page 560 units wide), beside QTextDocument paginating the
 // same content into pages of one column's size; and a page turn, the layout kept, painted at
-// scale 2. Chapters of about 30 and 300 book pages show the growth.
+// scale 2, with the reader's idle time between turns and without it. Chapters of about 30 and
+// 300 book pages show the growth.
 #include "BenchSupport.h"
 #include "HundredPageDocument.h"
 #include "WidgetBenchSupport.h"
@@ -10,12 +11,14 @@
 #include "richtext/view/DocumentView.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -76,24 +79,41 @@ void BM_QtPaging300(benchmark::State& state) { QtPaging(state, kParagraphs300); 
 BENCHMARK(BM_QtPaging30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtPaging300)->Unit(benchmark::kMillisecond);
 
-// The next page shown and painted into a screen of device pixels at scale 2; the page's bitmap
-// is new each turn, the lines are not.
-void BM_TurnPage300(benchmark::State& state)
+// The next page shown and painted into a screen of device pixels at scale 2, the lines kept.
+// Between turns the reader reads: the view is idle (untimed) and makes the neighbouring pages'
+// bitmaps then, as it does on screen. The cold turn has no idle time, so each turn paints its
+// page's bitmap afresh.
+void TurnPage(benchmark::State& state, bool idle)
 {
     auto view = Reader(kParagraphs300);
     QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
     screen.setDevicePixelRatio(2);
     const int pages = view->GetPageCount();
     int page = 1;
+    int ahead = 0;
     for (auto _ : state) {
         page = page % pages + 1;
+        const bool prepared = view->PreparedPage(page) != nullptr;
         view->SetPageIndex(page);
-        QPainter p(&screen);
-        view->PaintScroll(p);
+        {
+            QPainter p(&screen);
+            view->PaintScroll(p);
+        }
+        ahead += prepared;
+        if (idle) {
+            state.PauseTiming();
+            for (int i = 0; i < 4; ++i)
+                QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
     }
     state.counters["scale"] = double(screen.devicePixelRatio());
+    state.counters["made ahead"] = double(ahead) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
+void BM_TurnPage300(benchmark::State& state) { TurnPage(state, true); }
+void BM_TurnPageCold300(benchmark::State& state) { TurnPage(state, false); }
 BENCHMARK(BM_TurnPage300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnPageCold300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,6 +11,8 @@
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::uint32_t kFocusedFill = 0xFF60A272;
@@ -63,6 +65,25 @@ void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N)
     AList.ListModel()->SetEnableUpdated(true);
 }
 
+TLexSubjectIcons::TLexSubjectIcons() = default;
+TLexSubjectIcons::~TLexSubjectIcons() = default;
+
+const TDEXBitmap* TLexSubjectIcons::Icon(TODFObj* ATable, int N)
+{
+    if (ATable != FTable) {
+        FIcons.clear();
+        FTable = ATable;
+    }
+    const auto it = FIcons.find(N);
+    if (it != FIcons.end())
+        return it->second.get();
+    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
+    auto icon = std::make_unique<TDEXBitmap>();
+    if (!t || !icon->LoadFromMemo(t, N, QStringLiteral("Words")))
+        icon.reset();
+    return FIcons.emplace(N, std::move(icon)).first->second.get();
+}
+
 TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     : QWidget(AOwner)
 {
@@ -71,8 +92,11 @@ TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
 
 void TKyVocLexGroupItem::Realize()
 {
-    if (listGroup)
+    if (listGroup) {
+        if (FStale)
+            Fill();
         return;
+    }
     panBackground = new TAdvPanel(this);
     panBackground->SetFillColor(kFill);
     panBackground->SetXRadius(6);
@@ -109,8 +133,7 @@ void TKyVocLexGroupItem::Realize()
     for (QWidget* w : { static_cast<QWidget*>(panBackground), static_cast<QWidget*>(cmdIcon),
              static_cast<QWidget*>(lbTitle), static_cast<QWidget*>(lbDesc), static_cast<QWidget*>(listGroup) })
         w->show();
-    if (odfLexicon && SubjectIndex > 0)
-        SetGroup(odfLexicon, SubjectIndex);
+    Fill();
 }
 
 TKyVocLexGroupItem::~TKyVocLexGroupItem()
@@ -130,15 +153,36 @@ void TKyVocLexGroupItem::SetGroup(TODFObj* ATable, int N)
 {
     odfLexicon = ATable;
     SubjectIndex = N;
-    if (!listGroup)
+    FStale = true;
+}
+
+void TKyVocLexGroupItem::Fill()
+{
+    FStale = false;
+    // Emptying a kept list drops its selection: no click of the user's.
+    const auto click = std::exchange(FGroupClick, nullptr);
+    FillControls();
+    FGroupClick = click;
+}
+
+void TKyVocLexGroupItem::FillControls()
+{
+    // A kept tile shows nothing of its last subject.
+    panBackground->SetFillColor(listGroup->hasFocus() ? kFocusedFill : kFill);
+    TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
+    const int N = SubjectIndex;
+    if (!t || N < 1 || std::uint32_t(N) > t->Reccount()) {
+        lbTitle->SetText({});
+        lbDesc->SetText({});
+        const TDEXBitmap none;
+        cmdIcon->SetGlyph(&none);
+        listGroup->Clear();
         return;
-    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
-    if (!t || N < 1 || std::uint32_t(N) > t->Reccount())
-        return;
+    }
     t->Go(std::uint32_t(N));
     lbTitle->SetText(QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b"));
     PlaceDescription();
-    lbDesc->SetText(ReadMemoUnicodeText(ATable, N, QStringLiteral("Desc")).trimmed());
+    lbDesc->SetText(ReadMemoUnicodeText(odfLexicon, N, QStringLiteral("Desc")).trimmed());
     LoadGroups(N);
 }
 
@@ -148,9 +192,11 @@ void TKyVocLexGroupItem::LoadGroups(int N)
     TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
     if (!t || !listGroup)
         return;
-    TDEXBitmap icon;
-    if (icon.LoadFromMemo(t, N, QStringLiteral("Words")))
-        cmdIcon->SetGlyph(&icon);
+    const TDEXBitmap none;
+    TDEXBitmap own;
+    const TDEXBitmap* icon = FIcons ? FIcons->Icon(odfLexicon, N) : (own.LoadFromMemo(t, N, QStringLiteral("Words")) ? &own : nullptr);
+    // A subject without an icon shows none, not the last subject's.
+    cmdIcon->SetGlyph(icon ? icon : &none);
     FillLexGroupList(*listGroup, odfLexicon, N);
 }
 

@@ -188,8 +188,19 @@ void TKyVocLexiconFrm::ClearContent()
     FGroupIcons.clear();
     listSearch->Clear();
     FSetIcons.clear();
-    for (TKyVocLexGroupItem* tile : FGroupItems)
-        delete tile;
+    RecycleTiles();
+}
+
+void TKyVocLexiconFrm::RecycleTiles()
+{
+    // Made once, a tile's controls serve the next category's subject in its place; only the
+    // tiles that come into view read their new subject.
+    for (TKyVocLexGroupItem* tile : FGroupItems) {
+        tile->hide();
+        tile->FGroupClick = nullptr;
+        tile->FIconClick = nullptr;
+        FTilePool.push_back(tile);
+    }
     FGroupItems.clear();
 }
 
@@ -206,9 +217,7 @@ bool TKyVocLexiconFrm::ShowCategoryHeader(int cat, bool ATiles, int& AFrom, int&
     panSingle->setVisible(!ATiles);
     panContainer->setVisible(ATiles);
     layoutContentResize();
-    for (TKyVocLexGroupItem* tile : FGroupItems)
-        delete tile;
-    FGroupItems.clear();
+    RecycleTiles();
     odfLexicon->SetActive(true);
     TODFFile* t = GoTo(cat);
     if (!t)
@@ -235,11 +244,19 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
     FTiles->setUpdatesEnabled(false);
     const int h = Container->viewport()->height();
+    // The kept tiles in their old order, so that a tile keeps its place and name.
+    std::vector<TKyVocLexGroupItem*> pool;
+    pool.swap(FTilePool);
+    std::size_t reused = 0;
     int i = 0;
     for (int n = std::max(from, 1); n <= to; ++n, ++i) {
-        auto* tile = new TKyVocLexGroupItem(FTiles);
-        tile->setObjectName(QStringLiteral("GroupItem_%1").arg(i));
-        tile->SetDexKinds(dexKinds);
+        TKyVocLexGroupItem* tile = reused < pool.size() ? pool[reused++] : nullptr;
+        if (!tile) {
+            tile = new TKyVocLexGroupItem(FTiles);
+            tile->setObjectName(QStringLiteral("GroupItem_%1").arg(i));
+            tile->SetDexKinds(dexKinds);
+            tile->SetSubjectIcons(&FSubjectIcons);
+        }
         tile->FGroupClick = [this](TKyVocLexGroupItem* sender) { GroupClicked(sender); };
         tile->FIconClick = [this](TKyVocLexGroupItem* sender) { SubjectIconClicked(sender); };
         tile->SubjectID = i;
@@ -248,6 +265,7 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
         tile->SetGroup(odfLexicon, n);
         FGroupItems.push_back(tile);
     }
+    FTilePool.assign(pool.begin() + std::ptrdiff_t(reused), pool.end());
     FTiles->resize(kTileStart * 2 + kTileWidth * i, h);
     FTiles->setUpdatesEnabled(true);
     Container->horizontalScrollBar()->setValue(0);

@@ -6,6 +6,7 @@
 
 #include "modules/words/LexiconText.h"
 #include "modules/words/VocChildFrm.h"
+#include "modules/words/VocLexGroup.h"
 
 #include <QImage>
 #include <QString>
@@ -140,6 +141,8 @@ private:
     void ScrollTilesTo(int x);
     // The tiles in view and one on each side make their controls.
     void RealizeVisibleTiles();
+    // The shown tiles hidden and kept for the next category.
+    void RecycleTiles();
     void LoadSubjectPicture(TDEXImage& AImage, int N);
     QString SubjectTitle(int N);
     TODFFile* GoTo(int N);
@@ -201,6 +204,9 @@ private:
     TDexButton* cmdShowSearched { nullptr };
 
     std::vector<TKyVocLexGroupItem*> FGroupItems;
+    TLexSubjectIcons FSubjectIcons;
+    // Tiles of an earlier category, hidden, for the next one (children of FTiles).
+    std::vector<TKyVocLexGroupItem*> FTilePool;
     std::vector<std::unique_ptr<TDibObject>> FGroupIcons;
     std::vector<std::unique_ptr<QImage>> FPics;
     std::vector<std::unique_ptr<TDibObject>> FSetIcons;

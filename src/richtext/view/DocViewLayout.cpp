@@ -470,6 +470,7 @@ void TDocumentView::SetViewByPage(bool Value)
 
 void TDocumentView::RepaginatePages()
 {
+    DropPages();
     TEditorPages& pages = FInfo->Pages();
     pages.Clear();
     if (!FPageMode)
@@ -546,7 +547,11 @@ void TDocumentView::SetPageIndex(int Value)
         FCurrentPage = Value;
         FInfo->Lines().SetTopLine(FInfo->Pages().Items(Value - 1)->AtLine);
         SetViewOrigin(QPoint(ViewOrigin().x(), 0));
+        if (FPageMode)
+            TurnShownPage(Value);
+        FTurningPage = true;
         RefreshContent();
+        FTurningPage = false;
         if (OnPageChanged)
             OnPageChanged(this);
     } else if (Value == 0 && OnQueryNextPage) {

@@ -77,6 +77,28 @@ QRectF AskedArea(const QPainter& p)
     return p.deviceTransform().inverted().mapRect(QRectF(engine->systemClip().boundingRect()));
 }
 
+// Draws a cached bitmap at its own size. Where its pixels land one to one they are copied in
+// bands of at most 64K device pixels: Qt hands a larger copy or blend to its thread pool, and
+// waking the pool costs more than the copy itself (several times the step on a busy machine).
+// The bands meet without a seam, and only those the paint asked for are drawn.
+void DrawImageAt(QPainter& p, const QPointF& at, const QImage& bitmap)
+{
+    if (!CopiesOneToOne(p, at, bitmap)) {
+        p.drawImage(at, bitmap);
+        return;
+    }
+    const int dpr = int(bitmap.devicePixelRatio());
+    int band = std::max(8, kBandPixels / std::max(bitmap.width(), 1));
+    band -= band % dpr;
+    const QRectF asked = AskedArea(p);
+    for (int y = 0; y < bitmap.height(); y += band) {
+        const int h = std::min(band, bitmap.height() - y);
+        const QRectF target(at.x(), at.y() + y / dpr, qreal(bitmap.width()) / dpr, qreal(h) / dpr);
+        if (target.intersects(asked))
+            p.drawImage(target, bitmap, QRectF(0, y, bitmap.width(), h));
+    }
+}
+
 } // namespace
 
 void TDocContentCachedItem::BuildContent()
@@ -178,25 +200,7 @@ bool TDocContentCachedItem::Draw(QPainter& ACanvas, const QRectF& Rt, float AOpa
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
     if (FBackground != 0 && AOpacity >= 1)
         ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
-    const QImage& bitmap = *FBitmap;
-    const QPointF at(Rt.left(), Rt.top() - 1);
-    if (!CopiesOneToOne(ACanvas, at, bitmap)) {
-        ACanvas.drawImage(at, bitmap);
-    } else {
-        // In bands of at most 64K device pixels: Qt hands a larger copy or blend to its thread
-        // pool, and waking the pool costs more than the copy itself (several times the step on a
-        // busy machine). Pixels map one to one, so the bands meet without a seam.
-        const int dpr = int(bitmap.devicePixelRatio());
-        int band = std::max(8, kBandPixels / std::max(bitmap.width(), 1));
-        band -= band % dpr;
-        const QRectF asked = AskedArea(ACanvas);
-        for (int y = 0; y < bitmap.height(); y += band) {
-            const int h = std::min(band, bitmap.height() - y);
-            const QRectF target(at.x(), at.y() + y / dpr, qreal(bitmap.width()) / dpr, qreal(h) / dpr);
-            if (target.intersects(asked))
-                ACanvas.drawImage(target, bitmap, QRectF(0, y, bitmap.width(), h));
-        }
-    }
+    DrawImageAt(ACanvas, QPointF(Rt.left(), Rt.top() - 1), *FBitmap);
     ACanvas.restore();
     return built;
 }
@@ -247,7 +251,8 @@ void TDocumentView::RefreshContent()
     if (FUseFixColumnWidth) {
         SplitFixedColumns();
     } else if (FPageMode) {
-        FBkBitmap.reset();
+        if (!FTurningPage)
+            DropPages();
     } else if (band && RepaintChunks(band->Top, band->Bottom)) {
         if (still) {
             // Widget rows of the band, a unit wider each side for antialiased edges.
@@ -379,30 +384,32 @@ void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
 
 void TDocumentView::PaintScroll(QPainter& ACanvas)
 {
-    if (!FBkBitmap)
+    if (!PageImage())
         BuildPageCached();
-    if (!FBkBitmap)
+    const QImage* image = PageImage();
+    if (!image)
         return;
     ACanvas.save();
     ACanvas.setOpacity(AbsoluteOpacity());
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    ACanvas.drawImage(LocalRect(), *FBkBitmap);
+    DrawImageAt(ACanvas, QPointF(0, 0), *image);
     ACanvas.restore();
+    // The reader's next turn, most likely one page on or back, waits for nothing.
+    SchedulePagePreparation();
 }
 
-void TDocumentView::BuildPageCached()
+std::unique_ptr<QImage> TDocumentView::PaintPageImage()
 {
-    FSelection.Clear();
-    FHighlighting.Clear();
-    FBkBitmap.reset();
     const float scale = FInfo->eiScale();
-    auto bitmap = NewBitmap(RoundHalfEven(Width() * scale) + 16, RoundHalfEven(Height() * scale));
+    auto bitmap = NewBitmap(RoundHalfEven(Width() * scale), RoundHalfEven(Height() * scale));
     {
         QPainter p(bitmap.get());
         BeginHighQuality(p);
         PaintScreenColumns(p);
     }
-    FBkBitmap = std::move(bitmap);
+    // Drawn at its own size on a screen of the same scale: no resampling.
+    bitmap->setDevicePixelRatio(scale);
+    return bitmap;
 }
 
 void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
@@ -415,15 +422,14 @@ void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
 void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
 {
     const float scale = FInfo->eiScale();
-    QPen pen(QColor::fromRgba(FLineColor), 1);
     ACanvas.save();
-    ACanvas.setPen(pen);
     ACanvas.setOpacity(1);
     const int n = RoundHalfEven(FLineBetweenWidth * scale);
     const float top = float(FInfo->eiBoundRect().Top) * scale;
     const float bottom = float(FInfo->eiBoundRect().Bottom) * scale;
-    for (int k = 0; k < n; ++k)
-        ACanvas.drawLine(QPointF(X + k + 0.5f, top), QPointF(X + k + 0.5f, bottom));
+    // The n one-pixel lines side by side as one rectangle: the same pixels, without stroking.
+    if (n > 0)
+        ACanvas.fillRect(QRectF(X, top, n, bottom - top), QColor::fromRgba(FLineColor));
     ACanvas.restore();
 }
 
@@ -615,7 +621,7 @@ void TDocumentView::RefreshObjectArea(int X, int Y)
     if (FUseFixColumnWidth) {
         BuildColumnBitmap(FixedColumnAt(X));
     } else if (FPageMode) {
-        FBkBitmap.reset();
+        DropPages();
     } else if (TDocContentCachedItem* chunk = ChunkAt(Y)) {
         chunk->BuildContent();
     }
@@ -627,7 +633,7 @@ void TDocumentView::DropCaches()
     FBmCachedList.clear();
     if (FColumnList)
         FColumnList->Clear();
-    FBkBitmap.reset();
+    DropPages();
 }
 
 void TDocumentView::ReleaseCaches()
@@ -636,5 +642,5 @@ void TDocumentView::ReleaseCaches()
         chunk->Clear();
     if (FColumnList)
         FColumnList->ClearCaches();
-    FBkBitmap.reset();
+    DropPages();
 }

@@ -1,4 +1,5 @@
 #include "richtext/view/DocumentView.h"
+#include "richtext/view/DocViewPages_p.h"
 
 #include "controls/SelectionControl.h"
 #include "platform/ui/ModalDialog.h"
@@ -22,6 +23,7 @@
 #include <QEvent>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -50,6 +52,7 @@ TDocumentView::TDocumentView(QWidget* AOwner) : TRichTextView(AOwner)
     FInfo->SetOptions(FOptions);
     // The lines follow the document's changes; the scroll range follows the lines.
     FInfo->Listen([this](const TDocumentChange&) {
+        DropPages();
         if (!FInfo->LayoutDeferred())
             UpdateScrollbars();
     });
@@ -126,6 +129,9 @@ Result<void> TDocumentView::SetData(std::span<const std::byte> Buf)
         FInfo->CalculateLines();
         if (!FJustRepaginating)
             RefreshContent();
+    } else {
+        // The old lines point into the formats the load replaced.
+        FInfo->Lines().Clear();
     }
     return {};
 }
@@ -142,26 +148,36 @@ Result<void> TDocumentView::LoadTemplate(const QString& FileName)
 {
     // The document is laid out again whether or not the template was read.
     Result<void> result = FInfo->LoadTemplate(FileName);
-    if (FEnabledUpdate)
-        FInfo->CalculateLines();
-    RefreshContent();
-    SetCaretIndex(int(FInfo->eiIndex()));
+    FormatsReplaced();
     return result;
 }
 
 Result<void> TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
-    return FInfo->LoadTemplateFromResource(ResFile, ID);
+    KY_TRY(FInfo->LoadTemplateFromResource(ResFile, ID));
+    FormatsReplaced();
+    return {};
 }
 
 Result<void> TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
     KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
+    FormatsReplaced();
+    return {};
+}
+
+void TDocumentView::FormatsReplaced()
+{
+    // The laid-out lines and the cached bitmaps point at the paragraph formats just replaced:
+    // they are laid out again, or, while updates are off, dropped until the next layout, so that
+    // no paint meets a freed format.
+    ReleaseCaches();
     if (FEnabledUpdate)
         FInfo->CalculateLines();
+    else
+        FInfo->Lines().Clear();
     RefreshContent();
     SetCaretIndex(int(FInfo->eiIndex()));
-    return {};
 }
 
 void TDocumentView::Clear()

@@ -23,6 +23,7 @@
 #include <vector>
 
 class QScrollBar;
+class QTimer;
 class TDocViewColumnList;
 class TDocumentMarks;
 class TDocumentView;
@@ -34,6 +35,8 @@ class TParagraphItem;
 class TSelectionControl;
 class TTimer;
 struct THyperTextInfo;
+struct TPageStamp;
+struct TPreparedPage;
 
 using TDocumentNotifyEvent = std::function<void(QObject* Sender)>;
 using TDocumentQueryNextPage = std::function<void(QObject* Sender, int delta)>;
@@ -163,7 +166,9 @@ public:
     float ObjectOpacity() const;
     void SetObjectOpacity(float Value);
     // The page image of page mode; null until painted.
-    const QImage* PageImage() const { return FBkBitmap.get(); }
+    const QImage* PageImage() const;
+    // The image of page Page made ahead of a turn while the view was idle, or null.
+    const QImage* PreparedPage(int Page) const;
     int CurrentPage() const { return FCurrentPage; }
     int ColumnWidth() const { return FColumnWidth; }
     QPoint Overscroll() const { return FBouncingPos; }
@@ -406,7 +411,18 @@ private:
     friend class TDocContentCachedItem;
 
     void ScrollbarChanged(int value);
+    // Page images (DocViewPages.cpp): the shown page's and its neighbours', dropped together.
+    void DropPages();
+    // Before a turn to Page is shown: the shown image joins the neighbours and Page's own, when
+    // one was made ahead and is still true, becomes the shown one. Whether there was one.
+    bool TurnShownPage(int Page);
+    void SchedulePagePreparation();
+    void PrepareNextPage();
+    TPageStamp PageStamp() const;
+    std::unique_ptr<QImage> PaintPageImage();
     void MarksChanged();
+    // After a template load: the lines laid out again, or dropped while updates are off.
+    void FormatsReplaced();
     void ResizeLayout();
     void ApplyScrollbarGeometry();
     int RoundedHeight() const;
@@ -447,7 +463,11 @@ private:
     int FTextMargin { 7 };
     TDocumentSelection FSelection;
     TDocumentSelection FHighlighting;
-    std::unique_ptr<QImage> FBkBitmap;
+    std::unique_ptr<TPreparedPage> FShownPage;
+    std::vector<std::unique_ptr<TPreparedPage>> FPreparedPages;
+    std::unique_ptr<QTimer> FPrepareTimer;
+    // A turn keeps the page images RefreshContent otherwise drops.
+    bool FTurningPage { false };
     std::vector<std::unique_ptr<TDocContentCachedItem>> FBmCachedList;
     TEditorDocumentType FDocumentType { dtNormal };
     TEditorOptions FOptions { 0 };

@@ -8,6 +8,8 @@
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/view/DocumentView.h"
 #include "richtext/engine/EditorObjects.h"
+#include "imaging/OrvResourceFile.h"
+#include "imaging/ResourcePackWriter.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -476,4 +478,134 @@ TEST_F(DocumentView, ChunksFollowTheBackground)
     image.fill(Qt::red);
     FView->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
     EXPECT_EQ(QColor(image.pixel(250, 390)), QColor(Qt::red));
+}
+
+// A template replaces the paragraph formats the laid-out lines point at: the view lays its lines
+// out again (or, with updates off, drops them until it may), so the next paint reaches only live
+// formats. ASan reports the stale case.
+TEST_F(DocumentView, ATemplateFromAPackAfterALayoutPaintsWithItsOwnFormats)
+{
+    TDocumentView source;
+    const TCharFormat f = FixedFormat();
+    source.SetDefaultFontFormat(&f);
+    TEditorProcessor& s = source.Engine();
+    SetText(s, QStringLiteral("x"));
+    TParaFormat p = s.Paragraphs().GetFormatItem(0)->Format();
+    // 30 points exactly: lines of 40 pixels.
+    p.ptLineSpacing = lsExactly | (30u << 16);
+    s.Paragraphs().GetFormatItem(0)->SetFormat(p);
+    s.SetEditorType(dtTemplate);
+    TResourcePackWriter writer;
+    ASSERT_TRUE(writer.SetData(7, QStringLiteral("lesson.itf"), s.EditorBuffer().GetData()));
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(writer.SaveToFile(dir.filePath(QStringLiteral("pack.rsf")), error)) << qPrintable(error);
+    TOrvResourceFile pack(dir.filePath(QStringLiteral("pack.rsf")));
+    ASSERT_TRUE(pack.IsValid());
+
+    for (const bool pageMode : { false, true }) {
+        SCOPED_TRACE(pageMode ? "page mode" : "scroll mode");
+        Lay(3);
+        FView->SetViewByPage(pageMode);
+        ASSERT_EQ(FView->GetDocumentHeight(), 3 * kLine);
+        // An item the pack lacks changes nothing.
+        EXPECT_FALSE(FView->LoadTemplateFromResource(&pack, 8));
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * kLine);
+
+        ASSERT_TRUE(FView->LoadTemplateFromResource(&pack, 7));
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+
+        Lay(3);
+        FView->SetEnableUpdate(false);
+        ASSERT_TRUE(FView->LoadTemplateFromResource(&pack, 7));
+        PaintOnce();
+        FView->SetEnableUpdate(true);
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+
+        // A whole document brings its own formats likewise.
+        const QByteArray doc = FView->Engine().EditorBuffer().GetData();
+        Lay(3);
+        FView->SetEnableUpdate(false);
+        ASSERT_TRUE(FView->SetData(BytesOf(doc)));
+        PaintOnce();
+        FView->SetEnableUpdate(true);
+        PaintOnce();
+        EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
+        FView->SetViewByPage(false);
+    }
+}
+
+// Page mode makes the neighbours of the shown page while idle; a turn shows the one made ahead,
+// with hit tests as after painting it, and whatever changed meanwhile is never shown stale: the
+// picture after the turn equals the page painted afresh.
+TEST_F(DocumentView, PagesMadeAheadAreShownAndNeverStale)
+{
+    const auto idle = [] {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
+    };
+    const auto picture = [this] {
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        FView->render(&image);
+        return image;
+    };
+    const auto afresh = [&] {
+        FView->RefreshContent();
+        return picture();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "nothing", [] {} },
+        { "an edit on the next page", [this] {
+             FView->SetCaretIndex(4 * 3);
+             FView->InsertText(QStringLiteral("xxxx"));
+         } },
+        { "a resize", [this] { FView->resize(300, 500); } },
+        { "a highlight on the next page, which turns to it", [this] { FView->SetHighlight(4 * 3, 4 * 3 + 1, true); } },
+        { "a template", [this] {
+             TDocumentView source;
+             const TCharFormat f = FixedFormat();
+             source.SetDefaultFontFormat(&f);
+             SetText(source.Engine(), QStringLiteral("x"));
+             TParaFormat p = source.Engine().Paragraphs().GetFormatItem(0)->Format();
+             p.ptLineSpacing = lsExactly | (30u << 16);
+             source.Engine().Paragraphs().GetFormatItem(0)->SetFormat(p);
+             source.Engine().SetEditorType(dtTemplate);
+             ASSERT_TRUE(FView->LoadTemplateFromBuffer(BytesOf(source.Engine().EditorBuffer().GetData())));
+         } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FView->resize(300, 400);
+        Lay(9);
+        FView->SetViewByPage(true);
+        ASSERT_EQ(FView->PageCount(), 3);
+        FView->SetPageIndex(1);
+        picture();
+        idle();
+        const QImage* ahead = FView->PreparedPage(2);
+        ASSERT_NE(ahead, nullptr);
+        c.change();
+        idle();
+        const bool unchanged = std::string_view(c.name) == "nothing";
+        // Where the change left fewer pages (lines of 40 after the template) the turn stays.
+        FView->SetPageIndex(2);
+        const QImage shown = picture();
+        const int hit = FView->CharIndexAt(QPointF(5, 150));
+        if (unchanged) {
+            EXPECT_EQ(FView->PageImage(), ahead);
+            // The second line of page 2.
+            EXPECT_EQ(hit, 5 * 3);
+        }
+        EXPECT_EQ(shown, afresh());
+        EXPECT_EQ(hit, FView->CharIndexAt(QPointF(5, 150)));
+        FView->SetViewByPage(false);
+    }
 }

@@ -329,3 +329,33 @@ TEST_F(LexiconScreen, LeavingAndComingBackRestoresPageViewSubjectGroupAndSelecti
     EXPECT_EQ(s->GroupList()->ItemIndex(), 1);
     EXPECT_EQ(s->YourWords()->Text(), selection);
 }
+
+// Tiles are kept from one category for the next: each shows its new subject, with no group
+// selected but the one asked for, and still reports its clicks.
+TEST_F(LexiconScreen, TilesKeptFromAnotherCategoryShowTheirNewSubjects)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 1, 1);
+    ASSERT_GE(s->GroupItems().size(), 3u);
+    s->OpenCategory(3, 0, 0);
+    TODFFile* t = s->Table()->ODF();
+    t->Go(3);
+    const int from = t->GetFl(u"From");
+    ASSERT_EQ(int(s->GroupItems().size()), t->GetFl(u"To") - from + 1);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TKyVocLexGroupItem* tile = s->GroupItems()[std::size_t(i)];
+        TOrvListControl* list = tile->ListGroup();
+        EXPECT_EQ(tile->objectName(), QStringLiteral("GroupItem_%1").arg(i));
+        EXPECT_EQ(tile->SubjectIndex, from + i);
+        t->Go(std::uint32_t(from + i));
+        const QString title = QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b");
+        EXPECT_EQ(tile->lbTitle->Text(), title);
+        EXPECT_EQ(list->Count(), t->GetFl(u"To") - t->GetFl(u"From") + 1);
+        EXPECT_EQ(list->ItemIndex(), i == 0 ? 0 : -1);
+    }
+    s->GroupItems()[1]->ListGroup()->SetItemIndex(0);
+    settle();
+    EXPECT_EQ(s->CurrentSubjectID, 1);
+}
