@@ -157,7 +157,9 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner)
     Browser->verticalScrollBar()->setStyleSheet(SmallScrollBarSheet(0x9AA8B8) + QStringLiteral("QScrollBar:vertical { width: 8px; }"));
     FTileContent = new QWidget;
     FTileContent->setObjectName(QStringLiteral("BrowserContent"));
-    FTileContent->setAutoFillBackground(false);
+    // The tiles lie on the page's own ground.
+    FTileContent->setAutoFillBackground(true);
+    FTileContent->setPalette(palette);
     Browser->setWidget(FTileContent);
     FTileContent->installEventFilter(this);
     Browser->viewport()->installEventFilter(this);

@@ -134,6 +134,8 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
     listContent->SetIndent(8);
     listContent->SetMinimumHeight(32);
     listContent->SetIcons(dexBullets);
+    // The heading rows take the line colour: dark enough to read on the list's light ground.
+    listContent->SetLineColor(0x8A5A2E);
     listContent->SetOnChanged([this](QObject*) { ShowPhrase(listContent->ItemIndex()); });
     aniList = std::make_unique<TFloatAnimation>(
         this, [this](float x) { panList->move(int(std::lround(x)), 0); }, [this] { return float(panList->x()); });
