@@ -11,6 +11,7 @@
 #include "shell/DownloaderThread.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -18,6 +19,8 @@ namespace {
 
 // Thumbnails are small pictures; a server that sends more is not believed.
 constexpr qint64 kMaxThumbnailSize = 1 << 20;
+// The cache of a list of a megabyte of 8-bit text, in UTF-16.
+constexpr qint64 kMaxListCacheSize = (2 << 20) + 2;
 const QRectF kThumbRect(5, 31, 140, 88);
 
 } // namespace
@@ -38,6 +41,20 @@ QString DialogFolderFile(const QString& AName)
     if (!data || !IsPlainName(AName))
         return {};
     return QDir(data->DialogAlias->GetFullPath(QString())).filePath(AName);
+}
+
+bool SaveDialogListCache(const QString& AText)
+{
+    const QString cache = DialogFolderFile(DialogListCacheName);
+    return !cache.isEmpty() && !DialogFolder().isEmpty() && SaveWholeFile(cache, DialogListCacheBytes(AText));
+}
+
+QString LoadDialogListCache()
+{
+    QFile cache(DialogFolderFile(DialogListCacheName));
+    if (cache.size() > kMaxListCacheSize || !cache.open(QIODevice::ReadOnly))
+        return {};
+    return DialogListCacheText(cache.readAll());
 }
 
 TDialogThumbItem::TDialogThumbItem(QWidget* AOwner, TDEXImage* ABoard, TDEXImage* AStyle)

@@ -20,6 +20,10 @@ class TDownloaderThread;
 QString DialogFolderFile(const QString& AName);
 // The dialogues folder, made when missing; empty without a data module.
 QString DialogFolder();
+// The list cache "Dialogs.list" of the dialogues folder, replaced whole; false when not stored.
+bool SaveDialogListCache(const QString& AText);
+// The cached text, empty when there is none (or it is too large to be a list).
+QString LoadDialogListCache();
 
 class TDialogThumbItem : public QWidget {
 public:

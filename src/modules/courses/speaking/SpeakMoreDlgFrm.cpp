@@ -357,9 +357,7 @@ void TKySpeakMoreDlgFrm::LoadList()
         if (DialogListText().isEmpty()) {
             if (online)
                 return FetchList();
-            QFile cache(DialogFolderFile(DialogListCacheName));
-            if (cache.size() <= 2 * kMaxListSize + 2 && cache.open(QIODevice::ReadOnly))
-                DialogListText() = DialogListCacheText(cache.readAll());
+            DialogListText() = LoadDialogListCache();
             if (DialogListText().isEmpty())
                 return ShowListError();
         }
@@ -395,9 +393,7 @@ void TKySpeakMoreDlgFrm::ListReceived()
         layoutError->raise();
         return;
     }
-    const QString cache = DialogFolderFile(DialogListCacheName);
-    if (!cache.isEmpty() && !DialogFolder().isEmpty())
-        SaveWholeFile(cache, DialogListCacheBytes(DialogListText()));
+    SaveDialogListCache(DialogListText());
     BuildTiles();
 }
 

@@ -340,3 +340,28 @@ TEST_F(SpeakMore, APageFreedDuringItsDownloadsIsNotReached)
 }
 
 } // namespace
+
+#include "KillSupport.h"
+
+namespace {
+
+TEST(SpeakMoreKill, AKillAtEachStepOfTheCacheLeavesTheOldListOrTheNew)
+{
+    TSpeakProgram program;
+    const QString before = QStringLiteral("A\\Old\\old.ksd");
+    const QString after = QStringLiteral("AE\\New\\new.ksd\r\nE\\Two\\two.ksd");
+    const int kills = WalkKills([&] { ASSERT_TRUE(SaveDialogListCache(before)); },
+        [&](const TConfirm& confirm) {
+            if (SaveDialogListCache(after))
+                confirm(1);
+        },
+        [&](const TKillRun& run) {
+            const QString text = LoadDialogListCache();
+            EXPECT_TRUE(text == before || text == after) << text.toStdString();
+            if (run.Confirmed == 1)
+                EXPECT_EQ(text, after);
+        });
+    EXPECT_GT(kills, 1);
+}
+
+} // namespace
