@@ -6,6 +6,7 @@
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/courses/pronunciation/PronunciationFrm.h"
+#include "modules/courses/speaking/SpeakingFrm.h"
 #include "modules/courses/writing/WritingFrm.h"
 #include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
@@ -64,6 +65,7 @@ void InstallModules()
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
+    modules.Screens[16] = [](QWidget* owner) { return new TKySpeakingFrm(owner); };
     modules.Screens[17] = [](QWidget* owner) { return new TKyMoviesFrm(owner); };
     // A film's word list goes into the learner's notebook; its words are spoken from the dictionary.
     MovieServices().OpenNotebook = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };

@@ -107,7 +107,9 @@ bool WriteTips(const QString& source, const QString& data, const QTemporaryDir& 
 // Records 1 and 2 are shown on the vocabulary hub's dark page: the instructions' page turns black
 // text white and "Arial Black" headings into its own heading face; the tips' page only maps the
 // faces, so the tips are stored light.
-enum class TInstructionPage { Start, HubInstructions, HubTips };
+// Records 4 and 5 are the basic conversations' instructions on a dark page, which turns "Arial
+// Black" into its yellow heading face: a paragraph starting "# " is such a heading.
+enum class TInstructionPage { Start, HubInstructions, HubTips, Speaking };
 
 QByteArray InstructionDocument(const QStringList& paragraphs, TInstructionPage page)
 {
@@ -127,11 +129,20 @@ QByteArray InstructionDocument(const QStringList& paragraphs, TInstructionPage p
         title = LessonFormat(doc, u"Myriad Condense", 16, caBold, 0x40E0FF);
         body = LessonFormat(doc, u"Arial", 11, 0, 0xF0F0F0);
         break;
+    case TInstructionPage::Speaking:
+        title = LessonFormat(doc, u"Arial Black", 16, caBold, 0x00FFFF);
+        body = LessonFormat(doc, u"Arial", 11, 0, 0xF4F0EC);
+        break;
     }
     const std::uint8_t titlePara = LessonParagraph(doc, 1, 0, 6);
     const std::uint8_t bodyPara = LessonParagraph(doc, 0, 0, 4);
     TDocumentText t(doc);
     for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        if (page == TInstructionPage::Speaking && paragraphs[i].startsWith(QStringLiteral("# "))) {
+            t.Run(paragraphs[i].mid(2), title);
+            t.EndParagraph(bodyPara, 0);
+            continue;
+        }
         t.Run(paragraphs[i], i == 0 ? title : body);
         if (i + 1 < paragraphs.size())
             t.EndParagraph(i == 0 ? titlePara : bodyPara, i == 0 ? 1 : 0);
@@ -174,6 +185,7 @@ bool WriteInstructions(const QString& source, const QString& data, const QTempor
                     continue;
                 const TInstructionPage page = r == 0 ? TInstructionPage::HubInstructions
                     : r == 1                         ? TInstructionPage::HubTips
+                    : r == 3 || r == 4               ? TInstructionPage::Speaking
                                                      : TInstructionPage::Start;
                 const QByteArray memo = InstructionDocument(paragraphs, page);
                 if (memo.isEmpty() || table.SaveToMemo(u"Content", memo, msCFText) != 0)

@@ -4,6 +4,7 @@
 #include "LessonText.h"
 #include "TsvRows.h"
 
+#include "foundation/Cp1252.h"
 #include "imaging/DibObject.h"
 #include "modules/courses/speaking/DialogSoundBlock.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
@@ -222,6 +223,21 @@ QByteArray Picture(const TDialogueSource& d)
     return jpeg;
 }
 
+// The tile's picture of the dialogues page: the dialogue's picture at twice the tile's 140 x 88.
+QByteArray Thumbnail(const QByteArray& picture)
+{
+    const QImage image = QImage::fromData(picture).scaled(280, 176, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage tile = image.copy((image.width() - 280) / 2, (image.height() - 176) / 2, 280, 176);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "JPEG", 85);
+    return jpeg;
+}
+
+// The style codes of the list, in turn: the capitals A and E pick the tile's style picture.
+const char* const kStyleCodes[] = { "AE", "A", "E", "N" };
+
 } // namespace
 
 bool WriteSpeakingDialogues(const QString& source, const QString& server, QStringList& made, QString& error)
@@ -232,6 +248,7 @@ bool WriteSpeakingDialogues(const QString& source, const QString& server, QStrin
         error = QStringLiteral("cannot create %1").arg(target);
         return false;
     }
+    QStringList list;
     for (const QString& name : folder.entryList({ QStringLiteral("*.tsv") }, QDir::Files, QDir::Name)) {
         TDialogueSource d;
         if (!ReadDialogue(folder.filePath(name), d, error))
@@ -254,6 +271,16 @@ bool WriteSpeakingDialogues(const QString& source, const QString& server, QStrin
         if (!SaveWholeFile(path, WriteSpeakDialog(file), &error))
             return false;
         made << path;
+        const QString thumbnail = target + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".jpg");
+        if (!SaveWholeFile(thumbnail, Thumbnail(file.Picture), &error))
+            return false;
+        made << thumbnail;
+        list << QStringLiteral("%1\\%2\\%3").arg(QString::fromLatin1(kStyleCodes[list.size() % 4]), d.Title, QFileInfo(path).fileName());
     }
+    // The server's list of the dialogues page, 8-bit text.
+    const QString listPath = target + QStringLiteral("/Dialogs.list");
+    if (!SaveWholeFile(listPath, EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
+        return false;
+    made << listPath;
     return true;
 }

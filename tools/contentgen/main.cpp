@@ -27,6 +27,7 @@
 #include "ReferenceTables.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
+#include "PhraseContent.h"
 #include "SymbolTable.h"
 #include "UpdateArchive.h"
 #include "WordReferences.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     }
     if (!WriteDataFiles(source, data, made, error) || !WriteDictionaries(source, data, server, dictionary, made, error)
         || !WriteWordReferences(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
+        || !WritePhraseContent(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || !WriteGameScenes(source, data, made, error)

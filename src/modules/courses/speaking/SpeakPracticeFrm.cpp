@@ -448,6 +448,7 @@ bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
     auto file = ReadSpeakDialog(*AStream);
     if (!file)
         return false;
+    FTitle = file->Title;
     lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
     // A damaged dialogue text shows the view's message in its place.
     if (!file->Document.isEmpty())

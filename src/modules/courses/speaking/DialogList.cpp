@@ -1,0 +1,84 @@
+#include "modules/courses/speaking/DialogList.h"
+
+#include "foundation/PathAlias.h"
+
+#include <QRegularExpression>
+
+int DialogStylePicture(QStringView ACode)
+{
+    const bool a = ACode.contains(u'A');
+    const bool e = ACode.contains(u'E');
+    if (a && e)
+        return 2;
+    if (a)
+        return 3;
+    return e ? 0 : 1;
+}
+
+TDialogListEntry ParseDialogListLine(const QString& ALine)
+{
+    TDialogListEntry entry;
+    QStringList parts = ALine.split(u'\\');
+    // A string list made from text drops the empty line after a closing break.
+    if (parts.size() > 1 && parts.back().isEmpty())
+        parts.removeLast();
+    if (parts.size() != 3)
+        return entry;
+    // The name becomes a path in the dialogues folder: only a plain one is taken.
+    if (!IsPlainName(parts[2]))
+        return entry;
+    entry.Parsed = true;
+    entry.Style = DialogStylePicture(parts[0]);
+    entry.Title = parts[1];
+    entry.Filename = parts[2];
+    return entry;
+}
+
+QStringList SplitDialogList(const QString& AText)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = AText.split(breaks);
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList DialogJumpNumbers(int ALineCount)
+{
+    QStringList numbers { QStringLiteral("1") };
+    for (int n = 10; n <= 10 * (ALineCount / 10); n += 10)
+        numbers << QString::number(n);
+    return numbers;
+}
+
+QString DialogThumbnailName(const QString& AFilename)
+{
+    const qsizetype dot = AFilename.lastIndexOf(u'.');
+    return (dot > 0 ? AFilename.left(dot) : AFilename) + QStringLiteral(".jpg");
+}
+
+QString& DialogListText()
+{
+    static QString text;
+    return text;
+}
+
+QByteArray DialogListCacheBytes(const QString& AText)
+{
+    return QByteArray(reinterpret_cast<const char*>(AText.utf16()), (AText.size() + 1) * 2);
+}
+
+QString DialogListCacheText(const QByteArray& ABytes)
+{
+    QString text;
+    text.resize(ABytes.size() / 2);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = char16_t(std::uint8_t(ABytes[2 * i]) | (std::uint8_t(ABytes[2 * i + 1]) << 8));
+        if (unit == 0) {
+            text.truncate(i);
+            break;
+        }
+        text[i] = QChar(unit);
+    }
+    return text;
+}

@@ -1,0 +1,153 @@
+#include "modules/courses/speaking/PhraseLines.h"
+
+#include "imaging/DibCanvas.h"
+#include "platform/FontMapping.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kEmptyLine = 16;
+constexpr float kLineGap = 6;
+constexpr float kTextLeft = 95;
+constexpr float kLeftMargin = 5;
+constexpr float kLabelRight = 36;
+constexpr std::uint32_t kSeparatorColour = 13290101;
+constexpr std::uint32_t kLabelColour = 28928;
+
+// The text after a mark of delimiter d at the start: the part up to the next d goes to part.
+// Without a second d only the first is dropped.
+QString TakeMark(const QString& AText, QChar d, QString& part, bool& found)
+{
+    found = false;
+    if (!AText.startsWith(d))
+        return AText;
+    const qsizetype close = AText.indexOf(d, 1);
+    if (close < 0)
+        return AText.mid(1);
+    found = true;
+    part = AText.mid(1, close - 1);
+    return AText.mid(close + 1);
+}
+
+float TextLeft(const TPhraseLine& ALine)
+{
+    return ALine.FromLeft ? kLeftMargin : kTextLeft;
+}
+
+float TextHeight(TDibCanvas& ACanvas, const TPhraseLine& ALine)
+{
+    QRectF r(TextLeft(ALine), 0, PhraseTextRight - TextLeft(ALine), 100000);
+    return ACanvas.DrawFormatText(r, ALine.Text, TDibFontDrawTextOptions(dtoWordBreak | dtoCalculate));
+}
+
+} // namespace
+
+TPhraseLine ParsePhraseLine(const QString& ALine)
+{
+    TPhraseLine line;
+    if (ALine.isEmpty()) {
+        line.Empty = true;
+        return line;
+    }
+    QString text = TakeMark(ALine, u'#', line.Label, line.HasLabel);
+    QString sound;
+    text = TakeMark(text, u'@', sound, line.HasSound);
+    if (line.HasSound) {
+        bool ok = false;
+        line.Sound = sound.trimmed().toInt(&ok);
+        if (!ok)
+            line.Sound = 0;
+    }
+    text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    if (text.startsWith(u'|')) {
+        line.FromLeft = true;
+        text.remove(0, 1);
+    }
+    line.Text = text;
+    return line;
+}
+
+QStringList PhraseContentLines(const QString& AContent)
+{
+    QString text = AContent;
+    text.replace(QChar(146), QChar(8217));
+    text.replace(QChar(133), QChar(8230));
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = text.split(breaks);
+    // A string list made from text has no empty line after a closing break.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void SetPhraseFont(TDibCanvas& ACanvas)
+{
+    ACanvas.SetUseDibFont(false);
+    QFont font(MapFontFamily(QStringLiteral("Merriweather")));
+    font.setPointSizeF(16);
+    ACanvas.SetFont(font);
+    ACanvas.SetTextColor(0);
+    ACanvas.SetOpacity(85);
+}
+
+float MeasurePhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine)
+{
+    if (ALine.Empty)
+        return kEmptyLine;
+    float a = 0, minimum = 0;
+    if (ALine.HasSound) {
+        a = (PhraseSoundHeight - ACanvas.LineHeight()) / 2;
+        minimum = PhraseSoundHeight;
+    }
+    return std::max(minimum, a + TextHeight(ACanvas, ALine)) + kLineGap;
+}
+
+void DrawPhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine, float Y, const TPhraseSoundButton& AAddButton)
+{
+    if (ALine.Empty)
+        return;
+    const float a = ALine.HasSound ? (PhraseSoundHeight - ACanvas.LineHeight() - 4) / 2 : 0;
+    if (ALine.HasLabel) {
+        ACanvas.Line(0, Y, ACanvas.Width(), Y, kSeparatorColour, 0.5f, 1);
+        QFont label(MapFontFamily(QStringLiteral("Arial")));
+        label.setPointSizeF(ACanvas.Font().pointSizeF());
+        label.setBold(true);
+        const QFont text = ACanvas.Font();
+        ACanvas.SetFont(label);
+        ACanvas.SetTextColor(kLabelColour);
+        ACanvas.TextOut(kLabelRight - ACanvas.TextWidth(ALine.Label), Y + a, ALine.Label);
+        ACanvas.SetFont(text);
+        ACanvas.SetTextColor(0);
+    }
+    if (ALine.HasSound && AAddButton)
+        AAddButton(42, Y + 2, ALine.Sound);
+    QRectF r(TextLeft(ALine), Y + a, PhraseTextRight - TextLeft(ALine), 100000);
+    ACanvas.DrawFormatText(r, ALine.Text, TDibFontDrawTextOptions(dtoWordBreak));
+}
+
+float RenderPhraseContent(TDibCanvas& ACanvas, const QString& AContent, const TPhraseSoundButton& AAddButton)
+{
+    SetPhraseFont(ACanvas);
+    std::vector<TPhraseLine> lines;
+    for (const QString& text : PhraseContentLines(AContent))
+        lines.push_back(ParsePhraseLine(text));
+    float total = 0;
+    for (const TPhraseLine& line : lines)
+        total += MeasurePhraseLine(ACanvas, line);
+    const float scale = ACanvas.ScaleFactor();
+    ACanvas.SetCanvasSize(int(std::lround(scale * PhraseSurfaceWidth)), int(std::lround(scale * (total + 8))));
+    if (!ACanvas.BeginScene())
+        return total;
+    ACanvas.Clear();
+    float y = 0;
+    for (const TPhraseLine& line : lines) {
+        DrawPhraseLine(ACanvas, line, y, AAddButton);
+        y += MeasurePhraseLine(ACanvas, line);
+    }
+    ACanvas.EndScene();
+    return total;
+}
