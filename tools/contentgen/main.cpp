@@ -24,6 +24,7 @@
 #include "PictureSubjects.h"
 #include "PronunciationUnits.h"
 #include "ReferenceTables.h"
+#include "Conversations.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "SymbolTable.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
+        || !WriteConversations(source, data, server, made, error)
         || !WriteDemoMovie(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
         || !WritePictureSubjects(source, data, server, made, error)

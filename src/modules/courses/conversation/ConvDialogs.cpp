@@ -110,6 +110,15 @@ TDexPicture* NewPicture(QWidget* parent, const char* name, TDEXImage* images)
     return pic;
 }
 
+// The start-up check asks for the table, so an empty one stands in until the download: only a
+// table with dialogues counts.
+bool DialogsPresent(TODFObj* table)
+{
+    const bool present = OpenConvTable(table) && table->ODF()->Reccount() > 0;
+    table->SetActive(false);
+    return present;
+}
+
 } // namespace
 
 TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
@@ -239,8 +248,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
     pal.setColor(QPalette::Window, QColor(0xF7, 0xF4, 0xEE));
     setPalette(pal);
     SetCharacterOpacity(kDimmed);
-    FDataAvailable = OpenConvTable(odfDialogs);
-    odfDialogs->SetActive(false);
+    FDataAvailable = DialogsPresent(odfDialogs);
     ltDownload->setVisible(!FDataAvailable);
     layoutContent->setVisible(FDataAvailable);
 }
@@ -279,7 +287,7 @@ void TKyConvDialogFrm::FreeButtons()
 void TKyConvDialogFrm::LoadDialogs(TODFObj* AChapters, int ChapterIdx)
 {
     FCurrentChapter = ChapterIdx;
-    if (!OpenConvTable(odfDialogs)) {
+    if (!DialogsPresent(odfDialogs) || !OpenConvTable(odfDialogs)) {
         // Loaded once the download has brought the table.
         FMainData = AChapters;
         return;
@@ -467,8 +475,7 @@ void TKyConvDialogFrm::DownloadDone()
 
 void TKyConvDialogFrm::CheckDialogData()
 {
-    if (OpenConvTable(odfDialogs)) {
-        odfDialogs->SetActive(false);
+    if (DialogsPresent(odfDialogs)) {
         FDataAvailable = true;
         ltDownload->hide();
         layoutContent->show();
