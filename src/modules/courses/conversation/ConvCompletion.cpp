@@ -67,7 +67,8 @@ TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner)
     Filler = new TExerciseFilling(layoutMain);
     Filler->setObjectName(QStringLiteral("Filler"));
     QFont font(MapFontFamily(u"Merriweather"));
-    font.setPixelSize(16);
+    // The exercise scales its fonts by their point sizes.
+    font.setPointSizeF(12);
     Filler->SetFont(font);
     Filler->FillingModel()->IndentFontname = MapFontFamily(u"MyriadProCond");
     Filler->FillingModel()->TitleFontname = MapFontFamily(u"Arial");

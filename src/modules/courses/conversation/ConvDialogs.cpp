@@ -256,11 +256,11 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
 TKyConvDialogFrm::~TKyConvDialogFrm()
 {
     FMainData = nullptr;
-    // The practice goes first: it still holds the sounds' events.
-    delete FPractice;
-    FPractice = nullptr;
     SampleDialog->StopPractice();
     SampleDialog->Stop();
+    // The practice goes before the sounds: it takes back the events it holds.
+    delete FPractice;
+    FPractice = nullptr;
     SampleDialog->OnNotify = nullptr;
     SampleDialog->OnPlay = nullptr;
     SampleDialog->OnStop = nullptr;
@@ -306,7 +306,6 @@ void TKyConvDialogFrm::LoadDialogs(TODFObj* AChapters, int ChapterIdx)
         if (n >= 1 && std::uint32_t(n) <= table->Reccount())
             records.push_back(n);
     }
-    int left = ConvFirstButtonLeft(int(records.size()), layoutSelector->width());
     for (const int n : records) {
         table->Go(std::uint32_t(n));
         const QString code = table->GetStringValue(u"Code");
@@ -321,17 +320,24 @@ void TKyConvDialogFrm::LoadDialogs(TODFObj* AChapters, int ChapterIdx)
         b->Colors()->SetTextPressed(kWhite);
         b->Colors()->SetTextDisabled(kWhite);
         b->setCursor(Qt::PointingHandCursor);
-        b->setGeometry(left, 12, 44, 44);
         b->setProperty("Tag", n);
         b->OnClick = [this, b](TControl*) { SelectDialog(b); };
         b->show();
         FDialogButtons.push_back(b);
-        left += 50;
     }
     odfDialogs->SetActive(false);
     ArrangeContent();
     if (!FDialogButtons.empty())
         SelectDialog(FDialogButtons.front());
+}
+
+void TKyConvDialogFrm::PlaceButtons()
+{
+    int left = ConvFirstButtonLeft(int(FDialogButtons.size()), layoutSelector->width());
+    for (TDexButton* b : FDialogButtons) {
+        b->setGeometry(left, 12, 44, 44);
+        left += 50;
+    }
 }
 
 void TKyConvDialogFrm::SelectDialog(TDexButton* AButton)
@@ -555,6 +561,7 @@ void TKyConvDialogFrm::ArrangeContent()
     CharPic1->setGeometry(8, 6, 64, 64);
     CharPic2->setGeometry(76, 6, 64, 64);
     CharPic3->setGeometry(paper - 72, 6, 64, 64);
+    PlaceButtons();
     docDialog->setGeometry(16, kSelectorHeight, std::max(0, paper - 32),
         std::max(0, layoutPaper->height() - kSelectorHeight - kToolsHeight - 16));
     panTools->setGeometry(0, layoutPaper->height() - kToolsHeight - 16, paper, kToolsHeight);

@@ -99,6 +99,7 @@ protected:
 private:
     void BindSounds();
     void FreeButtons();
+    void PlaceButtons();
     void SetCharacterOpacity(float AOpacity);
     void ArrangeContent();
     void DownloadDone();

@@ -39,6 +39,8 @@ public:
     void cmdRemoveSoundsClick();
 
     int ItemIndex() const { return FItemIndex; }
+    // The fixed column width given to Doc; 0 for one flowing column.
+    int ColumnWidth() const { return FColumnWidth; }
     TConvDownload* Download() const { return FDownload; }
 
     TOrvImageViewControl* Picture { nullptr };

@@ -256,6 +256,18 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
 
 TKyConvPracticeFrm::~TKyConvPracticeFrm()
 {
+    // The lent sounds outlive the page: nothing of theirs may call it any more.
+    if (Dialog) {
+        Dialog->OnPlay = nullptr;
+        Dialog->OnStop = nullptr;
+        Dialog->OnShowText = nullptr;
+        Dialog->OnUpdateText = nullptr;
+        Dialog->OnSilentWarning = nullptr;
+        Dialog->OnShowRecording = nullptr;
+        Dialog->OnCharacterEvent = nullptr;
+        Dialog->OnPeakChanged = nullptr;
+        Dialog->OnFinished = nullptr;
+    }
     Dialog = nullptr;
     dexChars = nullptr;
 }

@@ -133,9 +133,11 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner)
     FIntroduction->hide();
 
     FChapter = 0;
+    // Showing the chapter opens the introduction: the page of the run is read first.
+    const int page = LastConversationPage();
     const QString config = ConvConfigFile();
     ShowChapter(config.isEmpty() ? 1 : ReadConfigInt(config, kKey, 1));
-    switch (LastConversationPage()) {
+    switch (page) {
     case 1:
         cmdDialogsClick();
         break;
