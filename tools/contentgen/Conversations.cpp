@@ -147,7 +147,7 @@ QByteArray ItemDocument(const TItem& item, int firstSentence)
     const std::uint8_t english = LessonFormat(doc, u"Arial", 13, 0, kNavy);
     const std::uint8_t meaning = LessonFormat(doc, u"Times New Roman", 13, caItalic, kGrey);
     const std::uint8_t para = LessonParagraph(doc, 0, 0, 8);
-    const std::uint8_t indented = LessonParagraph(doc, 0, 24, 2);
+    const std::uint8_t indented = LessonParagraph(doc, 0, 0.3, 2);
     TDocumentText t(doc);
     t.Paragraph(para);
     t.Run(item.Title, heading);

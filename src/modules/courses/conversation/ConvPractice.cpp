@@ -158,7 +158,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
 
     panTitle = NewFlatPanel(this, 0xFF5E3A22);
     panTitle->setObjectName(QStringLiteral("panTitle"));
-    cmdBack = NewButton(panTitle, "cmdBack", QString(), 0x7E5A42, 0x9E7A62, kWhite);
+    cmdBack = NewButton(panTitle, "cmdBack", QString(), 0xE8EEF2, 0xC8D2DA, kInk);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, kWhite);
     lbTitle->SetTextAlign(TTextAlign::Leading);
