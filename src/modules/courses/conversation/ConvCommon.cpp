@@ -1,16 +1,21 @@
 #include "modules/courses/conversation/ConvCommon.h"
 
+#include "controls/DexButton.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/FileStream.h"
+#include "platform/FontMapping.h"
 #include "platform/Workers.h"
 #include "platform/Zip.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/DownloadFiles.h"
 #include "shell/DownloaderThread.h"
+#include "richtext/view/DocumentView.h"
+#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +28,7 @@ namespace {
 
 // The archives hold a few megabytes; the cap leaves room for a larger edition.
 constexpr qint64 kArchiveCap = qint64(64) << 20;
+constexpr int kMaxLookUp = 30;
 
 } // namespace
 
@@ -98,6 +104,49 @@ bool IsBlankAnswer(const QString& AText)
 }
 
 int ConvColumnWidth(int AWidth, int ASpacing) { return AWidth / 2 >= 500 ? 500 + ASpacing / 2 : 0; }
+
+TDexButton* NewConvButton(QWidget* AParent, const char* AName, const QString& ACaption, std::uint32_t AFill,
+    std::uint32_t ADown, std::uint32_t AInk)
+{
+    auto* b = new TDexButton(AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    b->SetText(ACaption);
+    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 16.0f, true, false });
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetXRadius(6);
+    b->SetYRadius(6);
+    b->Colors()->SetBackColor(AFill);
+    b->Colors()->SetHighlightColor(ADown);
+    b->Colors()->SetTextNormal(AInk);
+    b->Colors()->SetTextHot(AInk);
+    b->Colors()->SetTextPressed(AInk);
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+void ConnectConvWords(TDocumentView* ADoc, EConvLookUp ALookUp)
+{
+    const auto speak = [ADoc](const QPointF& at) {
+        if (const auto& say = ShellModules().ClickSpeakWord)
+            say(*ADoc, at);
+    };
+    ADoc->OnTextClick = [ADoc, ALookUp](QObject*) {
+        const QString word = ADoc->SelText();
+        if (word.isEmpty() || word.size() > kMaxLookUp)
+            return;
+        if (ALookUp == EConvLookUp::BoldOnly && !ADoc->GetFontFormat(ADoc->SelFormatID()).Bold())
+            return;
+        if (TKyhubFrm* hub = KyhubFrm())
+            hub->SearchEDic(word, 0, true, true, true);
+    };
+    ADoc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
+        if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
+            speak(QPointF(x, y));
+    };
+    ADoc->OnLongPressed = [ADoc, speak](QObject*) { speak(ADoc->LastPressedPos()); };
+}
 
 Result<void> UnpackConvTable(const QString& AArchive, const QString& AFolder, const QString& ATableName)
 {

@@ -43,7 +43,6 @@ constexpr int kTemplateItem = 325;
 constexpr int kSelectorHeight = 76;
 constexpr int kToolsHeight = 52;
 constexpr int kPaperWidth = 480;
-constexpr int kMaxLookUp = 30;
 constexpr float kDimmed = 0.3f;
 constexpr float kDialogMegabytes = 7;
 // Stored colours (0x00BBGGRR).
@@ -62,26 +61,6 @@ TDocumentView* NewDocument(QWidget* parent, const char* name)
     doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     doc->OnRecolor = [doc](QObject*) { ScaleDocumentParagraphs(*doc); };
     return doc;
-}
-
-TDexButton* NewToolButton(QWidget* parent, const char* name, const QString& caption, std::uint32_t fill, std::uint32_t down)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 16.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(fill);
-    b->Colors()->SetHighlightColor(down);
-    b->Colors()->SetTextNormal(kWhite);
-    b->Colors()->SetTextHot(kWhite);
-    b->Colors()->SetTextPressed(kWhite);
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 // A widget that paints through its owner.
@@ -154,30 +133,15 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
         if (info)
             docDialogHyperLink(info->ikData);
     };
-    docDialog->OnTextClick = [this](QObject*) {
-        const QString word = docDialog->SelText();
-        if (word.isEmpty() || word.size() > kMaxLookUp)
-            return;
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(word, 0, true, true, true);
-    };
-    const auto speak = [this](const QPointF& at) {
-        if (const auto& say = ShellModules().ClickSpeakWord)
-            say(*docDialog, at);
-    };
-    docDialog->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
-        if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
-            speak(QPointF(x, y));
-    };
-    docDialog->OnLongPressed = [this, speak](QObject*) { speak(docDialog->LastPressedPos()); };
+    ConnectConvWords(docDialog, EConvLookUp::AnyWord);
     panTools = new QWidget(layoutPaper);
     panTools->setObjectName(QStringLiteral("panTools"));
-    cmdPlay = NewToolButton(panTools, "cmdPlay", QStringLiteral(" PLAY"), 0xA4622A, 0x7A4418);
+    cmdPlay = NewConvButton(panTools, "cmdPlay", QStringLiteral(" PLAY"), 0xA4622A, 0x7A4418, kWhite);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
-    cmdStop = NewToolButton(panTools, "cmdStop", QStringLiteral(" STOP"), 0x6A6A6A, 0x4A4A4A);
+    cmdStop = NewConvButton(panTools, "cmdStop", QStringLiteral(" STOP"), 0x6A6A6A, 0x4A4A4A, kWhite);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
     cmdStop->setEnabled(false);
-    cmdPractice = NewToolButton(panTools, "cmdPractice", QStringLiteral(" Practice this dialogue"), 0x1E93F7, 0x0F6FC9);
+    cmdPractice = NewConvButton(panTools, "cmdPractice", QStringLiteral(" Practice this dialogue"), 0x1E93F7, 0x0F6FC9, kWhite);
     cmdPractice->OnClick = [this](TControl*) { cmdPracticeClick(); };
 
     layoutDocs = new QWidget(layoutContent);
@@ -198,7 +162,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
         QColor(0x33, 0x3A, 0x44));
     lbDownload->setAlignment(Qt::AlignCenter);
     lbDownload->setWordWrap(true);
-    cmdDownload = NewToolButton(ltDownload, "cmdDownload", QStringLiteral("DOWNLOAD"), 0xA4622A, 0x7A4418);
+    cmdDownload = NewConvButton(ltDownload, "cmdDownload", QStringLiteral("DOWNLOAD"), 0xA4622A, 0x7A4418, kWhite);
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
     ltDownloading = new QWidget(ltDownload);
     ltDownloading->setObjectName(QStringLiteral("ltDownloading"));

@@ -31,30 +31,10 @@ constexpr int kListWidth = 300;
 constexpr int kPictureHeight = 190;
 constexpr int kTitleHeight = 52;
 constexpr int kBottomHeight = 56;
-constexpr int kMaxLookUp = 30;
 constexpr std::uint16_t kSoundObject = 3;
 constexpr float kSoundMegabytes = 6;
 
 const QString kOpenError = QStringLiteral("Không mở được file cơ sở dữ liệu!");
-
-TDexButton* NewBarButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 16.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(0xA4622A);
-    b->Colors()->SetHighlightColor(0x7A4418);
-    b->Colors()->SetTextNormal(0xFFFFFF);
-    b->Colors()->SetTextHot(0xFFFFFF);
-    b->Colors()->SetTextPressed(0xFFFFFF);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 } // namespace
 
@@ -105,25 +85,14 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
         if (info)
             DocObjClick(*info);
     };
-    Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
-    const auto speak = [this](const QPointF& at) {
-        if (const auto& say = ShellModules().ClickSpeakWord)
-            say(*Doc, at);
-    };
-    Doc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
-        if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
-            speak(QPointF(x, y));
-    };
-    Doc->OnLongPressed = [this, speak](QObject*) { speak(Doc->LastPressedPos()); };
+    ConnectConvWords(Doc, EConvLookUp::BoldOnly);
     Doc->OnResize = [this](TControl*) { DocResize(); };
 
     panBottom = NewFlatPanel(this, 0xFFF2EEE8);
     panBottom->setObjectName(QStringLiteral("panBottom"));
-    cmdDownload = NewBarButton(panBottom, "cmdDownload", QStringLiteral("DOWNLOAD SOUNDS"));
+    cmdDownload = NewConvButton(panBottom, "cmdDownload", QStringLiteral("DOWNLOAD SOUNDS"), 0xA4622A, 0x7A4418, 0xFFFFFF);
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
-    cmdRemoveSounds = NewBarButton(panBottom, "cmdRemoveSounds", QStringLiteral("REMOVE SOUNDS"));
-    cmdRemoveSounds->Colors()->SetBackColor(0x5A5A9A);
-    cmdRemoveSounds->Colors()->SetHighlightColor(0x3A3A7A);
+    cmdRemoveSounds = NewConvButton(panBottom, "cmdRemoveSounds", QStringLiteral("REMOVE SOUNDS"), 0x5A5A9A, 0x3A3A7A, 0xFFFFFF);
     cmdRemoveSounds->OnClick = [this](TControl*) { cmdRemoveSoundsClick(); };
     ltDownload = new QWidget(panBottom);
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
@@ -146,7 +115,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
         Player->Close();
         odfSents->SetActive(false);
     };
-    FDownload->OnDone = [this](bool) { UpdateSoundButtons(); };
+    FDownload->OnDone = [this](bool) { DownloadDone(); };
 
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -247,17 +216,6 @@ void TKyConvIntroFrm::PlaySentence(int N)
         Doc->ResetCurrentObject();
 }
 
-void TKyConvIntroFrm::DocTextClick()
-{
-    const QString word = Doc->SelText();
-    if (word.isEmpty() || word.size() > kMaxLookUp)
-        return;
-    if (!Doc->GetFontFormat(Doc->SelFormatID()).Bold())
-        return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, 0, true, true, true);
-}
-
 void TKyConvIntroFrm::DocResize()
 {
     const int columns = ConvColumnWidth(Doc->width(), Doc->Spacing());
@@ -284,11 +242,8 @@ void TKyConvIntroFrm::cmdDownloadClick()
     ltDownload->show();
     aniDownload->SetEnabled(true);
     pbDownload->SetValue(0);
-    if (!FDownload->Start(pbDownload)) {
+    if (!FDownload->Start(pbDownload))
         DownloadDone();
-        return;
-    }
-    FDownload->OnDone = [this](bool) { DownloadDone(); };
 }
 
 void TKyConvIntroFrm::DownloadDone()

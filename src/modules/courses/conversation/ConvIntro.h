@@ -32,7 +32,6 @@ public:
     void ListItemsChanged();
     void DocObjClick(const TObjectInfo& AInfo);
     void PlaySentence(int N);
-    void DocTextClick();
     void DocResize();
     void UpdateSoundButtons();
     void cmdDownloadClick();

@@ -11,6 +11,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/conversation/ConvCommon.h"
 #include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/SpeakPracticeFrm.h"
 #include "platform/FontMapping.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
@@ -40,27 +41,6 @@ const QString kHiddenText = QStringLiteral("••••••••");
 // Stored colours (0x00BBGGRR).
 constexpr std::uint32_t kInk = 0x3A2A22;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-TDexButton* NewButton(QWidget* parent, const char* name, const QString& caption, std::uint32_t fill, std::uint32_t down,
-    std::uint32_t ink)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 17.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(fill);
-    b->Colors()->SetHighlightColor(down);
-    b->Colors()->SetTextNormal(ink);
-    b->Colors()->SetTextHot(ink);
-    b->Colors()->SetTextPressed(ink);
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
 
 TFxLabel* NewMarkup(QWidget* parent, const char* name, const QString& text, int pixels, std::uint32_t ink)
 {
@@ -158,7 +138,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
 
     panTitle = NewFlatPanel(this, 0xFF5E3A22);
     panTitle->setObjectName(QStringLiteral("panTitle"));
-    cmdBack = NewButton(panTitle, "cmdBack", QString(), 0xE8EEF2, 0xC8D2DA, kInk);
+    cmdBack = NewConvButton(panTitle, "cmdBack", QString(), 0xE8EEF2, 0xC8D2DA, kInk);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, kWhite);
     lbTitle->SetTextAlign(TTextAlign::Leading);
@@ -208,13 +188,13 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     picCurrentChar->setObjectName(QStringLiteral("picCurrentChar"));
     picCurrentChar->SetCenter(true);
     picCurrentChar->SetStretch(true);
-    cmdStopPractice = NewButton(layoutRecording, "cmdStopPractice", QStringLiteral("  STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopPractice = NewConvButton(layoutRecording, "cmdStopPractice", QStringLiteral("  STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
     cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
     lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16, kInk);
     layoutRecording->hide();
 
     layoutStarting = NewLayout(layoutPerform, "layoutStarting");
-    cmdStartPractice = NewButton(layoutStarting, "cmdStartPractice", QStringLiteral("   START PRACTICING"), 0x1E93F7,
+    cmdStartPractice = NewConvButton(layoutStarting, "cmdStartPractice", QStringLiteral("   START PRACTICING"), 0x1E93F7,
         0x0F6FC9, kWhite);
     cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
     lbStartNote = NewMarkup(layoutStarting, "lbStartNote",
@@ -227,11 +207,11 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     layoutReplay = NewLayout(layoutPerform, "layoutReplay");
-    cmdReplay = NewButton(layoutReplay, "cmdReplay", QStringLiteral("RE-LISTEN"), 0xA4622A, 0x7A4418, kWhite);
+    cmdReplay = NewConvButton(layoutReplay, "cmdReplay", QStringLiteral("RE-LISTEN"), 0xA4622A, 0x7A4418, kWhite);
     cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
-    cmdStopReplay = NewButton(layoutReplay, "cmdStopReplay", QStringLiteral("          STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopReplay = NewConvButton(layoutReplay, "cmdStopReplay", QStringLiteral("          STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
     cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
-    cmdRedo = NewButton(layoutReplay, "cmdRedo", QStringLiteral("PRACTICE AGAIN"), 0x1E93F7, 0x0F6FC9, kWhite);
+    cmdRedo = NewConvButton(layoutReplay, "cmdRedo", QStringLiteral("PRACTICE AGAIN"), 0x1E93F7, 0x0F6FC9, kWhite);
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     layoutReplay->hide();
     panMeter = new TPaintBox(layoutPerform, "panMeter", [this](QPainter& p) { PaintMeter(p); });
@@ -483,20 +463,8 @@ void TKyConvPracticeFrm::PaintCallout(QPainter& APainter)
 
 void TKyConvPracticeFrm::PaintMeter(QPainter& APainter)
 {
-    if (!Dialog || FMeterEmpty.isNull())
-        return;
-    // Both pictures at half their pixel size; the coloured one rises from the bottom with the level.
-    APainter.setRenderHint(QPainter::SmoothPixmapTransform);
-    APainter.drawImage(QRectF(0, 0, FMeterEmpty.width() / 2.0, FMeterEmpty.height() / 2.0), FMeterEmpty);
-    if (FMeterColor.isNull())
-        return;
-    const double peak = std::clamp(Dialog->PeakLevel(), 0.0, 1.0);
-    const int h = FMeterColor.height();
-    const int top = int(h - peak * h);
-    if (top >= h)
-        return;
-    APainter.drawImage(QRectF(0, top / 2.0, FMeterColor.width() / 2.0, (h - top) / 2.0), FMeterColor,
-        QRectF(0, top, FMeterColor.width(), h - top));
+    if (Dialog)
+        PaintLevelMeter(APainter, FMeterEmpty, FMeterColor, Dialog->PeakLevel());
 }
 
 void TKyConvPracticeFrm::resizeEvent(QResizeEvent*) { Arrange(); }
