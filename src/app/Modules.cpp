@@ -1,6 +1,7 @@
 #include "Modules.h"
 
 #include "foundation/ODFObj.h"
+#include "modules/courses/conversation/ConversationFrm.h"
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
@@ -62,6 +63,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[5] = [](QWidget* owner) { return new TKyWritingFrm(owner); };
+    modules.Screens[6] = [](QWidget* owner) { return new TKyConversationFrm(owner); };
     modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
     modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };

@@ -1,5 +1,7 @@
 #include "GuiResources.h"
 
+#include "Conversations.h"
+
 #include "BookPictures.h"
 #include "DemoSounds.h"
 #include "DictTemplates.h"
@@ -423,7 +425,7 @@ const QHash<QString, TPainter>& Painters()
               p.fillRect(Part(r, 0.14, 0.44, 0.66, 0.84), kGreen);
           } },
         { QStringLiteral("person"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {
-              const QColor ink = mod == u"b" ? kAccent : c;
+              const QColor ink = mod == u"b" ? kAccent : mod == u"c" ? kGreen : c;
               p.setPen(Qt::NoPen);
               p.setBrush(ink);
               p.drawEllipse(Part(r, 0.36, 0.14, 0.64, 0.42));
@@ -614,6 +616,30 @@ TDrawn DrawButton(const TItemRow& row)
             const QRectF text(r.left() + 2 * m + side, r.top(), r.width() - 3 * m - side, r.height());
             DrawCaption(p, text, row.Name.mid(bar + 1), Qt::white, 0.34);
         }
+        d.Frames.push_back(QString::fromLatin1(states[i]));
+    }
+    return d;
+}
+
+// Faces of a button that carries its own caption, in the button's state order: light with a
+// coloured rim, pressed darker, disabled (the one chosen) filled with the colour, hot paler.
+TDrawn DrawKeycap(const TItemRow& row)
+{
+    TDrawn d;
+    const QSize cell = row.Size;
+    d.FrameSize = cell;
+    d.Image = NewImage(QSize(cell.width() * 4, cell.height()));
+    QPainter p(&d.Image);
+    Prepare(p);
+    const QColor rim(row.Name.isEmpty() ? QStringLiteral("#005caa") : row.Name);
+    const QColor fills[] = { QColor(Qt::white), QColor(0xdc, 0xe8, 0xf4), rim, QColor(0xf0, 0xf6, 0xfc) };
+    const char* states[] = { "normal", "pressed", "disabled", "hot" };
+    for (int i = 0; i < 4; ++i) {
+        const QRectF r = QRectF(QPointF(double(i * cell.width()), 0), QSizeF(cell)).adjusted(3, 3, -3, -3);
+        const double radius = std::min(r.width(), r.height()) * 0.22;
+        p.setPen(QPen(rim, cell.height() * 0.05));
+        p.setBrush(fills[i]);
+        p.drawRoundedRect(r, radius, radius);
         d.Frames.push_back(QString::fromLatin1(states[i]));
     }
     return d;
@@ -927,6 +953,8 @@ bool Draw(const TItemRow& row, TDrawn& d)
         d = DrawStrip(row, row.Size, ink);
     } else if (row.Kind == u"button") {
         d = DrawButton(row);
+    } else if (row.Kind == u"keycap") {
+        d = DrawKeycap(row);
     } else if (row.Kind == u"cards") {
         d = DrawCards(row);
     } else if (row.Kind == u"tile") {
@@ -1016,6 +1044,9 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
             if (formats.isEmpty())
                 formats = ReferenceTemplateData(row.Number);
             added = !formats.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".itf"), formats);
+        } else if (row.Kind == u"tracker") {
+            const QByteArray menu = ConversationMenuData(source);
+            added = !menu.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".trk"), menu);
         } else if (QFileInfo::exists(kept)) {
             TDrawn d;
             d.Image = QImage(kept).convertToFormat(QImage::Format_ARGB32_Premultiplied);

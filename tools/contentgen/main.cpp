@@ -25,6 +25,7 @@
 #include "PictureSubjects.h"
 #include "PronunciationUnits.h"
 #include "ReferenceTables.h"
+#include "Conversations.h"
 #include "ServerFolder.h"
 #include "SpeakingDialogues.h"
 #include "PhraseContent.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
         || !WriteDemoNotebook(source, QFileInfo(data).absolutePath() + QStringLiteral("/User"), made, error)
         || !WritePronunciationUnits(source, data, server, made, error)
         || !WriteWritingLessons(source, data, made, error)
+        || !WriteConversations(source, data, server, made, error)
         || !WriteDemoMovie(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
         || !WritePictureSubjects(source, data, server, made, error)

@@ -37,6 +37,10 @@ class TProgressBar;
 struct TDialogSoundInfo;
 class TKySpeakPracticeFrm;
 
+// The level meter of a role practice: the empty picture at half its pixel size and over it the
+// lit one from the bottom up to the peak (0 ... 1).
+void PaintLevelMeter(QPainter& ACanvas, const QImage& AEmpty, const QImage& ALit, double APeak);
+
 // A role button of the chooser: the role's character picture, painted by the page.
 class TSpeakRoleButton : public TControl {
 public:

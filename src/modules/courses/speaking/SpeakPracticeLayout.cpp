@@ -45,25 +45,27 @@ void TKySpeakPracticeFrm::PaintCallout(QPainter& ACanvas)
         FCalloutDib->Draw9Patches(ACanvas, QRectF(panCallout->rect()), 2.0f, 1.0f);
 }
 
-void TKySpeakPracticeFrm::PaintMeter(QPainter& ACanvas)
+void PaintLevelMeter(QPainter& ACanvas, const QImage& AEmpty, const QImage& ALit, double APeak)
 {
-    if (FMeterEmpty.isNull())
+    if (AEmpty.isNull())
         return;
     // Both pictures at half their pixel size; the lit one shows its lower part up to the peak.
-    const QRectF whole(0, 0, FMeterEmpty.width() / 2.0, FMeterEmpty.height() / 2.0);
+    const QRectF whole(0, 0, AEmpty.width() / 2.0, AEmpty.height() / 2.0);
     ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
-    ACanvas.drawImage(whole, FMeterEmpty);
-    if (FMeterColor.isNull())
+    ACanvas.drawImage(whole, AEmpty);
+    if (ALit.isNull())
         return;
-    const double peak = std::clamp(Dialog->PeakLevel(), 0.0, 1.0);
-    const int h = FMeterColor.height();
+    const double peak = std::clamp(APeak, 0.0, 1.0);
+    const int h = ALit.height();
     const int top = int(h - peak * h);
     if (top >= h)
         return;
-    const QRectF source(0, top, FMeterColor.width(), h - top);
-    const QRectF target(0, top / 2.0, FMeterColor.width() / 2.0, (h - top) / 2.0);
-    ACanvas.drawImage(target, FMeterColor, source);
+    const QRectF source(0, top, ALit.width(), h - top);
+    const QRectF target(0, top / 2.0, ALit.width() / 2.0, (h - top) / 2.0);
+    ACanvas.drawImage(target, ALit, source);
 }
+
+void TKySpeakPracticeFrm::PaintMeter(QPainter& ACanvas) { PaintLevelMeter(ACanvas, FMeterEmpty, FMeterColor, Dialog->PeakLevel()); }
 
 // --- Layout ---
 

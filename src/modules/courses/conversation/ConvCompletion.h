@@ -1,0 +1,55 @@
+#pragma once
+// The third page of the advanced conversations: ten free-writing exercises a chapter, lettered
+// A to J, whose answers go into the learner's own table and come back into the blanks whenever
+// the exercise is opened again. The answer on view is stored when another letter or chapter is
+// chosen and when the page goes.
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class TDEXImage;
+class TDexButton;
+class TDocumentView;
+class TExerciseFilling;
+class TODFObj;
+
+class TKyConvCompleteFrm : public QWidget {
+public:
+    explicit TKyConvCompleteFrm(QWidget* AOwner = nullptr);
+    ~TKyConvCompleteFrm() override;
+
+    // The chapter table component (closed) and the chapter's record.
+    void LoadChapter(TODFObj* AChapters, int AtRecord);
+    // Exercise letter AIndex (0 is A) of the chapter on view.
+    void ChooseExercise(int AIndex);
+    void FrameResize();
+
+    int CompleteIndex() const { return FCompleteIndex; }
+    int CompleteRecno() const { return FCompleteRecno; }
+    const std::vector<TDexButton*>& CompleteButtons() const { return FCompleteButtons; }
+
+    TDocumentView* docRequest { nullptr };
+    QWidget* panBottom { nullptr };
+    QLabel* lbNote { nullptr };
+    QWidget* layoutMain { nullptr };
+    QWidget* layoutButtons { nullptr };
+    TExerciseFilling* Filler { nullptr };
+    TDEXImage* dexButton { nullptr };
+    TODFObj* odfComplete { nullptr };
+    TODFObj* odfUser { nullptr };
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void EnsureUserTable();
+    void SaveAnswer(int N);
+    void FreeButtons();
+
+    std::vector<TDexButton*> FCompleteButtons;
+    int FCompleteIndex { 0 };
+    int FCompleteRecno { 0 };
+};

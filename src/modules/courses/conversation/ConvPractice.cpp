@@ -1,0 +1,516 @@
+#include "modules/courses/conversation/ConvPractice.h"
+
+#include "controls/AdvPanel.h"
+#include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "controls/DexPicture.h"
+#include "controls/DexSwitch.h"
+#include "controls/FormParts.h"
+#include "controls/FxLabel.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
+#include "modules/courses/conversation/ConvCommon.h"
+#include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/SpeakPracticeFrm.h"
+#include "platform/FontMapping.h"
+#include "richtext/view/DocumentView.h"
+#include "shell/DataObj.h"
+
+#include <QLabel>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kStartGlyph = 136;
+constexpr int kBackGlyph = 36;
+constexpr int kReplayGlyph = 143;
+constexpr int kStopReplayGlyph = 144;
+constexpr int kRedoGlyph = 145;
+constexpr int kRecStateItem = 140;
+constexpr int kCalloutItem = 139;
+constexpr int kMeterEmptyItem = 141;
+constexpr int kMeterColorItem = 142;
+
+constexpr int kTitleHeight = 52;
+const QString kHiddenText = QStringLiteral("••••••••");
+// Stored colours (0x00BBGGRR).
+constexpr std::uint32_t kInk = 0x3A2A22;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+
+TFxLabel* NewMarkup(QWidget* parent, const char* name, const QString& text, int pixels, std::uint32_t ink)
+{
+    auto* l = new TFxLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont font(MapFontFamily(u"Segoe UI"));
+    font.setPixelSize(pixels);
+    l->SetFont(font);
+    l->SetFontColor(ink);
+    l->SetTextAlign(TTextAlign::Center);
+    l->SetText(text);
+    l->SetHitTest(false);
+    return l;
+}
+
+class TPaintBox : public QWidget {
+public:
+    TPaintBox(QWidget* parent, const char* name, std::function<void(QPainter&)> paint)
+        : QWidget(parent), FPaint(std::move(paint))
+    {
+        setObjectName(QString::fromLatin1(name));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FPaint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> FPaint;
+};
+
+QWidget* NewLayout(QWidget* parent, const char* name)
+{
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+TConvRoleButton::TConvRoleButton(TKyConvPracticeFrm* APage, QWidget* AParent)
+    : QWidget(AParent), FPage(APage)
+{
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void TConvRoleButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    FPage->PaintRoleButton(*this, p);
+}
+
+void TConvRoleButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    FPressed = true;
+    update();
+}
+
+void TConvRoleButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = FPressed && rect().contains(event->position().toPoint());
+    FPressed = false;
+    update();
+    if (click && OnClick)
+        OnClick();
+}
+
+void TConvRoleButton::enterEvent(QEnterEvent*)
+{
+    FHot = true;
+    update();
+}
+
+void TConvRoleButton::leaveEvent(QEvent*)
+{
+    FHot = false;
+    update();
+}
+
+TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
+    : QWidget(AOwner)
+{
+    setObjectName(QStringLiteral("ConvPractice"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xFA, 0xF7, 0xF2));
+    setPalette(pal);
+    dexRecState = new TDEXImage(this);
+
+    panTitle = NewFlatPanel(this, 0xFF5E3A22);
+    panTitle->setObjectName(QStringLiteral("panTitle"));
+    cmdBack = NewConvButton(panTitle, "cmdBack", QString(), 0xE8EEF2, 0xC8D2DA, kInk);
+    cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
+    lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, kWhite);
+    lbTitle->SetTextAlign(TTextAlign::Leading);
+    lbChosen = NewMarkup(panTitle, "lbChosen", QString(), 16, kWhite);
+    lbChosen->SetTextAlign(TTextAlign::Trailing);
+
+    layoutChooser = NewLayout(this, "layoutChooser");
+    lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
+        QColor(0x22, 0x2A, 0x3A), true);
+    lbChoose->setObjectName(QStringLiteral("lbChoose"));
+    lbChoose->setAlignment(Qt::AlignCenter);
+    TConvRoleButton* persons[3];
+    for (int i = 0; i < 3; ++i) {
+        persons[i] = new TConvRoleButton(this, layoutChooser);
+        persons[i]->setObjectName(QStringLiteral("Person%1").arg(i + 1));
+        persons[i]->OnClick = [this, b = persons[i]] { ChooseRole(b); };
+    }
+    Person1 = persons[0];
+    Person2 = persons[1];
+    Person3 = persons[2];
+    lbShowText = NewMarkup(layoutChooser, "lbShowText", QStringLiteral("~BShow text?~b"), 16, kInk);
+    lbShowText->SetTextAlign(TTextAlign::Trailing);
+    ckShowText = new TDexSwitch(layoutChooser);
+    ckShowText->setObjectName(QStringLiteral("ckShowText"));
+    if (TKyDataObj* data = KyDataObj())
+        ckShowText->SetImage(data->dexSwitch);
+    ckShowText->SetChecked(true);
+    layoutChooser->hide();
+
+    layoutPerform = NewLayout(this, "layoutPerform");
+    layoutRecording = NewLayout(layoutPerform, "layoutRecording");
+    panCallout = new TPaintBox(layoutRecording, "panCallout", [this](QPainter& p) { PaintCallout(p); });
+    lbText = NewFormLabel(panCallout, QString(), u"Segoe UI", 19, QColor(0x22, 0x2A, 0x3A));
+    lbText->setObjectName(QStringLiteral("lbText"));
+    lbText->setWordWrap(true);
+    picState = new TDexPicture(layoutRecording);
+    picState->setObjectName(QStringLiteral("picState"));
+    picState->SetPicture(dexRecState);
+    picState->SetCenter(true);
+    picState->SetStretch(true);
+    lbSilent = NewFormLabel(layoutRecording, QStringLiteral("(I don't hear anything from you!)"), u"Segoe UI", 17,
+        QColor(0xC0, 0x28, 0x28));
+    lbSilent->setObjectName(QStringLiteral("lbSilent"));
+    lbSilent->setAlignment(Qt::AlignCenter);
+    lbSilent->hide();
+    picCurrentChar = new TDexPicture(layoutRecording);
+    picCurrentChar->setObjectName(QStringLiteral("picCurrentChar"));
+    picCurrentChar->SetCenter(true);
+    picCurrentChar->SetStretch(true);
+    cmdStopPractice = NewConvButton(layoutRecording, "cmdStopPractice", QStringLiteral("  STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
+    lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16, kInk);
+    layoutRecording->hide();
+
+    layoutStarting = NewLayout(layoutPerform, "layoutStarting");
+    cmdStartPractice = NewConvButton(layoutStarting, "cmdStartPractice", QStringLiteral("   START PRACTICING"), 0x1E93F7,
+        0x0F6FC9, kWhite);
+    cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
+    lbStartNote = NewMarkup(layoutStarting, "lbStartNote",
+        QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16, 0x554A44);
+    lbMicNote = NewFormLabel(layoutStarting,
+        QStringLiteral("Bật micro, nói thử và quan sát thanh tín hiệu để kiểm tra xem có thu tiếng được chưa."),
+        u"Segoe UI", 15, QColor(0x44, 0x4A, 0x55));
+    lbMicNote->setObjectName(QStringLiteral("lbMicNote"));
+    lbMicNote->setWordWrap(true);
+    lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    layoutReplay = NewLayout(layoutPerform, "layoutReplay");
+    cmdReplay = NewConvButton(layoutReplay, "cmdReplay", QStringLiteral("RE-LISTEN"), 0xA4622A, 0x7A4418, kWhite);
+    cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
+    cmdStopReplay = NewConvButton(layoutReplay, "cmdStopReplay", QStringLiteral("          STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
+    cmdRedo = NewConvButton(layoutReplay, "cmdRedo", QStringLiteral("PRACTICE AGAIN"), 0x1E93F7, 0x0F6FC9, kWhite);
+    cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
+    layoutReplay->hide();
+    panMeter = new TPaintBox(layoutPerform, "panMeter", [this](QPainter& p) { PaintMeter(p); });
+    layoutPerform->hide();
+
+    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources()) {
+        const struct {
+            TDexButton* Button;
+            int Item;
+        } glyphs[] = { { cmdStartPractice, kStartGlyph }, { cmdBack, kBackGlyph }, { cmdReplay, kReplayGlyph },
+            { cmdStopReplay, kStopReplayGlyph }, { cmdStopPractice, kStopReplayGlyph }, { cmdRedo, kRedoGlyph } };
+        for (const auto& g : glyphs) {
+            LoadButtonGlyph(*g.Button, *pack, g.Item);
+            g.Button->SetGlyphScale(2);
+        }
+        LoadImageList(*dexRecState, *pack, kRecStateItem);
+        FCalloutDib = pack->GetDibObject(kCalloutItem);
+        FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
+        FMeterColor = pack->GetBitmap(kMeterColorItem);
+    }
+}
+
+TKyConvPracticeFrm::~TKyConvPracticeFrm()
+{
+    // The lent sounds outlive the page: nothing of theirs may call it any more.
+    if (Dialog) {
+        Dialog->OnPlay = nullptr;
+        Dialog->OnStop = nullptr;
+        Dialog->OnShowText = nullptr;
+        Dialog->OnUpdateText = nullptr;
+        Dialog->OnSilentWarning = nullptr;
+        Dialog->OnShowRecording = nullptr;
+        Dialog->OnCharacterEvent = nullptr;
+        Dialog->OnPeakChanged = nullptr;
+        Dialog->OnFinished = nullptr;
+    }
+    Dialog = nullptr;
+    dexChars = nullptr;
+}
+
+void TKyConvPracticeFrm::SetChars(TDEXImage* AChars)
+{
+    dexChars = AChars;
+    picCurrentChar->SetPicture(AChars);
+}
+
+void TKyConvPracticeFrm::PreparePractice(const QString& AName)
+{
+    TConvRoleButton* persons[] = { Person1, Person2, Person3 };
+    for (TConvRoleButton* b : persons)
+        b->hide();
+    for (int i = 0; Dialog && i < Dialog->RoleCount(); ++i) {
+        TConvRoleButton* b = i == 1 ? Person2 : i == 2 ? Person3 : Person1;
+        b->Tag = Dialog->RoleData(i);
+        b->Caption = Dialog->Roles(i);
+        b->show();
+    }
+    layoutPerform->hide();
+    layoutReplay->hide();
+    panMeter->hide();
+    lbChosen->hide();
+    layoutChooser->show();
+    lbTitle->SetText(QStringLiteral("You are practicing the dialogue ~M") + AName + QStringLiteral("~m"));
+    BindDialog();
+    Arrange();
+}
+
+void TKyConvPracticeFrm::BindDialog()
+{
+    if (!Dialog)
+        return;
+    Dialog->OnPlay = [this](QObject*) {
+        cmdReplay->setEnabled(false);
+        cmdStopReplay->setEnabled(true);
+    };
+    Dialog->OnStop = [this](QObject*) {
+        cmdReplay->setEnabled(true);
+        cmdStopReplay->setEnabled(false);
+    };
+    Dialog->OnShowText = [this](QObject*, TDialogSoundItem* item) { DialogShowText(item); };
+    Dialog->OnUpdateText = [this](QObject*, int start, int len) { SetLineText(start, len, true); };
+    Dialog->OnSilentWarning = [this](QObject*, bool show) {
+        lbSilent->setVisible(show);
+        lbText->setVisible(!show);
+        if (show) {
+            picState->hide();
+            cmdStopPractice->hide();
+        }
+    };
+    Dialog->OnShowRecording = [this](QObject*, bool show) {
+        picState->SetFrameIndex(show ? 1 : 0);
+        panMeter->setVisible(show);
+    };
+    Dialog->OnCharacterEvent = [this](QObject*, int id) { DialogCharacterEvent(id); };
+    Dialog->OnPeakChanged = [this](QObject*) { panMeter->update(); };
+    Dialog->OnFinished = [this](QObject*) { DialogFinished(); };
+}
+
+void TKyConvPracticeFrm::ChooseRole(TConvRoleButton* AButton)
+{
+    layoutChooser->hide();
+    layoutRecording->hide();
+    layoutReplay->hide();
+    layoutPerform->show();
+    layoutStarting->show();
+    if (Dialog) {
+        Dialog->PreparePracticingWith(AButton->Tag);
+        Dialog->TestRecorder();
+    }
+    panMeter->show();
+    lbChosen->SetText(QStringLiteral("You have choosen to be ~B") + AButton->Caption);
+    lbChosen->show();
+}
+
+void TKyConvPracticeFrm::cmdStartPracticeClick()
+{
+    if (!Dialog)
+        return;
+    Dialog->StopTesting();
+    layoutStarting->hide();
+    layoutRecording->show();
+    lbText->setAlignment((ckShowText->Checked() ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
+    lbText->show();
+    lbSilent->hide();
+    picState->show();
+    cmdStopPractice->show();
+    Dialog->StartPracticing();
+}
+
+void TKyConvPracticeFrm::cmdStopPracticeClick()
+{
+    if (Dialog)
+        Dialog->StopPractice();
+    layoutPerform->hide();
+    layoutChooser->show();
+}
+
+void TKyConvPracticeFrm::cmdReplayClick()
+{
+    if (Dialog && Dialog->PlayRecording()) {
+        cmdReplay->setEnabled(false);
+        cmdStopReplay->setEnabled(true);
+    }
+}
+
+void TKyConvPracticeFrm::cmdStopReplayClick()
+{
+    if (Dialog)
+        Dialog->Stop();
+}
+
+void TKyConvPracticeFrm::cmdRedoClick()
+{
+    layoutPerform->hide();
+    layoutChooser->show();
+    if (Dialog)
+        Dialog->RePractice();
+}
+
+void TKyConvPracticeFrm::cmdBackClick() { ClosePractice(true); }
+
+void TKyConvPracticeFrm::ClosePractice(bool ANotify)
+{
+    if (Dialog) {
+        Dialog->StopTesting();
+        Dialog->StopPractice();
+    }
+    layoutChooser->hide();
+    layoutPerform->hide();
+    if (Document)
+        Document->SetHighlight(0, 0, false);
+    hide();
+    if (ANotify && OnClosed)
+        OnClosed(this);
+}
+
+void TKyConvPracticeFrm::DialogShowText(TDialogSoundItem* AItem)
+{
+    if (!AItem) {
+        lbText->clear();
+        return;
+    }
+    SetLineText(AItem->FInfo.dsiTextStart, AItem->FInfo.dsiTextLen, ckShowText->Checked());
+}
+
+void TKyConvPracticeFrm::SetLineText(int AStart, int ALen, bool AShow)
+{
+    if (AShow) {
+        lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        lbText->setText(Document ? Document->GetText(AStart, ALen) : QString());
+    } else {
+        lbText->setAlignment(Qt::AlignCenter);
+        lbText->setText(kHiddenText);
+    }
+}
+
+void TKyConvPracticeFrm::DialogCharacterEvent(int AID)
+{
+    if (AID <= 0) {
+        picCurrentChar->hide();
+    } else {
+        picCurrentChar->SetFrameIndex(AID - 1);
+        picCurrentChar->show();
+    }
+    if (Dialog && AID == Dialog->SelectedCharacter())
+        lbCurrentChar->SetText(QStringLiteral("~BYou"));
+    else if (AID - 1 < 0 || AID - 1 > 2 || !Dialog)
+        lbCurrentChar->SetText(QStringLiteral(" "));
+    else
+        lbCurrentChar->SetText(QStringLiteral("~B") + Dialog->Roles(AID - 1));
+}
+
+void TKyConvPracticeFrm::DialogFinished()
+{
+    picState->hide();
+    panMeter->hide();
+    cmdStopPractice->hide();
+    layoutReplay->show();
+    cmdReplay->setEnabled(true);
+    cmdStopReplay->setEnabled(false);
+}
+
+void TKyConvPracticeFrm::PaintRoleButton(TConvRoleButton& AButton, QPainter& APainter)
+{
+    APainter.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(AButton.rect());
+    float d = 0;
+    if (AButton.Pressed() || AButton.Hot()) {
+        QPainterPath path;
+        path.addRoundedRect(r, 6, 6);
+        APainter.fillPath(path, AButton.Pressed() ? QColor(0xF7, 0xC9, 0x8E) : QColor(0xEE, 0xE6, 0xDC));
+        d = AButton.Pressed() ? 2 : 0;
+    }
+    if (dexChars && !dexChars->IsEmpty())
+        dexChars->Draw(APainter, float(r.width() - dexChars->Width()) / 2 + d, 5 + d, AButton.Tag - 1, 1.0f, 1.0f);
+    QFont font(MapFontFamily(u"Segoe UI"));
+    font.setPixelSize(15);
+    font.setBold(true);
+    APainter.setFont(font);
+    APainter.setPen(QColor(0x22, 0x2A, 0x3A));
+    APainter.drawText(QRectF(0, r.height() - 28, r.width(), 24), Qt::AlignCenter, AButton.Caption);
+}
+
+void TKyConvPracticeFrm::PaintCallout(QPainter& APainter)
+{
+    if (FCalloutDib && !FCalloutDib->IsEmpty())
+        FCalloutDib->Draw9Patches(APainter, QRectF(panCallout->rect()), 2.0f, 1.0f);
+}
+
+void TKyConvPracticeFrm::PaintMeter(QPainter& APainter)
+{
+    if (Dialog)
+        PaintLevelMeter(APainter, FMeterEmpty, FMeterColor, Dialog->PeakLevel());
+}
+
+void TKyConvPracticeFrm::resizeEvent(QResizeEvent*) { Arrange(); }
+
+void TKyConvPracticeFrm::Arrange()
+{
+    const int w = width();
+    const int h = height();
+    panTitle->setGeometry(0, 0, w, kTitleHeight);
+    cmdBack->setGeometry(4, 4, 44, 44);
+    lbTitle->setGeometry(56, 0, std::max(0, w / 2 - 56), kTitleHeight);
+    lbChosen->setGeometry(w / 2, 0, std::max(0, w / 2 - 16), kTitleHeight);
+    const QRect body(0, kTitleHeight, w, std::max(0, h - kTitleHeight));
+    layoutChooser->setGeometry(body);
+    layoutPerform->setGeometry(body);
+    const int bw = 150, bh = 130;
+    lbChoose->setGeometry(0, 24, w, 36);
+    int shown = 0;
+    for (TConvRoleButton* b : { Person1, Person2, Person3 })
+        shown += b->isVisibleTo(layoutChooser) ? 1 : 0;
+    int x = (w - std::max(1, shown) * (bw + 20) + 20) / 2;
+    for (TConvRoleButton* b : { Person1, Person2, Person3 }) {
+        if (!b->isVisibleTo(layoutChooser))
+            continue;
+        b->setGeometry(x, 80, bw, bh);
+        x += bw + 20;
+    }
+    lbShowText->setGeometry(w / 2 - 170, 240, 160, 32);
+    ckShowText->setGeometry(w / 2 + 10, 240, 64, 32);
+
+    const int ph = layoutPerform->height();
+    layoutRecording->setGeometry(0, 0, w, ph);
+    picCurrentChar->setGeometry(24, 24, 96, 96);
+    lbCurrentChar->setGeometry(8, 124, 128, 26);
+    panCallout->setGeometry(150, 24, std::max(0, w - 240), 140);
+    lbText->setGeometry(28, 12, std::max(0, panCallout->width() - 56), 116);
+    lbSilent->setGeometry(150, 60, std::max(0, w - 240), 60);
+    picState->setGeometry((w - 64) / 2, 184, 64, 64);
+    cmdStopPractice->setGeometry((w - 140) / 2, 260, 140, 44);
+    layoutStarting->setGeometry(0, 0, w, ph);
+    cmdStartPractice->setGeometry((w - 260) / 2, 60, 260, 52);
+    lbStartNote->setGeometry(20, 130, std::max(0, w - 40), 30);
+    lbMicNote->setGeometry(20, 166, std::max(0, w - 40), 50);
+    layoutReplay->setGeometry(0, 180, w, 60);
+    cmdReplay->setGeometry(w / 2 - 250, 8, 160, 44);
+    cmdStopReplay->setGeometry(w / 2 - 80, 8, 160, 44);
+    cmdRedo->setGeometry(w / 2 + 90, 8, 160, 44);
+    panMeter->setGeometry(w - 60, 24, std::max(20, FMeterEmpty.width() / 2), std::max(60, FMeterEmpty.height() / 2));
+}

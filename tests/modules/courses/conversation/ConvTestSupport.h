@@ -1,0 +1,39 @@
+#pragma once
+// What the conversation tests share: a program folder whose Data holds a link to each demo file
+// (so that downloads and removals touch only the test's own folder), with a data module on it,
+// and the demo server's archives.
+
+#include "shell/DataObj.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TConvProgram {
+public:
+    TConvProgram()
+    {
+        const QDir demo(QStringLiteral(DEMO_DATA));
+        QDir().mkpath(Data());
+        for (const QString& name : demo.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+            QFile::link(demo.filePath(name), Data() + name);
+        QDir().mkpath(User());
+        Module = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
+        Module->LoadIcons();
+        // The tests' own volume has room for every download.
+        Module->DiskFree = [](const QString&) { return qint64(1) << 40; };
+    }
+    QString Data() const { return FDir.filePath(QStringLiteral("Data")) + u'/'; }
+    QString User() const { return FDir.filePath(QStringLiteral("User")) + u'/'; }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TKyDataObj> Module;
+};
+
+inline QByteArray DemoArchive(const QString& name)
+{
+    QFile f(QStringLiteral(DEMO_SERVER) + u'/' + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
