@@ -211,7 +211,7 @@ void TKyGrammarFrm::CreateParts()
             say(*Doc, at);
     };
     Doc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
-        if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl) || shift.testFlag(TShiftFlag::Command))
+        if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
             speak(QPointF(x, y));
     };
     Doc->OnLongPressed = [this, speak](QObject*) { speak(Doc->LastPressedPos()); };
@@ -258,10 +258,10 @@ void TKyGrammarFrm::CreateParts()
     QAExers->MaxRequestHeight = 200;
     QAExers->UseMultiple = true;
     QAExers->OnCreateFont = [](QObject*, TCharFormatHelper& f) {
-        f.SetHeight(16);
-        f.SetFace(QStringLiteral("Segoe UI"));
-        if (f.Color() == 0)
-            f.SetColor(0x26543E);
+        f.ftHeight = 16;
+        f.ftFaceName = QStringLiteral("Segoe UI");
+        if (f.ftColor == 0)
+            f.ftColor = 0x26543E;
     };
     QAExers->OnChanged = [this](QObject*) { UpdateExerciseButtons(); };
     const auto action = [this](const char* name, TOrvResourceFile* r, int item, void (TKyGrammarFrm::*click)()) {
