@@ -3,6 +3,7 @@
 #include "BookPictures.h"
 #include "DemoSounds.h"
 #include "DictTemplates.h"
+#include "GrammarContent.h"
 #include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "NotebookPictures.h"
@@ -1009,6 +1010,9 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
         const QString kept = source + QStringLiteral("/gui/%1.png").arg(row.Number);
         if (row.Kind == u"sound") {
             added = pack.SetData(row.Number, row.Name + QStringLiteral(".wav"), Sound(row.Name));
+        } else if (row.Kind == u"tracker") {
+            const QByteArray menu = row.Number == ABCLessonMenuItem ? ABCLessonMenuData(source) : QByteArray();
+            added = !menu.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".trk"), menu);
         } else if (row.Kind == u"template") {
             QByteArray formats = DictTemplateData(row.Number);
             if (formats.isEmpty())
