@@ -25,6 +25,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
+#include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorTypes.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ParagraphItem.h"
@@ -500,7 +501,7 @@ void TKyGrammarFrm::LoadUnitRecord(int u, int r, int p, bool Stored)
         Message(kOpenError);
         return;
     }
-    Doc->ClearMarks();
+    Doc->Marks().Clear();
     table->ODF()->Go(std::uint32_t(r));
     UnitTitle = table->ODF()->GetStringValue(u"Unit");
     lbUnitTitle->SetText(GrammarUnitTitle(u, UnitTitle));
@@ -515,7 +516,7 @@ void TKyGrammarFrm::LoadUnitRecord(int u, int r, int p, bool Stored)
             while (e < n && text[e] != 0 && text[e] != 10 && text[e] != 13)
                 ++e;
             Doc->ScrollToIndex(i);
-            Doc->MarkRange(std::uint32_t(i), std::uint32_t(e));
+            Doc->Marks().SetMarkAt(std::uint32_t(i), std::uint32_t(e));
             Doc->RefreshContent();
         }
     }

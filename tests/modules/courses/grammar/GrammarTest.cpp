@@ -8,6 +8,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "exercises/ExerciseHolder.h"
+#include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 #include "platform/ui/Clock.h"
@@ -136,8 +137,9 @@ TEST(GrammarRules, ReferencesPackTheUnitAndLetterAndRefuseTheRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ref);
         EXPECT_EQ(PackGrammarReference(QString::fromLatin1(c.ref)), c.data);
-        if (c.code)
+        if (c.code) {
             EXPECT_EQ(ReferenceCode(c.data), QString::fromLatin1(c.code));
+        }
     }
     EXPECT_EQ(ReferencePart(12 | ('B' << 16)), 1);
     EXPECT_EQ(ReferencePart(3 | (32 << 16)), -1);
@@ -247,8 +249,8 @@ TEST_F(GrammarScreen, LinksOpenAUnitAtItsPartAndGoBackReturns)
         EXPECT_EQ(s.CurrentUnit, 5);
         ASSERT_EQ(s.Document()->Marks().Count(), 1);
         const int at = s.Document()->SearchObjectOfText(QStringLiteral("C"));
-        EXPECT_EQ(int(s.Document()->Marks().Items(0)->Start()), at);
-        EXPECT_GT(int(s.Document()->Marks().Items(0)->End()), at + 1);
+        EXPECT_EQ(int(s.Document()->Marks().Items(0)->Info.miStart), at);
+        EXPECT_GT(int(s.Document()->Marks().Items(0)->Info.miEnd), at + 1);
     }
     const int depth = s.HistoryCount();
     for (const char* bad : { "", "b", "0", "-3", "99" }) {
