@@ -152,6 +152,8 @@ void TKyABCGramFrm::CreateParts()
     cmdVoc = NewTextButton(panBar, QStringLiteral(" VOCABULARY"), 15, 0x3E5426, true);
     cmdVoc->setObjectName(QStringLiteral("cmdVoc"));
     cmdVoc->SetGlyphScale(2);
+    if (res)
+        LoadButtonGlyph(*cmdVoc, *res, kVocItem);
     cmdVoc->resize(170, 44);
     cmdVoc->OnClick = [this](TControl*) { cmdVocClick(); };
     cmdDownload = NewTextButton(panBar, QStringLiteral("DOWNLOAD SOUNDS"), 15, 0x2060C0, true);
@@ -215,7 +217,6 @@ void TKyABCGramFrm::CreateParts()
     if (res) {
         FBkObj = res->GetDibObject(kBkObj);
         LoadButtonGlyph(*cmdShowList, *res, kShowListItem);
-        LoadButtonGlyph(*cmdVoc, *res, kVocItem);
         dexDeco = new TDEXImage(this);
         LoadImageList(*dexDeco, *res, kDeco);
         picDeco->SetPicture(dexDeco);

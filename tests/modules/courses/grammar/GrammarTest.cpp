@@ -1,4 +1,5 @@
 #include "modules/courses/grammar/ABCGramFrm.h"
+#include "modules/courses/grammar/ABCVocabularyHost.h"
 #include "modules/courses/grammar/GrammarData.h"
 #include "modules/courses/grammar/GrammarFrm.h"
 #include "modules/courses/grammar/GrammarParts.h"
@@ -11,8 +12,10 @@
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
+#include "foundation/ODFObj.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/FloatAnimation.h"
+#include "platform/ui/Timer.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
@@ -350,6 +353,12 @@ TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
     EXPECT_EQ(s.ListPanel()->x(), 0);
     s.MainMenuHottrack(QStringLiteral("2"));
     EXPECT_TRUE(s.UnitMenu()->isVisible());
+    EXPECT_TRUE(s.ListBackButton()->isVisible());
+    Shot(s, QStringLiteral("menu"));
+    // A region that is no positive number does nothing.
+    s.UnitsMenuHottrack(QStringLiteral("0"));
+    s.UnitsMenuHottrack(QStringLiteral("x"));
+    EXPECT_EQ(s.CurrentUnit, 1);
     s.UnitsMenuHottrack(QStringLiteral("8"));
     EXPECT_EQ(s.CurrentUnit, 8);
     TClock::Advance(300);
@@ -408,6 +417,39 @@ TEST_F(ABCGrammar, TheKeptLessonOpensClampedWithItsVocabularyButton)
             EXPECT_TRUE(s.VocButton()->isHidden());
         Screen.reset();
     }
+}
+
+TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
+{
+    TKyABCGramFrm& s = Open(1);
+    s.show();
+    ASSERT_NE(s.LessonMenu()->GetItem(0), nullptr);
+    s.LessonMenuHottrack(QStringLiteral("2"));
+    EXPECT_EQ(s.CurrentRecord, 2);
+    s.LessonMenuHottrack(QStringLiteral("-1"));
+    EXPECT_EQ(s.CurrentRecord, 2);
+
+    std::function<void()> close;
+    int lesson = 0;
+    ABCVocabularyHost().Open = [&](QWidget* owner, TODFObj* lessons, TODFObj*, int l, std::function<void()> onClose) {
+        lesson = l;
+        close = std::move(onClose);
+        EXPECT_TRUE(lessons->Active());
+        return new QWidget(owner);
+    };
+    s.cmdVocClick();
+    EXPECT_TRUE(s.LoadingPanel()->isVisible());
+    EXPECT_FALSE(s.MainPanel()->isVisible());
+    EXPECT_TRUE(s.WaitingTimerObject()->Enabled());
+    TClock::Advance(150);
+    ASSERT_TRUE(WaitUntil([&] { return s.VocabularyPage() != nullptr; }, 3000));
+    ASSERT_NE(s.VocabularyPage(), nullptr);
+    EXPECT_EQ(lesson, 2);
+    EXPECT_FALSE(s.LoadingPanel()->isVisible());
+    close();
+    EXPECT_TRUE(s.MainPanel()->isVisible());
+    EXPECT_EQ(s.VocabularyPage(), nullptr);
+    ABCVocabularyHost() = {};
 }
 
 TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
