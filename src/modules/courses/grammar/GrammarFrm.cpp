@@ -288,7 +288,7 @@ void TKyGrammarFrm::CreateParts()
     lbMark->setAttribute(Qt::WA_TransparentForMouseEvents);
     lbMark->resize(80, 30);
     lbMark->hide();
-    aniMarkPath = std::make_unique<TFloatAnimation>(this, [](float) { });
+    aniMarkPath = std::make_unique<TFloatAnimation>(lbMark, [](float) { });
     aniMarkPath->Duration = kMarkSeconds;
 
     // The find page.
@@ -778,7 +778,7 @@ void TKyGrammarFrm::AnimateMark(float s)
     lbMark->show();
     lbMark->raise();
     aniMarkPath->Stop();
-    aniMarkPath = std::make_unique<TFloatAnimation>(this, [this, from, to](float t) {
+    aniMarkPath = std::make_unique<TFloatAnimation>(lbMark, [this, from, to](float t) {
         lbMark->move((from + (to - from) * double(t)).toPoint());
         // The scale runs from 8 down to 0.5 over the same time.
         lbMark->SetTextScale(8 + (0.5f - 8) * t);

@@ -109,11 +109,13 @@ TGrammarSlidingList::TGrammarSlidingList(QWidget* AFrame, QWidget* APanel, TDimL
     FShadow->SetOpacity(0);
     FShadow->hide();
     FShadow->OnClick = [this](TDimLayer*) { SlideOut(); };
+    // The animations belong to the panel and the shadow: a new child of the frame would lift the
+    // shadow over the panel.
     FPanelAni = std::make_unique<TFloatAnimation>(
-        AFrame, [this](float x) { FPanel->move(qRound(x), FPanel->y()); }, [this] { return float(FPanel->x()); });
+        APanel, [this](float x) { FPanel->move(qRound(x), FPanel->y()); }, [this] { return float(FPanel->x()); });
     FPanelAni->Duration = kSlideSeconds;
     FPanelAni->Interpolation = TInterpolationType::Sinusoidal;
-    FShadowAni = std::make_unique<TFloatAnimation>(AFrame, [this](float o) { FShadow->SetOpacity(o); });
+    FShadowAni = std::make_unique<TFloatAnimation>(AShadow, [this](float o) { FShadow->SetOpacity(o); });
     FShadowAni->Duration = kSlideSeconds;
     FShadowAni->Interpolation = TInterpolationType::Sinusoidal;
     FShadowAni->OnFinish = [this](TFloatAnimation*) {

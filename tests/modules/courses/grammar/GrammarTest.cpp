@@ -343,7 +343,9 @@ TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
     EXPECT_TRUE(s.SlidingList().Docked());
     EXPECT_FALSE(s.ShowListButton()->isVisible());
     EXPECT_EQ(s.MainPanel()->x(), 322);
+    Shot(s, QStringLiteral("docked"));
     s.resize(1346, 700);
+    Shot(s, QStringLiteral("narrow"));
     EXPECT_FALSE(s.SlidingList().Docked());
     EXPECT_TRUE(s.ShowListButton()->isVisible());
     EXPECT_EQ(s.MainPanel()->x(), 0);
