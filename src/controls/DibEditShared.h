@@ -324,6 +324,8 @@ protected:
     // Text from the input method replaces a selection, as a typed key does.
     void inputMethodEvent(QInputMethodEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    // The handles live in the window, so hiding the box or a panel round it must hide them too.
+    void hideEvent(QHideEvent* event) override;
 
     TEditHandles Handles() { return { FStartSelector, FEndSelector, FGlass }; }
     // Made on first need, in the window, so that they can stand outside the box.

@@ -539,6 +539,15 @@ void TDibEditBase::moveEvent(QMoveEvent* event)
         UpdateHandles();
 }
 
+void TDibEditBase::hideEvent(QHideEvent* event)
+{
+    TControl::hideEvent(event);
+    for (QWidget* w : { static_cast<QWidget*>(FStartSelector.data()), static_cast<QWidget*>(FEndSelector.data()),
+             static_cast<QWidget*>(FGlass.data()) })
+        if (w)
+            w->hide();
+}
+
 QChar TDibEditBase::InCharCase(QChar c) const
 {
     if (FCharCase == TEditCharCase::Lower)

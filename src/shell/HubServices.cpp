@@ -63,9 +63,7 @@ void TKyhubFrm::KillFocus()
 
 QString TKyhubFrm::SearchEDic(const QString& AWord, int ID, bool Inform, bool AAutoSpeak, bool AForceShow)
 {
-    if (FReferences)
-        FReferences->SearchEDic(AWord, ID, Inform, AAutoSpeak, AForceShow);
-    return {};
+    return FReferences ? FReferences->SearchEDic(AWord, ID, Inform, AAutoSpeak, AForceShow) : QString();
 }
 
 void TKyhubFrm::CreateReferencesPanel()

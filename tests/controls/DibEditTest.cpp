@@ -389,6 +389,31 @@ TEST_F(DibEditTest, HandlesFollowTheSelectionAndKeepItNonEmpty)
     EXPECT_FALSE(Edit->Selecting());
 }
 
+TEST_F(DibEditTest, HidingAPanelRoundTheBoxHidesItsHandles)
+{
+    // The handles stand in the window, outside the panel that a screen hides when it goes.
+    auto* panel = new QWidget(&Form);
+    panel->setGeometry(0, 0, 300, 120);
+    Edit->setParent(panel);
+    Edit->SetBounds(10, 40, 100, 25);
+    panel->show();
+    Edit->show();
+    Edit->setFocus();
+    ASSERT_TRUE(Edit->hasFocus());
+    Start("abcdef", 0);
+    Edit->SetSelStart(1);
+    Edit->SetSelLength(2);
+    TSelectionControl* start = Edit->StartSelector();
+    TSelectionControl* end = Edit->EndSelector();
+    ASSERT_TRUE(start && end);
+    ASSERT_TRUE(start->isVisible() && end->isVisible());
+    ASSERT_NE(start->parentWidget(), panel);
+
+    panel->hide();
+    EXPECT_FALSE(start->isVisible());
+    EXPECT_FALSE(end->isVisible());
+}
+
 TEST_F(DibEditTest, DrawsTextPromptAndSelection)
 {
     const auto ink = [this](int x) {

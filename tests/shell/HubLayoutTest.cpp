@@ -118,6 +118,24 @@ TEST_F(HubLayout, SettingsOpenInThePanelAndGoBack)
     EXPECT_TRUE(Hub->ReferencesHeader()->isVisible());
 }
 
+// A panel that knows one headword, as the dictionaries do.
+class THeadwordPanel : public TKyReferencePlaceholder {
+public:
+    using TKyReferencePlaceholder::TKyReferencePlaceholder;
+    QString SearchEDic(const QString& AWord, int, bool, bool, bool) override
+    {
+        return AWord == u"houses" ? u"house"_qs : QString();
+    }
+};
+
+TEST_F(HubLayout, ALookUpAnswersTheHeadwordThePanelShows)
+{
+    ShellModules().ReferencePanel = [](QWidget* owner) { return new THeadwordPanel(owner); };
+    open(QSize(1200, 800));
+    EXPECT_EQ(Hub->SearchEDic(u"houses"_qs, 0, true, true, true), u"house");
+    EXPECT_EQ(Hub->SearchEDic(u"xyzzy"_qs, 0, true, true, true), QString());
+}
+
 TEST_F(HubLayout, TheTablesMenuAndItsPopups)
 {
     open(QSize(1600, 900));

@@ -321,7 +321,7 @@ void TKyReadingFrm::LookUp(const QString& AText)
         return;
     TKyhubFrm* hub = KyhubFrm();
     const QString headword = hub ? hub->SearchEDic(text, 0, true, true, true).trimmed() : QString();
-    // The references panel does not say which headword it shows: the word looked up stands in.
+    // Without an entry the word looked up stands in.
     edWord->SetText(headword.isEmpty() ? text : headword);
 }
 
