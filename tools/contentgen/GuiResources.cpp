@@ -188,6 +188,18 @@ const QHash<QString, TPainter>& Painters()
 {
     static const QHash<QString, TPainter> painters {
         { QStringLiteral("blank"), [](QPainter&, const QRectF&, QColor, const QString&) { } },
+        // A score badge: a dark band for the exercise's number over a light field for the score,
+        // the field warmer once scored ("on").
+        { QStringLiteral("badge"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              const QRectF box = r.adjusted(r.width() * 0.04, r.height() * 0.04, -r.width() * 0.04, -r.height() * 0.04);
+              p.setPen(QPen(QColor(0x2E, 0x5E, 0x3A), r.width() * 0.03));
+              p.setBrush(mod == u"on" ? QColor(0xFF, 0xF1, 0xC8) : QColor(0xF7, 0xFB, 0xF4));
+              p.drawRoundedRect(box, r.width() * 0.12, r.width() * 0.12);
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(0x2E, 0x5E, 0x3A));
+              p.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), r.height() * 0.36), r.width() * 0.12, r.width() * 0.12);
+              p.drawRect(QRectF(box.left(), box.top() + r.height() * 0.2, box.width(), r.height() * 0.16));
+          } },
         { QStringLiteral("search"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
               p.setPen(Stroke(r, c));
               p.setBrush(Qt::NoBrush);

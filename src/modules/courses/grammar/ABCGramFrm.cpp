@@ -121,10 +121,7 @@ void TKyABCGramFrm::CreateParts()
         if (FBkObj && !FBkObj->IsEmpty())
             FBkObj->Draw9Patches(p, r, 1, 1);
     };
-    cmdShowList = new TDexButton(panMain);
-    cmdShowList->setObjectName(QStringLiteral("cmdShowList"));
-    cmdShowList->SetGlyphScale(2);
-    cmdShowList->resize(44, 44);
+    cmdShowList = NewGrammarButton(panMain, "cmdShowList", res, kShowListItem, 44);
     cmdShowList->OnClick = [this](TControl*) { ShowLessonList(); };
     lbLesTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0xB87600);
     lbLesTitle->setObjectName(QStringLiteral("lbLesTitle"));
@@ -216,7 +213,6 @@ void TKyABCGramFrm::CreateParts()
 
     if (res) {
         FBkObj = res->GetDibObject(kBkObj);
-        LoadButtonGlyph(*cmdShowList, *res, kShowListItem);
         dexDeco = new TDEXImage(this);
         LoadImageList(*dexDeco, *res, kDeco);
         picDeco->SetPicture(dexDeco);
@@ -227,13 +223,7 @@ void TKyABCGramFrm::CreateParts()
 
 TODFObj* TKyABCGramFrm::OpenLessons(QObject* AOwner)
 {
-    auto* table = new TODFObj(AOwner);
-    if (TKyDataObj* data = KyDataObj())
-        table->SetAlias(data->AppAlias);
-    table->SetFilename(kLessons);
-    table->SetOpenMode(omRead);
-    table->SetActive(true);
-    return table;
+    return OpenGrammarTable(AOwner, KyDataObj() ? KyDataObj()->AppAlias : nullptr, kLessons);
 }
 
 QString TKyABCGramFrm::DataFolder() const
@@ -480,14 +470,7 @@ void TKyABCGramFrm::HideLessonList()
 
 void TKyABCGramFrm::LayoutDoc()
 {
-    const int half = panMain->width() / 2;
-    if (half >= 500 && Orientation() != soPortrait) {
-        Doc->SetTextMargin(0);
-        Doc->SetFixColumnWidth(std::min(half, 500) + Doc->Spacing() / 2);
-    } else {
-        Doc->SetFixColumnWidth(0);
-        Doc->SetTextMargin(16);
-    }
+    ArrangeGrammarColumns(*Doc, panMain->width(), Orientation() != soPortrait);
 }
 
 void TKyABCGramFrm::resizeEvent(QResizeEvent* event)

@@ -11,11 +11,13 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/OrvListModel.h"
 #include "exercises/ExerciseHolder.h"
 #include "exercises/TrackerControl.h"
 #include "exercises/TrackerModel.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/grammar/GrammarData.h"
@@ -83,18 +85,6 @@ enum : int {
 
 // Article index row numbers.
 enum : int { kCollapsed = 1, kExpanded = 2, kReference = 3, kLastReference = 4 };
-
-TDexButton* GlyphButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int item, int size)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(size, size);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    return b;
-}
 
 TDexButton* BarButton(QWidget* parent, const char* name, const QString& text, TOrvResourceFile* pack, int item)
 {
@@ -177,12 +167,12 @@ void TKyGrammarFrm::CreateParts()
             FBkObj->Draw9Patches(p, r, 1, 1);
     };
     panMain->installEventFilter(this);
-    cmdShowList = GlyphButton(panMain, "cmdShowList", res, kShowListItem, 44);
+    cmdShowList = NewGrammarButton(panMain, "cmdShowList", res, kShowListItem, 44);
     cmdShowList->OnClick = [this](TControl*) { ShowUnitList(); };
     lbUnitTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0x286400);
     lbUnitTitle->setObjectName(QStringLiteral("lbUnitTitle"));
     lbUnitTitle->SetWordWrap(false);
-    cmdHelp = GlyphButton(panMain, "cmdHelp", res, kHelpItem, 36);
+    cmdHelp = NewGrammarButton(panMain, "cmdHelp", res, kHelpItem, 36);
     cmdHelp->OnClick = [this](TControl*) { cmdHelpClick(); };
 
     // The document page.
@@ -234,7 +224,7 @@ void TKyGrammarFrm::CreateParts()
     layoutExers = new QWidget(panMain);
     layoutExers->setObjectName(QStringLiteral("layoutExers"));
     layoutExers->hide();
-    cmdBackView = GlyphButton(layoutExers, "cmdBackView", res, kRoundBackItem, 40);
+    cmdBackView = NewGrammarButton(layoutExers, "cmdBackView", res, kRoundBackItem, 40);
     cmdBackView->OnClick = [this](TControl*) { cmdBackViewClick(); };
     for (int i = 0; i < GrammarExerciseSlots; ++i) {
         TDexButton* b = NewTextButton(layoutExers, QString::number(i + 1), 16, 0x3E5426, true);
@@ -266,7 +256,7 @@ void TKyGrammarFrm::CreateParts()
     };
     QAExers->OnChanged = [this](QObject*) { UpdateExerciseButtons(); };
     const auto action = [this](const char* name, TOrvResourceFile* r, int item, void (TKyGrammarFrm::*click)()) {
-        TDexButton* b = GlyphButton(layoutExers, name, r, item, kActionSize);
+        TDexButton* b = NewGrammarButton(layoutExers, name, r, item, kActionSize);
         b->hide();
         b->OnClick = [this, click](TControl*) { (this->*click)(); };
         return b;
@@ -295,7 +285,7 @@ void TKyGrammarFrm::CreateParts()
     layoutFind = new QWidget(panMain);
     layoutFind->setObjectName(QStringLiteral("layoutFind"));
     layoutFind->hide();
-    cmdFindBack = GlyphButton(layoutFind, "cmdFindBack", res, kRoundBackItem, 40);
+    cmdFindBack = NewGrammarButton(layoutFind, "cmdFindBack", res, kRoundBackItem, 40);
     cmdFindBack->OnClick = [this](TControl*) { cmdFindBackClick(); };
     auto* findLabel = NewShellLabel(layoutFind, QStringLiteral("Word to find: "), u"Segoe UI", 15, QColor(0x26, 0x54, 0x3E), true);
     findLabel->setObjectName(QStringLiteral("lbWordToFind"));
@@ -309,7 +299,7 @@ void TKyGrammarFrm::CreateParts()
         if (key == 0)
             ch = QChar();
     };
-    cmdGoTo = GlyphButton(layoutFind, "cmdGoTo", res, kGoToItem, 36);
+    cmdGoTo = NewGrammarButton(layoutFind, "cmdGoTo", res, kGoToItem, 36);
     cmdGoTo->setEnabled(false);
     cmdGoTo->OnClick = [this](TControl*) { OpenFindRow(ListFind->ItemIndex()); };
     ListFind = new TOrvListControl(layoutFind);
@@ -334,12 +324,16 @@ void TKyGrammarFrm::CreateParts()
             ch = QChar();
     };
     ListFind->installEventFilter(this);
+    ListFind->SetShowLines(false);
+    ListFind->SetOnDrawItem([this](QObject*, TDibCanvas& canvas, int index, TOrvListItem* p, bool selected) {
+        DrawFindRow(canvas, index, *p, selected);
+    });
 
     // The contents panel.
     panList = NewFlatPanel(this, 0xFFDFF0D4);
     panList->setObjectName(QStringLiteral("panList"));
     panList->resize(kListWidth, 600);
-    cmdFind = GlyphButton(panList, "cmdFind", res, kFindItem, 40);
+    cmdFind = NewGrammarButton(panList, "cmdFind", res, kFindItem, 40);
     cmdFind->move(6, 4);
     cmdFind->OnClick = [this](TControl*) {
         ShowFindPage();
@@ -351,7 +345,7 @@ void TKyGrammarFrm::CreateParts()
     contents->setObjectName(QStringLiteral("lbContents"));
     contents->setAlignment(Qt::AlignCenter);
     contents->setGeometry(50, 4, kListWidth - 100, 40);
-    cmdListBack = GlyphButton(panList, "cmdListBack", res, kRoundBackItem, 40);
+    cmdListBack = NewGrammarButton(panList, "cmdListBack", res, kRoundBackItem, 40);
     cmdListBack->move(kListWidth - 46, 4);
     cmdListBack->hide();
     cmdListBack->OnClick = [this](TControl*) { cmdListBackClick(); };
@@ -437,13 +431,7 @@ void TKyGrammarFrm::CreateResultBadges()
 
 TODFObj* TKyGrammarFrm::OpenTable(const QString& AName)
 {
-    auto* table = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
-        table->SetAlias(data->AppAlias);
-    table->SetFilename(AName);
-    table->SetOpenMode(omRead);
-    table->SetActive(true);
-    return table;
+    return OpenGrammarTable(this, KyDataObj() ? KyDataObj()->AppAlias : nullptr, AName);
 }
 
 void TKyGrammarFrm::Message(const QString& AText)
@@ -507,6 +495,9 @@ void TKyGrammarFrm::LoadUnitRecord(int u, int r, int p, bool Stored)
     lbUnitTitle->SetText(GrammarUnitTitle(u, UnitTitle));
     // A damaged unit shows the view's own message in its place.
     static_cast<void>(LoadEditorFromMemo(table.get(), r, Doc, FHideTranslations ? QStringLiteral("Brief") : QStringLiteral("Content")));
+    // The loaded document brings its own paragraph formats.
+    if (FHideTranslations)
+        SetTranslationSpacing();
     if (p >= 0) {
         const int i = Doc->SearchObjectOfText(QString(QChar(u'A' + p)));
         if (i >= 0) {
@@ -624,15 +615,20 @@ void TKyGrammarFrm::SetHideTranslations(bool AHide)
     FHideTranslations = AHide;
     if (swTranslations->Checked() != AHide)
         swTranslations->SetChecked(AHide);
+    SetTranslationSpacing();
+    if (FUnitRecord > 0)
+        OpenMenuUnit(FUnitRecord);
+}
+
+void TKyGrammarFrm::SetTranslationSpacing()
+{
     for (int id : { 1, 10 }) {
         if (TParagraphItem* para = Doc->GetParaFormat(id)) {
             TParaFormat f = para->Format();
-            f.ptAfter = AHide ? 6 : 0;
+            f.ptAfter = FHideTranslations ? 6 : 0;
             para->SetFormat(f);
         }
     }
-    if (FUnitRecord > 0)
-        OpenMenuUnit(FUnitRecord);
 }
 
 void TKyGrammarFrm::cmdExercisesClick()
@@ -826,14 +822,7 @@ void TKyGrammarFrm::LayoutExercisePage()
 
 void TKyGrammarFrm::LayoutDocPage()
 {
-    const int half = layoutDoc->width() / 2;
-    if (half >= 500 && Orientation() != soPortrait) {
-        Doc->SetTextMargin(0);
-        Doc->SetFixColumnWidth(std::min(half, 500) + Doc->Spacing() / 2);
-    } else {
-        Doc->SetFixColumnWidth(0);
-        Doc->SetTextMargin(16);
-    }
+    ArrangeGrammarColumns(*Doc, layoutDoc->width(), Orientation() != soPortrait);
 }
 
 void TKyGrammarFrm::ShowFindPage()
@@ -896,9 +885,7 @@ void TKyGrammarFrm::ExpandArticle(int i)
     const std::vector<TArticleLine> lines = SplitArticleItems(QString::fromLatin1(items));
     ListFind->SetEnableUpdate(false);
     for (std::size_t j = 0; j < lines.size(); ++j) {
-        QString text = lines[j].Text;
-        if (lines[j].Data != 0)
-            text += QStringLiteral("  ~C808080") + ReferenceCode(lines[j].Data);
+        const QString& text = lines[j].Text;
         TOrvListItem* row = ListFind->InsertItemData(text, lines[j].Data, i + 1 + int(j));
         row->Indent = ListFind->Indent() + 20;
         row->Number = j + 1 == lines.size() ? kLastReference : kReference;
@@ -953,6 +940,57 @@ void TKyGrammarFrm::ArticleListKey(int& key)
         OpenFindRow(ListFind->ItemIndex());
         key = 0;
     }
+}
+
+void TKyGrammarFrm::DrawFindRow(TDibCanvas& ACanvas, int AIndex, TOrvListItem& p, bool ASelected)
+{
+    constexpr std::uint32_t kTree = 0x808080;
+    constexpr std::uint32_t kText = 0x202020;
+    TOrvListModel& model = *ListFind->ListModel();
+    const float W = float(ListFind->ColumnWidth() > 0 ? ListFind->ColumnWidth() : ListFind->width());
+    const QRectF row(p.x, p.y, W, p.Height);
+    const float textLeft = float(p.x + p.Indent);
+    const float iconW = dexFind && !dexFind->IsEmpty() ? float(dexFind->Width()) : 16.0f;
+    const float iconX = textLeft - iconW - 4;
+    if (ASelected)
+        ACanvas.FillRect(row, ListFind->HighlightBarColor(), 1.0f);
+    else if (p.Number <= kExpanded && AIndex > 0)
+        ACanvas.Line(iconX, float(p.y) + 0.5f, float(row.right()), float(p.y) + 0.5f, ListFind->LineColor(), 1.0f, 1.0f);
+    if (dexFind && !dexFind->IsEmpty()) {
+        const int frame = p.Number == kCollapsed ? 0 : p.Number == kExpanded ? 1 : 2;
+        if (frame < dexFind->Count())
+            model.DrawDexBitmap(ACanvas, iconX, float(p.y + 6), *dexFind, frame, 100);
+    }
+    // The text, wrapped, stops 45 before the row's right edge to leave room for the reference.
+    QRectF text(textLeft, float(p.y + 2), std::max(0.0f, float(row.right()) - 45 - textLeft), float(p.Height));
+    model.SetSpecialTextColor(ACanvas, ListFind->SpecialNColor(), ListFind->SpecialMColor());
+    ACanvas.SetTextColor(ASelected ? ListFind->HighTextColor() : kText);
+    int lastLine = 0;
+    const float used = ACanvas.DrawFormatText(text, p.Content, dtoWordBreak, &lastLine);
+    if (p.Number < kReference)
+        return;
+    // The tree: a tick to the row and a line down to the next reference.
+    ACanvas.Line(iconX - 8, float(p.y) + 12.5f, iconX + 4, float(p.y) + 12.5f, kTree, 0.5f, 1.0f);
+    const float bottom = p.Number == kLastReference ? float(p.y + 12) : float(p.y + p.Height + 1);
+    ACanvas.Line(iconX - 7.5f, float(p.y), iconX - 7.5f, bottom, kTree, 0.5f, 1.0f);
+    if (p.Data == 0)
+        return;
+    const QFont saved = ACanvas.Font();
+    QFont code(MapFontFamily(u"MyriadProCond"));
+    code.setBold(true);
+    code.setPixelSize(std::max(1, ListFind->Font().pixelSize()));
+    ACanvas.SetFont(code);
+    const QString ref = ReferenceCode(p.Data);
+    const float codeW = ACanvas.TextWidth(ref);
+    const float baseline = float(p.y + 2) + std::max(0.0f, used - ACanvas.TextHeight()) + ACanvas.BaselineLocal();
+    const float codeX = float(row.right()) - codeW;
+    ACanvas.SetTextColor(ASelected ? 0xFFFFFF : ListFind->NumberColor());
+    ACanvas.TextOut(codeX, baseline - ACanvas.BaselineLocal(), ref);
+    QPen dots(QColor(0xC0, 0xC0, 0xC0), 1.0, Qt::DotLine);
+    const float from = textLeft + float(lastLine) + 2;
+    if (codeX - 2 > from)
+        ACanvas.Line(from, baseline, codeX - 2, baseline, 0.8f, dots);
+    ACanvas.SetFont(saved);
 }
 
 void TKyGrammarFrm::edArticleChange()

@@ -25,6 +25,7 @@ class TDEXImage;
 class TDexButton;
 class TDexPicture;
 class TDexSwitch;
+class TDibCanvas;
 class TDibEdit;
 class TDibObject;
 class TDimLayer;
@@ -37,6 +38,7 @@ class TGrammarSlidingList;
 class TLastUnitInfo;
 class TODFObj;
 class TOrvListControl;
+class TOrvListItem;
 class TTrackerControl;
 
 class TKyGrammarFrm : public TKyChildFrm {
@@ -126,6 +128,7 @@ private:
     void RestoreLastUnit();
     void PushHistory();
     void ResetExercises();
+    void SetTranslationSpacing();
     void OpenMenuUnit(int r);
     void LoadExercises(int r);
     void ShowExercise(int n);
@@ -138,7 +141,7 @@ private:
     void ExpandArticle(int i);
     void CollapseArticle(int i);
     void ArticleListKey(int& key);
-    void DrawFindRow(QPainter& ACanvas, int AIndex, const QRectF& ARect);
+    void DrawFindRow(TDibCanvas& ACanvas, int AIndex, TOrvListItem& p, bool ASelected);
     void Message(const QString& AText);
     TODFObj* OpenTable(const QString& AName);
 

@@ -1,8 +1,11 @@
 #include "modules/courses/grammar/GrammarParts.h"
 
 #include "controls/DEXImage.h"
+#include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "modules/courses/grammar/GrammarData.h"
+#include "foundation/ODFObj.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
@@ -37,6 +40,41 @@ constexpr std::uint32_t Stored(std::uint32_t rgb)
 
 } // namespace
 
+TODFObj* OpenGrammarTable(QObject* AOwner, TPathAlias* AAlias, const QString& AName)
+{
+    auto* table = new TODFObj(AOwner);
+    if (AAlias)
+        table->SetAlias(AAlias);
+    table->SetFilename(AName);
+    table->SetOpenMode(omRead);
+    table->SetActive(true);
+    return table;
+}
+
+TDexButton* NewGrammarButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, int ASize)
+{
+    auto* b = new TDexButton(AParent);
+    b->setObjectName(QString::fromLatin1(AName));
+    b->setCursor(Qt::PointingHandCursor);
+    b->SetGlyphScale(2);
+    b->resize(ASize, ASize);
+    if (APack)
+        LoadButtonGlyph(*b, *APack, AItem);
+    return b;
+}
+
+void ArrangeGrammarColumns(TDocumentView& ADoc, int APageWidth, bool ALandscape)
+{
+    const int half = APageWidth / 2;
+    if (half >= 500 && ALandscape) {
+        ADoc.SetTextMargin(0);
+        ADoc.SetFixColumnWidth(std::min(half, 500) + ADoc.Spacing() / 2);
+    } else {
+        ADoc.SetFixColumnWidth(0);
+        ADoc.SetTextMargin(16);
+    }
+}
+
 void TLastUnitInfo::InfoFromDoc(const TDocumentView& ADoc)
 {
     FTopIndex = ADoc.GetTopIndex();
@@ -54,7 +92,8 @@ TExerResultItem::TExerResultItem(QWidget* AParent)
     FIndex = BadgeLabel(this, u"Segoe UI", 14, Stored(0xFFFFFF));
     FIndex->setObjectName(QStringLiteral("FIndex"));
     FIndex->SetText(QStringLiteral("1"));
-    FResult = BadgeLabel(this, u"MyriadProCond", 16, Stored(0x0037BF));
+    // Given in the drawing surface's stored form already.
+    FResult = BadgeLabel(this, u"MyriadProCond", 16, 0x0037BF);
     FResult->setObjectName(QStringLiteral("FResult"));
 }
 

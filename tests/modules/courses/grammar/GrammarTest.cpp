@@ -268,6 +268,19 @@ TEST_F(GrammarScreen, LinksOpenAUnitAtItsPartAndGoBackReturns)
     Shot(s, QStringLiteral("unit"));
 }
 
+TEST_F(GrammarScreen, HidingTranslationsShowsTheBriefDocument)
+{
+    TKyGrammarFrm& s = Open(1);
+    const auto text = [&] { return s.Document()->GetText(0, s.Document()->GetTextLength()); };
+    const QString translation = QStringLiteral("Cô ấy thức dậy");
+    EXPECT_TRUE(text().contains(translation));
+    s.SetHideTranslations(true);
+    EXPECT_EQ(s.CurrentUnit, 1);
+    EXPECT_FALSE(text().contains(translation));
+    s.SetHideTranslations(false);
+    EXPECT_TRUE(text().contains(translation));
+}
+
 TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
 {
     TKyGrammarFrm& s = Open(3);
@@ -357,7 +370,9 @@ TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
     EXPECT_TRUE(s.UnitMenu()->isVisible());
     EXPECT_TRUE(s.ListBackButton()->isVisible());
     Shot(s, QStringLiteral("menu"));
-    // A region that is no positive number does nothing.
+    // A region that is no positive number, or past the menus, does nothing.
+    s.MainMenuHottrack(QStringLiteral("9"));
+    EXPECT_TRUE(s.UnitMenu()->isVisible());
     s.UnitsMenuHottrack(QStringLiteral("0"));
     s.UnitsMenuHottrack(QStringLiteral("x"));
     EXPECT_EQ(s.CurrentUnit, 1);
@@ -520,6 +535,15 @@ TEST_F(ABCGrammar, ALoopbackDownloadEndsInRemoveSoundsAndRemovalAsksFirst)
     EXPECT_FALSE(QFileInfo::exists(QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"))));
     s.PlaySentence(2);
     EXPECT_TRUE(Messages.isEmpty());
+
+    // A second download while the table is open closes it before the new one replaces it.
+    s.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !s.Downloading(); }));
+    EXPECT_EQ(server.Gets("ABCSents.zip"), 2);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(s.SoundsOpen());
+    EXPECT_FALSE(s.RemoveButton()->isHidden());
 
     // NO keeps the table; YES closes and deletes it.
     s.cmdRemoveSoundsClick();
