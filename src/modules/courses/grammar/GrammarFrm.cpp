@@ -32,6 +32,7 @@
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "richtext/view/DocumentView.h"
+#include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
@@ -40,6 +41,7 @@
 #include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -325,6 +327,16 @@ void TKyGrammarFrm::CreateParts()
     };
     ListFind->installEventFilter(this);
     ListFind->SetShowLines(false);
+    ListFind->SetAutoLineHeight(false);
+    ListFind->SetOnMeasureItem([this](QObject*, int, TOrvListItem* p, int& h) {
+        const int W = ListFind->ColumnWidth() > 0 ? ListFind->ColumnWidth() : ListFind->width();
+        QFont font = ListFind->Font();
+        font.setBold(p->Number <= kExpanded);
+        const QRectF box(0, 0, std::max(1, W - 45 - p->Indent), 100000);
+        const QRectF used = QFontMetricsF(font).boundingRect(box, Qt::TextWordWrap, StripFormatMarks(p->Content));
+        // The list adds 4 to the height it is given.
+        h = int(std::ceil(used.height())) + 4;
+    });
     ListFind->SetOnDrawItem([this](QObject*, TDibCanvas& canvas, int index, TOrvListItem* p, bool selected) {
         DrawFindRow(canvas, index, *p, selected);
     });
@@ -834,6 +846,8 @@ void TKyGrammarFrm::ShowFindPage()
     layoutDoc->hide();
     layoutExers->hide();
     layoutFind->show();
+    // Shown, the list knows its size: columns of 300 when it is wider than 450.
+    ListFind->SetColumnWidth(ListFind->width() > 450 ? 300 : 0);
     ListFind->setFocus();
 }
 
@@ -1084,7 +1098,8 @@ void TKyGrammarFrm::resizeEvent(QResizeEvent* event)
     cmdGoTo->move(page.width() - 48, 5);
     cmdFindBack->move(6, 3);
     ListFind->setGeometry(8, 46, std::max(0, page.width() - 16), std::max(0, page.height() - 52));
-    ListFind->SetColumnWidth(ListFind->width() > 450 ? 300 : 0);
+    if (layoutFind->isVisible())
+        ListFind->SetColumnWidth(ListFind->width() > 450 ? 300 : 0);
     // The contents panel.
     const int menuTop = 48;
     picDeco->move((panList->width() - picDeco->width()) / 2, panList->height() - picDeco->height());
