@@ -315,6 +315,7 @@ TEST_F(GrammarScreen, DoneFliesTheMarkIntoItsBadge)
     QTest::qWait(20);
     EXPECT_FALSE(s.MarkLabel()->isVisible());
     EXPECT_TRUE(s.Badge(0)->HadResult());
+    Shot(s, QStringLiteral("scored"));
     EXPECT_EQ(s.Badge(0)->ResultLabel()->Text(), QStringLiteral("~B") + GrammarMarkText(0) + QStringLiteral("~b"));
     TExerResultItem badge(nullptr);
     badge.SetResult(7.5f);
