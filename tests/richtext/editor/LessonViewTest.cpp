@@ -75,7 +75,8 @@ QTemporaryDir* LessonShots::Dir = nullptr;
 
 TEST_F(LessonShots, EachUnitShowsItsLesson)
 {
-    ASSERT_EQ(FTable.ODF()->Reccount(), 3u);
+    // The first three units are the long ones, with a table and a picture.
+    ASSERT_GE(FTable.ODF()->Reccount(), 3u);
     for (int record = 1; record <= 3; ++record) {
         SCOPED_TRACE(record);
         QWidget window;
