@@ -184,7 +184,7 @@ bool WriteInstructions(const QString& source, const QString& data, const QTempor
         made, error);
 }
 
-// The scene files, valid scenes without objects until their games replace them.
+// The scene files not built yet, valid scenes without objects until their games replace them.
 bool WritePlaceholders(const QString& data, QStringList& made, QString& error)
 {
     return WriteEmptyScenes(data, made, error);

@@ -3,6 +3,7 @@
 #include "DemoCharacter.h"
 #include "DemoSounds.h"
 #include "GardenPictures.h"
+#include "SceneText.h"
 
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
@@ -25,7 +26,7 @@
 
 bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error)
 {
-    for (const char* name : { "Crossword.gmf", "Learning.gmf", "Matching.gmf", "Retyping.gmf" }) {
+    for (const char* name : { "Crossword.gmf" }) {
         TDGScene scene(TCanvasQuality::HighQuality);
         scene.SetDibAttr(1280, 800);
         scene.SetViewTo(1280, 800);
@@ -44,14 +45,7 @@ bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error)
 namespace {
 
 // One "object STYLE PICTURE" block of the garden text.
-struct TObjectSource {
-    int Style { 1 };
-    QString Picture;
-    QString Properties;
-    QString TableHeader;
-    QStringList TableRows;
-    std::vector<std::pair<int, QString>> Scripts;
-};
+using TObjectSource = TSceneObjectSource;
 
 struct TSoundSource {
     QString Name;
@@ -115,17 +109,6 @@ bool readGardenText(const QString& path, TGardenText& garden, QString& error)
     return true;
 }
 
-std::unique_ptr<TDGObjBase> newObject(int style)
-{
-    switch (style) {
-    case 35: return std::make_unique<TDGObjDialog>();
-    case 38: return std::make_unique<TDGObjODF>();
-    case 43: return std::make_unique<TDGObjDataTable>();
-    case 255: return std::make_unique<TDGObjExternal>();
-    default: return std::make_unique<TDGObjDraw>();
-    }
-}
-
 // The bee's hum: a low tone whose loudness beats like wings.
 QByteArray buzz()
 {
@@ -161,14 +144,8 @@ std::unique_ptr<TDGScene> buildScene(const QString& path, QString& error)
     auto scene = std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
     scene->SetDibAttr(garden.Width, garden.Height);
     scene->SetViewTo(garden.Width, garden.Height);
-    for (const auto& [kind, text] : garden.SceneScripts) {
-        std::unique_ptr<TMacroList>* slot = scene->SceneScriptSlot(kind);
-        if (!slot) {
-            error = QStringLiteral("%1: no scene script of kind %2").arg(path).arg(kind);
-            return nullptr;
-        }
-        *slot = ParseMacroText(text);
-    }
+    if (!SetSceneScripts(*scene, garden.SceneScripts, path, error))
+        return nullptr;
     for (const TSoundSource& sound : garden.Sounds) {
         const QByteArray bytes = sound.How == u"buzz" ? buzz() : spoken(sound.Text);
         if (bytes.isEmpty()) {
@@ -180,38 +157,9 @@ std::unique_ptr<TDGScene> buildScene(const QString& path, QString& error)
         entry->LoadWhenUsed = sound.How != u"kept";
     }
     QHash<QString, int> pictures;
-    for (const TObjectSource& src : garden.Objects) {
-        std::unique_ptr<TDGObjBase> obj = newObject(src.Style);
-        TDGObjBase* raw = obj.get();
-        scene->AddObject(std::move(obj));
-        if (src.Picture != u"-") {
-            if (!pictures.contains(src.Picture)) {
-                const QImage image = GardenPicture(src.Picture);
-                if (image.isNull()) {
-                    error = QStringLiteral("%1: no picture \"%2\"").arg(path, src.Picture);
-                    return nullptr;
-                }
-                auto dib = std::make_unique<TDibObject>(true);
-                dib->AssignBitmap(image);
-                dib->UpdateAlphaChannel();
-                pictures.insert(src.Picture, scene->AddDib(std::move(dib), src.Picture));
-            }
-            const int id = pictures.value(src.Picture);
-            raw->SetDibID(std::int16_t(id));
-            scene->AssignDibToObject(raw, id);
-        }
-        QString properties = src.Properties;
-        if (!src.TableHeader.isEmpty()) {
-            const QChar end(27);
-            properties += u"Data:"_qs + src.TableHeader + end;
-            for (const QString& row : src.TableRows)
-                properties += row + end;
-            properties += u'\r';
-        }
-        raw->SetAttributesText(properties);
-        for (const auto& [kind, text] : src.Scripts)
-            raw->SetMacro(kind, ParseMacroText(text));
-    }
+    for (const TObjectSource& src : garden.Objects)
+        if (!AddSceneObject(*scene, src, &GardenPicture, pictures, path, error))
+            return nullptr;
     return scene;
 }
 

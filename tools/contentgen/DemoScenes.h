@@ -8,8 +8,9 @@
 
 class TDGScene;
 
-// "Crossword.gmf", "Learning.gmf", "Matching.gmf" and "Retyping.gmf": valid scenes without
-// objects until their games are built.
+
+// "Crossword.gmf": a valid scene without objects until its game is built (the vocabulary games
+// are in DemoGames.h).
 bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error);
 
 // The garden of SOURCE/scenes/garden/Garden.txt with its pictures, as a scene in memory; null

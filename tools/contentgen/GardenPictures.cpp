@@ -10,9 +10,7 @@
 #include <functional>
 #include <numbers>
 
-namespace {
-
-QImage canvas(int w, int h, const std::function<void(QPainter&)>& paint)
+QImage PaintedPicture(int w, int h, const std::function<void(QPainter&)>& paint)
 {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -20,6 +18,13 @@ QImage canvas(int w, int h, const std::function<void(QPainter&)>& paint)
     p.setRenderHint(QPainter::Antialiasing);
     paint(p);
     return image;
+}
+
+namespace {
+
+QImage canvas(int w, int h, const std::function<void(QPainter&)>& paint)
+{
+    return PaintedPicture(w, h, paint);
 }
 
 void petals(QPainter& p, QPointF c, int count, double length, double width, const QColor& colour)

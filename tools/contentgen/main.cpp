@@ -8,6 +8,7 @@
 #include "DemoEquations.h"
 #include "DemoExams.h"
 #include "DemoExercises.h"
+#include "DemoGames.h"
 #include "DemoMovie.h"
 #include "DemoNotebook.h"
 #include "DemoPictures.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         || !WriteWordReferences(source, data, dictionary, made, error) || !WriteEverydayHints(source, data, made, error)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
+        || !WriteGameScenes(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
         || (!server.isEmpty() && !WriteSpeakingDialogues(source, server, made, error))
         || !WriteDemoExams(source, data, server, made, error)

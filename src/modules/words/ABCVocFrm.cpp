@@ -13,10 +13,13 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/VocCard.h"
+#include "modules/words/VocGames.h"
 #include "platform/Rounding.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
+#include "scene/core/Viewer.h"
+#include "platform/ui/Timer.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
@@ -133,6 +136,7 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     WordList->viewport()->installEventFilter(this);
     FCardBox->installEventFilter(this);
     Speaker = new TBassSoundPlayer(this);
+    BuildGamePage();
     LoadPictures();
     if (TKyhubFrm* hub = KyhubFrm())
         hub->ShowReferences(false);
@@ -140,6 +144,8 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
 
 TKyABCVocFrm::~TKyABCVocFrm()
 {
+    Waiting->SetEnabled(false);
+    Player->Close();
     FCards.clear();
 }
 
@@ -154,6 +160,10 @@ void TKyABCVocFrm::LoadPictures()
     FCardDib = pack->GetDibObject(119);
     FPanelDib = pack->GetDibObject(120);
     LoadButtonGlyph(*cmdBack, *pack, 36);
+    const std::pair<TDexButton*, int> glyphs[] = { { cmdWordList, 121 }, { cmdLearn, 114 }, { cmdMatch, 115 },
+        { cmdRetype, 116 } };
+    for (const auto& [button, number] : glyphs)
+        LoadButtonGlyph(*button, *pack, number);
 }
 
 void TKyABCVocFrm::SetCardPicture(std::unique_ptr<TDibObject> ADib)
@@ -217,7 +227,8 @@ void TKyABCVocFrm::BuildCards(const QString& AText)
             card->SetTextParams(v.Word, v.Kind, v.Meaning, FCardDib.get());
         card->show();
         FCards.push_back(card);
-        FWordText += v.Word + u':' + v.Meaning + u'\\' + QString::number(i) + QStringLiteral("\r\n");
+        FCardLines.push_back(int(i));
+        FWordText += GameWordLine(v.Word, v.Meaning, int(i)) + QStringLiteral("\r\n");
     }
     FCardBox->setUpdatesEnabled(true);
     ArrangeCards();
@@ -246,8 +257,12 @@ void TKyABCVocFrm::LayoutPage()
     const int W = width();
     picTitle->setGeometry(0, 0, W, kTitleHeight);
     cmdBack->move(8, 6);
-    lbLesTitle->setGeometry(64, 10, std::max(0, W - 72), 36);
-    layoutList->setGeometry(0, kTitleHeight, W, std::max(0, height() - kTitleHeight));
+    const int buttonsLeft = ArrangeTaskButtons();
+    lbLesTitle->setGeometry(64, 10, std::max(0, buttonsLeft - 72), 36);
+    const QRect below(0, kTitleHeight, W, std::max(0, height() - kTitleHeight));
+    layoutList->setGeometry(below);
+    layoutLearning->setGeometry(below);
+    panLoading->setGeometry(below);
     panNotes->setVisible(W >= kNarrowPage && FNotesAvailable);
     layoutListResize();
 }
@@ -286,14 +301,17 @@ void TKyABCVocFrm::paintEvent(QPaintEvent*)
     const QRect strip(0, 0, width(), kTitleHeight);
     p.fillRect(strip, QColor(0x2C, 0x4A, 0x63));
     if (FTitleDib && !FTitleDib->IsEmpty()) {
+        // Left of the task buttons, where the title leaves room for it.
         const double w = FTitleDib->Width() / 2.0;
-        if (width() - w > 220)
-            FTitleDib->Draw(p, QPointF(width() - w - 8, (kTitleHeight - FTitleDib->Height() / 2.0) / 2), 2, 1);
+        const double right = cmdWordList->x() - 8;
+        if (right - w > 220)
+            FTitleDib->Draw(p, QPointF(right - w, (kTitleHeight - FTitleDib->Height() / 2.0) / 2), 2, 1);
     }
 }
 
 void TKyABCVocFrm::cmdBackClick()
 {
+    Player->Close();
     if (FOnClose)
         FOnClose(this);
 }

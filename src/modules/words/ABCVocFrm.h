@@ -1,25 +1,29 @@
 #pragma once
 // The vocabulary page of a beginners' lesson: the lesson's words as word cards that speak when
-// tapped, and beside them the lesson's vocabulary notes. The word games come with the scene
-// viewer; until then the page shows no game buttons.
+// tapped, beside them the lesson's vocabulary notes, and the three word games played as scenes
+// with the lesson's words and their sounds.
 
 #include <QRectF>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QScrollArea;
+class QByteArray;
 class TAdvPanel;
 class TBassSoundPlayer;
 class TDibObject;
 class TDocumentView;
 class TDexButton;
+class TDGViewer;
 class TFxLabel;
 class TKyVocCard;
 class TODFObj;
+class TTimer;
 
 // One "VocList" line: word, ":", the class in brackets, a space, the meaning, and optionally "\"
 // with a picture number. A line without ":" or ")" leaves that part empty.
@@ -43,12 +47,22 @@ public:
 
     // The cards of lesson ALessonIndex's "VocList" and its "Vocabulary" notes.
     void SetupWith(TODFObj* ALessons, TODFObj* ASents, int ALessonIndex);
-    // The games' scene player comes with the scene viewer; nothing runs yet.
-    void ActiveChanged(bool OnOff) { (void)OnOff; }
+    // Pauses a running game while the program is inactive and resumes it afterwards.
+    void ActiveChanged(bool OnOff);
 
     void BuildCards(const QString& AText);
     void ArrangeCards();
     void cmdBackClick();
+    void cmdWordListClick();
+    void cmdLearnClick();
+    void cmdMatchClick();
+    void cmdRetypeClick();
+    // Game AGame (1 learning, 2 matching, 3 retyping) after "Loading . . ." has painted.
+    void StartGame(int AGame);
+    void WaitingTimer();
+    // Only ID 1 with the number of a card's line gets a buffer: a fresh copy of its sound.
+    bool PlayerRequireBuffer(std::int32_t ID, std::int32_t Data, QByteArray& Buffer);
+    void PlayerUserEvent(std::int32_t APara1);
 
     std::function<void(QObject* Sender)> FOnClose;
 
@@ -64,6 +78,16 @@ public:
     TBassSoundPlayer* SoundPlayer() const { return Speaker; }
     const TDibObject* CardPicture() const { return FCardDib.get(); }
     void SetCardPicture(std::unique_ptr<TDibObject> ADib);
+    TDGViewer* GamePlayer() const { return Player; }
+    QWidget* LearningPage() const { return layoutLearning; }
+    QWidget* ListPage() const { return layoutList; }
+    QWidget* LoadingPanel() const { return panLoading; }
+    TDexButton* BackButton() const { return cmdBack; }
+    TDexButton* WordListButton() const { return cmdWordList; }
+    TDexButton* LearnButton() const { return cmdLearn; }
+    TDexButton* MatchButton() const { return cmdMatch; }
+    TDexButton* RetypeButton() const { return cmdRetype; }
+    TTimer* WaitingTimerObj() const { return Waiting; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -72,8 +96,14 @@ protected:
 
 private:
     void LoadPictures();
+    // The task buttons, the learning page with the viewer, "Loading . . ." (ABCVocGames.cpp).
+    void BuildGamePage();
+    // Places the task buttons at the right of the top bar; the x where they begin.
+    int ArrangeTaskButtons();
     void LayoutPage();
     void layoutListResize();
+    void layoutLearningResize();
+    void MarkButton(TDexButton* APressed);
     void docVocHyperLink(int AData);
     void WordListMouseDown(const QPointF& APoint);
     void WordListMouseMove(const QPointF& APoint);
@@ -86,6 +116,8 @@ private:
     std::unique_ptr<TDibObject> FBackgroundDib;
     std::unique_ptr<TDibObject> FTitleDib;
     std::vector<TKyVocCard*> FCards;
+    // The "VocList" line of each card, the number the games ask for its sound by.
+    std::vector<int> FCardLines;
     QString FWordText;
     bool FNotesAvailable { false };
     float FPressScroll { 0 };
@@ -100,4 +132,12 @@ private:
     QScrollArea* WordList { nullptr };
     QWidget* FCardBox { nullptr };
     TBassSoundPlayer* Speaker { nullptr };
+    TDexButton* cmdWordList { nullptr };
+    TDexButton* cmdLearn { nullptr };
+    TDexButton* cmdMatch { nullptr };
+    TDexButton* cmdRetype { nullptr };
+    QWidget* layoutLearning { nullptr };
+    TDGViewer* Player { nullptr };
+    QWidget* panLoading { nullptr };
+    TTimer* Waiting { nullptr };
 };

@@ -19,6 +19,7 @@
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 #include "platform/ui/Timer.h"
+#include "scene/core/Viewer.h"
 
 #include <QDate>
 #include <QDir>
@@ -138,6 +139,8 @@ TKyVocUserFrm::~TKyVocUserFrm()
         a->stop();
     }
     Speaker->OnStop = nullptr;
+    timeShowTask->SetEnabled(false);
+    Player->Close();
     for (TSticker* s : FStickers)
         delete s;
     FStickers.clear();
@@ -182,7 +185,18 @@ void TKyVocUserFrm::Setup()
 
 void TKyVocUserFrm::ActiveChanged(bool OnOff)
 {
-    // The learning games' viewer comes with its page.
+    if (layoutLearning->isVisibleTo(this)) {
+        // A game stands still while the program is in the background.
+        if (!Player->Playing())
+            return;
+        if (OnOff) {
+            Player->Resume();
+            Player->setFocus();
+        } else {
+            Player->Pause();
+        }
+        return;
+    }
     if (!layoutInput->isVisibleTo(this))
         return;
     if (OnOff)

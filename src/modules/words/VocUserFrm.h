@@ -8,6 +8,7 @@
 
 #include "modules/words/VocChildFrm.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QPointF>
 #include <QMargins>
@@ -23,6 +24,7 @@ class QVariantAnimation;
 class TAdvPanel;
 class TBassSoundPlayer;
 class TControl;
+class TDGViewer;
 class TDEXImage;
 class TDexButton;
 class TDexPicture;
@@ -146,7 +148,36 @@ public:
     void cmdDelFileClick();
     void cmdSettingsClick();
 
+    // The learning games (VocUserGames.cpp).
+    // Fills the word text and the sound flag for game AGame; the number of words that take part.
+    int BuildGameWordList(int AGame);
+    void ShowTooFewWords(int AGame);
+    void SetTaskButtons(TDexButton* APressed);
+    void PrepareGame(TDexButton* APressed, int AGame);
+    void StartGame(int AGame);
+    void FitPlayer();
+    void cmdLearnClick();
+    void cmdMatchClick();
+    void cmdRetypeClick();
+    void cmdInputClick();
+    void timeShowTaskTimer();
+    void layoutLearningResize();
+    // Only ID 1 with a word's number gets a buffer: a fresh copy of that word's sound.
+    bool PlayerRequireBuffer(std::int32_t ID, std::int32_t Data, QByteArray& Buffer);
+    void PlayerUserEvent(std::int32_t APara1);
+
     // For the tests.
+    const QString& GameWordText() const { return FWordListText; }
+    bool GameSoundsReady() const { return FWordsSoundReady; }
+    TDGViewer* GamePlayer() const { return Player; }
+    TAdvPanel* LearningPage() const { return layoutLearning; }
+    QWidget* InputPage() const { return layoutInput; }
+    TAdvPanel* LoadingPanel() const { return panLoading; }
+    TDexButton* InputButton() const { return cmdInput; }
+    TDexButton* LearnButton() const { return cmdLearn; }
+    TDexButton* MatchButton() const { return cmdMatch; }
+    TDexButton* RetypeButton() const { return cmdRetype; }
+    TTimer* ShowTaskTimer() const { return timeShowTask; }
     QString Filename() const { return FFilename; }
     double CurrentDate() const { return FCurrentDate; }
     bool MonthMode() const { return FMonth; }
@@ -218,6 +249,8 @@ private:
     void BuildStickerBoard();
     void BuildWordBoard();
     void BuildPopups();
+    void BuildLearningPage();
+    void GameButtonClick(TDexButton* AButton, int AGame);
     void LoadWords(bool AMonth);
     void ArrangeInput();
     void ArrangeBoard();
@@ -257,6 +290,12 @@ private:
     TDexButton* cmdRetype { nullptr };
     TAdvPanel* panBackground { nullptr };
     QWidget* layoutInput { nullptr };
+    TAdvPanel* layoutLearning { nullptr };
+    TDGViewer* Player { nullptr };
+    TAdvPanel* panLoading { nullptr };
+    TTimer* timeShowTask { nullptr };
+    QString FWordListText;
+    bool FWordsSoundReady { true };
     TAdvPanel* panWords { nullptr };
     TFxLabel* lbDateTitle { nullptr };
     TFxLabel* lbTotal { nullptr };

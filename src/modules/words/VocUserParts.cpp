@@ -77,12 +77,15 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
         (*b)->resize(67, 22);
         (*b)->SetGlyphCount(4);
     }
-    // The input page is the one shown; the games come with their screen.
+    // The input page is the one shown first.
     cmdInput->setEnabled(false);
-    for (TDexButton* b : { cmdLearn, cmdMatch, cmdRetype })
-        b->setEnabled(false);
+    cmdInput->OnClick = [this](TControl*) { cmdInputClick(); };
+    cmdLearn->OnClick = [this](TControl*) { cmdLearnClick(); };
+    cmdMatch->OnClick = [this](TControl*) { cmdMatchClick(); };
+    cmdRetype->OnClick = [this](TControl*) { cmdRetypeClick(); };
 
     BuildInputPage();
+    BuildLearningPage();
     BuildSettings();
     BuildPopups();
 }
@@ -252,6 +255,8 @@ void TKyVocUserFrm::resizeEvent(QResizeEvent* event)
     HidePopups();
     panBackground->setGeometry(0, kTitleHeight, width(), std::max(0, height() - kTitleHeight));
     layoutInput->setGeometry(panBackground->rect());
+    layoutLearning->setGeometry(panBackground->rect());
+    panLoading->setGeometry(panBackground->rect());
     ArrangeInput();
     ArrangeSettings();
 }

@@ -2,12 +2,18 @@
 // form over contentgen's demo lesson table, as the beginners' grammar screen will host it.
 #include "VocScreenSupport.h"
 
+#include "DownloadTestSupport.h"
+#include "GameRecorder.h"
+
 #include "controls/AdvPanel.h"
 #include "controls/FxLabel.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
 #include "modules/words/ABCVocFrm.h"
+#include "modules/words/SoundPositions.h"
 #include "modules/words/VocCard.h"
+#include "modules/words/VocGames.h"
+#include "scene/core/Viewer.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 
@@ -56,24 +62,13 @@ TEST(VocCardPlaces, TenCardsOf155In500MakeTwoColumnsFromX87)
 
 namespace {
 
-class ABCVocPage : public VocScreen {
+class ABCVocPage : public OfflineVocScreen {
 protected:
-    void SetUp() override
-    {
-        VocScreen::SetUp();
-        FServer = ServerAddress();
-        FProbe = ProbeTarget();
-        // Nothing answers there: a word without a sound volume is simply silent.
-        SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
-        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
-    }
     void TearDown() override
     {
         delete Page.data();
         delete Lessons;
-        SetServerAddress(FServer);
-        SetProbeTarget(FProbe);
-        VocScreen::TearDown();
+        OfflineVocScreen::TearDown();
     }
     void openPage(int lesson, QSize size = QSize(900, 600))
     {
@@ -94,7 +89,6 @@ protected:
     }
     QPointer<TKyABCVocFrm> Page;
     TODFObj* Lessons { nullptr };
-    TNetAddress FServer, FProbe;
 };
 
 } // namespace
@@ -171,5 +165,77 @@ TEST_F(ABCVocPage, TheBackButtonHandsControlToTheOwner)
     QObject* closed = nullptr;
     Page->FOnClose = [&](QObject* sender) { closed = sender; };
     Page->cmdBackClick();
+    EXPECT_EQ(closed, Page.data());
+}
+
+namespace {
+
+// The sound the content server gives for a word of the demo dictionary.
+void serveSound(TContentServer& server, const QString& word, const QByteArray& sound)
+{
+    TDictManager* manager = DictManager();
+    manager->SetDicDatabase(manager->odfEVDic);
+    const std::int32_t pos = manager->SoundPosOfWord(word);
+    ASSERT_GT(pos, 0) << word.toStdString();
+    server.Put(ServerSoundPath(pos).toStdString(), sound);
+}
+
+} // namespace
+
+TEST_F(ABCVocPage, AGameGetsTheLessonsWordsAndItsSoundRequestsAreAnsweredByLine)
+{
+    TGameRecorder recorder;
+    // The scene asks for the sounds of lines 0, 1 (empty), 2, 3 (past the list) and -1.
+    ASSERT_TRUE(TGameRecorder::WriteScene(FDir.filePath(u"Data/Matching.gmf"_qs), u"0 1 2 3 -1"_qs));
+    openWindow();
+    TContentServer server;
+    serveSound(server, u"apple"_qs, QByteArray(111, 'a'));
+    serveSound(server, u"banana"_qs, QByteArray(222, 'b'));
+    Page = new TKyABCVocFrm();
+    Page->resize(900, 600);
+    ASSERT_TRUE(ShowAndActivate(Page));
+    Page->BuildCards(u"apple: (n) quả táo\r\n\r\nbanana: (n) quả chuối"_qs);
+    settle();
+    ASSERT_EQ(Page->Cards().size(), 2u);
+    EXPECT_EQ(Page->WordText(), u"apple:quả táo\\0\r\nbanana:quả chuối\\2\r\n"_qs);
+    EXPECT_FALSE(Page->WordListButton()->isEnabled());
+    click(Page->MatchButton());
+    EXPECT_TRUE(Page->LoadingPanel()->isVisible());
+    EXPECT_FALSE(Page->ListPage()->isVisible());
+    EXPECT_TRUE(recorder.Trace.isEmpty()) << "the scene loads after Loading . . . has painted";
+    advance(100);
+    // The page sends no third number.
+    EXPECT_EQ(recorder.Trace, (QStringList { u"2|0|"_qs + Page->WordText(), "1|0|", "sound 0: 111", "sound 1: 0",
+                                  "sound 2: 222", "sound 3: 0", "sound -1: 0" }));
+    EXPECT_FALSE(Page->LoadingPanel()->isVisible());
+    EXPECT_TRUE(Page->LearningPage()->isVisible());
+    EXPECT_TRUE(Page->GamePlayer()->Playing());
+    EXPECT_EQ(Page->GamePlayer()->geometry(), GamePlayerRect(Page->LearningPage()->size()));
+    EXPECT_FALSE(Page->MatchButton()->isEnabled());
+    EXPECT_TRUE(Page->WordListButton()->isEnabled());
+    EXPECT_TRUE(Page->LearnButton()->isEnabled());
+    // Paused while the program is inactive.
+    Page->ActiveChanged(false);
+    EXPECT_TRUE(Page->GamePlayer()->Pausing());
+    Page->ActiveChanged(true);
+    EXPECT_FALSE(Page->GamePlayer()->Pausing());
+    // The word list again: the viewer stops.
+    click(Page->WordListButton());
+    EXPECT_FALSE(Page->GamePlayer()->Playing());
+    EXPECT_FALSE(Page->LearningPage()->isVisible());
+    EXPECT_TRUE(Page->ListPage()->isVisible());
+    EXPECT_FALSE(Page->WordListButton()->isEnabled());
+}
+
+TEST_F(ABCVocPage, AMissingSceneLeavesAnEmptyViewerAndTheBackButtonWorks)
+{
+    QFile::remove(FDir.filePath(u"Data/Retyping.gmf"_qs));
+    openPage(2);
+    QObject* closed = nullptr;
+    Page->FOnClose = [&](QObject* sender) { closed = sender; };
+    click(Page->RetypeButton());
+    advance(100);
+    EXPECT_TRUE(Page->LearningPage()->isVisible());
+    click(Page->BackButton());
     EXPECT_EQ(closed, Page.data());
 }

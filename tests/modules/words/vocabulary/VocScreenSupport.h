@@ -14,6 +14,7 @@
 #include "modules/words/VocabularyFrm.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
+#include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
@@ -172,4 +173,26 @@ protected:
     std::unique_ptr<TKyDataObj> Data;
     QPointer<TKyhubFrm> Hub;
     QPointer<TKyVocabularyFrm> Vocab;
+};
+
+// The screens with no content server: nothing listens at the server's or the probe's address, so
+// a word without a sound volume is simply silent and the connection test fails at once.
+class OfflineVocScreen : public VocScreen {
+protected:
+    void SetUp() override
+    {
+        VocScreen::SetUp();
+        FServer = ServerAddress();
+        FProbe = ProbeTarget();
+        SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
+        SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
+    }
+    void TearDown() override
+    {
+        SetServerAddress(FServer);
+        SetProbeTarget(FProbe);
+        VocScreen::TearDown();
+    }
+
+    TNetAddress FServer, FProbe;
 };

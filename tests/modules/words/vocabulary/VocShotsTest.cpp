@@ -1,6 +1,6 @@
 // What the hub and the notebook screen show, saved through KY_TEST_SHOTS at the run's scale: the
-// instructions wide and narrow, the notebook with words and its settings panel open, its boards,
-// the lexicon, the keywords and the beginners' vocabulary page.
+// instructions wide and narrow, the notebook with words and its settings panel open, its boards
+// and its games, the lexicon, the keywords and the beginners' vocabulary page with a game.
 #include "VocScreenSupport.h"
 
 #include "controls/DibEdit.h"
@@ -10,6 +10,7 @@
 #include "modules/words/ABCVocFrm.h"
 #include "modules/words/VocKeywordsFrm.h"
 #include "modules/words/VocLexiconFrm.h"
+#include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 
@@ -23,6 +24,14 @@ protected:
         const QImage image = Hub->grab().toImage();
         EXPECT_NEAR(image.devicePixelRatio(), ExpectedScale(), 0.01);
         SaveShot(image, name + QStringLiteral("@%1x").arg(ExpectedScale()));
+    }
+    // contentgen's demo notebook as the working one.
+    void useDemoNotebook()
+    {
+        QDir().mkpath(userFile(""));
+        for (const char* file : { "Demo.odf", "Demo.odm" })
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
+        ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
     }
 };
 
@@ -39,11 +48,7 @@ TEST_F(VocShots, TheInstructionsWideAndNarrow)
 
 TEST_F(VocShots, TheNotebookWithItsWordsAndItsSettings)
 {
-    // contentgen's demo notebook as the working one.
-    QDir().mkpath(userFile(""));
-    for (const char* file : { "Demo.odf", "Demo.odm" })
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
-    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    useDemoNotebook();
     storeNotebook("Travel words", {});
     openNotebook(QSize(1024, 768));
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
@@ -128,14 +133,40 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     page.resize(520, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
+    page.resize(1000, 640);
+    page.cmdMatchClick();
+    advance(100);
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
+    page.resize(700, 640);
+    settle();
+    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching-narrow@%1x").arg(ExpectedScale()));
+}
+
+TEST_F(VocShots, TheGamesInTheNotebook)
+{
+    useDemoNotebook();
+    openNotebook(QSize(1024, 768));
+    auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(screen, nullptr);
+    for (const auto& w : screen->Words())
+        w->SoundReady = true;
+    screen->cmdLearnClick();
+    shot(QStringLiteral("voc-game-loading"));
+    advance(10);
+    shot(QStringLiteral("voc-game-learning"));
+    Hub->resize(640, 900);
+    advance(10);
+    shot(QStringLiteral("voc-game-learning-tall"));
+    Hub->resize(1024, 768);
+    screen->cmdInputClick();
+    screen->cmdMatchClick();
+    advance(10);
+    shot(QStringLiteral("voc-game-too-few"));
 }
 
 TEST_F(VocShots, TheBoardsWithStickersAndPopups)
 {
-    QDir().mkpath(userFile(""));
-    for (const char* file : { "Demo.odf", "Demo.odm" })
-        ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
-    ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+    useDemoNotebook();
     openNotebook(QSize(1280, 800));
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
     ASSERT_NE(screen, nullptr);

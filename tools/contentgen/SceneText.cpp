@@ -1,0 +1,75 @@
+#include "SceneText.h"
+
+#include "imaging/DibObject.h"
+#include "scene/core/DataTable.h"
+#include "scene/core/Database.h"
+#include "scene/core/Dialog.h"
+#include "scene/core/Draw.h"
+#include "scene/core/External.h"
+#include "scene/core/Macro.h"
+#include "scene/core/Scene.h"
+
+namespace {
+
+std::unique_ptr<TDGObjBase> newObject(int style)
+{
+    switch (style) {
+    case 35: return std::make_unique<TDGObjDialog>();
+    case 38: return std::make_unique<TDGObjODF>();
+    case 43: return std::make_unique<TDGObjDataTable>();
+    case 255: return std::make_unique<TDGObjExternal>();
+    default: return std::make_unique<TDGObjDraw>();
+    }
+}
+
+} // namespace
+
+bool SetSceneScripts(TDGScene& scene, const std::vector<std::pair<int, QString>>& scripts, const QString& where,
+    QString& error)
+{
+    for (const auto& [kind, text] : scripts) {
+        std::unique_ptr<TMacroList>* slot = scene.SceneScriptSlot(kind);
+        if (!slot) {
+            error = QStringLiteral("%1: no scene script of kind %2").arg(where).arg(kind);
+            return false;
+        }
+        *slot = ParseMacroText(text);
+    }
+    return true;
+}
+
+bool AddSceneObject(TDGScene& scene, const TSceneObjectSource& src, const std::function<QImage(const QString&)>& picture,
+    QHash<QString, int>& pictures, const QString& where, QString& error)
+{
+    std::unique_ptr<TDGObjBase> obj = newObject(src.Style);
+    TDGObjBase* raw = obj.get();
+    scene.AddObject(std::move(obj));
+    if (src.Picture != u"-") {
+        if (!pictures.contains(src.Picture)) {
+            const QImage image = picture(src.Picture);
+            if (image.isNull()) {
+                error = QStringLiteral("%1: no picture \"%2\"").arg(where, src.Picture);
+                return false;
+            }
+            auto dib = std::make_unique<TDibObject>(true);
+            dib->AssignBitmap(image);
+            dib->UpdateAlphaChannel();
+            pictures.insert(src.Picture, scene.AddDib(std::move(dib), src.Picture));
+        }
+        const int id = pictures.value(src.Picture);
+        raw->SetDibID(std::int16_t(id));
+        scene.AssignDibToObject(raw, id);
+    }
+    QString properties = src.Properties;
+    if (!src.TableHeader.isEmpty()) {
+        const QChar end(27);
+        properties += u"Data:"_qs + src.TableHeader + end;
+        for (const QString& row : src.TableRows)
+            properties += row + end;
+        properties += u'\r';
+    }
+    raw->SetAttributesText(properties);
+    for (const auto& [kind, text] : src.Scripts)
+        raw->SetMacro(kind, ParseMacroText(text));
+    return true;
+}
