@@ -2,6 +2,9 @@
 
 #include "foundation/ODFObj.h"
 #include "modules/courses/conversation/ConversationFrm.h"
+#include "modules/courses/grammar/ABCGramFrm.h"
+#include "modules/courses/grammar/ABCVocabularyHost.h"
+#include "modules/courses/grammar/GrammarFrm.h"
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
@@ -14,6 +17,7 @@
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/movies/MoviesFrm.h"
+#include "modules/words/ABCVocFrm.h"
 #include "modules/reading/ReadingFrm.h"
 #include "modules/words/ChemicalFrm.h"
 #include "modules/words/DictFilesLink.h"
@@ -69,6 +73,23 @@ void InstallModules()
     modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
     modules.Screens[16] = [](QWidget* owner) { return new TKySpeakingFrm(owner); };
     modules.Screens[17] = [](QWidget* owner) { return new TKyMoviesFrm(owner); };
+    modules.Screens[3] = [](QWidget* owner) { return new TKyGrammarFrm(owner); };
+    modules.LoadGrammarUnit = [](TKyChildFrm* screen, int unit, int item, bool show) {
+        if (auto* grammar = dynamic_cast<TKyGrammarFrm*>(screen))
+            grammar->LoadUnitNum(unit, item, show);
+    };
+    modules.Screens[14] = [](QWidget* owner) { return new TKyABCGramFrm(owner); };
+    // The beginners' grammar hosts the vocabulary module's page of a lesson's words.
+    ABCVocabularyHost().Open = [](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
+        auto* page = new TKyABCVocFrm(owner);
+        page->SetupWith(lessons, sents, lesson);
+        page->FOnClose = [onClose](QObject*) { onClose(); };
+        return static_cast<QWidget*>(page);
+    };
+    ABCVocabularyHost().ActiveChanged = [](QWidget* page, bool on) {
+        if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
+            voc->ActiveChanged(on);
+    };
     // A film's word list goes into the learner's notebook; its words are spoken from the dictionary.
     MovieServices().OpenNotebook = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     MovieServices().SpeakWord = [](const QString& word) {

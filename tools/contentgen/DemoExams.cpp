@@ -158,6 +158,8 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QStringList& made, 
     return true;
 }
 
+} // namespace
+
 // A zip archive of one entry.
 bool WriteZip(const QString& path, const QString& entry, const QByteArray& bytes, QStringList& made, QString& error)
 {
@@ -182,6 +184,8 @@ bool WriteZip(const QString& path, const QString& entry, const QByteArray& bytes
     made << path;
     return true;
 }
+
+namespace {
 
 bool WriteServerExams(const QString& server, const std::vector<TDemoRecord>& a, const std::vector<TDemoRecord>& b,
     const std::vector<TDemoRecord>& c, QStringList& made, QString& error)

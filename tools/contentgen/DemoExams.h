@@ -9,3 +9,6 @@
 // Writes into DATA, and into SERVER/OrvApps/Kyvel/QAs when SERVER is not empty; appends the files
 // made to made.
 bool WriteDemoExams(const QString& source, const QString& data, const QString& server, QStringList& made, QString& error);
+
+// A zip archive of one entry at path; appends it to made.
+bool WriteZip(const QString& path, const QString& entry, const QByteArray& bytes, QStringList& made, QString& error);

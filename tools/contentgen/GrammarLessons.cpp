@@ -7,6 +7,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 #include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ImageObj.h"
 
 #include <QBuffer>
@@ -35,8 +36,8 @@ struct TExample {
 };
 
 struct TUnit {
-    const char* Title;
-    int Number;
+    const char* Title { "" };
+    int Number { 0 };
     QString Heading;
     QString Intro;
     QString TableTitle;
@@ -190,7 +191,95 @@ std::vector<TUnit> Units()
             { QStringLiteral("Her idea is better than mine."), QStringLiteral("Ý của cô ấy hay hơn ý của tôi.") } },
         QStringLiteral("Lưu ý: so sánh nhất luôn đi với the: the tallest, the most beautiful."),
         DrawTowers });
+    // Shorter units: a title, an explanation, rules and examples.
+    const std::function<void(QPainter&)> pictures[] = { DrawEveryDay, DrawAppleAndBook, DrawTowers };
+    const struct {
+        const char* Title;
+        const char16_t* Heading;
+        const char16_t* Intro;
+        std::initializer_list<const char16_t*> Rules;
+        std::initializer_list<std::pair<const char16_t*, const char16_t*>> Examples;
+    } brief[] = {
+        { "Present continuous", u"Thì hiện tại tiếp diễn (Present continuous)",
+            u"Diễn tả việc đang xảy ra lúc nói: am / is / are + động từ thêm -ing.",
+            { u"Dùng với now, at the moment, right now.", u"Không dùng với động từ chỉ trạng thái: know, like, want." },
+            { { u"She is reading a book now.", u"Bây giờ cô ấy đang đọc sách." }, { u"They are playing football.", u"Họ đang chơi bóng đá." } } },
+        { "Past simple", u"Thì quá khứ đơn (Past simple)",
+            u"Diễn tả việc đã xảy ra và kết thúc trong quá khứ: động từ thêm -ed hoặc dạng bất quy tắc.",
+            { u"Đi với yesterday, last week, ago.", u"Câu hỏi và phủ định dùng did + động từ nguyên mẫu." },
+            { { u"We visited Hue last summer.", u"Mùa hè năm ngoái chúng tôi đã đến Huế." }, { u"He didn't go to school yesterday.", u"Hôm qua anh ấy không đi học." } } },
+        { "~MPresent perfect~M", u"Thì hiện tại hoàn thành (Present perfect)",
+            u"Nối quá khứ với hiện tại: have / has + quá khứ phân từ.",
+            { u"Đi với already, yet, ever, never, since, for.", u"Không dùng với thời điểm xác định trong quá khứ." },
+            { { u"I have lived here since 2015.", u"Tôi sống ở đây từ năm 2015." }, { u"Have you ever seen snow?", u"Bạn đã bao giờ thấy tuyết chưa?" } } },
+        { "The future with will and going to", u"Tương lai với will và be going to",
+            u"Will cho quyết định lúc nói và dự đoán; be going to cho dự định đã có.",
+            { u"Will + động từ nguyên mẫu cho mọi ngôi.", u"Be going to khi đã có dấu hiệu: Look at the clouds!" },
+            { { u"I will help you.", u"Tôi sẽ giúp bạn." }, { u"It is going to rain.", u"Trời sắp mưa." } } },
+        { "Countable and uncountable nouns", u"Danh từ đếm được và không đếm được",
+            u"Danh từ đếm được có số nhiều; danh từ không đếm được dùng với much, a little, some.",
+            { u"Many, a few đi với danh từ đếm được.", u"Much, a little đi với danh từ không đếm được." },
+            { { u"How many apples do you want?", u"Bạn muốn bao nhiêu quả táo?" }, { u"There is a little milk.", u"Còn một ít sữa." } } },
+        { "Modal verbs can and must", u"Động từ khuyết thiếu can và must",
+            u"Can nói về khả năng và xin phép; must nói về sự bắt buộc.",
+            { u"Sau can, must là động từ nguyên mẫu không to.", u"Mustn't: cấm; don't have to: không cần." },
+            { { u"She can swim very well.", u"Cô ấy bơi rất giỏi." }, { u"You must wear a helmet.", u"Bạn phải đội mũ bảo hiểm." } } },
+        { "Prepositions of time", u"Giới từ chỉ thời gian: in, on, at",
+            u"At cho giờ, on cho ngày, in cho tháng, năm và buổi.",
+            { u"At seven o'clock, at night.", u"On Monday, on 2 September; in May, in 2020, in the morning." },
+            { { u"The class starts at eight.", u"Lớp học bắt đầu lúc tám giờ." }, { u"My birthday is in June.", u"Sinh nhật tôi vào tháng Sáu." } } },
+        { "The passive voice", u"Câu bị động (The passive voice)",
+            u"Be + quá khứ phân từ, khi người làm không quan trọng hoặc không biết.",
+            { u"Thì của be theo thì của câu chủ động.", u"Người làm, nếu cần, đứng sau by." },
+            { { u"Rice is grown in the Mekong Delta.", u"Lúa được trồng ở đồng bằng sông Cửu Long." }, { u"The bridge was built in 1990.", u"Cây cầu được xây năm 1990." } } },
+        { "Conditional sentences", u"Câu điều kiện loại 1 và loại 2",
+            u"Loại 1 cho việc có thể xảy ra; loại 2 cho việc không có thật ở hiện tại.",
+            { u"Loại 1: If + hiện tại đơn, will + động từ.", u"Loại 2: If + quá khứ đơn, would + động từ." },
+            { { u"If it rains, we will stay at home.", u"Nếu trời mưa, chúng tôi sẽ ở nhà." }, { u"If I were you, I would study harder.", u"Nếu tôi là bạn, tôi sẽ học chăm hơn." } } },
+    };
+    int number = 4;
+    for (const auto& b : brief) {
+        TUnit u;
+        u.Title = b.Title;
+        u.Number = number;
+        u.Heading = QString::fromUtf16(b.Heading);
+        u.Intro = QString::fromUtf16(b.Intro);
+        u.RulesTitle = QStringLiteral("Quy tắc");
+        for (const char16_t* r : b.Rules)
+            u.Rules << QString::fromUtf16(r);
+        for (const auto& [en, vi] : b.Examples)
+            u.Examples.push_back({ QString::fromUtf16(en), QString::fromUtf16(vi) });
+        u.Note = QStringLiteral("Lưu ý: xem lại các ví dụ và đặt thêm câu của riêng bạn.");
+        u.Picture = pictures[number % 3];
+        units.push_back(std::move(u));
+        ++number;
+    }
     return units;
+}
+
+// A part mark: the letter in a disc, kept as a picture whose text is the letter.
+QByteArray PartLetterPicture(QChar letter)
+{
+    QImage image(30, 30, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x10, 0x30, 0x80));
+        p.drawEllipse(QRectF(1, 1, 28, 28));
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(17);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(0, 0, 30, 30), Qt::AlignCenter, QString(letter));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 std::span<const std::byte> BytesOf(const QByteArray& b)
@@ -255,23 +344,33 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
         }
     });
 
+    // Parts A, B and C are marked by objects 2, 3 and 4 whose text is their letter.
+    const auto part = [&](TDocumentText& text, int index) {
+        text.Object(std::uint8_t(2 + index));
+        text.Run(QStringLiteral(" "), subheading);
+    };
     TDocumentText t(doc);
     t.Run(unit.Heading, heading);
     t.EndParagraph(headingPara, 1);
+    part(t, 0);
     t.Run(unit.Intro, body);
     t.EndParagraph(textPara, 3);
-    t.Run(unit.TableTitle, subheading);
-    t.EndParagraph(subPara, 0);
+    if (!unit.Table.empty()) {
+        t.Run(unit.TableTitle, subheading);
+        t.EndParagraph(subPara, 0);
+    }
     for (std::size_t r = 0; r < unit.Table.size(); ++r) {
         t.Run(unit.Table[r].join(u'\t'), r == 0 ? tableHead : tableCell);
         t.EndParagraph(tablePara, 0);
     }
+    part(t, 1);
     t.Run(unit.RulesTitle, subheading);
     t.EndParagraph(subPara, 0);
     for (const QString& rule : unit.Rules) {
         t.Run(rule, body);
         t.EndParagraph(bulletPara, 0);
     }
+    part(t, 2);
     t.Run(QStringLiteral("Ví dụ"), subheading);
     t.EndParagraph(subPara, 0);
     for (const TExample& e : unit.Examples) {
@@ -283,11 +382,30 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
     t.Object(1);
     t.EndParagraph(picturePara, 1);
     t.Run(unit.Note, note);
-    t.EndDocument(notePara, 0);
+    t.EndParagraph(notePara, 0);
+    // Links to the next unit and to part B of the one after it ("12", "12b").
+    const int next = unit.Number % 12 + 1;
+    const int after = next % 12 + 1;
+    t.Run(QStringLiteral("Xem thêm: "), body);
+    const auto link = [&](const QString& caption, const QString& target) {
+        const std::int32_t start = std::int32_t(doc.TextLength());
+        t.Run(caption, subheading);
+        doc.Links().SetHyperLinkAt(start, std::int32_t(doc.TextLength()), target, 0, u"");
+    };
+    link(QStringLiteral("Unit %1").arg(next), QString::number(next));
+    t.Run(QStringLiteral(", "), body);
+    link(QStringLiteral("Unit %1, phần B").arg(after), QStringLiteral("%1b").arg(after));
+    t.EndDocument(textPara, 0);
 
     TObjectInfo rec;
     rec.SetIDText(u"picture.png");
     doc.Objects().Add(std::make_unique<TImageObj>(&doc, 1, rec, BytesOf(PictureBytes(unit.Picture))));
+    for (int i = 0; i < 3; ++i) {
+        const QChar letter(u'A' + i);
+        TObjectInfo mark;
+        mark.SetIDText(QString(letter));
+        doc.Objects().Add(std::make_unique<TImageObj>(&doc, std::uint8_t(2 + i), mark, BytesOf(PartLetterPicture(letter))));
+    }
 }
 
 QByteArray UnitDocument(const TUnit& unit, bool withTranslations)
@@ -308,6 +426,14 @@ std::unique_ptr<TODFStructure> GrammarTableFields()
     structure->Add(ftMemo, u"Content", 0, 0);
     structure->Add(ftMemo, u"Brief", 0, 0);
     return structure;
+}
+
+QStringList GrammarUnitTitles()
+{
+    QStringList titles;
+    for (const TUnit& unit : Units())
+        titles << QString::fromLatin1(unit.Title);
+    return titles;
 }
 
 bool FillGrammarTable(TODFFile& table)

@@ -16,5 +16,8 @@ std::unique_ptr<TODFStructure> GrammarTableFields();
 // Appends one record a unit to a table of those fields.
 bool FillGrammarTable(TODFFile& table);
 
+// The units' titles by record.
+QStringList GrammarUnitTitles();
+
 // Writes DATA/Grammars.oda (GrammarTable.cpp); appends the file made to made.
 bool WriteGrammarLessons(const QString& data, QStringList& made, QString& error);

@@ -5,6 +5,7 @@
 #include "BookPictures.h"
 #include "DemoSounds.h"
 #include "DictTemplates.h"
+#include "GrammarContent.h"
 #include "EquationPictures.h"
 #include "GuiDrawing.h"
 #include "NotebookPictures.h"
@@ -189,6 +190,18 @@ const QHash<QString, TPainter>& Painters()
 {
     static const QHash<QString, TPainter> painters {
         { QStringLiteral("blank"), [](QPainter&, const QRectF&, QColor, const QString&) { } },
+        // A score badge: a dark band for the exercise's number over a light field for the score,
+        // the field warmer once scored ("on").
+        { QStringLiteral("badge"), [](QPainter& p, const QRectF& r, QColor, const QString& mod) {
+              const QRectF box = r.adjusted(r.width() * 0.04, r.height() * 0.04, -r.width() * 0.04, -r.height() * 0.04);
+              p.setPen(QPen(QColor(0x2E, 0x5E, 0x3A), r.width() * 0.03));
+              p.setBrush(mod == u"on" ? QColor(0xFF, 0xF1, 0xC8) : QColor(0xF7, 0xFB, 0xF4));
+              p.drawRoundedRect(box, r.width() * 0.12, r.width() * 0.12);
+              p.setPen(Qt::NoPen);
+              p.setBrush(QColor(0x2E, 0x5E, 0x3A));
+              p.drawRoundedRect(QRectF(box.left(), box.top(), box.width(), r.height() * 0.36), r.width() * 0.12, r.width() * 0.12);
+              p.drawRect(QRectF(box.left(), box.top() + r.height() * 0.2, box.width(), r.height() * 0.16));
+          } },
         { QStringLiteral("search"), [](QPainter& p, const QRectF& r, QColor c, const QString&) {
               p.setPen(Stroke(r, c));
               p.setBrush(Qt::NoBrush);
@@ -1037,6 +1050,9 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
         const QString kept = source + QStringLiteral("/gui/%1.png").arg(row.Number);
         if (row.Kind == u"sound") {
             added = pack.SetData(row.Number, row.Name + QStringLiteral(".wav"), Sound(row.Name));
+        } else if (row.Kind == u"tracker") {
+            const QByteArray menu = row.Number == ABCLessonMenuItem ? ABCLessonMenuData(source) : ConversationMenuData(source);
+            added = !menu.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".trk"), menu);
         } else if (row.Kind == u"template") {
             QByteArray formats = DictTemplateData(row.Number);
             if (formats.isEmpty())
@@ -1044,9 +1060,6 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
             if (formats.isEmpty())
                 formats = ReferenceTemplateData(row.Number);
             added = !formats.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".itf"), formats);
-        } else if (row.Kind == u"tracker") {
-            const QByteArray menu = ConversationMenuData(source);
-            added = !menu.isEmpty() && pack.SetData(row.Number, row.Name + QStringLiteral(".trk"), menu);
         } else if (QFileInfo::exists(kept)) {
             TDrawn d;
             d.Image = QImage(kept).convertToFormat(QImage::Format_ARGB32_Premultiplied);

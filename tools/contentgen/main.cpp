@@ -18,6 +18,7 @@
 #include "EditorGlyphs.h"
 #include "Dictionaries.h"
 #include "EverydayHints.h"
+#include "GrammarContent.h"
 #include "GrammarLessons.h"
 #include "GuiResources.h"
 #include "LexiconContent.h"
@@ -122,7 +123,8 @@ int main(int argc, char** argv)
         || !WriteDemoMovie(source, data, made, error)
         || !WriteReferenceTables(source, data, made, error)
         || !WritePictureSubjects(source, data, server, made, error)
-        || !WriteDemoABCVoc(source, data, made, error)) {
+        || !WriteDemoABCVoc(source, data, made, error)
+        || !WriteGrammarContent(source, data, server, made, error)) {
         std::fprintf(stderr, "contentgen: %s\n", qPrintable(error));
         return 1;
     }

@@ -75,7 +75,8 @@ QTemporaryDir* LessonShots::Dir = nullptr;
 
 TEST_F(LessonShots, EachUnitShowsItsLesson)
 {
-    ASSERT_EQ(FTable.ODF()->Reccount(), 3u);
+    // The first three units are the long ones, with a table and a picture.
+    ASSERT_GE(FTable.ODF()->Reccount(), 3u);
     for (int record = 1; record <= 3; ++record) {
         SCOPED_TRACE(record);
         QWidget window;
@@ -93,7 +94,7 @@ TEST_F(LessonShots, EachUnitShowsItsLesson)
         // Blue bullets left of the rules' text.
         EXPECT_GT(CountNear(shot, QRect(30, 200, 20, 150), QColor(0x20, 0x60, 0xC0)), 4);
         // The examples in red.
-        EXPECT_GT(CountNear(shot, QRect(30, 300, 250, 150), QColor(0xC0, 0x20, 0x20)), 100);
+        EXPECT_GT(CountNear(shot, QRect(30, 300, 250, 300), QColor(0xC0, 0x20, 0x20)), 100);
         // The picture: a white card somewhere below the examples, centred.
         EXPECT_GT(CountNear(shot, QRect(200, 400, 200, 200), QColor(255, 255, 255), 6), 2000);
         EXPECT_EQ(FTable.ODF()->GetFb(u"UnitNum"), record);

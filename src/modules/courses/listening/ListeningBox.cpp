@@ -46,6 +46,8 @@ const QString kListFile = QStringLiteral("Listenings/ListeningList.list");
 const QString kCacheName = QStringLiteral("Listenings.list");
 const QString kDownloadName = QStringLiteral("listening.download");
 constexpr int kCacheDays = 30;
+// The refresh glyph of the GUI resource file.
+constexpr int kRefreshGlyph = 370;
 // A list of courses is a few lines; a cache larger than this is not one.
 constexpr qint64 kMaxCacheSize = 4 << 20;
 constexpr int kStep = 158;
@@ -191,7 +193,7 @@ void TListeningBox::LoadResources(TOrvResourceFile& APack)
 {
     LoadImageList(*dexLisItemBoard, APack, 349);
     dexLisItemBoard->SetCount(2);
-    LoadButtonGlyph(*cmdRefresh, APack, 366);
+    LoadButtonGlyph(*cmdRefresh, APack, kRefreshGlyph);
     for (TListeningIconFrm* tile : FLisItems)
         tile->update();
 }

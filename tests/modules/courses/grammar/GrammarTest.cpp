@@ -1,0 +1,575 @@
+#include "modules/courses/grammar/ABCGramFrm.h"
+#include "modules/courses/grammar/ABCVocabularyHost.h"
+#include "modules/courses/grammar/GrammarData.h"
+#include "modules/courses/grammar/GrammarFrm.h"
+#include "modules/courses/grammar/GrammarParts.h"
+
+#include "UiTestSupport.h"
+#include "controls/DexButton.h"
+#include "controls/FxLabel.h"
+#include "controls/OrvListControl.h"
+#include "exercises/ExerciseHolder.h"
+#include "exercises/TrackerControl.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFFormat.h"
+#include "foundation/ODFObj.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/FloatAnimation.h"
+#include "platform/ui/Timer.h"
+#include "richtext/engine/DocumentMarks.h"
+#include "richtext/view/DocumentView.h"
+#include "shell/Common.h"
+#include "shell/ConfigFile.h"
+#include "shell/DataObj.h"
+#include "shell/DownloadTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder whose Data holds the demo's grammar tables (copied, so that a test may add
+// or remove files), with a data module on it.
+class TGrammarProgram {
+public:
+    TGrammarProgram()
+    {
+        const QString data = FDir.filePath(QStringLiteral("Data"));
+        QDir().mkpath(data);
+        const QDir demo(QStringLiteral(DEMO_DATA));
+        for (const QString& name : demo.entryList(QDir::Files))
+            QFile::link(demo.filePath(name), QDir(data).filePath(name));
+        QDir().mkpath(FDir.filePath(QStringLiteral("User")));
+        Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
+        Data->LoadIcons();
+    }
+    QString DataFolder() const { return FDir.filePath(QStringLiteral("Data")); }
+    QString Config() const { return Data->ConfigFilename; }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TKyDataObj> Data;
+};
+
+void Shot(QWidget& w, const QString& name)
+{
+    SaveShot(w.grab().toImage(), QStringLiteral("grammar-%1-%2x").arg(name).arg(ExpectedScale()));
+}
+
+// A zip of the given entries.
+QByteArray ZipOf(const std::vector<std::pair<QString, QByteArray>>& entries, const QString& path)
+{
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    for (const auto& [name, bytes] : entries) {
+        void* copy = std::malloc(std::size_t(std::max<qsizetype>(1, bytes.size())));
+        std::memcpy(copy, bytes.constData(), std::size_t(bytes.size()));
+        zip_file_add(z, name.toUtf8().constData(), zip_source_buffer(z, copy, zip_uint64_t(bytes.size()), 1), ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(z);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray DemoFile(const char* name)
+{
+    QFile f(QDir(QStringLiteral(DEMO_DATA)).filePath(QString::fromLatin1(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class GrammarScreen : public ::testing::Test {
+protected:
+    void SetUp() override { TClock::UseManualTime(); }
+    void TearDown() override
+    {
+        Screen.reset();
+        TClock::UseRealTime();
+    }
+    TKyGrammarFrm& Open(int key = -100, QSize size = QSize(1100, 700))
+    {
+        if (key != -100)
+            WriteConfigInt(Program.Config(), QStringLiteral("Grammar"), key);
+        Screen = std::make_unique<TKyGrammarFrm>();
+        Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons) { Messages << text; };
+        Screen->resize(size);
+        Screen->show();
+        return *Screen;
+    }
+    TGrammarProgram Program;
+    std::unique_ptr<TKyGrammarFrm> Screen;
+    QStringList Messages;
+};
+
+} // namespace
+
+TEST(GrammarRules, LinkTargetsOpenAUnitAtAPart)
+{
+    struct Case {
+        const char* target;
+        int unit;
+        int part;
+        bool opens;
+    } cases[] = {
+        { "5", 5, -1, true }, { "5c", 5, 2, true }, { "5C", 5, 2, true }, { "12b", 12, 1, true },
+        { "", -1, -1, false }, { "b", -1, 1, false }, { "0", 0, -1, false }, { "-3", -3, -1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        const TGrammarLink link = ParseGrammarLink(QString::fromLatin1(c.target));
+        EXPECT_EQ(link.Unit, c.unit);
+        EXPECT_EQ(link.Part, c.part);
+        EXPECT_EQ(link.Opens(), c.opens);
+    }
+}
+
+TEST(GrammarRules, ReferencesPackTheUnitAndLetterAndRefuseTheRest)
+{
+    struct Case {
+        const char* ref;
+        std::int32_t data;
+        const char* code;
+    } cases[] = {
+        { "12B", 12 | ('B' << 16), "12B " }, { "3", 3 | (32 << 16), "3 " }, { "3BC", 0, nullptr }, { "", 0, nullptr },
+        { "B", 0, nullptr }, { "0", 0, nullptr }, { "70000", 0, nullptr }, { "x3", 0, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ref);
+        EXPECT_EQ(PackGrammarReference(QString::fromLatin1(c.ref)), c.data);
+        if (c.code) {
+            EXPECT_EQ(ReferenceCode(c.data), QString::fromLatin1(c.code));
+        }
+    }
+    EXPECT_EQ(ReferencePart(12 | ('B' << 16)), 1);
+    EXPECT_EQ(ReferencePart(3 | (32 << 16)), -1);
+
+    const std::vector<TArticleLine> lines = SplitArticleItems(QStringLiteral("form|1A\r\nno reference\r\nbad|3BC\r\n"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Text, QStringLiteral("form"));
+    EXPECT_EQ(lines[0].Data, 1 | ('A' << 16));
+    EXPECT_EQ(lines[1].Data, 0);
+    EXPECT_EQ(lines[2].Data, 0);
+}
+
+TEST(GrammarRules, KeptPositionsAreClampedAndTitlesCleaned)
+{
+    EXPECT_EQ(GrammarUnitOfSetting(0), 1);
+    EXPECT_EQ(GrammarUnitOfSetting(-1), 1);
+    EXPECT_EQ(GrammarUnitOfSetting(152), 151);
+    EXPECT_EQ(ABCLessonOfSetting(0), 1);
+    EXPECT_EQ(ABCLessonOfSetting(61), 60);
+    EXPECT_EQ(GrammarUnitTitle(6, QStringLiteral("~mPresent perfect~N")),
+        QStringLiteral("~C286400~BUnit 6: ~b~CA93000~BPresent perfect~B"));
+    struct Case {
+        const char* raw;
+        const char* shown;
+    } titles[] = {
+        { "The verb ~Mto be~M", "~C0076B8~BLESSON 1:~B ~CA93000THE VERB ~BTO BE~B" },
+        { "~BThere is~b", "~C0076B8~BLESSON 1:~B ~CA93000THERE IS" },
+        { "~nmany~n", "~C0076B8~BLESSON 1:~B ~CA93000~BMANY~B" },
+    };
+    for (const Case& c : titles) {
+        SCOPED_TRACE(c.raw);
+        EXPECT_EQ(ABCLessonTitle(1, QString::fromLatin1(c.raw), QLocale(QLocale::English)), QString::fromLatin1(c.shown));
+    }
+}
+
+TEST(GrammarRules, TheExerciseScanFindsTheUnitsRunAnywhere)
+{
+    QTemporaryDir dir;
+    const auto table = [&](const QStringList& ids) {
+        auto s = std::make_unique<TODFStructure>();
+        s->Add(ftString, u"ID", 12, 0);
+        std::unique_ptr<TODFFile> t = TODFFile::CreateNew(dir.filePath(QStringLiteral("t%1.odf").arg(ids.size())), std::move(s));
+        for (const QString& id : ids) {
+            t->AppendBlank();
+            t->SetFs(u"ID", id.toLatin1());
+        }
+        t->Flush();
+        return t;
+    };
+    struct Case {
+        QStringList ids;
+        int unit;
+        std::uint32_t first;
+        int count;
+    } cases[] = {
+        { { "001-1", "002-1", "007-1", "007-2" }, 7, 3, 2 },
+        { { "007-1" }, 7, 1, 1 },
+        { { "007-1" }, 8, 2, 0 },
+        { {}, 1, 1, 0 },
+        { { "003-1", "003-2", "003-3", "003-4", "003-5", "003-6", "003-7" }, 3, 1, 6 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ids.join(u' ').toStdString() + " unit " + std::to_string(c.unit));
+        std::unique_ptr<TODFFile> t = table(c.ids);
+        const TExerciseRun run = FindUnitExercises(*t, c.unit);
+        EXPECT_EQ(run.First, c.first);
+        EXPECT_EQ(run.Count, c.count);
+    }
+}
+
+TEST_F(GrammarScreen, TheKeptUnitOpensWithGoBackEnabled)
+{
+    struct Case {
+        int key;
+        int unit;
+    } cases[] = { { -100, 1 }, { 0, 1 }, { -1, 1 }, { 152, 1 }, { 5, 5 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (c.key == -100)
+            QFile::remove(Program.Config());
+        // 152 clamps to 151, which the demo lacks: nothing opens.
+        TKyGrammarFrm& s = Open(c.key);
+        if (c.key == 152) {
+            EXPECT_EQ(s.CurrentUnit, -1);
+            continue;
+        }
+        EXPECT_EQ(s.CurrentUnit, c.unit);
+        EXPECT_TRUE(s.BackButton()->isEnabled());
+        EXPECT_TRUE(s.TitleLabel()->Text().contains(QStringLiteral("Unit %1: ").arg(c.unit)));
+        s.cmdBackClick();
+        EXPECT_EQ(s.CurrentUnit, c.unit);
+        EXPECT_FALSE(s.BackButton()->isEnabled());
+        Screen.reset();
+        EXPECT_EQ(ReadConfigInt(Program.Config(), QStringLiteral("Grammar"), 0), c.unit);
+    }
+}
+
+TEST_F(GrammarScreen, LinksOpenAUnitAtItsPartAndGoBackReturns)
+{
+    TKyGrammarFrm& s = Open(1);
+    s.DocHyperLink(QStringLiteral("5"));
+    EXPECT_EQ(s.CurrentUnit, 5);
+    EXPECT_EQ(s.Document()->Marks().Count(), 0);
+    for (const char* target : { "5c", "5C" }) {
+        SCOPED_TRACE(target);
+        s.DocHyperLink(QString::fromLatin1(target));
+        EXPECT_EQ(s.CurrentUnit, 5);
+        ASSERT_EQ(s.Document()->Marks().Count(), 1);
+        const int at = s.Document()->SearchObjectOfText(QStringLiteral("C"));
+        EXPECT_EQ(int(s.Document()->Marks().Items(0)->Info.miStart), at);
+        EXPECT_GT(int(s.Document()->Marks().Items(0)->Info.miEnd), at + 1);
+    }
+    const int depth = s.HistoryCount();
+    for (const char* bad : { "", "b", "0", "-3", "99" }) {
+        s.DocHyperLink(QString::fromLatin1(bad));
+        EXPECT_EQ(s.CurrentUnit, 5);
+    }
+    EXPECT_EQ(s.HistoryCount(), depth);
+    s.cmdBackClick();
+    s.cmdBackClick();
+    s.cmdBackClick();
+    EXPECT_EQ(s.CurrentUnit, 1);
+    Shot(s, QStringLiteral("unit"));
+}
+
+TEST_F(GrammarScreen, HidingTranslationsShowsTheBriefDocument)
+{
+    TKyGrammarFrm& s = Open(1);
+    const auto text = [&] { return s.Document()->GetText(0, s.Document()->GetTextLength()); };
+    const QString translation = QStringLiteral("Cô ấy thức dậy");
+    EXPECT_TRUE(text().contains(translation));
+    s.SetHideTranslations(true);
+    EXPECT_EQ(s.CurrentUnit, 1);
+    EXPECT_FALSE(text().contains(translation));
+    s.SetHideTranslations(false);
+    EXPECT_TRUE(text().contains(translation));
+}
+
+TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
+{
+    TKyGrammarFrm& s = Open(3);
+    s.cmdExercisesClick();
+    ASSERT_TRUE(s.ExerciseLoaded());
+    EXPECT_EQ(s.ExerciseCount(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(s.ExerButton(i)->isVisibleTo(&s));
+    EXPECT_FALSE(s.ExerButton(0)->isEnabled());
+    Shot(s, QStringLiteral("exercises"));
+    // Another unit discards them; coming back reloads them without scores.
+    s.Badge(0)->SetResult(5);
+    s.DocHyperLink(QStringLiteral("12"));
+    EXPECT_FALSE(s.ExerciseLoaded());
+    s.cmdExercisesClick();
+    EXPECT_EQ(s.ExerciseCount(), 0);
+    EXPECT_FALSE(s.ExerButton(0)->isVisibleTo(&s));
+    s.DocHyperLink(QStringLiteral("3"));
+    s.cmdExercisesClick();
+    EXPECT_EQ(s.ExerciseCount(), 6);
+    EXPECT_FALSE(s.Badge(0)->HadResult());
+}
+
+TEST_F(GrammarScreen, DoneFliesTheMarkIntoItsBadge)
+{
+    TKyGrammarFrm& s = Open(1);
+    s.cmdExercisesClick();
+    ASSERT_GT(s.ExerciseCount(), 0);
+    s.cmdDoneClick();
+    EXPECT_TRUE(s.MarkLabel()->isVisible());
+    TClock::Advance(600);
+    QTest::qWait(20);
+    EXPECT_FALSE(s.MarkLabel()->isVisible());
+    EXPECT_TRUE(s.Badge(0)->HadResult());
+    Shot(s, QStringLiteral("scored"));
+    EXPECT_EQ(s.Badge(0)->ResultLabel()->Text(), QStringLiteral("~B") + GrammarMarkText(0) + QStringLiteral("~b"));
+    TExerResultItem badge(nullptr);
+    badge.SetResult(7.5f);
+    EXPECT_EQ(badge.ResultLabel()->Text(), QStringLiteral("~B") + QLocale::system().toString(7.5, 'f', 2) + QStringLiteral("~b"));
+}
+
+TEST_F(GrammarScreen, TheIndexExpandsCollapsesAndOpensAReference)
+{
+    TKyGrammarFrm& s = Open(1);
+    s.ShowFindPage();
+    TOrvListControl* list = s.ArticleList();
+    ASSERT_GT(list->Count(), 20);
+    const int articles = list->Count();
+    s.OpenFindRow(0);
+    EXPECT_EQ(list->GetListItem(0)->Number, 2);
+    EXPECT_EQ(list->Count(), articles + 3);
+    EXPECT_EQ(list->GetListItem(1)->Number, 3);
+    EXPECT_EQ(list->GetListItem(3)->Number, 4);
+    EXPECT_EQ(list->GetListItem(3)->Data, 1 | ('C' << 16));
+    Shot(s, QStringLiteral("index"));
+    s.OpenFindRow(0);
+    EXPECT_EQ(list->Count(), articles);
+    EXPECT_EQ(list->GetListItem(0)->Number, 1);
+    s.OpenFindRow(0);
+    s.OpenFindRow(2);
+    EXPECT_EQ(s.CurrentUnit, 1);
+    EXPECT_TRUE(s.DocumentPage()->isVisible());
+    EXPECT_FALSE(s.FindPage()->isVisible());
+    EXPECT_EQ(s.Document()->Marks().Count(), 1);
+    // Escape leaves the document page showing.
+    s.ShowFindPage();
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_TRUE(s.DocumentPage()->isVisible());
+}
+
+TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
+{
+    TKyGrammarFrm& s = Open(1, QSize(1347, 700));
+    EXPECT_TRUE(s.SlidingList().Docked());
+    EXPECT_FALSE(s.ShowListButton()->isVisible());
+    EXPECT_EQ(s.MainPanel()->x(), 322);
+    Shot(s, QStringLiteral("docked"));
+    s.resize(1346, 700);
+    Shot(s, QStringLiteral("narrow"));
+    EXPECT_FALSE(s.SlidingList().Docked());
+    EXPECT_TRUE(s.ShowListButton()->isVisible());
+    EXPECT_EQ(s.MainPanel()->x(), 0);
+    s.ShowUnitList();
+    TClock::Advance(300);
+    QTest::qWait(20);
+    EXPECT_EQ(s.ListPanel()->x(), 0);
+    s.MainMenuHottrack(QStringLiteral("2"));
+    EXPECT_TRUE(s.UnitMenu()->isVisible());
+    EXPECT_TRUE(s.ListBackButton()->isVisible());
+    Shot(s, QStringLiteral("menu"));
+    // A region that is no positive number, or past the menus, does nothing.
+    s.MainMenuHottrack(QStringLiteral("9"));
+    EXPECT_TRUE(s.UnitMenu()->isVisible());
+    s.UnitsMenuHottrack(QStringLiteral("0"));
+    s.UnitsMenuHottrack(QStringLiteral("x"));
+    EXPECT_EQ(s.CurrentUnit, 1);
+    s.UnitsMenuHottrack(QStringLiteral("8"));
+    EXPECT_EQ(s.CurrentUnit, 8);
+    TClock::Advance(300);
+    QTest::qWait(20);
+    EXPECT_FALSE(s.ListPanel()->isVisible());
+}
+
+namespace {
+
+class ABCGrammar : public ::testing::Test {
+protected:
+    void SetUp() override { TClock::UseManualTime(); }
+    void TearDown() override
+    {
+        Screen.reset();
+        TClock::UseRealTime();
+    }
+    TKyABCGramFrm& Open(int key = -100)
+    {
+        if (key != -100)
+            WriteConfigInt(Program.Config(), QStringLiteral("ABCGrammar"), key);
+        Screen = std::make_unique<TKyABCGramFrm>();
+        Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+            Messages << text;
+            Answer = std::move(proc);
+        };
+        Screen->resize(1000, 700);
+        return *Screen;
+    }
+    QString Sents() const { return QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.oda")); }
+
+    TGrammarProgram Program;
+    std::unique_ptr<TKyABCGramFrm> Screen;
+    QStringList Messages;
+    TCloseDialogProc Answer;
+};
+
+} // namespace
+
+TEST_F(ABCGrammar, TheKeptLessonOpensClampedWithItsVocabularyButton)
+{
+    struct Case {
+        int key;
+        int record;
+    } cases[] = { { -100, 1 }, { 0, 1 }, { 61, 60 }, { 3, 3 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TKyABCGramFrm& s = Open(c.key);
+        // The demo has six lessons: 60 opens nothing.
+        EXPECT_EQ(s.CurrentRecord, c.record == 60 ? 0 : c.record);
+        if (c.record == 1) {
+            EXPECT_TRUE(s.TitleLabel()->Text().startsWith(QStringLiteral("~C0076B8~BLESSON 1:~B")));
+            EXPECT_FALSE(s.VocButton()->isHidden());
+        }
+        if (c.record == 3)
+            EXPECT_TRUE(s.VocButton()->isHidden());
+        Screen.reset();
+    }
+}
+
+TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
+{
+    TKyABCGramFrm& s = Open(1);
+    s.show();
+    ASSERT_NE(s.LessonMenu()->GetItem(0), nullptr);
+    s.LessonMenuHottrack(QStringLiteral("2"));
+    EXPECT_EQ(s.CurrentRecord, 2);
+    s.LessonMenuHottrack(QStringLiteral("-1"));
+    EXPECT_EQ(s.CurrentRecord, 2);
+
+    std::function<void()> close;
+    int lesson = 0;
+    ABCVocabularyHost().Open = [&](QWidget* owner, TODFObj* lessons, TODFObj*, int l, std::function<void()> onClose) {
+        lesson = l;
+        close = std::move(onClose);
+        EXPECT_TRUE(lessons->Active());
+        return new QWidget(owner);
+    };
+    s.cmdVocClick();
+    EXPECT_TRUE(s.LoadingPanel()->isVisible());
+    EXPECT_FALSE(s.MainPanel()->isVisible());
+    EXPECT_TRUE(s.WaitingTimerObject()->Enabled());
+    TClock::Advance(150);
+    ASSERT_TRUE(WaitUntil([&] { return s.VocabularyPage() != nullptr; }, 3000));
+    ASSERT_NE(s.VocabularyPage(), nullptr);
+    EXPECT_EQ(lesson, 2);
+    EXPECT_FALSE(s.LoadingPanel()->isVisible());
+    close();
+    EXPECT_TRUE(s.MainPanel()->isVisible());
+    EXPECT_EQ(s.VocabularyPage(), nullptr);
+    ABCVocabularyHost() = {};
+}
+
+TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
+{
+    TKyABCGramFrm& s = Open(1);
+    EXPECT_FALSE(s.DownloadButton()->isHidden());
+    EXPECT_TRUE(s.RemoveButton()->isHidden());
+    s.PlaySentence(1);
+    s.PlaySentence(2);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Bạn hãy DOWNLOAD SOUNDS để nghe đọc từ hoặc câu này."));
+    Shot(s, QStringLiteral("lesson"));
+}
+
+TEST(ABCGrammarArchive, OnlyTheSentenceTableIsUnpacked)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Data"));
+    QDir().mkpath(folder);
+    const QByteArray table = DemoFile("ABCGrams.oda");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, QByteArray>> entries;
+        bool ok;
+        bool table;
+    } cases[] = {
+        { "the table", { { QStringLiteral("ABCSents.oda"), table } }, true, true },
+        { "another name", { { QStringLiteral("Grammars.oda"), table } }, true, false },
+        { "a path out", { { QStringLiteral("../Grammars.oda"), table } }, true, false },
+        { "in a folder", { { QStringLiteral("x/ABCSents.oda"), table } }, true, false },
+        { "empty", {}, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("ABCSents.oda")));
+        const QString archive = QDir(folder).filePath(QStringLiteral("ABCSents.zip"));
+        ZipOf(c.entries, archive);
+        EXPECT_EQ(UnzipSentenceSounds(archive, folder), c.ok);
+        EXPECT_EQ(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("ABCSents.oda"))), c.table);
+        EXPECT_FALSE(QFileInfo::exists(archive));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Grammars.oda"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Grammars.oda"))));
+    }
+    const QString junk = QDir(folder).filePath(QStringLiteral("ABCSents.zip"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a zip");
+    f.close();
+    EXPECT_FALSE(UnzipSentenceSounds(junk, folder));
+}
+
+TEST_F(ABCGrammar, ALoopbackDownloadEndsInRemoveSoundsAndRemovalAsksFirst)
+{
+    TContentServer server;
+    QFile zip(QDir(QStringLiteral(DEMO_SERVER)).filePath(QStringLiteral("ABCSents.zip")));
+    ASSERT_TRUE(zip.open(QIODevice::ReadOnly));
+    server.Put("ABCSents.zip", zip.readAll());
+    TKyABCGramFrm& s = Open(1);
+    s.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !s.Downloading(); }));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_FALSE(s.RemoveButton()->isHidden());
+    EXPECT_TRUE(s.DownloadButton()->isHidden());
+    EXPECT_TRUE(s.SoundsOpen());
+    EXPECT_FALSE(QFileInfo::exists(QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"))));
+    s.PlaySentence(2);
+    EXPECT_TRUE(Messages.isEmpty());
+
+    // A second download while the table is open closes it before the new one replaces it.
+    s.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !s.Downloading(); }));
+    EXPECT_EQ(server.Gets("ABCSents.zip"), 2);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    EXPECT_TRUE(s.SoundsOpen());
+    EXPECT_FALSE(s.RemoveButton()->isHidden());
+
+    // NO keeps the table; YES closes and deletes it.
+    s.cmdRemoveSoundsClick();
+    ASSERT_TRUE(Answer);
+    Answer(mrNo);
+    EXPECT_TRUE(QFileInfo::exists(Sents()));
+    EXPECT_FALSE(s.RemoveButton()->isHidden());
+    s.cmdRemoveSoundsClick();
+    Answer(mrYes);
+    EXPECT_FALSE(QFileInfo::exists(Sents()));
+    EXPECT_FALSE(s.DownloadButton()->isHidden());
+}
+
+TEST_F(ABCGrammar, AScreenFreedMidDownloadDropsItsArchive)
+{
+    TContentServer server;
+    server.Put("ABCSents.zip", QByteArray(200000, 'z'));
+    server.FHold = true;
+    TKyABCGramFrm& s = Open(1);
+    s.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
+    EXPECT_TRUE(s.DownloadButton()->isHidden());
+    EXPECT_TRUE(s.DownloadLayout()->isVisibleTo(&s));
+    Screen.reset();
+    server.FHold = false;
+    QTest::qWait(200);
+    EXPECT_FALSE(QFileInfo::exists(QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"))));
+}
