@@ -511,6 +511,8 @@ void TDocumentView::BuildColumnBitmap(int Index)
     TEditorProcessor& e = *FInfo;
     const auto sel = std::pair(e.eiSelStart(), e.eiSelEnd());
     const auto high = std::pair(e.eiHighStart(), e.eiHighEnd());
+    // The column paints with its own origin; the view's scroll position stays as it was.
+    const QPoint origin = e.eiViewportOrigin();
     e.SetSelStart(0);
     e.SetSelEnd(0);
     e.SetHighlightRange(0, 0);
@@ -523,6 +525,7 @@ void TDocumentView::BuildColumnBitmap(int Index)
         PaintFixedColumn(p, Index);
     }
     column->SetBitmap(std::move(bitmap));
+    e.SetViewportOrigin(origin);
     e.SetSelStart(sel.first);
     e.SetSelEnd(sel.second);
     e.SetHighlightRange(high.first, high.second);

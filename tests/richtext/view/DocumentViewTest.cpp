@@ -235,6 +235,9 @@ TEST_F(DocumentView, FixedWidthColumns)
     PaintOnce();
     EXPECT_NE(FView->ColumnList()->Items(1)->Bitmap(), nullptr);
     EXPECT_EQ(FView->ColumnList()->Items(0)->Bitmap(), nullptr);
+    // Making a column's picture keeps the view where it was scrolled.
+    EXPECT_EQ(FView->Viewport().x(), -200);
+    EXPECT_EQ(FView->GetTopPosIndex(), 4);
 }
 
 TEST_F(DocumentView, SwipeSlowsByAFifthOfAPixelATick)
