@@ -29,6 +29,7 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorTypes.h"
+#include "shell/SplashParts.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "richtext/view/DocumentView.h"
@@ -41,6 +42,7 @@
 #include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -257,6 +259,15 @@ void TKyGrammarFrm::CreateParts()
             f.ftColor = 0x26543E;
     };
     QAExers->OnChanged = [this](QObject*) { UpdateExerciseButtons(); };
+    auto* glow = new QGraphicsDropShadowEffect(panQA);
+    glow->setColor(QColor(0, 0, 0, 110));
+    glow->setBlurRadius(14);
+    glow->setOffset(0, 0);
+    panQA->setGraphicsEffect(glow);
+    AniIndicator1 = new TActivityIndicator(this);
+    AniIndicator1->setObjectName(QStringLiteral("AniIndicator1"));
+    AniIndicator1->resize(48, 48);
+    AniIndicator1->hide();
     const auto action = [this](const char* name, TOrvResourceFile* r, int item, void (TKyGrammarFrm::*click)()) {
         TDexButton* b = NewGrammarButton(layoutExers, name, r, item, kActionSize);
         b->hide();
@@ -645,15 +656,24 @@ void TKyGrammarFrm::SetTranslationSpacing()
 
 void TKyGrammarFrm::cmdExercisesClick()
 {
+    AniIndicator1->move((width() - AniIndicator1->width()) / 2, (height() - AniIndicator1->height()) / 2);
+    AniIndicator1->raise();
+    AniIndicator1->show();
+    AniIndicator1->SetEnabled(true);
     HideFindPage();
     layoutDoc->hide();
     for (TDexButton* b : { cmdDone, cmdAnswers, cmdHint, cmdRedo })
         b->hide();
     layoutExers->show();
+    // The glow is drawn off-screen at the device's size: too dear on a scaled screen.
+    if (QGraphicsEffect* glow = panQA->graphicsEffect())
+        glow->setEnabled(GlobalScreenScale() <= 1.0f);
     LayoutExercisePage();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!FExerciseLoaded)
         LoadExercises(FUnitRecord);
+    AniIndicator1->SetEnabled(false);
+    AniIndicator1->hide();
     if (TKyhubFrm* hub = KyhubFrm())
         hub->ShowHelpCode(QStringLiteral("11b"));
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 class QLabel;
+class TActivityIndicator;
 class TAdvPanel;
 class TCalloutPanel;
 class TDEXImage;
@@ -186,6 +187,7 @@ private:
     QWidget* panResults { nullptr };
     TDexPicture* picResultTitle { nullptr };
     QWidget* panQAButtons { nullptr };
+    TActivityIndicator* AniIndicator1 { nullptr };
     QWidget* layoutFind { nullptr };
     TDexButton* cmdFindBack { nullptr };
     TDibEdit* edArticle { nullptr };

@@ -22,9 +22,12 @@
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DownloadTestSupport.h"
+#include "shell/SplashParts.h"
+#include "platform/ui/Screen.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsEffect>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -290,6 +293,14 @@ TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
     for (int i = 0; i < 6; ++i)
         EXPECT_TRUE(s.ExerButton(i)->isVisibleTo(&s));
     EXPECT_FALSE(s.ExerButton(0)->isEnabled());
+    // The busy sign goes once they are in; the panel glows only on an unscaled screen.
+    auto* busy = dynamic_cast<TActivityIndicator*>(s.findChild<QWidget*>(QStringLiteral("AniIndicator1")));
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isVisible());
+    EXPECT_FALSE(busy->Enabled());
+    auto* panel = s.findChild<QWidget*>(QStringLiteral("panQA"));
+    ASSERT_TRUE(panel && panel->graphicsEffect());
+    EXPECT_EQ(panel->graphicsEffect()->isEnabled(), GlobalScreenScale() <= 1.0f);
     Shot(s, QStringLiteral("exercises"));
     // Another unit discards them; coming back reloads them without scores.
     s.Badge(0)->SetResult(5);
