@@ -598,6 +598,8 @@ void TDocumentView::RebuildFixedColumns()
     FInfo->CalculateLines();
     SetViewOrigin(QPoint(0, 0));
     SplitFixedColumns();
+    // The lines have their columns' width now: marks measured on the old lines would overhang.
+    UpdateMarkViewer();
     FireRepaint();
 }
 

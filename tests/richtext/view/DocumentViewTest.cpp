@@ -12,6 +12,7 @@
 #include "imaging/ResourcePackWriter.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QPainter>
 #include <QScrollBar>
@@ -238,6 +239,22 @@ TEST_F(DocumentView, FixedWidthColumns)
     // Making a column's picture keeps the view where it was scrolled.
     EXPECT_EQ(FView->Viewport().x(), -200);
     EXPECT_EQ(FView->GetTopPosIndex(), 4);
+}
+
+TEST_F(DocumentView, MarksFollowTheLinesIntoFixedColumns)
+{
+    SetText(FView->Engine(), QString(120, u'x').replace(QRegularExpression(QStringLiteral("(x{5})")), QStringLiteral("\\1 ")));
+    FView->resize(600, 400);
+    FView->Refresh();
+    FView->Marks().SetMarkAt(0, 60);
+    FView->UpdateMarkViewer();
+    ASSERT_GT(FView->MarkViewer().Count(), 0);
+    FView->SetFixColumnWidth(200);
+    ASSERT_TRUE(FView->UsingFixColumnWidth());
+    // Measured again on the lines of the columns' width, none reaches past its column.
+    ASSERT_GT(FView->MarkViewer().Count(), 1);
+    for (int r = 0; r < FView->MarkViewer().Count(); ++r)
+        EXPECT_LE(FView->MarkViewer().Rect(r).width(), 200) << "rect " << r;
 }
 
 TEST_F(DocumentView, SwipeSlowsByAFifthOfAPixelATick)
