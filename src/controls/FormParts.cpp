@@ -8,6 +8,34 @@
 #include "platform/FontMapping.h"
 
 #include <QLabel>
+#include <QPainter>
+
+namespace {
+
+class TPaintedWidget : public QWidget {
+public:
+    TPaintedWidget(QWidget* parent, std::function<void(QPainter&)> paint)
+        : QWidget(parent), FPaint(std::move(paint)) { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        FPaint(p);
+    }
+
+private:
+    std::function<void(QPainter&)> FPaint;
+};
+
+} // namespace
+
+QWidget* NewPaintedWidget(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint)
+{
+    auto* w = new TPaintedWidget(parent, std::move(paint));
+    w->setObjectName(name);
+    return w;
+}
 
 TAdvPanel* NewFlatPanel(QWidget* parent, std::uint32_t fill)
 {

@@ -8,14 +8,18 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 
 class QLabel;
+class QPainter;
 class QWidget;
 class TAdvPanel;
 class TDEXImage;
 class TDexButton;
 class TOrvResourceFile;
 
+// A plain widget named name that its owner paints through paint.
+QWidget* NewPaintedWidget(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint);
 // A panel filled with an ARGB colour and no outline.
 TAdvPanel* NewFlatPanel(QWidget* parent, std::uint32_t fill);
 // A label at a pixel size.

@@ -63,22 +63,6 @@ TDocumentView* NewDocument(QWidget* parent, const char* name)
     return doc;
 }
 
-// A widget that paints through its owner.
-class TPaintedLayout : public QWidget {
-public:
-    TPaintedLayout(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), FPaint(std::move(paint)) { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPaint(p);
-    }
-
-private:
-    std::function<void(QPainter&)> FPaint;
-};
-
 TDexPicture* NewPicture(QWidget* parent, const char* name, TDEXImage* images)
 {
     auto* pic = new TDexPicture(parent);
@@ -119,8 +103,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
     docRequest->OnRecolor = nullptr;
     layoutContent = new QWidget(this);
     layoutContent->setObjectName(QStringLiteral("layoutContent"));
-    layoutPaper = new TPaintedLayout(layoutContent, [this](QPainter& p) { PaintPaper(p); });
-    layoutPaper->setObjectName(QStringLiteral("layoutPaper"));
+    layoutPaper = NewPaintedWidget(layoutContent, QStringLiteral("layoutPaper"), [this](QPainter& p) { PaintPaper(p); });
     layoutSelector = new QWidget(layoutPaper);
     layoutSelector->setObjectName(QStringLiteral("layoutSelector"));
     CharPic1 = NewPicture(layoutSelector, "CharPic1", dexChars);

@@ -56,25 +56,6 @@ TFxLabel* NewMarkup(QWidget* parent, const char* name, const QString& text, int 
     return l;
 }
 
-class TPaintBox : public QWidget {
-public:
-    TPaintBox(QWidget* parent, const char* name, std::function<void(QPainter&)> paint)
-        : QWidget(parent), FPaint(std::move(paint))
-    {
-        setObjectName(QString::fromLatin1(name));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPaint(p);
-    }
-
-private:
-    std::function<void(QPainter&)> FPaint;
-};
-
 QWidget* NewLayout(QWidget* parent, const char* name)
 {
     auto* w = new QWidget(parent);
@@ -170,7 +151,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
 
     layoutPerform = NewLayout(this, "layoutPerform");
     layoutRecording = NewLayout(layoutPerform, "layoutRecording");
-    panCallout = new TPaintBox(layoutRecording, "panCallout", [this](QPainter& p) { PaintCallout(p); });
+    panCallout = NewPaintedWidget(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
     lbText = NewFormLabel(panCallout, QString(), u"Segoe UI", 19, QColor(0x22, 0x2A, 0x3A));
     lbText->setObjectName(QStringLiteral("lbText"));
     lbText->setWordWrap(true);
@@ -214,7 +195,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     cmdRedo = NewConvButton(layoutReplay, "cmdRedo", QStringLiteral("PRACTICE AGAIN"), 0x1E93F7, 0x0F6FC9, kWhite);
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     layoutReplay->hide();
-    panMeter = new TPaintBox(layoutPerform, "panMeter", [this](QPainter& p) { PaintMeter(p); });
+    panMeter = NewPaintedWidget(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
     layoutPerform->hide();
 
     if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources()) {

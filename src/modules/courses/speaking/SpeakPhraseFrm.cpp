@@ -38,22 +38,6 @@ constexpr int kButtonSize = 44;
 const QString kKey = QStringLiteral("SpeakPhraseIndex");
 const QColor kFill(192, 207, 219);
 
-// A paper or a part of it that paints through the page.
-class TPaintedPart : public QWidget {
-public:
-    using QWidget::QWidget;
-    std::function<void(QPainter&)> OnPaint;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (OnPaint) {
-            QPainter p(this);
-            OnPaint(p);
-        }
-    }
-};
-
 QString UpperTitle(const QString& ATitle)
 {
     return QLocale().toUpper(ATitle);
@@ -93,9 +77,7 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
     Content->setWidget(FPaperHolder);
     FPaperHolder->installEventFilter(this);
     Content->viewport()->installEventFilter(this);
-    auto* paper = new TPaintedPart(FPaperHolder);
-    paper->setObjectName(QStringLiteral("panPaper"));
-    paper->OnPaint = [this](QPainter& p) { PaintPaper(p); };
+    QWidget* paper = NewPaintedWidget(FPaperHolder, QStringLiteral("panPaper"), [this](QPainter& p) { PaintPaper(p); });
     paper->installEventFilter(this);
     panPaper = paper;
     panPaper->resize(PhrasePaperWidth, 624);

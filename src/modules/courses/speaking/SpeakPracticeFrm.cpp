@@ -126,26 +126,6 @@ QLabel* NewNote(QWidget* parent, const QString& name, const QString& text, int p
     return l;
 }
 
-// A widget that paints through its owner.
-class TPaintBox : public QWidget {
-public:
-    TPaintBox(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint)
-        : QWidget(parent), FPaint(std::move(paint))
-    {
-        setObjectName(name);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        FPaint(p);
-    }
-
-private:
-    std::function<void(QPainter&)> FPaint;
-};
-
 QWidget* NewFilled(QWidget* parent, const QString& name, QColor fill)
 {
     auto* w = new QWidget(parent);
@@ -290,7 +270,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
     layoutPerform = NewLayout(AdvPanel1, QStringLiteral("layoutPerform"));
     cmdBack2 = NewButton(layoutPerform, QStringLiteral("cmdBack2"), QString(), kGrey, kGreyDown, kInk);
     cmdBack2->OnClick = [this](TControl*) { cmdBack2Click(); };
-    panMeter = new TPaintBox(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
+    panMeter = NewPaintedWidget(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
     layoutStarting = NewLayout(layoutPerform, QStringLiteral("layoutStarting"));
     cmdStartPractice = NewButton(layoutStarting, QStringLiteral("cmdStartPractice"), QStringLiteral("  START PRACTICING"),
         kOrange, kOrangeDown, kWhite);
@@ -311,7 +291,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
     picCurrentChar->SetCenter(true);
     picCurrentChar->SetStretch(true);
     lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16, kInk);
-    panCallout = new TPaintBox(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
+    panCallout = NewPaintedWidget(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
     lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, QColor(0x22, 0x2A, 0x3A));
     lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     picState = new TDexPicture(layoutRecording);
