@@ -267,6 +267,7 @@ void TPathData::SetData(QStringView svg)
         const bool rel = command.isLower();
         const QPointF base = rel ? current : QPointF();
         const char16_t op = command.toUpper().unicode();
+        const std::size_t before = FPoints.size();
         bool ok = true;
         switch (op) {
         case u'M': {
@@ -356,8 +357,15 @@ void TPathData::SetData(QStringView svg)
         default:
             ok = false;
         }
-        if (!ok)
+        // Relative steps may add up past single precision: such a point is no coordinate either,
+        // and would not read back.
+        const auto inFloat = [](double v) { return std::abs(v) <= double(std::numeric_limits<float>::max()); };
+        for (std::size_t i = before; ok && i < FPoints.size(); ++i)
+            ok = inFloat(FPoints[i].Point.x()) && inFloat(FPoints[i].Point.y());
+        if (!ok) {
+            FPoints.resize(before);
             return;
+        }
         previous = op;
     }
 }

@@ -27,6 +27,7 @@ TEST(PathData, ParsesEveryCommandAbsoluteAndRelative)
         { "damaged text keeps what parsed", u"M0,0 L10,0 L5,x L7,7", 2, QPointF(10, 0) },
         { "unknown command", u"M0,0 L1,1 K4,4", 2, QPointF(1, 1) },
         { "a number beyond single precision", u"M0,0 L2,2 L1e39,0", 2, QPointF(2, 2) },
+        { "relative steps adding up beyond it", u"M0,0 l2,2 l0,-3E38 l0,-3E38 l1,1", 3, QPointF(2, 2 - 3e38) },
         { "empty", u"", 0, QPointF() },
     };
     for (const Case& c : cases) {
