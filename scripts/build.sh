@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # build.sh KIND [TARGET...]: configures and builds build/KIND (release, asan or fuzz), all of it or
-# only the targets named (and what they link).
+# only the targets named (and what they link). KY_JOBS caps the parallel compiles.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:?kind: release, asan or fuzz}
 shift
 dir="$top/build/$kind"
-jobs=$(nproc)
+jobs=${KY_JOBS:-$(nproc)}
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DKY_TESTS=OFF) ;;
   asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DKY_SANITIZE=ON) ;;
