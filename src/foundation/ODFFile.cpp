@@ -347,6 +347,7 @@ void TODFFile::seeAppends() const
 {
     if (!ready() || FArchived || inRun() || !odfHandle)
         return;
+    commitRunsOnThisFile();
     std::uint8_t bytes[4];
     const qint64 at = FTableStart + (odfVersion == 3 ? RecNumAt : RecNumAtV2);
     if (!readAt(at, bytes, 4))
@@ -382,20 +383,18 @@ bool TODFFile::writeBack()
     return true;
 }
 
-// One field of the current record on disk, now: the memo writers hand the record its new
-// reference before they free the old chain.
-bool TODFFile::writeFieldNow(const TStructItem& item)
+// The current record on disk, now: the memo writers hand the record its new reference before they
+// free the old chain. The whole record goes in the one write, so that fields changed beside the
+// memo (a word with its meaning) reach the disk together or not at all.
+bool TODFFile::writeRecordNow()
 {
-    const TODFField& f = item.FieldInfo().fiField;
-    const std::size_t at = f.ofPosition;
-    const std::size_t width = std::min<std::size_t>(f.ofLength, odfBuffer.size() - std::min(at, odfBuffer.size()));
-    if (!odfHandle->seek(recordOffset(CurrentRecord) + qint64(at))
-        || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data() + at), qint64(width))) {
+    if (!odfHandle->seek(recordOffset(CurrentRecord))
+        || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(odfBuffer.size()))) {
         fail(TReadError::Io, recordOffset(CurrentRecord),
             At(odfFileName, QStringLiteral("record %1 could not be written: ").arg(CurrentRecord) + odfHandle->errorString()));
         return false;
     }
-    std::memcpy(odfTempBuffer.data() + at, odfBuffer.data() + at, width);
+    odfTempBuffer = odfBuffer;
     return true;
 }
 
@@ -642,6 +641,10 @@ bool TODFFile::commitRun()
     bool ok = !FMemoSession || FMemoSession->Commit();
     if (!ok)
         why = odfMemoFile + QStringLiteral(": ") + FMemoSession->errorString();
+    if (ok && !moveRunPastOthers()) {
+        ok = false;
+        why = At(odfFileName, QStringLiteral("the table holds too many records"));
+    }
     if (ok) {
         ok = odfHandle->seek(recordOffset(FRunFirst))
             && WriteExact(*odfHandle, FRunRecords.constData(), FRunRecords.size()) && writeHeaderNow();
@@ -666,6 +669,46 @@ bool TODFFile::commitRun()
     FRunRecords.resize(0); // keeps its room for the next run
     std::erase(PendingRuns(), this);
     return true;
+}
+
+// Another process may have appended since the run began: the run goes after those records rather
+// than over them, and the current record moves with it. False when the numbers would overflow.
+bool TODFFile::moveRunPastOthers()
+{
+    std::uint8_t bytes[4];
+    const qint64 at = FTableStart + (odfVersion == 3 ? RecNumAt : RecNumAtV2);
+    if (!readAt(at, bytes, 4))
+        return true; // the write that follows reports the trouble
+    const std::uint32_t count = LoadU32(bytes);
+    if (count < FRunFirst)
+        return true;
+    const std::uint32_t shift = count - (FRunFirst - 1);
+    if (odfHeader.hdfRecNum > std::numeric_limits<std::uint32_t>::max() - shift)
+        return false;
+    const std::uint32_t oldFirst = FRunFirst;
+    FRunFirst += shift;
+    odfHeader.hdfRecNum += shift;
+    if (CurrentRecord >= oldFirst)
+        CurrentRecord += shift;
+    if (FPosition >= oldFirst)
+        FPosition += shift;
+    // A failed write must not cut the other process's records off again.
+    FRunFileSize = std::max(FRunFileSize, odfHandle->Length());
+    return true;
+}
+
+// Tables of this program holding a run on the same file write it first, so that this one counts
+// those records and appends after them instead of over them.
+void TODFFile::commitRunsOnThisFile() const
+{
+    if (PendingRuns().empty() || !odfHandle)
+        return;
+    const std::uint64_t file = odfHandle->Identity();
+    const std::vector<TODFFile*> tables = PendingRuns();
+    for (TODFFile* table : tables)
+        if (table != this && table->odfHandle && table->FTableStart == FTableStart
+            && table->odfHandle->Identity() == file)
+            table->commitRun();
 }
 
 // Undoes a run that is not (or not wholly) written: the memo file as it was, the records gone.

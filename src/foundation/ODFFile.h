@@ -336,7 +336,7 @@ private:
     void loadRecord();
     bool readRecord(std::uint32_t n, std::uint8_t* out);
     bool writeBack();
-    bool writeFieldNow(const TStructItem& item);
+    bool writeRecordNow();
     QByteArray headerBytes() const;
     bool writeHeaderNow();
     void positionAtOne();
@@ -349,6 +349,8 @@ private:
     bool commitRun();
     void dropRun();
     static void CommitOtherRuns(const TODFFile* except);
+    void commitRunsOnThisFile() const;
+    bool moveRunPastOthers();
 
     // Memo file (ODFFileMemo.cpp).
     TMemoCache* memoWriter(std::unique_ptr<TMemoCache>& single, bool undo = true);

@@ -380,7 +380,7 @@ int TODFFile::SaveToMemo(QStringView name, std::span<const std::byte> data, std:
     if (!commitMemo(*single))
         return -1;
     item->setFm(now);
-    if (!writeFieldNow(*item)) {
+    if (!writeRecordNow()) {
         item->setFm(old);
         const std::uint32_t orphan[] { first };
         if (freeChains(*single, orphan))
@@ -423,7 +423,7 @@ bool TODFFile::DeleteMemo(QStringView name)
         return true;
     }
     // The record lets go of the chain on disk before the chain is freed.
-    if (CurrentRecord != 0 && !(old == TMemoField {}) && !writeFieldNow(*item)) {
+    if (CurrentRecord != 0 && !(old == TMemoField {}) && !writeRecordNow()) {
         item->setFm(old);
         return false;
     }

@@ -593,6 +593,63 @@ TEST_F(ODFFileTest, ASecondOpenersAppendsAreSeen)
     EXPECT_EQ(reader->Reccount(), 3u + added);
 }
 
+// Two writers of one file, in this process and in another, each holding back appends: every
+// record reaches the disk once, none over another, and each writer ends on its own record.
+TEST_F(ODFFileTest, WritersOfOneFileAppendAfterEachOther)
+{
+    const QString file = dictionaryTable("both.odf", { "one" });
+    auto a = TODFFile::Create(file, odfReadWrite);
+    auto b = TODFFile::Create(file, odfReadWrite);
+    auto reader = TODFFile::Create(file, odfReadOnly);
+    for (const char* word : { "a1", "b1", "a2", "b2" }) {
+        TODFFile& w = word[0] == 'a' ? *a : *b;
+        ASSERT_TRUE(w.AppendBlank());
+        w.SetStringValue(u"Word", QString::fromLatin1(word));
+        ASSERT_EQ(w.SaveToMemo(u"Meaning", QByteArray("meaning of ") + word, msText), 0);
+    }
+    // A reader of this program counts the records the writers still hold back.
+    EXPECT_EQ(reader->Reccount(), 5u);
+
+    // Another process appends while a holds a run: a's run goes after that record. The child is
+    // made before the run, so that it holds no copy of it.
+    ASSERT_TRUE(a->Flush() && b->Flush());
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1)
+            _exit(2);
+        auto other = TODFFile::Create(file, odfReadWrite);
+        other->AppendBlank();
+        other->SetStringValue(u"Word", "c1");
+        _exit(other->Flush() ? 0 : 1);
+    }
+    ASSERT_TRUE(a->AppendBlank());
+    a->SetStringValue(u"Word", "a3");
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    close(go[0]);
+    close(go[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(a->Flush());
+    EXPECT_EQ(a->RecNo(), 7u);
+    EXPECT_EQ(a->GetFs(u"Word"), "a3");
+    ASSERT_TRUE(b->Flush());
+
+    auto back = TODFFile::Create(file, odfReadOnly);
+    QStringList words;
+    for (std::uint32_t n = 1; n <= back->Reccount(); ++n) {
+        back->Go(n);
+        words << back->GetFs(u"Word");
+        if (n >= 2 && n <= 5)
+            EXPECT_EQ(memoOf(*back), "meaning of " + words.back().toLatin1());
+    }
+    EXPECT_EQ(words, QStringList({ "one", "a1", "b1", "a2", "b2", "c1", "a3" }));
+}
+
 // A file that another opener cuts shorter fails the reads past its new end, of an ordinary and of
 // a packed table, and nothing faults; what the file still holds reads as before.
 TEST_F(ODFFileTest, AFileCutShorterUnderAReaderFailsCleanly)
