@@ -210,11 +210,14 @@ bool ChangeVocabularyWord(TODFFile& table, std::uint32_t rec, const QString& wor
     table.Go(rec);
     if (table.Position() != rec)
         return false;
-    // The table writes a memo's reference at once and the record's other fields at the commit, so
-    // an edit cut off between the two keeps its new meaning under the old word.
-    if (meaning && !SaveMeaning(table, *meaning))
-        return false;
+    // The memo's reference goes to the disk in one write with the whole record, so the word set
+    // first travels with its meaning; a failed meaning takes the word back with it.
+    const QString oldWord = table.GetStringValue(VocFieldWord);
     table.SetStringValue(VocFieldWord, word);
+    if (meaning && !SaveMeaning(table, *meaning)) {
+        table.SetStringValue(VocFieldWord, oldWord);
+        return false;
+    }
     return true;
 }
 

@@ -209,8 +209,8 @@ TEST_F(VocNotebookTest, CommitsKilledAtEachStepKeepTheOldOrTheNewNotebook)
 }
 
 // An edited word (its word and meaning) and a removed one, each committed, killed before every
-// file step: the notebook holds every confirmed change, and of the one cut off either nothing,
-// all, or (for the edit) its meaning alone, which the table writes before the record.
+// file step: the notebook holds every confirmed change, and of the one cut off either nothing or
+// all; never the new meaning under the old word.
 TEST_F(VocNotebookTest, EditsAndRemovalsKilledAtEachStepKeepTheOldOrTheNewWords)
 {
     const std::vector<TWord> edited { Old[0], { "stream", u"dòng suối nhỏ"_qs }, Old[2] };
@@ -228,10 +228,9 @@ TEST_F(VocNotebookTest, EditsAndRemovalsKilledAtEachStepKeepTheOldOrTheNewWords)
     }, [&](const TKillRun& run) {
         const auto got = words(path("e.odf"));
         ASSERT_TRUE(got) << "the notebook does not open";
-        const std::vector<TWord> meaningAlone { Old[0], { "river", edited[1].Meaning }, Old[2] };
         const std::vector<std::vector<TWord>> states { Old, edited, removed };
         const std::size_t at = std::size_t(run.Confirmed);
-        EXPECT_TRUE(*got == states[at] || (at + 1 < states.size() && *got == states[at + 1]) || (at == 0 && *got == meaningAlone))
+        EXPECT_TRUE(*got == states[at] || (at + 1 < states.size() && *got == states[at + 1]))
             << "confirmed " << run.Confirmed << ", " << got->size() << " words, second "
             << (got->size() > 1 ? (*got)[1].Word.toStdString() + "=" + (*got)[1].Meaning.toStdString() : "");
     });
@@ -264,16 +263,14 @@ TEST_F(VocNotebookTest, AFullDiskAtAnyStepFailsTheCommitAndKeepsTheNotebook)
         const char* Name;
         std::function<bool(TODFFile&)> Change;
         std::vector<TWord> After;
-        // What a failed change may leave besides the old words.
-        std::vector<TWord> Partly;
     } cases[] = {
         { "append", [](TODFFile& t) {
              const TWord w = NewWord(2);
              return AppendVocabularyWord(t, TODFDate { 2026, 12, 28 }, w.Word, w.Meaning);
-         }, { Old[0], Old[1], Old[2], NewWord(2) }, {} },
+         }, { Old[0], Old[1], Old[2], NewWord(2) } },
         { "edit", [&](TODFFile& t) { return ChangeVocabularyWord(t, 2, QStringLiteral("stream"), &meaning); },
-            { Old[0], { "stream", meaning }, Old[2] }, { Old[0], { "river", meaning }, Old[2] } },
-        { "remove", [](TODFFile& t) { return DeleteVocabularyWord(t, 1); }, { Old[1], Old[2] }, {} },
+            { Old[0], { "stream", meaning }, Old[2] } },
+        { "remove", [](TODFFile& t) { return DeleteVocabularyWord(t, 1); }, { Old[1], Old[2] } },
     };
     for (const Case& c : cases) {
         for (int n = 1;; ++n) {
@@ -293,7 +290,7 @@ TEST_F(VocNotebookTest, AFullDiskAtAnyStepFailsTheCommitAndKeepsTheNotebook)
             if (ok)
                 EXPECT_EQ(*got, c.After);
             else
-                EXPECT_TRUE(*got == Old || *got == c.After || (!c.Partly.empty() && *got == c.Partly));
+                EXPECT_TRUE(*got == Old || *got == c.After);
             if (steps < n)
                 break;
         }
