@@ -110,6 +110,10 @@ public:
     std::uint8_t ttkType { 0 };
     std::uint8_t ttkOperator { foNone };
     std::unique_ptr<TFormula> ttkChildExpr;
+
+private:
+    // The name as parsed, kept for binding again.
+    QString FSourceName;
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.
