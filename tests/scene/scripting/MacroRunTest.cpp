@@ -76,7 +76,7 @@ TEST(MacroRun, StopsEndTheWholeScript)
         { "until without repeat", u"Until 1"_qs },
         { "for without endfor", u"For $i = 1 to 3"_qs },
         { "global outside OnInit", u"Global $g Number"_qs },
-        { "select without endselect", u"Select 1\nCase 1"_qs },
+        { "select without endselect", u"Select $s\nCase 1"_qs },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,7 +117,7 @@ TEST(MacroRun, NestedSelectInACaseRunsItsBodyOnce)
 {
     TScriptScene t;
     TVariableList vars;
-    t.RunWith(u"$s := 0\nSelect 1\nCase 1\n  Select 2\n  Case 2\n    $s := $s + 1\n  EndSelect\n  $s := $s + 10\nCase 2\n"
+    t.RunWith(u"$s := 0\n$a := 1\n$b := 2\nSelect $a\nCase 1\n  Select $b\n  Case 2\n    $s := $s + 1\n  EndSelect\n  $s := $s + 10\nCase 2\n"
               u"  $s := 100\nEndSelect\n$s := $s + 1000"_qs,
         vars);
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1011);

@@ -53,7 +53,7 @@ TEST(Procedures, DoPassesArgumentsByPosition)
 {
     TScriptScene t;
     TCountingObject* ball = t.Add(u"Ball"_qs);
-    declare(t, u"Sub Move(x Number, y Number)"_qs, u"SetXPos Ball $x\nSetYPos Ball $y\nSetXPos Ball $caller"_qs);
+    declare(t, u"Sub Move(x Number, y Number)"_qs, u"SetXPos Ball $x\nSetYPos Ball $y\n@Value1 := $caller + 1"_qs);
     TVariableList vars;
     t.RunWith(u"Do Move 10, 20"_qs, vars);
     EXPECT_EQ(ball->XPos(), 10);
@@ -65,6 +65,7 @@ TEST(Procedures, DoPassesArgumentsByPosition)
     vars.AddVar(u"$caller"_qs, vtNumber, 99);
     t.RunWith(u"Do Move 1, 2, 3"_qs, vars);
     EXPECT_EQ(ball->XPos(), 1);
+    EXPECT_EQ(t.Scene.GlobalValue1, 1);
     EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
 }
 
@@ -87,7 +88,7 @@ TEST(Procedures, FunctionsReturnTheirResultToFormulas)
 {
     TScriptScene t;
     declare(t, u"Function Twice(n Number) : Number"_qs, u"@Result := $n * 2"_qs);
-    declare(t, u"Function Fact(n Number) : Number"_qs, u"If $n <= 1\n@Result := 1\nElse\n@Result := $n * Fact($n - 1)\nEndIf"_qs);
+    declare(t, u"Function Fact(n Number) : Number"_qs, u"If $n <= 1\n@Result := 1\nElse\n$m := Fact($n - 1)\n@Result := $n * $m\nEndIf"_qs);
     declare(t, u"Function Greet(s String) : String"_qs, u"@Result := \"hi \" + $s"_qs);
     declare(t, u"Function Nothing : Number"_qs, u"$x := 1"_qs);
     declare(t, u"Sub Setter"_qs, u"@Result := 5"_qs);
