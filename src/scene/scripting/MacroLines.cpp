@@ -5,6 +5,7 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/Formula.h"
 #include "scene/scripting/MacroCommands.h"
+#include "scene/scripting/ScriptValues.h"
 
 #include <QStringList>
 
@@ -79,21 +80,9 @@ std::unique_ptr<TFormula> prepareFormula(TDGScene* scene, const QString& text)
     return formula;
 }
 
-std::uint8_t varTypeOfName(const QString& Name)
-{
-    if (Name.compare(u"NUMBER", Qt::CaseInsensitive) == 0)
-        return vtNumber;
-    if (Name.compare(u"OBJECT", Qt::CaseInsensitive) == 0)
-        return vtObject;
-    if (Name.compare(u"STRING", Qt::CaseInsensitive) == 0)
-        return vtText;
-    return vtNone;
-}
-
-
 QString typeWordOf(const QString& word)
 {
-    switch (varTypeOfName(word)) {
+    switch (VarTypeOfName(word)) {
     case vtNumber: return QStringLiteral("Number");
     case vtText: return QStringLiteral("String");
     case vtObject: return QStringLiteral("Object");

@@ -7,6 +7,7 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/Procedures.h"
+#include "scene/scripting/ScriptValues.h"
 
 #include <QTime>
 
@@ -17,17 +18,6 @@ namespace {
 
 // Blocks one activation may hold open at once, of each kind.
 constexpr int kMaxDepth = 20;
-
-std::uint8_t declaredType(const QString& word)
-{
-    if (word.compare(u"NUMBER", Qt::CaseInsensitive) == 0)
-        return vtNumber;
-    if (word.compare(u"OBJECT", Qt::CaseInsensitive) == 0)
-        return vtObject;
-    if (word.compare(u"STRING", Qt::CaseInsensitive) == 0)
-        return vtText;
-    return vtNone;
-}
 
 QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : u'$' + name; }
 
@@ -403,17 +393,17 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
         }
         case mcVar:
             if (!line.Name.trimmed().isEmpty())
-                Vars.AddVar(dollarName(line.Name.trimmed()), declaredType(line.Parameter1));
+                Vars.AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
             break;
         case mcGlobal:
             if (this != scene->macroOnInit.get())
                 return false;
             if (!line.Name.trimmed().isEmpty())
-                scene->GlobalVarList.AddVar(dollarName(line.Name.trimmed()), declaredType(line.Parameter1));
+                scene->GlobalVarList.AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
             break;
         case mcAppVar:
             if (scene->AppVarList && !line.Name.trimmed().isEmpty() && !scene->AppVarList->GetVar(line.Name.trimmed()))
-                scene->AppVarList->AddVar(dollarName(line.Name.trimmed()), declaredType(line.Parameter1));
+                scene->AppVarList->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
             break;
         case mcDo:
             if (executing)
@@ -535,8 +525,7 @@ void TMacroItem::AssignVariable(TVariableList& Vars, const QString& AName, doubl
 {
     TVariableItem* v = FindVariable(AName, Vars);
     if (!v && Command == mcSet) {
-        const std::uint8_t type = FLastReturnType == vtText || FLastReturnType == vtObject ? FLastReturnType : vtNumber;
-        v = Vars.AddVar(dollarName(AName), type);
+        v = Vars.AddVar(dollarName(AName), VarTypeOfResult(FLastReturnType));
     }
     if (!v)
         return;

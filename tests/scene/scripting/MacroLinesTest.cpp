@@ -4,6 +4,7 @@
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"
+#include "scene/scripting/ScriptValues.h"
 
 #include "imaging/DGContext.h"
 
@@ -240,4 +241,27 @@ TEST(MacroLines, ALogLineIsInertUnlessTheSceneDebugs)
     auto logged = parse(u"Log \"x\""_qs);
     logged->Prepare(&scene, nullptr);
     EXPECT_EQ(logged->GetItem(0)->Command, mcLog);
+}
+
+TEST(ScriptValues, TypeWordsAndDecimalTexts)
+{
+    EXPECT_EQ(VarTypeOfName(u"Object"), vtObject);
+    EXPECT_EQ(VarTypeOfName(u"string"), vtText);
+    EXPECT_EQ(VarTypeOfName(u"NUMBER"), vtNumber);
+    EXPECT_EQ(VarTypeOfName(u"Integer"), vtNone);
+    EXPECT_EQ(VarTypeOfResult(vtLogical), vtNumber);
+    EXPECT_EQ(VarTypeOfResult(vtText), vtText);
+    struct Case {
+        double value;
+        QString separator, text;
+    };
+    const Case cases[] = {
+        { 2.5, u";"_qs, u"2;5"_qs },
+        { 1e6, u"."_qs, u"1000000"_qs },
+        { -0.25, {}, u"-0,25"_qs },
+        { 1.0 / 3, u"."_qs, u"0.333333333333333"_qs },
+        { 1e20, u","_qs, u"1E+20"_qs },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimalText(c.value, c.separator), c.text) << c.value;
 }
