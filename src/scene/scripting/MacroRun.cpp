@@ -222,6 +222,8 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
     while (i >= 0 && i < Count()) {
         TMacroItem& line = *FList[std::size_t(i)];
         CurrentMacroLine = line.LineIndex;
+        if (!CountMacroStep(scene))
+            return false;
         switch (line.Command) {
         case mcNone:
             break;
@@ -414,8 +416,10 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
                 line.CallProcedureThread(Obj, Vars);
             break;
         case mcProcessLoop:
-            if (executing && scene->FPlayer)
+            if (executing && scene->FPlayer) {
                 scene->FPlayer->ProcessLoop();
+                ResetMacroSteps();
+            }
             break;
         default:
             if (executing) {

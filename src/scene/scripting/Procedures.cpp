@@ -21,6 +21,7 @@ struct TBackgroundRun {
 thread_local int tRunDepth = 0;
 thread_local int tProcedureDepth = 0;
 thread_local bool tDraining = false;
+thread_local long long tSteps = 0;
 thread_local std::deque<TBackgroundRun> tBackground;
 
 void runBackground()
@@ -90,7 +91,22 @@ TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 
 } // namespace
 
-TMacroRunScope::TMacroRunScope() { ++tRunDepth; }
+TMacroRunScope::TMacroRunScope()
+{
+    if (tRunDepth++ == 0)
+        tSteps = 0;
+}
+
+bool CountMacroStep(TDGScene* Scene)
+{
+    if (++tSteps < MaxMacroSteps)
+        return true;
+    if (tSteps == MaxMacroSteps)
+        MacroLog(Scene, QStringLiteral("Script stopped after %1 lines").arg(MaxMacroSteps));
+    return false;
+}
+
+void ResetMacroSteps() { tSteps = 0; }
 
 TMacroRunScope::~TMacroRunScope()
 {

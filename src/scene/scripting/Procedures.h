@@ -19,6 +19,8 @@ void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, c
     const TProccessInfo& Caller);
 
 inline constexpr int MaxProcedureDepth = 256;
+// Lines one run may carry out between two frames; a script that loops without end stops there.
+inline constexpr long long MaxMacroSteps = 10'000'000;
 
 // Marks a script run on this thread; when the outermost one ends, the background bodies it left
 // run, in the order they were asked for.
@@ -29,6 +31,11 @@ public:
     TMacroRunScope(const TMacroRunScope&) = delete;
     TMacroRunScope& operator=(const TMacroRunScope&) = delete;
 };
+
+// Counts one line of this thread's run; false, and logged once, past MaxMacroSteps.
+bool CountMacroStep(TDGScene* Scene);
+// A frame ran while a script waits (ProcessLoop): the count starts again.
+void ResetMacroSteps();
 
 // Lets formulas call script-declared functions: installs the runner into the formula language.
 void InstallUserFunctionRunner();

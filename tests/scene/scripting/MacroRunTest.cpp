@@ -341,3 +341,16 @@ TEST(MacroRun, DeepNestingStopsTheRunInsteadOfOverflowing)
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1);
     EXPECT_FALSE(t.Log.isEmpty());
 }
+
+TEST(MacroRun, AnEndlessLoopStopsTheRun)
+{
+    TScriptScene t;
+    TVariableList vars;
+    t.RunWith(u"$s := 1\nWhile 1\nEndWhile\n$s := 2"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1);
+    ASSERT_EQ(t.Log.size(), 1);
+    EXPECT_TRUE(t.Log.first().contains(u"Script stopped after"));
+    // The next run starts counting again.
+    t.RunWith(u"$s := 3"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 3);
+}
