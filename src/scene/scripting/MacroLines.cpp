@@ -330,6 +330,7 @@ void TMacroItem::SetPropertyName(const QString& Property)
 void TMacroItem::Analyze(TDGObjBase* Obj)
 {
     Obj0 = nullptr;
+    FSceneValue.reset();
     if (FHasUnboundName)
         Name = FUnboundName;
     FUnboundName = Name;
@@ -364,6 +365,8 @@ void TMacroItem::Analyze(TDGObjBase* Obj)
         }
     } else if (Name.startsWith(u'@')) {
         Fnc0 = std::int16_t(PropIDOfName(Name));
+        if (Command == mcSelect)
+            FSceneValue = prepareFormula(FParent, Name);
     } else if (const qsizetype point = Name.indexOf(u'.'); point < 0) {
         ResolveObjectWord(Name, Obj);
         Fnc0 = 0;

@@ -84,7 +84,6 @@ public:
     mutable std::int32_t LineIndex { -1 };
 
 private:
-    friend class TMacroScript;
     void EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVariableList& Vars, double& Number, QString& Text,
         TObjRef& Object, bool KeepType);
     // The assignment (Set) and Random, by the operand's code.
@@ -93,6 +92,8 @@ private:
     void ResolveObjectWord(const QString& Word, TDGObjBase* Obj);
     void SetPropertyName(const QString& Property);
 
+    // The "@" scene value a Select line reads, answered by the formula language.
+    std::unique_ptr<TFormula> FSceneValue;
     // The operand as parsed: binding cuts Name, and a line is bound again at every start.
     QString FUnboundName;
     bool FHasUnboundName { false };

@@ -9,10 +9,7 @@
 #include "scene/scripting/Procedures.h"
 #include "scene/scripting/ScriptValues.h"
 
-#include <QTime>
-
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -20,43 +17,6 @@ namespace {
 constexpr int kMaxDepth = 20;
 
 QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : u'$' + name; }
-
-// The "@" scene values that the selector of Select reads, as integers; false for other codes.
-bool integerSceneValue(const TDGScene& s, int code, int& value)
-{
-    const QTime now = QTime::currentTime();
-    switch (code) {
-    case 78: value = s.GlobalValue1; return true;
-    case 79: value = s.GlobalValue2; return true;
-    case 80: value = s.GlobalValue3; return true;
-    case 81: value = RoundHalfEven(s.FEventValue1); return true;
-    case 89: value = RoundHalfEven(s.FEventValue2); return true;
-    case 126: value = now.hour(); return true;
-    case 127: value = now.minute(); return true;
-    case 128: value = now.second(); return true;
-    case 129: value = now.msec(); return true;
-    case 159: value = RoundHalfEven(std::abs(s.FXPos)); return true;
-    case 160: value = RoundHalfEven(std::abs(s.FYPos)); return true;
-    case 166: value = RoundHalfEven(s.GraphX); return true;
-    case 167: value = RoundHalfEven(s.GraphY); return true;
-    case 182: value = s.ThisIsSubScene ? 1 : 0; return true;
-    case 186: value = s.ViewWidth(); return true;
-    case 187: value = s.ViewHeight(); return true;
-    case 188: value = s.FEnableSizeX ? 1 : 0; return true;
-    case 189: value = s.FEnableSizeY ? 1 : 0; return true;
-    case 386: value = s.FVisibleBounds.left(); return true;
-    case 387: value = s.FVisibleBounds.top(); return true;
-    // The original's bounds are left, top, right and bottom: right and bottom lie past the last pixel.
-    case 388: value = s.FVisibleBounds.left() + s.FVisibleBounds.width(); return true;
-    case 389: value = s.FVisibleBounds.top() + s.FVisibleBounds.height(); return true;
-    case 392: value = s.IsPhone ? 1 : 0; return true;
-    case 399: value = 0; return true;
-    case 412: value = s.SceneWidth(); return true;
-    case 413: value = s.SceneHeight(); return true;
-    case 440: value = 0; return true;
-    default: return false;
-    }
-}
 
 } // namespace
 
@@ -554,10 +514,12 @@ void TMacroItem::AssignVariable(TVariableList& Vars, const QString& AName, doubl
 
 int TMacroItem::GetSelectValue(TVariableList& Vars)
 {
-    if (FParent && Name.startsWith(u'@')) {
-        int value = 0;
-        if (integerSceneValue(*FParent, Fnc0, value))
-            return value;
+    if (FSceneValue) {
+        double value = 0;
+        QString text;
+        TDGObjBase* obj = nullptr;
+        GetFormulaValue(FParent, nullptr, &Vars, FSceneValue.get(), value, text, obj);
+        return RoundHalfEven(value);
     }
     if (Fnc0 == FncVariable) {
         const TVariableItem* v = FindVariable(Name, Vars);

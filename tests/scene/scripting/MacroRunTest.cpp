@@ -123,6 +123,16 @@ TEST(MacroRun, NestedSelectInACaseRunsItsBodyOnce)
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1011);
 }
 
+TEST(MacroRun, SelectReadsSceneValuesAndObjectProperties)
+{
+    TScriptScene t;
+    t.Add(u"Ball"_qs)->SetXPos(3.4f);
+    t.Scene.GlobalValue1 = 2;
+    TVariableList vars;
+    t.RunWith(u"$s := 0\nSelect @Value1\nCase 2\n$s := 1\nEndSelect\nSelect Ball.XPos\nCase 3\n$s := $s + 10\nEndSelect"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 11);
+}
+
 TEST(MacroRun, SelectOfAMissingVariableLogsAndTakesZero)
 {
     TScriptScene t;
