@@ -16,6 +16,8 @@ struct TFunctionEntry {
 
 // Numbers, texts and dates.
 std::span<const TFunctionEntry> NumberTextDateFunctions();
+// Scene objects, list items, object fonts, geometry, the host and the bitmap cursor.
+std::span<const TFunctionEntry> SceneObjectFunctions();
 // Variables by name, arrays, files and folder searches, data tables.
 std::span<const TFunctionEntry> VariableFileTableFunctions();
 

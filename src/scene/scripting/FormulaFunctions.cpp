@@ -77,7 +77,7 @@ const THandlerTable& Handlers()
 {
     static const THandlerTable table = [] {
         THandlerTable t {};
-        for (auto group : { NumberTextDateFunctions(), VariableFileTableFunctions() })
+        for (auto group : { NumberTextDateFunctions(), SceneObjectFunctions(), VariableFileTableFunctions() })
             for (const TFunctionEntry& e : group) {
                 const std::uint16_t id = FunctionIdOfName(QStringView(e.Name));
                 if (id >= tkFirstFunction && id <= tkLastFunction)
