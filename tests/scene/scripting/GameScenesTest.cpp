@@ -6,6 +6,7 @@
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroEngine.h"
+#include "scene/scripting/MacroLines.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ struct TPlayedGame {
 
 // The game built, saved and loaded into a scene that plays, with the host's word text and start
 // handed over.
-std::unique_ptr<TPlayedGame> play(const QString& name)
+std::unique_ptr<TPlayedGame> play(const QString& name, const QString& words = kWords)
 {
     InstallMacroEngine();
     QString error;
@@ -49,7 +50,7 @@ std::unique_ptr<TPlayedGame> play(const QString& name)
     };
     scene.SetPlaying(true);
     scene.BeforePlay();
-    scene.SetAppString(2, kWords);
+    scene.SetAppString(2, words);
     scene.SetAppData(1, 0);
     return game;
 }
@@ -95,6 +96,26 @@ TEST(GameScenes, LearningReadsTheWordsAndSaysTheCardsItShows)
     // Each new sound frees the one before: one blob is held.
     EXPECT_EQ(scene.ObjManagement().Count(), 1);
     EXPECT_TRUE(game->Log.isEmpty()) << game->Log.join(u'\n').toStdString();
+}
+
+TEST(GameScenes, ALongWordTextIsReadWholeAcrossItsPieces)
+{
+    QStringList lines;
+    for (int i = 1; i <= 700; ++i)
+        lines << QStringLiteral("word%1:ngh\u0129a s\u1ed1 %1\\%2").arg(i).arg(i + 1000);
+    auto game = play(u"Learning"_qs, lines.join(u"\r\n"_qs));
+    ASSERT_TRUE(game);
+    TDGScene& scene = *game->Scene;
+    EXPECT_EQ(global(scene, u"$Count"_qs), 700);
+    QStringList seen;
+    scene.OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t row, const QString& text) {
+        seen << QString::number(row) + u' ' + text;
+    };
+    ExecuteMacroText(&scene, nullptr,
+        u"For $r = 1 to 700\nIf GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r) # $r + 1000\n"
+        u"RaiseString NULL $r, GETTABLEDATA(GETOBJECT(\"Words\"), \"Word\", $r)\nEndIf\nEndFor\n"
+        u"RaiseString NULL 700, GETTABLEDATA(GETOBJECT(\"Words\"), \"Meaning\", 700)"_qs);
+    EXPECT_EQ(seen, QStringList { u"700 ngh\u0129a s\u1ed1 700"_qs });
 }
 
 TEST(GameScenes, MatchingShowsARoundAndTakesAwayAMatchedPair)
