@@ -175,6 +175,7 @@ void TMacroItem::CopyFrom(const TMacroItem& Source)
     Comment = Source.Comment;
     FUnboundName = Source.FUnboundName;
     FHasUnboundName = Source.FHasUnboundName;
+    FInertLog = Source.FInertLog;
 }
 
 std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketCheck)
@@ -335,8 +336,10 @@ void TMacroItem::Analyze(TDGObjBase* Obj)
         Name = FUnboundName;
     FUnboundName = Name;
     FHasUnboundName = true;
-    if (Command == mcLog && !(FParent && FParent->Debugging))
-        Command = mcNone;
+    if (Command == mcLog || FInertLog) {
+        FInertLog = !(FParent && FParent->Debugging);
+        Command = FInertLog ? mcNone : mcLog;
+    }
     if (Name.startsWith(u"//") || isDeclaration(Command))
         return;
     if (Command == mcDo || Command == mcDoThread) {
@@ -380,6 +383,8 @@ void TMacroItem::Analyze(TDGObjBase* Obj)
 
 QString TMacroItem::DecodeLine() const
 {
+    if (FInertLog)
+        return (MacroCommandName(mcLog) + u' ' + FormatFormulaText(Parameter1)).trimmed() + Comment;
     if (Command == mcNone)
         return (Name.trimmed() + Comment);
     QString text = MacroCommandName(Command);

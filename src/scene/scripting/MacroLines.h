@@ -92,6 +92,9 @@ private:
     void ResolveObjectWord(const QString& Word, TDGObjBase* Obj);
     void SetPropertyName(const QString& Property);
 
+    // A Log line made inert by a binding without debugging: it keeps its text and wakes up when
+    // bound again while the scene debugs.
+    bool FInertLog { false };
     // The "@" scene value a Select line reads, answered by the formula language.
     std::unique_ptr<TFormula> FSceneValue;
     // The operand as parsed: binding cuts Name, and a line is bound again at every start.

@@ -228,19 +228,20 @@ TEST(MacroLines, BindingResolvesOperandsAndStaysTheSameWhenRepeated)
     EXPECT_EQ(script->GetItem(1)->DecodeLine(), u"$v.DY := 2");
 }
 
-TEST(MacroLines, ALogLineIsInertUnlessTheSceneDebugs)
+TEST(MacroLines, ALogLineIsInertUnlessTheSceneDebugsAndKeepsItsText)
 {
     TDGScene scene(TCanvasQuality::HighPerformance);
-    auto script = parse(u"Log \"x\""_qs);
+    auto script = parse(u"Log \"x\", 2 // note"_qs);
     ASSERT_TRUE(script);
     script->Prepare(&scene, nullptr);
     EXPECT_EQ(script->GetItem(0)->Command, mcNone);
-    EXPECT_EQ(script->Decode(0), QString());
+    // Saving a scene that played without debugging keeps its log lines.
+    EXPECT_EQ(script->Decode(0), u"Log \"x\", 2 // note");
+    EXPECT_EQ(script->Clone()->Decode(), u"Log \"x\", 2 // note");
 
     scene.Debugging = true;
-    auto logged = parse(u"Log \"x\""_qs);
-    logged->Prepare(&scene, nullptr);
-    EXPECT_EQ(logged->GetItem(0)->Command, mcLog);
+    script->Prepare(&scene, nullptr);
+    EXPECT_EQ(script->GetItem(0)->Command, mcLog);
 }
 
 TEST(ScriptValues, TypeWordsAndDecimalTexts)
