@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -74,9 +75,20 @@ struct TPeer {
     double Expected { 0 };
 };
 
+// The scenes live inside main's application and go before it.
+std::map<int, std::unique_ptr<TScene>> Scenes;
+
+TScene& SceneOfSize(int n)
+{
+    auto& f = Scenes[n];
+    if (!f)
+        f = std::make_unique<TScene>(n);
+    return *f;
+}
+
 void Ours(benchmark::State& state, int n)
 {
-    TScene& f = FixtureOfSize<TScene>(n);
+    TScene& f = SceneOfSize(n);
     for (auto _ : state) {
         double v = 0;
         QString st;
@@ -108,7 +120,7 @@ void Peer(benchmark::State& state, int n)
 // statement.
 void OursParse(benchmark::State& state, int n)
 {
-    TScene& f = FixtureOfSize<TScene>(n);
+    TScene& f = SceneOfSize(n);
     const QString text = OurText(n);
     for (auto _ : state) {
         std::unique_ptr<TFormula> formula = ParseFormula(text);
@@ -159,5 +171,6 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_FormulaParse/100", "BM_SQLitePrepare/100", "parse and bind against sqlite3_prepare_v2");
     reporter.PrintRatio("BM_FormulaParse/100", "BM_FormulaParse/10", "parse growth at 10x the terms");
     benchmark::Shutdown();
+    Scenes.clear();
     return 0;
 }

@@ -143,6 +143,12 @@ std::uint8_t TToken::GetArgumentValue(PProccessInfo Info, int Index, double& Val
     return arg->GetValue(Info, Value, st, obj);
 }
 
+std::uint8_t TToken::GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    // Evaluation only reads its context.
+    return GetArgumentValue(const_cast<PProccessInfo>(&Info), Index, Value, st, obj);
+}
+
 std::uint8_t TToken::BindObject(TDGScene* Ani, const QString& Name)
 {
     ttkObj = nullptr;
