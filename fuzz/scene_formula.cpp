@@ -38,7 +38,7 @@ struct Fixture {
                 double v = 0;
                 QString st;
                 TDGObjBase* obj = nullptr;
-                call.GetArgumentValue(const_cast<PProccessInfo>(&info), i, v, st, obj);
+                call.GetArgumentValue(info, i, v, st, obj);
                 sum += v;
             }
             info.Animator->UserFunctionResultList.back().ufValue = sum;

@@ -43,17 +43,16 @@ bool IsSceneCode(int code)
 // The scene value of an "@" code that the evaluator answers itself.
 std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
 {
-    const QTime now = QTime::currentTime();
     switch (code) {
     case 78: Value = s.GlobalValue1; break;
     case 79: Value = s.GlobalValue2; break;
     case 80: Value = s.GlobalValue3; break;
     case 81: Value = s.FEventValue1; break;
     case 89: Value = s.FEventValue2; break;
-    case 126: Value = now.hour(); break;
-    case 127: Value = now.minute(); break;
-    case 128: Value = now.second(); break;
-    case 129: Value = now.msec(); break;
+    case 126: Value = QTime::currentTime().hour(); break;
+    case 127: Value = QTime::currentTime().minute(); break;
+    case 128: Value = QTime::currentTime().second(); break;
+    case 129: Value = QTime::currentTime().msec(); break;
     case 148: st = s.FEventString; return vtText;
     case 156: st = s.DataPath; return vtText;
     case 159: Value = std::fabs(s.FXPos); break;
@@ -142,6 +141,12 @@ std::uint8_t TToken::GetArgumentValue(PProccessInfo Info, int Index, double& Val
         return vtNone;
     }
     return arg->GetValue(Info, Value, st, obj);
+}
+
+std::uint8_t TToken::GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    // Evaluation only reads its context.
+    return GetArgumentValue(const_cast<PProccessInfo>(&Info), Index, Value, st, obj);
 }
 
 std::uint8_t TToken::BindObject(TDGScene* Ani, const QString& Name)

@@ -98,6 +98,8 @@ public:
     // Info; kind 0 and cleared outputs for an index out of range.
     int ArgumentCount() const;
     std::uint8_t GetArgumentValue(PProccessInfo Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const;
+    // The same for the context a user-function runner is given.
+    std::uint8_t GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const;
 
     TObjRef ttkObj;
     std::uint8_t ttkObjStyle { osNamed };

@@ -463,7 +463,8 @@ std::uint8_t fnStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     const std::vector<TArg> v = a.All();
     const double x = v[0].Num();
     if (v.size() < 3)
-        return Text(st, QString::number(std::trunc(x), 'f', 0));
+        // Adding 0 turns a negative zero into 0, which has no sign in writing.
+        return Text(st, QString::number(std::trunc(x) + 0.0, 'f', 0));
     const int decimals = int(std::clamp<std::int64_t>(Near(v[2].Num()), 0, 18));
     return Text(st, QString::number(x, 'f', decimals));
 }

@@ -152,6 +152,7 @@ TEST(FormulaFunctions, Texts)
         { u"STR(0-12.7,5)", u"-12", vtText },
         { u"STR(2.345,0,2)", u"2.35", vtText },
         { u"STR(\"x\")", u"0", vtText },
+        { u"STR(0-0.5)", u"0", vtText },
         { u"HEX(255)", u"000000FF", vtText },
         { u"HEX(0-1)", u"FFFFFFFF", vtText },
         { u"BIN(5)", u"00000101", vtText },

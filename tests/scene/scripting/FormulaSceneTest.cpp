@@ -149,7 +149,7 @@ TEST_F(FormulaScene, ScriptDeclaredFunctions)
             double v = 0;
             QString st;
             TDGObjBase* obj = nullptr;
-            call.GetArgumentValue(const_cast<PProccessInfo>(&info), 0, v, st, obj);
+            call.GetArgumentValue(info, 0, v, st, obj);
             // Read the top entry only now: an argument's own calls grow and shrink the stack.
             info.Animator->UserFunctionResultList.back().ufValue = 2 * v;
         }
