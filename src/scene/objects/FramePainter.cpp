@@ -75,6 +75,8 @@ void DrawFilledFrame(QPainter& Canvas, QRectF Rect, QBrush& Fill, QPen& Stroke, 
         drawRoundedFrame(Canvas, Rect, Fill, Stroke, DoFill, BorderSize, RoundSize, Corners, Opacity);
         return;
     }
+    if (BorderSize < 0)
+        return;
     if (DoFill) {
         TOpacityScope scope(Canvas, Opacity);
         if (BorderSize > 0) {

@@ -13,7 +13,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -303,7 +302,8 @@ void TDGObjLabel::SetAttribute(QStringView Name, const QString& Value)
     case TKey::Bold: FFontBold = AttrToBool(Value); break;
     case TKey::Italic: FFontItalic = AttrToBool(Value); break;
     case TKey::Underline: FFontUnderline = AttrToBool(Value); break;
-    case TKey::FontColor: SetFontColor(AttrToColor(Value)); break;
+    // Both as their setters leave them; the render waits until the label is prepared to play.
+    case TKey::FontColor: FFontColor = FCurrentColor = AttrToColor(Value); break;
     case TKey::SelColor: FSelColor = AttrToColor(Value); break;
     case TKey::Outline: FOutline = AttrToBool(Value); break;
     case TKey::OColor: FOutColor = AttrToColor(Value); break;
@@ -336,7 +336,7 @@ void TDGObjLabel::SetAttribute(QStringView Name, const QString& Value)
     case TKey::FillColor: FFillColor = AttrToColor(Value); break;
     case TKey::BorderSize: FBorderSize = i(0); break;
     case TKey::BorderColor: FBorderColor = AttrToColor(Value); break;
-    case TKey::RoundSize: SetRoundSize(i(0)); break;
+    case TKey::RoundSize: FRoundSize = std::max(i(0), 0); break;
     case TKey::AutoScale: FAutoScale = f(1); break;
     case TKey::UseFraction: FUseFraction = AttrToBool(Value); break;
     case TKey::LineWidth: FLineWidth = i(2); break;
@@ -627,8 +627,8 @@ void TDGObjLabel::SetShadowOpacity(int Value)
 
 void TDGObjLabel::SetNumericValue(double Value)
 {
-    // Compared by their bits, so that a NaN is a change too.
-    if (std::memcmp(&Value, &FValue, sizeof Value) == 0)
+    // A NaN never equals anything, so setting one always counts as a change.
+    if (Value == FValue)
         return;
     FValue = Value;
     if (FUseValue)

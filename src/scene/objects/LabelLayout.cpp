@@ -22,6 +22,12 @@
 
 namespace {
 
+// The label image's sides are bounded as the drawing surface's are: a size read from a scene
+// file must not make a picture of gigabytes.
+constexpr int kMaxImageSide = 4096;
+
+bool drawableSize(int w, int h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
+
 // Every space and line break splits; a CR LF counts once.
 QStringList splitWords(const QString& text)
 {
@@ -193,8 +199,10 @@ void TDGObjLabel::PrepareTextImage()
     }
     if (!FDibText)
         FDibText = std::make_unique<TDibObject>(true);
-    if (FWidth > 0 && FHeight > 0)
+    if (drawableSize(FWidth, FHeight))
         FDibText->SetSize(FWidth, FHeight);
+    else if (FWidth > 0 && FHeight > 0)
+        FDibText->SetSize(0, 0);
     FDib = FDibText.get();
 }
 
@@ -345,7 +353,7 @@ void TDGObjLabel::RenderText()
         if (!FDibText)
             return;
     }
-    if (FWidth <= 0 || FHeight <= 0)
+    if (!drawableSize(FWidth, FHeight))
         return;
     TDibCanvas& s = *FDibCanvas;
     const int scale = FUseDibFont ? 1 : 2;

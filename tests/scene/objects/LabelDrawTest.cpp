@@ -79,6 +79,32 @@ TEST(LabelLayout, FractionsStackAndThePlainWordSitsBetweenTheirLines)
     EXPECT_GT(alphaAt(image, 20, 12), 200);
 }
 
+TEST(LabelLayout, AlignmentPlacesTheText)
+{
+    // "ab" is 12 wide and 10 high in a 60 x 30 box; the ink of "a" is columns 1 ... 4 and rows
+    // 2 ... 7 of its place.
+    struct Case {
+        int align, valign;
+        QPoint inkOfA;
+    } cases[] = {
+        { 0, 0, { 1, 2 } }, { 1, 0, { 25, 2 } }, { 2, 0, { 49, 2 } }, { 7, 0, { 25, 2 } },
+        { 0, 1, { 1, 12 } }, { 0, 2, { 1, 22 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.align << "/" << c.valign);
+        TFontScene fs;
+        TDGObjLabel* label = fs.AddLabel(u"ab"_qs, 0, 0, 60, 30);
+        label->SetWrapText(true);
+        label->SetAlignment(c.align);
+        label->SetVerticalAlign(c.valign);
+        const QImage& image = imageOf(*label);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_GT(alphaAt(image, c.inkOfA.x(), c.inkOfA.y()), 200);
+        EXPECT_EQ(alphaAt(image, c.inkOfA.x() - 1, c.inkOfA.y()), 0);
+        EXPECT_EQ(alphaAt(image, c.inkOfA.x(), c.inkOfA.y() - 1), 0);
+    }
+}
+
 TEST(LabelDrawing, BoxTextBorderAndHotColour)
 {
     TFontScene fs;
@@ -170,6 +196,19 @@ TEST(LabelDrawing, ShortBitmapTextsAreDrawnDirectlyAndNeedAFont)
     lost->Draw(&empty);
     EXPECT_GT(scenetest::AlphaOf(empty, 2, 12), 200); // the box
     fs.Scene->FFont = nullptr;
+}
+
+TEST(LabelDrawing, ASizeFromOutsideBeyondTheSurfaceMakesNoPicture)
+{
+    TFontScene fs;
+    TDGObjLabel* label = fs.AddLabel(u"A longer text"_qs, 0, 0, 80, 20);
+    ASSERT_FALSE(imageOf(*label).isNull());
+    label->SetAttributesText(u"Width:100000\rHeight:100000\r"_qs);
+    label->SizeChanged();
+    EXPECT_TRUE(imageOf(*label).isNull());
+    TDGDibContext ctx(40, 20);
+    label->Draw(&ctx);
+    EXPECT_FALSE(anyInk(*ctx.Bitmap()));
 }
 
 TEST(LabelDrawing, PlatformFontShadowAndHalfSizeRoundBorder)

@@ -1,5 +1,6 @@
 #include "LabelTestSupport.h"
 
+#include "imaging/DibObject.h"
 #include "scene/core/AttrText.h"
 
 #include <cmath>
@@ -47,6 +48,26 @@ TEST(Label, PropertyTextReadsBackAndIsReadFromTheSceneFile)
     EXPECT_NE(read->DibFont(), nullptr);
 }
 
+TEST(Label, ACopyTakesTheSettingsAndRendersItsOwnImage)
+{
+    TFontScene fs;
+    TDGObjLabel* label = fs.AddLabel(u"A longer text"_qs, 5, 6, 90, 20);
+    label->SetFill(true);
+    label->SetFillColor(0x00FF00);
+    label->SetSensitive(true);
+    label->SetMouseIn(true);
+    TDGObjLabel copy;
+    copy.SetParent(fs.Scene.get());
+    copy.CopyFrom(*label);
+    EXPECT_EQ(copy.ObjName(), label->ObjName() + u"_copy"_qs);
+    copy.SetObjName(label->ObjName());
+    EXPECT_EQ(copy.GetAttributesText(), label->GetAttributesText());
+    EXPECT_EQ(copy.CurrentColor(), label->FontColor()); // not the hover colour
+    ASSERT_NE(copy.TextImage(), nullptr);
+    EXPECT_NE(copy.TextImage(), label->TextImage());
+    EXPECT_EQ(copy.TextImage()->Image()->pixel(45, 18), qRgb(0, 255, 0));
+}
+
 TEST(Label, PropertyLinesStoreWithoutClampsAndWithTheirDefaults)
 {
     TDGObjLabel label;
@@ -57,7 +78,7 @@ TEST(Label, PropertyLinesStoreWithoutClampsAndWithTheirDefaults)
     EXPECT_EQ(label.FontSize(), 10);
     EXPECT_EQ(label.ShadowOpacity(), 75);
     EXPECT_EQ(label.GetCenterPos().x(), 0.5);
-    EXPECT_EQ(label.RoundSize(), 0); // through its setter
+    EXPECT_EQ(label.RoundSize(), 0); // never negative, as its setter keeps it
     EXPECT_EQ(label.Tag(), 7);       // the base's key
     label.SetAttributesText(u"FontColor:$000000FF\r"_qs);
     EXPECT_EQ(label.CurrentColor(), 0x0000FFu); // "$00" blue green red
