@@ -26,7 +26,7 @@ TEST(DibFontObject, FindsItsFileInTheSceneFolderThenTheDataFolderThenAsNamed)
         { "data folder", u"other/indata.dfu"_qs, {}, true },
         { "the name itself", other.filePath(u"whole.dfu"_qs), {}, true },
         { "missing", u"none.dfu"_qs, {}, false },
-        { "package, extension in any case, by spec", u"x\\pack.dfp"_qs, u"12B"_qs, true },
+        { "package, extension in any case, by its size and style text", u"x\\pack.dfp"_qs, u"12B"_qs, true },
         { "package without that font", u"pack.dfp"_qs, u"14"_qs, false },
     };
     for (const Case& c : cases) {
