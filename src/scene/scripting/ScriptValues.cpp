@@ -15,14 +15,3 @@ std::uint8_t VarTypeOfName(QStringView Name)
 }
 
 std::uint8_t VarTypeOfResult(std::uint8_t Type) { return Type == vtText || Type == vtObject ? Type : vtNumber; }
-
-QString FormatDecimalText(double Value, const QString& Separator)
-{
-    QString text = QString::number(Value, 'g', 15).toUpper();
-    const QString separator = Separator.isEmpty() ? QStringLiteral(",") : Separator;
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        out += c == u'.' || c == u',' ? separator : QString(c);
-    return out;
-}

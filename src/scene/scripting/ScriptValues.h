@@ -1,6 +1,7 @@
 #pragma once
-// The small routines of the scripts' value vocabulary: type words and result types of variables,
-// and numbers written with a chosen decimal separator.
+// The small routines of the scripts' value vocabulary: type words and result types of variables.
+// Numbers written with a chosen decimal separator are scene/core/AttrText.h's FormatDecimalText,
+// shared with the label.
 
 #include <QString>
 #include <QStringView>
@@ -11,6 +12,3 @@
 std::uint8_t VarTypeOfName(QStringView Name);
 // The type a variable made for a formula result gets: text and object stay, all else is a number.
 std::uint8_t VarTypeOfResult(std::uint8_t Type);
-// General format with at most 15 significant digits, every "." and "," made Separator (","
-// when it is empty): 2.5 with ";" gives "2;5".
-QString FormatDecimalText(double Value, const QString& Separator);

@@ -1,4 +1,5 @@
 #include "foundation/ByteStream.h"
+#include "scene/core/AttrText.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommands.h"
