@@ -15,6 +15,7 @@
 #include "scene/core/Player.h"
 #include "scene/core/Scene.h"
 #include "scene/core/Viewer.h"
+#include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 #include "shell/DataObj.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     TBenchApplication app("vocgames_bench");
     // The game's scripts run as they do in the program: they read the words into the scene's table.
     InstallMacroEngine();
+    RegisterSceneObjectKinds();
     for (int n : { 2000, 20000 })
         RegisterSized("BM_GameButtonToFirstFrame", n, BM_GameButtonToFirstFrame);
     RegisterSized("BM_ViewerWithPreparedList", 20, BM_ViewerWithPreparedList);

@@ -5,6 +5,7 @@
 #include "imaging/DGContext.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
+#include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"
 
@@ -28,6 +29,7 @@ struct TPlayedGame {
 std::unique_ptr<TPlayedGame> play(const QString& name, const QString& words = kWords)
 {
     InstallMacroEngine();
+    RegisterSceneObjectKinds();
     QString error;
     std::unique_ptr<TDGScene> built = BuildGameScene(QStringLiteral(CONTENT_DIR), name, error);
     EXPECT_TRUE(built) << error.toStdString();
@@ -61,6 +63,12 @@ double global(const TDGScene& scene, const QString& name)
     return v ? v->Value : -1;
 }
 
+QString text(TDGScene& scene, const QString& name)
+{
+    TDGObjBase* obj = scene.GetObjectName(name);
+    return obj ? obj->Info() : u"(none)"_qs;
+}
+
 void click(TDGScene& scene, const QString& name)
 {
     TDGObjBase* obj = scene.GetObjectName(name);
@@ -90,7 +98,10 @@ TEST(GameScenes, LearningReadsTheWordsAndSaysTheCardsItShows)
     click(scene, u"Next"_qs);
     click(scene, u"Next"_qs);
     click(scene, u"Next"_qs);
+    EXPECT_EQ(text(scene, u"CardWord"_qs), u"apple");
     click(scene, u"Prev"_qs);
+    EXPECT_EQ(text(scene, u"CardWord"_qs), u"cat");
+    EXPECT_EQ(text(scene, u"CardMeaning"_qs), u"a\\b");
     click(scene, u"Speaker"_qs);
     EXPECT_EQ(game->Asked, (QList<int> { 1, 2, 3, 1, 3, 3 }));
     // Each new sound frees the one before: one blob is held.
@@ -112,7 +123,7 @@ TEST(GameScenes, ALongWordTextIsReadWholeAcrossItsPieces)
         seen << QString::number(row) + u' ' + text;
     };
     ExecuteMacroText(&scene, nullptr,
-        u"For $r = 1 to 700\nIf GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r) # $r + 1000\n"
+        u"For $r = 1 to 700\nIf GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r) # ($r + 1000)\n"
         u"RaiseString NULL $r, GETTABLEDATA(GETOBJECT(\"Words\"), \"Word\", $r)\nEndIf\nEndFor\n"
         u"RaiseString NULL 700, GETTABLEDATA(GETOBJECT(\"Words\"), \"Meaning\", 700)"_qs);
     EXPECT_EQ(seen, QStringList { u"700 ngh\u0129a s\u1ed1 700"_qs });
@@ -126,6 +137,17 @@ TEST(GameScenes, MatchingShowsARoundAndTakesAwayAMatchedPair)
     EXPECT_EQ(global(scene, u"$Left"_qs), 3);
     EXPECT_TRUE(scene.GetObjectName(u"Word3"_qs)->Visible());
     EXPECT_FALSE(scene.GetObjectName(u"Word4"_qs)->Visible());
+    // A short round shows just the meanings of its words, each on the tile its place gives.
+    QStringList meanings;
+    for (int i = 1; i <= 5; ++i) {
+        const QString n = QString::number(i);
+        EXPECT_EQ(scene.GetObjectName(u"Meaning"_qs + n)->Visible(), scene.GetObjectName(u"MeaningText"_qs + n)->Visible());
+        if (scene.GetObjectName(u"MeaningText"_qs + n)->Visible())
+            meanings << text(scene, u"MeaningText"_qs + n);
+    }
+    meanings.sort();
+    EXPECT_EQ(meanings, (QStringList { u"a\\b"_qs, u"quy\u1ec3n s\u00e1ch"_qs, u"qu\u1ea3 t\u00e1o"_qs }));
+    EXPECT_EQ(text(scene, u"WordText2"_qs), u"book");
     click(scene, u"Word2"_qs);
     EXPECT_EQ(game->Asked, QList<int> { 2 });
     // The meaning tile that shows word 2's meaning is the one whose place in the order is 2.
@@ -139,6 +161,8 @@ TEST(GameScenes, MatchingShowsARoundAndTakesAwayAMatchedPair)
     click(scene, u"Meaning"_qs + QString::number(tile));
     EXPECT_FALSE(scene.GetObjectName(u"Word2"_qs)->Visible());
     EXPECT_EQ(global(scene, u"$Left"_qs), 2);
+    EXPECT_FALSE(scene.GetObjectName(u"WordText2"_qs)->Visible());
+    EXPECT_FALSE(scene.GetObjectName(u"MeaningText"_qs + QString::number(tile))->Visible());
     EXPECT_TRUE(game->Log.isEmpty()) << game->Log.join(u'\n').toStdString();
 }
 
@@ -148,10 +172,16 @@ TEST(GameScenes, RetypingGoesOnWhenTheTypedWordIsRight)
     ASSERT_TRUE(game);
     TDGScene& scene = *game->Scene;
     EXPECT_EQ(game->Asked, QList<int> { 1 });
+    EXPECT_EQ(text(scene, u"Hint"_qs), u"qu\u1ea3 t\u00e1o");
+    type(scene, u"ap"_qs);
+    EXPECT_EQ(text(scene, u"Typed"_qs), u"ap");
+    type(scene, u"\b\b"_qs);
     type(scene, u"aple\r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 1);
     type(scene, u"Apple\r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 2);
+    EXPECT_EQ(text(scene, u"Typed"_qs), QString());
+    EXPECT_EQ(text(scene, u"Hint"_qs), u"quy\u1ec3n s\u00e1ch");
     type(scene, u"bx\bOOK \r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 3);
     EXPECT_EQ(game->Asked, (QList<int> { 1, 1, 2, 3 }));
