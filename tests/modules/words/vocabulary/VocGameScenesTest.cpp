@@ -99,7 +99,7 @@ TEST_F(VocGameScenes, EachDemoGamePlaysFromTheNotebookAndAsksForASound)
             // A pair game says a word when its tile is picked: the first word's tile.
             EXPECT_EQ(global(played, "$Sound"), 0);
             EXPECT_EQ(text(played, "WordText1"), "apple");
-            clickScene(screen, QPointF(360, 110));
+            clickScene(screen, QPointF(450, 110));
             advance(40);
         }
         // The notebook answered with the first word's sound, which the scene now holds.
