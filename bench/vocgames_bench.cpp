@@ -15,6 +15,8 @@
 #include "scene/core/Player.h"
 #include "scene/core/Scene.h"
 #include "scene/core/Viewer.h"
+#include "scene/objects/SceneObjects.h"
+#include "scene/scripting/MacroEngine.h"
 #include "shell/DataObj.h"
 
 #include <QDir>
@@ -141,13 +143,16 @@ int main(int argc, char** argv)
 {
     InitializeInterleaved(argc, argv);
     TBenchApplication app("vocgames_bench");
+    // The game's scripts run as they do in the program: they read the words into the scene's table.
+    InstallMacroEngine();
+    RegisterSceneObjectKinds();
     for (int n : { 2000, 20000 })
         RegisterSized("BM_GameButtonToFirstFrame", n, BM_GameButtonToFirstFrame);
     RegisterSized("BM_ViewerWithPreparedList", 20, BM_ViewerWithPreparedList);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("peer: the viewer loading the same scene and handed a prepared list of 20 words; no script engine "
-                "is installed, so the scene's scripts keep their text and run nothing on either side\n");
+    std::printf("peer: the viewer loading the same scene and handed a prepared list of 20 words; the script engine "
+                "runs the game's scripts on both sides\n");
     reporter.PrintRatio("BM_GameButtonToFirstFrame/2000", "BM_ViewerWithPreparedList/20",
         "a month of 2,000 words beside a prepared list of 20; goal <= 1.3");
     reporter.PrintRatio("BM_GameButtonToFirstFrame/20000", "BM_GameButtonToFirstFrame/2000", "growth at 10x the words");

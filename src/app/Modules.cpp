@@ -29,6 +29,7 @@
 #include "modules/words/SubDictFrm.h"
 #include "modules/words/VocUserFrm.h"
 #include "modules/words/VocabularyFrm.h"
+#include "scene/objects/SceneObjects.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
 #include "shell/SettingsFrm.h"
@@ -61,6 +62,8 @@ constexpr TTaskTitle kScreens[] = {
 
 void InstallModules()
 {
+    // The scenes of the games and lessons show their texts on labels.
+    RegisterSceneObjectKinds();
     TShellModules& modules = ShellModules();
     for (const TTaskTitle& screen : kScreens) {
         const QString title = QString::fromUtf16(screen.Title);

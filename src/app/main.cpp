@@ -6,6 +6,7 @@
 #include "modules/words/DictManager.h"
 #include "platform/FileStream.h"
 #include "platform/audio/SoundEngine.h"
+#include "scene/scripting/MacroEngine.h"
 #include "shell/HubFrm.h"
 #include "shell/SplashFrm.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // Inline equations of the drawing surface's markup draw with the data folder's glyph table.
     InstallEquations();
+    // Scenes read their event scripts and procedures in the script language.
+    InstallMacroEngine();
     InstallModules();
     InstallStartupProbe();
     auto* splash = new TKySplashFrm();

@@ -5,6 +5,8 @@
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
+#include "scene/objects/DibFontObj.h"
+#include "scene/objects/Label.h"
 
 #include "ToolRunSupport.h"
 
@@ -14,12 +16,21 @@
 
 #include <gtest/gtest.h>
 
-TEST(SceneDump, PrintsHeaderTablesAndObjects)
+namespace {
+
+void ensureApp()
 {
     static int argc = 1;
     static char name[] = "scenedump_test";
     static char* argv[] = { name, nullptr };
     static QGuiApplication app(argc, argv);
+}
+
+} // namespace
+
+TEST(SceneDump, PrintsHeaderTablesAndObjects)
+{
+    ensureApp();
     QTemporaryDir dir;
     TDGScene scene(TCanvasQuality::HighQuality);
     scene.SetDibAttr(800, 600);
@@ -57,4 +68,28 @@ TEST(SceneDump, PrintsHeaderTablesAndObjects)
     EXPECT_EQ(bad.Status, 1);
     EXPECT_TRUE(bad.Err.contains("scenedump: cannot open")) << bad.Err.toStdString();
     EXPECT_EQ(RunTool(QStringLiteral(SCENEDUMP_PATH), {}).Status, 2);
+}
+
+TEST(SceneDump, PrintsLabelsAndBitmapFontObjects)
+{
+    ensureApp();
+    QTemporaryDir dir;
+    TDGScene scene(TCanvasQuality::HighQuality);
+    auto font = std::make_unique<TDGObjDibFont>();
+    font->SetObjName(u"Big"_qs);
+    scene.AddObject(std::move(font));
+    auto label = std::make_unique<TDGObjLabel>();
+    label->SetObjName(u"Word"_qs);
+    label->SetInfo(u"apple"_qs);
+    scene.AddObject(std::move(label));
+    const QString file = dir.filePath(u"Labels.gmf"_qs);
+    ASSERT_TRUE(scene.SaveToFile(file));
+
+    const TRun run = RunTool(QStringLiteral(SCENEDUMP_PATH), { file });
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("object 0 id=-1 style=40 name=Big scripts=0\n")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("object 1 id=-1 style=30 name=Word scripts=0\n")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("\n  Text:apple\n"));
+    EXPECT_TRUE(run.Out.contains("\n  Fontname:Arial\n"));
+    EXPECT_FALSE(run.Out.contains("cut after="));
 }

@@ -119,9 +119,9 @@ QImage gamePicture(const QString& name)
     if (name == u"card")
         return plate(520, 300, QColor(0xFF, 0xF8, 0xE8), QColor(0xD9, 0xB8, 0x6A), 26);
     if (name == u"tile")
-        return plate(360, 80, QColor(0xFF, 0xF8, 0xE8), QColor(0xD9, 0xB8, 0x6A), 18);
+        return plate(340, 80, QColor(0xFF, 0xF8, 0xE8), QColor(0xD9, 0xB8, 0x6A), 18);
     if (name == u"tileword")
-        return plate(360, 80, QColor(0xE6, 0xF2, 0xFB), QColor(0x6F, 0xA8, 0xD6), 18);
+        return plate(340, 80, QColor(0xE6, 0xF2, 0xFB), QColor(0x6F, 0xA8, 0xD6), 18);
     if (name == u"prev")
         return arrow(false);
     if (name == u"next")

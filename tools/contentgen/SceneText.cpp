@@ -8,14 +8,18 @@
 #include "scene/core/External.h"
 #include "scene/core/Macro.h"
 #include "scene/core/Scene.h"
+#include "scene/objects/DibFontObj.h"
+#include "scene/objects/Label.h"
 
 namespace {
 
 std::unique_ptr<TDGObjBase> newObject(int style)
 {
     switch (style) {
+    case 30: return std::make_unique<TDGObjLabel>();
     case 35: return std::make_unique<TDGObjDialog>();
     case 38: return std::make_unique<TDGObjODF>();
+    case 40: return std::make_unique<TDGObjDibFont>();
     case 43: return std::make_unique<TDGObjDataTable>();
     case 255: return std::make_unique<TDGObjExternal>();
     default: return std::make_unique<TDGObjDraw>();

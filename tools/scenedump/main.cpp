@@ -24,6 +24,7 @@
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
+#include "scene/objects/SceneObjects.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    RegisterSceneObjectKinds();
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

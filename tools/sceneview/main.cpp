@@ -14,6 +14,8 @@
 #include "scene/core/DibCharacter.h"
 #include "scene/core/Player.h"
 #include "scene/core/Viewer.h"
+#include "scene/objects/SceneObjects.h"
+#include "scene/scripting/MacroEngine.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -174,6 +176,8 @@ int playScene(const QString& file, const QString& sub, int frames)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallMacroEngine();
+    RegisterSceneObjectKinds();
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("a scene file or a character file"));
     const QCommandLineOption subOption(QStringLiteral("sub"), QStringLiteral("open NAME as the sub scene"), QStringLiteral("NAME"));

@@ -115,6 +115,55 @@ QString FloatToAttr(double Value)
     return cutFraction(text.contains(u'.') ? text : text + u'.', u'.', 2);
 }
 
+QString FormatDecimalText(double Value, const QString& Separator)
+{
+    QString text;
+    if (std::isnan(Value)) {
+        text = QStringLiteral("NAN");
+    } else if (std::isinf(Value)) {
+        text = Value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    } else {
+        char buf[64];
+        // Rounded to 15 digits first, so that the choice of form sees the value as shown.
+        std::snprintf(buf, sizeof buf, "%.14E", Value);
+        const double shown = std::strtod(buf, nullptr);
+        const double magnitude = std::fabs(shown);
+        const int exponent = magnitude > 0 ? int(std::floor(std::log10(magnitude))) : 0;
+        if (magnitude != 0 && (exponent >= 15 || magnitude < 0.00001)) {
+            QString s = QString::fromLatin1(buf);
+            const qsizetype e = s.indexOf(u'E');
+            QString mantissa = s.left(e);
+            while (mantissa.endsWith(u'0'))
+                mantissa.chop(1);
+            if (mantissa.endsWith(u'.'))
+                mantissa.chop(1);
+            const int power = s.mid(e + 1).toInt();
+            text = mantissa + u'E' + QChar(power < 0 ? u'-' : u'+') + QString::number(std::abs(power)).rightJustified(2, u'0');
+        } else {
+            std::snprintf(buf, sizeof buf, "%.*f", std::max(0, 14 - exponent), shown);
+            text = QString::fromLatin1(buf);
+            if (text.contains(u'.')) {
+                while (text.endsWith(u'0'))
+                    text.chop(1);
+                if (text.endsWith(u'.'))
+                    text.chop(1);
+            }
+            if (text == u"-0")
+                text = QStringLiteral("0");
+        }
+    }
+    const QString sep = Separator.isEmpty() ? QStringLiteral(",") : Separator;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'.' || c == u',')
+            out += sep;
+        else
+            out += c;
+    }
+    return out;
+}
+
 double AttrToFloatDef(QStringView Text, double Default)
 {
     // Numbers are short: the text is narrowed on the stack, "," read as ".".

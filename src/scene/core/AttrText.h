@@ -25,6 +25,10 @@ bool AttrToBool(QStringView Text);
 // Fixed notation with two decimals, rounded to 9 significant digits first; a value with more than
 // 9 digits before the point in exponent form ("1.23456789E+09").
 QString FloatToAttr(double Value);
+// What a label or text field shows of a number: general format of at most 15 significant digits
+// (exponent form only beyond them or below 0.00001, with at least two exponent digits), every "."
+// and "," then replaced by Separator; an empty Separator counts as ",".
+QString FormatDecimalText(double Value, const QString& Separator);
 // "." and "," both read as the decimal separator; Default when the text is no number (two
 // separators make it none: "1.234,5").
 double AttrToFloatDef(QStringView Text, double Default);

@@ -200,9 +200,9 @@ void TRowDataContent::AppendRowText(QString& out) const
 
 int TRowDataContent::ColumnOfName(const QString& name) const
 {
-    const QString wanted = name.toLower();
+    // Scripts name a column on every cell they read or write: compared in place, with no copies.
     for (std::size_t i = 0; i < FColumns->size(); ++i)
-        if ((*FColumns)[i].FName.toLower() == wanted)
+        if ((*FColumns)[i].FName.compare(name, Qt::CaseInsensitive) == 0)
             return int(i);
     return -1;
 }

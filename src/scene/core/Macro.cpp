@@ -7,6 +7,8 @@
 #include "scene/core/AttrText.h"
 #include "scene/core/Scene.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace {
@@ -40,6 +42,8 @@ QByteArray narrow(const QString& text)
 }
 
 } // namespace
+
+QString TMacroList::Decode(int) const { return FSource; }
 
 std::unique_ptr<TMacroList> TMacroList::Clone() const
 {
@@ -198,6 +202,64 @@ void TProcedureInfo::Write(TByteWriter& f) const
     WriteCountedText(f, piMacro ? piMacro->Decode() : QStringLiteral(" "));
 }
 
+void TProcedureInfo::AssignParams(const TVariableList* Vars)
+{
+    piParams.clear();
+    if (!Vars)
+        return;
+    for (int i = 0; i < Vars->Count(); ++i)
+        piParams.push_back(TProcedureParam { Vars->GetItem(i)->Name, Vars->GetItem(i)->VarType });
+}
+
+void TProcedureInfo::AssignMacro(const TMacroList* Script)
+{
+    piMacro = Script ? Script->Clone() : nullptr;
+}
+
+namespace {
+
+QString typeWord(std::uint8_t type) { return type == vtText ? QStringLiteral("String") : QStringLiteral("Number"); }
+
+} // namespace
+
+QString TProcedureInfo::GetDeclaration() const
+{
+    QString text = (piReturnType == 0 ? QStringLiteral("Sub ") : QStringLiteral("Function ")) + piName;
+    if (!piParams.empty()) {
+        QStringList params;
+        for (const TProcedureParam& p : piParams)
+            params << p.Name + u' ' + typeWord(p.Type);
+        text += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
+    }
+    if (piReturnType != 0)
+        text += QStringLiteral(" : ") + typeWord(piReturnType);
+    return text;
+}
+
+QString TProcedureInfo::GetFormatDeclaration() const
+{
+    const auto marked = [](std::uint8_t type) { return QStringLiteral("~I") + typeWord(type) + QStringLiteral("~i"); };
+    QString text = (piReturnType == 0 ? QStringLiteral("~MSub~m ") : QStringLiteral("~MFunction~m ")) + QStringLiteral("~B")
+        + piName + QStringLiteral("~b");
+    if (!piParams.empty()) {
+        QStringList params;
+        for (const TProcedureParam& p : piParams)
+            params << p.Name + u' ' + marked(p.Type);
+        text += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
+    }
+    if (piReturnType != 0)
+        text += QStringLiteral(" : ") + marked(piReturnType);
+    return text;
+}
+
+QString TProcedureInfo::Decode(int FirstLine) const
+{
+    QString body = piMacro ? piMacro->Decode(FirstLine + 1) : QStringLiteral(" ");
+    body.replace(u'\n', QStringLiteral("\n  "));
+    return GetDeclaration() + QStringLiteral("\r\n  ") + body + QStringLiteral("\r\n")
+        + (piReturnType == 0 ? QStringLiteral("EndSub") : QStringLiteral("EndFunction"));
+}
+
 TProcedureInfo* TProcedureList::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
@@ -209,6 +271,46 @@ TProcedureInfo* TProcedureList::GetProc(const QString& name) const
         if (p->piName.compare(name, Qt::CaseInsensitive) == 0)
             return p.get();
     return nullptr;
+}
+
+TProcedureInfo* TProcedureList::GetFunc(const QString& name) const
+{
+    for (const auto& p : FList)
+        if (p->piReturnType != 0 && p->piName.compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+int TProcedureList::IndexOf(const TProcedureInfo* proc) const
+{
+    for (std::size_t i = 0; i < FList.size(); ++i)
+        if (FList[i].get() == proc)
+            return int(i);
+    return -1;
+}
+
+void TProcedureList::DeleteProc(TProcedureInfo* proc)
+{
+    if (const int i = IndexOf(proc); i >= 0)
+        FList.erase(FList.begin() + i);
+}
+
+void TProcedureList::ReplaceProcedures(const TProcedureList& Other)
+{
+    for (const auto& other : Other.FList) {
+        if (TProcedureInfo* own = GetProc(other->piName)) {
+            own->piName = other->piName;
+            own->piParams = other->piParams;
+            own->AssignMacro(other->piMacro.get());
+            continue;
+        }
+        auto copy = std::make_unique<TProcedureInfo>();
+        copy->piName = other->piName;
+        copy->piReturnType = other->piReturnType;
+        copy->piParams = other->piParams;
+        copy->AssignMacro(other->piMacro.get());
+        FList.push_back(std::move(copy));
+    }
 }
 
 std::unique_ptr<TProcedureInfo> TProcedureList::MakeProcedure(const QString& declaration) const

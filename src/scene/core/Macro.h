@@ -28,8 +28,9 @@ public:
     TMacroList(const TMacroList&) = delete;
     TMacroList& operator=(const TMacroList&) = delete;
 
-    // The script's source text.
-    virtual QString Decode() const { return FSource; }
+    // The script's source text, its lines numbered from FirstLine for the log.
+    QString Decode() const { return Decode(0); }
+    virtual QString Decode(int FirstLine) const;
     // A new script holding a copy of each line; compiled formulas are not copied.
     virtual std::unique_ptr<TMacroList> Clone() const;
     // Binds the script to its scene and object and resolves its names and formulas.
@@ -125,6 +126,17 @@ public:
     std::uint8_t piReturnType { 0 };
     std::unique_ptr<TMacroList> piMacro;
 
+    // Nothing frees the parameters; otherwise they become the names and types of Vars.
+    void AssignParams(const TVariableList* Vars);
+    // A copy of Script's lines as the body (none for no script).
+    void AssignMacro(const TMacroList* Script);
+    // "Sub Name ($x Number)" or "Function Name ($s String) : Number".
+    QString GetDeclaration() const;
+    // The same with the drawing surface's marks: keyword, name and type words set off.
+    QString GetFormatDeclaration() const;
+    // The declaration, the body indented by two spaces, and "EndSub" or "EndFunction".
+    QString Decode(int FirstLine) const;
+
     // The record after its kind byte: name, parameters, return type, body text.
     [[nodiscard]] Result<bool> Read(TByteReader& f);
     // The kind byte 254 and the record; a procedure without a body writes a single space.
@@ -138,6 +150,14 @@ public:
     void Add(std::unique_ptr<TProcedureInfo> proc) { FList.push_back(std::move(proc)); }
     // First by name without regard to case; null when none.
     TProcedureInfo* GetProc(const QString& name) const;
+    // The same among functions only.
+    TProcedureInfo* GetFunc(const QString& name) const;
+    int IndexOf(const TProcedureInfo* proc) const;
+    // Removes and frees proc; nothing for null.
+    void DeleteProc(TProcedureInfo* proc);
+    // Each procedure of Other replaces the parameters and body of this list's one of that name,
+    // or is appended as a copy.
+    void ReplaceProcedures(const TProcedureList& Other);
     void FreeAll() { FList.clear(); }
     // "Sub Name(x Number, y String)" or "Function Name(...) : Number"; null when refused.
     std::unique_ptr<TProcedureInfo> MakeProcedure(const QString& declaration) const;

@@ -135,6 +135,13 @@ public:
     bool Sensitive() const { return FSensitive; }
     bool IgnoreClick() const { return FIgnoreClick; }
     bool FloatWhenClick() const { return FFloatWhenClick; }
+    // The scripts' switch: an object that floats when clicked takes clicks.
+    void SetFloatWhenClick(bool Value)
+    {
+        FFloatWhenClick = Value;
+        if (Value)
+            FIgnoreClick = false;
+    }
     bool Container() const { return FContainer; }
     bool ShowHotrack() const { return FShowHotrack; }
     std::int16_t HotOpacity() const { return FHotOpacity; }
@@ -326,6 +333,7 @@ public:
     int Collide(float Dx, float Dy, TDGObjBase*& Hit);
     virtual void CollideAction(TDGObjBase* Other, int Edges) { DoCollideEvent(Other, Edges); }
     bool Collision() const { return FCollide; }
+    void SetCollision(bool Value) { FCollide = Value; }
     void SetHasCollided(bool Value) { FHasCollided = Value; }
 
     // Parent transforms.

@@ -36,6 +36,7 @@ class TDGScene;
 class TDEXImage;
 class TDibCanvas;
 class TDibEntry;
+class TDibFont;
 class TDibObject;
 class TDGDibContext;
 class TDGTouchItem;
@@ -337,6 +338,9 @@ public:
     bool EnableExecuteCode { false };
     bool NeedDrawNow { true };
     bool DisableAutoDrawing { false };
+    // The bitmap font of text objects whose own bitmap-font object has none; the host's, not
+    // owned, and may be none.
+    TDibFont* FFont { nullptr };
 
     // What an event hands to its script.
     double FEventValue1 { 0 };

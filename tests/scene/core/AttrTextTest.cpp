@@ -38,6 +38,27 @@ TEST(AttrText, NumbersReadWithEitherSeparatorAndWriteWithTwoDecimals)
     EXPECT_DOUBLE_EQ(AttrToFloat(FloatToAttr(3.14159)), 3.14);
 }
 
+TEST(AttrText, DecimalTextIsGeneralFormatWithTheChosenSeparator)
+{
+    struct Case {
+        double value;
+        const char16_t* separator;
+        const char16_t* expected;
+    } cases[] = {
+        { 2.5, u";", u"2;5" },
+        { 1000000, u".", u"1000000" },
+        { 2.5, u"", u"2,5" },
+        { 0.1 + 0.2, u".", u"0.3" }, // 15 significant digits
+        { -0.0, u".", u"0" },
+        { 123456789012345.0, u".", u"123456789012345" },
+        { 1e20, u".", u"1E+20" },
+        { 1.5e-7, u",", u"1,5E-07" },
+        { 0.00001, u".", u"0.00001" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDecimalText(c.value, QString::fromUtf16(c.separator)), QString::fromUtf16(c.expected)) << c.value;
+}
+
 TEST(AttrText, FloatTextCutsOrPadsTheFraction)
 {
     struct Case {

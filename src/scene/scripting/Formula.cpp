@@ -1,0 +1,466 @@
+#include "scene/scripting/Formula.h"
+
+#include "scene/core/Macro.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/PropNames.h"
+#include "scene/core/Scene.h"
+#include "scene/scripting/Formula_p.h"
+
+#include <QLocale>
+#include <QTime>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+TUserFunctionRunner& UserFunctionRunner()
+{
+    static TUserFunctionRunner runner;
+    return runner;
+}
+
+// Nested calls of script-declared functions beyond this give no value, so a function that calls
+// itself without end stops instead of exhausting the stack.
+constexpr std::size_t kMaxUserFunctionDepth = 128;
+
+constexpr std::uint16_t kODFField = 149;
+
+bool IsSceneCode(int code)
+{
+    switch (code) {
+    case 78: case 79: case 80: case 81: case 89:
+    case 126: case 127: case 128: case 129:
+    case 148: case 156: case 159: case 160: case 162: case 163: case 166: case 167: case 182:
+    case 186: case 187: case 188: case 189: case 222:
+    case 386: case 387: case 388: case 389: case 392: case 399: case 412: case 413: case 440:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The scene value of an "@" code that the evaluator answers itself.
+std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
+{
+    switch (code) {
+    case 78: Value = s.GlobalValue1; break;
+    case 79: Value = s.GlobalValue2; break;
+    case 80: Value = s.GlobalValue3; break;
+    case 81: Value = s.FEventValue1; break;
+    case 89: Value = s.FEventValue2; break;
+    case 126: Value = QTime::currentTime().hour(); break;
+    case 127: Value = QTime::currentTime().minute(); break;
+    case 128: Value = QTime::currentTime().second(); break;
+    case 129: Value = QTime::currentTime().msec(); break;
+    case 148: st = s.FEventString; return vtText;
+    case 156: st = s.DataPath; return vtText;
+    case 159: Value = std::fabs(s.FXPos); break;
+    case 160: Value = std::fabs(s.FYPos); break;
+    case 162: st = s.CharacterPath; return vtText;
+    case 163: st = s.ScenePath; return vtText;
+    case 166: Value = s.GraphX; break;
+    case 167: Value = s.GraphY; break;
+    case 182: Value = s.ThisIsSubScene ? 1 : 0; break;
+    case 186: Value = s.ViewWidth(); break;
+    case 187: Value = s.ViewHeight(); break;
+    case 188: Value = s.FEnableSizeX ? 1 : 0; break;
+    case 189: Value = s.FEnableSizeY ? 1 : 0; break;
+    case 222: st = QLocale::system().decimalPoint(); return vtText;
+    case 386: Value = s.FVisibleBounds.left(); break;
+    case 387: Value = s.FVisibleBounds.top(); break;
+    // QRect's right and bottom are one short of the stored edges.
+    case 388: Value = s.FVisibleBounds.left() + s.FVisibleBounds.width(); break;
+    case 389: Value = s.FVisibleBounds.top() + s.FVisibleBounds.height(); break;
+    case 392: Value = s.IsPhone ? 1 : 0; break;
+    case 412: Value = s.SceneWidth(); break;
+    case 413: Value = s.SceneHeight(); break;
+    default: Value = 0; break; // @Testing, @Designing: no test or design mode here
+    }
+    return vtNumber;
+}
+
+bool Near3(double a, double b) { return std::fabs(a - b) <= 0.001; }
+
+} // namespace
+
+std::int64_t Near(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    const double r = std::nearbyint(x);
+    if (r >= 9.2233720368547758e18)
+        return std::numeric_limits<std::int64_t>::max();
+    if (r <= -9.2233720368547758e18)
+        return std::numeric_limits<std::int64_t>::min();
+    return std::int64_t(r);
+}
+
+int NearInt(double x)
+{
+    const std::int64_t n = Near(x);
+    if (n > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (n < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(n);
+}
+
+void SetUserFunctionRunner(TUserFunctionRunner Runner)
+{
+    UserFunctionRunner() = std::move(Runner);
+}
+
+// ---- Tokens -------------------------------------------------------------------------------------
+
+TToken::TToken(double Value, std::uint8_t AType, const QString& st, TDGObjBase* obj, std::uint8_t AOperator,
+    std::unique_ptr<TFormula> ANext)
+    : ttkValue(Value)
+    , ttkString(st)
+    , ttkObject(obj)
+    , ttkType(AType)
+    , ttkOperator(AOperator)
+    , ttkChildExpr(std::move(ANext))
+{
+}
+
+TToken::~TToken() = default;
+
+int TToken::ArgumentCount() const
+{
+    return ttkChildExpr ? ttkChildExpr->Count() : 0;
+}
+
+std::uint8_t TToken::GetArgumentValue(PProccessInfo Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    const TToken* arg = ttkChildExpr ? ttkChildExpr->Items(Index) : nullptr;
+    if (!arg) {
+        Value = 0;
+        st.clear();
+        obj = nullptr;
+        return vtNone;
+    }
+    return arg->GetValue(Info, Value, st, obj);
+}
+
+std::uint8_t TToken::GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    // Evaluation only reads its context.
+    return GetArgumentValue(const_cast<PProccessInfo>(&Info), Index, Value, st, obj);
+}
+
+std::uint8_t TToken::BindObject(TDGScene* Ani, const QString& Name)
+{
+    ttkObj = nullptr;
+    const QString upper = Name.toUpper();
+    if (upper == u"THIS")
+        return osThis;
+    if (upper == u"CURRENT")
+        return osCurrent;
+    if (!Ani || Name.isEmpty())
+        return osNamed;
+    if (Name.startsWith(u'$'))
+        return osVariable;
+    ttkObj = Ani->GetObjectName(Name);
+    return osNamed;
+}
+
+void TToken::Bind(TDGScene* Ani)
+{
+    if (ttkChildExpr && (ttkType == tkUserFunction || ttkType == tkUserFunctionArgs)) {
+        ttkProc = nullptr;
+        if (Ani && !ttkFieldname.isEmpty())
+            for (int i = 0; i < Ani->ProcList.Count(); ++i) {
+                TProcedureInfo* p = Ani->ProcList.GetItem(i);
+                if (p->piReturnType != 0 && p->piName.compare(ttkFieldname, Qt::CaseInsensitive) == 0) {
+                    ttkProc = p;
+                    break;
+                }
+            }
+        return;
+    }
+    if (ttkChildExpr || ttkType != tkName)
+        return;
+    // Binding cuts ttkString down to a variable's name, so a second binding starts from the
+    // name as written.
+    if (FSourceName.isEmpty())
+        FSourceName = ttkString;
+    const QString& text = FSourceName;
+    if (text.isEmpty())
+        return;
+    ttkString = text;
+    ttkFieldname.clear();
+    ttkFunction = 0;
+    ttkObj = nullptr;
+    if (text.startsWith(u'@')) {
+        ttkFunction = std::uint16_t(PropIDOfName(text));
+        ttkObjStyle = osScene;
+        return;
+    }
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot < 0) {
+        ttkObjStyle = BindObject(Ani, text);
+        return;
+    }
+    const QString objPart = text.left(dot);
+    const QString propPart = text.mid(dot + 1);
+    ttkObjStyle = BindObject(Ani, objPart);
+    if (ttkObjStyle == osVariable)
+        ttkString = objPart;
+    if (propPart.startsWith(u'$')) {
+        ttkFieldname = propPart.mid(1);
+        ttkFunction = kODFField;
+    } else if (!propPart.isEmpty()) {
+        ttkFunction = std::uint16_t(PropIDOfName(propPart));
+    }
+}
+
+std::uint8_t TToken::GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    Value = 0;
+    st.clear();
+    obj = nullptr;
+    if (ttkChildExpr) {
+        if (ttkType == tkName || ttkType == tkNumber)
+            return ttkChildExpr->GetValue(Info, Value, st, obj);
+        if (ttkType >= tkFirstFunction && ttkType <= tkLastFunction)
+            return CallBuiltinFunction(*this, Info, Value, st, obj);
+        if (ttkType == tkUserFunction || ttkType == tkUserFunctionArgs)
+            return CallUserFunction(Info, Value, st, obj);
+        Value = ttkValue;
+        return vtNumber;
+    }
+    switch (ttkType) {
+    case tkName:
+        return GetOperandValue(Info, Value, st, obj);
+    case tkString:
+        st = ttkString;
+        return vtText;
+    case tkObject:
+        obj = ttkObject.get();
+        Value = ObjectNumber(obj);
+        return vtObject;
+    default:
+        Value = ttkValue;
+        return vtNumber;
+    }
+}
+
+std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    std::uint8_t kind = vtNumber;
+    TDGScene* scene = Info ? Info->Animator : nullptr;
+    TDGObjBase* varObj = nullptr;
+    if (ttkString.startsWith(u'$') && Info && Info->VarList) {
+        TVariableItem* v = Info->VarList->GetVar(ttkString);
+        if (!v && scene)
+            v = scene->GlobalVarList.GetVar(ttkString);
+        if (!v && scene && scene->AppVarList)
+            v = scene->AppVarList->GetVar(ttkString);
+        if (v) {
+            kind = v->VarType;
+            switch (v->VarType) {
+            case vtNumber: Value = v->Value; break;
+            case vtText: st = v->StValue; break;
+            case vtObject: obj = varObj = v->ObjValue.get(); break;
+            default: break;
+            }
+        } else {
+            MacroLog(scene, QStringLiteral("Variable not found: ") + ttkString);
+        }
+        if (!(ttkObjStyle == osVariable && ttkFunction != 0))
+            return kind;
+    }
+    TDGObjBase* target = nullptr;
+    switch (ttkObjStyle) {
+    case osNamed: target = ttkObj.get(); break;
+    case osThis: target = Info ? Info->AniObj : nullptr; break;
+    case osCurrent: target = scene ? scene->CurrentObj.get() : nullptr; break;
+    case osVariable: target = varObj; break;
+    default: break;
+    }
+    Value = 0;
+    st.clear();
+    obj = nullptr;
+    if (IsSceneCode(ttkFunction))
+        return scene ? SceneValue(*scene, ttkFunction, Value, st) : std::uint8_t(vtNumber);
+    if (!target)
+        return vtNumber;
+    if (ttkFunction == kODFField)
+        return scene ? scene->GetODFFieldInfo(target, ttkFieldname, Value, st) : std::uint8_t(vtNumber);
+    if (ttkFunction != 0)
+        return target->GetValue(ttkFunction, Value, st, obj);
+    obj = target;
+    Value = ObjectNumber(target);
+    return vtObject;
+}
+
+std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    TDGScene* scene = Info ? Info->Animator : nullptr;
+    const TUserFunctionRunner& runner = UserFunctionRunner();
+    if (!ttkProc || !scene || !runner || scene->UserFunctionResultList.size() >= kMaxUserFunctionDepth)
+        return vtNone;
+    const std::size_t depth = scene->UserFunctionResultList.size();
+    TUserFunctionResultInfo entry;
+    entry.ufReturnType = ttkProc->piReturnType;
+    scene->UserFunctionResultList.push_back(entry);
+    runner(*Info, *ttkProc, *this);
+    // The body may have left entries of its own (a run cut short); ours is the one we pushed.
+    if (scene->UserFunctionResultList.size() <= depth)
+        return vtNone;
+    const TUserFunctionResultInfo result = scene->UserFunctionResultList[depth];
+    scene->UserFunctionResultList.resize(depth);
+    Value = result.ufValue;
+    st = result.ufStValue;
+    obj = result.ufObjValue.get();
+    return result.ufReturnType;
+}
+
+// ---- Formulas -----------------------------------------------------------------------------------
+
+TFormula::~TFormula() = default;
+
+TToken* TFormula::Items(int Index) const
+{
+    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TToken* TFormula::Add(std::unique_ptr<TToken> Token)
+{
+    FList.push_back(std::move(Token));
+    return FList.back().get();
+}
+
+void TFormula::Prepare(TDGScene* Ani)
+{
+    PrepareTokens(Ani, this);
+}
+
+void TFormula::PrepareTokens(TDGScene* Ani, TFormula* List)
+{
+    if (!List)
+        return;
+    for (const auto& token : List->FList) {
+        token->Bind(Ani);
+        PrepareTokens(Ani, token->ttkChildExpr.get());
+    }
+}
+
+std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
+{
+    std::uint8_t result = vtNumber;
+    std::uint8_t pending = foNone;
+    bool first = true;
+    for (const auto& token : FList) {
+        double v = 0;
+        QString t;
+        TDGObjBase* o = nullptr;
+        const std::uint8_t k = token->GetValue(Info, v, t, o);
+        if (first) {
+            first = false;
+            switch (k) {
+            case vtNumber: case vtDate: case vtLogical: Value = v; break;
+            case vtText: st = t; break;
+            case vtObject: obj = o; Value = ObjectNumber(o); break;
+            default: break;
+            }
+            result = k;
+            pending = token->ttkOperator;
+            continue;
+        }
+        const bool numeric = k == vtNumber || k == vtDate;
+        switch (pending) {
+        case foAdd:
+            if (numeric)
+                Value += v;
+            else if (k == vtText)
+                st += t;
+            else if (k == vtObject) {
+                Value += ObjectNumber(o);
+                result = vtNumber;
+            }
+            break;
+        case foSub: Value -= v; break;
+        case foMul: Value *= v; break;
+        case foDiv:
+            if (v != 0)
+                Value /= v;
+            break;
+        case foMod: case foIntDiv: {
+            // A zero divisor leaves the running value, as "/" does.
+            const std::int64_t a = Near(Value), b = Near(v);
+            if (b == 0 || (b == -1 && a == std::numeric_limits<std::int64_t>::min()))
+                break;
+            Value = double(pending == foMod ? a % b : a / b);
+            break;
+        }
+        case foPower: {
+            const std::int64_t n = Near(v);
+            if (n == 0)
+                Value = 1;
+            else if (n > 0 && n <= 1024) {
+                const double base = Value;
+                for (std::int64_t i = 1; i < n; ++i)
+                    Value *= base;
+            } else if (n > 0)
+                Value = std::pow(Value, double(n));
+            break;
+        }
+        case foAnd: Value = double(Near(Value) & Near(v)); break;
+        case foOr: Value = double(Near(Value) | Near(v)); break;
+        case foNot: Value = double(~Near(v)); break;
+        case foXor: Value = double(Near(Value) ^ Near(v)); break;
+        case foGreater: case foLess: case foGreaterEqual: case foLessEqual:
+            if (numeric || k == vtObject) {
+                switch (pending) {
+                case foGreater: Value = Value - v > 0.001 ? 1 : 0; break;
+                case foLess: Value = v - Value > 0.001 ? 1 : 0; break;
+                case foGreaterEqual: Value = v - Value > 0.001 ? 0 : 1; break;
+                default: Value = Value - v > 0.001 ? 0 : 1; break;
+                }
+            } else if (k == vtText) {
+                const int c = QString::compare(st, t, Qt::CaseSensitive);
+                switch (pending) {
+                case foGreater: Value = c > 0; break;
+                case foLess: Value = c < 0; break;
+                case foGreaterEqual: Value = c >= 0; break;
+                default: Value = c <= 0; break;
+                }
+            }
+            result = vtLogical;
+            break;
+        case foEqual:
+            if (numeric)
+                Value = Near3(Value, v) ? 1 : 0;
+            else if (k == vtText)
+                Value = st == t ? 1 : 0;
+            else if (k == vtObject)
+                Value = obj == o ? 1 : 0;
+            result = vtLogical;
+            break;
+        case foNotEqual:
+            if (numeric)
+                Value = Value != v ? 1 : 0;
+            else if (k == vtText)
+                Value = st != t ? 1 : 0;
+            else if (k == vtObject)
+                Value = obj != o ? 1 : 0;
+            result = vtLogical;
+            break;
+        default:
+            break;
+        }
+        pending = token->ttkOperator;
+    }
+    return result;
+}
+
+std::uint8_t GetFormulaValue(TDGScene* Scene, TDGObjBase* Obj, TVariableList* VarList, const TFormula* Formula,
+    double& Value, QString& st, TDGObjBase*& obj)
+{
+    if (!Formula)
+        return vtNumber;
+    TProccessInfo info { Scene, Obj, VarList };
+    return Formula->GetValue(&info, Value, st, obj);
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The parsed form of a script: one TMacroItem a statement, held by a TMacroScript, the script
+// language's own TMacroList. Parsing turns source text into lines, binding resolves the lines'
+// names and formulas against a scene, and Decode writes the source text back; running the lines
+// is MacroRun.cpp, the commands MacroCommandSet.cpp.
+
+#include "scene/core/Macro.h"
+#include "scene/core/SceneTypes.h"
+#include "scene/scripting/Formula.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TDGObjBase;
+class TDGScene;
+class TFormula;
+class TProcedureInfo;
+class TVariableList;
+
+// Operand codes beside the property codes.
+inline constexpr std::int16_t FncVariable = -1;
+inline constexpr std::int16_t FncODFField = 149;
+
+class TMacroScript;
+
+// One statement of a script.
+class TMacroItem {
+public:
+    TMacroItem();
+    ~TMacroItem();
+    TMacroItem(const TMacroItem&) = delete;
+    TMacroItem& operator=(const TMacroItem&) = delete;
+
+    // Every field but the scene, the last result type and the line number; the copy has no
+    // formulas, so it must be bound before it runs.
+    void CopyFrom(const TMacroItem& Source);
+    // Resolves the operand and prepares the formulas against FParent, with Obj as THIS.
+    void Analyze(TDGObjBase* Obj);
+    // The statement's source text without indentation.
+    QString DecodeLine() const;
+
+    // ---- Running (MacroRun.cpp) ----
+    // Resolves the object operand and evaluates both formulas.
+    void EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars);
+    void EvaluateParam1(TDGObjBase* Obj, TVariableList& Vars);
+    void EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars);
+    // The run's list, then the scene's global and application lists; "$" put in front.
+    TVariableItem* FindVariable(const QString& AName, TVariableList& Vars) const;
+    void AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text, TDGObjBase* Obj);
+    int GetSelectValue(TVariableList& Vars);
+    // Commands other than the block structure (MacroCommandSet.cpp).
+    void ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars);
+    // Do and DoThread (Procedures.cpp).
+    void CallProcedure(TDGObjBase* Obj, TVariableList& Vars);
+    void CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars);
+
+    QString FOriginName;
+    std::uint8_t FLastReturnType { vtNone };
+    TDGScene* FParent { nullptr };
+    TProcedureInfo* FProc { nullptr };
+    std::uint16_t Command { 0 };
+    QString Name;
+    QString Parameter1;
+    QString Parameter2;
+    TObjRef Obj0;
+    QString StObj0;
+    std::uint8_t objStyle0 { osNamed };
+    std::int16_t Fnc0 { 0 };
+    QString SPara1;
+    QString SPara2;
+    double IPara1 { 0 };
+    double IPara2 { 0 };
+    TObjRef objPara1;
+    TObjRef objPara2;
+    std::unique_ptr<TFormula> Formula1;
+    std::unique_ptr<TFormula> Formula2;
+    QString Fieldname;
+    QString Comment;
+    // Mutable: Decode numbers the lines of a script it only reads.
+    mutable std::int32_t LineIndex { -1 };
+
+private:
+    void EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVariableList& Vars, double& Number, QString& Text,
+        TObjRef& Object, bool KeepType);
+    // The assignment (Set) and Random, by the operand's code.
+    void Assign(TVariableList& Vars);
+    void StoreRandom(TVariableList& Vars);
+    void ResolveObjectWord(const QString& Word, TDGObjBase* Obj);
+    void SetPropertyName(const QString& Property);
+
+    // A Log line made inert by a binding without debugging: it keeps its text and wakes up when
+    // bound again while the scene debugs.
+    bool FInertLog { false };
+    // The "@" scene value a Select line reads, answered by the formula language.
+    std::unique_ptr<TFormula> FSceneValue;
+    // The operand as parsed: binding cuts Name, and a line is bound again at every start.
+    QString FUnboundName;
+    bool FHasUnboundName { false };
+};
+
+// A parsed script: the lines in statement order.
+class TMacroScript : public TMacroList {
+public:
+    TMacroScript();
+    ~TMacroScript() override;
+
+    // ---- The core's script ----
+    using TMacroList::Decode;
+    std::unique_ptr<TMacroList> Clone() const override;
+    void Prepare(TDGScene* scene, TDGObjBase* obj) override;
+    void Execute(TDGObjBase* obj, int kind) override;
+    void ExecuteCustom(TDGObjBase* obj, TVariableList& vars) override;
+
+    // The source text; the lines are numbered from FirstLine.
+    QString Decode(int FirstLine) const override;
+    void Clear() { FList.clear(); }
+    // Clears, then appends a copy of every line of Source (none: only clears).
+    void Assign(const TMacroScript* Source);
+    void Add(std::unique_ptr<TMacroItem> Item) { FList.push_back(std::move(Item)); }
+    // A new line with only the command and the two parameter texts.
+    void AddMacro(int ACommand, int, const QString& Para1, const QString& Para2);
+    void Remove(int Index);
+    int GetCount() const { return int(FList.size()); }
+    int Count() const { return GetCount(); }
+    TMacroItem* GetItem(int Index) const;
+    // Binds every line to the script's scene with Obj as THIS.
+    void Analyze(TDGObjBase* Obj);
+
+    // ---- Running (MacroRun.cpp) ----
+    // The block runner over lines First ... Last; true when the run passed Last.
+    bool RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int Last);
+    // The event variables of a kind, from the scene's event fields.
+    void SetEventVariables(TVariableList& Vars, int Kind) const;
+
+private:
+    std::vector<std::unique_ptr<TMacroItem>> FList;
+};
+
+// Null for a syntax error (MacroErrorLine then holds its line number).
+std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketCheck);
+// Null for an empty text, a text without statements and on a syntax error; MacroErrorLine is the
+// 1-based number of the last physical line of the failing statement, else 0.
+std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool BracketCheck);
+// Parses Text with the bracket check, binds it with Obj as THIS and runs it as event kind 0.
+void ExecuteMacroText(TDGScene* Scene, TDGObjBase* Obj, const QString& Text);
+
+// Trimmed, with every run of spaces outside double quotes made one space.
+QString NormalizeMacroSpaces(const QString& Text);
+// The display form of a compact formula text: spaces around its operators outside quotes.
+QString FormatFormulaText(const QString& Text);
+
+// The line of the last failed parse (0 after a good one), and the line being run. Process-wide,
+// as background procedures share them with the main thread.
+extern std::atomic<int> MacroErrorLine;
+extern std::atomic<int> CurrentMacroLine;

@@ -1,0 +1,14 @@
+#pragma once
+// The small routines of the scripts' value vocabulary: type words and result types of variables.
+// Numbers written with a chosen decimal separator are scene/core/AttrText.h's FormatDecimalText,
+// shared with the label.
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+// "NUMBER" 2, "STRING" 3, "OBJECT" 6 without regard to case; 0 for any other word.
+std::uint8_t VarTypeOfName(QStringView Name);
+// The type a variable made for a formula result gets: text and object stay, all else is a number.
+std::uint8_t VarTypeOfResult(std::uint8_t Type);

@@ -1,0 +1,194 @@
+// Names, properties, variables, "@" scene values and script-declared functions against a small
+// scene made here.
+#include "FormulaTestSupport.h"
+
+#include <QTime>
+
+#include <gtest/gtest.h>
+
+using namespace formulatest;
+
+TEST_F(FormulaScene, ObjectsAndTheirProperties)
+{
+    TResult r = Eval(u"Ball"_qs);
+    EXPECT_EQ(r.Kind, vtObject);
+    EXPECT_EQ(r.Obj, Ball);
+    EXPECT_EQ(r.Value, ObjectNumber(Ball));
+
+    EXPECT_EQ(Eval(u"ball.xpos + Box.YPos"_qs).Value, 38);
+    EXPECT_EQ(Eval(u"THIS.XPos"_qs, Box).Value, 7);
+    r = Eval(u"this"_qs, Ball);
+    EXPECT_EQ(r.Kind, vtObject);
+    EXPECT_EQ(r.Obj, Ball);
+    // A property name not in the table reads the object itself.
+    EXPECT_EQ(Eval(u"THIS.X"_qs, Ball).Obj, Ball);
+    Scene.CurrentObj = Box;
+    EXPECT_EQ(Eval(u"Current.XPos"_qs).Value, 7);
+
+    // Missing objects read as the number 0; NULL is only a name that no object has.
+    for (const char16_t* text : { u"Nothere", u"Nothere.XPos", u"NULL", u"THIS.XPos" }) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        r = Eval(QString::fromUtf16(text));
+        EXPECT_EQ(r.Kind, vtNumber);
+        EXPECT_EQ(r.Value, 0);
+    }
+    EXPECT_EQ(Eval(u"Ball=Ball"_qs).Value, 1);
+    EXPECT_EQ(Eval(u"Ball=Box"_qs).Value, 0);
+    EXPECT_EQ(Eval(u"Ball#Box"_qs).Value, 1);
+    EXPECT_TRUE(Log.isEmpty());
+}
+
+TEST_F(FormulaScene, VariablesLocalGlobalAndApplication)
+{
+    Vars.AddVar(u"$n"_qs, vtNumber, 3);
+    Vars.AddVar(u"$s"_qs, vtText, 0, u"hi"_qs);
+    Vars.AddVar(u"$o"_qs, vtObject, 0, {}, Ball);
+    Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber, 10);
+    Scene.GlobalVarList.AddVar(u"$n"_qs, vtNumber, 99); // the local one comes first
+    TVariableList app;
+    app.AddVar(u"$a"_qs, vtNumber, 100);
+    Scene.AppVarList = &app;
+
+    EXPECT_EQ(Eval(u"$n+$G+$a"_qs).Value, 113);
+    TResult r = Eval(u"$s + \"!\""_qs);
+    EXPECT_EQ(r.Kind, vtText);
+    EXPECT_EQ(r.Text, u"hi!");
+    r = Eval(u"$o"_qs);
+    EXPECT_EQ(r.Kind, vtObject);
+    EXPECT_EQ(r.Obj, Ball);
+    EXPECT_EQ(Eval(u"$o.XPos"_qs).Value, 30);
+    EXPECT_EQ(Eval(u"$n.XPos"_qs).Value, 0);
+    // "^" with a variable exponent below 0 leaves the running value.
+    Vars.AddVar(u"$m"_qs, vtNumber, -1);
+    EXPECT_EQ(Eval(u"2^$m"_qs).Value, 2);
+    EXPECT_TRUE(Log.isEmpty());
+
+    r = Eval(u"$missing+1"_qs);
+    EXPECT_EQ(r.Kind, vtNumber);
+    EXPECT_EQ(r.Value, 1);
+    ASSERT_EQ(Log.size(), 1);
+    EXPECT_TRUE(Log[0].endsWith(u"\"Variable not found: $missing\"")) << Log[0].toStdString();
+    Scene.AppVarList = nullptr;
+}
+
+// A formula bound twice keeps reading the property through its variable, and a replaced object
+// is found again.
+TEST_F(FormulaScene, BindingAgainFollowsTheScene)
+{
+    Vars.AddVar(u"$o"_qs, vtObject, 0, {}, Box);
+    std::unique_ptr<TFormula> f = ParseFormula(u"$o.XPos + Ball.XPos"_qs);
+    f->Prepare(&Scene);
+    f->Prepare(&Scene);
+    double v = 0;
+    QString st;
+    TDGObjBase* obj = nullptr;
+    GetFormulaValue(&Scene, nullptr, &Vars, f.get(), v, st, obj);
+    EXPECT_EQ(v, 37);
+}
+
+TEST_F(FormulaScene, SceneValues)
+{
+    Scene.GlobalValue1 = 5;
+    Scene.FEventValue2 = 6;
+    Scene.FEventString = u"key"_qs;
+    Scene.FXPos = -40;
+    Scene.ThisIsSubScene = true;
+    Scene.FVisibleBounds = QRect(10, 20, 100, 50);
+    Scene.GraphX = 12;
+    struct Case {
+        const char16_t* Text;
+        double Value;
+    } const cases[] = {
+        { u"@Value1", 5 },
+        { u"@eventvalue2", 6 },
+        { u"@PositionX", 40 },
+        { u"@ThisIsSubScene", 1 },
+        { u"@BoundLeft", 10 },
+        { u"@BoundRight", 110 },
+        { u"@BoundBottom", 70 },
+        { u"@CurrentX", 12 },
+        { u"@Testing", 0 },
+        { u"@Designing", 0 },
+        { u"@NoSuchValue", 0 },
+        { u"Ball.@Value1", 5 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());
+        const TResult r = Eval(QString::fromUtf16(c.Text));
+        EXPECT_EQ(r.Kind, vtNumber);
+        EXPECT_EQ(r.Value, c.Value);
+    }
+    TResult r = Eval(u"@EventString"_qs);
+    EXPECT_EQ(r.Kind, vtText);
+    EXPECT_EQ(r.Text, u"key");
+    r = Eval(u"@DecimalChar"_qs);
+    EXPECT_EQ(r.Kind, vtText);
+    EXPECT_EQ(r.Text.size(), 1);
+    const int hour = QTime::currentTime().hour();
+    const double read = Eval(u"@Hour"_qs).Value;
+    EXPECT_TRUE(read == hour || read == (hour + 1) % 24);
+}
+
+// The runner that the script side installs: it binds the arguments and runs the body, which sets
+// @Result on the top entry of the scene's result stack.
+TEST_F(FormulaScene, ScriptDeclaredFunctions)
+{
+    TProcedureInfo* twice = Scene.AddProcedure(u"Function Twice(x Number) : Number"_qs);
+    ASSERT_TRUE(twice);
+    ASSERT_TRUE(Scene.AddProcedure(u"Function Greet() : String"_qs));
+    ASSERT_TRUE(Scene.AddProcedure(u"Sub Twice2(x Number)"_qs));
+
+    // Without a runner a call has no value.
+    EXPECT_EQ(Eval(u"Twice(2)"_qs).Kind, vtNone);
+
+    int runs = 0;
+    SetUserFunctionRunner([&](const TProccessInfo& info, TProcedureInfo& proc, const TToken& call) {
+        ++runs;
+        ASSERT_EQ(info.Animator, &Scene);
+        if (proc.piName.compare(u"Twice", Qt::CaseInsensitive) == 0) {
+            double v = 0;
+            QString st;
+            TDGObjBase* obj = nullptr;
+            call.GetArgumentValue(info, 0, v, st, obj);
+            // Read the top entry only now: an argument's own calls grow and shrink the stack.
+            info.Animator->UserFunctionResultList.back().ufValue = 2 * v;
+        }
+        // Greet leaves @Result unassigned.
+    });
+    TResult r = Eval(u"twice(1+2)+1"_qs);
+    EXPECT_EQ(r.Kind, vtNumber);
+    EXPECT_EQ(r.Value, 7);
+    EXPECT_EQ(Eval(u"Twice(Twice(2))"_qs).Value, 8);
+    r = Eval(u"Greet()"_qs);
+    EXPECT_EQ(r.Kind, vtText);
+    EXPECT_TRUE(r.Text.isEmpty());
+    // A Sub has no result, an unknown function and FUNC2 find nothing.
+    for (const char16_t* text : { u"Twice2(1)", u"Unknown(1)", u"FUNC2(1)" }) {
+        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
+        EXPECT_EQ(Eval(QString::fromUtf16(text)).Kind, vtNone);
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_TRUE(Scene.UserFunctionResultList.empty());
+}
+
+// A function whose body calls itself without end stops at the depth bound.
+TEST_F(FormulaScene, EndlessRecursionStops)
+{
+    ASSERT_TRUE(Scene.AddProcedure(u"Function Again() : Number"_qs));
+    std::unique_ptr<TFormula> body = ParseFormula(u"Again()+1"_qs);
+    body->Prepare(&Scene);
+    std::size_t deepest = 0;
+    SetUserFunctionRunner([&](const TProccessInfo& info, TProcedureInfo&, const TToken&) {
+        deepest = std::max(deepest, info.Animator->UserFunctionResultList.size());
+        double v = 0;
+        QString st;
+        TDGObjBase* obj = nullptr;
+        body->GetValue(const_cast<PProccessInfo>(&info), v, st, obj);
+        info.Animator->UserFunctionResultList.back().ufValue = v;
+    });
+    const TResult r = Eval(u"Again()"_qs);
+    EXPECT_EQ(r.Kind, vtNumber);
+    EXPECT_EQ(r.Value, 128); // the call past the bound gives nothing, each level adds 1
+    EXPECT_EQ(deepest, 128u);
+    EXPECT_TRUE(Scene.UserFunctionResultList.empty());
+}

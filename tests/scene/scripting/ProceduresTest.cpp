@@ -1,0 +1,183 @@
+#include "ScriptSceneSupport.h"
+
+#include "foundation/ByteStream.h"
+
+using namespace scripttest;
+
+namespace {
+
+TProcedureInfo* declare(TScriptScene& t, const QString& declaration, const QString& body)
+{
+    TProcedureInfo* proc = t.Scene.AddProcedure(declaration);
+    EXPECT_TRUE(proc) << declaration.toStdString();
+    if (proc && !body.isEmpty())
+        proc->piMacro = ParseMacroScript(body, false);
+    return proc;
+}
+
+} // namespace
+
+TEST(Procedures, DeclarationsAreCheckedAndWrittenBack)
+{
+    TProcedureList list;
+    struct Case {
+        const char* name;
+        QString declaration;
+        QString back; // empty: refused
+    };
+    const Case cases[] = {
+        { "sub", u"Sub Move(x Number, y Number)"_qs, u"Sub Move ($x Number, $y Number)"_qs },
+        { "function", u"function Twice(n number) : number"_qs, u"Function Twice ($n Number) : Number"_qs },
+        { "text function", u"Function Name : String"_qs, u"Function Name : String"_qs },
+        { "no return type", u"Function Half(n number)"_qs, {} },
+        { "underscore", u"Sub my_proc"_qs, {} },
+        { "bad type", u"Sub A(x Integer)"_qs, {} },
+        { "same name in other case", u"Sub MOVE"_qs, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TProcedureInfo* proc = list.AddProcedure(c.declaration);
+        if (c.back.isEmpty()) {
+            EXPECT_EQ(proc, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(proc);
+        EXPECT_EQ(proc->GetDeclaration(), c.back);
+    }
+    EXPECT_EQ(list.GetFunc(u"move"_qs), nullptr);
+    EXPECT_EQ(list.GetFunc(u"twice"_qs), list.GetItem(1));
+    EXPECT_EQ(list.GetItem(1)->GetFormatDeclaration(), u"~MFunction~m ~BTwice~b ($n ~INumber~i) : ~INumber~i");
+}
+
+TEST(Procedures, DoPassesArgumentsByPosition)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    declare(t, u"Sub Move(x Number, y Number)"_qs, u"SetXPos Ball $x\nSetYPos Ball $y\n@Value1 := $caller + 1"_qs);
+    TVariableList vars;
+    t.RunWith(u"Do Move 10, 20"_qs, vars);
+    EXPECT_EQ(ball->XPos(), 10);
+    EXPECT_EQ(ball->YPos(), 20);
+    t.RunWith(u"Do Move 7"_qs, vars);
+    EXPECT_EQ(ball->XPos(), 7);
+    EXPECT_EQ(ball->YPos(), 0);
+    // The body sees its parameters, not the caller's variables.
+    vars.AddVar(u"$caller"_qs, vtNumber, 99);
+    t.RunWith(u"Do Move 1, 2, 3"_qs, vars);
+    EXPECT_EQ(ball->XPos(), 1);
+    EXPECT_EQ(t.Scene.GlobalValue1, 1);
+    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+}
+
+TEST(Procedures, ArgumentsConvertToTheParameterType)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    declare(t, u"Sub Take(n Number, s String)"_qs, u"@Value1 := $n\n@EventString := $s"_qs);
+    declare(t, u"Sub Obj(o Number)"_qs, u"SetXPos $o 5"_qs);
+    t.Run(u"Do Take \"12\", \"ab\""_qs);
+    EXPECT_EQ(t.Scene.GlobalValue1, 0);
+    EXPECT_EQ(t.Scene.FEventString, u"ab");
+    t.Run(u"Do Take 3 > 2, 4"_qs);
+    EXPECT_EQ(t.Scene.GlobalValue1, 1);
+    t.Run(u"Do Obj Ball"_qs);
+    EXPECT_EQ(ball->XPos(), 5);
+}
+
+TEST(Procedures, FunctionsReturnTheirResultToFormulas)
+{
+    TScriptScene t;
+    declare(t, u"Function Twice(n Number) : Number"_qs, u"@Result := $n * 2"_qs);
+    declare(t, u"Function Fact(n Number) : Number"_qs, u"If $n <= 1\n@Result := 1\nElse\n$m := Fact($n - 1)\n@Result := $n * $m\nEndIf"_qs);
+    declare(t, u"Function Greet(s String) : String"_qs, u"@Result := \"hi \" + $s"_qs);
+    declare(t, u"Function Nothing : Number"_qs, u"$x := 1"_qs);
+    declare(t, u"Sub Setter"_qs, u"@Result := 5"_qs);
+    TVariableList vars;
+    t.RunWith(u"$a := Twice(4)\n$b := Fact(5)\n$c := Greet(\"you\")\n$d := Nothing()\nDo Setter\n$e := Twice(Twice(1))"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$a"_qs), 8);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$b"_qs), 120);
+    ASSERT_TRUE(vars.GetVar(u"$c"_qs));
+    EXPECT_EQ(vars.GetVar(u"$c"_qs)->StValue, u"hi you");
+    EXPECT_EQ(TScriptScene::Number(vars, u"$d"_qs), 0);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$e"_qs), 4);
+    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+    EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+}
+
+TEST(Procedures, EndlessRecursionIsCutAndLogged)
+{
+    TScriptScene t;
+    declare(t, u"Sub Again"_qs, u"Do Again"_qs);
+    TVariableList vars;
+    t.RunWith(u"Do Again\n$after := 1"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 1);
+    ASSERT_FALSE(t.Log.isEmpty());
+    EXPECT_TRUE(t.Log.first().contains(u"Too many nested calls: Again"));
+    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+}
+
+TEST(Procedures, AProcedureDeclaredLaterIsNotFoundByAScriptBoundBefore)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    auto script = t.Bind(u"Do Late 3"_qs);
+    declare(t, u"Sub Late(x Number)"_qs, u"SetXPos Ball $x"_qs);
+    script->Execute(nullptr, 0);
+    EXPECT_EQ(ball->XPos(), 0);
+    script->Prepare(&t.Scene, nullptr);
+    script->Execute(nullptr, 0);
+    EXPECT_EQ(ball->XPos(), 3);
+}
+
+TEST(Procedures, DoThreadLetsTheCallerGoOnFirst)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    declare(t, u"Sub Work(x Number)"_qs, u"SetXPos Ball $x"_qs);
+    t.Run(u"DoThread Work 5\n@Value1 := Ball.XPos + 1"_qs);
+    EXPECT_EQ(t.Scene.GlobalValue1, 1);
+    EXPECT_EQ(ball->XPos(), 5);
+}
+
+TEST(Procedures, RecordsReadBackAndABlankBodyIsNone)
+{
+    InstallMacroEngine();
+    TProcedureList list;
+    TProcedureInfo* empty = list.AddProcedure(u"Sub Empty"_qs);
+    TProcedureInfo* full = list.AddProcedure(u"Function F(s String) : String"_qs);
+    full->piMacro = ParseMacroScript(u"If 1\n@Result := $s\nEndIf"_qs, false);
+    EXPECT_EQ(full->Decode(0), u"Function F ($s String) : String\r\n  If 1\r\n    @Result := $s\r\n  EndIf\r\nEndFunction");
+    EXPECT_EQ(empty->Decode(0), u"Sub Empty\r\n   \r\nEndSub");
+    TByteWriter w;
+    list.Write(w);
+    const QByteArray bytes = w.take();
+    TByteReader r(bytes);
+    for (TProcedureInfo* original : { empty, full }) {
+        ASSERT_EQ(r.u8(), 254);
+        TProcedureInfo back;
+        ASSERT_TRUE(back.Read(r).ok());
+        EXPECT_EQ(back.GetDeclaration(), original->GetDeclaration());
+        EXPECT_EQ(bool(back.piMacro), bool(original->piMacro));
+        if (back.piMacro)
+            EXPECT_EQ(back.piMacro->Decode(), original->piMacro->Decode());
+    }
+}
+
+TEST(Procedures, ReplaceProceduresKeepsTheReturnTypeOfAnExistingOne)
+{
+    TProcedureList own;
+    own.AddProcedure(u"Function Calc(a Number) : Number"_qs);
+    TProcedureList other;
+    TProcedureInfo* calc = other.AddProcedure(u"Sub calc(s String)"_qs);
+    calc->piMacro = ParseMacroScript(u"Show A"_qs, false);
+    other.AddProcedure(u"Sub Extra"_qs);
+    own.ReplaceProcedures(other);
+    ASSERT_EQ(own.Count(), 2);
+    EXPECT_EQ(own.GetItem(0)->GetDeclaration(), u"Function calc ($s String) : Number");
+    ASSERT_TRUE(own.GetItem(0)->piMacro);
+    EXPECT_EQ(own.GetItem(0)->piMacro->Decode(), u"Show A");
+    EXPECT_EQ(own.GetItem(1)->piName, u"Extra");
+    own.DeleteProc(own.GetItem(1));
+    own.DeleteProc(nullptr);
+    EXPECT_EQ(own.Count(), 1);
+}
