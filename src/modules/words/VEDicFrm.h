@@ -4,22 +4,22 @@
 // look-up the list of every headword that holds the typed text as a whole word, filled by a
 // finder while the user goes on working.
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QFontMetricsF;
 class QTimer;
 class TABCSelector;
 class TAnimateButton;
 class TDEXImage;
 class TDexButton;
 class TDocumentView;
+class TFoundWordWidths;
 class TFxLabel;
 class TKyVEDicFrm;
 class TODFFile;
@@ -55,7 +55,8 @@ public:
 
 private:
     // One record: its headword, in spaces, holding the word (case-sensitive) joins the list.
-    void CheckRecord(TODFFile& ATable, const TStructItem& AWord);
+    // AField is the headword's bytes in the table's record buffer, AUnits its width.
+    void CheckRecord(TODFFile& ATable, const std::uint8_t* AField, std::size_t AUnits);
     // The words found since the list was last laid out join it.
     void FlushFound();
     void Finish();
@@ -155,7 +156,6 @@ private:
     std::unique_ptr<TFindWordThread> FFinder;
     // A found word the frame selects itself raises no look-up of its own.
     bool FFillingFound { false };
-    // The found-words list's font, kept for measuring its rows.
-    QFont FMeasureFont;
-    std::unique_ptr<QFontMetricsF> FMeasure;
+    // Measures the found-words list's rows in its font.
+    std::unique_ptr<TFoundWordWidths> FWidths;
 };
