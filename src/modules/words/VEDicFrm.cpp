@@ -82,6 +82,9 @@ public:
         int spaces = 0;
         qsizetype from = 0;
         const std::u16string_view text(reinterpret_cast<const char16_t*>(AText.utf16()), std::size_t(AText.size()));
+        // A tab's advance depends on where it stands.
+        if (text.find(u'\t') != std::u16string_view::npos)
+            return FMetrics.horizontalAdvance(AText) <= ARoom;
         while (true) {
             const std::size_t space = text.find(u' ', std::size_t(from));
             const qsizetype to = space == std::u16string_view::npos ? AText.size() : qsizetype(space);
@@ -105,7 +108,7 @@ public:
     const QFont Font;
 
 private:
-    // Distinct parts are bounded by the table's words; past this many the oldest go all at once.
+    // The parts come from the table: past this many they are all dropped and shaped again.
     static constexpr std::size_t kMaxParts = 8192;
 
     qreal PartWidth(std::u16string_view APart)
@@ -120,8 +123,8 @@ private:
         return w;
     }
 
-    // Looked up by a view of the word, with no text made. (A seeded QHash of texts costs more
-    // than shaping a short one.)
+    // Looked up by a view of the word, with no text made, and by the standard hash: Qt's seeded
+    // hash of a short text costs more than the rest of a row's measure.
     struct THash {
         using is_transparent = void;
         std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view> {}(s); }
