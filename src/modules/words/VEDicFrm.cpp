@@ -177,6 +177,8 @@ bool TFindWordThread::Steps(int ACount)
     // The headword's place in the record buffer, which every Go fills.
     const std::uint8_t* field = word ? word->FieldInfo().fiBuffer : nullptr;
     const std::size_t units = field ? word->FieldLength() / 2 : 0;
+    if (FWord.size() < qsizetype(units))
+        FWord.resize(qsizetype(units));
     for (int i = 0; i < ACount; ++i) {
         if (!FVEDic || FindingIndex > FCount || FindingIndex > table->Reccount() || !*FContinue)
             break;
@@ -213,12 +215,14 @@ void TFindWordThread::FlushFound()
 void TFindWordThread::CheckRecord(TODFFile& ATable, const std::uint8_t* AField, std::size_t AUnits)
 {
     ATable.Go(FindingIndex);
-    // The headword read into one buffer for the whole search: a text is made only for a match.
-    FWord.resize(qsizetype(AUnits));
+    // The headword, up to its first zero, read into one buffer for the whole search (sized by
+    // Steps): a text is made only for a match.
+    std::size_t n = 0;
+    while (n < AUnits && (AField[2 * n] | AField[2 * n + 1]) != 0)
+        ++n;
     char16_t* to = reinterpret_cast<char16_t*>(FWord.data());
-    qFromLittleEndian<char16_t>(AField, qsizetype(AUnits), to);
-    const std::size_t end = std::u16string_view(to, AUnits).find(u'\0');
-    const QStringView w(to, end == std::u16string_view::npos ? qsizetype(AUnits) : qsizetype(end));
+    qFromLittleEndian<char16_t>(AField, qsizetype(n), to);
+    const QStringView w(to, qsizetype(n));
     if (HoldsWholeWord(w, FCore))
         FPending << w.toString();
 }

@@ -38,8 +38,9 @@ public:
     TFindWordThread(TKyVEDicFrm* AVEDic, const QString& AWord, const bool* AContinue);
     ~TFindWordThread() override;
 
-    // Records examined each timer round; the rest of the events run between rounds.
-    static constexpr int BatchSize = 200;
+    // Records examined each timer round; the rest of the events run between rounds. A round of
+    // this many takes well under a millisecond, and fewer rounds spare the event loop's turns.
+    static constexpr int BatchSize = 1000;
 
     // Runs up to ACount steps; false once the finder has ended (every record examined or the
     // continue flag cleared), and then its end event has fired.
