@@ -1,10 +1,11 @@
 // The Vietnamese-English dictionary's whole-word finder and the thesaurus list, each beside a
 // peer, in one run.
-// Finder: a look-up through the frame (its exact search, its entry, then every step of the
-// finder with the found words added to the frame's list) over made-up Vietnamese headwords of
-// one to three syllables, at 5,000 and 50,000; beside SQLite finding the same rows with
-// instr(' ' || word || ' ', ?) over the same headwords in the same order (a prepared statement,
-// SQLITE_OPEN_NOMUTEX, mmap_size, one read transaction), its rows collected as the list's texts.
+// Finder: a look-up through the shown frame (its exact search, its entry, then the finder run
+// by its own timer through the event loop, the found words added to the frame's list) over
+// made-up Vietnamese headwords of one to three syllables, at 5,000 and 50,000; beside SQLite
+// finding the same rows with instr(' ' || word || ' ', ?) over the same headwords in the same
+// order (a prepared statement, SQLITE_OPEN_NOMUTEX, mmap_size, one read transaction), its rows
+// collected as the list's texts.
 // Thesaurus: opening the list over the table (a table of WordNet's single-word lemmas, as the
 // thesaurus holds them, and one a tenth the size) and painting it, then 1,000 look-ups, each
 // an exact seek, the row selected and brought into view and the list painted again; beside a
@@ -26,6 +27,7 @@
 #include "modules/words/VEDicFrm.h"
 #include "shell/DataObj.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -133,6 +135,8 @@ struct TFinderFixture {
         Check(WriteVEDicTable(data + QStringLiteral("/VEDic.oda"), Folder.path(), records, 2, error), "the table");
         Data = std::make_unique<TKyDataObj>(nullptr, Folder.path() + u'/');
         Frame = std::make_unique<TKyVEDicFrm>();
+        Frame->show();
+        QCoreApplication::processEvents();
 
         // The peer holds the same headwords in the table's order.
         Peer = std::make_unique<TSqlite>(Folder.filePath(QStringLiteral("peer.db")));
@@ -158,8 +162,9 @@ struct TFinderFixture {
     {
         Frame->edViet->SetText(kWord);
         Frame->cmdVietGoClick();
-        while (Frame->Finder() && Frame->Finder()->Steps(TFindWordThread::BatchSize)) {
-        }
+        // The finder's own timer runs it, between the other events, as on the screen.
+        while (Frame->Finder() && !Frame->Finder()->Finished())
+            QCoreApplication::processEvents();
         QStringList found;
         for (int i = 0; i < Frame->VietFindList->Count(); ++i)
             found << Frame->VietFindList->GetItem(i);
@@ -398,6 +403,11 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_SQLiteFinder/50000", "BM_SQLiteFinder/5000", "growth at 10x the headwords, SQLite");
     reporter.PrintRatio("BM_OursListOpen/0", ("BM_OursListOpen" + t).c_str(), "growth at 10x the words, ours");
     reporter.PrintRatio("BM_QListViewOpen/0", ("BM_QListViewOpen" + t).c_str(), "growth at 10x the words, QListView");
+    // The shown frames go while the application is still there.
+    for (const int n : { kSmall, kLarge }) {
+        FixtureOfSize<TFinderFixture>(n).Frame.reset();
+        FixtureOfSize<TFinderFixture>(n).Data.reset();
+    }
     benchmark::Shutdown();
     return 0;
 }

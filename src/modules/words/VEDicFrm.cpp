@@ -31,12 +31,17 @@
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -56,6 +61,86 @@ bool InTable(TODFFile* table, std::int32_t r)
 }
 
 } // namespace
+
+// Whether a found word fits the list's width on one line, without shaping each word: a word's
+// width is that of its space-separated parts plus its spaces, and the parts (syllables, mostly)
+// repeat from word to word, so each is shaped once. Only kerning across a space can make the sum
+// differ from the shaped word; a word that close to the edge is shaped whole.
+class TFoundWordWidths {
+public:
+    explicit TFoundWordWidths(const QFont& AFont)
+        : Font(AFont)
+        , FMetrics(AFont)
+        , FSpace(FMetrics.horizontalAdvance(QStringLiteral(" ")))
+        , FSlack(FMetrics.height() / 8)
+    {
+    }
+
+    bool FitsOneLine(const QString& AText, qreal ARoom)
+    {
+        qreal sum = 0;
+        int spaces = 0;
+        qsizetype from = 0;
+        const std::u16string_view text(reinterpret_cast<const char16_t*>(AText.utf16()), std::size_t(AText.size()));
+        // A tab's advance depends on where it stands.
+        if (text.find(u'\t') != std::u16string_view::npos)
+            return FMetrics.horizontalAdvance(AText) <= ARoom;
+        while (true) {
+            const std::size_t space = text.find(u' ', std::size_t(from));
+            const qsizetype to = space == std::u16string_view::npos ? AText.size() : qsizetype(space);
+            if (to > from)
+                sum += PartWidth(text.substr(std::size_t(from), std::size_t(to - from)));
+            if (space == std::u16string_view::npos)
+                break;
+            ++spaces;
+            from = to + 1;
+        }
+        sum += spaces * FSpace;
+        const qreal slack = 1 + spaces * FSlack;
+        if (sum + slack <= ARoom)
+            return true;
+        if (sum - slack > ARoom)
+            return false;
+        return FMetrics.horizontalAdvance(AText) <= ARoom;
+    }
+    qreal LineHeight() const { return FMetrics.height(); }
+
+    const QFont Font;
+
+private:
+    // The parts come from the table: past this many they are all dropped and shaped again.
+    static constexpr std::size_t kMaxParts = 8192;
+
+    qreal PartWidth(std::u16string_view APart)
+    {
+        const auto it = FParts.find(APart);
+        if (it != FParts.end())
+            return it->second;
+        if (FParts.size() >= kMaxParts)
+            FParts.clear();
+        const qreal w = FMetrics.horizontalAdvance(QString::fromUtf16(APart.data(), qsizetype(APart.size())));
+        FParts.emplace(APart, w);
+        return w;
+    }
+
+    // Looked up by a view of the word, with no text made, and by the standard hash: Qt's seeded
+    // hash of a short text costs more than the rest of a row's measure.
+    struct THash {
+        using is_transparent = void;
+        std::size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view> {}(s); }
+    };
+    struct TEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const { return a == b; }
+    };
+
+    QFontMetricsF FMetrics;
+    qreal FSpace { 0 };
+    // What kerning on both sides of one space may add or take, at most: well under an eighth of
+    // the line's height in any text face.
+    qreal FSlack { 0 };
+    std::unordered_map<std::u16string, qreal, THash, TEqual> FParts;
+};
 
 // ---- The finder
 
@@ -89,10 +174,15 @@ bool TFindWordThread::Steps(int ACount)
     const TStructItem* word = table ? table->GetStructOfName(u"Word") : nullptr;
     if (!word)
         FCount = 0;
+    // The headword's place in the record buffer, which every Go fills.
+    const std::uint8_t* field = word ? word->FieldInfo().fiBuffer : nullptr;
+    const std::size_t units = field ? word->FieldLength() / 2 : 0;
+    if (FWord.size() < qsizetype(units))
+        FWord.resize(qsizetype(units));
     for (int i = 0; i < ACount; ++i) {
         if (!FVEDic || FindingIndex > FCount || FindingIndex > table->Reccount() || !*FContinue)
             break;
-        CheckRecord(*table, *word);
+        CheckRecord(*table, field, units);
         ++FindingIndex;
     }
     const bool more = FVEDic && FindingIndex <= FCount && FindingIndex <= table->Reccount() && *FContinue;
@@ -122,34 +212,39 @@ void TFindWordThread::FlushFound()
     FFlushedAt = TClock::NowMs();
 }
 
-void TFindWordThread::CheckRecord(TODFFile& ATable, const TStructItem& AWord)
+void TFindWordThread::CheckRecord(TODFFile& ATable, const std::uint8_t* AField, std::size_t AUnits)
 {
     ATable.Go(FindingIndex);
-    // The headword read into one buffer for the whole search: a text is made only for a match.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(std::intptr_t(AWord.Value().toLongLong()));
-    const std::size_t units = bytes ? AWord.FieldLength() / 2 : 0;
-    FWord.resize(qsizetype(units));
-    qsizetype n = 0;
-    for (; std::size_t(n) < units; ++n) {
-        const char16_t u = char16_t(bytes[2 * n] | bytes[2 * n + 1] << 8);
-        if (u == 0)
-            break;
-        FWord[n] = QChar(u);
-    }
-    const QStringView w = QStringView(FWord).left(n);
+    // The headword, up to its first zero, read into one buffer for the whole search (sized by
+    // Steps): a text is made only for a match.
+    std::size_t n = 0;
+    while (n < AUnits && (AField[2 * n] | AField[2 * n + 1]) != 0)
+        ++n;
+    char16_t* to = reinterpret_cast<char16_t*>(FWord.data());
+    qFromLittleEndian<char16_t>(AField, qsizetype(n), to);
+    const QStringView w(to, qsizetype(n));
     if (HoldsWholeWord(w, FCore))
         FPending << w.toString();
 }
 
 bool TFindWordThread::HoldsWholeWord(QStringView AText, QStringView AWord)
 {
-    // As " " + AText + " " holding " " + AWord + " ", without making either.
-    if (AWord.isEmpty())
+    // As " " + AText + " " holding " " + AWord + " ", without making either: only the places
+    // where a word of the text starts are tried.
+    const qsizetype n = AWord.size();
+    const qsizetype length = AText.size();
+    if (n == 0)
         return false;
-    for (qsizetype at = AText.indexOf(AWord); at >= 0; at = AText.indexOf(AWord, at + 1)) {
-        const qsizetype end = at + AWord.size();
-        if ((at == 0 || AText[at - 1] == u' ') && (end == AText.size() || AText[end] == u' '))
+    const std::u16string_view text(AText.utf16(), std::size_t(length));
+    const std::u16string_view word(AWord.utf16(), std::size_t(n));
+    for (std::size_t at = 0; at + std::size_t(n) <= std::size_t(length);) {
+        const std::size_t end = at + std::size_t(n);
+        if (text[at] == word[0] && (end == std::size_t(length) || text[end] == u' ') && text.substr(at, word.size()) == word)
             return true;
+        const std::size_t space = text.find(u' ', at);
+        if (space == std::u16string_view::npos)
+            break;
+        at = space + 1;
     }
     return false;
 }
@@ -259,18 +354,11 @@ void TKyVEDicFrm::CreateControls()
     VietFindList->SetAutoLineHeight(false);
     VietFindList->SetOnMeasureItem([this](QObject*, int, TOrvListItem* p, int& h) {
         const QFont& font = VietFindList->ListModel()->Font();
-        if (!FMeasure || FMeasureFont != font) {
-            FMeasureFont = font;
-            FMeasure = std::make_unique<QFontMetricsF>(font);
-        }
-        const qreal room = VietFindList->width() - p->Indent - 40;
-        // No character the font holds is wider than its widest, so most words fit without being
-        // shaped: shaping each found word was most of a long search's time.
-        const bool surely = qreal(p->Content.size()) * FMeasure->maxWidth() <= room
-            && std::all_of(p->Content.cbegin(), p->Content.cend(), [this](QChar c) { return FMeasure->inFont(c); });
-        if (!surely && FMeasure->horizontalAdvance(p->Content) > room)
+        if (!FWidths || FWidths->Font != font)
+            FWidths = std::make_unique<TFoundWordWidths>(font);
+        if (!FWidths->FitsOneLine(p->Content, VietFindList->width() - p->Indent - 40))
             return;
-        p->TextHeight = int(std::ceil(FMeasure->height()));
+        p->TextHeight = int(std::ceil(FWidths->LineHeight()));
         h = p->TextHeight + VietFindList->ItemSpacing();
     });
     panSearch->hide();

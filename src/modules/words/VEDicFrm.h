@@ -4,22 +4,22 @@
 // look-up the list of every headword that holds the typed text as a whole word, filled by a
 // finder while the user goes on working.
 
-#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class QFontMetricsF;
 class QTimer;
 class TABCSelector;
 class TAnimateButton;
 class TDEXImage;
 class TDexButton;
 class TDocumentView;
+class TFoundWordWidths;
 class TFxLabel;
 class TKyVEDicFrm;
 class TODFFile;
@@ -38,8 +38,9 @@ public:
     TFindWordThread(TKyVEDicFrm* AVEDic, const QString& AWord, const bool* AContinue);
     ~TFindWordThread() override;
 
-    // Records examined each timer round; the rest of the events run between rounds.
-    static constexpr int BatchSize = 200;
+    // Records examined each timer round; the rest of the events run between rounds. A round of
+    // this many takes well under a millisecond, and fewer rounds spare the event loop's turns.
+    static constexpr int BatchSize = 1000;
 
     // Runs up to ACount steps; false once the finder has ended (every record examined or the
     // continue flag cleared), and then its end event has fired.
@@ -55,7 +56,8 @@ public:
 
 private:
     // One record: its headword, in spaces, holding the word (case-sensitive) joins the list.
-    void CheckRecord(TODFFile& ATable, const TStructItem& AWord);
+    // AField is the headword's bytes in the table's record buffer, AUnits its width.
+    void CheckRecord(TODFFile& ATable, const std::uint8_t* AField, std::size_t AUnits);
     // The words found since the list was last laid out join it.
     void FlushFound();
     void Finish();
@@ -155,7 +157,6 @@ private:
     std::unique_ptr<TFindWordThread> FFinder;
     // A found word the frame selects itself raises no look-up of its own.
     bool FFillingFound { false };
-    // The found-words list's font, kept for measuring its rows.
-    QFont FMeasureFont;
-    std::unique_ptr<QFontMetricsF> FMeasure;
+    // Measures the found-words list's rows in its font.
+    std::unique_ptr<TFoundWordWidths> FWidths;
 };

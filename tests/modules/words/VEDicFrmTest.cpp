@@ -20,7 +20,10 @@
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,80 @@ TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastReco
     frame.VietFindList->SetItemIndex(0);
     EXPECT_EQ(frame.ShownRecord(), RecordOf("nhàn rỗi"));
     EXPECT_EQ(frame.lbWord->Text(), Q("~Bnhàn rỗi"));
+}
+
+TEST(VEDicFinder, WholeWordMatchesOnlyWhereWordsOfTheTextStartAndEnd)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* word;
+        bool holds;
+    };
+    const Case cases[] = {
+        { "the whole text", "nhà", "nhà", true },
+        { "first word", "nhà cửa", "nhà", true },
+        { "last word", "ngôi nhà", "nhà", true },
+        { "a longer word only", "nhàn", "nhà", false },
+        { "inside a word", "anhàn", "nhà", false },
+        { "ending a word", "anhà", "nhà", false },
+        { "at the second try", "nhàn nhà", "nhà", true },
+        { "two words", "ngôi nhà cửa mới", "nhà cửa", true },
+        { "two words after a false start", "nhà nhà cửa", "nhà cửa", true },
+        { "two words, the second longer", "nhà cửah", "nhà cửa", false },
+        { "a leading space", " nhà", "nhà", true },
+        { "doubled spaces", "ngôi  nhà  cửa", "nhà", true },
+        { "case counts", "Nhà", "nhà", false },
+        { "word longer than the text", "nh", "nhà", false },
+        { "empty text", "", "nhà", false },
+        { "empty word", "nhà", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TFindWordThread::HoldsWholeWord(Q(c.text), Q(c.word)), c.holds);
+    }
+}
+
+TEST_F(VEDic, FoundRowsTakeOneLineExactlyWhenTheWordFitsTheListsWidth)
+{
+    // Words of many spaces, growing a narrow letter at a time, pass the list's edge somewhere.
+    std::vector<QByteArray> names;
+    for (int k = 0; k < 11; ++k) {
+        for (int j = 0; j < 12; ++j)
+            names.push_back((Q("nhà") + Q(" mưa").repeated(k) + u' ' + QString(j + 1, u'i')).toUtf8());
+    }
+    std::vector<const char*> words;
+    for (const QByteArray& n : names)
+        words.push_back(n.constData());
+    WriteWords(words);
+    TKyVEDicFrm frame;
+    LookUp(frame, Q("nhà"));
+    ASSERT_TRUE(WaitForFinder(frame));
+    ASSERT_EQ(frame.VietFindList->Count(), int(names.size()));
+
+    TOrvListControl& list = *frame.VietFindList;
+    std::vector<int> heights;
+    for (int i = 0; i < list.Count(); ++i)
+        heights.push_back(list.GetListItem(i)->Height);
+    // The list's own measure, for the words that do not fit.
+    list.SetAutoLineHeight(true);
+    list.ListModel()->SetEnableUpdate(false);
+    list.ListModel()->SetEnableUpdate(true);
+
+    const QFontMetricsF metrics(list.ListModel()->Font());
+    const int single = int(std::ceil(metrics.height())) + list.ItemSpacing() + 4;
+    int fitting = 0;
+    int wrapped = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TOrvListItem* row = list.GetListItem(i);
+        SCOPED_TRACE(row->Content.toStdString());
+        const bool fits = metrics.horizontalAdvance(row->Content) <= list.width() - row->Indent - 40;
+        fitting += fits;
+        wrapped += heights[std::size_t(i)] > single;
+        EXPECT_EQ(heights[std::size_t(i)], fits ? single : row->Height);
+    }
+    EXPECT_GT(fitting, 0);
+    EXPECT_GT(wrapped, 0);
 }
 
 TEST_F(VEDic, ShortLongOrLetterlessTextsStartNoFinder)
