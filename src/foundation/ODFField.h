@@ -41,6 +41,8 @@ public:
     static std::unique_ptr<TStructItem> CreateFrom(const TFieldInfo& info);
 
     void SetBuffer(std::uint8_t* buffer);
+    // The field's first byte at at, for an item that reads a copy of a record's field elsewhere.
+    void PointAt(std::uint8_t* at) { FInfo.fiBuffer = at; }
     void Write(TByteWriter& writer) const;
     bool Write(QIODevice& stream) const;
 

@@ -18,6 +18,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,12 @@ using TStringIndexEvent = std::function<void(TODFFile& sender, const QString& fi
 using TWideStringIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxWideRec& rec)>;
 using TNumberIndexEvent = std::function<void(TODFFile& sender, const QString& fieldName, TIdxRecNum& rec)>;
 using TStrCompEvent = std::function<void(TODFFile& sender, const QString& st1, const QString& st2, int& result)>;
+// The bytes on which a text comparison event keeps the plain order of 8-bit keys: byte by byte
+// with a to z as capitals, a key that is a prefix of the other first. Two keys whose bytes are
+// all marked, up to their first difference (or the longer one's byte after the shorter one's
+// end), compare as that order says; a seek then compares them itself and asks the event about
+// the others only. Byte 0 is never marked.
+using TPlainKeyBytes = std::array<bool, 256>;
 using TStrNearCompEvent
     = std::function<void(TODFFile& sender, const QString& st1, const QString& st2, int len, int& result)>;
 using TProgressEvent = std::function<void(TODFFile& sender, std::uint32_t position)>;
@@ -303,6 +310,8 @@ public:
     TWideStringIndexEvent OnWideIndex;
     TNumberIndexEvent OnNumberIndex;
     TStrCompEvent OnStrComp;
+    // OnStrComp's plain keys, lent by whoever sets the event and set with it; none when null.
+    const TPlainKeyBytes* StrCompPlainBytes { nullptr };
     TStrNearCompEvent OnStrNearComp;
     TProgressEvent OnProgress;
 
@@ -457,9 +466,9 @@ private:
     std::vector<TODFField> FPackedFields;
     TStructItem* FPackedKey { nullptr }; // the field of the records' order, when they have one
     // The bytes of FPackedKey of every record, up to their last that is not zero, in a slot of its
-    // own: record n's at slot n - 1, its count first (PackedKeyLong for a key longer than a slot
-    // holds). A packed table never changes, so they are read once, at opening, and its seeks
-    // compare them without reading a record, one slot a probe.
+    // own: record n's at slot n - 1, its count first (PackedKeyLong, and then its first bytes, for a
+    // key longer than a slot holds). A packed table never changes, so they are read once, at
+    // opening, and its seeks compare them without reading a record, one slot a probe.
     static constexpr std::size_t PackedKeySlot = 16;
     static constexpr std::uint8_t PackedKeyLong = 0xFF;
     std::vector<std::uint8_t> FPackedKeys;

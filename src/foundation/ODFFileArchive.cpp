@@ -463,6 +463,7 @@ void TODFFile::readPackedKeys()
             std::memcpy(slot + 1, key, length);
         } else {
             slot[0] = PackedKeyLong;
+            std::memcpy(slot + 1, key, PackedKeySlot - 1);
         }
     }
     buildPackedTree();

@@ -39,6 +39,10 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     }
     std::memset(FBytes, 0, bytes);
     FAsideItem = TStructItem(TFieldInfo { field.FieldInfo().fiField, FBytes + FOffset, true });
+    // A slot is zero after its key; every reader of a text stops at its first zero, and any other
+    // field reads its width, which must then lie inside the slot.
+    FSlotItem = FAsideItem;
+    FSlotInPlace = FKeyColumn && (FWidth < PackedKeySlot || field.FieldType() == ftString);
     // Below these the records, or a packed table's key slots, stay in the processor's caches from
     // one search to the next, and asking for the next probes' keys ahead would only cost.
     constexpr qint64 PrefetchFrom = qint64(8) << 20;
@@ -81,6 +85,7 @@ void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uin
 const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
 {
     FLast = m;
+    FPartial = 0;
     if (!FAside) {
         FTable.probe(m);
         FCursor = m;
@@ -98,7 +103,17 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
                    : FTree && FNode != 0 && m == FNodeAt
                    ? FTable.FPackedTree.front().Bytes + FNode * PackedKeySlot
                    : FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot;
-               slot && slot[0] != PackedKeyLong) {
+               slot && (slot[0] != PackedKeyLong || FPrefixes)) {
+        if (slot[0] == PackedKeyLong) {
+            // Most comparisons are decided by the first bytes; the record is read when they are not.
+            FPartial = r;
+            FSlotItem.PointAt(const_cast<std::uint8_t*>(slot) + 1);
+            return FSlotItem;
+        }
+        if (FSlotInPlace && (FWidth < PackedKeySlot || slot[0] + 1u < PackedKeySlot)) {
+            FSlotItem.PointAt(const_cast<std::uint8_t*>(slot) + 1);
+            return FSlotItem;
+        }
         // Only what the last key left past this one needs clearing: the rest is zero already.
         std::memcpy(FBytes + FOffset, slot + 1, slot[0]);
         if (FKeyLength > slot[0])
@@ -111,6 +126,16 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
         // Past the file's end, as a move there would read it.
         std::memset(FBytes + FOffset, 0, FWidth);
     }
+    return FAsideItem;
+}
+
+const TStructItem& TODFFile::TKeyProbe::Whole(const TStructItem& probed)
+{
+    if (FPartial == 0)
+        return probed;
+    FTable.readPackedRecord(FPartial, FBytes, FPackedFields);
+    FKeyLength = FWidth;
+    FPartial = 0;
     return FAsideItem;
 }
 
@@ -192,12 +217,24 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
 
     const auto* wanted = reinterpret_cast<const std::uint8_t*>(text.constData());
     QString mine;
-    // The search key as the event takes it, made once for all the probes.
-    const QString theirs = OnStrComp ? WidenBytes(wanted, std::size_t(text.size())) : QString();
-    if (OnStrComp)
-        mine.reserve(255);
-    const auto byEvent = [&](const TStructItem& f) {
+    // The search key as the event takes it, made at the first probe that needs the event and
+    // kept for the rest.
+    QString theirs;
+    const TPlainKeyBytes* plain = OnStrComp ? StrCompPlainBytes : nullptr;
+    TKeyProbe keys(*this, *sk.Field);
+    if (plain)
+        keys.TakePrefixes();
+    const auto byEvent = [&](const TStructItem& probed) {
         int r = 0;
+        if (plain && ComparePlain8(probed, wanted, *plain, keys.Known(), r))
+            return r;
+        const TStructItem& f = keys.Whole(probed);
+        if (plain && &f != &probed && ComparePlain8(f, wanted, *plain, keys.Known(), r))
+            return r;
+        if (theirs.isNull()) {
+            theirs = WidenBytes(wanted, std::size_t(text.size()));
+            mine.reserve(255);
+        }
         OnStrComp(*this, WidenText8(f, mine), theirs, r);
         return r;
     };
@@ -211,7 +248,6 @@ std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
     // case-sensitive search of it looks for the run of keys equal without regard to case and
     // then for the exact key inside the run.
     const bool exactOrder = caseMatters && !sk.Advanced;
-    TKeyProbe keys(*this, *sk.Field);
     std::uint32_t below = 0;
     std::uint32_t m = BinarySearch(keys, count, [&](const TStructItem& f) { return exactOrder ? exact(f) : walk(f); }, &below);
     if (m == 0) {

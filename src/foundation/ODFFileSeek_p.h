@@ -62,6 +62,14 @@ public:
         if (m < hi)
             side(m + 1, hi);
     }
+    // From now on a long key of a slot may be given by its first KnownOfLong bytes, with Known()
+    // saying so, for a search whose comparisons can often decide on them (ComparePlain8).
+    void TakePrefixes() { FPrefixes = FSlotInPlace && FField.FieldType() == ftString; }
+    static constexpr std::size_t KnownOfLong = PackedKeySlot - 1;
+    // How many bytes of the key that At gave last are known: all of it but for a long one's prefix.
+    std::size_t Known() const { return FPartial != 0 ? KnownOfLong : std::numeric_limits<std::size_t>::max(); }
+    // The whole key of probed, which At gave last: read from its record when At gave only a prefix.
+    const TStructItem& Whole(const TStructItem& probed);
     // The cursor to m, unless it is there already; then the driven tables follow.
     void Finish(std::uint32_t m);
     std::uint32_t Last() const { return FLast; }
@@ -80,6 +88,11 @@ private:
     std::vector<std::uint8_t> FHeap;
     std::uint8_t* FBytes { nullptr };
     TStructItem FAsideItem;
+    // A key slot read where it lies: one that holds the whole field, or a text that ends inside it.
+    TStructItem FSlotItem;
+    bool FSlotInPlace { false };
+    bool FPrefixes { false };
+    std::uint32_t FPartial { 0 }; // the record whose key At gave only the prefix of
     std::size_t FOffset { 0 };        // the field's place in a record
     std::size_t FWidth { 0 };
     std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
@@ -164,6 +177,39 @@ inline int CompareText8(const TStructItem& field, const std::uint8_t* text, bool
             return a - b;
         if (a == 0)
             return 0;
+    }
+}
+
+// An 8-bit text or character field compared with a zero-terminated text in the order that a
+// comparison event keeps for the plain bytes: false, and result untouched, when a byte that is
+// not plain comes before the keys differ, so that only the event can tell, or when the first known
+// bytes of the field, all that it holds of a longer key, do not decide.
+inline bool ComparePlain8(const TStructItem& field, const std::uint8_t* text, const TPlainKeyBytes& plain,
+    std::size_t known, int& result)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    for (std::size_t i = 0;; ++i) {
+        if (i == known)
+            return false;
+        const std::uint8_t a = i < width ? p[i] : 0;
+        const std::uint8_t b = text[i];
+        if (a == 0 || b == 0) {
+            // Equal, or the shorter first when the longer one goes on with a plain byte.
+            if (a == b)
+                result = 0;
+            else if (plain[a | b])
+                result = a == 0 ? -1 : 1;
+            else
+                return false;
+            return true;
+        }
+        if (!plain[a] || !plain[b])
+            return false;
+        if (const int d = int(FoldAscii(a)) - int(FoldAscii(b))) {
+            result = d;
+            return true;
+        }
     }
 }
 

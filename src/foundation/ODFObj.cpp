@@ -83,9 +83,10 @@ void TODFObj::setOnNumberIndex(TNumberIndexEvent event)
     copyEvents();
 }
 
-void TODFObj::setOnStrComp(TStrCompEvent event)
+void TODFObj::setOnStrComp(TStrCompEvent event, const TPlainKeyBytes* plain)
 {
     FOnStrComp = std::move(event);
+    FStrCompPlainBytes = plain;
     copyEvents();
 }
 
@@ -167,5 +168,6 @@ void TODFObj::copyEvents()
     FODF->OnStringIndex = FOnStringIndex;
     FODF->OnNumberIndex = FOnNumberIndex;
     FODF->OnStrComp = FOnStrComp;
+    FODF->StrCompPlainBytes = FStrCompPlainBytes;
     FODF->OnStrNearComp = FOnStrNearComp;
 }

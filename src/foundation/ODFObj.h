@@ -60,7 +60,8 @@ public:
     const TNumberIndexEvent& OnNumberIndex() const { return FOnNumberIndex; }
     void setOnNumberIndex(TNumberIndexEvent event);
     const TStrCompEvent& OnStrComp() const { return FOnStrComp; }
-    void setOnStrComp(TStrCompEvent event);
+    // plain: the event's plain keys (TPlainKeyBytes), which outlive this component; null for none.
+    void setOnStrComp(TStrCompEvent event, const TPlainKeyBytes* plain = nullptr);
     const TStrNearCompEvent& OnStrNearComp() const { return FOnStrNearComp; }
     void setOnStrNearComp(TStrNearCompEvent event);
 
@@ -94,6 +95,7 @@ private:
     TStringIndexEvent FOnStringIndex;
     TNumberIndexEvent FOnNumberIndex;
     TStrCompEvent FOnStrComp;
+    const TPlainKeyBytes* FStrCompPlainBytes { nullptr };
     TStrNearCompEvent FOnStrNearComp;
     TError FLastError;
 };

@@ -4,11 +4,13 @@
 
 #include "ODFFileTestSupport.h"
 
+#include "foundation/GeneralTypes.h"
 #include "foundation/ODFFilter.h"
 
 #include <QBuffer>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <random>
 
@@ -450,7 +452,7 @@ TEST_F(ODFArchiveTest, FieldTypesThisSystemDoesNotKnowAreReadWithTheirWidthButNe
 
 // A packed table in key order seeks as the ordinary table it was packed from does through its
 // index, whatever its keys' lengths (the table keeps short keys apart from long ones), with the
-// table's own comparison and with a comparison event.
+// table's own comparison and with a comparison event, with or without plain bytes.
 TEST_F(ODFArchiveTest, SeeksFindWhatTheIndexedSourceFinds)
 {
     QStringList words;
@@ -466,10 +468,23 @@ TEST_F(ODFArchiveTest, SeeksFindWhatTheIndexedSourceFinds)
     const TStrCompEvent insensitive = [](TODFFile&, const QString& a, const QString& b, int& r) {
         r = QString::compare(a, b, Qt::CaseInsensitive);
     };
-    for (bool event : { false, true }) {
-        SCOPED_TRACE(event ? "event" : "own comparison");
-        source->OnStrComp = event ? insensitive : TStrCompEvent();
+    // Letters, digits and the tilde: the event's order for them is the byte order of capitals.
+    static const TPlainKeyBytes plain = [] {
+        TPlainKeyBytes p {};
+        for (int c = 1; c < 0x80; ++c)
+            p[std::size_t(c)] = std::isalnum(c) || c == '~';
+        return p;
+    }();
+    const struct {
+        const char* name;
+        bool event;
+        const TPlainKeyBytes* plain;
+    } modes[] = { { "own comparison", false, nullptr }, { "event", true, nullptr }, { "event with plain bytes", true, &plain } };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        source->OnStrComp = mode.event ? insensitive : TStrCompEvent();
         packed->OnStrComp = source->OnStrComp;
+        packed->StrCompPlainBytes = mode.plain;
         for (const QString& k : keys) {
             SCOPED_TRACE(k.toStdString());
             const QByteArray key = k.toLatin1();
@@ -477,6 +492,62 @@ TEST_F(ODFArchiveTest, SeeksFindWhatTheIndexedSourceFinds)
             EXPECT_EQ(packed->GetStringValue(u"Word"), source->GetStringValue(u"Word"));
             EXPECT_EQ(packed->SeekNear(key), source->SeekNear(key));
             EXPECT_EQ(packed->RecNo(), source->RecNo());
+        }
+    }
+}
+
+// A comparison event that reads "-" as a space and "\xE9" as E, and the bytes it leaves in the
+// plain order: the seeks compare those themselves and must find what the event alone finds,
+// whether the bytes that only the event can judge come inside a key slot's first bytes, after
+// them, or at the end of a key that is a prefix of another.
+TEST_F(ODFArchiveTest, SeeksThatComparePlainBytesThemselvesFindWhatTheEventFinds)
+{
+    const QStringList words = { "a", "ab-cd", "abc", "abcdefg-ijklmnopqrst", "abcdefghijklmn", "abcdefghijklmno",
+        "abcdefghijklmnop", "abcdefghijklmnopq-r", "abcdefghijklmnopqs", "abcdefghijklmnoz",
+        "abcdefghijklmnopqrstuvwxyzabcdefghijklmn", "abd", "caf", "caf\u00E9", "cag", "zz" };
+    auto source = TODFFile::Create(dictionaryTable("p.odf", words), odfReadWrite);
+    ASSERT_EQ(source->IndexOn(u"Word", path("p.idx"), 0), 0);
+    auto packed = pack(*source, "p.oda");
+    const auto unify = [](char16_t c) { return c == u'-' ? u' ' : c == u'\u00E9' ? u'E' : FoldAscii(c); };
+    const TStrCompEvent event = [&](TODFFile&, const QString& a, const QString& b, int& r) {
+        for (qsizetype i = 0;; ++i) {
+            if (i == a.size() || i == b.size()) {
+                r = int(a.size() > i) - int(b.size() > i);
+                return;
+            }
+            if ((r = int(unify(a[i].unicode())) - int(unify(b[i].unicode()))) != 0)
+                return;
+        }
+    };
+    static const TPlainKeyBytes plain = [] {
+        TPlainKeyBytes p {};
+        for (int c = 1; c < 0x80; ++c)
+            p[std::size_t(c)] = c != '-';
+        return p;
+    }();
+    QStringList keys = words;
+    keys << "AB CD" << "cafe" << "CAFE" << "abcdefghijklmnopq r" << "abcdefg ijklmnopqrst" << "ABCDEFGHIJKLMNOP"
+         << "abcdefghijklmnopqr" << "abcdefghijklmnopq" << "ab" << "b" << "zzz" << "abcdefghijklmnopqrstuvwxyzabcdefghijklm";
+    for (TODFFile* t : { source.get(), packed.get() }) {
+        SCOPED_TRACE(t == packed.get() ? "packed" : "indexed");
+        t->OnStrComp = event;
+        for (const QString& k : keys) {
+            SCOPED_TRACE(k.toStdString());
+            const QByteArray key = k.toLatin1();
+            // The first record that the event finds equal, in the table's order.
+            std::uint32_t first = 0;
+            for (std::uint32_t n = 1; n <= t->Reccount() && first == 0; ++n) {
+                t->Go(n);
+                int r = 1;
+                event(*t, QString::fromLatin1(t->GetFs(u"Word")), k, r);
+                first = r == 0 ? n : 0;
+            }
+            for (const TPlainKeyBytes* bytes : { &plain, static_cast<const TPlainKeyBytes*>(nullptr) }) {
+                t->StrCompPlainBytes = bytes;
+                EXPECT_EQ(t->Seek(key), first) << (bytes ? "plain bytes" : "event only");
+                if (first != 0)
+                    EXPECT_EQ(t->RecNo(), first);
+            }
         }
     }
 }

@@ -159,6 +159,19 @@ int DictPrefixCompare(QStringView st1, QStringView st2, qsizetype len)
     return StrLIComp(FoldDictionaryKey(st1), FoldDictionaryKey(st2), len);
 }
 
+const std::array<bool, 256>& DictPlainKeyBytes()
+{
+    // ComparePlainKeys decides keys of these characters as the byte order does, each byte widened
+    // to the character of its code.
+    static constexpr auto plain = [] {
+        std::array<bool, 256> bytes {};
+        for (char16_t c = 0; c < 128; ++c)
+            bytes[c] = IsPlainKeyChar(c);
+        return bytes;
+    }();
+    return plain;
+}
+
 int DictTableKeyCompare(QStringView st1, QStringView st2)
 {
     // Only a character from 0x80 on can be a typographic mark; plain keys have none.

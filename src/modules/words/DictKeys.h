@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 // "-" becomes a space, a few accented letters lose their accent, quotes and some punctuation go;
 // every other character stays.
 QString FoldDictionaryKey(QStringView AKey);
@@ -24,6 +26,10 @@ int DictPrefixCompare(QStringView st1, QStringView st2, qsizetype len);
 
 // DictKeyCompare of two keys as the tables hand them, read as DictKeyFromTable reads them.
 int DictTableKeyCompare(QStringView st1, QStringView st2);
+
+// The bytes of the keys as the tables hold them on which DictTableKeyCompare is the plain byte
+// order, a to z as capitals (a table's TPlainKeyBytes): ASCII above TAB that folding keeps.
+const std::array<bool, 256>& DictPlainKeyBytes();
 
 // An 8-bit key as the table hands it (each byte widened) read in Windows-1252, the code page the
 // keys are stored in, so that its typographic quotes are the characters the folding drops.

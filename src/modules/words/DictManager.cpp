@@ -35,7 +35,7 @@ TODFObj* NewDictionary(QObject* owner, TPathAlias* alias, const QString& file)
     auto* table = new TODFObj(owner);
     table->SetAlias(alias);
     table->SetFilename(file);
-    table->setOnStrComp(&TDictManager::odfEVDicStrComp);
+    table->setOnStrComp(&TDictManager::odfEVDicStrComp, &DictPlainKeyBytes());
     table->setOnStrNearComp(&TDictManager::odfEVDicStrNearComp);
     return table;
 }

@@ -104,3 +104,31 @@ TEST(DictKeys, KeyComparisonIsTheFoldedOrder)
         }
     }
 }
+
+// The seeks compare keys of the plain bytes themselves, as capitals byte by byte with a prefix
+// first: the key rule must agree for every pair of them, also after a common start and before
+// more text, and a byte the rule folds or drops must not be plain.
+TEST(DictKeys, PlainKeyBytesKeepTheByteOrder)
+{
+    const std::array<bool, 256>& plain = DictPlainKeyBytes();
+    EXPECT_FALSE(plain[0]);
+    for (const char c : { '\t', '-', '\'', ',', '.', '(', '/', '\\' })
+        EXPECT_FALSE(plain[std::uint8_t(c)]) << c;
+    for (int c = 0x80; c < 0x100; ++c)
+        EXPECT_FALSE(plain[std::size_t(c)]) << c;
+    const auto sign = [](int v) { return (v > 0) - (v < 0); };
+    const auto upper = [](int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    for (int x = 1; x < 0x80; ++x) {
+        if (!plain[std::size_t(x)])
+            continue;
+        const QString one = QStringLiteral("k") + QChar(x);
+        EXPECT_LT(DictTableKeyCompare(u"k", one), 0) << x;
+        for (int y = 1; y < 0x80; ++y) {
+            if (!plain[std::size_t(y)])
+                continue;
+            const QString other = QStringLiteral("k") + QChar(y);
+            const int expected = upper(x) != upper(y) ? sign(upper(x) - upper(y)) : 1;
+            EXPECT_EQ(sign(DictTableKeyCompare(one + u'z', other)), expected) << x << " " << y;
+        }
+    }
+}

@@ -1,7 +1,9 @@
 #include "DictTestSupport.h"
 
+#include "foundation/Cp1252.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
+#include "modules/words/DictKeys.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -155,6 +157,46 @@ TEST_F(DictManagerTest, MeaningRecordsFollowRoots)
     EXPECT_EQ(M().FindWordAt(std::int32_t(Table().Reccount()) + 1), 0);
     EXPECT_EQ(M().GetWordAt(1), QStringLiteral("bank"));
     EXPECT_EQ(M().WordAt(-3), QString());
+}
+
+// The table compares keys of plain characters itself and asks the key rule about the rest: long
+// headwords beyond what a key slot holds, headwords that begin others, and marks the folding drops
+// or changes before, inside and after a slot's first bytes are found as the key rule alone finds them.
+TEST(DictManager, SeeksFindWhatTheKeyRuleAloneFinds)
+{
+    const char* const words[] = { "a", "a-ok", "ab initio", "abdominal", "abdominal aorta", "abdominal aortic aneurysm",
+        "abdominal aortic aneurysms", "abdominal-aortic aneurysm", "abdominal aortic-aneurysm", "achilles' heel",
+        "Achilles tendon", "caf\u00E9", "cafe society", "d\u2019Alembert", "ice cream", "ice-cream", "icecream",
+        "na\u00EFve", "o'clock", "rock 'n' roll", "rock and roll" };
+    std::vector<TDictRecord> records;
+    for (const char* w : words)
+        records.push_back(Entry(w));
+    TTestDictionary d(records);
+    ASSERT_TRUE(d.Written) << qPrintable(d.Error);
+    TODFFile& table = *d.Manager->odfEVDic->ODF();
+    ASSERT_NE(table.StrCompPlainBytes, nullptr);
+    const TPlainKeyBytes* plain = table.StrCompPlainBytes;
+
+    QStringList keys;
+    for (const char* w : words)
+        keys << QString::fromUtf8(w) << QString::fromUtf8(w).toUpper();
+    keys << "ABDOMINAL AORTIC" << "abdominal aortic aneurysmz" << "abdominal aortic aneurysm's" << "abdominalaortic"
+         << "rock n roll" << "cafe" << "naive" << "d'alembert" << "d\u2019alembert" << "ice  cream" << "achilles heel"
+         << "ab" << "zz";
+    for (const QString& k : keys) {
+        SCOPED_TRACE(k.toStdString());
+        const QString theirs = QString::fromLatin1(EncodeCp1252(k));
+        std::uint32_t first = 0;
+        for (std::uint32_t n = 1; n <= table.Reccount() && first == 0; ++n) {
+            table.Go(n);
+            first = DictTableKeyCompare(QString::fromLatin1(table.GetFs(u"Word")), theirs) == 0 ? n : 0;
+        }
+        for (const TPlainKeyBytes* bytes : { plain, static_cast<const TPlainKeyBytes*>(nullptr) }) {
+            table.StrCompPlainBytes = bytes;
+            EXPECT_EQ(table.Seek(k), first) << (bytes ? "plain bytes" : "key rule only");
+        }
+        table.StrCompPlainBytes = plain;
+    }
 }
 
 TEST_F(DictManagerTest, SpellingTest)
