@@ -10,7 +10,14 @@
 #include "imaging/DEXBitmap.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
+#include "platform/ui/Control.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -87,6 +94,8 @@ const TDEXBitmap* TLexSubjectIcons::Icon(TODFObj* ATable, int N)
 TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     : QWidget(AOwner)
 {
+    // The group list takes the focus; a painted tile holds it for the list until it is made.
+    setFocusPolicy(Qt::NoFocus);
     resize(300, 400);
 }
 
@@ -134,6 +143,112 @@ void TKyVocLexGroupItem::Realize()
              static_cast<QWidget*>(lbTitle), static_cast<QWidget*>(lbDesc), static_cast<QWidget*>(listGroup) })
         w->show();
     Fill();
+    // The list takes over the group and the focus the painted tile kept.
+    ShowAs(FGroupIndex, FGroupSelected, false);
+    if (hasFocus())
+        listGroup->setFocus();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TKyVocLexGroupItem::Unrealize()
+{
+    // Taken back, the tile is no stop of the focus until it is in view again.
+    setFocusPolicy(Qt::NoFocus);
+    if (!listGroup)
+        return;
+    FGroupIndex = listGroup->ItemIndex();
+    const TOrvListItem* row = listGroup->GetListItem(FGroupIndex);
+    FGroupSelected = row && row->Selected();
+    const bool focused = listGroup->hasFocus();
+    FPressTarget = nullptr;
+    TAdvPanel* panel = std::exchange(panBackground, nullptr);
+    cmdIcon = nullptr;
+    lbTitle = nullptr;
+    lbDesc = nullptr;
+    listGroup = nullptr;
+    FStale = true;
+    // The tile takes the focus before its list goes, so the list leaves it while it still stands.
+    if (focused)
+        setFocus();
+    // The controls are all children of the panel.
+    delete panel;
+    update();
+}
+
+void TKyVocLexGroupItem::Reach()
+{
+    if (Realized()) {
+        if (FStale)
+            Realize();
+        return;
+    }
+    // A tile once in view takes the focus by key, as its list did when it was made there.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TKyVocLexGroupItem::ShowAs(int ARow, bool ASelected, bool AFocused)
+{
+    if (ARow >= 0) {
+        const auto click = std::exchange(FGroupClick, nullptr);
+        listGroup->SetItemIndex(ARow);
+        if (!ASelected)
+            listGroup->ClearSelection();
+        FGroupClick = click;
+    }
+    if (AFocused)
+        panBackground->SetFillColor(kFocusedFill);
+}
+
+int TKyVocLexGroupItem::GroupCount() const
+{
+    TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
+    if (!t || SubjectIndex < 1 || std::uint32_t(SubjectIndex) > t->Reccount())
+        return 0;
+    t->Go(std::uint32_t(SubjectIndex));
+    const std::int64_t from = std::max<std::int32_t>(t->GetFl(u"From"), 1);
+    const std::int64_t to = std::min<std::int64_t>(t->GetFl(u"To"), t->Reccount());
+    return int(std::max<std::int64_t>(0, to - from + 1));
+}
+
+int TKyVocLexGroupItem::GroupIndex() const { return listGroup ? listGroup->ItemIndex() : FGroupIndex; }
+
+void TKyVocLexGroupItem::SetGroupIndex(int ARow)
+{
+    ARow = std::max(ARow, -1);
+    if (listGroup) {
+        const auto click = std::exchange(FGroupClick, nullptr);
+        listGroup->SetItemIndex(ARow);
+        FGroupClick = click;
+        return;
+    }
+    // As the list: a row past the last and the current row change nothing.
+    if (ARow == FGroupIndex || ARow >= GroupCount())
+        return;
+    FGroupIndex = ARow;
+    FGroupSelected = ARow >= 0;
+    update();
+}
+
+int TKyVocLexGroupItem::GroupRecord(int ARow) const
+{
+    if (listGroup)
+        return ARow >= 0 && ARow < listGroup->Count() ? listGroup->GetItemData(ARow) : 0;
+    if (ARow < 0 || ARow >= GroupCount())
+        return 0;
+    // GroupCount left the table on the subject.
+    return std::max<std::int32_t>(odfLexicon->ODF()->GetFl(u"From"), 1) + ARow;
+}
+
+void TKyVocLexGroupItem::ClearGroupSelection()
+{
+    if (listGroup) {
+        listGroup->ClearSelection();
+        return;
+    }
+    if (FGroupSelected) {
+        FGroupSelected = false;
+        update();
+    }
 }
 
 TKyVocLexGroupItem::~TKyVocLexGroupItem()
@@ -154,6 +269,11 @@ void TKyVocLexGroupItem::SetGroup(TODFObj* ATable, int N)
     odfLexicon = ATable;
     SubjectIndex = N;
     FStale = true;
+    // A kept tile shows no group of its last subject.
+    FGroupIndex = -1;
+    FGroupSelected = false;
+    if (!Realized())
+        update();
 }
 
 void TKyVocLexGroupItem::Fill()
@@ -230,5 +350,186 @@ void TKyVocLexGroupItem::listGroupEnter()
 
 void TKyVocLexGroupItem::listGroupExit()
 {
-    panBackground->SetFillColor(kFill);
+    // A list let go of by Unrealize has no panel any more.
+    if (panBackground)
+        panBackground->SetFillColor(kFill);
+}
+
+void TKyVocLexGroupItem::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FPictures)
+        Realize();
+}
+
+void TKyVocLexGroupItem::paintEvent(QPaintEvent*)
+{
+    if (Realized() || !FPictures || !odfLexicon)
+        return;
+    const QImage& picture = FPictures->Picture(
+        odfLexicon, SubjectIndex, size(), devicePixelRatioF(), FGroupIndex, FGroupSelected, hasFocus());
+    QPainter painter(this);
+    // The controls of a realized tile are drawn at their form's opacity; so is their picture.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* control = dynamic_cast<const TControl*>(w)) {
+            painter.setOpacity(control->AbsoluteOpacity());
+            break;
+        }
+    }
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+void TKyVocLexGroupItem::enterEvent(QEnterEvent* event)
+{
+    // Made before the pointer can press, so hover and press reach the controls themselves.
+    Realize();
+    QWidget::enterEvent(event);
+}
+
+void TKyVocLexGroupItem::focusInEvent(QFocusEvent* event)
+{
+    // A painted tile shows the focus itself; a key or the pointer makes its controls.
+    if (listGroup)
+        listGroup->setFocus(event->reason());
+    else
+        update();
+}
+
+void TKyVocLexGroupItem::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TKyVocLexGroupItem::keyPressEvent(QKeyEvent* event)
+{
+    if (listGroup) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Realize();
+    // Sent on from the list, the key goes up to the row as it would from a realized tile.
+    QCoreApplication::sendEvent(listGroup, event);
+    event->accept();
+}
+
+bool TKyVocLexGroupItem::ForwardToControl(QMouseEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press) {
+        Realize();
+        FPressTarget = childAt(event->position().toPoint());
+    }
+    QWidget* target = FPressTarget.data();
+    if (!target)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        FPressTarget = nullptr;
+    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
+        event->globalPosition(), event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    // The copy went up from the control as far as it was wanted; the original goes no further.
+    QCoreApplication::sendEvent(target, &copy);
+    event->accept();
+    return true;
+}
+
+void TKyVocLexGroupItem::mousePressEvent(QMouseEvent* event)
+{
+    if (Realized() || !ForwardToControl(event))
+        QWidget::mousePressEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (Realized() || !ForwardToControl(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseMoveEvent(QMouseEvent* event)
+{
+    // A control that grabbed the pointer took the release itself.
+    if (event->buttons() == Qt::NoButton)
+        FPressTarget = nullptr;
+    if (!FPressTarget || !ForwardToControl(event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!FPressTarget || !ForwardToControl(event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void TKyVocLexGroupItem::wheelEvent(QWheelEvent* event)
+{
+    if (Realized()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    Realize();
+    QWidget* target = childAt(event->position().toPoint());
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent copy(target->mapFrom(this, event->position()), event->globalPosition(), event->pixelDelta(),
+        event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source(),
+        event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+    event->accept();
+}
+
+TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjectIcons* AIcons)
+    : FStamp(std::make_unique<TKyVocLexGroupItem>())
+{
+    FStamp->SetDexKinds(AKinds);
+    FStamp->SetSubjectIcons(AIcons);
+}
+
+TLexTilePictures::~TLexTilePictures() = default;
+
+const QImage& TLexTilePictures::Picture(
+    TODFObj* ATable, int N, QSize ASize, qreal ADpr, int ARow, bool ASelected, bool AFocused)
+{
+    if (ATable != FTable) {
+        FEntries.clear();
+        FBytes = 0;
+        FTable = ATable;
+    }
+    ++FClock;
+    for (TEntry& e : FEntries) {
+        if (e.N == N && e.Size == ASize && e.Dpr == ADpr && e.Row == ARow && e.Selected == ASelected
+            && e.Focused == AFocused) {
+            e.Used = FClock;
+            return e.Image;
+        }
+    }
+    TKyVocLexGroupItem& stamp = *FStamp;
+    stamp.SetGroup(ATable, N);
+    if (stamp.size() != ASize) {
+        // The stamp is never shown, so its controls are placed here rather than by a resize event.
+        stamp.resize(ASize);
+        stamp.resizeEvent(nullptr);
+    }
+    stamp.Realize();
+    stamp.ShowAs(ARow, ASelected, AFocused);
+    QImage image(ASize * ADpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ADpr);
+    image.fill(Qt::transparent);
+    stamp.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const qsizetype bytes = image.sizeInBytes();
+    if (bytes > Budget) {
+        // Larger than all the pictures together may be: drawn for this paint and not kept.
+        FUnkept = std::move(image);
+        return FUnkept;
+    }
+    while (!FEntries.empty() && FBytes + bytes > Budget) {
+        const auto oldest = std::min_element(
+            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
+        FBytes -= oldest->Image.sizeInBytes();
+        FEntries.erase(oldest);
+    }
+    FBytes += bytes;
+    FEntries.push_back(TEntry { N, ASize, ADpr, ARow, ASelected, AFocused, FClock, std::move(image) });
+    return FEntries.back().Image;
 }

@@ -139,7 +139,7 @@ private:
     void UpdateSelectionButtons();
     void SizeSubjectList();
     void ScrollTilesTo(int x);
-    // The tiles in view and one on each side make their controls.
+    // The realized tiles in view read their new subject; the others paint their pictures.
     void RealizeVisibleTiles();
     // The shown tiles hidden and kept for the next category.
     void RecycleTiles();
@@ -205,6 +205,8 @@ private:
 
     std::vector<TKyVocLexGroupItem*> FGroupItems;
     TLexSubjectIcons FSubjectIcons;
+    // Drawn after FSubjectIcons, whose icons it borrows.
+    std::unique_ptr<TLexTilePictures> FTilePictures;
     // Tiles of an earlier category, hidden, for the next one (children of FTiles).
     std::vector<TKyVocLexGroupItem*> FTilePool;
     std::vector<std::unique_ptr<TDibObject>> FGroupIcons;
