@@ -401,6 +401,7 @@ TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
         EXPECT_TRUE(tile->findChildren<QWidget*>().isEmpty()) << tile->objectName().toStdString();
     EXPECT_TRUE(tiles[0]->hasFocus());
     EXPECT_EQ(tiles[0]->GroupIndex(), 0);
+    SaveShot(s->TileBox()->grab().toImage(), QStringLiteral("lexicon-tiles@%1x").arg(ExpectedScale()));
     for (const int i : { 0, 1 }) {
         SCOPED_TRACE(i);
         TKyVocLexGroupItem* tile = tiles[std::size_t(i)];
