@@ -193,10 +193,9 @@ void TKyVocLexiconFrm::ClearContent()
 
 void TKyVocLexiconFrm::RecycleTiles()
 {
-    // Made once, a tile's controls serve the next category's subject in its place; only the tiles
-    // that come into view read their new subject. A kept tile stays shown: the next tile view shows
-    // it again in its place, and the list view hides the whole row. Its controls go, so the next
-    // category makes only the opened tile's.
+    // Made once, a tile serves the next category's subject in its place. A kept tile stays shown:
+    // the next tile view shows it again in its place, and the list view hides the whole row. Its
+    // controls go, so the next category makes only those of the tiles the user reaches for.
     for (TKyVocLexGroupItem* tile : FGroupItems) {
         tile->FGroupClick = nullptr;
         tile->FIconClick = nullptr;
@@ -294,8 +293,7 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
 void TKyVocLexiconFrm::RealizeVisibleTiles()
 {
-    // The scroll bar's change comes before the paint, so a tile scrolled into view is filled in
-    // time.
+    // The scroll bar's change comes before the paint, so a tile scrolled into view is ready in time.
     const int left = Container->horizontalScrollBar()->value();
     const int right = left + Container->viewport()->width();
     for (TKyVocLexGroupItem* tile : FGroupItems) {
