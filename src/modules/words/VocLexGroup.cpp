@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -25,6 +26,9 @@ namespace {
 constexpr std::uint32_t kFocusedFill = 0xFF60A272;
 constexpr std::uint32_t kFill = 0xFF4E6E82;
 constexpr int kIcon = 64;
+// The panel stands this far in from the tile's sides, its corners rounded with this radius.
+constexpr int kMargin = 4;
+constexpr int kRadius = 6;
 
 TFxLabel* TileLabel(QWidget* parent, float points)
 {
@@ -35,6 +39,19 @@ TFxLabel* TileLabel(QWidget* parent, float points)
     l->SetFontColor(0xFFFFFF);
     l->SetWordWrap(true);
     return l;
+}
+
+TLexSubjectText ReadSubjectText(TODFObj* ATable, int N)
+{
+    TLexSubjectText text;
+    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
+    if (t && N >= 1 && std::uint32_t(N) <= t->Reccount()) {
+        t->Go(std::uint32_t(N));
+        text.Title = QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b");
+        text.Desc = ReadMemoUnicodeText(ATable, N, QStringLiteral("Desc")).trimmed();
+        text.Rows = ReadLexGroupRows(ATable, N);
+    }
+    return text;
 }
 
 } // namespace
@@ -51,36 +68,63 @@ void PrepareLexGroupList(TOrvListControl& AList, TDEXImage* AKinds)
     AList.SetIcons(AKinds);
 }
 
-void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N)
+std::vector<TLexGroupRow> ReadLexGroupRows(TODFObj* ATable, int N)
+{
+    std::vector<TLexGroupRow> rows;
+    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
+    if (!t || N < 1 || std::uint32_t(N) > t->Reccount())
+        return rows;
+    t->Go(std::uint32_t(N));
+    const std::int32_t from = t->GetFl(u"From");
+    const std::int32_t to = t->GetFl(u"To");
+    for (std::int32_t j = std::max(from, 1); j <= to && std::uint32_t(j) <= t->Reccount(); ++j) {
+        t->Go(std::uint32_t(j));
+        const std::int32_t pic = t->GetFl(u"PicID");
+        const QString title = t->GetStringValue(u"SetOf");
+        const QString desc = ReadMemoUnicodeText(ATable, j, QStringLiteral("Desc"));
+        rows.push_back(TLexGroupRow { LexGroupRowText(title, desc), j, pic });
+    }
+    return rows;
+}
+
+void FillLexGroupList(TOrvListControl& AList, const std::vector<TLexGroupRow>& ARows)
 {
     AList.ListModel()->SetEnableUpdated(false);
     AList.Clear();
-    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
-    if (t && N >= 1 && std::uint32_t(N) <= t->Reccount()) {
-        t->Go(std::uint32_t(N));
-        const std::int32_t from = t->GetFl(u"From");
-        const std::int32_t to = t->GetFl(u"To");
-        for (std::int32_t j = std::max(from, 1); j <= to && std::uint32_t(j) <= t->Reccount(); ++j) {
-            t->Go(std::uint32_t(j));
-            const std::int32_t pic = t->GetFl(u"PicID");
-            const QString title = t->GetStringValue(u"SetOf");
-            const QString desc = ReadMemoUnicodeText(ATable, j, QStringLiteral("Desc"));
-            TOrvListItem* item = AList.AddItemData(LexGroupRowText(title, desc), j);
-            item->Number = pic;
-        }
-    }
+    for (const TLexGroupRow& row : ARows)
+        AList.AddItemData(row.Text, row.Record)->Number = row.Pic;
     AList.ListModel()->SetEnableUpdated(true);
 }
 
-TLexSubjectIcons::TLexSubjectIcons() = default;
-TLexSubjectIcons::~TLexSubjectIcons() = default;
+void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N)
+{
+    FillLexGroupList(AList, ReadLexGroupRows(ATable, N));
+}
 
-const TDEXBitmap* TLexSubjectIcons::Icon(TODFObj* ATable, int N)
+TLexSubjects::TLexSubjects() = default;
+TLexSubjects::~TLexSubjects() = default;
+
+void TLexSubjects::Use(TODFObj* ATable)
 {
     if (ATable != FTable) {
         FIcons.clear();
+        FTexts.clear();
         FTable = ATable;
     }
+}
+
+const TLexSubjectText& TLexSubjects::Text(TODFObj* ATable, int N)
+{
+    Use(ATable);
+    const auto it = FTexts.find(N);
+    if (it != FTexts.end())
+        return it->second;
+    return FTexts.emplace(N, ReadSubjectText(ATable, N)).first->second;
+}
+
+const TDEXBitmap* TLexSubjects::Icon(TODFObj* ATable, int N)
+{
+    Use(ATable);
     const auto it = FIcons.find(N);
     if (it != FIcons.end())
         return it->second.get();
@@ -108,8 +152,8 @@ void TKyVocLexGroupItem::Realize()
     }
     panBackground = new TAdvPanel(this);
     panBackground->SetFillColor(kFill);
-    panBackground->SetXRadius(6);
-    panBackground->SetYRadius(6);
+    panBackground->SetXRadius(kRadius);
+    panBackground->SetYRadius(kRadius);
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panBackground->SetStroke(none);
@@ -299,10 +343,11 @@ void TKyVocLexGroupItem::FillControls()
         listGroup->Clear();
         return;
     }
-    t->Go(std::uint32_t(N));
-    lbTitle->SetText(QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b"));
+    TLexSubjectText own;
+    const TLexSubjectText& text = FSubjects ? FSubjects->Text(odfLexicon, N) : (own = ReadSubjectText(odfLexicon, N));
+    lbTitle->SetText(text.Title);
     PlaceDescription();
-    lbDesc->SetText(ReadMemoUnicodeText(odfLexicon, N, QStringLiteral("Desc")).trimmed());
+    lbDesc->SetText(text.Desc);
     LoadGroups(N);
 }
 
@@ -314,10 +359,14 @@ void TKyVocLexGroupItem::LoadGroups(int N)
         return;
     const TDEXBitmap none;
     TDEXBitmap own;
-    const TDEXBitmap* icon = FIcons ? FIcons->Icon(odfLexicon, N) : (own.LoadFromMemo(t, N, QStringLiteral("Words")) ? &own : nullptr);
+    const TDEXBitmap* icon
+        = FSubjects ? FSubjects->Icon(odfLexicon, N) : (own.LoadFromMemo(t, N, QStringLiteral("Words")) ? &own : nullptr);
     // A subject without an icon shows none, not the last subject's.
     cmdIcon->SetGlyph(icon ? icon : &none);
-    FillLexGroupList(*listGroup, odfLexicon, N);
+    if (FSubjects)
+        FillLexGroupList(*listGroup, FSubjects->Text(odfLexicon, N).Rows);
+    else
+        FillLexGroupList(*listGroup, odfLexicon, N);
 }
 
 void TKyVocLexGroupItem::PlaceDescription()
@@ -336,7 +385,7 @@ void TKyVocLexGroupItem::resizeEvent(QResizeEvent*)
 {
     if (!panBackground)
         return;
-    panBackground->setGeometry(4, 0, std::max(0, width() - 8), height());
+    panBackground->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
     cmdIcon->setGeometry(8, 8, kIcon, kIcon);
     const int top = 8 + kIcon + 16;
     listGroup->setGeometry(6, top, std::max(0, panBackground->width() - 12), std::max(0, panBackground->height() - top - 6));
@@ -479,11 +528,11 @@ void TKyVocLexGroupItem::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
-TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjectIcons* AIcons)
+TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects)
     : FStamp(std::make_unique<TKyVocLexGroupItem>())
 {
     FStamp->SetDexKinds(AKinds);
-    FStamp->SetSubjectIcons(AIcons);
+    FStamp->SetSubjects(ASubjects);
 }
 
 TLexTilePictures::~TLexTilePictures() = default;
@@ -513,9 +562,7 @@ const QImage& TLexTilePictures::Picture(
     }
     stamp.Realize();
     stamp.ShowAs(ARow, ASelected, AFocused);
-    QImage image(ASize * ADpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ADpr);
-    image.fill(Qt::transparent);
+    QImage image = Blank(ASize, ADpr);
     stamp.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const qsizetype bytes = image.sizeInBytes();
     if (bytes > Budget) {
@@ -532,4 +579,39 @@ const QImage& TLexTilePictures::Picture(
     FBytes += bytes;
     FEntries.push_back(TEntry { N, ASize, ADpr, ARow, ASelected, AFocused, FClock, std::move(image) });
     return FEntries.back().Image;
+}
+
+QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
+{
+    const QSize pixels = ASize * ADpr;
+    QImage image;
+    const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+    if (FBytes + bytes > Budget && !FEntries.empty()) {
+        // The picture that would go first lends its buffer: no fresh pages to fault in.
+        const auto oldest = std::min_element(
+            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
+        if (oldest->Image.size() == pixels && oldest->Image.isDetached()) {
+            image = std::move(oldest->Image);
+            FBytes -= image.sizeInBytes();
+            FEntries.erase(oldest);
+        }
+    }
+    if (image.isNull()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    } else {
+        // The panel paints every pixel within its rounded edges opaque; only the margin and the
+        // corners let the last picture show through.
+        static_assert((kFill >> 24) == 0xFF && (kFocusedFill >> 24) == 0xFF, "the panel must be opaque");
+        const int frame = int(std::ceil((kMargin + kRadius + 2) * ADpr));
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QColor clear(Qt::transparent);
+        painter.fillRect(0, 0, pixels.width(), frame, clear);
+        painter.fillRect(0, pixels.height() - frame, pixels.width(), frame, clear);
+        painter.fillRect(0, 0, frame, pixels.height(), clear);
+        painter.fillRect(pixels.width() - frame, 0, frame, pixels.height(), clear);
+    }
+    image.setDevicePixelRatio(ADpr);
+    return image;
 }

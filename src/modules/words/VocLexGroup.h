@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QString>
 #include <QSize>
 #include <QWidget>
 
@@ -27,19 +28,38 @@ class TODFObj;
 class TLexTilePictures;
 class TOrvListControl;
 
-// The subjects' icons, each decoded once for the screen's life: the lexicon is shipped data
-// the program never changes, and a category is opened again and again.
-class TLexSubjectIcons {
+// A group list's row: its text, the group's record and its kind icon.
+struct TLexGroupRow {
+    QString Text;
+    int Record { 0 };
+    int Pic { 0 };
+};
+
+// A subject's title and description as its tile shows them, and its group rows.
+struct TLexSubjectText {
+    QString Title;
+    QString Desc;
+    std::vector<TLexGroupRow> Rows;
+};
+
+// The subjects' icons and texts, each read once for the screen's life: the lexicon is shipped
+// data the program never changes, and a category is opened again and again.
+class TLexSubjects {
 public:
-    TLexSubjectIcons();
-    ~TLexSubjectIcons();
+    TLexSubjects();
+    ~TLexSubjects();
     // Subject record N's icon from its "Words" memo; null when it has none.
     const TDEXBitmap* Icon(TODFObj* ATable, int N);
+    // Subject record N's texts; empty when the table has no such record.
+    const TLexSubjectText& Text(TODFObj* ATable, int N);
 
 private:
+    void Use(TODFObj* ATable);
+
     TODFObj* FTable { nullptr };
     // Null for a subject without an icon.
     std::unordered_map<int, std::unique_ptr<TDEXBitmap>> FIcons;
+    std::unordered_map<int, TLexSubjectText> FTexts;
 };
 
 class TKyVocLexGroupItem : public QWidget {
@@ -82,8 +102,8 @@ public:
 
     TDEXImage* dexKinds() const { return FDexKinds; }
     void SetDexKinds(TDEXImage* Value);
-    // Lent by the screen; without it the tile decodes its icon itself.
-    void SetSubjectIcons(TLexSubjectIcons* Value) { FIcons = Value; }
+    // Lent by the screen; without it the tile reads its subject itself.
+    void SetSubjects(TLexSubjects* Value) { FSubjects = Value; }
     // Lent by the screen: the pictures a tile that is not realized paints. Without them the tile
     // realizes itself when it is shown.
     void SetPictures(TLexTilePictures* Value) { FPictures = Value; }
@@ -133,7 +153,7 @@ private:
 
     TODFObj* odfLexicon { nullptr };
     TDEXImage* FDexKinds { nullptr };
-    TLexSubjectIcons* FIcons { nullptr };
+    TLexSubjects* FSubjects { nullptr };
     TLexTilePictures* FPictures { nullptr };
     // The control that took the press a realizing tile passed on.
     QPointer<QWidget> FPressTarget;
@@ -150,7 +170,7 @@ private:
 // category is opened again and again.
 class TLexTilePictures {
 public:
-    TLexTilePictures(TDEXImage* AKinds, TLexSubjectIcons* AIcons);
+    TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects);
     ~TLexTilePictures();
     // Subject record N of ATable as a tile of ASize logical pixels at ADpr device pixels each,
     // group row ARow current (-1 none) and shown selected or not, focused or not.
@@ -170,6 +190,10 @@ private:
         std::uint64_t Used { 0 };
         QImage Image;
     };
+    // A picture of ASize at ADpr, cleared; the buffer of the least recently used one when the
+    // pictures would go over the budget.
+    QImage Blank(QSize ASize, qreal ADpr);
+
     std::unique_ptr<TKyVocLexGroupItem> FStamp;
     TODFObj* FTable { nullptr };
     std::vector<TEntry> FEntries;
@@ -182,5 +206,8 @@ private:
 // The rows of a subject's groups in a group list: "From" ... "To" of subject record N, each row its
 // group's title and description, its data the group's record, its icon "PicID".
 void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N);
+// The group rows of subject record N, read from the table.
+std::vector<TLexGroupRow> ReadLexGroupRows(TODFObj* ATable, int N);
+void FillLexGroupList(TOrvListControl& AList, const std::vector<TLexGroupRow>& ARows);
 // The look every group list shares: format text, kind icons in a column of 38, no numbers.
 void PrepareLexGroupList(TOrvListControl& AList, TDEXImage* AKinds);

@@ -256,7 +256,7 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
             tile = new TKyVocLexGroupItem(FTiles);
             tile->setObjectName(QStringLiteral("GroupItem_%1").arg(i));
             tile->SetDexKinds(dexKinds);
-            tile->SetSubjectIcons(&FSubjectIcons);
+            tile->SetSubjects(&FSubjects);
             tile->SetPictures(FTilePictures.get());
         }
         tile->FGroupClick = [this](TKyVocLexGroupItem* sender) { GroupClicked(sender); };
@@ -322,7 +322,7 @@ void TKyVocLexiconFrm::SetCurrentTile(int AIndex)
 void TKyVocLexiconFrm::LoadSubjectPicture(TDEXImage& AImage, int N)
 {
     // The icon the tiles decoded already.
-    const TDEXBitmap* icon = FSubjectIcons.Icon(odfLexicon, N);
+    const TDEXBitmap* icon = FSubjects.Icon(odfLexicon, N);
     if (icon && !icon->Empty())
         AImage.SetDEXBitmap(icon);
     else

@@ -205,8 +205,8 @@ private:
     TDexButton* cmdShowSearched { nullptr };
 
     std::vector<TKyVocLexGroupItem*> FGroupItems;
-    TLexSubjectIcons FSubjectIcons;
-    // Drawn after FSubjectIcons, whose icons it borrows.
+    TLexSubjects FSubjects;
+    // Made after FSubjects, which it borrows.
     std::unique_ptr<TLexTilePictures> FTilePictures;
     // Tiles of an earlier category for the next one (children of FTiles); those it leaves over are
     // hidden.

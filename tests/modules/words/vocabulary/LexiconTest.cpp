@@ -487,10 +487,16 @@ TEST_F(LexiconScreen, TilePicturesStayWithinTheirBudget)
     const QSize big(1000, 1000);
     const qint64 first = pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey();
     EXPECT_EQ(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
-    for (int n = LexFirstSubject + 1; n < LexFirstSubject + 20; ++n) {
-        pictures.Picture(s->Table(), n, big, 1, -1, false, false);
+    // Focused and not in turn, so a buffer taken over from the picture that went holds other corners.
+    const int last = LexFirstSubject + 19;
+    for (int n = LexFirstSubject + 1; n <= last; ++n) {
+        pictures.Picture(s->Table(), n, big, 1, -1, false, n % 2 == 0);
         EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
     }
+    TLexTilePictures fresh(nullptr, nullptr);
+    EXPECT_EQ(LargestChannelDifference(pictures.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0),
+                  fresh.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0)),
+        0);
     // The first went to make room, and is drawn again.
     EXPECT_NE(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
     // One larger than the whole budget is drawn but not kept.
