@@ -1,11 +1,14 @@
-// Opening a category of the lexicon as its row of subject tiles (each tile in view: the
-// subject's icon read from the table, its title, description and group list; the first
-// subject's words listed below), the row drawn once into a picture, beside a QListView in icon
-// mode over the same pictures and captions (icons decoded beforehand, uniform item sizes,
-// batched layout, the view kept from run to run; on opening, the whole view is its update
-// region), filled and drawn likewise. Each run opens two categories in turn, as a user going from one to another, so
-// nothing shown is the last open's. Both at 129 subjects a category, the lexicon's count, and
-// at ten times that; the ratios and the growth are printed.
+// Opening a category of the lexicon as its row of subject tiles (each tile in view: the subject's
+// icon, its title, description and group list, the opened one with its group selected; the first
+// subject's words listed below), the row drawn once into a picture, beside a QListView in icon mode
+// over the same pictures and captions (icons decoded beforehand, uniform item sizes, batched
+// layout, the view kept from run to run; on opening, the whole view is its update region), filled
+// and drawn likewise. Each run opens two categories in turn, as a user going from one to another,
+// so nothing shown is the last open's; the screen keeps what it keeps for its life (decoded icons,
+// the pictures of tiles not reached for). Both at 129 subjects a category, the lexicon's count, and
+// at ten times that; the ratios and the growth are printed. A first open of each category, none of
+// its pictures kept yet, is timed too: the screen goes through more categories than its pictures'
+// budget holds.
 #include "BenchSupport.h"
 #include "WidgetBenchSupport.h"
 
@@ -34,6 +37,8 @@ namespace {
 
 constexpr int kSubjects = 129;
 constexpr int kGroups = 3;
+// Enough categories that the tiles in view of all of them take more than the pictures' budget.
+constexpr int kFirstOpenCategories = 32;
 constexpr QSize kScreen(1280, 800);
 
 QByteArray Utf16(const QString& text)
@@ -54,13 +59,13 @@ QImage Icon(int i)
 QString Title(int i) { return QStringLiteral("Subject %1").arg(i); }
 QString Desc(int i) { return QStringLiteral("the words of subject %1 and its groups").arg(i); }
 
-// A data folder with Lexicon.oda of two categories (records 1 and 2) holding n subjects of three
+// A data folder with Lexicon.oda of c categories (records 1 to c) holding n subjects of three
 // groups each.
 struct TLexiconFolder {
     QTemporaryDir Dir;
     std::unique_ptr<TKyDataObj> Data;
 
-    explicit TLexiconFolder(int n)
+    explicit TLexiconFolder(int n, int c = 2)
     {
         QDir().mkpath(Dir.filePath(QStringLiteral("Data")));
         auto s = std::make_unique<TODFStructure>();
@@ -73,16 +78,16 @@ struct TLexiconFolder {
         s->Add(ftString, u"Code", 10, 0);
         s->UpdatePosition();
         auto t = TODFFile::CreateNew(Dir.filePath(QStringLiteral("Data/Lexicon.oda")), std::move(s));
-        for (int c = 0; c < 2; ++c) {
+        for (int k = 0; k < c; ++k) {
             t->AppendBlank();
             t->SetFs(u"SetOf", "Category");
-            t->SetFl(u"From", 3 + c * n);
-            t->SetFl(u"To", 2 + (c + 1) * n);
+            t->SetFl(u"From", c + 1 + k * n);
+            t->SetFl(u"To", c + (k + 1) * n);
         }
-        for (int i = 0; i < 2 * n; ++i) {
+        for (int i = 0; i < c * n; ++i) {
             t->AppendBlank();
             t->SetFs(u"SetOf", Title(i).toLatin1());
-            const int first = 2 * n + 3 + i * kGroups;
+            const int first = c * n + c + 1 + i * kGroups;
             t->SetFl(u"From", first);
             t->SetFl(u"To", first + kGroups - 1);
             t->SaveToMemo(u"Desc", Utf16(Desc(i)), msUnicode);
@@ -90,7 +95,7 @@ struct TLexiconFolder {
             dib.AssignBitmap(Icon(i));
             t->SaveToMemo(u"Words", dib.SaveDexToBytes(100), msDex);
         }
-        for (int i = 0; i < 2 * n * kGroups; ++i) {
+        for (int i = 0; i < c * n * kGroups; ++i) {
             t->AppendBlank();
             t->SetFs(u"SetOf", QStringLiteral("group %1: the words of a group").arg(i).toLatin1());
             t->SetFl(u"PicID", 1 + i % 4);
@@ -115,6 +120,26 @@ void OursTiles(benchmark::State& state)
     int category = 0;
     for (auto _ : state) {
         category = category % 2 + 1;
+        screen.OpenCategory(category, 0, 0);
+        row->render(&picture);
+        benchmark::DoNotOptimize(picture.bits());
+    }
+    if (int(screen.GroupItems().size()) != n)
+        state.SkipWithError("the tiles were not made");
+}
+
+void OursTilesFirstOpen(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    TLexiconFolder folder(n, kFirstOpenCategories);
+    TKyVocLexiconFrm screen;
+    screen.resize(kScreen);
+    screen.Setup();
+    QWidget* row = screen.TileBox();
+    QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
+    int category = 0;
+    for (auto _ : state) {
+        category = category % kFirstOpenCategories + 1;
         screen.OpenCategory(category, 0, 0);
         row->render(&picture);
         benchmark::DoNotOptimize(picture.bits());
@@ -165,11 +190,16 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_LexiconTiles", OursTiles)->Arg(n)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_QListViewIcons", PeerIconView)->Arg(n)->Unit(benchmark::kMillisecond);
     }
+    benchmark::RegisterBenchmark("BM_LexiconTilesFirstOpen", OursTilesFirstOpen)
+        ->Arg(kSubjects)
+        ->Unit(benchmark::kMillisecond);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const int n : { kSubjects, kSubjects * 10 })
         reporter.PrintRatio(Name("BM_LexiconTiles", n).c_str(), Name("BM_QListViewIcons", n).c_str(),
             "goal <= 1.0; QListView: icon mode, uniform item sizes, batched layout, view and layout kept, icons decoded beforehand");
+    reporter.PrintRatio(Name("BM_LexiconTilesFirstOpen", kSubjects).c_str(),
+        Name("BM_QListViewIcons", kSubjects).c_str(), "a category's first open, none of its pictures kept");
     for (const char* base : { "BM_LexiconTiles", "BM_QListViewIcons" }) {
         const auto a = reporter.Times.find(Name(base, kSubjects));
         const auto b = reporter.Times.find(Name(base, kSubjects * 10));

@@ -10,7 +10,15 @@
 #include "imaging/DEXBitmap.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
+#include "platform/ui/Control.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -18,6 +26,9 @@ namespace {
 constexpr std::uint32_t kFocusedFill = 0xFF60A272;
 constexpr std::uint32_t kFill = 0xFF4E6E82;
 constexpr int kIcon = 64;
+// The panel stands this far in from the tile's sides, its corners rounded with this radius.
+constexpr int kMargin = 4;
+constexpr int kRadius = 6;
 
 TFxLabel* TileLabel(QWidget* parent, float points)
 {
@@ -28,6 +39,19 @@ TFxLabel* TileLabel(QWidget* parent, float points)
     l->SetFontColor(0xFFFFFF);
     l->SetWordWrap(true);
     return l;
+}
+
+TLexSubjectText ReadSubjectText(TODFObj* ATable, int N)
+{
+    TLexSubjectText text;
+    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
+    if (t && N >= 1 && std::uint32_t(N) <= t->Reccount()) {
+        t->Go(std::uint32_t(N));
+        text.Title = QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b");
+        text.Desc = ReadMemoUnicodeText(ATable, N, QStringLiteral("Desc")).trimmed();
+        text.Rows = ReadLexGroupRows(ATable, N);
+    }
+    return text;
 }
 
 } // namespace
@@ -44,36 +68,63 @@ void PrepareLexGroupList(TOrvListControl& AList, TDEXImage* AKinds)
     AList.SetIcons(AKinds);
 }
 
-void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N)
+std::vector<TLexGroupRow> ReadLexGroupRows(TODFObj* ATable, int N)
+{
+    std::vector<TLexGroupRow> rows;
+    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
+    if (!t || N < 1 || std::uint32_t(N) > t->Reccount())
+        return rows;
+    t->Go(std::uint32_t(N));
+    const std::int32_t from = t->GetFl(u"From");
+    const std::int32_t to = t->GetFl(u"To");
+    for (std::int32_t j = std::max(from, 1); j <= to && std::uint32_t(j) <= t->Reccount(); ++j) {
+        t->Go(std::uint32_t(j));
+        const std::int32_t pic = t->GetFl(u"PicID");
+        const QString title = t->GetStringValue(u"SetOf");
+        const QString desc = ReadMemoUnicodeText(ATable, j, QStringLiteral("Desc"));
+        rows.push_back(TLexGroupRow { LexGroupRowText(title, desc), j, pic });
+    }
+    return rows;
+}
+
+void FillLexGroupList(TOrvListControl& AList, const std::vector<TLexGroupRow>& ARows)
 {
     AList.ListModel()->SetEnableUpdated(false);
     AList.Clear();
-    TODFFile* t = ATable && ATable->Active() ? ATable->ODF() : nullptr;
-    if (t && N >= 1 && std::uint32_t(N) <= t->Reccount()) {
-        t->Go(std::uint32_t(N));
-        const std::int32_t from = t->GetFl(u"From");
-        const std::int32_t to = t->GetFl(u"To");
-        for (std::int32_t j = std::max(from, 1); j <= to && std::uint32_t(j) <= t->Reccount(); ++j) {
-            t->Go(std::uint32_t(j));
-            const std::int32_t pic = t->GetFl(u"PicID");
-            const QString title = t->GetStringValue(u"SetOf");
-            const QString desc = ReadMemoUnicodeText(ATable, j, QStringLiteral("Desc"));
-            TOrvListItem* item = AList.AddItemData(LexGroupRowText(title, desc), j);
-            item->Number = pic;
-        }
-    }
+    for (const TLexGroupRow& row : ARows)
+        AList.AddItemData(row.Text, row.Record)->Number = row.Pic;
     AList.ListModel()->SetEnableUpdated(true);
 }
 
-TLexSubjectIcons::TLexSubjectIcons() = default;
-TLexSubjectIcons::~TLexSubjectIcons() = default;
+void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N)
+{
+    FillLexGroupList(AList, ReadLexGroupRows(ATable, N));
+}
 
-const TDEXBitmap* TLexSubjectIcons::Icon(TODFObj* ATable, int N)
+TLexSubjects::TLexSubjects() = default;
+TLexSubjects::~TLexSubjects() = default;
+
+void TLexSubjects::Use(TODFObj* ATable)
 {
     if (ATable != FTable) {
         FIcons.clear();
+        FTexts.clear();
         FTable = ATable;
     }
+}
+
+const TLexSubjectText& TLexSubjects::Text(TODFObj* ATable, int N)
+{
+    Use(ATable);
+    const auto it = FTexts.find(N);
+    if (it != FTexts.end())
+        return it->second;
+    return FTexts.emplace(N, ReadSubjectText(ATable, N)).first->second;
+}
+
+const TDEXBitmap* TLexSubjects::Icon(TODFObj* ATable, int N)
+{
+    Use(ATable);
     const auto it = FIcons.find(N);
     if (it != FIcons.end())
         return it->second.get();
@@ -87,6 +138,8 @@ const TDEXBitmap* TLexSubjectIcons::Icon(TODFObj* ATable, int N)
 TKyVocLexGroupItem::TKyVocLexGroupItem(QWidget* AOwner)
     : QWidget(AOwner)
 {
+    // The group list takes the focus; a painted tile holds it for the list until it is made.
+    setFocusPolicy(Qt::NoFocus);
     resize(300, 400);
 }
 
@@ -99,8 +152,8 @@ void TKyVocLexGroupItem::Realize()
     }
     panBackground = new TAdvPanel(this);
     panBackground->SetFillColor(kFill);
-    panBackground->SetXRadius(6);
-    panBackground->SetYRadius(6);
+    panBackground->SetXRadius(kRadius);
+    panBackground->SetYRadius(kRadius);
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panBackground->SetStroke(none);
@@ -134,6 +187,112 @@ void TKyVocLexGroupItem::Realize()
              static_cast<QWidget*>(lbTitle), static_cast<QWidget*>(lbDesc), static_cast<QWidget*>(listGroup) })
         w->show();
     Fill();
+    // The list takes over the group and the focus the painted tile kept.
+    ShowAs(FGroupIndex, FGroupSelected, false);
+    if (hasFocus())
+        listGroup->setFocus();
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TKyVocLexGroupItem::Unrealize()
+{
+    // Taken back, the tile is no stop of the focus until it is in view again.
+    setFocusPolicy(Qt::NoFocus);
+    if (!listGroup)
+        return;
+    FGroupIndex = listGroup->ItemIndex();
+    const TOrvListItem* row = listGroup->GetListItem(FGroupIndex);
+    FGroupSelected = row && row->Selected();
+    const bool focused = listGroup->hasFocus();
+    FPressTarget = nullptr;
+    TAdvPanel* panel = std::exchange(panBackground, nullptr);
+    cmdIcon = nullptr;
+    lbTitle = nullptr;
+    lbDesc = nullptr;
+    listGroup = nullptr;
+    FStale = true;
+    // The tile takes the focus before its list goes, so the list leaves it while it still stands.
+    if (focused)
+        setFocus();
+    // The controls are all children of the panel.
+    delete panel;
+    update();
+}
+
+void TKyVocLexGroupItem::Reach()
+{
+    if (Realized()) {
+        if (FStale)
+            Realize();
+        return;
+    }
+    // A tile once in view takes the focus by key, as its list did when it was made there.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TKyVocLexGroupItem::ShowAs(int ARow, bool ASelected, bool AFocused)
+{
+    if (ARow >= 0) {
+        const auto click = std::exchange(FGroupClick, nullptr);
+        listGroup->SetItemIndex(ARow);
+        if (!ASelected)
+            listGroup->ClearSelection();
+        FGroupClick = click;
+    }
+    if (AFocused)
+        panBackground->SetFillColor(kFocusedFill);
+}
+
+int TKyVocLexGroupItem::GroupCount() const
+{
+    TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
+    if (!t || SubjectIndex < 1 || std::uint32_t(SubjectIndex) > t->Reccount())
+        return 0;
+    t->Go(std::uint32_t(SubjectIndex));
+    const std::int64_t from = std::max<std::int32_t>(t->GetFl(u"From"), 1);
+    const std::int64_t to = std::min<std::int64_t>(t->GetFl(u"To"), t->Reccount());
+    return int(std::max<std::int64_t>(0, to - from + 1));
+}
+
+int TKyVocLexGroupItem::GroupIndex() const { return listGroup ? listGroup->ItemIndex() : FGroupIndex; }
+
+void TKyVocLexGroupItem::SetGroupIndex(int ARow)
+{
+    ARow = std::max(ARow, -1);
+    if (listGroup) {
+        const auto click = std::exchange(FGroupClick, nullptr);
+        listGroup->SetItemIndex(ARow);
+        FGroupClick = click;
+        return;
+    }
+    // As the list: a row past the last and the current row change nothing.
+    if (ARow == FGroupIndex || ARow >= GroupCount())
+        return;
+    FGroupIndex = ARow;
+    FGroupSelected = ARow >= 0;
+    update();
+}
+
+int TKyVocLexGroupItem::GroupRecord(int ARow) const
+{
+    if (listGroup)
+        return ARow >= 0 && ARow < listGroup->Count() ? listGroup->GetItemData(ARow) : 0;
+    if (ARow < 0 || ARow >= GroupCount())
+        return 0;
+    // GroupCount left the table on the subject.
+    return std::max<std::int32_t>(odfLexicon->ODF()->GetFl(u"From"), 1) + ARow;
+}
+
+void TKyVocLexGroupItem::ClearGroupSelection()
+{
+    if (listGroup) {
+        listGroup->ClearSelection();
+        return;
+    }
+    if (FGroupSelected) {
+        FGroupSelected = false;
+        update();
+    }
 }
 
 TKyVocLexGroupItem::~TKyVocLexGroupItem()
@@ -154,6 +313,11 @@ void TKyVocLexGroupItem::SetGroup(TODFObj* ATable, int N)
     odfLexicon = ATable;
     SubjectIndex = N;
     FStale = true;
+    // A kept tile shows no group of its last subject.
+    FGroupIndex = -1;
+    FGroupSelected = false;
+    if (!Realized())
+        update();
 }
 
 void TKyVocLexGroupItem::Fill()
@@ -179,10 +343,11 @@ void TKyVocLexGroupItem::FillControls()
         listGroup->Clear();
         return;
     }
-    t->Go(std::uint32_t(N));
-    lbTitle->SetText(QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b"));
+    TLexSubjectText own;
+    const TLexSubjectText& text = FSubjects ? FSubjects->Text(odfLexicon, N) : (own = ReadSubjectText(odfLexicon, N));
+    lbTitle->SetText(text.Title);
     PlaceDescription();
-    lbDesc->SetText(ReadMemoUnicodeText(odfLexicon, N, QStringLiteral("Desc")).trimmed());
+    lbDesc->SetText(text.Desc);
     LoadGroups(N);
 }
 
@@ -194,10 +359,14 @@ void TKyVocLexGroupItem::LoadGroups(int N)
         return;
     const TDEXBitmap none;
     TDEXBitmap own;
-    const TDEXBitmap* icon = FIcons ? FIcons->Icon(odfLexicon, N) : (own.LoadFromMemo(t, N, QStringLiteral("Words")) ? &own : nullptr);
+    const TDEXBitmap* icon
+        = FSubjects ? FSubjects->Icon(odfLexicon, N) : (own.LoadFromMemo(t, N, QStringLiteral("Words")) ? &own : nullptr);
     // A subject without an icon shows none, not the last subject's.
     cmdIcon->SetGlyph(icon ? icon : &none);
-    FillLexGroupList(*listGroup, odfLexicon, N);
+    if (FSubjects)
+        FillLexGroupList(*listGroup, FSubjects->Text(odfLexicon, N).Rows);
+    else
+        FillLexGroupList(*listGroup, odfLexicon, N);
 }
 
 void TKyVocLexGroupItem::PlaceDescription()
@@ -216,7 +385,7 @@ void TKyVocLexGroupItem::resizeEvent(QResizeEvent*)
 {
     if (!panBackground)
         return;
-    panBackground->setGeometry(4, 0, std::max(0, width() - 8), height());
+    panBackground->setGeometry(kMargin, 0, std::max(0, width() - 2 * kMargin), height());
     cmdIcon->setGeometry(8, 8, kIcon, kIcon);
     const int top = 8 + kIcon + 16;
     listGroup->setGeometry(6, top, std::max(0, panBackground->width() - 12), std::max(0, panBackground->height() - top - 6));
@@ -230,5 +399,219 @@ void TKyVocLexGroupItem::listGroupEnter()
 
 void TKyVocLexGroupItem::listGroupExit()
 {
-    panBackground->SetFillColor(kFill);
+    // A list let go of by Unrealize has no panel any more.
+    if (panBackground)
+        panBackground->SetFillColor(kFill);
+}
+
+void TKyVocLexGroupItem::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!FPictures)
+        Realize();
+}
+
+void TKyVocLexGroupItem::paintEvent(QPaintEvent*)
+{
+    if (Realized() || !FPictures || !odfLexicon)
+        return;
+    const QImage& picture = FPictures->Picture(
+        odfLexicon, SubjectIndex, size(), devicePixelRatioF(), FGroupIndex, FGroupSelected, hasFocus());
+    QPainter painter(this);
+    // The controls of a realized tile are drawn at their form's opacity; so is their picture.
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (const auto* control = dynamic_cast<const TControl*>(w)) {
+            painter.setOpacity(control->AbsoluteOpacity());
+            break;
+        }
+    }
+    painter.drawImage(QPointF(0, 0), picture);
+}
+
+void TKyVocLexGroupItem::enterEvent(QEnterEvent* event)
+{
+    // Made before the pointer can press, so hover and press reach the controls themselves.
+    Realize();
+    QWidget::enterEvent(event);
+}
+
+void TKyVocLexGroupItem::focusInEvent(QFocusEvent* event)
+{
+    // A painted tile shows the focus itself; a key or the pointer makes its controls.
+    if (listGroup)
+        listGroup->setFocus(event->reason());
+    else
+        update();
+}
+
+void TKyVocLexGroupItem::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+void TKyVocLexGroupItem::keyPressEvent(QKeyEvent* event)
+{
+    if (listGroup) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Realize();
+    // Sent on from the list, the key goes up to the row as it would from a realized tile.
+    QCoreApplication::sendEvent(listGroup, event);
+    event->accept();
+}
+
+bool TKyVocLexGroupItem::ForwardToControl(QMouseEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press) {
+        Realize();
+        FPressTarget = childAt(event->position().toPoint());
+    }
+    QWidget* target = FPressTarget.data();
+    if (!target)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease)
+        FPressTarget = nullptr;
+    QMouseEvent copy(event->type(), target->mapFrom(this, event->position()), event->scenePosition(),
+        event->globalPosition(), event->button(), event->buttons(), event->modifiers(), event->pointingDevice());
+    // The copy went up from the control as far as it was wanted; the original goes no further.
+    QCoreApplication::sendEvent(target, &copy);
+    event->accept();
+    return true;
+}
+
+void TKyVocLexGroupItem::mousePressEvent(QMouseEvent* event)
+{
+    if (Realized() || !ForwardToControl(event))
+        QWidget::mousePressEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (Realized() || !ForwardToControl(event))
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseMoveEvent(QMouseEvent* event)
+{
+    // A control that grabbed the pointer took the release itself.
+    if (event->buttons() == Qt::NoButton)
+        FPressTarget = nullptr;
+    if (!FPressTarget || !ForwardToControl(event))
+        QWidget::mouseMoveEvent(event);
+}
+
+void TKyVocLexGroupItem::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!FPressTarget || !ForwardToControl(event))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void TKyVocLexGroupItem::wheelEvent(QWheelEvent* event)
+{
+    if (Realized()) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    Realize();
+    QWidget* target = childAt(event->position().toPoint());
+    if (!target) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent copy(target->mapFrom(this, event->position()), event->globalPosition(), event->pixelDelta(),
+        event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source(),
+        event->pointingDevice());
+    QCoreApplication::sendEvent(target, &copy);
+    event->accept();
+}
+
+TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects)
+    : FStamp(std::make_unique<TKyVocLexGroupItem>())
+{
+    FStamp->SetDexKinds(AKinds);
+    FStamp->SetSubjects(ASubjects);
+}
+
+TLexTilePictures::~TLexTilePictures() = default;
+
+const QImage& TLexTilePictures::Picture(
+    TODFObj* ATable, int N, QSize ASize, qreal ADpr, int ARow, bool ASelected, bool AFocused)
+{
+    if (ATable != FTable) {
+        FEntries.clear();
+        FBytes = 0;
+        FTable = ATable;
+    }
+    ++FClock;
+    for (TEntry& e : FEntries) {
+        if (e.N == N && e.Size == ASize && e.Dpr == ADpr && e.Row == ARow && e.Selected == ASelected
+            && e.Focused == AFocused) {
+            e.Used = FClock;
+            return e.Image;
+        }
+    }
+    TKyVocLexGroupItem& stamp = *FStamp;
+    stamp.SetGroup(ATable, N);
+    if (stamp.size() != ASize) {
+        // The stamp is never shown, so its controls are placed here rather than by a resize event.
+        stamp.resize(ASize);
+        stamp.resizeEvent(nullptr);
+    }
+    stamp.Realize();
+    stamp.ShowAs(ARow, ASelected, AFocused);
+    QImage image = Blank(ASize, ADpr);
+    stamp.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    const qsizetype bytes = image.sizeInBytes();
+    if (bytes > Budget) {
+        // Larger than all the pictures together may be: drawn for this paint and not kept.
+        FUnkept = std::move(image);
+        return FUnkept;
+    }
+    while (!FEntries.empty() && FBytes + bytes > Budget) {
+        const auto oldest = std::min_element(
+            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
+        FBytes -= oldest->Image.sizeInBytes();
+        FEntries.erase(oldest);
+    }
+    FBytes += bytes;
+    FEntries.push_back(TEntry { N, ASize, ADpr, ARow, ASelected, AFocused, FClock, std::move(image) });
+    return FEntries.back().Image;
+}
+
+QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
+{
+    const QSize pixels = ASize * ADpr;
+    QImage image;
+    const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
+    if (FBytes + bytes > Budget && !FEntries.empty()) {
+        // The picture that would go first lends its buffer: no fresh pages to fault in.
+        const auto oldest = std::min_element(
+            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
+        if (oldest->Image.size() == pixels && oldest->Image.isDetached()) {
+            image = std::move(oldest->Image);
+            FBytes -= image.sizeInBytes();
+            FEntries.erase(oldest);
+        }
+    }
+    if (image.isNull()) {
+        image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+    } else {
+        // The panel paints every pixel within its rounded edges opaque; only the margin and the
+        // corners let the last picture show through.
+        static_assert((kFill >> 24) == 0xFF && (kFocusedFill >> 24) == 0xFF, "the panel must be opaque");
+        const int frame = int(std::ceil((kMargin + kRadius + 2) * ADpr));
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QColor clear(Qt::transparent);
+        painter.fillRect(0, 0, pixels.width(), frame, clear);
+        painter.fillRect(0, pixels.height() - frame, pixels.width(), frame, clear);
+        painter.fillRect(0, 0, frame, pixels.height(), clear);
+        painter.fillRect(pixels.width() - frame, 0, frame, pixels.height(), clear);
+    }
+    image.setDevicePixelRatio(ADpr);
+    return image;
 }

@@ -1,16 +1,23 @@
 #pragma once
-// One subject tile of the lexicon's tile view: the subject's icon, its title and description,
-// and the list of its groups. A category has a hundred tiles or more and only a few are in
-// view, so a tile makes its controls and reads its subject when it is first shown (Realize) or
-// its group list is first asked for; until then it is an empty frame of its size. The screen
-// keeps its tiles for the next category, so a tile given another subject reads it when next
-// realized.
+// One subject tile of the lexicon's tile view: the subject's icon, its title and description, and
+// the list of its groups. A category has a hundred tiles or more and only a few are in view, so a
+// tile makes its controls only when the user reaches for it: when the pointer comes onto it or
+// presses it, when a key reaches it, or when code asks for its group list (Realize). Until then it
+// paints a picture of itself that one hidden tile of the same look drew (TLexTilePictures), and
+// keeps its selected group and focus itself. The screen keeps its tiles for the next category; a
+// tile it takes back lets go of its controls (Unrealize).
 
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QSize>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class TAdvPanel;
 class TDEXBitmap;
@@ -18,21 +25,41 @@ class TDEXImage;
 class TDexButton;
 class TFxLabel;
 class TODFObj;
+class TLexTilePictures;
 class TOrvListControl;
 
-// The subjects' icons, each decoded once for the screen's life: the lexicon is shipped data
-// the program never changes, and a category is opened again and again.
-class TLexSubjectIcons {
+// A group list's row: its text, the group's record and its kind icon.
+struct TLexGroupRow {
+    QString Text;
+    int Record { 0 };
+    int Pic { 0 };
+};
+
+// A subject's title and description as its tile shows them, and its group rows.
+struct TLexSubjectText {
+    QString Title;
+    QString Desc;
+    std::vector<TLexGroupRow> Rows;
+};
+
+// The subjects' icons and texts, each read once for the screen's life: the lexicon is shipped
+// data the program never changes, and a category is opened again and again.
+class TLexSubjects {
 public:
-    TLexSubjectIcons();
-    ~TLexSubjectIcons();
+    TLexSubjects();
+    ~TLexSubjects();
     // Subject record N's icon from its "Words" memo; null when it has none.
     const TDEXBitmap* Icon(TODFObj* ATable, int N);
+    // Subject record N's texts; empty when the table has no such record.
+    const TLexSubjectText& Text(TODFObj* ATable, int N);
 
 private:
+    void Use(TODFObj* ATable);
+
     TODFObj* FTable { nullptr };
     // Null for a subject without an icon.
     std::unordered_map<int, std::unique_ptr<TDEXBitmap>> FIcons;
+    std::unordered_map<int, TLexSubjectText> FTexts;
 };
 
 class TKyVocLexGroupItem : public QWidget {
@@ -50,6 +77,21 @@ public:
     // Makes the controls when they do not exist, and fills them when the subject is not read
     // yet. On the desktop the group list's rows take their text's height.
     void Realize();
+    // The tile came into view: a realized one that does not show its subject yet reads it, a
+    // painted one becomes a stop of the focus by key.
+    void Reach();
+    // Back to a painted tile: the controls go, the selected group stays.
+    void Unrealize();
+
+    // The selected group's row, -1 for none; the group list's once the tile is realized.
+    int GroupIndex() const;
+    // Selects row ARow as the group list does (a row past the last changes nothing), without firing
+    // FGroupClick.
+    void SetGroupIndex(int ARow);
+    // The group record of row ARow, 0 for none.
+    int GroupRecord(int ARow) const;
+    // The row stops showing as selected; GroupIndex stays, as the list's current row does.
+    void ClearGroupSelection();
     bool Realized() const { return listGroup != nullptr; }
     // The group list, made first when needed.
     TOrvListControl* ListGroup()
@@ -60,8 +102,11 @@ public:
 
     TDEXImage* dexKinds() const { return FDexKinds; }
     void SetDexKinds(TDEXImage* Value);
-    // Lent by the screen; without it the tile decodes its icon itself.
-    void SetSubjectIcons(TLexSubjectIcons* Value) { FIcons = Value; }
+    // Lent by the screen; without it the tile reads its subject itself.
+    void SetSubjects(TLexSubjects* Value) { FSubjects = Value; }
+    // Lent by the screen: the pictures a tile that is not realized paints. Without them the tile
+    // realizes itself when it is shown.
+    void SetPictures(TLexTilePictures* Value) { FPictures = Value; }
 
     int SubjectIndex { 0 };
     int SubjectID { 0 };
@@ -75,25 +120,94 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    // Until the tile is realized, its presses, moves, releases and wheel turns go to the control
+    // they fall on once it is.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    friend class TLexTilePictures;
     TOrvListControl* listGroup { nullptr };
+
+    // Realizes the tile and hands event to the control under it; false when there is none.
+    bool ForwardToControl(QMouseEvent* event);
 
     void listGroupEnter();
     void listGroupExit();
     // Reads the subject into the controls.
     void Fill();
     void FillControls();
+    // The number of groups of the subject, read from the table.
+    int GroupCount() const;
+    // The stamp's look: row ARow current, shown selected or not, the panel as when focused.
+    void ShowAs(int ARow, bool ASelected, bool AFocused);
 
     TODFObj* odfLexicon { nullptr };
     TDEXImage* FDexKinds { nullptr };
-    TLexSubjectIcons* FIcons { nullptr };
+    TLexSubjects* FSubjects { nullptr };
+    TLexTilePictures* FPictures { nullptr };
+    // The control that took the press a realizing tile passed on.
+    QPointer<QWidget> FPressTarget;
+    // The group list's current row and whether it shows as selected, while there is no list.
+    int FGroupIndex { -1 };
+    bool FGroupSelected { false };
     // The controls do not show SubjectIndex yet.
     bool FStale { true };
 };
 
-// The rows of a subject's groups in a group list: "From" ... "To" of subject record N, each
-// row its group's title and description, its data the group's record, its icon "PicID".
+// The pictures of tiles that are not realized, each drawn by one hidden realized tile, so a painted
+// tile looks as it will once realized. They are kept for the screen's life within a memory budget,
+// the least recently used going first: the lexicon is shipped data the program never changes, and a
+// category is opened again and again.
+class TLexTilePictures {
+public:
+    TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects);
+    ~TLexTilePictures();
+    // Subject record N of ATable as a tile of ASize logical pixels at ADpr device pixels each,
+    // group row ARow current (-1 none) and shown selected or not, focused or not.
+    const QImage& Picture(TODFObj* ATable, int N, QSize ASize, qreal ADpr, int ARow, bool ASelected, bool AFocused);
+    // The bytes the pictures may take together, and take now.
+    static constexpr qsizetype Budget = qsizetype(48) << 20;
+    qsizetype Bytes() const { return FBytes; }
+
+private:
+    struct TEntry {
+        int N { 0 };
+        QSize Size;
+        qreal Dpr { 1 };
+        int Row { -1 };
+        bool Selected { false };
+        bool Focused { false };
+        std::uint64_t Used { 0 };
+        QImage Image;
+    };
+    // A picture of ASize at ADpr, cleared; the buffer of the least recently used one when the
+    // pictures would go over the budget.
+    QImage Blank(QSize ASize, qreal ADpr);
+
+    std::unique_ptr<TKyVocLexGroupItem> FStamp;
+    TODFObj* FTable { nullptr };
+    std::vector<TEntry> FEntries;
+    // The last picture too large to keep.
+    QImage FUnkept;
+    std::uint64_t FClock { 0 };
+    qsizetype FBytes { 0 };
+};
+
+// The rows of a subject's groups in a group list: "From" ... "To" of subject record N, each row its
+// group's title and description, its data the group's record, its icon "PicID".
 void FillLexGroupList(TOrvListControl& AList, TODFObj* ATable, int N);
+// The group rows of subject record N, read from the table.
+std::vector<TLexGroupRow> ReadLexGroupRows(TODFObj* ATable, int N);
+void FillLexGroupList(TOrvListControl& AList, const std::vector<TLexGroupRow>& ARows);
 // The look every group list shares: format text, kind icons in a column of 38, no numbers.
 void PrepareLexGroupList(TOrvListControl& AList, TDEXImage* AKinds);

@@ -193,12 +193,13 @@ void TKyVocLexiconFrm::ClearContent()
 
 void TKyVocLexiconFrm::RecycleTiles()
 {
-    // Made once, a tile's controls serve the next category's subject in its place; only the
-    // tiles that come into view read their new subject.
+    // Made once, a tile serves the next category's subject in its place. A kept tile stays shown:
+    // the next tile view shows it again in its place, and the list view hides the whole row. Its
+    // controls go, so the next category makes only those of the tiles the user reaches for.
     for (TKyVocLexGroupItem* tile : FGroupItems) {
-        tile->hide();
         tile->FGroupClick = nullptr;
         tile->FIconClick = nullptr;
+        tile->Unrealize();
         FTilePool.push_back(tile);
     }
     FGroupItems.clear();
@@ -255,17 +256,21 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
             tile = new TKyVocLexGroupItem(FTiles);
             tile->setObjectName(QStringLiteral("GroupItem_%1").arg(i));
             tile->SetDexKinds(dexKinds);
-            tile->SetSubjectIcons(&FSubjectIcons);
+            tile->SetSubjects(&FSubjects);
+            tile->SetPictures(FTilePictures.get());
         }
         tile->FGroupClick = [this](TKyVocLexGroupItem* sender) { GroupClicked(sender); };
         tile->FIconClick = [this](TKyVocLexGroupItem* sender) { SubjectIconClicked(sender); };
         tile->SubjectID = i;
         tile->setGeometry(kTileStart + kTileWidth * i, 0, kTileWidth, h);
-        tile->show();
+        if (tile->isHidden())
+            tile->show();
         tile->SetGroup(odfLexicon, n);
         FGroupItems.push_back(tile);
     }
     FTilePool.assign(pool.begin() + std::ptrdiff_t(reused), pool.end());
+    for (TKyVocLexGroupItem* tile : FTilePool)
+        tile->hide();
     FTiles->resize(kTileStart * 2 + kTileWidth * i, h);
     FTiles->setUpdatesEnabled(true);
     Container->horizontalScrollBar()->setValue(0);
@@ -274,13 +279,9 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
     if (s >= 0 && s < int(FGroupItems.size())) {
         TKyVocLexGroupItem* tile = FGroupItems[std::size_t(s)];
-        TOrvListControl* list = tile->ListGroup();
-        // A new row reaches GroupClicked through the list's change event already.
-        const bool changed = list->ItemIndex() != g;
-        list->SetItemIndex(g);
-        list->setFocus();
-        if (!changed || list->ItemIndex() != g)
-            GroupClicked(tile);
+        tile->SetGroupIndex(g);
+        tile->setFocus();
+        GroupClicked(tile);
         // The tiles stand 300 apart, so subject s starts at 8 + 300 s.
         if (s > 0)
             ScrollTilesTo(kTileStart + kTileWidth * s);
@@ -292,12 +293,12 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
 void TKyVocLexiconFrm::RealizeVisibleTiles()
 {
-    // The scroll bar's change comes before the paint, so a tile scrolled into view is made in time.
+    // The scroll bar's change comes before the paint, so a tile scrolled into view is ready in time.
     const int left = Container->horizontalScrollBar()->value();
     const int right = left + Container->viewport()->width();
     for (TKyVocLexGroupItem* tile : FGroupItems) {
         if (tile->x() + tile->width() > left && tile->x() < right)
-            tile->Realize();
+            tile->Reach();
     }
 }
 
@@ -313,16 +314,17 @@ void TKyVocLexiconFrm::SetCurrentTile(int AIndex)
 {
     if (AIndex != CurrentSubjectID) {
         if (CurrentSubjectID >= 0 && CurrentSubjectID < int(FGroupItems.size()))
-            FGroupItems[std::size_t(CurrentSubjectID)]->ListGroup()->ClearSelection();
+            FGroupItems[std::size_t(CurrentSubjectID)]->ClearGroupSelection();
         CurrentSubjectID = AIndex;
     }
 }
 
 void TKyVocLexiconFrm::LoadSubjectPicture(TDEXImage& AImage, int N)
 {
-    const std::unique_ptr<TDibObject> dib = ReadMemoDibObject(odfLexicon, N, QStringLiteral("Words"));
-    if (dib && !dib->IsEmpty())
-        AImage.AssignDib(dib.get());
+    // The icon the tiles decoded already.
+    const TDEXBitmap* icon = FSubjects.Icon(odfLexicon, N);
+    if (icon && !icon->Empty())
+        AImage.SetDEXBitmap(icon);
     else
         AImage.SetCount(0);
 }
@@ -341,11 +343,11 @@ void TKyVocLexiconFrm::GroupClicked(TKyVocLexGroupItem* Sender)
     SetCurrentTile(Sender->SubjectID);
     ShowSubjectIcon(Sender->SubjectIndex);
     lbSubject->SetText(QStringLiteral("~B") + SubjectTitle(Sender->SubjectIndex));
-    const int row = Sender->ListGroup()->ItemIndex();
+    const int row = Sender->GroupIndex();
     if (row < 0)
         return;
     CurrentGroup = row;
-    const int record = Sender->ListGroup()->GetItemData(row);
+    const int record = Sender->GroupRecord(row);
     if (TODFFile* t = GoTo(record))
         lbGroup->SetText(t->GetStringValue(u"SetOf"));
     ShowGroupWords(record);

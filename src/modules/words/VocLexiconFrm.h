@@ -139,9 +139,10 @@ private:
     void UpdateSelectionButtons();
     void SizeSubjectList();
     void ScrollTilesTo(int x);
-    // The tiles in view and one on each side make their controls.
+    // The tiles in view are reached: a realized one reads its new subject, a painted one becomes a
+    // stop of the Tab key.
     void RealizeVisibleTiles();
-    // The shown tiles hidden and kept for the next category.
+    // The shown tiles let go of their controls and are kept for the next category.
     void RecycleTiles();
     void LoadSubjectPicture(TDEXImage& AImage, int N);
     QString SubjectTitle(int N);
@@ -204,8 +205,11 @@ private:
     TDexButton* cmdShowSearched { nullptr };
 
     std::vector<TKyVocLexGroupItem*> FGroupItems;
-    TLexSubjectIcons FSubjectIcons;
-    // Tiles of an earlier category, hidden, for the next one (children of FTiles).
+    TLexSubjects FSubjects;
+    // Made after FSubjects, which it borrows.
+    std::unique_ptr<TLexTilePictures> FTilePictures;
+    // Tiles of an earlier category for the next one (children of FTiles); those it leaves over are
+    // hidden.
     std::vector<TKyVocLexGroupItem*> FTilePool;
     std::vector<std::unique_ptr<TDibObject>> FGroupIcons;
     std::vector<std::unique_ptr<QImage>> FPics;

@@ -72,6 +72,7 @@ TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner)
     dexKinds = new TDEXImage(this);
     dexSubjIcon = new TDEXImage(this);
     dexSearchIcon = new TDEXImage(this);
+    FTilePictures = std::make_unique<TLexTilePictures>(dexKinds, &FSubjects);
 
     panMain = NewRoundPanel(this, 0xFFEEF3F8, 0);
     panMain->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {

@@ -1,5 +1,6 @@
-// The lexicon by subject: its grid and texts alone, then the screen on contentgen's lexicon:
-// tiles, lists, words, the selection into the notebook, the subject index and what the run keeps.
+// The lexicon by subject: its grid and texts alone, then the screen on contentgen's lexicon: tiles
+// (painted until reached for), lists, words, the selection into the notebook, the subject index and
+// what the run keeps.
 #include "VocScreenSupport.h"
 
 #include "controls/FxLabel.h"
@@ -12,6 +13,9 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 TEST(LexiconGrid, FourColumnsOnlyFromAWidthOf960)
 {
@@ -358,4 +362,145 @@ TEST_F(LexiconScreen, TilesKeptFromAnotherCategoryShowTheirNewSubjects)
     s->GroupItems()[1]->ListGroup()->SetItemIndex(0);
     settle();
     EXPECT_EQ(s->CurrentSubjectID, 1);
+}
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of the same size.
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int r = 0; r < x.height(); ++r) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(r));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(r));
+        for (int c = 0; c < x.width(); ++c) {
+            largest = std::max({ largest, std::abs(qRed(p[c]) - qRed(q[c])), std::abs(qGreen(p[c]) - qGreen(q[c])),
+                std::abs(qBlue(p[c]) - qBlue(q[c])), std::abs(qAlpha(p[c]) - qAlpha(q[c])) });
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// Only a tile the user reaches for makes its controls; until then it paints what they will show:
+// the opened tile with its group selected and the focus, the others plain.
+TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    advance(400);
+    const std::vector<TKyVocLexGroupItem*>& tiles = s->GroupItems();
+    ASSERT_GE(tiles.size(), 3u);
+    for (TKyVocLexGroupItem* tile : tiles)
+        EXPECT_TRUE(tile->findChildren<QWidget*>().isEmpty()) << tile->objectName().toStdString();
+    EXPECT_TRUE(tiles[0]->hasFocus());
+    EXPECT_EQ(tiles[0]->GroupIndex(), 0);
+    SaveShot(s->TileBox()->grab().toImage(), QStringLiteral("lexicon-tiles@%1x").arg(ExpectedScale()));
+    for (const int i : { 0, 1 }) {
+        SCOPED_TRACE(i);
+        TKyVocLexGroupItem* tile = tiles[std::size_t(i)];
+        const QImage painted = tile->grab().toImage();
+        ASSERT_NE(tile->ListGroup(), nullptr);
+        settle();
+        const QImage made = tile->grab().toImage();
+        SaveShot(painted, QStringLiteral("lexicon-tile-%1-painted@%2x").arg(i).arg(ExpectedScale()));
+        SaveShot(made, QStringLiteral("lexicon-tile-%1-made@%2x").arg(i).arg(ExpectedScale()));
+        EXPECT_LE(LargestChannelDifference(painted, made), 2);
+    }
+    EXPECT_TRUE(tiles[0]->ListGroup()->hasFocus());
+    EXPECT_EQ(tiles[0]->ListGroup()->ItemIndex(), 0);
+    EXPECT_EQ(tiles[1]->ListGroup()->ItemIndex(), -1);
+    // Taken back for the next category, the tiles let go of their controls.
+    s->OpenCategory(3, 0, 0);
+    for (TKyVocLexGroupItem* tile : s->GroupItems())
+        EXPECT_FALSE(tile->Realized());
+}
+
+TEST_F(LexiconScreen, PaintedTilesTakeKeysAndClicksAsTheirControlsDo)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    advance(400);
+    const std::vector<TKyVocLexGroupItem*>& tiles = s->GroupItems();
+    ASSERT_GE(tiles.size(), 3u);
+    ASSERT_GE(tiles[0]->GroupRecord(1), 1);
+
+    // A key on the focused tile moves its group, as the list does.
+    ASSERT_TRUE(tiles[0]->hasFocus());
+    QTest::keyClick(tiles[0], Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(tiles[0]->Realized());
+    EXPECT_EQ(s->CurrentGroup, 1);
+    EXPECT_EQ(tiles[0]->ListGroup()->ItemIndex(), 1);
+
+    // A press on the first group row of the next tile selects that group and clears the other.
+    const int record = tiles[1]->GroupRecord(0);
+    click(tiles[1], QPoint(150, 96));
+    EXPECT_TRUE(tiles[1]->Realized());
+    EXPECT_EQ(s->CurrentSubjectID, 1);
+    EXPECT_EQ(s->CurrentGroup, 0);
+    EXPECT_EQ(tiles[1]->ListGroup()->GetItemData(0), record);
+    EXPECT_EQ(tiles[1]->ListGroup()->ItemIndex(), 0);
+    EXPECT_FALSE(tiles[0]->ListGroup()->GetListItem(1)->Selected());
+    EXPECT_GT(s->WordList()->Count(), 0);
+
+    // The icon of a third lists all its subject's words.
+    click(tiles[2], QPoint(44, 40));
+    EXPECT_EQ(s->CurrentSubjectID, 2);
+    EXPECT_EQ(s->GroupLabel()->Text(), QStringLiteral("All"));
+    EXPECT_TRUE(tiles[2]->ListGroup()->hasFocus());
+}
+
+// As the lists of the tiles in view were, the painted tiles in view are stops of the Tab key; the
+// focus that reaches one goes on to its list once the tile is made.
+TEST_F(LexiconScreen, TabGoesFromTileToTileInView)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    advance(400);
+    const std::vector<TKyVocLexGroupItem*>& tiles = s->GroupItems();
+    ASSERT_GE(tiles.size(), 8u);
+    ASSERT_TRUE(tiles[0]->hasFocus());
+    QTest::keyClick(tiles[0], Qt::Key_Tab);
+    EXPECT_TRUE(tiles[1]->hasFocus());
+    EXPECT_FALSE(tiles[1]->Realized());
+    EXPECT_EQ(tiles.back()->focusPolicy(), Qt::NoFocus);
+    QTest::keyClick(tiles[1], Qt::Key_Down);
+    EXPECT_TRUE(tiles[1]->ListGroup()->hasFocus());
+    EXPECT_EQ(s->CurrentSubjectID, 1);
+}
+
+TEST_F(LexiconScreen, TilePicturesStayWithinTheirBudget)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->Table()->SetActive(true);
+    TLexTilePictures pictures(nullptr, nullptr);
+    const QSize big(1000, 1000);
+    const qint64 first = pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey();
+    EXPECT_EQ(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
+    // Focused and not in turn, so a buffer taken over from the picture that went holds other corners.
+    const int last = LexFirstSubject + 19;
+    for (int n = LexFirstSubject + 1; n <= last; ++n) {
+        pictures.Picture(s->Table(), n, big, 1, -1, false, n % 2 == 0);
+        EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
+    }
+    TLexTilePictures fresh(nullptr, nullptr);
+    EXPECT_EQ(LargestChannelDifference(pictures.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0),
+                  fresh.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0)),
+        0);
+    // The first went to make room, and is drawn again.
+    EXPECT_NE(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
+    // One larger than the whole budget is drawn but not kept.
+    const QImage& huge = pictures.Picture(s->Table(), LexFirstSubject, QSize(300, 60000), 1, -1, false, false);
+    EXPECT_EQ(huge.height(), 60000);
+    EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
 }
