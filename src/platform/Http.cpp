@@ -172,6 +172,9 @@ public:
         }
         // Signals would reach whichever thread runs the transfer.
         curl_easy_setopt(FCurl, CURLOPT_NOSIGNAL, 1L);
+        // Larger pieces than curl's default: fewer writes and progress calls for a big file. Every
+        // request asks the same, so the kept handle keeps its buffer from a HEAD to the GET.
+        curl_easy_setopt(FCurl, CURLOPT_BUFFERSIZE, kDownloadBuffer);
         curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, FMessage);
         const long resolve = options.Family == EAddressFamily::IPv4 ? CURL_IPRESOLVE_V4
             : options.Family == EAddressFamily::IPv6                 ? CURL_IPRESOLVE_V6
@@ -343,8 +346,6 @@ THttpTransfer THttpClient::GetToDevice(
     if (!FHandles->Easy)
         return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
     TRequest request(FOptions, *FHandles);
-    // Larger pieces than curl's default: fewer writes and progress calls for a big file.
-    curl_easy_setopt(request.Curl(), CURLOPT_BUFFERSIZE, long(kDownloadBuffer));
     request.Receiver().Device = &sink;
     request.Receiver().OnProgress = &onProgress;
     THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));
