@@ -46,6 +46,11 @@ struct TServer {
                     });
             };
         };
+        // As a web server is set up: a kept connection serves many requests (httplib closes it
+        // after 5 by default, which would make every other HEAD and GET connect anew), and
+        // replies go out without waiting on Nagle's algorithm.
+        Http.set_keep_alive_max_count(1000);
+        Http.set_tcp_nodelay(true);
         Http.Get("/OrvApps/Kyvel/5.bin", serve(Small));
         Http.Get("/OrvApps/Kyvel/50.bin", serve(Large));
         Port = Http.bind_to_any_port("127.0.0.1");
@@ -140,18 +145,25 @@ int main(int argc, char** argv)
     for (int mb : { 5, 50 }) {
         benchmark::RegisterBenchmark(("Download_Ours_" + std::to_string(mb) + "MB").c_str(), Ours, mb)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("Download_Layer_" + std::to_string(mb) + "MB").c_str(), Layer, mb)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
         benchmark::RegisterBenchmark(("Download_Curl_" + std::to_string(mb) + "MB").c_str(), Curl, mb)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
     }
     InitializeInterleaved(argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("peer: %s, one easy handle kept between runs, GET into a reserved string, a buffer of 256 KiB as ours\n",
+    std::printf("peer: %s, one easy handle kept between runs, GET into a reserved string, a buffer of 256 KiB as ours; "
+                "server: kept connections for 1000 requests, TCP_NODELAY; medians of 5 interleaved repetitions\n",
         curl_version());
     reporter.PrintRatio("Download_Ours_5MB", "Download_Curl_5MB", "goal <= 1.1");
     reporter.PrintRatio("Download_Ours_50MB", "Download_Curl_50MB", "goal <= 1.1");

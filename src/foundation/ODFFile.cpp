@@ -184,7 +184,10 @@ void TODFFile::openExisting(const QString& fileName, qint64 position, std::uint1
     if (FArchived) {
         FIndexFieldType = GetIndexFieldType();
         FPackedKey = odaHeader.hdaIndexed == 1 ? GetStructOfName(IndexFieldname()) : nullptr;
-        readPackedKeys();
+        // Read at the first seek: a big dictionary's keys would cost every opening a sweep of
+        // the file, and a table opened at start-up may not be searched for a while.
+        FPackedKeys.clear();
+        FPackedTree.clear();
     }
     if (ready() && odfHeader.hdfRecNum > 0) {
         CurrentRecord = 1;

@@ -467,8 +467,8 @@ private:
     TStructItem* FPackedKey { nullptr }; // the field of the records' order, when they have one
     // The bytes of FPackedKey of every record, up to their last that is not zero, in a slot of its
     // own: record n's at slot n - 1, its count first (PackedKeyLong, and then its first bytes, for a
-    // key longer than a slot holds). A packed table never changes, so they are read once, at
-    // opening, and its seeks compare them without reading a record, one slot a probe.
+    // key longer than a slot holds). A packed table never changes, so they are read once, at its
+    // first seek, and its seeks compare them without reading a record, one slot a probe.
     static constexpr std::size_t PackedKeySlot = 16;
     static constexpr std::uint8_t PackedKeyLong = 0xFF;
     std::vector<std::uint8_t> FPackedKeys;

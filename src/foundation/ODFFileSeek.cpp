@@ -26,6 +26,9 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     if (table.FArchived && (FPackedFields = table.packedFieldsThrough(FOffset)) == 0)
         return;
     FAside = true;
+    // A table without keys to keep finds that out at once, so asking again costs nothing.
+    if (table.FArchived && &field == table.FPackedKey && table.FPackedKeys.empty())
+        table.readPackedKeys();
     FKeyColumn = &field == table.FPackedKey && table.FPackedKeys.size() == table.FPackedPositions.size() * PackedKeySlot;
     // Where the fields read aside end: the key's end, unless damaged descriptors say otherwise.
     std::size_t bytes = FOffset + FWidth;

@@ -85,23 +85,82 @@ THttpRules RulesOf(const THttpOptions& options)
     return THttpRules { options.FollowRedirects, 10, options.MaxSize };
 }
 
-// One handle with what every request here shares. Redirects are followed here, one transfer
-// each, so that the reply check sees every hop before it is taken.
-class TRequest {
+// The easy and multi handle of the calling thread, lent to one client at a time, so that a
+// worker that fetches again makes neither anew (a multi handle opens a socket pair for its
+// wake-ups). Freed when the thread ends.
+struct TThreadHandles {
+    CURL* Easy { nullptr };
+    CURLM* Multi { nullptr };
+    bool Lent { false };
+
+    ~TThreadHandles()
+    {
+        if (Multi)
+            curl_multi_cleanup(Multi);
+        if (Easy)
+            curl_easy_cleanup(Easy);
+    }
+};
+
+thread_local TThreadHandles ThreadHandles;
+
+} // namespace
+
+// The thread's handles while nobody else on it holds them (a request made from inside another's
+// progress call gets handles of its own); the multi handle is made on first need.
+class THttpHandles {
 public:
-    // A handle of its own, or one lent by a client, which is set up afresh for this request,
-    // with the client's multi handle when it has one.
-    TRequest(const THttpOptions& options, CURL* lent = nullptr, CURLM** multi = nullptr)
-        : FOptions(options)
-        , FOwned(lent == nullptr)
-        , FLentMulti(multi)
+    THttpHandles()
     {
         GlobalInit();
-        FCurl = lent ? lent : curl_easy_init();
-        if (!FCurl)
+        if (!ThreadHandles.Lent) {
+            if (!ThreadHandles.Easy)
+                ThreadHandles.Easy = curl_easy_init();
+            if (ThreadHandles.Easy) {
+                ThreadHandles.Lent = true;
+                FKept = true;
+                Easy = ThreadHandles.Easy;
+                Multi = ThreadHandles.Multi;
+                return;
+            }
+        }
+        Easy = curl_easy_init();
+    }
+    ~THttpHandles()
+    {
+        if (FKept) {
+            ThreadHandles.Multi = Multi;
+            ThreadHandles.Lent = false;
             return;
-        if (lent)
-            curl_easy_reset(FCurl);
+        }
+        if (Multi)
+            curl_multi_cleanup(Multi);
+        if (Easy)
+            curl_easy_cleanup(Easy);
+    }
+    THttpHandles(const THttpHandles&) = delete;
+    THttpHandles& operator=(const THttpHandles&) = delete;
+
+    CURL* Easy { nullptr };
+    CURLM* Multi { nullptr };
+
+private:
+    bool FKept { false };
+};
+
+namespace {
+
+// One request on lent handles, set up afresh with what every request here shares. Redirects
+// are followed here, one transfer each, so that the reply check sees every hop before it is
+// taken.
+class TRequest {
+public:
+    TRequest(const THttpOptions& options, THttpHandles& handles)
+        : FOptions(options)
+        , FHandles(handles)
+        , FCurl(handles.Easy)
+    {
+        curl_easy_reset(FCurl);
         curl_easy_setopt(FCurl, CURLOPT_SHARE, Share());
         curl_easy_setopt(FCurl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(FCurl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -113,6 +172,9 @@ public:
         }
         // Signals would reach whichever thread runs the transfer.
         curl_easy_setopt(FCurl, CURLOPT_NOSIGNAL, 1L);
+        // Larger pieces than curl's default: fewer writes and progress calls for a big file. Every
+        // request asks the same, so the kept handle keeps its buffer from a HEAD to the GET.
+        curl_easy_setopt(FCurl, CURLOPT_BUFFERSIZE, kDownloadBuffer);
         curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, FMessage);
         const long resolve = options.Family == EAddressFamily::IPv4 ? CURL_IPRESOLVE_V4
             : options.Family == EAddressFamily::IPv6                 ? CURL_IPRESOLVE_V6
@@ -131,8 +193,11 @@ public:
     }
     ~TRequest()
     {
-        if (FCurl && FOwned)
-            curl_easy_cleanup(FCurl);
+        // The handle outlives the request: nothing of it may point here any more.
+        curl_easy_setopt(FCurl, CURLOPT_HTTPHEADER, nullptr);
+        curl_easy_setopt(FCurl, CURLOPT_ERRORBUFFER, nullptr);
+        curl_easy_setopt(FCurl, CURLOPT_HEADERDATA, nullptr);
+        curl_easy_setopt(FCurl, CURLOPT_WRITEDATA, nullptr);
         curl_slist_free_all(FHeaders);
     }
     TRequest(const TRequest&) = delete;
@@ -169,12 +234,11 @@ private:
             cancelled = true;
             return CURLE_ABORTED_BY_CALLBACK;
         }
-        // A client's multi handle serves all its requests: one is not made per transfer.
-        CURLM* multi = FLentMulti && *FLentMulti ? *FLentMulti : curl_multi_init();
+        if (!FHandles.Multi)
+            FHandles.Multi = curl_multi_init();
+        CURLM* multi = FHandles.Multi;
         if (!multi)
             return CURLE_OUT_OF_MEMORY;
-        if (FLentMulti)
-            *FLentMulti = multi;
         curl_multi_add_handle(multi, FCurl);
         CURLcode result = CURLE_OK;
         {
@@ -204,8 +268,6 @@ private:
             }
         }
         curl_multi_remove_handle(multi, FCurl);
-        if (!FLentMulti)
-            curl_multi_cleanup(multi);
         return result;
     }
 
@@ -215,9 +277,8 @@ private:
     }
 
     const THttpOptions& FOptions;
-    bool FOwned;
-    CURLM** FLentMulti;
-    CURL* FCurl { nullptr };
+    THttpHandles& FHandles;
+    CURL* FCurl;
     TReceiver FReceiver;
     // The extra request headers, which curl reads until the transfer is over.
     curl_slist* FHeaders { nullptr };
@@ -241,11 +302,12 @@ THttpTransfer TransferOf(const THttpReplyCheck& check, THttpReplyCheck::EEnd end
 THttpReply HttpGet(const QString& url, const THttpOptions& options)
 {
     THttpReply reply;
-    TRequest request(options);
-    if (!request.Curl()) {
+    THttpHandles handles;
+    if (!handles.Easy) {
         reply.Error = QStringLiteral("cannot start a transfer");
         return reply;
     }
+    TRequest request(options, handles);
     THttpReplyCheck check(url.toUtf8(), RulesOf(options));
     request.Receiver().Body = &reply.Body;
     bool cancelled = false;
@@ -260,24 +322,17 @@ THttpReply HttpGet(const QString& url, const THttpOptions& options)
 
 THttpClient::THttpClient(const THttpOptions& options)
     : FOptions(options)
+    , FHandles(std::make_unique<THttpHandles>())
 {
-    GlobalInit();
-    FCurl = curl_easy_init();
 }
 
-THttpClient::~THttpClient()
-{
-    if (FMulti)
-        curl_multi_cleanup(static_cast<CURLM*>(FMulti));
-    if (FCurl)
-        curl_easy_cleanup(static_cast<CURL*>(FCurl));
-}
+THttpClient::~THttpClient() = default;
 
 THttpTransfer THttpClient::Head(const QString& url)
 {
-    if (!FCurl)
+    if (!FHandles->Easy)
         return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
-    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
+    TRequest request(FOptions, *FHandles);
     curl_easy_setopt(request.Curl(), CURLOPT_NOBODY, 1L);
     THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));
     bool cancelled = false;
@@ -288,11 +343,9 @@ THttpTransfer THttpClient::Head(const QString& url)
 THttpTransfer THttpClient::GetToDevice(
     const QString& url, QIODevice& sink, const std::function<void(qint64 received, qint64 total)>& onProgress)
 {
-    if (!FCurl)
+    if (!FHandles->Easy)
         return THttpTransfer { .Error = QStringLiteral("cannot start a transfer") };
-    TRequest request(FOptions, static_cast<CURL*>(FCurl), reinterpret_cast<CURLM**>(&FMulti));
-    // Larger pieces than curl's default: fewer writes and progress calls for a big file.
-    curl_easy_setopt(request.Curl(), CURLOPT_BUFFERSIZE, long(kDownloadBuffer));
+    TRequest request(FOptions, *FHandles);
     request.Receiver().Device = &sink;
     request.Receiver().OnProgress = &onProgress;
     THttpReplyCheck check(url.toUtf8(), RulesOf(FOptions));

@@ -1,6 +1,6 @@
 #pragma once
-// HTTP requests on libcurl. Each call is one transfer on its own handle, so any thread may make
-// one; the caller's thread waits for it. All handles share one cache of connections and names.
+// HTTP requests on libcurl. Any thread may make one; the caller's thread waits for it. A thread
+// keeps its handles between requests, and all threads share one cache of connections and names.
 // What a reply may be (status, length, redirects, body limit) is THttpReplyCheck's to say.
 
 #include "platform/Net.h"
@@ -10,9 +10,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 class QIODevice;
+class THttpHandles;
 
 struct THttpOptions {
     // IPv6 also for a host name, as the program asks when only IPv6 reached the server.
@@ -64,7 +66,7 @@ struct THttpTransfer {
 };
 
 // An HTTP client for one thread: its requests share one handle, so a HEAD and the GET after it
-// go over one connection.
+// go over one connection. It holds its thread's kept handles while it lives.
 class THttpClient {
 public:
     explicit THttpClient(const THttpOptions& options = {});
@@ -87,9 +89,7 @@ public:
 
 private:
     THttpOptions FOptions;
-    void* FCurl { nullptr };
-    // The multi handle that waits for the client's transfers when a stop may come.
-    void* FMulti { nullptr };
+    std::unique_ptr<THttpHandles> FHandles;
 };
 
 // One request on a client of its own.

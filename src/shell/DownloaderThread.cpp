@@ -117,8 +117,10 @@ void TDownloaderThread::Run()
     // A progress bar needs no more than a few updates a second; each one wakes the GUI thread.
     auto lastQueued = std::chrono::steady_clock::now() - kProgressEvery;
     const auto queueProgress = [&] {
+        if (!FShowsProgress)
+            return;
         const auto now = std::chrono::steady_clock::now();
-        if (!FShowsProgress || now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
+        if (now - lastQueued < kProgressEvery || FProgressQueued.exchange(true))
             return;
         lastQueued = now;
         QMetaObject::invokeMethod(this, [this] { UpdateProgress(); }, Qt::QueuedConnection);
@@ -144,7 +146,9 @@ void TDownloaderThread::Run()
     http.Options().MaxSize = limit;
     http.Options().TimeoutMs = DownloadTimeLimitMs(limit);
     const THttpTransfer get = http.GetToDevice(URL, *FMem, [&](qint64 received, qint64) {
-        FPos = received;
+        // Relaxed: a full fence here would wait for the piece just copied to reach the cache,
+        // on every piece; the GUI thread only shows the figure.
+        FPos.store(received, std::memory_order_relaxed);
         queueProgress();
     });
     // A HEAD without a length (a chunked reply) leaves the GET's, when it has one, to check by.

@@ -75,12 +75,15 @@ QImage SplashTitlePicture()
 
 TSplashTitle::TSplashTitle(QWidget* parent)
     : QWidget(parent)
-    , FPicture(SplashTitlePicture())
 {
 }
 
 void TSplashTitle::paintEvent(QPaintEvent*)
 {
+    // Drawn when first shown, which falls in the splash's fixed wait; its fonts are then ready
+    // for the screens after it.
+    if (FPicture.isNull())
+        FPicture = SplashTitlePicture();
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QRectF(rect()), FPicture);

@@ -335,6 +335,26 @@ TEST_F(ODFSeekTest, PackedTablesAreSearchedInTheirOwnOrder)
     EXPECT_EQ(p->Seek(QByteArray("APPLE")), 1u);
 }
 
+TEST_F(ODFSeekTest, APackedTablesKeysAreReadAtItsFirstSeekWhereverItStands)
+{
+    auto t = words("late.odf", { "pear", "Apple", "fig", "banana", "kiwi" }, idxo_CaseSensitive);
+    ASSERT_TRUE(t->CreateArchive(path("late.oda")));
+    for (const std::uint32_t before : { 0u, 1u, 4u, 5u }) {
+        auto p = TODFFile::Create(path("late.oda"), odfReadOnly);
+        // Reading ahead and back first leaves the table elsewhere than at its opening.
+        for (std::uint32_t n = 1; n <= before; ++n)
+            p->Go(n);
+        if (before > 1)
+            p->Go(before - 1);
+        EXPECT_EQ(p->Seek(QByteArray("kiwi")), 4u) << before;
+        EXPECT_EQ(p->GetStringValue(u"Word"), "kiwi");
+        EXPECT_EQ(p->Seek(QByteArray("zebra")), 0u);
+        EXPECT_EQ(p->SeekNear(QByteArray("ba")), 2);
+        p->Go(1);
+        EXPECT_EQ(p->GetStringValue(u"Word"), "Apple") << "the sweep of the keys leaves the records as they are";
+    }
+}
+
 TEST_F(ODFSeekTest, PackedTablesOfEveryShapeSeekAsTheTableTheyWerePackedFrom)
 {
     // Sizes around powers of two give the search tree its lopsided shapes; some keys are longer

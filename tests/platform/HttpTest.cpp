@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,6 +64,9 @@ protected:
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 return !FStopping && sink.write("s", 1);
             });
+        });
+        FServer.Get("/agent", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("User-Agent"), "text/plain");
         });
         // Connections that curl keeps open would hold the server's stop for the default 5 s.
         FServer.set_keep_alive_timeout(1);
@@ -281,6 +285,65 @@ TEST_F(HttpTest, AStreamThatRefusesAWriteFailsTheTransfer)
     const THttpTransfer get = HttpGetToDevice(url("/big"), closed);
     EXPECT_FALSE(get.Ok());
     EXPECT_EQ(get.Received, 0);
+}
+
+TEST_F(HttpTest, AThreadsKeptHandlesCarryNothingFromOneRequestToTheNext)
+{
+    serve("127.0.0.1");
+    THttpOptions named;
+    named.UserAgent = "KYVARNEL";
+    EXPECT_EQ(HttpGet(url("/agent"), named).Body, "KYVARNEL");
+    EXPECT_EQ(HttpGet(url("/agent")).Body, "") << "no user agent left from the request before";
+    ASSERT_TRUE(HttpHead(url("/big")).Ok());
+    EXPECT_EQ(HttpGet(url("/big")).Body.size(), 5000) << "a GET after a HEAD has its body";
+
+    // A transfer stopped midway, then one that may be stopped too, on the same multi handle.
+    std::stop_source first;
+    THttpOptions stoppable;
+    stoppable.TimeoutMs = 0;
+    stoppable.Stop = first.get_token();
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        first.request_stop();
+    });
+    EXPECT_TRUE(HttpGetToDevice(url("/slow"), sink, stoppable).Cancelled);
+    stopper.join();
+    std::stop_source second;
+    stoppable.Stop = second.get_token();
+    stoppable.TimeoutMs = 5000;
+    const THttpReply after = HttpGet(url("/big"), stoppable);
+    EXPECT_TRUE(after.Ok()) << after.Error.toStdString();
+    EXPECT_EQ(after.Body.size(), 5000);
+}
+
+TEST_F(HttpTest, NestedRequestsAndOtherThreadsGetHandlesOfTheirOwn)
+{
+    serve("127.0.0.1");
+    // A request from inside another's progress call, on the thread that holds the kept handles.
+    THttpClient outer;
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QByteArray inner;
+    const THttpTransfer get = outer.GetToDevice(url("/chunked"), sink, [&](qint64, qint64) {
+        if (inner.isEmpty())
+            inner = HttpGet(url("/text")).Body;
+    });
+    EXPECT_TRUE(get.Ok()) << get.Error.toStdString();
+    EXPECT_EQ(sink.data().size(), 300000);
+    EXPECT_EQ(inner, "AppInfo=KYVARNEL\r\n");
+
+    std::atomic<int> whole { 0 };
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&] {
+            for (int j = 0; j < 5; ++j)
+                whole += HttpGet(url("/big")).Body == QByteArray(5000, 'x');
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(whole, 20);
 }
 
 TEST(Net, NumericIPv6AddressesAreToldApart)
