@@ -361,7 +361,7 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
             first = false;
             switch (k) {
             case vtNumber: case vtDate: case vtLogical: Value = v; break;
-            case vtText: st = t; break;
+            case vtText: st = std::move(t); break;
             case vtObject: obj = o; Value = ObjectNumber(o); break;
             default: break;
             }
