@@ -157,10 +157,10 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
 TVariableItem* TVariableList::GetVar(const QString& name) const
 {
     // Looked up on every use of a variable: the name without its "$" is compared in place.
-    const QStringView wanted = name.startsWith(u'$') ? QStringView(name).mid(1) : QStringView(name);
+    const QStringView wanted = !name.isEmpty() && name.front() == u'$' ? QStringView(name).mid(1) : QStringView(name);
     for (const auto& item : FList) {
         const QString& n = item->Name;
-        if (n.size() == wanted.size() + 1 && n.startsWith(u'$') && SameTextAscii(QStringView(n).mid(1), wanted))
+        if (n.size() == wanted.size() + 1 && n.front() == u'$' && SameTextAscii(QStringView(n).mid(1), wanted))
             return item.get();
     }
     return nullptr;
