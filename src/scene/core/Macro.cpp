@@ -160,7 +160,12 @@ TVariableItem* TVariableList::GetVar(const QString& name) const
     const QStringView wanted = !name.isEmpty() && name.front() == u'$' ? QStringView(name).mid(1) : QStringView(name);
     for (const auto& item : FList) {
         const QString& n = item->Name;
-        if (n.size() == wanted.size() + 1 && n.front() == u'$' && SameTextAscii(QStringView(n).mid(1), wanted))
+        if (n.size() != wanted.size() + 1 || n.front() != u'$')
+            continue;
+        // Most names of a script differ in their first letter.
+        if (!wanted.isEmpty() && FoldAscii(n[1].unicode()) != FoldAscii(wanted[0].unicode()))
+            continue;
+        if (SameTextAscii(QStringView(n).mid(1), wanted))
             return item.get();
     }
     return nullptr;
