@@ -54,7 +54,9 @@ QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber)
     // A meaning typed on several lines would otherwise split its word line in two.
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     QString meaning = AMeaning;
-    meaning.replace(breaks, QStringLiteral(" "));
+    // Rare, and the expression is costly on a month of words: looked for only where a break is.
+    if (meaning.contains(u'\r') || meaning.contains(u'\n'))
+        meaning.replace(breaks, QStringLiteral(" "));
     return AWord + u':' + meaning + u'\\' + QString::number(ANumber);
 }
 

@@ -156,10 +156,18 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
 
 TVariableItem* TVariableList::GetVar(const QString& name) const
 {
-    const QString wanted = name.startsWith(u'$') ? name : u'$' + name;
-    for (const auto& item : FList)
-        if (SameTextAscii(item->Name, wanted))
+    // Looked up on every use of a variable: the name without its "$" is compared in place.
+    const QStringView wanted = !name.isEmpty() && name.front() == u'$' ? QStringView(name).mid(1) : QStringView(name);
+    for (const auto& item : FList) {
+        const QString& n = item->Name;
+        if (n.size() != wanted.size() + 1 || n.front() != u'$')
+            continue;
+        // Most names of a script differ in their first letter.
+        if (!wanted.isEmpty() && FoldAscii(n[1].unicode()) != FoldAscii(wanted[0].unicode()))
+            continue;
+        if (SameTextAscii(QStringView(n).mid(1), wanted))
             return item.get();
+    }
     return nullptr;
 }
 

@@ -251,7 +251,7 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     std::uint8_t kind = vtNumber;
     TDGScene* scene = Info ? Info->Animator : nullptr;
     TDGObjBase* varObj = nullptr;
-    if (ttkString.startsWith(u'$') && Info && Info->VarList) {
+    if (!ttkString.isEmpty() && ttkString.front() == u'$' && Info && Info->VarList) {
         TVariableItem* v = Info->VarList->GetVar(ttkString);
         if (!v && scene)
             v = scene->GlobalVarList.GetVar(ttkString);
@@ -361,7 +361,7 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
             first = false;
             switch (k) {
             case vtNumber: case vtDate: case vtLogical: Value = v; break;
-            case vtText: st = t; break;
+            case vtText: st = std::move(t); break;
             case vtObject: obj = o; Value = ObjectNumber(o); break;
             default: break;
             }

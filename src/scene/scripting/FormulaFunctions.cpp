@@ -231,9 +231,15 @@ std::uint8_t fnStrDelete(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     QString s = v[0].Str();
     const std::int64_t start = std::max<std::int64_t>(Near(v[1].Num()), 1);
     const std::int64_t count = Near(v[2].Num());
-    if (count > 0 && start <= s.size())
-        s.remove(qsizetype(start - 1), qsizetype(std::min<std::int64_t>(count, s.size())));
-    return Text(st, s);
+    if (count <= 0 || start > s.size())
+        return Text(st, std::move(s));
+    // The text is mostly a variable's too: copying only what is kept spares detaching all of it.
+    const qsizetype from = qsizetype(start - 1);
+    const qsizetype end = count >= s.size() - from ? s.size() : from + qsizetype(count);
+    QString kept;
+    kept.reserve(from + s.size() - end);
+    kept.append(QStringView(s).left(from)).append(QStringView(s).mid(end));
+    return Text(st, std::move(kept));
 }
 
 std::uint8_t fnLen(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)

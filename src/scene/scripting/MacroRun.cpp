@@ -448,7 +448,7 @@ void TMacroItem::EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVariableList
         Object = {};
         break;
     case vtText:
-        Text = st;
+        Text = std::move(st);
         break;
     case vtObject:
         Object = obj;

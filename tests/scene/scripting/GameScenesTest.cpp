@@ -123,7 +123,7 @@ TEST(GameScenes, ALongWordTextIsReadWholeAcrossItsPieces)
         seen << QString::number(row) + u' ' + text;
     };
     ExecuteMacroText(&scene, nullptr,
-        u"For $r = 1 to 700\nIf GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r) # ($r + 1000)\n"
+        u"For $r = 1 to 700\nIf VAL(GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r)) # ($r + 1000)\n"
         u"RaiseString NULL $r, GETTABLEDATA(GETOBJECT(\"Words\"), \"Word\", $r)\nEndIf\nEndFor\n"
         u"RaiseString NULL 700, GETTABLEDATA(GETOBJECT(\"Words\"), \"Meaning\", 700)"_qs);
     EXPECT_EQ(seen, QStringList { u"700 ngh\u0129a s\u1ed1 700"_qs });
