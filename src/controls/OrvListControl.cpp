@@ -155,6 +155,16 @@ void TOrvListControl::PaintModelPicture(QPainter& painter)
     ListModel()->PaintContent(painter, QPointF(bounce.x(), bounce.y()), 1.0f, 1.0f);
 }
 
+// The rows are painted from their own pictures; the model's surface shows nothing, so there is
+// nothing to clear or draw on it.
+void TOrvListControl::RefreshContent()
+{
+    if (!Model() || IsUpdating())
+        return;
+    ListModel()->Validating = false;
+    update();
+}
+
 void TOrvListControl::KeyDown(int& key, QChar& keyChar, TShiftState shift)
 {
     const bool plain = !shift.testFlag(TShiftFlag::Shift) && !shift.testFlag(TShiftFlag::Ctrl);

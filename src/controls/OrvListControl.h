@@ -155,6 +155,7 @@ protected:
     void VertScrollChanged(QObject* Sender, int Value) override;
     void StopSwiping() override;
     void PaintModelPicture(QPainter& painter) override;
+    void RefreshContent() override;
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;

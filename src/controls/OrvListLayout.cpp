@@ -51,7 +51,10 @@ void TOrvListModel::ClearCaches()
     FCachedFrom = 0;
     FCachedTo = -1;
     FNeedCheckCach = false;
-    TExerciseModel::ClearCaches();
+    // A shown list's surface is only as large as the last row drawn through it; it is kept for
+    // the next, and let go of when the list is hidden.
+    if (!Visible())
+        TExerciseModel::ClearCaches();
 }
 
 void TOrvListModel::Renumbering()
