@@ -252,11 +252,8 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     TDGScene* scene = Info ? Info->Animator : nullptr;
     TDGObjBase* varObj = nullptr;
     if (!ttkString.isEmpty() && ttkString.front() == u'$' && Info && Info->VarList) {
-        TVariableItem* v = Info->VarList->GetVar(ttkString);
-        if (!v && scene)
-            v = scene->GlobalVarList.GetVar(ttkString);
-        if (!v && scene && scene->AppVarList)
-            v = scene->AppVarList->GetVar(ttkString);
+        TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
+            scene ? scene->AppVarList : nullptr);
         if (v) {
             kind = v->VarType;
             switch (v->VarType) {

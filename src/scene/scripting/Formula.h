@@ -3,6 +3,7 @@
 // (ParseFormula), bound to its scene (TFormula::Prepare) and evaluated whenever its script line
 // runs (TFormula::GetValue, GetFormulaValue).
 
+#include "scene/core/Macro.h"
 #include "scene/core/SceneTypes.h"
 
 #include <QString>
@@ -116,6 +117,7 @@ public:
 private:
     // The name as parsed, kept for binding again.
     QString FSourceName;
+    TVarBinding FVar;
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.

@@ -475,13 +475,8 @@ void TMacroItem::EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars)
 
 TVariableItem* TMacroItem::FindVariable(const QString& AName, TVariableList& Vars) const
 {
-    if (TVariableItem* v = Vars.GetVar(AName))
-        return v;
-    if (!FParent)
-        return nullptr;
-    if (TVariableItem* v = FParent->GlobalVarList.GetVar(AName))
-        return v;
-    return FParent->AppVarList ? FParent->AppVarList->GetVar(AName) : nullptr;
+    return FVar.Find(AName, &Vars, FParent ? &FParent->GlobalVarList : nullptr,
+        FParent ? FParent->AppVarList : nullptr);
 }
 
 void TMacroItem::AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text,
