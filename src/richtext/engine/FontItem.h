@@ -142,7 +142,12 @@ private:
     // The platform font's advance of one character in device pixels, kept once measured.
     float PlatformAdvance(char16_t ch);
     float PlatformRunWidth(QStringView run) const;
+    struct TShapedRun;
+    // The run shaped in the platform font, kept; null where Qt lays out no line.
+    const TShapedRun* ShapedRun(QStringView run);
     float DrawPlatformRun(QPainter& Canvas, float x, float top, QStringView run);
+    // DrawLeader's marks in one glyph run; false, nothing drawn, where the mark is not one glyph.
+    bool DrawPlatformLeader(QPainter& Canvas, float x1, float x2, float y, float w, char16_t ch);
 
     TCharFormat FAttributes;
     std::int32_t FEmSize { 0 };

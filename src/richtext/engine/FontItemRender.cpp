@@ -252,24 +252,32 @@ float TFontItem::TextWidth(const char16_t* p, int Count)
 
 // Drawing --------------------------------------------------------------------------------------
 
+const TFontItem::TShapedRun* TFontItem::ShapedRun(QStringView run)
+{
+    // Looked up over the buffer's own characters; copied only when shaped anew.
+    auto shaped = FShapedRuns.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(run.utf16()), run.size()));
+    if (shaped != FShapedRuns.cend())
+        return &*shaped;
+    const QString text = run.toString();
+    QTextLayout layout(text, FLayoutFont, TextLayoutDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return nullptr;
+    if (FShapedRuns.size() >= kMaxShapedRuns)
+        FShapedRuns.clear();
+    return &*FShapedRuns.insert(text, { layout.glyphRuns(), PlatformRunWidth(run) });
+}
+
 float TFontItem::DrawPlatformRun(QPainter& Canvas, float x, float top, QStringView run)
 {
     if (run.isEmpty())
         return 0;
     const float s = Scale();
-    const QString text = run.toString();
-    auto shaped = FShapedRuns.constFind(text);
-    if (shaped == FShapedRuns.cend()) {
-        QTextLayout layout(text, FLayoutFont, TextLayoutDevice());
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid())
-            return 0;
-        if (FShapedRuns.size() >= kMaxShapedRuns)
-            FShapedRuns.clear();
-        shaped = FShapedRuns.insert(text, { layout.glyphRuns(), PlatformRunWidth(run) });
-    }
+    const TShapedRun* shaped = ShapedRun(run);
+    if (!shaped)
+        return 0;
     // Whole device pixels keep the glyphs as crisp as the font's hinting makes them.
     const QPointF at(RoundHalfEven(double(x) * s), RoundHalfEven(double(top - FOffsetY) * s));
     Canvas.setPen(QColor::fromRgba(RGBToAlphaColor(FDrawColor)));
@@ -412,8 +420,48 @@ void TFontItem::DrawLeader(QPainter& Canvas, float x1, float x2, float y, int St
     const float w = CharWidth(ch);
     if (!(w > 0))
         return;
+    // A mark with no line under or through it is the same glyph at each step: one draw call
+    // for the whole leader instead of one per mark.
+    if (!MeasuringDibFont() && CurrentUnderline == 0 && FAttributes.ftStrikethrough == 0
+        && DrawPlatformLeader(Canvas, x1, x2, y, w, ch))
+        return;
     for (float x = x1 + w; x + w < x2; x += w)
         TextOut(Canvas, x, y, &ch, 1);
+}
+
+bool TFontItem::DrawPlatformLeader(QPainter& Canvas, float x1, float x2, float y, float w, char16_t ch)
+{
+    const TShapedRun* shaped = ShapedRun(QStringView(&ch, 1));
+    if (!shaped || shaped->Glyphs.size() != 1 || shaped->Glyphs.front().glyphIndexes().size() != 1)
+        return false;
+    const QGlyphRun& mark = shaped->Glyphs.front();
+    const quint32 glyph = mark.glyphIndexes().front();
+    const QPointF offset = mark.positions().front();
+    // Each mark at the device pixel TextOut puts it on, relative to the first.
+    const float s = Scale();
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    double first = 0;
+    for (float x = x1 + w; x + w < x2; x += w) {
+        const double dx = RoundHalfEven(double(x) * s);
+        if (positions.isEmpty())
+            first = dx;
+        glyphs.append(glyph);
+        positions.append(QPointF(offset.x() + (dx - first), offset.y()));
+    }
+    if (positions.isEmpty())
+        return true;
+    QGlyphRun run = mark;
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setBoundingRect(QRectF());
+    const float top = y + ftPosition - FBaseline;
+    const qreal opacity = Canvas.opacity();
+    Canvas.setOpacity(opacity * FOpacity / 100.0);
+    Canvas.setPen(QColor::fromRgba(RGBToAlphaColor(FDrawColor)));
+    Canvas.drawGlyphRun(QPointF(first, RoundHalfEven(double(top - FOffsetY) * s)), run);
+    Canvas.setOpacity(opacity);
+    return true;
 }
 
 void TFontItem::PreviewFont(QPainter& ACanvas, float x, float y, QStringView st)

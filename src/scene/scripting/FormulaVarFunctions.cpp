@@ -143,16 +143,21 @@ TDGObjDataTable* DataTableOf(const TArg& a)
 
 bool IsColumn(const TArg& a) { return a.IsNumber() || a.IsText(); }
 
+// The table of the first argument and the column of the second, for a call of at least count
+// arguments; the arguments after a failed one are not evaluated.
+bool TableAndColumn(const TCallArgs& a, int count, TDGObjDataTable*& table, TArg& col)
+{
+    if (a.Count() < count || !(table = DataTableOf(a.Eval(0))))
+        return false;
+    col = a.Eval(1);
+    return IsColumn(col);
+}
+
 std::uint8_t fnGetTableData(const TCallArgs& a, double& Value, QString& st, TDGObjBase*&)
 {
-    if (a.Count() < 3)
-        return Number(Value, 0);
-    const TArg t = a.Eval(0);
-    TDGObjDataTable* table = DataTableOf(t);
-    if (!table)
-        return Number(Value, 0);
-    const TArg col = a.Eval(1);
-    if (!IsColumn(col))
+    TDGObjDataTable* table = nullptr;
+    TArg col;
+    if (!TableAndColumn(a, 3, table, col))
         return Number(Value, 0);
     const TArg row = a.Eval(2);
     if (!row.IsNumber())
@@ -163,13 +168,9 @@ std::uint8_t fnGetTableData(const TCallArgs& a, double& Value, QString& st, TDGO
 
 std::uint8_t fnSetTableData(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    if (a.Count() < 4)
-        return Number(Value, 0);
-    TDGObjDataTable* table = DataTableOf(a.Eval(0));
-    if (!table)
-        return Number(Value, 0);
-    const TArg col = a.Eval(1);
-    if (!IsColumn(col))
+    TDGObjDataTable* table = nullptr;
+    TArg col;
+    if (!TableAndColumn(a, 4, table, col))
         return Number(Value, 0);
     const TArg row = a.Eval(2);
     if (!row.IsNumber())
@@ -215,13 +216,9 @@ std::uint8_t fnTableDataClear(const TCallArgs& a, double& Value, QString&, TDGOb
 
 std::uint8_t fnIndexOf(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    if (a.Count() < 3)
-        return Number(Value, 0);
-    TDGObjDataTable* table = DataTableOf(a.Eval(0));
-    if (!table)
-        return Number(Value, 0);
-    const TArg col = a.Eval(1);
-    if (!IsColumn(col))
+    TDGObjDataTable* table = nullptr;
+    TArg col;
+    if (!TableAndColumn(a, 3, table, col))
         return Number(Value, 0);
     const TArg v = a.Eval(2);
     const QString key = v.IsNumber() ? FloatToAttr(v.Value) : v.Str();

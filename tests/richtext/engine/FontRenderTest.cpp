@@ -376,3 +376,41 @@ TEST(FontRender, RunsOfEveryKindAtBothScales)
         SaveShot(image, QStringLiteral("font-runs-x%1").arg(int(scale)));
     }
 }
+
+// A platform font's leader is drawn as one glyph run: each mark lands on the pixels that drawing
+// it alone puts it on, at both scales, shifted for a script and faded with the format.
+TEST(FontRender, PlatformLeadersMatchTheirMarksDrawnOneByOne)
+{
+    for (const float scale : { 1.0f, 2.0f }) {
+        auto doc = NewDocument();
+        doc->SetScale(scale);
+        for (const std::int16_t script : { 0, 1 }) {
+            TCharFormat f = Platform(u"Times New Roman", 11);
+            f.ftColor = 0x103080;
+            f.ftScript = script;
+            TFontItem& item = FormatItem(*doc, f);
+            item.FOpacity = 60;
+            for (const int style : { 1, 2, 3 }) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " script " << script << " style " << style);
+                const char16_t mark = style == 1 ? u'.' : style == 2 ? u'-' : u'_';
+                const float x1 = 3.5f, x2 = 151.25f, y = 20;
+                QImage leader = Canvas(int(160 * scale), int(30 * scale));
+                leader.fill(Qt::white);
+                const QImage blank = leader;
+                QImage marks = leader;
+                {
+                    QPainter p(&leader);
+                    item.DrawLeader(p, x1, x2, y, style);
+                }
+                {
+                    QPainter p(&marks);
+                    const float w = item.CharWidth(mark);
+                    for (float x = x1 + w; x + w < x2; x += w)
+                        item.TextOut(p, x, y, &mark, 1);
+                }
+                EXPECT_EQ(leader, marks);
+                EXPECT_NE(leader, blank);
+            }
+        }
+    }
+}
