@@ -203,7 +203,7 @@ std::uint8_t fnLeft(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     if (a.Count() != 2)
         return Text(st, {});
     const TArgList v = a.All();
-    const QString s = v[0].Str();
+    const QString& s = v[0].Str();
     if (!v[1].IsNumber())
         return Text(st, s);
     const std::int64_t n = Near(v[1].Value);
@@ -233,11 +233,11 @@ std::uint8_t fnStrDelete(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     if (a.Count() != 3)
         return vtNone;
     const TArgList v = a.All();
-    QString s = v[0].Str();
+    const QString& s = v[0].Str();
     const std::int64_t start = std::max<std::int64_t>(Near(v[1].Num()), 1);
     const std::int64_t count = Near(v[2].Num());
     if (count <= 0 || start > s.size())
-        return Text(st, std::move(s));
+        return Text(st, s);
     // The text is mostly a variable's too: copying only what is kept spares detaching all of it.
     const qsizetype from = qsizetype(start - 1);
     const qsizetype end = count >= s.size() - from ? s.size() : from + qsizetype(count);
@@ -325,7 +325,7 @@ std::uint8_t fnAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
     if (a.Count() != 2)
         return vtNone;
     const TArgList v = a.All();
-    const QString s2 = v[1].Str();
+    const QString& s2 = v[1].Str();
     return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().indexOf(s2) + 1));
 }
 
@@ -334,7 +334,7 @@ std::uint8_t fnRAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
     if (a.Count() != 2)
         return vtNone;
     const TArgList v = a.All();
-    const QString s2 = v[1].Str();
+    const QString& s2 = v[1].Str();
     return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().lastIndexOf(s2) + 1));
 }
 

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <iterator>
 #include <vector>
 
@@ -25,39 +28,77 @@ struct TArg {
     bool IsText() const { return Kind == vtText; }
     // A text reads as 0 where a number is needed, a number as the empty text where a text is.
     double Num() const { return IsNumber() ? Value : 0; }
-    QString Str() const { return IsText() ? Text : QString(); }
+    const QString& Str() const
+    {
+        static const QString none;
+        return IsText() ? Text : none;
+    }
 };
 
 // The evaluated arguments of one call, kept in place up to a size no built-in function exceeds
-// in practice; a longer list moves to the heap.
+// in practice (and only as many made as are used); a longer list moves to the heap.
 class TArgList {
 public:
+    TArgList() = default;
+    TArgList(const TArgList&) = delete;
+    TArgList& operator=(const TArgList&) = delete;
+    TArgList(TArgList&& o) noexcept { Take(o); }
+    TArgList& operator=(TArgList&& o) noexcept
+    {
+        if (this != &o) {
+            clear();
+            Take(o);
+        }
+        return *this;
+    }
+    ~TArgList() { clear(); }
+
     std::size_t size() const { return FCount; }
     bool empty() const { return FCount == 0; }
     void clear()
     {
-        for (std::size_t i = 0; i < std::min(FCount, kInline); ++i)
-            FInline[i] = TArg();
+        if (FMore.empty())
+            std::destroy_n(Inline(), FCount);
         FMore.clear();
         FCount = 0;
     }
     void push_back(TArg a)
     {
         if (FCount < kInline && FMore.empty()) {
-            FInline[FCount++] = std::move(a);
+            std::construct_at(Inline() + FCount, std::move(a));
+            ++FCount;
             return;
         }
-        if (FMore.empty())
-            FMore.assign(std::make_move_iterator(FInline.begin()), std::make_move_iterator(FInline.end()));
+        if (FMore.empty()) {
+            FMore.reserve(kInline * 2);
+            FMore.assign(std::make_move_iterator(Inline()), std::make_move_iterator(Inline() + kInline));
+            std::destroy_n(Inline(), kInline);
+        }
         FMore.push_back(std::move(a));
         ++FCount;
     }
-    const TArg& operator[](std::size_t i) const { return FMore.empty() ? FInline[i] : FMore[i]; }
-    TArg& operator[](std::size_t i) { return FMore.empty() ? FInline[i] : FMore[i]; }
+    const TArg& operator[](std::size_t i) const { return FMore.empty() ? Inline()[i] : FMore[i]; }
+    TArg& operator[](std::size_t i) { return FMore.empty() ? Inline()[i] : FMore[i]; }
 
 private:
     static constexpr std::size_t kInline = 6;
-    std::array<TArg, kInline> FInline;
+    TArg* Inline() { return std::launder(reinterpret_cast<TArg*>(FRaw)); }
+    const TArg* Inline() const { return std::launder(reinterpret_cast<const TArg*>(FRaw)); }
+    void Take(TArgList& o)
+    {
+        if (o.FMore.empty()) {
+            for (std::size_t i = 0; i < o.FCount; ++i)
+                std::construct_at(Inline() + i, std::move(o.Inline()[i]));
+            std::destroy_n(o.Inline(), o.FCount);
+        } else {
+            FMore = std::move(o.FMore);
+            o.FMore.clear();
+        }
+        FCount = o.FCount;
+        o.FCount = 0;
+    }
+
+    alignas(TArg) std::byte FRaw[kInline * sizeof(TArg)];
     std::vector<TArg> FMore;
     std::size_t FCount { 0 };
 };

@@ -406,6 +406,9 @@ void TMacroItem::EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars)
         case 80: Obj0 = FParent->GlobalObject3; break;
         case 81: case 89: Obj0 = FParent->EventObject; break;
         case FncVariable: {
+            // An assignment to a variable writes the variable itself, not an object it holds.
+            if (Command == mcSet)
+                break;
             const TVariableItem* v = FindVariable(Name, Vars);
             Obj0 = v && (v->VarType == vtNumber || v->VarType == vtObject) ? v->ObjValue : TObjRef();
             break;
