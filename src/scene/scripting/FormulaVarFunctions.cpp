@@ -128,7 +128,8 @@ std::uint8_t fnFileDelete(const TCallArgs& a, double& Value, QString&, TDGObjBas
     TArgList v;
     if (!a.Scene() || a.Count() < 1 || !a.Typed("s", v))
         return Number(Value, 0);
-    const QString& file = v[0].Text;
+    // Paths written for the original platform name their folders with backslashes, as for FILEEXISTS.
+    const QString file = PlatformPath(v[0].Text);
     if (!QFileInfo(file).isFile() || !MayDelete(*a.Scene(), file))
         return Number(Value, 0);
     return Number(Value, QFile::remove(file) ? 1 : 0);
