@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 const QString GameSoundsOfflineMessage = QStringLiteral(
     "Một số từ trong danh sách chưa tải phần phát âm và bạn cũng đang không kết nối internet nên bạn sẽ không nghe đọc được.");
 
@@ -51,13 +53,27 @@ QString TooFewWordsMessage(int AGame, int ARows)
 
 QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber)
 {
-    // A meaning typed on several lines would otherwise split its word line in two.
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    QString meaning = AMeaning;
-    // Rare, and the expression is costly on a month of words: looked for only where a break is.
-    if (meaning.contains(u'\r') || meaning.contains(u'\n'))
-        meaning.replace(breaks, QStringLiteral(" "));
-    return AWord + u':' + meaning + u'\\' + QString::number(ANumber);
+    QString line;
+    AppendGameWordLine(line, AWord, AMeaning, ANumber);
+    return line;
+}
+
+void AppendGameWordLine(QString& AText, const QString& AWord, const QString& AMeaning, int ANumber)
+{
+    AText += AWord;
+    AText += u':';
+    // A meaning typed on several lines would otherwise split its word line in two. Rare, and the
+    // expression is costly on a month of words: looked for only where a break is.
+    if (AMeaning.contains(u'\r') || AMeaning.contains(u'\n')) {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+        AText += QString(AMeaning).replace(breaks, QStringLiteral(" "));
+    } else {
+        AText += AMeaning;
+    }
+    AText += u'\\';
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", ANumber);
+    AText += QLatin1StringView(digits, n);
 }
 
 TGameWord ReadGameWordLine(const QString& ALine)

@@ -27,6 +27,8 @@ QString TooFewWordsMessage(int AGame, int ARows);
 // meaning becomes a space, since the lines are joined by CR LF; a backslash stays, the scenes read
 // the number after the last one.
 QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber);
+// The same line appended to AText, with no text made for it on the way.
+void AppendGameWordLine(QString& AText, const QString& AWord, const QString& AMeaning, int ANumber);
 struct TGameWord {
     QString Word;
     QString Meaning;

@@ -60,8 +60,8 @@ int TKyVocUserFrm::BuildGameWordList(int AGame)
         if (!IsWordFitForGame(word.VocWord, AGame))
             continue;
         if (!text.isEmpty())
-            text += QStringLiteral("\r\n");
-        text += GameWordLine(word.VocWord, word.VocMeaning, int(i));
+            text += u"\r\n";
+        AppendGameWordLine(text, word.VocWord, word.VocMeaning, int(i));
         ++count;
         ready = ready && word.SoundReady;
     }

@@ -201,9 +201,13 @@ void TRowDataContent::AppendRowText(QString& out) const
 int TRowDataContent::ColumnOfName(const QString& name) const
 {
     // Scripts name a column on every cell they read or write: compared in place, with no copies.
-    for (std::size_t i = 0; i < FColumns->size(); ++i)
-        if ((*FColumns)[i].FName.compare(name, Qt::CaseInsensitive) == 0)
+    // Texts of different lengths never match (case folding goes character by character), and
+    // the same characters match without folding.
+    for (std::size_t i = 0; i < FColumns->size(); ++i) {
+        const QString& column = (*FColumns)[i].FName;
+        if (column.size() == name.size() && (column == name || column.compare(name, Qt::CaseInsensitive) == 0))
             return int(i);
+    }
     return -1;
 }
 

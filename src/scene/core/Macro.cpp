@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -136,6 +137,30 @@ void MacroLog(TDGScene* scene, const QString& text, double number)
 
 // ---- Variables ----------------------------------------------------------------------------------
 
+std::uint64_t TVariableList::NextGeneration()
+{
+    static std::atomic<std::uint64_t> counter { 0 };
+    return ++counter;
+}
+
+TVariableList::TVariableList(TVariableList&& other) noexcept
+    : FList(std::move(other.FList)), FGeneration(NextGeneration())
+{
+    other.FList.clear();
+    other.FGeneration = NextGeneration();
+}
+
+TVariableList& TVariableList::operator=(TVariableList&& other) noexcept
+{
+    if (this != &other) {
+        FList = std::move(other.FList);
+        FGeneration = NextGeneration();
+        other.FList.clear();
+        other.FGeneration = NextGeneration();
+    }
+    return *this;
+}
+
 TVariableItem* TVariableList::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
@@ -151,6 +176,7 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
     item->StValue = text;
     item->ObjValue = obj;
     FList.push_back(std::move(item));
+    FGeneration = NextGeneration();
     return FList.back().get();
 }
 
@@ -169,6 +195,29 @@ TVariableItem* TVariableList::GetVar(const QString& name) const
             return item.get();
     }
     return nullptr;
+}
+
+TVariableItem* TVarBinding::Find(const QString& name, const TVariableList* local, const TVariableList* global,
+    const TVariableList* app) const
+{
+    // Generations start at 1, so a binding never made matches no set of lists.
+    const std::uint64_t l = local ? local->Generation() : 0;
+    const std::uint64_t g = global ? global->Generation() : 0;
+    const std::uint64_t a = app ? app->Generation() : 0;
+    if (l == FLocal && g == FGlobal && a == FApp && (l | g | a) != 0 && name.constData() == FName.constData()
+        && name.size() == FName.size())
+        return FItem;
+    TVariableItem* v = local ? local->GetVar(name) : nullptr;
+    if (!v && global)
+        v = global->GetVar(name);
+    if (!v && app)
+        v = app->GetVar(name);
+    FLocal = l;
+    FGlobal = g;
+    FApp = a;
+    FName = name;
+    FItem = v;
+    return v;
 }
 
 // ---- Procedures ---------------------------------------------------------------------------------

@@ -97,18 +97,52 @@ struct TVariableItem {
 
 class TVariableList {
 public:
+    TVariableList() : FGeneration(NextGeneration()) { }
+    TVariableList(TVariableList&& other) noexcept;
+    TVariableList& operator=(TVariableList&& other) noexcept;
+
     int Count() const { return int(FList.size()); }
     TVariableItem* GetItem(int index) const;
-    void Add(std::unique_ptr<TVariableItem> item) { FList.push_back(std::move(item)); }
+    void Add(std::unique_ptr<TVariableItem> item)
+    {
+        FList.push_back(std::move(item));
+        FGeneration = NextGeneration();
+    }
     // The name is kept exactly as given.
     TVariableItem* AddVar(const QString& name, std::uint8_t type, double value = 0, const QString& text = {},
         TDGObjBase* obj = nullptr);
     // "$" put in front when missing; compared without regard to ASCII letter case.
     TVariableItem* GetVar(const QString& name) const;
-    void FreeAll() { FList.clear(); }
+    void FreeAll()
+    {
+        FList.clear();
+        FGeneration = NextGeneration();
+    }
+    // Changes whenever a variable is added or removed; no two lists ever share a value, so a
+    // lookup remembered with it cannot be mistaken for one in another list at the same address.
+    std::uint64_t Generation() const { return FGeneration; }
 
 private:
+    static std::uint64_t NextGeneration();
+
     std::vector<std::unique_ptr<TVariableItem>> FList;
+    std::uint64_t FGeneration;
+};
+
+// A name's variable looked up in a script's local, scene and application lists in that order,
+// remembered until one of those lists gains or loses a variable or another name is asked for.
+class TVarBinding {
+public:
+    TVariableItem* Find(const QString& name, const TVariableList* local, const TVariableList* global,
+        const TVariableList* app) const;
+
+private:
+    // Shares the asked name's characters, so they cannot change in place while kept here.
+    mutable QString FName;
+    mutable std::uint64_t FLocal { 0 };
+    mutable std::uint64_t FGlobal { 0 };
+    mutable std::uint64_t FApp { 0 };
+    mutable TVariableItem* FItem { nullptr };
 };
 
 // ---- Procedures ---------------------------------------------------------------------------------

@@ -115,31 +115,28 @@ void SetUserFunctionRunner(TUserFunctionRunner Runner)
 
 TToken::TToken(double Value, std::uint8_t AType, const QString& st, TDGObjBase* obj, std::uint8_t AOperator,
     std::unique_ptr<TFormula> ANext)
-    : ttkValue(Value)
-    , ttkString(st)
-    , ttkObject(obj)
-    , ttkType(AType)
+    : ttkType(AType)
     , ttkOperator(AOperator)
+    , ttkObject(obj)
     , ttkChildExpr(std::move(ANext))
+    , ttkValue(Value)
+    , ttkString(st)
 {
 }
 
 TToken::~TToken() = default;
 
-int TToken::ArgumentCount() const
-{
-    return ttkChildExpr ? ttkChildExpr->Count() : 0;
-}
-
 std::uint8_t TToken::GetArgumentValue(PProccessInfo Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
 {
     const TToken* arg = ttkChildExpr ? ttkChildExpr->Items(Index) : nullptr;
-    if (!arg) {
-        Value = 0;
-        st.clear();
-        obj = nullptr;
+    Value = 0;
+    st.clear();
+    obj = nullptr;
+    if (!arg)
         return vtNone;
-    }
+    // An argument is a group of its own: its list is evaluated without the group's dispatch.
+    if (arg->ttkChildExpr && (arg->ttkType == tkName || arg->ttkType == tkNumber))
+        return arg->ttkChildExpr->GetValue(Info, Value, st, obj);
     return arg->GetValue(Info, Value, st, obj);
 }
 
@@ -252,11 +249,8 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     TDGScene* scene = Info ? Info->Animator : nullptr;
     TDGObjBase* varObj = nullptr;
     if (!ttkString.isEmpty() && ttkString.front() == u'$' && Info && Info->VarList) {
-        TVariableItem* v = Info->VarList->GetVar(ttkString);
-        if (!v && scene)
-            v = scene->GlobalVarList.GetVar(ttkString);
-        if (!v && scene && scene->AppVarList)
-            v = scene->AppVarList->GetVar(ttkString);
+        TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
+            scene ? scene->AppVarList : nullptr);
         if (v) {
             kind = v->VarType;
             switch (v->VarType) {
@@ -321,11 +315,6 @@ std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString
 
 TFormula::~TFormula() = default;
 
-TToken* TFormula::Items(int Index) const
-{
-    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
-}
-
 TToken* TFormula::Add(std::unique_ptr<TToken> Token)
 {
     FList.push_back(std::move(Token));
@@ -349,26 +338,55 @@ void TFormula::PrepareTokens(TDGScene* Ani, TFormula* List)
 
 std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
 {
+    if (FList.empty())
+        return vtNumber;
     std::uint8_t result = vtNumber;
-    std::uint8_t pending = foNone;
-    bool first = true;
-    for (const auto& token : FList) {
+    const TToken& head = *FList.front();
+    if (Value == 0 && st.isNull() && !obj) {
+        // With the outputs still clear the first token writes them itself, and only what keeping
+        // its value would not have kept is cleared again. Written numbers and texts, and names,
+        // are read here without the token's own dispatch.
+        if (!head.ttkChildExpr && head.ttkType == tkString) {
+            st = head.ttkString;
+            result = vtText;
+        } else if (!head.ttkChildExpr && head.ttkType != tkName && head.ttkType != tkObject) {
+            Value = head.ttkValue;
+            result = vtNumber;
+        } else {
+            const double given = Value;
+            result = head.ttkChildExpr || head.ttkType != tkName ? head.GetValue(Info, Value, st, obj)
+                                                                 : head.GetOperandValue(Info, Value, st, obj);
+            switch (result) {
+            case vtNumber: case vtDate: case vtLogical: st.clear(); obj = nullptr; break;
+            case vtText: Value = given; obj = nullptr; break;
+            case vtObject: st.clear(); Value = ObjectNumber(obj); break;
+            default: Value = given; st.clear(); obj = nullptr; break;
+            }
+        }
+    } else {
         double v = 0;
         QString t;
         TDGObjBase* o = nullptr;
-        const std::uint8_t k = token->GetValue(Info, v, t, o);
-        if (first) {
-            first = false;
-            switch (k) {
-            case vtNumber: case vtDate: case vtLogical: Value = v; break;
-            case vtText: st = std::move(t); break;
-            case vtObject: obj = o; Value = ObjectNumber(o); break;
-            default: break;
-            }
-            result = k;
-            pending = token->ttkOperator;
-            continue;
+        result = head.GetValue(Info, v, t, o);
+        switch (result) {
+        case vtNumber: case vtDate: case vtLogical: Value = v; break;
+        case vtText: st = std::move(t); break;
+        case vtObject: obj = o; Value = ObjectNumber(o); break;
+        default: break;
         }
+    }
+    std::uint8_t pending = head.ttkOperator;
+    for (std::size_t i = 1; i < FList.size(); ++i) {
+        const TToken& token = *FList[i];
+        double v = 0;
+        QString t;
+        TDGObjBase* o = nullptr;
+        std::uint8_t k = vtNumber;
+        // A number written in the formula, the commonest right operand, needs no call.
+        if (!token.ttkChildExpr && token.ttkType == tkNumber)
+            v = token.ttkValue;
+        else
+            k = token.GetValue(Info, v, t, o);
         const bool numeric = k == vtNumber || k == vtDate;
         switch (pending) {
         case foAdd:
@@ -451,7 +469,7 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
         default:
             break;
         }
-        pending = token->ttkOperator;
+        pending = token.ttkOperator;
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // (ParseFormula), bound to its scene (TFormula::Prepare) and evaluated whenever its script line
 // runs (TFormula::GetValue, GetFormulaValue).
 
+#include "scene/core/Macro.h"
 #include "scene/core/SceneTypes.h"
 
 #include <QString>
@@ -101,17 +102,23 @@ public:
     // The same for the context a user-function runner is given.
     std::uint8_t GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const;
 
-    TObjRef ttkObj;
-    std::uint8_t ttkObjStyle { osNamed };
-    std::uint16_t ttkFunction { 0 };
-    QString ttkFieldname;
-    TProcedureInfo* ttkProc { nullptr };
-    double ttkValue { 0 };
-    QString ttkString;
-    TObjRef ttkObject;
+    // What every evaluation reads comes first, so that a token costs few cache lines.
     std::uint8_t ttkType { 0 };
     std::uint8_t ttkOperator { foNone };
+    std::uint8_t ttkObjStyle { osNamed };
+    std::uint16_t ttkFunction { 0 };
+    TObjRef ttkObj;
+    TObjRef ttkObject;
     std::unique_ptr<TFormula> ttkChildExpr;
+    double ttkValue { 0 };
+    QString ttkString;
+    TProcedureInfo* ttkProc { nullptr };
+
+private:
+    TVarBinding FVar;
+
+public:
+    QString ttkFieldname;
 
 private:
     // The name as parsed, kept for binding again.
@@ -127,7 +134,10 @@ public:
     TFormula& operator=(const TFormula&) = delete;
 
     // The token at Index; null outside 0 ... Count-1.
-    TToken* Items(int Index) const;
+    TToken* Items(int Index) const
+    {
+        return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+    }
     TToken* GetItems(int Index) const { return Items(Index); }
     int Count() const { return int(FList.size()); }
     TToken* Add(std::unique_ptr<TToken> Token);
@@ -143,6 +153,11 @@ public:
 private:
     std::vector<std::unique_ptr<TToken>> FList;
 };
+
+inline int TToken::ArgumentCount() const
+{
+    return ttkChildExpr ? ttkChildExpr->Count() : 0;
+}
 
 // A new formula for the expression text; never null, reports nothing.
 std::unique_ptr<TFormula> ParseFormula(const QString& Text);

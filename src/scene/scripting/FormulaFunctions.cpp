@@ -26,10 +26,9 @@ TArg TCallArgs::Eval(int Index) const
     return a;
 }
 
-std::vector<TArg> TCallArgs::All() const
+TArgList TCallArgs::All() const
 {
-    std::vector<TArg> out;
-    out.reserve(std::size_t(Count()));
+    TArgList out;
     for (int i = 0; i < Count(); ++i)
         out.push_back(Eval(i));
     return out;
@@ -37,11 +36,17 @@ std::vector<TArg> TCallArgs::All() const
 
 TArg TCallArgs::First() const
 {
-    std::vector<TArg> all = All();
-    return all.empty() ? TArg() : all.front();
+    // Every argument is evaluated for its effects; only the first is kept.
+    TArg first;
+    for (int i = 0; i < Count(); ++i) {
+        TArg a = Eval(i);
+        if (i == 0)
+            first = std::move(a);
+    }
+    return first;
 }
 
-bool TCallArgs::Typed(const char* Pattern, std::vector<TArg>& Out) const
+bool TCallArgs::Typed(const char* Pattern, TArgList& Out) const
 {
     Out.clear();
     const int n = int(std::strlen(Pattern));
@@ -144,7 +149,7 @@ std::uint8_t fnRGB(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     if (a.Count() != 3)
         return Number(Value, 0);
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     auto part = [&](int i) { return double(Near(v[std::size_t(i)].Num()) & 0xFF); };
     return Number(Value, part(0) + 256 * part(1) + 65536 * part(2));
 }
@@ -153,14 +158,14 @@ std::uint8_t fnHLS(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     if (a.Count() != 3)
         return Number(Value, 0);
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     auto part = [&](int i) { return int(std::clamp<std::int64_t>(Near(v[std::size_t(i)].Num()), 0, 255)); };
     return Number(Value, HLSToRGB(part(0), part(1), part(2)));
 }
 
 std::uint8_t fnRnd(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("nn", v))
         return Number(Value, 0);
     const double lo = double(Near(v[0].Value)), hi = double(Near(v[1].Value));
@@ -197,8 +202,8 @@ std::uint8_t fnLeft(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return Text(st, {});
-    const std::vector<TArg> v = a.All();
-    const QString s = v[0].Str();
+    const TArgList v = a.All();
+    const QString& s = v[0].Str();
     if (!v[1].IsNumber())
         return Text(st, s);
     const std::int64_t n = Near(v[1].Value);
@@ -209,7 +214,7 @@ std::uint8_t fnRight(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return Text(st, {});
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     const QString s = v[0].Str();
     const std::int64_t n = v[1].IsNumber() ? Near(v[1].Value) : 0;
     return Text(st, n <= 0 ? s : s.right(qsizetype(std::min<std::int64_t>(n, s.size()))));
@@ -219,7 +224,7 @@ std::uint8_t fnSubstr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 3)
         return vtNone;
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     return Text(st, Mid(v[0].Str(), Near(v[1].Num()), Near(v[2].Num())));
 }
 
@@ -227,12 +232,12 @@ std::uint8_t fnStrDelete(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 3)
         return vtNone;
-    const std::vector<TArg> v = a.All();
-    QString s = v[0].Str();
+    const TArgList v = a.All();
+    const QString& s = v[0].Str();
     const std::int64_t start = std::max<std::int64_t>(Near(v[1].Num()), 1);
     const std::int64_t count = Near(v[2].Num());
     if (count <= 0 || start > s.size())
-        return Text(st, std::move(s));
+        return Text(st, s);
     // The text is mostly a variable's too: copying only what is kept spares detaching all of it.
     const qsizetype from = qsizetype(start - 1);
     const qsizetype end = count >= s.size() - from ? s.size() : from + qsizetype(count);
@@ -258,7 +263,7 @@ std::uint8_t fnReplicate(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return vtNone;
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     if (!v[1].IsNumber())
         return vtNone;
     const QString s = v[0].Str();
@@ -319,8 +324,8 @@ std::uint8_t fnAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return vtNone;
-    const std::vector<TArg> v = a.All();
-    const QString s2 = v[1].Str();
+    const TArgList v = a.All();
+    const QString& s2 = v[1].Str();
     return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().indexOf(s2) + 1));
 }
 
@@ -328,8 +333,8 @@ std::uint8_t fnRAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return vtNone;
-    const std::vector<TArg> v = a.All();
-    const QString s2 = v[1].Str();
+    const TArgList v = a.All();
+    const QString& s2 = v[1].Str();
     return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().lastIndexOf(s2) + 1));
 }
 
@@ -337,7 +342,7 @@ std::uint8_t fnReplace(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() < 3)
         return vtNone;
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     QString s = v[0].Str();
     const QString old = v[1].Str();
     const bool ignoreCase = v.size() > 3 && v[3].Num() != 0;
@@ -362,7 +367,7 @@ std::uint8_t fnOrd(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 
 std::uint8_t fnStrings(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("sn", v))
         return Text(st, {});
     const std::int64_t p = Near(v[1].Value);
@@ -373,7 +378,7 @@ std::uint8_t fnSetCharInString(const TCallArgs& a, double&, QString& st, TDGObjB
 {
     if (a.Count() != 3)
         return Text(st, {});
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     if (!v[0].IsText() || v[0].Text.isEmpty())
         return Text(st, {});
     QString s = v[0].Text;
@@ -402,7 +407,7 @@ QString LeadZeros(std::int64_t n, std::int64_t width)
 
 std::uint8_t fnLeadStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("nn", v))
         return Text(st, {});
     return Text(st, LeadZeros(Near(v[0].Value), Near(v[1].Value)));
@@ -433,7 +438,7 @@ constexpr std::int64_t kMaxRandomNumbers = 65536;
 
 std::uint8_t fnRndNumbers(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 3 || !a.Typed("nnn", v))
         return Text(st, {});
     std::int64_t except = -1;
@@ -466,7 +471,7 @@ std::uint8_t fnStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() < 1)
         return Text(st, {});
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     const double x = v[0].Num();
     if (v.size() < 3)
         // Adding 0 turns a negative zero into 0, which has no sign in writing.
@@ -492,7 +497,7 @@ std::uint8_t fnBin(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 
 std::uint8_t fnValueOf(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 2 || !a.Typed("ss", v))
         return Number(Value, 0);
     for (const QString& line : SplitLines(v[0].Text)) {
@@ -569,7 +574,7 @@ bool IsSameExpression(const QString& answerText, const QString& expectedText)
 
 std::uint8_t fnIsSameExpress(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 2 || !a.Typed("ss", v))
         return Number(Value, 0);
     return Number(Value, IsSameExpression(v[0].Text, v[1].Text) ? 1 : 0);
@@ -579,7 +584,7 @@ std::uint8_t fnIIf(const TCallArgs& a, double& Value, QString& st, TDGObjBase*& 
 {
     if (a.Count() != 3)
         return vtNone;
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     const TArg& r = v[0].Num() != 0 ? v[1] : v[2];
     Value = r.Value;
     st = r.Text;

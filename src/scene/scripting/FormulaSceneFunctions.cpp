@@ -99,7 +99,7 @@ std::uint8_t fnNewObjectFrom(const TCallArgs& a, double& Value, QString&, TDGObj
 
 std::uint8_t fnCollided(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("oo", v) || !v[0].Obj || !v[1].Obj)
         return Number(Value, 0);
     return Number(Value, v[0].Obj->IsCollidedWith(v[1].Obj) ? 1 : 0);
@@ -107,7 +107,7 @@ std::uint8_t fnCollided(const TCallArgs& a, double& Value, QString&, TDGObjBase*
 
 std::uint8_t fnIntersect(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("oo", v) || !v[0].Obj || !v[1].Obj)
         return Number(Value, 0);
     return Number(Value, v[0].Obj->ObjRect().intersects(v[1].Obj->ObjRect()) ? 1 : 0);
@@ -123,7 +123,7 @@ std::uint8_t fnIsInView(const TCallArgs& a, double& Value, QString&, TDGObjBase*
 
 std::uint8_t fnAlphaAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 3 || !a.Typed("onn", v) || !v[0].Obj)
         return Number(Value, 0);
     TDGObjBase* o = v[0].Obj;
@@ -133,7 +133,7 @@ std::uint8_t fnAlphaAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&
 
 std::uint8_t fnSetAnimateValue(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 4 || !a.Typed("ossn", v) || !v[0].Obj)
         return Number(Value, -1);
     return Number(Value, v[0].Obj->SetAnimationValue(v[1].Text, v[2].Text, float(v[3].Value)) ? 1 : 0);
@@ -141,7 +141,7 @@ std::uint8_t fnSetAnimateValue(const TCallArgs& a, double& Value, QString&, TDGO
 
 std::uint8_t fnGetAnimateValue(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 3 || !a.Typed("oss", v) || !v[0].Obj)
         return Number(Value, -1);
     return Number(Value, v[0].Obj->GetAnimationValue(v[1].Text, v[2].Text));
@@ -149,7 +149,7 @@ std::uint8_t fnGetAnimateValue(const TCallArgs& a, double& Value, QString&, TDGO
 
 std::uint8_t fnMoveOnLine(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 6 || !a.Typed("onnnnn", v) || !v[0].Obj)
         return Number(Value, 0);
     TDGObjBase* o = v[0].Obj;
@@ -163,7 +163,7 @@ std::uint8_t fnMoveOnLine(const TCallArgs& a, double& Value, QString&, TDGObjBas
 
 std::uint8_t fnMoveByPath(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 5 || !a.Typed("oonn?", v) || !v[0].Obj || !v[1].Obj)
         return Number(Value, 0);
     const TPathItemList* curve = v[1].Obj->PathMoverCurve();
@@ -179,27 +179,27 @@ std::uint8_t fnMoveByPath(const TCallArgs& a, double& Value, QString&, TDGObjBas
 
 // -- Items of list-like objects --
 
-bool ItemArgs(const TCallArgs& a, std::vector<TArg>& v)
+bool ItemArgs(const TCallArgs& a, TArgList& v)
 {
     return a.Scene() && a.Count() >= 2 && a.Typed("on", v) && v[0].Obj;
 }
 
 std::uint8_t fnItems(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     st = ItemArgs(a, v) ? a.Scene()->GetItemText(v[0].Obj, NearInt(v[1].Value)) : QString();
     return vtText;
 }
 
 std::uint8_t fnItemData(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     return Number(Value, ItemArgs(a, v) ? a.Scene()->GetItemData(v[0].Obj, NearInt(v[1].Value)) : 0);
 }
 
 std::uint8_t fnItemIcon(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!ItemArgs(a, v) || !dynamic_cast<IDGListBox*>(v[0].Obj))
         return Number(Value, 0);
     return Number(Value, a.Scene()->GetItemIcon(v[0].Obj, NearInt(v[1].Value)));
@@ -207,7 +207,7 @@ std::uint8_t fnItemIcon(const TCallArgs& a, double& Value, QString&, TDGObjBase*
 
 std::uint8_t fnItemTrailIcon(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!ItemArgs(a, v) || !dynamic_cast<IDGListBox*>(v[0].Obj))
         return Number(Value, 0);
     return Number(Value, a.Scene()->GetItemTrailIcon(v[0].Obj, NearInt(v[1].Value)));
@@ -217,7 +217,7 @@ std::uint8_t fnItemTrailIcon(const TCallArgs& a, double& Value, QString&, TDGObj
 
 std::uint8_t fnTextOut(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Scene() && a.Count() >= 4 && a.Typed("onns", v) && v[0].Obj)
         a.Scene()->DATextOut(v[0].Obj, NearInt(v[1].Value), NearInt(v[2].Value), v[3].Text);
     return Number(Value, 0);
@@ -225,7 +225,7 @@ std::uint8_t fnTextOut(const TCallArgs& a, double& Value, QString&, TDGObjBase*&
 
 std::uint8_t fnTextWidth(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() < 2 || !a.Typed("os", v) || !v[0].Obj)
         return Number(Value, 0);
     return Number(Value, a.Scene()->DATextWidth(v[0].Obj, v[1].Text));
@@ -233,7 +233,7 @@ std::uint8_t fnTextWidth(const TCallArgs& a, double& Value, QString&, TDGObjBase
 
 std::uint8_t fnTextHeight(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() < 2 || !a.Typed("os", v) || !v[0].Obj)
         return Number(Value, 0);
     return Number(Value, a.Scene()->DATextHeight(v[0].Obj, v[1].Text));
@@ -250,7 +250,7 @@ std::uint8_t fnNoObject(const TCallArgs&, double& Value, QString&, TDGObjBase*& 
 
 std::uint8_t fnEndLinePointOfAngle(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     const bool ownRect = a.Count() >= 7;
     if (a.Count() < 3 || !a.Typed(ownRect ? "nnnnnnn" : "nnn", v)) {
         st.clear();
@@ -270,7 +270,7 @@ std::uint8_t fnEndLinePointOfAngle(const TCallArgs& a, double&, QString& st, TDG
 
 std::uint8_t fnAngleOfLine(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 4 || !a.Typed("nnnn", v))
         return Number(Value, 0);
     auto c = [&](int i) { return float(Near(v[std::size_t(i)].Value)); };
@@ -279,7 +279,7 @@ std::uint8_t fnAngleOfLine(const TCallArgs& a, double& Value, QString&, TDGObjBa
 
 std::uint8_t fnLineLength(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 4 || !a.Typed("nnnn", v))
         return Number(Value, 0);
     auto c = [&](int i) { return float(Near(v[std::size_t(i)].Value)); };
@@ -288,7 +288,7 @@ std::uint8_t fnLineLength(const TCallArgs& a, double& Value, QString&, TDGObjBas
 
 std::uint8_t fnPtInRect(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     Value = 0;
     if (a.Count() >= 6 && a.Typed("nnnnnn", v)) {
         const std::int64_t x = Near(v[0].Value), y = Near(v[1].Value);
@@ -301,7 +301,7 @@ std::uint8_t fnPtInRect(const TCallArgs& a, double& Value, QString&, TDGObjBase*
 
 std::uint8_t fnQueryValue(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() < 1 || !a.Typed("s", v))
         return Number(Value, 0);
     return Number(Value, a.Scene()->QueryValue(v[0].Text));
@@ -309,14 +309,14 @@ std::uint8_t fnQueryValue(const TCallArgs& a, double& Value, QString&, TDGObjBas
 
 std::uint8_t fnQueryString(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     st = a.Scene() && a.Count() >= 1 && a.Typed("s", v) ? a.Scene()->QueryString(v[0].Text) : QString();
     return vtText;
 }
 
 std::uint8_t fnRequireBuffer(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() < 2 || !a.Typed("nn", v))
         return Number(Value, 0);
     return Number(Value, a.Scene()->RequireBuffer(NearInt(v[0].Value), NearInt(v[1].Value)));
@@ -336,7 +336,7 @@ std::uint8_t fnAddCursor(const TCallArgs& a, double& Value, QString&, TDGObjBase
 {
     if (!a.Scene() || a.Count() < 5)
         return Number(Value, -1);
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     auto n = [&](int i) { return NearInt(v[std::size_t(i)].Num()); };
     return Number(Value, a.Scene()->AddCursor(n(0), n(1), n(2), n(3), n(4)));
 }
@@ -345,7 +345,7 @@ std::uint8_t fnReplaceCursor(const TCallArgs& a, double& Value, QString&, TDGObj
 {
     if (!a.Scene() || a.Count() < 6)
         return Number(Value, -1);
-    const std::vector<TArg> v = a.All();
+    const TArgList v = a.All();
     auto n = [&](int i) { return NearInt(v[std::size_t(i)].Num()); };
     a.Scene()->ReplaceCursor(n(0), n(1), n(2), n(3), n(4), n(5));
     return Number(Value, n(0));
@@ -353,7 +353,7 @@ std::uint8_t fnReplaceCursor(const TCallArgs& a, double& Value, QString&, TDGObj
 
 std::uint8_t fnSceneExists(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     TDGScene* scene = a.Scene();
     if (!scene || a.Count() < 1 || !a.Typed("s", v) || v[0].Text.isEmpty())
         return Number(Value, 0);

@@ -101,7 +101,7 @@ QString PlatformPath(QString path)
 
 std::uint8_t fnFileExists(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 1 || !a.Typed("s", v))
         return Number(Value, -1);
     return Number(Value, QFileInfo(PlatformPath(v[0].Text)).isFile() ? 1 : 0);
@@ -125,10 +125,11 @@ bool MayDelete(const TDGScene& scene, const QString& file)
 
 std::uint8_t fnFileDelete(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() < 1 || !a.Typed("s", v))
         return Number(Value, 0);
-    const QString& file = v[0].Text;
+    // Paths written for the original platform name their folders with backslashes, as for FILEEXISTS.
+    const QString file = PlatformPath(v[0].Text);
     if (!QFileInfo(file).isFile() || !MayDelete(*a.Scene(), file))
         return Number(Value, 0);
     return Number(Value, QFile::remove(file) ? 1 : 0);
@@ -190,7 +191,7 @@ std::uint8_t fnTableDataNewRow(const TCallArgs& a, double& Value, QString&, TDGO
 
 std::uint8_t fnTableDataInsertRow(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 2 || !a.Typed("on", v))
         return Number(Value, 0);
     TDGObjDataTable* table = DataTableOf(v[0]);
@@ -200,7 +201,7 @@ std::uint8_t fnTableDataInsertRow(const TCallArgs& a, double& Value, QString&, T
 
 std::uint8_t fnTableDataDeleteRow(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() < 2 || !a.Typed("on", v))
         return Number(Value, 0);
     TDGObjDataTable* table = DataTableOf(v[0]);
@@ -241,7 +242,7 @@ constexpr int kUnicodeKey = 11;
 
 std::uint8_t fnSeek(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("o?", v))
         return Number(Value, 0);
     TODFFile* table = OpenTableOf(v[0]);
@@ -261,7 +262,7 @@ std::uint8_t fnSeek(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 
 std::uint8_t fnFind(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("os", v))
         return Number(Value, 0);
     TODFFile* table = OpenTableOf(v[0]);
@@ -270,7 +271,7 @@ std::uint8_t fnFind(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 
 std::uint8_t fnGetMemoData(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() != 2 || !a.Typed("os", v))
         return Number(Value, 0);
     TODFFile* table = OpenTableOf(v[0]);
@@ -282,7 +283,7 @@ std::uint8_t fnGetMemoData(const TCallArgs& a, double& Value, QString&, TDGObjBa
 
 std::uint8_t fnGetMemoSize(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("os", v))
         return Number(Value, 0);
     TODFFile* table = OpenTableOf(v[0]);
@@ -291,7 +292,7 @@ std::uint8_t fnGetMemoSize(const TCallArgs& a, double& Value, QString&, TDGObjBa
 
 std::uint8_t fnLoadMemoDibToEntry(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (!a.Scene() || a.Count() != 3 || !a.Typed("osn", v))
         return Number(Value, 0);
     TODFFile* table = OpenTableOf(v[0]);
@@ -300,7 +301,7 @@ std::uint8_t fnLoadMemoDibToEntry(const TCallArgs& a, double& Value, QString&, T
 
 std::uint8_t fnCreateNewODFFrom(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
-    std::vector<TArg> v;
+    TArgList v;
     if (a.Count() != 2 || !a.Typed("os", v) || !OpenTableOf(v[0]))
         return Number(Value, 0);
     return Number(Value, static_cast<TDGObjODF*>(v[0].Obj)->CreateNewODF(v[1].Text) ? 1 : 0);

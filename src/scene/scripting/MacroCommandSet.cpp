@@ -42,6 +42,11 @@ void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars)
 {
     if (!FParent)
         return;
+    // Assignments are most lines of a script and need none of the values worked out below.
+    if (Command == mcSet) {
+        Assign(Vars);
+        return;
+    }
     TDGScene& S = *FParent;
     TDGObjBase* o = Obj0.get();
     const double x1 = IPara1, x2 = IPara2;
@@ -84,7 +89,6 @@ void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars)
     case 19: if (o) o->EnableCollideEvent = f1; break;
     case 20: if (o) o->SetCollision(!o->Collision()); break;
     case 21: if (S.OnUserEvent) S.OnUserEvent(&S, o, i1, i2); break;
-    case mcSet: Assign(Vars); break;
     case 30: if (o) S.DeleteThis(o); break;
     case 31:
         if (S.Designing)

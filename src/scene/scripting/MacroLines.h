@@ -59,6 +59,7 @@ public:
     void CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars);
 
     QString FOriginName;
+    TVarBinding FVar;
     std::uint8_t FLastReturnType { vtNone };
     TDGScene* FParent { nullptr };
     TProcedureInfo* FProc { nullptr };

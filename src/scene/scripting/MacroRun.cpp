@@ -406,6 +406,9 @@ void TMacroItem::EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars)
         case 80: Obj0 = FParent->GlobalObject3; break;
         case 81: case 89: Obj0 = FParent->EventObject; break;
         case FncVariable: {
+            // An assignment to a variable writes the variable itself, not an object it holds.
+            if (Command == mcSet)
+                break;
             const TVariableItem* v = FindVariable(Name, Vars);
             Obj0 = v && (v->VarType == vtNumber || v->VarType == vtObject) ? v->ObjValue : TObjRef();
             break;
@@ -475,13 +478,8 @@ void TMacroItem::EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars)
 
 TVariableItem* TMacroItem::FindVariable(const QString& AName, TVariableList& Vars) const
 {
-    if (TVariableItem* v = Vars.GetVar(AName))
-        return v;
-    if (!FParent)
-        return nullptr;
-    if (TVariableItem* v = FParent->GlobalVarList.GetVar(AName))
-        return v;
-    return FParent->AppVarList ? FParent->AppVarList->GetVar(AName) : nullptr;
+    return FVar.Find(AName, &Vars, FParent ? &FParent->GlobalVarList : nullptr,
+        FParent ? FParent->AppVarList : nullptr);
 }
 
 void TMacroItem::AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text,

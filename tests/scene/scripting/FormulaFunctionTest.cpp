@@ -134,6 +134,8 @@ TEST(FormulaFunctions, Texts)
         { u"RTRIM(\"  a \")", u"  a", vtText },
         { u"REPLACE(\"aXbx\",\"x\",\"-\")", u"aXb-", vtText },
         { u"REPLACE(\"aXbx\",\"x\",\"-\",1)", u"a-b-", vtText },
+        // More arguments than a call keeps in place: the list moves to the heap whole.
+        { u"REPLACE(\"aXbx\",\"x\",\"-\",1,2,\"c\",3,4,5)", u"a-b-", vtText },
         { u"REPLACE(\"abc\",\"\",\"-\")", u"abc", vtText },
         { u"REPLACE(\"abc\",\"b\")", u"", vtNone },
         { u"CHR(65)+CHR(0)", u"A", vtText },

@@ -168,7 +168,9 @@ TEST_F(FormulaScene, FilesByPath)
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_EQ(Eval(u"FILEDELETE(\""_qs + dir.path() + u"/scene/../keep.txt\")"_qs).Value, 0);
     EXPECT_TRUE(QFile::exists(outside));
-    EXPECT_EQ(Eval(u"FILEDELETE(\""_qs + inside + u"\")"_qs).Value, 1);
+    QString insideBackslashed = inside;
+    insideBackslashed.replace(u'/', u'\\');
+    EXPECT_EQ(Eval(u"FILEDELETE(\""_qs + insideBackslashed + u"\")"_qs).Value, 1);
     EXPECT_FALSE(QFile::exists(inside));
     EXPECT_EQ(Eval(u"FILEDELETE(\""_qs + inside + u"\")"_qs).Value, 0);
 }

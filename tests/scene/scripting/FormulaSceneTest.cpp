@@ -192,3 +192,38 @@ TEST_F(FormulaScene, EndlessRecursionStops)
     EXPECT_EQ(deepest, 128u);
     EXPECT_TRUE(Scene.UserFunctionResultList.empty());
 }
+
+// A list evaluated into clear outputs and into outputs the caller set gives one value and kind;
+// what the result does not fill keeps the caller's.
+TEST_F(FormulaScene, ClearAndPresetOutputsGiveTheSameResult)
+{
+    Vars.AddVar(u"$n"_qs, vtNumber, 3);
+    Vars.AddVar(u"$s"_qs, vtText, 0, u"hi"_qs);
+    Vars.AddVar(u"$o"_qs, vtObject, 0, {}, Ball);
+    const char* texts[] = { "7", "\"abc\"", "$n", "$s", "$o", "Ball", "Ball.XPos", "$n+1", "$s+\"!\"", "(2+3)",
+        "LEFT($s, 1)", "SUBSTR(\"abc\")", "$nosuch", "$o.XPos", "Ball+1" };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::unique_ptr<TFormula> f = ParseFormula(QString::fromUtf8(text));
+        f->Prepare(&Scene);
+        TResult clear;
+        clear.Kind = GetFormulaValue(&Scene, nullptr, &Vars, f.get(), clear.Value, clear.Text, clear.Obj);
+        TResult preset;
+        preset.Text = u"keep"_qs;
+        preset.Obj = Box;
+        preset.Value = 9;
+        preset.Kind = GetFormulaValue(&Scene, nullptr, &Vars, f.get(), preset.Value, preset.Text, preset.Obj);
+        EXPECT_EQ(clear.Kind, preset.Kind);
+        const bool number = clear.Kind == vtNumber || clear.Kind == vtDate || clear.Kind == vtLogical;
+        const bool object = clear.Kind == vtObject;
+        EXPECT_EQ(preset.Value, number || object ? clear.Value : 9);
+        EXPECT_EQ(preset.Text, clear.Kind == vtText ? clear.Text : u"keep"_qs);
+        EXPECT_EQ(preset.Obj, object ? clear.Obj : Box);
+        if (!number && !object)
+            EXPECT_EQ(clear.Value, 0);
+        if (clear.Kind != vtText)
+            EXPECT_TRUE(clear.Text.isEmpty());
+        if (!object)
+            EXPECT_EQ(clear.Obj, nullptr);
+    }
+}

@@ -1,6 +1,7 @@
 #include "ScriptSceneSupport.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace scripttest;
 
@@ -363,4 +364,42 @@ TEST(MacroRun, AnEndlessLoopStopsTheRun)
     // The next run starts counting again.
     t.RunWith(u"$s := 3"_qs, vars);
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 3);
+}
+
+// A script line keeps the variable it found only while no list it looked in has changed.
+TEST(MacroRun, AVariableIsFoundAgainWhenItsListsChange)
+{
+    TScriptScene t;
+    TVariableList vars;
+    // Declared by a later line of the loop: the first pass misses it, the second reads it.
+    t.RunWith(u"$r := 0\n$i := 0\nWhile $i < 2\n$i := $i + 1\n$r := $r * 10 + $late\n$late := $i + 4\nEndWhile"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$r"_qs), 5);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$late"_qs), 6);
+    ASSERT_EQ(t.Log.size(), 1);
+    EXPECT_TRUE(t.Log.first().endsWith(u"\"Variable not found: $late\""));
+
+    // The same bound script run again as its lists change between runs.
+    auto script = t.Bind(u"$r := $v\n$v2 := $V + 1"_qs);
+    TVariableList run;
+    const auto again = [&] {
+        script->ExecuteCustom(nullptr, run);
+        return std::pair(TScriptScene::Number(run, u"$r"_qs), TScriptScene::Number(run, u"$v2"_qs));
+    };
+    EXPECT_EQ(again(), std::pair(0.0, 1.0)); // found nowhere
+    t.Scene.GlobalVarList.AddVar(u"$v"_qs, vtNumber, 1);
+    EXPECT_EQ(again(), std::pair(1.0, 2.0));
+    run.AddVar(u"$V"_qs, vtNumber, 2); // a local hides the global
+    EXPECT_EQ(again(), std::pair(2.0, 3.0));
+    run.AddVar(u"$v"_qs, vtNumber, 7); // a later duplicate stays hidden by the first
+    EXPECT_EQ(again(), std::pair(2.0, 3.0));
+    run.FreeAll();
+    EXPECT_EQ(again(), std::pair(1.0, 2.0));
+    TVariableList app;
+    app.AddVar(u"$v"_qs, vtNumber, 9);
+    t.Scene.AppVarList = &app;
+    EXPECT_EQ(again(), std::pair(1.0, 2.0)); // the scene's global comes before the application's
+    t.Scene.GlobalVarList.FreeAll();
+    EXPECT_EQ(again(), std::pair(9.0, 10.0));
+    t.Scene.AppVarList = nullptr;
+    EXPECT_EQ(again(), std::pair(0.0, 1.0));
 }

@@ -104,6 +104,23 @@ TEST(Procedures, FunctionsReturnTheirResultToFormulas)
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
 
+// Each level of a recursive call reads its own parameters, also after the inner call returns,
+// and they hide a global of the same name.
+TEST(Procedures, RecursiveCallsReadTheirOwnParameters)
+{
+    TScriptScene t;
+    t.Scene.GlobalVarList.AddVar(u"$n"_qs, vtNumber, 9);
+    t.Scene.GlobalVarList.AddVar(u"$trail"_qs, vtNumber);
+    declare(t, u"Sub Down(n Number)"_qs, u"If $n > 0\nDo Down $n - 1\nEndIf\n$trail := $trail * 10 + $n"_qs);
+    declare(t, u"Function Sum(n Number) : Number"_qs, u"If $n <= 0\n@Result := 0\nElse\n@Result := Sum($n - 1) * 10 + $n\nEndIf"_qs);
+    TVariableList vars;
+    t.RunWith(u"Do Down 3\n$s := Sum(4)\n$after := $n"_qs, vars);
+    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$trail"_qs)->Value, 123);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1234);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 9);
+    EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+}
+
 TEST(Procedures, EndlessRecursionIsCutAndLogged)
 {
     TScriptScene t;
