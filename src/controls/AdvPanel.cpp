@@ -3,6 +3,7 @@
 #include "imaging/ShapePath.h"
 #include "platform/Rounding.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,6 +22,10 @@ QColor ToQColor(std::uint32_t alphaColor) { return QColor::fromRgba(alphaColor);
 bool FillInBands(QPainter& painter, const QRectF& r, double xr, double yr, TCorners corners, TCornerType type,
     const QColor& color)
 {
+    // Only pixels come out the same: a recording or vector device would keep the three shapes.
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
     if (!(r.width() > 0) || !(r.height() > 0) || color.alpha() != 255 || painter.opacity() < 1.0
         || !painter.testRenderHint(QPainter::Antialiasing) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
