@@ -3,12 +3,56 @@
 #include "imaging/ShapePath.h"
 #include "platform/Rounding.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 QColor ToQColor(std::uint32_t alphaColor) { return QColor::fromRgba(alphaColor); }
+
+// An opaque fill whose left and right sides fall on pixel edges covers every pixel between the
+// rows of its corners in full, so those rows come out in the fill colour whatever lay under them.
+// They are filled as a plain rectangle, far cheaper than the outline's antialiased spans, and
+// only the two ends of the outline are rasterized, to the same pixels as the whole one. False
+// where that does not hold.
+bool FillInBands(QPainter& painter, const QRectF& r, double xr, double yr, TCorners corners, TCornerType type,
+    const QColor& color)
+{
+    // Only pixels come out the same: a recording or vector device would keep the three shapes.
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster)
+        return false;
+    if (!(r.width() > 0) || !(r.height() > 0) || color.alpha() != 255 || painter.opacity() < 1.0
+        || !painter.testRenderHint(QPainter::Antialiasing) || painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform& m = painter.deviceTransform();
+    if (m.type() > QTransform::TxScale || !(m.m11() > 0) || !(m.m22() > 0))
+        return false;
+    const QRectF d = m.mapRect(r);
+    if (d.left() != std::round(d.left()) || d.right() != std::round(d.right()))
+        return false;
+    const double ry = std::clamp(yr, 0.0, r.height() / 2) * m.m22();
+    const double top = std::ceil(d.top() + ry);
+    const double bottom = std::floor(d.bottom() - ry);
+    if (!(bottom > top))
+        return false;
+    // The cuts must land on those rows exactly, or the ends would leave a sliver between them.
+    const double topCut = (top - m.dy()) / m.m22();
+    const double bottomCut = (bottom - m.dy()) / m.m22();
+    if (m.map(QPointF(0, topCut)).y() != top || m.map(QPointF(0, bottomCut)).y() != bottom)
+        return false;
+    painter.fillPath(RectangleEndPath(r, xr, yr, corners, type, true, topCut), color);
+    painter.fillPath(RectangleEndPath(r, xr, yr, corners, type, false, bottomCut), color);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRectF(r.left(), topCut, r.width(), bottomCut - topCut), color);
+    painter.restore();
+    return true;
+}
 
 } // namespace
 
@@ -180,5 +224,7 @@ void TAdvPanel::FillPanel(QPainter& painter, const QRectF& r, bool fillVisible)
     if (FFill.Kind != TBrushKind::Solid)
         return;
     painter.setOpacity(AbsoluteOpacity());
-    painter.fillPath(RectanglePath(r, FXRadius, FYRadius, FCorners, FCornerType), ToQColor(FFill.Color));
+    const QColor color = ToQColor(FFill.Color);
+    if (!FillInBands(painter, r, FXRadius, FYRadius, FCorners, FCornerType, color))
+        painter.fillPath(RectanglePath(r, FXRadius, FYRadius, FCorners, FCornerType), color);
 }

@@ -299,7 +299,9 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
     // fallback font), which the raster engine draws in one pass. The lists are the surface's, so
     // that their room is kept from run to run.
     const TDirectTarget target = TDirectTarget::Of(ACanvas);
-    const bool direct = target && target.Dx == 0 && target.Dy == 0 && target.Opacity >= 1.0 && color.alpha() == 255;
+    const bool direct = target && target.Opacity >= 1.0 && color.alpha() == 255;
+    // The masks are placed in device pixels, where the painter puts its glyphs.
+    const QPointF device(target.Dx, target.Dy);
     const std::uint32_t argb = color.rgba();
     if (direct)
         TGlyphMasks::Trim();
@@ -357,7 +359,7 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
                 for (qsizetype g = 0; g < n; ++g) {
                     const QPointF at = places[g] + offset;
                     TGlyphMasks::TPlaced where;
-                    if (masks && masks->Place(target, glyphs[g], at, where)) {
+                    if (masks && masks->Place(target, glyphs[g], at + device, where)) {
                         if (!where.Dest.isEmpty())
                             placed.push_back(where);
                         continue;

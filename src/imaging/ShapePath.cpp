@@ -76,6 +76,33 @@ QPainterPath RectanglePath(const QRectF& r, double xr, double yr, TCorners corne
     return path;
 }
 
+QPainterPath RectangleEndPath(const QRectF& r, double xr, double yr, TCorners corners, TCornerType type, bool top,
+    double cut)
+{
+    const auto f = CornerFrames(r, xr, yr, corners);
+    QPainterPath path;
+    if (top) {
+        // As RectanglePath: the top side into the top right corner, and the left side up into the
+        // top left one.
+        path.moveTo(f[3].End());
+        path.lineTo(f[0].Start());
+        AddCorner(path, f[0], type);
+        path.lineTo(r.right(), cut);
+        path.lineTo(r.left(), cut);
+        path.lineTo(f[3].Start());
+        AddCorner(path, f[3], type);
+    } else {
+        path.moveTo(r.right(), cut);
+        path.lineTo(f[1].Start());
+        AddCorner(path, f[1], type);
+        path.lineTo(f[2].Start());
+        AddCorner(path, f[2], type);
+        path.lineTo(r.left(), cut);
+    }
+    path.closeSubpath();
+    return path;
+}
+
 QPainterPath RectangleSidesPath(const QRectF& r, double xr, double yr, TCorners corners, TSides sides,
     TCornerType type)
 {

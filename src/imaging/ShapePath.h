@@ -13,3 +13,8 @@ QPainterPath RectanglePath(const QRectF& r, double xr, double yr, TCorners corne
 // Only the sides in sides, with the shaped corners next to a drawn side.
 QPainterPath RectangleSidesPath(const QRectF& r, double xr, double yr, TCorners corners, TSides sides,
     TCornerType type);
+// The part of RectanglePath(r, xr, yr, corners, type) from its top side (or its bottom side) to
+// the line y = cut, which lies between the rows of the top corners and those of the bottom ones:
+// the same sides and corners through the same points, closed along the line.
+QPainterPath RectangleEndPath(const QRectF& r, double xr, double yr, TCorners corners, TCornerType type, bool top,
+    double cut);

@@ -1,11 +1,14 @@
 // The panel on screen: a tiled bitmap fill from the control's origin cut by the clip, solid fills
 // with outlines of all or some sides, a stroke thicker than the panel, and a paint event that
-// replaces the default painting and runs once.
+// replaces the default painting and runs once. A rounded solid fill comes out as the whole
+// outline filled in one go would, over any background and at any scale.
 #include "controls/AdvPanel.h"
 
 #include "UiTestSupport.h"
+#include "imaging/ShapePath.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +121,76 @@ TEST_F(AdvPanelOnScreen, SolidFillsWithAllOrSomeSidesOutlined)
     Panel->SetStroke(stroke);
     const QImage shot = Shot(QStringLiteral("advpanel-thick-stroke"));
     EXPECT_FALSE(Near(PixelAt(shot, { 30.5, 20.5 }), Qt::blue)) << "a stroke thicker than the panel drops the fill";
+}
+
+// Every pixel a different colour, some of them translucent, so that a corner's partly covered
+// pixels show any difference in how they were blended.
+QImage Background(QSize pixels, qreal dpr)
+{
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < pixels.height(); ++y)
+        for (int x = 0; x < pixels.width(); ++x)
+            image.setPixel(
+                x, y, qPremultiply(qRgba(x * 7 % 256, y * 5 % 256, (x * y) % 256, (x + y) % 3 ? 255 : x * 11 % 256)));
+    image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+TEST(AdvPanelFill, ARoundedFillIsTheWholeOutlineFilledAtOnce)
+{
+    struct Case {
+        const char* name;
+        QRect bounds;
+        float radius;
+        TCorners corners;
+        TCornerType type;
+        std::uint32_t color;
+        float opacity;
+    };
+    const Case cases[] = {
+        { "a tile's panel", QRect(4, 0, 292, 120), 6, AllCorners, TCornerType::Round, 0xFF4E6E82, 1 },
+        { "radii past half the sides", QRect(3, 5, 40, 18), 30, AllCorners, TCornerType::Round, 0xFF60A272, 1 },
+        { "two corners, bevelled", QRect(7, 2, 50, 60), 9.5f, TCorners(TCorner::TopLeft) | TCorner::BottomRight,
+            TCornerType::Bevel, 0xFF102030, 1 },
+        { "notched", QRect(1, 1, 61, 47), 7, AllCorners, TCornerType::InnerLine, 0xFFC08040, 1 },
+        { "translucent", QRect(2, 3, 50, 50), 6, AllCorners, TCornerType::InnerRound, 0x80FF0000, 1 },
+        { "faded", QRect(2, 3, 50, 50), 6, AllCorners, TCornerType::Round, 0xFF4E6E82, 0.5f },
+    };
+    QWidget host;
+    host.resize(320, 140);
+    for (const Case& c : cases) {
+        for (const qreal dpr : { 1.0, 2.0, 1.5 }) {
+            SCOPED_TRACE(testing::Message() << c.name << " at scale " << dpr);
+            TAdvPanel panel(&host);
+            panel.SetBounds(c.bounds.x(), c.bounds.y(), c.bounds.width(), c.bounds.height());
+            TPanelFill fill;
+            fill.Color = c.color;
+            panel.SetFill(fill);
+            panel.SetStroke(NoStroke());
+            panel.SetXRadius(c.radius);
+            panel.SetYRadius(c.radius);
+            panel.SetCorners(c.corners);
+            panel.SetCornerType(c.type);
+            panel.SetOpacity(c.opacity);
+            // Off the picture's origin, on whole pixels at each scale.
+            const QPoint at(4, 2);
+            const QSize pixels = (c.bounds.size() + QSize(8, 4)) * dpr;
+            QImage painted = Background(pixels, dpr);
+            panel.render(&painted, at, QRegion(), QWidget::DrawChildren);
+            QImage expected = Background(pixels, dpr);
+            {
+                QPainter p(&expected);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setOpacity(c.opacity);
+                p.translate(at);
+                p.fillPath(RectanglePath(QRectF(0, 0, c.bounds.width(), c.bounds.height()), c.radius, c.radius,
+                               c.corners, c.type),
+                    QColor::fromRgba(c.color));
+            }
+            EXPECT_TRUE(painted == expected);
+            EXPECT_FALSE(painted == Background(pixels, dpr)) << "the panel was drawn";
+        }
+    }
 }
 
 TEST_F(AdvPanelOnScreen, APaintEventReplacesTheDefaultPaintingAndRunsOnce)

@@ -107,7 +107,7 @@ namespace {
 
 // Draws the paragraph at the scale, shifted so that some glyphs are cut by the bitmap's edges;
 // through the painter alone when asked (a clip of two rectangles rules out writing directly).
-QImage DrawnAt(const QString& family, float scale, bool painterOnly, int opacity = 100)
+QImage DrawnAt(const QString& family, float scale, bool painterOnly, int opacity = 100, QPoint shift = {})
 {
     TDibCanvas c;
     c.SetScaleFactor(scale);
@@ -120,7 +120,9 @@ QImage DrawnAt(const QString& family, float scale, bool painterOnly, int opacity
     const int h = c.Bitmap()->height();
     if (painterOnly)
         c.Canvas()->setClipRegion(QRegion(0, 0, w, h / 2) + QRegion(0, h / 2, w + 1, h - h / 2));
-    QRectF r(-7.3f, -5.6f, 290, 120);
+    // A painter moved by whole device pixels, as a list row drawn in its list's coordinates.
+    c.Canvas()->translate(shift.x() / double(scale), shift.y() / double(scale));
+    QRectF r(-7.3f - shift.x() / scale, -5.6f - shift.y() / scale, 290, 120);
     c.DrawFormatText(r, Markup(), dtoWordBreak);
     c.EndScene();
     return c.Bitmap()->copy();
@@ -129,8 +131,9 @@ QImage DrawnAt(const QString& family, float scale, bool painterOnly, int opacity
 } // namespace
 
 // Glyphs blended straight into the bitmap come out as the painter draws them, at any place, cut
-// by the bitmap's edges, in fonts the painter blends with gamma correction (Linux Biolinum is a
-// CFF font, left to the painter), and at part opacity (left to the painter too).
+// by the bitmap's edges, on a painter moved by whole pixels either way, in fonts the painter blends
+// with gamma correction (Linux Biolinum is a CFF font, left to the painter), and at part opacity
+// (left to the painter too).
 TEST(DibCanvasPlatformText, DirectGlyphsMatchThePainter)
 {
     EnsureGuiApp();
@@ -138,22 +141,28 @@ TEST(DibCanvasPlatformText, DirectGlyphsMatchThePainter)
         const char* family;
         float scale;
         int opacity;
+        QPoint shift;
     };
     const Case cases[] = {
-        { "DejaVu Sans", 1, 100 },
-        { "DejaVu Sans", 2, 100 },
-        { "Liberation Serif", 2, 100 },
-        { "Charis SIL", 2, 100 },
-        { "Linux Biolinum O", 2, 100 },
-        { "DejaVu Sans", 2, 60 },
+        { "DejaVu Sans", 1, 100, {} },
+        { "DejaVu Sans", 2, 100, {} },
+        { "Liberation Serif", 2, 100, {} },
+        { "Charis SIL", 2, 100, {} },
+        { "Linux Biolinum O", 2, 100, {} },
+        { "DejaVu Sans", 2, 60, {} },
+        { "DejaVu Sans", 1, 100, QPoint(0, -37) },
+        { "DejaVu Sans", 1, 100, QPoint(5, 41) },
+        { "Liberation Serif", 2, 100, QPoint(-3, -75) },
+        { "Liberation Serif", 2, 100, QPoint(0, 62) },
     };
     for (const Case& k : cases) {
         const QString family = QString::fromLatin1(k.family);
-        SCOPED_TRACE(testing::Message() << k.family << " at " << k.scale << ", opacity " << k.opacity);
+        SCOPED_TRACE(testing::Message() << k.family << " at " << k.scale << ", opacity " << k.opacity << ", moved "
+                                        << k.shift.x() << "," << k.shift.y());
         if (!QFontDatabase::families().contains(family))
             continue;
-        const QImage direct = DrawnAt(family, k.scale, false, k.opacity);
-        const QImage painted = DrawnAt(family, k.scale, true, k.opacity);
+        const QImage direct = DrawnAt(family, k.scale, false, k.opacity, k.shift);
+        const QImage painted = DrawnAt(family, k.scale, true, k.opacity, k.shift);
         SaveShot(direct, QStringLiteral("platform-direct-%1-x%2").arg(family).arg(k.scale));
         EXPECT_EQ(direct, painted);
     }
