@@ -39,6 +39,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 
@@ -47,6 +48,8 @@ namespace {
 constexpr char kSignature[] = "orvantellopo Animation";
 constexpr int kSignatureText = 41;
 constexpr std::uint32_t kMagic = 2008;
+// Far above any screen, and far below where sizes and their sums overflow.
+constexpr std::int32_t kMaxSceneViewSide = 1 << 16;
 constexpr int kHeader9 = 152;
 constexpr int kHeader8 = 28;
 constexpr int kImportField = 160;
@@ -230,8 +233,10 @@ Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
     const std::int32_t width = f.i32();
     const std::int32_t height = f.i32();
     SetDibAttr(width, height);
-    FViewWidth = f.i32();
-    FViewHeight = f.i32();
+    // A view size is drawn and scaled by: one from a damaged file stays within what a screen holds.
+    const auto viewSide = [](std::int32_t v) { return std::clamp<std::int32_t>(v, 0, kMaxSceneViewSide); };
+    FViewWidth = viewSide(f.i32());
+    FViewHeight = viewSide(f.i32());
     if (f.failed())
         return fail(TReadError::Truncated, f.position(), QStringLiteral("scene sizes past the end of the file"));
 

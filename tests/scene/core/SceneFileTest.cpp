@@ -376,6 +376,26 @@ TEST_F(SceneFile, DamagedFilesFailCleanly)
         auto loader = NewScene();
         EXPECT_EQ(loader->LoadFromFile(Path(u"bad.gmf"_qs)), c.loads);
     }
+    // A view size out of all range loads as one within it.
+    for (const std::int32_t side : { INT32_MIN, -5, INT32_MAX }) {
+        SCOPED_TRACE(side);
+        QByteArray sizes;
+        for (const std::int32_t v : { 1280, 900, 640, 400 })
+            for (int i = 0; i < 4; ++i)
+                sizes += char((std::uint32_t(v) >> (8 * i)) & 0xFF);
+        const qsizetype at = good.indexOf(sizes);
+        ASSERT_GT(at, 0);
+        QByteArray bad = good;
+        for (const int field : { 8, 12 })
+            for (int i = 0; i < 4; ++i)
+                bad[at + field + i] = char((std::uint32_t(side) >> (8 * i)) & 0xFF);
+        writeFile(Path(u"view.gmf"_qs), bad);
+        auto loader = NewScene();
+        EXPECT_TRUE(loader->LoadFromFile(Path(u"view.gmf"_qs)));
+        EXPECT_EQ(loader->ViewWidth(), side < 0 ? 0 : 1 << 16);
+        EXPECT_EQ(loader->ViewHeight(), side < 0 ? 0 : 1 << 16);
+        EXPECT_EQ(loader->SceneWidth(), 1280);
+    }
     // Every cut of the file fails or loads fewer objects, and never reads past it.
     for (int cut = 0; cut < good.size(); cut += 7) {
         writeFile(Path(u"cut.gmf"_qs), good.left(cut));
