@@ -108,10 +108,11 @@ struct TLexiconFolder {
     }
 };
 
-void OursTiles(benchmark::State& state)
+// Opens the categories 1 to c of n subjects in turn, each drawn into a picture.
+void OpenCategoriesInTurn(benchmark::State& state, int c)
 {
     const int n = int(state.range(0));
-    TLexiconFolder folder(n);
+    TLexiconFolder folder(n, c);
     TKyVocLexiconFrm screen;
     screen.resize(kScreen);
     screen.Setup();
@@ -119,7 +120,7 @@ void OursTiles(benchmark::State& state)
     QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
     int category = 0;
     for (auto _ : state) {
-        category = category % 2 + 1;
+        category = category % c + 1;
         screen.OpenCategory(category, 0, 0);
         row->render(&picture);
         benchmark::DoNotOptimize(picture.bits());
@@ -128,25 +129,9 @@ void OursTiles(benchmark::State& state)
         state.SkipWithError("the tiles were not made");
 }
 
-void OursTilesFirstOpen(benchmark::State& state)
-{
-    const int n = int(state.range(0));
-    TLexiconFolder folder(n, kFirstOpenCategories);
-    TKyVocLexiconFrm screen;
-    screen.resize(kScreen);
-    screen.Setup();
-    QWidget* row = screen.TileBox();
-    QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
-    int category = 0;
-    for (auto _ : state) {
-        category = category % kFirstOpenCategories + 1;
-        screen.OpenCategory(category, 0, 0);
-        row->render(&picture);
-        benchmark::DoNotOptimize(picture.bits());
-    }
-    if (int(screen.GroupItems().size()) != n)
-        state.SkipWithError("the tiles were not made");
-}
+void OursTiles(benchmark::State& state) { OpenCategoriesInTurn(state, 2); }
+
+void OursTilesFirstOpen(benchmark::State& state) { OpenCategoriesInTurn(state, kFirstOpenCategories); }
 
 void PeerIconView(benchmark::State& state)
 {

@@ -261,6 +261,14 @@ QRectF AttrToRectF(QStringView Text)
     return QRectF(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
 }
 
+void AppendAttrLine(QString& Text, const char16_t* Key, const QString& Value)
+{
+    Text += QStringView(Key);
+    Text += u':';
+    Text += Value;
+    Text += u'\r';
+}
+
 QString StringsToAttr(const QStringList& List)
 {
     QString text;

@@ -53,6 +53,8 @@ QRectF AttrToRectF(QStringView Text);
 
 // Every line followed by character 27, the last one too; an empty list gives the empty text.
 QString StringsToAttr(const QStringList& List);
+// One "Key:Value" line of an object's property text, CR ended, appended to Text.
+void AppendAttrLine(QString& Text, const char16_t* Key, const QString& Value);
 // Appends every non-empty part between characters 27 (and line breaks); List is not cleared.
 void AttrToStrings(QStringView Text, QStringList& List);
 

@@ -277,36 +277,37 @@ namespace {
 
 QString typeWord(std::uint8_t type) { return type == vtText ? QStringLiteral("String") : QStringLiteral("Number"); }
 
+// "Sub Name (x Number)" or "Function Name (s String) : Number"; marked, with the drawing surface's
+// marks around the keyword, the name and the type words.
+QString declarationText(const TProcedureInfo& proc, bool marked)
+{
+    const auto type = [marked](std::uint8_t t) {
+        return marked ? QStringLiteral("~I") + typeWord(t) + QStringLiteral("~i") : typeWord(t);
+    };
+    const QString keyword = proc.piReturnType == 0 ? QStringLiteral("Sub") : QStringLiteral("Function");
+    QString text = marked ? QStringLiteral("~M") + keyword + QStringLiteral("~m ~B") + proc.piName + QStringLiteral("~b")
+                          : keyword + u' ' + proc.piName;
+    if (!proc.piParams.empty()) {
+        QStringList params;
+        for (const TProcedureParam& p : proc.piParams)
+            params << p.Name + u' ' + type(p.Type);
+        text += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
+    }
+    if (proc.piReturnType != 0)
+        text += QStringLiteral(" : ") + type(proc.piReturnType);
+    return text;
+}
+
 } // namespace
 
 QString TProcedureInfo::GetDeclaration() const
 {
-    QString text = (piReturnType == 0 ? QStringLiteral("Sub ") : QStringLiteral("Function ")) + piName;
-    if (!piParams.empty()) {
-        QStringList params;
-        for (const TProcedureParam& p : piParams)
-            params << p.Name + u' ' + typeWord(p.Type);
-        text += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
-    }
-    if (piReturnType != 0)
-        text += QStringLiteral(" : ") + typeWord(piReturnType);
-    return text;
+    return declarationText(*this, false);
 }
 
 QString TProcedureInfo::GetFormatDeclaration() const
 {
-    const auto marked = [](std::uint8_t type) { return QStringLiteral("~I") + typeWord(type) + QStringLiteral("~i"); };
-    QString text = (piReturnType == 0 ? QStringLiteral("~MSub~m ") : QStringLiteral("~MFunction~m ")) + QStringLiteral("~B")
-        + piName + QStringLiteral("~b");
-    if (!piParams.empty()) {
-        QStringList params;
-        for (const TProcedureParam& p : piParams)
-            params << p.Name + u' ' + marked(p.Type);
-        text += QStringLiteral(" (") + params.join(QStringLiteral(", ")) + u')';
-    }
-    if (piReturnType != 0)
-        text += QStringLiteral(" : ") + marked(piReturnType);
-    return text;
+    return declarationText(*this, true);
 }
 
 QString TProcedureInfo::Decode(int FirstLine) const

@@ -27,52 +27,44 @@ constexpr int kWriteOrder[21] = { evOnProc, evOnClick, evOnMove, evOnEnd, evOnMo
     evOnAction, evOnDrop, evOnSoundEnd, evOnUser, evOnShow, evOnHide, evOnDraw, evOnBeforeDraw, evOnMouseOver,
     evOnMouseLeave, evOnMouseWheel, evOnDblClk, evOnSwipe, evOnTransform };
 
-void addLine(QString& text, const char16_t* key, const QString& value)
-{
-    text += QStringView(key);
-    text += u':';
-    text += value;
-    text += u'\r';
-}
-
 } // namespace
 
 QString TDGObjBase::GetAttributesText() const
 {
     QString t;
-    addLine(t, u"Name", FName);
-    addLine(t, u"Text", FTextID);
-    addLine(t, u"Parent", FParentName);
-    addLine(t, u"X", FloatToAttr(Fx));
-    addLine(t, u"Y", FloatToAttr(Fy));
-    addLine(t, u"OX", QString::number(FOriginX));
-    addLine(t, u"OY", QString::number(FOriginY));
-    addLine(t, u"Width", QString::number(FWidth));
-    addLine(t, u"Height", QString::number(FHeight));
-    addLine(t, u"FlipX", QString::number(FFlipX));
-    addLine(t, u"FlipY", QString::number(FFlipY));
-    addLine(t, u"Opacity", QString::number(FTrans));
-    addLine(t, u"Visible", BoolToAttr(FEnabled));
-    addLine(t, u"Level", QString::number(FLevel));
-    addLine(t, u"Collided", BoolToAttr(FCollide));
-    addLine(t, u"NegCollide", BoolToAttr(FNegCollide));
-    addLine(t, u"CollideObj", FWillCollideObjName);
-    addLine(t, u"Active", BoolToAttr(FActive));
-    addLine(t, u"Floated", BoolToAttr(FFloatWhenClick));
-    addLine(t, u"Sensitive", BoolToAttr(FSensitive));
-    addLine(t, u"Locked", BoolToAttr(FLocked));
-    addLine(t, u"Container", BoolToAttr(FContainer));
-    addLine(t, u"Tag", QString::number(FTag));
-    addLine(t, u"TagFloat", FloatToAttr(FTagFloat));
-    addLine(t, u"HotCursor", QString::number(FHotCursor));
-    addLine(t, u"IgnoreClick", BoolToAttr(FIgnoreClick));
-    addLine(t, u"HotColor", ColorToAttr(FHottrackColor));
-    addLine(t, u"ShowHottrack", BoolToAttr(FShowHotrack));
-    addLine(t, u"DragRgn", RectFToAttr(FDragRegion));
-    addLine(t, u"AutoFront", BoolToAttr(FAutoToFront));
-    addLine(t, u"OwnTransform", BoolToAttr(FOwnTransform));
-    addLine(t, u"AutoDragDrop", BoolToAttr(FAutoDragDrop));
-    addLine(t, u"FloatID", QString::number(FFloatID));
+    AppendAttrLine(t, u"Name", FName);
+    AppendAttrLine(t, u"Text", FTextID);
+    AppendAttrLine(t, u"Parent", FParentName);
+    AppendAttrLine(t, u"X", FloatToAttr(Fx));
+    AppendAttrLine(t, u"Y", FloatToAttr(Fy));
+    AppendAttrLine(t, u"OX", QString::number(FOriginX));
+    AppendAttrLine(t, u"OY", QString::number(FOriginY));
+    AppendAttrLine(t, u"Width", QString::number(FWidth));
+    AppendAttrLine(t, u"Height", QString::number(FHeight));
+    AppendAttrLine(t, u"FlipX", QString::number(FFlipX));
+    AppendAttrLine(t, u"FlipY", QString::number(FFlipY));
+    AppendAttrLine(t, u"Opacity", QString::number(FTrans));
+    AppendAttrLine(t, u"Visible", BoolToAttr(FEnabled));
+    AppendAttrLine(t, u"Level", QString::number(FLevel));
+    AppendAttrLine(t, u"Collided", BoolToAttr(FCollide));
+    AppendAttrLine(t, u"NegCollide", BoolToAttr(FNegCollide));
+    AppendAttrLine(t, u"CollideObj", FWillCollideObjName);
+    AppendAttrLine(t, u"Active", BoolToAttr(FActive));
+    AppendAttrLine(t, u"Floated", BoolToAttr(FFloatWhenClick));
+    AppendAttrLine(t, u"Sensitive", BoolToAttr(FSensitive));
+    AppendAttrLine(t, u"Locked", BoolToAttr(FLocked));
+    AppendAttrLine(t, u"Container", BoolToAttr(FContainer));
+    AppendAttrLine(t, u"Tag", QString::number(FTag));
+    AppendAttrLine(t, u"TagFloat", FloatToAttr(FTagFloat));
+    AppendAttrLine(t, u"HotCursor", QString::number(FHotCursor));
+    AppendAttrLine(t, u"IgnoreClick", BoolToAttr(FIgnoreClick));
+    AppendAttrLine(t, u"HotColor", ColorToAttr(FHottrackColor));
+    AppendAttrLine(t, u"ShowHottrack", BoolToAttr(FShowHotrack));
+    AppendAttrLine(t, u"DragRgn", RectFToAttr(FDragRegion));
+    AppendAttrLine(t, u"AutoFront", BoolToAttr(FAutoToFront));
+    AppendAttrLine(t, u"OwnTransform", BoolToAttr(FOwnTransform));
+    AppendAttrLine(t, u"AutoDragDrop", BoolToAttr(FAutoDragDrop));
+    AppendAttrLine(t, u"FloatID", QString::number(FFloatID));
     t += GetAnimationsText();
     return t;
 }

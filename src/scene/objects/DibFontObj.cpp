@@ -27,14 +27,6 @@ enum : int {
     pUseSystem = 379,
 };
 
-void addLine(QString& text, const char16_t* key, const QString& value)
-{
-    text += QStringView(key);
-    text += u':';
-    text += value;
-    text += u'\r';
-}
-
 bool isFile(const QString& name) { return !name.isEmpty() && QFileInfo(name).isFile(); }
 
 } // namespace
@@ -89,18 +81,18 @@ Result<bool> TDGObjDibFont::ReadFromStream(TByteReader& f, std::int32_t Version)
 QString TDGObjDibFont::GetAttributesText() const
 {
     QString t = TDGObjBase::GetAttributesText();
-    addLine(t, u"Filename", FFileName);
-    addLine(t, u"FontColor", ColorToAttr(FFontColor));
-    addLine(t, u"Outline", BoolToAttr(FOutline));
-    addLine(t, u"OColor", ColorToAttr(FOutColor));
-    addLine(t, u"Shadow", BoolToAttr(FShadow));
-    addLine(t, u"SColor", ColorToAttr(FShadColor));
-    addLine(t, u"Kerning", QString::number(FKerning));
-    addLine(t, u"UseSystem", BoolToAttr(FUseSystem));
-    addLine(t, u"FontName", FFontname);
-    addLine(t, u"Size", QString::number(FFontSize));
-    addLine(t, u"Bold", BoolToAttr(FFontBold));
-    addLine(t, u"Italic", BoolToAttr(FFontItalic));
+    AppendAttrLine(t, u"Filename", FFileName);
+    AppendAttrLine(t, u"FontColor", ColorToAttr(FFontColor));
+    AppendAttrLine(t, u"Outline", BoolToAttr(FOutline));
+    AppendAttrLine(t, u"OColor", ColorToAttr(FOutColor));
+    AppendAttrLine(t, u"Shadow", BoolToAttr(FShadow));
+    AppendAttrLine(t, u"SColor", ColorToAttr(FShadColor));
+    AppendAttrLine(t, u"Kerning", QString::number(FKerning));
+    AppendAttrLine(t, u"UseSystem", BoolToAttr(FUseSystem));
+    AppendAttrLine(t, u"FontName", FFontname);
+    AppendAttrLine(t, u"Size", QString::number(FFontSize));
+    AppendAttrLine(t, u"Bold", BoolToAttr(FFontBold));
+    AppendAttrLine(t, u"Italic", BoolToAttr(FFontItalic));
     return t;
 }
 

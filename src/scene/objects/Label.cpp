@@ -76,14 +76,6 @@ constexpr int kListed[] = { 92, 93, 94, 95, 96, 97, 98, 99, 137, 138, 139, 179, 
     19, 20, 21, 22, 23, 24, 34, 31, 355, 356, 125, 218, 214, 215, 216, 217, 365, 206, 271, 272, 376, 377, 197, 136,
     141, 140, 441, 375, 416, 436, 437 };
 
-void addLine(QString& text, const char16_t* key, const QString& value)
-{
-    text += QStringView(key);
-    text += u':';
-    text += value;
-    text += u'\r';
-}
-
 // Stores Value into Field; whether that changed it.
 template <class Field, class Value>
 bool assign(Field& field, Value value)
@@ -232,52 +224,52 @@ Result<bool> TDGObjLabel::ReadFromStream(TByteReader& f, std::int32_t Version)
 QString TDGObjLabel::GetAttributesText() const
 {
     QString t = TDGObjBase::GetAttributesText();
-    addLine(t, u"AlphaSens", BoolToAttr(FAlphaSensitive));
-    addLine(t, u"Value", FloatToAttr(FValue));
-    addLine(t, u"UseDibFont", BoolToAttr(FUseDibFont));
-    addLine(t, u"UseValue", BoolToAttr(FUseValue));
-    addLine(t, u"Fontname", FFontName);
-    addLine(t, u"FontSize", QString::number(FFontSize));
-    addLine(t, u"Bold", BoolToAttr(FFontBold));
-    addLine(t, u"Italic", BoolToAttr(FFontItalic));
-    addLine(t, u"Underline", BoolToAttr(FFontUnderline));
-    addLine(t, u"FontColor", ColorToAttr(FFontColor));
-    addLine(t, u"SelColor", ColorToAttr(FSelColor));
-    addLine(t, u"Outline", BoolToAttr(FOutline));
-    addLine(t, u"OColor", ColorToAttr(FOutColor));
-    addLine(t, u"Shadow", BoolToAttr(FShadow));
-    addLine(t, u"SColor", ColorToAttr(FShadColor));
-    addLine(t, u"SOffset", QString::number(FShadOffs));
-    addLine(t, u"SOpacity", QString::number(FShadOpacity));
-    addLine(t, u"Align", QString::number(FAlign));
-    addLine(t, u"VAlign", QString::number(FVAlign));
-    addLine(t, u"DecimalSepChar", FDecimalSepChar);
-    addLine(t, u"DX", FloatToAttr(FDx));
-    addLine(t, u"DY", FloatToAttr(FDy));
-    addLine(t, u"Region", RectFToAttr(FRegion));
-    addLine(t, u"CenterX", FloatToAttr(FCenter.x()));
-    addLine(t, u"CenterY", FloatToAttr(FCenter.y()));
-    addLine(t, u"Angle", FloatToAttr(FAngle));
-    addLine(t, u"DAngle", FloatToAttr(FDelta));
-    addLine(t, u"Rocking", BoolToAttr(FRocking));
-    addLine(t, u"MinAngle", FloatToAttr(FMinAngle));
-    addLine(t, u"MaxAngle", FloatToAttr(FMaxAngle));
-    addLine(t, u"ScaleX", FloatToAttr(FScaleX));
-    addLine(t, u"ScaleY", FloatToAttr(FScaleY));
-    addLine(t, u"Proportional", BoolToAttr(FProportional));
-    addLine(t, u"Skew", BoolToAttr(FSkew));
-    addLine(t, u"Orient", QString::number(FSkewOrient));
-    addLine(t, u"SkewDis", FloatToAttr(FSkewDistance));
-    addLine(t, u"AutoSize", BoolToAttr(FAutoSize));
-    addLine(t, u"WrapText", BoolToAttr(FWrapText));
-    addLine(t, u"Fill", BoolToAttr(FFill));
-    addLine(t, u"FillColor", ColorToAttr(FFillColor));
-    addLine(t, u"BorderSize", QString::number(FBorderSize));
-    addLine(t, u"BorderColor", ColorToAttr(FBorderColor));
-    addLine(t, u"RoundSize", QString::number(FRoundSize));
-    addLine(t, u"AutoScale", FloatToAttr(FAutoScale));
-    addLine(t, u"UseFraction", BoolToAttr(FUseFraction));
-    addLine(t, u"LineWidth", QString::number(FLineWidth));
+    AppendAttrLine(t, u"AlphaSens", BoolToAttr(FAlphaSensitive));
+    AppendAttrLine(t, u"Value", FloatToAttr(FValue));
+    AppendAttrLine(t, u"UseDibFont", BoolToAttr(FUseDibFont));
+    AppendAttrLine(t, u"UseValue", BoolToAttr(FUseValue));
+    AppendAttrLine(t, u"Fontname", FFontName);
+    AppendAttrLine(t, u"FontSize", QString::number(FFontSize));
+    AppendAttrLine(t, u"Bold", BoolToAttr(FFontBold));
+    AppendAttrLine(t, u"Italic", BoolToAttr(FFontItalic));
+    AppendAttrLine(t, u"Underline", BoolToAttr(FFontUnderline));
+    AppendAttrLine(t, u"FontColor", ColorToAttr(FFontColor));
+    AppendAttrLine(t, u"SelColor", ColorToAttr(FSelColor));
+    AppendAttrLine(t, u"Outline", BoolToAttr(FOutline));
+    AppendAttrLine(t, u"OColor", ColorToAttr(FOutColor));
+    AppendAttrLine(t, u"Shadow", BoolToAttr(FShadow));
+    AppendAttrLine(t, u"SColor", ColorToAttr(FShadColor));
+    AppendAttrLine(t, u"SOffset", QString::number(FShadOffs));
+    AppendAttrLine(t, u"SOpacity", QString::number(FShadOpacity));
+    AppendAttrLine(t, u"Align", QString::number(FAlign));
+    AppendAttrLine(t, u"VAlign", QString::number(FVAlign));
+    AppendAttrLine(t, u"DecimalSepChar", FDecimalSepChar);
+    AppendAttrLine(t, u"DX", FloatToAttr(FDx));
+    AppendAttrLine(t, u"DY", FloatToAttr(FDy));
+    AppendAttrLine(t, u"Region", RectFToAttr(FRegion));
+    AppendAttrLine(t, u"CenterX", FloatToAttr(FCenter.x()));
+    AppendAttrLine(t, u"CenterY", FloatToAttr(FCenter.y()));
+    AppendAttrLine(t, u"Angle", FloatToAttr(FAngle));
+    AppendAttrLine(t, u"DAngle", FloatToAttr(FDelta));
+    AppendAttrLine(t, u"Rocking", BoolToAttr(FRocking));
+    AppendAttrLine(t, u"MinAngle", FloatToAttr(FMinAngle));
+    AppendAttrLine(t, u"MaxAngle", FloatToAttr(FMaxAngle));
+    AppendAttrLine(t, u"ScaleX", FloatToAttr(FScaleX));
+    AppendAttrLine(t, u"ScaleY", FloatToAttr(FScaleY));
+    AppendAttrLine(t, u"Proportional", BoolToAttr(FProportional));
+    AppendAttrLine(t, u"Skew", BoolToAttr(FSkew));
+    AppendAttrLine(t, u"Orient", QString::number(FSkewOrient));
+    AppendAttrLine(t, u"SkewDis", FloatToAttr(FSkewDistance));
+    AppendAttrLine(t, u"AutoSize", BoolToAttr(FAutoSize));
+    AppendAttrLine(t, u"WrapText", BoolToAttr(FWrapText));
+    AppendAttrLine(t, u"Fill", BoolToAttr(FFill));
+    AppendAttrLine(t, u"FillColor", ColorToAttr(FFillColor));
+    AppendAttrLine(t, u"BorderSize", QString::number(FBorderSize));
+    AppendAttrLine(t, u"BorderColor", ColorToAttr(FBorderColor));
+    AppendAttrLine(t, u"RoundSize", QString::number(FRoundSize));
+    AppendAttrLine(t, u"AutoScale", FloatToAttr(FAutoScale));
+    AppendAttrLine(t, u"UseFraction", BoolToAttr(FUseFraction));
+    AppendAttrLine(t, u"LineWidth", QString::number(FLineWidth));
     return t;
 }
 

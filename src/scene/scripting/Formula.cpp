@@ -115,12 +115,12 @@ void SetUserFunctionRunner(TUserFunctionRunner Runner)
 
 TToken::TToken(double Value, std::uint8_t AType, const QString& st, TDGObjBase* obj, std::uint8_t AOperator,
     std::unique_ptr<TFormula> ANext)
-    : ttkType(AType)
-    , ttkOperator(AOperator)
-    , ttkObject(obj)
-    , ttkChildExpr(std::move(ANext))
-    , ttkValue(Value)
+    : ttkValue(Value)
     , ttkString(st)
+    , ttkObject(obj)
+    , ttkType(AType)
+    , ttkOperator(AOperator)
+    , ttkChildExpr(std::move(ANext))
 {
 }
 

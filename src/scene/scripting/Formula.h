@@ -102,27 +102,22 @@ public:
     // The same for the context a user-function runner is given.
     std::uint8_t GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const;
 
-    // What every evaluation reads comes first, so that a token costs few cache lines.
-    std::uint8_t ttkType { 0 };
-    std::uint8_t ttkOperator { foNone };
+    TObjRef ttkObj;
     std::uint8_t ttkObjStyle { osNamed };
     std::uint16_t ttkFunction { 0 };
-    TObjRef ttkObj;
-    TObjRef ttkObject;
-    std::unique_ptr<TFormula> ttkChildExpr;
+    QString ttkFieldname;
+    TProcedureInfo* ttkProc { nullptr };
     double ttkValue { 0 };
     QString ttkString;
-    TProcedureInfo* ttkProc { nullptr };
-
-private:
-    TVarBinding FVar;
-
-public:
-    QString ttkFieldname;
+    TObjRef ttkObject;
+    std::uint8_t ttkType { 0 };
+    std::uint8_t ttkOperator { foNone };
+    std::unique_ptr<TFormula> ttkChildExpr;
 
 private:
     // The name as parsed, kept for binding again.
     QString FSourceName;
+    TVarBinding FVar;
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.

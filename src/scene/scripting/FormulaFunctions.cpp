@@ -320,23 +320,20 @@ std::uint8_t fnTrim(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     return Text(st, TrimLeft(TrimRight(a.First().Str())));
 }
 
-std::uint8_t fnAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
+// AT and RAT: the position from 1 of the first (or the last) s2 in s, 0 when none.
+std::uint8_t Position(const TCallArgs& a, double& Value, bool last)
 {
     if (a.Count() != 2)
         return vtNone;
     const TArgList v = a.All();
+    const QString& s = v[0].Str();
     const QString& s2 = v[1].Str();
-    return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().indexOf(s2) + 1));
+    return Number(Value, s2.isEmpty() ? 0 : double((last ? s.lastIndexOf(s2) : s.indexOf(s2)) + 1));
 }
 
-std::uint8_t fnRAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
-{
-    if (a.Count() != 2)
-        return vtNone;
-    const TArgList v = a.All();
-    const QString& s2 = v[1].Str();
-    return Number(Value, s2.isEmpty() ? 0 : double(v[0].Str().lastIndexOf(s2) + 1));
-}
+std::uint8_t fnAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&) { return Position(a, Value, false); }
+
+std::uint8_t fnRAt(const TCallArgs& a, double& Value, QString&, TDGObjBase*&) { return Position(a, Value, true); }
 
 std::uint8_t fnReplace(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {

@@ -3,13 +3,11 @@
 
 #include "scene/scripting/Formula.h"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
-#include <iterator>
 #include <vector>
 
 // The integer nearest to x, halves to the even neighbour; clamped to 64 bits, NaN gives 0.

@@ -42,8 +42,9 @@ TEST(DibFontObject, FindsItsFileInTheSceneFolderThenTheDataFolderThenAsNamed)
         f->SetFileName(c.file);
         EXPECT_TRUE(f->Active());
         ASSERT_EQ(f->DibFont() != nullptr, c.loads);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_EQ(f->DibFont()->Kerning, 3);
+        }
     }
 }
 
