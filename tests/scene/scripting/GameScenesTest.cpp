@@ -123,10 +123,26 @@ TEST(GameScenes, ALongWordTextIsReadWholeAcrossItsPieces)
         seen << QString::number(row) + u' ' + text;
     };
     ExecuteMacroText(&scene, nullptr,
-        u"For $r = 1 to 700\nIf VAL(GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r)) # ($r + 1000)\n"
+        u"For $r = 1 to 700\nDo CutWord $r\nIf VAL(GETTABLEDATA(GETOBJECT(\"Words\"), \"Number\", $r)) # ($r + 1000)\n"
         u"RaiseString NULL $r, GETTABLEDATA(GETOBJECT(\"Words\"), \"Word\", $r)\nEndIf\nEndFor\n"
         u"RaiseString NULL 700, GETTABLEDATA(GETOBJECT(\"Words\"), \"Meaning\", 700)"_qs);
     EXPECT_EQ(seen, QStringList { u"700 ngh\u0129a s\u1ed1 700"_qs });
+}
+
+TEST(GameScenes, LinesWithoutAWordAndANumberAreLeftOutAndARowIsCutOnce)
+{
+    auto game = play(u"Learning"_qs, u"apple:x\\1\r\nno colon\\2\r\nnoslash:y\r\n\r\n:\\4\r\nbook:z\\5"_qs);
+    ASSERT_TRUE(game);
+    TDGScene& scene = *game->Scene;
+    EXPECT_EQ(global(scene, u"$Count"_qs), 3);
+    QStringList seen;
+    scene.OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, const QString& text) { seen << text; };
+    // Cutting a row again finds its line emptied and keeps what the first cut gave.
+    ExecuteMacroText(&scene, nullptr,
+        u"For $r = 2 to 3\nDo CutWord $r\nDo CutWord $r\n$t := GETOBJECT(\"Words\")\n"
+        u"RaiseString NULL 0, GETTABLEDATA($t, 1, $r) + \"|\" + GETTABLEDATA($t, 2, $r) + \"|\" + GETTABLEDATA($t, 3, $r) + \"|\" + GETTABLEDATA($t, 4, $r)\nEndFor"_qs);
+    EXPECT_EQ(seen, (QStringList { u"||4|"_qs, u"book|z|5|"_qs }));
+    EXPECT_TRUE(game->Log.isEmpty()) << game->Log.join(u'\n').toStdString();
 }
 
 TEST(GameScenes, MatchingShowsARoundAndTakesAwayAMatchedPair)
