@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 
-#include <cstdio>
+#include <charconv>
 
 const QString GameSoundsOfflineMessage = QStringLiteral(
     "Một số từ trong danh sách chưa tải phần phát âm và bạn cũng đang không kết nối internet nên bạn sẽ không nghe đọc được.");
@@ -16,9 +16,14 @@ bool IsWordFitForGame(const QString& AWord, int AGame)
     case GameLearning: {
         if (n < 3 || n > 28)
             return false;
-        for (const QStringView part : QStringView(AWord).split(u' '))
-            if (part.size() > 14)
+        // No part between spaces longer than 14 (counted in place: a month of words is checked
+        // on every game button).
+        qsizetype run = 0;
+        for (const QChar c : AWord) {
+            run = c == u' ' ? 0 : run + 1;
+            if (run > 14)
                 return false;
+        }
         return true;
     }
     case GameMatching: return n >= 1 && n <= 27;
@@ -72,8 +77,8 @@ void AppendGameWordLine(QString& AText, const QString& AWord, const QString& AMe
     }
     AText += u'\\';
     char digits[16];
-    const int n = std::snprintf(digits, sizeof digits, "%d", ANumber);
-    AText += QLatin1StringView(digits, n);
+    const auto end = std::to_chars(digits, digits + sizeof digits, ANumber).ptr;
+    AText += QLatin1StringView(digits, end - digits);
 }
 
 TGameWord ReadGameWordLine(const QString& ALine)

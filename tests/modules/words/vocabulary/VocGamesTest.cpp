@@ -31,6 +31,8 @@ TEST(VocGames, TheLengthRuleOfEachGame)
         { "abcdefghijklmn abcdefghijklmn", false, false, false },
         { "ice cream", true, true, true },
         { "a abcdefghijklmno", false, true, false },
+        { "abcdefghijklmno a", false, true, false },
+        { "abcdefghijklmn a abcdefghij", true, true, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
