@@ -74,9 +74,9 @@ T& FixtureOfSize(int n)
 
 // Registers run(state, n) as "name/n", in milliseconds: one name a size, as the ratio reporter
 // keeps each benchmark's time by its name.
-inline void RegisterSized(const char* name, int n, void (*run)(benchmark::State&, int))
+inline benchmark::internal::Benchmark* RegisterSized(const char* name, int n, void (*run)(benchmark::State&, int))
 {
-    benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
+    return benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
         [run, n](benchmark::State& state) { run(state, n); })
         ->Unit(benchmark::kMillisecond);
 }

@@ -2,7 +2,7 @@
 // built, "Loading . . ." shown, the game scene loaded and started, the words and numbers handed
 // over, one frame), beside the viewer loading the same scene and handed a prepared list of 20
 // words (the peer: what any host of the game pays). The goal: within 1.3x at 2,000 words; the
-// growth to 20,000 is printed too.
+// growth to 20,000 is printed too. Each figure is the median of five interleaved repetitions.
 #include "BenchSupport.h"
 #include "WidgetBenchSupport.h"
 
@@ -146,9 +146,10 @@ int main(int argc, char** argv)
     // The game's scripts run as they do in the program: they read the words into the scene's table.
     InstallMacroEngine();
     RegisterSceneObjectKinds();
+    // The shared machine's speed drifts within a run: medians of five, interleaved.
     for (int n : { 2000, 20000 })
-        RegisterSized("BM_GameButtonToFirstFrame", n, BM_GameButtonToFirstFrame);
-    RegisterSized("BM_ViewerWithPreparedList", 20, BM_ViewerWithPreparedList);
+        RegisterSized("BM_GameButtonToFirstFrame", n, BM_GameButtonToFirstFrame)->Repetitions(5);
+    RegisterSized("BM_ViewerWithPreparedList", 20, BM_ViewerWithPreparedList)->Repetitions(5);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("peer: the viewer loading the same scene and handed a prepared list of 20 words; the script engine "
