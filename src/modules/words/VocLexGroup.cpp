@@ -415,17 +415,16 @@ void TKyVocLexGroupItem::paintEvent(QPaintEvent*)
 {
     if (Realized() || !FPictures || !odfLexicon)
         return;
-    const QImage& picture = FPictures->Picture(
-        odfLexicon, SubjectIndex, size(), devicePixelRatioF(), FGroupIndex, FGroupSelected, hasFocus());
-    QPainter painter(this);
     // The controls of a realized tile are drawn at their form's opacity; so is their picture.
+    qreal opacity = 1;
     for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
         if (const auto* control = dynamic_cast<const TControl*>(w)) {
-            painter.setOpacity(control->AbsoluteOpacity());
+            opacity = control->AbsoluteOpacity();
             break;
         }
     }
-    painter.drawImage(QPointF(0, 0), picture);
+    FPictures->Paint(*this, opacity, odfLexicon,
+        { SubjectIndex, size(), devicePixelRatioF(), FGroupIndex, FGroupSelected, hasFocus() });
 }
 
 void TKyVocLexGroupItem::enterEvent(QEnterEvent* event)
@@ -537,32 +536,111 @@ TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects)
 
 TLexTilePictures::~TLexTilePictures() = default;
 
-const QImage& TLexTilePictures::Picture(
-    TODFObj* ATable, int N, QSize ASize, qreal ADpr, int ARow, bool ASelected, bool AFocused)
+std::size_t TLexTilePictures::TLookHash::operator()(const TLook& ALook) const
 {
-    if (ATable != FTable) {
-        FEntries.clear();
-        FBytes = 0;
-        FTable = ATable;
-    }
-    ++FClock;
+    std::size_t h = std::hash<int>()(ALook.N);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(std::hash<int>()(ALook.Size.width()));
+    mix(std::hash<int>()(ALook.Size.height()));
+    mix(std::hash<qreal>()(ALook.Dpr));
+    mix(std::hash<int>()(ALook.Row));
+    mix(std::size_t(ALook.Selected) | std::size_t(ALook.Focused) << 1);
+    return h;
+}
+
+void TLexTilePictures::Use(TODFObj* ATable)
+{
+    if (ATable == FTable)
+        return;
+    FEntries.clear();
+    FDrawnOnce.clear();
+    FNotWorthKeeping.clear();
+    FBytes = 0;
+    FTable = ATable;
+}
+
+TLexTilePictures::TEntry* TLexTilePictures::Find(const TLook& ALook)
+{
     for (TEntry& e : FEntries) {
-        if (e.N == N && e.Size == ASize && e.Dpr == ADpr && e.Row == ARow && e.Selected == ASelected
-            && e.Focused == AFocused) {
-            e.Used = FClock;
-            return e.Image;
-        }
+        if (e.Look == ALook)
+            return &e;
     }
+    return nullptr;
+}
+
+bool TLexTilePictures::Keeps(const TLook& ALook) const
+{
+    return std::any_of(FEntries.begin(), FEntries.end(), [&ALook](const TEntry& e) { return e.Look == ALook; });
+}
+
+void TLexTilePictures::Remember(std::unordered_set<TLook, TLookHash>& ASet, const TLook& ALook)
+{
+    // A bound on what a long session remembers; forgetting only costs a picture made once more.
+    if (ASet.size() >= LooksRemembered)
+        ASet.clear();
+    ASet.insert(ALook);
+}
+
+TKyVocLexGroupItem& TLexTilePictures::Stamp(TODFObj* ATable, const TLook& ALook)
+{
     TKyVocLexGroupItem& stamp = *FStamp;
-    stamp.SetGroup(ATable, N);
-    if (stamp.size() != ASize) {
+    stamp.SetGroup(ATable, ALook.N);
+    if (stamp.size() != ALook.Size) {
         // The stamp is never shown, so its controls are placed here rather than by a resize event.
-        stamp.resize(ASize);
+        stamp.resize(ALook.Size);
         stamp.resizeEvent(nullptr);
     }
     stamp.Realize();
-    stamp.ShowAs(ARow, ASelected, AFocused);
-    QImage image = Blank(ASize, ADpr);
+    stamp.ShowAs(ALook.Row, ALook.Selected, ALook.Focused);
+    return stamp;
+}
+
+void TLexTilePictures::Paint(QWidget& ATile, qreal AOpacity, TODFObj* ATable, const TLook& ALook)
+{
+    Use(ATable);
+    ++FClock;
+    const QImage* picture = nullptr;
+    if (TEntry* e = Find(ALook)) {
+        e->Used = FClock;
+        e->DrawnAgain = true;
+        picture = &e->Image;
+    } else if (AOpacity < 1) {
+        // Drawn straight, the controls would not fade with their form.
+        picture = &Make(ATable, ALook);
+    } else if (!FNotWorthKeeping.count(ALook) && FDrawnOnce.erase(ALook)) {
+        picture = &Make(ATable, ALook);
+    } else {
+        if (!FNotWorthKeeping.count(ALook))
+            Remember(FDrawnOnce, ALook);
+        TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
+        QPainter painter(&ATile);
+        // render() places the stamp by the painter's transform; the tile's own paint starts at its
+        // origin already.
+        painter.setWorldTransform(QTransform());
+        stamp.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        return;
+    }
+    QPainter painter(&ATile);
+    painter.setOpacity(AOpacity);
+    painter.drawImage(QPointF(0, 0), *picture);
+}
+
+const QImage& TLexTilePictures::Picture(TODFObj* ATable, const TLook& ALook)
+{
+    Use(ATable);
+    ++FClock;
+    if (TEntry* e = Find(ALook)) {
+        e->Used = FClock;
+        e->DrawnAgain = true;
+        return e->Image;
+    }
+    return Make(ATable, ALook);
+}
+
+const QImage& TLexTilePictures::Make(TODFObj* ATable, const TLook& ALook)
+{
+    TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
+    QImage image = Blank(ALook.Size, ALook.Dpr);
     stamp.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     const qsizetype bytes = image.sizeInBytes();
     if (bytes > Budget) {
@@ -570,15 +648,22 @@ const QImage& TLexTilePictures::Picture(
         FUnkept = std::move(image);
         return FUnkept;
     }
-    while (!FEntries.empty() && FBytes + bytes > Budget) {
-        const auto oldest = std::min_element(
-            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
-        FBytes -= oldest->Image.sizeInBytes();
-        FEntries.erase(oldest);
-    }
+    while (!FEntries.empty() && FBytes + bytes > Budget)
+        Retire(std::min_element(
+            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; }));
     FBytes += bytes;
-    FEntries.push_back(TEntry { N, ASize, ADpr, ARow, ASelected, AFocused, FClock, std::move(image) });
+    FEntries.push_back(TEntry { ALook, FClock, false, std::move(image) });
     return FEntries.back().Image;
+}
+
+QImage TLexTilePictures::Retire(std::vector<TEntry>::iterator AEntry)
+{
+    if (!AEntry->DrawnAgain)
+        Remember(FNotWorthKeeping, AEntry->Look);
+    FBytes -= AEntry->Image.sizeInBytes();
+    QImage image = std::move(AEntry->Image);
+    FEntries.erase(AEntry);
+    return image;
 }
 
 QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
@@ -590,11 +675,8 @@ QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
         // The picture that would go first lends its buffer: no fresh pages to fault in.
         const auto oldest = std::min_element(
             FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
-        if (oldest->Image.size() == pixels && oldest->Image.isDetached()) {
-            image = std::move(oldest->Image);
-            FBytes -= image.sizeInBytes();
-            FEntries.erase(oldest);
-        }
+        if (oldest->Image.size() == pixels && oldest->Image.isDetached())
+            image = Retire(oldest);
     }
     if (image.isNull()) {
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);

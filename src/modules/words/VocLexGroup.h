@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TAdvPanel;
@@ -165,38 +166,68 @@ private:
 };
 
 // The pictures of tiles that are not realized, each drawn by one hidden realized tile, so a painted
-// tile looks as it will once realized. They are kept for the screen's life within a memory budget,
-// the least recently used going first: the lexicon is shipped data the program never changes, and a
-// category is opened again and again.
+// tile looks as it will once realized. A look is drawn straight onto the tile the first time, and
+// kept as a picture from its second paint on: most tiles of a category are never painted, and of
+// those in view many are painted once. The pictures are kept for the screen's life within a memory
+// budget, the least recently used going first: the lexicon is shipped data the program never
+// changes, and a category is opened again and again. A look whose picture went unused is drawn
+// straight from then on.
 class TLexTilePictures {
 public:
-    TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects);
-    ~TLexTilePictures();
-    // Subject record N of ATable as a tile of ASize logical pixels at ADpr device pixels each,
-    // group row ARow current (-1 none) and shown selected or not, focused or not.
-    const QImage& Picture(TODFObj* ATable, int N, QSize ASize, qreal ADpr, int ARow, bool ASelected, bool AFocused);
-    // The bytes the pictures may take together, and take now.
-    static constexpr qsizetype Budget = qsizetype(48) << 20;
-    qsizetype Bytes() const { return FBytes; }
-
-private:
-    struct TEntry {
+    // Subject record N as a tile of Size logical pixels at Dpr device pixels each, group row Row
+    // current (-1 none) and shown selected or not, focused or not.
+    struct TLook {
         int N { 0 };
         QSize Size;
         qreal Dpr { 1 };
         int Row { -1 };
         bool Selected { false };
         bool Focused { false };
+        bool operator==(const TLook&) const = default;
+    };
+    struct TLookHash {
+        std::size_t operator()(const TLook& ALook) const;
+    };
+
+    TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects);
+    ~TLexTilePictures();
+    // Paints ALook of a subject of ATable onto ATile, which is in its paint event, at AOpacity.
+    void Paint(QWidget& ATile, qreal AOpacity, TODFObj* ATable, const TLook& ALook);
+    // The picture of ALook, made and kept when it is not kept yet.
+    const QImage& Picture(TODFObj* ATable, const TLook& ALook);
+    bool Keeps(const TLook& ALook) const;
+    // The bytes the pictures may take together, and take now.
+    static constexpr qsizetype Budget = qsizetype(48) << 20;
+    qsizetype Bytes() const { return FBytes; }
+    // The looks remembered as drawn once or as not worth a picture, each set at most.
+    static constexpr std::size_t LooksRemembered = 4096;
+
+private:
+    struct TEntry {
+        TLook Look;
         std::uint64_t Used { 0 };
+        // Painted from the picture after the paint that made it.
+        bool DrawnAgain { false };
         QImage Image;
     };
+    // The stamp shows ALook of ATable.
+    TKyVocLexGroupItem& Stamp(TODFObj* ATable, const TLook& ALook);
+    void Use(TODFObj* ATable);
+    TEntry* Find(const TLook& ALook);
+    // The picture of ALook drawn and kept, the least recently used ones going to make room.
+    const QImage& Make(TODFObj* ATable, const TLook& ALook);
+    // A picture goes, its buffer handed back; a look never drawn again from it is drawn straight.
+    QImage Retire(std::vector<TEntry>::iterator AEntry);
     // A picture of ASize at ADpr, cleared; the buffer of the least recently used one when the
     // pictures would go over the budget.
     QImage Blank(QSize ASize, qreal ADpr);
+    static void Remember(std::unordered_set<TLook, TLookHash>& ASet, const TLook& ALook);
 
     std::unique_ptr<TKyVocLexGroupItem> FStamp;
     TODFObj* FTable { nullptr };
     std::vector<TEntry> FEntries;
+    std::unordered_set<TLook, TLookHash> FDrawnOnce;
+    std::unordered_set<TLook, TLookHash> FNotWorthKeeping;
     // The last picture too large to keep.
     QImage FUnkept;
     std::uint64_t FClock { 0 };

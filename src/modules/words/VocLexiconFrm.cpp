@@ -273,9 +273,11 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
         tile->hide();
     FTiles->resize(kTileStart * 2 + kTileWidth * i, h);
     FTiles->setUpdatesEnabled(true);
+    // A scroll to the last category's subject would carry this one's row along.
+    FTileScroll->StopAtCurrent();
     Container->horizontalScrollBar()->setValue(0);
     FScrollTarget = 0;
-    RealizeVisibleTiles();
+    FitTilesToView();
 
     if (s >= 0 && s < int(FGroupItems.size())) {
         TKyVocLexGroupItem* tile = FGroupItems[std::size_t(s)];
@@ -300,6 +302,25 @@ void TKyVocLexiconFrm::RealizeVisibleTiles()
         if (tile->x() + tile->width() > left && tile->x() < right)
             tile->Reach();
     }
+}
+
+void TKyVocLexiconFrm::FitTilesToView()
+{
+    const int h = Container->viewport()->height();
+    for (TKyVocLexGroupItem* tile : FGroupItems) {
+        if (tile->height() != h)
+            tile->resize(tile->width(), h);
+    }
+    if (FTiles->height() != h)
+        FTiles->resize(FTiles->width(), h);
+    RealizeVisibleTiles();
+}
+
+bool TKyVocLexiconFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Container->viewport() && event->type() == QEvent::Resize)
+        FitTilesToView();
+    return TKyVocChildFrm::eventFilter(watched, event);
 }
 
 void TKyVocLexiconFrm::ScrollTilesTo(int x)

@@ -123,6 +123,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The tile row's viewport shrinks when its scroll bar comes up: the tiles follow it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildCategoryPage();
@@ -139,6 +141,8 @@ private:
     void UpdateSelectionButtons();
     void SizeSubjectList();
     void ScrollTilesTo(int x);
+    // The tiles and their row take the viewport's height, so the scroll bar covers none of them.
+    void FitTilesToView();
     // The tiles in view are reached: a realized one reads its new subject, a painted one becomes a
     // stop of the Tab key.
     void RealizeVisibleTiles();

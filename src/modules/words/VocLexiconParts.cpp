@@ -138,6 +138,7 @@ void TKyVocLexiconFrm::BuildContentPage()
     Container->setWidgetResizable(false);
     Container->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Container->viewport()->setAutoFillBackground(false);
+    Container->viewport()->installEventFilter(this);
     FTiles = new QWidget();
     Container->setWidget(FTiles);
     // The scroll area fills its widget's background; the page's own shows through instead.
@@ -252,11 +253,7 @@ void TKyVocLexiconFrm::layoutContentResize()
     layoutGroup->setGeometry(0, kSetOfHeight, W, std::max(0, groupHeight));
     panContainer->setGeometry(layoutGroup->rect());
     Container->setGeometry(panContainer->rect());
-    const int tileHeight = Container->viewport()->height();
-    for (TKyVocLexGroupItem* tile : FGroupItems)
-        tile->resize(tile->width(), tileHeight);
-    FTiles->resize(FTiles->width(), tileHeight);
-    RealizeVisibleTiles();
+    FitTilesToView();
     panSingle->setGeometry(layoutGroup->rect().adjusted(6, 6, -6, -6));
     SizeSubjectList();
 

@@ -11,6 +11,7 @@
 #include "modules/words/VocLexGroup.h"
 #include "modules/words/VocLexiconFrm.h"
 
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -193,6 +194,15 @@ TEST_F(LexiconScreen, TilesStand300ApartAndARestoredSubjectIsScrolledToItsTile)
         << "the tile starts at the box's left edge";
     EXPECT_EQ(s->GroupItems()[3]->ListGroup()->ItemIndex(), 1);
     EXPECT_EQ(s->CurrentGroup, 1);
+
+    // Another category opened while the row still scrolls to the last one's subject starts at its
+    // first tile.
+    s->OpenCategory(2, 4, 0);
+    advance(50);
+    s->OpenCategory(3, 0, 0);
+    advance(400);
+    EXPECT_EQ(s->TileBox()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(s->TileScrollTarget(), 0);
 }
 
 TEST_F(LexiconScreen, ASecondGroupOfTheShownSubjectKeepsTheSubjectsTitle)
@@ -387,8 +397,21 @@ int LargestChannelDifference(const QImage& a, const QImage& b)
 
 } // namespace
 
+// What the window shows of ARect of AWidget, in device pixels, cut to what the screen hands back
+// (at a scale of 2 the offscreen screen gives only part of the window).
+static QImage Shown(QWidget* AWidget, QRect ARect, QRect& AGrabbed)
+{
+    QWidget* window = AWidget->window();
+    const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal dpr = window->devicePixelRatioF();
+    const QRect r(AWidget->mapTo(window, ARect.topLeft()) * dpr, ARect.size() * dpr);
+    AGrabbed = r.intersected(all.rect());
+    return all.copy(AGrabbed);
+}
+
 // Only a tile the user reaches for makes its controls; until then it paints what they will show:
-// the opened tile with its group selected and the focus, the others plain.
+// the opened tile with its group selected and the focus, the others plain. The window's first
+// paint draws each tile straight, later ones from its picture.
 TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
 {
     TKyVocLexiconFrm* s = openLexicon();
@@ -401,6 +424,14 @@ TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
         EXPECT_TRUE(tile->findChildren<QWidget*>().isEmpty()) << tile->objectName().toStdString();
     EXPECT_TRUE(tiles[0]->hasFocus());
     EXPECT_EQ(tiles[0]->GroupIndex(), 0);
+    // The row's scroll bar came up after the tiles were placed: they still stand above it.
+    EXPECT_GT(s->TileBox()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(tiles[0]->height(), s->TileBox()->viewport()->height());
+    const int inset = int(12 * tiles[0]->devicePixelRatioF());
+    std::vector<QImage> straight;
+    std::vector<QRect> grabbed(2);
+    for (const int i : { 0, 1 })
+        straight.push_back(Shown(tiles[std::size_t(i)], tiles[std::size_t(i)]->rect(), grabbed[std::size_t(i)]));
     SaveShot(s->TileBox()->grab().toImage(), QStringLiteral("lexicon-tiles@%1x").arg(ExpectedScale()));
     for (const int i : { 0, 1 }) {
         SCOPED_TRACE(i);
@@ -412,6 +443,13 @@ TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
         SaveShot(painted, QStringLiteral("lexicon-tile-%1-painted@%2x").arg(i).arg(ExpectedScale()));
         SaveShot(made, QStringLiteral("lexicon-tile-%1-made@%2x").arg(i).arg(ExpectedScale()));
         EXPECT_LE(LargestChannelDifference(painted, made), 2);
+        QRect again;
+        const QImage shown = Shown(tile, tile->rect(), again);
+        ASSERT_EQ(again, grabbed[std::size_t(i)]);
+        ASSERT_GT(again.width(), 2 * inset);
+        ASSERT_GT(again.height(), 2 * inset);
+        const QRect inner = QRect(QPoint(), again.size()).adjusted(inset, inset, -inset, -inset);
+        EXPECT_LE(LargestChannelDifference(straight[std::size_t(i)].copy(inner), shown.copy(inner)), 2);
     }
     EXPECT_TRUE(tiles[0]->ListGroup()->hasFocus());
     EXPECT_EQ(tiles[0]->ListGroup()->ItemIndex(), 0);
@@ -420,6 +458,68 @@ TEST_F(LexiconScreen, APaintedTileLooksAsItWillOnceItsControlsAreMade)
     s->OpenCategory(3, 0, 0);
     for (TKyVocLexGroupItem* tile : s->GroupItems())
         EXPECT_FALSE(tile->Realized());
+}
+
+namespace {
+
+// A widget whose paint hands itself to the tile pictures, as a painted tile does.
+class TPicturePainter : public QWidget {
+public:
+    TPicturePainter(TLexTilePictures& APictures, TODFObj* ATable)
+        : FPictures(APictures)
+        , FTable(ATable)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+    TLexTilePictures::TLook Look;
+    qreal Opacity { 1 };
+
+protected:
+    void paintEvent(QPaintEvent*) override { FPictures.Paint(*this, Opacity, FTable, Look); }
+
+private:
+    TLexTilePictures& FPictures;
+    TODFObj* FTable;
+};
+
+} // namespace
+
+// Drawn straight the first time, a look is kept from its second paint on; a picture that went to
+// make room before it was painted again is not made again; a fading tile is painted from its picture
+// at once.
+TEST_F(LexiconScreen, ATileDrawsStraightFirstAndKeepsAPictureWorthKeeping)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->Table()->SetActive(true);
+    TLexTilePictures pictures(nullptr, nullptr);
+    TPicturePainter host(pictures, s->Table());
+    host.resize(300, 260);
+    host.Look = { LexFirstSubject, host.size(), host.devicePixelRatioF(), 1, true, false };
+    const QImage first = host.grab().toImage();
+    EXPECT_FALSE(pictures.Keeps(host.Look));
+    const QImage second = host.grab().toImage();
+    EXPECT_TRUE(pictures.Keeps(host.Look));
+    EXPECT_LE(LargestChannelDifference(first, second), 2);
+    TLexTilePictures fresh(nullptr, nullptr);
+    QImage picture = fresh.Picture(s->Table(), host.Look);
+    picture.setDevicePixelRatio(second.devicePixelRatio());
+    EXPECT_LE(LargestChannelDifference(second, picture), 2);
+
+    // The budget fills with pictures made after it: the one never painted again goes first.
+    const QSize big(1000, 1000);
+    for (int n = LexFirstSubject + 1; pictures.Keeps(host.Look); ++n)
+        pictures.Picture(s->Table(), { n, big, 1, -1, false, false });
+    for (int i = 0; i < 3; ++i) {
+        const QImage again = host.grab().toImage();
+        EXPECT_FALSE(pictures.Keeps(host.Look));
+        EXPECT_LE(LargestChannelDifference(first, again), 2);
+    }
+
+    host.Look.Row = 0;
+    host.Opacity = 0.5;
+    host.grab();
+    EXPECT_TRUE(pictures.Keeps(host.Look));
 }
 
 TEST_F(LexiconScreen, PaintedTilesTakeKeysAndClicksAsTheirControlsDo)
@@ -485,22 +585,22 @@ TEST_F(LexiconScreen, TilePicturesStayWithinTheirBudget)
     s->Table()->SetActive(true);
     TLexTilePictures pictures(nullptr, nullptr);
     const QSize big(1000, 1000);
-    const qint64 first = pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey();
-    EXPECT_EQ(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
+    const qint64 first = pictures.Picture(s->Table(), { LexFirstSubject, big, 1, -1, false, false }).cacheKey();
+    EXPECT_EQ(pictures.Picture(s->Table(), { LexFirstSubject, big, 1, -1, false, false }).cacheKey(), first);
     // Focused and not in turn, so a buffer taken over from the picture that went holds other corners.
     const int last = LexFirstSubject + 19;
     for (int n = LexFirstSubject + 1; n <= last; ++n) {
-        pictures.Picture(s->Table(), n, big, 1, -1, false, n % 2 == 0);
+        pictures.Picture(s->Table(), { n, big, 1, -1, false, n % 2 == 0 });
         EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
     }
     TLexTilePictures fresh(nullptr, nullptr);
-    EXPECT_EQ(LargestChannelDifference(pictures.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0),
-                  fresh.Picture(s->Table(), last, big, 1, -1, false, last % 2 == 0)),
+    EXPECT_EQ(LargestChannelDifference(pictures.Picture(s->Table(), { last, big, 1, -1, false, last % 2 == 0 }),
+                  fresh.Picture(s->Table(), { last, big, 1, -1, false, last % 2 == 0 })),
         0);
     // The first went to make room, and is drawn again.
-    EXPECT_NE(pictures.Picture(s->Table(), LexFirstSubject, big, 1, -1, false, false).cacheKey(), first);
+    EXPECT_NE(pictures.Picture(s->Table(), { LexFirstSubject, big, 1, -1, false, false }).cacheKey(), first);
     // One larger than the whole budget is drawn but not kept.
-    const QImage& huge = pictures.Picture(s->Table(), LexFirstSubject, QSize(300, 60000), 1, -1, false, false);
+    const QImage& huge = pictures.Picture(s->Table(), { LexFirstSubject, QSize(300, 60000), 1, -1, false, false });
     EXPECT_EQ(huge.height(), 60000);
     EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
 }

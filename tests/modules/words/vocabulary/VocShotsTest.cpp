@@ -98,6 +98,10 @@ TEST_F(VocShots, TheLexiconItsTilesListsAndIndex)
     advance(10);
     shot(QStringLiteral("lexicon-categories-narrow"));
     s->cmdLayoutClick();
+    advance(10);
+    s->OpenCategory(3, 0, 0);
+    advance(400);
+    shot(QStringLiteral("lexicon-tiles-narrow"));
 }
 
 TEST_F(VocShots, TheKeywordsWideAndNarrow)
