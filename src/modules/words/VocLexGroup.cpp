@@ -13,6 +13,7 @@
 #include "platform/ui/Control.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -538,14 +539,7 @@ TLexTilePictures::~TLexTilePictures() = default;
 
 std::size_t TLexTilePictures::TLookHash::operator()(const TLook& ALook) const
 {
-    std::size_t h = std::hash<int>()(ALook.N);
-    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(std::hash<int>()(ALook.Size.width()));
-    mix(std::hash<int>()(ALook.Size.height()));
-    mix(std::hash<qreal>()(ALook.Dpr));
-    mix(std::hash<int>()(ALook.Row));
-    mix(std::size_t(ALook.Selected) | std::size_t(ALook.Focused) << 1);
-    return h;
+    return qHashMulti(0, ALook.N, ALook.Size, ALook.Dpr, ALook.Row, ALook.Selected, ALook.Focused);
 }
 
 void TLexTilePictures::Use(TODFObj* ATable)
