@@ -26,6 +26,15 @@ namespace {
 
 constexpr std::uint32_t kFocusedFill = 0xFF60A272;
 constexpr std::uint32_t kFill = 0xFF4E6E82;
+
+// The texts' colours on each fill, blue-green-red: light on the slate panel, dark on the green
+// one, so each reads at a contrast of 3.5 or more. The group's name keeps a red tint and the rest
+// of its title a violet one.
+struct TTileColours {
+    std::uint32_t Title, Desc, Rows, Name, Gloss;
+};
+constexpr TTileColours kColours { 0xFFFFFF, 0xF0E8E0, 0xF8F5F2, 0xB9E2FF, 0xFFDCF0 };
+constexpr TTileColours kFocusedColours { 0x101010, 0x202020, 0x202020, 0x001478, 0x6E005A };
 constexpr int kIcon = 64;
 // The panel stands this far in from the tile's sides, its corners rounded with this radius.
 constexpr int kMargin = 4;
@@ -152,7 +161,6 @@ void TKyVocLexGroupItem::Realize()
         return;
     }
     panBackground = new TAdvPanel(this);
-    panBackground->SetFillColor(kFill);
     panBackground->SetXRadius(kRadius);
     panBackground->SetYRadius(kRadius);
     TPanelStroke none;
@@ -170,10 +178,9 @@ void TKyVocLexGroupItem::Realize()
     };
     lbTitle = TileLabel(panBackground, 12);
     lbDesc = TileLabel(panBackground, 10);
-    lbDesc->SetFontColor(0xE0E8F0);
     listGroup = new TOrvListControl(panBackground);
     PrepareLexGroupList(*listGroup, FDexKinds);
-    listGroup->SetTextColor(0x202020);
+    ShowFocusColours(false);
     // Rows take their text's height where no finger needs a larger one.
     listGroup->SetMinimumHeight(0);
     listGroup->SetCanFocus(true);
@@ -240,8 +247,23 @@ void TKyVocLexGroupItem::ShowAs(int ARow, bool ASelected, bool AFocused)
             listGroup->ClearSelection();
         FGroupClick = click;
     }
-    if (AFocused)
-        panBackground->SetFillColor(kFocusedFill);
+    ShowFocusColours(AFocused);
+}
+
+void TKyVocLexGroupItem::ShowFocusColours(bool AFocused)
+{
+    const TTileColours& c = AFocused ? kFocusedColours : kColours;
+    panBackground->SetFillColor(AFocused ? kFocusedFill : kFill);
+    lbTitle->SetFontColor(c.Title);
+    lbDesc->SetFontColor(c.Desc);
+    if (listGroup->SpecialMColor() == c.Name && listGroup->TextColor() == c.Rows)
+        return;
+    listGroup->SetSpecialMColor(c.Name);
+    listGroup->SetSpecialNColor(c.Gloss);
+    listGroup->SetTextColor(c.Rows);
+    // The rows' pictures were drawn in the other colours.
+    listGroup->ListModel()->ClearCaches();
+    listGroup->update();
 }
 
 int TKyVocLexGroupItem::GroupCount() const
@@ -333,7 +355,7 @@ void TKyVocLexGroupItem::Fill()
 void TKyVocLexGroupItem::FillControls()
 {
     // A kept tile shows nothing of its last subject.
-    panBackground->SetFillColor(listGroup->hasFocus() ? kFocusedFill : kFill);
+    ShowFocusColours(listGroup->hasFocus());
     TODFFile* t = odfLexicon && odfLexicon->Active() ? odfLexicon->ODF() : nullptr;
     const int N = SubjectIndex;
     if (!t || N < 1 || std::uint32_t(N) > t->Reccount()) {
@@ -395,14 +417,14 @@ void TKyVocLexGroupItem::resizeEvent(QResizeEvent*)
 
 void TKyVocLexGroupItem::listGroupEnter()
 {
-    panBackground->SetFillColor(kFocusedFill);
+    ShowFocusColours(true);
 }
 
 void TKyVocLexGroupItem::listGroupExit()
 {
     // A list let go of by Unrealize has no panel any more.
     if (panBackground)
-        panBackground->SetFillColor(kFill);
+        ShowFocusColours(false);
 }
 
 void TKyVocLexGroupItem::showEvent(QShowEvent* event)

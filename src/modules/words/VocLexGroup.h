@@ -151,6 +151,9 @@ private:
     int GroupCount() const;
     // The stamp's look: row ARow current, shown selected or not, the panel as when focused.
     void ShowAs(int ARow, bool ASelected, bool AFocused);
+    // The panel's fill and the texts' colours of a tile with the focus or without it; every path
+    // that moves the focus shows it here.
+    void ShowFocusColours(bool AFocused);
 
     TODFObj* odfLexicon { nullptr };
     TDEXImage* FDexKinds { nullptr };

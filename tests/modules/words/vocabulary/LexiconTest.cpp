@@ -5,6 +5,7 @@
 
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
@@ -16,6 +17,8 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <cstdlib>
 
 TEST(LexiconGrid, FourColumnsOnlyFromAWidthOf960)
@@ -520,6 +523,66 @@ TEST_F(LexiconScreen, ATileDrawsStraightFirstAndKeepsAPictureWorthKeeping)
     host.Opacity = 0.5;
     host.grab();
     EXPECT_TRUE(pictures.Keeps(host.Look));
+}
+
+namespace {
+
+double Luminance(QColor c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(QColor a, QColor b)
+{
+    const double x = Luminance(a), y = Luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// The colour most of a picture is painted in.
+QColor MostCommon(const QImage& AImage)
+{
+    std::map<QRgb, int> counts;
+    const QImage image = AImage.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+}
+
+} // namespace
+
+// Every text of a tile reads on its panel, slate without the focus and green with it.
+TEST_F(LexiconScreen, ATilesTextsReadOnItsPanelWithAndWithoutTheFocus)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    s->OpenCategory(2, 0, 0);
+    advance(400);
+    const std::vector<TKyVocLexGroupItem*>& tiles = s->GroupItems();
+    ASSERT_GE(tiles.size(), 2u);
+    for (const int i : { 0, 1 }) {
+        TKyVocLexGroupItem* tile = tiles[std::size_t(i)];
+        TOrvListControl* list = tile->ListGroup();
+        settle();
+        EXPECT_EQ(list->hasFocus(), i == 0);
+        const QColor panel = MostCommon(tile->grab().toImage());
+        const struct {
+            const char* text;
+            std::uint32_t colour;
+        } texts[] = { { "title", tile->lbTitle->FontColor() }, { "description", tile->lbDesc->FontColor() },
+            { "rows", list->TextColor() }, { "group names", list->SpecialMColor() },
+            { "rest of the titles", list->SpecialNColor() } };
+        for (const auto& t : texts)
+            EXPECT_GE(Contrast(QColor::fromRgba(RGBToAlphaColor(t.colour)), panel), 3.5)
+                << "tile " << i << ", " << t.text << " on " << panel.name().toStdString();
+    }
+    // The focus moves: both tiles change their colours with their panels.
+    tiles[1]->ListGroup()->setFocus();
+    settle();
+    EXPECT_EQ(MostCommon(tiles[0]->grab().toImage()), MostCommon(tiles[2]->grab().toImage()));
+    EXPECT_EQ(tiles[0]->ListGroup()->SpecialMColor(), tiles[2]->ListGroup()->SpecialMColor());
+    EXPECT_NE(tiles[1]->ListGroup()->SpecialMColor(), tiles[0]->ListGroup()->SpecialMColor());
 }
 
 TEST_F(LexiconScreen, PaintedTilesTakeKeysAndClicksAsTheirControlsDo)
