@@ -575,13 +575,22 @@ void TLexTilePictures::Use(TODFObj* ATable)
     FTable = ATable;
 }
 
-TLexTilePictures::TEntry* TLexTilePictures::Find(const TLook& ALook)
+const QImage* TLexTilePictures::Reuse(const TLook& ALook)
 {
     for (TEntry& e : FEntries) {
-        if (e.Look == ALook)
-            return &e;
+        if (e.Look == ALook) {
+            e.Used = FClock;
+            e.DrawnAgain = true;
+            return &e.Image;
+        }
     }
     return nullptr;
+}
+
+std::vector<TLexTilePictures::TEntry>::iterator TLexTilePictures::Oldest()
+{
+    return std::min_element(
+        FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
 }
 
 bool TLexTilePictures::Keeps(const TLook& ALook) const
@@ -615,26 +624,23 @@ void TLexTilePictures::Paint(QWidget& ATile, qreal AOpacity, TODFObj* ATable, co
 {
     Use(ATable);
     ++FClock;
-    const QImage* picture = nullptr;
-    if (TEntry* e = Find(ALook)) {
-        e->Used = FClock;
-        e->DrawnAgain = true;
-        picture = &e->Image;
-    } else if (AOpacity < 1) {
-        // Drawn straight, the controls would not fade with their form.
-        picture = &Make(ATable, ALook);
-    } else if (!FNotWorthKeeping.count(ALook) && FDrawnOnce.erase(ALook)) {
-        picture = &Make(ATable, ALook);
-    } else {
-        if (!FNotWorthKeeping.count(ALook))
-            Remember(FDrawnOnce, ALook);
-        TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
-        QPainter painter(&ATile);
-        // render() places the stamp by the painter's transform; the tile's own paint starts at its
-        // origin already.
-        painter.setWorldTransform(QTransform());
-        stamp.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-        return;
+    const QImage* picture = Reuse(ALook);
+    if (!picture) {
+        const bool worthKeeping = !FNotWorthKeeping.count(ALook);
+        // Drawn straight, the controls would not fade with their form: a fading tile takes a picture.
+        if (AOpacity < 1 || (worthKeeping && FDrawnOnce.erase(ALook))) {
+            picture = &Make(ATable, ALook);
+        } else {
+            if (worthKeeping)
+                Remember(FDrawnOnce, ALook);
+            TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
+            QPainter painter(&ATile);
+            // render() places the stamp by the painter's transform; the tile's own paint starts at
+            // its origin already.
+            painter.setWorldTransform(QTransform());
+            stamp.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            return;
+        }
     }
     QPainter painter(&ATile);
     painter.setOpacity(AOpacity);
@@ -645,11 +651,8 @@ const QImage& TLexTilePictures::Picture(TODFObj* ATable, const TLook& ALook)
 {
     Use(ATable);
     ++FClock;
-    if (TEntry* e = Find(ALook)) {
-        e->Used = FClock;
-        e->DrawnAgain = true;
-        return e->Image;
-    }
+    if (const QImage* picture = Reuse(ALook))
+        return *picture;
     return Make(ATable, ALook);
 }
 
@@ -665,8 +668,7 @@ const QImage& TLexTilePictures::Make(TODFObj* ATable, const TLook& ALook)
         return FUnkept;
     }
     while (!FEntries.empty() && FBytes + bytes > Budget)
-        Retire(std::min_element(
-            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; }));
+        Retire(Oldest());
     FBytes += bytes;
     FEntries.push_back(TEntry { ALook, FClock, false, std::move(image) });
     return FEntries.back().Image;
@@ -689,8 +691,7 @@ QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
     const qsizetype bytes = qsizetype(pixels.width()) * pixels.height() * 4;
     if (FBytes + bytes > Budget && !FEntries.empty()) {
         // The picture that would go first lends its buffer: no fresh pages to fault in.
-        const auto oldest = std::min_element(
-            FEntries.begin(), FEntries.end(), [](const TEntry& a, const TEntry& b) { return a.Used < b.Used; });
+        const auto oldest = Oldest();
         if (oldest->Image.size() == pixels && oldest->Image.isDetached())
             image = Retire(oldest);
     }

@@ -216,7 +216,10 @@ private:
     // The stamp shows ALook of ATable.
     TKyVocLexGroupItem& Stamp(TODFObj* ATable, const TLook& ALook);
     void Use(TODFObj* ATable);
-    TEntry* Find(const TLook& ALook);
+    // The kept picture of ALook, marked as used and drawn again; null when none is kept.
+    const QImage* Reuse(const TLook& ALook);
+    // The least recently used picture; there must be one.
+    std::vector<TEntry>::iterator Oldest();
     // The picture of ALook drawn and kept, the least recently used ones going to make room.
     const QImage& Make(TODFObj* ATable, const TLook& ALook);
     // A picture goes, its buffer handed back; a look never drawn again from it is drawn straight.
