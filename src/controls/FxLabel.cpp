@@ -32,6 +32,18 @@ void TFxLabel::SetTextScale(float Value)
     Redraw();
 }
 
+float TFxLabel::SurfaceScale() { return DibCanvas().ScaleFactor(); }
+
+void TFxLabel::SetSurfaceScale(float Value)
+{
+    if (Value == SurfaceScale())
+        return;
+    // The fonts follow the scale; a value the surface refuses changes nothing.
+    DibCanvas().SetScaleFactor(Value);
+    SizeSurface();
+    Redraw();
+}
+
 QSizeF TFxLabel::GetTextSize()
 {
     if (Text().isEmpty())

@@ -24,6 +24,9 @@ public:
     // control, so the text comes out narrower when the surface is stretched back onto it.
     float TextScale() const { return FTextScale; }
     void SetTextScale(float Value);
+    // Pixels of the surface per unit of the control: the drawing surface's default unless set.
+    float SurfaceScale();
+    void SetSurfaceScale(float Value);
 
     // The widest line and the height of all lines of the text laid out in the control's width,
     // logical units; (0, 0) for an empty text.

@@ -4,6 +4,8 @@
 #include "imaging/DGContextBlit_p.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -215,6 +217,7 @@ QPainter* TDGDibContext::Canvas()
     if (!FCanvas)
         FCanvas = std::make_unique<QPainter>();
     if (!FCanvas->isActive()) {
+        FInkKey = -1;
         if (!FCanvas->begin(FBitmap))
             return nullptr;
         ApplyQuality(*FCanvas, FQuality);
@@ -274,7 +277,9 @@ void TDGDibContext::Clear()
 {
     if (!FBitmap || FBitmap->isNull())
         return;
-    if (FCanvas && FCanvas->isActive()) {
+    // A plain fill of the pixels is far cheaper than the painter's, which hands tall areas to
+    // worker threads; the painter keeps working on the same pixels.
+    if (FCanvas && FCanvas->isActive() && !FBitmap->isDetached()) {
         FCanvas->save();
         FCanvas->resetTransform();
         FCanvas->setClipping(false);
@@ -299,7 +304,111 @@ void TDGDibContext::DrawStretchOn(QPainter* ACanvas, float X, float Y, float W, 
     if (!ACanvas || !FBitmap || FBitmap->isNull())
         return;
     TDrawScope scope(*ACanvas, AOpacity, kSmooth);
-    ACanvas->drawImage(QRectF(X, Y, W, H), *FBitmap, QRectF(FBitmap->rect()));
+    const QRectF whole(FBitmap->rect());
+    if (ACanvas->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        ACanvas->drawImage(QRectF(X, Y, W, H), *FBitmap, whole);
+        return;
+    }
+    // Drawn over, transparent pixels change nothing, and most surfaces are mostly transparent.
+    // A pixel of margin keeps what smoothing samples at the edges of the ink.
+    const QRect ink = InkBounds();
+    if (ink.isEmpty())
+        return;
+    const QRectF part(ink.adjusted(-1, -1, 1, 1).intersected(FBitmap->rect()));
+    const double sx = W / whole.width();
+    const double sy = H / whole.height();
+    ACanvas->drawImage(QRectF(X + part.x() * sx, Y + part.y() * sy, part.width() * sx, part.height() * sy), *FBitmap, part);
+}
+
+namespace {
+
+using TEightPixels = std::uint32_t __attribute__((vector_size(32)));
+
+// Whether any of the n pixels has a bit of mask: 32 at a time in four chains, as most rows of a
+// surface are blank; built twice, the wider vectors chosen at run time where the processor has them.
+__attribute__((target_clones("avx2", "default")))
+bool AnyBitsOf(const std::uint32_t* p, int n, std::uint32_t mask)
+{
+    TEightPixels a {};
+    TEightPixels b {};
+    TEightPixels c {};
+    TEightPixels d {};
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        // One copy a vector: a copy of all four goes through the stack.
+        TEightPixels v0;
+        TEightPixels v1;
+        TEightPixels v2;
+        TEightPixels v3;
+        std::memcpy(&v0, p + i, sizeof v0);
+        std::memcpy(&v1, p + i + 8, sizeof v1);
+        std::memcpy(&v2, p + i + 16, sizeof v2);
+        std::memcpy(&v3, p + i + 24, sizeof v3);
+        a |= v0;
+        b |= v1;
+        c |= v2;
+        d |= v3;
+    }
+    for (; i + 8 <= n; i += 8) {
+        TEightPixels v;
+        std::memcpy(&v, p + i, sizeof v);
+        a |= v;
+    }
+    a |= b | c | d;
+    std::uint32_t any = 0;
+    for (int k = 0; k < 8; ++k)
+        any |= a[k];
+    for (; i < n; ++i)
+        any |= p[i];
+    return (any & mask) != 0;
+}
+
+} // namespace
+
+QRect TDGDibContext::InkBounds() const
+{
+    if (!FBitmap || FBitmap->isNull())
+        return {};
+    if ((FCanvas && FCanvas->isActive())
+        || (FBitmap->format() != QImage::Format_ARGB32_Premultiplied && FBitmap->format() != QImage::Format_ARGB32))
+        return FBitmap->rect();
+    const qint64 key = FBitmap->cacheKey();
+    if (key == FInkKey)
+        return FInk;
+    // A premultiplied pixel of no alpha but some colour would still add that colour.
+    const std::uint32_t seen = FBitmap->format() == QImage::Format_ARGB32 ? 0xFF000000u : 0xFFFFFFFFu;
+    const int w = FBitmap->width();
+    const int h = FBitmap->height();
+    const uchar* bits = FBitmap->constBits();
+    const qsizetype stride = FBitmap->bytesPerLine();
+    int left = w;
+    int right = -1;
+    int top = -1;
+    int bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bits + y * stride);
+        if (!AnyBitsOf(row, w, seen))
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        // Only ink outside the bounds so far moves them.
+        if (left > 0 && AnyBitsOf(row, left, seen)) {
+            int a = 0;
+            while ((row[a] & seen) == 0)
+                ++a;
+            left = a;
+        }
+        if (right < w - 1 && AnyBitsOf(row + right + 1, w - right - 1, seen)) {
+            int b = w - 1;
+            while ((row[b] & seen) == 0)
+                --b;
+            right = b;
+        }
+    }
+    FInk = top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    FInkKey = key;
+    return FInk;
 }
 
 void TDGDibContext::ScrollContent(int dx, int dy)

@@ -74,6 +74,9 @@ public:
     void DrawOn(QPainter* ACanvas, float X, float Y, float AOpacity) const;
     // The whole bitmap stretched into (X, Y, W x H) of another canvas; nothing for null.
     void DrawStretchOn(QPainter* ACanvas, float X, float Y, float W, float H, float AOpacity) const;
+    // The smallest part of the bitmap holding every pixel that is not fully transparent (empty
+    // for a blank bitmap), in pixels; the whole bitmap while its canvas is open.
+    QRect InkBounds() const;
     // Moves the contents by (dx, dy) into a new owned bitmap of the same size; a borrowed bitmap
     // is left as it was.
     void ScrollContent(int dx, int dy);
@@ -164,6 +167,10 @@ private:
     QPen FSavedPen;
     QBrush FSavedBrush;
     QFont FSavedFont;
+    // InkBounds of the bitmap's contents as they were under FInkKey (its cache key); any opening
+    // of the canvas forgets it.
+    mutable qint64 FInkKey { -1 };
+    mutable QRect FInk;
 };
 
 // Routines on a canvas for text lines and frame outlines; s is the canvas's scale factor.

@@ -7,6 +7,9 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace dibcanvas_detail;
 
 namespace {
@@ -109,8 +112,32 @@ void TDibCanvas::DrawRectSides(const QRectF& ARect, float XRadius, float YRadius
     StrokePath(*c, path, QPen(AlphaColor(AColor), w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin), AOpacity);
 }
 
+namespace {
+
+bool Whole(double v) { return v == std::floor(v); }
+
+} // namespace
+
 void TDibCanvas::Line(float x1, float y1, float x2, float y2, std::uint32_t AColor, float AOpacity, float ALineWidth)
 {
+    const double s = FScale;
+    const double half = ALineWidth * s / 2;
+    QPainter* c = Canvas();
+    // A line along an axis with flat ends is a rectangle. Where its sides fall on whole pixels, the
+    // antialiased stroke covers exactly those pixels, and filling them is many times cheaper.
+    if (c && half > 0 && (x1 == x2) != (y1 == y2) && c->testRenderHint(QPainter::Antialiasing)
+        && c->deviceTransform().type() <= QTransform::TxTranslate) {
+        const QPointF a((x1 + FOriginX) * s, (y1 + FOriginY) * s);
+        const QPointF b((x2 + FOriginX) * s, (y2 + FOriginY) * s);
+        const QRectF r = y1 == y2 ? QRectF(QPointF(std::min(a.x(), b.x()), a.y() - half), QPointF(std::max(a.x(), b.x()), a.y() + half))
+                                  : QRectF(QPointF(a.x() - half, std::min(a.y(), b.y())), QPointF(a.x() + half, std::max(a.y(), b.y())));
+        const QRectF d = r.translated(c->deviceTransform().dx(), c->deviceTransform().dy());
+        if (Whole(d.left()) && Whole(d.top()) && Whole(d.right()) && Whole(d.bottom())) {
+            TOpacityScope opacity(*c, AOpacity);
+            c->fillRect(r, StoredColor(AColor));
+            return;
+        }
+    }
     Line(x1, y1, x2, y2, AOpacity,
         QPen(StoredColor(AColor), ALineWidth * double(FScale), Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }

@@ -127,6 +127,80 @@ TEST(DGContext, DrawOnAndDrawStretchOnCopyTheBitmap)
     EXPECT_EQ(target.pixel(3, 5), qRgb(0, 0, 255));
 }
 
+TEST(DGContext, InkBoundsFollowEveryChangeOfTheBitmap)
+{
+    TDGDibContext ctx(20, 12);
+    ctx.EndScene();
+    EXPECT_TRUE(ctx.InkBounds().isEmpty());
+    ctx.FillRect(QRectF(4, 3, 5, 2), 0x2040C0, 40);
+    // Still open: anything may be drawn yet.
+    EXPECT_EQ(ctx.InkBounds(), QRect(0, 0, 20, 12));
+    ctx.EndScene();
+    EXPECT_EQ(ctx.InkBounds(), QRect(4, 3, 5, 2));
+    // Opened again, by the context or by a painter of its own, the bitmap is looked at again.
+    ctx.BeginScene();
+    ctx.FillRect(QRectF(15, 9, 1, 1), 0xFFFFFF, 100);
+    ctx.EndScene();
+    EXPECT_EQ(ctx.InkBounds(), QRect(QPoint(4, 3), QPoint(15, 9)));
+    {
+        QPainter outside(ctx.Bitmap());
+        outside.fillRect(QRect(1, 10, 1, 1), Qt::red);
+    }
+    EXPECT_EQ(ctx.InkBounds(), QRect(QPoint(1, 3), QPoint(15, 10)));
+    ctx.Bitmap()->setPixel(19, 0, qRgba(0, 0, 0, 1));
+    EXPECT_EQ(ctx.InkBounds(), QRect(QPoint(1, 0), QPoint(19, 10)));
+    ctx.Clear();
+    EXPECT_TRUE(ctx.InkBounds().isEmpty());
+}
+
+TEST(DGContext, DrawStretchOnLooksAsTheWholeBitmapDrawnOver)
+{
+    TDGDibContext ctx(20, 12);
+    ctx.FillRect(QRectF(4, 3, 5, 2), 0x2040C0, 40);
+    ctx.FillRect(QRectF(8, 4, 3, 5), 0x10E080, 100);
+    ctx.EndScene();
+    const QImage whole = *ctx.Bitmap();
+    struct TCase {
+        QRectF Place;
+        QPainter::CompositionMode Mode;
+    };
+    const TCase cases[] = {
+        { QRectF(3, 4, 20, 12), QPainter::CompositionMode_SourceOver },
+        { QRectF(2.5, 1.25, 20, 12), QPainter::CompositionMode_SourceOver },
+        { QRectF(1, 2, 40, 24), QPainter::CompositionMode_SourceOver },
+        { QRectF(0, 1, 13, 7), QPainter::CompositionMode_SourceOver },
+        // Other modes take the transparent pixels too.
+        { QRectF(3, 4, 20, 12), QPainter::CompositionMode_Source },
+    };
+    for (const TCase& c : cases) {
+        QImage ours = Filled(48, 32, QColor(200, 120, 40));
+        QImage plain = ours;
+        {
+            QPainter p(&ours);
+            p.setCompositionMode(c.Mode);
+            ctx.DrawStretchOn(&p, float(c.Place.x()), float(c.Place.y()), float(c.Place.width()),
+                float(c.Place.height()), 0.8f);
+        }
+        {
+            QPainter p(&plain);
+            p.setCompositionMode(c.Mode);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setOpacity(0.8);
+            p.drawImage(c.Place, whole, QRectF(whole.rect()));
+        }
+        EXPECT_EQ(ours, plain) << c.Place.x() << "," << c.Place.y() << " " << c.Place.width();
+    }
+    // Ink drawn after a first drawing shows in the next.
+    ctx.FillRect(QRectF(0, 11, 1, 1), 0x0000FF, 100);
+    ctx.EndScene();
+    QImage target = Filled(20, 12, Qt::white);
+    {
+        QPainter p(&target);
+        ctx.DrawStretchOn(&p, 0, 0, 20, 12, 1.0f);
+    }
+    EXPECT_EQ(target.pixel(0, 11), qRgb(255, 0, 0));
+}
+
 TEST(DGContext, ScrollContentMovesTheContents)
 {
     const QImage coded = Coded(6, 5);

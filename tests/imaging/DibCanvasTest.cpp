@@ -309,6 +309,47 @@ TEST(DibCanvas, LinesScaleTheirWidthButNotAStroke)
     EXPECT_EQ(InkBox(c->Bitmap()->copy(0, 20, 40, 20)), QRect(2, 9, 20, 2));
 }
 
+TEST(DibCanvas, AColouredLineLooksAsItsStroke)
+{
+    struct TCase {
+        float Scale;
+        QPointF From, To;
+        float Width;
+        float Opacity;
+        QPointF Shift;
+    };
+    const TCase cases[] = {
+        { 1, { 2, 5.5 }, { 30, 5.5 }, 1, 1, {} },
+        { 1, { 30, 5.5 }, { 2, 5.5 }, 1, 0.6f, {} },
+        { 1, { 3.5, 1 }, { 3.5, 20 }, 1, 1, {} },
+        { 2, { 1, 5 }, { 15, 5 }, 1, 1, {} },
+        { 2, { 1, 5.25 }, { 15, 5.25 }, 1, 1, {} },
+        { 1, { 0, 7 }, { 40, 7 }, 2, 0.7f, { 0, 3 } },
+        { 1, { 0, 7.5 }, { 40, 7.5 }, 1, 1, { 0.5, 0.25 } },
+        { 1, { 4, 4 }, { 20, 14 }, 1, 1, {} },
+    };
+    for (const TCase& k : cases) {
+        QImage pictures[2];
+        for (int i = 0; i < 2; ++i) {
+            auto c = Surface(40, 40, k.Scale);
+            c->SetViewPort(1, 2);
+            ASSERT_TRUE(c->BeginScene());
+            c->Canvas()->translate(k.Shift);
+            const QPointF from = k.From;
+            const QPointF to = k.To;
+            if (i == 0)
+                c->Line(float(from.x()), float(from.y()), float(to.x()), float(to.y()), Red, k.Opacity, k.Width);
+            else
+                c->Line(float(from.x()), float(from.y()), float(to.x()), float(to.y()), k.Opacity,
+                    QPen(QColor(Qt::red), k.Width * k.Scale, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            c->EndScene();
+            pictures[i] = *c->Bitmap();
+        }
+        EXPECT_FALSE(InkBox(pictures[1]).isEmpty()) << k.From.x() << "," << k.From.y();
+        EXPECT_EQ(pictures[0], pictures[1]) << k.From.x() << "," << k.From.y() << " scale " << k.Scale;
+    }
+}
+
 TEST(DibCanvas, BitmapsIgnoreTheOrigin)
 {
     QImage source = Transparent(4, 2);

@@ -11,6 +11,7 @@
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Screen.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -43,6 +44,9 @@ constexpr int kRadius = 6;
 TFxLabel* TileLabel(QWidget* parent, float points)
 {
     auto* l = new TFxLabel(parent);
+    // As the screen's other labels: twice the pixels only on a dense screen. A surface of twice
+    // the size on a plain one is four times the text to draw, shrunk again at every paint.
+    l->SetSurfaceScale(GlobalScreenScale() > 1 ? 2.0f : 1.0f);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     l->SetFont(f);

@@ -7,6 +7,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "exercises/ExerciseKinds.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
@@ -28,7 +29,6 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QScrollArea>
-#include <QRegularExpression>
 #include <QScrollBar>
 
 namespace {
@@ -496,7 +496,7 @@ void TKyVocLexiconFrm::ShowGroupWords(int N)
 
 void TKyVocLexiconFrm::AddGroupWords(const QString& AText, int AIcon)
 {
-    for (const QString& line : AText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    for (const QString& line : exercises::SplitLines(AText)) {
         if (line.trimmed().isEmpty())
             continue;
         const TLexWordLine w = ParseLexWordLine(line);
