@@ -59,15 +59,13 @@ double FontPoints(const QFont& font)
 
 } // namespace dflabel
 
-namespace {
-
-// A screen scale above 1 gets fonts of twice the size: bitmap fonts come in whole sizes, and a
-// 2x face drawn at half scale stays sharp on any high-density screen.
 float LabelScale()
 {
     const float s = GlobalScreenScale();
     return s > 1.0f ? 2.0f : s;
 }
+
+namespace {
 
 Qt::Alignment LayoutAlignment(TTextAlign hAlign, TTextAlign vAlign)
 {

@@ -12,6 +12,10 @@
 
 class TDibFont;
 
+// Pixels per unit of a label's text: a screen scale above 1 gets twice the pixels, as bitmap fonts
+// come in whole sizes and a 2x face drawn at half scale stays sharp on any high-density screen.
+float LabelScale();
+
 class TDFLabel : public TControl {
 public:
     // 120 x 20, not focusable, not hit-tested, black text, word wrap, Leading / Center. The bitmap

@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
+#include "controls/DFLabel.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
@@ -11,7 +12,6 @@
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Screen.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -46,7 +46,7 @@ TFxLabel* TileLabel(QWidget* parent, float points)
     auto* l = new TFxLabel(parent);
     // As the screen's other labels: twice the pixels only on a dense screen. A surface of twice
     // the size on a plain one is four times the text to draw, shrunk again at every paint.
-    l->SetSurfaceScale(GlobalScreenScale() > 1 ? 2.0f : 1.0f);
+    l->SetSurfaceScale(LabelScale());
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     l->SetFont(f);
