@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return std::make_unique<QGuiApplication>(argc, argv);
     }();
     static Fixture fixture;
-    // A script line is short; longer inputs only repeat what short ones reach.
-    if (size > 4096)
+    // A script line is short; longer inputs only repeat what short ones reach, and a sum of
+    // many long texts built from counts would only time the machine.
+    if (size > 256)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     std::unique_ptr<TFormula> formula = ParseFormula(text);

@@ -321,11 +321,17 @@ TRowDataContent* TDGObjDataTable::GetRowDatas(int Index) const
     return Index >= 0 && Index < RowCount() ? FData[std::size_t(Index)].get() : nullptr;
 }
 
+TRowDataContent* TDGObjDataTable::RowNumbered(int r) const
+{
+    // Row numbers come from scripts: one below the least int must not wrap.
+    return r >= 1 ? GetRowDatas(r - 1) : nullptr;
+}
+
 std::uint8_t TDGObjDataTable::GetData(int c, int r, double& Value, QString& SValue) const
 {
     Value = 0;
     SValue.clear();
-    TRowDataContent* row = GetRowDatas(r - 1);
+    TRowDataContent* row = RowNumbered(r);
     return row ? row->GetData(c, Value, SValue) : 0;
 }
 
@@ -333,13 +339,13 @@ std::uint8_t TDGObjDataTable::GetData(const QString& colName, int r, double& Val
 {
     Value = 0;
     SValue.clear();
-    TRowDataContent* row = GetRowDatas(r - 1);
+    TRowDataContent* row = RowNumbered(r);
     return row ? row->GetData(colName, Value, SValue) : 0;
 }
 
 int TDGObjDataTable::SetData(int c, int r, double IValue, const QString& SValue)
 {
-    TRowDataContent* row = GetRowDatas(r - 1);
+    TRowDataContent* row = RowNumbered(r);
     if (!row)
         return 0;
     row->SetData(c, IValue, SValue);
@@ -348,7 +354,7 @@ int TDGObjDataTable::SetData(int c, int r, double IValue, const QString& SValue)
 
 int TDGObjDataTable::SetData(const QString& colName, int r, double IValue, const QString& SValue)
 {
-    TRowDataContent* row = GetRowDatas(r - 1);
+    TRowDataContent* row = RowNumbered(r);
     if (!row)
         return 0;
     row->SetData(colName, IValue, SValue);
@@ -373,7 +379,7 @@ int TDGObjDataTable::InsertNewRowAt(int ARow)
 
 int TDGObjDataTable::DeleteRow(int ARow)
 {
-    if (!GetRowDatas(ARow - 1))
+    if (!RowNumbered(ARow))
         return 0;
     FData.erase(FData.begin() + (ARow - 1));
     return 1;

@@ -77,6 +77,8 @@ public:
     int IndexOf(int ACol, const QString& Value) const;
     int IndexOf(const QString& AColName, const QString& Value) const;
     TRowDataContent* GetRowDatas(int Index) const;
+    // The row of number r counting from 1; nullptr outside the rows.
+    TRowDataContent* RowNumbered(int r) const;
     int RowCount() const { return int(FData.size()); }
     int ColCount() const { return int(FColumns.size()); }
 

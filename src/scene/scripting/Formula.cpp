@@ -4,6 +4,7 @@
 #include "scene/core/ObjBase.h"
 #include "scene/core/PropNames.h"
 #include "scene/core/Scene.h"
+#include "scene/scripting/FormulaFunctionTable.h"
 #include "scene/scripting/Formula_p.h"
 
 #include <QLocale>
@@ -393,7 +394,8 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
             if (numeric)
                 Value += v;
             else if (k == vtText)
-                st += t;
+                // Bounded, as a text built from a count is, so that a sum of them is too.
+                st += QStringView(t).left(std::max<qsizetype>(0, kMaxJoinedText - st.size()));
             else if (k == vtObject) {
                 Value += ObjectNumber(o);
                 result = vtNumber;

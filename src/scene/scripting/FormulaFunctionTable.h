@@ -22,8 +22,10 @@ std::span<const TFunctionEntry> SceneObjectFunctions();
 std::span<const TFunctionEntry> VariableFileTableFunctions();
 
 // A text of at most this many characters comes out of the functions that build texts from
-// counts (SPACE, REPLICATE, LEADSTR), so a script cannot ask for more memory than exists.
-inline constexpr qsizetype kMaxFunctionText = qsizetype(1) << 24;
+// counts (SPACE, REPLICATE, LEADSTR), and of at most kMaxJoinedText out of "+", so a script can
+// neither ask for more memory than exists nor hold the program for long with one line.
+inline constexpr qsizetype kMaxFunctionText = qsizetype(1) << 16;
+inline constexpr qsizetype kMaxJoinedText = qsizetype(1) << 20;
 
 // The program's one pseudo-random generator: an integer 0 ... n-1 and a real in [0, 1).
 int RandomInt(int n);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 // ---- Arguments ----------------------------------------------------------------------------------
 
@@ -410,6 +411,33 @@ std::uint8_t fnLeadStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     return Text(st, LeadZeros(Near(v[0].Value), Near(v[1].Value)));
 }
 
+// Draws from the program's generator a batch at a time: one lock for many draws, so shuffling a
+// long text or drawing many numbers costs little more than the work itself.
+class TRandomBatch {
+public:
+    // An integer 0 ... n-1, scaled as QRandomGenerator::bounded does.
+    int Below(int n) { return int((std::uint64_t(Next32()) * std::uint64_t(std::max(n, 0))) >> 32); }
+    // A real in [0, 1) from 53 random bits, as QRandomGenerator::generateDouble makes it.
+    double Real()
+    {
+        const std::uint64_t x = (std::uint64_t(Next32()) << 32 | Next32()) >> 11;
+        return double(x) / double(std::uint64_t(1) << 53);
+    }
+
+private:
+    quint32 Next32()
+    {
+        if (FAt == FBatch.size()) {
+            QRandomGenerator::global()->fillRange(FBatch.data(), qsizetype(FBatch.size()));
+            FAt = 0;
+        }
+        return FBatch[FAt++];
+    }
+
+    std::array<quint32, 1024> FBatch {};
+    std::size_t FAt = FBatch.size();
+};
+
 std::uint8_t fnShuffleStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     const QString s = a.First().Str();
@@ -418,13 +446,14 @@ std::uint8_t fnShuffleStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&
     if (n < 2 || std::all_of(s.cbegin(), s.cend(), [&](QChar c) { return c == s[0]; }))
         return Text(st, s);
     QString buf = s;
+    QChar* d = buf.data();
+    TRandomBatch draws;
     while (buf == s) {
-        const int i = 1 + RandomInt(n - 1);
-        std::swap(buf[0], buf[i]);
+        std::swap(d[0], d[1 + draws.Below(n - 1)]);
         for (int k = 0; k < n / 2; ++k) {
-            const int p = RandomInt(n), q = RandomInt(n);
-            if (buf[p] != buf[q])
-                std::swap(buf[p], buf[q]);
+            const int p = draws.Below(n), q = draws.Below(n);
+            if (d[p] != d[q])
+                std::swap(d[p], d[q]);
         }
     }
     return Text(st, buf);
@@ -452,14 +481,58 @@ std::uint8_t fnRndNumbers(const TCallArgs& a, double&, QString& st, TDGObjBase*&
     std::int64_t count = std::max<std::int64_t>(Near(v[2].Value), 0);
     count = std::min<std::int64_t>({ count, kMaxRandomNumbers, std::int64_t(std::min(available, 1e18)) });
     const std::int64_t width = QString::number(hi).size();
-    QSet<std::int64_t> drawn;
     QString out;
-    while (std::int64_t(drawn.size()) < count) {
-        const std::int64_t x = lo + Near((double(hi) - double(lo)) * RandomReal());
-        if (x == except || drawn.contains(x))
+    const auto write = [&](std::int64_t x) {
+        out += LeadZeros(x, width);
+        out += u',';
+    };
+    TRandomBatch draws;
+    if (double(count) * 2 <= available) {
+        // A few of the range: a number drawn again costs one more draw now and then.
+        QSet<std::int64_t> drawn;
+        while (drawn.size() < count) {
+            const std::int64_t x = lo + Near((double(hi) - double(lo)) * draws.Real());
+            if (x == except || drawn.contains(x))
+                continue;
+            drawn.insert(x);
+            write(x);
+        }
+        return Text(st, out);
+    }
+    // Most of a (hence narrow) range: drawing again until a new number comes would take ever
+    // more draws towards the end, so each draw picks among the numbers left instead, each as
+    // likely as the drawing again would leave it. Near rounds only half as much onto either end
+    // of the range as onto any number between them.
+    const std::int64_t low = std::min(lo, hi), high = std::max(lo, hi);
+    if (low == high) {
+        if (count > 0)
+            write(low);
+        return Text(st, out);
+    }
+    std::vector<std::int64_t> inner;
+    inner.reserve(std::size_t(high - low - 1));
+    for (std::int64_t x = low + 1; x < high; ++x)
+        if (x != except)
+            inner.push_back(x);
+    bool lowLeft = low != except, highLeft = high != except;
+    for (std::int64_t got = 0; got < count; ++got) {
+        double u = draws.Real() * (double(inner.size()) + (lowLeft ? 0.5 : 0) + (highLeft ? 0.5 : 0));
+        if (lowLeft && u < 0.5) {
+            lowLeft = false;
+            write(low);
             continue;
-        drawn.insert(x);
-        out += LeadZeros(x, width) + u',';
+        }
+        u -= lowLeft ? 0.5 : 0;
+        if (highLeft && (u < 0.5 || inner.empty())) {
+            highLeft = false;
+            write(high);
+            continue;
+        }
+        u -= highLeft ? 0.5 : 0;
+        const std::size_t at = std::min(inner.size() - 1, std::size_t(std::max(u, 0.0)));
+        write(inner[at]);
+        inner[at] = inner.back();
+        inner.pop_back();
     }
     return Text(st, out);
 }

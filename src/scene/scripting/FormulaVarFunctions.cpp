@@ -223,7 +223,11 @@ std::uint8_t fnIndexOf(const TCallArgs& a, double& Value, QString&, TDGObjBase*&
         return Number(Value, 0);
     const TArg v = a.Eval(2);
     const QString key = v.IsNumber() ? FloatToAttr(v.Value) : v.Str();
-    return Number(Value, col.IsText() ? table->IndexOf(col.Text, key) : table->IndexOf(NearInt(col.Value) - 1, key));
+    if (col.IsText())
+        return Number(Value, table->IndexOf(col.Text, key));
+    // A column number below 1 matches nothing; the least int must not wrap on the way.
+    const int c = NearInt(col.Value);
+    return Number(Value, table->IndexOf(c >= 1 ? c - 1 : -1, key));
 }
 
 // -- Table files of table objects --

@@ -183,6 +183,14 @@ TEST(FormulaFunctions, RandomTexts)
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, u"abcd");
     }
+    // A text longer than one batch of draws is still a rearrangement of its own characters.
+    const QString longText = u"abcdefghijklmnopqrstuvwxyz"_qs.repeated(200);
+    const TResult shuffled = Eval(u"SHUFFLESTR(REPLICATE(\"abcdefghijklmnopqrstuvwxyz\",200))"_qs);
+    EXPECT_NE(shuffled.Text, longText);
+    QString sortedLong = shuffled.Text, expectedLong = longText;
+    std::sort(sortedLong.begin(), sortedLong.end());
+    std::sort(expectedLong.begin(), expectedLong.end());
+    EXPECT_EQ(sortedLong, expectedLong);
     // Every number of 1 ... 12 but 5, once each, written with two digits; asking for more than
     // exist gives all there are.
     const TResult r = Eval(u"RNDNUMBERS(1,12,20,5)"_qs);
@@ -196,6 +204,16 @@ TEST(FormulaFunctions, RandomTexts)
     }
     EXPECT_EQ(seen.size(), 11);
     EXPECT_FALSE(seen.contains(5));
+    // Whether a few of the range are drawn or all of it, the ends come first half as often as a
+    // number between them, as rounding a uniform draw makes them.
+    for (const char16_t* text : { u"RNDNUMBERS(1,3,1)", u"RNDNUMBERS(1,3,3)", u"RNDNUMBERS(3,1,3)" }) {
+        int middleFirst = 0;
+        for (int i = 0; i < 4000; ++i)
+            middleFirst += Eval(QString::fromUtf16(text)).Text.startsWith(u"2,");
+        EXPECT_NEAR(middleFirst, 2000, 200) << QString::fromUtf16(text).toStdString();
+    }
+    EXPECT_EQ(Eval(u"RNDNUMBERS(4,4,3)"_qs).Text, u"4,");
+    EXPECT_EQ(Eval(u"RNDNUMBERS(4,5,3,4)"_qs).Text, u"5,");
     for (int i = 0; i < 50; ++i) {
         const double v = Eval(u"RND(1,3)"_qs).Value;
         EXPECT_TRUE(v == 1 || v == 2 || v == 3) << v;
@@ -215,11 +233,25 @@ TEST(FormulaFunctions, TodayAndNow)
     EXPECT_LT(r.Value, 1);
 }
 
-// Counts that would ask for more memory than a machine has give a bounded text.
+// Counts that would ask for more memory than a machine has give a bounded text, and so does a
+// sum of such texts.
 TEST(FormulaFunctions, HugeCountsStayBounded)
 {
-    EXPECT_LE(Eval(u"SPACE(1000000000000)"_qs).Text.size(), 1 << 24);
-    EXPECT_LE(Eval(u"REPLICATE(\"abc\",1000000000000)"_qs).Text.size(), 1 << 24);
-    EXPECT_LE(Eval(u"LEADSTR(1,1000000000000)"_qs).Text.size(), 1 << 24);
+    const struct {
+        const char16_t* Text;
+        qsizetype Size;
+    } cases[] = {
+        { u"SPACE(1000000000000)", 65536 },
+        { u"REPLICATE(\"abc\",1000000000000)", 65535 }, // whole repeats only
+        { u"LEADSTR(1,1000000000000)", 65536 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Eval(QString::fromUtf16(c.Text)).Text.size(), c.Size) << QString::fromUtf16(c.Text).toStdString();
+    QString sum = u"\"ab\""_qs;
+    for (int i = 0; i < 20; ++i)
+        sum += u"+SPACE(1000000000000)"_qs;
+    const TResult joined = Eval(sum);
+    EXPECT_EQ(joined.Text.size(), 1 << 20);
+    EXPECT_TRUE(joined.Text.startsWith(u"ab "));
     EXPECT_EQ(Eval(u"2^1000000000000"_qs).Value, HUGE_VAL);
 }

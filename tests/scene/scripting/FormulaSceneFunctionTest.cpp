@@ -192,6 +192,10 @@ TEST_F(FormulaScene, DataTables)
     EXPECT_EQ(Eval(u"GETTABLEDATA(Words,1,9)"_qs).Kind, vtNone);
     EXPECT_EQ(Eval(u"GETTABLEDATA(Ball,1,1)"_qs).Kind, vtNumber);
     EXPECT_EQ(Eval(u"GETTABLEDATA(Words,1,\"1\")"_qs).Kind, vtNumber);
+    // Row and column numbers far outside any table find nothing.
+    EXPECT_EQ(Eval(u"GETTABLEDATA(Words,1,-99999999999)"_qs).Kind, vtNone);
+    EXPECT_EQ(Eval(u"INDEXOF(Words,-99999999999,12.5)"_qs).Value, 0);
+    EXPECT_EQ(Eval(u"INDEXOF(Words,0,12.5)"_qs).Value, 0);
 
     EXPECT_EQ(Eval(u"SETTABLEDATA(Words,\"Word\",1,\"dog\")"_qs).Value, 1);
     EXPECT_EQ(Eval(u"GETTABLEDATA(Words,2,1)"_qs).Text, u"dog");
