@@ -266,13 +266,19 @@ void TOrvListModel::PaintRows(QPainter& ACanvas, const QPointF& pt, float AOpaci
     const double bottom = FRegion.height();
     for (int i = FirstVisibleRow(); i < Count(); ++i) {
         TOrvListItem& p = *FList[std::size_t(i)];
-        if (!p.FBitmap)
+        const qreal rowOpacity = opacity * AOpacity * (p.Enabled ? 1.0f : FDisableOpacity);
+        // At any other opacity the row's parts would show through one another.
+        if (!FKeepRowPictures && !p.FBitmap && rowOpacity == 1.0) {
+            ACanvas.setOpacity(1.0);
+            PaintRowStraight(ACanvas, pt, SubScale, p);
+        } else if (!p.FBitmap) {
             p.RedrawItem(*this);
+        }
         if (p.FBitmap) {
             const QImage& picture = *p.FBitmap;
             const QRectF dest(pt.x() * SubScale, (pt.y() + p.y - FOrigin.y()) * SubScale,
                 picture.width() / scale * SubScale, picture.height() / scale * SubScale);
-            ACanvas.setOpacity(opacity * AOpacity * (p.Enabled ? 1.0f : FDisableOpacity));
+            ACanvas.setOpacity(rowOpacity);
             ACanvas.drawImage(dest, picture);
             FNeedCheckCach = true;
         }
@@ -280,6 +286,26 @@ void TOrvListModel::PaintRows(QPainter& ACanvas, const QPointF& pt, float AOpaci
             break;
     }
     ACanvas.setOpacity(opacity);
+}
+
+void TOrvListModel::PaintRowStraight(QPainter& ACanvas, const QPointF& pt, float SubScale, TOrvListItem& p)
+{
+    TDibCanvas& dc = *FDibCanvas;
+    const float scale = dc.ScaleFactor();
+    const int w = RoundHalfEven(ItemWidth() * scale);
+    const int h = RoundHalfEven(p.Height * scale);
+    if (w < 1 || h < 1)
+        return;
+    ACanvas.save();
+    // The row's content pixels, as its picture would hold them, onto where the picture would go.
+    ACanvas.translate(pt.x() * SubScale, (pt.y() - FOrigin.y()) * SubScale);
+    ACanvas.scale(SubScale / scale, SubScale / scale);
+    const double top = p.y * double(scale);
+    ACanvas.setClipRect(QRectF(0, top, w, h), Qt::IntersectClip);
+    dc.DrawOnto(&ACanvas);
+    PaintRow(dc, p);
+    dc.DrawOnto(nullptr);
+    ACanvas.restore();
 }
 
 void TOrvListModel::PaintColumns(QPainter& ACanvas, const QPointF& pt, float AOpacity, float /*SubScale*/)

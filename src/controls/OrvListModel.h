@@ -272,6 +272,10 @@ public:
     void SetTextAlignment(TTextAlign Value);
     int MaximumCaches() const { return FMaxCaches; }
     void SetMaximumCaches(int Value) { FMaxCaches = Value; }
+    // Off for a list drawn once for each filling, as a picture's stamp is: its rows are drawn
+    // straight onto the painter instead of into pictures of their own that nothing would reuse.
+    bool KeepRowPictures() const { return FKeepRowPictures; }
+    void SetKeepRowPictures(bool Value) { FKeepRowPictures = Value; }
     bool EnableUpdated() const { return FEnableUpdated; }
     // Switching it on lays the list out.
     void SetEnableUpdated(bool Value);
@@ -328,6 +332,8 @@ private:
     // SetOrgX and SetOrgY: the origin on one axis within the content, the other axis at 0.
     void ScrollAxis(Qt::Orientation axis, float Value);
     void PaintRows(QPainter& ACanvas, const QPointF& pt, float AOpacity, float SubScale);
+    // Draws a row where its picture would go, as the picture would show it.
+    void PaintRowStraight(QPainter& ACanvas, const QPointF& pt, float SubScale, TOrvListItem& p);
     void PaintColumns(QPainter& ACanvas, const QPointF& pt, float AOpacity, float SubScale);
     void FreeRowPictures(int from, int to);
     void NoteRowPicture(int index);
@@ -368,6 +374,7 @@ private:
     bool FSorted { false };
     TTextAlign FAlignment { TTextAlign::Leading };
     bool FNeedCheckCach { false };
+    bool FKeepRowPictures { true };
     int FMaxCaches { 100 };
     bool FEnableUpdated { false };
     std::vector<std::unique_ptr<TOrvListItem>> FList;

@@ -210,6 +210,8 @@ void TDGDibContext::SetBitmap(QImage* Value)
     FInvalidData = false;
 }
 
+void TDGDibContext::ApplyQualityTo(QPainter& APainter) const { ApplyQuality(APainter, FQuality); }
+
 QPainter* TDGDibContext::Canvas()
 {
     if (!FBitmap || FBitmap->isNull())

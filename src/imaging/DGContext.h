@@ -64,6 +64,8 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     TCanvasQuality Quality() const { return FQuality; }
+    // The render hints of this context's quality, on another painter.
+    void ApplyQualityTo(QPainter& APainter) const;
 
     // Scenes nest; false when there is no canvas.
     bool BeginScene();

@@ -97,7 +97,16 @@ void TDibCanvas::SetBitmap(QImage* Value)
 
 QPainter* TDibCanvas::Canvas() const
 {
+    if (FOuterPainter)
+        return FOuterPainter;
     return FContext ? FContext->Canvas() : nullptr;
+}
+
+void TDibCanvas::DrawOnto(QPainter* APainter)
+{
+    FOuterPainter = APainter;
+    if (APainter && FContext)
+        FContext->ApplyQualityTo(*APainter);
 }
 
 void TDibCanvas::SetCanvasSize(int AWidth, int AHeight)

@@ -72,8 +72,12 @@ public:
     QImage* Bitmap() const;
     // Gives the context another bitmap, not owned; the canvas size is not updated.
     void SetBitmap(QImage* Value);
-    // The context's canvas (opened on first use), null without a context or bitmap.
+    // The context's canvas (opened on first use), null without a context or bitmap; while
+    // DrawOnto holds a painter, that painter.
     QPainter* Canvas() const;
+    // Draws on APainter, in its state with the context's render hints added, instead of on the
+    // context's bitmap, until DrawOnto(nullptr); the caller saves and restores the painter.
+    void DrawOnto(QPainter* APainter);
     // A new owned context of that size in device pixels (below 1 becomes 20, 4096 and above
     // becomes 4096); nothing when the request equals the current size. Contents are not kept.
     void SetCanvasSize(int AWidth, int AHeight);
@@ -278,6 +282,7 @@ private:
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.
     TDGDibContext* FContext { nullptr };
+    QPainter* FOuterPainter { nullptr };
     std::unique_ptr<TDGDibContext> FOwnedContext;
     // Device pixels.
     float FSpaceWidth { 0 };

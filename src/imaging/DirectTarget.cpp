@@ -1,6 +1,7 @@
 #include "imaging/DirectTarget.h"
 
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRegion>
 
@@ -10,8 +11,15 @@
 TDirectTarget TDirectTarget::Of(QPainter& painter)
 {
     TDirectTarget target;
+    if (!painter.isActive())
+        return target;
     QPaintDevice* device = painter.device();
-    if (!painter.isActive() || !device || device->devType() != QInternal::Image)
+    // A widget's painter draws on an image behind the widget: the window's, or the picture that
+    // the widget is rendered into.
+    QPaintEngine* engine = painter.paintEngine();
+    if (device && device->devType() != QInternal::Image && engine && engine->type() == QPaintEngine::Raster)
+        device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image)
         return target;
     auto* image = static_cast<QImage*>(device);
     // Writing into shared pixel data would detach it away from the painter.
@@ -26,6 +34,12 @@ TDirectTarget TDirectTarget::Of(QPainter& painter)
     target.Dx = int(t.dx());
     target.Dy = int(t.dy());
     target.Clip = image->rect();
+    // The part of the image given to the painter, in the image's pixels.
+    if (const QRegion system = engine ? engine->systemClip() : QRegion(); !system.isEmpty()) {
+        if (system.rectCount() > 1)
+            return target;
+        target.Clip &= system.boundingRect();
+    }
     if (painter.hasClipping()) {
         const QRegion region = painter.clipRegion();
         if (region.rectCount() > 1)

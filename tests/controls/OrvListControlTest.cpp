@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -320,4 +322,18 @@ TEST_F(OrvListOnScreen, VietnameseWordsWithMarkupIconsAndASelection)
     EXPECT_EQ(image.pixelColor(int(200 * s), int(bar.center().y() * s)), QColor(0x00, 0x6C, 0xCB))
         << "the selected row's bar";
     EXPECT_EQ(image.pixelColor(int(5 * s), int(10 * s)), QColor(Qt::white)) << "no fill without one";
+
+    // Drawn straight, without a picture for each row, the list looks the same, to a rounding.
+    List->ListModel()->SetKeepRowPictures(false);
+    List->ListModel()->UpdateControl();
+    const QImage straight = Rendered();
+    ASSERT_EQ(straight.size(), image.size());
+    int worst = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = straight.pixel(x, y);
+            for (int shift : { 0, 8, 16, 24 })
+                worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+        }
+    EXPECT_LE(worst, 1);
 }

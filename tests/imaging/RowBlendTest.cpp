@@ -92,6 +92,13 @@ TEST(RowBlend, EveryRouteBlendsTheSamePixels)
                     scalar->Coverage(expected.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
                     blends->Coverage(got.data() + start, stride, coverage.data() + start, coverageStride, n, 3, color);
                     ASSERT_EQ(got, expected) << "coverage";
+                    // A glyph's own mask: rows back to back, the block ending where the mask does.
+                    const std::vector<std::uint8_t> tight = CoverageRow(rng, 3 * n);
+                    expected = Background(rng, 3 * stride, opaque);
+                    got = expected;
+                    scalar->Coverage(expected.data() + start, stride, tight.data(), n, n, 3, color);
+                    blends->Coverage(got.data() + start, stride, tight.data(), n, n, 3, color);
+                    ASSERT_EQ(got, expected) << "coverage of a mask";
                 }
             }
         }

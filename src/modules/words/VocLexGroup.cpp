@@ -6,6 +6,7 @@
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/OrvListModel.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DEXBitmap.h"
@@ -620,6 +621,8 @@ TKyVocLexGroupItem& TLexTilePictures::Stamp(TODFObj* ATable, const TLook& ALook)
         stamp.resizeEvent(nullptr);
     }
     stamp.Realize();
+    // Filled again for every tile: a picture of a row would never be drawn twice.
+    stamp.ListGroup()->ListModel()->SetKeepRowPictures(false);
     stamp.ShowAs(ALook.Row, ALook.Selected, ALook.Focused);
     return stamp;
 }
