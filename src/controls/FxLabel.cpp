@@ -3,6 +3,8 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 TFxLabel::TFxLabel(QWidget* parent)
@@ -61,6 +63,13 @@ void TFxLabel::SizeSurface()
 
 void TFxLabel::Render()
 {
+    // Without a surface kept, the next paint draws the text.
+    if (FKeepSurface)
+        DrawSurface();
+}
+
+void TFxLabel::DrawSurface()
+{
     TDibCanvas& canvas = DibCanvas();
     QRectF r(0, 0, canvas.Width(), canvas.Height());
     if (!canvas.BeginScene())
@@ -68,6 +77,38 @@ void TFxLabel::Render()
     canvas.Clear();
     DrawCaption(r);
     canvas.EndScene();
+}
+
+void TFxLabel::SetKeepSurface(bool Value)
+{
+    if (Value == FKeepSurface)
+        return;
+    FKeepSurface = Value;
+    Redraw();
+}
+
+void TFxLabel::Paint(QPainter& painter)
+{
+    TDibCanvas& canvas = DibCanvas();
+    // The surface's pixels, where stretching the surface onto the control would put them.
+    const QTransform toControl = QTransform::fromScale(
+        Width() / std::max(canvas.CanvasWidth(), 1), Height() / std::max(canvas.CanvasHeight(), 1));
+    // Straight only where they fall one to one on the device's pixels, as the stretch would
+    // leave them; a fading label is drawn whole at once, so its letters do not show through.
+    if (!FKeepSurface && AbsoluteOpacity() >= 1 && (toControl * painter.deviceTransform()).type() <= QTransform::TxTranslate) {
+        painter.save();
+        painter.setTransform(toControl, true);
+        painter.setClipRect(QRect(0, 0, canvas.CanvasWidth(), canvas.CanvasHeight()), Qt::IntersectClip);
+        QRectF r(0, 0, canvas.Width(), canvas.Height());
+        canvas.DrawOnto(&painter);
+        DrawCaption(r);
+        canvas.DrawOnto(nullptr);
+        painter.restore();
+        return;
+    }
+    if (!FKeepSurface)
+        DrawSurface();
+    TFormatCaptionControl::Paint(painter);
 }
 
 void TFxLabel::Resize()

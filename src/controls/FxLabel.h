@@ -32,13 +32,21 @@ public:
     // logical units; (0, 0) for an empty text.
     QSizeF GetTextSize();
 
+    // Off for a label set afresh for each drawing, as the labels of a picture's stamp are: its
+    // text is drawn straight onto the painter at each paint, with no surface drawn in between.
+    bool KeepSurface() const { return FKeepSurface; }
+    void SetKeepSurface(bool Value);
+
 protected:
     void Resize() override;
     void Render() override;
+    void Paint(QPainter& painter) override;
 
 private:
     void SizeSurface();
+    void DrawSurface();
 
     float FTextScale { 1.0f };
     bool FLoading { false };
+    bool FKeepSurface { true };
 };

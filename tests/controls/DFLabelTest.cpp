@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -308,4 +310,28 @@ TEST_F(FxLabelOnScreen, TextScaleNarrowsTheText)
     const double d = shot.devicePixelRatio();
     const int right = ink.Starts.back() + ink.Widths.back();
     EXPECT_NEAR(right / d - 10, 11.5, 1.0);
+}
+
+// Without a surface kept, the text is drawn straight where the surface's pixels fall one to one
+// on the screen's, and through a surface drawn at the paint elsewhere: either way as with one.
+TEST_F(FxLabelOnScreen, WithoutASurfaceTheTextLooksTheSame)
+{
+    const double dpr = Host.devicePixelRatioF();
+    for (const float surfaceScale : { float(dpr), 2.0f * float(dpr) }) {
+        SCOPED_TRACE(surfaceScale);
+        auto label = Make(120, 40, QStringLiteral("~BResult:~b aaa ~Mbbb~m ccc"));
+        label->SetSurfaceScale(surfaceScale);
+        const QImage kept = Shot("fxlabel-kept");
+        label->SetKeepSurface(false);
+        const QImage straight = Shot("fxlabel-straight");
+        ASSERT_EQ(kept.size(), straight.size());
+        int worst = 0;
+        for (int y = 0; y < kept.height(); ++y)
+            for (int x = 0; x < kept.width(); ++x)
+                for (int shift : { 0, 8, 16, 24 })
+                    worst = std::max(worst, std::abs(int((kept.pixel(x, y) >> shift) & 0xFF)
+                                                - int((straight.pixel(x, y) >> shift) & 0xFF)));
+        EXPECT_LE(worst, 1);
+        EXPECT_GE(ReadInk(straight, Band(straight, 0, 0, 60, 40)).Top, 0) << "the text is there";
+    }
 }

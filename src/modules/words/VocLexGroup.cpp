@@ -555,6 +555,14 @@ void TKyVocLexGroupItem::wheelEvent(QWheelEvent* event)
     event->accept();
 }
 
+void TKyVocLexGroupItem::SetKeepPictures(bool Value)
+{
+    Realize();
+    listGroup->ListModel()->SetKeepRowPictures(Value);
+    lbTitle->SetKeepSurface(Value);
+    lbDesc->SetKeepSurface(Value);
+}
+
 TLexTilePictures::TLexTilePictures(TDEXImage* AKinds, TLexSubjects* ASubjects)
     : FStamp(std::make_unique<TKyVocLexGroupItem>())
 {
@@ -621,8 +629,7 @@ TKyVocLexGroupItem& TLexTilePictures::Stamp(TODFObj* ATable, const TLook& ALook)
         stamp.resizeEvent(nullptr);
     }
     stamp.Realize();
-    // Filled again for every tile: a picture of a row would never be drawn twice.
-    stamp.ListGroup()->ListModel()->SetKeepRowPictures(false);
+    stamp.SetKeepPictures(false);
     stamp.ShowAs(ALook.Row, ALook.Selected, ALook.Focused);
     return stamp;
 }

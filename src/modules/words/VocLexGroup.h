@@ -94,6 +94,9 @@ public:
     // The row stops showing as selected; GroupIndex stays, as the list's current row does.
     void ClearGroupSelection();
     bool Realized() const { return listGroup != nullptr; }
+    // Off for the pictures' stamp, which is filled again for every tile it draws: its labels
+    // and rows are drawn straight at each paint, with no pictures of their own in between.
+    void SetKeepPictures(bool Value);
     // The group list, made first when needed.
     TOrvListControl* ListGroup()
     {
