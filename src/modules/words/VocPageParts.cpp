@@ -1,6 +1,7 @@
 #include "modules/words/VocPageParts.h"
 
 #include "controls/AdvPanel.h"
+#include "controls/DFLabel.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
@@ -34,6 +35,8 @@ TDexButton* NewCaptionButton(QWidget* AParent, const QString& AText, std::uint32
 TFxLabel* NewPageLabel(QWidget* AParent, const QString& AFamily, float APoints, std::uint32_t AColor, const QString& AText)
 {
     auto* l = new TFxLabel(AParent);
+    // As the program's other labels: twice the pixels only on a dense screen.
+    l->SetSurfaceScale(LabelScale());
     QFont f(AFamily);
     f.setPointSizeF(APoints);
     l->SetFont(f);
