@@ -25,6 +25,7 @@
 #include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPainter>
@@ -245,6 +246,8 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
     FTiles->setUpdatesEnabled(false);
     const int h = Container->viewport()->height();
+    const int viewWidth = Container->viewport()->width();
+    const QWidget* focus = QApplication::focusWidget();
     // The kept tiles in their old order, so that a tile keeps its place and name.
     std::vector<TKyVocLexGroupItem*> pool;
     pool.swap(FTilePool);
@@ -263,8 +266,11 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
         tile->FIconClick = [this](TKyVocLexGroupItem* sender) { SubjectIconClicked(sender); };
         tile->SubjectID = i;
         tile->setGeometry(kTileStart + kTileWidth * i, 0, kTileWidth, h);
-        if (tile->isHidden())
-            tile->show();
+        // A tile is shown once it comes into view (the row starts at its beginning): each one
+        // hidden till then is a widget fewer for every paint and layout pass to walk.
+        const bool shown = tile->x() < viewWidth || (focus && (tile == focus || tile->isAncestorOf(focus)));
+        if (tile->isHidden() == shown)
+            tile->setVisible(shown);
         tile->SetGroup(odfLexicon, n);
         FGroupItems.push_back(tile);
     }
@@ -281,6 +287,7 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
 
     if (s >= 0 && s < int(FGroupItems.size())) {
         TKyVocLexGroupItem* tile = FGroupItems[std::size_t(s)];
+        tile->show();
         tile->SetGroupIndex(g);
         tile->setFocus();
         GroupClicked(tile);
@@ -299,8 +306,11 @@ void TKyVocLexiconFrm::RealizeVisibleTiles()
     const int left = Container->horizontalScrollBar()->value();
     const int right = left + Container->viewport()->width();
     for (TKyVocLexGroupItem* tile : FGroupItems) {
-        if (tile->x() + tile->width() > left && tile->x() < right)
+        if (tile->x() + tile->width() > left && tile->x() < right) {
+            if (tile->isHidden())
+                tile->show();
             tile->Reach();
+        }
     }
 }
 

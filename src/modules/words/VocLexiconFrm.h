@@ -143,8 +143,8 @@ private:
     void ScrollTilesTo(int x);
     // The tiles and their row take the viewport's height, so the scroll bar covers none of them.
     void FitTilesToView();
-    // The tiles in view are reached: a realized one reads its new subject, a painted one becomes a
-    // stop of the Tab key.
+    // The tiles in view are shown and reached: a realized one reads its new subject, a painted one
+    // becomes a stop of the Tab key.
     void RealizeVisibleTiles();
     // The shown tiles let go of their controls and are kept for the next category.
     void RecycleTiles();

@@ -188,6 +188,16 @@ TEST_F(LexiconScreen, TilesStand300ApartAndARestoredSubjectIsScrolledToItsTile)
     EXPECT_EQ(s->CurrentSubjectID, 0);
     EXPECT_GT(s->WordList()->Count(), 0);
     EXPECT_EQ(s->TileBox()->horizontalScrollBar()->value(), 0);
+    // A tile is shown once it comes into view, and then stays shown.
+    TKyVocLexGroupItem* last = s->GroupItems().back();
+    ASSERT_GE(last->x(), s->TileBox()->viewport()->width());
+    EXPECT_TRUE(last->isHidden());
+    EXPECT_FALSE(s->GroupItems()[0]->isHidden());
+    QScrollBar* bar = s->TileBox()->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_FALSE(last->isHidden());
+    bar->setValue(0);
+    EXPECT_FALSE(last->isHidden());
 
     s->OpenCategory(2, 3, 1);
     advance(400);
