@@ -10,6 +10,7 @@
 
 #include "imaging/DGContext.h"
 #include "imaging/DibFont.h"
+#include "imaging/DirectTarget.h"
 #include "imaging/GlyphMasks.h"
 
 #include <QFlags>
@@ -308,6 +309,13 @@ private:
     mutable QList<quint32> FGlyphIndexes;
     mutable QList<QPointF> FGlyphPositions;
     mutable std::vector<TGlyphMasks::TPlaced> FPlacedGlyphs;
+    // While format text is drawn, the painter's pixels are looked up once for all its runs:
+    // nothing between two runs moves or clips the painter. Forgotten where something may.
+    struct TRunTargetScope;
+    void ForgetRunTarget() const { FRunPainter = nullptr; }
+    int FFormatDepth { 0 };
+    mutable const QPainter* FRunPainter { nullptr };
+    mutable TDirectTarget FRunTarget;
     // The stretch of the format text being laid out whose new words ShapeAhead has shaped.
     const QChar* FShapedFrom { nullptr };
     const QChar* FShapedTo { nullptr };

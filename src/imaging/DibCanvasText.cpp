@@ -298,7 +298,18 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
     // coverage; the rest go out as one glyph run per font (more only where glyphs come from a
     // fallback font), which the raster engine draws in one pass. The lists are the surface's, so
     // that their room is kept from run to run.
-    const TDirectTarget target = TDirectTarget::Of(ACanvas);
+    TDirectTarget target;
+    if (FFormatDepth > 0 && FRunPainter == &ACanvas) {
+        target = FRunTarget;
+        // Each run sets its own opacity.
+        target.Opacity = std::clamp(ACanvas.opacity(), 0.0, 1.0);
+    } else {
+        target = TDirectTarget::Of(ACanvas);
+        if (FFormatDepth > 0) {
+            FRunPainter = &ACanvas;
+            FRunTarget = target;
+        }
+    }
     const bool direct = target && target.Opacity >= 1.0 && color.alpha() == 255;
     // The masks are placed in device pixels, where the painter puts its glyphs.
     const QPointF device(target.Dx, target.Dy);

@@ -495,8 +495,12 @@ void TDibCanvas::DrawFormatLine(float x, float y, QStringView p, qsizetype ACoun
                 eq->UpdateSpacing(SpaceWidth());
                 eq->SetFontSize(float(RoundHalfEven(FontSize())));
                 eq->Invalidate(*this);
-                if (!AMeasureOnly)
+                if (!AMeasureOnly) {
+                    // An equation may move and clip the painter for its parts.
+                    ForgetRunTarget();
                     eq->Draw(*this);
+                    ForgetRunTarget();
+                }
                 pen += eq->GetWidth() * FScale;
             }
             runStart = i = after;
@@ -510,8 +514,25 @@ void TDibCanvas::DrawFormatLine(float x, float y, QStringView p, qsizetype ACoun
     FTextAlign = dtoTop;
 }
 
+struct TDibCanvas::TRunTargetScope {
+    explicit TRunTargetScope(TDibCanvas& ACanvas) : Canvas(ACanvas)
+    {
+        Canvas.ForgetRunTarget();
+        ++Canvas.FFormatDepth;
+    }
+    ~TRunTargetScope()
+    {
+        --Canvas.FFormatDepth;
+        Canvas.ForgetRunTarget();
+    }
+    TRunTargetScope(const TRunTargetScope&) = delete;
+    TRunTargetScope& operator=(const TRunTargetScope&) = delete;
+    TDibCanvas& Canvas;
+};
+
 float TDibCanvas::DrawFormatText(QRectF& ARt, QStringView p, TDibFontDrawTextOptions Flag, int* EndLineWidth)
 {
+    const TRunTargetScope runs(*this);
     QStringView text = p.first(std::min(p.size(), MaxFormatText));
     if (const qsizetype zero = text.indexOf(QChar(0)); zero >= 0)
         text = text.first(zero);
