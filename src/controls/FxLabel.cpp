@@ -34,7 +34,7 @@ void TFxLabel::SetTextScale(float Value)
     Redraw();
 }
 
-float TFxLabel::SurfaceScale() { return DibCanvas().ScaleFactor(); }
+float TFxLabel::SurfaceScale() const { return Surface().ScaleFactor(); }
 
 void TFxLabel::SetSurfaceScale(float Value)
 {

@@ -25,7 +25,7 @@ public:
     float TextScale() const { return FTextScale; }
     void SetTextScale(float Value);
     // Pixels of the surface per unit of the control: the drawing surface's default unless set.
-    float SurfaceScale();
+    float SurfaceScale() const;
     void SetSurfaceScale(float Value);
 
     // The widest line and the height of all lines of the text laid out in the control's width,

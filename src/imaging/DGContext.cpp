@@ -4,9 +4,9 @@
 #include "imaging/DGContextBlit_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <cmath>
 #include <numbers>
 #include <vector>
 

@@ -27,6 +27,5 @@ std::span<const TFunctionEntry> VariableFileTableFunctions();
 inline constexpr qsizetype kMaxFunctionText = qsizetype(1) << 16;
 inline constexpr qsizetype kMaxJoinedText = qsizetype(1) << 20;
 
-// The program's one pseudo-random generator: an integer 0 ... n-1 and a real in [0, 1).
-int RandomInt(int n);
+// A real in [0, 1) from the program's one pseudo-random generator.
 double RandomReal();

@@ -63,11 +63,6 @@ bool TCallArgs::Typed(const char* Pattern, TArgList& Out) const
     return true;
 }
 
-int RandomInt(int n)
-{
-    return n <= 0 ? 0 : int(QRandomGenerator::global()->bounded(n));
-}
-
 double RandomReal()
 {
     return QRandomGenerator::global()->generateDouble();
