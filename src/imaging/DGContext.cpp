@@ -129,9 +129,17 @@ int LineIndex(int delta, int i)
 
 void ApplyQuality(QPainter& p, TCanvasQuality q)
 {
-    p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setRenderHint(QPainter::Antialiasing, q != TCanvasQuality::HighPerformance);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, q == TCanvasQuality::HighQuality);
+    QPainter::RenderHints wanted = p.renderHints();
+    wanted.setFlag(QPainter::TextAntialiasing, true);
+    wanted.setFlag(QPainter::Antialiasing, q != TCanvasQuality::HighPerformance);
+    wanted.setFlag(QPainter::SmoothPixmapTransform, q == TCanvasQuality::HighQuality);
+    // Each change makes the engine take up its state again, clip included: only real changes.
+    const QPainter::RenderHints on = wanted & ~p.renderHints();
+    const QPainter::RenderHints off = p.renderHints() & ~wanted;
+    if (on)
+        p.setRenderHints(on, true);
+    if (off)
+        p.setRenderHints(off, false);
 }
 
 } // namespace

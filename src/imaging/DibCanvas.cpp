@@ -434,13 +434,18 @@ std::optional<QFont> TDibCanvas::LayoutFontFor(const QFont& AFont, int AScriptMo
     return font;
 }
 
+TDibCanvas::TLayoutKey TDibCanvas::LayoutKey() const
+{
+    return TLayoutKey { FFont.family(), FFont.pointSizeF(), FFont.pixelSize(), FFont.weight(), FFont.stretch(),
+        FFont.italic(), FFont.underline(), FFont.strikeOut(), FScriptMode, FScale };
+}
+
 void TDibCanvas::RebuildPlatformFont()
 {
     // Format text switches among a few styles at every code: the last ones are kept here.
+    const TLayoutKey key = LayoutKey();
     auto hit = std::find_if(FRecentLayouts.begin(), FRecentLayouts.end(),
-        [&](const TRecentLayout& r) {
-            return r.Layout && r.ScriptMode == FScriptMode && r.Scale == FScale && r.Font == FFont;
-        });
+        [&](const TRecentLayout& r) { return r.Layout && r.Key == key; });
     if (hit == FRecentLayouts.end()) {
         // A size that makes no font keeps the previous metrics.
         const std::optional<QFont> font = LayoutFontFor(FFont, FScriptMode);
@@ -448,9 +453,11 @@ void TDibCanvas::RebuildPlatformFont()
             return;
         std::rotate(FRecentLayouts.begin(), FRecentLayouts.end() - 1, FRecentLayouts.end());
         hit = FRecentLayouts.begin();
-        *hit = TRecentLayout { FFont, FScriptMode, FScale, PlatformFontFor(*font) };
+        *hit = TRecentLayout { key, PlatformFontFor(*font) };
     }
-    FLayout = hit->Layout;
+    // Most codes leave the font as it was: no count to change then.
+    if (FLayout != hit->Layout)
+        FLayout = hit->Layout;
     FBaseline = FLayout->Baseline;
     FSpaceWidth = FLayout->SpaceWidth;
 }

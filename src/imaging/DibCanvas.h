@@ -298,10 +298,31 @@ private:
     // The text layout's font and metrics, shared by every surface that uses the same font.
     std::shared_ptr<const TPlatformFont> FLayout;
     // The layouts of the last surface fonts, newest first.
-    struct TRecentLayout {
-        QFont Font;
+    // What a layout font is made of (LayoutFontFor): comparing these is much cheaper than
+    // comparing whole fonts, and format text compares at every code.
+    struct TLayoutKey {
+        QString Family;
+        double Points { 0 };
+        int Pixels { 0 };
+        int Weight { 0 };
+        int Stretch { 0 };
+        bool Italic { false };
+        bool Underline { false };
+        bool StrikeOut { false };
         int ScriptMode { 0 };
         float Scale { 0 };
+        // The numbers first; a family copied from the same font shares its characters.
+        bool operator==(const TLayoutKey& o) const
+        {
+            return Points == o.Points && Pixels == o.Pixels && Weight == o.Weight && Stretch == o.Stretch
+                && Italic == o.Italic && Underline == o.Underline && StrikeOut == o.StrikeOut
+                && ScriptMode == o.ScriptMode && Scale == o.Scale
+                && (Family.constData() == o.Family.constData() || Family == o.Family);
+        }
+    };
+    TLayoutKey LayoutKey() const;
+    struct TRecentLayout {
+        TLayoutKey Key;
         std::shared_ptr<const TPlatformFont> Layout;
     };
     std::array<TRecentLayout, 6> FRecentLayouts;

@@ -126,7 +126,16 @@ bool TDibCanvas::TPlatformFont::Has(QStringView word) const
 
 bool TDibCanvas::TPlatformFont::CanShapeTogether(QStringView word)
 {
-    return !word.isEmpty() && word.size() <= MaxCachedWord && !word.contains(u' ') && !BreaksLines(word);
+    if (word.isEmpty() || word.size() > MaxCachedWord)
+        return false;
+    // One pass for the space and every character that breaks lines.
+    for (const QChar c : word) {
+        const char16_t u = c.unicode();
+        if (u <= u' ' ? u == u' ' || u == u'\n' || u == u'\r' || u == u'\t'
+                      : u == QChar::LineSeparator || u == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
 }
 
 void TDibCanvas::TPlatformFont::ShapeWords(const QString& text) const

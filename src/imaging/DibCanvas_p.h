@@ -18,6 +18,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 // The text layout's font with the metrics the surface reads from it, in device pixels, and the
@@ -60,7 +61,14 @@ struct TDibCanvas::TPlatformFont {
 
     struct TKeyHash {
         using is_transparent = void;
-        std::size_t operator()(QStringView s) const noexcept { return qHash(s); }
+        // Words are short and the map is bounded: a plain FNV-1a beats Qt's seeded hash here.
+        std::size_t operator()(QStringView s) const noexcept
+        {
+            std::uint64_t h = 0xcbf29ce484222325u;
+            for (const QChar c : s)
+                h = (h ^ c.unicode()) * 0x100000001b3u;
+            return std::size_t(h ^ (h >> 29));
+        }
     };
     struct TKeyEqual {
         using is_transparent = void;
