@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -612,4 +614,61 @@ TEST(DibFormatTextPlatform, RightToLeftTextMeasuresForward)
         EXPECT_GE(minX, 20 - 2);
         EXPECT_LE(maxX, 20 + r.width() + 2);
     }
+}
+
+// A surface keeps the layouts it used last; each part of a font that shapes the text picks its own,
+// and going back to a font finds its layout again.
+TEST(DibFormatTextPlatform, EachPartOfTheFontPicksItsOwnLayout)
+{
+    EnsureGuiApp();
+    QFont base(QStringLiteral("DejaVu Sans"));
+    base.setPointSizeF(9);
+    const auto widthIn = [](TDibCanvas& c, const QFont& f) {
+        c.SetFont(f);
+        return c.TextWidth(u"illicit mammals");
+    };
+    struct Case {
+        const char* Name;
+        std::function<void(QFont&)> Change;
+    };
+    const Case cases[] = {
+        { "bold", [](QFont& f) { f.setBold(true); } },
+        { "size", [](QFont& f) { f.setPointSizeF(11); } },
+        { "pixels", [](QFont& f) { f.setPixelSize(20); } },
+        { "stretch", [](QFont& f) { f.setStretch(QFont::Condensed); } },
+        { "family", [](QFont& f) { f.setFamily(QStringLiteral("DejaVu Sans Mono")); } },
+    };
+    TDibCanvas kept;
+    kept.SetCanvasSize(400, 100);
+    const float plain = widthIn(kept, base);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.Name);
+        QFont changed = base;
+        k.Change(changed);
+        TDibCanvas fresh;
+        fresh.SetCanvasSize(400, 100);
+        const float alone = widthIn(fresh, changed);
+        EXPECT_GT(std::fabs(alone - plain), 0.5f);
+        EXPECT_FLOAT_EQ(widthIn(kept, changed), alone);
+        EXPECT_FLOAT_EQ(widthIn(kept, base), plain);
+    }
+
+    // An underline changes no width, but is drawn.
+    const auto inkOf = [&kept](const QFont& f) {
+        kept.SetFont(f);
+        kept.Bitmap()->fill(Qt::transparent);
+        EXPECT_TRUE(kept.BeginScene());
+        kept.TextOut(4, 4, u"plain");
+        kept.EndScene();
+        int inked = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 400; ++x)
+                inked += qAlpha(kept.Bitmap()->pixel(x, y)) > 127 ? 1 : 0;
+        return inked;
+    };
+    QFont underlined = base;
+    underlined.setUnderline(true);
+    const int without = inkOf(base);
+    EXPECT_GT(inkOf(underlined), without);
+    EXPECT_EQ(inkOf(base), without);
 }
