@@ -649,10 +649,9 @@ void TLexTilePictures::Paint(QWidget& ATile, qreal AOpacity, TODFObj* ATable, co
                 Remember(FDrawnOnce, ALook);
             TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
             QPainter painter(&ATile);
-            // render() places the stamp by the painter's transform; the tile's own paint starts at
-            // its origin already.
-            painter.setWorldTransform(QTransform());
-            stamp.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+            // The stamp's controls all draw through their paint, so they go straight onto the
+            // tile's painter: no paint event and painter for each.
+            TControl::PaintChildren(painter, stamp);
             return;
         }
     }

@@ -6,6 +6,8 @@
 
 #include <QEnterEvent>
 #include <QFocusEvent>
+#include <QGraphicsEffect>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -303,11 +305,88 @@ void TControl::DoPaint(QPainter& painter)
 void TControl::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
+    PaintOwn(painter);
+}
+
+void TControl::PaintOwn(QPainter& painter)
+{
     painter.setOpacity(AbsoluteOpacity());
     if (OnPainting)
         OnPainting(this, painter, LocalRect());
     Paint(painter);
     DoPaint(painter);
+}
+
+namespace {
+
+// render() readies a widget that is not shown as if it were: its window polished, the move and
+// resize events it held back sent, its children laid out while they count as shown. Asked for one
+// pixel and no children, it does all of that and next to no drawing.
+void PrepareToPaint(QWidget& widget)
+{
+    if (widget.isVisible())
+        return;
+    static QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    widget.render(&pixel, QPoint(), QRegion(0, 0, 1, 1), {});
+}
+
+// A plain widget is rendered into a picture of its own and the picture drawn: render() onto a
+// painter that is itself painting a widget places and clips by that widget, not by the painter.
+void RenderPlain(QPainter& painter, QWidget& widget)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    QImage picture(widget.size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return;
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    widget.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.drawImage(QPoint(), picture);
+}
+
+void PaintShownChildren(QPainter& painter, QWidget& parent);
+
+void PaintControlTree(QPainter& painter, TControl& control)
+{
+    painter.save();
+    if (control.autoFillBackground())
+        painter.fillRect(control.rect(), control.palette().brush(control.backgroundRole()));
+    control.PaintOwn(painter);
+    painter.restore();
+    PaintShownChildren(painter, control);
+}
+
+void PaintShownChildren(QPainter& painter, QWidget& parent)
+{
+    for (QObject* object : parent.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || child->isWindow() || child->isHidden() || child->size().isEmpty())
+            continue;
+        // Each child starts from the parent's state, clipped to its own rectangle within the parent's.
+        painter.save();
+        painter.translate(child->pos());
+        painter.setClipRect(QRect(QPoint(), child->size()), Qt::IntersectClip);
+        // A widget with an effect is drawn through the effect, which render() applies.
+        if (auto* control = dynamic_cast<TControl*>(child); control && !child->graphicsEffect())
+            PaintControlTree(painter, *control);
+        else
+            RenderPlain(painter, *child);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void TControl::PaintTree(QPainter& painter)
+{
+    PrepareToPaint(*this);
+    PaintControlTree(painter, *this);
+}
+
+void TControl::PaintChildren(QPainter& painter, QWidget& parent)
+{
+    PrepareToPaint(parent);
+    PaintShownChildren(painter, parent);
 }
 
 void TControl::PressEvent(QMouseEvent* event, bool isDouble)

@@ -57,6 +57,16 @@ public:
     void SetDisabledOpacity(float value);
     float AbsoluteOpacity() const;
 
+    // Draws the control and its shown children onto a painter whose origin is the control's top
+    // left, as render() with DrawChildren would, without a paint event and a painter for each:
+    // controls by their paint, any other widget through render(). Only for a tree whose controls
+    // draw through Paint and leave paintEvent as it is.
+    void PaintTree(QPainter& painter);
+    // Just the shown children, as PaintTree draws them.
+    static void PaintChildren(QPainter& painter, QWidget& parent);
+    // What the paint event draws, without the children, onto a painter at the control's top left.
+    void PaintOwn(QPainter& painter);
+
     // Starts the trigger animations among the control's children whose trigger names the state
     // (for "Pressed": "IsPressed=true" or "IsPressed=false") with the value the state has now.
     void StartTriggerAnimation(const QString& state);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTest>
 #include <QWindow>
 
@@ -311,3 +312,82 @@ TEST(ControlUpdate, UpdatesNestAndReachTheChildren)
     EXPECT_FALSE(outer.IsUpdating()) << "an unmatched end changes nothing";
 }
 
+
+namespace {
+
+// Paints a band half as large as the size its last resize event gave it: Qt holds that event back
+// from a widget that was never shown.
+class TSizedBand : public TControl {
+public:
+    using TControl::TControl;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        TControl::resizeEvent(event);
+        FBand = event->size();
+    }
+    void Paint(QPainter& painter) override { painter.fillRect(QRect(QPoint(), FBand / 2), Qt::darkGreen); }
+
+private:
+    QSize FBand;
+};
+
+} // namespace
+
+// A tree that was never shown, painted straight, looks as render() draws it: each child clipped to
+// its parent, at its opacity, over its own background, a hidden child left out, a plain widget
+// drawn, and a control sized while hidden laid out for its size.
+TEST(ControlTree, PaintedStraightItLooksAsRendered)
+{
+    TDisc root;
+    root.Fill = Qt::yellow;
+    root.SetBounds(0, 0, 200, 150);
+    auto* box = new TControl(&root);
+    box->SetBounds(20, 20, 100, 60);
+    box->setAutoFillBackground(true);
+    QPalette boxLook = box->palette();
+    boxLook.setColor(QPalette::Window, Qt::cyan);
+    box->setPalette(boxLook);
+    auto* overflowing = new TDisc(box);
+    overflowing->SetBounds(50, 10, 90, 90);
+    overflowing->Fill = Qt::blue;
+    overflowing->SetOpacity(0.5f);
+    auto* hidden = new TDisc(&root);
+    hidden->SetBounds(0, 0, 200, 150);
+    hidden->hide();
+    // Before the plain widget: rendering that one readies the whole window.
+    auto* band = new TSizedBand(&root);
+    band->SetBounds(10, 100, 120, 40);
+    auto* plain = new QWidget(&root);
+    plain->setAutoFillBackground(true);
+    QPalette pal = plain->palette();
+    pal.setColor(QPalette::Window, Qt::magenta);
+    plain->setPalette(pal);
+    plain->setGeometry(150, 100, 30, 30);
+
+    const auto blank = [] {
+        QImage image(200, 150, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage straight = blank();
+    {
+        QPainter painter(&straight);
+        root.PaintTree(painter);
+    }
+    QImage rendered = blank();
+    root.render(&rendered, QPoint(), QRegion(), QWidget::DrawChildren);
+    SaveShot(straight, QStringLiteral("control-tree-straight"));
+    EXPECT_TRUE(Near(straight.pixelColor(25, 25), 0, 255, 255)) << "the box's own background";
+    EXPECT_TRUE(Near(straight.pixelColor(80, 55), 0, 128, 255, 3)) << "the disc at half over the box, inside it";
+    EXPECT_TRUE(Near(straight.pixelColor(130, 55), 255, 255, 0)) << "the disc cut at its box's edge";
+    EXPECT_TRUE(Near(straight.pixelColor(160, 110), 255, 0, 255)) << "the plain widget";
+    EXPECT_TRUE(Near(straight.pixelColor(60, 110), 0, 128, 0, 3)) << "the band at half its size";
+    EXPECT_TRUE(Near(straight.pixelColor(100, 130), 255, 255, 0)) << "nothing past the band's half";
+    int differing = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += straight.pixel(x, y) != rendered.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
