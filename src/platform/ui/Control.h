@@ -59,8 +59,8 @@ public:
 
     // Draws the control and its shown children onto a painter whose origin is the control's top
     // left, as render() with DrawChildren would, without a paint event and a painter for each:
-    // controls by their paint, any other widget through render(). Only for a tree whose controls
-    // draw through Paint and leave paintEvent as it is.
+    // controls by their paint, any other widget (or one with an effect) by a picture that render()
+    // makes of it. Only for a tree whose controls draw through Paint and leave paintEvent as it is.
     void PaintTree(QPainter& painter);
     // Just the shown children, as PaintTree draws them.
     static void PaintChildren(QPainter& painter, QWidget& parent);
