@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,81 @@ QColor ToQColor(std::uint32_t alphaColor) { return QColor::fromRgba(alphaColor);
 // They are filled as a plain rectangle, far cheaper than the outline's antialiased spans, and
 // only the two ends of the outline are rasterized, to the same pixels as the whole one. False
 // where that does not hold.
+// One end of a rounded fill as it lands on the device's pixels, kept as a picture: a row of tiles
+// or panels repeats the same ends, and blending a picture costs far less than rasterizing the
+// outline again. The picture holds exactly what filling the end onto nothing leaves, and source
+// over blends that onto any pixels as the fill itself would, since both multiply the colour by the
+// coverage the same way. Everything that shapes the end relative to its first device pixel is the
+// key.
+struct TEndKey {
+    double Width, Height, XRadius, YRadius, Cut, ScaleX, ScaleY, Phase;
+    int Corners;
+    int Type;
+    bool Top;
+    QRgb Color;
+    bool operator==(const TEndKey&) const = default;
+};
+
+struct TEndPicture {
+    TEndKey Key;
+    QImage Picture;
+};
+
+constexpr std::size_t KeptEnds = 16;
+constexpr int MaxEndPixels = 1 << 16;
+
+void FillEnd(QPainter& painter, const QRectF& r, double xr, double yr, TCorners corners, TCornerType type, bool top,
+    double cut, const QColor& color)
+{
+    const QTransform m = painter.deviceTransform();
+    const QRectF d = m.mapRect(r);
+    // The device rows the end covers: from the outline's first row down to the cut, or from the
+    // cut to the outline's last row. The left and right sides are whole pixels already.
+    const double first = top ? std::floor(d.top()) : m.map(QPointF(0, cut)).y();
+    const double last = top ? m.map(QPointF(0, cut)).y() : std::ceil(d.bottom());
+    const QSize pixels(int(d.width()), int(last - first));
+    const QPainterPath end = RectangleEndPath(r, xr, yr, corners, type, top, cut);
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > MaxEndPixels) {
+        painter.fillPath(end, color);
+        return;
+    }
+    const TEndKey key { r.width(), r.height(), xr, yr, top ? cut - r.top() : r.bottom() - cut, m.m11(), m.m22(),
+        top ? d.top() - first : d.bottom() - std::floor(d.bottom()), int(corners), int(type), top, color.rgba() };
+    thread_local std::vector<TEndPicture> kept;
+    auto it = std::find_if(kept.begin(), kept.end(), [&](const TEndPicture& e) { return e.Key == key; });
+    if (it == kept.end()) {
+        QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull()) {
+            painter.fillPath(end, color);
+            return;
+        }
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setTransform(QTransform(m.m11(), 0, 0, m.m22(), m.dx() - d.left(), m.dy() - first));
+            p.fillPath(end, color);
+        }
+        if (kept.size() >= KeptEnds)
+            kept.pop_back();
+        it = kept.insert(kept.begin(), TEndPicture { key, std::move(picture) });
+    } else if (it != kept.begin()) {
+        std::rotate(kept.begin(), it, it + 1);
+        it = kept.begin();
+    }
+    // Drawn one to one onto the device's pixels: only the painter's own offset stays.
+    painter.save();
+    painter.resetTransform();
+    const QTransform offset = painter.deviceTransform();
+    if (offset.type() > QTransform::TxTranslate) {
+        painter.restore();
+        painter.fillPath(end, color);
+        return;
+    }
+    painter.drawImage(QPointF(d.left() - offset.dx(), first - offset.dy()), it->Picture);
+    painter.restore();
+}
+
 bool FillInBands(QPainter& painter, const QRectF& r, double xr, double yr, TCorners corners, TCornerType type,
     const QColor& color)
 {
@@ -45,8 +121,8 @@ bool FillInBands(QPainter& painter, const QRectF& r, double xr, double yr, TCorn
     const double bottomCut = (bottom - m.dy()) / m.m22();
     if (m.map(QPointF(0, topCut)).y() != top || m.map(QPointF(0, bottomCut)).y() != bottom)
         return false;
-    painter.fillPath(RectangleEndPath(r, xr, yr, corners, type, true, topCut), color);
-    painter.fillPath(RectangleEndPath(r, xr, yr, corners, type, false, bottomCut), color);
+    FillEnd(painter, r, xr, yr, corners, type, true, topCut, color);
+    FillEnd(painter, r, xr, yr, corners, type, false, bottomCut, color);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(QRectF(r.left(), topCut, r.width(), bottomCut - topCut), color);

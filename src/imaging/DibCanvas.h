@@ -279,6 +279,9 @@ private:
     TFormatState SaveFormatState() const;
     void RestoreFormatState(const TFormatState& AState);
     void ShapeAhead(QStringView p, std::uint8_t AHighlight);
+    // Whether measuring the word in the font in force needs no batch of new words shaped first:
+    // the word is known, is shaped on its own, or is measured by no platform font.
+    bool Shaped(QStringView AWord) const;
 
     bool FUseDibFont { false };
     // The context drawn into; FOwnedContext holds it when the surface owns it.

@@ -119,6 +119,12 @@ const TDibCanvas::TPlatformFont::TWord& TDibCanvas::TPlatformFont::Word(QStringV
     return Words.emplace(word.toString(), Shape(word)).first->second;
 }
 
+const TDibCanvas::TPlatformFont::TWord* TDibCanvas::TPlatformFont::Find(QStringView word) const
+{
+    const auto it = Words.find(word);
+    return it == Words.end() ? nullptr : &it->second;
+}
+
 bool TDibCanvas::TPlatformFont::Has(QStringView word) const
 {
     return word.size() > MaxCachedWord || Words.find(word) != Words.end();
@@ -397,11 +403,10 @@ float TDibCanvas::DrawPlatformRun(QPainter& ACanvas, double x, double top, QStri
     flush();
     blend();
     const QFontMetricsF& m = FLayout->Metrics;
-    const double thickness = std::max(1.0, m.lineWidth());
     if (FLayout->Font.underline())
-        ACanvas.fillRect(QRectF(x, baseline + m.underlinePos(), pen - x, thickness), color);
+        ACanvas.fillRect(QRectF(x, baseline + m.underlinePos(), pen - x, std::max(1.0, m.lineWidth())), color);
     if (FLayout->Font.strikeOut())
-        ACanvas.fillRect(QRectF(x, baseline - m.strikeOutPos(), pen - x, thickness), color);
+        ACanvas.fillRect(QRectF(x, baseline - m.strikeOutPos(), pen - x, std::max(1.0, m.lineWidth())), color);
     return float(pen - x);
 }
 

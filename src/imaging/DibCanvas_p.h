@@ -51,6 +51,8 @@ struct TDibCanvas::TPlatformFont {
     const TWord& Word(QStringView word) const;
     // Whether Word finds the word without shaping it (or shapes it every time).
     bool Has(QStringView word) const;
+    // The word as shaped before, or nothing; valid until the next call of Word or ShapeWords.
+    const TWord* Find(QStringView word) const;
     // Whether a word may be shaped beside others by ShapeWords.
     static bool CanShapeTogether(QStringView word);
     // Shapes new words, distinct, each fit for it, joined by single spaces, in one layout, and

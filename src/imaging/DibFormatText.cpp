@@ -224,10 +224,10 @@ qsizetype TDibCanvas::ApplyFormatCode(QStringView p, qsizetype i, std::uint32_t 
     return next;
 }
 
-// Before a line is measured, the new words of the platform font in the stretch of text ahead are
-// shaped: the codes are walked as measuring will walk them, the new words gathered by font, and
-// each font's words shaped in one layout, which costs about what one word alone does. A stretch
-// covers several lines; the state is put back afterwards.
+// When measuring meets a word the platform font has not shaped, the new words in the stretch of
+// text ahead are shaped: the codes are walked as measuring will walk them, the new words gathered
+// by font, and each font's words shaped in one layout, which costs about what one word alone does.
+// A stretch covers several lines; the state is put back afterwards.
 void TDibCanvas::ShapeAhead(QStringView p, std::uint8_t AHighlight)
 {
     if (!FLayout || FUseDibFont || p.isEmpty())
@@ -292,10 +292,14 @@ void TDibCanvas::ShapeAhead(QStringView p, std::uint8_t AHighlight)
     FShapedTo = at + std::max<qsizetype>(i, 1);
 }
 
+bool TDibCanvas::Shaped(QStringView AWord) const
+{
+    return !FLayout || FUseDibFont || !TPlatformFont::CanShapeTogether(AWord) || FLayout->Has(AWord);
+}
+
 TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QStringView p, bool AWrap)
 {
     SetScriptMode(0);
-    ShapeAhead(p, NoHighlight);
     TFormatLine line;
     line.Height = RoundHalfEven(LineHeight() * double(FScale));
     line.Ascent = FBaseline;
@@ -312,10 +316,18 @@ TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QString
     char16_t previous = 0;
     // The pending word is p[wordStart, end); flushing measures it and empties it.
     const auto flush = [&](qsizetype end) {
-        // Past the stretch shaped so far the next one is shaped, in the style now in force.
-        if (end > wordStart && p.data() + wordStart >= FShapedTo)
-            ShapeAhead(p.sliced(wordStart), highlight);
-        const float w = end > wordStart ? TextWidth(p.sliced(wordStart, end - wordStart)) * FScale : 0.0f;
+        float w = 0;
+        if (end > wordStart) {
+            const QStringView word = p.sliced(wordStart, end - wordStart);
+            // A word shaped before measures as TextWidth would measure it, found once.
+            const TPlatformFont::TWord* known
+                = FLayout && !FUseDibFont && FJustify.JustifyAdd <= 0 ? FLayout->Find(word) : nullptr;
+            // A new word past the stretch shaped so far has the stretch ahead shaped, in the style
+            // now in force; where every word is known, nothing is walked twice.
+            if (!known && p.data() + wordStart >= FShapedTo && !Shaped(word))
+                ShapeAhead(p.sliced(wordStart), highlight);
+            w = (known ? known->Advance / FScale : TextWidth(word)) * FScale;
+        }
         wordStart = end;
         return w;
     };

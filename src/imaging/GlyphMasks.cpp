@@ -84,9 +84,13 @@ const std::uint32_t* Pixels(const QImage& image, int x, int y)
 TGlyphMasks* TGlyphMasks::For(const QRawFont& font, QPainter::RenderHints hints)
 {
     std::vector<std::unique_ptr<TGlyphMasks>>& fonts = Fonts();
-    for (const auto& masks : fonts) {
-        if (masks->FHints == hints && masks->FFont == font)
-            return masks->FUsable ? masks.get() : nullptr;
+    for (auto it = fonts.begin(); it != fonts.end(); ++it) {
+        if ((*it)->FHints == hints && (*it)->FFont == font) {
+            // Words come in runs of one font: the one found last is looked at first.
+            if (it != fonts.begin())
+                std::iter_swap(it, fonts.begin());
+            return fonts.front()->FUsable ? fonts.front().get() : nullptr;
+        }
     }
     // Glyphs placed but not blended yet may point into any of them: Trim makes room.
     if (fonts.size() >= MaxFonts) {
@@ -275,9 +279,15 @@ bool TGlyphMasks::Place(const TDirectTarget& target, quint32 glyph, QPointF p, T
         return true;
     const int left = (x64 >> 6) + mask->Left;
     const int top = (y64 >> 6) + mask->Top;
-    placed.Dest = QRect(left, top, mask->Width, mask->Height) & target.Clip;
-    if (placed.Dest.isEmpty())
+    // The mask's box within the clip, in edges: one glyph after another, this is the hot path.
+    const QRect& clip = target.Clip;
+    const int x0 = std::max(left, clip.left());
+    const int y0 = std::max(top, clip.top());
+    const int x1 = std::min(left + mask->Width, clip.left() + clip.width());
+    const int y1 = std::min(top + mask->Height, clip.top() + clip.height());
+    if (x1 <= x0 || y1 <= y0)
         return true;
+    placed.Dest = QRect(x0, y0, x1 - x0, y1 - y0);
     placed.Stride = mask->Width;
     placed.Coverage = mask->Coverage.data() + (placed.Dest.top() - top) * mask->Width + (placed.Dest.left() - left);
     return true;

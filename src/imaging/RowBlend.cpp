@@ -336,6 +336,8 @@ __attribute__((target("avx2"))) void BlendCoverageAvx2(std::uint32_t* out, std::
         for (; i + 8 <= width; i += 8) {
             std::uint64_t eight;
             std::memcpy(&eight, coverage + i, 8);
+            if (eight == 0)
+                continue;
             __m256i c = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(eight)));
             c = _mm256_or_si256(c, _mm256_slli_epi32(c, 16));
             const __m256i s = ByteMul8(solid, c);

@@ -172,23 +172,26 @@ TEST(AdvPanelFill, ARoundedFillIsTheWholeOutlineFilledAtOnce)
             panel.SetCorners(c.corners);
             panel.SetCornerType(c.type);
             panel.SetOpacity(c.opacity);
-            // Off the picture's origin, on whole pixels at each scale.
-            const QPoint at(4, 2);
-            const QSize pixels = (c.bounds.size() + QSize(8, 4)) * dpr;
-            QImage painted = Background(pixels, dpr);
-            panel.render(&painted, at, QRegion(), QWidget::DrawChildren);
-            QImage expected = Background(pixels, dpr);
-            {
-                QPainter p(&expected);
-                p.setRenderHint(QPainter::Antialiasing);
-                p.setOpacity(c.opacity);
-                p.translate(at);
-                p.fillPath(RectanglePath(QRectF(0, 0, c.bounds.width(), c.bounds.height()), c.radius, c.radius,
-                               c.corners, c.type),
-                    QColor::fromRgba(c.color));
+            // Off the picture's origin, on whole pixels at each scale; the second place draws the
+            // ends the first one made again.
+            for (const QPoint at : { QPoint(4, 2), QPoint(10, 6) }) {
+                SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+                const QSize pixels = (c.bounds.size() + QSize(16, 8)) * dpr;
+                QImage painted = Background(pixels, dpr);
+                panel.render(&painted, at, QRegion(), QWidget::DrawChildren);
+                QImage expected = Background(pixels, dpr);
+                {
+                    QPainter p(&expected);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    p.setOpacity(c.opacity);
+                    p.translate(at);
+                    p.fillPath(RectanglePath(QRectF(0, 0, c.bounds.width(), c.bounds.height()), c.radius, c.radius,
+                                   c.corners, c.type),
+                        QColor::fromRgba(c.color));
+                }
+                EXPECT_TRUE(painted == expected);
+                EXPECT_FALSE(painted == Background(pixels, dpr)) << "the panel was drawn";
             }
-            EXPECT_TRUE(painted == expected);
-            EXPECT_FALSE(painted == Background(pixels, dpr)) << "the panel was drawn";
         }
     }
 }
