@@ -649,6 +649,9 @@ void TLexTilePictures::Paint(QWidget& ATile, qreal AOpacity, TODFObj* ATable, co
                 Remember(FDrawnOnce, ALook);
             TKyVocLexGroupItem& stamp = Stamp(ATable, ALook);
             QPainter painter(&ATile);
+            // The stamp's controls each draw at high quality. Set once here, before any clip, the
+            // painter does not take up its clips again at every control that asks for it.
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             // The stamp's controls all draw through their paint, so they go straight onto the
             // tile's painter: no paint event and painter for each.
             TControl::PaintChildren(painter, stamp);

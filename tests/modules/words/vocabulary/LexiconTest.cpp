@@ -510,6 +510,7 @@ TEST_F(LexiconScreen, ATileDrawsStraightFirstAndKeepsAPictureWorthKeeping)
     host.resize(300, 260);
     host.Look = { LexFirstSubject, host.size(), host.devicePixelRatioF(), 1, true, false };
     const QImage first = host.grab().toImage();
+    SaveShot(first, QStringLiteral("lexicon-straight@%1x").arg(ExpectedScale()));
     EXPECT_FALSE(pictures.Keeps(host.Look));
     const QImage second = host.grab().toImage();
     EXPECT_TRUE(pictures.Keeps(host.Look));
