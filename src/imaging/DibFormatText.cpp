@@ -299,7 +299,9 @@ bool TDibCanvas::Shaped(QStringView AWord) const
 
 TDibCanvas::TFormatLine TDibCanvas::MeasureFormatLine(const QRectF& ARt, QStringView p, bool AWrap)
 {
-    SetScriptMode(0);
+    // Every line starts from a font made for the state in force: only a script mode changes it.
+    if (FScriptMode != 0)
+        SetScriptMode(0);
     TFormatLine line;
     line.Height = RoundHalfEven(LineHeight() * double(FScale));
     line.Ascent = FBaseline;

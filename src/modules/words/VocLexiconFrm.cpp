@@ -265,7 +265,10 @@ void TKyVocLexiconFrm::ShowCategoryTiles(int cat, int s, int g)
         tile->FGroupClick = [this](TKyVocLexGroupItem* sender) { GroupClicked(sender); };
         tile->FIconClick = [this](TKyVocLexGroupItem* sender) { SubjectIconClicked(sender); };
         tile->SubjectID = i;
-        tile->setGeometry(kTileStart + kTileWidth * i, 0, kTileWidth, h);
+        // A kept tile mostly stands where it stood: placing it again would only queue its move
+        // and resize events once more.
+        if (const QRect place(kTileStart + kTileWidth * i, 0, kTileWidth, h); tile->geometry() != place)
+            tile->setGeometry(place);
         // A tile is shown once it comes into view (the row starts at its beginning): each one
         // hidden till then is a widget fewer for every paint and layout pass to walk.
         const bool shown = tile->x() < viewWidth || (focus && (tile == focus || tile->isAncestorOf(focus)));

@@ -346,12 +346,25 @@ void RenderPlain(QPainter& painter, QWidget& widget)
 
 void PaintShownChildren(QPainter& painter, QWidget& parent);
 
-void PaintControlTree(QPainter& painter, TControl& control)
+QWidget* ShownChild(QObject* object)
 {
-    painter.save();
+    auto* child = qobject_cast<QWidget*>(object);
+    return child && !child->isWindow() && !child->isHidden() && !child->size().isEmpty() ? child : nullptr;
+}
+
+// AContained: the caller saved the painter's state and restores it right after.
+void PaintControlTree(QPainter& painter, TControl& control, bool AContained)
+{
+    // Nothing is drawn after a control that shows no children, so the caller's state holds it.
+    const QObjectList& children = control.children();
+    const bool alone = AContained && std::none_of(children.begin(), children.end(), ShownChild);
+    if (!alone)
+        painter.save();
     if (control.autoFillBackground())
         painter.fillRect(control.rect(), control.palette().brush(control.backgroundRole()));
     control.PaintOwn(painter);
+    if (alone)
+        return;
     painter.restore();
     PaintShownChildren(painter, control);
 }
@@ -359,8 +372,8 @@ void PaintControlTree(QPainter& painter, TControl& control)
 void PaintShownChildren(QPainter& painter, QWidget& parent)
 {
     for (QObject* object : parent.children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child || child->isWindow() || child->isHidden() || child->size().isEmpty())
+        QWidget* child = ShownChild(object);
+        if (!child)
             continue;
         // Each child starts from the parent's state, clipped to its own rectangle within the parent's.
         painter.save();
@@ -368,7 +381,7 @@ void PaintShownChildren(QPainter& painter, QWidget& parent)
         painter.setClipRect(QRect(QPoint(), child->size()), Qt::IntersectClip);
         // A widget with an effect is drawn through the effect, which render() applies.
         if (auto* control = dynamic_cast<TControl*>(child); control && !child->graphicsEffect())
-            PaintControlTree(painter, *control);
+            PaintControlTree(painter, *control, true);
         else
             RenderPlain(painter, *child);
         painter.restore();
@@ -380,7 +393,7 @@ void PaintShownChildren(QPainter& painter, QWidget& parent)
 void TControl::PaintTree(QPainter& painter)
 {
     PrepareToPaint(*this);
-    PaintControlTree(painter, *this);
+    PaintControlTree(painter, *this, false);
 }
 
 void TControl::PaintChildren(QPainter& painter, QWidget& parent)
