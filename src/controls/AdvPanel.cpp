@@ -15,11 +15,6 @@ namespace {
 
 QColor ToQColor(std::uint32_t alphaColor) { return QColor::fromRgba(alphaColor); }
 
-// An opaque fill whose left and right sides fall on pixel edges covers every pixel between the
-// rows of its corners in full, so those rows come out in the fill colour whatever lay under them.
-// They are filled as a plain rectangle, far cheaper than the outline's antialiased spans, and
-// only the two ends of the outline are rasterized, to the same pixels as the whole one. False
-// where that does not hold.
 // One end of a rounded fill as it lands on the device's pixels, kept as a picture: a row of tiles
 // or panels repeats the same ends, and blending a picture costs far less than rasterizing the
 // outline again. The picture holds exactly what filling the end onto nothing leaves, and source
@@ -95,6 +90,11 @@ void FillEnd(QPainter& painter, const QRectF& r, double xr, double yr, TCorners 
     painter.restore();
 }
 
+// An opaque fill whose left and right sides fall on pixel edges covers every pixel between the
+// rows of its corners in full, so those rows come out in the fill colour whatever lay under them.
+// They are filled as a plain rectangle, far cheaper than the outline's antialiased spans, and
+// only the two ends of the outline are rasterized, once for each look (FillEnd), to the same
+// pixels as the whole one. False where that does not hold.
 bool FillInBands(QPainter& painter, const QRectF& r, double xr, double yr, TCorners corners, TCornerType type,
     const QColor& color)
 {
