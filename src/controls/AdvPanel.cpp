@@ -56,8 +56,20 @@ void FillEnd(QPainter& painter, const QRectF& r, double xr, double yr, TCorners 
     const TEndKey key { r.width(), r.height(), xr, yr, top ? cut - r.top() : r.bottom() - cut, m.m11(), m.m22(),
         top ? d.top() - first : d.bottom() - std::floor(d.bottom()), int(corners), int(type), top, color.rgba() };
     thread_local std::vector<TEndPicture> kept;
+    thread_local std::vector<TEndKey> seen;
     auto it = std::find_if(kept.begin(), kept.end(), [&](const TEndPicture& e) { return e.Key == key; });
     if (it == kept.end()) {
+        // An end is kept from its second drawing on: one that changes at every paint, as a panel
+        // being resized, costs no picture.
+        if (const auto once = std::find(seen.begin(), seen.end(), key); once != seen.end()) {
+            seen.erase(once);
+        } else {
+            if (seen.size() >= KeptEnds)
+                seen.erase(seen.begin());
+            seen.push_back(key);
+            painter.fillPath(end, color);
+            return;
+        }
         QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
         if (picture.isNull()) {
             painter.fillPath(end, color);

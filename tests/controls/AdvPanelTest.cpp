@@ -172,9 +172,9 @@ TEST(AdvPanelFill, ARoundedFillIsTheWholeOutlineFilledAtOnce)
             panel.SetCorners(c.corners);
             panel.SetCornerType(c.type);
             panel.SetOpacity(c.opacity);
-            // Off the picture's origin, on whole pixels at each scale; the second place draws the
-            // ends the first one made again.
-            for (const QPoint at : { QPoint(4, 2), QPoint(10, 6) }) {
+            // Off the picture's origin, on whole pixels at each scale; the second place keeps the
+            // ends it draws, and the third draws them from what the second kept.
+            for (const QPoint at : { QPoint(4, 2), QPoint(10, 6), QPoint(6, 4) }) {
                 SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
                 const QSize pixels = (c.bounds.size() + QSize(16, 8)) * dpr;
                 QImage painted = Background(pixels, dpr);
