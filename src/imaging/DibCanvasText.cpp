@@ -127,7 +127,7 @@ const TDibCanvas::TPlatformFont::TWord* TDibCanvas::TPlatformFont::Find(QStringV
 
 bool TDibCanvas::TPlatformFont::Has(QStringView word) const
 {
-    return word.size() > MaxCachedWord || Words.find(word) != Words.end();
+    return word.size() > MaxCachedWord || Find(word);
 }
 
 bool TDibCanvas::TPlatformFont::CanShapeTogether(QStringView word)

@@ -312,7 +312,6 @@ TEST(ControlUpdate, UpdatesNestAndReachTheChildren)
     EXPECT_FALSE(outer.IsUpdating()) << "an unmatched end changes nothing";
 }
 
-
 namespace {
 
 // Paints a band half as large as the size its last resize event gave it: Qt holds that event back
@@ -340,15 +339,18 @@ private:
 // drawn, and a control sized while hidden laid out for its size.
 TEST(ControlTree, PaintedStraightItLooksAsRendered)
 {
+    const auto fillWith = [](QWidget* w, QColor colour) {
+        w->setAutoFillBackground(true);
+        QPalette look = w->palette();
+        look.setColor(QPalette::Window, colour);
+        w->setPalette(look);
+    };
     TDisc root;
     root.Fill = Qt::yellow;
     root.SetBounds(0, 0, 200, 150);
     auto* box = new TControl(&root);
     box->SetBounds(20, 20, 100, 60);
-    box->setAutoFillBackground(true);
-    QPalette boxLook = box->palette();
-    boxLook.setColor(QPalette::Window, Qt::cyan);
-    box->setPalette(boxLook);
+    fillWith(box, Qt::cyan);
     auto* overflowing = new TDisc(box);
     overflowing->SetBounds(50, 10, 90, 90);
     overflowing->Fill = Qt::blue;
@@ -360,10 +362,7 @@ TEST(ControlTree, PaintedStraightItLooksAsRendered)
     auto* band = new TSizedBand(&root);
     band->SetBounds(10, 100, 120, 40);
     auto* plain = new QWidget(&root);
-    plain->setAutoFillBackground(true);
-    QPalette pal = plain->palette();
-    pal.setColor(QPalette::Window, Qt::magenta);
-    plain->setPalette(pal);
+    fillWith(plain, Qt::magenta);
     plain->setGeometry(150, 100, 30, 30);
 
     const auto blank = [] {
