@@ -20,6 +20,13 @@ void TTimerDibEdit::DoChange()
         FTimer.SetEnabled(true);
 }
 
+void TTimerDibEdit::CancelChange()
+{
+    FTimer.SetEnabled(false);
+    Count = 0;
+    HasChar = false;
+}
+
 void TTimerDibEdit::TimerTick()
 {
     if (Count > 0) {

@@ -22,6 +22,8 @@ public:
     std::function<void(TControl* sender)> OnChanged;
     // Changes start the delay; true from creation.
     bool EnableRaiseEvent { true };
+    // Drops a report still waiting for the pause, for a text the user has already acted on.
+    void CancelChange();
 
     const TTimer& Timer() const { return FTimer; }
 

@@ -81,4 +81,17 @@ TEST_F(TimerDibEditTest, SetTextReportsClearingDoesNot)
     EXPECT_EQ(Reports, 2);
 }
 
+TEST_F(TimerDibEditTest, ACancelledReportNeverComesAndTheNextKeyStartsAnew)
+{
+    Type("cats");
+    TClock::Advance(600);
+    Edit->CancelChange();
+    TClock::Advance(3000);
+    EXPECT_EQ(Reports, 0);
+    EXPECT_FALSE(Edit->Timer().Enabled());
+    Type("s");
+    TClock::Advance(900);
+    EXPECT_EQ(Reports, 1);
+}
+
 } // namespace

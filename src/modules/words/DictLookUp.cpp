@@ -15,17 +15,17 @@ bool SameWord(TODFFile& table, std::uint32_t r, const QString& word)
 
 } // namespace
 
-std::int32_t DictLookUp(TDictManager& AManager, const QString& AWord, std::int32_t ID, std::int32_t ACurrent,
-    std::int32_t* AStyle)
+std::int32_t DictLookUp(TDictManager& AManager, const QString& AWord, std::int32_t ID, std::int32_t* AStyle)
 {
     const std::int32_t found = AManager.DoSearchDic(AWord, AStyle);
     if (found <= 0)
         return 0;
     const std::int32_t num = AManager.FindWordAt(found);
     TODFFile* table = AManager.DicDatabase() ? AManager.DicDatabase()->ODF() : nullptr;
-    if (num <= 0 || num == ACurrent || ID <= 0 || !table)
+    if (num <= 0 || ID <= 0 || !table)
         return std::max(num, 0);
     // The homonyms of a headword follow each other; one past the last is another word or the end.
+    // The walk runs even from the entry shown: a link in a first entry may name the second.
     const std::uint32_t count = table->Reccount();
     for (std::uint32_t r = std::uint32_t(num); r <= count && SameWord(*table, r, AWord); ++r) {
         if (std::int32_t(table->GetFb(u"Ord")) == ID)

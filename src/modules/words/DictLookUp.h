@@ -13,11 +13,10 @@ class TODFObj;
 
 enum class TDictLanguage { EnglishVietnamese, EnglishEnglish };
 
-// DoSearchDic of AWord and the entry holding its meanings; with ID above 0 and a result other
-// than ACurrent, the entry of AWord whose "Ord" is ID when it has one, else the first. 0 when
-// nothing is found; AStyle receives DoSearchDic's style.
-std::int32_t DictLookUp(TDictManager& AManager, const QString& AWord, std::int32_t ID, std::int32_t ACurrent,
-    std::int32_t* AStyle);
+// DoSearchDic of AWord and the entry holding its meanings; with ID above 0, the entry of AWord
+// whose "Ord" is ID when it has one, else the first. 0 when nothing is found; AStyle receives
+// DoSearchDic's style.
+std::int32_t DictLookUp(TDictManager& AManager, const QString& AWord, std::int32_t ID, std::int32_t* AStyle);
 // From ANum, the next entries of its headword while the one reached has bit 29 of "Attributes";
 // the entry where that stops.
 std::int32_t SkipPassedOver(TODFObj& ADic, std::int32_t ANum);

@@ -22,12 +22,6 @@ namespace {
 
 constexpr std::uint8_t kWordClassFormat = 5;
 
-// The look-up step of both frames: DoSearchDic and the homonym walk, over the current dictionary.
-std::int32_t LookUp(TDictManager& m, const QString& AWord, std::int32_t ID, std::int32_t ACurrent, std::int32_t* AStyle)
-{
-    return DictLookUp(m, AWord, ID, ACurrent, AStyle);
-}
-
 TODFFile* TableOf(TODFObj* dic)
 {
     return dic && dic->Active() ? dic->ODF() : nullptr;
@@ -54,7 +48,7 @@ bool TKyEnglishDicFrm::SearchEDic(const QString& AWord, std::int32_t ID)
     ShowInEdit(AWord);
     const std::int32_t DicID = FCurrentWord;
     std::int32_t style = 0;
-    std::int32_t Num = LookUp(*m, AWord, ID, FCurrentWord, &style);
+    std::int32_t Num = DictLookUp(*m, AWord, ID, &style);
     bool result = false;
     if (Num <= 0) {
         // A phrase found inside the entry of one of its words counts as found: that entry is
@@ -76,10 +70,12 @@ bool TKyEnglishDicFrm::SearchEDic(const QString& AWord, std::int32_t ID)
     } else {
         TODFObj* dic = Dictionary();
         Num = dic ? SkipPassedOver(*dic, Num) : Num;
-        const std::int32_t before = FCurrentWord;
-        LoadEntry(Num);
-        if (FCurrentWord != before) {
-            if (DicID != 0)
+        // The entry given way to, or the root of a referring one, may be the entry shown: found,
+        // and not pushed again.
+        if (Num == DicID) {
+            result = true;
+        } else if (LoadEntry(Num)) {
+            if (DicID != 0 && FCurrentWord != DicID)
                 FHistory.AddItem(QString(), DicID);
             SelectRow(Num);
             cmdBack->setEnabled(FHistory.GetCount() > 0);
@@ -100,7 +96,7 @@ std::int32_t TKyEnglishDicFrm::SearchPhrase(const QString& AWord)
     if (!m || words.size() < 2)
         return 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        const std::int32_t idx = LookUp(*m, words[i], 0, 0, nullptr);
+        const std::int32_t idx = DictLookUp(*m, words[i], 0, nullptr);
         if (idx <= 0)
             continue;
         LoadEntry(idx);
@@ -112,13 +108,13 @@ std::int32_t TKyEnglishDicFrm::SearchPhrase(const QString& AWord)
     return 0;
 }
 
-void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
+bool TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
 {
     TDictManager* m = DictManager();
     TODFObj* dic = Dictionary();
     TODFFile* table = TableOf(dic);
     if (!m || !InTable(table, Num))
-        return;
+        return false;
     table->Go(std::uint32_t(Num));
     std::int32_t meanings = Num;
     if (table->GetFm(u"Meanings").mfSize == 0) {
@@ -127,7 +123,7 @@ void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
         meanings = root.isEmpty() ? 0 : m->FindRoot(root);
     }
     if (meanings < 1)
-        return;
+        return false;
     const std::int32_t previous = FCurrentWord;
     // Each view is laid out once, when the entry is in place.
     for (TDocumentView* view : { docEDic, docHeader, docFooter })
@@ -140,7 +136,7 @@ void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
             static_cast<void>(LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings")));
         for (TDocumentView* view : { docEDic, docHeader, docFooter })
             view->SetEnableUpdate(true);
-        return;
+        return false;
     }
     // A damaged heading or closing shows the view's message in its place.
     static_cast<void>(LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header")));
@@ -178,6 +174,7 @@ void TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
     docEDic->SetOriginY(0);
     cmdKind->setEnabled(KindList->Count() >= 2 && docEDic->DocumentHeight() > docEDic->height());
     ShowSmallList();
+    return true;
 }
 
 void TKyEnglishDicFrm::ShowSames(std::int32_t Num)

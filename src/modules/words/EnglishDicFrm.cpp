@@ -518,7 +518,9 @@ void TKyEnglishDicFrm::EditKeyDown(int& key, QChar& keyChar)
 
 void TKyEnglishDicFrm::ShowInEdit(const QString& AText)
 {
-    // A text the frame shows starts no prefix search of its own.
+    // A text the frame shows starts no prefix search of its own, and a look-up ends the one the
+    // typing started: it would select another row under the entry shown.
+    edWord->CancelChange();
     edWord->EnableRaiseEvent = false;
     edWord->SetText(AText);
     edWord->EnableRaiseEvent = true;

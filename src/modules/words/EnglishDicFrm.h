@@ -116,7 +116,8 @@ private:
 
     // EnglishDicEntry.cpp.
     std::int32_t SearchPhrase(const QString& AWord);
-    void LoadEntry(std::int32_t Num);
+    // False when the entry has nothing to show and the one shown before stays.
+    bool LoadEntry(std::int32_t Num);
     void ShowSames(std::int32_t Num);
     void FillKinds();
     void FillIdioms();

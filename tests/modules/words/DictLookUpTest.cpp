@@ -46,23 +46,21 @@ TEST_F(DictLookUpTest, AHomonymNumberPicksItsEntryAmongTheHeadwords)
         const char* name;
         const char* word;
         std::int32_t id;
-        std::int32_t current;
         std::int32_t expected;
     };
     const std::int32_t bank1 = RecordOf("bank", 1);
     const Case cases[] = {
-        { "any entry", "bank", 0, 0, bank1 },
-        { "the second", "bank", 2, 0, RecordOf("bank", 2) },
-        { "the third, last of its word", "bank", 3, 0, RecordOf("bank", 3) },
-        { "a number it lacks gives the first", "bank", 6, 0, bank1 },
-        { "the entry shown is kept", "bank", 2, bank1, bank1 },
-        { "an inflected form", "stopped", 0, 0, RecordOf("stop", 0) },
-        { "the last record", "zebra", 4, 0, RecordOf("zebra", 0) },
-        { "nothing", "qqq", 0, 0, 0 },
+        { "any entry", "bank", 0, bank1 },
+        { "the second", "bank", 2, RecordOf("bank", 2) },
+        { "the third, last of its word", "bank", 3, RecordOf("bank", 3) },
+        { "a number it lacks gives the first", "bank", 6, bank1 },
+        { "an inflected form", "stopped", 0, RecordOf("stop", 0) },
+        { "the last record", "zebra", 4, RecordOf("zebra", 0) },
+        { "nothing", "qqq", 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DictLookUp(M(), QString::fromLatin1(c.word), c.id, c.current, nullptr), c.expected);
+        EXPECT_EQ(DictLookUp(M(), QString::fromLatin1(c.word), c.id, nullptr), c.expected);
     }
 }
 
@@ -77,13 +75,13 @@ TEST_F(DictLookUpTest, AnEntryMarkedToBePassedOverGivesWayToTheNextOfItsWord)
 TEST_F(DictLookUpTest, TheStemmingRuleNamesTheSectionToScrollTo)
 {
     std::int32_t style = 0;
-    ASSERT_GT(DictLookUp(M(), QStringLiteral("stopped"), 0, 0, &style), 0);
+    ASSERT_GT(DictLookUp(M(), QStringLiteral("stopped"), 0, &style), 0);
     EXPECT_EQ(StemmedSection(style, TDictLanguage::EnglishVietnamese), u"động từ"_qs);
     EXPECT_EQ(StemmedSection(style, TDictLanguage::EnglishEnglish), u"verb"_qs);
-    ASSERT_GT(DictLookUp(M(), QStringLiteral("happier"), 0, 0, &style), 0);
+    ASSERT_GT(DictLookUp(M(), QStringLiteral("happier"), 0, &style), 0);
     EXPECT_EQ(StemmedSection(style, TDictLanguage::EnglishVietnamese), u"tính từ"_qs);
     EXPECT_EQ(StemmedSection(style, TDictLanguage::EnglishEnglish), u"adjective"_qs);
-    ASSERT_GT(DictLookUp(M(), QStringLiteral("apples"), 0, 0, &style), 0);
+    ASSERT_GT(DictLookUp(M(), QStringLiteral("apples"), 0, &style), 0);
     EXPECT_TRUE(StemmedSection(style, TDictLanguage::EnglishVietnamese).isEmpty());
     EXPECT_TRUE(StemmedSection(1, TDictLanguage::EnglishEnglish).isEmpty());
 }

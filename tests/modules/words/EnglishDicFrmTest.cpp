@@ -46,7 +46,11 @@ std::vector<TDictRecord> EVWords()
                                 { ev_para::Example, { { "an apple a day", Example } } } }));
     r.push_back(EV("bank", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "bờ sông", Meaning } } } }, 1));
     r.push_back(EV("bank", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "ngân hàng", Meaning } } } }, 2));
+    // The first "bat" is passed over: a look-up shows the second.
+    r.push_back(EV("bat", { { ev_para::Meaning, { { "dơi", Meaning } } } }, 1, 0, dict_attr::PassOver));
+    r.push_back(EV("bat", { { ev_para::Meaning, { { "gậy", Meaning } } } }, 2));
     r.push_back(EV("cat", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "con mèo", Meaning } } } }));
+    r.push_back(EV("catsup", { { ev_para::Meaning, { { "nước sốt cà chua", Meaning } } } }));
     r.push_back(EV("color", { { ev_para::WordClass, { { "danh từ", WordClass } } }, { ev_para::Meaning, { { "màu", Meaning } } } }));
     r.push_back(Refer("colour", "color"));
     TDictRecord happy = EV("happy", { { ev_para::WordClass, { { "tính từ", WordClass } } }, { ev_para::Meaning, { { "vui", Meaning } } } },
@@ -158,6 +162,61 @@ TEST_F(EnglishDic, ALookUpFindsTheEntryAndScrollsToTheSectionItsStemmingNames)
     EXPECT_FALSE(frame.SearchEDic(QStringLiteral("qqqq"), 0));
     EXPECT_EQ(frame.CurrentEVWord(), EVRecord("color"));
     EXPECT_FALSE(frame.SearchEDic(QString(), 0));
+}
+
+TEST_F(EnglishDic, EachEntryOfAHeadwordIsReachedFromAnotherOfIt)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    ASSERT_TRUE(frame.SearchEDic(QStringLiteral("bank"), 0));
+    ASSERT_EQ(frame.CurrentEVWord(), EVRecord("bank", 1));
+    const int pushed = frame.EVDicHistory().GetCount();
+    // A link in the first entry to the second, and back.
+    EXPECT_TRUE(frame.SearchEDic(QStringLiteral("bank"), 2));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("bank", 2));
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("bank", 2));
+    EXPECT_EQ(frame.EVDicHistory().GetCount(), pushed + 1);
+    EXPECT_TRUE(frame.SearchEDic(QStringLiteral("bank"), 1));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("bank", 1));
+    EXPECT_EQ(frame.EVDicHistory().GetCount(), pushed + 2);
+}
+
+TEST_F(EnglishDic, ARepeatedLookUpOfAWordWhoseFirstEntryIsPassedOverShowsItsNext)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "first look-up" : "again");
+        frame.edEVWord()->SetText(QStringLiteral("bat"));
+        QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
+        EXPECT_EQ(frame.CurrentEVWord(), EVRecord("bat", 2));
+        EXPECT_FALSE(frame.ltNotFound->isVisible());
+        EXPECT_TRUE(frame.ltContent->isVisible());
+        EXPECT_EQ(frame.EVDicHistory().GetCount(), 1) << "the entry shown is not pushed again";
+    }
+}
+
+TEST_F(EnglishDic, EnterBeforeTheTypingPauseShowsTheEntryAndEndsThePrefixSearch)
+{
+    TClock::UseManualTime();
+    struct RealTime {
+        ~RealTime() { TClock::UseRealTime(); }
+    } restore;
+    TKyEVDicFrm frame;
+    Show(&frame);
+    frame.edEVWord()->setFocus();
+    // Left to its pause, the typing selects the first headword that starts with "cats".
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("cats"));
+    TClock::Advance(3000);
+    ASSERT_EQ(frame.EVList()->SelIndex(), EVRecord("catsup"));
+
+    frame.edEVWord()->SetText(QString());
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("cats"));
+    QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("cat"));
+    TClock::Advance(3000);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("cat"));
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("cat"));
 }
 
 TEST_F(EnglishDic, APhraseIsFoundAsAnIdiomInsideTheEntryOfOneOfItsWords)
