@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 namespace {
 
@@ -35,7 +36,12 @@ TBookEntry ParseCatalogueLine(const QString& line)
 QString CatalogueTextOfBytes(const QByteArray& body)
 {
     const qsizetype end = body.indexOf('\0');
-    return QString::fromLatin1(end < 0 ? body : body.left(end));
+    const QByteArray text = end < 0 ? body : body.left(end);
+    // Titles written as UTF-8 would show as mojibake byte by byte; 8-bit text that is not
+    // valid UTF-8 keeps its one character a byte.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(text);
+    return utf8.hasError() ? QString::fromLatin1(text) : decoded;
 }
 
 QStringList CatalogueLines(const QString& text)

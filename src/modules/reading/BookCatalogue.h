@@ -1,9 +1,9 @@
 #pragma once
 // The server's book catalogue "Books/Books.list" and its cache in the books folder.
 //
-// The catalogue is 8-bit text, one book a non-blank line, four fields apart by "\": title, kind
-// ("A" for an audio book), file (the book's name on the server without extension) and a size
-// text shown as it is. The cache holds the last catalogue:
+// The catalogue is UTF-8 or 8-bit text, one book a non-blank line, four fields apart by "\":
+// title, kind ("A" for an audio book), file (the book's name on the server without extension)
+// and a size text shown as it is. The cache holds the last catalogue:
 //
 //   offset  size      field
 //   0       2 * n     the text, UTF-16LE code units, no byte-order mark
@@ -25,7 +25,8 @@ struct TBookEntry {
 };
 TBookEntry ParseCatalogueLine(const QString& line);
 
-// The reply's bytes up to the first zero byte, each byte the character of its code.
+// The reply's bytes up to the first zero byte: UTF-8 when they are valid UTF-8, else each byte
+// the character of its code.
 QString CatalogueTextOfBytes(const QByteArray& body);
 // The text cut at CR LF, CR or LF.
 QStringList CatalogueLines(const QString& text);

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint16_t kHeaderSize = 12;
 constexpr char kMagic[4] = { 'V', 'R', 'Y', 'K' };
+// The header counts entries in 16 bits.
+constexpr std::uint32_t kMaxEntries = 0xFFFF;
 
 // The whole file, or an error when it is missing, too long or does not read whole.
 Result<QByteArray> ReadWholeFile(const QString& path)
@@ -188,7 +190,16 @@ Result<void> TKyReadingVocabulary::SaveWordsForChapter(int AIndex, const QString
         const std::uint32_t records = FBook && FBook->ODF() ? FBook->ODF()->Reccount() : 0;
         // Record numbers run 1 to the count: one entry more than records keeps entry i record i
         // and gives the last record its own.
-        for (std::uint32_t i = 0; i <= records && i < 0xFFFF; ++i)
+        for (std::uint32_t i = 0; i <= records && i < kMaxEntries; ++i)
+            FList.push_back(std::make_unique<TKyReadingVocItem>());
+    }
+    // A list older than its book (made before the last record had an entry, or kept when the
+    // book was downloaded again with more chapters) grows to reach the record; entry i stays
+    // record i.
+    if (!AText.isEmpty() && AIndex >= Count()) {
+        if (AIndex >= int(kMaxEntries))
+            return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("a word list holds no record %1").arg(AIndex));
+        while (Count() <= AIndex)
             FList.push_back(std::make_unique<TKyReadingVocItem>());
     }
     if (AIndex >= 0 && AIndex < Count())
@@ -208,7 +219,7 @@ Result<void> TKyReadingVocabulary::DeleteWordOfChapter(int AIndex)
 Result<void> TKyReadingVocabulary::AddNewChapter()
 {
     LoadFromFile();
-    if (FList.empty() || FList.size() >= 0xFFFF)
+    if (FList.empty() || FList.size() >= kMaxEntries)
         return {};
     FList.push_back(std::make_unique<TKyReadingVocItem>());
     return SaveToFile();

@@ -57,8 +57,9 @@ public:
     QString LoadWordOfChapter(int AIndex);
     // Stores a chapter's text. A book without a list gets one of an entry per record number,
     // 0 to the record count, so the table's last record has its own; an empty text for a book
-    // without a list writes nothing. An index outside the list changes nothing, yet the list is
-    // written.
+    // without a list writes nothing. A list too short for a text's index grows to reach it (an
+    // error past the 65,535 entries a file holds); an index outside the list otherwise changes
+    // nothing, yet the list is written.
     [[nodiscard]] Result<void> SaveWordsForChapter(int AIndex, const QString& AText);
     [[nodiscard]] Result<void> DeleteWordOfChapter(int AIndex);
     [[nodiscard]] Result<void> AddNewChapter();

@@ -49,6 +49,26 @@ TEST(BookCatalogue, TakesTheBytesOneForOneUpToAZero)
     EXPECT_EQ(CatalogueLines(text), QStringList({ u"Caf\u00e9\\N\\Cafe\\1 KB"_qs, u"Second"_qs, u"Third"_qs, QString(), u"Fourth"_qs }));
 }
 
+TEST(BookCatalogue, TakesValidUtf8AsUtf8AndAnyOtherBytesOneForOne)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString text;
+    };
+    const Case cases[] = {
+        { "UTF-8", QByteArray("C\xc3\xa0 ph\xc3\xaa\\A\\Coffee\\3 KB"), u"Cà phê\\A\\Coffee\\3 KB"_qs },
+        { "plain ASCII", QByteArray("Tea\\N\\Tea\\1 KB"), u"Tea\\N\\Tea\\1 KB"_qs },
+        { "8-bit within the text", QByteArray("Caf\xe9\\N"), u"Caf\u00e9\\N"_qs },
+        { "8-bit that ends like a UTF-8 lead byte", QByteArray("Caf\xe9"), u"Caf\u00e9"_qs },
+        { "UTF-8 with one 8-bit byte", QByteArray("ph\xc3\xaa \xe9"), u"ph\u00c3\u00aa \u00e9"_qs },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CatalogueTextOfBytes(c.body), c.text);
+    }
+}
+
 TEST(BookCatalogue, CacheIsUtf16WithAClosingZero)
 {
     TReadingProgram program;

@@ -79,15 +79,39 @@ TEST_F(WordList, AnEmptyTextForABookWithoutAListWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(File));
 }
 
-TEST_F(WordList, OldFilesOfOneEntryARecordStillRead)
+TEST_F(WordList, AListShorterThanItsBookGrowsToReachTheRecordStored)
 {
     // As lists were made before the last record had its own entry: 5 entries.
-    ASSERT_TRUE(WriteAll(File, EncodeReadingVocabulary({ {}, {}, u"a: b"_qs, {}, u"c: d"_qs })));
-    EXPECT_EQ(LoadChapterWords(&Book, 2), u"a: b"_qs);
-    EXPECT_EQ(LoadChapterWords(&Book, 4), u"c: d"_qs);
-    // The last record lies outside such a list until a chapter entry is added.
-    ASSERT_TRUE(SaveChapterWords(&Book, 5, u"e: f"_qs));
-    EXPECT_EQ(LoadChapterWords(&Book, 5), QString());
+    const QByteArray old = EncodeReadingVocabulary({ {}, {}, u"a: b"_qs, {}, u"c: d"_qs });
+    struct Case {
+        const char* name;
+        int record;
+        std::vector<QString> expected;
+    };
+    const Case cases[] = {
+        { "the table's last record", 5, { {}, {}, u"a: b"_qs, {}, u"c: d"_qs, u"e: f"_qs } },
+        { "a chapter the book gained", 7, { {}, {}, u"a: b"_qs, {}, u"c: d"_qs, {}, {}, u"e: f"_qs } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteAll(File, old));
+        EXPECT_EQ(LoadChapterWords(&Book, 2), u"a: b"_qs);
+        ASSERT_TRUE(SaveChapterWords(&Book, c.record, u"e: f"_qs));
+        EXPECT_EQ(ReadAll(File), EncodeReadingVocabulary(c.expected));
+        EXPECT_EQ(LoadChapterWords(&Book, c.record), u"e: f"_qs);
+    }
+
+    SCOPED_TRACE("nothing to store, or no room in the file");
+    ASSERT_TRUE(WriteAll(File, old));
+    ASSERT_TRUE(SaveChapterWords(&Book, 9, QString()));
+    EXPECT_EQ(ReadAll(File), old);
+    EXPECT_FALSE(SaveChapterWords(&Book, 0xFFFF, u"e: f"_qs));
+    EXPECT_EQ(ReadAll(File), old);
+    EXPECT_TRUE(SaveChapterWords(&Book, 0xFFFE, u"e: f"_qs));
+    EXPECT_EQ(LoadChapterWords(&Book, 0xFFFE), u"e: f"_qs);
+
+    SCOPED_TRACE("a chapter entry added, and one removed");
+    ASSERT_TRUE(WriteAll(File, old));
     TKyReadingVocabulary list(&Book);
     ASSERT_TRUE(list.AddNewChapter());
     ASSERT_TRUE(SaveChapterWords(&Book, 5, u"e: f"_qs));
@@ -96,6 +120,7 @@ TEST_F(WordList, OldFilesOfOneEntryARecordStillRead)
     ASSERT_TRUE(again.DeleteWordOfChapter(2));
     EXPECT_EQ(LoadChapterWords(&Book, 2), QString());
     EXPECT_EQ(LoadChapterWords(&Book, 3), u"c: d"_qs);
+    EXPECT_EQ(LoadChapterWords(&Book, 4), u"e: f"_qs);
 }
 
 TEST_F(WordList, ADamagedFileReadsEmptyAndIsKeptBeforeTheNextStore)
@@ -141,28 +166,39 @@ TEST_F(WordList, ADamagedFileReadsEmptyAndIsKeptBeforeTheNextStore)
 
 TEST_F(WordList, AKilledOrFullStoreKeepsTheOldList)
 {
-    const QByteArray old = EncodeReadingVocabulary({ {}, {}, u"owl: cú"_qs, {}, {}, {} });
-    const int kills = WalkKills([&] { ASSERT_TRUE(WriteAll(File, old)); },
-        [&](const TConfirm& confirm) {
-            if (SaveChapterWords(&Book, 4, u"lamp: đèn"_qs))
-                confirm(1);
-        },
-        [&](const TKillRun& run) {
-            EXPECT_EQ(LoadChapterWords(&Book, 2), u"owl: cú"_qs);
-            const QString now = LoadChapterWords(&Book, 4);
-            EXPECT_TRUE(now.isEmpty() || now == u"lamp: đèn"_qs);
-            if (run.Confirmed == 1) {
-                EXPECT_EQ(now, u"lamp: đèn"_qs);
-            }
-        });
-    EXPECT_GT(kills, 0);
+    struct Case {
+        const char* name;
+        QByteArray old;
+        int record;
+    };
+    const Case cases[] = {
+        { "an entry of the list", EncodeReadingVocabulary({ {}, {}, u"owl: cú"_qs, {}, {}, {} }), 4 },
+        { "a list that grows", EncodeReadingVocabulary({ {}, {}, u"owl: cú"_qs }), 4 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kills = WalkKills([&] { ASSERT_TRUE(WriteAll(File, c.old)); },
+            [&](const TConfirm& confirm) {
+                if (SaveChapterWords(&Book, c.record, u"lamp: đèn"_qs))
+                    confirm(1);
+            },
+            [&](const TKillRun& run) {
+                EXPECT_EQ(LoadChapterWords(&Book, 2), u"owl: cú"_qs);
+                const QString now = LoadChapterWords(&Book, c.record);
+                EXPECT_TRUE(now.isEmpty() || now == u"lamp: đèn"_qs);
+                if (run.Confirmed == 1) {
+                    EXPECT_EQ(now, u"lamp: đèn"_qs);
+                }
+            });
+        EXPECT_GT(kills, 0);
 
-    ASSERT_TRUE(WriteAll(File, old));
-    FileStepHook = [](TFileStep) { return false; };
-    const Result<void> full = SaveChapterWords(&Book, 4, u"lamp: đèn"_qs);
-    FileStepHook = nullptr;
-    EXPECT_FALSE(full);
-    EXPECT_EQ(ReadAll(File), old);
+        ASSERT_TRUE(WriteAll(File, c.old));
+        FileStepHook = [](TFileStep) { return false; };
+        const Result<void> full = SaveChapterWords(&Book, c.record, u"lamp: đèn"_qs);
+        FileStepHook = nullptr;
+        EXPECT_FALSE(full);
+        EXPECT_EQ(ReadAll(File), c.old);
+    }
 }
 
 TEST_F(WordList, AKilledStoreOverADamagedFileKeepsItOrItsCopy)
