@@ -25,15 +25,16 @@ inline void CheckSubtitles(TMovieSubtitleManager& m, qsizetype lines)
     }
     for (char f : formats)
         Check(f >= 0 && f <= 3);
-    // When no title holds a blank line, the SRT bytes of the list read back as the same
-    // subtitles, each line trimmed.
+    // When no title holds a blank line or a line that reads as a time line, the SRT bytes of the
+    // list read back as the same subtitles, each line trimmed.
     bool plain = true;
     QStringList expected;
     for (int i = 0; i < m.Count() && plain; ++i) {
         QStringList lines = SplitTextLines(m.Items(i)->Title());
         for (QString& line : lines) {
             line = line.trimmed();
-            plain = plain && !line.isEmpty();
+            std::int64_t from = 0, to = 0;
+            plain = plain && !line.isEmpty() && !ParseSubtitleTimeLine(line, from, to);
         }
         plain = plain && !lines.isEmpty();
         expected << lines.join(QStringLiteral("\r\n"));
@@ -57,6 +58,7 @@ int FuzzSubtitleBytes(const uint8_t* data, size_t size, TLoad load)
     fuzz::Check(text.size() <= qsizetype(size));
     TMovieSubtitleManager m;
     load(m, text);
-    CheckSubtitles(m, text.count(u'\n') + text.count(u'\r') + 1);
+    // SMI puts several syncs on one line: the bound is a cue per line or per tag.
+    CheckSubtitles(m, text.count(u'\n') + text.count(u'\r') + text.count(u'<') + 1);
     return 0;
 }

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int64_t kStepMs = 500;
@@ -269,14 +271,20 @@ void TKyMoviesFrm::Timer1Timer()
 
 void TKyMoviesFrm::ShowSubtitleAt(std::int64_t ATime)
 {
-    TSubtitleItem* item = FSRTMan.ItemAtTime(ATime);
-    if (item == FCurrentItem)
+    // Overlapping cues show together, the earliest first; the script lights them as one range.
+    const std::vector<TSubtitleItem*> shown = FSRTMan.ItemsAtTime(ATime);
+    TSubtitleItem* item = shown.empty() ? nullptr : shown.front();
+    const QString text = TMovieSubtitleManager::ShownText(shown);
+    int end = 0;
+    for (const TSubtitleItem* s : shown)
+        end = std::max(end, s->siDocStart + s->siDocLen);
+    if (item == FCurrentItem && (!item || lbSubTitle->text() == text))
         return;
     FCurrentItem = item;
     if (item) {
         if (ltScript->isVisible())
-            Doc->SetHighlight(std::uint32_t(item->siDocStart), std::uint32_t(item->siDocStart + item->siDocLen), true);
-        lbSubTitle->setText(item->Text());
+            Doc->SetHighlight(std::uint32_t(item->siDocStart), std::uint32_t(end), true);
+        lbSubTitle->setText(text);
     } else {
         lbSubTitle->clear();
         Doc->SetHighlight(0, 0, false);

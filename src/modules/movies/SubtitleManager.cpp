@@ -1,37 +1,13 @@
 #include "modules/movies/SubtitleManager.h"
+#include "modules/movies/SubtitleManager_p.h"
 
-#include "foundation/Cp1252.h"
 #include "platform/SaveFile.h"
-
-#include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
-
-QString DecodeCp1252(QByteArrayView bytes)
-{
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* d = out.data();
-    for (const char c : bytes)
-        *d++ = QChar(DecodeCp1252Char(std::uint8_t(c)));
-    return out;
-}
-
-QString DecodeUtf16(QByteArrayView bytes, bool bigEndian)
-{
-    // An odd last byte is half a character: it is dropped.
-    const qsizetype n = bytes.size() / 2;
-    QString out(n, Qt::Uninitialized);
-    QChar* d = out.data();
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (qsizetype i = 0; i < n; ++i, p += 2)
-        *d++ = QChar(bigEndian ? char16_t(p[0] << 8 | p[1]) : char16_t(p[1] << 8 | p[0]));
-    return out;
-}
+QString TwoDigits(std::int64_t v) { return QString::number(v).rightJustified(2, u'0'); }
 
 } // namespace
 
@@ -52,74 +28,6 @@ QStringList SplitTextLines(const QString& text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
-}
-
-namespace {
-
-// A text of decimal digits only; anything else counts 0.
-std::int64_t DecimalOrZero(QStringView st)
-{
-    if (st.isEmpty() || st.size() > 18)
-        return 0;
-    std::int64_t v = 0;
-    for (QChar c : st) {
-        if (c < u'0' || c > u'9')
-            return 0;
-        v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-}
-
-QString ReplaceFirstBreak(QString st)
-{
-    const qsizetype at = st.indexOf(QStringLiteral("<br>"));
-    if (at >= 0)
-        st.replace(at, 4, kCRLF);
-    return st;
-}
-
-QString TwoDigits(std::int64_t v) { return QString::number(v).rightJustified(2, u'0'); }
-
-} // namespace
-
-// --- Reading --------------------------------------------------------------------------------
-
-QString ReadSubtitleBytes(const QByteArray& ABytes)
-{
-    QString text;
-    const QByteArrayView b(ABytes);
-    if (b.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(b.sliced(3));
-    } else if (b.startsWith("\xFF\xFE")) {
-        text = DecodeUtf16(b.sliced(2), false);
-    } else if (b.startsWith("\xFE\xFF")) {
-        text = DecodeUtf16(b.sliced(2), true);
-    } else {
-        // No code page stands behind a file without a mark here: UTF-8 when it is valid, else
-        // the Western code page most such files were written in.
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(b);
-        if (utf8.hasError())
-            text = DecodeCp1252(b);
-        else if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-    }
-    static const std::pair<const char*, const char*> kStyles[] = {
-        { "{\\i1}", "<i>" }, { "{\\i0}", "</i>" }, { "{\\b1}", "<b>" },
-        { "{\\b0}", "</b>" }, { "{\\u1}", "<u>" }, { "{\\u0}", "</u>" },
-    };
-    if (text.contains(u'{'))
-        for (const auto& [from, to] : kStyles)
-            text.replace(QLatin1StringView(from), QLatin1StringView(to), Qt::CaseInsensitive);
-    return text;
-}
-
-QString ReadSubtitleText(const QString& AName)
-{
-    QFile f(AName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxSubtitleFileSize)
-        return {};
-    return ReadSubtitleBytes(f.read(MaxSubtitleFileSize));
 }
 
 // --- Items ----------------------------------------------------------------------------------
@@ -149,28 +57,15 @@ QString TSubtitleItem::GetOptimizedTitle() const
             continue;
         }
         const bool ended = out.endsWith(u'.') || out.endsWith(u'!') || out.endsWith(u'?');
-        out += (ended ? kCRLF : QStringLiteral(" ")) + line;
+        out += (ended ? kSubtitleCRLF : QStringLiteral(" ")) + line;
     }
     return out;
 }
 
 QString TSubtitleItem::SrtText() const
 {
-    return QString::number(siID) + kCRLF + TMovieSubtitleManager::TimeToFileStr(siTimeFrom) + QStringLiteral(" --> ")
-        + TMovieSubtitleManager::TimeToFileStr(siTimeTo) + kCRLF + siTitle + kCRLF + kCRLF;
-}
-
-void TASSItem::ConvertFrom(QStringView ARest)
-{
-    qsizetype from = 0;
-    for (int field = 0; field < 9; ++field) {
-        const qsizetype comma = ARest.indexOf(u',', from);
-        if (comma < 0)
-            break;
-        Values[field] = ARest.sliced(from, comma - from);
-        from = comma + 1;
-    }
-    Values[9] = ARest.sliced(from);
+    return QString::number(siID) + kSubtitleCRLF + TMovieSubtitleManager::TimeToFileStr(siTimeFrom) + QStringLiteral(" --> ")
+        + TMovieSubtitleManager::TimeToFileStr(siTimeTo) + kSubtitleCRLF + siTitle + kSubtitleCRLF + kSubtitleCRLF;
 }
 
 // --- Times ----------------------------------------------------------------------------------
@@ -197,39 +92,17 @@ QString TMovieSubtitleManager::TimeToFileStr(std::int64_t t)
         + QString::number(t % 1000).rightJustified(3, u'0');
 }
 
-namespace {
-
-std::int64_t ColumnsToLong(QStringView v)
+std::int64_t TMovieSubtitleManager::TimeToLong(const QString& st)
 {
-    const auto part = [&](qsizetype from, qsizetype len) {
-        return from < v.size() ? DecimalOrZero(v.mid(from, std::min(len, v.size() - from))) : 0;
-    };
-    return part(0, 2) * 3600000 + part(3, 2) * 60000 + part(6, 2) * 1000 + part(9, 3);
+    std::int64_t ms = 0;
+    return ParseSubtitleTime(st, ms) ? ms : 0;
 }
-
-} // namespace
-
-std::int64_t TMovieSubtitleManager::TimeToLong(const QString& st) { return ColumnsToLong(st); }
 
 std::int64_t TMovieSubtitleManager::ASSTimeToLong(QStringView st)
 {
-    // The steps of ASSTimeToText in a small buffer: an ASS time is a dozen characters.
-    st = st.trimmed();
-    if (st.size() > 24)
-        return ColumnsToLong(ASSTimeToText(st.toString()));
-    char16_t buf[32];
-    qsizetype n = 0;
-    if (st.size() <= 10)
-        buf[n++] = u'0';
-    for (QChar c : st)
-        buf[n++] = c.unicode();
-    const qsizetype dot = QStringView(buf, n).indexOf(u'.');
-    if (dot > 0) {
-        buf[dot] = u',';
-        while (n - dot - 1 < 3)
-            buf[n++] = u'0';
-    }
-    return ColumnsToLong(QStringView(buf, n));
+    // Hundredths are one to three digits of a second as in any other time: ".23" is 230 ms.
+    std::int64_t ms = 0;
+    return ParseSubtitleTime(st, ms) ? ms : 0;
 }
 
 void TMovieSubtitleManager::SplitTime(const QString& st, QString& stFrom, QString& stTo)
@@ -318,126 +191,6 @@ bool TMovieSubtitleManager::ImportFromASS(const QString& AName)
     return ImportASSText(ReadSubtitleText(AName));
 }
 
-bool TMovieSubtitleManager::LoadSRTText(const QString& AText)
-{
-    Clear();
-    if (AText.isEmpty())
-        return false;
-    const QStringList lines = SplitTextLines(AText);
-    const qsizetype n = lines.size();
-    // A group without "-->" keeps the times of the group before it.
-    QString stFrom, stTo;
-    qsizetype i = 0;
-    while (i < n) {
-        // Blank lines between groups are not groups: taking one as a number line would swallow
-        // the next subtitle.
-        if (lines[i].trimmed().isEmpty()) {
-            ++i;
-            continue;
-        }
-        const QString number = lines[i].trimmed();
-        const QString timeLine = i + 1 < n ? lines[i + 1].trimmed() : QString();
-        QStringList text;
-        qsizetype k = i + 2;
-        for (; k < n; ++k) {
-            const QString line = lines[k].trimmed();
-            if (line.isEmpty()) {
-                ++k;
-                break;
-            }
-            text.append(line);
-        }
-        i = k;
-        const QString title = text.join(kCRLF);
-        if (number.isEmpty() || timeLine.isEmpty() || title.isEmpty())
-            continue;
-        SplitTime(timeLine, stFrom, stTo);
-        Append(TimeToLong(stFrom), TimeToLong(stTo), title);
-    }
-    FModified = false;
-    return true;
-}
-
-bool TMovieSubtitleManager::ImportSMIText(const QString& AText)
-{
-    Clear();
-    const QStringList lines = SplitTextLines(AText);
-    const qsizetype n = lines.size();
-    qsizetype i = 0;
-    while (i < n && lines[i].trimmed().compare(QStringLiteral("<BODY>"), Qt::CaseInsensitive) != 0)
-        ++i;
-    if (i >= n)
-        return false;
-    ++i;
-    // A text item's end is fixed by the next sync; until then it is 0.
-    TSubtitleItem* last = nullptr;
-    const auto endBefore = [](TSubtitleItem* item, std::int64_t next) {
-        // A second before the next line, but never at or before the item's own start.
-        std::int64_t end = next - 1000;
-        if (end <= item->siTimeFrom)
-            end = next;
-        if (end <= item->siTimeFrom)
-            end = item->siTimeFrom + 5000;
-        item->siTimeTo = end;
-    };
-    for (; i < n; ++i) {
-        const QString line = lines[i].trimmed().toUpper();
-        if (line == QStringLiteral("</BODY>"))
-            break;
-        if (!line.startsWith(QStringLiteral("<SYNC START=")))
-            continue;
-        if (i + 1 >= n)
-            break;
-        const qsizetype eq = line.indexOf(u'=');
-        const qsizetype gt = line.indexOf(u'>');
-        const std::int64_t time = gt > eq ? DecimalOrZero(QStringView(line).mid(eq + 1, gt - eq - 1).trimmed()) : 0;
-        const QString& textLine = lines[++i];
-        const qsizetype tagEnd = textLine.indexOf(u'>');
-        const QString text = tagEnd >= 0 ? textLine.mid(tagEnd + 1) : textLine;
-        if (text.trimmed() == QStringLiteral("&nbsp;")) {
-            if (last)
-                last->siTimeTo = time;
-            continue;
-        }
-        if (last && last->siTimeTo == 0)
-            endBefore(last, time);
-        last = Append(time, 0, ReplaceFirstBreak(text));
-    }
-    // The last line without a closing blank sync would never show.
-    if (last && last->siTimeTo == 0)
-        last->siTimeTo = last->siTimeFrom + 5000;
-    FModified = false;
-    return true;
-}
-
-bool TMovieSubtitleManager::ImportASSText(const QString& AText)
-{
-    Clear();
-    if (AText.isEmpty())
-        return false;
-    TASSItem ass;
-    const QStringView text(AText);
-    const qsizetype n = text.size();
-    for (qsizetype start = 0; start < n;) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        const QStringView line = text.sliced(start, end - start);
-        start = end + (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n' ? 2 : 1);
-        if (line.size() < 9 || line.left(9).compare(u"Dialogue:", Qt::CaseInsensitive) != 0)
-            continue;
-        ass.ConvertFrom(line.sliced(9));
-        QString title = ass.Values[9].toString();
-        if (title.contains(u'<'))
-            title = ReplaceFirstBreak(title);
-        if (title.contains(u'\\'))
-            title.replace(QStringLiteral("\\N"), kCRLF);
-        Append(ASSTimeToLong(ass.Values[1]), ASSTimeToLong(ass.Values[2]), title);
-    }
-    FModified = false;
-    return true;
-}
-
 QByteArray TMovieSubtitleManager::SrtBytes() const
 {
     QString text;
@@ -497,6 +250,36 @@ TSubtitleItem* TMovieSubtitleManager::ItemAtTime(std::int64_t ATime) const
         return nullptr;
     TSubtitleItem* item = FList[std::size_t(j)].get();
     return item->siTimeFrom <= ATime ? item : nullptr;
+}
+
+std::vector<TSubtitleItem*> TMovieSubtitleManager::ItemsAtTime(std::int64_t ATime) const
+{
+    std::vector<TSubtitleItem*> shown;
+    if (!FIndexed)
+        BuildIndex();
+    if (!FSorted) {
+        for (const auto& item : FList)
+            if (item->siTimeFrom <= ATime && ATime < item->siTimeTo)
+                shown.push_back(item.get());
+        return shown;
+    }
+    // From the first item shown, as ItemAtTime finds it, up to the last that has started.
+    const auto first = std::upper_bound(FMaxEnd.begin(), FMaxEnd.end(), ATime) - FMaxEnd.begin();
+    for (auto j = std::size_t(first); j < FList.size() && FList[j]->siTimeFrom <= ATime; ++j)
+        if (ATime < FList[j]->siTimeTo)
+            shown.push_back(FList[j].get());
+    return shown;
+}
+
+QString TMovieSubtitleManager::ShownText(const std::vector<TSubtitleItem*>& AItems)
+{
+    QString text;
+    for (const TSubtitleItem* item : AItems) {
+        if (!text.isEmpty())
+            text += kSubtitleCRLF;
+        text += item->Text();
+    }
+    return text;
 }
 
 TSubtitleItem* TMovieSubtitleManager::ItemAtText(int APos) const

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,15 +39,6 @@ private:
     QString siText;
 };
 
-// One "Dialogue:" line of an ASS file: its ten fields in the file's order, as views into the
-// file's text, which outlives the item.
-struct TASSItem {
-    // Fills the fields from the text after "Dialogue:"; fields a short line does not reach keep
-    // what the line before gave them.
-    void ConvertFrom(QStringView ARest);
-    std::array<QStringView, 10> Values;
-};
-
 class TMovieSubtitleManager {
 public:
     TMovieSubtitleManager();
@@ -65,7 +55,7 @@ public:
     void Changed();
     void Clear();
 
-    // Each replaces all items by the file's; false when the file gives nothing (the list is
+    // Each replaces all items by the file's; false when the file holds no cue (the list is
     // then empty). FModified is false afterwards.
     bool LoadSRTFile(const QString& AName);
     bool ImportFromSMI(const QString& AName);
@@ -81,7 +71,12 @@ public:
     // The bytes SaveToFile writes: UTF-16LE with its byte-order mark.
     QByteArray SrtBytes() const;
 
+    // The first item in list order shown at ATime.
     TSubtitleItem* ItemAtTime(std::int64_t ATime) const;
+    // Every item shown at ATime, overlapping cues together, in list order.
+    std::vector<TSubtitleItem*> ItemsAtTime(std::int64_t ATime) const;
+    // The plain texts of items shown together, joined by line breaks.
+    static QString ShownText(const std::vector<TSubtitleItem*>& AItems);
     TSubtitleItem* ItemAtText(int APos) const;
     void Sort();
     void UpdateList();
@@ -101,10 +96,12 @@ public:
     static QString TimeToStrShort(std::int64_t t);
     // hh:mm:ss,mmm as written in SRT files.
     static QString TimeToFileStr(std::int64_t t);
+    // [h:]m:s[,mmm] by fields (hours optional, "," or "." before 1 to 3 digits of a second);
+    // 0 for a text that is no time.
     static std::int64_t TimeToLong(const QString& st);
     static void SplitTime(const QString& st, QString& stFrom, QString& stTo);
     static QString ASSTimeToText(const QString& st);
-    // TimeToLong of ASSTimeToText, without building the texts.
+    // An ASS time read by fields as TimeToLong reads it, without building a text.
     static std::int64_t ASSTimeToLong(QStringView st);
 
     QString DefaultFontname { QStringLiteral("Segoe UI") };
@@ -127,13 +124,16 @@ private:
 inline constexpr qint64 MaxSubtitleFileSize = qint64(16) << 20;
 
 // A subtitle file's bytes as text: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
-// without one the bytes are UTF-8 when valid, else Windows-1252. ASS style switches become tags.
+// without one, zero bytes show UTF-16, else the bytes are UTF-8 when valid, else Windows-1252.
+// ASS style switches become tags.
 QString ReadSubtitleBytes(const QByteArray& ABytes);
 // The file's text, empty when it cannot be read or is larger than MaxSubtitleFileSize.
 QString ReadSubtitleText(const QString& AName);
 
 // The text as UTF-16LE after its byte-order mark, as the SRT and word files are written.
 QByteArray Utf16LEWithMark(const QString& AText);
+// Whether a line is an SRT time line ("start --> end", each read by fields), and its times.
+bool ParseSubtitleTimeLine(QStringView line, std::int64_t& from, std::int64_t& to);
 // The lines of a text, at CR, LF or CR LF; a break at the very end makes no empty last line.
 QStringList SplitTextLines(const QString& AText);
 // The script's text helpers, exposed for the tests of their rules.

@@ -1,5 +1,6 @@
 // The plain text of a subtitle and the film's script built from all of them.
 #include "modules/movies/SubtitleManager.h"
+#include "modules/movies/SubtitleManager_p.h"
 
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/ParaFormat.h"
@@ -57,34 +58,42 @@ void TSubtitleItem::SetTitle(const QString& Value)
         siText = Value;
         return;
     }
-    QString t = Value;
-    t.replace(u'~', u' ');
-    if (t.contains(u'<'))
-        for (const char* tag : { "<i>", "</i>", "<b>", "</b>", "<u>", "</u>" })
-            t.remove(QLatin1StringView(tag), Qt::CaseInsensitive);
-    // Any other tag goes; a "<" that is never closed takes the whole text with it.
-    for (qsizetype open = t.indexOf(u'<'); open >= 0; open = t.indexOf(u'<')) {
-        const qsizetype close = t.indexOf(u'>', open);
-        if (close < 0) {
-            t.clear();
-            break;
+    // Tags go in one pass; a "<" that opens no tag ("I <3 you") is text.
+    QString t;
+    t.reserve(Value.size());
+    const qsizetype n = Value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Value[i];
+        if (c == u'<') {
+            const qsizetype end = SubtitleTagEnd(Value, i);
+            if (end > i) {
+                i = end;
+                continue;
+            }
         }
-        t.remove(open, close - open + 1);
+        t.append(c == u'~' ? QChar(u' ') : c);
     }
-    siText = RemoveBraceTags(t);
+    siText = t.contains(u'{') ? RemoveBraceTags(t) : t;
 }
 
 QString RemoveBraceTags(const QString& st)
 {
-    QString t = st;
-    for (;;) {
-        const qsizetype open = t.indexOf(u'{');
-        if (open < 0)
-            break;
-        const qsizetype close = t.indexOf(u'}', open);
-        if (close < 0)
-            break;
-        t.remove(open, close - open + 1);
+    // Each "{" up to the first "}" after it goes; from a "{" with no "}" after it on, the text
+    // stays as it is.
+    QString t;
+    t.reserve(st.size());
+    const qsizetype n = st.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (st[i] == u'{') {
+            const qsizetype close = st.indexOf(u'}', i + 1);
+            if (close < 0) {
+                t.append(QStringView(st).sliced(i));
+                break;
+            }
+            i = close;
+            continue;
+        }
+        t.append(st[i]);
     }
     return t;
 }
@@ -118,33 +127,27 @@ void StripFormatTags(const QString& st, QString& AText, QByteArray& AFormats)
     const qsizetype n = st.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = st[i];
-        if (c == u'>')
-            continue;
-        if (c != u'<') {
+        const qsizetype close = c == u'<' ? SubtitleTagEnd(st, i) : -1;
+        if (close < 0) {
             AText.append(c);
             AFormats.append(style);
             continue;
         }
-        qsizetype close = st.indexOf(u'>', i + 1);
-        if (close < 0)
-            close = n;
-        if (i + 1 < close) {
-            switch (st[i + 1].toLower().unicode()) {
-            case u'/':
-                style = 0;
-                break;
-            case u'b':
-                style = 1;
-                break;
-            case u'i':
-                style = 2;
-                break;
-            case u'u':
-                style = 3;
-                break;
-            default:
-                break;
-            }
+        switch (st[i + 1].toLower().unicode()) {
+        case u'/':
+            style = 0;
+            break;
+        case u'b':
+            style = 1;
+            break;
+        case u'i':
+            style = 2;
+            break;
+        case u'u':
+            style = 3;
+            break;
+        default:
+            break;
         }
         i = close;
     }

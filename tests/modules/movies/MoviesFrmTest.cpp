@@ -237,6 +237,30 @@ TEST_F(Movies, TheTimerFollowsThePlayingFilm)
     EXPECT_TRUE(Frm->cmdPlay->isEnabled());
 }
 
+TEST_F(Movies, OverlappingCuesShowTogetherAndAFileWithoutCuesIsRefused)
+{
+    ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")),
+        "1\n00:00:01,000 --> 00:00:05,000\nFar away\n\n2\n00:00:04,000 --> 00:00:06,000\nClose by\n"));
+    Frm->OpenMovie(Film());
+    Player->Pos = 4500;
+    Frm->Timer1Timer();
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Far away\r\nClose by"));
+    EXPECT_EQ(Frm->CurrentItem(), Frm->Manager().Items(0));
+    // The first cue stays, the second goes: the label follows.
+    Player->Pos = 3000;
+    Frm->Timer1Timer();
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Far away"));
+    Player->Pos = 5500;
+    Frm->Timer1Timer();
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Close by"));
+
+    const QString noise = Dir.filePath(QStringLiteral("noise.srt"));
+    ASSERT_TRUE(WriteFile(noise, "\x01\x9A\xFFjunk --> more junk\n\x7F\x80"));
+    Frm->LoadSubtitle(noise);
+    EXPECT_EQ(LastBox(), QStringLiteral("Cannot read subtitle file!"));
+    EXPECT_EQ(Frm->Manager().Count(), 0);
+}
+
 TEST_F(Movies, ToolsEditTheTextAndTheTimingEditorSelects)
 {
     ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")), kSrt.toUtf8()));

@@ -56,8 +56,9 @@ TEST(SubtitleTimes, ConvertTextsAndNumbers)
     const Case cases[] = {
         { "file form", QStringLiteral("00:01:02,500"), 62500 },
         { "dot before ms", QStringLiteral("00:00:05.250"), 5250 },
-        { "bad minutes count 0", QStringLiteral("00:x1:02,000"), 2000 },
-        { "short text", QStringLiteral("01:02"), 3600000 + 120000 },
+        { "no time counts 0", QStringLiteral("00:x1:02,000"), 0 },
+        { "minutes and seconds", QStringLiteral("01:02"), 62000 },
+        { "four digits of a second", QStringLiteral("00:00:01,0000"), 0 },
         { "empty", QString(), 0 },
         { "ass hundredths", TMovieSubtitleManager::ASSTimeToText(QStringLiteral("0:00:01.23")), 1230 },
         { "ass two hours", TMovieSubtitleManager::ASSTimeToText(QStringLiteral("2:10:00.05")), 7800050 },
@@ -93,7 +94,8 @@ TEST(SubtitleItem, PlainTextDropsTagsAndBraces)
     const Case cases[] = {
         { "style tags", QStringLiteral("<i>Hello</I> <B>you</b>"), QStringLiteral("Hello you") },
         { "other tags", QStringLiteral("<font color=red>Red</font> sky"), QStringLiteral("Red sky") },
-        { "unclosed tag empties", QStringLiteral("a < b"), QString() },
+        { "a < that opens no tag is text", QStringLiteral("a < b <3"), QStringLiteral("a < b <3") },
+        { "unclosed tag is text", QStringLiteral("a <i b"), QStringLiteral("a <i b") },
         { "brace block between words", QStringLiteral("one {\\pos(1,2)} two"), QStringLiteral("one  two") },
         { "lone brace stays", QStringLiteral("one { two"), QStringLiteral("one { two") },
         { "tilde is a space", QStringLiteral("a~b"), QStringLiteral("a b") },
@@ -151,24 +153,20 @@ TEST(SubtitleFiles, SrtGroupsSkipWhatIsMalformed)
 {
     TMovieSubtitleManager m;
     EXPECT_FALSE(m.LoadSRTText(QString()));
+    // A group without a time line belongs to the text before it; a cue without text is none.
     ASSERT_TRUE(m.LoadSRTText(QStringLiteral("7\n00:00:01,000 --> 00:00:02,000\n  one  \n two\n\n"
-                                             "8\nno times\nkeeps the last times\n\n\n\n"
-                                             "9\n00:00:05,000 --> 00:00:04,000\nends before start\n\n"
+                                             "8\nno times\nstill the first\n\n\n\n"
+                                             "9\n00:00:05,000 --> 00:00:04,500\nends before start\n\n"
                                              "10\n00:00:06,000 --> 00:00:07,000\n\n"
                                              "11\n00:00:08.000 --> 00:00:09.500\nlast")));
     const std::vector<TItemView> items = Items(m);
-    ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0].Title, QStringLiteral("one\r\ntwo"));
-    EXPECT_EQ(items[1].From, 1000);
-    EXPECT_EQ(items[1].To, 2000);
-    EXPECT_EQ(items[2].From, 5000);
-    EXPECT_EQ(items[3].To, 9500);
-    EXPECT_EQ(m.Items(3)->siID, 4);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].Title, QStringLiteral("one\r\ntwo\r\n8\r\nno times\r\nstill the first"));
+    EXPECT_EQ(items[1].From, 5000);
+    EXPECT_EQ(items[1].To, 10000);
+    EXPECT_EQ(items[2].To, 9500);
+    EXPECT_EQ(m.Items(2)->siID, 3);
     EXPECT_FALSE(m.HasModified());
-
-    ASSERT_TRUE(m.LoadSRTText(QStringLiteral("1\nno arrow\nfirst\n")));
-    EXPECT_EQ(m.Items(0)->siTimeFrom, 0);
-    EXPECT_EQ(m.Items(0)->siTimeTo, 0);
 }
 
 TEST(SubtitleFiles, SaveRoundTripsThroughTheFile)
@@ -255,15 +253,12 @@ TEST(SubtitleFiles, AssDialogueLines)
                                                "Dialogue: short,line\n"
                                                "Comment: 0,0:00:09.00,0:00:10.00,Default,,0,0,0,,skipped\n"))));
     const std::vector<TItemView> items = Items(m);
-    ASSERT_EQ(items.size(), 3u);
+    ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].From, 1230);
     EXPECT_EQ(items[0].To, 3000);
     EXPECT_EQ(items[0].Title.split(QStringLiteral("\r\n")).size(), 3);
     EXPECT_EQ(items[1].Title, QStringLiteral("<i>Soft</i>\r\nx"));
     EXPECT_EQ(m.Items(1)->Text(), QStringLiteral("Soft\r\nx"));
-    // A short line fills its first field and the text; the times stay those of the line before.
-    EXPECT_EQ(items[2].From, 4000);
-    EXPECT_EQ(items[2].Title, QStringLiteral("line"));
 }
 
 TEST(SubtitleList, FindSortShiftAndEdit)
@@ -333,11 +328,12 @@ TEST(SubtitleScript, JoinAndStripRules)
     }
     QString text;
     QByteArray formats;
-    StripFormatTags(QStringLiteral("a<B>b</b><i>c<u>d</x>e>f<font>g"), text, formats);
-    EXPECT_EQ(text, QStringLiteral("abcdefg"));
-    EXPECT_EQ(formats, QByteArray("\0\1\2\3\0\0\0", 7));
+    // A ">" or "<" outside a tag is text.
+    StripFormatTags(QStringLiteral("a<B>b</b><i>c<u>d</x>e>f<font>g <3"), text, formats);
+    EXPECT_EQ(text, QStringLiteral("abcde>fg <3"));
+    EXPECT_EQ(formats, QByteArray("\0\1\2\3\0\0\0\0\0\0\0", 11));
     StripFormatTags(QStringLiteral("x<i"), text, formats);
-    EXPECT_EQ(text, QStringLiteral("x"));
+    EXPECT_EQ(text, QStringLiteral("x<i"));
 }
 
 TEST(SubtitleScript, ItemsFlowIntoOneScript)
