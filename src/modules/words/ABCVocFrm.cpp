@@ -5,6 +5,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/GestureRecognizer.h"
+#include "exercises/ExerciseKinds.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -27,7 +28,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -60,6 +60,19 @@ TVocLine ParseVocLine(const QString& ALine)
     }
     v.Meaning = text;
     return v;
+}
+
+std::vector<TVocListLine> ParseVocList(const QString& AText)
+{
+    // Split by hand: a regular expression matches nothing in a memo that is not valid UTF-16,
+    // and the whole list would make one card.
+    std::vector<TVocListLine> cards;
+    const QStringList lines = exercises::SplitLines(AText);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].trimmed().isEmpty())
+            cards.push_back({ int(i), ParseVocLine(lines[i]) });
+    }
+    return cards;
 }
 
 std::vector<QRectF> CardPlaces(int count, float w, float h, float W, float H)
@@ -212,13 +225,9 @@ void TKyABCVocFrm::BuildCards(const QString& AText)
 {
     FCardBox->setUpdatesEnabled(false);
     FWordText.clear();
-    const QStringList lines = AText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     TDictManager* dm = DictManager();
     const bool pictures = dm && dm->PicturesAvailable();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty())
-            continue;
-        const TVocLine v = ParseVocLine(lines[i]);
+    for (const auto& [i, v] : ParseVocList(AText)) {
         auto* card = new TKyVocCard(FCardBox);
         card->setObjectName(QStringLiteral("card_") + IntToStrZeroPad(i + 1, 2));
         if (v.Picture > 0 && pictures)
@@ -227,8 +236,8 @@ void TKyABCVocFrm::BuildCards(const QString& AText)
             card->SetTextParams(v.Word, v.Kind, v.Meaning, FCardDib.get());
         card->show();
         FCards.push_back(card);
-        FCardLines.push_back(int(i));
-        FWordText += GameWordLine(v.Word, v.Meaning, int(i)) + QStringLiteral("\r\n");
+        FCardLines.push_back(i);
+        FWordText += GameWordLine(v.Word, v.Meaning, i) + QStringLiteral("\r\n");
     }
     FCardBox->setUpdatesEnabled(true);
     ArrangeCards();

@@ -34,6 +34,13 @@ struct TVocLine {
     int Picture { 0 };
 };
 TVocLine ParseVocLine(const QString& ALine);
+// The cards of a "VocList": every line that is not blank, with its 0-based line number, which
+// finds its sound and numbers its game line. Lines end at CR LF, CR or LF.
+struct TVocListLine {
+    int Line { 0 };
+    TVocLine Voc;
+};
+std::vector<TVocListLine> ParseVocList(const QString& AText);
 
 // Where ArrangeCards puts count cards of w x h in a box of W x H, in line order; empty when
 // not even one column fits.

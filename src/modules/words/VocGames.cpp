@@ -2,8 +2,6 @@
 
 #include "platform/Rounding.h"
 
-#include <QRegularExpression>
-
 #include <charconv>
 
 const QString GameSoundsOfflineMessage = QStringLiteral(
@@ -56,6 +54,27 @@ QString TooFewWordsMessage(int AGame, int ARows)
                      : QStringLiteral("Bạn cần ít nhất 5 từ hợp lệ để học bằng chức năng này (từ hợp lệ là từ không quá dài).");
 }
 
+namespace {
+
+// A word or meaning on several lines would otherwise split its word line in two: each break
+// (CR LF, CR or LF) becomes one space. By hand, since a regular expression matches nothing in a
+// text that is not valid UTF-16.
+void AppendOnOneLine(QString& AText, const QString& APart)
+{
+    if (!APart.contains(u'\r') && !APart.contains(u'\n')) {
+        AText += APart;
+        return;
+    }
+    for (qsizetype i = 0; i < APart.size(); ++i) {
+        const QChar c = APart[i];
+        if (c == u'\r' && i + 1 < APart.size() && APart[i + 1] == u'\n')
+            ++i;
+        AText += c == u'\r' || c == u'\n' ? QChar(u' ') : c;
+    }
+}
+
+} // namespace
+
 QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber)
 {
     QString line;
@@ -65,16 +84,9 @@ QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber)
 
 void AppendGameWordLine(QString& AText, const QString& AWord, const QString& AMeaning, int ANumber)
 {
-    AText += AWord;
+    AppendOnOneLine(AText, AWord);
     AText += u':';
-    // A meaning typed on several lines would otherwise split its word line in two. Rare, and the
-    // expression is costly on a month of words: looked for only where a break is.
-    if (AMeaning.contains(u'\r') || AMeaning.contains(u'\n')) {
-        static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-        AText += QString(AMeaning).replace(breaks, QStringLiteral(" "));
-    } else {
-        AText += AMeaning;
-    }
+    AppendOnOneLine(AText, AMeaning);
     AText += u'\\';
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, ANumber).ptr;

@@ -24,8 +24,8 @@ QString GameSceneFile(int AGame);
 QString TooFewWordsMessage(int AGame, int ARows);
 
 // One line of the word text: word, ":", meaning, "\" and the word's number. A line break in the
-// meaning becomes a space, since the lines are joined by CR LF; a backslash stays, the scenes read
-// the number after the last one.
+// word or the meaning becomes a space, since the lines are joined by CR LF; a backslash stays, the
+// scenes read the number after the last one.
 QString GameWordLine(const QString& AWord, const QString& AMeaning, int ANumber);
 // The same line appended to AText, with no text made for it on the way.
 void AppendGameWordLine(QString& AText, const QString& AWord, const QString& AMeaning, int ANumber);

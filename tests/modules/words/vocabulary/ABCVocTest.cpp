@@ -46,6 +46,21 @@ TEST(VocLine, Parsing)
     }
 }
 
+// A memo that is not valid UTF-16 still makes a card a line, each numbered by its line.
+TEST(VocLine, AListWithALoneSurrogateKeepsItsLines)
+{
+    const QString list = u"house: (n) nhà\r\n\r\ncup: (n) "_qs + QChar(0xDF75) + u"\nkey: (n) chìa khóa\rdoor"_qs;
+    const std::vector<TVocListLine> cards = ParseVocList(list);
+    ASSERT_EQ(cards.size(), 4u);
+    EXPECT_EQ(cards[0].Line, 0);
+    EXPECT_EQ(cards[1].Line, 2);
+    EXPECT_EQ(cards[1].Voc.Word, "cup");
+    EXPECT_EQ(cards[1].Voc.Meaning, QString(QChar(0xDF75)));
+    EXPECT_EQ(cards[2].Voc.Word, "key");
+    EXPECT_EQ(cards[3].Line, 4);
+    EXPECT_EQ(cards[3].Voc.Meaning, "door");
+}
+
 TEST(VocCardPlaces, TenCardsOf155In500MakeTwoColumnsFromX87)
 {
     const std::vector<QRectF> p = CardPlaces(10, 155, 127, 500, 400);

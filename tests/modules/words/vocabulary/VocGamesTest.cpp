@@ -72,6 +72,15 @@ TEST(VocGames, ALineBreakOrABackslashInAMeaningKeepsTheLineAndItsNumber)
     EXPECT_EQ(ReadGameWordLine(u"plain"_qs).Number, -1);
 }
 
+// A notebook's word may hold a break too, and a text that is not valid UTF-16 loses none of its
+// breaks.
+TEST(VocGames, ABreakInAWordOrInATextWithALoneSurrogateBecomesASpace)
+{
+    EXPECT_EQ(GameWordLine(u"two\r\nlines"_qs, u"hai\rdòng"_qs, 3), u"two lines:hai dòng\\3"_qs);
+    const QString lone(QChar(0xDF75));
+    EXPECT_EQ(GameWordLine(u"a\nb"_qs + lone, u"c\r\nd"_qs + lone, 12), u"a b"_qs + lone + u":c d"_qs + lone + u"\\12"_qs);
+}
+
 TEST(VocGames, TheViewerKeeps32To15InBothOrientations)
 {
     // Wide: as high as the page, centred across it.
