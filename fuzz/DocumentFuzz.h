@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QStringDecoder>
 
 #include <memory>
 #include <span>
@@ -59,10 +60,12 @@ inline bool HasStrayBreak(QStringView text)
     return false;
 }
 
-// The text as UTF-8 carries it: a lone surrogate becomes "?".
+// The text as the stream's UTF-8 section carries it: a lone surrogate becomes "?". A leading
+// U+FEFF is kept: the section always starts with a format tag, so the reader never takes the
+// character for a byte-order mark, and neither may this copy.
 inline QString AsUtf8(QStringView text)
 {
-    return QString::fromUtf8(text.toUtf8());
+    return QStringDecoder(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom).decode(text.toUtf8());
 }
 
 // The document written, read and written again: the second and third writings agree, and the
