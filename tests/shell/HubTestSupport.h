@@ -4,6 +4,7 @@
 // the window shown at a size of the test's choosing.
 
 #include "ShellTestSupport.h"
+#include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
@@ -77,8 +78,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(FullDataFolder().isEmpty());
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-            qputenv("SDL_AUDIODRIVER", "dummy");
+        FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
         // The version check runs each second of the test clock; it never reaches a server here.
         FProbe = ProbeTarget();
@@ -162,6 +162,7 @@ protected:
         int Item;
     };
 
+    TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     TShellModules FSaved;
     TNetAddress FProbe;

@@ -6,6 +6,7 @@
 #include "DownloadTestSupport.h"
 #include "ExamDemoSupport.h"
 #include "ExamTestSupport.h"
+#include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
 
 #include "modules/exams/QAOptionsFrm.h"
@@ -42,8 +43,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(DemoRoot().isEmpty());
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-            qputenv("SDL_AUDIODRIVER", "dummy");
+        FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
@@ -130,6 +130,7 @@ protected:
 
     QString userFile(const QString& name) const { return FDir.filePath(QStringLiteral("User/") + name); }
 
+    TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     TShellModules FSaved;
     std::unique_ptr<TContentServer> Server;

@@ -48,8 +48,8 @@ TEST(SoundEngine, WithoutAStartedEngineEveryOpenFails)
 
 TEST(SoundEngine, ADeviceThatCannotOpenLeavesTheEngineOff)
 {
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
+    TEnvironmentGuard environment("SDL_AUDIODRIVER", "disk");
+    environment.Set("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw");
     EXPECT_EQ(StartSoundEngine(), -3);
     EXPECT_FALSE(TSoundEngine::Started());
     EXPECT_FALSE(TSoundEngine::LastError().Text.isEmpty());
@@ -153,7 +153,7 @@ TEST(SoundEngine, CaptureReadsTheInputAndStopsForGood)
 
 TEST(SoundEngine, TheDummyDriverPullsSoundInItsOwnTime)
 {
-    qputenv("SDL_AUDIODRIVER", "dummy");
+    const TEnvironmentGuard environment("SDL_AUDIODRIVER", "dummy");
     TSoundEngine::HoldOutput(false);
     ASSERT_EQ(StartSoundEngine(), 0);
     const TSoundHandle h = TSoundEngine::StreamCreateMemory(constantWave(100, 2205));

@@ -2,6 +2,7 @@
 // The sound engine on SDL's disk driver for a test: output goes to a file, capture reads one the
 // test writes, and no real device is touched.
 
+#include "../ui/EnvironmentGuard.h"
 #include "platform/audio/SoundEngine.h"
 
 #include <QByteArray>
@@ -24,11 +25,12 @@ public:
     // writes the mix to OutputFile, a buffer every delayMs.
     explicit TDiskSoundEngine(EOutput output = EOutput::Held, int delayMs = 1)
     {
-        qputenv("SDL_AUDIODRIVER", "disk");
-        qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(OutputFile()));
-        qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(InputFile()));
-        qputenv("SDL_DISKAUDIODELAY", QByteArray::number(delayMs));
+        FEnvironment.Set("SDL_AUDIODRIVER", "disk");
+        FEnvironment.Set("SDL_DISKAUDIOFILE", QFile::encodeName(OutputFile()));
+        FEnvironment.Set("SDL_DISKAUDIOFILEIN", QFile::encodeName(InputFile()));
+        FEnvironment.Set("SDL_DISKAUDIODELAY", QByteArray::number(delayMs));
         // The disk driver announces itself at every open, as a critical message.
+        SDL_LogGetOutputFunction(&FLogOutput, &FLogData);
         SDL_LogSetOutputFunction([](void*, int category, SDL_LogPriority, const char* message) {
             if (category != SDL_LOG_CATEGORY_AUDIO)
                 std::fprintf(stderr, "%s\n", message);
@@ -41,6 +43,7 @@ public:
     {
         StopSoundEngine();
         TSoundEngine::HoldOutput(false);
+        SDL_LogSetOutputFunction(FLogOutput, FLogData);
     }
 
     QString Path(const QString& name) const { return FDir.filePath(name); }
@@ -75,4 +78,8 @@ public:
 
 private:
     QTemporaryDir FDir;
+    // Restored after the engine has stopped, so a later test's engine opens the driver it asks for.
+    TEnvironmentGuard FEnvironment;
+    SDL_LogOutputFunction FLogOutput { nullptr };
+    void* FLogData { nullptr };
 };

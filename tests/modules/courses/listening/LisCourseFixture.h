@@ -5,6 +5,7 @@
 
 #include "LisTestSupport.h"
 
+#include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
 #include "modules/courses/listening/LisCommon.h"
 #include "platform/audio/SoundEngine.h"
@@ -20,8 +21,7 @@ class ListeningCourseFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-            qputenv("SDL_AUDIODRIVER", "dummy");
+        FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         ASSERT_TRUE(QFile::link(QStringLiteral(DEMO_DATA), Dir.filePath(QStringLiteral("Data"))));
         Data = std::make_unique<TKyDataObj>(nullptr, Dir.path() + u'/');
         StartSoundEngine();
@@ -56,6 +56,7 @@ protected:
         return ReadListeningCourseFile(QDir(folder).filePath(QStringLiteral("Listen.dat"))).value();
     }
 
+    TEnvironmentGuard FEnvironment;
     QTemporaryDir Dir;
     std::unique_ptr<TKyDataObj> Data;
     QString Listenings;

@@ -1,4 +1,5 @@
 #include "ReferenceTables.h"
+#include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
 
 #include "controls/FxLabel.h"
@@ -89,8 +90,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(QStringLiteral(DEMO_DATA "/IrrVerbs.oda")));
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-            qputenv("SDL_AUDIODRIVER", "dummy");
+        FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
         TRecordingPanel::LookUps.clear();
         FSaved = ShellModules();
@@ -181,6 +181,7 @@ protected:
         return box && box->isVisible() ? box->MessageLabel()->text() : QString();
     }
 
+    TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     QTemporaryDir FWork;
     TShellModules FSaved;

@@ -4,6 +4,7 @@
 // file), the vocabulary hub registered as task 2, the dictionary manager made, all on the test
 // clock.
 
+#include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -51,8 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QFile::exists(QStringLiteral(DEMO_DATA "/KyGUI.rsf")));
-        if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-            qputenv("SDL_AUDIODRIVER", "dummy");
+        FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
         LastVocChild = 0;
         VocRunState() = TVocRunState();
@@ -168,6 +168,7 @@ protected:
         ASSERT_TRUE(CommitNotebook(*t));
     }
 
+    TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     TShellModules FSaved;
     std::unique_ptr<TKyDataObj> Data;
