@@ -5,6 +5,7 @@
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
 #include "platform/Http.h"
+#include "platform/Processes.h"
 #include "platform/Workers.h"
 #include "platform/ui/ProgressBar.h"
 #include "shell/Common.h"
@@ -233,7 +234,10 @@ QString TDownloadManager::TargetFolder() const
 
 int TDownloadManager::LearningPrograms() const
 {
-    return CountLearningPrograms ? CountLearningPrograms() : CountProcessesByName(LearningProgramName);
+    if (CountLearningPrograms)
+        return CountLearningPrograms();
+    // Only the copy that the install would replace holds it up: the user's own, from this folder.
+    return CountOwnProcessesRunning(QDir(TargetFolder()).filePath(LearningProgramName));
 }
 
 void TDownloadManager::ShowPanel(QWidget* panel)

@@ -75,7 +75,8 @@ public:
     QString InstallFolder;
     // The key the signature is checked with: the build's.
     TUpdateKey Key { UpdatePublicKey() };
-    // How many learning programs run; the process list unless a test says otherwise.
+    // How many learning programs from TargetFolder run; the user's processes unless a test says
+    // otherwise.
     std::function<int()> CountLearningPrograms;
     // "ĐÓNG" ends the application through this; QCoreApplication::quit when unset.
     std::function<void()> OnEndApplication;

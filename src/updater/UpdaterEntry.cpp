@@ -1,7 +1,7 @@
 #include "updater/UpdaterEntry.h"
 
 #include "platform/FileStream.h"
-#include "shell/Common.h"
+#include "platform/UserLock.h"
 #include "updater/Form1.h"
 #include "updater/UpdateInstall.h"
 
@@ -9,8 +9,8 @@
 
 int UpdaterEntry(int argc, char** argv)
 {
-    // This process is among those counted.
-    if (CountProcessesByName(QStringLiteral("kyvupdator")) >= 2)
+    // One updater of the user's at a time; another user's does not hold this one up.
+    if (TakeUserLock(QStringLiteral("KYVUPDATOR")) == EUserLock::Taken)
         return 0;
     // Under a file-size limit an install then fails and puts the old files back, rather than
     // ending the updater half way.

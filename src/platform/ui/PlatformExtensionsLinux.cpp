@@ -1,6 +1,7 @@
 #include "platform/ui/PlatformExtensionsLinux.h"
 
 #include "platform/FontMapping.h"
+#include "platform/Processes.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -12,9 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
-#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -84,17 +83,6 @@ QString ExecutableName(const std::filesystem::path& processFolder)
     return QFile::decodeName(line);
 }
 
-// The process id that names a folder of /proc; nothing for the other folders and files there.
-std::optional<unsigned long long> ProcessId(const std::string& name)
-{
-    unsigned long long id = 0;
-    const char* end = name.data() + name.size();
-    const auto [stop, error] = std::from_chars(name.data(), end, id);
-    if (name.empty() || error != std::errc() || stop != end)
-        return std::nullopt;
-    return id;
-}
-
 } // namespace
 
 void TPlatformExtensionsLinux::GetSystemFonts(QStringList& FontList) const
@@ -110,22 +98,9 @@ void TPlatformExtensionsLinux::GetFixFonts(QStringList& FontList) const
 
 void TPlatformExtensionsLinux::GetRunningAplications(QStringList& Applist) const
 {
-    // The snapshot is the process folders of /proc, in process id order.
-    std::error_code error;
-    std::filesystem::directory_iterator it("/proc", error);
-    if (error)
-        return;
-    std::vector<std::pair<unsigned long long, std::filesystem::path>> processes;
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-        if (error)
-            return;
-        if (const auto id = ProcessId(it->path().filename().string()))
-            processes.emplace_back(*id, it->path());
-    }
-    std::sort(processes.begin(), processes.end());
-    for (const auto& process : processes) {
+    for (const std::filesystem::path& folder : ProcessFolders()) {
         // A process that ended since the folder was listed has no name left and is not listed.
-        const QString name = ExecutableName(process.second);
+        const QString name = ExecutableName(folder);
         if (!name.isEmpty())
             Applist.append(name);
     }
