@@ -8,6 +8,7 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -79,7 +80,14 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
     QBuffer buffer(&raw);
     if (!buffer.open(QIODevice::ReadOnly))
         return {};
-    QImageReader reader(&buffer, format);
+    auto made = std::make_unique<QImageReader>(&buffer, format);
+    // The format is only a hint: a cover saved under ".jpg" may hold a PNG, and the hinted codec
+    // alone would refuse it.
+    if (format && !made->canRead()) {
+        buffer.seek(0);
+        made = std::make_unique<QImageReader>(&buffer);
+    }
+    QImageReader& reader = *made;
     reader.setAllocationLimit(kAllocationLimitMB);
     const QSize size = reader.size();
     if (size.isValid()) {

@@ -4,8 +4,10 @@
 #include "imaging/DibObject.h"
 #include "imaging/LargeImage.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -131,4 +133,38 @@ TEST(BitmapCodecs, PictureFilesWithHugeHeadersAreRefusedByEveryLoader)
     EXPECT_TRUE(large.AddBitmapFromFile(good, true));
     TDEXBitmap dex;
     EXPECT_TRUE(dex.LoadFromAnyFile(good));
+}
+
+// Downloaded covers are saved under ".jpg" whatever they hold; the suffix is only a hint.
+TEST(BitmapCodecs, PictureUnderAnotherFormatsSuffixStillDecodes)
+{
+    QTemporaryDir dir;
+    const QImage picture = TestPicture();
+    QByteArray bmp;
+    {
+        QBuffer out(&bmp);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && picture.save(&out, "BMP"));
+    }
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString file;
+    };
+    const Case cases[] = {
+        { "PNG as .jpg", BitmapToPngStream(picture), u"cover.jpg"_qs },
+        { "JPEG as .png", BitmapToJpegStream(picture, 80), u"cover.png"_qs },
+        { "BMP as .gif", bmp, u"thumb.gif"_qs },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(dir.filePath(c.file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(DecodeImageFile(f.fileName()).size(), picture.size());
+        const QByteArray suffix = QFileInfo(c.file).suffix().toLatin1();
+        EXPECT_EQ(DecodeImageData(std::as_bytes(std::span(c.bytes.constData(), std::size_t(c.bytes.size()))), suffix.constData()).size(),
+            picture.size());
+    }
+    EXPECT_TRUE(DecodeImageFile(dir.filePath(u"none.jpg"_qs)).isNull());
 }
