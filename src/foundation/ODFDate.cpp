@@ -1,5 +1,7 @@
 #include "foundation/ODFDate.h"
 
+#include "platform/LocalTime.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -128,7 +130,7 @@ void ODFDateToChars(std::uint32_t packed, char16_t* buffer)
 
 double TextToDate(const QString& text)
 {
-    return TextToDate(text, QDate::currentDate().year());
+    return TextToDate(text, LocalToday().year());
 }
 
 double TextToDate(const QString& text, int currentYear)

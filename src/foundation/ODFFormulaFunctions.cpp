@@ -6,6 +6,7 @@
 #include "foundation/RecordSource.h"
 #include "foundation/ODFFormula_p.h"
 #include "foundation/TextHelpers.h"
+#include "platform/LocalTime.h"
 
 #include <QDate>
 #include <QLocale>
@@ -374,7 +375,7 @@ int Call::Run()
         return text(s.kind == fvkText ? s.text : QString());
     }
     case fnToday: {
-        const QDate today = QDate::currentDate();
+        const QDate today = LocalToday();
         double v = 0;
         EncodeDate(today.year(), today.month(), today.day(), v);
         FValue = v;

@@ -1,5 +1,7 @@
 #include "foundation/ODFDate.h"
 
+#include "platform/LocalTime.h"
+
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,10 @@ TEST(ODFDate, TextToDate)
     }
     EXPECT_EQ(TextToDate("3/5/24", 1999), date(1924, 3, 5));
 
-    const int century = QDate::currentDate().year() / 100 * 100;
-    EXPECT_EQ(TextToDate("1/2/3"), date(century + 3, 1, 2));
+    // Without a year given, the century is the local clock's.
+    SetLocalTimeSource([] { return QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59, 900)); });
+    EXPECT_EQ(TextToDate("1/2/3"), date(2003, 1, 2));
+    SetLocalTimeSource([] { return QDateTime(QDate(2100, 1, 1), QTime(0, 0)); });
+    EXPECT_EQ(TextToDate("1/2/3"), date(2103, 1, 2));
+    SetLocalTimeSource(nullptr);
 }

@@ -1,6 +1,7 @@
 #include "foundation/ODFFormula.h"
 
 #include "foundation/ODFFile.h"
+#include "platform/LocalTime.h"
 
 #include <QDate>
 #include <QLocale>
@@ -299,10 +300,11 @@ TEST_F(ODFFormulaTest, Functions)
     EXPECT_EQ(Eval("STR(1.5,5,2)").st, "1" + point + "5");
     EXPECT_EQ(Eval("STR(VAL('1e20'),1,2)").st, "1E20");
     EXPECT_EQ(Eval("STR(VAL('1.5e-7'),1,2)").st, "1" + point + "5E-07");
-    const QDate today = QDate::currentDate();
+    SetLocalTimeSource([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 900)); });
     const Value t = Eval("TODAY()");
+    SetLocalTimeSource(nullptr);
     EXPECT_EQ(t.kind, fvkDate);
-    EXPECT_EQ(t.value, DateOf(today.year(), today.month(), today.day()));
+    EXPECT_EQ(t.value, DateOf(2024, 2, 29));
 }
 
 TEST_F(ODFFormulaTest, EvaluatesRecordByRecordAndSumComesBack)

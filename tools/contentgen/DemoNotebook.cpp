@@ -4,6 +4,7 @@
 
 #include "foundation/ODFFile.h"
 #include "modules/words/VocNotebook.h"
+#include "platform/LocalTime.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -36,7 +37,7 @@ bool WriteDemoNotebook(const QString& source, const QString& user, QStringList& 
         return false;
     }
     auto table = TODFFile::Create(path, odfReadWrite | odfShareExclusive);
-    const QDate today = QDate::currentDate();
+    const QDate today = LocalToday();
     // Records follow the order of storing: the oldest first.
     std::stable_sort(rows.begin(), rows.end(), [](const TRow& a, const TRow& b) { return a.DaysAgo > b.DaysAgo; });
     for (const TRow& r : rows) {

@@ -8,6 +8,7 @@
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
 #include "modules/movies/MovieWordList.h"
+#include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
 #include "shell/HubFrm.h"
 
@@ -189,7 +190,7 @@ void TKyMoviesFrm::AddWordsToVocabularyStudy()
     if (!notebook || !notebook->Active() || !notebook->ODF())
         return;
     TODFFile& table = *notebook->ODF();
-    const QDate today = QDate::currentDate();
+    const QDate today = LocalToday();
     for (int i = 0; i < ListVocs->Count(); ++i) {
         const QString plain = PlainWordEntry(ListVocs->GetItem(i));
         const qsizetype colon = plain.indexOf(u':');

@@ -11,6 +11,7 @@
 #include "imaging/MemoTexts.h"
 #include "modules/reading/BookLibFrm.h"
 #include "modules/reading/ReadingVocabulary.h"
+#include "platform/LocalTime.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
@@ -509,7 +510,7 @@ void TKyReadingFrm::cmdVocAddClick()
 
 void TKyReadingFrm::AddWordsToNotebook()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = LocalToday();
     const TOpenReadingNotebook& open = ReadingNotebookOpener();
     std::unique_ptr<TODFObj> notebook = open ? open() : nullptr;
     if (!open)

@@ -5,6 +5,7 @@
 #include "foundation/ODFFormat.h"
 #include "foundation/PathAlias.h"
 #include "platform/FileStream.h"
+#include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
 
 #include <QDate>
@@ -256,6 +257,6 @@ bool RemoveNotebookFiles(const QString& path)
 
 TODFDate TodayODFDate()
 {
-    const QDate d = QDate::currentDate();
+    const QDate d = LocalToday();
     return TODFDate { std::uint16_t(d.year()), std::uint8_t(d.month()), std::uint8_t(d.day()) };
 }

@@ -12,6 +12,7 @@
 #include "modules/words/VocReview.h"
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocWord.h"
+#include "platform/LocalTime.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
@@ -159,7 +160,7 @@ void TKyVocUserFrm::Setup()
     ListVocabularyFiles();
     OpenVocabularyFile();
     const TVocRunState& state = VocRunState();
-    FCurrentDate = state.LastVocDate != 0 ? state.LastVocDate : DateValue(QDate::currentDate());
+    FCurrentDate = state.LastVocDate != 0 ? state.LastVocDate : DateValue(LocalToday());
     {
         int y = 0, m = 0, d = 0;
         DecodeDate(FCurrentDate, y, m, d);

@@ -1,5 +1,6 @@
 #include "platform/ui/Clock.h"
 
+#include "platform/LocalTime.h"
 #include "platform/ui/Clock_p.h"
 #include "platform/ui/Timer.h"
 
@@ -49,6 +50,7 @@ private:
 struct TClockState {
     bool Manual { false };
     qint64 NowMs { 0 };
+    QDate DayAtSwitch;
     qint64 DayMsAtSwitch { 0 };
     qint64 NowMsAtSwitch { 0 };
     qint64 NextOrder { 0 };
@@ -71,6 +73,14 @@ void DeliverQueuedAnimationCalls()
         return;
     for (int i = 0; i < 3; ++i)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Manual time's local moment: the day and time it was switched to, moved on by Advance.
+QDateTime ManualLocalNow()
+{
+    const TClockState& s = State();
+    const qint64 ms = s.DayMsAtSwitch + (s.NowMs - s.NowMsAtSwitch);
+    return QDateTime(s.DayAtSwitch.addDays(ms / MsPerDay), QTime::fromMSecsSinceStartOfDay(int(ms % MsPerDay)));
 }
 
 void MoveTo(qint64 ms)
@@ -98,7 +108,7 @@ qint64 TClock::MillisecondOfDay()
     return (s.DayMsAtSwitch + (s.NowMs - s.NowMsAtSwitch)) % MsPerDay;
 }
 
-void TClock::UseManualTime(QTime timeOfDay)
+void TClock::UseManualTime(QTime timeOfDay, QDate day)
 {
     TClockState& s = State();
     if (!s.Manual) {
@@ -110,6 +120,8 @@ void TClock::UseManualTime(QTime timeOfDay)
     }
     s.NowMsAtSwitch = s.NowMs;
     s.DayMsAtSwitch = timeOfDay.isValid() ? timeOfDay.msecsSinceStartOfDay() : 0;
+    s.DayAtSwitch = day.isValid() ? day : ManualDay();
+    SetLocalTimeSource(&ManualLocalNow);
     for (TTimer* t : s.Timers)
         t->Arm();
 }
@@ -121,6 +133,7 @@ void TClock::UseRealTime()
         return;
     DeliverQueuedAnimationCalls();
     s.Manual = false;
+    SetLocalTimeSource(nullptr);
     if (s.Driver) {
         s.Driver->uninstall();
         s.Driver.reset();

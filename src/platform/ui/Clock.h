@@ -2,6 +2,7 @@
 // The one clock behind every timer, gesture and animation of the program. Tests switch it to
 // manual time and drive it with Advance, so nothing that waits on time has to sleep.
 
+#include <QDate>
 #include <QTime>
 #include <QtGlobal>
 
@@ -13,8 +14,11 @@ public:
     static qint64 MillisecondOfDay();
 
     // Manual time stands still until Advance moves it. Every enabled TTimer and every running Qt
-    // animation (QVariantAnimation, QPropertyAnimation) then follows it instead of the wall clock.
-    static void UseManualTime(QTime timeOfDay = QTime(12, 0));
+    // animation (QVariantAnimation, QPropertyAnimation) then follows it instead of the wall clock,
+    // and so does the local date and time (LocalNow), from timeOfDay on day; without a day, on
+    // ManualDay, so that nothing a test stores or shows depends on the day it runs.
+    static void UseManualTime(QTime timeOfDay = QTime(12, 0), QDate day = QDate());
+    static QDate ManualDay() { return QDate(2024, 6, 12); }
     static void UseRealTime();
     static bool IsManual();
     // Moves manual time on by ms: each due timer fires at its own moment, in time order, with

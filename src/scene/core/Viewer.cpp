@@ -4,6 +4,7 @@
 #include "controls/GestureRecognizer.h"
 #include "controls/OnScreenKeyboard.h"
 #include "foundation/PathAlias.h"
+#include "platform/LocalTime.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "platform/SaveFile.h"
@@ -737,7 +738,7 @@ QString TDGViewer::Snapshot(const QString& AName)
         RaiseError(0, QStringLiteral("Cannot make the pictures folder %1").arg(folder));
         return {};
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = LocalNow();
     const QString base = QFileInfo(QString(AName).replace(u'\\', u'/')).completeBaseName();
     const QString name = base + now.toString(u"yyyyMMddHHmmsszzz"_qs) + u".jpg"_qs;
     const QString path = QDir(folder).filePath(name);

@@ -1,6 +1,7 @@
 #include "scene/scripting/Formula.h"
 
 #include "scene/core/Macro.h"
+#include "platform/LocalTime.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/PropNames.h"
 #include "scene/core/Scene.h"
@@ -50,10 +51,10 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 80: Value = s.GlobalValue3; break;
     case 81: Value = s.FEventValue1; break;
     case 89: Value = s.FEventValue2; break;
-    case 126: Value = QTime::currentTime().hour(); break;
-    case 127: Value = QTime::currentTime().minute(); break;
-    case 128: Value = QTime::currentTime().second(); break;
-    case 129: Value = QTime::currentTime().msec(); break;
+    case 126: Value = LocalNow().time().hour(); break;
+    case 127: Value = LocalNow().time().minute(); break;
+    case 128: Value = LocalNow().time().second(); break;
+    case 129: Value = LocalNow().time().msec(); break;
     case 148: st = s.FEventString; return vtText;
     case 156: st = s.DataPath; return vtText;
     case 159: Value = std::fabs(s.FXPos); break;

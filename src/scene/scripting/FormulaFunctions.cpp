@@ -5,6 +5,7 @@
 #include "foundation/GeneralTypes.h"
 #include "foundation/TextHelpers.h"
 #include "foundation/VietTables.h"
+#include "platform/LocalTime.h"
 #include "scene/core/AttrText.h"
 #include "scene/core/ObjBase.h"
 
@@ -689,12 +690,12 @@ QDate DateOf(const TArg& x)
 
 std::uint8_t fnToday(const TCallArgs&, double& Value, QString&, TDGObjBase*&)
 {
-    return Date(Value, double(kDayZero.daysTo(QDate::currentDate())));
+    return Date(Value, double(kDayZero.daysTo(LocalToday())));
 }
 
 std::uint8_t fnNow(const TCallArgs&, double& Value, QString&, TDGObjBase*&)
 {
-    return Date(Value, DaysOf(QDateTime::currentDateTime()));
+    return Date(Value, DaysOf(LocalNow()));
 }
 
 std::uint8_t fnDateStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)

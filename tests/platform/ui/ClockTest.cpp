@@ -1,5 +1,6 @@
 #include "platform/ui/Clock.h"
 
+#include "platform/LocalTime.h"
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/Timer.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -96,6 +98,19 @@ TEST_F(ManualTime, TimeOfDayFollowsAndWrapsAtMidnight)
     EXPECT_EQ(TClock::MillisecondOfDay(), 86'399'900);
     TClock::Advance(250);
     EXPECT_EQ(TClock::MillisecondOfDay(), 150);
+}
+
+TEST_F(ManualTime, TheLocalDateFollowsIntoTheNextDayAndYear)
+{
+    EXPECT_EQ(LocalToday(), TClock::ManualDay()) << "a fixed day unless the test names one";
+    TClock::UseManualTime(QTime(23, 59, 59, 900), QDate(2024, 12, 31));
+    EXPECT_EQ(LocalNow(), QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 900)));
+    TClock::Advance(100);
+    EXPECT_EQ(LocalNow(), QDateTime(QDate(2025, 1, 1), QTime(0, 0)));
+    TClock::Advance(2 * 86'400'000 + 5);
+    EXPECT_EQ(LocalNow(), QDateTime(QDate(2025, 1, 3), QTime(0, 0, 0, 5)));
+    TClock::UseRealTime();
+    EXPECT_LE(std::abs(LocalNow().secsTo(QDateTime::currentDateTime())), 1) << "the wall clock again";
 }
 
 TEST_F(ManualTime, QtAnimationsFollowTheClock)

@@ -1,6 +1,8 @@
 // The built-in functions on numbers, texts and dates.
 #include "scene/scripting/Formula.h"
 
+#include "platform/LocalTime.h"
+
 #include <QDate>
 #include <QSet>
 #include <QStringList>
@@ -222,15 +224,14 @@ TEST(FormulaFunctions, RandomTexts)
 
 TEST(FormulaFunctions, TodayAndNow)
 {
-    const double today = double(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+    SetLocalTimeSource([] { return QDateTime(QDate(2024, 2, 29), QTime(18, 0)); });
     TResult r = Eval(u"TODAY()"_qs);
     EXPECT_EQ(r.Kind, vtDate);
-    EXPECT_NEAR(r.Value, today, 1);
-    EXPECT_EQ(r.Value, std::floor(r.Value));
+    EXPECT_EQ(r.Value, double(QDate(1899, 12, 30).daysTo(QDate(2024, 2, 29))));
     r = Eval(u"NOW()-TODAY()"_qs);
     EXPECT_EQ(r.Kind, vtDate);
-    EXPECT_GE(r.Value, -1);
-    EXPECT_LT(r.Value, 1);
+    EXPECT_DOUBLE_EQ(r.Value, 0.75);
+    SetLocalTimeSource(nullptr);
 }
 
 // Counts that would ask for more memory than a machine has give a bounded text, and so does a

@@ -2,6 +2,8 @@
 // scene made here.
 #include "FormulaTestSupport.h"
 
+#include "platform/LocalTime.h"
+
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -124,9 +126,12 @@ TEST_F(FormulaScene, SceneValues)
     r = Eval(u"@DecimalChar"_qs);
     EXPECT_EQ(r.Kind, vtText);
     EXPECT_EQ(r.Text.size(), 1);
-    const int hour = QTime::currentTime().hour();
-    const double read = Eval(u"@Hour"_qs).Value;
-    EXPECT_TRUE(read == hour || read == (hour + 1) % 24);
+    SetLocalTimeSource([] { return QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 900)); });
+    EXPECT_EQ(Eval(u"@Hour"_qs).Value, 23);
+    EXPECT_EQ(Eval(u"@Minute"_qs).Value, 59);
+    EXPECT_EQ(Eval(u"@Second"_qs).Value, 59);
+    EXPECT_EQ(Eval(u"@Milisecond"_qs).Value, 900);
+    SetLocalTimeSource(nullptr);
 }
 
 // The runner that the script side installs: it binds the arguments and runs the body, which sets

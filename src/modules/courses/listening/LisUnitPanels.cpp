@@ -16,6 +16,7 @@
 #include "modules/courses/listening/LisData.h"
 #include "modules/courses/listening/LisLinks.h"
 #include "modules/courses/listening/LisNotebook.h"
+#include "platform/LocalTime.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
@@ -299,7 +300,7 @@ void TKyLisUnitFrm::cmdAddToVocClick()
 
 void TKyLisUnitFrm::AddWordsToNotebook()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = LocalToday();
     const TOpenVocabularyNotebook& open = ListeningNotebookOpener();
     std::unique_ptr<TODFObj> notebook = open ? open() : nullptr;
     if (!open)

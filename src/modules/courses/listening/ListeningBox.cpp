@@ -12,6 +12,7 @@
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningIcon.h"
 #include "platform/FileStream.h"
+#include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/ProgressBar.h"
@@ -213,7 +214,7 @@ bool TListeningBox::ListCacheExpired() const
     const QFileInfo cache(CacheFile());
     if (ForceDownloadListeningList || !cache.isFile())
         return true;
-    const qint64 days = std::llabs(cache.lastModified().date().daysTo(QDate::currentDate()));
+    const qint64 days = std::llabs(cache.lastModified().date().daysTo(LocalToday()));
     return days > kCacheDays;
 }
 

@@ -384,6 +384,8 @@ std::unique_ptr<TODFObj> StandInNotebook(const QString& path)
 
 TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
 {
+    // The words are stored on the day of the program's clock.
+    TClock::UseManualTime(QTime(23, 59, 59, 900), QDate(2024, 2, 29));
     // A unit of the demo skin whose vocabulary has a coloured word and a line without a meaning.
     TUnitTables t = MakeUnitTables(Dir.path(), QStringLiteral("Words"),
         QStringLiteral("~CFF0000cat: mèo\nhouse (noun): ngôi nhà: căn nhà\nhello"), "1", {});
@@ -413,7 +415,6 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
     std::unique_ptr<TODFObj> back = StandInNotebook(notebook);
     TODFFile& table = *back->ODF();
     ASSERT_EQ(table.Reccount(), 3u);
-    const QDate today = QDate::currentDate();
     const struct {
         const char16_t* word;
         const char16_t* meaning;
@@ -423,8 +424,9 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
         table.Go(std::uint32_t(i + 1));
         EXPECT_EQ(table.GetStringValue(u"Word"), QString::fromUtf16(rows[i].word));
         EXPECT_EQ(ReadMemoUnicodeText(back.get(), i + 1, QStringLiteral("Meaning")), QString::fromUtf16(rows[i].meaning));
-        EXPECT_EQ(table.GetFd(u"Date").Year, today.year());
-        EXPECT_EQ(table.GetFd(u"Date").Day, today.day());
+        EXPECT_EQ(table.GetFd(u"Date").Year, 2024);
+        EXPECT_EQ(table.GetFd(u"Date").Month, 2);
+        EXPECT_EQ(table.GetFd(u"Date").Day, 29);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningIcon.h"
+#include "platform/LocalTime.h"
 #include "platform/ui/Clock.h"
 #include "shell/DownloadTestSupport.h"
 #include "shell/SplashParts.h"
@@ -104,7 +105,7 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(reinterpret_cast<const char*>(text.utf16()), (text.size() + 1) * 2);
         f.flush();
-        f.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+        f.setFileTime(LocalNow().addDays(-daysOld), QFileDevice::FileModificationTime);
         f.close();
     }
 

@@ -32,6 +32,14 @@ protected:
         for (const char* file : { "Demo.odf", "Demo.odm" })
             ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_DATA "/../User/") + file, userFile(file)));
         ASSERT_TRUE(WriteConfigString(configFile(), "VocabularyFilename", "Demo"));
+        // contentgen dates the newest words on the day it ran; the clock stands on that day, so
+        // the screen shows them whenever the test runs. It opens (1.5 s) just before midnight,
+        // which passes while the test goes on: the shown day stays the one it opened on.
+        auto table = TODFFile::Create(userFile("Demo.odf"), odfReadOnly);
+        ASSERT_TRUE(table && table->Reccount() > 0);
+        table->Go(table->Reccount());
+        const TODFDate newest = table->GetFd(VocFieldDate);
+        TClock::UseManualTime(QTime(23, 59, 58, 400), QDate(newest.Year, newest.Month, newest.Day));
     }
 };
 

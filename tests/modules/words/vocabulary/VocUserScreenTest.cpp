@@ -170,7 +170,8 @@ TEST_F(VocUser, WordsAddedByAnotherScreenShowUnderToday)
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->MonthMode());
-    EXPECT_EQ(screen->CurrentDate(), DateOf(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
+    const QDate day = TClock::ManualDay();
+    EXPECT_EQ(screen->CurrentDate(), DateOf(day.year(), day.month(), day.day())) << "the day of the program's clock";
     EXPECT_EQ(WordsOf(screen), (QStringList { "harbour=nghĩa của harbour", "lantern=nghĩa của lantern" }));
 }
 
