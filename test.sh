@@ -15,6 +15,8 @@ export XDG_CONFIG_HOME="$top/build/asan/test-config"
 rm -rf "$XDG_CONFIG_HOME"
 # A hung test fails by name instead of stalling the run.
 (cd "$top/build/asan" && ctest --output-on-failure --timeout 900 -j "$(nproc)")
+# Each test binary once more as one process, its tests shuffled, beside another KYVARNEL.
+"$top/scripts/test-whole.sh" "$top/build/asan"
 # The fuzz targets only, under clang: a reader that no longer builds there, or a crash that a few
 # seconds of fuzzing find, fails the run as a test would.
 "$top/scripts/build.sh" fuzz fuzz_targets
