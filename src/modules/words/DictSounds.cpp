@@ -169,12 +169,7 @@ bool TDictManager::PlayBlock(const QByteArray& ABlock, std::int32_t APos)
 QByteArray TDictManager::ReadVolumeSound(TODFObj& ATable, std::int64_t Num)
 {
     ATable.SetActive(true);
-    TODFFile* table = ATable.ODF();
-    if (!ATable.Active() || !table || Num < 1 || Num > qint64(table->Reccount()))
-        return QByteArray();
-    table->Go(std::uint32_t(Num));
-    std::uint32_t size = 0;
-    return table->ReadFromMemo(u"Sound", size);
+    return ATable.Active() ? SoundOfVolume(ATable.ODF(), Num) : QByteArray();
 }
 
 void TDictManager::DownloadSound(std::int32_t APos)

@@ -1,6 +1,7 @@
 #include "modules/words/SoundPositions.h"
 
 #include "foundation/GeneralTypes.h"
+#include "foundation/ODFFile.h"
 
 int SoundVolumeOf(std::int32_t APos)
 {
@@ -17,6 +18,15 @@ std::int64_t SoundRecordOf(std::int32_t APos)
 QString SoundVolumeName(int AVolume)
 {
     return QStringLiteral("EDS") + IntToStrZeroPad(AVolume, 2) + QStringLiteral(".oda");
+}
+
+QByteArray SoundOfVolume(TODFFile* ATable, std::int64_t ARecord)
+{
+    if (!ATable || ARecord < 1 || ARecord > qint64(ATable->Reccount()))
+        return QByteArray();
+    ATable->Go(std::uint32_t(ARecord));
+    std::uint32_t size = 0;
+    return ATable->ReadFromMemo(u"Sound", size);
 }
 
 QString ServerSoundPath(std::int32_t APos)

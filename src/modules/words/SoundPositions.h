@@ -4,9 +4,12 @@
 // base address; an illustration number names a record of the illustrations database and a file
 // on the server.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+
+class TODFFile;
 
 inline constexpr int SoundVolumeCount = 6;
 inline constexpr std::int32_t SoundsPerVolume = 25000;
@@ -19,6 +22,9 @@ int SoundVolumeOf(std::int32_t APos);
 std::int64_t SoundRecordOf(std::int32_t APos);
 // "EDS01.oda" ... "EDS06.oda".
 QString SoundVolumeName(int AVolume);
+// The "Sound" memo of record ARecord of an open volume; empty for no table, a record it does not
+// hold, or a record without a sound.
+QByteArray SoundOfVolume(TODFFile* ATable, std::int64_t ARecord);
 
 // Below the server's base address: "DicSounds/" + p div 1000 in at least 3 digits + "/" + p in at
 // least 8 digits + ".mp3" ("DicSounds/040/00040123.mp3"); empty for a position below 1.
