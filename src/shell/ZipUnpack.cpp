@@ -5,6 +5,7 @@
 #include "platform/FileStream.h"
 #include "platform/Workers.h"
 #include "shell/DownloadFiles.h"
+#include "shell/UnpackNote.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,8 +34,6 @@ namespace {
 
 const QString kStagePrefix = QStringLiteral(".unpack-");
 const QString kNote = QStringLiteral("moves");
-// The note's last line: a note without it was cut off while it was written.
-const QByteArray kNoteEnd = "end";
 
 TError Refuse(int index, const QString& text)
 {
@@ -97,49 +96,19 @@ private:
     int FLock { -1 };
 };
 
-struct TMove {
-    QString From; // the staged file's name; empty for a folder
-    QString To;   // below the target folder
-};
-
-QByteArray NoteOf(const std::vector<TMove>& moves)
-{
-    QByteArray note;
-    for (const TMove& m : moves)
-        note += (m.From.isEmpty() ? QByteArray("D\t") : "F\t" + m.From.toUtf8() + '\t') + m.To.toUtf8() + '\n';
-    return note + kNoteEnd + '\n';
-}
-
 // The moves of a whole note; nullopt for a note that was cut off or does not read.
-std::optional<std::vector<TMove>> ReadNote(const QString& path)
+std::optional<std::vector<TUnpackMove>> ReadNote(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    std::vector<TMove> moves;
-    for (const QByteArray& line : lines) {
-        if (line == kNoteEnd)
-            return moves;
-        const QList<QByteArray> fields = line.split('\t');
-        const QString to = QString::fromUtf8(fields.back());
-        // The note is ours, but it lies in a folder others may write to.
-        if (!IsPlainSubPath(to))
-            return std::nullopt;
-        if (fields.size() == 2 && fields[0] == "D")
-            moves.push_back({ QString(), to });
-        else if (fields.size() == 3 && fields[0] == "F" && IsPlainName(QString::fromUtf8(fields[1])))
-            moves.push_back({ QString::fromUtf8(fields[1]), to });
-        else
-            return std::nullopt;
-    }
-    return std::nullopt;
+    return ParseUnpackNote(file.readAll());
 }
 
 // Makes the moves of a note; a staged file already gone was moved before a kill.
-Result<void> MakeMoves(const TStage& stage, const QString& folder, const std::vector<TMove>& moves)
+Result<void> MakeMoves(const TStage& stage, const QString& folder, const std::vector<TUnpackMove>& moves)
 {
-    for (const TMove& m : moves) {
+    for (const TUnpackMove& m : moves) {
         const QString to = folder + u'/' + m.To;
         const QString parent = m.From.isEmpty() ? to : QFileInfo(to).path();
         if (!QDir().mkpath(parent))
@@ -158,10 +127,10 @@ Result<void> MakeMoves(const TStage& stage, const QString& folder, const std::ve
 
 // The end of an unpack whose moves were all made: the renames reach the disk with their
 // folders, then the note goes.
-void Finish(const TStage& stage, const QString& folder, const std::vector<TMove>& moves)
+void Finish(const TStage& stage, const QString& folder, const std::vector<TUnpackMove>& moves)
 {
     QSet<QString> folders { folder };
-    for (const TMove& m : moves)
+    for (const TUnpackMove& m : moves)
         folders.insert(QFileInfo(folder + u'/' + m.To).path());
     for (const QString& f : std::as_const(folders))
         SyncFolder(f);
@@ -180,9 +149,9 @@ Result<void> StageEntry(TZipFile& zip, int index, const QString& path)
 
 // Nothing of the target may stand in a move's way: a folder where a file goes, a file where a
 // folder goes.
-Result<void> CheckTargets(const QString& folder, const std::vector<TMove>& moves)
+Result<void> CheckTargets(const QString& folder, const std::vector<TUnpackMove>& moves)
 {
-    for (const TMove& m : moves) {
+    for (const TUnpackMove& m : moves) {
         const QFileInfo to(folder + u'/' + m.To);
         if (m.From.isEmpty() ? (to.exists() && !to.isDir()) : to.isDir())
             return Refuse(0, QStringLiteral("%1: a %2 of that name is in the way").arg(m.To, to.isDir() ? QStringLiteral("folder") : QStringLiteral("file")));
@@ -287,7 +256,7 @@ Result<void> UnzipArchive(TZipFile& zip, const QString& folder, EUnpackFolders f
     };
     if (const Result<void> made = stage.Make(folder); !made)
         return fail(made.error());
-    std::vector<TMove> moves;
+    std::vector<TUnpackMove> moves;
     moves.reserve(plan->size());
     for (const TUnpackStep& step : *plan) {
         if (stop.stop_requested())
@@ -310,7 +279,7 @@ Result<void> UnzipArchive(TZipFile& zip, const QString& folder, EUnpackFolders f
 
     {
         TFileStream note(stage.File(kNote), EFileOpen::Create, EFileShare::DenyNone);
-        const QByteArray text = NoteOf(moves);
+        const QByteArray text = UnpackNoteText(moves);
         if (!note.isOpen() || note.write(text) != text.size() || !note.flush())
             return fail(IoError(QStringLiteral("%1: %2").arg(stage.File(kNote), note.errorString())));
     }
@@ -346,7 +315,7 @@ int RecoverUnpacks(const QString& folder)
         TStage stage;
         if (!stage.Take(QDir(folder).filePath(name)))
             continue;
-        const std::optional<std::vector<TMove>> moves = ReadNote(stage.File(kNote));
+        const std::optional<std::vector<TUnpackMove>> moves = ReadNote(stage.File(kNote));
         if (moves && MakeMoves(stage, folder, *moves))
             Finish(stage, folder, *moves);
         else if (!moves)

@@ -3,6 +3,7 @@
 #include "foundation/PathAlias.h"
 #include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
+#include "updater/UpdateJournal.h"
 #include "updater/UpdatePlan.h"
 
 #include <QDir>
@@ -45,8 +46,6 @@ namespace {
 const QString kJournal = QStringLiteral("journal");
 const QString kJournalTemp = QStringLiteral("journal.tmp");
 const QString kUndo = QStringLiteral("undo");
-const QByteArray kJournalHead = "kyvupdate journal 1";
-const QByteArray kJournalEnd = "end";
 // The updater itself, which may come new with an update like any program file.
 const QString kUpdaterPath = QStringLiteral("Data/kyvupdator");
 
@@ -66,17 +65,6 @@ bool Present(const QString& path)
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
-
-struct TSwap {
-    QString Path;
-    bool Existed { false };
-};
-
-// What the swap does, in the order it does it; a file's staged names come from its place here.
-struct TJournal {
-    QStringList Folders; // made by the install, parents first
-    std::vector<TSwap> Files;
-};
 
 class TStage {
 public:
@@ -141,45 +129,13 @@ std::size_t ThreadsFor(std::size_t files)
     return std::clamp<std::size_t>(files / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
-QByteArray JournalText(const TJournal& journal)
-{
-    QByteArray text = kJournalHead + '\n';
-    for (const QString& folder : journal.Folders)
-        text += "D\t" + folder.toUtf8() + '\n';
-    for (const TSwap& swap : journal.Files)
-        text += QByteArray(swap.Existed ? "F\t1\t" : "F\t0\t") + swap.Path.toUtf8() + '\n';
-    return text + kJournalEnd + '\n';
-}
-
-bool PlainTarget(const QString& path)
-{
-    return IsPlainSubPath(path) && !path.contains(u'\\');
-}
-
-// The journal, or nullopt for one that does not read. It lies in the program's folder, which
-// others may write to, so its names pass the archive's rule again.
-std::optional<TJournal> ReadJournal(const QString& path)
+// The journal, or nullopt for one that does not read.
+std::optional<TUpdateJournal> ReadJournal(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (lines.size() < 3 || lines.front() != kJournalHead || lines.back() != QByteArray() || lines[lines.size() - 2] != kJournalEnd)
-        return std::nullopt;
-    TJournal journal;
-    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        const QString target = QString::fromUtf8(fields.back());
-        if (!PlainTarget(target))
-            return std::nullopt;
-        if (fields.size() == 2 && fields[0] == "D" && journal.Files.empty())
-            journal.Folders << target;
-        else if (fields.size() == 3 && fields[0] == "F" && (fields[1] == "0" || fields[1] == "1"))
-            journal.Files.push_back({ target, fields[1] == "1" });
-        else
-            return std::nullopt;
-    }
-    return journal;
+    return ParseUpdateJournal(file.readAll());
 }
 
 // A file that reached the disk before the call returned.
@@ -209,14 +165,14 @@ Result<void> KeepOld(const QString& target, const QString& backup)
 
 // Makes the swaps of the journal that are not made yet: a staged file still there has not
 // been swapped in.
-Result<void> RollForward(const TStage& stage, const TJournal& journal)
+Result<void> RollForward(const TStage& stage, const TUpdateJournal& journal)
 {
     for (const QString& folder : journal.Folders) {
         if (!QDir().mkpath(stage.Target(folder)))
             return IoError(QStringLiteral("%1: the folder cannot be made").arg(stage.Target(folder)));
     }
     for (std::size_t i = 0; i < journal.Files.size(); ++i) {
-        const TSwap& swap = journal.Files[i];
+        const TUpdateSwap& swap = journal.Files[i];
         const QString target = stage.Target(swap.Path);
         if (!Present(stage.New(i)))
             continue;
@@ -231,10 +187,10 @@ Result<void> RollForward(const TStage& stage, const TJournal& journal)
 
 // Undoes the swaps, last first: each kept old file goes back, and a new file that had no old
 // one goes. Safe to run again after a kill.
-Result<void> RollBack(const TStage& stage, const TJournal& journal)
+Result<void> RollBack(const TStage& stage, const TUpdateJournal& journal)
 {
     for (std::size_t i = journal.Files.size(); i-- > 0;) {
-        const TSwap& swap = journal.Files[i];
+        const TUpdateSwap& swap = journal.Files[i];
         const QString target = stage.Target(swap.Path);
         QString why;
         if (Present(stage.Old(i))) {
@@ -252,10 +208,10 @@ Result<void> RollBack(const TStage& stage, const TJournal& journal)
 
 // The end of a swap or of its roll-back: the renames reach the disk with their folders, then
 // the journal goes, and with it the kept files.
-void Finish(const TStage& stage, const TJournal& journal, const QString& journalName)
+void Finish(const TStage& stage, const TUpdateJournal& journal, const QString& journalName)
 {
     QSet<QString> folders { stage.Folder() };
-    for (const TSwap& swap : journal.Files)
+    for (const TUpdateSwap& swap : journal.Files)
         folders.insert(QFileInfo(stage.Target(swap.Path)).path());
     // Each folder's flush waits for the file system's journal; side by side they share commits.
     const QStringList list = folders.values();
@@ -378,7 +334,7 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
     if (free < total)
         return IoError(QStringLiteral("%1: %2 bytes to install, %3 free").arg(programFolder).arg(total).arg(free));
 
-    TJournal journal;
+    TUpdateJournal journal;
     journal.Folders = FoldersToMake(stage, *plan);
     std::vector<TStaging> staging;
     for (const TUnpackStep& step : *plan) {
@@ -396,7 +352,7 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
     };
     if (const Result<void> staged = StageEntries(zip, archivePath, staging, stage); !staged)
         return fail(staged.error());
-    if (const Result<void> written = WriteSynced(stage.File(kJournalTemp), JournalText(journal)); !written)
+    if (const Result<void> written = WriteSynced(stage.File(kJournalTemp), UpdateJournalText(journal)); !written)
         return fail(written.error());
     QString why;
     if (!RenameFile(stage.File(kJournalTemp), stage.File(kJournal), &why))
@@ -435,7 +391,7 @@ ERecovery RecoverUpdate(const QString& programFolder)
         stage.Clear();
         return ERecovery::Cleared;
     }
-    const std::optional<TJournal> journal = ReadJournal(stage.File(journalName));
+    const std::optional<TUpdateJournal> journal = ReadJournal(stage.File(journalName));
     if (!journal) {
         // Nothing can be done with it either way; a stage that stays would block every update.
         qWarning().noquote() << QStringLiteral("%1: the journal of an install does not read; cleared").arg(stage.Path());
