@@ -50,6 +50,8 @@ constexpr std::uint64_t kFreePixels = std::uint64_t(1) << 20;
 constexpr std::uint64_t kPixelsPerByte = 16384;
 // And none beyond this, whatever its length (in megabytes of decoded pixels).
 constexpr int kAllocationLimitMB = 1024;
+// The widest pixels a codec decodes into (16 bits a channel, with alpha).
+constexpr std::uint64_t kMaxBytesPerPixel = 8;
 // Picture files are read whole before they are decoded; none of ours comes near this.
 constexpr qint64 kMaxPictureFile = 256 << 20;
 
@@ -88,21 +90,31 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
         made = std::make_unique<QImageReader>(&buffer);
     }
     QImageReader& reader = *made;
-    reader.setAllocationLimit(kAllocationLimitMB);
+    // A codec may state a smaller size than it then decodes (a GIF's first frame inside a larger
+    // screen), so the codec's own limit is held to what the data's length makes plausible too.
+    const std::uint64_t plausible = std::max<std::uint64_t>(kFreePixels, std::uint64_t(block.size()) * kPixelsPerByte);
+    reader.setAllocationLimit(int(std::min<std::uint64_t>(kAllocationLimitMB, (plausible * kMaxBytesPerPixel + 0xFFFFF) >> 20)));
     const QSize size = reader.size();
+    std::uint64_t counted = 0;
     if (size.isValid()) {
         const std::uint64_t pixels = std::uint64_t(size.width()) * std::uint64_t(size.height());
         if (pixels > kFreePixels && pixels / kPixelsPerByte > block.size())
             return {};
         if (tBudget && !tBudget->Take(pixels))
             return {};
+        counted = pixels;
     }
     QImage image;
     if (!reader.read(&image))
         return {};
-    // A codec that could not tell its size beforehand is counted once it has decoded.
-    if (!size.isValid() && tBudget && !tBudget->Take(std::uint64_t(image.width()) * std::uint64_t(image.height())))
-        return {};
+    // What the codec decoded beyond what it stated is held to the same rules once it is known.
+    const std::uint64_t pixels = std::uint64_t(image.width()) * std::uint64_t(image.height());
+    if (pixels > counted) {
+        if (pixels > kFreePixels && pixels / kPixelsPerByte > block.size())
+            return {};
+        if (tBudget && !tBudget->Take(pixels - counted))
+            return {};
+    }
     return image;
 }
 
