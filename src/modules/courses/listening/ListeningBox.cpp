@@ -11,6 +11,7 @@
 #include "foundation/PathAlias.h"
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningIcon.h"
+#include "modules/courses/listening/ListeningList.h"
 #include "platform/FileStream.h"
 #include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
@@ -32,7 +33,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -222,8 +222,7 @@ void TListeningBox::SaveListCache()
 {
     if (!QDir().mkpath(FManager.Path()))
         return;
-    QByteArray bytes(reinterpret_cast<const char*>(FListeningOnServerText.utf16()), (FListeningOnServerText.size() + 1) * 2);
-    SaveWholeFile(CacheFile(), bytes);
+    SaveWholeFile(CacheFile(), EncodeListeningCache(FListeningOnServerText));
 }
 
 QString TListeningBox::LoadListCache() const
@@ -231,10 +230,7 @@ QString TListeningBox::LoadListCache() const
     QFile file(CacheFile());
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCacheSize)
         return {};
-    const QByteArray bytes = file.readAll();
-    const QString text(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
-    const qsizetype zero = text.indexOf(QChar(0));
-    return zero < 0 ? text : text.left(zero);
+    return DecodeListeningCache(file.readAll());
 }
 
 void TListeningBox::GetListeningsOnServer()
@@ -268,13 +264,13 @@ void TListeningBox::ServerListDone(const QString& AText, bool AFromServer)
 void TListeningBox::ShowServerList(bool AShowRefresh)
 {
     if (!FListeningOnServerText.isEmpty()) {
-        FListeningOnServerList = FListeningOnServerText.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        FListeningOnServerList = ListeningListLines(FListeningOnServerText);
         BuildTiles();
         ShowListPanel(false);
         ShowRefreshButton(AShowRefresh);
     } else if (const QString cached = LoadListCache(); !cached.trimmed().isEmpty()) {
         FListeningOnServerText = cached;
-        FListeningOnServerList = cached.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        FListeningOnServerList = ListeningListLines(cached);
         BuildTiles();
         ShowListPanel(false);
         ShowRefreshButton(true);

@@ -6,6 +6,7 @@
 #include "foundation/PathAlias.h"
 #include "imaging/BitmapCodecs.h"
 #include "modules/courses/listening/LisCommon.h"
+#include "modules/courses/listening/ListeningList.h"
 #include "platform/FontMapping.h"
 #include "platform/SaveFile.h"
 #include "shell/DownloaderThread.h"
@@ -81,16 +82,12 @@ TListeningIconFrm::~TListeningIconFrm()
 
 void TListeningIconFrm::SetInfoFrom(const QString& ALine)
 {
-    const qsizetype slash = ALine.indexOf(u'\\');
-    FListeningName = (slash < 0 ? ALine : ALine.left(slash)).trimmed();
-    FZipUrl = slash < 0 ? QString() : ALine.mid(slash + 1).trimmed();
-    if (!FZipUrl.isEmpty()) {
-        const qsizetype seg = FZipUrl.lastIndexOf(u'/');
-        const qsizetype dot = FZipUrl.lastIndexOf(u'.');
-        FIconUrl = (dot > seg ? FZipUrl.left(dot) : FZipUrl) + QStringLiteral(".jpg");
-        FIconFile = FIconUrl.mid(seg + 1);
-        FFolderName = QFileInfo(FIconFile).completeBaseName();
-    }
+    const TListeningListItem item = ParseListeningLine(ALine);
+    FListeningName = item.Name;
+    FZipUrl = item.ZipUrl;
+    FIconUrl = item.IconUrl;
+    FIconFile = item.IconFile;
+    FFolderName = item.FolderName;
     lbName->setText(FListeningName);
     UpdateState();
 }
