@@ -15,6 +15,7 @@
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DownloadFiles.h"
+#include "shell/VersionInfo.h"
 #include "shell/WebQueryThread.h"
 
 #include <QApplication>
@@ -246,27 +247,15 @@ void TKyDataObj::VersionInfoReceived(const QString& AText)
 void TKyDataObj::VersionInfoReceived(const QString& AText, int AExeVersion)
 {
     HasNewVersion = false;
-    const TNameValueText info = TNameValueText::Decode(AText.toUtf8().prepend("\xEF\xBB\xBF"));
-    if (info.Lines.size() <= 4)
+    const QString arch = QSysInfo::currentCpuArchitecture();
+    const TVersionInfo info = ReadVersionInfo(AText, arch == u"x86_64" || arch == u"arm64");
+    if (!info.Checked)
         return; // the timer stays off: no check for the rest of the run
     AppVersionChecked = true;
-    if (info.Value(QStringLiteral("AppInfo")) != u"KYVARNEL")
+    if (!info.Offered)
         return;
-    const int major = info.Value(QStringLiteral("Major")).trimmed().toInt();
-    const int minor = info.Value(QStringLiteral("Minor")).trimmed().toInt();
-    const QString s32 = info.Value(QStringLiteral("32bit")).trimmed();
-    const QString s64 = info.Value(QStringLiteral("64bit")).trimmed();
-    if (major <= 0 || s32.isEmpty() || s64.isEmpty())
-        return;
-    const QString arch = QSysInfo::currentCpuArchitecture();
-    const bool wide = arch == u"x86_64" || arch == u"arm64";
-    const QString archive = (wide ? s64 : s32) + QStringLiteral(".zip");
-    // The name becomes the updater's argument and a file name in its folder, so a name from
-    // the plain-HTTP file that could mean anything else offers no update.
-    if (!IsSafeUpdateArchiveName(archive))
-        return;
-    HasNewVersion = AExeVersion < ((major << 16) | minor);
-    NewUpdateDownloadFile = archive;
+    HasNewVersion = AExeVersion < info.Version;
+    NewUpdateDownloadFile = info.Archive;
     if (OnPrepareCheckingNewVersion)
         OnPrepareCheckingNewVersion();
 }
