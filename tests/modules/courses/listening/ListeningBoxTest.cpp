@@ -169,6 +169,21 @@ TEST_F(ListeningBoxTest, TheCacheServesForThirtyDays)
     EXPECT_FALSE(box.RefreshButton()->isVisible());
 }
 
+// A regular expression finds no break in text that is not valid UTF-16; every line still counts.
+TEST_F(ListeningBoxTest, ADamagedCacheStillGivesEachLineATile)
+{
+    TListeningBox& box = MakeBox();
+    QString text = QStringLiteral("First\\a.zip\r\n");
+    text += QChar(0xDC00);
+    text += QStringLiteral("Second\\b.zip\rThird\nFourth");
+    WriteCache(text, 0);
+    box.GetListeningsOnServer();
+    ASSERT_EQ(box.Tiles().size(), 4u);
+    EXPECT_EQ(box.Tiles()[0]->FolderName(), QStringLiteral("a"));
+    EXPECT_EQ(box.Tiles()[1]->ListeningName(), QString(QChar(0xDC00)) + QStringLiteral("Second"));
+    EXPECT_EQ(box.Tiles()[3]->ListeningName(), QStringLiteral("Fourth"));
+}
+
 TEST_F(ListeningBoxTest, OfflineTheCacheOrTheServerErrorShows)
 {
     Server.SetOffline(true);
