@@ -76,8 +76,35 @@ bool TDecodeBudget::Take(std::uint64_t pixels)
     return true;
 }
 
-QImage DecodeImageData(std::span<const std::byte> block, const char* format)
+namespace {
+
+// Whether the data ends where its format ends: a JPEG with its end-of-image marker (zero padding
+// after it aside), a PNG with its IEND chunk, a GIF with its trailer. A picture cut short still
+// decodes, its missing part grey or transparent, and must not be taken for the whole.
+bool EndsWhole(std::span<const std::byte> block)
 {
+    const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+    std::size_t n = block.size();
+    if (n >= 2 && p[0] == 0xFF && p[1] == 0xD8) {
+        while (n > 2 && p[n - 1] == 0)
+            --n;
+        return n >= 4 && p[n - 2] == 0xFF && p[n - 1] == 0xD9;
+    }
+    static constexpr unsigned char kPngMark[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    if (n >= 8 && std::equal(kPngMark, kPngMark + 8, p)) {
+        static constexpr unsigned char kIend[12] = { 0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82 };
+        return n >= 8 + 12 && std::equal(kIend, kIend + 12, p + n - 12);
+    }
+    if (n >= 6 && p[0] == 'G' && p[1] == 'I' && p[2] == 'F')
+        return p[n - 1] == 0x3B;
+    // Other formats (BMP) have no end mark; their decoders refuse a short pixel array.
+    return true;
+}
+
+QImage Decode(std::span<const std::byte> block, const char* format, bool whole)
+{
+    if (whole && !EndsWhole(block))
+        return {};
     QByteArray raw = QByteArray::fromRawData(reinterpret_cast<const char*>(block.data()), qsizetype(block.size()));
     QBuffer buffer(&raw);
     if (!buffer.open(QIODevice::ReadOnly))
@@ -107,6 +134,8 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
     QImage image;
     if (!reader.read(&image))
         return {};
+    if (whole && (!size.isValid() || image.size() != size))
+        return {};
     // What the codec decoded beyond what it stated is held to the same rules once it is known.
     const std::uint64_t pixels = std::uint64_t(image.width()) * std::uint64_t(image.height());
     if (pixels > counted) {
@@ -116,6 +145,18 @@ QImage DecodeImageData(std::span<const std::byte> block, const char* format)
             return {};
     }
     return image;
+}
+
+} // namespace
+
+QImage DecodeImageData(std::span<const std::byte> block, const char* format)
+{
+    return Decode(block, format, false);
+}
+
+QImage DecodeWholeImageData(std::span<const std::byte> block, const char* format)
+{
+    return Decode(block, format, true);
 }
 
 QImage DecodeImageFile(const QString& path, const char* format)

@@ -26,6 +26,9 @@ qsizetype PngStreamSize(const QImage& bm);
 // stated size is implausible for the length of its data (a few bytes claiming a poster would
 // otherwise be allocated in full). Every decode of image data from a file or a memo goes here.
 QImage DecodeImageData(std::span<const std::byte> block, const char* format = nullptr);
+// The same, for a picture that must be whole to be kept (a download): null also when the data
+// stops before its format's end, or the picture decodes to another size than it states.
+QImage DecodeWholeImageData(std::span<const std::byte> block, const char* format = nullptr);
 // A picture file read whole and decoded by DecodeImageData, format (its suffix when not given)
 // taken as a hint; null when the file cannot be read or is larger than any picture we show.
 QImage DecodeImageFile(const QString& path, const char* format = nullptr);

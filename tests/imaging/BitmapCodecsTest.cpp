@@ -168,3 +168,37 @@ TEST(BitmapCodecs, PictureUnderAnotherFormatsSuffixStillDecodes)
     }
     EXPECT_TRUE(DecodeImageFile(dir.filePath(u"none.jpg"_qs)).isNull());
 }
+
+TEST(BitmapCodecs, AWholeDecodeRefusesAPictureCutShort)
+{
+    const QImage picture = TestPicture();
+    const QByteArray jpeg = BitmapToJpegStream(picture, 80);
+    const QByteArray png = BitmapToPngStream(picture);
+    // Qt writes no GIF; a one-pixel GIF by hand, its trailer last.
+    const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+    const auto decode = [](const QByteArray& b) {
+        return DecodeWholeImageData(std::as_bytes(std::span(b.constData(), std::size_t(b.size()))));
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool whole;
+    };
+    const Case cases[] = {
+        { "a whole JPEG", jpeg, true },
+        { "a JPEG padded with zeros", jpeg + QByteArray(16, '\0'), true },
+        { "half a JPEG", jpeg.left(jpeg.size() / 2), false },
+        { "a JPEG without its last byte", jpeg.chopped(1), false },
+        { "a whole PNG", png, true },
+        { "half a PNG", png.left(png.size() / 2), false },
+        { "a PNG without its end chunk", png.chopped(12), false },
+        { "a whole GIF", gif, true },
+        { "a GIF without its trailer", gif.chopped(1), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!decode(c.bytes).isNull(), c.whole);
+    }
+    // What the plain decode takes of a cut JPEG, the whole decode does not.
+    EXPECT_FALSE(DecodeImageData(std::as_bytes(std::span(jpeg.constData(), std::size_t(jpeg.size() / 2)))).isNull());
+}
