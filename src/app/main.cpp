@@ -9,14 +9,23 @@
 #include "scene/scripting/MacroEngine.h"
 #include "shell/HubFrm.h"
 #include "shell/SplashFrm.h"
+#include "updater/UpdateRecovery.h"
 
 #include <QApplication>
+
+#include <filesystem>
 
 int main(int argc, char** argv)
 {
     // A second instance of the user's ends at once, without a word.
     if (!ClaimSingleInstance(QStringLiteral("KYVARNEL")))
         return 0;
+    // Before anything reads the program's folder: an update cut off in its swap is finished or
+    // undone, so that the program never runs half new. The updater's own recovery does the same.
+    std::error_code noExe;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", noExe);
+    if (!noExe)
+        RecoverUpdate(QFile::decodeName(exe.parent_path().c_str()));
     // Under a file-size limit a save then fails and keeps the old file, rather than ending the
     // program with the user's work.
     IgnoreFileSizeSignal();

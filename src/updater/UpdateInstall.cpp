@@ -3,24 +3,19 @@
 #include "foundation/PathAlias.h"
 #include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
-#include "updater/UpdateJournal.h"
 #include "updater/UpdatePlan.h"
+#include "updater/UpdateSwap_p.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QtDebug>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -39,103 +34,17 @@
 //                       a kill leaves "undo": RecoverUpdate rolls back the rest
 //   the folders synced, the journal (or undo) removed, the stage cleared
 
-const QString UpdateStageName = QStringLiteral(".kyvupdate");
+using namespace UpdateSwap;
 
 namespace {
 
-const QString kJournal = QStringLiteral("journal");
-const QString kJournalTemp = QStringLiteral("journal.tmp");
-const QString kUndo = QStringLiteral("undo");
 // The updater itself, which may come new with an update like any program file.
 const QString kUpdaterPath = QStringLiteral("Data/kyvupdator");
-
-TError IoError(const QString& text)
-{
-    return TError { TReadError::Io, 0, text };
-}
-
-QString ErrnoText()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// Whether anything, a dangling link included, has that name.
-bool Present(const QString& path)
-{
-    struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-class TStage {
-public:
-    explicit TStage(const QString& programFolder)
-        : FFolder(programFolder)
-        , FPath(programFolder + u'/' + UpdateStageName)
-    {
-    }
-    QString Folder() const { return FFolder; }
-    QString Path() const { return FPath; }
-    QString File(const QString& name) const { return FPath + u'/' + name; }
-    QString New(std::size_t i) const { return File(QString::number(i) + QStringLiteral(".new")); }
-    QString Old(std::size_t i) const { return File(QString::number(i) + QStringLiteral(".old")); }
-    QString Target(const QString& path) const { return FFolder + u'/' + path; }
-
-    // Everything in the stage, and the stage. False when some of it stays.
-    bool Clear() const
-    {
-        bool all = true;
-        const QStringList names = QDir(FPath).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names)
-            all = RemoveFile(File(name)) && all;
-        return all && (::rmdir(QFile::encodeName(FPath).constData()) == 0 || errno == ENOENT);
-    }
-
-private:
-    QString FFolder;
-    QString FPath;
-};
-
-// Calls work(thread, i) for each i below count on threads threads, this one among them, each
-// taking the next i; after a failure no more is handed out, and the first failure is returned.
-Result<void> OnFewThreads(std::size_t count, std::size_t threads, const std::function<Result<void>(std::size_t, std::size_t)>& work)
-{
-    std::atomic<std::size_t> next { 0 };
-    std::atomic<bool> failed { false };
-    std::mutex lock;
-    TError first;
-    const auto run = [&](std::size_t thread) {
-        for (std::size_t i = next++; i < count && !failed; i = next++) {
-            if (const Result<void> done = work(thread, i); !done) {
-                std::lock_guard hold(lock);
-                if (!failed.exchange(true))
-                    first = done.error();
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back(run, t);
-        run(0);
-    }
-    if (failed)
-        return first;
-    return {};
-}
 
 // Inflating and flushing are most of an install's time, so a few threads share them.
 std::size_t ThreadsFor(std::size_t files)
 {
     return std::clamp<std::size_t>(files / 64, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-}
-
-// The journal, or nullopt for one that does not read.
-std::optional<TUpdateJournal> ReadJournal(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return ParseUpdateJournal(file.readAll());
 }
 
 // A file that reached the disk before the call returned.
@@ -147,80 +56,6 @@ Result<void> WriteSynced(const QString& path, const QByteArray& data)
     if (::fsync(file.handle()) != 0)
         return IoError(QStringLiteral("%1: %2").arg(path, ErrnoText()));
     return {};
-}
-
-// Keeps the old file under backup: a second name for it where the volume allows, so that the
-// program's file never goes missing; else the file itself moves.
-Result<void> KeepOld(const QString& target, const QString& backup)
-{
-    if (::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0)
-        return {};
-    if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-        return IoError(QStringLiteral("%1: %2").arg(backup, ErrnoText()));
-    QString why;
-    if (!RenameFile(target, backup, &why))
-        return IoError(QStringLiteral("%1: %2").arg(target, why));
-    return {};
-}
-
-// Makes the swaps of the journal that are not made yet: a staged file still there has not
-// been swapped in.
-Result<void> RollForward(const TStage& stage, const TUpdateJournal& journal)
-{
-    for (const QString& folder : journal.Folders) {
-        if (!QDir().mkpath(stage.Target(folder)))
-            return IoError(QStringLiteral("%1: the folder cannot be made").arg(stage.Target(folder)));
-    }
-    for (std::size_t i = 0; i < journal.Files.size(); ++i) {
-        const TUpdateSwap& swap = journal.Files[i];
-        const QString target = stage.Target(swap.Path);
-        if (!Present(stage.New(i)))
-            continue;
-        if (swap.Existed && !Present(stage.Old(i)) && Present(target))
-            KY_TRY(KeepOld(target, stage.Old(i)));
-        QString why;
-        if (!RenameFile(stage.New(i), target, &why))
-            return IoError(QStringLiteral("%1: %2").arg(target, why));
-    }
-    return {};
-}
-
-// Undoes the swaps, last first: each kept old file goes back, and a new file that had no old
-// one goes. Safe to run again after a kill.
-Result<void> RollBack(const TStage& stage, const TUpdateJournal& journal)
-{
-    for (std::size_t i = journal.Files.size(); i-- > 0;) {
-        const TUpdateSwap& swap = journal.Files[i];
-        const QString target = stage.Target(swap.Path);
-        QString why;
-        if (Present(stage.Old(i))) {
-            if (!RenameFile(stage.Old(i), target, &why))
-                return IoError(QStringLiteral("%1: %2").arg(target, why));
-        } else if (!swap.Existed && !Present(stage.New(i)) && !RemoveFile(target)) {
-            return IoError(QStringLiteral("%1: the new file cannot be removed").arg(target));
-        }
-    }
-    // Only emptied folders go; one that holds something else stays.
-    for (qsizetype i = journal.Folders.size(); i-- > 0;)
-        ::rmdir(QFile::encodeName(stage.Target(journal.Folders[i])).constData());
-    return {};
-}
-
-// The end of a swap or of its roll-back: the renames reach the disk with their folders, then
-// the journal goes, and with it the kept files.
-void Finish(const TStage& stage, const TUpdateJournal& journal, const QString& journalName)
-{
-    QSet<QString> folders { stage.Folder() };
-    for (const TUpdateSwap& swap : journal.Files)
-        folders.insert(QFileInfo(stage.Target(swap.Path)).path());
-    // Each folder's flush waits for the file system's journal; side by side they share commits.
-    const QStringList list = folders.values();
-    (void)OnFewThreads(std::size_t(list.size()), std::clamp<std::size_t>(std::size_t(list.size()), 1, 4), [&](std::size_t, std::size_t i) {
-        SyncFolder(list[qsizetype(i)]);
-        return Result<void>();
-    });
-    if (RemoveFile(stage.File(journalName)))
-        stage.Clear();
 }
 
 // Nothing of the folder may stand in a swap's way: a folder where a file goes, a file where a
@@ -323,8 +158,10 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
     KY_TRY(zip.Open(archivePath));
     const Result<std::vector<TUnpackStep>> plan = PlanUpdate(zip.Entries(), folders);
     KY_TRY(plan);
+    // A program starting meanwhile waits for the install rather than recovering from it.
+    const TSwapLock lock(programFolder);
     const TStage stage(programFolder);
-    if (Present(stage.Path()) && (RecoverUpdate(programFolder) == ERecovery::Failed || Present(stage.Path())))
+    if (Present(stage.Path()) && (RecoverLocked(programFolder) == ERecovery::Failed || Present(stage.Path())))
         return IoError(QStringLiteral("%1: an earlier install cannot be cleared").arg(stage.Path()));
     KY_TRY(CheckTargets(stage, *plan));
     qint64 total = 0;
@@ -352,24 +189,24 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
     };
     if (const Result<void> staged = StageEntries(zip, archivePath, staging, stage); !staged)
         return fail(staged.error());
-    if (const Result<void> written = WriteSynced(stage.File(kJournalTemp), UpdateJournalText(journal)); !written)
+    if (const Result<void> written = WriteSynced(stage.File(JournalTempName), UpdateJournalText(journal)); !written)
         return fail(written.error());
     QString why;
-    if (!RenameFile(stage.File(kJournalTemp), stage.File(kJournal), &why))
-        return fail(IoError(QStringLiteral("%1: %2").arg(stage.File(kJournal), why)));
+    if (!RenameFile(stage.File(JournalTempName), stage.File(JournalName), &why))
+        return fail(IoError(QStringLiteral("%1: %2").arg(stage.File(JournalName), why)));
     SyncFolder(stage.Path());
 
     // From here on the journal stands for the new content.
     const Result<void> swapped = RollForward(stage, journal);
     if (swapped) {
-        Finish(stage, journal, kJournal);
+        Finish(stage, journal, JournalName);
         return {};
     }
     // The roll-back marks itself first, so that a kill during it goes on rolling back.
-    if (!RenameFile(stage.File(kJournal), stage.File(kUndo), &why))
+    if (!RenameFile(stage.File(JournalName), stage.File(UndoName), &why))
         return swapped.error();
     if (RollBack(stage, journal))
-        Finish(stage, journal, kUndo);
+        Finish(stage, journal, UndoName);
     return swapped.error();
 }
 
@@ -378,40 +215,4 @@ Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView s
 {
     KY_TRY(VerifyUpdateArchive(archivePath, signatureFile, key));
     return InstallUpdate(archivePath, programFolder, folders);
-}
-
-ERecovery RecoverUpdate(const QString& programFolder)
-{
-    const TStage stage(programFolder);
-    if (!Present(stage.Path()))
-        return ERecovery::Nothing;
-    const bool undoing = Present(stage.File(kUndo));
-    const QString journalName = undoing ? kUndo : kJournal;
-    if (!undoing && !Present(stage.File(kJournal))) {
-        stage.Clear();
-        return ERecovery::Cleared;
-    }
-    const std::optional<TUpdateJournal> journal = ReadJournal(stage.File(journalName));
-    if (!journal) {
-        // Nothing can be done with it either way; a stage that stays would block every update.
-        qWarning().noquote() << QStringLiteral("%1: the journal of an install does not read; cleared").arg(stage.Path());
-        stage.Clear();
-        return ERecovery::Cleared;
-    }
-    if (!undoing) {
-        if (const Result<void> forward = RollForward(stage, *journal); forward) {
-            Finish(stage, *journal, kJournal);
-            return ERecovery::Finished;
-        } else {
-            qWarning().noquote() << QStringLiteral("A cut install cannot be finished: %1").arg(forward.error().Text);
-        }
-        if (!RenameFile(stage.File(kJournal), stage.File(kUndo)))
-            return ERecovery::Failed;
-    }
-    if (const Result<void> back = RollBack(stage, *journal); !back) {
-        qWarning().noquote() << QStringLiteral("A cut install cannot be rolled back: %1").arg(back.error().Text);
-        return ERecovery::Failed;
-    }
-    Finish(stage, *journal, kUndo);
-    return ERecovery::RolledBack;
 }

@@ -3,19 +3,18 @@
 // any moment leaves a program that starts. The entries are first written whole into a staging
 // folder beside the program; then a journal is written, and the files are swapped in one by
 // one, each old file kept in the staging folder. A failure puts the old files back. A kill
-// during the swap is finished, or rolled back, by RecoverUpdate at the updater's next start.
+// during the swap is finished, or rolled back, by RecoverUpdate at the next start of either
+// program.
 
 #include "foundation/Result.h"
 #include "shell/ZipUnpack.h"
+#include "updater/UpdateRecovery.h"
 #include "updater/UpdateSignature.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <vector>
-
-// The staging folder inside the program's folder; a hidden name, which no entry can have.
-extern const QString UpdateStageName;
 
 // Installs the archive at archivePath below programFolder, once every entry has passed
 // PlanUpdate. The entries' sizes must fit the free room of the folder's volume, and nothing of the
@@ -30,14 +29,3 @@ extern const QString UpdateStageName;
 // SHA-256 are checked against its signature file before it is opened, then it is installed.
 [[nodiscard]] Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView signatureFile,
     const TUpdateKey& key, const QString& programFolder, EUnpackFolders folders = EUnpackFolders::Keep);
-
-enum class ERecovery {
-    Nothing,    // no staging folder
-    Cleared,    // a staging folder from before the swap, or after it, removed
-    Finished,   // a cut swap completed
-    RolledBack, // a cut swap, or a cut roll-back, undone
-    Failed,     // the swap could be neither finished nor undone; the journal stays for next time
-};
-
-// Brings the program's folder out of a cut install; the updater calls it before anything else.
-ERecovery RecoverUpdate(const QString& programFolder);
