@@ -11,12 +11,16 @@
 #include "shell/ZipUnpack.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 
 namespace {
+
+// Pictures are checked in memory; the illustrations come as tables, not as one picture.
+constexpr qint64 kMaxPictureBytes = 64 << 20;
 
 Result<void> Refused(const QString& name, const QString& why)
 {
@@ -42,8 +46,12 @@ Result<void> CheckZip(const QString& path, const QString& name)
 
 Result<void> CheckPicture(const QString& path, const QString& name, const QByteArray& format)
 {
-    if (DecodeImageFile(path, format.constData()).isNull())
-        return Refused(name, QStringLiteral("not a picture that decodes"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureBytes)
+        return Refused(name, QStringLiteral("not a picture that can be read"));
+    const QByteArray data = file.readAll();
+    if (DecodeWholeImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))), format.constData()).isNull())
+        return Refused(name, QStringLiteral("not a whole picture that decodes"));
     return {};
 }
 

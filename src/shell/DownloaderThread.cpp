@@ -40,6 +40,16 @@ qint64 FreeRoomOf(QIODevice* stream)
 
 } // namespace
 
+std::function<Result<void>(QIODevice& body)> CheckFileBody(std::function<Result<void>(const QString& path)> check)
+{
+    return [check = std::move(check)](QIODevice& body) -> Result<void> {
+        const auto* file = qobject_cast<QFileDevice*>(&body);
+        if (!file || file->fileName().isEmpty())
+            return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the download is no file"));
+        return check(file->fileName());
+    };
+}
+
 int DownloadTimeLimitMs(qint64 size)
 {
     const qint64 ms = kStartMs + std::max<qint64>(size, 0) / kSlowLineBytesPerSecond * 1000;
@@ -156,7 +166,15 @@ void TDownloaderThread::Run()
         FLength = get.ContentLength;
     FCompleted = get.Ok();
     if (!FCompleted)
-        Fail(get.Cancelled ? TReadError::Refused : TReadError::Io, get.Error);
+        return Fail(get.Cancelled ? TReadError::Refused : TReadError::Io, get.Error);
+    if (FLimits.Check) {
+        if (auto* file = qobject_cast<QFileDevice*>(FMem))
+            file->flush();
+        if (const Result<void> kind = FLimits.Check(*FMem); !kind) {
+            FCompleted = false;
+            Fail(TReadError::Refused, kind.error().Text);
+        }
+    }
 }
 
 void TDownloaderThread::CheckContinue()

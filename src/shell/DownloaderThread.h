@@ -9,7 +9,9 @@
 // given), nor the length the HEAD announced, nor the free room of the volume that the stream's
 // file lies on; a reply that announces more fails before its body is read. A transfer slower
 // than the floor speed for half a minute fails, and so does one that outlasts the time its size
-// needs at a slow line's speed. Redirects are followed only on the server asked.
+// needs at a slow line's speed. Redirects are followed only on the server asked. A body that
+// came whole is then shown to the caller's check of its kind, on the worker, before the fetch
+// counts as a success.
 
 #include "foundation/Result.h"
 
@@ -34,7 +36,15 @@ struct TDownloadLimits {
     // A transfer slower than this many bytes a second, over StallSeconds, fails.
     int FloorBytesPerSecond { 1024 };
     int StallSeconds { 30 };
+    // Whether the whole body is of the kind asked for (a unit that reads, a picture that
+    // decodes), given the stream flushed; runs on the worker and must touch nothing else. A
+    // refusal fails the fetch, so the owner keeps what it had.
+    std::function<Result<void>(QIODevice& body)> Check;
 };
+
+// A body check of a file stream by a check of the file at its path (one of the file checks);
+// a stream that is no named file is refused.
+std::function<Result<void>(QIODevice& body)> CheckFileBody(std::function<Result<void>(const QString& path)> check);
 
 // The cap of a download whose caller gives none: more than any file of the content server.
 inline constexpr qint64 DefaultDownloadCap = qint64(1) << 30;

@@ -42,6 +42,12 @@ void TWebQueryThread::run()
     const THttpReply reply = HttpGet(FRequest, options);
     if (!reply.Ok())
         return;
+    if (Check) {
+        if (const Result<void> kind = Check(reply.Body); !kind) {
+            FRefused = kind.error().Text;
+            return;
+        }
+    }
     FBytes = reply.Body;
     FResult = TNameValueText::Decode(FBytes).Lines.join(QStringLiteral("\r\n"));
 }

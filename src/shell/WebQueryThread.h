@@ -3,8 +3,10 @@
 // thread then frees itself. The server's lists and files of name=value lines come as bytes and
 // are decoded as the settings file is: by their byte-order mark (UTF-8, UTF-16LE or BE), else in
 // the 8-bit code page (TNameValueText::Decode). Redirects stay on the server asked; the reply is
-// bounded (a megabyte unless set otherwise).
+// bounded (a megabyte unless set otherwise), and taken only when the owner's check of its kind
+// passes, so a server's error page sent as a success leaves the reply empty.
 
+#include "foundation/Result.h"
 #include "platform/Net.h"
 
 #include <QString>
@@ -30,6 +32,11 @@ public:
     QString FResult;
     // The longest reply taken; set before start().
     qint64 MaxSize { 1024 * 1024 };
+    // Whether the body is what was asked for (a list in its grammar); runs on the worker and must
+    // touch nothing else. Set before start().
+    std::function<Result<void>(const QByteArray& body)> Check;
+    // Why the reply was not taken when the check refused it; empty otherwise.
+    QString FRefused;
     // The connection test before the request failed; no request was made.
     bool FOffline { false };
 

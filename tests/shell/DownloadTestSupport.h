@@ -53,6 +53,13 @@ public:
                     [](size_t offset, size_t, httplib::DataSink& sink) { return offset == 0 && sink.write("huge", 4); });
                 return;
             }
+            if (file.Kind == EKind::Endless) {
+                const std::string block = file.Data.empty() ? std::string(16384, 'e') : file.Data;
+                res.set_chunked_content_provider("application/octet-stream", [this, block](size_t, httplib::DataSink& sink) {
+                    return !FStopping && sink.write(block.data(), block.size());
+                });
+                return;
+            }
             const std::string data = file.Data;
             const EKind kind = file.Kind;
             const auto provide = [this, data, kind](size_t offset, httplib::DataSink& sink) {
@@ -108,6 +115,7 @@ public:
         Redirect, // 302 to the address that Data holds
         HeadLies, // HEAD announces 1000 bytes, GET sends Data chunked
         Huge,     // announces the length that Data spells in decimal on HEAD and GET
+        Endless,  // chunked, Data over and over until the client gives up
     };
     void Put(const std::string& name, const QByteArray& data, EKind kind = EKind::Length)
     {

@@ -32,6 +32,7 @@ namespace {
 constexpr std::uint32_t kSucceeded = 16374165;
 constexpr std::uint32_t kFailed = 488441;
 constexpr float kDownloadWidth = 110;
+constexpr qint64 kArchiveHeaderRoom = 64 * 1024;
 
 Result<int> Refused(const QString& why)
 {
@@ -232,7 +233,9 @@ void TQAOptionsFrm::cmdDownloadClick()
     FDownloadSuccess = false;
     FDownloadingFile = std::move(file);
     TDownloadLimits limits;
-    limits.MaxSize = MaxExamFileSize;
+    // One exam and the archive's own headers.
+    limits.MaxSize = MaxExamFileSize + kArchiveHeaderRoom;
+    limits.Check = CheckFileBody([](const QString& path) { return CheckDownloadedFile(path, DownloadedArchiveName, EUnknownKind::Refuse); });
     auto* thread = new TDownloaderThread(ExamArchiveUrl(*entry), FDownloadingFile.get(), &FDownloadSuccess, nullptr,
         &FDownloadContinue, limits);
     thread->OnTerminate = [this](TDownloaderThread& sender) { DownloadFinished(sender); };
@@ -244,6 +247,8 @@ void TQAOptionsFrm::DownloadFinished(TDownloaderThread&)
     FDownloader = nullptr;
     FDownloadingFile.reset();
     if (!FDownloadSuccess) {
+        // What came of a refused or cut reply is no use to a later download.
+        RemoveFile(UserFolder() + DownloadedArchiveName);
         UnpackFinished(Result<int>::Fail(TReadError::Io, 0, QStringLiteral("the download failed")));
         return;
     }
@@ -257,6 +262,8 @@ void TQAOptionsFrm::UnpackDownloadedExam()
     QPointer<TQAOptionsFrm> guard(this);
     RunOffGuiThread([guard, folder] {
         const Result<int> result = UnpackExamArchive(folder + DownloadedArchiveName, folder);
+        // The exam is in place or refused; either way the archive has served.
+        RemoveFile(folder + DownloadedArchiveName);
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, result] {
             if (guard)
                 guard->UnpackFinished(result);

@@ -49,6 +49,23 @@ QStringList CatalogueLines(const QString& text)
     return exercises::SplitLines(text);
 }
 
+Result<void> CheckCatalogue(const QString& text)
+{
+    int entries = 0;
+    const QStringList lines = CatalogueLines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const TBookEntry entry = ParseCatalogueLine(lines[i]);
+        if (lines[i].trimmed().split(u'\\').size() < 4 || entry.Title.trimmed().isEmpty() || entry.FileName.isEmpty())
+            return Result<void>::Fail(TReadError::Refused, i, QStringLiteral("line %1 is no book line").arg(i + 1));
+        ++entries;
+    }
+    if (entries == 0)
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the catalogue names no book"));
+    return {};
+}
+
 Result<QString> DecodeCatalogueCache(const QByteArray& bytes)
 {
     if (bytes.size() % 2 != 0)
@@ -114,5 +131,7 @@ Result<QString> FetchCatalogue()
         const QString why = reply.Error.isEmpty() ? QStringLiteral("HTTP status %1").arg(reply.Status) : reply.Error;
         return Result<QString>::Fail(TReadError::Io, 0, why);
     }
-    return CatalogueTextOfBytes(reply.Body);
+    QString text = CatalogueTextOfBytes(reply.Body);
+    KY_TRY(CheckCatalogue(text));
+    return text;
 }

@@ -31,6 +31,11 @@ QString CatalogueTextOfBytes(const QByteArray& body);
 // The text cut at CR LF, CR or LF.
 QStringList CatalogueLines(const QString& text);
 
+// Whether a reply is the catalogue: each line not blank has four fields, a title and a plain
+// file name among them, and one line at least is there. Anything else (a server's error page)
+// is refused, so the cache stays as it was.
+[[nodiscard]] Result<void> CheckCatalogue(const QString& text);
+
 // The cache file's name in the books folder.
 inline const QString CatalogueCacheName = QStringLiteral("Books.list");
 // The longest catalogue taken from the server, and so the longest cache read back.

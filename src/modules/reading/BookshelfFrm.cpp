@@ -11,8 +11,10 @@
 #include "modules/reading/ReadingBookItem.h"
 #include "modules/reading/ReadingParts.h"
 #include "shell/Common.h"
+#include "platform/Workers.h"
 #include "shell/SplashParts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -111,8 +113,23 @@ void TBookshelfFrm::GetBooksOnServer()
 
 void TBookshelfFrm::CatalogueReady(bool online)
 {
+    if (!online)
+        return CatalogueArrived(Result<QString>::Fail(TReadError::Io, 0, QStringLiteral("offline")));
+    // A slow server would hold the window for the whole of the fetch's time-out.
+    QPointer<TBookshelfFrm> guard(this);
+    RunOffGuiThread([guard] {
+        const Result<QString> text = FetchCatalogue();
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, text] {
+            if (guard)
+                guard->CatalogueArrived(text);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void TBookshelfFrm::CatalogueArrived(Result<QString> text)
+{
     FFetching = false;
-    Result<QString> text = online ? FetchCatalogue() : Result<QString>::Fail(TReadError::Io, 0, QString());
+    const bool fetched = text.ok();
     if (!text)
         text = ReadCatalogueCache(BooksFolder());
     if (!text) {
@@ -120,8 +137,10 @@ void TBookshelfFrm::CatalogueReady(bool online)
         return;
     }
     FServerList = *text;
-    // A failed cache write costs only the next offline visit.
-    (void)WriteCatalogueCache(BooksFolder(), FServerList);
+    // Only a catalogue that came and read line by line replaces the cache. A failed cache write
+    // costs only the next offline visit.
+    if (fetched)
+        (void)WriteCatalogueCache(BooksFolder(), FServerList);
     BuildTiles();
 }
 

@@ -9,6 +9,7 @@
 //   waiting tile--> fetching --ThumbnailDone: first tile off the queue--> timeLoadCover again
 //   while tiles wait in grid view; in list view the chain pauses until SetViewStyle(0).
 
+#include "foundation/Result.h"
 #include "modules/reading/ReadingBookItem.h"
 #include "platform/ui/Timer.h"
 
@@ -82,7 +83,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Online, the catalogue is fetched on a worker and CatalogueArrived shows it when it comes.
     void CatalogueReady(bool online);
+    void CatalogueArrived(Result<QString> text);
     void ShowServerError();
     void BuildTiles();
     void ClearTiles();

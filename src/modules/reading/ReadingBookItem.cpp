@@ -45,9 +45,18 @@ QLabel* NewLabel(QWidget* parent, const QFont& font, QColor colour, Qt::Alignmen
     return label;
 }
 
+// A thumbnail is kept and shown only whole: a reply cut short decodes too, half of it grey.
 QImage DecodeBytes(const QByteArray& bytes)
 {
-    return DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+    return DecodeWholeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+}
+
+QImage DecodeStoredThumbnail(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxThumbnailBytes)
+        return {};
+    return DecodeBytes(file.readAll());
 }
 
 } // namespace
@@ -211,7 +220,7 @@ void TReadingBookItem::DownloadThumbnail(const QString& ABaseUrl)
     const QString folder = BooksFolder();
     const QString stored = folder + FFileName + QStringLiteral("_tb.jpg");
     if (!folder.isEmpty() && QFile::exists(stored)) {
-        FCover = DecodeImageFile(stored);
+        FCover = DecodeStoredThumbnail(stored);
         if (HasThumbnail()) {
             FinishThumbnail(kServerTitleHeight);
             return;

@@ -172,6 +172,42 @@ TEST_F(ServerExams, ABadArchiveKeepsTheLastExam)
     download();
     EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded error!"));
     EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
+    EXPECT_FALSE(QFileInfo::exists(userFile(DownloadedArchiveName)));
+}
+
+TEST_F(ServerExams, ALyingReplyKeepsTheLastExamAndLeavesNoArchive)
+{
+    openList();
+    pick(0);
+    download();
+    const QByteArray kept = FileBytes(userFile(DownloadedExamName));
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(userFile(DownloadedArchiveName))) << "the archive has served";
+
+    QTemporaryDir work;
+    const QString zip = work.filePath(QStringLiteral("long.zip"));
+    ASSERT_TRUE(WriteTestZip(zip, { { QStringLiteral("long.qaf"), kept + QByteArray(100000, '\0'), true } }));
+    const QByteArray archive = FileBytes(zip);
+    struct Case {
+        const char* name;
+        QByteArray body;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        { "an error page sent with 200", QByteArray("<html><body>Service unavailable</body></html>"), TContentServer::EKind::Length },
+        { "half an archive announced at its size", archive.left(archive.size() / 2), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server->Put("QAs/reading/Reading1.zip", c.body, c.kind);
+        pick(1);
+        download();
+        EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded error!"));
+        EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
+        EXPECT_FALSE(QFileInfo::exists(userFile(DownloadedArchiveName)));
+        pick(0);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,48 @@ TEST_F(Shelf, WithoutTheServerTheCacheServes)
         WaitUntil([&] { return shelf->WaitingThumbnails() == 0; });
     }
     EXPECT_EQ(Server.Gets("Books/Books.list"), 1);
+}
+
+TEST_F(Shelf, ALyingCatalogueLeavesTheCacheAsItWas)
+{
+    const QString cached = u"Cached\\N\\C\\1 KB"_qs;
+    struct Case {
+        const char* name;
+        QByteArray body;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        { "an error page sent with 200", QByteArray("<html><body>Service unavailable</body></html>\r\n"), TContentServer::EKind::Length },
+        { "a good line and an error page", Catalogue(1) + "<p>502 Bad Gateway</p>\r\n", TContentServer::EKind::Length },
+        { "a line of too few fields", QByteArray("Just a title\r\n"), TContentServer::EKind::Length },
+        { "no line at all", QByteArray(" \r\n"), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteCatalogueCache(Program.Books(), cached));
+        Server.Put("Books/Books.list", c.body, c.kind);
+        QWidget form;
+        auto* shelf = new TBookshelfFrm(&form);
+        Fill(shelf);
+        ASSERT_EQ(shelf->BookCount(), 1);
+        EXPECT_EQ(shelf->Book(0)->Title(), u"Cached"_qs);
+        EXPECT_EQ(*ReadCatalogueCache(Program.Books()), cached);
+        WaitUntil([&] { return shelf->WaitingThumbnails() == 0; });
+    }
+}
+
+TEST_F(Shelf, TheWindowStaysLiveWhileTheCatalogueComesSlowly)
+{
+    Server.Put("Books/Books.list", Catalogue(2), TContentServer::EKind::Slow);
+    Frm->GetBooksOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return Server.Gets("Books/Books.list") == 1; }));
+    // The GUI thread goes on with its events while the reply is under way.
+    bool handled = false;
+    QTimer::singleShot(0, &Form, [&] { handled = true; });
+    ASSERT_TRUE(WaitUntil([&] { return handled; }, 2000));
+    EXPECT_TRUE(Frm->Fetching());
+    ASSERT_TRUE(WaitUntil([&] { return !Frm->Fetching(); }));
 }
 
 TEST_F(Shelf, NoServerAndNoCacheShowsTheErrorLayerUntilRetry)

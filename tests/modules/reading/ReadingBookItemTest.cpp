@@ -99,6 +99,8 @@ TEST(BookTile, ADeviceTileMakesItsThumbnailFromTheCover)
     EXPECT_EQ(broken->Cover(), &fallback);
 }
 
+QByteArray Half(const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }
+
 struct ServerTile : ::testing::Test {
     TReadingProgram Program;
     TContentServer Server;
@@ -137,6 +139,18 @@ TEST_F(ServerTile, AStoredThumbnailServesAtOnce)
     EXPECT_EQ(Tile->lbTitle->geometry(), QRect(0, 200 - 64, 150, 64));
 }
 
+TEST_F(ServerTile, AStoredHalfThumbnailIsFetchedAgain)
+{
+    ASSERT_TRUE(WriteAll(Program.Books() + QStringLiteral("Fox_tb.jpg"), Half(JpegOf(QSize(300, 450), Qt::red, true))));
+    const QByteArray jpeg = JpegOf(QSize(100, 150), Qt::blue);
+    Server.Put("Books/Fox_tb.jpg", jpeg);
+    Tile->DownloadThumbnail(BaseUrl());
+    ASSERT_TRUE(WaitUntil([&] { return Done == 1; }));
+    EXPECT_TRUE(Tile->HasThumbnail());
+    EXPECT_EQ(Server.Gets("Books/Fox_tb.jpg"), 1);
+    EXPECT_TRUE(WaitUntil([&] { return ReadAll(Program.Books() + QStringLiteral("Fox_tb.jpg")) == jpeg; }));
+}
+
 TEST_F(ServerTile, ADownloadedThumbnailIsKeptAsItCame)
 {
     const QByteArray jpeg = JpegOf(QSize(100, 150), Qt::blue);
@@ -165,6 +179,9 @@ TEST_F(ServerTile, AThumbnailThatFailsLeavesTheDefaultCover)
         { "a picture claiming a poster's size", HugePng(), TContentServer::EKind::Length },
         { "a picture shorter than announced", JpegOf(QSize(100, 150), Qt::green), TContentServer::EKind::Mismatch },
         { "a picture cut short", JpegOf(QSize(300, 450), Qt::green, true), TContentServer::EKind::Cut },
+        // Its upper half decodes; the length announced is the half's own.
+        { "half a picture announced at its size", Half(JpegOf(QSize(300, 450), Qt::green, true)), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
     };
     {
         QBuffer huge;
