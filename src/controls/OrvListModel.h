@@ -376,7 +376,8 @@ private:
     bool FNeedCheckCach { false };
     bool FKeepRowPictures { true };
     int FMaxCaches { 100 };
-    bool FEnableUpdated { false };
+    // On, so a row added alone is laid out and drawn; a batch switches it off until its end.
+    bool FEnableUpdated { true };
     std::vector<std::unique_ptr<TOrvListItem>> FList;
     bool FSpecial { false };
     QObject* FParent { nullptr };

@@ -39,7 +39,7 @@ void TKyMoviesFrm::edWordChange()
 void TKyMoviesFrm::cmdAddVocClick()
 {
     const QString entry = edWord->Text().trimmed() + u':' + edMeaning->Text();
-    ListVocs->AddItem(FormatWordEntry(entry), false);
+    ListVocs->AddItem(FormatWordEntry(entry), true);
     edWord->SetText(QString());
     edMeaning->SetText(QString());
     cmdModifyVoc->hide();
@@ -150,8 +150,11 @@ void TKyMoviesFrm::LoadMovieVocabulary(const QString& AName)
     const QStringList entries = ReadMovieVocabulary(AName);
     if (entries.isEmpty())
         return;
+    // One layout for the whole file.
+    ListVocs->SetEnableUpdate(false);
     for (const QString& e : entries)
         ListVocs->AddItem(FormatWordEntry(e), false);
+    ListVocs->SetEnableUpdate(true);
     UpdateVocButtons();
 }
 

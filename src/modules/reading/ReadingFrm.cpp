@@ -813,8 +813,10 @@ void TKyReadingFrm::cmdPageNextClick()
     if (docRead->CurrentPage() < docRead->GetPageCount()) {
         docRead->SetPageIndex(docRead->CurrentPage() + 1);
     } else if (FCurrentIndex + 1 < ChapterCount()) {
-        ListChapters->SetItemIndex(FCurrentIndex + 1);
-        OpenChapter(FCurrentIndex + 1);
+        // Marking the row opens its chapter already and moves FCurrentIndex on.
+        const int next = FCurrentIndex + 1;
+        ListChapters->SetItemIndex(next);
+        OpenChapter(next);
     }
     UpdatePageButtons();
 }
@@ -824,9 +826,10 @@ void TKyReadingFrm::cmdPagePrevClick()
     if (docRead->CurrentPage() >= 2) {
         docRead->SetPageIndex(docRead->CurrentPage() - 1);
     } else if (FCurrentIndex > 0) {
+        const int previous = FCurrentIndex - 1;
         FGoToLastPage = true;
-        ListChapters->SetItemIndex(FCurrentIndex - 1);
-        OpenChapter(FCurrentIndex - 1);
+        ListChapters->SetItemIndex(previous);
+        OpenChapter(previous);
         FGoToLastPage = false;
     }
     UpdatePageButtons();

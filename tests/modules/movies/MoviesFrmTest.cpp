@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -413,6 +414,34 @@ TEST_F(Movies, TheWordListLivesBesideTheFilm)
     EXPECT_EQ(ReadFile(words), QByteArray("\xFF\xFE"));
     Frm->OpenMovie(film);
     EXPECT_EQ(Frm->ListVocs->Count(), 0);
+}
+
+// Pixels of a row on the grabbed list unlike the row's right end: its text drawn.
+int RowInk(TOrvListControl* list, int i)
+{
+    const QImage shot = list->grab().toImage();
+    const QRect r = list->GetItemRect(i).toRect() & list->rect();
+    if (r.height() < 4)
+        return 0;
+    return InkIn(shot, r.adjusted(0, 0, -4, 0), LogicalPixel(shot, r.right() - 2, r.center().y()));
+}
+
+TEST_F(Movies, TheWordListDrawsItsStoredAndAddedRows)
+{
+    const QString film = Film();
+    ASSERT_TRUE(WriteFile(KwvFileOf(film), KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")),
+                                               FormatWordEntry(QStringLiteral("train:tàu hỏa")) })));
+    Frm->OpenMovie(film);
+    ASSERT_TRUE(Frm->ListVocs->isVisible());
+    ASSERT_EQ(Frm->ListVocs->Count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_GT(RowInk(Frm->ListVocs, i), 20) << "stored row " << i;
+    Frm->edWord->SetText(QStringLiteral("beach"));
+    Frm->edMeaning->SetText(QStringLiteral("bãi biển"));
+    QTest::mouseClick(Frm->cmdAddVoc, Qt::LeftButton, {}, Frm->cmdAddVoc->rect().center());
+    ASSERT_EQ(Frm->ListVocs->Count(), 3);
+    EXPECT_GT(RowInk(Frm->ListVocs, 2), 20) << "the added row";
+    SaveShot(Frm->grab().toImage(), QStringLiteral("movies-words-%1x").arg(ExpectedScale()));
 }
 
 TEST_F(Movies, AnUnreadableWordFileLeavesTheListEmpty)

@@ -79,6 +79,16 @@ struct Reader : ::testing::Test {
             rows << list->GetItem(i);
         return rows;
     }
+    // Pixels of a row on the grabbed list unlike the row's right end: its text drawn.
+    static int RowInk(TOrvListControl* list, int i)
+    {
+        const QImage shot = list->grab().toImage();
+        const QRect r = list->GetItemRect(i).toRect() & list->rect();
+        if (r.height() < 4)
+            return 0;
+        return InkIn(shot, r.adjusted(0, 0, -4, 0), LogicalPixel(shot, r.right() - 2, r.center().y()));
+    }
+    static void Click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     void Shot(const QString& name) const
     {
         SaveShot(Screen->grab().toImage(), QStringLiteral("reader-%1-%2x").arg(name).arg(ExpectedScale()));
@@ -154,6 +164,28 @@ TEST_F(Reader, PagesTurnAcrossChapters)
     // The view asking past its last page does nothing more.
     Screen->cmdPageNextClick();
     EXPECT_EQ(Screen->ChapterTitle(), u"Two"_qs);
+}
+
+TEST_F(Reader, NextAndPreviousPageOpenTheNeighbouringChapterAndMarkIt)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Three.oda"_qs, BookFieldList(),
+        { { u"Three"_qs, {}, {} }, Chapter(u"One"_qs, 1), Chapter(u"Two"_qs, 2), Chapter(u"Three"_qs, 3) }));
+    Open();
+    ASSERT_EQ(Screen->ChapterTitle(), u"One"_qs);
+    const struct {
+        TDexButton* Button;
+        QString Title;
+        int Row;
+    } steps[] = { { Screen->cmdPageNext, u"Two"_qs, 1 }, { Screen->cmdPageNext, u"Three"_qs, 2 },
+        { Screen->cmdPagePrev, u"Two"_qs, 1 }, { Screen->cmdPagePrev, u"One"_qs, 0 } };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(qPrintable(step.Title));
+        Click(step.Button);
+        EXPECT_EQ(Screen->ChapterTitle(), step.Title);
+        EXPECT_EQ(Screen->lbRightHeader->text(), step.Title.toUpper());
+        EXPECT_EQ(Screen->ListChapters->ItemIndex(), step.Row);
+        EXPECT_EQ(Screen->CurrentIndex(), step.Row);
+    }
 }
 
 TEST_F(Reader, NarrowOrPortraitShowsOnePage)
@@ -477,6 +509,27 @@ TEST_F(AudioReader, TheChapterWordListSurvivesARestart)
     Screen->ListWordsMouseClicked();
     EXPECT_EQ(Screen->edWord->Text(), u"basket"_qs);
     EXPECT_EQ(Screen->edMeaning->Text(), u"cái giỏ"_qs);
+}
+
+TEST_F(AudioReader, AWordAddedByPlusOrEnterIsDrawnAtOnce)
+{
+    if (Screen->cmdShowList->isVisible())
+        Click(Screen->cmdShowList);
+    TClock::Advance(1000);
+    Click(Screen->cmdNext);
+    TClock::Advance(1000);
+    ASSERT_TRUE(Screen->ListWords->isVisible());
+    Screen->edWord->SetText(u"basket"_qs);
+    Screen->edMeaning->SetText(u"cái giỏ"_qs);
+    Click(Screen->cmdAdd);
+    ASSERT_EQ(Screen->ListWords->Count(), 1);
+    EXPECT_GT(RowInk(Screen->ListWords, 0), 20) << "added with +";
+    Screen->edWord->SetText(u"market"_qs);
+    Screen->edMeaning->SetText(u"chợ"_qs);
+    QTest::keyClick(Screen->edMeaning, Qt::Key_Return);
+    ASSERT_EQ(Screen->ListWords->Count(), 2);
+    EXPECT_GT(RowInk(Screen->ListWords, 1), 20) << "added with Enter";
+    Shot(u"words-added"_qs);
 }
 
 TEST_F(Reader, StoredRowsReadBackAndRowsWithoutAColonStay)

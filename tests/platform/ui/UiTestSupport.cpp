@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,4 +61,16 @@ QColor LogicalPixel(const QImage& shot, double x, double y)
 {
     const double dpr = shot.devicePixelRatio();
     return shot.pixelColor(int(x * dpr), int(y * dpr));
+}
+
+int InkIn(const QImage& shot, const QRect& area, const QColor& back)
+{
+    int ink = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = LogicalPixel(shot, x, y);
+            ink += std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) + std::abs(c.blue() - back.blue()) > 90;
+        }
+    }
+    return ink;
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,10 @@ bool ShowAndActivate(QWidget* window);
 
 // The pixel of a grabbed picture at a point in logical units, whatever its device pixel ratio.
 QColor LogicalPixel(const QImage& shot, double x, double y);
+
+// The pixels of a grabbed picture inside a logical rectangle that stand out clearly from back:
+// text or marks drawn there.
+int InkIn(const QImage& shot, const QRect& area, const QColor& back);
 
 // The device pixel ratio the run asks for (QT_SCALE_FACTOR, 1 when unset).
 double ExpectedScale();
