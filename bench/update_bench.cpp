@@ -34,6 +34,7 @@ struct TFixture {
     QTemporaryDir Root;
     QString Archive;
     QByteArray Signature;
+    const TUpdateRelease Release { QStringLiteral("64bit.zip"), { 99, 0, 0 }, {} };
     TUpdateKey Key {};
     qint64 Bytes { 0 };
     int Round { 0 };
@@ -76,7 +77,7 @@ struct TFixture {
         std::size_t length = Key.size();
         EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(Key.data()), &length);
         const Result<TArchiveDigest> digest = DigestOfFile(Archive);
-        const QByteArray message = SignedPart(*digest);
+        const QByteArray message = SignedPart(*digest, Release);
         QByteArray signature(64, '\0');
         length = 64;
         EVP_MD_CTX* md = EVP_MD_CTX_new();
@@ -85,7 +86,7 @@ struct TFixture {
             reinterpret_cast<const unsigned char*>(message.constData()), std::size_t(message.size()));
         EVP_MD_CTX_free(md);
         EVP_PKEY_free(key);
-        Signature = UpdateSignatureFile(*digest, signature);
+        Signature = UpdateSignatureFile(*digest, Release, signature);
     }
 
     // A new empty folder for each run, on the archive's volume.
@@ -122,7 +123,7 @@ void Install_Ours(benchmark::State& state)
         state.PauseTiming();
         const QString folder = Fixture->FreshFolder();
         state.ResumeTiming();
-        if (!VerifyAndInstallUpdate(Fixture->Archive, Fixture->Signature, Fixture->Key, folder))
+        if (!VerifyAndInstallUpdate(Fixture->Archive, Fixture->Signature, Fixture->Key, { Fixture->Release.Name }, folder))
             state.SkipWithError("the install failed");
         state.PauseTiming();
         QDir(folder).removeRecursively();

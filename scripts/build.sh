@@ -14,6 +14,9 @@ case "$kind" in
                  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
+# These are demo builds: their updater trusts the test key in content/updates, as the demo update
+# on ./run.sh's server is signed with it.
+args+=(-DKY_DEMO_BUILD=ON)
 cmake -S "$top" -B "$dir" -G Ninja "${args[@]}" >/dev/null
 targets=()
 for t in "$@"; do targets+=(--target "$t"); done

@@ -3,10 +3,14 @@
 
 #include <QString>
 
+#include <compare>
+
 struct TProgramVersion {
     int Major { 0 };
     int Minor { 0 };
     int Patch { 0 };
+    // Ordered by major, then minor, then patch.
+    auto operator<=>(const TProgramVersion&) const = default;
 };
 
 TProgramVersion ProgramVersion();

@@ -367,8 +367,9 @@ void TDownloadManager::CheckSignature()
     const QString url = Updater::GetServerUrl(FUrlFile + QStringLiteral(".sig"));
     const QString archive = ArchivePath();
     const TUpdateKey key = Key;
+    const TUpdateRequest asked { FUrlFile };
     OffGuiThread<Result<QByteArray>>(this,
-        [url, archive, key]() -> Result<QByteArray> {
+        [url, archive, key, asked]() -> Result<QByteArray> {
             THttpOptions options;
             options.Family = ServerAddressFamily();
             options.ConnectTimeoutMs = 10000;
@@ -378,7 +379,7 @@ void TDownloadManager::CheckSignature()
             if (!reply.Ok())
                 return TError { TReadError::Io, 0,
                     QStringLiteral("%1: %2").arg(url, reply.Error.isEmpty() ? QStringLiteral("status %1").arg(reply.Status) : reply.Error) };
-            const Result<TArchiveDigest> verified = VerifyUpdateArchive(archive, reply.Body, key);
+            const Result<TArchiveDigest> verified = VerifyUpdateArchive(archive, reply.Body, key, asked);
             if (!verified)
                 return verified.error();
             return reply.Body;
@@ -435,10 +436,11 @@ void TDownloadManager::UnzipDownload()
     const QString folder = TargetFolder();
     const QByteArray signature = FSignature;
     const TUpdateKey key = Key;
+    const TUpdateRequest asked { FUrlFile };
     const EUnpackFolders folders = AutoUnzip ? EUnpackFolders::Keep : EUnpackFolders::Flatten;
     // The archive is checked again: it lay on the disk while the user closed the program.
     OffGuiThread<Result<void>>(this,
-        [archive, signature, key, folder, folders] { return VerifyAndInstallUpdate(archive, signature, key, folder, folders); },
+        [archive, signature, key, asked, folder, folders] { return VerifyAndInstallUpdate(archive, signature, key, asked, folder, folders); },
         [this, attempt](const Result<void>& result) {
             if (attempt == FAttempt)
                 UnzipDone(result);

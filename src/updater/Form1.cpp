@@ -4,6 +4,7 @@
 #include "platform/FontMapping.h"
 #include "updater/DownloadManager.h"
 #include "updater/UpdatePlan.h"
+#include "updater/UpdateSignature.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +12,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QtDebug>
 
 const QString StartProgramErrorMessage = QStringLiteral("Không thể khởi động Kyvarnia Varnel!");
+const QString DemoKeyNotice = QStringLiteral("Khóa thử (demo key)");
 
 namespace {
 
@@ -68,6 +71,19 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
     const int top = kHeadHeight + kLineHeight + 12;
     ltDownload->setGeometry(16, top, kClientWidth - 32, kClientHeight - top - 20);
     AppAlias = new TPathAlias(this);
+    if (UpdateKeyIsDemo()) {
+        // Anyone can sign with the demo key, so the window and the log say it is the one trusted.
+        lbDemoKey = new QLabel(DemoKeyNotice, this);
+        QFont small(MapFontFamily(QStringLiteral("Segoe UI")));
+        small.setPixelSize(11);
+        lbDemoKey->setFont(small);
+        lbDemoKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QPalette notice = lbDemoKey->palette();
+        notice.setColor(QPalette::WindowText, kSkyBlue);
+        lbDemoKey->setPalette(notice);
+        lbDemoKey->setGeometry(16, kClientHeight - 18, kClientWidth - 32, 16);
+        qWarning().noquote() << QStringLiteral("Updates are checked with the demo key of content/updates, whose private half is public");
+    }
 
     Timer1.SetEnabled(false);
     Timer1.SetInterval(1000);

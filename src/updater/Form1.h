@@ -20,6 +20,8 @@ class TDownloadManager;
 
 // The error panel's text when the installed program does not start.
 extern const QString StartProgramErrorMessage;
+// The note at the window's foot when the build trusts the demo key.
+extern const QString DemoKeyNotice;
 
 class TForm1 : public QWidget {
 public:
@@ -40,6 +42,8 @@ public:
     Updater::TDownloadManager* FDownload { nullptr };
     QString FDownloadFilename;
     QLabel* MainFrm { nullptr };
+    // Only when the build trusts the demo key.
+    QLabel* lbDemoKey { nullptr };
     QWidget* ltDownload { nullptr };
     QWidget* Line1 { nullptr };
     TTimer Timer1;

@@ -211,8 +211,8 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
 }
 
 Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView signatureFile, const TUpdateKey& key,
-    const QString& programFolder, EUnpackFolders folders)
+    const TUpdateRequest& asked, const QString& programFolder, EUnpackFolders folders)
 {
-    KY_TRY(VerifyUpdateArchive(archivePath, signatureFile, key));
+    KY_TRY(VerifyUpdateArchive(archivePath, signatureFile, key, asked));
     return InstallUpdate(archivePath, programFolder, folders);
 }

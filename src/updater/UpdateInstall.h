@@ -25,7 +25,9 @@
 [[nodiscard]] Result<void> InstallUpdate(const QString& archivePath, const QString& programFolder,
     EUnpackFolders folders = EUnpackFolders::Keep);
 
-// The whole way from a downloaded archive to an installed update: the archive's size and
-// SHA-256 are checked against its signature file before it is opened, then it is installed.
+// The whole way from a downloaded archive to an installed update: the signature file is held
+// against the request and the archive's size and SHA-256 against it before the archive is
+// opened, then it is installed.
 [[nodiscard]] Result<void> VerifyAndInstallUpdate(const QString& archivePath, QByteArrayView signatureFile,
-    const TUpdateKey& key, const QString& programFolder, EUnpackFolders folders = EUnpackFolders::Keep);
+    const TUpdateKey& key, const TUpdateRequest& asked, const QString& programFolder,
+    EUnpackFolders folders = EUnpackFolders::Keep);

@@ -14,17 +14,27 @@
 // The signature file:
 //
 //   offset  size  field
-//        0     8  magic "KYVUSIG1"
+//        0     8  magic "KYVUSIG2"
 //        8     8  size of the archive in bytes (u64)
 //       16    32  SHA-256 of the archive
-//       48    64  Ed25519 signature of bytes 0 ... 47
+//       48     6  version of the archive: major, minor, patch (u16 each)
+//       54     6  version it replaces, the same way
+//       60     1  length of the archive's name in bytes, 1 ... 64
+//       61    64  the name in UTF-8, zeros after it
+//      125    64  Ed25519 signature of bytes 0 ... 124
+//
+// All numbers little-endian. The older form, magic "KYVUSIG1" and 112 bytes, signed only the size
+// and digest, so any archive once signed would pass under any name; it is refused by its magic,
+// before any other check, with a message that says the archive must be signed again.
 
 namespace {
 
-constexpr char kMagic[8] = { 'K', 'Y', 'V', 'U', 'S', 'I', 'G', '1' };
-constexpr qsizetype kSignedSize = 48;
+constexpr char kMagic[8] = { 'K', 'Y', 'V', 'U', 'S', 'I', 'G', '2' };
+constexpr char kOlderMagic[8] = { 'K', 'Y', 'V', 'U', 'S', 'I', 'G', '1' };
+constexpr qsizetype kSignedSize = 125;
 constexpr qsizetype kSignatureSize = 64;
 static_assert(kSignedSize + kSignatureSize == UpdateSignatureSize);
+static_assert(8 + 8 + 32 + 6 + 6 + 1 + UpdateNameMax == kSignedSize);
 // Large reads: hashing is bound by the memory bandwidth, not the calls.
 constexpr qint64 kReadPiece = 1 << 20;
 
@@ -63,6 +73,11 @@ TUpdateKey UpdatePublicKey()
     return key;
 }
 
+bool UpdateKeyIsDemo()
+{
+    return UpdatePublicKeyIsDemo;
+}
+
 Result<TArchiveDigest> DigestOfFile(const QString& path)
 {
     QFile file(path);
@@ -89,22 +104,37 @@ Result<TArchiveDigest> DigestOfFile(const QString& path)
     return digest;
 }
 
-QByteArray SignedPart(const TArchiveDigest& digest)
+QByteArray SignedPart(const TArchiveDigest& digest, const TUpdateRelease& release)
 {
+    const QByteArray name = release.Name.toUtf8();
+    if (name.isEmpty() || name.size() > UpdateNameMax || name.contains('\0'))
+        return {};
     TByteWriter w;
     w.bytes(kMagic, sizeof kMagic);
     w.u64(std::uint64_t(digest.Size));
     w.bytes(digest.Sha256.data(), digest.Sha256.size());
+    for (const TProgramVersion& v : { release.Version, release.Replaces })
+        for (const int part : { v.Major, v.Minor, v.Patch }) {
+            if (part < 0 || part > 0xFFFF)
+                return {};
+            w.u16(std::uint16_t(part));
+        }
+    w.u8(std::uint8_t(name.size()));
+    w.bytes(name + QByteArray(UpdateNameMax - name.size(), '\0'));
     return w.take();
 }
 
-QByteArray UpdateSignatureFile(const TArchiveDigest& digest, QByteArrayView signature)
+QByteArray UpdateSignatureFile(const TArchiveDigest& digest, const TUpdateRelease& release, QByteArrayView signature)
 {
-    return SignedPart(digest) + signature.toByteArray();
+    const QByteArray part = SignedPart(digest, release);
+    return part.isEmpty() ? QByteArray() : part + signature.toByteArray();
 }
 
-Result<TArchiveDigest> ReadUpdateSignature(QByteArrayView file, const TUpdateKey& key)
+Result<TSignedUpdate> ReadUpdateSignature(QByteArrayView file, const TUpdateKey& key)
 {
+    if (file.size() >= qsizetype(sizeof kOlderMagic) && std::memcmp(file.data(), kOlderMagic, sizeof kOlderMagic) == 0)
+        return TError { TReadError::BadMagic, 0,
+            QStringLiteral("a signature of the older form, which names no archive and no version: the archive must be signed again") };
     // A server's error page, or a file cut short, is no signature of any length.
     if (file.size() != UpdateSignatureSize)
         return Refuse(file.size(), QStringLiteral("a signature file of %1 bytes, not %2").arg(file.size()).arg(UpdateSignatureSize));
@@ -121,20 +151,56 @@ Result<TArchiveDigest> ReadUpdateSignature(QByteArrayView file, const TUpdateKey
         return Refuse(kSignedSize, QStringLiteral("the signature does not match the maker's key"));
     TByteReader r(std::span(reinterpret_cast<const std::byte*>(file.data()), std::size_t(kSignedSize)));
     r.skip(sizeof kMagic);
-    TArchiveDigest digest;
+    TSignedUpdate out;
     const std::uint64_t size = r.u64();
     if (size > std::uint64_t(std::numeric_limits<qint64>::max()))
         return TError { TReadError::BadHeader, 8, QStringLiteral("an archive size of %1 bytes").arg(size) };
-    digest.Size = qint64(size);
-    r.bytes(digest.Sha256.data(), digest.Sha256.size());
-    return digest;
+    out.Digest.Size = qint64(size);
+    r.bytes(out.Digest.Sha256.data(), out.Digest.Sha256.size());
+    for (TProgramVersion* v : { &out.Release.Version, &out.Release.Replaces }) {
+        v->Major = r.u16();
+        v->Minor = r.u16();
+        v->Patch = r.u16();
+    }
+    const qsizetype length = r.u8();
+    QByteArray name(UpdateNameMax, '\0');
+    r.bytes(name.data(), std::size_t(name.size()));
+    // Even a signed name is held to one spelling, so that no two files name one release.
+    if (length == 0 || length > UpdateNameMax || name.left(length).contains('\0')
+        || name.mid(length) != QByteArray(UpdateNameMax - length, '\0'))
+        return TError { TReadError::BadHeader, 60, QStringLiteral("a signed name of %1 bytes that does not fit its field").arg(length) };
+    name.truncate(length);
+    out.Release.Name = QString::fromUtf8(name);
+    if (out.Release.Name.toUtf8() != name)
+        return TError { TReadError::BadHeader, 61, QStringLiteral("a signed name that is not UTF-8") };
+    return out;
 }
 
-Result<TArchiveDigest> VerifyUpdateArchive(const QString& archivePath, QByteArrayView signatureFile, const TUpdateKey& key)
+Result<TSignedUpdate> CheckUpdateSignature(QByteArrayView file, const TUpdateKey& key, const TUpdateRequest& asked)
 {
-    const Result<TArchiveDigest> signedFor = ReadUpdateSignature(signatureFile, key);
+    Result<TSignedUpdate> signedFor = ReadUpdateSignature(file, key);
     if (!signedFor)
-        return signedFor.error();
+        return signedFor;
+    const TUpdateRelease& r = signedFor->Release;
+    // The server's names, like the command line's extension, are not told apart by case.
+    if (r.Name.compare(asked.Name, Qt::CaseInsensitive) != 0)
+        return Refuse(61, QStringLiteral("the signature is for %1, not %2").arg(r.Name, asked.Name));
+    if (r.Version <= asked.Installed)
+        return Refuse(48, QStringLiteral("%1 is version %2, not newer than the installed %3")
+                              .arg(r.Name, VersionText(r.Version), VersionText(asked.Installed)));
+    if (asked.Installed < r.Replaces)
+        return Refuse(54, QStringLiteral("%1 replaces version %2 or newer, not the installed %3")
+                              .arg(r.Name, VersionText(r.Replaces), VersionText(asked.Installed)));
+    return signedFor;
+}
+
+Result<TArchiveDigest> VerifyUpdateArchive(const QString& archivePath, QByteArrayView signatureFile, const TUpdateKey& key,
+    const TUpdateRequest& asked)
+{
+    const Result<TSignedUpdate> signedUpdate = CheckUpdateSignature(signatureFile, key, asked);
+    if (!signedUpdate)
+        return signedUpdate.error();
+    const TArchiveDigest* signedFor = &signedUpdate->Digest;
     const qint64 size = QFile(archivePath).size();
     if (size != signedFor->Size)
         return Refuse(size, QStringLiteral("%1: %2 bytes where the signature says %3").arg(archivePath).arg(size).arg(signedFor->Size));
@@ -145,4 +211,9 @@ Result<TArchiveDigest> VerifyUpdateArchive(const QString& archivePath, QByteArra
     if (*actual != *signedFor)
         return Refuse(0, QStringLiteral("%1: the SHA-256 differs from the signed one").arg(archivePath));
     return actual;
+}
+
+QString VersionText(const TProgramVersion& v)
+{
+    return QStringLiteral("%1.%2.%3").arg(v.Major).arg(v.Minor).arg(v.Patch);
 }

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace Updater;
 
 namespace {
@@ -78,13 +80,20 @@ protected:
     void PutUpdate(const std::string& name, const QByteArray& zip, TContentServer::EKind kind = TContentServer::EKind::Length)
     {
         FServer.Put("Updates/" + name, zip, kind);
-        FServer.Put("Updates/" + name + ".sig", SignatureOf(zip, FSigner));
+        FServer.Put("Updates/" + name + ".sig", SignatureOf(zip, FSigner, name));
     }
-    QByteArray SignatureOf(const QByteArray& bytes, const TTestSigner& signer) const
+    // The signature of bytes for the archive name, one patch above this build.
+    QByteArray SignatureOf(const QByteArray& bytes, const TTestSigner& signer, const std::string& name) const
+    {
+        TUpdateRelease release = TTestSigner::NextRelease();
+        release.Name = QString::fromStdString(name);
+        return SignatureOf(bytes, signer, release);
+    }
+    QByteArray SignatureOf(const QByteArray& bytes, const TTestSigner& signer, const TUpdateRelease& release) const
     {
         const QString path = FRoot.filePath(u"signed"_qs);
         WriteBytes(path, bytes);
-        const QByteArray sig = signer.SignatureOf(path);
+        const QByteArray sig = signer.SignatureOf(path, release);
         QFile::remove(path);
         return sig;
     }
@@ -189,18 +198,25 @@ TEST_F(UpdateDownloads, WhatIsNotTheMakersOrLeavesTheFolderInstallsNothing)
     QByteArray emptyZip("PK\x05\x06", 4);
     emptyZip += QByteArray(18, '\0');
     const TTestSigner other;
+    const TProgramVersion installed = ProgramVersion();
     struct Case {
         const char* name;
         QByteArray zip;
-        QByteArray sig; // the archive's own when empty
+        QByteArray sig; // a signature made below when empty
         bool noSig;
+        QByteArray signedBytes {}; // what the signature is made of: zip when empty
+        const TTestSigner* signer { nullptr }; // FSigner when null
+        const char* signedName { nullptr }; // the name asked for when null
+        std::optional<TProgramVersion> version {}; // one patch above the build when unset
     };
     const Case cases[] = {
-        { "a signature of another archive", good, SignatureOf(good + "x", FSigner), false },
-        { "a signature by another key", good, SignatureOf(good, other), false },
+        { "a signature of another archive", good, {}, false, good + "x" },
+        { "a signature by another key", good, {}, false, {}, &other },
+        { "a signature for another name", good, {}, false, {}, nullptr, "32bit.zip" },
+        { "a signature of the installed version", good, {}, false, {}, nullptr, nullptr, installed },
         { "no signature on the server", good, {}, true },
         { "an error page for the signature", good, "<html><body>Not Found</body></html>", false },
-        { "an error page for the archive", "<html><body>Not Found</body></html>", SignatureOf(good, FSigner), false },
+        { "an error page for the archive", "<html><body>Not Found</body></html>", {}, false, good },
         { "an archive without entries", emptyZip, {}, false },
         { "a damaged archive", "PK\x03\x04 this is no zip archive at all", {}, false },
         { "an entry that climbs out", TestZipBytes({ { u"../outside.txt"_qs, "x" } }), {}, false },
@@ -210,13 +226,18 @@ TEST_F(UpdateDownloads, WhatIsNotTheMakersOrLeavesTheFolderInstallsNothing)
         { "a link", TestZipBytes({ { u"Data/QA_A.oda"_qs, "/etc/passwd", false, true } }), {}, false },
         { "a size that lies", lyingSize, {}, false },
     };
+    const auto signatureFor = [&](const Case& c, const std::string& name) {
+        const TUpdateRelease release { QString::fromStdString(c.signedName ? c.signedName : name),
+            c.version.value_or(TTestSigner::NextRelease().Version), installed };
+        return SignatureOf(c.signedBytes.isEmpty() ? c.zip : c.signedBytes, c.signer ? *c.signer : FSigner, release);
+    };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = "case" + std::to_string(++n) + ".zip";
         FServer.Put("Updates/" + name, c.zip);
         if (!c.noSig)
-            FServer.Put("Updates/" + name + ".sig", c.sig.isEmpty() ? SignatureOf(c.zip, FSigner) : c.sig);
+            FServer.Put("Updates/" + name + ".sig", !c.sig.isEmpty() ? c.sig : signatureFor(c, name));
         FFrame->DownloadFile(QString::fromStdString(name), u"x"_qs);
         ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
         EXPECT_EQ(FFrame->lbError->text(), DownloadErrorMessage);

@@ -97,6 +97,8 @@ protected:
 
 TEST_F(UpdaterWindow, TheDemoUpdateInstallsWithTheBuiltInKeyAndTheProgramStartsAgain)
 {
+    if (!UpdateKeyIsDemo())
+        GTEST_SKIP() << "a build with a key of its own";
     QStringList made;
     QString error;
     const QString server = FRoot.filePath(u"Server"_qs);
@@ -118,6 +120,34 @@ TEST_F(UpdaterWindow, TheDemoUpdateInstallsWithTheBuiltInKeyAndTheProgramStartsA
     TClock::Advance(100);
     EXPECT_EQ(FEnded, 1);
     ASSERT_TRUE(WaitUntil([&] { return ReadTestFile(Started()) == "0\n"; })) << "started with no parameters";
+}
+
+TEST(UpdaterDemoKey, TheWindowAndTheLogSayWhenTheDemoKeyIsTrusted)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    TForm1 form({ u"kyvupdator"_qs, u"64bit.zip"_qs });
+    qInstallMessageHandler(before);
+    form.OnTerminate = [] { };
+    ASSERT_TRUE(ShowAndActivate(&form));
+    const bool said = logged.join(u'\n').contains(u"demo key"_qs);
+    EXPECT_EQ(said, UpdateKeyIsDemo());
+    EXPECT_EQ(form.lbDemoKey != nullptr && form.lbDemoKey->isVisible(), UpdateKeyIsDemo());
+    if (!UpdateKeyIsDemo())
+        return;
+    EXPECT_EQ(form.lbDemoKey->text(), DemoKeyNotice);
+    // The note lies in the window's foot, clear of the download frame.
+    const QRect note = form.lbDemoKey->geometry();
+    EXPECT_TRUE(form.rect().contains(note));
+    EXPECT_FALSE(note.intersects(form.ltDownload->geometry()));
+    const QImage image = form.grab().toImage();
+    SaveShot(image, u"updater-demo-key"_qs);
+    bool inked = false;
+    for (int x = note.left(); x <= note.right() && !inked; ++x)
+        for (int y = note.top(); y <= note.bottom() && !inked; ++y)
+            inked = LogicalPixel(image, x, y) != QColor(0x2A, 0x58, 0x74);
+    EXPECT_TRUE(inked) << "the note is drawn";
 }
 
 TEST_F(UpdaterWindow, AProgramThatDoesNotStartShowsTheErrorPanel)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 
 #include <memory>
 
@@ -42,11 +43,35 @@ public:
         return signature;
     }
 
-    // The signature file for the file at path as it is now.
-    QByteArray SignatureOf(const QString& path) const
+    // A signer with the private key in the PEM file at path (none when it does not read).
+    static TTestSigner FromPem(const QString& path)
+    {
+        TTestSigner signer;
+        QFile f(path);
+        const QByteArray pem = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())), BIO_free);
+        signer.FKey.reset(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+        return signer;
+    }
+
+    // The signature file for the file at path as it is now, for release (by default the archive
+    // "64bit.zip" one patch above this build, replacing it).
+    QByteArray SignatureOf(const QString& path, const TUpdateRelease& release = NextRelease()) const
     {
         const Result<TArchiveDigest> digest = DigestOfFile(path);
-        return digest ? UpdateSignatureFile(*digest, Sign(SignedPart(*digest))) : QByteArray();
+        return digest ? UpdateSignatureFile(*digest, release, Sign(SignedPart(*digest, release))) : QByteArray();
+    }
+    QByteArray SignatureOf(const QString& path, const QString& name) const
+    {
+        TUpdateRelease release = NextRelease();
+        release.Name = name;
+        return SignatureOf(path, release);
+    }
+
+    static TUpdateRelease NextRelease()
+    {
+        const TProgramVersion v = ProgramVersion();
+        return { QStringLiteral("64bit.zip"), { v.Major, v.Minor, v.Patch + 1 }, v };
     }
 
 private:

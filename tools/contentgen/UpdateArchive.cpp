@@ -97,6 +97,14 @@ QByteArray Sign(const QString& keyPath, const QByteArray& message)
 
 } // namespace
 
+TUpdateRelease DemoUpdateRelease()
+{
+    // One patch above the build: newer than the program, while the server's version file, which
+    // names the major and minor version only, offers no update of its own accord.
+    const TProgramVersion build = ProgramVersion();
+    return { QStringLiteral("64bit.zip"), { build.Major, build.Minor, build.Patch + 1 }, build };
+}
+
 bool WriteUpdateArchive(const QString& source, const QString& server, QStringList& made, QString& error)
 {
     const QString folder = server + QStringLiteral("/OrvApps/Kyvel/Updates");
@@ -107,14 +115,15 @@ bool WriteUpdateArchive(const QString& source, const QString& server, QStringLis
     const QString archive = folder + QStringLiteral("/64bit.zip");
     if (!WriteZip(source + QStringLiteral("/updates/64bit"), archive, error))
         return false;
+    const TUpdateRelease release = DemoUpdateRelease();
     const Result<TArchiveDigest> digest = DigestOfFile(archive);
-    const QByteArray signature = digest ? Sign(source + QStringLiteral("/updates/test-update-key.pem"), SignedPart(*digest)) : QByteArray();
+    const QByteArray signature = digest ? Sign(source + QStringLiteral("/updates/test-update-key.pem"), SignedPart(*digest, release)) : QByteArray();
     if (signature.isEmpty()) {
         error = QStringLiteral("cannot sign %1").arg(archive);
         return false;
     }
     QFile sig(archive + QStringLiteral(".sig"));
-    const QByteArray bytes = UpdateSignatureFile(*digest, signature);
+    const QByteArray bytes = UpdateSignatureFile(*digest, release, signature);
     if (!sig.open(QIODevice::WriteOnly | QIODevice::Truncate) || sig.write(bytes) != bytes.size() || !sig.flush()) {
         error = QStringLiteral("cannot write %1").arg(sig.fileName());
         return false;
