@@ -271,9 +271,7 @@ QByteArray LessonDocument(const TLesson& lesson, int number, int firstSentence)
     t.Run(QStringLiteral("Ví dụ (bấm vào câu để nghe đọc):"), body);
     t.EndParagraph(para, 0);
     for (qsizetype i = 0; i < lesson.Sentences.size(); ++i) {
-        const std::int32_t start = std::int32_t(doc.TextLength());
-        t.Run(QStringLiteral("▶ ") + lesson.Sentences[i], sentence);
-        doc.Links().SetHyperLinkAt(start, std::int32_t(doc.TextLength()), u"", firstSentence + int(i), u"");
+        t.Link(QStringLiteral("▶ ") + lesson.Sentences[i], sentence, {}, firstSentence + int(i));
         if (i + 1 < lesson.Sentences.size())
             t.EndParagraph(example, 0);
         else

@@ -387,11 +387,7 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
     const int next = unit.Number % 12 + 1;
     const int after = next % 12 + 1;
     t.Run(QStringLiteral("Xem thêm: "), body);
-    const auto link = [&](const QString& caption, const QString& target) {
-        const std::int32_t start = std::int32_t(doc.TextLength());
-        t.Run(caption, subheading);
-        doc.Links().SetHyperLinkAt(start, std::int32_t(doc.TextLength()), target, 0, u"");
-    };
+    const auto link = [&](const QString& caption, const QString& target) { t.Link(caption, subheading, target, 0); };
     link(QStringLiteral("Unit %1").arg(next), QString::number(next));
     t.Run(QStringLiteral(", "), body);
     link(QStringLiteral("Unit %1, phần B").arg(after), QStringLiteral("%1b").arg(after));

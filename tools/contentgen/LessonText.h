@@ -10,6 +10,7 @@
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorParagraphs.h"
 #include "richtext/engine/FontItem.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ParagraphItem.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 // The index of a character format of that face, size, attributes and colour (0x00BBGGRR).
 inline std::uint8_t LessonFormat(TEditorInfo& doc, const char16_t* face, int points, std::uint8_t attr, std::uint32_t color)
@@ -61,6 +63,15 @@ public:
         const std::uint32_t end = FDoc.TextLength();
         FDoc.ReplaceRange(end, end, text, format);
     }
+    // A run that is a link. The links are set when the document ends: text inserted at a link's
+    // end joins the link, so one set at once would swallow the text after it and the next link
+    // would replace it.
+    void Link(const QString& text, std::uint8_t format, const QString& target, int data)
+    {
+        const auto start = std::int32_t(FDoc.TextLength());
+        Run(text, format);
+        FLinks.push_back({ start, std::int32_t(FDoc.TextLength()), target, data });
+    }
     void Object(std::uint8_t id)
     {
         const std::uint32_t end = FDoc.TextLength();
@@ -78,6 +89,9 @@ public:
             buffer.SetFormatByte(end, para);
             buffer.SetFormatByte(end + 1, align);
         });
+        for (const TPendingLink& l : FLinks)
+            FDoc.Links().SetHyperLinkAt(l.start, l.end, l.target, l.data, u"");
+        FLinks.clear();
     }
     // Starts a paragraph of format para; the one before it ends with its own format.
     void Paragraph(std::uint8_t para, std::uint8_t align = 0)
@@ -92,7 +106,14 @@ public:
     void Finish() { EndDocument(FPara, FAlign); }
 
 private:
+    struct TPendingLink {
+        std::int32_t start;
+        std::int32_t end;
+        QString target;
+        int data;
+    };
     TEditorInfo& FDoc;
+    std::vector<TPendingLink> FLinks;
     bool FOpen { false };
     std::uint8_t FPara { 0 };
     std::uint8_t FAlign { 0 };

@@ -554,9 +554,7 @@ void TReferenceArticle::Run(const QString& text, std::uint8_t format)
 
 void TReferenceArticle::Link(const QString& text, const QString& target, std::uint8_t format)
 {
-    const auto start = std::int32_t(FDoc->TextLength());
-    FText->Run(text, format);
-    FDoc->Links().SetHyperLinkAt(start, std::int32_t(FDoc->TextLength()), EncodeCharRefs(target).left(255), 0, u"");
+    FText->Link(text, format, EncodeCharRefs(target).left(255), 0);
 }
 
 void TReferenceArticle::Marked(const QString& text, std::uint8_t format, std::uint8_t marked)

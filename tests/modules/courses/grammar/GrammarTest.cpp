@@ -5,6 +5,7 @@
 #include "modules/courses/grammar/GrammarParts.h"
 
 #include "UiTestSupport.h"
+#include "audio/SoundTestSupport.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
@@ -17,11 +18,14 @@
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/Timer.h"
 #include "richtext/engine/DocumentMarks.h"
+#include "richtext/engine/EditorProcessor.h"
+#include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DownloadTestSupport.h"
+#include "shell/SoundPlayer.h"
 #include "shell/SplashParts.h"
 #include "platform/ui/Screen.h"
 
@@ -30,6 +34,9 @@
 #include <QGraphicsEffect>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+#include <set>
 
 #include <zip.h>
 
@@ -491,6 +498,76 @@ TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("Bạn hãy DOWNLOAD SOUNDS để nghe đọc từ hoặc câu này."));
     Shot(s, QStringLiteral("lesson"));
+}
+
+// A point of the document view over character Index, found by asking the laid-out view.
+std::optional<QPoint> PointOverChar(TDocumentView& doc, int index)
+{
+    for (int y = 2; y < doc.height(); y += 3)
+        for (int x = 2; x < doc.width(); x += 3)
+            if (doc.CharIndexAt(QPointF(x, y)) == index)
+                return QPoint(x, y);
+    return std::nullopt;
+}
+
+TEST_F(ABCGrammar, EveryExampleSentenceIsALinkThatRemindsThenPlays)
+{
+    TDiskSoundEngine engine;
+    ASSERT_EQ(engine.Result, 0);
+    TKyABCGramFrm& s = Open(1);
+    ASSERT_TRUE(ShowAndActivate(&s));
+    TDocumentView& doc = *s.Document();
+    doc.grab();
+    const THyperLinks& links = doc.EditorInfo()->Links();
+    // The first lesson of the demo gives three sentences.
+    ASSERT_EQ(links.Count(), 3);
+    std::vector<QPoint> taps;
+    for (int i = 0; i < links.Count(); ++i) {
+        const THyperTextInfo& link = links.Items(i)->Info;
+        EXPECT_EQ(link.ikData, links.Items(0)->Info.ikData + i);
+        const auto at = PointOverChar(doc, link.ikStart + 3);
+        ASSERT_TRUE(at) << "sentence " << i;
+        taps.push_back(*at);
+    }
+    const auto tap = [&](QPoint p) {
+        TClock::Advance(1000);
+        QTest::mousePress(&doc, Qt::LeftButton, {}, p);
+        QTest::mouseRelease(&doc, Qt::LeftButton, {}, p);
+        TClock::Advance(150);
+    };
+    // Before the download the first sentence clicked says why nothing plays.
+    tap(taps[0]);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], QStringLiteral("Bạn hãy DOWNLOAD SOUNDS để nghe đọc từ hoặc câu này."));
+    Shot(s, QStringLiteral("sentence-links"));
+
+    ASSERT_FALSE(QFileInfo::exists(Sents()));
+    const QString zip = QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"));
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(DEMO_SERVER)).filePath(QStringLiteral("ABCSents.zip")), zip));
+    ASSERT_TRUE(UnzipSentenceSounds(zip, Program.DataFolder()));
+    std::set<qint64> recordings;
+    for (const QPoint& p : taps) {
+        tap(p);
+        EXPECT_TRUE(s.SoundPlayer()->Playing());
+        recordings.insert(s.SoundPlayer()->OrgPos());
+    }
+    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_EQ(recordings.size(), taps.size()) << "each sentence plays its own recording";
+
+    // Every lesson of the generated table: a link per sentence, numbered on from the lesson before.
+    int next = links.Items(0)->Info.ikData;
+    for (int r = 1; r <= 6; ++r) {
+        SCOPED_TRACE(r);
+        s.LoadLesson(r);
+        const THyperLinks& all = doc.EditorInfo()->Links();
+        const QString text = doc.GetText(0, doc.GetTextLength());
+        ASSERT_GE(all.Count(), 2);
+        EXPECT_EQ(all.Count(), text.count(u'▶'));
+        for (int i = 0; i < all.Count(); ++i) {
+            EXPECT_EQ(all.Items(i)->Info.ikData, next++);
+            EXPECT_TRUE(text.mid(all.Items(i)->Info.ikStart).startsWith(u'▶'));
+        }
+    }
 }
 
 TEST(ABCGrammarArchive, OnlyTheSentenceTableIsUnpacked)
