@@ -43,6 +43,8 @@ namespace {
 constexpr float kSkinScale = 2.0f;
 // The unit list's trail icons in the GUI resource file.
 constexpr int kStatesPicture = 348;
+// A unit holds its tasks' pictures and sounds; more than any unit of a course.
+constexpr qint64 kMaxUnitSize = qint64(64) << 20;
 
 class TPaintedPanel : public QWidget {
 public:
@@ -543,7 +545,10 @@ void TKyLisContentFrm::StartDownload()
     aniDownloading->SetEnabled(true);
     FDownloadSuccess = false;
     FKeepDownload = true;
-    auto* thread = new TDownloaderThread(UnitURL(), FDownloadFile.get(), &FDownloadSuccess, pbDownloading, &FKeepDownload);
+    TDownloadLimits limits;
+    limits.MaxSize = kMaxUnitSize;
+    limits.Check = CheckFileBody(CheckListeningUnitFile);
+    auto* thread = new TDownloaderThread(UnitURL(), FDownloadFile.get(), &FDownloadSuccess, pbDownloading, &FKeepDownload, limits);
     thread->OnTerminate = [this](TDownloaderThread& t) { UnitDownloadDone(t); };
     FThread = thread;
 }

@@ -86,6 +86,8 @@ public:
     QByteArray GetExplain(QIODevice& stream) const { return ReadBlock(stream, FInfo.Explain); }
     // Whether a block lies whole inside the task's record (a block of size 0 never does).
     bool BlockInRecord(const TListeningTaskItemInfo& block) const;
+    // Whether the header was read from a record inside the file.
+    bool HeaderRead() const { return FFileOffset != 0; }
 
     bool HasNamePic() const { return FInfo.NamePic.Size != 0; }
     bool HasNameSound() const { return FInfo.NameSound.Size != 0; }
@@ -233,6 +235,10 @@ struct TListeningUnitHeader {
 
 // The header at the stream's position; refused when it is short or its magic is not "LISUNIT".
 [[nodiscard]] Result<TListeningUnitHeader> ReadListeningUnitHeader(QIODevice& stream);
+
+// Whether the file at path is a whole unit: it reads, names a task at least, and each task's
+// record and blocks lie inside the file. A download must pass this before it replaces a unit.
+[[nodiscard]] Result<void> CheckListeningUnitFile(const QString& path);
 
 // The course author's tables that SaveToFile reads: the unit table ("Title", the memos "Vocs",
 // "UnitPic" and "Tasks") and the task table ("ID", "Name", "Button", "UseMedia", "HelpIdx" and

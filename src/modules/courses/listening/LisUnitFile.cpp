@@ -263,6 +263,31 @@ bool TListeningUnitItem::ReadUnit()
     return true;
 }
 
+Result<void> CheckListeningUnitFile(const QString& path)
+{
+    const auto refused = [](const QString& why) { return Result<void>::Fail(TReadError::Refused, 0, why); };
+    TListeningUnitItem unit;
+    unit.OpenUnit(path);
+    if (unit.TaskCount() == 0)
+        return refused(QStringLiteral("no unit, or a unit without tasks"));
+    for (int i = 0; i < unit.TaskCount(); ++i) {
+        // The writer's mark of a task it had no record for, which the screens show as empty.
+        const TListeningTaskItemInfoObject& entry = unit.TaskTable()[std::size_t(i)];
+        if (entry.ltiPosition == 0 && entry.ltiSize == 0)
+            continue;
+        const TListeningTaskItem* task = unit.GetTasks(i);
+        if (!task || !task->HeaderRead())
+            return refused(QStringLiteral("task %1 lies outside the file").arg(i + 1));
+        const TListeningTaskInfo& info = task->Info();
+        for (const TListeningTaskItemInfo* block :
+            { &info.NamePic, &info.NameSound, &info.Content, &info.SubContent, &info.Dictation, &info.Sound, &info.Explain }) {
+            if (block->Size != 0 && !task->BlockInRecord(*block))
+                return refused(QStringLiteral("a block of task %1 lies outside its record").arg(i + 1));
+        }
+    }
+    return {};
+}
+
 TListeningPartItem* TListeningUnitItem::GetParts(int Index) const
 {
     return Index >= 0 && Index < PartCount() ? FParts[std::size_t(Index)].get() : nullptr;

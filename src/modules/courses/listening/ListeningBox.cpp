@@ -12,6 +12,7 @@
 #include "modules/courses/listening/LisCommon.h"
 #include "modules/courses/listening/ListeningIcon.h"
 #include "modules/courses/listening/ListeningList.h"
+#include "shell/ConfigFile.h"
 #include "platform/FileStream.h"
 #include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
+#include "shell/DownloadFiles.h"
 #include "shell/DownloadManager.h"
 #include "shell/DownloaderThread.h"
 #include "shell/HubFrm.h"
@@ -51,6 +53,9 @@ constexpr int kCacheDays = 30;
 constexpr int kRefreshGlyph = 370;
 // A list of courses is a few lines; a cache larger than this is not one.
 constexpr qint64 kMaxCacheSize = 4 << 20;
+// A course archive holds its course file, pictures and the sounds of its front page; its units
+// come one by one.
+constexpr qint64 kMaxCourseArchive = qint64(128) << 20;
 constexpr int kStep = 158;
 constexpr int kRowStep = 216;
 constexpr int kRefreshSize = 32;
@@ -240,6 +245,9 @@ void TListeningBox::GetListeningsOnServer()
         SetListVisible(false);
         // The connection test runs on the worker before the fetch; offline, the text stays empty.
         TWebQueryThread* query = TWebQueryThread::ForServerFile(kListFile);
+        query->Check = [](const QByteArray& body) {
+            return CheckListeningList(TNameValueText::Decode(body).Lines.join(QStringLiteral("\r\n")));
+        };
         QPointer<TListeningBox> self(this);
         query->OnTerminate = [self](TWebQueryThread& t) {
             if (self)
@@ -491,7 +499,10 @@ void TListeningBox::StartCourseDownload(TListeningIconFrm* ATile)
     FDownloadLisName = ATile->FolderName();
     FDownloadCourseName = ATile->ListeningName();
     ShowDownloadPanel(ATile->ListeningName());
-    auto* thread = new TDownloaderThread(ATile->ZipURL(), FDownloadFile.get(), &FDownloadSuccess, pbLisDownload, &FKeepDownload);
+    TDownloadLimits limits;
+    limits.MaxSize = kMaxCourseArchive;
+    limits.Check = CheckFileBody([](const QString& path) { return CheckDownloadedFile(path, QStringLiteral("course.zip"), EUnknownKind::Refuse); });
+    auto* thread = new TDownloaderThread(ATile->ZipURL(), FDownloadFile.get(), &FDownloadSuccess, pbLisDownload, &FKeepDownload, limits);
     thread->OnTerminate = [this](TDownloaderThread& t) { CourseDownloadDone(t); };
     FThread = thread;
 }

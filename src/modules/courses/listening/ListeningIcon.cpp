@@ -186,7 +186,7 @@ void TListeningIconFrm::IconDownloadDone(TDownloaderThread& thread)
         return;
     if (FDownloadSuccess && stream && stream->size() == thread.DataSize()) {
         const QByteArray bytes = stream->data();
-        const QImage cover = DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+        const QImage cover = DecodeWholeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
         if (!cover.isNull()) {
             SetCover(cover);
             const QString path = CoverPath();

@@ -39,6 +39,23 @@ QStringList ListeningListLines(const QString& AText)
     return lines;
 }
 
+Result<void> CheckListeningList(const QString& AText)
+{
+    int entries = 0;
+    const QStringList lines = ListeningListLines(AText);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        const TListeningListItem item = ParseListeningLine(lines[i]);
+        if (!lines[i].contains(u'\\') || item.Name.isEmpty() || item.ZipUrl.isEmpty())
+            return Result<void>::Fail(TReadError::Refused, i, QStringLiteral("line %1 is no course line").arg(i + 1));
+        ++entries;
+    }
+    if (entries == 0)
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the list names no course"));
+    return {};
+}
+
 QByteArray EncodeListeningCache(const QString& AText)
 {
     return QByteArray(reinterpret_cast<const char*>(AText.utf16()), (AText.size() + 1) * 2);

@@ -43,6 +43,23 @@ QStringList SplitDialogList(const QString& AText)
     return lines;
 }
 
+Result<void> CheckDialogList(const QString& AText)
+{
+    const QStringList lines = SplitDialogList(AText);
+    int entries = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // A blank line keeps its number free, as the server's list may have one.
+        if (lines[i].trimmed().isEmpty())
+            continue;
+        if (!ParseDialogListLine(lines[i]).Parsed)
+            return Result<void>::Fail(TReadError::Refused, i, QStringLiteral("line %1 is no dialogue line").arg(i + 1));
+        ++entries;
+    }
+    if (entries == 0)
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the list names no dialogue"));
+    return {};
+}
+
 QStringList DialogJumpNumbers(int ALineCount)
 {
     QStringList numbers { QStringLiteral("1") };

@@ -3,6 +3,8 @@
 // style code, a title and a file name apart by "\"; the text kept for the whole run, its cache
 // in the dialogues folder, and the jump numbers beside the tiles.
 
+#include "foundation/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,9 @@ TDialogListEntry ParseDialogListLine(const QString& ALine);
 
 // The list's lines, each ended by CR LF, LF or CR.
 QStringList SplitDialogList(const QString& AText);
+// Whether a reply is the list: every line not blank parses and there is one at least. Anything else (a
+// server's error page) is refused, so the cache stays as it was.
+[[nodiscard]] Result<void> CheckDialogList(const QString& AText);
 // "1", then 10, 20, ... up to 10 x (ALineCount div 10).
 QStringList DialogJumpNumbers(int ALineCount);
 // The thumbnail of a dialogue file: its name with the extension changed to ".jpg".

@@ -151,7 +151,7 @@ void TDialogThumbItem::ThumbnailReceived(TDownloaderThread& AThread)
         return;
     if (FDownloadSuccess && stream && stream->size() == AThread.DataSize()) {
         const QByteArray bytes = stream->data();
-        const QImage picture = DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+        const QImage picture = DecodeWholeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
         // Only a picture is kept, so that a broken reply is fetched again next time.
         if (!picture.isNull()) {
             FImage = picture;

@@ -90,11 +90,15 @@ void TKySpeakingGetList::Create(QString* AResult, QObject* AReceiver, std::funct
     // The connection test runs on the worker before the fetch; offline, the text stays empty.
     TWebQueryThread* query = TWebQueryThread::ForServerFile(kListFile);
     query->MaxSize = kMaxListSize;
+    // Each byte is one character, up to a zero byte.
+    const auto text = [](const QByteArray& body) {
+        const qsizetype zero = body.indexOf('\0');
+        return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+    };
+    query->Check = [text](const QByteArray& body) { return CheckDialogList(text(body)); };
     QPointer<QObject> receiver(AReceiver);
-    query->OnTerminate = [AResult, receiver, done = std::move(ADone)](TWebQueryThread& t) {
-        // Each byte is one character, up to a zero byte.
-        const qsizetype zero = t.FBytes.indexOf('\0');
-        *AResult = QString::fromLatin1(zero < 0 ? t.FBytes : t.FBytes.left(zero));
+    query->OnTerminate = [AResult, receiver, text, done = std::move(ADone)](TWebQueryThread& t) {
+        *AResult = text(t.FBytes);
         if (receiver && done)
             done();
     };

@@ -225,15 +225,44 @@ TEST_F(ListeningContents, AFailedDownloadLeavesNoFile)
     EXPECT_FALSE(page.DownloadButton()->isHidden());
 }
 
-TEST_F(ListeningContents, AWholeFileThatIsNoUnitIsRefused)
+TEST_F(ListeningContents, ALyingReplyLeavesTheUnitAsItWas)
 {
-    Server.Put("Listenings/everyday/way.lis", QByteArray("<html>not found</html>"));
+    const QByteArray unit = [] {
+        QFile f(QStringLiteral(DEMO_SERVER "/Listenings/everyday/way.lis"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(unit.size(), 1000);
+    struct Case {
+        const char* name;
+        QByteArray body;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        // Announced at its own half size: the magic and the length agree, the tasks do not read.
+        { "half a unit", unit.left(unit.size() / 2), TContentServer::EKind::Length },
+        { "an error page sent with 200", QByteArray("<html>not found</html>"), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
+    };
     TKyLisContentFrm& page = OpenPage("everyday");
     page.SetCurrent(1, 2);
-    page.cmdDownloadClick();
-    ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }));
-    EXPECT_FALSE(QFile::exists(page.UnitFilename()));
-    EXPECT_EQ(Messages.size(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Messages.clear();
+        {
+            QFile old(page.UnitFilename());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the unit as it was");
+        }
+        Server.Put("Listenings/everyday/way.lis", c.body, c.kind);
+        page.cmdDownloadClick();
+        ASSERT_TRUE(page.Downloading());
+        ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }, 120000));
+        QFile kept(page.UnitFilename());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the unit as it was"));
+        EXPECT_FALSE(QFile::exists(page.UnitFilename() + QStringLiteral(".download")));
+        EXPECT_EQ(Messages.size(), 1);
+    }
 }
 
 TEST_F(ListeningContents, LeavingDuringADownloadDropsItAndItsFile)

@@ -202,9 +202,45 @@ TEST_F(ListeningBoxTest, OfflineTheCacheOrTheServerErrorShows)
     EXPECT_FALSE(box.TileList()->isVisible());
 }
 
+TEST_F(ListeningBoxTest, ALyingListLeavesTheCacheAsItWas)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        TContentServer::EKind kind;
+    };
+    const QByteArray good = "Everyday Conversations\\" + GetServerUrl(QStringLiteral("Listenings/everyday.zip")).toUtf8() + "\r\n";
+    const Case cases[] = {
+        { "an error page sent with 200", QByteArray("<html><body>Service unavailable</body></html>\r\n"), TContentServer::EKind::Length },
+        { "a good line and an error page", good + "<html><body>502</body></html>\r\n", TContentServer::EKind::Length },
+        { "a line without its address", QByteArray("Lonely course\r\n"), TContentServer::EKind::Length },
+        { "no line at all", QByteArray("\r\n\r\n"), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server.Put("Listenings/ListeningList.list", c.body, c.kind);
+        // Old enough to be fetched again.
+        WriteCache(QStringLiteral("Cached course\\x"), 40);
+        Box.reset();
+        TListeningBox& box = MakeBox();
+        const QByteArray before = [&] {
+            QFile f(box.CacheFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        box.GetListeningsOnServer();
+        ASSERT_TRUE(WaitUntil([&] { return !box.Tiles().empty(); }));
+        EXPECT_EQ(box.Tiles()[0]->ListeningName(), QStringLiteral("Cached course"));
+        QFile f(box.CacheFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
 TEST_F(ListeningBoxTest, ALineWithoutBackslashEndsInTheDownloadError)
 {
-    PutList({ QStringLiteral("Lonely course") });
+    // Only a cache can hold such a line: a list from the server with one is refused whole.
+    WriteCache(QStringLiteral("Lonely course"), 0);
     TListeningBox& box = MakeBox();
     box.GetListeningsOnServer();
     ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
@@ -440,7 +476,8 @@ TEST_F(ListeningBoxTest, Shots)
     box.cmdCancelLisDownloadClick();
     Server.FHold = false;
     ASSERT_TRUE(WaitUntil([&] { return !box.Downloading(); }));
-    PutList({ QStringLiteral("Lonely course") });
+    // An address that is none: the download fails.
+    PutList({ QStringLiteral("Lonely course\\nowhere") });
     box.cmdRefreshClick();
     ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
     box.TileDownloadClick(box.Tiles()[0]);

@@ -323,6 +323,36 @@ TEST_F(SpeakMore, OfflineTheCacheServesAndWithoutOneTheErrorShows)
     ASSERT_TRUE(WaitUntil([&] { return page->Items().size() == 4u; }));
 }
 
+TEST_F(SpeakMore, ALyingListLeavesTheCacheAsItWas)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        { "an error page sent with 200", QByteArray("<html><body>Service unavailable</body></html>\r\n"), TContentServer::EKind::Length },
+        { "a good line and an error page", QByteArray("A\\Fresh\\d1.ksd\r\n<p>502 Bad Gateway</p>\r\n"), TContentServer::EKind::Length },
+        { "no line at all", QByteArray("\r\n"), TContentServer::EKind::Length },
+        { "no length and no end", QByteArray(), TContentServer::EKind::Endless },
+    };
+    QDir().mkpath(program.Path(QStringLiteral("Dialogs")));
+    const QByteArray cached = DialogListCacheBytes(QStringLiteral("A\\Cached\\d1.ksd"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogListText().clear();
+        ASSERT_TRUE(SaveWholeFile(Dialogs(DialogListCacheName), cached));
+        server.Put("Speaking/Dialogs.list", c.body, c.kind);
+        Open();
+        ASSERT_TRUE(WaitUntil([&] { return page->layoutError->isVisible(); }));
+        EXPECT_FALSE(page->ListLoaded());
+        QFile cache(Dialogs(DialogListCacheName));
+        ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
+        EXPECT_EQ(cache.readAll(), cached);
+        page.reset();
+    }
+}
+
 TEST_F(SpeakMore, APageFreedDuringItsDownloadsIsNotReached)
 {
     Open();
