@@ -212,6 +212,8 @@ Result<std::vector<TUnpackStep>> PlanUnpack(const std::vector<TZipEntry>& entrie
         if (!IsPlainSubPath(path))
             return Refuse(i, QStringLiteral("%1: not a plain name inside the folder").arg(e.Name));
         path.replace(u'\\', u'/');
+        if (e.Size > limits.MaxEntrySize)
+            return Refuse(i, QStringLiteral("%1: %2 bytes, more than the %3 an entry may have").arg(e.Name).arg(e.Size).arg(limits.MaxEntrySize));
         if (e.Size < 0 || e.Size > limits.MaxTotalSize - total)
             return Refuse(i, QStringLiteral("%1: the entries pass %2 bytes").arg(e.Name).arg(limits.MaxTotalSize));
         total += e.Size;

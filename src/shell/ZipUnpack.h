@@ -2,7 +2,9 @@
 // Unpacking a downloaded zip archive into a folder, all or nothing. Entry names come from
 // outside, so the whole archive is planned before anything is written (PlanUnpack): every name
 // must be a plain name inside the folder, no two entries may land on one path, and a symbolic
-// link, an encrypted entry, too many entries or too many bytes refuse the archive whole. The
+// link, an encrypted entry, too many entries, an entry or a sum of entries larger than the
+// archive's kind can have refuse the archive whole. No entry then yields more bytes than it
+// states (TZipFile::Read). The
 // entries are then written into a hidden stage inside the folder and checked; only when all of
 // them are whole is a note of the moves written and are they moved into place. A kill during the
 // moves is finished from the note at the next start (RecoverUnpacks); a failure before them
@@ -26,10 +28,14 @@ enum class EUnpackFolders {
     Flatten, // entries go into the target folder under their base names; folder entries fail
 };
 
+// What an archive of a kind may hold, as its entries state it; each path that unpacks one gives
+// its own.
 struct TUnpackLimits {
     int MaxEntries { 20000 };
     // The sum of the entries' sizes.
     qint64 MaxTotalSize { qint64(4) << 30 };
+    // Any one entry's size.
+    qint64 MaxEntrySize { qint64(4) << 30 };
 };
 
 // Where one entry goes.

@@ -16,7 +16,7 @@
 extern const QString LearningProgramName;
 
 // Far beyond any update of the program, and small enough to be a clear refusal.
-inline constexpr TUnpackLimits UpdateLimits { 20000, qint64(2) << 30 };
+inline constexpr TUnpackLimits UpdateLimits { 20000, qint64(2) << 30, qint64(1) << 30 };
 
 // Where each entry goes, below the program's folder, in the order the install takes them: the
 // archive's order, but the learning program last, so that a cut install leaves the old program,

@@ -101,6 +101,8 @@ TEST_F(Unpack, ArchivesThatWouldLeaveTheFolderOrCannotBeWholeAreRefusedBeforeAny
             EUnpackFolders::Keep, { 2, 1000 } },
         { "more bytes than allowed", { { QStringLiteral("1"), QByteArray(600, 'x') }, { QStringLiteral("2"), QByteArray(600, 'y') } },
             EUnpackFolders::Keep, { 100, 1000 } },
+        { "an entry larger than allowed", { { QStringLiteral("1"), "x" }, { QStringLiteral("2"), QByteArray(600, 'y') } },
+            EUnpackFolders::Keep, { 100, 10000, 500 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -28,6 +28,9 @@ namespace {
 
 // The archives hold a few megabytes; the cap leaves room for a larger edition.
 constexpr qint64 kArchiveCap = qint64(64) << 20;
+// Four times the archive's cap is room for any edition of a table; an entry stating more is
+// refused before a byte of it is written.
+constexpr qint64 kTableCap = 4 * kArchiveCap;
 constexpr int kMaxLookUp = 30;
 
 } // namespace
@@ -159,6 +162,9 @@ Result<void> UnpackConvTable(const QString& AArchive, const QString& AFolder, co
     if (zip.Entry(0).Name != ATableName)
         return Result<void>::Fail(TReadError::Refused, 0,
             QStringLiteral("the archive holds \"%1\", not \"%2\"").arg(zip.Entry(0).Name, ATableName));
+    if (zip.Entry(0).Size > kTableCap)
+        return Result<void>::Fail(TReadError::Refused, 0,
+            QStringLiteral("\"%1\" states %2 bytes, more than a table may have").arg(ATableName).arg(zip.Entry(0).Size));
     const QString target = AFolder + ATableName;
     const QString stage = AFolder + DownloadName(ATableName);
     KY_TRY(zip.ExtractTo(0, stage));

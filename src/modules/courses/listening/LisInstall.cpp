@@ -19,6 +19,11 @@ namespace {
 const QString kStagePrefix = QStringLiteral(".install-");
 const QString kOldPrefix = QStringLiteral(".replaced-");
 
+// A course is its course file, its units with their sounds and a few pictures. Its download may
+// bring 128 MiB, and sounds and pictures hardly shrink in a zip, so twice that is room enough;
+// no file of a course passes a unit's 64 MiB.
+constexpr TUnpackLimits kCourseLimits { 4096, qint64(256) << 20, qint64(64) << 20 };
+
 QString UniqueName(const QString& prefix, const QString& name)
 {
     return prefix + name + u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -35,7 +40,7 @@ bool InstallListeningArchive(const QString& AZipFile, const QString& AListenings
     if (!QDir().mkpath(stage))
         return false;
     TZipFile zip;
-    bool ok = zip.Open(AZipFile).ok() && UnzipArchive(zip, stage, EUnpackFolders::Keep).ok();
+    bool ok = zip.Open(AZipFile).ok() && UnzipArchive(zip, stage, EUnpackFolders::Keep, kCourseLimits).ok();
     zip.Close();
     ok = ok && TKyListeningManager::IsCourseFolder(stage);
     if (!ok) {

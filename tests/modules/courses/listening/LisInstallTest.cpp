@@ -2,9 +2,12 @@
 
 #include "ZipTestSupport.h"
 #include "modules/courses/listening/LisCommon.h"
+#include "platform/FileStream.h"
+#include "platform/Zip.h"
 #include "shell/DownloadTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,42 @@ TEST(ListeningInstall, WhatIsNoCourseChangesNothing)
         EXPECT_EQ(ReadListeningCourseFile(QDir(existing).filePath(QStringLiteral("Listen.dat")))->Name, QStringLiteral("Old"));
         EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("outside.txt"))));
     }
+}
+
+TEST(ListeningInstall, ACourseArchiveStatingMoreThanACourseHoldsIsRefusedBeforeAnyWrite)
+{
+    QTemporaryDir dir;
+    const QString listenings = dir.filePath(QStringLiteral("Listenings"));
+    // The demo course, then a small entry that states 1 GiB in both of its headers.
+    TZipFile demo;
+    ASSERT_TRUE(demo.Open(DemoArchive("starter")));
+    std::vector<TZipItem> items;
+    for (int i = 0; i < demo.FileCount(); ++i) {
+        if (!demo.Entry(i).IsFolder())
+            items.push_back({ demo.Entry(i).Name, *demo.Read(i, 1 << 24) });
+    }
+    demo.Close();
+    items.push_back({ QStringLiteral("huge.lis"), QByteArray(1000, 'z') });
+    QByteArray zip = TestZipBytes(items);
+    const qsizetype local = zip.lastIndexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = zip.lastIndexOf(QByteArray("PK\x01\x02", 4));
+    qToLittleEndian(quint32(1) << 30, zip.data() + local + 22);
+    qToLittleEndian(quint32(1) << 30, zip.data() + central + 24);
+    const QString archive = dir.filePath(QStringLiteral("huge.zip"));
+    QFile out(archive);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(zip) == zip.size());
+    out.close();
+
+    int writes = 0;
+    FileStepHook = [&](TFileStep step) {
+        writes += step == TFileStep::Write;
+        return true;
+    };
+    const bool installed = InstallListeningArchive(archive, listenings, QStringLiteral("starter"));
+    FileStepHook = nullptr;
+    EXPECT_FALSE(installed);
+    EXPECT_EQ(writes, 0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(listenings).filePath(QStringLiteral("starter"))));
 }
 
 TEST(ListeningInstall, AnExistingFolderIsReplacedWhole)
