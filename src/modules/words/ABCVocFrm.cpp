@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/GeneralResources.h"
 #include "controls/GestureRecognizer.h"
 #include "exercises/ExerciseKinds.h"
 #include "foundation/GeneralTypes.h"
@@ -107,8 +108,10 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     cmdBack->resize(44, 44);
     cmdBack->SetOutline(false);
     cmdBack->SetCircleShape(true);
-    cmdBack->SetFill(true);
-    cmdBack->Colors()->SetBackColor(0xF4F0E8);
+    // The title strip is dark: the shared back glyph drawn for dark panels.
+    cmdBack->SetGlyphLayout(TPicButtonLayout::blTop);
+    cmdBack->SetImage(GeneralResources()->dexSmallBackLight);
+    cmdBack->setToolTip(QStringLiteral("Back"));
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     lbLesTitle = new TFxLabel(picTitle);
     QFont f(QStringLiteral("MyriadProCond"));
@@ -172,7 +175,6 @@ void TKyABCVocFrm::LoadPictures()
     FTitleDib = pack->GetDibObject(118);
     FCardDib = pack->GetDibObject(119);
     FPanelDib = pack->GetDibObject(120);
-    LoadButtonGlyph(*cmdBack, *pack, 36);
     const std::pair<TDexButton*, int> glyphs[] = { { cmdWordList, 121 }, { cmdLearn, 114 }, { cmdMatch, 115 },
         { cmdRetype, 116 } };
     for (const auto& [button, number] : glyphs)
@@ -247,7 +249,9 @@ void TKyABCVocFrm::ArrangeCards()
 {
     if (FCards.empty())
         return;
-    const QSize box = WordList->viewport()->size();
+    // The viewport takes its size only when the scroll area is shown; the area's own is already
+    // set, and it has no frame and no scroll bars.
+    const QSize box = WordList->maximumViewportSize();
     const QSize card = FCards.front()->size();
     const std::vector<QRectF> places = CardPlaces(int(FCards.size()), float(card.width()), float(card.height()),
         float(box.width()), float(box.height()));

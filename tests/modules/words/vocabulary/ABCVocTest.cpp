@@ -18,6 +18,7 @@
 #include "shell/Common.h"
 
 #include <QScrollArea>
+#include <QSet>
 
 TEST(VocLine, Parsing)
 {
@@ -125,6 +126,37 @@ TEST_F(ABCVocPage, CardsOfTheLessonsWordsAndTheWordTextForTheGames)
     EXPECT_TRUE(Page->WordText().endsWith(QStringLiteral("eat:ăn\\7\r\n")));
     EXPECT_FALSE(Page->NotesAvailable()) << "lesson 2 has no notes";
     EXPECT_FALSE(Page->NotesPanel()->isVisible());
+}
+
+TEST_F(ABCVocPage, CardsSetUpBeforeThePageShowsAreDrawnInTheWordBox)
+{
+    // As the beginners' grammar hosts it: set up first, then sized and shown.
+    openWindow();
+    Lessons = new TODFObj();
+    Lessons->SetAlias(Data->AppAlias);
+    Lessons->SetFilename(QStringLiteral("DemoABCVoc.oda"));
+    Page = new TKyABCVocFrm();
+    Page->SetupWith(Lessons, Lessons, 1);
+    Page->resize(1000, 640);
+    ASSERT_TRUE(ShowAndActivate(Page));
+    settle();
+    ASSERT_EQ(Page->Cards().size(), 10u);
+    const QImage shot = Page->grab().toImage();
+    SaveShot(shot, QStringLiteral("abc-vocabulary-first-show@%1x").arg(ExpectedScale()));
+    QWidget* viewport = Page->WordBox()->viewport();
+    QSet<QPair<int, int>> places;
+    for (TKyVocCard* card : Page->Cards()) {
+        SCOPED_TRACE(card->objectName().toStdString());
+        const QRect onPage(card->mapTo(Page, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(QRect(viewport->mapTo(Page, QPoint(0, 0)), viewport->size()).contains(onPage.center()));
+        places.insert({ onPage.x(), onPage.y() });
+        const QColor face = LogicalPixel(shot, onPage.left() + 6, onPage.center().y());
+        EXPECT_GT(InkIn(shot, onPage.adjusted(8, 8, -8, -8), face), 30) << "the card's word is drawn";
+    }
+    EXPECT_EQ(places.size(), 10) << "every card in a place of its own";
+    // The back button stands out from the dark title strip.
+    const QRect back(Page->BackButton()->mapTo(Page, QPoint(0, 0)), Page->BackButton()->size());
+    EXPECT_GT(InkIn(shot, back, LogicalPixel(shot, back.left() + 1, back.top() + 1)), 40);
 }
 
 TEST_F(ABCVocPage, TheNotesHideOnAPageNarrowerThan550)
