@@ -42,6 +42,7 @@ class TKyDataObj;
 class TODFFile;
 class TODFObj;
 class TProgressBar;
+struct THttpOptions;
 
 // Bits of a dictionary record's "Attributes".
 namespace dict_attr {
@@ -179,6 +180,10 @@ public:
     // Sound data for other modules, owned by the caller; empty when there is none. From the
     // position's volume when present, else a short fetch from the server on the calling thread.
     QByteArray GetSoundWordAt(std::int32_t APos);
+    // The same for a screen that waits: from the volume, done runs at once; else the fetch runs on
+    // a worker and done gets its bytes (empty on a failure) on the GUI thread, unless receiver has
+    // gone by then.
+    void FetchSoundWordAt(std::int32_t APos, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone);
     // The sound of record idx of the current dictionary.
     QByteArray GetSound(std::int32_t idx);
     QByteArray GetWordSound(const QString& AWord);
@@ -247,6 +252,11 @@ private:
     void NotifySoundFailure();
     bool PlayBlock(const QByteArray& ABlock, std::int32_t APos);
     QByteArray FetchServerSound(std::int32_t APos);
+    // The sound from its volume; empty when the volume is missing or has none.
+    QByteArray VolumeSoundAt(std::int32_t APos);
+    // What a server fetch asks for, and whether the server's silence a moment ago skips it.
+    THttpOptions FetchOptions(qint64 AMaxSize) const;
+    bool ServerResting() const;
     // One short GET of a server file on the calling thread; empty on any failure.
     QByteArray FetchServerFile(const QString& ARelative, qint64 AMaxSize);
     bool SpeakRecordOf(const QString& AWord, bool ACheckReady);

@@ -9,6 +9,7 @@
 #include "modules/words/WordStemming.h"
 #include "modules/words/DictKeys.h"
 #include "platform/Http.h"
+#include "platform/Workers.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
@@ -17,6 +18,8 @@
 #include "shell/SoundPlayer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QFile>
 
 #include <algorithm>
@@ -322,17 +325,44 @@ std::int32_t TDictManager::SoundPosOfWord(const QString& AWord)
     return table->GetFl(u"SoundPos");
 }
 
-QByteArray TDictManager::GetSoundWordAt(std::int32_t APos)
+QByteArray TDictManager::VolumeSoundAt(std::int32_t APos)
 {
     if (APos < 1)
         return QByteArray();
     const int v = SoundVolumeOf(APos);
-    if (GetSoundAvailable(v)) {
-        QByteArray block = ReadVolumeSound(*odfSounds[std::size_t(v - 1)], SoundRecordOf(APos));
-        if (!block.isEmpty())
-            return block;
+    if (!GetSoundAvailable(v))
+        return QByteArray();
+    return ReadVolumeSound(*odfSounds[std::size_t(v - 1)], SoundRecordOf(APos));
+}
+
+QByteArray TDictManager::GetSoundWordAt(std::int32_t APos)
+{
+    if (APos < 1)
+        return QByteArray();
+    QByteArray block = VolumeSoundAt(APos);
+    return block.isEmpty() ? FetchServerSound(APos) : block;
+}
+
+void TDictManager::FetchSoundWordAt(std::int32_t APos, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone)
+{
+    const QByteArray block = VolumeSoundAt(APos);
+    const QString path = APos < 1 ? QString() : ServerSoundPath(APos);
+    if (!block.isEmpty() || path.isEmpty() || ServerResting()) {
+        ADone(block);
+        return;
     }
-    return FetchServerSound(APos);
+    // A slow server would hold the window for the whole of the fetch's time-out.
+    QPointer<TDictManager> self(this);
+    QPointer<QObject> receiver(AReceiver);
+    RunOffGuiThread([self, receiver, done = std::move(ADone), url = GetServerUrl(path), options = FetchOptions(MaxSoundBytes)] {
+        const THttpReply reply = HttpGet(url, options);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, receiver, done, reply] {
+            if (self)
+                self->FServerFailedAt = reply.Status == 0 ? SteadyMs() : 0;
+            if (receiver)
+                done(reply.Ok() ? reply.Body : QByteArray());
+        }, Qt::QueuedConnection);
+    });
 }
 
 QByteArray TDictManager::GetSound(std::int32_t idx)
@@ -356,14 +386,15 @@ QByteArray TDictManager::FetchServerSound(std::int32_t APos)
     return FetchServerFile(ServerSoundPath(APos), MaxSoundBytes);
 }
 
-QByteArray TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSize)
+bool TDictManager::ServerResting() const
 {
-    if (ARelative.isEmpty())
-        return QByteArray();
     // A server that gave no answer a moment ago is not waited for again at each picture of an
     // entry.
-    if (FServerFailedAt != 0 && SteadyMs() - FServerFailedAt < FetchRetryAfterMs)
-        return QByteArray();
+    return FServerFailedAt != 0 && SteadyMs() - FServerFailedAt < FetchRetryAfterMs;
+}
+
+THttpOptions TDictManager::FetchOptions(qint64 AMaxSize) const
+{
     THttpOptions options;
     options.Family = ServerAddressFamily();
     options.ConnectTimeoutMs = FetchConnectTimeoutMs;
@@ -371,7 +402,16 @@ QByteArray TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSi
     options.MaxSize = AMaxSize;
     options.UserAgent = UserAgent;
     options.Headers = { QByteArrayLiteral("Accept: ") + AcceptHeader };
-    const THttpReply reply = HttpGet(GetServerUrl(ARelative), options);
+    return options;
+}
+
+QByteArray TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSize)
+{
+    if (ARelative.isEmpty())
+        return QByteArray();
+    if (ServerResting())
+        return QByteArray();
+    const THttpReply reply = HttpGet(GetServerUrl(ARelative), FetchOptions(AMaxSize));
     // A status means the server answered; only a silent one is skipped for a while.
     FServerFailedAt = reply.Status == 0 ? SteadyMs() : 0;
     return reply.Ok() ? reply.Body : QByteArray();

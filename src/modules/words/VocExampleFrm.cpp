@@ -548,17 +548,21 @@ void TKyVocExampleFrm::PlayQuestionSound(std::int32_t ARecord)
         if (t.GetStructOfName(u"SoundPos"))
             pos = t.GetFl(u"SoundPos");
     }
-    if (dict && pos > 0 && dict->SoundReady(pos)) {
-        dict->SetDicDatabase(dict->odfEVDic);
-        const QByteArray sound = dict->GetSoundWordAt(pos);
+    if (!dict || pos <= 0 || !dict->SoundReady(pos))
+        return StartQuestion();
+    dict->SetDicDatabase(dict->odfEVDic);
+    // A sound from the server comes on a worker; the quiz goes on when it is there.
+    FSoundWaiting = true;
+    dict->FetchSoundWordAt(pos, this, [this](const QByteArray& sound) {
+        FSoundWaiting = false;
         if (!sound.isEmpty() && Speaker->OpenMemory(sound)) {
             Speaker->Play();
             // A sound that cannot play sends no stop: the next question starts here.
             if (Speaker->Playing())
                 return;
         }
-    }
-    StartQuestion();
+        StartQuestion();
+    });
 }
 
 void TKyVocExampleFrm::SpeakerStop() { StartQuestion(); }

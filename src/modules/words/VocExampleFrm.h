@@ -8,7 +8,8 @@
 //   searching --SearchTick, a batch of draws a tick--> question shown, or still searching; after
 //     the draws' bound the search stops and the quiz waits
 //   question --wrong box (cmdWordClick)--> question;  --right box (RightAnswer)--> flying
-//   flying --FloatAnimation1Finish--> speaking (PlayQuestionSound) or searching
+//   flying --FloatAnimation1Finish--> speaking (PlayQuestionSound, once the sound has come from
+//     its volume or the server) or searching
 //   speaking --SpeakerStop--> searching
 
 #include "modules/words/VocChildFrm.h"
@@ -74,6 +75,7 @@ public:
     void RightAnswer(TDFCheckbox* ABox);
     void FloatAnimation1Finish();
     void PlayQuestionSound(std::int32_t ARecord);
+    bool SoundWaiting() const { return FSoundWaiting; }
     void SpeakerStop();
     void ListWordsMouseClicked(float X, float Y);
     // Record r's question, when it has a fitting example.
@@ -156,5 +158,7 @@ private:
     QStringList FWords;
     int FDraws { 0 };
     bool FGaveUp { false };
+    // The question's sound is on its way from the server.
+    bool FSoundWaiting { false };
     QRandomGenerator FRandom { QRandomGenerator::securelySeeded() };
 };

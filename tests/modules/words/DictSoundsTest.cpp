@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,37 @@ TEST_F(DictSounds, ADownloadPlaysOnlyWhatItsLengthAnnounced)
     }
     // Only a request that asked to be told hears of a failure.
     EXPECT_FALSE(MessageShown());
+}
+
+TEST_F(DictSounds, ASoundForAScreenIsFetchedOffTheGuiThread)
+{
+    TContentServer server;
+    const QByteArray remote = Sound(0.3, 700);
+    server.Put("DicSounds/090/00090001.mp3", remote);
+    server.Put("DicSounds/090/00090002.mp3", remote, TContentServer::EKind::Slow);
+    QObject receiver;
+    QByteArray got;
+    bool done = false;
+    const auto take = [&](const QByteArray& sound) {
+        got = sound;
+        done = true;
+    };
+    M().FetchSoundWordAt(90001, &receiver, take);
+    EXPECT_FALSE(done) << "the answer comes later, on the GUI thread";
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+    EXPECT_EQ(got, remote);
+
+    // While a slow reply is under way the GUI thread goes on with its events.
+    done = false;
+    M().FetchSoundWordAt(90002, &receiver, take);
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("DicSounds/090/00090002.mp3") == 1; }));
+    bool handled = false;
+    QTimer::singleShot(0, &receiver, [&] { handled = true; });
+    ASSERT_TRUE(RunUntil([&] { return handled; }, 2000));
+    EXPECT_FALSE(done);
+    // The fetch gives up at its time-out, with nothing.
+    ASSERT_TRUE(RunUntil([&] { return done; }, 30000));
+    EXPECT_TRUE(got.isEmpty());
 }
 
 TEST_F(DictSounds, AFailedDownloadIsReportedOnlyWhenTheRequestAskedForIt)
