@@ -19,16 +19,21 @@
 #include <QLabel>
 #include <QtDebug>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // The frame's states and the functions that move it between them:
 //
 //   idle --DownloadFile, StartDownload--> testing the connection (on a worker)
 //   testing --offline, ShowConnectionPanel--> no connection --cmdRetryClick--> testing
-//   testing --online, target made, ContinueDownload--> downloading
+//   testing --online, FetchSignature--> fetching the signature (on a worker)
+//   fetching --signed for this name, target made, ContinueDownload--> downloading
 //   downloading --size differs, ZipDownloadDone--> RetryDownload
 //   RetryDownload --third failure--> ShowDownloadError
 //   RetryDownload --FRetryTimer, 3 s, RetryTimerTimer--> testing, resuming the file
-//   downloading --whole, CheckSignature--> checking (on a worker)
-//   checking --SignatureChecked, the learning program runs, ShowCloseProgramPanel--> close it
+//   downloading --longer than signed, ZipDownloadDone--> ShowDownloadError
+//   downloading --whole, CheckArchive--> checking (on a worker)
+//   checking --ArchiveChecked, the learning program runs, ShowCloseProgramPanel--> close it
 //   close it --cmdReExtractClick, the program still runs--> close it
 //   checking or close it --the program has ended, UnzipDownload--> installing (on a worker)
 //   installing --UnzipDone, installed--> WaitTimer --WaitTimerTimer--> OnDownloadFinish
@@ -53,7 +58,7 @@ constexpr std::uint32_t kButtonFill = 0xD29430;  // stored colour (0x00BBGGRR) o
 constexpr std::uint32_t kButtonDown = 0xA0701E;  // #1E70A0
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 const QColor kSkyBlue(0x87, 0xCE, 0xEB);
-// A signature file is 112 bytes; anything much longer is no signature.
+// A signature file is a few hundred bytes; anything much longer is no signature.
 constexpr qint64 kSignatureCap = 4096;
 
 QFont PixelFont(int pixels)
@@ -93,7 +98,53 @@ TDexButton* PanelButton(QWidget* parent, const QString& caption, int width)
     return b;
 }
 
+// Removes the file at path at once; the room it held, which for a long file takes a while, is
+// freed on a worker, where the last handle of it closes.
+void DropFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    RemoveFile(path);
+    if (fd >= 0)
+        RunOffGuiThread([fd] { ::close(fd); });
+}
+
+} // namespace
+
+// The archive being downloaded: it takes no byte past the size its signature states, and says
+// whether the reply tried to write more.
+class TCappedFile : public TFileStream {
+public:
+    TCappedFile(const QString& path, qint64 cap)
+        : TFileStream(path, EFileOpen::Create, EFileShare::Exclusive)
+        , FCap(cap)
+    {
+    }
+    bool Passed() const { return FPassed; }
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (size > FCap - pos()) {
+            FPassed = true;
+            setErrorString(QStringLiteral("more than the %1 bytes signed").arg(FCap));
+            return -1;
+        }
+        return TFileStream::writeData(data, size);
+    }
+
+private:
+    const qint64 FCap;
+    bool FPassed { false };
+};
+
+namespace {
+
 // work on a worker thread; done with its result on the GUI thread, unless receiver is gone.
+struct TFetchedSignature {
+    QByteArray File;
+    qint64 Size { 0 };
+};
+
 template <class T>
 void OffGuiThread(QObject* receiver, std::function<T()> work, std::function<void(const T&)> done)
 {
@@ -271,7 +322,7 @@ void TDownloadManager::StartDownload(EAttempt A, bool freshProbe)
         FProbing = false;
         if (!online)
             return ShowConnectionPanel();
-        ContinueDownload(A);
+        FetchSignature(A);
     }, freshProbe ? EProbe::Fresh : EProbe::Kept);
 }
 
@@ -283,6 +334,45 @@ void TDownloadManager::ShowConnectionPanel()
     ShowPanel(ltConnection);
     cmdCancelConnect->setVisible(FCanCancel);
     ltConnectionResize();
+}
+
+void TDownloadManager::FetchSignature(EAttempt A)
+{
+    FWorking = true;
+    const unsigned attempt = FAttempt;
+    const QString url = Updater::GetServerUrl(FUrlFile + QStringLiteral(".sig"));
+    const TUpdateKey key = Key;
+    const TUpdateRequest asked { FUrlFile };
+    OffGuiThread<Result<TFetchedSignature>>(this,
+        [url, key, asked]() -> Result<TFetchedSignature> {
+            THttpOptions options;
+            options.Family = ServerAddressFamily();
+            options.ConnectTimeoutMs = 10000;
+            options.TimeoutMs = 30000;
+            options.MaxSize = kSignatureCap;
+            const THttpReply reply = HttpGet(url, options);
+            if (!reply.Ok())
+                return TError { TReadError::Io, 0,
+                    QStringLiteral("%1: %2").arg(url, reply.Error.isEmpty() ? QStringLiteral("status %1").arg(reply.Status) : reply.Error) };
+            const Result<TSignedUpdate> signed_ = CheckUpdateSignature(reply.Body, key, asked);
+            if (!signed_)
+                return signed_.error();
+            return TFetchedSignature { reply.Body, signed_->Digest.Size };
+        },
+        [this, attempt, A](const Result<TFetchedSignature>& signature) {
+            FWorking = false;
+            // Called off meanwhile: a cancel's finish waited for this worker.
+            if (attempt != FAttempt)
+                return FinishWhenIdle();
+            if (!signature) {
+                ShowDownloadError(DownloadErrorMessage, signature.error());
+                FDownloading = false;
+                return FinishWhenIdle();
+            }
+            FSignature = signature->File;
+            FSignedSize = signature->Size;
+            ContinueDownload(A);
+        });
 }
 
 void TDownloadManager::ContinueDownload(EAttempt A)
@@ -297,18 +387,19 @@ void TDownloadManager::ContinueDownload(EAttempt A)
     FThread = thread;
 }
 
-bool TDownloadManager::OpenTarget(EAttempt A)
+bool TDownloadManager::OpenTarget(EAttempt)
 {
     const QString path = ArchivePath();
     if (path.isEmpty()) {
         ShowDownloadError(CreateFileErrorMessage, TError { TReadError::Refused, 0, QStringLiteral("no folder") });
         return false;
     }
-    // A retry reopens the partly written archive and writes it again from its start; it is cut
-    // to nothing first, so that bytes of an older, longer attempt cannot trail the new ones.
-    const bool reopen = A == EAttempt::Resume && QFileInfo::exists(path);
-    auto stream = std::make_unique<TFileStream>(path, reopen ? EFileOpen::ReadWrite : EFileOpen::Create, EFileShare::Exclusive);
-    if (!stream->isOpen() || (stream->size() > 0 && !stream->resize(0))) {
+    // A retry writes the archive again from its start. The partly written one goes first, so
+    // that bytes of an older, longer attempt cannot trail the new ones; its room is freed on a
+    // worker.
+    DropFile(path);
+    auto stream = std::make_unique<TCappedFile>(path, FSignedSize);
+    if (!stream->isOpen()) {
         ShowDownloadError(CreateFileErrorMessage, TError { TReadError::Io, 0, stream->errorString() });
         return false;
     }
@@ -319,18 +410,25 @@ bool TDownloadManager::OpenTarget(EAttempt A)
 void TDownloadManager::ZipDownloadDone(TDownloaderThread& thread)
 {
     FThread = nullptr;
+    // A reply longer than the signed archive is no attempt that another one could mend: it is
+    // refused at once, whatever HEAD announced.
+    const bool tooLong = FDownloadingStream && !FStopByUser && (FDownloadingStream->Passed() || thread.DataSize() > FSignedSize);
     // Whether or not the thread reported success: a HEAD without a length, or one that GET
     // contradicts, is a failed attempt. A failed HEAD on an empty file compares 0 with 0.
-    if (FDownloadingStream && !FStopByUser && FDownloadingStream->size() != thread.DataSize()) {
+    if (!tooLong && FDownloadingStream && !FStopByUser && FDownloadingStream->size() != thread.DataSize()) {
         FLastError = TError { TReadError::Truncated, FDownloadingStream->size(),
             QStringLiteral("%1: %2 bytes where %3 were announced").arg(FUrlFile).arg(FDownloadingStream->size()).arg(thread.DataSize()) };
         return RetryDownload();
     }
     FDownloadingStream.reset();
     FKeepDownload = false;
-    if (!FStopByUser) {
+    if (tooLong) {
+        DeleteTempFiles();
+        ShowDownloadError(DownloadErrorMessage, TError { TReadError::Refused, FSignedSize,
+            QStringLiteral("%1: the reply is longer than the %2 bytes signed").arg(FUrlFile).arg(FSignedSize) });
+    } else if (!FStopByUser) {
         if (FDownloadSuccess)
-            return CheckSignature();
+            return CheckArchive();
         ShowDownloadError(DownloadErrorMessage, thread.LastError());
     }
     FDownloading = false;
@@ -360,47 +458,35 @@ void TDownloadManager::RetryTimerTimer()
     StartDownload(EAttempt::Resume, false);
 }
 
-void TDownloadManager::CheckSignature()
+void TDownloadManager::CheckArchive()
 {
     FWorking = true;
     const unsigned attempt = FAttempt;
-    const QString url = Updater::GetServerUrl(FUrlFile + QStringLiteral(".sig"));
     const QString archive = ArchivePath();
+    const QByteArray signature = FSignature;
     const TUpdateKey key = Key;
     const TUpdateRequest asked { FUrlFile };
-    OffGuiThread<Result<QByteArray>>(this,
-        [url, archive, key, asked]() -> Result<QByteArray> {
-            THttpOptions options;
-            options.Family = ServerAddressFamily();
-            options.ConnectTimeoutMs = 10000;
-            options.TimeoutMs = 30000;
-            options.MaxSize = kSignatureCap;
-            const THttpReply reply = HttpGet(url, options);
-            if (!reply.Ok())
-                return TError { TReadError::Io, 0,
-                    QStringLiteral("%1: %2").arg(url, reply.Error.isEmpty() ? QStringLiteral("status %1").arg(reply.Status) : reply.Error) };
-            const Result<TArchiveDigest> verified = VerifyUpdateArchive(archive, reply.Body, key, asked);
-            if (!verified)
-                return verified.error();
-            return reply.Body;
+    OffGuiThread<Result<void>>(this,
+        [archive, signature, key, asked]() -> Result<void> {
+            KY_TRY(VerifyUpdateArchive(archive, signature, key, asked));
+            return {};
         },
-        [this, attempt](const Result<QByteArray>& signature) {
+        [this, attempt](const Result<void>& checked) {
             if (attempt == FAttempt)
-                SignatureChecked(signature);
+                ArchiveChecked(checked);
         });
 }
 
-void TDownloadManager::SignatureChecked(const Result<QByteArray>& signature)
+void TDownloadManager::ArchiveChecked(const Result<void>& checked)
 {
     FWorking = false;
-    if (!signature) {
+    if (!checked) {
         // An archive that is not the maker's is never opened, and goes at once.
         DeleteTempFiles();
-        ShowDownloadError(DownloadErrorMessage, signature.error());
+        ShowDownloadError(DownloadErrorMessage, checked.error());
         FDownloading = false;
         return FinishWhenIdle();
     }
-    FSignature = *signature;
     if (LearningPrograms() > 0) {
         FDownloading = false;
         return ShowCloseProgramPanel();
@@ -482,8 +568,8 @@ void TDownloadManager::ShowDownloadError(const QString& M, const TError& why)
 void TDownloadManager::DeleteTempFiles()
 {
     const QString archive = ArchivePath();
-    if (!archive.isEmpty() && QFileInfo::exists(archive))
-        RemoveFile(archive);
+    if (!archive.isEmpty())
+        DropFile(archive);
 }
 
 void TDownloadManager::StopDownload()

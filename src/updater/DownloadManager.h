@@ -22,11 +22,12 @@
 class QLabel;
 class TActivityIndicator;
 class TDexButton;
-class TFileStream;
 class TPathAlias;
 class TProgressBar;
 
 namespace Updater {
+
+class TCappedFile;
 
 using TDownloadErrorEvent = std::function<void(QObject* Sender, const QString& AMessage)>;
 
@@ -43,9 +44,10 @@ public:
     // are deleted. Returns at once.
     ~TDownloadManager() override;
 
-    // Downloads AUrl, a name in the server's update folder, into "dwnfile.zip" of the path alias,
-    // then its signature "AUrl.sig"; waits for the learning program to end; installs the archive
-    // into InstallFolder and raises OnDownloadFinish.
+    // Fetches the signature "AUrl.sig" of AUrl, a name in the server's update folder, then the
+    // archive into "dwnfile.zip" of the path alias, no longer than the signature says; waits for
+    // the learning program to end; installs the archive into InstallFolder and raises
+    // OnDownloadFinish.
     void DownloadFile(const QString& AUrl, const QString& ADescription);
     // Cancels quietly: no panel and no event follow.
     void StopDownload();
@@ -110,18 +112,20 @@ protected:
 
 private:
     enum class EAttempt { Fresh, Resume };
-    // Success cleared, the connection tested off the GUI thread; then, online, the target made
-    // and the thread started, else the no-connection panel.
+    // Success cleared, the connection tested off the GUI thread; then, online, the signature
+    // fetched, else the no-connection panel.
     void StartDownload(EAttempt A, bool freshProbe);
+    // The signature fetched and read on a worker; it names the archive's size.
+    void FetchSignature(EAttempt A);
     void ContinueDownload(EAttempt A);
     void ShowConnectionPanel();
     bool OpenTarget(EAttempt A);
     void ZipDownloadDone(TDownloaderThread& thread);
     void RetryDownload();
     void RetryTimerTimer();
-    // The signature fetched and the archive checked against it, on a worker.
-    void CheckSignature();
-    void SignatureChecked(const Result<QByteArray>& signature);
+    // The downloaded archive checked against its signature, on a worker.
+    void CheckArchive();
+    void ArchiveChecked(const Result<void>& checked);
     void ShowCloseProgramPanel();
     // The archive checked again and installed, on a worker.
     void UnzipDownload();
@@ -143,7 +147,7 @@ private:
 
     TPathAlias* FPathAlias { nullptr };
     QColor FTextColor { Qt::black };
-    std::unique_ptr<TFileStream> FDownloadingStream;
+    std::unique_ptr<TCappedFile> FDownloadingStream;
     bool FDownloadSuccess { false };
     bool FDownloading { false };
     bool FKeepDownload { false };
@@ -152,8 +156,10 @@ private:
     bool FCanCancel { false };
     bool FStopByUser { false };
     bool FHideIndicator { false };
-    // The signature file of the downloaded archive, once it has checked.
+    // The signature file of the archive being fetched, once it has checked, and the size it
+    // states.
     QByteArray FSignature;
+    qint64 FSignedSize { 0 };
     QPointer<TDownloaderThread> FThread;
     TTimer FRetryTimer;
     // Each attempt's number; what a connection test or a worker reports for an earlier one is

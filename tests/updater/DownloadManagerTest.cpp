@@ -139,12 +139,12 @@ TEST_F(UpdateDownloads, SizesThatDisagreeGiveThreeAttemptsThreeSecondsApartThenT
         TContentServer::EKind kind;
     };
     const Case cases[] = {
-        { "a HEAD that announces another length", TContentServer::EKind::Mismatch },
+        { "a HEAD that announces less than the reply", TContentServer::EKind::HeadLies },
         { "a reply cut short", TContentServer::EKind::Cut },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string name = c.kind == TContentServer::EKind::Cut ? "cut.zip" : "mismatch.zip";
+        const std::string name = c.kind == TContentServer::EKind::Cut ? "cut.zip" : "headlies.zip";
         // Longer than the server's piece, so that a cut reply is cut.
         PutUpdate(name, TestZipBytes({ { u"Data/QA_A.oda"_qs, QByteArray(100000, 'r'), true } }), c.kind);
         FFrame->DownloadFile(QString::fromStdString(name), u"x"_qs);
@@ -162,7 +162,7 @@ TEST_F(UpdateDownloads, SizesThatDisagreeGiveThreeAttemptsThreeSecondsApartThenT
         EXPECT_EQ(FFrame->lbError->text(), DownloadErrorMessage);
         EXPECT_TRUE(Shows(FFrame->cmdRetry));
         EXPECT_TRUE(Shows(FFrame->cmdReturn));
-        EXPECT_EQ(FServer.Gets("Updates/" + name + ".sig"), 0) << "nothing is checked of a download that failed";
+        EXPECT_EQ(FServer.Gets("Updates/" + name + ".sig"), 3) << "each attempt reads the signature first";
         TClock::Advance(100);
         EXPECT_EQ(FFinished, 0);
         QFile::remove(Archive());
@@ -170,8 +170,49 @@ TEST_F(UpdateDownloads, SizesThatDisagreeGiveThreeAttemptsThreeSecondsApartThenT
     }
 }
 
+TEST_F(UpdateDownloads, AReplyLongerThanTheSignedArchiveIsCutAndRefusedAtOnce)
+{
+    struct Case {
+        const char* name;
+        TContentServer::EKind kind;
+    };
+    const Case cases[] = {
+        { "a length announced past the signed size", TContentServer::EKind::Length },
+        { "no length, and more than the signed size", TContentServer::EKind::Chunked },
+    };
+    const QByteArray zip = NewVersion();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "long" + std::to_string(++n) + ".zip";
+        // The signed archive, and after it far more than it.
+        FServer.Put("Updates/" + name, zip + QByteArray(8 << 20, 'x'), c.kind);
+        FServer.Put("Updates/" + name + ".sig", SignatureOf(zip, FSigner, name));
+        FFrame->DownloadFile(QString::fromStdString(name), u"x"_qs);
+        ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
+        EXPECT_FALSE(FFrame->RetryWaiting());
+        EXPECT_EQ(FServer.Gets("Updates/" + name), 1);
+        EXPECT_EQ(FFrame->LastError().Code, TReadError::Refused);
+        EXPECT_EQ(FFrame->lbError->text(), DownloadErrorMessage);
+        EXPECT_FALSE(QFileInfo::exists(Archive()));
+        ExpectOldProgram();
+    }
+}
+
+TEST_F(UpdateDownloads, TheArchiveIsNotFetchedWithoutItsSignature)
+{
+    FServer.Put("Updates/64bit.zip", NewVersion());
+    FFrame->DownloadFile(u"64bit.zip"_qs, u"x"_qs);
+    ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
+    EXPECT_EQ(FServer.Gets("Updates/64bit.zip.sig"), 1);
+    EXPECT_EQ(FServer.Gets("Updates/64bit.zip"), 0);
+    EXPECT_FALSE(QFileInfo::exists(Archive()));
+    ExpectOldProgram();
+}
+
 TEST_F(UpdateDownloads, AFailedHeadOnANewEmptyArchiveShowsTheErrorAtOnce)
 {
+    FServer.Put("Updates/missing.zip.sig", SignatureOf(NewVersion(), FSigner, "missing.zip"));
     FFrame->DownloadFile(u"missing.zip"_qs, u"x"_qs);
     ASSERT_TRUE(WaitUntil([&] { return Shows(FFrame->ltError) && Idle(); }));
     EXPECT_FALSE(FFrame->RetryWaiting());

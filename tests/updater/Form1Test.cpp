@@ -187,7 +187,13 @@ TEST_F(UpdaterWindow, Shots)
         SaveShot(image, u"updater-%1-scale%2"_qs.arg(name).arg(ExpectedScale()));
         return image;
     };
-    FServer.Put("Updates/64bit.zip", QByteArray(200000, 'z'));
+    // Signed, so that the archive is fetched; no zip, so that the error panel follows.
+    TTestSigner signer;
+    Frame()->Key = signer.Key();
+    const QString bytes = FRoot.filePath(u"not-a-zip"_qs);
+    ASSERT_TRUE(WriteBytes(bytes, QByteArray(200000, 'z')));
+    PutFile("Updates/64bit.zip", bytes);
+    FServer.Put("Updates/64bit.zip.sig", signer.SignatureOf(bytes));
     FServer.FHold = true;
     TClock::Advance(1000);
     ASSERT_TRUE(WaitUntil([&] { return FServer.Gets("Updates/64bit.zip") == 1; }));
