@@ -203,7 +203,7 @@ void TQAQuestionItem::Draw(TDibCanvas& ACanvas, int AIndent)
         }
         const float x = float(ans.Region.left()) + AIndent;
         const float y = float(ans.Region.top()) - originY;
-        const int index = i == CurrentSelect ? (IsWrong ? 2 : 1) : 0;
+        const int index = i == CurrentSelect ? (IsWrong ? 2 : 1) : (i == WrongSelect ? 2 : 0);
         const float bx = x - checkW - 8;
         const float by = y + (ans.TextHeight - checkH) / 2;
         Parent->DrawDexBitmap(ACanvas, bx, by, *check, index, 100);
@@ -592,6 +592,7 @@ void TQAExerciseModel::ReDo()
     for (auto& q : FData) {
         q->CurrentSelect = -1;
         q->IsWrong = false;
+        q->WrongSelect = -1;
     }
     FState = TExerciseState::esDoing;
     DoRefresh();
@@ -613,6 +614,8 @@ float TQAExerciseModel::Done()
 void TQAExerciseModel::Answer()
 {
     for (auto& q : FData) {
+        // After marking, a wrong pick keeps its sign beside the right answer, so the two differ.
+        q->WrongSelect = q->IsWrong && q->CurrentSelect >= 0 ? q->CurrentSelect : -1;
         q->CurrentSelect = int(q->Correct) - 1;
         q->IsWrong = false;
     }

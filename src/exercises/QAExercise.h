@@ -82,6 +82,9 @@ public:
     int CurrentSelect { -1 };
     QRectF Region;
     bool IsWrong { false };
+    // The learner's pick that marking found wrong, still signed so once the right answer shows;
+    // -1 for none.
+    int WrongSelect { -1 };
     // The number shown in front of the question.
     int ItemIndex { 0 };
     TQAExerciseModel* Parent { nullptr };

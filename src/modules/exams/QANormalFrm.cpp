@@ -16,11 +16,13 @@
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
+#include "richtext/view/DocumentView.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -233,6 +235,7 @@ void TKyQANormalFrm::BuildFromLibrary(int ATotal)
         static_cast<void>(LoadEditorFromMemo(Data.get(), int(FQAItems.front()->reqIndex), docRequest, QAFieldRequest));
     else
         docRequest->Clear();
+    ShowGroupRequests();
     Data->SetActive(false);
     FPassageIndex = 0;
     FTopChangeConnected = FPassageExists;
@@ -293,6 +296,41 @@ void TKyQANormalFrm::TakeExam(const TQABuiltExam& AExam)
         if (FTopChangeConnected)
             QAExercisesTopChange();
     };
+}
+
+void TKyQANormalFrm::ShowGroupRequests()
+{
+    // The view at the top holds the first question's request; the records drawn after it may ask
+    // for something else (opposites after gap filling), which their first question then says.
+    std::map<std::uint32_t, QString> texts;
+    const auto requestText = [&](std::uint32_t record) {
+        const auto found = texts.find(record);
+        if (found != texts.end())
+            return found->second;
+        TDocumentView doc;
+        QString text;
+        if (LoadEditorFromMemo(Data.get(), int(record), &doc, QAFieldRequest) && doc.GetTextBuffer())
+            text = QString::fromUtf16(doc.GetTextBuffer(), doc.GetTextLength()).simplified();
+        texts.emplace(record, text);
+        return text;
+    };
+    bool changed = false;
+    for (std::size_t i = 1; i < FQAItems.size(); ++i) {
+        const std::uint32_t record = FQAItems[i]->reqIndex;
+        if (record == FQAItems[i - 1]->reqIndex)
+            continue;
+        const QString request = requestText(record);
+        TQAQuestionItem* question = QAExercises->GetItem(int(i));
+        if (request.isEmpty() || !question)
+            continue;
+        // The request reads as plain text: a "~" of its own would start a format code.
+        QString shown = request;
+        shown.remove(u'~');
+        question->SetQuestion(QStringLiteral("~B~I") + shown + QStringLiteral("~i~b\r\n") + question->Question);
+        changed = true;
+    }
+    if (changed)
+        QAExercises->UpdateControl();
 }
 
 void TKyQANormalFrm::ShowTotal()

@@ -117,6 +117,8 @@ private:
     void BuildPassage();
     void BuildCovers();
     void TakeExam(const TQABuiltExam& AExam);
+    // A question whose request differs from the one before it opens with that request.
+    void ShowGroupRequests();
     void ShowTotal();
     void LayoutFrame();
     void UpdatePassage();

@@ -7,7 +7,11 @@
 #include "platform/ui/Clock.h"
 #include "shell/TaskRegistry.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +67,40 @@ TEST_F(NormalRun, FewerQuestionsThanWantedCountsWhatIsThere)
     EXPECT_EQ(run->ClockFrame(), 2);
 }
 
+TEST_F(NormalRun, AnswerShowsTheRightAnswerApartFromAWrongPick)
+{
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(2)), 2), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 2);
+    TQAQuestionItem* q = run->QAExercises->GetItem(0);
+    const int right = q->Correct - 1;
+    const int wrong = (right + 1) % int(q->Answers.size());
+    const int untouched = (right + 2) % int(q->Answers.size());
+    const auto box = [&](int i) { return q->Answers[std::size_t(i)]->CheckRegion.toRect(); };
+    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(wrong).center());
+    ASSERT_EQ(q->CurrentSelect, wrong);
+    click(run->cmdDone);
+    click(run->cmdAnswer);
+    settle();
+    const QImage shot = run->QAExercises->grab().toImage();
+    SaveShot(run->grab().toImage(), QStringLiteral("exam-normal-answer-marks-x%1").arg(ExpectedScale()));
+    // Two boxes look alike when hardly a pixel of one stands out from the other's.
+    const auto differ = [&](int a, int b) {
+        int n = 0;
+        const QRect ra = box(a);
+        const QPoint shift = box(b).topLeft() - ra.topLeft();
+        for (int y = ra.top(); y <= ra.bottom(); ++y)
+            for (int x = ra.left(); x <= ra.right(); ++x) {
+                const QColor c = LogicalPixel(shot, x, y);
+                const QColor d = LogicalPixel(shot, x + shift.x(), y + shift.y());
+                n += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) + std::abs(c.blue() - d.blue()) > 90;
+            }
+        return n > 10;
+    };
+    EXPECT_TRUE(differ(right, untouched)) << "the right answer is marked";
+    EXPECT_TRUE(differ(wrong, untouched)) << "the wrong pick keeps its sign";
+    EXPECT_TRUE(differ(right, wrong)) << "the two marks differ";
+}
+
 TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
 {
     const QString path = saveExam(ItemsOf({ 1, 1, 1, 1, 1, 1, 1, 3 }));
@@ -81,6 +119,30 @@ TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
     EXPECT_EQ(run->PassageIndex(), 8);
     EXPECT_EQ(run->lbPassageTitle->Text(), QStringLiteral("Read this passage to answer sentences 8-10"));
     EXPECT_TRUE(run->ltPassageContent->isVisible());
+}
+
+TEST_F(NormalRun, EachRunOfQuestionsShowsItsOwnRequestWhereItStarts)
+{
+    const QString gap = QStringLiteral("Choose the word that completes the sentence.");
+    const QString opposite = QStringLiteral("Choose the word that means the opposite.");
+    const QString path = library({ { 1, -1, 0, {}, gap }, { 1, -1, 1 }, { 1, -1, 0, {}, opposite }, { 1, -1, 3 } });
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(path, 4), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 4);
+    const auto& items = run->QAItems();
+    const auto requestOf = [&](std::size_t i) { return items[i]->reqIndex == 1 ? gap : opposite; };
+    ASSERT_NE(run->docRequest->GetTextBuffer(), nullptr);
+    EXPECT_EQ(QString::fromUtf16(run->docRequest->GetTextBuffer(), run->docRequest->GetTextLength()).trimmed(), requestOf(0));
+    int opened = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString shown = run->QAExercises->GetItem(int(i))->Question;
+        const bool starts = i > 0 && items[i]->reqIndex != items[i - 1]->reqIndex;
+        EXPECT_EQ(shown.startsWith(QStringLiteral("~B~I") + requestOf(i) + QStringLiteral("~i~b\r\n")), starts) << qPrintable(shown);
+        EXPECT_TRUE(shown.endsWith(u'?')) << "the question itself follows";
+        opened += starts;
+    }
+    EXPECT_GE(opened, 1);
+    SaveShot(run->grab().toImage(), QStringLiteral("exam-normal-requests-x%1").arg(ExpectedScale()));
 }
 
 TEST_F(NormalRun, AGroupWithoutAPassageShowsNoPanel)
