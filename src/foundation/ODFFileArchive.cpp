@@ -23,6 +23,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 
@@ -479,7 +480,6 @@ void TODFFile::buildPackedTree()
     while (nodes <= count)
         nodes *= 2;
     FPackedTree.assign((nodes + KeysPerLine - 1) / KeysPerLine, TKeyLine {});
-    std::uint8_t* tree = FPackedTree.front().Bytes;
     struct TRange {
         std::size_t Node, Lo, Hi;
     };
@@ -488,7 +488,10 @@ void TODFFile::buildPackedTree()
         const TRange r = todo.back();
         todo.pop_back();
         const std::size_t m = r.Lo + (r.Hi - r.Lo) / 2;
-        std::memcpy(tree + r.Node * PackedKeySlot, FPackedKeys.data() + (m - 1) * PackedKeySlot, PackedKeySlot);
+        // Each line is an array of its own, so a node is reached through its line.
+        assert(r.Node < nodes);
+        std::memcpy(FPackedTree[r.Node / KeysPerLine].Bytes + r.Node % KeysPerLine * PackedKeySlot,
+            FPackedKeys.data() + (m - 1) * PackedKeySlot, PackedKeySlot);
         if (r.Lo < m)
             todo.push_back({ 2 * r.Node, r.Lo, m - 1 });
         if (m < r.Hi)

@@ -69,7 +69,8 @@ void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uin
         node = 2 * FNode + 1;
     else if (FNode != 0 && lo == FNodeLo && hi + 1 == FNodeAt)
         node = 2 * FNode;
-    if (m != lo + (hi - lo) / 2)
+    // A node past the tree (a search that left its shape) reads from the slots instead.
+    if (m != lo + (hi - lo) / 2 || node / KeysPerLine >= FTable.FPackedTree.size())
         node = 0;
     FNode = node;
     FNodeAt = m;
@@ -104,7 +105,7 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
         FKeyLength = FWidth;
     } else if (const std::uint8_t* slot = !FKeyColumn ? nullptr
                    : FTree && FNode != 0 && m == FNodeAt
-                   ? FTable.FPackedTree.front().Bytes + FNode * PackedKeySlot
+                   ? FTable.FPackedTree[FNode / KeysPerLine].Bytes + FNode % KeysPerLine * PackedKeySlot
                    : FTable.FPackedKeys.data() + (r - 1) * PackedKeySlot;
                slot && (slot[0] != PackedKeyLong || FPrefixes)) {
         if (slot[0] == PackedKeyLong) {

@@ -551,3 +551,56 @@ TEST_F(ODFArchiveTest, SeeksThatComparePlainBytesThemselvesFindWhatTheEventFinds
         }
     }
 }
+
+// A dictionary whose search tree spans many cache lines: its first and last words, words between
+// two and outside all of them, with and without a comparison event, the cursor on what was found.
+TEST_F(ODFArchiveTest, APackedDictionaryFindsItsFirstLastAndOnlyItsOwnWords)
+{
+    QStringList words;
+    for (int i = 0; i < 40; ++i)
+        words << QStringLiteral("word%1").arg(i * 2, 3, 10, QChar(u'0')) + (i % 7 == 3 ? QStringLiteral("-longer-than-a-slot") : QString());
+    auto source = TODFFile::Create(dictionaryTable("d.odf", words), odfReadWrite);
+    ASSERT_EQ(source->IndexOn(u"Word", path("d.idx"), 0), 0);
+    auto packed = pack(*source, "d.oda");
+    ASSERT_TRUE(packed->Archived());
+    static const TPlainKeyBytes plain = [] {
+        TPlainKeyBytes p {};
+        for (int c = 1; c < 0x80; ++c)
+            p[std::size_t(c)] = true;
+        return p;
+    }();
+    struct Case {
+        const char* key;
+        std::uint32_t seek;
+        std::int32_t near;
+    } cases[] = {
+        { "word000", 1, 1 },
+        { "word078", 40, 40 },
+        { "WORD040", 21, 21 },
+        { "word006-longer-than-a-slot", 4, 4 },
+        { "word006", 0, 4 },
+        // Without a word of that beginning the near seek stays where the search ended.
+        { "word001", 0, 1 },
+        { "word07", 0, 36 },
+        { "aardvark", 0, 1 },
+        { "zebra", 0, 40 },
+    };
+    for (const bool event : { false, true }) {
+        SCOPED_TRACE(event ? "event" : "plain");
+        if (event) {
+            packed->OnStrComp = [](TODFFile&, const QString& a, const QString& b, int& r) {
+                r = a.compare(b, Qt::CaseInsensitive);
+            };
+            packed->StrCompPlainBytes = &plain;
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            const std::uint32_t found = packed->Seek(QByteArray(c.key));
+            EXPECT_EQ(found, c.seek);
+            if (found != 0) {
+                EXPECT_EQ(packed->GetStringValue(u"Word"), words[int(found) - 1]);
+            }
+            EXPECT_EQ(packed->SeekNear(QByteArray(c.key)), c.near);
+        }
+    }
+}
