@@ -2,6 +2,8 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "imaging/DibCanvas.h"
+#include "platform/FontMapping.h"
 #include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 
@@ -11,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -41,18 +44,64 @@ TTypeLook LookOf(int type)
     }
 }
 
-// The height a label's text takes in its width, wrapped.
-int TextHeight(const QLabel* label, const QString& text)
+// The messages are built in format text ("The word ~Bxyz~b ..."): the label keeps the text as
+// given and draws it through the drawing surface, codes rendered, centred and wrapped.
+class TFormatTextLabel final : public QLabel {
+public:
+    TFormatTextLabel(QWidget* parent, int pixels, QColor colour)
+        : QLabel(parent)
+        , FColour(colour)
+    {
+        QFont font(MapFontFamily(u"Segoe UI"));
+        font.setPixelSize(pixels);
+        setFont(font);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setWordWrap(true);
+    }
+    // The height the text takes in the label's width.
+    int TextHeight(const QString& text)
+    {
+        Prepare(1);
+        FCanvas.SetCanvasSize(std::max(1, width()), 20);
+        QRectF r(0, 0, width(), 100000);
+        return int(std::ceil(FCanvas.DrawFormatText(r, text, dtoCalculate | dtoWordBreak)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const float scale = float(devicePixelRatioF());
+        Prepare(scale);
+        FCanvas.SetCanvasSize(std::max(1, int(std::lround(width() * scale))), std::max(1, int(std::lround(height() * scale))));
+        if (!FCanvas.BeginScene())
+            return;
+        FCanvas.Clear();
+        FCanvas.SetTextColor(std::uint32_t(FColour.red() | FColour.green() << 8 | FColour.blue() << 16));
+        QRectF r(0, 0, FCanvas.Width(), FCanvas.Height());
+        FCanvas.DrawFormatText(r, text(), dtoCenter | dtoWordBreak);
+        FCanvas.EndScene();
+        QPainter painter(this);
+        FCanvas.DrawStretchOn(&painter, 0, 0, float(width()), float(height()), float(FColour.alphaF()));
+    }
+
+private:
+    void Prepare(float scale)
+    {
+        FCanvas.SetScaleFactor(scale);
+        FCanvas.SetFont(font());
+    }
+    QColor FColour;
+    TDibCanvas FCanvas { TCanvasQuality::HighQuality };
+};
+
+int TextHeight(QLabel* label, const QString& text)
 {
-    return label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000), Qt::AlignHCenter | Qt::TextWordWrap, text).height();
+    return static_cast<TFormatTextLabel*>(label)->TextHeight(text);
 }
 
 QLabel* NewTextLabel(QWidget* parent, int pixels, QColor colour)
 {
-    QLabel* label = NewShellLabel(parent, QString(), u"Segoe UI", pixels, colour);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    return label;
+    return new TFormatTextLabel(parent, pixels, colour);
 }
 
 } // namespace

@@ -183,3 +183,31 @@ TEST_F(MessageBoxTest, TheDataModulesSpaceMessageGoesToTheBox)
 }
 
 } // namespace
+
+TEST_F(MessageBoxTest, FormatCodesInTheMessageAreRenderedNotShown)
+{
+    open();
+    // The same words with and without the codes: bold adds ink and a pixel or two of width,
+    // where the four characters of "~B" and "~b" shown as text would add some 25 pixels.
+    const auto inkOf = [this](const QString& text) {
+        ShowInfoMessage(text);
+        settle();
+        const QImage image = Hub->MessageBox()->MessageLabel()->grab().toImage();
+        int dark = 0, left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128) {
+                    ++dark;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return std::tuple { dark, right - left, image };
+    };
+    const auto [plainInk, plainWidth, plain] = inkOf(u"The word zzqx doesn't exist in the dictionary."_qs);
+    const auto [codedInk, codedWidth, coded] = inkOf(u"The word ~Bzzqx~b doesn't exist in the dictionary."_qs);
+    SaveShot(coded, QStringLiteral("message-format-codes@%1x").arg(ExpectedScale()));
+    EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"The word ~Bzzqx~b doesn't exist in the dictionary.");
+    ASSERT_GT(plainInk, 0);
+    EXPECT_GT(codedInk, plainInk);
+    EXPECT_LT(codedWidth, plainWidth + 8 * coded.devicePixelRatio());
+}
