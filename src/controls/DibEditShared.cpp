@@ -3,6 +3,7 @@
 #include "controls/GeneralResources.h"
 #include "platform/Rounding.h"
 
+#include <QEvent>
 #include <QPen>
 
 #include <algorithm>
@@ -138,6 +139,47 @@ void DeleteEditHandles(const TEditHandles& h)
 
 namespace {
 
+// The handles stand in the window, so a panel round the box that moves (slides away) or changes
+// size must reach them: each such change places them afresh, or hides them with the box.
+class TEditAncestorWatch final : public QObject {
+public:
+    TEditAncestorWatch(QObject* owner, const QWidget* box, std::function<void()> changed)
+        : QObject(owner)
+        , FChanged(std::move(changed))
+    {
+        for (QWidget* w = box->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+            w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::Hide || type == QEvent::Show) && FChanged)
+            FChanged();
+        return false;
+    }
+
+private:
+    std::function<void()> FChanged;
+};
+
+// The part of the box that its panels leave in view, in the box's coordinates.
+QRectF EditShownRect(const QWidget* box)
+{
+    const QWidget* overlay = EditOverlayParent(box);
+    if (overlay == box)
+        return box->rect();
+    const QPoint origin = box->mapTo(overlay, QPoint(0, 0));
+    QRect shown(origin, box->size());
+    for (const QWidget* w = box->parentWidget(); w; w = w->parentWidget()) {
+        shown &= QRect(w == overlay ? QPoint(0, 0) : w->mapTo(overlay, QPoint(0, 0)), w->size());
+        if (w == overlay)
+            break;
+    }
+    return QRectF(shown.translated(-origin));
+}
+
 void CreateEditHandles(TControl* box, TDibCanvas* canvas, const TEditHandles& h, const TEditHandleEvents& events)
 {
     QWidget* overlay = EditOverlayParent(box);
@@ -158,6 +200,7 @@ void CreateEditHandles(TControl* box, TDibCanvas* canvas, const TEditHandles& h,
     h.Start->OnTrack = [tracked = events.StartTracked](TControl*) { tracked(); };
     h.End = make(1);
     h.End->OnTrack = [tracked = events.EndTracked](TControl*) { tracked(); };
+    new TEditAncestorWatch(h.Start, box, events.Changed);
     h.Glass = new TMagnifierGlass(overlay, box);
     h.Glass->SetLoupeScale(1.5f);
     h.Glass->SetZoomRegionCenter(QPointF(0, 36));
@@ -198,7 +241,9 @@ void UpdateEditHandleBounds(TControl* box, const TEditHandles& h)
 void PlaceEditHandle(TControl* box, TSelectionControl* handle, const QPointF& local)
 {
     handle->SetPosition(local + EditOverlayOffset(box));
-    const bool meets = QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(box->LocalRect());
+    // A box whose panel slid out of view takes its handles along, though nothing hid it.
+    const bool meets = box->isVisible()
+        && QRectF(local, QSizeF(handle->Width(), handle->Height())).intersects(EditShownRect(box) & box->LocalRect());
     handle->setVisible(meets);
     if (meets)
         handle->raise();

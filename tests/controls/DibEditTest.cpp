@@ -414,6 +414,44 @@ TEST_F(DibEditTest, HidingAPanelRoundTheBoxHidesItsHandles)
     EXPECT_FALSE(end->isVisible());
 }
 
+TEST_F(DibEditTest, HandlesFollowAPanelThatSlidesOutOfItsHolder)
+{
+    // The references panel slides out of the window's side without being hidden: the handles,
+    // which stand in the window, go out of view with it and come back where the box is.
+    auto* holder = new QWidget(&Form);
+    holder->setGeometry(0, 0, 300, 120);
+    auto* panel = new QWidget(holder);
+    panel->setGeometry(0, 0, 300, 120);
+    Edit->setParent(panel);
+    Edit->SetBounds(10, 40, 100, 25);
+    holder->show();
+    panel->show();
+    Edit->show();
+    Edit->setFocus();
+    ASSERT_TRUE(Edit->hasFocus());
+    Start("abcdef", 0);
+    Edit->SetSelStart(1);
+    Edit->SetSelLength(2);
+    TSelectionControl* start = Edit->StartSelector();
+    TSelectionControl* end = Edit->EndSelector();
+    ASSERT_TRUE(start && end);
+    ASSERT_TRUE(start->isVisible() && end->isVisible());
+    const QPointF before = start->Position();
+
+    for (const int x : { 150, 300 }) {
+        SCOPED_TRACE(x);
+        panel->move(x, 0);
+        // Half out, the box is still in view and its handles went with it; wholly out, none.
+        EXPECT_EQ(start->isVisible(), x == 150);
+        if (x == 150)
+            EXPECT_DOUBLE_EQ(start->Position().x(), before.x() + 150);
+    }
+    EXPECT_FALSE(end->isVisible());
+    panel->move(0, 0);
+    EXPECT_TRUE(start->isVisible() && end->isVisible());
+    EXPECT_EQ(start->Position(), before);
+}
+
 TEST_F(DibEditTest, DrawsTextPromptAndSelection)
 {
     const auto ink = [this](int x) {
