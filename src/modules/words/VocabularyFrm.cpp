@@ -244,6 +244,8 @@ void TKyVocabularyFrm::resizeEvent(QResizeEvent*)
     const int tools = FSmallMode ? kSmallTools : kWideTools;
     panTools->setGeometry(0, 0, tools, height());
     DexPicture1->setGeometry(0, height() - 149, 185, 149);
+    // The decoration is as wide as the open panel: folded, only a cut sliver of it would show.
+    DexPicture1->setVisible(!FSmallMode);
     mainContent->setGeometry(tools, 0, std::max(0, width() - tools), height());
     if (FCurrentChild)
         FCurrentChild->setGeometry(mainContent->rect());

@@ -4,6 +4,8 @@
 
 #include "controls/AdvPanel.h"
 #include "modules/words/VocInstructsFrm.h"
+
+#include <set>
 #include "richtext/view/DocumentView.h"
 
 namespace {
@@ -144,4 +146,28 @@ TEST_F(VocHub, TheInstructionsStackAtAWidthOf720AndSlideByTheirHeadings)
     advance(300);
     EXPECT_EQ(page->CurrentDoc(), 0);
     EXPECT_EQ(page->InstructionLayout()->y(), 0);
+}
+
+TEST_F(VocHub, TheFoldedToolPanelShowsNothingCutByItsEdge)
+{
+    open(QSize(1024, 768));
+    clickTool(4);
+    advance(1500);
+    ASSERT_TRUE(Vocab->SmallMode());
+    TAdvPanel* tools = Vocab->ToolPanel();
+    SaveShot(tools->grab().toImage(), QStringLiteral("voc-tools-folded@%1x").arg(ExpectedScale()));
+    // The tool buttons fold to their icons by the panel's clip; nothing else may be cut.
+    std::set<QWidget*> buttons;
+    for (int i = 0; i < TKyVocabularyFrm::ToolCount; ++i)
+        buttons.insert(Vocab->ToolButton(i));
+    for (QWidget* child : tools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(tools) && !buttons.contains(child))
+            EXPECT_TRUE(tools->rect().contains(child->geometry())) << child->metaObject()->className();
+    clickTool(0);
+    advance(1500);
+    ASSERT_FALSE(Vocab->SmallMode());
+    int shown = 0;
+    for (QWidget* child : tools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        shown += child->isVisibleTo(tools) && !buttons.contains(child);
+    EXPECT_EQ(shown, 1) << "the decoration comes back with the open panel";
 }
