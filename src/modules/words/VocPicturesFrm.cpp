@@ -43,6 +43,8 @@ constexpr int kTileHeight = 169;
 constexpr int kTileStep = 128;
 constexpr int kRowStep = 177;
 constexpr int kTitleHeight = 44;
+// The width of a column of the word list.
+constexpr int kWordColumn = 200;
 constexpr int kBulletPicture = 62;
 constexpr int kTitlePicture = 65;
 constexpr int kThumbnailPicture = 351;
@@ -255,11 +257,16 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     lbPreview->SetWordWrap(false);
     listWords = new TOrvListControl(layoutMain);
     listWords->setObjectName(QStringLiteral("listWords"));
-    listWords->SetColumnWidth(200);
+    listWords->SetColumnWidth(kWordColumn);
     listWords->SetColumnSpacing(12);
     listWords->SetUseFormatText(true);
     listWords->SetIndent(4);
     listWords->SetShowNumber(false);
+    // The entries carry their own dark and violet inks, which read on a pale bar and not on the
+    // list's usual deep blue one.
+    listWords->SetHighlightBarColor(0xF7E4CC);
+    listWords->ListModel()->SetHighTextColor(0x202020);
+    listWords->ListModel()->SetSpecialMHighColor(listWords->ListModel()->SpecialMColor());
     listWords->OnMouseClicked = [this](QObject*, float x, float y, TShiftState) { listWordsMouseClicked(x, y); };
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     layoutMain->hide();
@@ -553,6 +560,9 @@ void TKyVocPicturesFrm::listWordsMouseClicked(float X, float Y)
     Player->TextID.clear();
     Player->LoadFromODAMemo(odfContent, row + 2, QStringLiteral("Data"));
     Player->Play();
+    // The strip above names the word that plays, as it does for a picture's region.
+    if (row < FWordList.size())
+        lbPreview->SetText(FWordList[row]);
 }
 
 void TKyVocPicturesFrm::listWordsDblClick()
@@ -728,4 +738,7 @@ void TKyVocPicturesFrm::layoutMainResize()
     panPreview->setGeometry(0, th, W, 40);
     lbPreview->setGeometry(12, 0, std::max(0, W - 24), 40);
     listWords->setGeometry(0, th + 40, W, std::max(0, H - th - 40));
+    // The list holds a column to two thirds of its width: set before the list had its size,
+    // the width would stay cut to two thirds of the size it was made with.
+    listWords->SetColumnWidth(kWordColumn);
 }

@@ -7,7 +7,9 @@
 #include "SubjectTable.h"
 
 #include "controls/DFCheckbox.h"
+#include "controls/FxLabel.h"
 #include "controls/ImageBrowser.h"
+#include "controls/OrvListControl.h"
 #include "foundation/ODFObj.h"
 #include "exercises/TrackerModel.h"
 #include "imaging/DibObject.h"
@@ -17,6 +19,7 @@
 #include "shell/ConfigFile.h"
 
 #include <QPainter>
+#include <QTest>
 
 namespace {
 
@@ -109,6 +112,24 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
     screen->ContentHottrack(QStringLiteral("kettle"));
     settle();
     SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-kitchen"));
+    // The word list keeps its 200-wide columns, made before the list had its size, and a word
+    // clicked in it is named in the strip above as it plays.
+    TOrvListControl* list = screen->listWords;
+    EXPECT_EQ(list->ColumnWidth(), 200);
+    ASSERT_EQ(list->Count(), 2);
+    ASSERT_EQ(screen->lbPreview->Text(), screen->WordList()[1]);
+    const QRectF cup = list->ListModel()->GetItemRect(0);
+    QTest::mouseClick(list, Qt::LeftButton, {}, cup.center().toPoint());
+    settle();
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(screen->lbPreview->Text(), screen->WordList()[0]);
+    // The selected row's inks keep their contrast: its word's red and its text's dark ink on
+    // the bar, no light text on a deep blue.
+    const QImage rows = list->grab().toImage();
+    const double scale = rows.devicePixelRatio();
+    const QColor bar = rows.pixelColor(int((cup.right() - 3) * scale), int((cup.top() + 2) * scale));
+    EXPECT_GT(bar.lightness(), 180) << bar.name().toStdString();
+    SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-kitchen-clicked@%1x").arg(ExpectedScale()));
     screen->ShowSubjectList();
     settle();
     SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-catalogue-open"));
