@@ -376,9 +376,9 @@ bool TODFFile::writeBack()
     } else {
         if (!odfHandle->seek(recordOffset(CurrentRecord))
             || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(rs))) {
-            // The change stays in the buffer, so a later move tries again; the caller hears of it.
             failWrite(At(odfFileName, QStringLiteral("record %1 could not be written: ").arg(CurrentRecord)
                 + odfHandle->errorString()));
+            forgetUnstored();
             return false;
         }
     }
@@ -395,10 +395,25 @@ bool TODFFile::writeRecordNow()
         || !WriteExact(*odfHandle, reinterpret_cast<const char*>(odfBuffer.data()), qint64(odfBuffer.size()))) {
         fail(TReadError::Io, recordOffset(CurrentRecord),
             At(odfFileName, QStringLiteral("record %1 could not be written: ").arg(CurrentRecord) + odfHandle->errorString()));
+        forgetUnstored();
         return false;
     }
     odfTempBuffer = odfBuffer;
     return true;
+}
+
+// A record write that failed was reported as failed, so the change must not reach the disk later
+// (at the next write-back or at closing): the record goes back to the bytes the disk holds, and a
+// deletion in it no longer counts.
+void TODFFile::forgetUnstored()
+{
+    const bool deleted = odfBuffer[0] != 0;
+    const bool stored = odfTempBuffer[0] != 0;
+    if (deleted && !stored && odfHeader.hdfDeleteds > 0)
+        --odfHeader.hdfDeleteds;
+    else if (!deleted && stored && odfHeader.hdfDeleteds < odfHeader.hdfRecNum)
+        ++odfHeader.hdfDeleteds;
+    odfBuffer = odfTempBuffer;
 }
 
 QByteArray TODFFile::headerBytes() const

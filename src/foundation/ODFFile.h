@@ -121,7 +121,10 @@ public:
     bool InsertBlank();
     void Remove();
     // Writes back the current record, held-back appends and the header; false on a write error.
+    // A record whose write fails goes back to what the disk holds: the change is not tried again.
     bool Flush();
+    // The records the file counts now: appends still held back are not among them.
+    std::uint32_t StoredReccount() const { return inRun() ? FRunFirst - 1 : FullReccount(); }
     std::uint8_t* GetRowBuffer(std::uint32_t& size);
 
     // Fields of the current record, by name (A to Z matched without regard to case).
@@ -346,6 +349,7 @@ private:
     bool readRecord(std::uint32_t n, std::uint8_t* out);
     bool writeBack();
     bool writeRecordNow();
+    void forgetUnstored();
     QByteArray headerBytes() const;
     bool writeHeaderNow();
     void positionAtOne();

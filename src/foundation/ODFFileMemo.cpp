@@ -381,7 +381,7 @@ int TODFFile::SaveToMemo(QStringView name, std::span<const std::byte> data, std:
         return -1;
     item->setFm(now);
     if (!writeRecordNow()) {
-        item->setFm(old);
+        // The record is back as the disk holds it, with the old reference.
         const std::uint32_t orphan[] { first };
         if (freeChains(*single, orphan))
             commitMemo(*single);
@@ -423,10 +423,8 @@ bool TODFFile::DeleteMemo(QStringView name)
         return true;
     }
     // The record lets go of the chain on disk before the chain is freed.
-    if (CurrentRecord != 0 && !(old == TMemoField {}) && !writeRecordNow()) {
-        item->setFm(old);
+    if (CurrentRecord != 0 && !(old == TMemoField {}) && !writeRecordNow())
         return false;
-    }
     if (hadOld) {
         const std::uint32_t chain[] { old.mfPosition };
         if (freeChains(*single, chain))

@@ -490,6 +490,65 @@ TEST_F(ODFFileWriteTest, AFailedHeldBackWriteKeepsItsErrorUntilCleared)
     EXPECT_EQ(words(*r), (QStringList { "a", "b" }));
 }
 
+// A record write that fails is reported and forgotten: the record reads again as the disk holds
+// it, and neither a later write-back nor closing stores the change after all.
+TEST_F(ODFFileWriteTest, AChangeWhoseRecordWriteFailsIsForgotten)
+{
+    const QString file = dictionaryTable("lost.odf", { "a", "b" });
+    {
+        // A third record without a memo: the first save of its memo ends with the record's write.
+        auto t = TODFFile::Create(file, odfReadWrite);
+        ASSERT_TRUE(t->AppendBlank());
+        t->SetFs(u"Word", "c");
+        ASSERT_TRUE(t->Flush());
+    }
+    const QByteArray table = contents(file);
+    const QByteArray memo = contents(path("lost.odm"));
+    const auto saveMemo = [](TODFFile& t) {
+        t.SetFs(u"Word", "changed");
+        return t.SaveToMemo(u"Meaning", QByteArray("a new meaning"), msText) == 0;
+    };
+    int memoSteps = 0;
+    {
+        auto t = TODFFile::Create(file, odfReadWrite);
+        t->Go(3);
+        FileStepHook = [&](TFileStep) { ++memoSteps; return true; };
+        ASSERT_TRUE(saveMemo(*t));
+        FileStepHook = nullptr;
+    }
+    struct Case {
+        const char* name;
+        std::uint32_t record;
+        std::function<bool(TODFFile&)> change;
+        int failAt; // the step that fails; 0: every write
+    } cases[] = {
+        { "a field", 2, [](TODFFile& t) { t.SetFs(u"Word", "changed"); return t.Flush(); }, 0 },
+        { "a removal", 2, [](TODFFile& t) { t.setDeleted(true); return t.Flush(); }, 0 },
+        { "a field beside a new memo", 3, saveMemo, memoSteps },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file, table);
+        writeFile(path("lost.odm"), memo);
+        auto t = TODFFile::Create(file, odfReadWrite);
+        t->Go(c.record);
+        const QByteArray before = t->GetFs(u"Word");
+        int step = 0;
+        FileStepHook = [&](TFileStep) { return c.failAt != 0 && ++step != c.failAt; };
+        EXPECT_FALSE(c.change(*t));
+        FileStepHook = nullptr;
+        EXPECT_TRUE(t->LastError().Text.contains(QStringLiteral("record %1").arg(c.record))) << t->LastError().Text.toStdString();
+        EXPECT_EQ(t->GetFs(u"Word"), before);
+        EXPECT_FALSE(t->Deleted());
+        EXPECT_EQ(t->Header().hdfDeleteds, 0u);
+        EXPECT_TRUE(memoOf(*t).isNull() == (c.record == 3));
+        t->ClearError();
+        EXPECT_TRUE(t->Flush());
+        t.reset();
+        EXPECT_EQ(contents(file), table) << "closing stored a change reported as failed";
+    }
+}
+
 TEST_F(ODFFileWriteTest, AppendsReachTheFileInRunsThatAlwaysAgreeWithTheHeader)
 {
     const QString file = path("run.odf");

@@ -50,6 +50,9 @@ bool HasVocabularyFields(const std::vector<TODFField>& fields)
 
 bool SyncFile(const QString& path)
 {
+    // The sync is where the writes meet the disk: for the file layer's seam it is one more write.
+    if (FileStepHook && !FileStepHook(TFileStep::Write))
+        return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -235,10 +238,24 @@ bool DeleteVocabularyWord(TODFFile& table, std::uint32_t rec)
 
 bool CommitNotebook(TODFFile& table)
 {
+    const std::uint32_t stored = table.StoredReccount();
     if (!table.Flush())
         return false;
     const auto* file = qobject_cast<const QFile*>(table.ODFStream());
-    return file && SyncNotebookFiles(file->fileName());
+    if (!file)
+        return false;
+    if (SyncNotebookFiles(file->fileName()))
+        return true;
+    // The words added are in the files but not known to be on the disk, and the caller hears that
+    // they failed: they are taken out again, so that adding them once more does not store them twice.
+    for (std::uint32_t n = table.FullReccount(); n > stored; --n) {
+        table.Go(n);
+        if (table.Position() == n)
+            table.Remove();
+    }
+    if (table.Flush())
+        SyncNotebookFiles(file->fileName());
+    return false;
 }
 
 bool SyncNotebookFiles(const QString& path)

@@ -71,7 +71,8 @@ bool ChangeVocabularyWord(TODFFile& table, std::uint32_t rec, const QString& wor
 // Sets the deleted mark of record rec; the record stays in the file. False when refused.
 bool DeleteVocabularyWord(TODFFile& table, std::uint32_t rec);
 // Writes back and flushes the table, then syncs its two files to the disk. False when anything
-// failed; the notebook on disk is then the old one or the new one.
+// failed; the notebook on disk is then the old one or the new one, and words added since the last
+// commit whose sync failed are removed again, so that a retry stores them once.
 bool CommitNotebook(TODFFile& table);
 // Syncs a notebook's table and memo file to the disk.
 bool SyncNotebookFiles(const QString& path);

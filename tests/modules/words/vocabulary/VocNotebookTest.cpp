@@ -317,3 +317,68 @@ TEST_F(VocNotebookTest, ASecondWriterIsRefusedWhileTheFirstHoldsTheNotebook)
     after.push_back({ "second", "hai" });
     EXPECT_EQ(words(path("n.odf")), after);
 }
+
+namespace {
+
+// A commit that fails at one step: an edit whose record write fails is not stored at closing
+// after all, and a word whose add fails at a sync, when its bytes are in the files already, is
+// taken out again, so that adding it once more leaves it there once.
+TEST_F(VocNotebookTest, AFailedCommitLeavesNoChangeBehindAndARetriedAddStoresOnce)
+{
+    struct Reset {
+        ~Reset() { FileStepHook = nullptr; }
+    } reset;
+    const TWord added = NewWord(1);
+    const auto add = [&](TODFFile& t) {
+        return AppendVocabularyWord(t, TODFDate { 2026, 12, 28 }, added.Word, added.Meaning) && CommitNotebook(t);
+    };
+    // The steps of one add and its commit; the last two are the syncs of the memo and the table.
+    makeNotebook("count.odf", Old);
+    int steps = 0;
+    FileStepHook = [&](TFileStep) { ++steps; return true; };
+    {
+        auto t = TODFFile::Create(path("count.odf"), odfReadWrite | odfShareExclusive);
+        ASSERT_TRUE(add(*t));
+    }
+    FileStepHook = nullptr;
+    const int total = steps;
+    ASSERT_GE(total, 4);
+
+    struct Case {
+        const char* Name;
+        std::function<bool(TODFFile&)> Change;
+        int FailAt; // the step that fails; 0: every write
+        bool Retry;
+    } cases[] = {
+        { "an edit of the word alone", [](TODFFile& t) {
+             return ChangeVocabularyWord(t, 2, QStringLiteral("stream"), nullptr) && CommitNotebook(t);
+         }, 0, false },
+        { "an add whose memo sync fails", add, total - 1, true },
+        { "an add whose table sync fails", add, total, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clean();
+        makeNotebook("f.odf", Old);
+        {
+            auto t = TODFFile::Create(path("f.odf"), odfReadWrite | odfShareExclusive);
+            int step = 0;
+            FileStepHook = [&](TFileStep) { return c.FailAt != 0 && ++step != c.FailAt; };
+            EXPECT_FALSE(c.Change(*t));
+            FileStepHook = nullptr;
+            t->ClearError();
+        }
+        EXPECT_EQ(words(path("f.odf")), Old) << "closing stored a change reported as failed";
+        if (!c.Retry)
+            continue;
+        {
+            auto t = TODFFile::Create(path("f.odf"), odfReadWrite | odfShareExclusive);
+            EXPECT_TRUE(add(*t));
+        }
+        std::vector<TWord> once = Old;
+        once.push_back(added);
+        EXPECT_EQ(words(path("f.odf")), once);
+    }
+}
+
+} // namespace
