@@ -13,8 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -237,6 +241,52 @@ TEST_F(Installs, AKillDuringARollBackGoesOnRollingBack)
         });
     EXPECT_GT(kills, 10);
     Prepare();
+}
+
+TEST_F(Installs, ARecoveryDuringAnInstallWaitsForItAndFindsTheFolderWhole)
+{
+    // The install halts at its first rename, the journal's, with every entry staged.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool halted = false;
+    bool release = false;
+    FileStepHook = [&](TFileStep step) {
+        if (step != TFileStep::Rename)
+            return true;
+        std::unique_lock hold(lock);
+        if (!halted) {
+            halted = true;
+            changed.notify_all();
+            changed.wait(hold, [&] { return release; });
+        }
+        return true;
+    };
+    Result<void> installed;
+    std::thread install([&] { installed = Install(); });
+    {
+        std::unique_lock hold(lock);
+        ASSERT_TRUE(changed.wait_for(hold, std::chrono::seconds(30), [&] { return halted; }));
+    }
+    std::atomic<bool> recovered { false };
+    ERecovery recovery = ERecovery::Failed;
+    std::thread recover([&] {
+        recovery = RecoverUpdate(FFolder);
+        recovered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(recovered) << "a stage in use is not taken for a cut install";
+    EXPECT_TRUE(StagePresent());
+    {
+        std::lock_guard hold(lock);
+        release = true;
+    }
+    changed.notify_all();
+    install.join();
+    recover.join();
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(recovery, ERecovery::Nothing);
+    EXPECT_EQ(State(), New());
+    EXPECT_FALSE(StagePresent());
 }
 
 } // namespace
