@@ -4,6 +4,7 @@
 #include "StartupProbe.h"
 #include "equations/InstallEquations.h"
 #include "modules/words/DictManager.h"
+#include "platform/EndSignals.h"
 #include "platform/FileStream.h"
 #include "platform/audio/SoundEngine.h"
 #include "scene/scripting/MacroEngine.h"
@@ -12,8 +13,24 @@
 #include "updater/UpdateRecovery.h"
 
 #include <QApplication>
+#include <QSessionManager>
 
 #include <filesystem>
+
+namespace {
+
+// The program ends one way, whoever asks: the event loop returns, and deleting the window below
+// lets every screen store its place. The window's close gets there as the last window closes; a
+// kill and the session manager come here, and no screen may keep the program for them.
+void EndProgram()
+{
+    if (TKyhubFrm* hub = KyhubFrm())
+        hub->Terminate();
+    else
+        QCoreApplication::quit();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,6 +48,11 @@ int main(int argc, char** argv)
     IgnoreFileSizeSignal();
 
     QApplication app(argc, argv);
+    // A kill, Ctrl+C or a closed terminal would otherwise end the program where it stands, and
+    // a logout then loses what the screens store only as they close.
+    const TEndSignals endSignals(EndProgram);
+    // The screens store their places only as they go, so the session's commit ends the program.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { EndProgram(); });
     // Inline equations of the drawing surface's markup draw with the data folder's glyph table.
     InstallEquations();
     // Scenes read their event scripts and procedures in the script language.

@@ -80,7 +80,10 @@ public:
     void ShowHelpCode(const QString&) { }
     void HideIllustration() { }
 
-    // Ends the program after the hand-over to the updater; quits the application when unset.
+    // Ends the program without asking the current screen: the hand-over to the updater, a kill
+    // or the session's end. The screens store their places as main deletes the window.
+    void Terminate();
+    // Runs in Terminate's place; Terminate quits the application when it is unset.
     std::function<void()> OnTerminate;
 
     // The window's state and parts, for the screens' own code and the tests.
@@ -171,7 +174,6 @@ private:
     void PresentMessageBox();
     void lbTaskTitleSwiped();
     void HandOverToUpdater();
-    void Terminate();
     bool SettingsShown() const;
 
     QWidget* scaleLayout { nullptr };

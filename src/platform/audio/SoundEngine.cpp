@@ -65,6 +65,9 @@ int StartSoundEngine()
     TEngineState& s = State();
     if (s.Started)
         return 0;
+    // SDL would turn SIGINT and SIGTERM into a quit event that nothing reads, and the program
+    // would outlive a kill; the program handles those signals itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         s.LastError = engineError(QString::fromUtf8(SDL_GetError()));
         return -3;
