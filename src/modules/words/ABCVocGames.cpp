@@ -23,8 +23,8 @@ namespace {
 
 constexpr int kTitleHeight = 56;
 // The size of the buttons' pictures in the GUI resource file, which the notebook's buttons share.
-constexpr int kButtonWidth = 67;
-constexpr int kButtonHeight = 22;
+constexpr int kButtonWidth = 104;
+constexpr int kButtonHeight = 32;
 
 } // namespace
 
@@ -39,6 +39,10 @@ void TKyABCVocFrm::BuildGamePage()
     cmdLearn->setObjectName(QStringLiteral("cmdLearn"));
     cmdMatch->setObjectName(QStringLiteral("cmdMatch"));
     cmdRetype->setObjectName(QStringLiteral("cmdRetype"));
+    cmdWordList->setToolTip(QStringLiteral("Word cards"));
+    cmdLearn->setToolTip(QStringLiteral("Learning game"));
+    cmdMatch->setToolTip(QStringLiteral("Matching game"));
+    cmdRetype->setToolTip(QStringLiteral("Retyping game"));
     // The word list is the page shown first.
     cmdWordList->setEnabled(false);
     cmdWordList->OnClick = [this](TControl*) { cmdWordListClick(); };

@@ -39,6 +39,9 @@ constexpr QSizeF kWordSize(224, 26);
 constexpr QSizeF kMeaningSize(224, 96);
 // The paper turns about this point of its own as it tears.
 constexpr QPointF kTearCentre(288, 6);
+// Where the stickers' layout stands in the board: in from its edges, below its title picture.
+constexpr int kStickerMargin = 8;
+constexpr int kStickerTop = 30;
 
 // Runs a handler for the keys a control would take for itself first.
 class TKeyFilter : public QObject {
@@ -167,7 +170,10 @@ void TKyVocUserFrm::ArrangeBoard()
     cmdTidy->move(std::max(0, cmdArrange->x() - 8 - cmdTidy->width()), 14);
     HelpRemove->setGeometry(14, 14, std::max(0, cmdTidy->x() - 24), 30);
     const QSize before = layoutStickers->size();
-    layoutStickers->setGeometry(0, 0, W, std::max(0, H - 58));
+    // Inside the board's rounded edge and below its title picture, so that no sticker is cut by
+    // the edge or covers the title.
+    layoutStickers->setGeometry(kStickerMargin, kStickerTop, std::max(0, W - 2 * kStickerMargin),
+        std::max(0, H - 58 - kStickerTop));
     if (layoutStickers->size() != before)
         layoutStickersResize();
 }

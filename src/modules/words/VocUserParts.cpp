@@ -27,6 +27,9 @@ using namespace vocuser;
 namespace {
 
 constexpr int kTitleHeight = 44;
+// The task buttons: their pictures (symbol and caption) are drawn at two pixels a unit.
+constexpr int kTaskButtonWidth = 104;
+constexpr int kTaskButtonHeight = 32;
 constexpr int kDrawerWidth = 300;
 constexpr int kFilesExpanded = 260;
 constexpr int kFilesCollapsed = 40;
@@ -74,9 +77,13 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
     layoutTasks = new QWidget(panTitle);
     for (TDexButton** b : { &cmdInput, &cmdLearn, &cmdMatch, &cmdRetype }) {
         *b = new TDexButton(layoutTasks);
-        (*b)->resize(67, 22);
+        (*b)->resize(kTaskButtonWidth, kTaskButtonHeight);
         (*b)->SetGlyphCount(4);
     }
+    cmdInput->setToolTip(QStringLiteral("Your words: type new words and stick them on the board"));
+    cmdLearn->setToolTip(QStringLiteral("Learning game"));
+    cmdMatch->setToolTip(QStringLiteral("Matching game"));
+    cmdRetype->setToolTip(QStringLiteral("Retyping game"));
     // The input page is the one shown first.
     cmdInput->setEnabled(false);
     cmdInput->OnClick = [this](TControl*) { cmdInputClick(); };
@@ -243,11 +250,13 @@ void TKyVocUserFrm::resizeEvent(QResizeEvent* event)
 {
     TKyVocChildFrm::resizeEvent(event);
     cmdSettings->move(width() - cmdSettings->width() - 6, (kTitleHeight - cmdSettings->height()) / 2);
-    layoutTasks->setGeometry(cmdSettings->x() - 4 * 71 - 6, (kTitleHeight - 22) / 2, 4 * 71, 22);
+    constexpr int step = kTaskButtonWidth + 4;
+    layoutTasks->setGeometry(cmdSettings->x() - 4 * step - 6, (kTitleHeight - kTaskButtonHeight) / 2, 4 * step,
+        kTaskButtonHeight);
     int x = 0;
     for (TDexButton* b : { cmdInput, cmdLearn, cmdMatch, cmdRetype }) {
         b->move(x, 0);
-        x += 71;
+        x += step;
     }
     // The title gives way to the buttons on a narrow screen.
     lbTitle->setGeometry(8, 3, std::max(0, std::min(457, layoutTasks->x() - 12)), 36);

@@ -4,6 +4,7 @@
 #include "VocScreenSupport.h"
 
 #include "controls/AdvPanel.h"
+#include "controls/DexPicture.h"
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
@@ -326,4 +327,27 @@ TEST_F(VocBoard, TheBoardComesBackWhenTheScreenOpensAgain)
     screen->SetCurrentDate(DateOf(2020, 1, 1));
     screen->LoadDayWords();
     EXPECT_TRUE(screen->Stickers().empty());
+}
+
+TEST_F(VocBoard, ArrangedStickersStandInsideTheBoardBelowItsTitle)
+{
+    storeNotebook("user", Silent(12, TodayODFDate()));
+    TKyVocUserFrm* screen = openNotebook(QSize(1280, 800));
+    ASSERT_NE(screen, nullptr);
+    click(screen->StickAllButton());
+    advance(10);
+    ASSERT_EQ(screen->Stickers().size(), 12u);
+    TAdvPanel* board = screen->Board();
+    auto* title = board->findChild<TDexPicture*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(title, nullptr);
+    SaveShot(board->grab().toImage(), QStringLiteral("voc-board-arranged@%1x").arg(ExpectedScale()));
+    // Clear of the board's rounded edge and of the title picture at its top left.
+    const QRect inside = board->rect().adjusted(4, 4, -4, -4);
+    for (TSticker* s : screen->Stickers()) {
+        if (!s->isVisible())
+            continue;
+        const QRect r(s->mapTo(board, QPoint(0, 0)), s->size());
+        EXPECT_TRUE(inside.contains(r)) << s->x() << "," << s->y();
+        EXPECT_FALSE(r.intersects(title->geometry())) << s->x() << "," << s->y();
+    }
 }
