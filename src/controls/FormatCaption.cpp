@@ -2,8 +2,11 @@
 
 #include "controls/DFLabel_p.h"
 #include "imaging/DibCanvas.h"
+#include "imaging/FormatCodes.h"
 
 #include <QPainter>
+
+#include <vector>
 
 TFormatCaptionControl::TFormatCaptionControl(QWidget* parent, bool wordWrap)
     : TControl(parent)
@@ -89,7 +92,34 @@ void TFormatCaptionControl::DrawCaption(QRectF& r)
     if (FWordWrap)
         dflabel::PlaceWrapped(canvas, r, FText, flags, FVAlign);
     canvas.SetTextColor(FTextColor);
-    canvas.DrawFormatText(r, FText, flags);
+    canvas.DrawFormatText(r, FWordWrap ? FText : ElidedCaption(r.width()), flags);
+}
+
+QString TFormatCaptionControl::ElidedCaption(double width)
+{
+    // A line that would run past the control ends in "…", so a cut word shows it goes on.
+    const auto fits = [&](const QString& text) {
+        QRectF m(0, 0, width, 2);
+        MeasureCaption(m, text);
+        return m.width() <= width + 0.5;
+    };
+    if (fits(FText))
+        return FText;
+    // Cuts fall between codes, never inside one.
+    std::vector<qsizetype> cuts;
+    for (qsizetype i = 0; i < FText.size();) {
+        cuts.push_back(i);
+        i += FText[i] == u'~' ? FormatCodeLength(FText, i) : 1;
+    }
+    qsizetype lo = 0, hi = qsizetype(cuts.size()) - 1;
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(FText.left(cuts[std::size_t(mid)]).trimmed() + u'…'))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return FText.left(cuts[std::size_t(lo)]).trimmed() + u'…';
 }
 
 float TFormatCaptionControl::MeasureCaption(QRectF& r, const QString& AText)

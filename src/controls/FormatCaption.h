@@ -64,6 +64,8 @@ protected:
     void DrawCaption(QRectF& r);
     // The height of AText laid out in r (with WordWrap); r takes the widest line's width.
     float MeasureCaption(QRectF& r, const QString& AText);
+    // The one-line caption as it fits width: itself, or cut between codes and ended in "…".
+    QString ElidedCaption(double width);
 
 private:
     QFont FFont;

@@ -32,6 +32,9 @@ namespace {
 constexpr std::uint32_t kCategoryBits = 1 | 2 | 4 | 8 | 16 | 32 | 128 | 256;
 constexpr int kFirstWaitTicks = 10;
 constexpr int kSpeakTicks = 20;
+// Pixels of the category captions: their size, and the least they shrink to on a narrow screen.
+constexpr double kCategoryCaptionSize = 12;
+constexpr double kCategoryCaptionMin = 9;
 
 struct TCategoryButton {
     const char16_t* Caption;
@@ -165,7 +168,10 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     layoutButtons = new QWidget(layoutCats);
     for (int i = 0; i < 10; ++i) {
         const TCategoryButton& c = kCategories[i];
-        TDexButton* b = NewCaptionButton(layoutButtons, QString::fromUtf16(c.Caption), c.Colour, 9);
+        TDexButton* b = NewCaptionButton(layoutButtons, QString::fromUtf16(c.Caption), c.Colour, float(kCategoryCaptionSize));
+        // No glyph above: the caption is centred and wraps between its words.
+        b->SetGlyphLayout(TPicButtonLayout::blTop);
+        b->SetGlyphMargin(0);
         b->setObjectName(QStringLiteral("cmdCat_%1").arg(i + 1, 2, 10, QChar(u'0')));
         b->OnClick = [this, i](TControl*) { cmdCatClick(i); };
         FCats[std::size_t(i)] = b;
@@ -606,15 +612,18 @@ void TKyVocKeywordsFrm::resizeEvent(QResizeEvent* event)
 void TKyVocKeywordsFrm::layoutButtonsResize()
 {
     const double w = (layoutButtons->width() - 24) / 5.0 + 6;
-    // The longest caption fits its button: the captions shrink together on a narrow screen.
+    // A caption breaks between its words onto a second line; only a word wider than its button
+    // makes the captions shrink together, never below a readable size.
     QFont f(FCats[0]->TextSettings().Family);
     f.setBold(true);
-    f.setPointSizeF(9);
+    f.setPixelSize(kCategoryCaptionSize);
     const QFontMetricsF metrics(f);
     double widest = 0;
     for (const TCategoryButton& c : kCategories)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf16(c.Caption)));
-    const float points = float(std::clamp(9 * (w - 14) / std::max(1.0, widest), 6.0, 9.0));
+        for (const QString& word : QString::fromUtf16(c.Caption).split(u' '))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+    const float points = float(std::clamp(kCategoryCaptionSize * (w - 12) / std::max(1.0, widest),
+        kCategoryCaptionMin, kCategoryCaptionSize));
     for (TDexButton* b : FCats) {
         TButtonTextSettings text = b->TextSettings();
         if (text.Size != points) {
@@ -642,7 +651,8 @@ void TKyVocKeywordsFrm::panBackgroundResize()
     ABCSelector1->setGeometry(listWidth - 24, 82, 24, std::max(0, ltList->height() - 82));
 
     const int mainX = listWidth + 16;
-    const int mainWidth = std::clamp(W / 3, 260, 380);
+    // At least wide enough for the longest word of a category caption at its least size.
+    const int mainWidth = std::clamp(W / 3, 280, 380);
     const int mainHeight = std::max(0, (H - 16) * 11 / 20);
     panMain->setGeometry(mainX, 8, mainWidth, mainHeight);
     lbMainWord->setGeometry(12, 6, std::max(0, mainWidth - 100), 32);

@@ -241,3 +241,65 @@ TEST_F(KeywordsScreen, LeavingAndComingBackRestoresCategoryWordsAndSelectionByWo
     settle();
     EXPECT_EQ(s->CurrentSubWordIndex(), 30);
 }
+
+namespace {
+
+// Rows and columns of Image (device pixels) that hold ink: pixels Ink accepts.
+struct TInkBox {
+    int Left { -1 }, Right { -1 }, TallestRun { 0 };
+};
+template <typename F> TInkBox InkOf(const QImage& image, F ink)
+{
+    TInkBox box;
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        bool any = false;
+        for (int x = 0; x < image.width(); ++x)
+            if (ink(image.pixelColor(x, y))) {
+                any = true;
+                box.Left = box.Left < 0 ? x : std::min(box.Left, x);
+                box.Right = std::max(box.Right, x);
+            }
+        run = any ? run + 1 : 0;
+        box.TallestRun = std::max(box.TallestRun, run);
+    }
+    return box;
+}
+
+} // namespace
+
+TEST_F(KeywordsScreen, CategoryCaptionsAreReadableAndALongHeadwordEndsInAnEllipsis)
+{
+    TKyVocKeywordsFrm* s = openKeywords(QSize(1366, 768));
+    ASSERT_NE(s, nullptr);
+    for (const QSize size : { QSize(1366, 768), QSize(1024, 768), QSize(800, 600) }) {
+        SCOPED_TRACE(size.width());
+        Hub->resize(size);
+        advance(10);
+        for (int i = 0; i < 10; ++i) {
+            // The captions are white on the button's face (its rounded corners left out: 1 in
+            // from the sides, 6 from top and bottom); capitals of a readable size stand at least
+            // 6 pixels tall, and no caption runs into the button's sides.
+            TDexButton* b = s->CategoryButton(i);
+            const QImage whole = b->grab().toImage();
+            const double scale = whole.devicePixelRatio();
+            const int side = int(std::lround(scale)), cap = int(std::lround(6 * scale));
+            const QImage image = whole.copy(side, cap, whole.width() - 2 * side, whole.height() - 2 * cap);
+            const TInkBox box = InkOf(image, [](const QColor& c) { return c.lightness() > 200; });
+            EXPECT_GE(box.TallestRun / scale, 6.0) << i;
+            EXPECT_GT(box.Left, 0) << i;
+            EXPECT_LT(box.Right, image.width() - 1) << i;
+        }
+        // "a friend in need is a friend indeed" is wider than the label: it ends short of the
+        // label's right edge in "…" instead of being cut there.
+        s->ShowMainWord(1, false);
+        ASSERT_GT(wordAt(s, 1).size(), 25);
+        settle();
+        TFxLabel* label = s->MainWord();
+        const QImage image = label->grab().toImage();
+        SaveShot(image, QStringLiteral("keywords-headword-%1@%2x").arg(size.width()).arg(ExpectedScale()));
+        const TInkBox box = InkOf(image, [](const QColor& c) { return c.lightness() < 150; });
+        ASSERT_GE(box.Right, 0);
+        EXPECT_LT(box.Right / image.devicePixelRatio(), label->width() - 1.0);
+    }
+}
