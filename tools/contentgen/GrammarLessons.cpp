@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct TUnit {
     std::vector<TExample> Examples;
     QString Note;
     std::function<void(QPainter&)> Picture;
+    // The table's second and third columns, in inches: each table's own, so that its three
+    // columns fit one of the two columns the screen lays a page in, its text shown two points
+    // larger and the stops scaled with it.
+    std::array<double, 2> TableStops { 1.9, 3.1 };
 };
 
 QByteArray PictureBytes(const std::function<void(QPainter&)>& draw)
@@ -171,7 +176,7 @@ std::vector<TUnit> Units()
             { QStringLiteral("The book is on the table."), QStringLiteral("Quyển sách ở trên bàn.") },
             { QStringLiteral("She is an English teacher."), QStringLiteral("Cô ấy là một giáo viên tiếng Anh.") } },
         QStringLiteral("Lưu ý: trước tên môn học, bữa ăn và ngôn ngữ thường không dùng mạo từ: I like English."),
-        DrawAppleAndBook });
+        DrawAppleAndBook, { 1.0, 2.4 } });
     units.push_back({ "Comparatives and superlatives", 3, QStringLiteral("So sánh hơn và so sánh nhất"),
         QStringLiteral("Tính từ ngắn thêm -er để so sánh hơn và -est để so sánh nhất; tính từ dài dùng more "
                        "và the most. Sau so sánh hơn dùng than."),
@@ -190,7 +195,7 @@ std::vector<TUnit> Units()
             { QStringLiteral("This is the biggest city in Vietnam."), QStringLiteral("Đây là thành phố lớn nhất Việt Nam.") },
             { QStringLiteral("Her idea is better than mine."), QStringLiteral("Ý của cô ấy hay hơn ý của tôi.") } },
         QStringLiteral("Lưu ý: so sánh nhất luôn đi với the: the tallest, the most beautiful."),
-        DrawTowers });
+        DrawTowers, { 1.2, 2.6 } });
     // Shorter units: a title, an explanation, rules and examples.
     const std::function<void(QPainter&)> pictures[] = { DrawEveryDay, DrawAppleAndBook, DrawTowers };
     const struct {
@@ -313,12 +318,14 @@ void BuildUnit(TEditorInfo& doc, const TUnit& unit, bool withTranslations)
         p.ptBefore = 6;
         p.ptAfter = 4;
     });
-    const std::uint8_t tablePara = LessonParagraph(doc, [](TParaFormat& p) {
+    const std::uint8_t tablePara = LessonParagraph(doc, [&unit](TParaFormat& p) {
         p.ptIndent.inLeft = 0.2;
         p.ptAfter = 2;
         ResetTabStops(p.ptTabs);
-        AddTabStop(p.ptTabs, 2.0, 0, 0);
-        AddTabStop(p.ptTabs, 3.7, 0, 0);
+        // Left-aligned: a justified row that wrapped would spread its last cell.
+        p.ptAlign = 0;
+        AddTabStop(p.ptTabs, unit.TableStops[0], 0, 0);
+        AddTabStop(p.ptTabs, unit.TableStops[1], 0, 0);
     });
     const std::uint8_t bulletPara = LessonParagraph(doc, [](TParaFormat& p) {
         p.ptIndent.inLeft = 0.5;

@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <optional>
 #include <set>
 
@@ -276,6 +277,59 @@ TEST_F(GrammarScreen, LinksOpenAUnitAtItsPartAndGoBackReturns)
     s.cmdBackClick();
     EXPECT_EQ(s.CurrentUnit, 1);
     Shot(s, QStringLiteral("unit"));
+}
+
+// Where each character of a document view is drawn: the first point found over it.
+std::map<int, QPoint> CharPoints(TDocumentView& doc)
+{
+    std::map<int, QPoint> at;
+    for (int y = 1; y < doc.height(); y += 2)
+        for (int x = 1; x < doc.width(); x += 2)
+            at.try_emplace(doc.CharIndexAt(QPointF(x, y)), QPoint(x, y));
+    return at;
+}
+
+TEST_F(GrammarScreen, TablesKeepTheirThreeColumnsOnOneLineARow)
+{
+    for (const QSize size : { QSize(1100, 700), QSize(1024, 768), QSize(800, 600) }) {
+        SCOPED_TRACE(size.width());
+        TKyGrammarFrm& s = Open(1, size);
+        ASSERT_TRUE(ShowAndActivate(&s));
+        int rows = 0;
+        // The demo units with a table.
+        for (const char* unit : { "1", "2", "3" }) {
+            SCOPED_TRACE(unit);
+            s.DocHyperLink(QString::fromLatin1(unit));
+            TDocumentView& doc = *s.Document();
+            doc.grab();
+            const QString text = doc.GetText(0, doc.GetTextLength());
+            const std::map<int, QPoint> at = CharPoints(doc);
+            qsizetype start = 0;
+            for (const QString& para : text.split(u'\r')) {
+                const qsizetype from = start;
+                start += para.size() + 1;
+                if (para.count(u'\t') != 2)
+                    continue;
+                SCOPED_TRACE(para.toStdString());
+                ++rows;
+                const int first = int(from + (para.startsWith(u'\n') ? 1 : 0));
+                const int second = int(from + para.indexOf(u'\t') + 1);
+                const int third = int(from + para.lastIndexOf(u'\t') + 1);
+                const int last = int(from + para.size() - 1);
+                for (int i : { first, second, third, last })
+                    ASSERT_TRUE(at.contains(i)) << i;
+                // One line: the row's first and last characters are drawn level, the columns
+                // left to right.
+                EXPECT_LT(std::abs(at.at(last).y() - at.at(first).y()), 8);
+                EXPECT_LT(at.at(first).x(), at.at(second).x());
+                EXPECT_LT(at.at(second).x(), at.at(third).x());
+                EXPECT_LT(at.at(third).x(), at.at(last).x());
+            }
+            Shot(s, QStringLiteral("table-%1-%2").arg(unit).arg(size.width()));
+        }
+        EXPECT_EQ(rows, 12);
+        Screen.reset();
+    }
 }
 
 TEST_F(GrammarScreen, HidingTranslationsShowsTheBriefDocument)
