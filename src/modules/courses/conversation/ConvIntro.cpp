@@ -78,7 +78,8 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
 
     Doc = new TDocumentView(this);
     Doc->setObjectName(QStringLiteral("Doc"));
-    Doc->SetOptions(EditorOption(eoNoModify));
+    // The speakers beside the example sentences are objects that answer a click.
+    Doc->SetOptions(EditorOption(eoNoModify) | EditorOption(eoObjectClick));
     Doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     Doc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*Doc); };
     Doc->OnObjClick = [this](QObject*, void*, TObjectInfo* info) {

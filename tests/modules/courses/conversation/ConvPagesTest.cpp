@@ -21,13 +21,17 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
+#include "richtext/engine/ObjectItem.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
+#include "shell/SoundPlayer.h"
 #include "shell/DownloadTestSupport.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +102,31 @@ TEST_F(ConvPages, TheSentencesComeFromTheServerAndGoWhenAsked)
     EXPECT_TRUE(page.cmdRemoveSounds->isVisibleTo(&page));
     EXPECT_FALSE(page.cmdDownload->isVisibleTo(&page));
     EXPECT_FALSE(page.ltDownload->isVisibleTo(&page));
+}
+
+TEST_F(ConvPages, ASpeakerBesideAnExampleSentencePlaysItOnceDownloaded)
+{
+    TContentServer server;
+    server.Put("CNSSents.zip", DemoArchive(QStringLiteral("CNSSents.zip")));
+    TKyConvIntroFrm page;
+    page.resize(1000, 600);
+    TChapters chapters;
+    page.LoadChapter(chapters.Table.get(), 2);
+    ASSERT_TRUE(ShowAndActivate(&page));
+    page.Doc->grab();
+    // The first speaker drawn in the document.
+    std::optional<QPoint> speaker;
+    for (int y = 1; y < page.Doc->height() && !speaker; y += 2)
+        for (int x = 1; x < page.Doc->width() && !speaker; x += 2)
+            if (TObjectItem* o = page.Doc->ObjectAtPoint(x, y); o && o->Info.oiStyle == 3)
+                speaker = QPoint(x, y);
+    ASSERT_TRUE(speaker);
+    page.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
+    ASSERT_TRUE(page.cmdRemoveSounds->isVisibleTo(&page));
+    QTest::mouseClick(page.Doc, Qt::LeftButton, {}, *speaker);
+    ASSERT_TRUE(WaitUntil([&] { return page.Player->Playing(); }, 3000));
+    shot(page, QStringLiteral("speaker"));
 }
 
 TEST_F(ConvPages, ABrokenDownloadOffersTheButtonAgain)
