@@ -22,6 +22,7 @@ struct TPool {
     std::deque<std::function<void()>> Queue;
     int Waiting { 0 };
     int Running { 0 };
+    bool Ending { false };
 };
 
 // Never destroyed: workers may still wait on it while the program's statics go. A forked child
@@ -43,10 +44,12 @@ void Serve(TPool& pool)
     std::unique_lock hold(pool.Lock);
     for (;;) {
         ++pool.Waiting;
-        const bool got = pool.Work.wait_for(hold, kIdleLife, [&] { return !pool.Queue.empty(); });
+        const bool got = pool.Work.wait_for(hold, kIdleLife, [&] { return !pool.Queue.empty() || pool.Ending; });
         --pool.Waiting;
-        if (!got)
+        if (!got || pool.Queue.empty()) {
+            pool.Done.notify_all();
             return;
+        }
         std::function<void()> work = std::move(pool.Queue.front());
         pool.Queue.pop_front();
         ++pool.Running;
@@ -59,11 +62,19 @@ void Serve(TPool& pool)
     }
 }
 
+// The application's end waits for the pieces still running, then sends the idle workers away, so
+// that none ends on its idle timer while the process exits (a leak check at exit stops every
+// thread, and one ending under it can bring the check down). Work handed over later still finds
+// a worker: a new one is started.
 void WaitForWorkers()
 {
     TPool& pool = Pool();
     std::unique_lock hold(pool.Lock);
     pool.Done.wait(hold, [&] { return pool.Running == 0 && pool.Queue.empty(); });
+    pool.Ending = true;
+    pool.Work.notify_all();
+    pool.Done.wait(hold, [&] { return pool.Waiting == 0; });
+    pool.Ending = false;
 }
 
 } // namespace
