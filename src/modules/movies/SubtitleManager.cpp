@@ -14,19 +14,8 @@ QString TwoDigits(std::int64_t v) { return QString::number(v).rightJustified(2, 
 QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    for (const QStringView line : SubtitleLineViews(text))
+        lines.append(line.toString());
     return lines;
 }
 

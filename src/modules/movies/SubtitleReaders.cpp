@@ -400,16 +400,8 @@ QString SmiCueText(QStringView content)
         }
         put(QStringView(&c, 1));
     }
-    QString title;
-    for (QStringView line : SubtitleLineViews(out)) {
-        line = line.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (!title.isEmpty())
-            title += kSubtitleCRLF;
-        title += line;
-    }
-    return title;
+    const std::vector<QStringView> lines = SubtitleLineViews(out);
+    return JoinCueLines(lines, 0, lines.size());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "exercises/ExerciseHolder.h"
+#include "exercises/ExerciseKinds.h"
 #include "foundation/ODFDate.h"
 #include "foundation/ODFObj.h"
 #include "foundation/SentenceList.h"
@@ -24,7 +25,6 @@
 
 #include <QDate>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QSlider>
 
 #include <cmath>
@@ -244,7 +244,7 @@ void TKyLisUnitFrm::cmdHelpClick()
 void TKyLisUnitFrm::FillWordList()
 {
     VocList->Clear();
-    for (const QString& line : FUnitItem->Vocabulary().split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+    for (const QString& line : exercises::SplitLines(FUnitItem->Vocabulary())) {
         if (line.trimmed().isEmpty())
             continue;
         // The word before the colon in the marked colour, brackets in italic.

@@ -1,5 +1,7 @@
 #include "modules/courses/listening/ListeningList.h"
 
+#include "exercises/ExerciseKinds.h"
+
 #include <QFileInfo>
 
 #include <cstring>
@@ -22,21 +24,9 @@ TListeningListItem ParseListeningLine(const QString& ALine)
 
 QStringList ListeningListLines(const QString& AText)
 {
-    // By hand: a regular expression matches nothing in text that is not valid UTF-16 (a lone
-    // surrogate from a damaged cache), and the whole list would become one line.
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const QChar c = AText[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << AText.mid(start, i - start);
-        if (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    lines << AText.mid(start);
-    return lines;
+    // Split by hand: a regular expression matches nothing in text that is not valid UTF-16 (a
+    // lone surrogate from a damaged cache), and the whole list would become one line.
+    return exercises::SplitLines(AText);
 }
 
 Result<void> CheckListeningList(const QString& AText)

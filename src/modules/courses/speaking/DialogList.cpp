@@ -1,8 +1,7 @@
 #include "modules/courses/speaking/DialogList.h"
 
+#include "exercises/ExerciseKinds.h"
 #include "foundation/PathAlias.h"
-
-#include <QRegularExpression>
 
 int DialogStylePicture(QStringView ACode)
 {
@@ -36,11 +35,9 @@ TDialogListEntry ParseDialogListLine(const QString& ALine)
 
 QStringList SplitDialogList(const QString& AText)
 {
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = AText.split(breaks);
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    // By hand, as a string list reads a text: a regular expression finds no break in text that
+    // is not valid UTF-16, and the whole list would become one line.
+    return exercises::SplitLines(AText);
 }
 
 Result<void> CheckDialogList(const QString& AText)

@@ -1,9 +1,8 @@
 #include "modules/courses/speaking/PhraseLines.h"
 
+#include "exercises/ExerciseKinds.h"
 #include "imaging/DibCanvas.h"
 #include "platform/FontMapping.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -76,12 +75,9 @@ QStringList PhraseContentLines(const QString& AContent)
     QString text = AContent;
     text.replace(QChar(146), QChar(8217));
     text.replace(QChar(133), QChar(8230));
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = text.split(breaks);
-    // A string list made from text has no empty line after a closing break.
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
+    // As a string list reads a text, and by hand: a regular expression finds no break in text
+    // that is not valid UTF-16.
+    return exercises::SplitLines(text);
 }
 
 void SetPhraseFont(TDibCanvas& ACanvas)
