@@ -15,13 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 16))
         return 0;
-    QString text;
-    for (std::size_t i = 0; i + 1 < size; i += 2) {
-        const char16_t c = char16_t(data[i] | data[i + 1] << 8);
-        if (c == 0)
-            break;
-        text += QChar(c);
-    }
+    const QString text = fuzz::Utf16UpToZero(data, size);
     for (const QString& line : exercises::SplitLines(text)) {
         if (line.trimmed().isEmpty())
             continue;
