@@ -7,16 +7,21 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
+#include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 constexpr int kWheelStep = 12;
+// A frameless, top-aligned QLineEdit draws its text's line this far below its top.
+constexpr double kLineEditTextTop = 1;
 
 // Enter moves to the next box instead of reaching the box itself.
 template <typename TBase> class TEnterBox : public TBase {
@@ -269,14 +274,19 @@ void TExerciseCustomComplex::CreateControlFor(TExerciseCommonEdit* item)
             edit->OnEnter = [this] { NextBox(FBoxOwner ? FBoxOwner->Tag : -1); };
             FEdit = edit;
         }
-        FEdit->setAlignment(AlignmentOf(item->Alignment) | Qt::AlignVCenter);
+        // Top-aligned, the box's text stands at a fixed distance below its top whatever is typed.
+        FEdit->setAlignment(AlignmentOf(item->Alignment) | Qt::AlignTop);
         FEdit->setReadOnly(item->ReadOnly());
         FEdit->setStyleSheet(TextColorSheet(item->Color()));
         FEdit->setFont(font);
         FEdit->setText(item->Text());
         const QRectF r = BoxRect(*item, true);
-        // The text sits where the widget draws it: the box is centred on the gap.
-        FEdit->setGeometry(QRectF(r.left(), r.top() - 4, r.width(), r.height() + 8).toRect());
+        // The typed text stands on the sentence's baseline, where the widget draws it once closed.
+        const QFontMetricsF fm(font);
+        const float baseline = float(r.top()) + m.WidgetBaseline() * FViewScale;
+        const double top = baseline - fm.ascent() - kLineEditTextTop;
+        const double height = std::max(r.height(), fm.height() + 2 * kLineEditTextTop) + 4;
+        FEdit->setGeometry(QRectF(r.left(), top, r.width(), height).toRect());
         box = FEdit;
         break;
     }
@@ -286,6 +296,8 @@ void TExerciseCustomComplex::CreateControlFor(TExerciseCommonEdit* item)
             memo->setFrameShape(QFrame::NoFrame);
             memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
             memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            // Tab goes to the next box, as in the one-line box.
+            memo->setTabChangesFocus(true);
             memo->OnEnter = [this] { NextBox(FBoxOwner ? FBoxOwner->Tag : -1); };
             FMultiEdit = memo;
         }
@@ -369,9 +381,52 @@ void TExerciseCustomComplex::NextBox(int tag)
         setFocus();
         return;
     }
+    OpenBox(next);
+}
+
+TExerComplexItem* TExerciseCustomComplex::GapFrom(int tag, bool forward) const
+{
+    const TExerComplexModel& m = *ComplexModel();
+    const int step = forward ? 1 : -1;
+    for (int k = tag + step; k >= 0 && k < m.ItemCount(); k += step) {
+        TExerComplexItem* item = m.GetItem(k);
+        if (item && item->frEditor && item->frEditor->RequireControl())
+            return item;
+    }
+    return nullptr;
+}
+
+void TExerciseCustomComplex::OpenBox(TExerComplexItem* item)
+{
+    TExerComplexModel& m = *ComplexModel();
     m.Children().DestroyCurrentControl();
-    m.ScrollInView(next->frRegion);
-    m.Children().SetCurrent(next->frEditor);
+    m.ScrollInView(item->frRegion);
+    m.Children().SetCurrent(item->frEditor);
+}
+
+bool TExerciseCustomComplex::focusNextPrevChild(bool next)
+{
+    // Tab in an open box goes on to the next gap (Shift+Tab back); past the last one the box
+    // closes and the focus leaves the exercise in the window's order.
+    if (FBoxOwner && isVisible()) {
+        if (TExerComplexItem* gap = GapFrom(FBoxOwner->Tag, next)) {
+            OpenBox(gap);
+            return true;
+        }
+        ComplexModel()->Children().DestroyCurrentControl();
+    }
+    return TExerciseControl::focusNextPrevChild(next);
+}
+
+void TExerciseCustomComplex::focusInEvent(QFocusEvent* event)
+{
+    TExerciseControl::focusInEvent(event);
+    // Reached by Tab, the exercise opens its first gap (by Shift+Tab its last) for typing.
+    const bool tab = event->reason() == Qt::TabFocusReason;
+    if (!FBoxOwner && (tab || event->reason() == Qt::BacktabFocusReason) && Doing()) {
+        if (TExerComplexItem* gap = GapFrom(tab ? -1 : ItemCount(), tab))
+            OpenBox(gap);
+    }
 }
 
 // Drag picture --------------------------------------------------------------------------------------

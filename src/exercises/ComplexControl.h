@@ -75,6 +75,8 @@ protected:
     void MouseMove(TShiftState shift, float x, float y) override;
     void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
 
     virtual bool ModelMouseDown(Qt::MouseButton Button, TShiftState Shift, float X, float Y);
     virtual void ModelMouseMove(TShiftState Shift, float X, float Y);
@@ -88,6 +90,9 @@ private:
     void DeleteControlOf(TExerciseCommonEdit* item);
     // Enter in a box: the next item with a widget opens its box.
     void NextBox(int tag);
+    // The nearest item after (or before) item tag whose widget takes a box; null at the end.
+    TExerComplexItem* GapFrom(int tag, bool forward) const;
+    void OpenBox(TExerComplexItem* item);
     QRectF BoxRect(const TExerciseCommonEdit& item, bool raise) const;
     void CreateDragger(float dx, float dy, const QImage& bm);
     void HideDragger();

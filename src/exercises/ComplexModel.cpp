@@ -793,6 +793,15 @@ std::unique_ptr<TSentenceList> TExerComplexModel::GetSentences()
 
 // Drawing -------------------------------------------------------------------------------------------
 
+float TExerComplexModel::WidgetBaseline() const
+{
+    // The widgets draw their text one unit below their top, in the model font (DrawControl).
+    TDibCanvas& dc = *FDibCanvas;
+    dc.SetUseDibFont(FUseDibFont);
+    dc.SetFont(FFont);
+    return 1 + dc.BaselineLocal();
+}
+
 void TExerComplexModel::DrawConnectLine(TDibCanvas& ACanvas, QPointF p, QPointF q, TColor color) const
 {
     const float dy = -float(FOrigin.y());

@@ -158,6 +158,8 @@ public:
     bool DrawDots { false };
     TColor DotColor { 0x00BE8634 };
     int RaiseEdit() const { return FRaiseEdit; }
+    // How far below a widget's top its text's baseline stands when the widget draws it.
+    float WidgetBaseline() const;
     // Lent image lists: check boxes; option boxes and embedded blocks; connection handles.
     TDEXImage* BitmapCheck() const { return FCheckBitmap; }
     void SetBitmapCheck(TDEXImage* Value) { FCheckBitmap.Set(this, Value, [this] { DoRefresh(); }); }

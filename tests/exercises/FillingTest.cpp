@@ -136,4 +136,80 @@ TEST_F(FillingOnForm, TypesAndMarks)
     Shot(u"filling-marked"_qs);
 }
 
+// Tab and Shift+Tab go from gap to gap, so answers never land in a box elsewhere on the window;
+// past the last gap the box closes and the focus moves on.
+TEST_F(FillingOnForm, TabMovesBetweenGaps)
+{
+    // A box of the window ahead of the exercise in the focus chain, as the references' search is.
+    auto* other = new QLineEdit(&Form);
+    other->setGeometry(0, 0, 8, 8);
+    QWidget::setTabOrder(other, Control);
+    other->show();
+    Control->FillingModel()->SetDataText(u"She #goes# to #school# every #day#.\r"_qs);
+    TClock::Advance(10);
+    Control->ComplexModel()->UpdateControl();
+    Tap(Control->GetItem(0)->frEditor->Region.center());
+    QLineEdit* box = Control->EditBox();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, u"goes"_qs);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(Control->GetItem(1)->frEditor->Control, box) << "Tab opens the next gap";
+    QTest::keyClicks(box, u"school"_qs);
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Control->GetItem(0)->frEditor->Control, box) << "Shift+Tab opens the gap before";
+    EXPECT_EQ(box->text(), u"goes"_qs);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClicks(box, u"day"_qs);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_FALSE(box->isVisible()) << "past the last gap the box closes";
+    EXPECT_EQ(Control->GetEditContents(), u"goes\r\nschool\r\nday\r\n"_qs);
+    EXPECT_TRUE(other->text().isEmpty());
+
+    // Tab into the exercise from the control before it opens the first gap, Shift+Tab the last.
+    other->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(other, Qt::Key_Tab);
+    EXPECT_EQ(Control->GetItem(0)->frEditor->Control, box);
+    EXPECT_TRUE(box->hasFocus());
+}
+
+// The lowest row of a logical rectangle where two shots differ: the bottom of what was drawn
+// between them, at the shots' device pixels (-1 when they agree).
+int LowestChange(const QImage& a, const QImage& b, const QRectF& area)
+{
+    const double s = a.devicePixelRatio();
+    const QRect px = QRectF(area.topLeft() * s, area.size() * s).toRect() & a.rect();
+    for (int y = px.bottom(); y >= px.top(); --y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96)
+                return y;
+    return -1;
+}
+
+// What is typed into a gap stands on the sentence's baseline, where the gap shows it once closed.
+TEST_F(FillingOnForm, TypedTextSitsOnTheBaseline)
+{
+    Control->FillingModel()->SetDataText(u"She #xxxxxxxxx# now.\r"_qs);
+    TClock::Advance(10);
+    Control->ComplexModel()->UpdateControl();
+    const QRectF gap = Control->GetItem(0)->frEditor->Region;
+    const QImage closedEmpty = Shot({});
+    Tap(gap.center());
+    QLineEdit* box = Control->EditBox();
+    ASSERT_NE(box, nullptr);
+    const QImage openEmpty = Shot({});
+    QTest::keyClicks(box, u"xxxxxxxx"_qs);
+    const QImage typing = Shot(u"filling-typing"_qs);
+    QTest::keyClick(box, Qt::Key_Return);
+    const QImage closed = Shot({});
+    // Columns inside the typed word keep the caret, at its start and its end, out.
+    const QRectF inWord(gap.left() + 12, gap.top() - 12, 20, gap.height() + 24);
+    const int typed = LowestChange(openEmpty, typing, inWord);
+    const int shown = LowestChange(closedEmpty, closed, inWord);
+    ASSERT_GE(typed, 0);
+    ASSERT_GE(shown, 0);
+    EXPECT_LE(qAbs(typed - shown), 1.0 * closed.devicePixelRatio()) << "typed " << typed << ", shown " << shown;
+}
+
 } // namespace
