@@ -170,12 +170,14 @@ void TGradientMask::Assign(const TGradientMask* Value)
 // ---------------------------------------------------------------------------------------------
 // Life cycle
 
-TDGDibContext::TDGDibContext(int awidth, int aheight, TCanvasQuality AQuality)
+TDGDibContext::TDGDibContext(int awidth, int aheight, TCanvasQuality AQuality, qreal ARatio)
     : FQuality(AQuality)
 {
+    const qreal ratio = ARatio > 0 && std::isfinite(ARatio) ? ARatio : 1;
     if (awidth > 0 && aheight > 0) {
-        auto bitmap = std::make_unique<QImage>(awidth, aheight, kFormat);
+        auto bitmap = std::make_unique<QImage>(int(std::ceil(awidth * ratio)), int(std::ceil(aheight * ratio)), kFormat);
         if (!bitmap->isNull()) {
+            bitmap->setDevicePixelRatio(ratio);
             bitmap->fill(Qt::transparent);
             FBitmap = bitmap.release();
             FOwnBitmap = true;
@@ -429,6 +431,7 @@ void TDGDibContext::ScrollContent(int dx, int dy)
     if (fresh->isNull())
         return; // the old contents stay rather than being lost
     FreeCanvas();
+    fresh->setDevicePixelRatio(FBitmap->devicePixelRatio());
     fresh->fill(Qt::transparent);
     {
         QPainter p(fresh.get());
@@ -438,8 +441,6 @@ void TDGDibContext::ScrollContent(int dx, int dy)
         delete FBitmap;
     FBitmap = fresh.release();
     FOwnBitmap = true;
-    FWidth = FBitmap->width();
-    FHeight = FBitmap->height();
 }
 
 // ---------------------------------------------------------------------------------------------

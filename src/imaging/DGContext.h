@@ -3,9 +3,11 @@
 // frames, and the drawing of DEX images and their frames mirrored, rotated, scaled, sheared or
 // displaced column by column; plus the linear opacity ramp and the text-line canvas routines.
 //
-// Coordinates are device pixels of the bitmap. Opacities typed std::uint16_t are percent, those
-// typed float run from 0 to 1. Colours typed std::uint32_t are stored RGB colours (0x00BBGGRR).
-// Flip factors are 1 (keep the axis) or -1 (mirror it). Angles are degrees.
+// Coordinates are device pixels of the bitmap, or with a pixel ratio the bitmap's units (a ratio
+// of 2 holds two device pixels a unit each way, so text and pictures come out at the screen's
+// resolution while the drawing code keeps its coordinates). Opacities typed std::uint16_t are
+// percent, those typed float run from 0 to 1. Colours typed std::uint32_t are stored RGB colours
+// (0x00BBGGRR). Flip factors are 1 (keep the axis) or -1 (mirror it). Angles are degrees.
 
 #include "imaging/DibObject.h"
 
@@ -41,9 +43,10 @@ public:
 
 class TDGDibContext {
 public:
-    // Create: an owned bitmap of that size; a size that cannot be made leaves no bitmap and the
-    // context Invalid.
-    TDGDibContext(int awidth, int aheight, TCanvasQuality AQuality = TCanvasQuality::SystemDefault);
+    // Create: an owned bitmap of that size in units, ARatio device pixels a unit; a size that
+    // cannot be made leaves no bitmap and the context Invalid.
+    TDGDibContext(int awidth, int aheight, TCanvasQuality AQuality = TCanvasQuality::SystemDefault,
+        qreal ARatio = 1);
     // CreateFrom: draws on ABitmap, which the context does not own (null is allowed).
     static std::unique_ptr<TDGDibContext> CreateFrom(QImage* ABitmap,
         TCanvasQuality AQuality = TCanvasQuality::SystemDefault);
@@ -61,8 +64,10 @@ public:
     // QImage::Format_Invalid without a bitmap.
     QImage::Format PixelFormat() const;
     bool Invalid() const { return FInvalidData; }
+    // In units; the bitmap is PixelRatio times that many pixels.
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
+    qreal PixelRatio() const { return FBitmap ? FBitmap->devicePixelRatio() : 1; }
     TCanvasQuality Quality() const { return FQuality; }
     // The render hints of this context's quality, on another painter.
     void ApplyQualityTo(QPainter& APainter) const;

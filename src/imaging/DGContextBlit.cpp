@@ -53,7 +53,8 @@ bool TDirectBlitter::Begin(QPainter& painter, const QImage& target, const QImage
         return false;
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    FTransform = painter.combinedTransform();
+    // Device pixels: a bitmap of pixel ratio 2 holds two a unit.
+    FTransform = painter.deviceTransform();
     if (FTransform.type() > QTransform::TxScale)
         return false;
     FClip = target.rect();

@@ -109,16 +109,17 @@ void TDibCanvas::DrawOnto(QPainter* APainter)
         FContext->ApplyQualityTo(*APainter);
 }
 
-void TDibCanvas::SetCanvasSize(int AWidth, int AHeight)
+void TDibCanvas::SetCanvasSize(int AWidth, int AHeight, qreal ARatio)
 {
     // The request is compared before clamping, so asking again for an out-of-range size makes a
     // new context each time.
-    if (AWidth == FCanvasWidth && AHeight == FCanvasHeight)
+    if (AWidth == FCanvasWidth && AHeight == FCanvasHeight && ARatio == PixelRatio())
         return;
     FContext = nullptr;
     FOwnedContext.reset();
     const auto clamp = [](int v) { return v < MinCanvasSide ? 20 : std::min(v, MaxCanvasSide); };
-    FOwnedContext = std::make_unique<TDGDibContext>(clamp(AWidth), clamp(AHeight), TCanvasQuality::HighQuality);
+    FOwnedContext
+        = std::make_unique<TDGDibContext>(clamp(AWidth), clamp(AHeight), TCanvasQuality::HighQuality, ARatio);
     FContext = FOwnedContext.get();
     FCanvasWidth = FContext->Width();
     FCanvasHeight = FContext->Height();

@@ -81,7 +81,10 @@ public:
     void DrawOnto(QPainter* APainter);
     // A new owned context of that size in device pixels (below 1 becomes 20, 4096 and above
     // becomes 4096); nothing when the request equals the current size. Contents are not kept.
-    void SetCanvasSize(int AWidth, int AHeight);
+    // With ARatio the context's bitmap holds that many pixels a device pixel of the surface
+    // (TDGDibContext), for a screen of that scale.
+    void SetCanvasSize(int AWidth, int AHeight, qreal ARatio = 1);
+    qreal PixelRatio() const { return FContext ? FContext->PixelRatio() : 1; }
     // Draws into AContext without owning it; null leaves the surface without a context.
     void SetCanvasContext(TDGDibContext* AContext);
     void SetViewPort(int ox, int oy);

@@ -548,6 +548,8 @@ void TDGPlayer::FitSceneView()
         return;
     const int w = FEnableSizeX ? FViewer->width() : FMainScene->ViewWidth();
     const int h = FEnableSizeY ? FViewer->height() : FMainScene->ViewHeight();
+    // The picture is drawn at the screen's resolution; stretched from scale 1 it would blur.
+    FMainScene->SetPixelRatio(FViewer->devicePixelRatioF());
     if (w > 0 && h > 0)
         FMainScene->SetViewTo(w, h);
 }

@@ -476,13 +476,17 @@ void TDGScene::SetDibAttr(int w, int h)
 
 void TDGScene::SetViewTo(int w, int h)
 {
-    if (FCanvas->CanvasWidth() == w && FCanvas->CanvasHeight() == h && FViewWidth == w && FViewHeight == h)
+    const bool resized
+        = FCanvas->CanvasWidth() != w || FCanvas->CanvasHeight() != h || FViewWidth != w || FViewHeight != h;
+    if (!resized && FCanvas->PixelRatio() == FPixelRatio)
         return;
     FViewWidth = w;
     FViewHeight = h;
     FVisibleBounds = QRect(0, 0, w, h);
-    FCanvas->SetCanvasSize(w, h);
-    RunSceneScript(macroOnResize.get(), sevResize);
+    FCanvas->SetCanvasSize(w, h, FPixelRatio);
+    // A new screen scale alone leaves the view as the scene's scripts know it.
+    if (resized)
+        RunSceneScript(macroOnResize.get(), sevResize);
 }
 
 // ---- Images -------------------------------------------------------------------------------------

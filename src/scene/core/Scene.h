@@ -303,6 +303,10 @@ public:
     int ViewWidth() const { return FViewWidth; }
     int ViewHeight() const { return FViewHeight; }
     void SetViewTo(int w, int h);
+    // Device pixels a unit of the scene's picture, the screen's scale: the view keeps its size in
+    // units and its picture is drawn at the screen's resolution. Applied by the next SetViewTo.
+    qreal PixelRatio() const { return FPixelRatio; }
+    void SetPixelRatio(qreal Value) { FPixelRatio = Value > 0 ? Value : 1; }
     TDibCanvas* Canvas() const { return FCanvas.get(); }
     TDibCaret& Caret() { return FCaret; }
     TDGObjectManager& ObjManagement() { return FObjManagement; }
@@ -460,6 +464,7 @@ private:
     int FHeight { 0 };
     int FViewWidth { 0 };
     int FViewHeight { 0 };
+    qreal FPixelRatio { 1 };
     std::vector<std::unique_ptr<TDibEntry>> FDibEntries;
     std::vector<std::unique_ptr<TSoundEntry>> FSoundEntries;
     bool FSetAttr { true };

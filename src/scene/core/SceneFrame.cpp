@@ -221,8 +221,7 @@ TDibCanvas* TDGScene::GetBufferCanvas()
         FBufferCanvas = std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality);
         FBufferCanvas->SetScaleFactor(1);
     }
-    if (FBufferCanvas->CanvasWidth() != FCanvas->CanvasWidth() || FBufferCanvas->CanvasHeight() != FCanvas->CanvasHeight())
-        FBufferCanvas->SetCanvasSize(FCanvas->CanvasWidth(), FCanvas->CanvasHeight());
+    FBufferCanvas->SetCanvasSize(FCanvas->CanvasWidth(), FCanvas->CanvasHeight(), FCanvas->PixelRatio());
     return FBufferCanvas.get();
 }
 

@@ -405,6 +405,9 @@ void TDGViewer::Paint(QPainter& painter)
 {
     if (!FPlayer)
         return;
+    // Moved to a screen of another scale, the picture is made anew at that scale for the next frame.
+    if (FPlayer->MainScene()->PixelRatio() != devicePixelRatioF())
+        FPlayer->ControlResize();
     TDibCanvas* canvas = FPlayer->MainScene()->Canvas();
     if (canvas)
         // The painter already carries the control's absolute opacity.
@@ -745,8 +748,9 @@ QString TDGViewer::Snapshot(const QString& AName)
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    // JPEG has no alpha: the picture is laid on black, as a screen shows it.
+    // JPEG has no alpha: the picture is laid on black, as a screen shows it, at its full resolution.
     QImage opaque(bitmap->size(), QImage::Format_RGB32);
+    opaque.setDevicePixelRatio(bitmap->devicePixelRatio());
     opaque.fill(Qt::black);
     {
         QPainter p(&opaque);

@@ -228,7 +228,7 @@ TEST_F(Viewer, SnapshotsGoToThePicturesFolderWholeOrNotAtAll)
     ASSERT_FALSE(file.isEmpty()) << errors.join(u'\n').toStdString();
     EXPECT_TRUE(QRegularExpression(u"^Garden\\d{17}\\.jpg$"_qs).match(QFileInfo(file).fileName()).hasMatch());
     QImage shot(file);
-    EXPECT_EQ(shot.size(), QSize(200, 100));
+    EXPECT_EQ(shot.size(), QSize(200, 100) * ExpectedScale()) << "at the screen's resolution";
     // A folder that cannot be made is reported.
     QFile blocker(Dir.filePath(u"NotAFolder"_qs));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -252,12 +252,78 @@ TEST_F(Viewer, SnapshotsGoToThePicturesFolderWholeOrNotAtAll)
         const QStringList jpegs = QDir(folder).entryList({ u"*.jpg"_qs }, QDir::Files);
         EXPECT_LE(jpegs.size(), 1);
         for (const QString& name : jpegs)
-            EXPECT_EQ(QImage(QDir(folder).filePath(name)).size(), QSize(200, 100));
+            EXPECT_EQ(QImage(QDir(folder).filePath(name)).size(), QSize(200, 100) * ExpectedScale());
         if (run.Confirmed == 1) {
             EXPECT_EQ(jpegs.size(), 1);
         }
     });
     EXPECT_GT(kills, 0);
+}
+
+// The scene's picture is drawn at the screen's scale, not drawn at scale 1 and stretched: the
+// edge of a box shown at its own size stays one step from dark to light on every device pixel,
+// and presses still land in scene units.
+TEST(ViewerShots, TheSceneIsDrawnAtTheScreensScale)
+{
+    TTraceEngine scripts;
+    TClock::UseManualTime();
+    QTemporaryDir dir;
+    auto built = NewScene();
+    built->SetDibAttr(200, 100);
+    built->SetViewTo(200, 100);
+    const int light = built->AddDib(Picture(200, 100, qRgb(250, 250, 250)), u"Back"_qs);
+    auto back = std::make_unique<TDGObjDraw>();
+    back->SetDibID(std::int16_t(light));
+    TDGObjDraw* raw = back.get();
+    built->AddObject(std::move(back));
+    built->AssignDibToObject(raw, light);
+    raw->UpdateLocalRect();
+    const int dark = built->AddDib(Picture(40, 100, qRgb(20, 20, 20)), u"Box"_qs);
+    auto box = std::make_unique<TDGObjDraw>();
+    box->SetObjName(u"Box"_qs);
+    box->SetDibID(std::int16_t(dark));
+    box->SetAttributesText(u"IgnoreClick:0\r"_qs);
+    box->SetMacro(evOnMouseDown, ParseMacroText(u"?box"_qs));
+    raw = box.get();
+    built->AddObject(std::move(box));
+    built->AssignDibToObject(raw, dark);
+    raw->SetPosition(80, 0);
+    raw->UpdateLocalRect();
+    const QString file = dir.filePath(u"Sharp.gmf"_qs);
+    ASSERT_TRUE(built->SaveToFile(file));
+
+    QWidget form;
+    form.resize(200, 100);
+    auto* view = new TDGViewer(&form);
+    view->SetBounds(0, 0, 200, 100);
+    ASSERT_TRUE(ShowAndActivate(&form));
+    ASSERT_TRUE(view->LoadFromFile(file));
+    view->Play();
+    TClock::Advance(100);
+    const double scale = ExpectedScale();
+    const QImage* picture = view->Player()->MainScene()->Canvas()->Bitmap();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size(), QSize(200, 100) * scale);
+    EXPECT_EQ(view->Player()->MainScene()->Canvas()->CanvasWidth(), 200); // units, as the scene knows them
+
+    const QImage shot = view->grab().toImage();
+    SaveShot(shot, QStringLiteral("viewer-sharp-x%1").arg(scale));
+    ASSERT_EQ(shot.width(), int(200 * scale));
+    const int row = int(50 * scale);
+    int between = 0;
+    for (int x = int(70 * scale); x < int(130 * scale); ++x) {
+        const int grey = qGray(shot.pixel(x, row));
+        between += grey > 40 && grey < 230;
+    }
+    EXPECT_EQ(between, 0);
+    EXPECT_LT(qGray(shot.pixel(int(80 * scale), row)), 40);
+    EXPECT_GT(qGray(shot.pixel(int(80 * scale) - 1, row)), 230);
+
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 50));
+    EXPECT_EQ(scripts.Trace.size(), 1);
+    view->Close();
+    TClock::UseRealTime();
 }
 
 // The garden in the viewer with its board as the sub scene, at the run's scale.
