@@ -1,12 +1,15 @@
 // sceneview FILE [--sub NAME] [--frames N]: plays a scene file (".gmf") in a window with the scene viewer, its
 // sounds on the sound output and the on-screen key buttons its key scripts ask for. --sub opens
-// NAME as the sub scene, as a scene's LoadSubScene line does.
+// NAME as the sub scene, as a scene's LoadSubScene line does. Objects that a scene leaves to its
+// host to draw are drawn as plates bearing their names.
 //
 // sceneview CHARACTER.chr: plays an animated character file, with a button for each gesture.
 //
 // --frames N ends the viewer after N frames of 30 ms (status 0 when the file played), for tests.
 //
 // Exit status 1 when the file cannot be played, 2 for wrong arguments.
+#include "HostDrawing.h"
+
 #include "controls/DexButton.h"
 #include "imaging/DGContext.h"
 #include "platform/audio/SoundEngine.h"
@@ -146,6 +149,7 @@ int playScene(const QString& file, const QString& sub, int frames)
         std::fprintf(stderr, "sceneview: %s\n", qPrintable(msg));
     };
     view->OnLog = [](TDGScene*, const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); };
+    InstallHostDrawing(*view);
     if (!view->LoadFromFile(file)) {
         std::fprintf(stderr, "sceneview: cannot load %s\n", qPrintable(file));
         return 1;

@@ -52,7 +52,8 @@ TEST(Garden, StepsDrawsAndTakesTheAppleIntoTheBasket)
         if (frame % 45 == 0)
             SaveShot(*ctx->Bitmap(), QStringLiteral("garden-frame-%1").arg(frame));
     }
-    EXPECT_GT(garden->GetObjectName(u"bee"_qs)->XPos(), beeStart);
+    // Nothing but the keys moves the bee.
+    EXPECT_EQ(garden->GetObjectName(u"bee"_qs)->XPos(), beeStart);
     EXPECT_GT(bird->XPos(), 100);
     EXPECT_GT(leaf->YPos(), 320);
     EXPECT_FALSE(tasks.isEmpty());
@@ -95,8 +96,8 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     EXPECT_FALSE(garden->GetSoundEntry(0)->Buffer.isEmpty());
     EXPECT_TRUE(garden->GetSoundEntry(1)->Buffer.isEmpty());
     garden->BeforePlay();
-    // OnInit opens the board; the rest of the trace is the dialogue's.
-    EXPECT_EQ(scripts.Trace, (QStringList { u"LoadSubScene \"GardenSign\"@32"_qs }));
+    // OnInit opens the board and starts the guide; the rest of the trace is the dialogue's.
+    EXPECT_EQ(scripts.Trace, (QStringList { u"LoadSubScene \"GardenSign\"@32"_qs, u"Active Guide@32"_qs }));
     scripts.Trace.clear();
     TDGDibContext* ctx = garden->Canvas()->Context();
 
