@@ -47,8 +47,11 @@ constexpr int kBoxHeight = 44;
 constexpr std::uint8_t kExamplePara = 1;
 constexpr std::uint8_t kEnglishFormat = 3;
 constexpr std::uint8_t kMeaningFormat = 0;
-
-
+// The inks of the answer's signs, as format codes: the right word in the gap, a wrong box's word;
+// "~C000000" goes back to the label's own colour.
+constexpr QStringView kRightInk = u"~C1B7A34";
+constexpr QStringView kWrongInk = u"~CC62828";
+constexpr QStringView kOwnInk = u"~C000000";
 
 const char16_t kDelimiters[] = u" ,.:;)(!?'\"][/=";
 
@@ -300,6 +303,10 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
     SearchTimer->SetEnabled(false);
     SearchTimer->SetInterval(10);
     SearchTimer->OnTimer = [this] { SearchTick(); };
+    WrongSign = std::make_unique<TTimer>();
+    WrongSign->SetEnabled(false);
+    WrongSign->SetInterval(WrongSignTime);
+    WrongSign->OnTimer = [this] { EndWrongSign(); };
 
     Speaker = new TBassSoundPlayer(this);
     Speaker->OnStop = [this](TBassSoundPlayer*) { SpeakerStop(); };
@@ -309,6 +316,7 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
 TKyVocExampleFrm::~TKyVocExampleFrm()
 {
     SearchTimer->SetEnabled(false);
+    WrongSign->SetEnabled(false);
     Speaker->OnStop = nullptr;
     FloatAnimation1->OnFinish = nullptr;
     LastExampleWords = WordListText();
@@ -354,6 +362,7 @@ bool TKyVocExampleFrm::Searching() const { return SearchTimer->Enabled(); }
 
 void TKyVocExampleFrm::StartQuestion()
 {
+    EndWrongSign();
     lbExample->hide();
     lbMeaning->hide();
     for (TDFCheckbox* box : FBoxes)
@@ -422,11 +431,12 @@ void TKyVocExampleFrm::SearchTick()
 void TKyVocExampleFrm::DealBoxes()
 {
     QStringList left = FWords;
-    for (TDFCheckbox* box : FBoxes) {
+    for (std::size_t i = 0; i < FBoxes.size(); ++i) {
+        TDFCheckbox* box = FBoxes[i];
         const int pick = left.size() > 1 ? int(FRandom.bounded(qint64(left.size()))) : 0;
-        const QString text = QStringLiteral("~B") + left.takeAt(pick);
-        box->SetText(text);
-        const QSizeF size = box->CalcTextSize(text, kBoxWidth);
+        FBoxWords[i] = left.takeAt(pick);
+        ShowBoxWord(int(i), false);
+        const QSizeF size = box->CalcTextSize(box->Text(), kBoxWidth);
         box->resize(int(std::min<qreal>(kBoxWidth, std::ceil(size.width()))), kBoxHeight);
         box->SetIsChecked(false);
     }
@@ -466,6 +476,8 @@ bool TKyVocExampleFrm::PrepareQuestion(std::int32_t r)
     FCurrentExample = example;
     FCurrentMeaning = Sentence(meaning);
     FCurrentSound = r;
+    FBlankAt = blanked.indexOf(QStringLiteral("_____"));
+    FBlankLength = example.size() - (blanked.size() - 5);
     lbExample->SetText(QStringLiteral("~B") + blanked);
     lbMeaning->SetText(QStringLiteral("~I") + FCurrentMeaning);
     ArrangeBoard();
@@ -481,8 +493,23 @@ void TKyVocExampleFrm::ArrangeBoard()
 
 QString TKyVocExampleFrm::BoxWord(int ATag) const
 {
-    TDFCheckbox* box = Box(ATag);
-    return box ? WithoutCode(box->Text(), QStringLiteral("~B")) : QString();
+    return Box(ATag) ? FBoxWords[std::size_t(ATag - 1)] : QString();
+}
+
+void TKyVocExampleFrm::ShowBoxWord(int AIndex, bool AWrong)
+{
+    const std::size_t i = std::size_t(AIndex);
+    FBoxes[i]->SetText(QStringLiteral("~B") + (AWrong ? kWrongInk.toString() : QString()) + FBoxWords[i]);
+}
+
+void TKyVocExampleFrm::EndWrongSign()
+{
+    WrongSign->SetEnabled(false);
+    if (FWrongBox < 0)
+        return;
+    ShowBoxWord(FWrongBox, false);
+    FBoxes[std::size_t(FWrongBox)]->SetIsChecked(false);
+    FWrongBox = -1;
 }
 
 void TKyVocExampleFrm::cmdWordClick(int ATag)
@@ -490,9 +517,15 @@ void TKyVocExampleFrm::cmdWordClick(int ATag)
     TDFCheckbox* box = Box(ATag);
     if (!box || !box->isVisible())
         return;
+    EndWrongSign();
     if (BoxWord(ATag) != FCurrentWord) {
         FCountResult = false;
         BuzzSound->Play();
+        // The buzzer alone is easily missed: the word stays red, its box ticked, for a moment.
+        FWrongBox = ATag - 1;
+        ShowBoxWord(FWrongBox, true);
+        box->SetIsChecked(true);
+        WrongSign->SetEnabled(true);
         return;
     }
     RightAnswer(box);
@@ -500,10 +533,17 @@ void TKyVocExampleFrm::cmdWordClick(int ATag)
 
 void TKyVocExampleFrm::RightAnswer(TDFCheckbox* ABox)
 {
+    const auto at = std::find(FBoxes.begin(), FBoxes.end(), ABox);
+    if (at == FBoxes.end())
+        return;
     setUpdatesEnabled(false);
     for (TDFCheckbox* box : FBoxes)
         box->hide();
-    const QString word = WithoutCode(ABox->Text(), QStringLiteral("~B"));
+    const QString word = FBoxWords[std::size_t(at - FBoxes.begin())];
+    // The gap shows what it held, in green, while the word flies to the list.
+    if (FBlankAt >= 0 && FBlankLength > 0 && FBlankAt + FBlankLength <= FCurrentExample.size())
+        lbExample->SetText(QStringLiteral("~B") + FCurrentExample.left(FBlankAt) + kRightInk.toString()
+            + FCurrentExample.mid(FBlankAt, FBlankLength) + kOwnInk.toString() + FCurrentExample.mid(FBlankAt + FBlankLength));
     lbWordAni->SetText(word);
     const QPoint from = ABox->mapTo(this, QPoint(0, 0));
     lbWordAni->move(from.x(), from.y() - lbWordAni->height());

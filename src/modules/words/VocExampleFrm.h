@@ -7,7 +7,8 @@
 //   (setup) --StartWaitTimer (300 ms)--> searching (StartQuestion)
 //   searching --SearchTick, a batch of draws a tick--> question shown, or still searching; after
 //     the draws' bound the search stops and the quiz waits
-//   question --wrong box (cmdWordClick)--> question;  --right box (RightAnswer)--> flying
+//   question --wrong box (cmdWordClick)--> question, the box's word red until WrongSign ends;
+//     --right box (RightAnswer)--> flying, the word filled into the gap in green
 //   flying --FloatAnimation1Finish--> speaking (PlayQuestionSound, once the sound has come from
 //     its volume or the server) or searching
 //   speaking --SpeakerStop--> searching
@@ -98,8 +99,10 @@ public:
     std::int32_t TotalExamples() const { return FTotalExamples; }
     bool CountResult() const { return FCountResult; }
     TDFCheckbox* Box(int ATag) const { return ATag >= 1 && ATag <= 6 ? FBoxes[std::size_t(ATag - 1)] : nullptr; }
-    // The box's word, without its "~B".
+    // The box's word, without its codes.
     QString BoxWord(int ATag) const;
+    // How long a wrong box keeps its red word.
+    static constexpr int WrongSignTime = 900;
     // The word list joined as it is kept for the run.
     QString WordListText() const;
 
@@ -122,6 +125,8 @@ public:
     std::unique_ptr<TTimer> StartWait;
     // Runs the draws of a search in bounded batches; it belongs to the screen and dies with it.
     std::unique_ptr<TTimer> SearchTimer;
+    // Ends the wrong box's sign.
+    std::unique_ptr<TTimer> WrongSign;
     TBassSoundPlayer* Speaker { nullptr };
     TBassSoundPlayer* BuzzSound { nullptr };
     TDEXImage* dexButton { nullptr };
@@ -137,6 +142,9 @@ private:
     // One draw of the search's current stage; true when the question is complete.
     bool DrawOnce(TODFObj& ATable, std::uint32_t N);
     void DealBoxes();
+    // The box's caption: its word, red when it is signed wrong.
+    void ShowBoxWord(int AIndex, bool AWrong);
+    void EndWrongSign();
     void FrameResize();
     void ArrangeBoard();
     void RestoreWordList(const QString& AText);
@@ -145,6 +153,12 @@ private:
     std::unique_ptr<TDibObject> FBkDib;
     std::unique_ptr<TDibObject> FBoardDib;
     std::array<TDFCheckbox*, 6> FBoxes {};
+    std::array<QString, 6> FBoxWords {};
+    // The box signed wrong (0 ... 5), -1 for none.
+    int FWrongBox { -1 };
+    // Where the blank stands in the example, and how much of it it covers.
+    qsizetype FBlankAt { 0 };
+    qsizetype FBlankLength { 0 };
     QString FCurrentWord;
     QString FCurrentExample;
     QString FCurrentMeaning;

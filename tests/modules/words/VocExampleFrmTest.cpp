@@ -1,6 +1,6 @@
 // The examples quiz over small dictionaries of its own: the question drawn from an entry's long
-// example, the mark of a first try and of a later one, the word list kept for the run, the search
-// that gives up when nothing fits, and a screen freed while it searches.
+// example, the mark of a first try and of a later one, the signs a click leaves, the word list kept
+// for the run, the search that gives up when nothing fits, and a screen freed while it searches.
 #include "DictTestSupport.h"
 #include "EnglishDicTestSupport.h"
 #include "SoundVolumes.h"
@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,28 @@ protected:
         return 0;
     }
 
+    // A real click in the middle of a box's word.
+    void clickBox(int tag)
+    {
+        TDFCheckbox* box = Screen->Box(tag);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+        QCoreApplication::processEvents();
+    }
+    // Pixels of a strong ink in a widget as it is drawn now: red or green above the others.
+    static int inkOf(QWidget* w, bool red)
+    {
+        const QImage shot = w->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                const int mine = red ? c.red() : c.green();
+                const int other = red ? std::max(c.green(), c.blue()) : std::max(c.red(), c.blue());
+                n += mine > 90 && mine - other > 50;
+            }
+        return n;
+    }
+
     std::unique_ptr<TTestDictionary> Dict;
     QPointer<TKyVocExampleFrm> Screen;
 };
@@ -167,6 +190,39 @@ TEST_F(ExamplesQuiz, TheFirstTryRightScoresAndBouncesALaterOneOnlyCounts)
     EXPECT_EQ(Screen->TotalExamples(), 2);
     EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/2"));
     EXPECT_FALSE(Screen->aniResult->Running());
+}
+
+TEST_F(ExamplesQuiz, AWrongClickReddensItsWordForAMomentAndARightOneFillsTheGapInGreen)
+{
+    open(SixEntries());
+    waitQuestion();
+    ASSERT_FALSE(Screen->Searching());
+    const int wrong = wrongBox();
+    EXPECT_EQ(inkOf(Screen->Box(wrong), true), 0);
+    clickBox(wrong);
+    EXPECT_FALSE(Screen->CountResult());
+    EXPECT_TRUE(Screen->Box(wrong)->IsChecked());
+    EXPECT_GT(inkOf(Screen->Box(wrong), true), 20) << "the wrong word is drawn red";
+    SaveShot(Screen->grab().toImage(), QStringLiteral("examples-wrong"));
+    // The sign lasts a moment of the program's clock, then the box is as it was.
+    advance(TKyVocExampleFrm::WrongSignTime - 100);
+    EXPECT_GT(inkOf(Screen->Box(wrong), true), 20);
+    advance(100);
+    EXPECT_EQ(inkOf(Screen->Box(wrong), true), 0);
+    EXPECT_FALSE(Screen->Box(wrong)->IsChecked());
+    EXPECT_EQ(Screen->BoxWord(wrong), Screen->Box(wrong)->Text().mid(2));
+
+    EXPECT_EQ(inkOf(Screen->lbExample, false), 0);
+    clickBox(rightBox());
+    EXPECT_EQ(Screen->TotalExamples(), 1);
+    // The gap holds the word as the sentence has it, in green, while the word flies.
+    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat ~C1B7A34apples~C000000 every day."));
+    EXPECT_GT(inkOf(Screen->lbExample, false), 20);
+    SaveShot(Screen->grab().toImage(), QStringLiteral("examples-right"));
+    advance(1000);
+    waitQuestion();
+    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat _____ every day.")) << "the next question";
+    EXPECT_EQ(inkOf(Screen->lbExample, false), 0);
 }
 
 TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
