@@ -2,6 +2,7 @@
 
 #include "controls/DEXImage.h"
 #include "controls/DFLabel_p.h"
+#include "controls/FocusRing.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
@@ -157,6 +158,12 @@ void TDFCheckbox::KeyDown(int& key, QChar& keyChar, TShiftState shift)
         keyChar = QChar();
         Click();
     }
+}
+
+void TDFCheckbox::DoPaint(QPainter& painter)
+{
+    TFormatCaptionControl::DoPaint(painter);
+    focusring::DrawIfShown(painter, *this);
 }
 
 void TDFCheckbox::SizeSurface()

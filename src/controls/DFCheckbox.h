@@ -73,6 +73,7 @@ protected:
     void Click() override;
     // Space toggles a focused box as a click does.
     void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
+    void DoPaint(QPainter& painter) override;
     void Resize() override;
     void changeEvent(QEvent* event) override;
     void Render() override;

@@ -3,6 +3,7 @@
 #include "controls/CustomPopup.h"
 #include "controls/DFLabel_p.h"
 #include "controls/DibEditShared.h"
+#include "controls/FocusRing.h"
 #include "controls/GeneralResources.h"
 #include "controls/OrvListControl.h"
 #include "foundation/GeneralTypes.h"
@@ -466,4 +467,10 @@ void TDFComboBox::RenderFace()
 void TDFComboBox::Paint(QPainter& painter)
 {
     FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())), 1.0f);
+}
+
+void TDFComboBox::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    focusring::DrawIfShown(painter, *this);
 }

@@ -128,6 +128,7 @@ protected:
     void DoEnter() override;
     void DoExit() override;
     void Paint(QPainter& painter) override;
+    void DoPaint(QPainter& painter) override;
     void Resize() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -49,6 +49,7 @@ TDexButton::TDexButton(QWidget* parent)
     FBitmap->OnChanged = [this](TDEXBitmap*) { GlyphChanged(); };
     SetDisabledOpacity(1.0f);
     SetBounds(0, 0, 64, 25);
+    setFocusPolicy(Qt::TabFocus);
     FImageMessages = TMessageManager::DefaultManager().SubscribeToMessage<TDexImageMessage>(
         [this](const void* sender, const TDexImageMessage&) { ImageMessage(sender); });
 }
@@ -408,6 +409,24 @@ void TDexButton::MouseClick(Qt::MouseButton button, TShiftState shift, float x, 
     if (button == Qt::LeftButton && FIgnoredPress)
         return;
     TControl::MouseClick(button, shift, x, y);
+}
+
+void TDexButton::KeyDown(int& key, QChar& keyChar, TShiftState shift)
+{
+    TControl::KeyDown(key, keyChar, shift);
+    const bool plain = !shift.testFlag(TShiftFlag::Shift) && !shift.testFlag(TShiftFlag::Ctrl)
+        && !shift.testFlag(TShiftFlag::Alt);
+    if (!plain || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter))
+        return;
+    key = 0;
+    keyChar = QChar();
+    // As a press and release: a button that is down and stays so takes no click.
+    if (FIsPressed && !(FStaysPressed && FGroupName.isEmpty()))
+        return;
+    if (FStaysPressed)
+        SetIsPressed(!FIsPressed);
+    update();
+    Click();
 }
 
 void TDexButton::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y)

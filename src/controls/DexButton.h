@@ -89,7 +89,8 @@ public:
     // ACanvas is a painter over the state bitmap, ContentScale device pixels a logical unit.
     using TDexButtonDrawItem = std::function<void(TDexButton* Sender, QPainter& ACanvas, std::uint8_t state)>;
 
-    // 64 x 25, subscribed to image-list changes for its whole life.
+    // 64 x 25, subscribed to image-list changes for its whole life. Tab reaches it; a click does
+    // not take the focus, so pressing it leaves the focus in the box being typed in.
     explicit TDexButton(QWidget* parent = nullptr);
     ~TDexButton() override;
 
@@ -200,6 +201,10 @@ protected:
     void MouseLeave() override;
     void Resize() override;
     void Paint(QPainter& painter) override;
+    // The focus ring goes over the face, also over one that a screen paints itself.
+    void DoPaint(QPainter& painter) override;
+    // Space or Enter on the focused button does what a click does.
+    void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
 
 private:
     // The image that glyphs are drawn from: the image list's bitmap, else the own glyph, else null.

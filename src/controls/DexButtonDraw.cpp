@@ -3,6 +3,7 @@
 #include "controls/DexButton.h"
 
 #include "controls/DEXImage.h"
+#include "controls/FocusRing.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DEXBitmap.h"
 #include "imaging/DibFont.h"
@@ -70,6 +71,13 @@ void TDexButton::Paint(QPainter& painter)
     painter.setOpacity(AbsoluteOpacity() * factor);
     painter.drawImage(LocalRect(), *image);
     painter.restore();
+}
+
+void TDexButton::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    const float radius = FCircle ? std::min(Width(), Height()) / 2 : std::max(3.0f, std::min(FXRadius, FYRadius));
+    focusring::DrawIfShown(painter, *this, radius);
 }
 
 void TDexButton::PaintGlyphDirect(QPainter& painter, TDexButtonState state)

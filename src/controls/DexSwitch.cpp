@@ -1,6 +1,7 @@
 #include "controls/DexSwitch.h"
 
 #include "controls/DEXImage.h"
+#include "controls/FocusRing.h"
 
 #include <QPainter>
 
@@ -43,6 +44,12 @@ void TDexSwitch::KeyDown(int& key, QChar& keyChar, TShiftState shift)
         return;
     }
     TControl::KeyDown(key, keyChar, shift);
+}
+
+void TDexSwitch::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    focusring::DrawIfShown(painter, *this);
 }
 
 void TDexSwitch::Paint(QPainter& painter)

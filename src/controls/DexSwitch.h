@@ -23,6 +23,7 @@ protected:
     void Click() override;
     void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
     void Paint(QPainter& painter) override;
+    void DoPaint(QPainter& painter) override;
 
 private:
     const TDEXImage* FImage { nullptr };

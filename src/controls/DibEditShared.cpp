@@ -1,5 +1,6 @@
 #include "controls/DibEditShared.h"
 
+#include "controls/FocusRing.h"
 #include "controls/GeneralResources.h"
 #include "platform/Rounding.h"
 
@@ -285,6 +286,7 @@ void TDibEditBase::Paint(QPainter& painter)
     FDibCanvas->DrawStretchOn(&painter, 0, 0, float(RoundHalfEven(Width())), float(RoundHalfEven(Height())),
         AbsoluteOpacity());
     FCaret->Paint(painter);
+    focusring::DrawIfShown(painter, *this, std::max(3.0f, std::min(FXRadius, FYRadius)));
 }
 
 void TDibEditBase::DoPaint(QPainter& /*painter*/) { }

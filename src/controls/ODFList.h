@@ -185,6 +185,8 @@ protected:
     void MouseWheel(TShiftState shift, int wheelDelta, bool& handled) override;
     void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
     void Paint(QPainter& painter) override;
+    // The focus ring goes round the current row, or round the list without one shown.
+    void DoPaint(QPainter& painter) override;
     void Resize() override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -3,6 +3,7 @@
 #include "controls/ODFList.h"
 
 #include "controls/DEXImage.h"
+#include "controls/FocusRing.h"
 #include "foundation/ODFFile.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/WrappedText.h"
@@ -233,6 +234,20 @@ void TODFList::Paint(QPainter& painter)
         y += float(rh);
         ++p;
     }
+}
+
+void TODFList::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    if (!focusring::Shows(*this))
+        return;
+    const int rh = RowHeight();
+    const float top = -float(FOrigin % rh) + float(FCurrentIndex - FTopIndex) * float(rh) + float(FBouncingPos.y());
+    const float right = FScroll && FScroll->isVisible() ? float(FScroll->x()) : Width();
+    const QRectF row = FCurrentIndex > 0 && FCurrentIndex <= FMax
+        ? QRectF(0, top, right, rh).intersected(LocalRect())
+        : QRectF();
+    focusring::Draw(painter, row.height() >= 8 ? row : LocalRect(), 2);
 }
 
 void TODFList::PlaceCustomViewItems()

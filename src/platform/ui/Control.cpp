@@ -18,6 +18,10 @@
 
 namespace {
 
+// Key presses being handled by controls just now: a focus moved by one of their handlers came
+// from the keyboard. GUI thread only.
+int gKeyDispatch = 0;
+
 TShiftState ShiftStateOf(const QSinglePointEvent* event)
 {
     TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons());
@@ -210,8 +214,13 @@ void TControl::EndUpdate()
 
 void TControl::MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y)
 {
-    if (FCanFocus && !hasFocus())
+    if (FCanFocus && !hasFocus()) {
         setFocus(Qt::MouseFocusReason);
+    } else if (hasFocus() && FFocusShown) {
+        // A press on the focused control: the pointer is in use, the focus need not show.
+        FFocusShown = false;
+        update();
+    }
     if (OnMouseDown)
         OnMouseDown(this, button, shift, x, y);
 }
@@ -492,7 +501,9 @@ void TControl::keyPressEvent(QKeyEvent* event)
 {
     int key = event->key();
     QChar keyChar = KeyCharOf(event);
+    ++gKeyDispatch;
     KeyDown(key, keyChar, ShiftStateOf(event->modifiers()));
+    --gKeyDispatch;
     event->setAccepted(key == 0 && keyChar.isNull());
 }
 
@@ -506,6 +517,19 @@ void TControl::keyReleaseEvent(QKeyEvent* event)
 
 void TControl::focusInEvent(QFocusEvent* event)
 {
+    switch (event->reason()) {
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        break;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        FFocusShown = true;
+        break;
+    default:
+        FFocusShown = gKeyDispatch > 0;
+        break;
+    }
     QWidget::focusInEvent(event);
     DoEnter();
 }

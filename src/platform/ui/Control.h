@@ -41,6 +41,9 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
     bool IsFocused() const { return hasFocus(); }
+    // The focus came by the keyboard (Tab, Shift+Tab, a shortcut, or a key handler that moved it),
+    // not by a press or the window's activation: the control shows it.
+    bool FocusVisible() const { return hasFocus() && FFocusShown; }
 
     // Without hit testing the control lets every mouse event through to what lies below it.
     bool HitTest() const { return FHitTest; }
@@ -166,6 +169,8 @@ private:
     float FOpacity { 1.0f };
     float FDisabledOpacity { 0.6f };
     int FUpdating { 0 };
+    // Whether the focus last arrived by the keyboard; a window's return to the front keeps it.
+    bool FFocusShown { false };
     bool FCanFocus { false };
     bool FTabStop { true };
     bool FHitTest { true };
