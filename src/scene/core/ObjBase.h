@@ -277,6 +277,8 @@ public:
     virtual void Pause() { }
     virtual void Resume() { }
     virtual void DibFontChanged() { }
+    // The scene's picture is now drawn at another screen scale (TDGScene::PixelRatio).
+    virtual void PixelRatioChanged() { }
     virtual void SizeChanged() { }
     virtual void Action(TDGDibContext*) { }
 

@@ -483,7 +483,10 @@ void TDGScene::SetViewTo(int w, int h)
     FViewWidth = w;
     FViewHeight = h;
     FVisibleBounds = QRect(0, 0, w, h);
+    const bool rescaled = FCanvas->PixelRatio() != FPixelRatio;
     FCanvas->SetCanvasSize(w, h, FPixelRatio);
+    if (rescaled && FControlState != TAnimatorState::anisFreeObjs)
+        forEachObject(FObjList, [](TDGObjBase* obj) { obj->PixelRatioChanged(); });
     // A new screen scale alone leaves the view as the scene's scripts know it.
     if (resized)
         RunSceneScript(macroOnResize.get(), sevResize);

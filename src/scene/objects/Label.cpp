@@ -849,6 +849,13 @@ void TDGObjLabel::DibFontChanged()
         Changed();
 }
 
+void TDGObjLabel::PixelRatioChanged()
+{
+    // A bitmap-font label is drawn at its font's own pixels on any screen.
+    if (!FUseDibFont)
+        RenderText();
+}
+
 TSceneTextFont TDGObjLabel::TextFont() const
 {
     TSceneTextFont f;

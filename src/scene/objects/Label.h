@@ -12,6 +12,7 @@
 #include "scene/core/ObjBase.h"
 
 #include <QBrush>
+#include <QImage>
 #include <QPen>
 
 #include <memory>
@@ -50,6 +51,7 @@ public:
     bool MouseUp(float X, float Y, TMouseGestureInfo& Gesture) override;
     void SetMouseIn(bool Value) override;
     void DibFontChanged() override;
+    void PixelRatioChanged() override;
     QPointF GetCenterPos() const override { return FCenter; }
     QPointF GetScale() const override { return QPointF(FScaleX, FScaleY); }
     float GetAngle() const override { return FAngle; }
@@ -193,6 +195,9 @@ private:
 
     std::unique_ptr<TDibCanvas> FDibCanvas;
     std::unique_ptr<TDibObject> FDibText;
+    // On a screen of scale 2 or more, the text at the surface's twice size as drawn, beside the
+    // image (which hit tests read): halved and stretched again, it would blur there.
+    QImage FSharpText;
     TDibFont* FFont { nullptr };
     // The bitmap-font object FFont came from and its font serial then; none for the scene's font.
     TObjRef FFontOwner;

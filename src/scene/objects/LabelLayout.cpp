@@ -355,6 +355,7 @@ void TDGObjLabel::RenderText()
     }
     if (!drawableSize(FWidth, FHeight))
         return;
+    FSharpText = QImage();
     TDibCanvas& s = *FDibCanvas;
     const int scale = FUseDibFont ? 1 : 2;
     s.SetScaleFactor(float(scale));
@@ -424,6 +425,10 @@ void TDGObjLabel::RenderText()
                 p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(FWidth - 1.5, FHeight - 1.5)));
             }
             p.end();
+            if (scale == 2 && FParent && !FParent->Designing && FParent->PixelRatio() > 1) {
+                FSharpText = s.Bitmap()->copy(0, 0, s.CanvasWidth(), s.CanvasHeight());
+                FSharpText.setDevicePixelRatio(scale);
+            }
             FDibText->CreateAlphaBuffer();
             UpdateSensRegion();
         }
@@ -516,7 +521,10 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
             c->save();
             c->setOpacity(opacity / 100.0);
             c->setRenderHint(QPainter::SmoothPixmapTransform);
-            c->drawImage(r, *image, r);
+            if (Context->PixelRatio() > 1 && FSharpText.size() == QSize(FWidth, FHeight) * 2)
+                c->drawImage(r, FSharpText, ScaleRectF(r, 2));
+            else
+                c->drawImage(r, *image, r);
             c->restore();
         }
         c->resetTransform();

@@ -1,5 +1,6 @@
 #include "LabelTestSupport.h"
 
+#include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
 
 using namespace labeltest;
@@ -314,4 +315,47 @@ TEST(LabelFont, ALabelFollowsItsFontObjectThroughReloads)
     TDGDibContext ctx(40, 20);
     label->Draw(&ctx);
     EXPECT_FALSE(anyInk(*ctx.Bitmap()));
+}
+
+// On a screen of scale 2 a platform-font label is drawn from its text at twice the size, not from
+// its image stretched, and it renders again when the scene's scale changes under it.
+TEST(LabelDrawing, AtScale2ThePlatformTextIsDrawnAtTheScreensResolution)
+{
+    TFontScene fs;
+    fs.Scene->SetDibAttr(120, 40);
+    fs.Scene->SetViewTo(120, 40);
+    TDGObjLabel* label = fs.AddLabel(u"Minimum"_qs, 0, 0, 120, 40);
+    label->SetUseDibFont(false);
+    label->SetFontName(u"Arial"_qs);
+    label->SetFontSize(20);
+    label->SetFontColor(0);
+    label->Changed();
+    // The share of the letters' pixels that are only partly covered: edges stretched from half
+    // the resolution are smeared over several.
+    const auto blurred = [](const QImage& image) {
+        double partly = 0, inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int a = qAlpha(image.pixel(x, y));
+                partly += a > 0 && a < 255;
+                inked += a > 0;
+            }
+        return inked > 0 ? partly / inked : 1.0;
+    };
+    const auto drawOn = [&](TDGDibContext& ctx) {
+        ctx.Clear();
+        ASSERT_TRUE(ctx.BeginScene());
+        label->Draw(&ctx);
+        ctx.EndScene();
+    };
+    TDGDibContext stretched(120, 40, TCanvasQuality::HighQuality, 2);
+    drawOn(stretched);
+    fs.Scene->SetPixelRatio(2);
+    fs.Scene->SetViewTo(120, 40);
+    TDGDibContext& sharp = *fs.Scene->Canvas()->Context();
+    ASSERT_EQ(sharp.Bitmap()->size(), QSize(240, 80));
+    drawOn(sharp);
+    fixed_font::SaveShot(*stretched.Bitmap(), u"label-x2-stretched"_qs);
+    fixed_font::SaveShot(*sharp.Bitmap(), u"label-x2-sharp"_qs);
+    EXPECT_LT(blurred(*sharp.Bitmap()), blurred(*stretched.Bitmap()) / 2);
 }
