@@ -5,6 +5,7 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,8 +13,9 @@
 namespace {
 
 constexpr int kLayoutDelayMs = 25;
-constexpr int kWheelStep = 12;
 constexpr int kKeyStep = 8;
+// Frame of the tick-box strip that marks a shown right answer, where the strip has one.
+constexpr int kShownAnswerImage = 3;
 
 // Word-wrapped format text measured in Rt's width; width receives the widest line.
 float MeasureFormat(TDibCanvas& ACanvas, const QRectF& Rt, const QString& text, float* width = nullptr)
@@ -203,7 +205,10 @@ void TQAQuestionItem::Draw(TDibCanvas& ACanvas, int AIndent)
         }
         const float x = float(ans.Region.left()) + AIndent;
         const float y = float(ans.Region.top()) - originY;
-        const int index = i == CurrentSelect ? (IsWrong ? 2 : 1) : (i == WrongSelect ? 2 : 0);
+        int index = i == CurrentSelect ? (IsWrong ? 2 : 1) : (i == WrongSelect ? 2 : 0);
+        // A shown answer wears its own mark, so it never passes for the learner's pick.
+        if (m.Status() == TExerciseState::esAnswered && i + 1 == int(Correct) && check->Count() > kShownAnswerImage)
+            index = kShownAnswerImage;
         const float bx = x - checkW - 8;
         const float by = y + (ans.TextHeight - checkH) / 2;
         Parent->DrawDexBitmap(ACanvas, bx, by, *check, index, 100);
@@ -665,7 +670,10 @@ void TQAExerciseControl::MouseDown(Qt::MouseButton button, TShiftState shift, fl
 
 void TQAExerciseControl::MouseWheel(TShiftState /*shift*/, int wheelDelta, bool& handled)
 {
-    QAModel()->ChangeOrigin(wheelDelta <= 0 ? kWheelStep : -kWheelStep);
+    // As far as Qt's own scroll areas go: the desktop's lines per notch of 120, a finer wheel in
+    // proportion.
+    const double lines = double(QApplication::wheelScrollLines()) * wheelDelta / 120.0;
+    QAModel()->ChangeOrigin(-RoundHalfEven(lines * QAModel()->LineHeight()));
     handled = true;
 }
 

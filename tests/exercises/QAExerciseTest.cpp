@@ -4,6 +4,7 @@
 #include "exercises/QAExercise.h"
 
 #include "ExerciseTestSupport.h"
+#include "platform/Rounding.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -204,14 +205,16 @@ TEST_F(QAOnForm, TicksByPressAndScrollsByWheelAndKeys)
     QWheelEvent wheel(QPointF(50, 50), Control->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Control, &wheel);
-    EXPECT_EQ(Control->Origin().y(), 12);
+    // A notch scrolls the desktop's lines, as Qt's own scroll areas do.
+    const int notch = RoundHalfEven(QApplication::wheelScrollLines() * Control->QAModel()->LineHeight());
+    EXPECT_EQ(Control->Origin().y(), notch);
     int top = -1, bottom = -1;
     Control->GetItemsInView(top, bottom);
     EXPECT_EQ(top, 0);
     EXPECT_GT(bottom, 0);
     Control->setFocus();
     QTest::keyClick(Control, Qt::Key_Down);
-    EXPECT_EQ(Control->Origin().y(), 20);
+    EXPECT_EQ(Control->Origin().y(), notch + 8);
     EXPECT_NE(Control->GetItem(0)->CacheBitmap(), nullptr);
     QTest::keyClick(Control, Qt::Key_End);
     EXPECT_EQ(Control->Origin().y(), Control->ScrollRange());

@@ -17,8 +17,10 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
+#include "shell/MessageFrm.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -377,7 +379,24 @@ void TKyQANormalFrm::Timer1Timer()
 
 void TKyQANormalFrm::Timer2Timer() { Clock->SetFrameIndex(Clock->FrameIndex() == 0 ? 1 : 0); }
 
-void TKyQANormalFrm::cmdDoneClick() { Finish(); }
+void TKyQANormalFrm::cmdDoneClick()
+{
+    int open = 0;
+    for (int i = 0; i < FTotal; ++i)
+        if (const TQAQuestionItem* q = QAExercises->GetItem(i); q && q->CurrentSelect < 0)
+            ++open;
+    if (open == 0) {
+        Finish();
+        return;
+    }
+    // Marking ends the exam for good, so questions left open are a slip the learner confirms.
+    QPointer<TKyQANormalFrm> self(this);
+    const QString ask = QStringLiteral("Bạn còn %1 trong số %2 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?").arg(open).arg(FTotal);
+    ShowMessageDialogProc(ask, mtConfirmation, mbYes | mbNo, [self](int result) {
+        if (self && result == mrYes)
+            self->Finish();
+    });
+}
 
 void TKyQANormalFrm::Finish()
 {

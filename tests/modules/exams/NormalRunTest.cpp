@@ -7,7 +7,9 @@
 #include "platform/ui/Clock.h"
 #include "shell/TaskRegistry.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +33,23 @@ protected:
             ASSERT_NE(q, nullptr);
             q->CurrentSelect = q->Correct - 1;
         }
+    }
+
+    // DONE, and Yes when the window asks about questions left open.
+    void done(TKyQANormalFrm* run)
+    {
+        click(run->cmdDone);
+        if (!message().isEmpty())
+            click(Hub->MessageBox()->Button(mrYes));
+    }
+
+    // One wheel event of this delta over the middle of the question list.
+    static void wheel(QWidget* list, int delta)
+    {
+        const QPointF at(list->width() / 2.0, list->height() / 2.0);
+        QWheelEvent event(at, list->mapToGlobal(at), {}, { 0, delta }, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &event);
+        settle();
     }
 };
 
@@ -58,7 +77,7 @@ TEST_F(NormalRun, FewerQuestionsThanWantedCountsWhatIsThere)
     EXPECT_EQ(run->lbTotal->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B30"));
     EXPECT_TRUE(run->lbLevel->Text().endsWith(QStringLiteral("lib.odf")));
     answer(run, 12);
-    click(run->cmdDone);
+    done(run);
     EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 12/30"));
     EXPECT_FALSE(run->cmdDone->isVisible());
     ASSERT_TRUE(run->cmdAnswer->isVisible());
@@ -67,38 +86,103 @@ TEST_F(NormalRun, FewerQuestionsThanWantedCountsWhatIsThere)
     EXPECT_EQ(run->ClockFrame(), 2);
 }
 
-TEST_F(NormalRun, AnswerShowsTheRightAnswerApartFromAWrongPick)
+TEST_F(NormalRun, AnswerShowsTheRightAnswersApartFromThePicks)
 {
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(2)), 2), QSize(1200, 700));
     ASSERT_EQ(run->Total(), 2);
+    // The first question picked wrong, the second right, both by the mouse.
     TQAQuestionItem* q = run->QAExercises->GetItem(0);
+    TQAQuestionItem* p = run->QAExercises->GetItem(1);
     const int right = q->Correct - 1;
     const int wrong = (right + 1) % int(q->Answers.size());
     const int untouched = (right + 2) % int(q->Answers.size());
-    const auto box = [&](int i) { return q->Answers[std::size_t(i)]->CheckRegion.toRect(); };
-    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(wrong).center());
+    const auto box = [](TQAQuestionItem* of, int i) { return of->Answers[std::size_t(i)]->CheckRegion.toRect(); };
+    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(q, wrong).center());
+    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(p, p->Correct - 1).center());
     ASSERT_EQ(q->CurrentSelect, wrong);
+    ASSERT_EQ(p->CurrentSelect, p->Correct - 1);
     click(run->cmdDone);
+    const QImage marked = run->QAExercises->grab().toImage();
     click(run->cmdAnswer);
     settle();
-    const QImage shot = run->QAExercises->grab().toImage();
+    const QImage shown = run->QAExercises->grab().toImage();
     SaveShot(run->grab().toImage(), QStringLiteral("exam-normal-answer-marks-x%1").arg(ExpectedScale()));
     // Two boxes look alike when hardly a pixel of one stands out from the other's.
-    const auto differ = [&](int a, int b) {
+    const auto differ = [&](const QImage& a, const QRect& ra, const QImage& b, const QRect& rb) {
         int n = 0;
-        const QRect ra = box(a);
-        const QPoint shift = box(b).topLeft() - ra.topLeft();
-        for (int y = ra.top(); y <= ra.bottom(); ++y)
-            for (int x = ra.left(); x <= ra.right(); ++x) {
-                const QColor c = LogicalPixel(shot, x, y);
-                const QColor d = LogicalPixel(shot, x + shift.x(), y + shift.y());
+        for (int y = 0; y < ra.height(); ++y)
+            for (int x = 0; x < ra.width(); ++x) {
+                const QColor c = LogicalPixel(a, ra.left() + x, ra.top() + y);
+                const QColor d = LogicalPixel(b, rb.left() + x, rb.top() + y);
                 n += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) + std::abs(c.blue() - d.blue()) > 90;
             }
         return n > 10;
     };
-    EXPECT_TRUE(differ(right, untouched)) << "the right answer is marked";
-    EXPECT_TRUE(differ(wrong, untouched)) << "the wrong pick keeps its sign";
-    EXPECT_TRUE(differ(right, wrong)) << "the two marks differ";
+    const QRect pick = box(p, p->Correct - 1);
+    EXPECT_TRUE(differ(shown, box(q, right), shown, box(q, untouched))) << "the right answer is marked";
+    EXPECT_TRUE(differ(shown, box(q, wrong), shown, box(q, untouched))) << "the wrong pick keeps its sign";
+    EXPECT_TRUE(differ(shown, box(q, right), shown, box(q, wrong))) << "the two marks differ";
+    EXPECT_TRUE(differ(marked, pick, marked, box(p, (p->Correct) % int(p->Answers.size())))) << "a right pick shows";
+    EXPECT_TRUE(differ(shown, box(q, right), marked, pick)) << "a shown answer does not pass for a pick";
+    EXPECT_FALSE(differ(shown, pick, shown, box(q, right))) << "every right answer wears the same mark";
+}
+
+TEST_F(NormalRun, DoneWithQuestionsOpenAsksBeforeMarking)
+{
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(25)), 25), QSize(1200, 700));
+    ASSERT_EQ(run->Total(), 25);
+    for (int i = 0; i < 2; ++i) {
+        TQAQuestionItem* q = run->QAExercises->GetItem(i);
+        QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, q->Answers[q->Correct - 1u]->CheckRegion.toRect().center());
+        ASSERT_GE(q->CurrentSelect, 0);
+    }
+    click(run->cmdDone);
+    EXPECT_EQ(message(), QStringLiteral("Bạn còn 23 trong số 25 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?"));
+    SaveShot(Hub->grab().toImage(), QStringLiteral("exam-normal-done-asks-x%1").arg(ExpectedScale()));
+    EXPECT_FALSE(run->lbResult->isVisible()) << "nothing is marked while the window asks";
+    click(Hub->MessageBox()->Button(mrNo));
+    EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(run->cmdDone->isVisible()) << "No goes back to the questions";
+    EXPECT_FALSE(run->lbResult->isVisible());
+    EXPECT_TRUE(run->QAExercises->Doing());
+    click(run->cmdDone);
+    ASSERT_FALSE(message().isEmpty());
+    click(Hub->MessageBox()->Button(mrYes));
+    EXPECT_EQ(message(), QString());
+    EXPECT_TRUE(run->lbResult->isVisible());
+    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 2/25"));
+    EXPECT_TRUE(run->cmdAnswer->isVisible());
+
+    // With every question answered DONE marks at once.
+    delete run;
+    auto* full = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(3), QStringLiteral("three.odf")), 3));
+    answer(full, 3);
+    click(full->cmdDone);
+    EXPECT_EQ(message(), QString());
+    EXPECT_EQ(full->lbResult->Text(), QStringLiteral("~BResult: 3/3"));
+}
+
+TEST_F(NormalRun, TheWheelScrollsTheDesktopsLinesANotch)
+{
+    auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(25)), 25), QSize(1000, 600));
+    TQAExerciseControl* list = run->QAExercises;
+    const double line = list->QAModel()->LineHeight();
+    ASSERT_GT(line, 10);
+    ASSERT_EQ(list->Origin().y(), 0);
+    const QImage top = list->grab().toImage();
+    wheel(list, -120);
+    const double notch = list->Origin().y();
+    EXPECT_NEAR(notch, QApplication::wheelScrollLines() * line, 1) << "one notch, as many lines as Qt's own lists";
+    EXPECT_NE(list->grab().toImage(), top);
+    for (int i = 0; i < 5; ++i)
+        wheel(list, -120);
+    EXPECT_NEAR(list->Origin().y(), 6 * notch, 6);
+    // A finer wheel moves in proportion; up comes back.
+    wheel(list, 40);
+    EXPECT_NEAR(list->Origin().y(), 6 * notch - notch / 3, 6);
+    wheel(list, 6 * 120);
+    EXPECT_EQ(list->Origin().y(), 0);
+    EXPECT_EQ(list->grab().toImage(), top);
 }
 
 TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
@@ -212,6 +296,7 @@ TEST_F(NormalRun, ClockBlinksInTheLastFiveMinutesAndEndsTheRun)
         EXPECT_EQ(run->ClockFrame(), 2);
         EXPECT_TRUE(run->lbResult->isVisible());
         EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/10"));
+        EXPECT_EQ(message(), QString()) << "time out marks without asking";
         EXPECT_TRUE(run->cmdAnswer->isVisible());
         delete run;
     }

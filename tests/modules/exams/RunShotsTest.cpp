@@ -39,18 +39,34 @@ TEST_F(RunShots, NormalRunFromTheStandardLibrary)
         EXPECT_GT(run->Total(), 0);
         EXPECT_TRUE(run->lbLevel->Text().endsWith(u'A'));
         EXPECT_EQ(run->DoingTime(), 60);
-        // Down to a group, so that its passage shows.
-        for (int i = 0; i < run->Total(); ++i)
+        // Down to a group that has a passage (a record of several questions may have none), so
+        // that the passage shows beside the questions, or its button where the frame is narrow.
+        bool shown = false;
+        for (int i = 0; i < run->Total() && !shown; ++i)
             if (run->QAItems()[std::size_t(i)]->hasPassage) {
                 run->QAExercises->ScrollToQuestion(i);
-                break;
+                settle();
+                shown = run->ltPassageContent->isVisible() || run->cmdPassage->isVisible();
             }
-        settle();
-        SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-%1").arg(size.width())));
+        ASSERT_TRUE(shown) << "level A has a reading passage";
+        const QImage shot = Screen->grab().toImage();
+        SaveShot(shot, ShotName(QStringLiteral("exam-normal-%1").arg(size.width())));
+        if (run->PassageCanShow()) {
+            // The passage fills the band left of the questions, at every scale.
+            const QRect band(run->ltPassageContent->mapTo(Screen, QPoint(0, 0)), run->ltPassageContent->size());
+            EXPECT_LT(band.left(), 20);
+            EXPECT_GE(band.right(), run->ltQA->x() - 20);
+            EXPECT_GT(InkIn(shot, band.adjusted(0, band.height() / 8, 0, -band.height() / 2), Qt::white), 200)
+                << "its text shows";
+        }
         TClock::Advance(56 * 60000);
         settle();
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-blinking-%1").arg(size.width())));
         click(run->cmdDone);
+        // Nothing is answered, so the window asks first.
+        ASSERT_FALSE(message().isEmpty());
+        SaveShot(Screen->window()->grab().toImage(), ShotName(QStringLiteral("exam-normal-done-asks-%1").arg(size.width())));
+        click(Hub->MessageBox()->Button(mrYes));
         TClock::Advance(300);
         click(run->cmdAnswer);
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-answers-%1").arg(size.width())));
