@@ -10,6 +10,7 @@
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/Timer.h"
 #include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
@@ -81,8 +82,11 @@ void TKyVocUserFrm::ListReviewDates()
 
 void TKyVocUserFrm::CalendarClick()
 {
+    HidePopups();
     TheDate->setSelectedDate(DateOf(FCurrentDate));
-    ShowPopup(TheDate, Calendar->mapTo(this, QPoint(0, Calendar->height())));
+    // The days take the keys, and Escape goes on to the popup, which closes.
+    TheDate->setFocus(Qt::PopupFocusReason);
+    popDate->Popup();
 }
 
 void TKyVocUserFrm::TheDateDayClick(double ADate)

@@ -14,6 +14,7 @@
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocTransformEffect.h"
 #include "modules/words/VocUserFrm_p.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/Timer.h"
 #include "shell/HubFrm.h"
 
@@ -307,7 +308,10 @@ void TKyVocUserFrm::BuildPopups()
     ltPopups = layer;
     ltPopups->hide();
 
-    TheDate = new QCalendarWidget(ltPopups);
+    popDate = new TPopup(this);
+    popDate->SetPlacementTarget(Calendar);
+    popDate->resize(300, 240);
+    TheDate = new QCalendarWidget(popDate);
     TheDate->setGridVisible(false);
     TheDate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     TheDate->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
@@ -333,7 +337,6 @@ void TKyVocUserFrm::BuildPopups()
         if (EncodeDate(d.year(), d.month(), d.day(), v))
             TheDateDayClick(v);
     });
-    TheDate->hide();
 
     panFilters = Panel(ltPopups, 0xFFFBF7EE, 8);
     TPanelStroke line;
@@ -394,8 +397,7 @@ void TKyVocUserFrm::ShowPopup(QWidget* APopup, QPoint ATopLeft)
 {
     if (TKyhubFrm* hub = KyhubFrm())
         hub->KillFocus();
-    for (QWidget* w : { static_cast<QWidget*>(TheDate), static_cast<QWidget*>(panFilters) })
-        w->setVisible(w == APopup);
+    panFilters->setVisible(panFilters == APopup);
     ltPopups->setGeometry(rect());
     // Kept on the screen when the anchor lies near its edge.
     const int x = std::clamp(ATopLeft.x(), 0, std::max(0, width() - APopup->width()));
@@ -409,4 +411,6 @@ void TKyVocUserFrm::HidePopups()
 {
     if (ltPopups)
         ltPopups->hide();
+    if (popDate)
+        popDate->ClosePopup();
 }

@@ -36,6 +36,7 @@ class TMultiView;
 class TMultilineDibEdit;
 class TODFObj;
 class TOrvListControl;
+class TPopup;
 class TSticker;
 class TTimer;
 class TTransformEffect;
@@ -204,6 +205,7 @@ public:
     TDexButton* SelDateButton() const { return cmdSelDate; }
     TAdvPanel* CalendarPanel() const { return Calendar; }
     QCalendarWidget* CalendarPopup() const { return TheDate; }
+    TPopup* CalendarDropDown() const { return popDate; }
     QWidget* PopupLayer() const { return ltPopups; }
     TFxLabel* MonthLabel() const { return lbMonth; }
     TFxLabel* DayLabel() const { return lbDay; }
@@ -360,6 +362,9 @@ private:
     std::uint32_t FProposedRecord { 0 };
 
     QWidget* ltPopups { nullptr };
+    // The calendar drops down from the sheet as the platform's popups do: Escape or a press
+    // outside closes it.
+    TPopup* popDate { nullptr };
     QCalendarWidget* TheDate { nullptr };
     TAdvPanel* panFilters { nullptr };
     TFxLabel* lbFilters { nullptr };

@@ -11,10 +11,13 @@
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
+#include "platform/ui/Popup.h"
 #include "platform/ui/Timer.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDate>
+#include <QPainter>
 
 #include <deque>
 
@@ -73,30 +76,77 @@ TEST_F(VocBoard, TheCalendarPopupPicksADay)
     EXPECT_EQ(screen->DayLabel()->Text(), "~B5");
     EXPECT_EQ(screen->DayOfWeekLabel()->Text(), "THURSDAY");
     click(screen->CalendarPanel());
-    ASSERT_TRUE(screen->PopupLayer()->isVisible());
-    ASSERT_TRUE(screen->CalendarPopup()->isVisible());
+    TPopup* dropDown = screen->CalendarDropDown();
+    ASSERT_TRUE(dropDown->IsOpen());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dropDown));
+    EXPECT_EQ(QApplication::activePopupWidget(), dropDown);
     EXPECT_EQ(screen->CalendarPopup()->firstDayOfWeek(), Qt::Monday);
     EXPECT_EQ(screen->CalendarPopup()->selectedDate(), QDate(2026, 3, 5));
-    // Below the sheet.
-    EXPECT_EQ(screen->CalendarPopup()->mapTo(screen, QPoint(0, 0)),
-        screen->CalendarPanel()->mapTo(screen, QPoint(0, screen->CalendarPanel()->height())));
+    EXPECT_EQ(dropDown->PlacementTarget(), screen->CalendarPanel()) << "below the sheet, where the screen has room";
 
     screen->CalendarPopup()->clicked(QDate(2026, 3, 5));
     settle();
-    EXPECT_TRUE(screen->PopupLayer()->isVisible());
+    EXPECT_TRUE(dropDown->IsOpen());
     EXPECT_EQ(WordsOf(screen), QStringList { "apple" });
 
     screen->CalendarPopup()->clicked(QDate(2026, 3, 2));
     settle();
-    EXPECT_FALSE(screen->PopupLayer()->isVisible());
+    EXPECT_FALSE(dropDown->IsOpen());
     EXPECT_EQ(screen->CurrentDate(), DateOf(2026, 3, 2));
     EXPECT_EQ(WordsOf(screen), QStringList { "bread" });
     EXPECT_EQ(screen->DateTitle()->Text(), "~BWords of March 2nd, 2026");
+    SaveShot(screen->grab().toImage(), QStringLiteral("notebook-day-picked"));
+}
 
-    // A click on the layer beside the popup closes it.
+// The calendar closes as the platform's popups do: on Escape, and on a press outside it, which
+// goes on to what it fell on, except on the sheet, which would open it again.
+TEST_F(VocBoard, TheCalendarClosesOnEscapeAndOnAPressOutside)
+{
+    storeNotebook("user", { { "apple", "quả táo", { 2026, 3, 5 } } });
+    VocRunState().LastVocDate = DateOf(2026, 3, 5);
+    TKyVocUserFrm* screen = openNotebook();
+    ASSERT_NE(screen, nullptr);
+    TPopup* dropDown = screen->CalendarDropDown();
+    const auto openIt = [&] {
+        click(screen->CalendarPanel());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dropDown));
+        ASSERT_TRUE(dropDown->IsOpen());
+    };
+
+    openIt();
+    {
+        // The window with the drop-down where it stands over it.
+        QImage shot = screen->window()->grab().toImage();
+        QPainter p(&shot);
+        p.drawImage(screen->window()->mapFromGlobal(dropDown->pos()), dropDown->grab().toImage());
+        p.end();
+        SaveShot(shot, QStringLiteral("notebook-calendar"));
+    }
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(dropDown->isAncestorOf(QApplication::focusWidget())) << "the days take the keys";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(screen->CalendarPopup()->selectedDate(), QDate(2026, 3, 6));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(dropDown->IsOpen());
+    EXPECT_EQ(screen->CurrentDate(), DateOf(2026, 3, 5)) << "Escape picks nothing";
+
+    // A press on the sheet only closes it.
+    openIt();
     click(screen->CalendarPanel());
-    click(screen->PopupLayer(), QPoint(screen->PopupLayer()->width() - 5, screen->PopupLayer()->height() - 5));
-    EXPECT_FALSE(screen->PopupLayer()->isVisible());
+    EXPECT_FALSE(dropDown->IsOpen());
+    EXPECT_TRUE(dropDown->testAttribute(Qt::WA_NoMouseReplay));
+
+    // A press elsewhere closes it and may go on to what it fell on; the next click is the user's.
+    openIt();
+    click(screen, QPoint(screen->width() - 5, screen->height() - 5));
+    EXPECT_FALSE(dropDown->IsOpen());
+    EXPECT_FALSE(dropDown->testAttribute(Qt::WA_NoMouseReplay));
+    click(screen->CalendarPanel());
+    EXPECT_TRUE(dropDown->IsOpen());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(dropDown->IsOpen());
 }
 
 // The dates list: records of 5, 2 and 5 March give two rows, 5 March first; choosing one shows
