@@ -16,6 +16,7 @@
 #include "shell/Common.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QStringList>
 
 namespace {
@@ -275,6 +276,20 @@ void TKyEnglishDicFrm::SeekPrefix(const QString& AText)
     const std::int32_t found = table->SeekNear(AText.trimmed());
     if (found > 0)
         SelectRow(found);
+}
+
+void TKyEnglishDicFrm::ShowNearWords(const QString& AText)
+{
+    TODFFile* table = TableOf(Dictionary());
+    if (!table || table->Reccount() == 0 || AText.trimmed().isEmpty())
+        return;
+    // Past the last headword the search stops at the end: the last one is the nearest.
+    std::int32_t found = table->SeekNear(AText.trimmed());
+    if (found <= 0)
+        return;
+    found = std::min(found, std::int32_t(table->Reccount()));
+    WordList->SetSelIndex(found);
+    WordList->SetTopIndex(std::max(1, found - std::max(1, WordList->VisibleRows()) / 2));
 }
 
 void TKyEnglishDicFrm::ListIconIndex(int Row, int& Idx)

@@ -402,6 +402,9 @@ void TKyEnglishDicFrm::ShowNotFound(const QString& AWord)
     ltContent->hide();
     ltNotFound->show();
     ltNotFound->raise();
+    // The list above shows the headwords nearest the word, so a misspelt word still offers the
+    // words it may have meant.
+    ShowNearWords(AWord);
 }
 
 void TKyEnglishDicFrm::HideNotFound()

@@ -123,6 +123,8 @@ private:
     void FillIdioms();
     void SelectRow(std::int32_t ARow);
     void SeekPrefix(const QString& AText);
+    // Selects the headword nearest AText with its neighbours on both sides in view.
+    void ShowNearWords(const QString& AText);
     std::uint8_t IdiomFormat() const;
 
     // Events.

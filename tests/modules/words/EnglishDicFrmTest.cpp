@@ -489,3 +489,38 @@ TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
     EXPECT_EQ(frame.edEVWord()->Text(), u"c"_qs);
     TClock::UseRealTime();
 }
+
+TEST_F(EnglishDic, CtrlATypingReplacesTheWordAndAMissShowsTheNearestHeadwords)
+{
+    TKyEVDicFrm frame;
+    Show(&frame);
+    frame.edEVWord()->setFocus();
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("cat"));
+    QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
+    ASSERT_EQ(frame.CurrentEVWord(), EVRecord("cat"));
+
+    // The next word typed after Ctrl+A takes the old one's place.
+    frame.edEVWord()->setFocus();
+    QTest::keyClick(frame.edEVWord(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(frame.edEVWord(), QStringLiteral("catz"));
+    EXPECT_EQ(frame.edEVWord()->Text(), u"catz"_qs);
+
+    // Not found: the list moves to where the word would stand, its neighbours on both sides in view.
+    QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
+    EXPECT_TRUE(frame.ltNotFound->isVisible());
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("color"));
+    const int top = frame.EVList()->TopIndex();
+    const int rows = frame.EVList()->VisibleRows();
+    for (const char* near : { "catsup", "color", "colour" }) {
+        SCOPED_TRACE(near);
+        EXPECT_GE(EVRecord(near), top);
+        EXPECT_LT(EVRecord(near), top + rows);
+    }
+    EXPECT_EQ(frame.CurrentEVWord(), EVRecord("cat")) << "the nearest word is shown, not loaded";
+    SaveShot(frame.grab().toImage(), QStringLiteral("evdic-not-found-near-words"));
+
+    // A word past the last headword leads to the last one.
+    frame.edEVWord()->SetText(QStringLiteral("zzzz"));
+    QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
+    EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("zebra"));
+}
