@@ -31,7 +31,9 @@
 #include "shell/DocumentFonts.h"
 #include "shell/ShellParts.h"
 
+#include <QCollator>
 #include <QFont>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QTimer>
@@ -42,6 +44,52 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+namespace {
+
+// A headword that opens with a bracketed word ("(bao nhiêu) tuổi") is filed under the words
+// after the bracket, as a reader looks for it; the bracket only breaks a tie.
+struct TFoundKey {
+    QStringView Words;
+    QStringView Bracket;
+};
+
+TFoundKey FoundKey(QStringView AWord)
+{
+    if (AWord.startsWith(u'(')) {
+        const qsizetype close = AWord.indexOf(u')');
+        if (close > 0) {
+            const QStringView rest = AWord.mid(close + 1).trimmed();
+            if (!rest.isEmpty())
+                return { rest, AWord.left(close + 1) };
+        }
+    }
+    return { AWord, {} };
+}
+
+const QCollator& VietnameseOrder()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Vietnamese, QLocale::Vietnam));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+} // namespace
+
+bool FoundWordBefore(QStringView A, QStringView B)
+{
+    const TFoundKey a = FoundKey(A);
+    const TFoundKey b = FoundKey(B);
+    const QCollator& order = VietnameseOrder();
+    if (const int c = order.compare(a.Words, b.Words); c != 0)
+        return c < 0;
+    if (a.Bracket.isEmpty() != b.Bracket.isEmpty())
+        return a.Bracket.isEmpty();
+    return order.compare(A, B) < 0;
+}
 
 namespace {
 
@@ -204,10 +252,31 @@ bool TFindWordThread::Steps(int ACount)
 void TFindWordThread::FlushFound()
 {
     TOrvListControl* list = FVEDic->VietFindList;
+    // The words found join in reading order, not the table's, and a word the user picked stays
+    // picked as others come in above it.
+    const int picked = list->ItemIndex();
+    int pickedAt = picked;
     list->ListModel()->SetEnableUpdate(false);
-    for (const QString& w : std::as_const(FPending))
-        list->AddItem(w, false);
+    for (const QString& w : std::as_const(FPending)) {
+        int lo = 0;
+        int hi = list->Count();
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (FoundWordBefore(list->GetItem(mid), w))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        list->ListModel()->InsertItem(w, lo, false);
+        if (pickedAt >= lo && pickedAt >= 0)
+            ++pickedAt;
+    }
     list->ListModel()->SetEnableUpdate(true);
+    if (pickedAt != picked) {
+        FVEDic->FFillingFound = true;
+        list->SetItemIndex(pickedAt);
+        FVEDic->FFillingFound = false;
+    }
     FPending.clear();
     FFlushedAt = TClock::NowMs();
 }

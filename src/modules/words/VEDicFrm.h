@@ -29,6 +29,10 @@ class TOrvListControl;
 class TSearchEdit;
 class TStructItem;
 
+// The order of the finder's list: Vietnamese alphabetical order of the words, a headword that
+// opens with a bracketed word filed under the words after it.
+bool FoundWordBefore(QStringView A, QStringView B);
+
 // The whole-word finder. It walks the records in batches from a zero-interval timer on the GUI
 // thread, so that every record access and list change happens there, and it is a child of its
 // frame: freeing the frame ends it, and no step can run on a frame that is gone.

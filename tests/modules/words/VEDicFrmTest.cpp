@@ -384,3 +384,35 @@ TEST_F(VEDic, TheStoredRowIsClampedToTheTable)
 }
 
 } // namespace
+
+TEST(VEDicFinder, FoundWordsAreInVietnameseOrderABracketedWordFiledUnderTheWordsAfterIt)
+{
+    QStringList words = { Q("(bao nhiêu) tuổi"), Q("tuổi trẻ"), Q("đi"), Q("tuổi"), Q("ăn"), Q("dao"), Q("(cà phê) đặc"),
+        Q("an"), Q("âm"), Q("(ít tuổi)") };
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return FoundWordBefore(a, b); });
+    EXPECT_EQ(words, QStringList({ Q("(ít tuổi)"), Q("an"), Q("ăn"), Q("âm"), Q("dao"), Q("(cà phê) đặc"), Q("đi"), Q("tuổi"),
+                         Q("(bao nhiêu) tuổi"), Q("tuổi trẻ") }));
+}
+
+TEST_F(VEDic, TheFinderListsBracketedHeadwordsUnderTheirWordsAndKeepsThePickedRow)
+{
+    // "đến tuổi" is the table's last record (its letter's code is the highest) and Vietnamese
+    // files it before "tuổi": it joins the list above the row the user picked.
+    WriteWords({ "(bao nhiêu) tuổi", "(ít) tuổi", "bao nhiêu tuổi", "tuổi", "tuổi già", "tuổi trẻ", "xem tuổi", "đến tuổi" });
+    TKyVEDicFrm frame;
+    frame.resize(300, 560);
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    LookUp(frame, Q("tuổi"));
+    // The user picks a word while the finder is still on its way.
+    ASSERT_TRUE(frame.Finder()->Steps(5));
+    ASSERT_GE(frame.VietFindList->Count(), 1);
+    const QString picked = frame.VietFindList->GetItem(frame.VietFindList->Count() - 1);
+    ASSERT_NE(picked, Q("bao nhiêu tuổi")) << "a row that \"đến tuổi\" comes in above";
+    frame.VietFindList->SetItemIndex(frame.VietFindList->Count() - 1);
+    ASSERT_TRUE(WaitForFinder(frame));
+    EXPECT_EQ(Found(frame), QStringList({ Q("bao nhiêu tuổi"), Q("đến tuổi"), Q("tuổi"), Q("(bao nhiêu) tuổi"), Q("(ít) tuổi"),
+                                Q("tuổi già"), Q("tuổi trẻ"), Q("xem tuổi") }));
+    ASSERT_GE(frame.VietFindList->ItemIndex(), 0);
+    EXPECT_EQ(frame.VietFindList->GetItem(frame.VietFindList->ItemIndex()), picked);
+    SaveShot(frame.grab().toImage(), QStringLiteral("vedic-found-in-order"));
+}
