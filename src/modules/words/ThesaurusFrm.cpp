@@ -69,11 +69,25 @@ void TKyThesaurusFrm::LoadData()
     if (!table || table->Reccount() == 0)
         return;
     TKyDataObj* data = KyDataObj();
-    const int n = std::min(ReadConfigInt(data->ConfigFilename, QStringLiteral("Thesaurus"), 1), int(table->Reccount()));
+    const int n = std::min(ReadConfigInt(data->ConfigFilename, QStringLiteral("Thesaurus"), FirstPlainWord(*table)),
+        int(table->Reccount()));
     if (n < 1)
         return;
     ListSynAnts->SetSelIndex(n);
     ListSynAntsClick();
+}
+
+int TKyThesaurusFrm::FirstPlainWord(TODFFile& ATable)
+{
+    // The list sorts "'tween" and "a-bomb" before the words a reader starts with: a first opening
+    // shows the first headword of letters alone.
+    for (std::uint32_t r = 1; r <= ATable.Reccount(); ++r) {
+        ATable.Go(r);
+        const QString word = ATable.GetStringValue(u"Word");
+        if (!word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); }))
+            return int(r);
+    }
+    return 1;
 }
 
 void TKyThesaurusFrm::SelectRow(std::int32_t ARow)

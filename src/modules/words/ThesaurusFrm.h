@@ -5,6 +5,7 @@
 
 #include "modules/words/WordRefFrm.h"
 
+class TODFFile;
 class TODFList;
 
 class TKyThesaurusFrm : public TKyWordRefFrm {
@@ -36,6 +37,8 @@ protected:
 
 private:
     void LoadData();
+    // The row a first opening shows: the first headword made of letters alone, else 1.
+    static int FirstPlainWord(TODFFile& ATable);
     void SelectRow(std::int32_t ARow);
     void ListSynAntsClick();
 

@@ -262,3 +262,21 @@ TEST_F(WordRefs, EveryButtonOfThePanelShowsItsScreen)
 }
 
 } // namespace
+
+TEST_F(WordRefs, TheThesaurusFirstOpensOnItsFirstWordOfLettersAlone)
+{
+    WriteArticles(TArticleTable::SynAnts,
+        { { QStringLiteral("'tween"), 0, Article(QStringLiteral("'tween: between")) },
+            { QStringLiteral("a-bomb"), 0, Article(QStringLiteral("a-bomb: atom bomb")) },
+            { QStringLiteral("abandon"), 0, Article(QStringLiteral("abandon: leave")) },
+            { QStringLiteral("big"), 0, Article(QStringLiteral("big: large")) } },
+        QStringLiteral("SynAnts.oda"));
+    TKyThesaurusFrm frame;
+    frame.resize(300, 560);
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    EXPECT_EQ(frame.ShownRecord(), 3);
+    EXPECT_EQ(frame.ListSynAnts->SelIndex(), 3);
+    EXPECT_EQ(frame.lbSynAnt()->Text(), u"~Babandon"_qs);
+    EXPECT_EQ(Text(frame.docSynAnt()), u"abandon: leave"_qs);
+    SaveShot(frame.grab().toImage(), QStringLiteral("thesaurus-first-opening"));
+}
