@@ -81,3 +81,17 @@ std::int32_t SoundPosFromEV(TODFObj& AEVDic, const QString& AWord)
     }
     return CompareText(table->GetStringValue(u"Word"), AWord) == 0 ? table->GetFl(u"SoundPos") : 0;
 }
+
+std::int32_t VerbHomonym(TODFObj& AEVDic, const QString& AWord)
+{
+    AEVDic.SetActive(true);
+    TODFFile* table = AEVDic.ODF();
+    if (!AEVDic.Active() || !table || AWord.isEmpty())
+        return 0;
+    const std::uint32_t count = table->Reccount();
+    for (std::uint32_t r = table->Seek(AWord); r >= 1 && r <= count && SameWord(*table, r, AWord); ++r) {
+        if ((std::uint32_t(table->GetFl(u"Attributes")) & dict_attr::Verb) != 0)
+            return std::int32_t(table->GetFb(u"Ord"));
+    }
+    return 0;
+}

@@ -26,3 +26,6 @@ QString StemmedSection(std::int32_t AStyle, TDictLanguage ALanguage);
 // The "SoundPos" of AWord in the English-Vietnamese dictionary: the first of its entries with a
 // sound; 0 when none.
 std::int32_t SoundPosFromEV(TODFObj& AEVDic, const QString& AWord);
+// The homonym number ("Ord") of AWord's first entry that is a verb, for a look-up that asks for
+// the verb of a word that is also a noun ("bear"); 0 when AWord has no such entry.
+std::int32_t VerbHomonym(TODFObj& AEVDic, const QString& AWord);

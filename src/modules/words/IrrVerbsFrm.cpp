@@ -5,6 +5,9 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
+#include "modules/words/DictLookUp.h"
+#include "modules/words/DictManager.h"
+#include "modules/words/WordStemming.h"
 #include "platform/FontMapping.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
@@ -204,8 +207,11 @@ void TIrrVerbsFrm::VerbListDblClick()
         return;
     const QString base = VerbList->GetItem(row).section(u'\t', 0, 0);
     const QString word = QLocale().toLower(StripFormatMarks(base));
+    // A verb that is also a noun ("bear") opens its verb's entry, not the first one.
+    TDictManager* m = DictManager();
+    const std::int32_t homonym = m && m->odfEVDic ? VerbHomonym(*m->odfEVDic, ReduceWord(word)) : 0;
     if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, 0, true, true, true);
+        hub->SearchEDic(word, homonym, true, true, true);
 }
 
 void TIrrVerbsFrm::ListABCMouseClicked()

@@ -6,6 +6,7 @@
 #include "controls/OrvListControl.h"
 #include "exercises/TrackerControl.h"
 #include "modules/words/ChemicalFrm.h"
+#include "modules/words/DictManager.h"
 #include "modules/words/IrrVerbsFrm.h"
 #include "modules/words/MeasuresFrm.h"
 #include "platform/audio/SoundEngine.h"
@@ -348,6 +349,31 @@ TEST_F(TablesScreen, Shots)
         settle();
         SaveShot(Hub->grab().toImage(), QStringLiteral("tables-chemical-%1-x%2").arg(size.width()).arg(scale));
         delete Hub.data();
+    }
+}
+
+// A verb that is also a noun: the demo dictionary's "bear" is a noun first, then a verb.
+TEST_F(TablesScreen, ADoubleClickOnAVerbThatIsAlsoANounAsksForTheVerbsEntry)
+{
+    putVerbs({ { u"bear*"_qs, u"bore"_qs, u"born (borne)"_qs }, { u"go"_qs, u"went"_qs, u"gone"_qs } });
+    openWindow();
+    TDictManager manager(nullptr, *Data);
+    auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
+    ASSERT_EQ(verbs->VerbList->Count(), 2);
+    struct Case {
+        int row;
+        const char* word;
+        int homonym;
+    };
+    for (const Case c : { Case { 0, "bear*", 2 }, Case { 1, "go", 0 } }) {
+        SCOPED_TRACE(c.word);
+        TRecordingPanel::LookUps.clear();
+        const QPoint at = rowCentre(verbs->VerbList, c.row);
+        click(verbs->VerbList, at);
+        QTest::mouseDClick(verbs->window()->windowHandle(), Qt::LeftButton, {}, verbs->VerbList->mapTo(verbs->window(), at));
+        settle();
+        ASSERT_FALSE(TRecordingPanel::LookUps.empty());
+        EXPECT_EQ(TRecordingPanel::LookUps.back(), (TLookUp { QString::fromUtf8(c.word), c.homonym, true, true, true }));
     }
 }
 
