@@ -9,6 +9,7 @@
 #include "controls/TrackBar.h"
 #include "foundation/ODFObj.h"
 #include "modules/movies/FullMovieFrm.h"
+#include "modules/movies/MovieWordList.h"
 #include "modules/movies/MoviesParts.h"
 #include "modules/movies/SubtitleEditFrm.h"
 #include "platform/FontMapping.h"
@@ -167,6 +168,10 @@ TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, std::unique_ptr<TVideoPlayer> APlaye
 
 TKyMoviesFrm::~TKyMoviesFrm()
 {
+    // A kill or the session's end deletes the screen without asking it to close: the changed
+    // words go to their file here, with no box over a window that is going.
+    if (FVocModified && !FCurrentMedia.isEmpty())
+        (void)WriteMovieVocabulary(KwvFileOf(FCurrentMedia));
     // The editor and the full-screen window point into the manager and the player.
     SubtitleCtrl->SetManager(nullptr);
     SubtitleCtrl->Media = nullptr;

@@ -177,8 +177,12 @@ private:
     void LoadMovieVocabulary(const QString& AName);
     QStringList ReadMovieVocabulary(const QString& AName);
     void SaveMovieVocabulary(const QString& AName);
+    // The list into its file without a box; false when it could not be written.
+    bool WriteMovieVocabulary(const QString& AName);
     void AddWordsToVocabularyStudy();
     void ShowCurrentTime(std::int64_t ATime);
+    // The subtitle bar alone, for the cues at a time.
+    void ShowCueText(std::int64_t ATime);
     void PaintInstructions(QPainter& APainter, const QRectF& ARect);
     QMessageBox::StandardButton Message(const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons);
 

@@ -193,6 +193,8 @@ void TKyMoviesFrm::PlayRange(std::int64_t AStart, std::int64_t AEnd)
     if (valid) {
         FPlayer->Stop();
         FPlayer->SetPosition(AStart);
+        // A jump back to a line would otherwise leave the last cue in the bar.
+        ShowCueText(AStart);
     }
     FMediaStart = AStart;
     FMediaEnd = AEnd;
@@ -261,6 +263,9 @@ void TKyMoviesFrm::Timer1Timer()
             ShowSubtitleAt(pos);
             if (SubtitleCtrl->isVisible())
                 SubtitleCtrl->SetMoviePosition(pos);
+        } else if (FPlayer->Playing()) {
+            // A range keeps the script's highlight (or the user's selection); the bar follows.
+            ShowCueText(pos);
         }
         update();
     }
@@ -289,6 +294,13 @@ void TKyMoviesFrm::ShowSubtitleAt(std::int64_t ATime)
         lbSubTitle->clear();
         Doc->SetHighlight(0, 0, false);
     }
+}
+
+void TKyMoviesFrm::ShowCueText(std::int64_t ATime)
+{
+    const QString text = TMovieSubtitleManager::ShownText(FSRTMan.ItemsAtTime(ATime));
+    if (lbSubTitle->text() != text)
+        lbSubTitle->setText(text);
 }
 
 // --- The script -------------------------------------------------------------------------------

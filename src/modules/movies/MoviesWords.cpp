@@ -119,18 +119,25 @@ void TKyMoviesFrm::cmdSaveVocClick()
             QMessageBox::Ok);
 }
 
-void TKyMoviesFrm::SaveMovieVocabulary(const QString& AName)
+bool TKyMoviesFrm::WriteMovieVocabulary(const QString& AName)
 {
     QStringList rows;
     for (int i = 0; i < ListVocs->Count(); ++i)
         rows.append(ListVocs->GetItem(i));
     // Written whole through a temporary file, so a failed save keeps the old list.
-    if (!SaveWholeFile(AName, KwvBytesOfRows(rows))) {
+    if (!SaveWholeFile(AName, KwvBytesOfRows(rows)))
+        return false;
+    FVocModified = false;
+    return true;
+}
+
+void TKyMoviesFrm::SaveMovieVocabulary(const QString& AName)
+{
+    if (!WriteMovieVocabulary(AName)) {
         Message(QStringLiteral("Cannot read vocabulary file!"), mbxError, QMessageBox::Ok);
         return;
     }
-    FVocModified = false;
-    if (!rows.isEmpty())
+    if (ListVocs->Count() > 0)
         Message(QStringLiteral("Vocabulary file has been successfully saved!"), mbxInformation,
             QMessageBox::Ok);
 }

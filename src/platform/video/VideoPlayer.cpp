@@ -4,17 +4,51 @@
 #include <QEventLoop>
 #include <QMediaMetaData>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
-#include <QVideoWidget>
+#include <QWidget>
 
 namespace {
 
 // Opening a local file takes well under a second; a file that never settles is rejected.
 constexpr int kOpenTimeoutMs = 15000;
 constexpr int kFirstFrameTimeoutMs = 5000;
+
+// The picture is painted into the widget tree like any control. Qt's own video widget puts a
+// native child window there, which covers the program's popups and its sliding menu.
+class TVideoView final : public QWidget {
+public:
+    explicit TVideoView(QWidget* AParent) : QWidget(AParent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        // The sink may be fed from the backend's thread: the connection then queues the frame.
+        QObject::connect(&FSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& AFrame) {
+            FFrame = AFrame;
+            update();
+        });
+    }
+
+    QVideoSink* Sink() { return &FSink; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::black);
+        if (!FFrame.isValid())
+            return;
+        QVideoFrame::PaintOptions options;
+        options.aspectRatioMode = Qt::KeepAspectRatio;
+        FFrame.paint(&p, QRectF(rect()), options);
+    }
+
+private:
+    QVideoSink FSink;
+    QVideoFrame FFrame;
+};
 
 class TQtVideoPlayer final : public TVideoPlayer {
 public:
@@ -95,7 +129,11 @@ public:
         return tracked.isValid() ? tracked : FFrameSize;
     }
     QWidget* CreateView(QWidget* AParent) override { return CreateVideoView(AParent); }
-    void SetVideoOutput(QWidget* AView) override { FPlayer.setVideoOutput(qobject_cast<QVideoWidget*>(AView)); }
+    void SetVideoOutput(QWidget* AView) override
+    {
+        auto* view = dynamic_cast<TVideoView*>(AView);
+        FPlayer.setVideoSink(view ? view->Sink() : nullptr);
+    }
 
 private:
     // GStreamer gives the picture's size only with the first frame: the film plays muted until
@@ -146,10 +184,5 @@ std::unique_ptr<TVideoPlayer> CreateVideoPlayer()
 
 QWidget* CreateVideoView(QWidget* AParent)
 {
-    auto* view = new QVideoWidget(AParent);
-    QPalette pal = view->palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    view->setPalette(pal);
-    view->setAutoFillBackground(true);
-    return view;
+    return new TVideoView(AParent);
 }

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -238,6 +239,42 @@ TEST_F(Movies, TheTimerFollowsThePlayingFilm)
     EXPECT_TRUE(Frm->cmdPlay->isEnabled());
 }
 
+TEST_F(Movies, AJumpBackToAScriptLineShowsThatLinesCue)
+{
+    ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")), kSrt.toUtf8()));
+    Frm->OpenMovie(Film());
+    Player->Pos = 7500;
+    Frm->Timer1Timer();
+    ASSERT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Fine, thanks."));
+    // A right click on a word of the first line plays that line.
+    (void)Frm->grab();
+    QPoint word(-1, -1);
+    for (int y = 2; y < 60 && word.x() < 0; y += 2)
+        for (int x = 2; x < 120 && word.x() < 0; x += 4) {
+            int index = -1;
+            Frm->Doc->WordAtPos(QPointF(x, y), &index);
+            if (index >= 0 && index < Frm->Manager().Items(0)->siDocLen)
+                word = QPoint(x, y);
+        }
+    ASSERT_GE(word.x(), 0);
+    QTest::mouseClick(Frm->Doc, Qt::RightButton, {}, word);
+    ASSERT_EQ(Player->Seeks.back(), 1000);
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Hello there."));
+    Player->Pos = 2000;
+    Frm->Timer1Timer();
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Hello there."));
+    // The selection's range passes the gap between two lines: the bar is empty there.
+    Frm->Doc->SetSelect(Frm->Manager().Items(0)->siDocStart + 1, Frm->Manager().Items(1)->siDocStart + 3);
+    Frm->cmdPlaySelectedClick();
+    Player->Pos = 3500;
+    Frm->Timer1Timer();
+    EXPECT_TRUE(Frm->lbSubTitle->text().isEmpty());
+    Player->Pos = 4200;
+    Frm->Timer1Timer();
+    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("How are you?"));
+    SaveShot(Frm->grab().toImage(), QStringLiteral("movies-cue-after-jump-%1x").arg(ExpectedScale()));
+}
+
 TEST_F(Movies, OverlappingCuesShowTogetherAndAFileWithoutCuesIsRefused)
 {
     ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")),
@@ -416,6 +453,24 @@ TEST_F(Movies, TheWordListLivesBesideTheFilm)
     EXPECT_EQ(Frm->ListVocs->Count(), 0);
 }
 
+TEST_F(Movies, TheWordsAreStoredWhenTheProgramEndsWithoutAskingTheScreen)
+{
+    const QString film = Film();
+    const QString words = KwvFileOf(film);
+    ASSERT_TRUE(WriteFile(words, KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")) })));
+    Frm->OpenMovie(film);
+    Frm->edWord->SetText(QStringLiteral("beach"));
+    Frm->edMeaning->SetText(QStringLiteral("bãi biển"));
+    QTest::mouseClick(Frm->cmdAddVoc, Qt::LeftButton, {}, Frm->cmdAddVoc->rect().center());
+    ASSERT_EQ(Frm->ListVocs->Count(), 2);
+    Boxes.clear();
+    // A kill or the session's end deletes the window, and the screen with it, unasked.
+    delete Frm;
+    Frm = nullptr;
+    EXPECT_EQ(KwvEntriesOfBytes(ReadFile(words)), QStringList({ QStringLiteral("sea:biển"), QStringLiteral("beach:bãi biển") }));
+    EXPECT_TRUE(Boxes.empty()) << "no box over a window that is going";
+}
+
 // Pixels of a row on the grabbed list unlike the row's right end: its text drawn.
 int RowInk(TOrvListControl* list, int i)
 {
@@ -539,19 +594,21 @@ TEST_F(Movies, DemoFilmShots)
 
 } // namespace
 
-// The real player on the demo film: it opens, knows its length and size, and plays on.
-TEST(MoviesSmoke, TheDemoFilmPlays)
+// The real player on the demo film: it opens, knows its length and size, and plays on; its
+// picture is painted in the widget tree, so what the program lays over it (the side menu, a
+// popup) shows above the film.
+TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
 {
     QTemporaryDir dir;
     const QString demo = DemoProgram() + QStringLiteral("Data/Movies/");
     for (const char* f : { "Demo.avi", "Demo.Eng.srt" })
         ASSERT_TRUE(QFile::copy(demo + QLatin1StringView(f), dir.filePath(QLatin1StringView(f))));
     MovieMessageDialog() = [](const QString&, TMovieBox, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
-    // The screen is not shown: Qt 6.4's video window, painting offscreen, keeps its backing store
-    // when it closes, and the player needs no window to play.
     QWidget host;
+    host.resize(1024, 700);
     auto* frm = new TKyMoviesFrm(&host);
     frm->setGeometry(0, 0, 1024, 700);
+    ASSERT_TRUE(ShowAndActivate(&host));
     frm->OpenMovie(dir.filePath(QStringLiteral("Demo.avi")));
     ASSERT_TRUE(frm->Player().HasMedia()) << frm->lbInfo->Text().toStdString();
     EXPECT_NEAR(double(frm->Player().Duration()), 60000, 500);
@@ -568,6 +625,23 @@ TEST(MoviesSmoke, TheDemoFilmPlays)
     frm->StopPlaying();
     frm->ShowSubtitleAt(frm->Player().Position());
     EXPECT_FALSE(frm->lbSubTitle->text().isEmpty());
+
+    // No window of its own inside the program's: one would stand above every widget there.
+    ASSERT_TRUE(host.windowHandle());
+    EXPECT_TRUE(host.windowHandle()->findChildren<QWindow*>().isEmpty());
+    // A panel over the left half of the paused film, as the sliding menu lies over it.
+    const QRect film(frm->Viewer->mapTo(&host, QPoint(0, 0)), frm->Viewer->size());
+    QWidget over(&host);
+    over.setAutoFillBackground(true);
+    over.setPalette(QPalette(QColor(0xC0, 0x20, 0xA0)));
+    over.setGeometry(film.x(), film.y(), film.width() / 2, film.height());
+    over.show();
+    over.raise();
+    const QImage shot = host.grab().toImage();
+    SaveShot(shot, QStringLiteral("movies-film-under-panel-%1x").arg(ExpectedScale()));
+    EXPECT_EQ(LogicalPixel(shot, film.x() + film.width() / 4, film.center().y()), QColor(0xC0, 0x20, 0xA0));
+    const QRect right(film.x() + film.width() / 2, film.y(), film.width() / 2, film.height());
+    EXPECT_GT(InkIn(shot, right, Qt::black), 1000) << "the film's picture is painted beside the panel";
     delete frm;
     MovieMessageDialog() = nullptr;
 }
