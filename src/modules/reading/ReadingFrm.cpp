@@ -282,6 +282,7 @@ void TKyReadingFrm::CreateControls()
     layoutTools->setObjectName(QStringLiteral("layoutTools"));
     cmdBooks = GlyphButton(layoutTools, "cmdBooks", pack, kBooksGlyph);
     cmdBooks->OnClick = [this](TControl*) { cmdBooksClick(); };
+    cmdBooks->setToolTip(QStringLiteral("Library"));
     cmdShowList = GlyphButton(layoutTools, "cmdShowList", pack, kShowListGlyph);
     cmdShowList->OnClick = [this](TControl*) { cmdShowListClick(); };
     lbBookName = NewFormatLabel(layoutTools, QString(), u"MyriadProCond", 22, 0x1E2A3A);
@@ -310,6 +311,10 @@ void TKyReadingFrm::CreateControls()
     picTitle->setObjectName(QStringLiteral("picTitle"));
     picTitle->SetPicture(FTitleImage);
     picTitle->SetStretch(true);
+    // The banner reads "BOOKS" like a button; it takes the user to the library as cmdBooks does.
+    picTitle->setCursor(Qt::PointingHandCursor);
+    picTitle->setToolTip(QStringLiteral("Library"));
+    picTitle->OnClick = [this](TControl*) { cmdBooksClick(); };
     cmdNext = GlyphButton(panList, "cmdNext", pack, kNextGlyph);
     cmdNext->OnClick = [this](TControl*) { cmdNextClick(); };
     aniList = new TFloatAnimation(this, [this](float x) { panList->move(int(std::lround(x)), panList->y()); },
@@ -778,7 +783,10 @@ void TKyReadingFrm::PlaceFooters()
         lbRightFooter->setGeometry(pageW - kPageMargin - w, 0, std::max(0, w), kFooterHeight);
         lbLeftFooter->setText(QStringLiteral("%1 / %2").arg(2 * p - 1).arg(2 * n));
         lbRightFooter->setText(QStringLiteral("%1 / %2 ").arg(2 * p).arg(2 * n));
+        // A chapter that ends on the left page leaves the right one blank, without a running head.
+        lbRightHeader->setVisible(docRead->ColumnStartLine(2) != -1);
     } else {
+        lbRightHeader->show();
         const int w = std::max(0, pageW - 110);
         lbRightFooter->setGeometry((pageW - w) / 2, 0, w, kFooterHeight);
         lbRightFooter->setText(QStringLiteral("%1 / %2").arg(p).arg(n));

@@ -2,6 +2,7 @@
 #include "audio/SoundTestSupport.h"
 
 #include "controls/DexButton.h"
+#include "controls/DexPicture.h"
 #include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
 #include "controls/TrackBar.h"
@@ -186,6 +187,47 @@ TEST_F(Reader, NextAndPreviousPageOpenTheNeighbouringChapterAndMarkIt)
         EXPECT_EQ(Screen->ListChapters->ItemIndex(), step.Row);
         EXPECT_EQ(Screen->CurrentIndex(), step.Row);
     }
+}
+
+TEST_F(Reader, ABlankFacingPageHasNoRunningHead)
+{
+    ASSERT_TRUE(WriteBook(Program.Books() + u"Mixed.oda"_qs, BookFieldList(),
+        { { u"Mixed"_qs, {}, {} }, Chapter(u"Short"_qs, 1), Chapter(u"Long"_qs, 2, LongText(u"Long"_qs, 30)) }));
+    Open();
+    ASSERT_TRUE(Screen->MultiPage());
+    ASSERT_EQ(Screen->ChapterTitle(), u"Short"_qs);
+    EXPECT_TRUE(Screen->lbLeftHeader->isVisible());
+    EXPECT_FALSE(Screen->lbRightHeader->isVisible()) << "the short chapter ends on the left page";
+    const QImage shot = Screen->grab().toImage();
+    const QRect head = Screen->lbRightHeader->geometry().translated(Screen->lbRightHeader->parentWidget()->mapTo(Screen.get(), QPoint()));
+    EXPECT_LT(InkIn(shot, head, LogicalPixel(shot, head.left() + 2, head.top() + 2)), 5);
+    Shot(u"short-chapter"_qs);
+    // A chapter that fills both pages heads both; the head follows the pages back to the short one.
+    Click(Screen->cmdPageNext);
+    ASSERT_EQ(Screen->ChapterTitle(), u"Long"_qs);
+    EXPECT_TRUE(Screen->lbRightHeader->isVisible());
+    Click(Screen->cmdPagePrev);
+    ASSERT_EQ(Screen->ChapterTitle(), u"Short"_qs);
+    EXPECT_FALSE(Screen->lbRightHeader->isVisible());
+    // One page is always headed.
+    Screen->resize(800, 800);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Screen->MultiPage());
+    EXPECT_TRUE(Screen->lbRightHeader->isVisible());
+}
+
+TEST_F(Reader, TheBooksBannerOpensTheLibrary)
+{
+    ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.oda"_qs, u"The Owl"_qs));
+    Open();
+    ASSERT_FALSE(Screen->BookLibrary());
+    ASSERT_TRUE(Screen->picTitle->isVisible());
+    Click(Screen->picTitle);
+    TKyBookLibFrm* library = Screen->BookLibrary();
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_FALSE(Screen->layoutMain->isVisible());
+    SaveShot(Screen->grab().toImage(), QStringLiteral("reader-banner-library-%1x").arg(ExpectedScale()));
 }
 
 TEST_F(Reader, NarrowOrPortraitShowsOnePage)
