@@ -101,14 +101,13 @@ QImage board()
     });
 }
 
+// The box only: the game draws its caret after the typed text.
 QImage typingBox()
 {
     return canvas(600, 110, [](QPainter& p) {
         p.setPen(QPen(QColor(0x9A, 0xB4, 0xC8), 3));
         p.setBrush(QColor(0xFA, 0xFB, 0xFC));
         p.drawRoundedRect(QRectF(2, 2, 596, 106), 18, 18);
-        p.setPen(QPen(QColor(0x2C, 0x7B, 0xB6), 4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(40, 30), QPointF(40, 80));
     });
 }
 
@@ -122,6 +121,11 @@ QImage gamePicture(const QString& name)
         return plate(340, 80, QColor(0xFF, 0xF8, 0xE8), QColor(0xD9, 0xB8, 0x6A), 18);
     if (name == u"tileword")
         return plate(340, 80, QColor(0xE6, 0xF2, 0xFB), QColor(0x6F, 0xA8, 0xD6), 18);
+    // The matching game's signs over a tile: the word picked, a meaning that is not its pair.
+    if (name == u"tilepicked")
+        return plate(340, 80, QColor(0xFF, 0xE0, 0x8A), QColor(0xE0, 0x8A, 0x00), 18);
+    if (name == u"tilewrong")
+        return plate(340, 80, QColor(0xFC, 0xD9, 0xD6), QColor(0xC6, 0x28, 0x28), 18);
     if (name == u"prev")
         return arrow(false);
     if (name == u"next")

@@ -189,14 +189,16 @@ TEST(GameScenes, RetypingGoesOnWhenTheTypedWordIsRight)
     TDGScene& scene = *game->Scene;
     EXPECT_EQ(game->Asked, QList<int> { 1 });
     EXPECT_EQ(text(scene, u"Hint"_qs), u"qu\u1ea3 t\u00e1o");
+    // The caret stands after the typed text.
     type(scene, u"ap"_qs);
-    EXPECT_EQ(text(scene, u"Typed"_qs), u"ap");
+    EXPECT_EQ(text(scene, u"Typed"_qs), u"ap|");
     type(scene, u"\b\b"_qs);
     type(scene, u"aple\r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 1);
+    EXPECT_EQ(text(scene, u"Typed"_qs), u"aple") << "a wrong word stays until the next key";
     type(scene, u"Apple\r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 2);
-    EXPECT_EQ(text(scene, u"Typed"_qs), QString());
+    EXPECT_EQ(text(scene, u"Typed"_qs), u"|");
     EXPECT_EQ(text(scene, u"Hint"_qs), u"quy\u1ec3n s\u00e1ch");
     type(scene, u"bx\bOOK \r"_qs);
     EXPECT_EQ(global(scene, u"$Current"_qs), 3);
