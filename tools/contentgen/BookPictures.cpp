@@ -92,6 +92,26 @@ void BookCover(QPainter& p, const QRectF& r)
     p.drawRect(Part(r, 0.17, 0.1, 0.89, 0.9));
 }
 
+// The label at the head of the device strip: a caption turned upright on a clear ground, so it
+// reads as the strip's name and not as a book without a cover.
+void DeviceSide(QPainter& p, const QRectF& r)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccent);
+    p.drawRoundedRect(Part(r, 0.8, 0.04, 0.9, 0.96), r.width() * 0.05, r.width() * 0.05);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(int(r.width() * 0.36));
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.save();
+    p.translate(r.left() + r.width() * 0.4, r.center().y());
+    p.rotate(-90);
+    p.drawText(QRectF(-r.height() / 2, -r.width() * 0.4, r.height(), r.width() * 0.8), Qt::AlignCenter,
+        QStringLiteral("MY BOOKS"));
+    p.restore();
+}
+
 } // namespace
 
 bool DrawBookPicture(QPainter& p, const QRectF& r, const QString& name)
@@ -102,6 +122,8 @@ bool DrawBookPicture(QPainter& p, const QRectF& r, const QString& name)
         AudioBadge(p, r);
     else if (name == u"bookcover")
         BookCover(p, r);
+    else if (name == u"deviceside")
+        DeviceSide(p, r);
     else
         return false;
     return true;

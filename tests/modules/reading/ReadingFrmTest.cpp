@@ -216,7 +216,7 @@ TEST_F(Reader, ABlankFacingPageHasNoRunningHead)
     EXPECT_TRUE(Screen->lbRightHeader->isVisible());
 }
 
-TEST_F(Reader, TheBooksBannerOpensTheLibrary)
+TEST_F(Reader, TheBooksBannerOpensTheLibraryWhoseStripStartsWithTheBooks)
 {
     ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.oda"_qs, u"The Owl"_qs));
     Open();
@@ -227,7 +227,24 @@ TEST_F(Reader, TheBooksBannerOpensTheLibrary)
     ASSERT_TRUE(library);
     EXPECT_TRUE(library->isVisible());
     EXPECT_FALSE(Screen->layoutMain->isVisible());
-    SaveShot(Screen->grab().toImage(), QStringLiteral("reader-banner-library-%1x").arg(ExpectedScale()));
+    for (int i = 0; i < 20; ++i) {
+        TClock::Advance(10);
+        QCoreApplication::processEvents();
+    }
+    const QImage shot = Screen->grab().toImage();
+    SaveShot(shot, QStringLiteral("reader-banner-library-%1x").arg(ExpectedScale()));
+    // The strip's side picture is its label on the strip's dark ground, not a pale tile that
+    // passes for a book without a cover.
+    const QRect side(library->picSide->mapTo(Screen.get(), QPoint()), library->picSide->size());
+    ASSERT_GT(side.width(), 10);
+    int dark = 0, all = 0;
+    for (int y = side.top(); y < side.bottom(); y += 2)
+        for (int x = side.left(); x < side.right(); x += 2) {
+            ++all;
+            dark += LogicalPixel(shot, x, y).lightness() < 80;
+        }
+    EXPECT_GT(dark * 2, all);
+    EXPECT_GT(InkIn(shot, side, LogicalPixel(shot, side.left() + 1, side.top() + 1)), 50) << "its caption";
 }
 
 TEST_F(Reader, NarrowOrPortraitShowsOnePage)
