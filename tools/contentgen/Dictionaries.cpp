@@ -100,7 +100,8 @@ TSpokenWords SpokenWords(const QSet<QString>& candidates, const TWordNet& wordne
     s.Positions = SpreadSoundPositions(int(words.size()));
     for (std::size_t k = 0; k < words.size(); ++k) {
         s.Words << words[k];
-        s.PositionOf.insert(words[k], s.Positions[k]);
+        // Looked up by the lower-case word: a headword in capitals ("I") finds its sound too.
+        s.PositionOf.insert(words[k].toLower(), s.Positions[k]);
     }
     return s;
 }

@@ -95,6 +95,29 @@ struct TVESense {
     QStringList Words;
 };
 
+// A meaning's words apart by its commas; a comma inside brackets ("áo (sơ mi, đầm)") belongs to
+// the word, which would otherwise come out as two broken headwords.
+QStringList MeaningWords(const QString& meaning)
+{
+    QStringList parts;
+    QString part;
+    int depth = 0;
+    for (const QChar c : meaning) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && depth > 0)
+            --depth;
+        if (c == u',' && depth == 0) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part;
+    return parts;
+}
+
 // Each Vietnamese word of the list's meanings with the English words it translates, in the
 // list's order.
 std::map<QString, std::vector<TVESense>> TurnRound(const std::vector<TEVEntry>& list)
@@ -104,7 +127,7 @@ std::map<QString, std::vector<TVESense>> TurnRound(const std::vector<TEVEntry>& 
         for (const TEVSense& s : e.Senses) {
             QStringList words;
             for (const QString& m : s.Meanings) {
-                for (const QString& part : m.split(u',')) {
+                for (const QString& part : MeaningWords(m)) {
                     const QString word = part.trimmed();
                     if (!word.isEmpty() && word.size() <= kVEWordWidth && !words.contains(word))
                         words << word;

@@ -177,6 +177,54 @@ TEST_F(DictionaryContent, LookUpsInTheRealDictionaries)
     EXPECT_FALSE(Manager->WordExist(QStringLiteral("dgos")));
 }
 
+// The words the demo books, courses and exams use most: each has an entry of its own with
+// meanings and Vietnamese, and the forms of "be" lead to it.
+TEST_F(DictionaryContent, TheMostCommonWordsOfTheDemoTextsHaveEntries)
+{
+    struct Case {
+        const char* Typed;
+        const char* Meaning;
+        const char* Vietnamese;
+    };
+    const Case cases[] = {
+        { "it", "it", "nó" }, { "to", "to", "đến" }, { "and", "and", "và" }, { "a", "a", "một" }, { "of", "of", "của" },
+        { "you", "you", "bạn" }, { "I", "I", "tôi" }, { "is", "be", "là" }, { "are", "be", "là" }, { "was", "be", "là" },
+        { "there", "there", "ở đó" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const std::int32_t r = Manager->SearchWord(QString::fromUtf8(c.Typed));
+        ASSERT_GT(r, 0);
+        const std::int32_t m = Manager->FindWordAt(r);
+        EXPECT_EQ(Manager->GetWordAt(m).toLower(), QString::fromUtf8(c.Meaning).toLower());
+        EV().Go(std::uint32_t(m));
+        const std::unique_ptr<TEditorInfo> doc = Document(EV(), u"Meanings", kEVTemplate);
+        ASSERT_TRUE(doc);
+        const QString text = QString::fromUtf16(doc->TextBuffer(), qsizetype(doc->TextLength()));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.Vietnamese))) << qPrintable(text);
+    }
+}
+
+// The Vietnamese-English headwords are whole words: a comma inside a meaning's brackets
+// ("có (there is, there are)") does not cut one in two.
+TEST_F(DictionaryContent, TheVietnameseHeadwordsKeepTheirBracketsWhole)
+{
+    TODFObj ve;
+    ve.SetAlias(Data.AppAlias);
+    ve.SetFilename(QStringLiteral("VEDic.oda"));
+    ve.SetActive(true);
+    ASSERT_TRUE(ve.Active());
+    TODFFile& t = *ve.ODF();
+    ASSERT_GT(t.Reccount(), 100u);
+    for (std::uint32_t r = 1; r <= t.Reccount(); ++r) {
+        t.Go(r);
+        const QString w = t.GetStringValue(u"Word");
+        SCOPED_TRACE(qPrintable(w));
+        EXPECT_EQ(w.count(u'('), w.count(u')'));
+    }
+    EXPECT_GT(t.Seek(QStringLiteral("có (there is, there are)")), 0u);
+}
+
 TEST_F(DictionaryContent, EnglishEnglishFromWordNet)
 {
     Manager->SetDicDatabase(Manager->odfEEDic);
