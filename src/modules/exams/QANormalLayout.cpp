@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -81,12 +82,21 @@ void TKyQANormalFrm::LayoutFrame()
     Clock->SetBounds(redoX - 52, 6, 44, 44);
     ClockHand->SetBounds(redoX - 52, 6, 44, 44);
     lbTime->SetBounds(std::max(12, redoX - 290), 16, std::min(230, std::max(0, redoX - 70)), 24);
-    lbLevel->SetBounds(12, 5, std::max(0, redoX - 320), 26);
-    lbTotal->SetBounds(12, 30, std::max(0, redoX - 320), 22);
+    // The source and total lines reach to the clock, or to the time line's text when it shows, so
+    // a narrow frame does not cut them short of room it has.
+    int textRight = redoX - 60;
+    if (lbTime->isVisibleTo(this))
+        textRight = std::min(textRight, lbTime->x() + lbTime->width() - int(std::ceil(lbTime->GetTextSize().width())) - 12);
+    lbLevel->SetBounds(12, 5, std::max(0, textRight - 12), 26);
+    lbTotal->SetBounds(12, 30, std::max(0, textRight - 12), 22);
 
     const int mainH = std::max(0, H - kTopHeight);
     ltRight->setGeometry(W - right, kTopHeight, right, mainH);
-    const int qaX = W - right - col;
+    int qaX = W - right - col;
+    // Where no passage can stand beside the questions the band left of them stays empty, so the
+    // column stands in the middle of the room instead.
+    if (!FPassageCanShow)
+        qaX = std::max(0, qaX / 2);
     ltQA->setGeometry(qaX, kTopHeight, col, mainH);
     ltPassage->setGeometry(0, kTopHeight, std::max(0, qaX), mainH);
 

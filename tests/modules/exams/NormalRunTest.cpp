@@ -267,6 +267,37 @@ TEST_F(NormalRun, NarrowFrameShowsThePassageButton)
     EXPECT_FALSE(run->cmdPassage->isVisible());
 }
 
+TEST_F(NormalRun, ANarrowFrameCentresTheQuestionsWithNoEmptyBand)
+{
+    // Narrow frames (a small screen, or any screen at scale 2) show the passage behind its button.
+    const struct Case {
+        const char* name;
+        std::initializer_list<int> items;
+        int width;
+    } cases[] = {
+        { "passages, 760 wide", { 3, 8 }, 760 },
+        { "passages, 500 wide", { 3, 8 }, 500 },
+        { "no passage, 700 wide", { 1, 1, 1 }, 700 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* run = makeRun<TKyQANormalFrm>(ExamFile(saveExam(ItemsOf(c.items), 0, QStringLiteral("%1.qaf").arg(c.width))),
+            QSize(c.width, 500));
+        ASSERT_FALSE(run->PassageCanShow());
+        const int left = run->ltQA->x();
+        const int right = run->width() - (run->ltQA->x() + run->ltQA->width());
+        EXPECT_GE(left, 0);
+        EXPECT_LE(std::abs(left - right), 14) << left << " left of the questions, " << right << " right";
+        // The list draws from its own left edge: its question numbers lie in the first 64 units.
+        const QImage shot = run->grab().toImage();
+        SaveShot(shot, QStringLiteral("exam-normal-narrow-%1-x%2").arg(c.width).arg(ExpectedScale()));
+        const QPoint list = run->QAExercises->mapTo(run, QPoint(0, 0));
+        EXPECT_GT(InkIn(shot, QRect(list.x(), list.y(), 64, 40), Qt::white), 10) << "the first number shows";
+        EXPECT_GE(run->lbLevel->width(), run->lbLevel->GetTextSize().width()) << "the exam's title is not cut";
+        delete run;
+    }
+}
+
 TEST_F(NormalRun, ClockBlinksInTheLastFiveMinutesAndEndsTheRun)
 {
     for (const QTime start : { QTime(12, 0), QTime(23, 40) }) {
