@@ -322,6 +322,14 @@ TEST(ViewerShots, TheSceneIsDrawnAtTheScreensScale)
     QTest::mousePress(view, Qt::LeftButton, {}, QPoint(100, 50));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 50));
     EXPECT_EQ(scripts.Trace.size(), 1);
+    // A picture made for a screen of another scale is made anew at this screen's when it is shown.
+    TDGScene* scene = view->Player()->MainScene();
+    scene->SetPixelRatio(3);
+    scene->SetViewTo(200, 100);
+    ASSERT_EQ(scene->Canvas()->PixelRatio(), 3);
+    view->grab();
+    EXPECT_EQ(scene->Canvas()->PixelRatio(), scale);
+    EXPECT_EQ(scene->Canvas()->Bitmap()->size(), QSize(200, 100) * scale);
     view->Close();
     TClock::UseRealTime();
 }
