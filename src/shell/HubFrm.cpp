@@ -472,6 +472,40 @@ void TKyhubFrm::MultiView1Hidden()
     toolList->hide();
 }
 
+bool TKyhubFrm::focusNextPrevChild(bool next)
+{
+    // Screens are made after the window's bars and the panel, so Qt's own order (the order of
+    // making) would leave a screen's boxes for last. A message box, a popup or the side menu over
+    // the window keeps Qt's order.
+    QWidget* focus = QApplication::focusWidget();
+    const bool overlay = (FMessageBox && FMessageBox->isVisible()) || (ltPopups && ltPopups->isVisible())
+        || (MultiView1 && MultiView1->IsShowed());
+    if (!focus || overlay || !(layoutContent->isAncestorOf(focus) || panRef->isAncestorOf(focus)))
+        return QWidget::focusNextPrevChild(next);
+    QList<QWidget*> content;
+    QList<QWidget*> references;
+    QList<QWidget*> rest;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        const bool takesTab = (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled()
+            && w->isVisibleTo(this) && w->window() == this;
+        if (!takesTab)
+            continue;
+        if (layoutContent->isAncestorOf(w))
+            content.append(w);
+        else if (panRef->isAncestorOf(w))
+            references.append(w);
+        else
+            rest.append(w);
+    }
+    const QList<QWidget*> order = content + references + rest;
+    const qsizetype at = order.indexOf(focus);
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype n = order.size();
+    order[(at + (next ? 1 : n - 1)) % n]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 bool TKyhubFrm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == panRef && event->type() == QEvent::Resize) {
