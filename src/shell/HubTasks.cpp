@@ -111,6 +111,9 @@ void TKyhubFrm::CloseCurrentTask()
         old->setEnabled(false);
         old->deleteLater();
     }
+    // The settings belong to the screen that opened them: the next screen finds the references.
+    if (SettingsShown())
+        SettingsGoBack();
     ShowReferences(true);
 }
 

@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 const QString TSettingsFrm::OfflineMessage = QStringLiteral("Vui lòng kết nối internet để tải.");
 const QString TSettingsFrm::DeleteSoundQuestion = QStringLiteral("Bạn có thật sự muốn xóa phần âm thanh này không?");
 const QString TSettingsFrm::DeletePicturesQuestion = QStringLiteral("Bạn có thật sự muốn xóa thư viện hình minh họa?");
@@ -48,12 +51,14 @@ constexpr std::uint32_t kTabInk = 0xFFD489;    // #89D4FF
 constexpr std::uint32_t kTabFill = 0xAD7A20;   // #207AAD
 constexpr std::uint32_t kTabPressed = 0x4E380F; // #0F384E
 
-struct TVolume {
-    const char16_t* Label;
-    float MB;
-};
-constexpr TVolume kVolumes[6] = { { u"59MB", 59 }, { u"62MB", 62 }, { u"69.5MB", 69.5f }, { u"79MB", 79 },
-    { u"72MB", 72 }, { u"22MB", 22 } };
+// The usual sizes in MB, shown while the release that names the files' sizes is not known.
+constexpr float kVolumeMB[6] = { 59, 62, 69.5f, 79, 72, 22 };
+constexpr float kPicturesMB = 45;
+
+float BytesToMB(qint64 ABytes)
+{
+    return float(double(ABytes) / 1048576.0);
+}
 
 const QString kAutoSpeakKey = QStringLiteral("AutoSpeak");
 
@@ -78,8 +83,8 @@ TDexButton* TabButton(QWidget* parent, const QString& caption, TCorners corners)
 {
     auto* b = new TDexButton(parent);
     b->SetText(caption);
-    // 12 would clip "Illustrations" in a third of the panel.
-    b->SetTextSettings({ QStringLiteral("Segoe UI"), 11.0f, true, false });
+    // 12 pt in the condensed face: "Illustrations" fits a third of the panel at a readable size.
+    b->SetTextSettings({ QStringLiteral("MyriadProCond"), 16.0f, true, false });
     b->SetStaysPressed(true);
     b->SetGroupName(QStringLiteral("SettingsTabs"));
     b->SetFill(true);
@@ -114,14 +119,34 @@ TDexSwitch* CaptionSwitch(QWidget* parent, const QString& caption, const TDEXIma
 
 } // namespace
 
-QString TSettingsFrm::SoundSizeLabel(int ID)
+QString TSettingsFrm::SizeText(float AMB)
 {
-    return ID >= 1 && ID <= 6 ? QString::fromUtf16(kVolumes[ID - 1].Label) : QString();
+    if (AMB <= 0)
+        return QString();
+    if (AMB < 1)
+        return QStringLiteral("%1KB").arg(std::max(1, int(std::lround(AMB * 1024))));
+    // One decimal at most: 69.5MB, 59MB.
+    const double tenths = std::round(double(AMB) * 10) / 10;
+    return QString::number(tenths, 'f', tenths == std::floor(tenths) ? 0 : 1) + QStringLiteral("MB");
 }
 
-float TSettingsFrm::SoundSizeMB(int ID)
+float TSettingsFrm::SoundSizeMB(int ID) const
 {
-    return ID >= 1 && ID <= 6 ? kVolumes[ID - 1].MB : 0;
+    if (ID < 1 || ID > 6)
+        return 0;
+    const qint64 known = FFiles ? FFiles->SoundFileSizes(ID) : 0;
+    return known > 0 ? BytesToMB(known) : kVolumeMB[ID - 1];
+}
+
+QString TSettingsFrm::SoundSizeLabel(int ID) const
+{
+    return SizeText(SoundSizeMB(ID));
+}
+
+float TSettingsFrm::PicturesSizeMB() const
+{
+    const qint64 known = FFiles ? FFiles->PicturesFileSize() : 0;
+    return known > 0 ? BytesToMB(known) : kPicturesMB;
 }
 
 TSettingsFrm::TSettingsFrm(QWidget* AOwner, TKyDictFiles* AFiles)
@@ -169,7 +194,22 @@ TSettingsFrm::TSettingsFrm(QWidget* AOwner, TKyDictFiles* AFiles)
     FDownloader->hide();
 
     ShowPart(0);
+    ShowSizes();
     Arrange();
+}
+
+void TSettingsFrm::ShowSizes()
+{
+    float total = 0;
+    for (int i = 1; i <= 6; ++i) {
+        lbSizes[std::size_t(i - 1)]->SetText(SoundSizeLabel(i));
+        total += SoundSizeMB(i);
+    }
+    lbSoundsIntro->SetText(QStringLiteral("Bạn nên download phần phát âm từ về máy để các chức năng học từ vựng làm "
+                                          "việc được nhanh và tốt hơn. Tổng dung lượng: ")
+        + SizeText(total) + u'.');
+    lbPicturesIntro->SetText(
+        QStringLiteral("Thư viện hình minh họa từ điển. Tổng dung lượng: ") + SizeText(PicturesSizeMB()) + u'.');
 }
 
 void TSettingsFrm::MakeDictPart()
@@ -237,11 +277,8 @@ void TSettingsFrm::MakeDictPart()
 void TSettingsFrm::MakeSoundPart()
 {
     ltSounds = new QWidget(this);
-    Text(ltSounds,
-        QStringLiteral("Bạn nên download phần phát âm từ về máy để các chức năng học từ vựng làm việc được nhanh và "
-                       "tốt hơn. Tổng dung lượng: 364MB."),
-        13)
-        ->setObjectName(QStringLiteral("intro"));
+    lbSoundsIntro = Text(ltSounds, QString(), 13);
+    lbSoundsIntro->setObjectName(QStringLiteral("intro"));
     for (int i = 0; i < 6; ++i) {
         auto* row = new QWidget(ltSounds);
         row->setObjectName(QStringLiteral("Layout%1").arg(i + 1));
@@ -252,13 +289,14 @@ void TSettingsFrm::MakeSoundPart()
         TFxLabel* part = NewFormatLabel(row, QStringLiteral("~BPart %1").arg(id), u"Segoe UI", 16, kWhite);
         part->SetWordWrap(false);
         part->SetBounds(6, 0, 90, kRowHeight);
-        TFxLabel* size = NewFormatLabel(row, SoundSizeLabel(id), u"Segoe UI", 13, 0xF0E6D6);
+        TFxLabel* size = NewFormatLabel(row, QString(), u"Segoe UI", 13, 0xF0E6D6);
         size->SetWordWrap(false);
         size->SetTextAlign(TTextAlign::Trailing);
         size->SetBounds(96, 0, kRowWidth - kRowHeight - 96 - 6, kRowHeight);
         Layouts[std::size_t(i)] = row;
         cmdDownloads[std::size_t(i)] = button;
         lbParts[std::size_t(i)] = part;
+        lbSizes[std::size_t(i)] = size;
     }
     Text(ltSounds,
         QStringLiteral("~BPart 1~b gồm phần phát âm của những từ phổ biến nhất, ~BPart 2~b là phần phát âm của những từ "
@@ -270,8 +308,8 @@ void TSettingsFrm::MakeSoundPart()
 void TSettingsFrm::MakePicturesPart()
 {
     ltPictures = new QWidget(this);
-    Text(ltPictures, QStringLiteral("Thư viện hình minh họa từ điển. Tổng dung lượng: 45MB."), 13)
-        ->setObjectName(QStringLiteral("intro"));
+    lbPicturesIntro = Text(ltPictures, QString(), 13);
+    lbPicturesIntro->setObjectName(QStringLiteral("intro"));
     ltPicInfo = new QWidget(ltPictures);
     lbPicDownloaded = NewFormatLabel(ltPicInfo, QStringLiteral("Downloaded"), u"Segoe UI", 16, kWhite);
     lbPicDownloaded->SetTextAlign(TTextAlign::Center);
@@ -385,6 +423,9 @@ void TSettingsFrm::ShowPart(int ID)
 
 void TSettingsFrm::CheckData()
 {
+    // The release read since the frame was made may name the files' sizes.
+    ShowSizes();
+    Arrange();
     for (int i = 1; i <= 6; ++i)
         MarkSoundPart(i, cmdDownloads[std::size_t(i - 1)], lbParts[std::size_t(i - 1)]);
     const bool pictures = FFiles && FFiles->PicturesAvailable();
@@ -522,7 +563,7 @@ void TSettingsFrm::cmdPicDownloadClick()
         return;
     }
     TKyDataObj* data = KyDataObj();
-    if (!data || !data->CheckAvailableSpaces(PicturesSizeMB))
+    if (!data || !data->CheckAvailableSpaces(PicturesSizeMB()))
         return;
     WhenOnline([this] { StartPicturesDownload(); });
 }
@@ -542,7 +583,7 @@ void TSettingsFrm::StartPicturesDownload()
     if (FFiles)
         FFiles->ClosePictures();
     const qint64 known = FFiles ? FFiles->PicturesFileSize() : 0;
-    FDownloader->Limits.MaxSize = known > 0 ? known : qint64(std::ceil(PicturesSizeMB * 1048576.0));
+    FDownloader->Limits.MaxSize = known > 0 ? known : qint64(std::ceil(PicturesSizeMB() * 1048576.0));
     ltPicInfo->hide();
     FDownloader->DownloadUnzipFile(GetServerBaseUrl() + QStringLiteral("Illustrations/Illustrations.oda"),
         QStringLiteral("Illustrations.oda"), QStringLiteral("Downloading..."));

@@ -37,11 +37,13 @@ public:
     void SoundDownload(int ID);
     void cmdPicDownloadClick();
 
-    // The size label and the size for the free-space check of volume ID; empty and 0 outside
-    // 1 ... 6.
-    static QString SoundSizeLabel(int ID);
-    static float SoundSizeMB(int ID);
-    static constexpr float PicturesSizeMB = 45;
+    // The size shown and checked for free space for volume ID: the size the release gives its
+    // file, or the usual size while the release is not known; empty and 0 outside 1 ... 6.
+    QString SoundSizeLabel(int ID) const;
+    float SoundSizeMB(int ID) const;
+    float PicturesSizeMB() const;
+    // "59MB", "2.4MB", "850KB".
+    static QString SizeText(float AMB);
 
     static const QString OfflineMessage;
     static const QString DeleteSoundQuestion;
@@ -65,6 +67,9 @@ public:
     std::array<QWidget*, 6> Layouts {};
     std::array<TStyleToolButton*, 6> cmdDownloads {};
     std::array<TFxLabel*, 6> lbParts {};
+    std::array<TFxLabel*, 6> lbSizes {};
+    TFxLabel* lbSoundsIntro { nullptr };
+    TFxLabel* lbPicturesIntro { nullptr };
     QWidget* ltPicInfo { nullptr };
     TFxLabel* lbPicDownloaded { nullptr };
     TStyleToolButton* cmdPicDownload { nullptr };
@@ -84,6 +89,7 @@ private:
     void Arrange();
     void ltTabsResized();
     void MarkSoundPart(int ID, TStyleToolButton* AButton, TFxLabel* ATitle);
+    void ShowSizes();
     void EnableDownloadButtons(bool AEnabled);
     QWidget* PartLayout(int ID) const;
     void PlaceDownloader(int ID);

@@ -2,6 +2,7 @@
 
 #include "DownloadTestSupport.h"
 #include "HubTestSupport.h"
+#include "controls/AdvPanel.h"
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
 #include "controls/DexSwitch.h"
@@ -342,6 +343,85 @@ TEST_F(SettingsScreen, TabsShowOnePartAndBackLeaves)
     EXPECT_FLOAT_EQ(s->cmdPictures->BoundsRect().left(), s->cmdSound->BoundsRect().left() + w - 1);
     press(s->cmdBack);
     EXPECT_FALSE(Hub->SettingsLayout()->isVisible());
+}
+
+// The rows and the totals show the sizes the release gives the files; a volume the release does
+// not name keeps its usual size. The free-space check asks for the real size.
+TEST_F(SettingsScreen, TheRowsShowTheSizesOfTheReleasesFiles)
+{
+    TSettingsFrm* s = openSettings();
+    EXPECT_EQ(s->lbSizes[0]->Text(), u"59MB"_qs) << "no release read yet";
+    Files.Sizes = { qint64(2.4 * 1048576), 850 * 1024, 0, 1048576, 5 * 1048576 + 1048576 / 2, 300, qint64(1.5 * 1048576) };
+    s->CheckData();
+    struct Case {
+        int row;
+        const char16_t* text;
+    };
+    const Case cases[] = { { 0, u"2.4MB" }, { 1, u"850KB" }, { 2, u"69.5MB" }, { 3, u"1MB" }, { 4, u"5.5MB" }, { 5, u"1KB" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(s->lbSizes[std::size_t(c.row)]->Text(), QString::fromUtf16(c.text));
+    }
+    EXPECT_TRUE(s->lbSoundsIntro->Text().endsWith(u"Tổng dung lượng: 79.2MB."_qs)) << qPrintable(s->lbSoundsIntro->Text());
+    EXPECT_TRUE(s->lbPicturesIntro->Text().endsWith(u"Tổng dung lượng: 1.5MB."_qs)) << qPrintable(s->lbPicturesIntro->Text());
+
+    // Twice 5.5 MB is more than 10 MB; twice 2.4 MB is not.
+    Server = std::make_unique<TContentServer>();
+    Server->SetOffline(true);
+    Data->DiskFree = [](const QString&) { return qint64(10) * 1048576; };
+    press(s->cmdDownloads[4]);
+    EXPECT_EQ(message(), u"Đĩa còn quá ít chỗ trống. Bạn hãy xóa bớt một số dữ liệu không cần thiết trước khi tải."_qs);
+    Hub->MessageBox()->cmdOKClick();
+    press(s->cmdDownloads[0]);
+    ASSERT_TRUE(WaitUntil([&] { return !s->Probing(); }));
+    settle();
+    EXPECT_EQ(message(), TSettingsFrm::OfflineMessage) << "room enough: the connection is tested";
+}
+
+// The tabs' captions are drawn at a readable size and none is cut by its tab.
+TEST_F(SettingsScreen, TheTabCaptionsAreReadableAndWhole)
+{
+    TSettingsFrm* s = openSettings();
+    const QImage shot = s->grab().toImage();
+    SaveShot(shot, QStringLiteral("settings-tabs-x%1").arg(ExpectedScale()));
+    for (TDexButton* tab : { s->cmdDict, s->cmdPictures }) {
+        SCOPED_TRACE(tab->Text().toStdString());
+        // The caption's band, clear of the rounded corners and the outline.
+        const QRect r = QRect(tab->mapTo(s, QPoint(0, 0)), tab->size()).adjusted(2, 6, -2, -6);
+        const QColor back = LogicalPixel(shot, r.left() + 1, r.top() + 1);
+        int top = r.bottom(), bottom = r.top(), left = r.right(), right = r.left();
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                if (InkIn(shot, QRect(x, y, 1, 1), back) == 0)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_GE(bottom, top) << "a caption";
+        EXPECT_GE(bottom - top + 1, 11) << "capitals and ascenders of a readable size";
+        EXPECT_GT(left, r.left()) << "not cut on the left";
+        EXPECT_LT(right, r.right()) << "not cut on the right";
+    }
+}
+
+// The settings belong to the screen that opened them: leaving it brings the references back.
+TEST_F(SettingsScreen, LeavingTheScreenThatOpenedThemClosesTheSettings)
+{
+    TSettingsFrm* s = openSettings();
+    ASSERT_TRUE(s->isVisible());
+    Hub->TaskSelected(4);
+    TClock::Advance(100);
+    settle();
+    ASSERT_NE(Made.size(), 0u);
+    EXPECT_FALSE(Hub->SettingsLayout()->isVisible());
+    EXPECT_TRUE(Hub->ReferencesHeader()->isVisible());
+    // And they open again from the panel.
+    Hub->ShowSettings(2);
+    settle();
+    EXPECT_TRUE(s->ltPictures->isVisible());
 }
 
 } // namespace
