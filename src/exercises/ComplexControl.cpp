@@ -264,7 +264,10 @@ void TExerciseCustomComplex::CreateControlFor(TExerciseCommonEdit* item)
 {
     TExerComplexModel& m = *ComplexModel();
     QFont font = m.Font();
-    font.setPointSizeF(font.pointSizeF() * FViewScale);
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, RoundHalfEven(font.pixelSize() * FViewScale)));
+    else
+        font.setPointSizeF(font.pointSizeF() * FViewScale);
     QWidget* box = nullptr;
     switch (item->Style()) {
     case ExerciseStyleEdit: {

@@ -154,21 +154,26 @@ void TExerFillingModel::SetDotColor(TColor Value)
 
 // Measures ------------------------------------------------------------------------------------------
 
-QFont TExerFillingModel::LabelFont() const
+namespace {
+
+// A bold font of family at the body's size plus points, whether the body is sized in points or
+// in pixels (a pixel-sized body has no point size to add to).
+QFont BoldLike(const QString& family, const QFont& body, double points)
 {
-    QFont f(IndentFontname);
-    f.setPointSizeF(FFont.pointSizeF());
+    QFont f(family);
+    if (body.pixelSize() > 0)
+        f.setPixelSize(std::max(1, RoundHalfEven(body.pixelSize() + points * 96 / 72)));
+    else
+        f.setPointSizeF(body.pointSizeF() + points);
     f.setBold(true);
     return f;
 }
 
-QFont TExerFillingModel::TitleFont() const
-{
-    QFont f(TitleFontname);
-    f.setPointSizeF(FFont.pointSizeF() + 2);
-    f.setBold(true);
-    return f;
-}
+} // namespace
+
+QFont TExerFillingModel::LabelFont() const { return BoldLike(IndentFontname, FFont, 0); }
+
+QFont TExerFillingModel::TitleFont() const { return BoldLike(TitleFontname, FFont, 2); }
 
 float TExerFillingModel::AlternativesWidth(TDibCanvas& ACanvas, const QString& gap) const
 {

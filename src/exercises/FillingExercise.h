@@ -36,6 +36,9 @@ public:
     float LineMultiply { 1.0f };
     QString IndentFontname { QStringLiteral("Arial") };
     QString TitleFontname { QStringLiteral("Arial") };
+    // The bold fonts of the line labels and of the titles, sized from the model font.
+    QFont LabelFont() const;
+    QFont TitleFont() const;
     TColor LabelColor { 0xFFA100 };
     TColor TitleColor { 0x162292 };
     TColor BoldColor { 0x9C5E22 };
@@ -59,8 +62,6 @@ private:
     float AlternativesWidth(TDibCanvas& ACanvas, const QString& gap) const;
     int GapWidth(TDibCanvas& ACanvas, const QString& gap) const;
     int LabelMargin(TDibCanvas& ACanvas) const;
-    QFont LabelFont() const;
-    QFont TitleFont() const;
     void LayoutText();
 
     std::uint8_t FExerStyle { 0 };

@@ -114,6 +114,22 @@ TEST(FillingLayout, LinesGapsAndTiles)
         << "style 1: every box as wide as the widest";
 }
 
+// The labels and titles take the body's size, also from a body sized in pixels (as the grammar
+// screen's is), which has no point size to take.
+TEST(FillingLayout, LabelAndTitleFontsFollowTheBodySize)
+{
+    TExerFillingModel m(QRectF(0, 0, 400, 300));
+    QFont body;
+    body.setPixelSize(16);
+    m.SetFont(body);
+    EXPECT_EQ(m.LabelFont().pixelSize(), 16);
+    EXPECT_EQ(m.TitleFont().pixelSize(), 19) << "two points larger";
+    body.setPointSizeF(10);
+    m.SetFont(body);
+    EXPECT_DOUBLE_EQ(m.LabelFont().pointSizeF(), 10);
+    EXPECT_DOUBLE_EQ(m.TitleFont().pointSizeF(), 12);
+}
+
 using FillingOnForm = ExerciseOnForm<TExerciseFilling>;
 
 TEST_F(FillingOnForm, TypesAndMarks)

@@ -10,6 +10,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "exercises/ExerciseHolder.h"
+#include "exercises/FillingExercise.h"
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
@@ -32,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsEffect>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -374,6 +376,49 @@ TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
     s.cmdExercisesClick();
     EXPECT_EQ(s.ExerciseCount(), 6);
     EXPECT_FALSE(s.Badge(0)->HadResult());
+}
+
+// Tab in a unit's gap exercise goes from gap to gap (Shift+Tab back), so the answers stay in the
+// exercise instead of reaching a box elsewhere on the window.
+TEST_F(GrammarScreen, TabInAGapExerciseGoesFromGapToGap)
+{
+    TKyGrammarFrm& s = Open(1);
+    ASSERT_TRUE(ShowAndActivate(&s));
+    s.cmdExercisesClick();
+    TExerciseFilling* filling = nullptr;
+    for (int i = 0; i < s.ExerciseCount() && !filling; ++i) {
+        if (i > 0)
+            s.ExerButton(i)->OnClick(s.ExerButton(i));
+        filling = dynamic_cast<TExerciseFilling*>(s.Exercises()->Exercise());
+    }
+    ASSERT_NE(filling, nullptr) << "the demo unit has a gap exercise";
+    std::vector<TExerComplexItem*> gaps;
+    for (int i = 0; i < filling->ItemCount(); ++i)
+        if (TExerComplexItem* item = filling->GetItem(i); item->frEditor && item->frEditor->RequireControl())
+            gaps.push_back(item);
+    ASSERT_GE(gaps.size(), 2u);
+    // A box of the window ahead of the exercise in the focus chain, as the references' search is.
+    auto* other = new QLineEdit(&s);
+    other->setGeometry(0, 0, 8, 8);
+    QWidget::setTabOrder(other, filling);
+    other->show();
+
+    const QPointF local = (gaps[0]->frEditor->Region.center() - filling->Origin()) * filling->ViewScale();
+    TClock::Advance(1000);
+    QTest::mouseClick(filling, Qt::LeftButton, {}, local.toPoint());
+    QLineEdit* box = filling->EditBox();
+    ASSERT_TRUE(box && box->hasFocus());
+    QTest::keyClicks(box, u"abc"_qs);
+    QTest::keyClick(box, Qt::Key_Tab);
+    EXPECT_EQ(gaps[1]->frEditor->Control, box);
+    EXPECT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, u"de"_qs);
+    Shot(s, QStringLiteral("gap-typing"));
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(gaps[0]->frEditor->Control, box);
+    EXPECT_EQ(box->text(), u"abc"_qs);
+    EXPECT_EQ(gaps[1]->frEditor->Text(), u"de"_qs);
+    EXPECT_TRUE(other->text().isEmpty());
 }
 
 TEST_F(GrammarScreen, DoneFliesTheMarkIntoItsBadge)
