@@ -125,25 +125,53 @@ void DrawPhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine, float Y, cons
     ACanvas.DrawFormatText(r, ALine.Text, TDibFontDrawTextOptions(dtoWordBreak));
 }
 
-float RenderPhraseContent(TDibCanvas& ACanvas, const QString& AContent, const TPhraseSoundButton& AAddButton)
+float RenderPhraseContent(std::vector<std::unique_ptr<TDibCanvas>>& AStrips, float AScale, const QString& AContent,
+    const TPhraseSoundButton& AAddButton)
 {
-    SetPhraseFont(ACanvas);
+    if (AStrips.empty())
+        AStrips.push_back(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality));
+    TDibCanvas& first = *AStrips.front();
+    first.SetScaleFactor(AScale);
+    SetPhraseFont(first);
     std::vector<TPhraseLine> lines;
     for (const QString& text : PhraseContentLines(AContent))
         lines.push_back(ParsePhraseLine(text));
+    std::vector<float> heights;
+    heights.reserve(lines.size());
     float total = 0;
-    for (const TPhraseLine& line : lines)
-        total += MeasurePhraseLine(ACanvas, line);
-    const float scale = ACanvas.ScaleFactor();
-    ACanvas.SetCanvasSize(int(std::lround(scale * PhraseSurfaceWidth)), int(std::lround(scale * (total + 8))));
-    if (!ACanvas.BeginScene())
-        return total;
-    ACanvas.Clear();
-    float y = 0;
     for (const TPhraseLine& line : lines) {
-        DrawPhraseLine(ACanvas, line, y, AAddButton);
-        y += MeasurePhraseLine(ACanvas, line);
+        heights.push_back(MeasurePhraseLine(first, line));
+        total += heights.back();
     }
-    ACanvas.EndScene();
+    const float page = total + 8;
+    const auto count = std::size_t(std::max(1.0f, std::ceil(page / PhraseStripHeight)));
+    AStrips.resize(count);
+    float top = 0;
+    for (std::unique_ptr<TDibCanvas>& strip : AStrips) {
+        if (!strip)
+            strip = std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality);
+        TDibCanvas& c = *strip;
+        c.SetScaleFactor(AScale);
+        SetPhraseFont(c);
+        const float h = std::min(PhraseStripHeight, page - top);
+        c.SetCanvasSize(int(std::lround(AScale * PhraseSurfaceWidth)), int(std::lround(AScale * h)));
+        if (c.BeginScene()) {
+            c.Clear();
+            // A line across the strip's edge is drawn in both strips; its button comes with the
+            // strip it starts in.
+            const TPhraseSoundButton onPage = [&](float x, float y, int n) {
+                if (AAddButton)
+                    AAddButton(x, y + top, n);
+            };
+            float y = 0;
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (y + heights[i] > top && y < top + h)
+                    DrawPhraseLine(c, lines[i], y - top, y >= top ? onPage : TPhraseSoundButton());
+                y += heights[i];
+            }
+            c.EndScene();
+        }
+        top += h;
+    }
     return total;
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class TDibCanvas;
 
@@ -39,5 +41,12 @@ float MeasurePhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine);
 using TPhraseSoundButton = std::function<void(float X, float Y, int ANumber)>;
 void DrawPhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine, float Y, const TPhraseSoundButton& AAddButton);
 
-// A whole content: the surface sized to 545 x (T + 8) logical units and drawn; returns T.
-float RenderPhraseContent(TDibCanvas& ACanvas, const QString& AContent, const TPhraseSoundButton& AAddButton);
+// A surface holds at most 4096 pixels a side, so at scale 2 a long page is drawn in strips of
+// this many logical units, one under the other.
+inline constexpr float PhraseStripHeight = 2000;
+
+// A whole content, 545 x (T + 8) logical units, drawn at AScale into AStrips (refilled: strip k
+// holds the units from k x PhraseStripHeight down); a sound mark asks once for its button, at its
+// place on the whole page. Returns T.
+float RenderPhraseContent(std::vector<std::unique_ptr<TDibCanvas>>& AStrips, float AScale, const QString& AContent,
+    const TPhraseSoundButton& AAddButton);

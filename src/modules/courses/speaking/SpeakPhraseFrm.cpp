@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,11 +48,9 @@ QString UpperTitle(const QString& ATitle)
 
 TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
     : QWidget(AOwner)
-    , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
 {
     setObjectName(QStringLiteral("SpeakPhraseFrm"));
     resize(768, 574);
-    FDibCanvas->SetScaleFactor(2);
     Player = new TBassSoundPlayer(this);
     Player->OnPlay = [this](TBassSoundPlayer*) { EnableButtons(false); };
     Player->OnStop = [this](TBassSoundPlayer*) { EnableButtons(true); };
@@ -113,7 +112,8 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
     listContent->SetShowNumber(true);
     listContent->SetAutoNumbering(false);
     listContent->SetShowLines(false);
-    listContent->SetIndent(8);
+    // The bullets stand in the indent, left of the text.
+    listContent->SetIndent(8 + listContent->ListModel()->IconMargin() + std::max(0, dexBullets->Width()));
     listContent->SetMinimumHeight(32);
     listContent->SetIcons(dexBullets);
     // The heading rows take the line colour: dark enough to read on the list's light ground.
@@ -244,7 +244,8 @@ void TKySpeakPhraseFrm::ShowPhrase(int AIndex)
 void TKySpeakPhraseFrm::RenderPhrase(const QString& AText)
 {
     FreeButtons();
-    const float total = RenderPhraseContent(*FDibCanvas, AText, [this](float x, float y, int n) { AddSoundButton(x, y, n); });
+    const float total
+        = RenderPhraseContent(FStrips, 2, AText, [this](float x, float y, int n) { AddSoundButton(x, y, n); });
     const int height = int(std::ceil(std::max(624.0f, total + 20 + float(ltTitle->height() + kTitleMargin))));
     panPaper->resize(PhrasePaperWidth, height);
     CenterPaper();
@@ -307,7 +308,11 @@ void TKySpeakPhraseFrm::PaintPaper(QPainter& APainter)
         APainter.fillRect(r, QColor(0xFF, 0xFD, 0xF3));
     if (lbLoading->isVisible())
         return;
-    FDibCanvas->DrawStretchOn(&APainter, float(FOrigin.x()), float(FOrigin.y()), FDibCanvas->Width(), FDibCanvas->Height(), 1);
+    float y = float(FOrigin.y());
+    for (const std::unique_ptr<TDibCanvas>& strip : FStrips) {
+        strip->DrawStretchOn(&APainter, float(FOrigin.x()), y, strip->Width(), strip->Height(), 1);
+        y += PhraseStripHeight;
+    }
 }
 
 void TKySpeakPhraseFrm::CenterPaper()

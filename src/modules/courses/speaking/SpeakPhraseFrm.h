@@ -55,7 +55,8 @@ public:
     const std::vector<TSoundButton>& Buttons() const { return FButtons; }
     bool ListDocked() const { return FShowListVisible; }
     QPointF Origin() const { return FOrigin; }
-    TDibCanvas* Surface() const { return FDibCanvas.get(); }
+    // The page's drawing, in strips from the top (PhraseStripHeight each).
+    const std::vector<std::unique_ptr<TDibCanvas>>& Strips() const { return FStrips; }
     TBassSoundPlayer* Player { nullptr };
 
     QWidget* panList { nullptr };
@@ -83,7 +84,7 @@ private:
     void SetDocked(bool ADocked);
 
     std::vector<TSoundButton> FButtons;
-    std::unique_ptr<TDibCanvas> FDibCanvas;
+    std::vector<std::unique_ptr<TDibCanvas>> FStrips;
     std::unique_ptr<TDibObject> FPaperDib;
     TDEXImage* dexSpeaker { nullptr };
     TDEXImage* dexBullets { nullptr };

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -84,12 +85,14 @@ TEST(PhraseLines, ALineIsMeasuredAndDrawnWhereItsMarksSay)
     EXPECT_GE(sound, 48 + 6);
 
     std::vector<std::tuple<float, float, int>> buttons;
-    const float total = RenderPhraseContent(canvas, QStringLiteral("#A#@12@Hello\\nWorld\r\n|Margin"),
+    std::vector<std::unique_ptr<TDibCanvas>> strips;
+    const float total = RenderPhraseContent(strips, 2, QStringLiteral("#A#@12@Hello\\nWorld\r\n|Margin"),
         [&](float x, float y, int n) { buttons.emplace_back(x, y, n); });
+    ASSERT_EQ(strips.size(), 1u);
     EXPECT_FLOAT_EQ(total, sound + MeasurePhraseLine(canvas, ParsePhraseLine(QStringLiteral("|Margin"))));
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(buttons[0], std::make_tuple(42.0f, 2.0f, 12));
-    const QImage* image = canvas.Bitmap();
+    const QImage* image = strips[0]->Bitmap();
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 1090);
     EXPECT_EQ(image->height(), int(std::lround(2 * (total + 8))));
@@ -100,6 +103,39 @@ TEST(PhraseLines, ALineIsMeasuredAndDrawnWhereItsMarksSay)
     EXPECT_EQ(FirstInk(*image, 4, firstRowBottom, 2 * 38, 2 * 94), -1);
     EXPECT_NEAR(FirstInk(*image, 4, firstRowBottom, 2 * 94), 2 * 95, 6);
     EXPECT_NEAR(FirstInk(*image, firstRowBottom + 2, image->height()), 2 * 5, 6);
+}
+
+// A page taller than one surface holds is drawn in strips: its last lines are drawn, and each
+// sound button stands once, where its line is on the whole page.
+TEST(PhraseLines, APageTallerThanOneSurfaceIsDrawnWholeInStrips)
+{
+    QString content;
+    const int count = 80;
+    for (int i = 1; i <= count; ++i)
+        content += QStringLiteral("#%1#@%1@Phrase number %1\r\n").arg(i);
+    std::vector<std::tuple<float, float, int>> buttons;
+    std::vector<std::unique_ptr<TDibCanvas>> strips;
+    const float total = RenderPhraseContent(strips, 2, content, [&](float x, float y, int n) { buttons.emplace_back(x, y, n); });
+    ASSERT_GT(total + 8, 2 * PhraseStripHeight);
+    ASSERT_EQ(strips.size(), 3u);
+    ASSERT_EQ(buttons.size(), std::size_t(count));
+    const float step = total / count;
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::get<2>(buttons[std::size_t(i)]), i + 1);
+        EXPECT_NEAR(std::get<1>(buttons[std::size_t(i)]), i * step + 2, 0.01);
+    }
+    for (std::size_t k = 0; k < strips.size(); ++k) {
+        SCOPED_TRACE(k);
+        const QImage* image = strips[k]->Bitmap();
+        ASSERT_TRUE(image);
+        const float h = std::min(PhraseStripHeight, total + 8 - float(k) * PhraseStripHeight);
+        EXPECT_EQ(image->height(), int(std::lround(2 * h)));
+    }
+    // The last line's text, near the bottom of the last strip.
+    const QImage* last = strips.back()->Bitmap();
+    const int lastTop = int(2 * ((count - 1) * step - 2 * PhraseStripHeight));
+    EXPECT_NEAR(FirstInk(*last, lastTop, lastTop + int(2 * step), 2 * 94), 2 * 95, 6);
 }
 
 class SpeakHub : public ::testing::Test {
@@ -153,6 +189,41 @@ TEST_F(SpeakHub, PhrasePagesListHeadingsAndPlayTheirSounds)
     page->RenderPhrase(QString());
     EXPECT_EQ(page->panPaper->height(), 624);
     EXPECT_TRUE(page->Buttons().empty());
+}
+
+TEST_F(SpeakHub, PhraseRowsShowTheirBulletsAndATallPageIsDrawnToItsEnd)
+{
+    auto page = std::make_unique<TKySpeakPhraseFrm>();
+    page->resize(1100, 700);
+    ASSERT_TRUE(ShowAndActivate(page.get()));
+    TOrvListControl* list = page->listContent;
+    ASSERT_GE(list->Count(), 3);
+    // A phrase row (row 2: not the selected one) carries its bullet in the indent before its text.
+    const QImage rows = list->grab().toImage();
+    const QRectF row = list->GetItemRect(2);
+    const QColor ground = LogicalPixel(rows, row.left() + 2, row.center().y());
+    const int indent = list->GetListItem(2)->Indent;
+    EXPECT_GT(indent, 8);
+    EXPECT_GT(InkIn(rows, QRect(int(row.left()) + 2, int(row.top()) + 2, indent - 4, int(row.height()) - 4), ground), 10);
+    EXPECT_EQ(InkIn(rows, QRect(int(row.left()), int(row.top()), 2, int(row.height())), ground), 0) << "a bullet cut by the edge";
+
+    QString content;
+    const int count = 80;
+    for (int i = 1; i <= count; ++i)
+        content += QStringLiteral("#%1#@%1@Phrase number %1\r\n").arg(i);
+    page->RenderPhrase(content);
+    ASSERT_EQ(page->Buttons().size(), std::size_t(count));
+    ASSERT_GT(page->Strips().size(), 1u);
+    const float step = float(page->Buttons()[1].Button->y() - page->Buttons()[0].Button->y());
+    // The last phrase's text is on the paper, far below what one surface holds.
+    const QImage paper = page->panPaper->grab().toImage();
+    const double top = page->Origin().y() + (count - 1) * step;
+    ASSERT_GT(top, 2 * PhraseStripHeight);
+    const QColor sheet = LogicalPixel(paper, page->Origin().x() + 300, top + step - 2);
+    EXPECT_GT(InkIn(paper, QRect(int(page->Origin().x()) + 95, int(top), 300, int(step)), sheet), 20);
+    EXPECT_GE(page->panPaper->height(), int(top + step));
+    page->Content->verticalScrollBar()->setValue(page->Content->verticalScrollBar()->maximum());
+    Shot(*page, QStringLiteral("phrases-tall-page-end"));
 }
 
 TEST_F(SpeakHub, AStoredIndexOnAHeadingOrPastTheEndShowsNothing)
