@@ -189,11 +189,18 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner)
     listNumbers->SetShowNumber(false);
     listNumbers->SetAutoNumbering(false);
     listNumbers->SetMinimumHeight(32);
-    listNumbers->SetOnChanged([this](QObject*) {
+    // A two-digit number stands whole in the 44-wide strip.
+    listNumbers->SetIndent(0);
+    listNumbers->SetTextAlignment(TTextAlign::Center);
+    listNumbers->SetHideScrollbars(true);
+    const auto jump = [this] {
         const int row = listNumbers->ItemIndex();
         if (row >= 0)
             JumpTo(listNumbers->GetItem(row).toInt());
-    });
+    };
+    listNumbers->SetOnChanged([jump](QObject*) { jump(); });
+    // A click on the number already chosen changes no row, and must still take the list back there.
+    listNumbers->OnMouseClicked = [jump](QObject*, float, float, TShiftState) { jump(); };
     panNumbers->hide();
 
     Content = new QWidget(this);

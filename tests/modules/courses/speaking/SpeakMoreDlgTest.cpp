@@ -141,6 +141,38 @@ protected:
     int answer { mrYes };
 };
 
+TEST_F(SpeakMore, AJumpNumberScrollsThereEachTimeItIsClicked)
+{
+    QByteArray list;
+    for (int i = 1; i <= 25; ++i)
+        list += "A\\Dialogue " + QByteArray::number(i) + "\\d" + QByteArray::number(i) + ".ksd\r\n";
+    server.Put("Speaking/Dialogs.list", list);
+    Open();
+    ASSERT_TRUE(WaitTiles());
+    ASSERT_TRUE(page->panNumbers->isVisible());
+    ASSERT_EQ(page->listNumbers->Count(), 3);
+    QScrollBar* bar = page->Browser->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int target = std::min((10 / page->Columns()) * 158, bar->maximum());
+    ASSERT_GT(target, 0);
+    const QPoint ten = page->listNumbers->GetItemRect(1).center().toPoint();
+    // "20" stands whole inside its strip, clear of the edge.
+    const QImage numbers = page->listNumbers->grab().toImage();
+    const QRect twenty = page->listNumbers->GetItemRect(2).toRect();
+    const QColor strip = LogicalPixel(numbers, 2, twenty.center().y());
+    EXPECT_GT(InkIn(numbers, twenty.adjusted(4, 2, -4, -2), strip), 10);
+    EXPECT_EQ(InkIn(numbers, QRect(twenty.right() - 3, twenty.top(), 4, twenty.height()), strip), 0);
+    // The second click on the number already chosen takes the list back there too.
+    for (const char* round : { "first", "again" }) {
+        SCOPED_TRACE(round);
+        QTest::mouseClick(page->listNumbers, Qt::LeftButton, {}, ten);
+        EXPECT_EQ(page->listNumbers->ItemIndex(), 1);
+        EXPECT_TRUE(WaitUntil([&] { return bar->value() == target; }, 5000)) << bar->value();
+        SaveShot(page->grab().toImage(), QStringLiteral("speaking-dialogues-jump-%1").arg(QLatin1String(round)));
+        bar->setValue(0);
+    }
+}
+
 TEST_F(SpeakMore, TheListBuildsNumberedTilesAndIsCached)
 {
     Open();
