@@ -137,7 +137,7 @@ TEST_F(NormalRun, DoneWithQuestionsOpenAsksBeforeMarking)
         ASSERT_GE(q->CurrentSelect, 0);
     }
     click(run->cmdDone);
-    EXPECT_EQ(message(), QStringLiteral("Bạn còn 23 trong số 25 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?"));
+    ASSERT_EQ(message(), QStringLiteral("Bạn còn 23 trong số 25 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?"));
     SaveShot(Hub->grab().toImage(), QStringLiteral("exam-normal-done-asks-x%1").arg(ExpectedScale()));
     EXPECT_FALSE(run->lbResult->isVisible()) << "nothing is marked while the window asks";
     click(Hub->MessageBox()->Button(mrNo));
