@@ -1,6 +1,7 @@
 #include "controls/ExerciseControl.h"
 
 #include "controls/ExerciseEdit.h"
+#include "controls/FocusRing.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SmallScrollBar.h"
 #include "foundation/GeneralTypes.h"
@@ -325,6 +326,13 @@ void TExerciseControl::Paint(QPainter& painter)
     PaintModelPicture(painter);
     FModel->DoDrawFrame(painter, 1.0f);
     painter.restore();
+}
+
+void TExerciseControl::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    if (focusring::Shows(*this))
+        focusring::Draw(painter, FocusRingRect(), 2);
 }
 
 void TExerciseControl::PaintModelPicture(QPainter& painter)

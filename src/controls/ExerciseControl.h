@@ -133,6 +133,8 @@ protected:
     virtual void RefreshContent();
     // The model's picture at the bounce offset; the list paints its row pictures instead.
     virtual void PaintModelPicture(QPainter& painter);
+    // Where the focus ring goes while the exercise shows its focus: round the whole control.
+    virtual QRectF FocusRingRect() const { return LocalRect(); }
 
     void StopBouncing();
     // Moves the bar without its change reaching the model.
@@ -154,6 +156,7 @@ protected:
     // Saves the painter, clips to the control when there is a fill or frame, then fill, picture
     // and frame.
     void Paint(QPainter& painter) override;
+    void DoPaint(QPainter& painter) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

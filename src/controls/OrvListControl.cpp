@@ -1,6 +1,5 @@
 #include "controls/OrvListControl.h"
 
-#include "controls/FocusRing.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
@@ -156,13 +155,10 @@ void TOrvListControl::PaintModelPicture(QPainter& painter)
     ListModel()->PaintContent(painter, QPointF(bounce.x(), bounce.y()), 1.0f, 1.0f);
 }
 
-void TOrvListControl::DoPaint(QPainter& painter)
+QRectF TOrvListControl::FocusRingRect() const
 {
-    TExerciseControl::DoPaint(painter);
-    if (!focusring::Shows(*this))
-        return;
     const QRectF row = ItemIndex() >= 0 ? GetItemRect(ItemIndex()).intersected(LocalRect()) : QRectF();
-    focusring::Draw(painter, row.height() >= 8 ? row : LocalRect(), 2);
+    return row.height() >= 8 ? row : LocalRect();
 }
 
 // The rows are painted from their own pictures; the model's surface shows nothing, so there is

@@ -156,7 +156,7 @@ protected:
     void StopSwiping() override;
     void PaintModelPicture(QPainter& painter) override;
     // The focus ring goes round the current row, or round the list without one.
-    void DoPaint(QPainter& painter) override;
+    QRectF FocusRingRect() const override;
     void RefreshContent() override;
     void MouseDown(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y) override;
