@@ -33,11 +33,11 @@ constexpr std::uint32_t kHeadingInk = 0xFFFFFF;
 constexpr std::uint32_t kInstructionsInk = 0x855A2A;
 // The descriptions are small text, so they need 4.5 : 1 on every panel: white at full strength
 // gives 4.8 : 1 on the lightest (the grammar panel's blue), where any fading fell below. They are
-// two pixels larger than the panels were first drawn for: at 10 the free font's tone marks blur
-// into their letters.
+// set at a reading size, 14 pixels: at 10 the free font's tone marks blur into their letters, and
+// at 12 they read as fine print beside the 16-pixel headings.
 constexpr std::uint32_t kDescriptionInk = 0xFFFFFF;
 constexpr float kDescriptionOpacity = 1.0f;
-constexpr int kDescriptionPixels = 12;
+constexpr int kDescriptionPixels = 14;
 constexpr int kHeadingHeight = 32;
 // The quick-tips bar at the foot of the instructions, and the room a faint picture keeps from the
 // controls above it.
@@ -180,6 +180,8 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner)
               .arg(kScrollBarThickness);
     FContainer->horizontalScrollBar()->setStyleSheet(bars);
     FContainer->verticalScrollBar()->setStyleSheet(bars);
+    // A wheel notch moves the rows by 120 pixels, as far as it moves the columns sideways.
+    FContainer->verticalScrollBar()->setSingleStep(40);
     FWheelScroll = std::make_unique<TFloatAnimation>(
         nullptr, [this](float v) { FContainer->horizontalScrollBar()->setValue(int(std::lround(v))); },
         [this] { return float(FContainer->horizontalScrollBar()->value()); });

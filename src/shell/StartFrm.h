@@ -78,6 +78,9 @@ private:
     void ArrangeLandscape();
     void ArrangePortrait();
     void FinishArrangement(bool horizontal, bool vertical);
+    float FitHeight(TAdvPanel* panel, float tag, float w);
+    float ColumnHeight();
+    bool ColumnsFit();
     void UpdateTip();
     void LayoutPanel(TAdvPanel* panel);
     void PaintDecoration(TAdvPanel* panel, QPainter& painter, const QImage& picture);

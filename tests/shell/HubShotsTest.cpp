@@ -64,7 +64,7 @@ TEST_F(HubShots, TheStartScreenAndTheSideMenu)
 
 TEST_F(HubShots, TheMainWindowFromItsNarrowestWidthUp)
 {
-    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1320, 800) }) {
+    for (const QSize size : { QSize(800, 600), QSize(1024, 768), QSize(1320, 800), QSize(1920, 1030) }) {
         SCOPED_TRACE(size.width());
         open(size);
         const QByteArray width = QByteArray::number(size.width());

@@ -41,87 +41,96 @@ protected:
     std::unique_ptr<QWidget> Window;
 };
 
-TEST_F(StartScreen, TheArrangementsFollowTheScreensProportions)
+const char* const kPanels[] = { "panInstructions", "panGrammar", "panVocabulary", "panListenings", "panSpeaking",
+    "panReading", "panWriting", "panTestYourself", "panTools" };
+
+TEST_F(StartScreen, TheColumnsFillTheHeightWhereTheyFitAndFlowIntoRowsWhereTheyDoNot)
 {
-    struct TBounds {
-        const char* panel;
-        QRectF r;
-    };
     struct Case {
         const char* name;
         QSize size;
         std::uint8_t orient;
-        bool horizontal, vertical;
-        std::vector<TBounds> bounds;
+        bool vertical;
+        // The instructions' bounds: the columns' top and height, or the rows' first.
+        QRectF instructions;
     };
     const Case cases[] = {
-        { "wide, taller than 632", QSize(1000, 700), 0, true, false,
-            { { "panInstructions", { 16, 50, 250, 608 } }, { "panGrammar", { 274, 50, 240, 374.5 } },
-                { "panVocabulary", { 274, 432.5, 240, 225.5 } }, { "panListenings", { 522, 50, 348, 608 } },
-                { "panSpeaking", { 878, 50, 240, 359.5 } }, { "panReading", { 878, 417.5, 240, 240.5 } },
-                { "panWriting", { 1126, 50, 240, 278.5 } }, { "panTestYourself", { 1126, 336.5, 240, 321.5 } },
-                { "panTools", { 1374, 50, 248, 608 } } } },
-        { "wide, 520 high", QSize(1000, 520), 0, true, false,
-            { { "panInstructions", { 16, 16, 250, 498 } }, { "panGrammar", { 274, 16, 240, 319.5 } },
-                { "panWriting", { 1126, 16, 240, 223.5 } }, { "panTestYourself", { 1126, 247.5, 240, 266.5 } } } },
-        { "tall", QSize(600, 900), 1, false, true,
-            { { "panGrammar", { 344, 16, 240, 315 } }, { "panVocabulary", { 344, 339, 240, 158 } },
-                { "panInstructions", { 16, 16, 320, 481 } }, { "panListenings", { 16, 505, 568, 300 } },
-                { "panSpeaking", { 16, 813, 280, 312 } }, { "panReading", { 304, 813, 280, 312 } },
-                { "panWriting", { 16, 1133, 280, 240 } }, { "panTestYourself", { 304, 1133, 280, 240 } },
-                { "panTools", { 16, 1381, 568, 280 } } } },
+        // 1920 x 1080 beside the docked references: the columns fit with narrower margins and grow
+        // to their tallest, centred.
+        { "full HD", QSize(1620, 980), 0, false, { 7, 90, 250, 808 } },
+        { "wide, 700 high", QSize(1700, 700), 0, false, { 16, 16, 250, 676 } },
+        // Lower than the columns need: they keep what their texts need and scroll down.
+        { "wide, 520 high", QSize(1700, 520), 0, true, {} },
+        { "1024 wide", QSize(1024, 718), 1, true, {} },
+        { "800 wide", QSize(800, 550), 1, true, {} },
+        { "tall", QSize(600, 900), 1, true, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TKyStartFrm* start = alone(c.size);
         EXPECT_EQ(start->ArrangeOrient(), c.orient);
         EXPECT_EQ(dynamic_cast<TKyListeningBoxPlaceholder*>(start->Listenings())->Orient(), c.orient);
-        for (const TBounds& b : c.bounds) {
-            SCOPED_TRACE(b.panel);
-            EXPECT_EQ(start->PanelBounds(b.panel), b.r);
-        }
-        EXPECT_EQ(start->ScrollsHorizontally(), c.horizontal);
+        EXPECT_FALSE(start->ScrollsHorizontally()) << "no panel waits behind a sideways scroll";
         EXPECT_EQ(start->ScrollsVertically(), c.vertical);
-        // The empty space runs past the last panel.
-        const QSize content = start->Container()->widget()->size();
-        if (c.orient == 0) {
-            EXPECT_GT(content.width(), int(start->PanelBounds("panTools").right()));
-        } else {
-            EXPECT_GT(content.height(), int(start->PanelBounds("panTools").bottom()));
+        if (!c.instructions.isEmpty()) {
+            EXPECT_EQ(start->PanelBounds("panInstructions"), c.instructions);
         }
+        const int viewport = start->Container()->viewport()->width();
+        for (const char* name : kPanels) {
+            SCOPED_TRACE(name);
+            const QRectF r = start->PanelBounds(name);
+            EXPECT_GE(r.left(), 0);
+            EXPECT_LE(r.right(), viewport);
+            if (c.orient == 0) {
+                EXPECT_LE(r.bottom(), start->PanelBounds("panInstructions").bottom() + 0.01) << "one column height";
+            }
+            for (const char* other : kPanels) {
+                if (other != name)
+                    EXPECT_FALSE(r.intersects(start->PanelBounds(other))) << other;
+            }
+            // Every description and button inside its panel: none is cut at the panel's foot.
+            for (const QWidget* child : start->Panel(name)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->isHidden())
+                    EXPECT_LE(child->geometry().bottom() + 1, int(std::ceil(r.height()))) << child->objectName().toStdString();
+            }
+        }
+        // The empty space runs past the last panel.
+        EXPECT_GT(start->Container()->widget()->height(), int(start->PanelBounds("panTools").bottom()));
         EXPECT_EQ(start->Listenings()->geometry(), start->Panel("panListenings")->rect());
         Window.reset();
         Data.reset();
     }
 }
 
-TEST_F(StartScreen, AtA520HighScreenTheSpeakingColumnKeepsItsBounds)
+TEST_F(StartScreen, TheArrangementStandsWhenTheCoursesAreAskedForHalfASecondLater)
 {
-    TKyStartFrm* start = alone(QSize(1000, 700));
-    const QRectF speaking = start->PanelBounds("panSpeaking");
-    Window->resize(1000, 520);
+    TKyStartFrm* start = alone(QSize(1620, 980));
+    QWidget* content = start->Container()->widget();
+    const auto geometries = [&] {
+        std::vector<QRect> all;
+        for (const QWidget* w : content->findChildren<QWidget*>())
+            all.push_back(QRect(w->mapTo(content, QPoint(0, 0)), w->size()));
+        return all;
+    };
+    const std::vector<QRect> first = geometries();
+    const QImage shown = content->grab().toImage();
+    TClock::Advance(500);
     settle();
-    EXPECT_EQ(start->PanelBounds("panSpeaking"), speaking) << "490 is not more than 312 + 185 + 8";
-    EXPECT_EQ(start->PanelBounds("panWriting"), QRectF(1126, 16, 240, 223.5));
+    EXPECT_EQ(geometries(), first);
+    EXPECT_EQ(content->grab().toImage(), shown);
 }
 
-TEST_F(StartScreen, TheWheelScrollsSidewaysWhenTheBoxOnlyScrollsSideways)
+TEST_F(StartScreen, TheWheelScrollsTheRowsDownByAScreensWorthInAFewNotches)
 {
-    TKyStartFrm* start = alone(QSize(1000, 700));
-    QScrollBar* bar = start->Container()->horizontalScrollBar();
-    ASSERT_GT(bar->maximum(), 200);
+    TKyStartFrm* start = alone(QSize(1024, 718));
+    QScrollBar* bar = start->Container()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 600);
     QWidget* viewport = start->Container()->viewport();
     QWheelEvent down(QPointF(500, 300), viewport->mapToGlobal(QPointF(500, 300)), QPoint(), QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(viewport, &down);
     TClock::Advance(250);
-    EXPECT_EQ(bar->value(), 120);
-    // With Shift the wheel goes on to the box's own handling.
-    QWheelEvent shifted(QPointF(500, 300), viewport->mapToGlobal(QPointF(500, 300)), QPoint(), QPoint(0, 120), Qt::NoButton,
-        Qt::ShiftModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(viewport, &shifted);
-    TClock::Advance(250);
-    EXPECT_NE(bar->value(), 0);
+    EXPECT_GE(bar->value(), 100);
 }
 
 TEST_F(StartScreen, ModuleButtonsAskTheWindowForTheirTask)
@@ -259,7 +268,7 @@ TEST_F(StartScreen, TheDescriptionsReadAtFourAndAHalfToOneOnTheirPanels)
 
 TEST_F(StartScreen, TheFaintPicturesLieBelowThePanelsControls)
 {
-    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900), QSize(1600, 900) }) {
+    for (const QSize size : { QSize(1000, 700), QSize(1000, 550), QSize(600, 900), QSize(1600, 900), QSize(1700, 700) }) {
         SCOPED_TRACE(size.width() * 10000 + size.height());
         TKyStartFrm* start = alone(size);
         for (const char* name : { "panVocabulary", "panReading", "panTestYourself", "panWriting" }) {
