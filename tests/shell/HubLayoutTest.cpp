@@ -11,6 +11,7 @@
 #include "platform/ui/MultiView.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -334,6 +335,35 @@ TEST_F(HubLayout, TheMenuButtonAndEscapeCloseTheSideMenu)
     QTest::keyClick(Hub->windowHandle(), Qt::Key_Escape);
     TClock::Advance(300);
     EXPECT_FALSE(menu->IsShowed());
+}
+
+TEST_F(HubLayout, AFewWheelNotchesTakeTheSideMenuToItsLastRow)
+{
+    open(QSize(800, 600));
+    QTest::mouseClick(Hub->MenuButton(), Qt::LeftButton);
+    TClock::Advance(300);
+    settle();
+    TOrvListControl* list = Hub->TaskList();
+    ASSERT_TRUE(list->isVisible());
+    const QImage top = list->grab().toImage();
+    const QPoint at = list->rect().center();
+    int notches = 0;
+    for (; notches < 40; ++notches) {
+        // Through the window, as a person's wheel reaches the menu.
+        QWheelEvent wheel(QPointF(at), QPointF(list->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(list, &wheel);
+        if (!wheel.isAccepted())
+            break;
+    }
+    settle();
+    EXPECT_GT(notches, 1);
+    EXPECT_LE(notches, 8);
+    EXPECT_NE(list->grab().toImage(), top) << "the menu scrolled";
+    // The last row stands in view.
+    const int last = list->Count() - 1;
+    EXPECT_EQ(list->GetItemAt(40, float(list->height() - 20)), last);
+    SaveShot(Hub->grab().toImage(), QStringLiteral("hub-side-menu-scrolled-800-x%1").arg(ExpectedScale()));
 }
 
 TEST_F(HubLayout, TheFullScreenButtonsShowWhatAClickDoes)
