@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVariantAnimation>
 
+#include <QTransform>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +36,29 @@ int Random(int below)
 {
     // A range that is not positive draws 0; the final lowering keeps the sticker inside.
     return below > 0 ? int(QRandomGenerator::global()->bounded(below)) : 0;
+}
+
+// Where the sticker's paper reaches once turned about its pin, from its position: the plain
+// bounds leave the turned corners out, and the board's edge cut them.
+QRectF TurnedReach(const TSticker* ASticker)
+{
+    const QPointF pin = ASticker->PinPoint();
+    QTransform turn;
+    turn.translate(pin.x(), pin.y());
+    turn.rotate(ASticker->RotationAngle());
+    turn.translate(-pin.x(), -pin.y());
+    return turn.mapRect(QRectF(0, 0, ASticker->Width(), ASticker->Height()));
+}
+
+// APoint moved, where the board has room, so that the turned paper stands inside W x H.
+QPointF KeepTurnedInside(const TSticker* ASticker, QPointF APoint, double W, double H)
+{
+    const QRectF reach = TurnedReach(ASticker);
+    if (reach.width() <= W)
+        APoint.setX(std::clamp(APoint.x(), -reach.left(), W - reach.right()));
+    if (reach.height() <= H)
+        APoint.setY(std::clamp(APoint.y(), -reach.top(), H - reach.bottom()));
+    return APoint;
 }
 
 QDate DateOf(double v)
@@ -259,7 +284,7 @@ QPointF TKyVocUserFrm::ClampArrangedPosition(const TSticker* ASticker, QPointF A
         p.setY(top + 20);
     if (given.y() + ASticker->Height() > H - 40)
         p.setY(H - ASticker->Height());
-    return p;
+    return KeepTurnedInside(ASticker, p, W, H);
 }
 
 void TKyVocUserFrm::ArrangeStickers()
@@ -294,7 +319,7 @@ void TKyVocUserFrm::KeepStickerInside(TSticker* ASticker)
         p.setX(layoutStickers->width() - ASticker->Width());
     if (p.y() + ASticker->Height() > layoutStickers->height())
         p.setY(layoutStickers->height() - ASticker->Height());
-    ASticker->SetPosition(p);
+    ASticker->SetPosition(KeepTurnedInside(ASticker, p, layoutStickers->width(), layoutStickers->height()));
 }
 
 void TKyVocUserFrm::KeepStickersInside()

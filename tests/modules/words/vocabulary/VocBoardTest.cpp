@@ -18,6 +18,7 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QPainter>
+#include <QTransform>
 
 #include <deque>
 
@@ -400,4 +401,36 @@ TEST_F(VocBoard, ArrangedStickersStandInsideTheBoardBelowItsTitle)
         EXPECT_TRUE(inside.contains(r)) << s->x() << "," << s->y();
         EXPECT_FALSE(r.intersects(title->geometry())) << s->x() << "," << s->y();
     }
+}
+
+// On a full board the stickers are scattered at random; each stands with its turned paper inside
+// the board, however it is turned about its pin.
+TEST_F(VocBoard, ScatteredStickersOfAFullBoardKeepTheirTurnedCornersInside)
+{
+    storeNotebook("user", Silent(40, TodayODFDate()));
+    TKyVocUserFrm* screen = openNotebook(QSize(1024, 768));
+    ASSERT_NE(screen, nullptr);
+    click(screen->StickAllButton());
+    answer(mrOk);
+    advance(10);
+    QWidget* layout = screen->StickersLayout();
+    const QRectF inside(-0.5, -0.5, layout->width() + 1, layout->height() + 1);
+    int turnedOut = 0;
+    for (int round = 0; round < 10; ++round) {
+        click(screen->ArrangeButton());
+        advance(10);
+        for (TSticker* s : screen->Stickers()) {
+            QTransform turn;
+            const QPointF pin = s->Position() + s->PinPoint();
+            turn.translate(pin.x(), pin.y());
+            turn.rotate(s->RotationAngle());
+            turn.translate(-pin.x(), -pin.y());
+            const QRectF paper = turn.mapRect(QRectF(s->Position(), QSizeF(s->Width(), s->Height())));
+            if (!inside.contains(paper) && turnedOut++ == 0)
+                ADD_FAILURE() << "a paper reaches " << paper.left() << "," << paper.top() << " to " << paper.right()
+                              << "," << paper.bottom() << " on a board of " << layout->width() << "x" << layout->height();
+        }
+    }
+    EXPECT_EQ(turnedOut, 0);
+    SaveShot(screen->Board()->grab().toImage(), QStringLiteral("voc-board-full@%1x").arg(ExpectedScale()));
 }

@@ -311,3 +311,44 @@ TEST_F(VocWordBoard, ProposedWordsFollowTheKindFilter)
         break;
     }
 }
+
+// A click in either box of the board gives it the focus and a caret that shows where typing goes,
+// after the text typed so far, in the sheet's dark ink.
+TEST_F(VocWordBoard, EachBoxShowsItsCaretAfterAClick)
+{
+    TKyVocUserFrm* screen = openNotebook();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        const char* name;
+        TDibEditBase* box;
+    } cases[] = { { "word", screen->WordEdit() }, { "meaning", screen->MeaningEdit() } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(c.box);
+        EXPECT_TRUE(c.box->hasFocus());
+        TCaret& caret = c.box == screen->MeaningEdit() ? screen->MeaningEdit()->Caret() : screen->WordEdit()->Caret();
+        for (const char* typed : { "", "ab" }) {
+            SCOPED_TRACE(typed);
+            QTest::keyClicks(c.box, QString::fromLatin1(typed));
+            settle();
+            EXPECT_TRUE(caret.IsDrawn());
+            const QImage shot = c.box->grab().toImage();
+            const QRectF at = caret.Rect();
+            int ink = 0;
+            for (double y = at.top() + 2; y < at.bottom() - 2; y += 1) {
+                const QColor p = LogicalPixel(shot, at.center().x(), y);
+                ink += p.lightness() < 120;
+            }
+            EXPECT_GT(ink, 5) << "the caret is drawn dark on the sheet";
+            SaveShot(Hub->grab().toImage(), QStringLiteral("notebook-caret-%1-%2").arg(QLatin1StringView(c.name)).arg(qstrlen(typed)));
+        }
+    }
+    // Enter in the word box takes the caret on to the meaning box.
+    screen->MeaningEdit()->SetText(QString());
+    click(screen->WordEdit());
+    QTest::keyClick(screen->WordEdit(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(screen->MeaningEdit()->hasFocus());
+    EXPECT_TRUE(screen->MeaningEdit()->Caret().IsDrawn());
+    EXPECT_FALSE(screen->WordEdit()->Caret().IsDrawn());
+}
