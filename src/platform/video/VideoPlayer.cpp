@@ -5,6 +5,7 @@
 #include <QMediaMetaData>
 #include <QMediaPlayer>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoFrame>
@@ -25,13 +26,16 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         // The sink may be fed from the backend's thread: the connection then queues the frame.
-        QObject::connect(&FSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& AFrame) {
-            FFrame = AFrame;
-            update();
-        });
+        QObject::connect(&FSink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& AFrame) { ShowFrame(AFrame); });
     }
 
     QVideoSink* Sink() { return &FSink; }
+    const QVideoFrame& Frame() const { return FFrame; }
+    void ShowFrame(const QVideoFrame& AFrame)
+    {
+        FFrame = AFrame;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -132,6 +136,10 @@ public:
     void SetVideoOutput(QWidget* AView) override
     {
         auto* view = dynamic_cast<TVideoView*>(AView);
+        // A paused film sends no frame: the new view starts with the picture the old one shows.
+        if (view && FView && FView != view)
+            view->ShowFrame(FView->Frame());
+        FView = view;
         FPlayer.setVideoSink(view ? view->Sink() : nullptr);
     }
 
@@ -167,6 +175,7 @@ private:
 
     QMediaPlayer FPlayer;
     QAudioOutput FAudio;
+    QPointer<TVideoView> FView;
     bool FOpen { false };
     QSize FFrameSize;
 };

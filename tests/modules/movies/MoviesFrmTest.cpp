@@ -642,6 +642,12 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     EXPECT_EQ(LogicalPixel(shot, film.x() + film.width() / 4, film.center().y()), QColor(0xC0, 0x20, 0xA0));
     const QRect right(film.x() + film.width() / 2, film.y(), film.width() / 2, film.height());
     EXPECT_GT(InkIn(shot, right, Qt::black), 1000) << "the film's picture is painted beside the panel";
+    // The paused film goes full screen and back with its picture.
+    frm->cmdFullScreenClick();
+    QWidget* full = frm->FullPlayer->Viewer;
+    EXPECT_GT(InkIn(full->grab().toImage(), full->rect(), Qt::black), 1000);
+    frm->FullPlayer->close();
+    EXPECT_GT(InkIn(frm->Viewer->grab().toImage(), frm->Viewer->rect(), Qt::black), 1000);
     delete frm;
     MovieMessageDialog() = nullptr;
 }
