@@ -3,6 +3,7 @@
 #include "controls/ColorEditor.h"
 #include "controls/ColorSelectorFrm.h"
 #include "controls/CustomPopup.h"
+#include "controls/FocusRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -215,6 +216,12 @@ void TOrvComboColorBox::Paint(QPainter& painter)
         PaintBackground(painter, r, FShape, 1.0f);
     PaintArrow(painter, r);
     PaintSwatch(painter, ContentRect());
+}
+
+void TOrvComboColorBox::DoPaint(QPainter& painter)
+{
+    TControl::DoPaint(painter);
+    focusring::DrawIfShown(painter, *this);
 }
 
 void TOrvComboColorBox::PaintStyleFace(QPainter& painter, const QRectF& r)

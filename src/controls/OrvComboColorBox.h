@@ -76,6 +76,7 @@ public:
 protected:
     void MouseClick(Qt::MouseButton button, TShiftState shift, float x, float y) override;
     void Paint(QPainter& painter) override;
+    void DoPaint(QPainter& painter) override;
 
     // The panel's OnChanged.
     virtual void ColorPanelChanged();

@@ -56,7 +56,7 @@ TEST_F(HubFocus, TabWalksTheScreenBeforeTheReferencesPanel)
     Tab();
     EXPECT_TRUE(Check->hasFocus()) << "the screen's next control, not the panel or the title bar";
     const QImage shot = Hub->grab().toImage();
-    SaveShot(shot, QStringLiteral("hub-focus-screen-button"));
+    SaveShot(shot, QStringLiteral("hub-focus-screen-button@%1x").arg(ExpectedScale()));
     const QPoint edge = Check->mapTo(Hub.data(), QPoint(1, 15));
     EXPECT_EQ(LogicalPixel(shot, edge.x(), edge.y()).rgb(), QColor::fromRgba(focusring::BandColor).rgb())
         << "the focused button shows it";
