@@ -61,13 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sum += h;
     }
     int buttons = 0;
-    const float total = RenderPhraseContent(canvas, content, [&](float x, float y, int) {
-        fuzz::Check(x == 42 && std::isfinite(y) && y >= 0);
+    std::vector<std::unique_ptr<TDibCanvas>> strips;
+    const float total = RenderPhraseContent(strips, 2, content, [&](float x, float y, int) {
+        fuzz::Check(x == 42 && std::isfinite(y) && y >= 0 && y <= sum + 8);
         ++buttons;
     });
     fuzz::Check(std::isfinite(total) && std::abs(total - sum) < 1e-2f * std::max(1.0f, sum));
-    fuzz::Check(canvas.CanvasWidth() == 1090);
-    fuzz::Check(canvas.CanvasHeight() <= 4096 && canvas.CanvasHeight() >= std::min(4096L, std::lround(2 * (total + 8))) - 1);
+    // The strips hold the whole page, each within what one surface holds.
+    long high = 0;
+    for (const std::unique_ptr<TDibCanvas>& strip : strips) {
+        fuzz::Check(strip->CanvasWidth() == 1090 && strip->CanvasHeight() <= 4096);
+        high += strip->CanvasHeight();
+    }
+    fuzz::Check(!strips.empty() && high >= std::lround(2 * (total + 8)) - long(strips.size()));
     (void)buttons;
     return 0;
 }
