@@ -95,10 +95,10 @@ TListeningBox::TListeningBox(QWidget* AOwner, TKyListeningManager& AManager)
     lbLisTitle = NewShellLabel(this, QStringLiteral("LISTENING COURSES"), u"Segoe UI", 16, QColor(139, 255, 0), true);
     lbLisTitle->setAlignment(Qt::AlignCenter);
     // The intro is the panel's one paragraph; at the design's size 10 and 0.6 opacity its tone
-    // marks faded into the green, so it is a little larger and stronger.
+    // marks faded into the green, so it is set at the start screen's reading size and stronger.
     lbLisIntro = NewFormatLabel(this,
         QStringLiteral("~BListening Courses~b là công cụ giúp bạn học tốt (nhất là luyện nghe) theo các giáo trình phổ biến."),
-        u"Segoe UI", 12, 0xFFFFFF);
+        u"Segoe UI", 14, 0xFFFFFF);
     lbLisIntro->SetWordWrap(true);
     lbLisIntro->SetOpacity(0.85f);
     lbLisIntro->OnResize = [this](TControl*) { ArrangePanel(); };

@@ -161,6 +161,8 @@ TEST_F(ListeningStart, ACourseDownloadedFromItsTileOpensByAClickOrAHeldClickAndJ
     const QStringList rows = menuRows();
     EXPECT_TRUE(rows.contains(QStringLiteral("Everyday Conversations")));
     EXPECT_FALSE(rows.contains(QStringLiteral("(no Listenings installed)")));
+    click(everyday, QPoint(60, 60));
+    SaveShot(Hub->grab().toImage(), QStringLiteral("listening-start-installed-x%1").arg(ExpectedScale()));
 
     struct Case {
         const char* name;
