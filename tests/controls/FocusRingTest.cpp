@@ -2,6 +2,7 @@
 // and each shows a ring while it holds the focus, the list round its current row; a press hides
 // it again, and a focused button answers Space and Enter as a click.
 #include "controls/DFCheckbox.h"
+#include "controls/DialogLook.h"
 #include "controls/DexButton.h"
 #include "controls/DibEdit.h"
 #include "controls/FocusRing.h"
@@ -134,6 +135,34 @@ TEST_F(FocusRing, ButtonTakesSpaceAndEnterAndAPressLeavesTheFocusWhereItWas)
     EXPECT_FALSE(Button->hasFocus());
     QTest::keyClick(&Form, Qt::Key_Space);
     EXPECT_EQ(Clicks, 3);
+}
+
+// On the dialogs' dark look the band melts into the form, so the white inner line must show.
+TEST_F(FocusRing, TheRingReadsOnTheDarkDialogLook)
+{
+    QWidget dark;
+    dark.resize(200, 100);
+    dialoglook::MakePanel(&dark, dialoglook::FormFill, QRectF(0, 0, 200, 100));
+    TDexButton* ok = dialoglook::MakeButton(&dark, QStringLiteral("OK"), QRectF(20, 20, 100, 36));
+    auto* field = new TDibEdit(&dark);
+    field->SetBounds(20, 62, 150, 28);
+    dialoglook::StyleField(*field);
+    ASSERT_TRUE(ShowAndActivate(&dark));
+    const auto innerLine = [&](TControl* c) {
+        const QPointF p = c->mapTo(&dark, QPoint(0, 0)) + QPointF(2.5, c->Height() / 2);
+        return qGray(LogicalPixel(RenderAtScale(dark), p.x(), p.y()).rgb());
+    };
+    // The window's activation gave the button the focus unseen; Tab moves it to the field and on.
+    ASSERT_TRUE(ok->hasFocus());
+    EXPECT_LT(innerLine(ok), 200) << "no ring before a key was pressed";
+    field->setFocus(Qt::TabFocusReason);
+    for (TControl* c : { static_cast<TControl*>(field), static_cast<TControl*>(ok) }) {
+        SCOPED_TRACE(c == ok ? "button" : "field");
+        ASSERT_TRUE(c->hasFocus());
+        RenderAtScale(dark, QStringLiteral("focus-ring-dark-%1").arg(c == ok ? u"button" : u"field"));
+        EXPECT_GT(innerLine(c), 200) << "a light line inside the band";
+        QTest::keyClick(c, Qt::Key_Tab);
+    }
 }
 
 } // namespace
