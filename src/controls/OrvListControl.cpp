@@ -1,13 +1,12 @@
 #include "controls/OrvListControl.h"
 
+#include "controls/WheelStep.h"
 #include "platform/Rounding.h"
 
 #include <QPainter>
 #include <QScrollBar>
 
 namespace {
-
-constexpr int kWheelStep = 16;
 
 TExerciseControl::TCreateModel ListModelFactory()
 {
@@ -127,7 +126,9 @@ void TOrvListControl::MouseUp(Qt::MouseButton button, TShiftState shift, float x
 
 void TOrvListControl::MouseWheel(TShiftState /*shift*/, int wheelDelta, bool& handled)
 {
-    handled = ListModel()->ChangeOrigin(wheelDelta <= 0 ? kWheelStep : -kWheelStep);
+    // A line of the list's text; along the columns when the rows are laid in columns.
+    const int delta = WheelScrollDelta(wheelDelta, ListModel()->DibCanvas()->TextHeight());
+    handled = delta != 0 && ListModel()->ChangeOrigin(delta);
 }
 
 void TOrvListControl::ScrollTo(int Value)

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kWheelStep = 16;
-
 // The next mark of a box; StatusNumber picks the cycle.
 std::uint8_t NextStatus(std::uint8_t status, int statusNumber)
 {
@@ -334,5 +332,5 @@ void TExerciseChecker::MouseMove(TShiftState shift, float x, float y)
 void TExerciseChecker::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
 {
     TScrollingExerciseControl::MouseWheel(shift, wheelDelta, handled);
-    WheelScroll(wheelDelta, kWheelStep);
+    WheelScroll(wheelDelta);
 }

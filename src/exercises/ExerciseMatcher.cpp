@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kWheelStep = 8;
 constexpr int kNoImageBand = 16;
 constexpr TColor kRed = 255;
 
@@ -490,6 +489,6 @@ void TExerciseMatcher::MouseUp(Qt::MouseButton button, TShiftState shift, float 
 
 void TExerciseMatcher::MouseWheel(TShiftState /*shift*/, int wheelDelta, bool& handled)
 {
-    WheelScroll(wheelDelta, kWheelStep);
+    WheelScroll(wheelDelta);
     handled = true;
 }

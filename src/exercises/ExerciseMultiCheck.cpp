@@ -6,12 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int kWheelStep = 16;
-
-} // namespace
-
 // Rows --------------------------------------------------------------------------------------------
 
 void TExerMultiCheckItem::SetContent(const QString& st)
@@ -390,5 +384,5 @@ void TExerciseMultiChecker::DoMouseClicked(TShiftState Shift, float X, float Y) 
 void TExerciseMultiChecker::MouseWheel(TShiftState shift, int wheelDelta, bool& handled)
 {
     TScrollingExerciseControl::MouseWheel(shift, wheelDelta, handled);
-    WheelScroll(wheelDelta, kWheelStep);
+    WheelScroll(wheelDelta);
 }

@@ -1,5 +1,6 @@
 #include "exercises/ScrollingExercise.h"
 
+#include "controls/WheelStep.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
@@ -30,10 +31,14 @@ void TScrollingExerciseModel::UpdateScrollbar()
 
 int TScrollingExerciseModel::GetExerciseWidth() const { return RoundHalfEven(Width()); }
 
-void TScrollingExerciseControl::WheelScroll(int wheelDelta, int Step)
+void TScrollingExerciseControl::WheelScroll(int wheelDelta)
 {
-    if (auto* m = static_cast<TScrollingExerciseModel*>(Model()))
-        m->ChangeOrigin(wheelDelta < 0 ? Step : -Step);
+    auto* m = static_cast<TScrollingExerciseModel*>(Model());
+    if (!m)
+        return;
+    // A line of the kind's own text.
+    if (const int delta = WheelScrollDelta(wheelDelta, m->DibCanvas()->TextHeight()); delta != 0)
+        m->ChangeOrigin(delta);
 }
 
 void TScrollingExerciseControl::VertScrollChanged(QObject* /*Sender*/, int Value)

@@ -27,8 +27,9 @@ public:
     static QSizeF GetDefaultSize() { return QSizeF(400, 300); }
 
 protected:
-    // By Step units: down for a negative delta, up otherwise.
-    void WheelScroll(int wheelDelta, int Step);
+    // By the desktop's wheel lines of the model's text: down for a negative delta, up for a
+    // positive one.
+    void WheelScroll(int wheelDelta);
     void VertScrollChanged(QObject* Sender, int Value) override;
     void OriginChanged(QObject* Sender) override;
     // The surface over the whole control, without the rubber band.

@@ -7,7 +7,9 @@
 #include "ControlsTestSupport.h"
 
 #include "controls/DEXImage.h"
+#include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
+#include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
 
 #include <QApplication>
@@ -51,6 +53,11 @@ protected:
         List->SetEnableUpdate(true);
     }
     double OriginY() const { return List->Origin().y(); }
+    // A wheel notch: the desktop's lines of the list's text.
+    int Notch() const
+    {
+        return RoundHalfEven(QApplication::wheelScrollLines() * List->ListModel()->DibCanvas()->TextHeight());
+    }
     bool Wheel(int delta)
     {
         QWheelEvent e(QPointF(50, 50), List->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
@@ -72,16 +79,20 @@ protected:
 
 } // namespace
 
-TEST_F(OrvListOnScreen, EachWheelNotchScrollsSixteenUnits)
+TEST_F(OrvListOnScreen, AWheelNotchScrollsTheDesktopsLinesAndAFinerWheelInProportion)
 {
     Rows(50);
+    const double line = List->ListModel()->DibCanvas()->TextHeight();
+    ASSERT_GT(line, 10);
+    const int notch = Notch();
+    const int third = RoundHalfEven(QApplication::wheelScrollLines() * line / 3);
     struct Case {
         int delta;
         double origin;
         bool handled;
     };
-    const Case cases[] = { { -120, 16, true }, { -480, 32, true }, { -1, 48, true }, { 120, 32, true },
-        { 240, 16, true }, { 120, 0, true }, { 120, 0, false } };
+    const Case cases[] = { { -120, double(notch), true }, { -40, double(notch + third), true },
+        { 0, double(notch + third), false }, { 40, double(notch), true }, { 120, 0, true }, { 120, 0, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.delta);
         EXPECT_EQ(Wheel(c.delta), c.handled);
@@ -209,7 +220,7 @@ TEST_F(OrvListOnScreen, TheBarLiesAlongTheAxisOfTheLayout)
     bar->setValue(300);
     EXPECT_EQ(List->Origin(), QPointF(300, 0)) << "the bar moves the columns";
     EXPECT_TRUE(Wheel(-120));
-    EXPECT_EQ(List->Origin(), QPointF(316, 0)) << "so does the wheel";
+    EXPECT_EQ(List->Origin(), QPointF(300 + Notch(), 0)) << "so does the wheel";
     Rendered(u"orvlist-columns"_qs);
 
     List->SetColumnWidth(0);
@@ -230,7 +241,7 @@ TEST_F(OrvListOnScreen, HiddenScrollbarsStillScroll)
         QTest::mouseMove(Window(), QPoint(50, 250 - 20 * i));
     }
     QTest::mouseRelease(Window(), Qt::LeftButton, {}, QPoint(50, 150));
-    EXPECT_EQ(OriginY(), 16 + 300 + 100);
+    EXPECT_EQ(OriginY(), Notch() + 300 + 100);
     EXPECT_FALSE(List->Scrollbar()->isVisible());
 }
 

@@ -126,3 +126,12 @@ TEST_F(CheckerOnForm, ClicksMarkBoxesAndHighlightRows)
 }
 
 } // namespace
+
+TEST_F(CheckerOnForm, TheWheelScrollsByTheDesktopsLines)
+{
+    const QString text = DemoText(u"checker.txt"_qs);
+    ASSERT_FALSE(text.isEmpty());
+    Control->SetDataText(text + text + text + text);
+    ASSERT_GT(Control->CheckerModel()->ScrollRange(), 100);
+    ExpectWheelScrollsByLines();
+}

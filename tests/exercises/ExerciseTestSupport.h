@@ -4,14 +4,20 @@
 
 #include "ControlsTestSupport.h"
 
+#include "imaging/DibCanvas.h"
+#include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 // A demo text of content/exercises.
 inline QString DemoText(const QString& name)
@@ -66,6 +72,30 @@ protected:
     void MoveTo(QPointF local) { QTest::mouseMove(Form.windowHandle(), At(local)); }
     void Release(QPointF local) { QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, {}, At(local)); }
     QImage Shot(const QString& name) { return RenderAtScale(*Control, name); }
+    void Wheel(int delta)
+    {
+        QWheelEvent e(QPointF(50, 50), Control->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Control, &e);
+    }
+    // A notch scrolls the desktop's lines of the kind's text as Qt's own scroll areas do, a third
+    // of a notch a third as far, a zero delta nothing; the content must scroll further than that.
+    void ExpectWheelScrollsByLines()
+    {
+        const double line = Control->Model()->DibCanvas()->TextHeight();
+        ASSERT_GT(line, 8);
+        const double lines = QApplication::wheelScrollLines();
+        const int notch = RoundHalfEven(lines * line);
+        const int third = RoundHalfEven(lines * line / 3);
+        ASSERT_EQ(Control->Origin().y(), 0);
+        const std::pair<int, int> cases[] = { { -120, notch }, { -40, notch + third }, { 0, notch + third },
+            { 40, notch }, { 120, 0 } };
+        for (const auto& [delta, origin] : cases) {
+            SCOPED_TRACE(delta);
+            Wheel(delta);
+            EXPECT_EQ(Control->Origin().y(), origin);
+        }
+    }
 
     QWidget Form;
     TKind* Control { nullptr };

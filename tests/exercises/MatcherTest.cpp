@@ -160,3 +160,15 @@ TEST_F(MatcherOnForm, DraggingBelowTheViewScrolls)
 }
 
 } // namespace
+
+TEST_F(MatcherOnForm, TheWheelScrollsByTheDesktopsLines)
+{
+    QString left, right;
+    for (int i = 0; i < 30; ++i) {
+        left += QStringLiteral("left %1\n").arg(i);
+        right += QStringLiteral("right %1\n").arg(i);
+    }
+    Control->SetDataText(left + u"\\1\n"_qs + right);
+    ASSERT_GT(Control->MatcherModel()->ScrollRange(), 100);
+    ExpectWheelScrollsByLines();
+}

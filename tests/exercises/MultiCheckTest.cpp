@@ -100,3 +100,14 @@ TEST_F(MultiCheckOnForm, CellsUnderThePointerAndAHeaderThatStays)
 }
 
 } // namespace
+
+TEST_F(MultiCheckOnForm, TheWheelScrollsByTheDesktopsLines)
+{
+    QString text = DemoText(u"multicheck.txt"_qs);
+    ASSERT_FALSE(text.isEmpty());
+    for (int i = 0; i < 20; ++i)
+        text += u"100\\More rows to scroll\n"_qs;
+    Control->SetDataText(text);
+    ASSERT_GT(Control->MultiCheckModel()->ScrollRange(), 100);
+    ExpectWheelScrollsByLines();
+}
