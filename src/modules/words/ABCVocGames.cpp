@@ -1,7 +1,7 @@
 // The beginners' vocabulary page's games: the lesson's words handed to a game scene, the scene's
 // requests for their sounds answered by the cards.
 //
-//   word list --game button: StartGame--> loading (Waiting armed)
+//   word list --game button: StartGame--> loading (Waiting armed, the cards' sounds asked for)
 //   loading --WaitingTimer--> game (the viewer plays)
 //   game --another game button: StartGame--> loading
 //   game --cmdWordListClick--> word list;  any --cmdBackClick: the viewer closed--> the owner
@@ -127,6 +127,10 @@ void TKyABCVocFrm::cmdRetypeClick()
 
 void TKyABCVocFrm::StartGame(int AGame)
 {
+    // The scene asks for the cards' sounds as it goes and is answered with what is at hand, so
+    // the sounds that come from the server are fetched ahead.
+    for (TKyVocCard* card : FCards)
+        card->PrepareSound();
     setUpdatesEnabled(false);
     layoutList->hide();
     layoutLearning->hide();

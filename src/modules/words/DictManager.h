@@ -25,7 +25,9 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -177,23 +179,29 @@ public:
     // The "SoundPos" of the word's sound record; 0 when it has none.
     std::int32_t SoundPosOfWord(const QString& AWord);
 
-    // Sound data for other modules, owned by the caller; empty when there is none. From the
-    // position's volume when present, else a short fetch from the server on the calling thread.
+    // Sound data for other modules, owned by the caller, from the position's volume; empty when
+    // the volume is missing or has none.
     QByteArray GetSoundWordAt(std::int32_t APos);
     // The same for a screen that waits: from the volume, done runs at once; else the fetch runs on
     // a worker and done gets its bytes (empty on a failure) on the GUI thread, unless receiver has
-    // gone by then.
+    // gone by then. Requests for one position while its fetch runs share that fetch.
     void FetchSoundWordAt(std::int32_t APos, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone);
-    // The sound of record idx of the current dictionary.
-    QByteArray GetSound(std::int32_t idx);
-    QByteArray GetWordSound(const QString& AWord);
+    // The sound of a word of the current dictionary (its sound record's), as FetchSoundWordAt;
+    // done runs at once with nothing for a word without a sound.
+    void FetchWordSound(const QString& AWord, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone);
 
     // Illustrations (DictPictures.cpp): the DEX data of illustration Index from the database when
-    // it opens (empty for a record without a picture or beyond its records), else a short fetch
-    // from the server; empty when there is none.
+    // it opens (empty for a record without a picture or beyond its records). Without it, a picture
+    // fetched from the server a moment ago; one not fetched yet answers empty and is fetched on a
+    // worker, and the picture watchers hear its index when it has come.
     QByteArray GetDicPicture(std::int32_t Index);
-    // The same as an image; null when there is none or it does not decode.
+    // The same as an image; null when there is none (yet) or it does not decode.
     std::unique_ptr<TDibObject> LoadDicPicture(std::int32_t Index);
+    using TPictureWatch = std::function<void(std::int32_t AIndex)>;
+    int WatchPictures(TPictureWatch AWatch);
+    void UnwatchPictures(int AKey);
+    // How many fetched pictures are kept.
+    static constexpr std::size_t PictureCacheSize = 64;
 
     // The stored letters of transcriptions (character format a) become their phonetic symbols,
     // and the view is refreshed (laid out again unless its updates are held).
@@ -204,8 +212,8 @@ public:
     // The request headers of the short fetches.
     static const QByteArray AcceptHeader;
     static const QByteArray UserAgent;
-    // How long a short fetch may keep the calling thread, and how long after one that found no
-    // server the next is not tried.
+    // How long a short fetch may take, and how long after one that found no server the next is
+    // not tried.
     static constexpr int FetchConnectTimeoutMs = 1500;
     static constexpr int FetchTimeoutMs = 4000;
     static constexpr int FetchRetryAfterMs = 5000;
@@ -251,19 +259,22 @@ private:
     void EndSoundDownload();
     void NotifySoundFailure();
     bool PlayBlock(const QByteArray& ABlock, std::int32_t APos);
-    QByteArray FetchServerSound(std::int32_t APos);
     // The sound from its volume; empty when the volume is missing or has none.
     QByteArray VolumeSoundAt(std::int32_t APos);
     // What a server fetch asks for, and whether the server's silence a moment ago skips it.
     THttpOptions FetchOptions(qint64 AMaxSize) const;
     bool ServerResting() const;
-    // One short GET of a server file on the calling thread; empty on any failure.
-    QByteArray FetchServerFile(const QString& ARelative, qint64 AMaxSize);
+    // One short GET of a server file on a worker; done gets the body (empty on any failure) on the
+    // GUI thread while receiver lives. A file already under way is not asked for again: the
+    // request waits for that fetch's answer.
+    void FetchServerFile(const QString& ARelative, qint64 AMaxSize, QObject* AReceiver,
+        std::function<void(const QByteArray& body)> ADone);
+    void ServerFileFetched(const QString& ARelative, const QByteArray& ABody);
     bool SpeakRecordOf(const QString& AWord, bool ACheckReady);
     void SpeakWordAtCaret(TDocumentView& Doc, bool Anyone, bool ANormal);
     void SpeakWordAtPoint(TDocumentView& Doc, const QPointF& Pt, bool Anyone, bool ANormal);
     void SpeakWordOfView(TDocumentView& Doc, const QString& AWord, std::int32_t AIndex, bool Anyone, bool ANormal);
-    QByteArray FetchServerPicture(std::int32_t Index);
+    void PictureFetched(std::int32_t Index, const QByteArray& AData);
 
     std::uint32_t SeekWord(const QString& AWord);
     TODFFile* OpenTable() const;
@@ -296,6 +307,15 @@ private:
     bool FPendingNotify { false };
     // When a short fetch last found no server (a steady-clock time in ms), 0 for never.
     qint64 FServerFailedAt { 0 };
+    // The server files under way, each with who waits for it.
+    struct TFileWaiter {
+        QPointer<QObject> Receiver;
+        std::function<void(const QByteArray&)> Done;
+    };
+    std::map<QString, std::vector<TFileWaiter>> FServerFetches;
+    // Fetched pictures, the newest last.
+    std::deque<std::pair<std::int32_t, QByteArray>> FPictureCache;
+    std::vector<std::pair<int, TPictureWatch>> FPictureWatches;
 };
 
 // The module of the running program, while one exists.

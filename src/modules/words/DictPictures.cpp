@@ -12,6 +12,8 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
+
 namespace {
 
 // Every character of format a that Map changes is rewritten through the document's road, its
@@ -46,8 +48,16 @@ QByteArray TDictManager::GetDicPicture(std::int32_t Index)
 {
     odfPictures->SetActive(true);
     TODFFile* table = odfPictures->ODF();
-    if (!odfPictures->Active() || !table)
-        return FetchServerPicture(Index);
+    if (!odfPictures->Active() || !table) {
+        const auto cached = std::find_if(FPictureCache.begin(), FPictureCache.end(), [Index](const auto& p) { return p.first == Index; });
+        if (cached != FPictureCache.end())
+            return cached->second;
+        // One answer for the picture however often it is asked for while it comes.
+        const QString path = ServerPicturePath(Index);
+        if (!FServerFetches.contains(path))
+            FetchServerFile(path, MaxPictureBytes, this, [this, Index](const QByteArray& data) { PictureFetched(Index, data); });
+        return QByteArray();
+    }
     // Opened for each read, so that the settings screen can delete or replace the file.
     const auto close = qScopeGuard([this] { odfPictures->SetActive(false); });
     if (Index < 1 || std::uint32_t(Index) > table->Reccount())
@@ -57,9 +67,38 @@ QByteArray TDictManager::GetDicPicture(std::int32_t Index)
     return table->ReadFromMemo(u"Picture", size);
 }
 
-QByteArray TDictManager::FetchServerPicture(std::int32_t Index)
+void TDictManager::PictureFetched(std::int32_t Index, const QByteArray& AData)
 {
-    return FetchServerFile(ServerPicturePath(Index), MaxPictureBytes);
+    // A failed fetch is not kept and tells no one, so that a view asking again does not loop; the
+    // next query tries again once the server is no longer resting.
+    if (AData.isEmpty())
+        return;
+    std::erase_if(FPictureCache, [Index](const auto& p) { return p.first == Index; });
+    FPictureCache.emplace_back(Index, AData);
+    while (FPictureCache.size() > PictureCacheSize)
+        FPictureCache.pop_front();
+    // A watcher may stop watching, or another one, while it is told.
+    std::vector<int> keys;
+    for (const auto& w : FPictureWatches)
+        keys.push_back(w.first);
+    for (const int key : keys) {
+        const auto it = std::find_if(FPictureWatches.begin(), FPictureWatches.end(), [key](const auto& w) { return w.first == key; });
+        if (it != FPictureWatches.end()) {
+            const TPictureWatch watch = it->second;
+            watch(Index);
+        }
+    }
+}
+
+int TDictManager::WatchPictures(TPictureWatch AWatch)
+{
+    FPictureWatches.emplace_back(++FLastWatchKey, std::move(AWatch));
+    return FLastWatchKey;
+}
+
+void TDictManager::UnwatchPictures(int AKey)
+{
+    std::erase_if(FPictureWatches, [AKey](const auto& w) { return w.first == AKey; });
 }
 
 std::unique_ptr<TDibObject> TDictManager::LoadDicPicture(std::int32_t Index)

@@ -337,53 +337,28 @@ QByteArray TDictManager::VolumeSoundAt(std::int32_t APos)
 
 QByteArray TDictManager::GetSoundWordAt(std::int32_t APos)
 {
-    if (APos < 1)
-        return QByteArray();
-    QByteArray block = VolumeSoundAt(APos);
-    return block.isEmpty() ? FetchServerSound(APos) : block;
+    return VolumeSoundAt(APos);
 }
 
 void TDictManager::FetchSoundWordAt(std::int32_t APos, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone)
 {
     const QByteArray block = VolumeSoundAt(APos);
     const QString path = APos < 1 ? QString() : ServerSoundPath(APos);
-    if (!block.isEmpty() || path.isEmpty() || ServerResting()) {
+    if (!block.isEmpty() || path.isEmpty()) {
         ADone(block);
         return;
     }
-    // A slow server would hold the window for the whole of the fetch's time-out.
-    QPointer<TDictManager> self(this);
-    QPointer<QObject> receiver(AReceiver);
-    RunOffGuiThread([self, receiver, done = std::move(ADone), url = GetServerUrl(path), options = FetchOptions(MaxSoundBytes)] {
-        const THttpReply reply = HttpGet(url, options);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, receiver, done, reply] {
-            if (self)
-                self->FServerFailedAt = reply.Status == 0 ? SteadyMs() : 0;
-            if (receiver)
-                done(reply.Ok() ? reply.Body : QByteArray());
-        }, Qt::QueuedConnection);
-    });
+    FetchServerFile(path, MaxSoundBytes, AReceiver, std::move(ADone));
 }
 
-QByteArray TDictManager::GetSound(std::int32_t idx)
+void TDictManager::FetchWordSound(const QString& AWord, QObject* AReceiver, std::function<void(const QByteArray& sound)> ADone)
 {
-    TODFFile* table = OpenTable();
-    if (!table || idx < 1 || std::uint32_t(idx) > table->Reccount())
-        return QByteArray();
-    table->Go(std::uint32_t(idx));
-    const std::int32_t pos = table->GetFl(u"SoundPos");
-    return pos > 0 ? GetSoundWordAt(pos) : QByteArray();
-}
-
-QByteArray TDictManager::GetWordSound(const QString& AWord)
-{
-    const std::int32_t idx = FindSoundRecord(AWord);
-    return idx > 0 ? GetSound(idx) : QByteArray();
-}
-
-QByteArray TDictManager::FetchServerSound(std::int32_t APos)
-{
-    return FetchServerFile(ServerSoundPath(APos), MaxSoundBytes);
+    const std::int32_t pos = SoundPosOfWord(AWord);
+    if (pos < 1) {
+        ADone(QByteArray());
+        return;
+    }
+    FetchSoundWordAt(pos, AReceiver, std::move(ADone));
 }
 
 bool TDictManager::ServerResting() const
@@ -405,16 +380,43 @@ THttpOptions TDictManager::FetchOptions(qint64 AMaxSize) const
     return options;
 }
 
-QByteArray TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSize)
+void TDictManager::FetchServerFile(const QString& ARelative, qint64 AMaxSize, QObject* AReceiver,
+    std::function<void(const QByteArray& body)> ADone)
 {
-    if (ARelative.isEmpty())
-        return QByteArray();
-    if (ServerResting())
-        return QByteArray();
-    const THttpReply reply = HttpGet(GetServerUrl(ARelative), FetchOptions(AMaxSize));
-    // A status means the server answered; only a silent one is skipped for a while.
-    FServerFailedAt = reply.Status == 0 ? SteadyMs() : 0;
-    return reply.Ok() ? reply.Body : QByteArray();
+    if (ARelative.isEmpty() || ServerResting()) {
+        ADone(QByteArray());
+        return;
+    }
+    auto [at, fresh] = FServerFetches.try_emplace(ARelative);
+    at->second.push_back({ QPointer<QObject>(AReceiver), std::move(ADone) });
+    if (!fresh)
+        return;
+    // A slow server would hold the window for the whole of the fetch's time-out.
+    QPointer<TDictManager> self(this);
+    RunOffGuiThread([self, path = ARelative, url = GetServerUrl(ARelative), options = FetchOptions(AMaxSize)] {
+        const THttpReply reply = HttpGet(url, options);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, path, reply] {
+            if (!self)
+                return;
+            // A status means the server answered; only a silent one is skipped for a while.
+            self->FServerFailedAt = reply.Status == 0 ? SteadyMs() : 0;
+            self->ServerFileFetched(path, reply.Ok() ? reply.Body : QByteArray());
+        }, Qt::QueuedConnection);
+    });
+}
+
+void TDictManager::ServerFileFetched(const QString& ARelative, const QByteArray& ABody)
+{
+    const auto it = FServerFetches.find(ARelative);
+    if (it == FServerFetches.end())
+        return;
+    // Taken out first: a waiter may ask for the same file again.
+    const std::vector<TFileWaiter> waiters = std::move(it->second);
+    FServerFetches.erase(it);
+    for (const TFileWaiter& w : waiters) {
+        if (w.Receiver)
+            w.Done(ABody);
+    }
 }
 
 void TDictManager::ClickSpeakWord(TDocumentView& Doc, bool Anyone)

@@ -1,20 +1,50 @@
 #include "modules/words/EntryViews.h"
 
+#include "imaging/OrvImage.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SoundPositions.h"
 #include "richtext/view/DocumentView.h"
+#include "richtext/engine/ImageObj.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/HubFrm.h"
 
+#include <QPointer>
+
+#include <span>
+
 namespace {
 
 // Picture (1) and sound (3) objects of the dictionaries' entries.
 constexpr std::uint16_t kPictureStyle = 1;
 constexpr std::uint16_t kSoundStyle = 3;
+
+// The view's picture objects of illustration AIndex, shown empty while it was fetched, take it
+// now, and the view is laid out again for their size.
+void TakeArrivedPicture(TDocumentView& AView, std::int32_t AIndex)
+{
+    TDictManager* m = DictManager();
+    if (!m)
+        return;
+    const QByteArray data = m->GetDicPicture(AIndex);
+    TOrvImage picture;
+    picture.SetImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))));
+    if (picture.Empty())
+        return;
+    bool changed = false;
+    for (int id = 1; id <= 255; ++id) {
+        auto* obj = dynamic_cast<TImageObj*>(AView.GetObjectOfID(std::uint8_t(id)));
+        if (!obj || obj->Style() != kPictureStyle || !obj->Linked() || obj->ObjectInfo().IDText().toInt() != AIndex)
+            continue;
+        obj->ResetImageFromBitmap(picture.Image());
+        changed = true;
+    }
+    if (changed)
+        AView.Refresh();
+}
 
 } // namespace
 
@@ -49,11 +79,20 @@ void PrepareEntryView(TDocumentView& AView, QByteArray& ALent)
         const int number = AText.toInt(&ok);
         if (AStyle != kPictureStyle || !ok || number <= 0 || !DictManager())
             return;
-        // Lent to the view, which keeps a copy.
+        // Lent to the view, which keeps a copy. A picture still to come from the server answers
+        // empty; the view takes it when it comes.
         ALent = DictManager()->GetDicPicture(number);
         AHandle = ALent.isEmpty() ? nullptr : ALent.data();
         dataSize = std::uint32_t(ALent.size());
     };
+    QPointer<TDictManager> manager(DictManager());
+    if (!manager)
+        return;
+    const int key = manager->WatchPictures([&AView](std::int32_t AIndex) { TakeArrivedPicture(AView, AIndex); });
+    QObject::connect(&AView, &QObject::destroyed, [manager, key] {
+        if (manager)
+            manager->UnwatchPictures(key);
+    });
 }
 
 void ClickEntryObject(TDocumentView& AView, TDocumentView& AEntry, TObjectInfo* AInfo, const QString& AWord,

@@ -17,7 +17,8 @@ class TObjectInfo;
 bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem, TDocumentView& AHeader,
     std::uint8_t AHeadingPara);
 // The view shows the template's formats in the program's fonts, one size smaller, and asks the
-// dictionary manager for the illustrations of its picture objects, lent through ALent.
+// dictionary manager for the illustrations of its picture objects, lent through ALent; one that
+// comes from the server later is put into its objects then.
 void PrepareEntryView(TDocumentView& AView, QByteArray& ALent);
 // A picture object opens the illustration window with AEntry's object of that id, the headword
 // and its sound; a sound object plays the position of its id text; the view's object is reset.

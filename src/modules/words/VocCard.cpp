@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kRockStep = 16;
+// The newest Speak of any card: a sound that comes later plays only for that one.
+std::uint64_t LastSpeak = 0;
 constexpr float kRockHalfSwing = 200;
 
 TFxLabel* CardLabel(QWidget* parent, const QString& family, float points, bool wrap)
@@ -62,6 +64,8 @@ void TKyVocCard::SetTextParams(const QString& AWord, const QString& AKind, const
     Pic->hide();
     lbMeaning->show();
     FSoundNeeded = true;
+    FSoundFetching = false;
+    ++FWordSerial;
 }
 
 void TKyVocCard::SetPictureParams(const QString& AWord, const QString& AKind, int APicture, const TDibObject* ACard)
@@ -74,6 +78,8 @@ void TKyVocCard::SetPictureParams(const QString& AWord, const QString& AKind, in
     LoadPicture(APicture);
     Pic->show();
     FSoundNeeded = true;
+    FSoundFetching = false;
+    ++FWordSerial;
 }
 
 void TKyVocCard::LoadPicture(int APicture)
@@ -91,31 +97,56 @@ void TKyVocCard::LoadPicture(int APicture)
 
 void TKyVocCard::LoadSound()
 {
-    FSound.clear();
     TDictManager* dm = DictManager();
-    if (!dm)
+    if (!dm || FSoundFetching)
         return;
+    FSoundFetching = true;
     dm->SetDicDatabase(dm->odfEVDic);
-    FSound = dm->GetWordSound(Word());
-    FSoundNeeded = false;
+    // From a present volume the answer comes at once.
+    dm->FetchWordSound(Word(), this, [this, serial = FWordSerial](const QByteArray& sound) {
+        if (serial == FWordSerial)
+            SoundArrived(sound);
+    });
+}
+
+void TKyVocCard::SoundArrived(const QByteArray& ASound)
+{
+    FSoundFetching = false;
+    FSound = ASound;
+    // A word whose sound did not come is asked for again at the next Speak or request.
+    FSoundNeeded = ASound.isEmpty();
+    const bool waited = FSpeakTicket != 0 && FSpeakTicket == LastSpeak;
+    FSpeakTicket = 0;
+    if (waited && FSpeakPlayer)
+        PlayOn(*FSpeakPlayer);
 }
 
 void TKyVocCard::PrepareSound()
 {
-    if (!SoundAvailable())
+    if (FSoundNeeded)
         LoadSound();
+}
+
+bool TKyVocCard::PlayOn(TBassSoundPlayer& APlayer)
+{
+    if (FSound.isEmpty() || !APlayer.OpenMemory(QByteArray(FSound.constData(), FSound.size())))
+        return false;
+    APlayer.Play();
+    return true;
 }
 
 bool TKyVocCard::Speak(TBassSoundPlayer& APlayer)
 {
     APlayer.Stop();
-    if (FSoundNeeded)
-        LoadSound();
+    ++LastSpeak;
+    FSpeakTicket = 0;
+    PrepareSound();
     bool opened = false;
-    if (!FSound.isEmpty()) {
-        opened = APlayer.OpenMemory(QByteArray(FSound.constData(), FSound.size()));
-        if (opened)
-            APlayer.Play();
+    if (FSoundFetching) {
+        FSpeakTicket = LastSpeak;
+        FSpeakPlayer = &APlayer;
+    } else {
+        opened = PlayOn(APlayer);
     }
     Rock(5);
     return opened;

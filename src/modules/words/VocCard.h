@@ -4,10 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/ui/Timer.h"
 
+#include <cstdint>
 #include <memory>
 
 class TBassSoundPlayer;
@@ -26,12 +28,15 @@ public:
     void SetPictureParams(const QString& AWord, const QString& AKind, int APicture, const TDibObject* ACard);
     void SetCardImage(const TDibObject* ACard) { FCard = ACard; update(); }
 
-    // Stops the player, reads the sound when still needed, plays a copy of it and rocks the
-    // card; whether the player could open the sound.
+    // Stops the player, plays a copy of the sound and rocks the card; whether the player could
+    // open the sound. A sound that is still to come from the server is played when it comes,
+    // unless another card has been spoken since.
     bool Speak(TBassSoundPlayer& APlayer);
+    // Reads the sound from its volume, or starts its fetch, when still needed; returns at once.
     void PrepareSound();
     bool SoundAvailable() const { return !FSoundNeeded && !FSound.isEmpty(); }
-    // A copy of the sound data, empty when there is none.
+    bool SoundFetching() const { return FSoundFetching; }
+    // A copy of the sound data, empty when there is none (yet).
     QByteArray ReadSound() const { return FSound; }
     void Rock(float AAmplitude);
 
@@ -50,6 +55,8 @@ protected:
 
 private:
     void LoadSound();
+    void SoundArrived(const QByteArray& ASound);
+    bool PlayOn(TBassSoundPlayer& APlayer);
     void LoadPicture(int APicture);
     void RockerProcess();
 
@@ -57,6 +64,12 @@ private:
     QImage FPicture;
     QByteArray FSound;
     bool FSoundNeeded { false };
+    bool FSoundFetching { false };
+    // Counts the words set, so that a fetch for an earlier word is dropped.
+    int FWordSerial { 0 };
+    // The Speak that waits for the fetch (0 for none) and its player.
+    std::uint64_t FSpeakTicket { 0 };
+    QPointer<TBassSoundPlayer> FSpeakPlayer;
     float FAngle { 0 };
     // The rock swings between its start and stop values, 0.2 s each way, the swing shrinking by
     // 0.1 degree a step until it is under half a degree.

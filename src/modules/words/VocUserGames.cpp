@@ -56,9 +56,13 @@ int TKyVocUserFrm::BuildGameWordList(int AGame)
     bool ready = true;
     int count = 0;
     for (std::size_t i = 0; i < FWordList.size(); ++i) {
-        const TKyVocWord& word = *FWordList[i];
+        TKyVocWord& word = *FWordList[i];
         if (!IsWordFitForGame(word.VocWord, AGame))
             continue;
+        // The scene asks for the sounds as it goes and is answered with what is at hand, so the
+        // sounds no present volume holds are fetched ahead.
+        if (!word.SoundReady)
+            word.LoadSound();
         if (!text.isEmpty())
             text += u"\r\n";
         AppendGameWordLine(text, word.VocWord, word.VocMeaning, int(i));

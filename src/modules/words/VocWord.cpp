@@ -3,6 +3,13 @@
 #include "modules/words/DictManager.h"
 #include "shell/SoundPlayer.h"
 
+namespace {
+
+// The newest Speak of any word: a sound that comes later plays only for that one.
+std::uint64_t LastSpeak = 0;
+
+} // namespace
+
 TKyVocWord::TKyVocWord(const QString& AWord, const QString& AMeaning, std::int32_t ARec)
     : VocWord(AWord)
     , VocMeaning(AMeaning)
@@ -30,6 +37,9 @@ void TKyVocWord::ResetWord(const QString& AWord, const QString& AMeaning)
     VocMeaning = AMeaning;
     AskSound(true);
     SoundBuffer.clear();
+    FAnswers = std::make_unique<QObject>();
+    FFetching = false;
+    FSpeakTicket = 0;
 }
 
 bool TKyVocWord::IsThisWord(const QString& AWord, const QString& AMeaning) const
@@ -40,17 +50,26 @@ bool TKyVocWord::IsThisWord(const QString& AWord, const QString& AMeaning) const
 void TKyVocWord::LoadSound()
 {
     TDictManager* manager = DictManager();
-    if (!HasSound || !manager)
+    if (!HasSound || !manager || FFetching || !SoundBuffer.isEmpty())
         return;
+    FFetching = true;
     manager->SetDicDatabase(manager->odfEVDic);
-    SoundBuffer = manager->GetWordSound(VocWord);
+    // From a present volume the answer comes at once.
+    manager->FetchWordSound(VocWord, FAnswers.get(), [this](const QByteArray& sound) { SoundArrived(sound); });
 }
 
-bool TKyVocWord::Speak(TBassSoundPlayer& player)
+void TKyVocWord::SoundArrived(const QByteArray& ASound)
 {
-    player.Stop();
-    if (SoundBuffer.isEmpty())
-        LoadSound();
+    FFetching = false;
+    SoundBuffer = ASound;
+    const bool waited = FSpeakTicket != 0 && FSpeakTicket == LastSpeak;
+    FSpeakTicket = 0;
+    if (waited && FSpeakPlayer)
+        PlayOn(*FSpeakPlayer);
+}
+
+bool TKyVocWord::PlayOn(TBassSoundPlayer& player)
+{
     if (SoundBuffer.isEmpty())
         return false;
     // The player keeps its own copy; ours stays for the next time.
@@ -60,9 +79,22 @@ bool TKyVocWord::Speak(TBassSoundPlayer& player)
     return true;
 }
 
+bool TKyVocWord::Speak(TBassSoundPlayer& player)
+{
+    player.Stop();
+    ++LastSpeak;
+    FSpeakTicket = 0;
+    LoadSound();
+    if (FFetching) {
+        FSpeakTicket = LastSpeak;
+        FSpeakPlayer = &player;
+        return false;
+    }
+    return PlayOn(player);
+}
+
 QByteArray TKyVocWord::ReadSound()
 {
-    if (SoundBuffer.isEmpty())
-        LoadSound();
+    LoadSound();
     return QByteArray(SoundBuffer.constData(), SoundBuffer.size());
 }

@@ -8,13 +8,28 @@
 #include "imaging/DibObject.h"
 #include "richtext/view/DocumentView.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
 namespace {
+
+template <class TDone>
+bool RunUntil(TDone done, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return done();
+}
 
 class DictPictures : public ::testing::Test {
 protected:
@@ -58,18 +73,64 @@ TEST_F(DictPictures, TheDatabaseGivesItsRecordsAndIsClosedAfterEachRead)
     EXPECT_EQ(server.Gets("Illustrations/00002.dex"), 0);
 }
 
-TEST_F(DictPictures, WithoutTheDatabaseAPictureComesFromTheServer)
+TEST_F(DictPictures, WithoutTheDatabaseAPictureIsFetchedOffTheGuiThreadAndKept)
 {
     TContentServer server;
     server.Put("Illustrations/00012.dex", Drawn[11].Picture);
     server.Put("Illustrations/00013.dex", "no picture at all");
+    std::vector<std::int32_t> told;
+    const int key = M().WatchPictures([&](std::int32_t index) { told.push_back(index); });
+    // Not fetched yet: the query answers at once with nothing, and asking again while the fetch
+    // runs starts no second one.
+    server.FHold = true;
+    EXPECT_TRUE(M().GetDicPicture(12).isEmpty());
+    EXPECT_EQ(M().LoadDicPicture(12), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("Illustrations/00012.dex") == 1; }));
+    bool turned = false;
+    QTimer::singleShot(0, [&] { turned = true; });
+    ASSERT_TRUE(RunUntil([&] { return turned; }));
+    EXPECT_TRUE(told.empty()) << "the event loop turns while the server holds the reply";
+    server.FHold = false;
+    ASSERT_TRUE(RunUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::int32_t> { 12 });
     EXPECT_EQ(M().GetDicPicture(12), Drawn[11].Picture);
     ASSERT_NE(M().LoadDicPicture(12), nullptr);
-    // Data that does not decode gives no picture; a missing file gives no data.
+    EXPECT_EQ(server.Gets("Illustrations/00012.dex"), 1) << "kept, not fetched again";
+
+    // Data that does not decode gives no picture; a missing file gives no data and no word.
+    EXPECT_TRUE(M().GetDicPicture(13).isEmpty());
+    ASSERT_TRUE(RunUntil([&] { return told.size() == 2; }));
     EXPECT_FALSE(M().GetDicPicture(13).isEmpty());
     EXPECT_EQ(M().LoadDicPicture(13), nullptr);
     EXPECT_TRUE(M().GetDicPicture(14).isEmpty());
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("Illustrations/00014.dex") == 1; }));
+    RunUntil([] { return false; }, 200);
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_TRUE(M().GetDicPicture(14).isEmpty());
     EXPECT_EQ(M().LoadDicPicture(14), nullptr);
+    M().UnwatchPictures(key);
+}
+
+TEST_F(DictPictures, OnlyTheLatestPicturesAreKept)
+{
+    TContentServer server;
+    const int count = int(TDictManager::PictureCacheSize) + 1;
+    for (int i = 1; i <= count; ++i)
+        server.Put(ServerPicturePath(i).toStdString(), "picture " + QByteArray::number(i));
+    int told = 0;
+    const int key = M().WatchPictures([&](std::int32_t) { ++told; });
+    // One after another, so that they come in order.
+    for (int i = 1; i <= count; ++i) {
+        (void)M().GetDicPicture(i);
+        ASSERT_TRUE(RunUntil([&] { return told == i; }));
+    }
+    EXPECT_EQ(M().GetDicPicture(count), "picture " + QByteArray::number(count));
+    EXPECT_EQ(M().GetDicPicture(2), "picture 2");
+    // The oldest went; asking again fetches it anew.
+    EXPECT_TRUE(M().GetDicPicture(1).isEmpty());
+    ASSERT_TRUE(RunUntil([&] { return told == count + 1; }));
+    EXPECT_EQ(server.Gets(ServerPicturePath(1).toStdString()), 2);
+    M().UnwatchPictures(key);
 }
 
 TEST_F(DictPictures, AServerThatGaveNoAnswerIsNotWaitedForAgainAtOnce)
@@ -79,9 +140,13 @@ TEST_F(DictPictures, AServerThatGaveNoAnswerIsNotWaitedForAgainAtOnce)
     const TNetAddress up = ServerAddress();
     // A port where nothing listens.
     SetServerAddress({ QStringLiteral("127.0.0.1"), 1 });
-    EXPECT_TRUE(M().GetDicPicture(1).isEmpty());
+    QObject receiver;
+    bool answered = false;
+    M().FetchSoundWordAt(1, &receiver, [&](const QByteArray&) { answered = true; });
+    ASSERT_TRUE(RunUntil([&] { return answered; }));
     SetServerAddress(up);
     EXPECT_TRUE(M().GetDicPicture(1).isEmpty());
+    RunUntil([] { return false; }, 200);
     EXPECT_EQ(server.Gets("Illustrations/00001.dex"), 0);
 }
 
@@ -100,10 +165,14 @@ TEST_F(DictPictures, TheShortFetchesSendTheDictionarysHeaders)
         std::this_thread::yield();
     const TNetAddress old = ServerAddress();
     SetServerAddress({ QStringLiteral("127.0.0.1"), quint16(port) });
-    const QByteArray sound = M().GetSoundWordAt(7);
+    QObject receiver;
+    QByteArray sound;
+    M().FetchSoundWordAt(7, &receiver, [&](const QByteArray& got) { sound = got; });
+    const bool answered = RunUntil([&] { return !sound.isEmpty(); });
     SetServerAddress(old);
     server.stop();
     thread.join();
+    ASSERT_TRUE(answered);
     EXPECT_EQ(sound, QByteArray("sound"));
     EXPECT_EQ(accept, TDictManager::AcceptHeader.toStdString());
     EXPECT_EQ(agent, TDictManager::UserAgent.toStdString());

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 TEST(SoundPositions, NameAVolumeRecordAndServerFile)
@@ -256,8 +258,14 @@ TEST_F(DictSounds, APositionPlaysFromItsVolumeAndARepeatReplaysWithoutReadingIt)
     M().SpeakWith(u"sound"_qs);
     M().SpeakWith(u"0"_qs);
     EXPECT_EQ(M().LastWordSpoken(), 25001);
-    EXPECT_EQ(M().GetWordSound(u"dog"_qs), Volumes[1][0]);
-    EXPECT_EQ(M().GetSound(1), Volumes[0][1]);
+    // A word's sound from a present volume comes at once, on the calling thread.
+    QObject receiver;
+    QByteArray got;
+    M().FetchWordSound(u"dog"_qs, &receiver, [&](const QByteArray& sound) { got = sound; });
+    EXPECT_EQ(got, Volumes[1][0]);
+    got = "none";
+    M().FetchWordSound(u"unknown"_qs, &receiver, [&](const QByteArray& sound) { got = sound; });
+    EXPECT_TRUE(got.isEmpty());
 }
 
 TEST_F(DictSounds, TheWordAtTheCaretSpeaksInTheFormatsOfEnglishWords)
@@ -308,12 +316,22 @@ TEST_F(DictSounds, DataForOtherModulesComesFromTheVolumeOrTheServer)
     server.Put("DicSounds/000/00000001.mp3", "from the server");
     server.Put("DicSounds/025/00025009.mp3", "beyond the volume");
     EXPECT_EQ(M().GetSoundWordAt(2), Volumes[0][1]);
-    EXPECT_EQ(server.Gets("DicSounds/000/00000002.mp3"), 0);
+    // The calling thread never waits for the server.
+    EXPECT_TRUE(M().GetSoundWordAt(1).isNull());
+    EXPECT_EQ(server.Gets("DicSounds/000/00000001.mp3"), 0);
     // An empty memo and a record beyond the volume's records ask the server.
-    EXPECT_EQ(M().GetSoundWordAt(1), QByteArray("from the server"));
-    EXPECT_EQ(M().GetSoundWordAt(25009), QByteArray("beyond the volume"));
-    EXPECT_TRUE(M().GetSoundWordAt(25010).isNull());
-    EXPECT_TRUE(M().GetSoundWordAt(0).isNull());
+    QObject receiver;
+    std::map<std::int32_t, QByteArray> got;
+    for (const std::int32_t pos : { 2, 1, 25009, 25010, 0 })
+        M().FetchSoundWordAt(pos, &receiver, [&got, pos](const QByteArray& sound) { got[pos] = sound; });
+    EXPECT_EQ(got.size(), 2u) << "the volume's sound and position 0 answer at once";
+    EXPECT_EQ(got[2], Volumes[0][1]);
+    ASSERT_TRUE(RunUntil([&] { return got.size() == 5; }));
+    EXPECT_EQ(got[1], QByteArray("from the server"));
+    EXPECT_EQ(got[25009], QByteArray("beyond the volume"));
+    EXPECT_TRUE(got[25010].isEmpty());
+    EXPECT_TRUE(got[0].isEmpty());
+    EXPECT_EQ(server.Gets("DicSounds/000/00000002.mp3"), 0);
 }
 
 TEST_F(DictSounds, AutomaticSpeakingOfAnAbsentVolumeStaysSilentAndAButtonDownloads)
@@ -396,6 +414,30 @@ TEST_F(DictSounds, ASoundForAScreenIsFetchedOffTheGuiThread)
     // The fetch gives up at its time-out, with nothing.
     ASSERT_TRUE(RunUntil([&] { return done; }, 30000));
     EXPECT_TRUE(got.isEmpty());
+}
+
+TEST_F(DictSounds, RequestsForOneSoundShareItsFetchAndAGoneReceiverHearsNothing)
+{
+    TContentServer server;
+    server.Put("DicSounds/090/00090003.mp3", "shared");
+    server.FHold = true;
+    QObject kept;
+    auto gone = std::make_unique<QObject>();
+    int keptCalls = 0;
+    bool goneCalled = false;
+    QByteArray got;
+    M().FetchSoundWordAt(90003, gone.get(), [&](const QByteArray&) { goneCalled = true; });
+    M().FetchSoundWordAt(90003, &kept, [&](const QByteArray& sound) {
+        ++keptCalls;
+        got = sound;
+    });
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("DicSounds/090/00090003.mp3") == 1; }));
+    gone.reset();
+    server.FHold = false;
+    ASSERT_TRUE(RunUntil([&] { return keptCalls == 1; }));
+    EXPECT_EQ(got, QByteArray("shared"));
+    EXPECT_FALSE(goneCalled);
+    EXPECT_EQ(server.Gets("DicSounds/090/00090003.mp3"), 1) << "one fetch for both requests";
 }
 
 TEST_F(DictSounds, AFailedDownloadIsReportedOnlyWhenTheRequestAskedForIt)

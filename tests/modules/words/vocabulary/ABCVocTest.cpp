@@ -16,6 +16,7 @@
 #include "scene/core/Viewer.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
+#include "shell/SoundPlayer.h"
 
 #include <QScrollArea>
 #include <QSet>
@@ -250,6 +251,8 @@ TEST_F(ABCVocPage, AGameGetsTheLessonsWordsAndItsSoundRequestsAreAnsweredByLine)
     EXPECT_TRUE(Page->LoadingPanel()->isVisible());
     EXPECT_FALSE(Page->ListPage()->isVisible());
     EXPECT_TRUE(recorder.Trace.isEmpty()) << "the scene loads after Loading . . . has painted";
+    // The game asked for the cards' sounds, which the server sends to a worker.
+    ASSERT_TRUE(WaitUntil([&] { return Page->Cards()[0]->SoundAvailable() && Page->Cards()[1]->SoundAvailable(); }));
     advance(100);
     // The page sends no third number.
     EXPECT_EQ(recorder.Trace, (QStringList { u"2|0|"_qs + Page->WordText(), "1|0|", "sound 0: 111", "sound 1: 0",
@@ -285,4 +288,53 @@ TEST_F(ABCVocPage, AMissingSceneLeavesAnEmptyViewerAndTheBackButtonWorks)
     EXPECT_TRUE(Page->LearningPage()->isVisible());
     click(Page->BackButton());
     EXPECT_EQ(closed, Page.data());
+}
+
+// A slow server holds neither the game nor the cards: the scene is answered with what is at hand,
+// and a card spoken before its sound came plays it when it comes unless another card was spoken.
+TEST_F(ABCVocPage, SoundsStillOnTheirWayLeaveTheGameAndTheCardsLive)
+{
+    TGameRecorder recorder;
+    ASSERT_TRUE(TGameRecorder::WriteScene(FDir.filePath(u"Data/Matching.gmf"_qs), u"0 2"_qs));
+    openWindow();
+    TContentServer server;
+    serveSound(server, u"apple"_qs, QByteArray(111, 'a'));
+    serveSound(server, u"banana"_qs, QByteArray(222, 'b'));
+    server.FHold = true;
+    Page = new TKyABCVocFrm();
+    Page->resize(900, 600);
+    ASSERT_TRUE(ShowAndActivate(Page));
+    Page->BuildCards(u"apple: (n) quả táo\r\n\r\nbanana: (n) quả chuối"_qs);
+    settle();
+    TKyVocCard* apple = Page->Cards()[0];
+    TKyVocCard* banana = Page->Cards()[1];
+    click(Page->MatchButton());
+    advance(100);
+    EXPECT_EQ(recorder.Trace.mid(2), (QStringList { "sound 0: 0", "sound 2: 0" }));
+    EXPECT_TRUE(apple->SoundFetching());
+    EXPECT_TRUE(banana->SoundFetching());
+    click(Page->WordListButton());
+
+    // Spoken while the server still holds the replies: the card rocks at once.
+    TBassSoundPlayer& speaker = *Page->SoundPlayer();
+    EXPECT_FALSE(apple->Speak(speaker));
+    EXPECT_TRUE(apple->Rocking());
+    EXPECT_FALSE(banana->Speak(speaker));
+    server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return apple->SoundAvailable() && banana->SoundAvailable(); }));
+    EXPECT_EQ(speaker.SoundBuffer(), QByteArray(222, 'b')) << "the card spoken last plays, the other does not";
+    EXPECT_EQ(server.Gets(ServerSoundPath(DictManager()->SoundPosOfWord(u"apple"_qs)).toStdString()), 1);
+
+    // A card gone before its sound came hears nothing.
+    serveSound(server, u"cat"_qs, QByteArray(333, 'c'));
+    server.FHold = true;
+    auto* gone = new TKyVocCard();
+    gone->SetTextParams(u"cat"_qs, u"(n)"_qs, u"con mèo"_qs, nullptr);
+    EXPECT_FALSE(gone->Speak(speaker));
+    const std::string cat = ServerSoundPath(DictManager()->SoundPosOfWord(u"cat"_qs)).toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return server.Gets(cat) == 1; }));
+    delete gone;
+    server.FHold = false;
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(speaker.SoundBuffer(), QByteArray(222, 'b'));
 }

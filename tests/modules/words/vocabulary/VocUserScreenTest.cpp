@@ -3,6 +3,8 @@
 // one-writer rule between the screen and them.
 #include "VocScreenSupport.h"
 
+#include "DownloadTestSupport.h"
+
 #include "controls/AdvPanel.h"
 #include "controls/DibEdit.h"
 #include "controls/MultilineDibEdit.h"
@@ -10,9 +12,12 @@
 #include "controls/OrvListControl.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFObj.h"
+#include "modules/words/DictManager.h"
+#include "modules/words/SoundPositions.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
 #include "shell/ConfigFile.h"
+#include "shell/SoundPlayer.h"
 
 #include <QDate>
 
@@ -325,4 +330,30 @@ TEST_F(VocUser, AWordAsksTheDictionaryForItsSound)
     EXPECT_TRUE(word.SoundReady);
     EXPECT_TRUE(word.ReadSound().isEmpty());
     EXPECT_EQ(word.SoundSize(), 0u);
+}
+
+// A sound no present volume holds comes from the server off the GUI thread: the word spoken
+// meanwhile answers at once and plays the sound when it comes.
+TEST_F(VocUser, AWordSpokenBeforeItsSoundCameFromTheServerPlaysItWhenItComes)
+{
+    openWindow();
+    TContentServer server;
+    TDictManager* manager = DictManager();
+    manager->SetDicDatabase(manager->odfEVDic);
+    const std::string path = ServerSoundPath(manager->SoundPosOfWord(u"apple"_qs)).toStdString();
+    server.Put(path, QByteArray(111, 'a'));
+    server.FHold = true;
+    TKyVocWord word(QStringLiteral("apple"), QStringLiteral("quả táo"), 1);
+    ASSERT_TRUE(word.HasSound);
+    ASSERT_FALSE(word.SoundReady);
+    TBassSoundPlayer player;
+    EXPECT_FALSE(word.Speak(player));
+    EXPECT_TRUE(word.SoundFetching());
+    EXPECT_TRUE(word.ReadSound().isEmpty()) << "a game's request is answered with what is at hand";
+    ASSERT_TRUE(WaitUntil([&] { return server.Gets(path) == 1; }));
+    server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return !word.SoundFetching(); }));
+    EXPECT_EQ(player.SoundBuffer(), QByteArray(111, 'a'));
+    EXPECT_EQ(word.ReadSound(), QByteArray(111, 'a'));
+    EXPECT_EQ(server.Gets(path), 1) << "the request made while it came shares the fetch";
 }
