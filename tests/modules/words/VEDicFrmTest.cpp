@@ -402,7 +402,10 @@ TEST_F(VEDic, TheFinderListsBracketedHeadwordsUnderTheirWordsAndKeepsThePickedRo
     TKyVEDicFrm frame;
     frame.resize(300, 560);
     ASSERT_TRUE(ShowAndActivate(&frame));
-    LookUp(frame, Q("tuổi"));
+    frame.edViet->SetText(Q("tuổi"));
+    ASSERT_TRUE(frame.cmdVietGo->isEnabled());
+    QTest::mouseClick(frame.cmdVietGo, Qt::LeftButton, {}, frame.cmdVietGo->rect().center());
+    ASSERT_TRUE(frame.Finder());
     // The user picks a word while the finder is still on its way.
     ASSERT_TRUE(frame.Finder()->Steps(5));
     ASSERT_GE(frame.VietFindList->Count(), 1);
