@@ -416,7 +416,8 @@ void TDexButton::KeyDown(int& key, QChar& keyChar, TShiftState shift)
     TControl::KeyDown(key, keyChar, shift);
     const bool plain = !shift.testFlag(TShiftFlag::Shift) && !shift.testFlag(TShiftFlag::Ctrl)
         && !shift.testFlag(TShiftFlag::Alt);
-    if (!plain || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter))
+    // A focus the user cannot see (given by the window's activation) clicks nothing.
+    if (!plain || !FocusVisible() || (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter))
         return;
     key = 0;
     keyChar = QChar();

@@ -203,7 +203,7 @@ protected:
     void Paint(QPainter& painter) override;
     // The focus ring goes over the face, also over one that a screen paints itself.
     void DoPaint(QPainter& painter) override;
-    // Space or Enter on the focused button does what a click does.
+    // Space or Enter on the button focused from the keyboard does what a click does.
     void KeyDown(int& key, QChar& keyChar, TShiftState shift) override;
 
 private:

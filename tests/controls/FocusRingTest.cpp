@@ -155,6 +155,10 @@ TEST_F(FocusRing, TheRingReadsOnTheDarkDialogLook)
     // The window's activation gave the button the focus unseen; Tab moves it to the field and on.
     ASSERT_TRUE(ok->hasFocus());
     EXPECT_LT(innerLine(ok), 200) << "no ring before a key was pressed";
+    int clicks = 0;
+    ok->OnClick = [&](TControl*) { ++clicks; };
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_EQ(clicks, 0) << "Enter clicks no button the user cannot see focused";
     field->setFocus(Qt::TabFocusReason);
     for (TControl* c : { static_cast<TControl*>(field), static_cast<TControl*>(ok) }) {
         SCOPED_TRACE(c == ok ? "button" : "field");
