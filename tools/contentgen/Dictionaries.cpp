@@ -243,12 +243,16 @@ bool WriteDictionaries(const QString& source, const QString& data, const QString
     if (!WriteKeywords(data, work.path(), list, ev, wordnet, soundOf, pronunciation, made, error)
         || !WriteLexicon(source, data, list, wordnet, pictureOf, made, error))
         return false;
-    // The browser of illustrations shows each with its word's English-Vietnamese meanings.
+    // The browser of illustrations shows each with its word's English-Vietnamese meanings, under
+    // the picture itself: its meanings do not hold the entry's picture again.
     for (TIllustration& picture : pictures) {
         picture.SoundPos = soundOf(picture.Word);
-        for (const TDictRecord& r : ev) {
-            if (r.Word == picture.Word && !r.Meanings.isEmpty()) {
-                picture.Meanings = r.Meanings;
+        for (const TEVEntry& e : list) {
+            if (e.Word == picture.Word && e.Ord <= 1) {
+                const TEntryExtras extras { 0, soundOf };
+                picture.Meanings
+                    = evWriter.EnglishVietnamese(e, StoredPronunciation(ipaOf(e.Word)), evForms.OfBase.value(e.Word), extras)
+                          .Meanings;
                 break;
             }
         }
