@@ -22,6 +22,7 @@ constexpr int kTextWidth = 318;
 constexpr int kTitleHeight = 28;
 constexpr int kButtonsHeight = 50;
 constexpr int kButtonWidth = 129;
+constexpr double kTextPoints = 11;
 // The message starts this far below the title bar.
 constexpr int kTextTop = kTitleHeight + 16;
 
@@ -48,12 +49,12 @@ TTypeLook LookOf(int type)
 // given and draws it through the drawing surface, codes rendered, centred and wrapped.
 class TFormatTextLabel final : public QLabel {
 public:
-    TFormatTextLabel(QWidget* parent, int pixels, QColor colour)
+    TFormatTextLabel(QWidget* parent, double points, QColor colour)
         : QLabel(parent)
         , FColour(colour)
     {
         QFont font(MapFontFamily(u"Segoe UI"));
-        font.setPixelSize(pixels);
+        font.setPointSizeF(points);
         setFont(font);
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         setWordWrap(true);
@@ -99,9 +100,9 @@ int TextHeight(QLabel* label, const QString& text)
     return static_cast<TFormatTextLabel*>(label)->TextHeight(text);
 }
 
-QLabel* NewTextLabel(QWidget* parent, int pixels, QColor colour)
+QLabel* NewTextLabel(QWidget* parent, double points, QColor colour)
 {
-    return new TFormatTextLabel(parent, pixels, colour);
+    return new TFormatTextLabel(parent, points, colour);
 }
 
 } // namespace
@@ -124,10 +125,12 @@ TKyMessageFrm::TKyMessageFrm(QWidget* AOwner)
     lbType->setAlignment(Qt::AlignCenter);
     lbType->setGeometry(0, 0, kBoxWidth, kTitleHeight);
 
-    lbMessage = NewTextLabel(panMessage, 11, Qt::black);
+    // The texts at 11 points, some 15 pixels, the size of the other screens' reading text; the
+    // drawing surface turns points into pixels at the screen's scale.
+    lbMessage = NewTextLabel(panMessage, kTextPoints, Qt::black);
     lbMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop, kTextWidth, 20);
     // The sub-message at 0.6 of the message's ink.
-    lbSubMessage = NewTextLabel(panMessage, 11, QColor(0, 0, 0, 153));
+    lbSubMessage = NewTextLabel(panMessage, kTextPoints, QColor(0, 0, 0, 153));
     lbSubMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop + 28, kTextWidth, 20);
     lbSubMessage->hide();
 

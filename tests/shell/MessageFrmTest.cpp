@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 using MessageBoxTest = HubTest;
@@ -210,4 +212,51 @@ TEST_F(MessageBoxTest, FormatCodesInTheMessageAreRenderedNotShown)
     ASSERT_GT(plainInk, 0);
     EXPECT_GT(codedInk, plainInk);
     EXPECT_LT(codedWidth, plainWidth + 8 * coded.devicePixelRatio());
+}
+
+TEST_F(MessageBoxTest, TheMessageIsSetAtAReadingSizeAndALongOneIsShownWhole)
+{
+    // The smallest window the program is used in.
+    open(QSize(800, 600));
+    // The box round the dark ink of a grabbed label, in logical pixels.
+    const auto inkBox = [](const QImage& image) {
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).lightness() < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const double ratio = image.devicePixelRatio();
+        return QRect(QPoint(int(left / ratio), int(top / ratio)),
+            QPoint(int(std::ceil((right + 1) / ratio)) - 1, int(std::ceil((bottom + 1) / ratio)) - 1));
+    };
+    ShowInfoMessage(u"HHHH"_qs);
+    settle();
+    TKyMessageFrm* box = Hub->MessageBox();
+    ASSERT_NE(box, nullptr);
+    // Capitals of 11 points stand some 10 or 11 pixels high; at 11 pixels they stood 8.
+    const QRect capitals = inkBox(box->MessageLabel()->grab().toImage());
+    EXPECT_GE(capitals.height(), 10);
+    EXPECT_LE(capitals.height(), 12);
+
+    const QString longText = u"Không tìm thấy từ ~Bzzqx~b trong từ điển Anh - Việt. Hãy kiểm tra lại cách viết, "
+                             "hoặc tìm trong từ điển Việt - Anh, từ điển đồng nghĩa hay danh sách các cụm từ."_qs;
+    ShowMessageDialog(longText + u"\nBạn có muốn thử lại không?"_qs, mtConfirmation, mbYes | mbNo);
+    settle();
+    SaveShot(Hub->grab().toImage(), QStringLiteral("message-long@%1x").arg(ExpectedScale()));
+    QLabel* message = box->MessageLabel();
+    const QRect ink = inkBox(message->grab().toImage());
+    EXPECT_GT(ink.height(), 4 * 15) << "the text wraps over several lines";
+    EXPECT_LT(ink.bottom(), message->height() - 1) << "the last line is not cut";
+    EXPECT_LT(ink.right(), message->width() - 1) << "nor its right side";
+    // The sub-message and the buttons follow below it, and the box stays inside the window.
+    EXPECT_GT(box->SubMessageLabel()->y(), message->y() + ink.bottom());
+    const QRectF panel = box->MessagePanel()->BoundsRect();
+    EXPECT_GE(panel.top(), 0);
+    EXPECT_LE(panel.bottom(), 600);
+    EXPECT_FLOAT_EQ(float(panel.height()),
+        float(message->y() + message->height() + 16 + 50 + box->SubMessageLabel()->height() + 8));
 }
