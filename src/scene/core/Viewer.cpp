@@ -1,5 +1,6 @@
 #include "scene/core/Viewer.h"
 
+#include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/OnScreenKeyboard.h"
@@ -82,6 +83,23 @@ TDexButton* CreateKeyButton(QWidget* parent, int KeyID)
     button->SetOutline(true);
     if (image) {
         button->SetImage(image);
+        // The screens size the key buttons to their row, and the pictures are not square: each
+        // face is the picture fitted into the button in its own proportions, centred, dimmed while
+        // pressed, instead of the picture at its own size in the top left corner.
+        button->SetGlyphLayout(TPicButtonLayout::blTop);
+        button->SetOwnerDraw(true);
+        button->OnDrawItem = [](TDexButton* sender, QPainter& canvas, std::uint8_t state) {
+            const TDEXImage* picture = sender->Image();
+            if (!picture || picture->Width() <= 0 || picture->Height() <= 0)
+                return;
+            const QSizeF face = QSizeF(sender->Width(), sender->Height()) * sender->ContentScale();
+            const QSizeF fitted = QSizeF(picture->Width(), picture->Height()).scaled(face, Qt::KeepAspectRatio);
+            const QRectF target(
+                QPointF((face.width() - fitted.width()) / 2, (face.height() - fitted.height()) / 2), fitted);
+            const bool dimmed = state == std::uint8_t(TDexButtonState::Pressed)
+                || state == std::uint8_t(TDexButtonState::Disabled);
+            picture->DrawInRect(canvas, target, dimmed ? 60 : 100, 0, 1, 1);
+        };
         return button;
     }
     // A key without its own picture is drawn in the key pictures' colours, so the row looks alike.

@@ -383,3 +383,59 @@ TEST(ViewerShots, TheGardenPlaysWithItsBoard)
     view->Close();
     TClock::UseRealTime();
 }
+
+// The key pictures are wider or taller than square; a button sized by its screen shows its picture
+// whole, fitted and centred, in the picture's own proportions, and dims it while pressed.
+TEST(ViewerShots, KeyButtonsFitTheirPicturesInTheirOwnProportions)
+{
+    QWidget form;
+    form.resize(200, 80);
+    TDexButton* left = CreateKeyButton(&form, 1);
+    left->SetBounds(10, 10, 50, 50);
+    TDexButton* down = CreateKeyButton(&form, 4);
+    down->SetBounds(70, 10, 56, 48);
+    ASSERT_TRUE(ShowAndActivate(&form));
+    SaveShot(form.grab().toImage(), QStringLiteral("viewer-key-buttons-x%1").arg(ExpectedScale()));
+    // The box round the key's dark face and edge, in logical pixels.
+    const auto keyBox = [](TDexButton* button) {
+        const QImage shot = button->grab().toImage();
+        const double r = shot.devicePixelRatio();
+        int l = shot.width(), t = shot.height(), rt = -1, b = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (shot.pixelColor(x, y).lightness() < 90) {
+                    l = std::min(l, x);
+                    rt = std::max(rt, x);
+                    t = std::min(t, y);
+                    b = std::max(b, y);
+                }
+        return QRectF(l / r, t / r, (rt + 1 - l) / r, (b + 1 - t) / r);
+    };
+    struct Case {
+        TDexButton* button;
+        double aspect;
+    };
+    // The pictures are 67 x 47 and 47 x 66 pixels, their key faces 2 pixels in from each side.
+    for (const Case& c : { Case { left, 63.0 / 43 }, Case { down, 43.0 / 62 } }) {
+        const QRectF key = keyBox(c.button);
+        SCOPED_TRACE(key.width());
+        const QSizeF size(c.button->Width(), c.button->Height());
+        // Fitted: the picture touches two opposite sides of the button, less its own margins.
+        EXPECT_TRUE(key.width() > size.width() - 6 || key.height() > size.height() - 8);
+        EXPECT_NEAR(key.width() / key.height(), c.aspect, 0.08);
+        EXPECT_NEAR(key.center().x(), size.width() / 2, 1.5);
+        EXPECT_NEAR(key.center().y(), size.height() / 2, 2);
+    }
+    const auto dark = [](const QImage& shot) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += shot.pixelColor(x, y).lightness() < 90;
+        return n;
+    };
+    const int up = dark(left->grab().toImage());
+    QTest::mousePress(left, Qt::LeftButton, {}, QPoint(25, 25));
+    const int pressed = dark(left->grab().toImage());
+    QTest::mouseRelease(left, Qt::LeftButton, {}, QPoint(25, 25));
+    EXPECT_LT(pressed, up / 2) << "the pressed key is dimmed over the light ground";
+}
