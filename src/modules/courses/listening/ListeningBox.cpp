@@ -469,15 +469,21 @@ void TListeningBox::TileDownloadClick(TListeningIconFrm* ATile)
     if (TKyDataObj* data = KyDataObj(); data && !data->CheckAvailableSpaces(2))
         return;
     FProbing = true;
+    // The connection test may take seconds offline: the click is answered at once by the
+    // download layer, which has nothing to cancel until the download starts.
+    ShowDownloadPanel(ATile->ListeningName());
+    cmdCancelLisDownload->setEnabled(false);
     QPointer<TListeningIconFrm> tile(ATile);
     ProbeInternetAsync(this, [this, tile](bool online) {
         FProbing = false;
-        if (!online) {
-            Message(QStringLiteral("Bạn đang không kết nối internet!"), mtError, mbOK);
+        if (!online || !tile) {
+            HideDownloadPanel();
+            listListenings->show();
+            if (!online)
+                Message(QStringLiteral("Bạn đang không kết nối internet!"), mtError, mbOK);
             return;
         }
-        if (tile)
-            StartCourseDownload(tile);
+        StartCourseDownload(tile);
     });
 }
 
@@ -486,12 +492,15 @@ void TListeningBox::StartCourseDownload(TListeningIconFrm* ATile)
     // The folder's name comes from the server's list: only a plain name stays inside "Listenings".
     // Without an address there is nothing to install, and the download fails as such.
     if (!ATile->ZipURL().isEmpty() && !IsPlainName(ATile->FolderName())) {
+        HideDownloadPanel();
         ShowErrorPanel(ListeningInstallErrorMessage);
         return;
     }
     QDir().mkpath(FManager.Path());
     auto file = std::make_unique<TFileStream>(DownloadPath(), EFileOpen::Create, EFileShare::Exclusive);
     if (!file->isOpen()) {
+        HideDownloadPanel();
+        listListenings->show();
         Message(CreateFileErrorMessage, mtError, mbOK);
         return;
     }

@@ -424,6 +424,28 @@ TEST_F(ListeningBoxTest, ATapShowsTheTilesTasksUntilTheNextPressOrFiveSeconds)
     TClock::UseRealTime();
 }
 
+TEST_F(ListeningBoxTest, ADownloadClickIsAnsweredAtOnceAndOfflineItEndsInTheMessage)
+{
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    Server.SetOffline(true);
+    TListeningIconFrm* tile = Tile(QStringLiteral("Everyday Conversations"));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_TRUE(tile->TaskShown());
+    QTest::mouseClick(tile->DownloadButton(), Qt::LeftButton, {}, QPoint(20, 10));
+    // Before the connection test has answered.
+    EXPECT_TRUE(box.DownloadLayer()->isVisible());
+    EXPECT_EQ(box.DownloadName()->text(), QStringLiteral("Everyday Conversations"));
+    EXPECT_FALSE(box.TileList()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !Messages.isEmpty(); }, 10000));
+    EXPECT_EQ(Messages, QStringList { QStringLiteral("Bạn đang không kết nối internet!") });
+    EXPECT_FALSE(box.DownloadLayer()->isVisible());
+    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_FALSE(tile->Installed());
+}
+
 TEST_F(ListeningBoxTest, AKilledCacheWriteLeavesTheOldListOrTheNew)
 {
     TListeningBox& box = MakeBox();
@@ -471,7 +493,8 @@ TEST_F(ListeningBoxTest, Shots)
     box.SetArrangeOrient(false);
     Server.FHold = true;
     box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
-    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible(); }));
+    // The layer shows at once; the download has begun once its file exists.
+    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible() && QFile::exists(box.DownloadPath()); }));
     SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-downloading"));
     box.cmdCancelLisDownloadClick();
     Server.FHold = false;
