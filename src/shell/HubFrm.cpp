@@ -30,7 +30,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace {
 
@@ -46,9 +45,6 @@ constexpr TColor kMenuText = 0xFFFFFE;
 constexpr TColor kMenuNumber = 0xF3BC29;
 constexpr TColor kMenuLine = 0xA1721F;
 constexpr std::uint32_t kMenuBackground = 0xFF173F58;
-// A wheel notch scrolls the side menu by three of its shortest task rows; the list's own step is
-// made for lines of text and took some 25 notches through the menu on an 800 x 600 window.
-constexpr int kMenuWheelStep = 3 * 36;
 
 struct TMenuRow {
     const char16_t* Text;
@@ -237,7 +233,6 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     });
     toolList->OnMouseClicked = [this](QObject*, float, float, TShiftState) { toolListMouseClicked(); };
     MultiView1->SetContent(toolList);
-    toolList->installEventFilter(this);
     toolList->hide();
 
     Waiting.SetEnabled(false);
@@ -513,12 +508,6 @@ bool TKyhubFrm::focusNextPrevChild(bool next)
 
 bool TKyhubFrm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == toolList && event->type() == QEvent::Wheel) {
-        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
-        // Unmoved at an end, the wheel goes on to the menu's parents.
-        event->setAccepted(delta != 0 && toolList->ListModel()->ChangeOrigin(-delta * kMenuWheelStep / 120));
-        return true;
-    }
     if (watched == panRef && event->type() == QEvent::Resize) {
         const QRect inside = panRef->rect().adjusted(1, 0, 0, 0);
         ltSettings->setGeometry(inside);
