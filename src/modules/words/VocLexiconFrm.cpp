@@ -61,6 +61,8 @@ TKyVocLexiconFrm::~TKyVocLexiconFrm()
     s.SearchIndex = CurrentSearchIndex;
     s.ListSearchIndex = CurrentListSearchIndex;
     s.YourWords = listYourWords->Text();
+    if (FPictureSource)
+        FPictureSource->UnwatchPictures(FPictureWatch);
     // The lists lend the pictures; they go first.
     listWords->Clear();
     FTileScroll->Stop();
@@ -522,6 +524,10 @@ void TKyVocLexiconFrm::AddGroupWords(const QString& AText, int AIcon)
         }
         TOrvListItem* item = listWords->AddItemObject(LexWordRowText(w), picture);
         item->Number = AIcon;
+        // The row remembers its picture, which may still come from the server.
+        item->Data = w.Picture;
+        if (w.Picture > 0 && !picture)
+            WatchWordPictures();
     }
     cmdAdd->setEnabled(false);
     UpdateSelectionButtons();
@@ -545,11 +551,44 @@ std::unique_ptr<QImage> TKyVocLexiconFrm::MakeWordPicture(int b)
     return std::make_unique<QImage>(std::move(thumb));
 }
 
+void TKyVocLexiconFrm::WatchWordPictures()
+{
+    TDictManager* dm = DictManager();
+    if (!dm || (FPictureSource == dm && FPictureWatch != 0))
+        return;
+    FPictureSource = dm;
+    FPictureWatch = dm->WatchPictures([this](std::int32_t AIndex) { WordPictureArrived(AIndex); });
+}
+
+void TKyVocLexiconFrm::WordPictureArrived(int AIndex)
+{
+    QImage* thumb = nullptr;
+    bool changed = false;
+    for (int i = 0; i < listWords->Count(); ++i) {
+        TOrvListItem* p = listWords->GetListItem(i);
+        if (p->Data != AIndex || p->ObjectData)
+            continue;
+        if (!thumb) {
+            std::unique_ptr<QImage> made = MakeWordPicture(AIndex);
+            if (!made)
+                return;
+            thumb = made.get();
+            FPics.push_back(std::move(made));
+        }
+        p->ObjectData = thumb;
+        changed = true;
+    }
+    // The rows grow to their pictures: the list is laid out again.
+    if (changed)
+        listWords->ListModel()->UpdateControl();
+}
+
 void TKyVocLexiconFrm::listWordsMeasureItem(TOrvListItem* p, int& h)
 {
     TDibCanvas* dc = listWords->ListModel()->DibCanvas();
     const auto* thumb = static_cast<const QImage*>(p->ObjectData);
-    const float left = thumb ? float(thumb->width() + 4) : 40.0f;
+    // The text's left as the row draws it, so that it wraps alike.
+    const float left = thumb ? float(thumb->width() + 8) : 40.0f;
     if (!dc)
         return;
     const QRectF r(left, 0, std::max(1.0f, float(listWords->ColumnWidth() > 0 ? listWords->ColumnWidth() : listWords->width()) - 2 - left), 2);

@@ -9,6 +9,7 @@
 #include "modules/words/VocLexGroup.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -24,6 +25,7 @@ class TDEXImage;
 class TDexButton;
 class TDexPicture;
 class TDibObject;
+class TDictManager;
 class TFloatAnimation;
 class TFxLabel;
 class TKyVocLexGroupItem;
@@ -153,6 +155,9 @@ private:
     TODFFile* GoTo(int N);
     void listWordsDrawItem(TOrvListItem* p, TDibCanvas& ACanvas, bool ASelected);
     void listWordsMeasureItem(TOrvListItem* p, int& h);
+    // A word's picture that the server sends later goes into the rows waiting for it.
+    void WatchWordPictures();
+    void WordPictureArrived(int AIndex);
 
     TODFObj* odfLexicon { nullptr };
     TLexCategoryGrid FGrid;
@@ -217,5 +222,7 @@ private:
     std::vector<TKyVocLexGroupItem*> FTilePool;
     std::vector<std::unique_ptr<TDibObject>> FGroupIcons;
     std::vector<std::unique_ptr<QImage>> FPics;
+    QPointer<TDictManager> FPictureSource;
+    int FPictureWatch { 0 };
     std::vector<std::unique_ptr<TDibObject>> FSetIcons;
 };

@@ -1,14 +1,18 @@
 // The lexicon by subject: its grid and texts alone, then the screen on contentgen's lexicon: tiles
 // (painted until reached for), lists, words, the selection into the notebook, the subject index and
 // what the run keeps.
+#include "DownloadTestSupport.h"
+#include "Illustrations.h"
 #include "VocScreenSupport.h"
 
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/OrvListModel.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/LexiconText.h"
+#include "modules/words/SoundPositions.h"
 #include "modules/words/VocLexGroup.h"
 #include "modules/words/VocLexiconFrm.h"
 
@@ -677,4 +681,58 @@ TEST_F(LexiconScreen, TilePicturesStayWithinTheirBudget)
     const QImage& huge = pictures.Picture(s->Table(), { LexFirstSubject, QSize(300, 60000), 1, -1, false, false });
     EXPECT_EQ(huge.height(), 60000);
     EXPECT_LE(pictures.Bytes(), TLexTilePictures::Budget);
+}
+
+// Without the picture database the words' pictures come from the server: a row shows its picture
+// once it has come, grown to it, without the group being filled again.
+TEST_F(LexiconScreen, AWordPictureThatComesLaterShowsInItsRow)
+{
+    TKyVocLexiconFrm* s = openLexicon();
+    ASSERT_NE(s, nullptr);
+    ASSERT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("Data/Illustrations.oda"))));
+    // Every picture the lexicon's words name is served, and held until released.
+    const std::vector<TIllustration> drawn = DrawIllustrations();
+    TContentServer server;
+    s->Table()->SetActive(true);
+    int group = 0;
+    for (int n = LexLastSubject + 1; n <= int(s->Table()->ODF()->Reccount()); ++n)
+        for (const QString& line : ReadMemoUnicodeText(s->Table(), n, QStringLiteral("Words")).split(u'\n'))
+            if (const int pic = ParseLexWordLine(line.trimmed()).Picture; pic > 0) {
+                server.Put(ServerPicturePath(pic).toStdString(), drawn[std::size_t(pic) % drawn.size()].Picture);
+                group = group > 0 ? group : n;
+            }
+    ASSERT_GT(group, 0) << "a group has a word with a picture";
+    server.FHold = true;
+    click(s->CategoryButton(1));
+    s->ShowGroupWords(group);
+    settle();
+    TOrvListControl* list = s->WordList();
+    int row = -1;
+    for (int i = 0; i < list->Count() && row < 0; ++i)
+        if (list->GetListItem(i)->Data > 0)
+            row = i;
+    ASSERT_GE(row, 0);
+    list->ListModel()->SetItemIndex(row);
+    settle();
+    const TOrvListItem* item = list->GetListItem(row);
+    EXPECT_EQ(item->ObjectData, nullptr);
+    const int before = item->Height;
+    const QImage waiting = list->grab().toImage();
+
+    server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return list->GetListItem(row)->ObjectData != nullptr; }));
+    settle();
+    item = list->GetListItem(row);
+    const auto* thumb = static_cast<const QImage*>(item->ObjectData);
+    EXPECT_GE(item->Height, thumb->height() + 2);
+    EXPECT_GT(item->Height, before);
+    // The picture is drawn at the row's left, where the kind's icon stood.
+    const QImage shown = list->grab().toImage();
+    SaveShot(waiting, QStringLiteral("lexicon-picture-waiting"));
+    SaveShot(shown, QStringLiteral("lexicon-picture-arrived"));
+    const QRectF at = list->ListModel()->GetItemRect(row);
+    const QRect picture(int(at.x()) + 4, int(at.y() + (at.height() - thumb->height()) / 2) + 2, thumb->width() - 8,
+        thumb->height() - 4);
+    const QColor bar = LogicalPixel(shown, at.right() - 4, at.y() + 2);
+    EXPECT_GT(InkIn(shown, picture, bar), picture.width() * picture.height() / 4);
 }
