@@ -1,11 +1,11 @@
 #include "exercises/QAExercise.h"
 
+#include "controls/WheelStep.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kLayoutDelayMs = 25;
 constexpr int kKeyStep = 8;
-// Frame of the tick-box strip that marks a shown right answer, where the strip has one.
+// Frames of the tick-box strip that mark a shown right answer and a pick that marking found right,
+// where the strip has them.
 constexpr int kShownAnswerImage = 3;
+constexpr int kRightPickImage = 4;
 
 // Word-wrapped format text measured in Rt's width; width receives the widest line.
 float MeasureFormat(TDibCanvas& ACanvas, const QRectF& Rt, const QString& text, float* width = nullptr)
@@ -206,9 +208,12 @@ void TQAQuestionItem::Draw(TDibCanvas& ACanvas, int AIndent)
         const float x = float(ans.Region.left()) + AIndent;
         const float y = float(ans.Region.top()) - originY;
         int index = i == CurrentSelect ? (IsWrong ? 2 : 1) : (i == WrongSelect ? 2 : 0);
-        // A shown answer wears its own mark, so it never passes for the learner's pick.
+        // A shown answer wears its own mark, so it never passes for the learner's pick; after
+        // marking, a right pick is signed as a wrong one is.
         if (m.Status() == TExerciseState::esAnswered && i + 1 == int(Correct) && check->Count() > kShownAnswerImage)
             index = kShownAnswerImage;
+        else if (m.Status() == TExerciseState::esDone && i == CurrentSelect && !IsWrong && check->Count() > kRightPickImage)
+            index = kRightPickImage;
         const float bx = x - checkW - 8;
         const float by = y + (ans.TextHeight - checkH) / 2;
         Parent->DrawDexBitmap(ACanvas, bx, by, *check, index, 100);
@@ -611,8 +616,9 @@ float TQAExerciseModel::Done()
     for (auto& q : FData)
         if (q->IsCorrect())
             ++right;
-    DoRefresh();
+    // The state first: the marks drawn depend on it.
     FState = TExerciseState::esDone;
+    DoRefresh();
     return float(right - FHintCount) / float(Count());
 }
 
@@ -670,10 +676,8 @@ void TQAExerciseControl::MouseDown(Qt::MouseButton button, TShiftState shift, fl
 
 void TQAExerciseControl::MouseWheel(TShiftState /*shift*/, int wheelDelta, bool& handled)
 {
-    // As far as Qt's own scroll areas go: the desktop's lines per notch of 120, a finer wheel in
-    // proportion.
-    const double lines = double(QApplication::wheelScrollLines()) * wheelDelta / 120.0;
-    QAModel()->ChangeOrigin(-RoundHalfEven(lines * QAModel()->LineHeight()));
+    if (const int delta = WheelScrollDelta(wheelDelta, QAModel()->LineHeight()); delta != 0)
+        QAModel()->ChangeOrigin(delta);
     handled = true;
 }
 

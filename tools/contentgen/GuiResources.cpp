@@ -285,6 +285,14 @@ const QHash<QString, TPainter>& Painters()
                   p.setPen(Qt::NoPen);
                   p.setBrush(kAccent);
                   p.drawEllipse(Part(r, 0.33, 0.33, 0.67, 0.67));
+              } else if (mod == u"right") {
+                  // A pick that marking found right: the chosen dot in green, ringed in green.
+                  p.setPen(Stroke(r, kGreen, 0.8));
+                  p.setBrush(Qt::white);
+                  p.drawEllipse(Part(r, 0.15, 0.15, 0.85, 0.85));
+                  p.setPen(Qt::NoPen);
+                  p.setBrush(kGreen);
+                  p.drawEllipse(Part(r, 0.3, 0.3, 0.7, 0.7));
               }
           } },
         { QStringLiteral("knob"), [](QPainter& p, const QRectF& r, QColor c, const QString& mod) {

@@ -6,6 +6,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "exercises/ExerciseHolder.h"
+#include "exercises/QAExercise.h"
 #include "foundation/ODFObj.h"
 #include "foundation/SentenceList.h"
 #include "imaging/DibObject.h"
@@ -335,6 +336,48 @@ TEST_F(ListeningUnitPlayer, DoneShowsTheResultOnlyForTheMainExercise)
     f.cmdScriptClick();
     f.cmdDoneClick();
     EXPECT_FALSE(f.ResultPanel()->isVisibleTo(f.ContentHolder()));
+}
+
+// DONE answers every pick: a right one turns to the green tick of a right answer, a wrong one
+// to the red sign.
+TEST_F(ListeningUnitPlayer, DoneMarksTheRightPicksAsWellAsTheWrongOnes)
+{
+    TClock::UseManualTime();
+    TKyLisUnitFrm& f = Open("everyday", "cafe", 1, QSize(1100, 640));
+    TClock::Advance(300);
+    auto* qa = dynamic_cast<TQAExerciseControl*>(f.ContentHolder()->Exercise());
+    ASSERT_NE(qa, nullptr);
+    ASSERT_NE(qa->GetItem(1), nullptr);
+    // The pick box of an answer in the control's own units.
+    const auto box = [&](int question, int answer) {
+        return qa->GetItem(question)->Answers[std::size_t(answer)]->CheckRegion.translated(-qa->Origin()).toRect();
+    };
+    const auto greenIn = [&](const QRect& r) {
+        const QImage shot = qa->grab().toImage();
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = LogicalPixel(shot, x + 0.5, y + 0.5);
+                n += c.green() > 100 && c.green() - std::max(c.red(), c.blue()) > 40;
+            }
+        return n;
+    };
+    const int right = int(qa->GetItem(0)->Correct) - 1;
+    const int wrong = right == 0 ? 1 : 0;
+    const QRect rightBox = box(0, right), wrongBox = box(1, int(qa->GetItem(1)->Correct) == 1 ? 1 : 0);
+    QTest::mouseClick(qa, Qt::LeftButton, {}, rightBox.center());
+    QTest::mouseClick(qa, Qt::LeftButton, {}, wrongBox.center());
+    TClock::Advance(300);
+    ASSERT_EQ(qa->GetItem(0)->CurrentSelect, right);
+    ASSERT_NE(qa->GetItem(1)->CurrentSelect, int(qa->GetItem(1)->Correct) - 1);
+    EXPECT_EQ(greenIn(rightBox), 0) << "a pick is not yet marked";
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton, {}, f.cmdDone->rect().center());
+    TClock::Advance(300);
+    EXPECT_GT(greenIn(rightBox), 10) << "the right pick is ticked green";
+    EXPECT_EQ(greenIn(wrongBox), 0);
+    EXPECT_EQ(greenIn(box(0, wrong)), 0) << "an answer not picked stays unmarked";
+    SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-done-marks"));
+    TClock::UseRealTime();
 }
 
 TEST_F(ListeningUnitPlayer, TheCtrlKeys)
