@@ -208,6 +208,15 @@ TEST_F(QAOnForm, TicksByPressAndScrollsByWheelAndKeys)
     // A notch scrolls the desktop's lines, as Qt's own scroll areas do.
     const int notch = RoundHalfEven(QApplication::wheelScrollLines() * Control->QAModel()->LineHeight());
     EXPECT_EQ(Control->Origin().y(), notch);
+    // A finer wheel in proportion, and there and back again.
+    const int third = RoundHalfEven(QApplication::wheelScrollLines() * Control->QAModel()->LineHeight() / 3);
+    const std::pair<int, int> finerCases[] = { { -40, notch + third }, { 0, notch + third }, { 40, notch } };
+    for (const auto& [delta, origin] : finerCases) {
+        QWheelEvent finer(QPointF(50, 50), Control->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Control, &finer);
+        EXPECT_EQ(Control->Origin().y(), origin) << delta;
+    }
     int top = -1, bottom = -1;
     Control->GetItemsInView(top, bottom);
     EXPECT_EQ(top, 0);
