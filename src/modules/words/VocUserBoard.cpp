@@ -306,7 +306,7 @@ void TKyVocUserFrm::ArrangeStickers()
                 top + Random(int(std::lround(layoutStickers->height())) - 100));
             s->SetPosition(ClampArrangedPosition(s, at));
         } else {
-            s->SetPosition(QPointF(fx, fy));
+            s->SetPosition(KeepTurnedInside(s, QPointF(fx, fy), layoutStickers->width(), layoutStickers->height()));
         }
         fx += s->Width();
     }
