@@ -8,6 +8,9 @@
 #include "controls/OrvListControl.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/ABCVocFrm.h"
+#include "controls/DFCheckbox.h"
+#include "controls/FxLabel.h"
+#include "modules/words/VocExampleFrm.h"
 #include "modules/words/VocKeywordsFrm.h"
 #include "modules/words/VocLexiconFrm.h"
 #include "modules/words/VocWord.h"
@@ -206,4 +209,27 @@ TEST_F(VocShots, TheBoardsWithStickersAndPopups)
     Hub->resize(760, 800);
     advance(10);
     shot(QStringLiteral("voc-board-narrow"));
+}
+
+// The examples quiz on the demo dictionary: a wrong box's red word beside its ticked glyph, then
+// the right word filled into the gap.
+TEST_F(VocShots, TheExamplesQuizAnswersAClick)
+{
+    LastVocChild = 5;
+    open(QSize(1280, 800));
+    auto* s = dynamic_cast<TKyVocExampleFrm*>(Vocab->CurrentChild());
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 400 && (s->Searching() || !s->Box(1)->isVisible()); ++i)
+        advance(10);
+    ASSERT_TRUE(s->Box(1)->isVisible());
+    int wrong = 1, right = 1;
+    for (int t = 1; t <= 6; ++t)
+        (s->BoxWord(t) == s->CurrentWord() ? right : wrong) = t;
+    click(s->Box(wrong));
+    EXPECT_TRUE(s->Box(wrong)->IsChecked());
+    shot(QStringLiteral("examples-demo-wrong"));
+    advance(TKyVocExampleFrm::WrongSignTime);
+    click(s->Box(right));
+    EXPECT_TRUE(s->lbExample->Text().contains(QStringLiteral("~C1B7A34")));
+    shot(QStringLiteral("examples-demo-right"));
 }
