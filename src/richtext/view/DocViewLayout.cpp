@@ -414,7 +414,9 @@ void TDocumentView::ResizeLayout()
         SetViewOrigin(QPoint(0, 0));
         SetPageIndex(PageOfIndex(firstChar));
     } else {
-        BuildContentCache();
+        // The lines moved under the selection and the highlight: RefreshContent measures them
+        // again as it builds the cache.
+        RefreshContent();
         SetViewOrigin(QPoint(ViewOrigin().x(), -1));
         ScrollToLine(keep);
         if (ViewOrigin().y() < 0)
