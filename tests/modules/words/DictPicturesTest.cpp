@@ -3,11 +3,21 @@
 #include "DictTestSupport.h"
 #include "DownloadTestSupport.h"
 #include "Illustrations.h"
+#include "LessonText.h"
+#include "UiTestSupport.h"
 
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
+#include "modules/words/EntryViews.h"
+#include "modules/words/SoundPositions.h"
+#include "richtext/editor/DocumentMemo.h"
+#include "richtext/engine/EditorInfo.h"
+#include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/ImageObj.h"
+#include "richtext/engine/ObjectInfo.h"
 #include "richtext/view/DocumentView.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -31,6 +41,30 @@ bool RunUntil(TDone done, int ms = 10000)
     return done();
 }
 
+// An entry whose second paragraph is illustration APicture, linked by its number.
+TDictRecord PictureEntry(const char* AWord, std::int32_t APicture)
+{
+    TEditorInfo doc(nullptr, QRectF(0, 0, 600, 800));
+    BuildDictTemplate(doc, EVDicTemplateItem);
+    doc.SetEditorType(dtUseTemplate);
+    TObjectInfo rec;
+    rec.oiLink = true;
+    rec.SetIDText(QString::number(APicture));
+    doc.Objects().Add(std::make_unique<TImageObj>(&doc, 1, rec, std::span<const std::byte>()));
+    TDocumentText t(doc);
+    t.Paragraph(0);
+    t.Run(QString::fromUtf8(AWord), 0);
+    t.Paragraph(0, 1);
+    t.Object(1);
+    t.Finish();
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    buffer.open(QIODevice::WriteOnly);
+    TDictRecord r = Entry(AWord);
+    r.Meanings = doc.EditorBuffer().SaveToStream(&buffer) ? PackDocument(stream) : QByteArray();
+    return r;
+}
+
 class DictPictures : public ::testing::Test {
 protected:
     void SetUp() override
@@ -51,7 +85,7 @@ protected:
     }
     TDictManager& M() { return *D.Manager; }
 
-    TTestDictionary D { { Entry("cat") } };
+    TTestDictionary D { { Entry("cat"), PictureEntry("dog", 12) } };
     std::vector<TIllustration> Drawn;
 };
 
@@ -202,3 +236,34 @@ TEST(PhoneticGlyphs, SymbolsOfOlderDataGoBackToTheStoredLetters)
 }
 
 } // namespace
+
+// An entry view shows a picture that the server sends later once it has come, laid out at its size.
+TEST_F(DictPictures, AnEntryViewShowsAPictureWhenItComes)
+{
+    TContentServer server;
+    server.Put("Illustrations/00012.dex", Drawn[11].Picture);
+    server.FHold = true;
+    TDocumentView view;
+    QByteArray lent;
+    PrepareEntryView(view, lent);
+    view.resize(400, 300);
+    ASSERT_TRUE(ShowAndActivate(&view));
+    ASSERT_TRUE(LoadEditorFromMemo(M().odfEVDic, 2, &view, QStringLiteral("Meanings")));
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("Illustrations/00012.dex") == 1; }));
+    QCoreApplication::processEvents();
+    const QImage waiting = view.grab().toImage();
+    const QColor back = LogicalPixel(waiting, 398, 298);
+    // Under the headword's line, where the picture goes.
+    const QRect below(0, 40, 400, 260);
+    EXPECT_LT(InkIn(waiting, below, back), 50) << "nothing to show yet";
+
+    server.FHold = false;
+    ASSERT_TRUE(RunUntil([&] { return !M().GetDicPicture(12).isEmpty(); }));
+    QCoreApplication::processEvents();
+    const QImage shown = view.grab().toImage();
+    SaveShot(waiting, QStringLiteral("entry-picture-waiting"));
+    SaveShot(shown, QStringLiteral("entry-picture-arrived"));
+    // The drawing on the picture's pale ground.
+    EXPECT_GT(InkIn(shown, below, back), 2000);
+    EXPECT_EQ(server.Gets("Illustrations/00012.dex"), 1);
+}
