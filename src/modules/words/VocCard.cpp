@@ -46,7 +46,11 @@ TKyVocCard::TKyVocCard(QWidget* AOwner)
     Rocker.OnTimer = [this] { RockerProcess(); };
 }
 
-TKyVocCard::~TKyVocCard() = default;
+TKyVocCard::~TKyVocCard()
+{
+    if (FPictureSource)
+        FPictureSource->UnwatchPictures(FPictureWatch);
+}
 
 QString TKyVocCard::Word() const
 {
@@ -63,6 +67,7 @@ void TKyVocCard::SetTextParams(const QString& AWord, const QString& AKind, const
     lbMeaning->SetText(AMeaning);
     Pic->hide();
     lbMeaning->show();
+    FPictureIndex = 0;
     FSoundNeeded = true;
     FSoundFetching = false;
     ++FWordSerial;
@@ -85,14 +90,34 @@ void TKyVocCard::SetPictureParams(const QString& AWord, const QString& AKind, in
 void TKyVocCard::LoadPicture(int APicture)
 {
     FPicture = QImage();
+    FPictureIndex = APicture;
     TDictManager* dm = DictManager();
     if (APicture <= 0 || !dm || !dm->PicturesAvailable())
         return;
     const std::unique_ptr<TDibObject> picture = dm->LoadDicPicture(APicture);
-    if (!picture || picture->Width() < 1 || picture->Height() < 1)
+    if (!picture || picture->Width() < 1 || picture->Height() < 1) {
+        WatchPicture();
         return;
+    }
     const double scale = std::min(double(Pic->width()) / picture->Width(), double(Pic->height()) / picture->Height());
     FPicture = picture->CreateThumbnail(std::max(1, int(picture->Width() * scale)), std::max(1, int(picture->Height() * scale)));
+}
+
+void TKyVocCard::WatchPicture()
+{
+    TDictManager* dm = DictManager();
+    if (!dm || (FPictureSource == dm && FPictureWatch != 0))
+        return;
+    FPictureSource = dm;
+    FPictureWatch = dm->WatchPictures([this](std::int32_t AIndex) { PictureArrived(AIndex); });
+}
+
+void TKyVocCard::PictureArrived(int AIndex)
+{
+    if (AIndex != FPictureIndex || !FPicture.isNull() || Pic->isHidden())
+        return;
+    LoadPicture(AIndex);
+    update();
 }
 
 void TKyVocCard::LoadSound()

@@ -14,6 +14,7 @@
 
 class TBassSoundPlayer;
 class TDibObject;
+class TDictManager;
 class TFxLabel;
 
 class TKyVocCard : public QWidget {
@@ -58,10 +59,16 @@ private:
     void SoundArrived(const QByteArray& ASound);
     bool PlayOn(TBassSoundPlayer& APlayer);
     void LoadPicture(int APicture);
+    // A picture still to come from the server is shown when it comes.
+    void WatchPicture();
+    void PictureArrived(int AIndex);
     void RockerProcess();
 
     const TDibObject* FCard { nullptr };
     QImage FPicture;
+    int FPictureIndex { 0 };
+    QPointer<TDictManager> FPictureSource;
+    int FPictureWatch { 0 };
     QByteArray FSound;
     bool FSoundNeeded { false };
     bool FSoundFetching { false };

@@ -4,12 +4,15 @@
 #include "DownloadTestSupport.h"
 #include "Illustrations.h"
 #include "LessonText.h"
+#include "SoundVolumes.h"
 #include "UiTestSupport.h"
 
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
+#include "modules/words/DictRelease.h"
 #include "modules/words/EntryViews.h"
 #include "modules/words/SoundPositions.h"
+#include "modules/words/VocCard.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorObjects.h"
@@ -266,4 +269,35 @@ TEST_F(DictPictures, AnEntryViewShowsAPictureWhenItComes)
     // The drawing on the picture's pale ground.
     EXPECT_GT(InkIn(shown, below, back), 2000);
     EXPECT_EQ(server.Gets("Illustrations/00012.dex"), 1);
+}
+
+// A word card whose picture database is there but does not open shows the server's picture once it
+// has come.
+TEST_F(DictPictures, AWordCardShowsAPictureWhenItComes)
+{
+    QFile damaged(D.DataFolder() + QStringLiteral("/Illustrations.oda"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    TDictReleaseSizes sizes {};
+    sizes[IllustrationsReleaseItem] = 4096;
+    QString error;
+    ASSERT_TRUE(WriteDictRelease(D.DataFolder() + u'/' + DictReleaseFile, sizes, error)) << qPrintable(error);
+    M().CheckDataAvailable();
+    ASSERT_TRUE(M().PicturesAvailable());
+    TContentServer server;
+    server.Put("Illustrations/00012.dex", Drawn[11].Picture);
+    server.FHold = true;
+
+    TKyVocCard card;
+    ASSERT_TRUE(ShowAndActivate(&card));
+    card.SetPictureParams(QStringLiteral("flower"), QStringLiteral("n"), 12, nullptr);
+    EXPECT_TRUE(card.Picture().isNull());
+    ASSERT_TRUE(RunUntil([&] { return server.Gets("Illustrations/00012.dex") == 1; }));
+    server.FHold = false;
+    ASSERT_TRUE(RunUntil([&] { return !card.Picture().isNull(); }));
+    QCoreApplication::processEvents();
+    const QImage shown = card.grab().toImage();
+    SaveShot(shown, QStringLiteral("card-picture-arrived"));
+    EXPECT_GT(InkIn(shown, card.Pic->geometry(), LogicalPixel(shown, 1, 1)), 500);
 }
