@@ -10,6 +10,7 @@
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/courses/listening/ListeningIcon.h"
+#include "platform/Net.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
 #include "shell/DataObj.h"
@@ -21,6 +22,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,12 +30,33 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray DemoFile(const QString& name)
 {
     QFile f(QStringLiteral(DEMO_SERVER "/") + name);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A port of the loopback address that nothing listens on just now.
+quint16 FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
 }
 
 class ListeningStart : public ::testing::Test {
@@ -141,9 +164,11 @@ protected:
     std::unique_ptr<TKyListeningManager> Manager;
     QPointer<TKyhubFrm> Hub;
     QPointer<TListeningBox> Box;
+    // The course downloaded by clicks on its tile, then opened from it by a click and a held click.
+    void downloadAndOpen();
 };
 
-TEST_F(ListeningStart, ACourseDownloadedFromItsTileOpensByAClickOrAHeldClickAndJoinsTheMenu)
+void ListeningStart::downloadAndOpen()
 {
     open(QSize(1600, 900));
     EXPECT_TRUE(menuRows().contains(QStringLiteral("(no Listenings installed)")));
@@ -185,6 +210,52 @@ TEST_F(ListeningStart, ACourseDownloadedFromItsTileOpensByAClickOrAHeldClickAndJ
         EXPECT_NE(dynamic_cast<TKyListeningFrm*>(Hub->CurrentScreen()), nullptr);
         EXPECT_EQ(Hub->TaskTitleText(), QStringLiteral("EVERYDAY CONVERSATIONS"));
     }
+}
+
+TEST_F(ListeningStart, ACourseDownloadedFromItsTileOpensByAClickOrAHeldClickAndJoinsTheMenu)
+{
+    downloadAndOpen();
+}
+
+// The demo's own server: python's http.server (HTTP/1.0, one connection a request) on the
+// loopback address, reached by the host name its list gives.
+TEST_F(ListeningStart, ACourseFromAPlainFileServerDownloadsAndOpensFromItsTile)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("OrvApps/Kyvel/Listenings"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const quint16 port = FreeLoopbackPort();
+    ASSERT_NE(port, 0);
+    for (const char* course : { "everyday", "starter" })
+        for (const char* ext : { "zip", "jpg" }) {
+            const QString name = QStringLiteral("%1.%2").arg(course, ext);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/") + name, folder + u'/' + name));
+        }
+    QByteArray list = DemoFile(QStringLiteral("Listenings/ListeningList.list"));
+    list.replace("localhost:8765", "localhost:" + QByteArray::number(port));
+    QFile listFile(folder + QStringLiteral("/ListeningList.list"));
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list) == list.size());
+    listFile.close();
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+        { QStringLiteral("-m"), QStringLiteral("http.server"), QString::number(port), QStringLiteral("--bind"),
+            QStringLiteral("127.0.0.1"), QStringLiteral("--directory"), root.path() });
+    ASSERT_TRUE(python.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return TcpConnectTest(QStringLiteral("127.0.0.1"), port, EAddressFamily::IPv4, 100); }, 10000));
+    // Put back even when an assertion ends the test early.
+    struct TAddressGuard {
+        TNetAddress Server { ServerAddress() }, Probe { ProbeTarget() };
+        ~TAddressGuard()
+        {
+            SetServerAddress(Server);
+            SetProbeTarget(Probe);
+        }
+    } guard;
+    SetServerAddress({ QStringLiteral("localhost"), port });
+    SetProbeTarget({ QStringLiteral("localhost"), port });
+    downloadAndOpen();
+    python.kill();
+    python.waitForFinished();
 }
 
 } // namespace
