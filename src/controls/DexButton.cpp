@@ -408,6 +408,13 @@ void TDexButton::MouseClick(Qt::MouseButton button, TShiftState shift, float x, 
     // A press on a button that is already down did not go through the speed button: no click.
     if (button == Qt::LeftButton && FIgnoredPress)
         return;
+    // A button with nothing to do on a double click takes its second press as a click, or a
+    // quick second click would be lost.
+    if (button == Qt::LeftButton && IsDoubleClick() && !OnDblClick) {
+        if (TControl::IsPressed() && isEnabled() && PointInObject(QPointF(x, y)))
+            Click();
+        return;
+    }
     TControl::MouseClick(button, shift, x, y);
 }
 

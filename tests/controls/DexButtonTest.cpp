@@ -364,6 +364,27 @@ TEST_F(DexButtonOnScreen, AStayPressedButtonWithoutAGroupIsAToggle)
     EXPECT_EQ(Clicks, 2);
 }
 
+// Qt makes the double click itself from two quick presses at one spot.
+TEST_F(DexButtonOnScreen, AQuickSecondClickStillClicks)
+{
+    Button->SetBounds(10, 10, 40, 25);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At({ 20, 12 }));
+    EXPECT_EQ(Clicks, 2) << "a button with no double-click handler";
+    EXPECT_FALSE(Button->IsPressed());
+
+    Button->SetStaysPressed(true);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At({ 20, 12 }), 500);
+    EXPECT_FALSE(Button->IsPressed()) << "a toggle goes down and up again, once per press";
+    EXPECT_EQ(Clicks, 4);
+
+    int doubles = 0;
+    Button->SetStaysPressed(false);
+    Button->OnDblClick = [&doubles](TControl*) { ++doubles; };
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, At({ 20, 12 }), 500);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(Clicks, 5) << "a button that takes double clicks clicks once";
+}
+
 TEST_F(DexButtonOnScreen, AHeldButtonIsDownOnlyWhileThePointerIsOverIt)
 {
     Button->SetBounds(10, 10, 40, 25);

@@ -420,6 +420,17 @@ void TControl::PressEvent(QMouseEvent* event, bool isDouble)
         return;
     }
     event->accept();
+    // Qt may send the second press of a double click both as a press and as a double click
+    // with the same time stamp: the double click then only marks the press it follows.
+    if (isDouble && FLastPressButton == event->button() && FLastPressTime == event->timestamp()) {
+        FLastPressButton = Qt::NoButton;
+        if (event->button() == Qt::LeftButton)
+            FDoubleClick = FPressed;
+        DblClick();
+        return;
+    }
+    FLastPressButton = isDouble ? Qt::NoButton : event->button();
+    FLastPressTime = event->timestamp();
     FButtonsDown = event->buttons();
     if (event->button() == Qt::LeftButton) {
         FPressed = true;
@@ -466,6 +477,7 @@ void TControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointF p = event->position();
     const TShiftState shift = ShiftStateOf(event);
+    FLastPressButton = Qt::NoButton;
     MouseClick(event->button(), shift, float(p.x()), float(p.y()));
     MouseUp(event->button(), shift, float(p.x()), float(p.y()));
     if (event->button() == Qt::LeftButton) {

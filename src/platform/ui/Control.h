@@ -128,6 +128,8 @@ protected:
     virtual void Click();
     // Ends the press before its release does, for a control that decides its click itself.
     void EndPress() { FPressed = false; }
+    // Whether the left press now held is the second of a double click.
+    bool IsDoubleClick() const { return FDoubleClick; }
     virtual void DblClick();
     virtual void MouseEnter();
     virtual void MouseLeave();
@@ -176,6 +178,9 @@ private:
     bool FHitTest { true };
     bool FPressed { false };
     bool FDoubleClick { false };
+    // The press last handled, so that the double click Qt sends after it does not press again.
+    quint64 FLastPressTime { 0 };
+    Qt::MouseButton FLastPressButton { Qt::NoButton };
     bool FMouseOver { false };
     Qt::MouseButtons FButtonsDown;
 };

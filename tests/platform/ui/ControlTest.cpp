@@ -4,6 +4,7 @@
 
 #include "UiTestSupport.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -230,6 +231,27 @@ TEST_F(ControlOnScreen, DoubleClickIsOneClickAndOneDoubleClick)
     QTest::mouseDClick(Window(), Qt::LeftButton, {}, QPoint(70, 50));
     EXPECT_EQ(Disc->Downs, 2);
     EXPECT_TRUE(Disc->LastShift.testFlag(TShiftFlag::Double));
+    EXPECT_EQ(Disc->DblClicks, 1);
+    EXPECT_EQ(Disc->Clicks, 1) << "the second press of a double click makes no click";
+}
+
+// The sequence Qt sends for the second press when it hands the widget both the press and the
+// double click that follows it, with one time stamp.
+TEST_F(ControlOnScreen, ADoubleClickAfterItsPressPressesOnce)
+{
+    const QPointF at = Disc->mapFrom(&Host, QPointF(70, 50));
+    const auto send = [&](QEvent::Type type, quint64 time) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, Disc->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        e.setTimestamp(time);
+        QApplication::sendEvent(Disc, &e);
+    };
+    send(QEvent::MouseButtonPress, 1000);
+    send(QEvent::MouseButtonRelease, 1050);
+    send(QEvent::MouseButtonPress, 1100);
+    send(QEvent::MouseButtonDblClick, 1100);
+    send(QEvent::MouseButtonRelease, 1150);
+    EXPECT_EQ(Disc->Downs, 2) << "one per press";
     EXPECT_EQ(Disc->DblClicks, 1);
     EXPECT_EQ(Disc->Clicks, 1) << "the second press of a double click makes no click";
 }

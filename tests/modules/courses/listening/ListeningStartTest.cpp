@@ -217,6 +217,37 @@ TEST_F(ListeningStart, ACourseDownloadedFromItsTileOpensByAClickOrAHeldClickAndJ
     downloadAndOpen();
 }
 
+// A tap on the tile's foot shows DOWNLOAD under the pointer; the user's next click comes soon
+// enough at the same spot for Qt to make the two a double click.
+TEST_F(ListeningStart, AQuickClickOnDownloadAfterTheTapStartsTheDownload)
+{
+    open(QSize(1600, 900));
+    TListeningIconFrm* everyday = tile(QStringLiteral("Everyday Conversations"));
+    ASSERT_NE(everyday, nullptr);
+    QWidget* download = everyday->DownloadButton();
+    const QPoint p = download->mapTo(Hub, download->rect().center());
+    QWindow* window = Hub->windowHandle();
+    QTest::mouseMove(window, p);
+    QTest::mousePress(window, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+    settle();
+    ASSERT_TRUE(everyday->TaskShown());
+    ASSERT_TRUE(download->isVisible());
+    QWidget* under = Hub->childAt(p);
+    ASSERT_TRUE(under == download || download->isAncestorOf(under));
+    // QTest keeps its clicks apart by a double-click interval; this one follows at once.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mousePress(window, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+    settle();
+    ASSERT_TRUE(WaitUntil([&] { return Box->Downloading() || Manager->ListeningCount() == 1; }, 5000))
+        << "the second click starts the download";
+    ASSERT_TRUE(WaitUntil([&] { return Manager->ListeningCount() == 1 && !Box->Downloading(); }, 30000));
+    settle();
+    EXPECT_TRUE(everyday->Installed());
+    SaveShot(Hub->grab().toImage(), QStringLiteral("listening-start-quick-download-x%1").arg(ExpectedScale()));
+}
+
 // The demo's own server: python's http.server (HTTP/1.0, one connection a request) on the
 // loopback address, reached by the host name its list gives.
 TEST_F(ListeningStart, ACourseFromAPlainFileServerDownloadsAndOpensFromItsTile)
