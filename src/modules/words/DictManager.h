@@ -1,4 +1,6 @@
 #pragma once
+
+#include <algorithm>
 // The one data module behind every English look-up: it owns the English-Vietnamese and the
 // English-English dictionaries, orders their keys, looks words up with reduction and stemming,
 // and tells known words from unknown ones for the spelling check. One of the two dictionaries is
@@ -289,6 +291,21 @@ private:
     TDictReleaseSizes FReleaseSizes {};
     // Flags 1 ... 6 the volumes, 7 (index 6) the illustrations database; index 7 is never set.
     std::array<bool, 8> FSoundAvailables {};
+    // Tells each watcher; one may stop watching, itself or another, while it is told.
+    template <typename TWatches, typename... TArgs>
+    static void TellWatchers(const TWatches& AWatches, const TArgs&... AArgs)
+    {
+        std::vector<int> keys;
+        for (const auto& w : AWatches)
+            keys.push_back(w.first);
+        for (const int key : keys) {
+            const auto it = std::find_if(AWatches.begin(), AWatches.end(), [key](const auto& w) { return w.first == key; });
+            if (it != AWatches.end()) {
+                const auto watch = it->second;
+                watch(AArgs...);
+            }
+        }
+    }
     std::vector<std::pair<int, TWordSoundWatch>> FWordSoundWatches;
     int FLastWatchKey { 0 };
     std::int32_t FLastWordSpoken { 0 };

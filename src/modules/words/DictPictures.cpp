@@ -77,17 +77,7 @@ void TDictManager::PictureFetched(std::int32_t Index, const QByteArray& AData)
     FPictureCache.emplace_back(Index, AData);
     while (FPictureCache.size() > PictureCacheSize)
         FPictureCache.pop_front();
-    // A watcher may stop watching, or another one, while it is told.
-    std::vector<int> keys;
-    for (const auto& w : FPictureWatches)
-        keys.push_back(w.first);
-    for (const int key : keys) {
-        const auto it = std::find_if(FPictureWatches.begin(), FPictureWatches.end(), [key](const auto& w) { return w.first == key; });
-        if (it != FPictureWatches.end()) {
-            const TPictureWatch watch = it->second;
-            watch(Index);
-        }
-    }
+    TellWatchers(FPictureWatches, Index);
 }
 
 int TDictManager::WatchPictures(TPictureWatch AWatch)

@@ -88,17 +88,7 @@ void TDictManager::UnwatchWordSound(int AKey)
 
 void TDictManager::WordSoundChanged(bool APlaying)
 {
-    // A watcher may stop watching, or another one, while it is told.
-    std::vector<int> keys;
-    for (const auto& w : FWordSoundWatches)
-        keys.push_back(w.first);
-    for (const int key : keys) {
-        const auto it = std::find_if(FWordSoundWatches.begin(), FWordSoundWatches.end(), [key](const auto& w) { return w.first == key; });
-        if (it != FWordSoundWatches.end()) {
-            const TWordSoundWatch watch = it->second;
-            watch(APlaying);
-        }
-    }
+    TellWatchers(FWordSoundWatches, APlaying);
 }
 
 void TDictManager::CheckDataAvailable()
