@@ -20,19 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     TTrackerModel m(QRectF(0, 0, 200, 150));
-    const bool loaded = m.LoadFromStream(stream);
+    const bool loaded = m.LoadFromStream(stream).ok();
     if (stream.pos() > qint64(size))
         std::abort();
     DrawModel(m);
     if (loaded) {
         m.ReleaseImages();
-        m.ReloadImagesFrom(stream, 0);
+        // The bytes that loaded hold their pictures where the load found them.
+        if (!m.ReloadImagesFrom(stream, 0))
+            std::abort();
         DrawModel(m);
         TTrackerModel b(QRectF(0, 0, 200, 150));
         if (b.SetDataBuffer(std::as_bytes(std::span(data, size))) && b.ItemCount() != m.ItemCount())
             std::abort();
     }
     stream.seek(qMin<qint64>(3, qint64(size)));
-    m.LoadFromStream(stream);
+    // Only a crash matters here: most shifted bytes are no tracker.
+    (void)m.LoadFromStream(stream);
     return 0;
 }

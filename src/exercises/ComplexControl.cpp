@@ -121,16 +121,16 @@ void TExerciseCustomComplex::SetEnableStretch(bool Value)
     UpdateModelBounds();
 }
 
-bool TExerciseCustomComplex::LoadFromFile(const QString& AFile)
+Result<void> TExerciseCustomComplex::LoadFromFile(const QString& AFile)
 {
-    const bool loaded = ComplexModel()->LoadFromFile(AFile);
+    Result<void> loaded = ComplexModel()->LoadFromFile(AFile);
     UpdateModelBounds();
     return loaded;
 }
 
-bool TExerciseCustomComplex::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TExerciseCustomComplex::SetDataBuffer(std::span<const std::byte> Buf)
 {
-    const bool loaded = ComplexModel()->SetDataBuffer(Buf);
+    Result<void> loaded = ComplexModel()->SetDataBuffer(Buf);
     UpdateModelBounds();
     return loaded;
 }

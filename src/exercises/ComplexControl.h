@@ -42,10 +42,10 @@ public:
     void SetOnMapFont(TExerComplexMapFontEvent Value) { ComplexModel()->OnMapFont = std::move(Value); }
 
     virtual bool SaveToFile(const QString& AFile) { return ComplexModel()->SaveToFile(AFile); }
-    virtual bool LoadFromFile(const QString& AFile);
+    virtual Result<void> LoadFromFile(const QString& AFile);
     virtual void ClearAll() { ComplexModel()->ClearAll(); }
     virtual QByteArray GetDataBuffer(std::uint16_t Quality) const { return ComplexModel()->GetDataBuffer(Quality); }
-    virtual bool SetDataBuffer(std::span<const std::byte> Buf);
+    virtual Result<void> SetDataBuffer(std::span<const std::byte> Buf);
 
     // The boxes, made on first use; null before.
     QLineEdit* EditBox() const;

@@ -443,20 +443,24 @@ void TExerComplexModel::TakeData(TComplexData&& data)
     }
 }
 
-bool TExerComplexModel::ReadItems(TByteReader& r, int count)
+Result<void> TExerComplexModel::ReadItems(TByteReader& r, int count)
 {
+    const auto overrun = [&] {
+        return TError { TReadError::Inconsistent, std::int64_t(r.position()), QStringLiteral("the items overrun the buffer") };
+    };
     if (std::uint64_t(count) * ComplexItemHeadSize > r.remaining())
-        return false;
+        return overrun();
     for (int i = 0; i < count; ++i) {
+        const std::size_t at = r.position();
         TComplexItemRecord record = exercises::ReadComplexItem(r);
         if (r.failed())
-            return false;
+            return TError { TReadError::Truncated, std::int64_t(at), QStringLiteral("item %1 is cut short").arg(i + 1) };
         TExerComplexItem* item = AddItem(record.Region, record.Text, TExerComplexItemType(record.Kind), record.Data);
         item->CreateEdit();
         if (item->frEditor)
             item->frEditor->Tag = ItemCount() - 1;
     }
-    return true;
+    return {};
 }
 
 std::vector<TComplexItemRecord> TExerComplexModel::ItemRecords() const
@@ -468,17 +472,16 @@ std::vector<TComplexItemRecord> TExerComplexModel::ItemRecords() const
     return items;
 }
 
-bool TExerComplexModel::Loaded()
+void TExerComplexModel::Loaded()
 {
     FLastError = {};
     UpdateScrollbar();
     UpdateConnectRegions();
     FState = TExerciseState::esDoing;
     FontChanged();
-    return true;
 }
 
-bool TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     ClearAll();
     FOrigin = QPointF(0, 0);
@@ -486,17 +489,18 @@ bool TExerComplexModel::SetDataBuffer(std::span<const std::byte> Buf)
         FLastError = { TReadError::Truncated, 0, QStringLiteral("no data") };
         UpdateScrollbar();
         DoRefresh();
-        return false;
+        return FLastError;
     }
     auto data = exercises::ReadComplexBuffer(Buf);
     if (!data) {
         FLastError = data.error();
         UpdateScrollbar();
         DoRefresh();
-        return false;
+        return FLastError;
     }
     TakeData(std::move(data).value());
-    return Loaded();
+    Loaded();
+    return {};
 }
 
 bool TExerComplexModel::SaveToFile(const QString& AFile) const
@@ -508,18 +512,20 @@ bool TExerComplexModel::SaveToFile(const QString& AFile) const
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.commit();
 }
 
-bool TExerComplexModel::LoadFromFile(const QString& AFile)
+Result<void> TExerComplexModel::LoadFromFile(const QString& AFile)
 {
     QFile f(exercises::LocalFileName(AFile));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) {
+        FLastError = { TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AFile) };
+        return FLastError;
+    }
     return SetDataBuffer(Bytes(f.readAll()));
 }
 
-bool TExerComplexModel::LoadImageFromFile(const QString& AName)
+Result<void> TExerComplexModel::LoadImageFromFile(const QString& AName)
 {
     QFile f(exercises::LocalFileName(AName));
-    bool loaded = false;
+    Result<void> loaded = TError { TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AName) };
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = f.readAll();
         auto probe = exercises::ReadImageFilePicture(Bytes(bytes), kTile);
@@ -530,7 +536,9 @@ bool TExerComplexModel::LoadImageFromFile(const QString& AName)
             if (across > kTile)
                 picture = std::move(exercises::ReadImageFilePicture(Bytes(bytes), across)).value();
             FDib = std::move(picture);
-            loaded = true;
+            loaded = {};
+        } else {
+            loaded = probe.error();
         }
     }
     UpdateScrollbar();

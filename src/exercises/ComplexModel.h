@@ -117,7 +117,7 @@ public:
     virtual QByteArray GetDataBuffer(std::uint16_t Quality) const;
     // Replaces the exercise; false (and an empty exercise) for data that is not a whole complex
     // buffer.
-    virtual bool SetDataBuffer(std::span<const std::byte> Buf);
+    virtual Result<void> SetDataBuffer(std::span<const std::byte> Buf);
     // View coordinates of the model's region. Cursor codes: 0 default, 1 hot, 2 doing, 3 text
     // beam (the derived kinds add 4, button).
     virtual bool MouseDown(TShiftState Shift, float X, float Y);
@@ -126,10 +126,10 @@ public:
     virtual void ClearAll();
 
     bool SaveToFile(const QString& AFile) const;
-    // The result of SetDataBuffer; false too when the file cannot be opened.
-    bool LoadFromFile(const QString& AFile);
+    // The result of SetDataBuffer; a failure too when the file cannot be opened.
+    Result<void> LoadFromFile(const QString& AFile);
     // The old picture stays when the file cannot be read.
-    bool LoadImageFromFile(const QString& AName);
+    Result<void> LoadImageFromFile(const QString& AName);
     void ChangeOrigin(int Delta) { SetOrigin(QPointF(0, FOrigin.y() + Delta)); }
     void ScrollInView(const QRect& Rt);
     void DoTapped(TShiftState Shift, float X, float Y);
@@ -192,11 +192,11 @@ protected:
     friend class TExerComplexItem;
     // Loads the picture, font and items of a read buffer.
     void TakeData(TComplexData&& data);
-    // Appends count item records read at r, each with its widget; false when they overrun.
-    bool ReadItems(TByteReader& r, int count);
+    // Appends count item records read at r, each with its widget; a failure when they overrun.
+    Result<void> ReadItems(TByteReader& r, int count);
     std::vector<TComplexItemRecord> ItemRecords() const;
-    // The last step of every load that succeeded: scroll range, handles, esDoing, fonts; true.
-    bool Loaded();
+    // The last step of every load that succeeded: scroll range, handles, esDoing, fonts.
+    void Loaded();
     void UpdateConnectRegions();
     void DrawConnectLine(TDibCanvas& ACanvas, QPointF p, QPointF q, TColor color) const;
     // An embedded model repaints itself, then the exercise.

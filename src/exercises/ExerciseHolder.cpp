@@ -127,6 +127,7 @@ TExerciseItem* TExerciseHolder::AddExercise(
         FExers.clear();
         FIndex = -1;
     }
+    FLastError = {};
     TExerciseControl* control = CreateKind(AStyle, AData, AOption, reqBm);
     if (!control)
         return nullptr;
@@ -139,6 +140,13 @@ TExerciseItem* TExerciseHolder::AddExercise(
     if (!UseMultiple)
         FIndex = -1;
     return FExers.back().get();
+}
+
+void TExerciseHolder::Keep(Result<void> ALoaded)
+{
+    // The item is made either way, as an empty exercise; the reason stays for the screen.
+    if (!ALoaded)
+        FLastError = ALoaded.error();
 }
 
 void TExerciseHolder::RouteEvents(TExerciseControl* control)
@@ -314,7 +322,7 @@ TExerciseControl* TExerciseHolder::CreateKind(
         c->SetConnectBitmap(BitmapConnect);
         m.OnChanged = changed;
         if (!data.empty())
-            c->SetDataBuffer(data);
+            Keep(c->SetDataBuffer(data));
         c->SetAutoScale(AutoScale);
         return c;
     }
@@ -335,7 +343,7 @@ TExerciseControl* TExerciseHolder::CreateKind(
         if (option & kColourBits)
             m.HotColor = option & kColourBits;
         if (!data.empty())
-            c->SetDataBuffer(data);
+            Keep(c->SetDataBuffer(data));
         return c;
     }
     case 9: {
@@ -358,7 +366,7 @@ TExerciseControl* TExerciseHolder::CreateKind(
         if (option & kColourBits)
             m.HighlightColor = option & kColourBits;
         if (!data.empty())
-            c->SetDataBuffer(data);
+            Keep(c->SetDataBuffer(data));
         return c;
     }
     case 10: {
@@ -387,7 +395,7 @@ TExerciseControl* TExerciseHolder::CreateKind(
         m.WrongBitmap = BitmapWrong;
         m.OnChanged = changed;
         if (!data.empty())
-            c->SetDataBuffer(data);
+            Keep(c->SetDataBuffer(data));
         return c;
     }
     default: return nullptr;

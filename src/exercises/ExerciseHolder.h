@@ -64,7 +64,8 @@ public:
     static QSizeF GetDefaultSize() { return QSizeF(640, 400); }
 
     // Takes the compressed package: AData is empty on return, whatever the outcome. Null when no
-    // exercise was made (the package is damaged, its style unknown or its data empty).
+    // exercise was made (the package is damaged, its style unknown or its data empty); data that
+    // does not load makes an empty exercise and leaves its reason in LastError.
     TExerciseItem* AddExerciseEx(QByteArray& AData, const QString& AHelpText = QString());
     TExerciseItem* AddExercise(std::uint8_t AStyle, std::span<const std::byte> AData, std::uint32_t AOption,
         std::unique_ptr<QImage> reqBm = {});
@@ -166,6 +167,7 @@ private:
     TExerciseControl* CreateKind(std::uint8_t style, std::span<const std::byte> data, std::uint32_t option,
         std::unique_ptr<QImage>& reqBm);
     void RouteEvents(TExerciseControl* control);
+    void Keep(Result<void> ALoaded);
     std::unique_ptr<QImage> RenderRequest(const QByteArray& data, std::uint8_t type);
     void ShowRequest(const TExerciseItem& item);
     void ArrangeRequest();

@@ -292,19 +292,19 @@ std::vector<TExerPicMatchButton*> TExerButtonList::Pointers() const
     return list;
 }
 
-bool TExerButtonList::Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count, bool old,
-    const std::function<void(TExerPicMatchButton&)>& prepare)
+Result<void> TExerButtonList::Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count,
+    bool old, const std::function<void(TExerPicMatchButton&)>& prepare)
 {
     for (int i = 0; i < count; ++i) {
         std::size_t consumed = 0;
         auto p = TExerPicMatchButton::CreateFromBuffer(owner, buf.subspan(std::min(pos, buf.size())), old, consumed);
         if (!p)
-            return false;
+            return TError { TReadError::Inconsistent, std::int64_t(pos), QStringLiteral("a button overruns the buffer") };
         prepare(*p);
         FList.push_back(std::move(p));
         pos += consumed;
     }
-    return true;
+    return {};
 }
 
 // Model ---------------------------------------------------------------------------------------------
@@ -369,13 +369,14 @@ void TExerPicMatchModel::SetShowText(bool Value)
 
 // Buffer --------------------------------------------------------------------------------------------
 
-bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     FSelected = nullptr;
     FButtons.Clear();
     if (Buf.empty()) {
         UpdateControl();
-        return false;
+        FLastError = { TReadError::Truncated, 0, QStringLiteral("no data") };
+        return FLastError;
     }
     TByteReader head(Buf);
     char magic[6] {};
@@ -390,7 +391,7 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
     if (head.failed() || version == 0) {
         FLastError = { head.failed() ? TReadError::Truncated : TReadError::BadMagic, 0,
             QStringLiteral("not a picture matcher") };
-        return false;
+        return FLastError;
     }
     FOldVersion = version < 3;
     ClearAll();
@@ -400,7 +401,7 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
         FLastError = { TReadError::Inconsistent, std::int64_t(at), why };
         UpdateScrollbar();
         DoRefresh();
-        return false;
+        return Result<void>(FLastError);
     };
     std::size_t used = 0;
     auto picture = exercises::ReadExercisePicture(Buf.subspan(kHeaderSize), pictureSize, tiles, used);
@@ -410,15 +411,17 @@ bool TExerPicMatchModel::SetDataBuffer(std::span<const std::byte> Buf)
     FDibScale = float(scale);
     TByteReader r(Buf);
     r.seek(kHeaderSize + used);
-    if (!ReadItems(r, items))
-        return fail(r.position(), QStringLiteral("the items overrun the buffer"));
+    if (auto read = ReadItems(r, items); !read)
+        return fail(std::size_t(read.error().Offset), read.error().Text);
     std::size_t pos = r.position();
-    if (!FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
+    if (auto read = FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
             p.WrongBitmap = WrongBitmap;
             p.Margin = Margin;
-        }))
-        return fail(pos, QStringLiteral("a button overruns the buffer"));
-    return Loaded();
+        });
+        !read)
+        return fail(std::size_t(read.error().Offset), read.error().Text);
+    Loaded();
+    return {};
 }
 
 QByteArray TExerPicMatchModel::GetDataBuffer(std::uint16_t Quality) const

@@ -111,7 +111,7 @@ public:
     std::vector<TExerPicMatchButton*> Pointers() const;
     // Reads count records from buf at pos (advanced); false at the first that overruns. Each
     // button read goes through prepare before it is kept.
-    bool Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count, bool old,
+    Result<void> Read(TExerciseModel* owner, std::span<const std::byte> buf, std::size_t& pos, int count, bool old,
         const std::function<void(TExerPicMatchButton&)>& prepare);
 
     TList::iterator begin() { return FList.begin(); }
@@ -154,7 +154,7 @@ public:
     TNotifyEvent OnAttached;
 
     QByteArray GetDataBuffer(std::uint16_t Quality) const override;
-    bool SetDataBuffer(std::span<const std::byte> Buf) override;
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf) override;
     bool MouseDown(TShiftState Shift, float X, float Y) override;
     int MouseMove(TShiftState Shift, float X, float Y) override;
     bool MouseUp(TShiftState Shift, float X, float Y) override;
@@ -181,7 +181,7 @@ public:
     explicit TExerPicMatcher(QWidget* AOwner = nullptr);
 
     TExerPicMatchModel* PicMatchModel() const { return static_cast<TExerPicMatchModel*>(Model()); }
-    bool SetDataBuffer(std::span<const std::byte> Buf) override { return ComplexModel()->SetDataBuffer(Buf); }
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf) override { return ComplexModel()->SetDataBuffer(Buf); }
     Qt::CursorShape ButtonCursor { Qt::PointingHandCursor };
     void SetOnClick(TExerPicMatchButtonClick Value);
     void SetOnAttached(TNotifyEvent Value);

@@ -145,28 +145,31 @@ bool TExerQuestionList::SaveToStream(QIODevice& f) const
     return f.write(data) == data.size();
 }
 
-bool TExerQuestionList::LoadFromBuffer(std::span<const std::byte> buf)
+Result<void> TExerQuestionList::LoadFromBuffer(std::span<const std::byte> buf)
 {
     Clear();
     TByteReader r(buf);
     r.skip(4);
     const std::uint16_t count = r.u16();
     r.skip(8);
-    if (r.failed() || std::uint64_t(count) * kRecordHead > r.remaining())
-        return false;
+    if (r.failed())
+        return TError { TReadError::Truncated, 0, QStringLiteral("the question list's header is cut short") };
+    if (std::uint64_t(count) * kRecordHead > r.remaining())
+        return TError { TReadError::Inconsistent, 4, QStringLiteral("%1 questions do not fit").arg(count) };
     for (std::uint16_t i = 0; i < count; ++i) {
+        const std::size_t at = r.position();
         auto q = TExerQuestionItem::ReadFromBuffer(r);
         if (!q) {
             Clear();
-            return false;
+            return TError { TReadError::Inconsistent, std::int64_t(at), QStringLiteral("question %1 overruns the list").arg(i + 1) };
         }
         q->ItemIndex = i + 1;
         FList.push_back(std::move(q));
     }
-    return true;
+    return {};
 }
 
-bool TExerQuestionList::LoadFromStream(QIODevice& f) { return LoadFromBuffer(Bytes(f.readAll())); }
+Result<void> TExerQuestionList::LoadFromStream(QIODevice& f) { return LoadFromBuffer(Bytes(f.readAll())); }
 
 bool TExerQuestionList::SaveToFile(const QString& AFile) const
 {
@@ -174,10 +177,12 @@ bool TExerQuestionList::SaveToFile(const QString& AFile) const
     return f.open(QIODevice::WriteOnly) && SaveToStream(f) && f.commit();
 }
 
-bool TExerQuestionList::LoadFromFile(const QString& AFile)
+Result<void> TExerQuestionList::LoadFromFile(const QString& AFile)
 {
     QFile f(exercises::LocalFileName(AFile));
-    return f.open(QIODevice::ReadOnly) && LoadFromStream(f);
+    if (!f.open(QIODevice::ReadOnly))
+        return TError { TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AFile) };
+    return LoadFromStream(f);
 }
 
 // Model ---------------------------------------------------------------------------------------------
@@ -227,14 +232,16 @@ void TExerQuestionerModel::SetWrongBitmap(TDEXImage* Value)
         p->WrongBitmap = Value;
 }
 
-void TExerQuestionerModel::SetQuestionBuffer(std::span<const std::byte> Buf)
+Result<void> TExerQuestionerModel::SetQuestionBuffer(std::span<const std::byte> Buf)
 {
     if (Buf.empty())
-        return;
-    FQuestions.LoadFromBuffer(Buf);
+        return {};
+    Result<void> loaded = FQuestions.LoadFromBuffer(Buf);
+    FLastError = loaded ? TError {} : loaded.error();
     UpdateScrollbar();
     UpdateConnectRegions();
     UpdateControl();
+    return loaded;
 }
 
 void TExerQuestionerModel::ClearAll()
@@ -254,12 +261,13 @@ TExerQuestionItem* TExerQuestionerModel::QuestionOf(const TExerPicMatchButton& p
 
 // Buffer --------------------------------------------------------------------------------------------
 
-bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     ClearAll();
     if (Buf.empty()) {
         UpdateControl();
-        return false;
+        FLastError = { TReadError::Truncated, 0, QStringLiteral("no data") };
+        return FLastError;
     }
     TByteReader r(Buf);
     char magic[6] {};
@@ -273,7 +281,7 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
     const int version = VersionOf(QByteArray(magic, int(qstrnlen(magic, 5))));
     if (r.failed() || version == 0) {
         FLastError = { r.failed() ? TReadError::Truncated : TReadError::BadMagic, 0, QStringLiteral("not a questioner") };
-        return false;
+        return FLastError;
     }
     FOldVersion = version < 3;
     if (!FOldVersion)
@@ -283,7 +291,7 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
         FLastError = { TReadError::Inconsistent, std::int64_t(at), why };
         UpdateScrollbar();
         DoRefresh();
-        return false;
+        return Result<void>(FLastError);
     };
     if (r.failed())
         return fail(kHeaderSize, QStringLiteral("the header is cut short"));
@@ -301,22 +309,24 @@ bool TExerQuestionerModel::SetDataBuffer(std::span<const std::byte> Buf)
         return fail(r.position(), QStringLiteral("the button picture does not decode"));
     r.skip(before - rest.size());
     FQuesDib = std::move(dib);
-    if (!ReadItems(r, items))
-        return fail(r.position(), QStringLiteral("the items overrun the buffer"));
+    if (auto read = ReadItems(r, items); !read)
+        return fail(std::size_t(read.error().Offset), read.error().Text);
     std::size_t pos = r.position();
-    if (!FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
+    if (auto read = FButtons.Read(this, Buf, pos, buttons, FOldVersion, [this](TExerPicMatchButton& p) {
             // The buttons show the shared picture; one stored with a button is not used.
             p.SetPicture(FQuesDib.get(), false);
             if (FOldVersion)
                 p.SetFrames(2);
             p.WrongBitmap = FWrongBitmap;
-        }))
-        return fail(pos, QStringLiteral("a button overruns the buffer"));
+        });
+        !read)
+        return fail(std::size_t(read.error().Offset), read.error().Text);
     if (FOldVersion)
         FFrameCount = 2;
-    if (!FQuestions.LoadFromBuffer(Buf.subspan(pos)))
-        return fail(pos, QStringLiteral("the question list does not hold its questions"));
-    return Loaded();
+    if (auto read = FQuestions.LoadFromBuffer(Buf.subspan(pos)); !read)
+        return fail(pos + std::size_t(read.error().Offset), read.error().Text);
+    Loaded();
+    return {};
 }
 
 QByteArray TExerQuestionerModel::GetDataBuffer(std::uint16_t Quality) const

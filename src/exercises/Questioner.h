@@ -52,12 +52,12 @@ public:
     std::uint32_t GetDataSize() const;
     QByteArray SaveToBuffer() const;
     bool SaveToStream(QIODevice& f) const;
-    // Both clear the list first and number the questions 1, 2, ...; false (and an empty list) for
-    // data that does not hold the records it counts.
-    bool LoadFromBuffer(std::span<const std::byte> buf);
-    bool LoadFromStream(QIODevice& f);
+    // Both clear the list first and number the questions 1, 2, ...; a failure (and an empty list)
+    // for data that does not hold the records it counts.
+    Result<void> LoadFromBuffer(std::span<const std::byte> buf);
+    Result<void> LoadFromStream(QIODevice& f);
     bool SaveToFile(const QString& AFile) const;
-    bool LoadFromFile(const QString& AFile);
+    Result<void> LoadFromFile(const QString& AFile);
 
 private:
     std::vector<std::unique_ptr<TExerQuestionItem>> FList;
@@ -85,7 +85,8 @@ public:
     int QuesDibFrameCount() const;
     void SetQuesDibFrameCount(int Value);
     QByteArray GetQuestionBuffer() const { return FQuestions.SaveToBuffer(); }
-    void SetQuestionBuffer(std::span<const std::byte> Buf);
+    // A failure leaves the list empty and is kept as LastError.
+    Result<void> SetQuestionBuffer(std::span<const std::byte> Buf);
     void SetWrongBitmap(TDEXImage* Value);
     bool OldVersion() const { return FOldVersion; }
 
@@ -95,7 +96,7 @@ public:
 
     void ClearAll() override;
     QByteArray GetDataBuffer(std::uint16_t Quality) const override;
-    bool SetDataBuffer(std::span<const std::byte> Buf) override;
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf) override;
     bool MouseDown(TShiftState Shift, float X, float Y) override;
     int MouseMove(TShiftState Shift, float X, float Y) override;
     bool MouseUp(TShiftState Shift, float X, float Y) override;
@@ -131,7 +132,7 @@ public:
     explicit TExerciseQuestioner(QWidget* AOwner = nullptr);
 
     TExerQuestionerModel* QuestionerModel() const { return static_cast<TExerQuestionerModel*>(Model()); }
-    bool SetDataBuffer(std::span<const std::byte> Buf) override { return ComplexModel()->SetDataBuffer(Buf); }
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf) override { return ComplexModel()->SetDataBuffer(Buf); }
     TExerciseAnswer* Answerer() const { return FAnswerer; }
     Qt::CursorShape ButtonCursor { Qt::PointingHandCursor };
     // A host that answers the questions itself; without one the answer panel opens.

@@ -43,37 +43,37 @@ void TTrackerControl::Loaded()
     TrackerModel()->UpdateScrollbar();
 }
 
-bool TTrackerControl::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TTrackerControl::SetDataBuffer(std::span<const std::byte> Buf)
 {
-    const bool loaded = TrackerModel()->SetDataBuffer(Buf);
+    Result<void> loaded = TrackerModel()->SetDataBuffer(Buf);
     Loaded();
     return loaded;
 }
 
-bool TTrackerControl::LoadFromFile(const QString& AFile)
+Result<void> TTrackerControl::LoadFromFile(const QString& AFile)
 {
-    const bool loaded = TrackerModel()->LoadFromFile(AFile);
+    Result<void> loaded = TrackerModel()->LoadFromFile(AFile);
     Loaded();
     return loaded;
 }
 
-bool TTrackerControl::LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
+Result<void> TTrackerControl::LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
 {
-    const bool loaded = TrackerModel()->LoadFromODFMemo(odf, AFieldname, ARecNo);
+    Result<void> loaded = TrackerModel()->LoadFromODFMemo(odf, AFieldname, ARecNo);
     Loaded();
     return loaded;
 }
 
-bool TTrackerControl::LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
+Result<void> TTrackerControl::LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
 {
-    const bool loaded = TrackerModel()->LoadFromODAMemo(odf, AFieldname, ARecNo);
+    Result<void> loaded = TrackerModel()->LoadFromODAMemo(odf, AFieldname, ARecNo);
     Loaded();
     return loaded;
 }
 
-bool TTrackerControl::LoadFromResource(TOrvResourceFile& ARes, int ID)
+Result<void> TTrackerControl::LoadFromResource(TOrvResourceFile& ARes, int ID)
 {
-    const bool loaded = TrackerModel()->LoadFromResource(ARes, ID);
+    Result<void> loaded = TrackerModel()->LoadFromResource(ARes, ID);
     if (loaded)
         Loaded();
     update();

@@ -17,11 +17,11 @@ public:
     TTrackerModel* TrackerModel() const { return static_cast<TTrackerModel*>(Model()); }
 
     // Loading, each followed by the scroll bar's arrangement and the model's bounds.
-    bool SetDataBuffer(std::span<const std::byte> Buf);
-    bool LoadFromFile(const QString& AFile);
-    bool LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
-    bool LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
-    bool LoadFromResource(TOrvResourceFile& ARes, int ID);
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf);
+    Result<void> LoadFromFile(const QString& AFile);
+    Result<void> LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
+    Result<void> LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
+    Result<void> LoadFromResource(TOrvResourceFile& ARes, int ID);
     QByteArray GetDataBuffer(std::uint16_t Quality) const { return TrackerModel()->GetDataBuffer(Quality); }
     bool SaveToFile(const QString& AFile) const { return TrackerModel()->SaveToFile(AFile); }
     void Clear();

@@ -70,25 +70,21 @@ Result<THeader> ReadHeader(std::span<const std::byte> bytes)
 }
 
 // The two image blocks of the newer form.
-bool ReadBlocks(const THeader& h, std::span<const std::byte> background, std::span<const std::byte> picture,
-    TTrackerData& data, TError& error)
+Result<void> ReadBlocks(const THeader& h, std::span<const std::byte> background, std::span<const std::byte> picture,
+    TTrackerData& data)
 {
     const bool vertical = !h.horizontal;
     if (h.backgroundSize > 0) {
         auto bk = h.backgroundTiles > 0 ? ReadTiledPicture(background, kTile) : ReadImageFilePicture(background, kTile);
-        if (!bk) {
-            error = bk.error();
-            return false;
-        }
+        if (!bk)
+            return bk.error();
         data.Background = std::move(bk).value();
     }
     auto pic = h.pictureTiles > 0 ? ReadTiledPicture(picture, kTile) : ReadDexPicture(picture, kTile, vertical);
-    if (!pic) {
-        error = pic.error();
-        return false;
-    }
+    if (!pic)
+        return pic.error();
     data.Picture = std::move(pic).value();
-    return true;
+    return {};
 }
 
 void TakeHeader(const THeader& h, TTrackerData& data)
@@ -197,10 +193,11 @@ Result<TTrackerData> ReadTrackerBuffer(std::span<const std::byte> buf)
         return DataResult::Fail(TReadError::Inconsistent, 8, QStringLiteral("the image blocks overrun the buffer"));
     TTrackerData data;
     TakeHeader(h, data);
-    TError error;
-    if (!ReadBlocks(h, buf.subspan(TrackerHeaderSize, h.backgroundSize),
-            buf.subspan(TrackerHeaderSize + h.backgroundSize, h.pictureSize), data, error))
-        return DataResult::Fail(error.Code, std::int64_t(TrackerHeaderSize) + error.Offset, error.Text);
+    if (auto blocksRead = ReadBlocks(h, buf.subspan(TrackerHeaderSize, h.backgroundSize),
+            buf.subspan(TrackerHeaderSize + h.backgroundSize, h.pictureSize), data);
+        !blocksRead)
+        return DataResult::Fail(blocksRead.error().Code, std::int64_t(TrackerHeaderSize) + blocksRead.error().Offset,
+            blocksRead.error().Text);
     std::size_t pos = std::size_t(TrackerHeaderSize + blocks);
     const std::size_t itemMin = h.itemForm == 0 ? kOldItemSize : kItemHead;
     if (std::uint64_t(h.count) * itemMin > buf.size() - pos)
@@ -236,9 +233,8 @@ Result<TTrackerData> ReadTrackerStream(QIODevice& f)
         return DataResult::Fail(TReadError::Truncated, start + 27, QStringLiteral("the image blocks are cut short"));
     TTrackerData data;
     TakeHeader(h, data);
-    TError error;
-    if (!ReadBlocks(h, Bytes(background), Bytes(picture), data, error))
-        return DataResult::Fail(error.Code, start + 27 + error.Offset, error.Text);
+    if (auto blocksRead = ReadBlocks(h, Bytes(background), Bytes(picture), data); !blocksRead)
+        return DataResult::Fail(blocksRead.error().Code, start + 27 + blocksRead.error().Offset, blocksRead.error().Text);
     for (std::uint16_t i = 0; i < h.count; ++i) {
         const qint64 at = f.pos();
         if (h.itemForm == 0) {

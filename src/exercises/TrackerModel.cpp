@@ -185,7 +185,7 @@ void TTrackerModel::Clear()
     FImgHeight = 0;
 }
 
-bool TTrackerModel::Take(TTrackerData&& data)
+void TTrackerModel::Take(TTrackerData&& data)
 {
     FScrollOrient = data.Horizontal ? TTrackerOrientation::dtoHorizontal : TTrackerOrientation::dtoVertical;
     FDibScale = float(data.Scale);
@@ -207,7 +207,6 @@ bool TTrackerModel::Take(TTrackerData&& data)
         FDibCanvas->SetScaleFactor(FDibScale);
         PrepareContext();
     }
-    return true;
 }
 
 void TTrackerModel::AfterLoad()
@@ -219,21 +218,28 @@ void TTrackerModel::AfterLoad()
     DoRefresh();
 }
 
-bool TTrackerModel::SetDataBuffer(std::span<const std::byte> Buf)
+Result<void> TTrackerModel::Failed(TError AError)
+{
+    FLastError = AError;
+    return AError;
+}
+
+Result<void> TTrackerModel::SetDataBuffer(std::span<const std::byte> Buf)
 {
     DoStopSwiping();
     FEditMode = false;
     Clear();
-    bool loaded = false;
+    Result<void> loaded = TError { TReadError::Truncated, 0, QStringLiteral("The tracker data is empty.") };
     if (!Buf.empty()) {
         auto data = exercises::ReadTrackerBuffer(Buf);
         if (data) {
-            loaded = Take(std::move(data).value());
-            FLastError = {};
+            Take(std::move(data).value());
+            loaded = {};
         } else {
-            FLastError = data.error();
+            loaded = data.error();
         }
     }
+    FLastError = loaded ? TError {} : loaded.error();
     for (auto& item : FList) {
         const qsizetype colon = item->Text().indexOf(u':');
         if (colon >= 0)
@@ -243,73 +249,76 @@ bool TTrackerModel::SetDataBuffer(std::span<const std::byte> Buf)
     return loaded;
 }
 
-bool TTrackerModel::LoadFromData(std::span<const std::byte> Buf)
+Result<void> TTrackerModel::LoadFromData(std::span<const std::byte> Buf)
 {
     if (Buf.size() >= 4 && std::uint8_t(Buf[0]) == (TrackerOldMagic & 0xFF))
-        return false;
+        return Failed({ TReadError::BadMagic, 0, QStringLiteral("The tracker data is in the older form.") });
     return SetDataBuffer(Buf);
 }
 
-bool TTrackerModel::LoadFromStream(QIODevice& f)
+Result<void> TTrackerModel::LoadFromStream(QIODevice& f)
 {
     DoStopSwiping();
     FEditMode = false;
     Clear();
     auto data = exercises::ReadTrackerStream(f);
-    bool loaded = false;
+    Result<void> loaded;
     if (data) {
-        loaded = Take(std::move(data).value());
+        Take(std::move(data).value());
         FLastError = {};
     } else {
         FLastError = data.error();
+        loaded = data.error();
     }
     AfterLoad();
     return loaded;
 }
 
-bool TTrackerModel::LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
+Result<void> TTrackerModel::LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
 {
     if (!odf || !odf->Active() || !odf->ODF())
-        return false;
+        return Failed({ TReadError::Io, 0, QStringLiteral("The table is not open.") });
     TODFFile& table = *odf->ODF();
     table.Go(std::uint32_t(std::max(ARecNo, 0)));
     std::uint32_t size = 0;
     const QByteArray memo = table.ReadFromMemo(AFieldname, size);
     if (memo.isEmpty())
-        return false;
-    SetDataBuffer(Bytes(memo));
-    return true;
+        return Failed({ TReadError::Truncated, 0, QStringLiteral("The memo %1 is empty.").arg(AFieldname) });
+    return SetDataBuffer(Bytes(memo));
 }
 
-bool TTrackerModel::LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
+Result<void> TTrackerModel::LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo)
 {
-    if (!odf || !odf->Active() || !odf->ODF() || !odf->ODF()->Archived() || !odf->ODF()->GetStructOfName(AFieldname))
-        return false;
+    if (!odf || !odf->Active() || !odf->ODF())
+        return Failed({ TReadError::Io, 0, QStringLiteral("The table is not open.") });
+    if (!odf->ODF()->Archived())
+        return Failed({ TReadError::Refused, 0, QStringLiteral("The table is not a packed table.") });
+    if (!odf->ODF()->GetStructOfName(AFieldname))
+        return Failed({ TReadError::Refused, 0, QStringLiteral("The table has no field %1.").arg(AFieldname) });
     TODFFile& table = *odf->ODF();
     table.Go(std::uint32_t(std::max(ARecNo, 0)));
     const qint64 position = table.MemoPositionInFile(AFieldname);
     QIODevice* stream = table.ODFStream();
     if (position < 0 || !stream || !stream->seek(position))
-        return false;
-    LoadFromStream(*stream);
-    return true;
+        return Failed({ TReadError::Io, std::max<qint64>(position, 0), QStringLiteral("The memo %1 cannot be reached.").arg(AFieldname) });
+    // A damaged memo is a failure, not an empty exercise that loaded.
+    return LoadFromStream(*stream);
 }
 
-bool TTrackerModel::LoadFromResource(TOrvResourceFile& ARes, int ID)
+Result<void> TTrackerModel::LoadFromResource(TOrvResourceFile& ARes, int ID)
 {
     QString name;
     const QByteArray data = ARes.GetResourceData(ID, name);
     if (data.isEmpty())
-        return false;
-    SetDataBuffer(Bytes(data));
-    return true;
+        return Failed({ TReadError::Truncated, 0, QStringLiteral("The resource item %1 is empty.").arg(ID) });
+    return SetDataBuffer(Bytes(data));
 }
 
-bool TTrackerModel::LoadFromFile(const QString& AFile)
+Result<void> TTrackerModel::LoadFromFile(const QString& AFile)
 {
     QFile f(exercises::LocalFileName(AFile));
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return Failed({ TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AFile) });
     return SetDataBuffer(Bytes(f.readAll()));
 }
 
@@ -320,22 +329,24 @@ void TTrackerModel::ImagesChanged()
     DoRefresh();
 }
 
-bool TTrackerModel::LoadBackgroundFromFile(const QString& AName)
+Result<void> TTrackerModel::LoadBackgroundFromFile(const QString& AName)
 {
     QFile f(exercises::LocalFileName(AName));
-    bool loaded = false;
+    Result<void> loaded = TError { TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AName) };
     if (f.open(QIODevice::ReadOnly)) {
         auto picture = exercises::ReadImageFilePicture(Bytes(f.readAll()), kTile);
         if (picture) {
             FBkImage = std::move(picture).value();
-            loaded = true;
+            loaded = {};
+        } else {
+            loaded = picture.error();
         }
     }
     ImagesChanged();
     return loaded;
 }
 
-bool TTrackerModel::LoadImageFromFile(const QString& AName)
+Result<void> TTrackerModel::LoadImageFromFile(const QString& AName)
 {
     auto picture = exercises::LoadPictureFile(AName, kTile, Vertical());
     if (picture) {
@@ -343,18 +354,23 @@ bool TTrackerModel::LoadImageFromFile(const QString& AName)
         FOrg = 0;
     }
     ImagesChanged();
-    return picture.ok();
+    if (!picture)
+        return picture.error();
+    return {};
 }
 
-bool TTrackerModel::LoadImageSequence(const QStringList& AList)
+Result<void> TTrackerModel::LoadImageSequence(const QStringList& AList)
 {
     if (!FDib)
         FDib = std::make_unique<TLargeImage>(kTile);
-    bool all = true;
+    QStringList missed;
     for (const QString& name : AList)
-        all = FDib->AddBitmapFromFile(exercises::LocalFileName(name), Vertical()) && all;
+        if (!FDib->AddBitmapFromFile(exercises::LocalFileName(name), Vertical()))
+            missed << name;
     ImagesChanged();
-    return all;
+    if (!missed.isEmpty())
+        return TError { TReadError::Io, 0, QStringLiteral("%1 cannot be read.").arg(missed.join(u", ")) };
+    return {};
 }
 
 void TTrackerModel::SetImage(const TDibObject& ADib)
@@ -369,14 +385,17 @@ void TTrackerModel::SetImage(const TDibObject& ADib)
     ImagesChanged();
 }
 
-bool TTrackerModel::ReloadImagesFrom(QIODevice& f, qint64 ADataPosition)
+Result<void> TTrackerModel::ReloadImagesFrom(QIODevice& f, qint64 ADataPosition)
 {
-    if (FHeaderSize == 0 || !f.seek(ADataPosition + qint64(FHeaderSize)))
-        return false;
+    if (FHeaderSize == 0)
+        return TError { TReadError::Refused, 0, QStringLiteral("The tracker has no loaded data to reload from.") };
+    const qint64 start = ADataPosition + qint64(FHeaderSize);
+    if (!f.seek(start))
+        return TError { TReadError::Io, start, QStringLiteral("The tracker's pictures cannot be reached.") };
     const QByteArray background = f.read(FBkImageSize);
     const QByteArray picture = f.read(FPictureSize);
     if (background.size() != qsizetype(FBkImageSize) || picture.size() != qsizetype(FPictureSize))
-        return false;
+        return TError { TReadError::Truncated, start, QStringLiteral("The tracker's pictures are cut short.") };
     if (FBkImageSize > 0) {
         auto bk = FBkImageCount > 0 ? exercises::ReadTiledPicture(Bytes(background), kTile)
                                     : exercises::ReadImageFilePicture(Bytes(background), kTile);
@@ -388,7 +407,9 @@ bool TTrackerModel::ReloadImagesFrom(QIODevice& f, qint64 ADataPosition)
     if (pic)
         FDib = std::move(pic).value();
     ImagesChanged();
-    return pic.ok();
+    if (!pic)
+        return pic.error();
+    return {};
 }
 
 QByteArray TTrackerModel::GetDataBuffer(std::uint16_t Quality) const

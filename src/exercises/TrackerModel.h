@@ -85,21 +85,22 @@ public:
     explicit TTrackerModel(const QRectF& ARegion);
     ~TTrackerModel() override;
 
-    // Loading; each starts from the empty exercise and answers whether one was loaded.
-    bool SetDataBuffer(std::span<const std::byte> Buf);
-    bool LoadFromData(std::span<const std::byte> Buf);
-    bool LoadFromStream(QIODevice& f);
-    bool LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
-    bool LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
-    bool LoadFromResource(TOrvResourceFile& ARes, int ID);
-    bool LoadFromFile(const QString& AFile);
+    // Loading; each starts from the empty exercise (the memo and resource loads only once their
+    // data is found) and answers why nothing loaded; LastError keeps that answer.
+    Result<void> SetDataBuffer(std::span<const std::byte> Buf);
+    Result<void> LoadFromData(std::span<const std::byte> Buf);
+    Result<void> LoadFromStream(QIODevice& f);
+    Result<void> LoadFromODFMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
+    Result<void> LoadFromODAMemo(TODFObj* odf, const QString& AFieldname, int ARecNo);
+    Result<void> LoadFromResource(TOrvResourceFile& ARes, int ID);
+    Result<void> LoadFromFile(const QString& AFile);
     // An image that cannot be read leaves the picture (or background) as it was.
-    bool LoadBackgroundFromFile(const QString& AName);
-    bool LoadImageFromFile(const QString& AName);
-    bool LoadImageSequence(const QStringList& AList);
+    Result<void> LoadBackgroundFromFile(const QString& AName);
+    Result<void> LoadImageFromFile(const QString& AName);
+    Result<void> LoadImageSequence(const QStringList& AList);
     void SetImage(const TDibObject& ADib);
     // Reads both images again from the stream that holds the last loaded buffer at ADataPosition.
-    bool ReloadImagesFrom(QIODevice& f, qint64 ADataPosition);
+    Result<void> ReloadImagesFrom(QIODevice& f, qint64 ADataPosition);
     // The newer form; empty without a picture.
     QByteArray GetDataBuffer(std::uint16_t Quality) const;
     bool SaveToFile(const QString& AFile) const;
@@ -173,8 +174,9 @@ public:
     std::unique_ptr<TSentenceList> GetSentences() override;
 
 private:
-    bool Take(TTrackerData&& data);
+    void Take(TTrackerData&& data);
     void AfterLoad();
+    Result<void> Failed(TError AError);
     void UpdateContentSize();
     void ImagesChanged();
     bool Vertical() const { return FScrollOrient == TTrackerOrientation::dtoVertical; }

@@ -339,7 +339,7 @@ TEST_F(ComplexOnForm, ScaleBoxesAndEnter)
     Shot(u"complex-marked"_qs);
 
     const auto narrow = Tiles(Sheet(200, 900));
-    Control->SetDataBuffer(Bytes(exercises::WriteComplexBuffer(QString(), 12, 0, 1, narrow.get(), items, 90)));
+    ASSERT_TRUE(Control->SetDataBuffer(Bytes(exercises::WriteComplexBuffer(QString(), 12, 0, 1, narrow.get(), items, 90))));
     EXPECT_FLOAT_EQ(Control->ViewScale(), 1.0f);
     Control->SetEnableStretch(true);
     EXPECT_FLOAT_EQ(Control->ViewScale(), 2.0f);

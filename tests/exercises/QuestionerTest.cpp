@@ -167,6 +167,24 @@ TEST(QuestionerBuffer, OlderVersionAndDamage)
     }
 }
 
+TEST(QuestionerBuffer, AQuestionListThatDoesNotReadIsAFailure)
+{
+    TExerQuestionerModel m(QRectF(0, 0, 400, 300));
+    ASSERT_TRUE(m.SetDataBuffer(Bytes(Questioner(m))));
+    const QByteArray list = m.GetQuestionBuffer();
+    ASSERT_TRUE(m.SetQuestionBuffer(Bytes(list)));
+    EXPECT_EQ(m.QuestionCount(), 2);
+    EXPECT_TRUE(m.SetQuestionBuffer({})) << "no buffer leaves the list as it is";
+    EXPECT_EQ(m.QuestionCount(), 2);
+
+    const QByteArray cut = list.chopped(9);
+    const Result<void> loaded = m.SetQuestionBuffer(Bytes(cut));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(m.QuestionCount(), 0);
+    EXPECT_EQ(m.LastError().Text, loaded.error().Text);
+    EXPECT_NE(m.LastError().Code, TReadError::None);
+}
+
 using QuestionerOnForm = ExerciseOnForm<TExerciseQuestioner>;
 
 TEST_F(QuestionerOnForm, TheAnswerPanel)

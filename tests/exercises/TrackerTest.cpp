@@ -7,11 +7,15 @@
 
 #include "controls/DibEdit.h"
 #include "foundation/ByteStream.h"
+#include "foundation/ODFField.h"
+#include "foundation/ODFFile.h"
+#include "foundation/ODFObj.h"
 #include "foundation/SentenceList.h"
 #include "imaging/DibObject.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -146,6 +150,57 @@ TEST(TrackerBuffer, RefusesDamagedBuffers)
     EXPECT_FALSE(m.SetDataBuffer({})) << "nothing only clears";
     EXPECT_EQ(m.ItemCount(), 0);
     EXPECT_TRUE(m.GetDataBuffer(90).isEmpty()) << "no picture, no buffer";
+}
+
+TEST(TrackerBuffer, ADamagedMemoDoesNotLoad)
+{
+    TTrackerModel source(QRectF(0, 0, 200, 300));
+    Fill(source);
+    const QByteArray good = source.GetDataBuffer(90);
+    const QByteArray damaged = Patched(good, 27 + 10, { 0xAB, 0xCD, 0xEF, 0x01, 0x02 });
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftMemo, u"Data", 0, 0);
+    structure->UpdatePosition();
+    {
+        auto t = TODFFile::CreateNew(dir.filePath(u"units.odf"_qs), std::move(structure));
+        for (const QByteArray* data : { &good, &damaged }) {
+            ASSERT_TRUE(t->AppendBlank());
+            ASSERT_EQ(t->SaveToMemo(u"Data", *data, msData), 0);
+        }
+        ASSERT_TRUE(t->Flush());
+        ASSERT_TRUE(t->CreateArchive(dir.filePath(u"units.oda"_qs)));
+    }
+    TODFObj table, archive;
+    table.SetFilename(dir.filePath(u"units.odf"_qs));
+    table.SetActive(true);
+    archive.SetFilename(dir.filePath(u"units.oda"_qs));
+    archive.SetActive(true);
+    ASSERT_TRUE(table.Active() && archive.Active());
+
+    struct Case {
+        const char* name;
+        std::function<Result<void>(TTrackerModel&, int)> load;
+    };
+    const Case cases[] = {
+        { "memo read whole", [&](TTrackerModel& m, int rec) { return m.LoadFromODFMemo(&table, u"Data"_qs, rec); } },
+        { "memo read in place", [&](TTrackerModel& m, int rec) { return m.LoadFromODAMemo(&archive, u"Data"_qs, rec); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTrackerModel m(QRectF(0, 0, 200, 300));
+        ASSERT_TRUE(c.load(m, 1)) << m.LastError().Text.toStdString();
+        EXPECT_EQ(m.ItemCount(), 3);
+        const Result<void> loaded = c.load(m, 2);
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(m.ItemCount(), 0);
+        EXPECT_EQ(m.Dib(), nullptr);
+        EXPECT_NE(m.LastError().Code, TReadError::None);
+    }
+    TTrackerModel m(QRectF(0, 0, 200, 300));
+    EXPECT_FALSE(m.LoadFromODAMemo(&table, u"Data"_qs, 1)) << "in place only from a packed table";
+    EXPECT_FALSE(m.LoadFromODFMemo(nullptr, u"Data"_qs, 1));
 }
 
 TEST(TrackerItem, ExtendedTextSyntax)
@@ -341,7 +396,7 @@ TEST_F(TrackerOnForm, ViewScales)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Control->EnableStretch = c.stretch;
-        Control->SetDataBuffer(Bytes(*c.data));
+        ASSERT_TRUE(Control->SetDataBuffer(Bytes(*c.data)));
         EXPECT_FLOAT_EQ(Control->ViewScale(), c.scale);
         EXPECT_FLOAT_EQ(Control->TrackerModel()->Width(), 400 / c.scale);
     }

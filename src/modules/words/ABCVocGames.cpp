@@ -16,6 +16,7 @@
 #include "platform/ui/Timer.h"
 #include "scene/core/Viewer.h"
 #include "shell/DataObj.h"
+#include "shell/MessageFrm.h"
 
 #include <QLabel>
 
@@ -148,16 +149,24 @@ void TKyABCVocFrm::WaitingTimer()
     Player->Stop();
     TKyDataObj* data = KyDataObj();
     const QString file = data && data->AppAlias ? data->AppAlias->GetFullPath(GameSceneFile(Waiting->Tag)) : QString();
-    // A missing or damaged scene leaves the viewer empty; the buttons still lead back.
-    Player->LoadFromFile(file);
-    Player->Play();
+    // The games' scripts may write only in their scene's folder and the user's.
+    if (data && data->UserAlias)
+        Player->SetUserPath(data->UserAlias->Folder());
+    // A missing or damaged scene leaves the viewer empty and says so; the buttons still lead back.
+    const bool loaded = Player->LoadFromFile(file);
+    if (loaded)
+        Player->Play();
     layoutLearningResize();
-    Player->SetAppString(2, FWordText);
-    Player->SetAppData(1, 0);
+    if (loaded) {
+        Player->SetAppString(2, FWordText);
+        Player->SetAppData(1, 0);
+    }
     panLoading->hide();
     layoutLearning->show();
     Player->show();
     Player->setFocus();
+    if (!loaded)
+        ShowInfoMessage(GameSceneFailedMessage);
 }
 
 void TKyABCVocFrm::layoutLearningResize()

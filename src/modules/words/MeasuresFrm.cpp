@@ -81,9 +81,10 @@ void TKyMeasuresFrm::ListChanged()
         table->Go(record);
         std::uint32_t size = 0;
         const QByteArray block = table->ReadFromMemo(u"Contents", size);
-        // An empty memo leaves the table on show as it was.
+        // An empty memo leaves the table on show as it was. One that does not read leaves the
+        // picture empty, which is all the page can show of it; the list still leads elsewhere.
         if (!block.isEmpty())
-            Content->SetDataBuffer(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
+            (void)Content->SetDataBuffer(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
     }
     odfTables->SetActive(false);
 }

@@ -7,6 +7,9 @@
 const QString GameSoundsOfflineMessage = QStringLiteral(
     "Một số từ trong danh sách chưa tải phần phát âm và bạn cũng đang không kết nối internet nên bạn sẽ không nghe đọc được.");
 
+// The words the crossword page shows for the same failure.
+const QString GameSceneFailedMessage = QStringLiteral("Không mở được game!");
+
 bool IsWordFitForGame(const QString& AWord, int AGame)
 {
     const qsizetype n = AWord.size();

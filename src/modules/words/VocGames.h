@@ -44,3 +44,5 @@ QRect GamePlayerRect(QSize ASize);
 
 // The information box when some sounds are missing and the connection test fails.
 extern const QString GameSoundsOfflineMessage;
+// The information box when a game's scene is missing or does not load.
+extern const QString GameSceneFailedMessage;

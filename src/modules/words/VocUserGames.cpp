@@ -129,19 +129,30 @@ void TKyVocUserFrm::StartGame(int AGame)
 {
     TKyDataObj* data = KyDataObj();
     const QString file = data && data->AppAlias ? data->AppAlias->GetFullPath(GameSceneFile(AGame)) : QString();
-    // A missing or damaged scene leaves the viewer empty; the task buttons still lead back.
-    Player->LoadFromFile(file);
-    Player->Play();
+    // The games' scripts may write only in their scene's folder and the user's.
+    if (data && data->UserAlias)
+        Player->SetUserPath(data->UserAlias->Folder());
+    // A missing or damaged scene leaves the viewer empty and says so; the task buttons still lead
+    // back.
+    const bool loaded = Player->LoadFromFile(file);
+    if (loaded)
+        Player->Play();
     FitPlayer();
-    Player->SetAppString(2, FWordListText);
-    Player->SetAppData(1, 0);
-    if (!FWordsSoundReady)
-        Player->SetAppData(3, 0);
+    if (loaded) {
+        Player->SetAppString(2, FWordListText);
+        Player->SetAppData(1, 0);
+        if (!FWordsSoundReady)
+            Player->SetAppData(3, 0);
+    }
     panLoading->hide();
     layoutLearning->show();
     Player->show();
     panTitle->setEnabled(true);
     Player->setFocus();
+    if (!loaded) {
+        ShowInfoMessage(GameSceneFailedMessage);
+        return;
+    }
     if (!FWordsSoundReady) {
         // The connection test runs off the GUI thread; the game plays meanwhile.
         ProbeInternetAsync(this, [](bool online) {

@@ -109,8 +109,10 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner)
     Menu->AutoScale = true;
     Menu->TrackerModel()->ShowHotRegion = true;
     Menu->TrackerModel()->HotType = TTrackerRegionType::hrBar;
+    // The menu is the program's own resource; one that does not read leaves the list empty, and
+    // the screen's buttons still work.
     if (pack)
-        Menu->LoadFromResource(*pack, kMenuItem);
+        (void)Menu->LoadFromResource(*pack, kMenuItem);
     Menu->OnHottrack = [this](QObject*, const QRect&, const QString& id) { MenuHottrack(id); };
     aniList = std::make_unique<TFloatAnimation>(
         this, [this](float x) { panList->move(qRound(x), panList->y()); }, [this] { return float(panList->x()); });

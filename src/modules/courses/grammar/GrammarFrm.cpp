@@ -468,8 +468,9 @@ void TKyGrammarFrm::Message(const QString& AText)
 void TKyGrammarFrm::LoadMainMenu()
 {
     std::unique_ptr<TODFObj> table(OpenTable(kMenus));
-    if (table->Active())
-        mainMenu->LoadFromODAMemo(table.get(), QStringLiteral("Menu"), 1);
+    // A menu memo that does not read is a table that cannot be used.
+    if (table->Active() && !mainMenu->LoadFromODAMemo(table.get(), QStringLiteral("Menu"), 1))
+        Message(kOpenError);
     UnitsMenu->hide();
     mainMenu->show();
 }
@@ -586,7 +587,10 @@ void TKyGrammarFrm::MainMenuHottrack(const QString& AID)
     std::unique_ptr<TODFObj> table(OpenTable(kMenus));
     if (!table->Active() || std::uint32_t(k + 1) > table->ODF()->Reccount())
         return;
-    UnitsMenu->LoadFromODAMemo(table.get(), QStringLiteral("Menu"), k + 1);
+    if (!UnitsMenu->LoadFromODAMemo(table.get(), QStringLiteral("Menu"), k + 1)) {
+        Message(kOpenError);
+        return;
+    }
     mainMenu->hide();
     UnitsMenu->show();
     cmdListBack->show();

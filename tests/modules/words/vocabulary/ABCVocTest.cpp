@@ -286,6 +286,9 @@ TEST_F(ABCVocPage, AMissingSceneLeavesAnEmptyViewerAndTheBackButtonWorks)
     click(Page->RetypeButton());
     advance(100);
     EXPECT_TRUE(Page->LearningPage()->isVisible());
+    EXPECT_FALSE(Page->GamePlayer()->Playing());
+    EXPECT_EQ(message(), GameSceneFailedMessage);
+    answer(mrOk);
     click(Page->BackButton());
     EXPECT_EQ(closed, Page.data());
 }

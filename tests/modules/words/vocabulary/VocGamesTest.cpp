@@ -214,26 +214,28 @@ TEST_F(VocGamePage, TheGamePausesWhileTheProgramIsInactive)
     EXPECT_TRUE(screen->GamePlayer()->Playing());
 }
 
-TEST_F(VocGamePage, AMissingOrDamagedSceneLeavesAnEmptyViewerAndTheWayBack)
+TEST_F(VocGamePage, AMissingOrDamagedSceneSaysSoAndLeavesAnEmptyViewerAndTheWayBack)
 {
     TKyVocUserFrm* screen = openWith({ { "one", "một", kDay }, { "two", "hai", kDay } });
     ASSERT_NE(screen, nullptr);
     allSoundsAtHand(screen);
     QFile::remove(dataFile(u"Learning.gmf"_qs));
-    click(screen->LearnButton());
-    advance(10);
-    EXPECT_TRUE(screen->LearningPage()->isVisible());
-    EXPECT_FALSE(screen->LoadingPanel()->isVisible());
-    click(screen->InputButton());
-    EXPECT_TRUE(screen->InputPage()->isVisible());
-    // Bytes that are no scene.
-    QFile bad(dataFile(u"Learning.gmf"_qs));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("not a scene at all");
-    bad.close();
-    click(screen->LearnButton());
-    advance(10);
-    EXPECT_TRUE(screen->LearningPage()->isVisible());
-    click(screen->InputButton());
-    EXPECT_TRUE(screen->InputPage()->isVisible());
+    // The same steps for a missing scene and for bytes that are no scene.
+    for (const char* content : { static_cast<const char*>(nullptr), "not a scene at all" }) {
+        SCOPED_TRACE(content ? "damaged" : "missing");
+        if (content) {
+            QFile bad(dataFile(u"Learning.gmf"_qs));
+            ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+            bad.write(content);
+        }
+        click(screen->LearnButton());
+        advance(10);
+        EXPECT_TRUE(screen->LearningPage()->isVisible());
+        EXPECT_FALSE(screen->LoadingPanel()->isVisible());
+        EXPECT_FALSE(screen->GamePlayer()->Playing());
+        EXPECT_EQ(message(), GameSceneFailedMessage);
+        answer(mrOk);
+        click(screen->InputButton());
+        EXPECT_TRUE(screen->InputPage()->isVisible());
+    }
 }
