@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     doc_fuzz::Environment();
     auto doc = doc_fuzz::NewDocument();
     doc->ReplaceRange(0, 0, u"[]", 0);
-    doc->SetCaret(1);
+    doc->Caret().SetPosition(1);
     const Result<std::uint32_t> pasted = doc_fuzz::Paste(*doc, std::as_bytes(std::span(data, size)));
     const std::uint32_t n = pasted ? *pasted : 0;
     doc_fuzz::Check(doc->TextLength() == 2 + n);

@@ -111,7 +111,7 @@ void TFormatEditor::SetCaretIndex(int Index)
     if (Index < 0 || std::uint32_t(Index) > FInfo->EditorBuffer().TextLength())
         return;
     FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(Index)));
-    FInfo->SetCaret(std::uint32_t(Index));
+    FInfo->Caret().SetPosition(std::uint32_t(Index));
     if (EnableCaret)
         UpdateCaret();
     SyncTextService();
@@ -285,7 +285,7 @@ void TFormatEditor::SetTopIndex(int Value)
         return;
     FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(Value)));
     ScrollToLine(FInfo->CurrentLine());
-    FInfo->SetCaret(std::uint32_t(Value));
+    FInfo->Caret().SetPosition(std::uint32_t(Value));
     UpdateCaret();
 }
 

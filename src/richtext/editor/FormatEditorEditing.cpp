@@ -93,7 +93,7 @@ std::uint32_t TFormatEditor::ChangeBy(const std::function<std::uint32_t()>& Edit
     TEditorProcessor& e = *FInfo;
     if (Path != TEditorEditPath::Rewrite) {
         const bool wasSelecting = e.eiSelecting();
-        e.SetCaret(change.From + change.Inserted);
+        e.Caret().SetPosition(change.From + change.Inserted);
         e.Deselect();
         if (wasSelecting)
             RefreshContent();
@@ -467,7 +467,7 @@ void TFormatEditor::DeleteRange(std::uint32_t AFrom, std::uint32_t ATo)
     if (L < lines.TopLine())
         lines.SetTopLine(L);
     if (AFrom == ATo) {
-        FInfo->SetSelecting(false);
+        FInfo->Selection().ClearSelection();
         RefreshContent();
         return;
     }
@@ -500,19 +500,19 @@ void TFormatEditor::MoveLeft(bool IsShift, bool ByWord)
     TEditorLines& lines = e.Lines();
     const std::uint32_t old = e.eiIndex();
     if (ByWord) {
-        e.SetCaret(e.EditorBuffer().LeftWord(e.eiIndex()));
+        e.Caret().SetPosition(e.EditorBuffer().LeftWord(e.eiIndex()));
         // A word move, like a one-character one, never stops between CR and LF.
         if (e.eiIndex() > 0 && e.CharAt(e.eiIndex() - 1) == chCR)
-            e.SetCaret(e.eiIndex() - 1);
+            e.Caret().SetPosition(e.eiIndex() - 1);
         e.SetCurrentLine(lines.GetLinePos(e.eiIndex()));
     } else {
-        e.SetCaret(e.eiIndex() > 0 ? e.eiIndex() - 1 : 0);
+        e.Caret().SetPosition(e.eiIndex() > 0 ? e.eiIndex() - 1 : 0);
         if (e.eiIndex() < lines.At(e.CurrentLine())) {
             if (e.CurrentLine() == 0) {
-                e.SetCaret(0);
+                e.Caret().SetPosition(0);
             } else {
                 e.SetCurrentLine(e.CurrentLine() - 1);
-                e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
+                e.Caret().SetPosition(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
             }
         }
     }
@@ -526,23 +526,23 @@ void TFormatEditor::MoveRight(bool IsShift, bool ByWord)
     TEditorLines& lines = e.Lines();
     const std::uint32_t old = e.eiIndex();
     if (ByWord) {
-        e.SetCaret(std::min(e.EditorBuffer().RightWord(e.eiIndex()), e.TextLength()));
+        e.Caret().SetPosition(std::min(e.EditorBuffer().RightWord(e.eiIndex()), e.TextLength()));
         if (e.eiIndex() > 0 && e.CharAt(e.eiIndex() - 1) == chCR)
-            e.SetCaret(std::min(e.eiIndex() + 1, e.TextLength()));
+            e.Caret().SetPosition(std::min(e.eiIndex() + 1, e.TextLength()));
         e.SetCurrentLine(lines.GetLinePos(e.eiIndex()));
     } else {
-        e.SetCaret(e.eiIndex() + (e.CharAt(e.eiIndex()) == chCR ? 2 : 1));
+        e.Caret().SetPosition(e.eiIndex() + (e.CharAt(e.eiIndex()) == chCR ? 2 : 1));
         const int cur = e.CurrentLine();
         const std::uint32_t end = lines.At(cur) + std::uint32_t(lines.GetLineLength(cur));
         if (e.eiIndex() > end) {
             if (cur + 1 < lines.Count()) {
                 e.SetCurrentLine(cur + 1);
-                e.SetCaret(lines.At(cur + 1));
+                e.Caret().SetPosition(lines.At(cur + 1));
             } else {
-                e.SetCaret(end);
+                e.Caret().SetPosition(end);
             }
         }
-        e.SetCaret(std::min(e.eiIndex(), e.TextLength()));
+        e.Caret().SetPosition(std::min(e.eiIndex(), e.TextLength()));
     }
     e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
@@ -567,7 +567,7 @@ void TFormatEditor::MoveByLine(int Step, bool IsShift)
     const std::uint32_t old = e.eiIndex();
     const double x = GetCaretOffset(e.CurrentLine(), int(e.eiIndex())).x();
     e.SetCurrentLine(line);
-    e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(NearestIndexAtX(e.CurrentLine(), x)));
+    e.Caret().SetPosition(lines.At(e.CurrentLine()) + std::uint32_t(NearestIndexAtX(e.CurrentLine(), x)));
     e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
@@ -586,10 +586,10 @@ void TFormatEditor::MoveHome(bool IsShift, bool ToDocStart)
     if (ToDocStart) {
         ScrollTo(0);
         e.SetCurrentLine(0);
-        e.SetCaret(0);
+        e.Caret().SetPosition(0);
         RefreshContent();
     } else {
-        e.SetCaret(e.Lines().At(e.CurrentLine()));
+        e.Caret().SetPosition(e.Lines().At(e.CurrentLine()));
     }
     e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
@@ -603,12 +603,12 @@ void TFormatEditor::MoveEnd(bool IsShift, bool ToDocEnd)
     if (ToDocEnd) {
         ScrollTo(FMaxVScroll);
         e.SetCurrentLine(std::max(lines.Count() - 1, 0));
-        e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
+        e.Caret().SetPosition(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
         RefreshContent();
     } else {
-        e.SetCaret(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
+        e.Caret().SetPosition(lines.At(e.CurrentLine()) + std::uint32_t(lines.GetLineLength(e.CurrentLine())));
     }
-    e.SetCaret(std::min(e.eiIndex(), e.TextLength()));
+    e.Caret().SetPosition(std::min(e.eiIndex(), e.TextLength()));
     e.SelectKey(old, e.eiIndex(), IsShift);
     EndMove();
 }
@@ -623,7 +623,7 @@ void TFormatEditor::MovePage(int Direction, bool IsShift)
     const std::uint32_t old = e.eiIndex();
     ScrollTo(ViewOrigin().y() + Direction * (e.eiBoundRect().Bottom - e.eiBoundRect().Top));
     e.SetCurrentLine(std::max(e.Lines().TopLine(), 0));
-    e.SetCaret(e.Lines().At(e.CurrentLine()));
+    e.Caret().SetPosition(e.Lines().At(e.CurrentLine()));
     e.SelectKey(old, e.eiIndex(), IsShift);
     RefreshContent();
     EndMove();
@@ -649,10 +649,8 @@ void TFormatEditor::NavigationKey(std::uint16_t VirtualKey, bool IsShift, bool I
 void TFormatEditor::SelectAll()
 {
     TEditorProcessor& e = *FInfo;
-    e.SetSelStart(0);
-    e.SetSelEnd(e.TextLength());
+    e.Selection().Select(0, e.TextLength());
     if (e.TextLength() > 0) {
-        e.SetSelecting(true);
         RefreshContent();
     }
 }

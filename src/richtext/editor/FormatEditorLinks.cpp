@@ -129,7 +129,7 @@ void TFormatEditor::EditPaste()
     const std::uint32_t from = selected ? FInfo->SelectionLow() : FInfo->eiIndex();
     const std::uint32_t to = selected ? FInfo->SelectionHigh() : FInfo->eiIndex();
     const std::uint32_t n = ReplaceRangeWith(from, to, [this](TEditorBuffer& Buffer, std::uint32_t Index) {
-        FInfo->SetCaret(Index);
+        FInfo->Caret().SetPosition(Index);
         return Buffer.PasteFromClipboard();
     }, TEditorEditPath::Clipboard);
     if (n == 0)

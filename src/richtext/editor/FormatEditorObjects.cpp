@@ -205,7 +205,7 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
         if (InsertObjectMark(*this, at, id) == 0)
             Obj->Info.oiFloated = true; // no room for its mark: it stays where it was
         else
-            FInfo->SetCaret(caret >= at ? caret + 1 : caret);
+            FInfo->Caret().SetPosition(caret >= at ? caret + 1 : caret);
     } else if (!wasFloated && Obj->Floated()) {
         // Anchors are the first index of a line: the object stays with the line it stood in.
         Obj->Info.oiPosition = std::int32_t(lines.AbsPosition(line));
@@ -219,7 +219,7 @@ void TFormatEditor::UpdateObject(TObjectItem* Obj, const TObjectInfo& Info)
         if (FInfo->EditorBuffer().TextLength() == before)
             Obj->Info.oiFloated = false;
         else
-            FInfo->SetCaret(caret > std::uint32_t(c) ? caret - 1 : caret);
+            FInfo->Caret().SetPosition(caret > std::uint32_t(c) ? caret - 1 : caret);
     }
     Refresh();
 }

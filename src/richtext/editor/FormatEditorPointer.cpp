@@ -117,8 +117,7 @@ void TFormatEditor::MouseUp(Qt::MouseButton button, TShiftState shift, float x, 
     if (panned)
         ShowCaret();
     if (FDoingSelecting) {
-        if (FInfo->eiSelStart() > FInfo->eiSelEnd())
-            FInfo->OrderSelection();
+        FInfo->Selection().Order();
         UpdateSelectors();
     }
     FDoingSelecting = false;
@@ -153,15 +152,13 @@ void TFormatEditor::HandleTap(int X, int Y)
 {
     (void)X, (void)Y;
     if (FInfo->eiSelecting()) {
-        FInfo->SetSelecting(false);
-        FInfo->SetSelStart(FInfo->eiIndex());
-        FInfo->SetSelEnd(FInfo->eiIndex());
+        FInfo->Deselect();
         RefreshContent();
         ShowCaret();
         UpdateSelectors();
     }
     if (FLastIndexAtMouse >= 0) {
-        FInfo->SetCaret(std::uint32_t(FLastIndexAtMouse));
+        FInfo->Caret().SetPosition(std::uint32_t(FLastIndexAtMouse));
         FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(FInfo->eiIndex()));
     }
     PreChar = 0;
@@ -179,11 +176,9 @@ void TFormatEditor::BeginSelecting()
 {
     FDoingSelecting = true;
     const std::uint32_t at = std::uint32_t(std::max(FLastIndexAtMouse, 0));
-    FInfo->SetCaret(at);
-    FInfo->SetSelStart(at);
-    FInfo->SetSelEnd(at);
+    FInfo->Caret().SetPosition(at);
+    FInfo->Deselect();
     FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(at));
-    FInfo->SetSelecting(false);
     ReleaseCapture();
     setCursor(Qt::ArrowCursor);
     Capture();
@@ -194,11 +189,10 @@ void TFormatEditor::ExtendSelectionTo(int X, int Y)
     HideCaret();
     const std::uint32_t old = FInfo->eiIndex();
     const int at = IndexAtPoint(X, Y);
-    FInfo->SetCaret(std::uint32_t(std::clamp(at, 0, int(FInfo->TextLength()))));
+    FInfo->Caret().SetPosition(std::uint32_t(std::clamp(at, 0, int(FInfo->TextLength()))));
     UpdateCaret();
     if (FInfo->eiIndex() != old) {
         FInfo->SelectKey(old, FInfo->eiIndex(), true);
-        FInfo->SetSelecting(FInfo->eiSelStart() != FInfo->eiSelEnd());
         RefreshContent();
     }
 }
@@ -219,7 +213,7 @@ void TFormatEditor::SelectWordAt(int X, int Y)
 {
     (void)X, (void)Y;
     if (FLastIndexAtMouse >= 0) {
-        FInfo->SetCaret(std::uint32_t(FLastIndexAtMouse));
+        FInfo->Caret().SetPosition(std::uint32_t(FLastIndexAtMouse));
         FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(FInfo->eiIndex()));
     }
     UpdateCaret();
@@ -284,8 +278,7 @@ void TFormatEditor::UpdateMouseCursor(int X, int Y)
 bool TFormatEditor::SelectorStartMoving(TSelectionControl* Sender)
 {
     (void)Sender;
-    if (FInfo->eiSelecting() && FInfo->eiSelStart() > FInfo->eiSelEnd())
-        FInfo->OrderSelection();
+    FInfo->Selection().Order();
     return true;
 }
 
@@ -294,10 +287,9 @@ bool TFormatEditor::CaretToHandle(int X, int Y)
     const int at = IndexAtPoint(X, Y);
     if (at == int(FInfo->eiIndex()))
         return false;
-    FInfo->SetCaret(std::uint32_t(at));
+    FInfo->Caret().SetPosition(std::uint32_t(at));
     UpdateCaret();
-    if (FInfo->eiSelStart() > FInfo->eiSelEnd())
-        FInfo->OrderSelection();
+    FInfo->Selection().Order();
     return true;
 }
 
@@ -309,7 +301,7 @@ void TFormatEditor::StartSelectorMoved()
     // The selection keeps at least one character: the start never passes the end.
     const std::uint32_t start = std::min<std::uint32_t>(FInfo->eiIndex(), FInfo->eiSelEnd() - 1);
     if (start != FInfo->eiSelStart()) {
-        FInfo->SetSelStart(start);
+        FInfo->Selection().Select(start, FInfo->eiSelEnd());
         SelectionChanged();
     }
 }
@@ -321,7 +313,7 @@ void TFormatEditor::EndSelectorMoved()
         return;
     const std::uint32_t end = std::max<std::uint32_t>(FInfo->eiIndex(), FInfo->eiSelStart() + 1);
     if (end != FInfo->eiSelEnd()) {
-        FInfo->SetSelEnd(end);
+        FInfo->Selection().SetPosition(end, TDocumentCursor::KeepAnchor);
         SelectionChanged();
     }
 }

@@ -123,7 +123,7 @@ void TEditorInfo::DeleteParagraphs(std::uint8_t FormatID)
 {
     const std::uint32_t before = TextLength();
     FBuffers->DeleteParas(FormatID);
-    FCaret = std::min(FCaret, TextLength());
+    HoldCursors();
     Deselect();
     Report(TDocumentChange { 0, before, TextLength(), true, false });
 }
@@ -132,7 +132,7 @@ void TEditorInfo::DeleteDoubleSpaceParagraphs()
 {
     const std::uint32_t before = TextLength();
     FBuffers->DeleteDoubleSpaceParas();
-    FCaret = std::min(FCaret, TextLength());
+    HoldCursors();
     Deselect();
     Report(TDocumentChange { 0, before, TextLength(), true, false });
 }
@@ -180,13 +180,10 @@ std::uint32_t TEditorInfo::Change(std::uint32_t AFrom, std::uint32_t ATo, const 
     c.Inserted = inserted;
     c.Breaks = breaks;
     c.FormatsOnly = Rewrite;
-    // The cursor stays on its text.
+    // Every cursor stays on its text.
     const std::uint32_t length = buf.TextLength();
-    FCaret = std::min(c.Follow(FCaret), length);
-    FSelStart = std::min(c.Follow(FSelStart), length);
-    FSelEnd = std::min(c.Follow(FSelEnd), length);
-    if (FSelStart == FSelEnd)
-        FSelecting = false;
+    for (TDocumentCursor* cursor : FCursors)
+        cursor->Moved(std::min(c.Follow(cursor->FPosition), length), std::min(c.Follow(cursor->FAnchor), length));
     Report(c);
     return inserted;
 }
@@ -195,6 +192,7 @@ std::uint32_t TEditorInfo::Change(std::uint32_t AFrom, std::uint32_t ATo, const 
 Result<void> TEditorInfo::LoadData(std::span<const std::byte> Buffer)
 {
     KY_TRY(FBuffers->LoadData(Buffer));
+    HoldCursors();
     DeferLayout();
     return {};
 }
@@ -202,6 +200,7 @@ Result<void> TEditorInfo::LoadData(std::span<const std::byte> Buffer)
 Result<void> TEditorInfo::LoadTemplate(const QString& FileName)
 {
     KY_TRY(FBuffers->LoadTemplate(FileName));
+    HoldCursors();
     DeferLayout();
     return {};
 }
@@ -209,6 +208,7 @@ Result<void> TEditorInfo::LoadTemplate(const QString& FileName)
 Result<void> TEditorInfo::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
 {
     KY_TRY(FBuffers->LoadTemplateFromBuffer(Buf));
+    HoldCursors();
     DeferLayout();
     return {};
 }
@@ -216,6 +216,7 @@ Result<void> TEditorInfo::LoadTemplateFromBuffer(std::span<const std::byte> Buf)
 Result<void> TEditorInfo::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
     KY_TRY(FBuffers->LoadTemplateFromResource(ResFile, ID));
+    HoldCursors();
     DeferLayout();
     return {};
 }
@@ -223,6 +224,7 @@ Result<void> TEditorInfo::LoadTemplateFromResource(TOrvResourceFile* ResFile, in
 Result<void> TEditorInfo::LoadTextFrom(const QString& FileName)
 {
     KY_TRY(FBuffers->LoadTextFrom(FileName));
+    HoldCursors();
     DeferLayout();
     return {};
 }
@@ -230,6 +232,7 @@ Result<void> TEditorInfo::LoadTextFrom(const QString& FileName)
 void TEditorInfo::SetFormatText(QStringView AText)
 {
     FBuffers->SetFormatText(AText);
+    HoldCursors();
     DeferLayout();
 }
 
@@ -238,5 +241,6 @@ void TEditorInfo::ClearText()
     FObjects->Clear();
     FLinks->Clear();
     FBuffers->Clear();
+    HoldCursors();
     DeferLayout();
 }

@@ -27,6 +27,8 @@ TEditorInfo::TEditorInfo(QObject* AEditor, const QRectF& boundRect)
     FLines = std::make_unique<TEditorLines>(*this);
     FLinks = std::make_unique<THyperLinks>(this);
     FPages = std::make_unique<TEditorPages>(this);
+    FCaret = std::make_unique<TDocumentCursor>(*this);
+    FSelection = std::make_unique<TDocumentCursor>(*this);
     FBoundRect = TIntRect { RoundHalfEven(boundRect.left()), RoundHalfEven(boundRect.top()),
                             RoundHalfEven(boundRect.right()), RoundHalfEven(boundRect.bottom()) };
     FFonts->CreateDefaultFont();
@@ -37,6 +39,12 @@ TEditorInfo::TEditorInfo(QObject* AEditor, const QRectF& boundRect)
 TEditorInfo::~TEditorInfo()
 {
     FListeners.clear();
+    FCaret.reset();
+    FSelection.reset();
+    // A cursor that outlives its document points nowhere and stays at 0.
+    for (TDocumentCursor* cursor : FCursors)
+        cursor->Detach();
+    FCursors.clear();
     FBuffers.reset();
     FFonts.reset();
     FParas.reset();
@@ -111,23 +119,28 @@ void TEditorInfo::SetHighlightDrawing(std::uint8_t Style, std::uint32_t Color)
     FHighColor = Color;
 }
 
-void TEditorInfo::SetSelection(std::uint32_t AStart, std::uint32_t AEnd)
-{
-    FSelStart = AStart;
-    FSelEnd = AEnd;
-    FSelecting = AStart != AEnd;
-}
+std::uint32_t TEditorInfo::eiIndex() const { return FCaret->Position(); }
+bool TEditorInfo::eiSelecting() const { return FSelection->HasSelection(); }
+std::uint32_t TEditorInfo::eiSelStart() const { return FSelection->Anchor(); }
+std::uint32_t TEditorInfo::eiSelEnd() const { return FSelection->Position(); }
+std::uint32_t TEditorInfo::SelectionLow() const { return FSelection->Low(); }
+std::uint32_t TEditorInfo::SelectionHigh() const { return FSelection->High(); }
 
 void TEditorInfo::Deselect()
 {
-    FSelecting = false;
-    FSelStart = FSelEnd = FCaret;
+    FSelection->SetPosition(FCaret->Position());
 }
 
-void TEditorInfo::OrderSelection()
+void TEditorInfo::RemoveCursor(TDocumentCursor* Cursor)
 {
-    if (FSelStart > FSelEnd)
-        std::swap(FSelStart, FSelEnd);
+    std::erase(FCursors, Cursor);
+}
+
+void TEditorInfo::HoldCursors()
+{
+    const std::uint32_t length = TextLength();
+    for (TDocumentCursor* cursor : FCursors)
+        cursor->Moved(std::min(cursor->FPosition, length), std::min(cursor->FAnchor, length));
 }
 
 void TEditorInfo::SetHighlightRange(std::int32_t AStart, std::int32_t AEnd)

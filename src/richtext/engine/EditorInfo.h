@@ -4,15 +4,17 @@
 // table reads. The fields the state record names are read through accessors of the same names.
 //
 // The text changes only through the roads of DocumentEditing.cpp (ReplaceRange and its kin):
-// each keeps the caret, the selection and the highlight on their text and reports the change as
-// {From, Removed, Inserted} to those who listen, the layout first. Whole-document loads replace
-// everything and are laid out by their caller. The layout engine derives from this class; each
+// each keeps its cursors (the caret and the selection among them) and the highlight on their
+// text and reports the change as {From, Removed, Inserted} to those who listen, the layout
+// first. Whole-document loads replace everything, keep the cursors inside the new text and are
+// laid out by their caller. The layout engine derives from this class; each
 // document control owns one.
 
 #include "foundation/IntRect.h"
 #include "foundation/Result.h"
 #include "richtext/engine/CharFormat.h"
 #include "richtext/engine/DocumentChange.h"
+#include "richtext/engine/DocumentCursor.h"
 #include "richtext/engine/EditorTypes.h"
 #include "richtext/engine/LineInfo.h"
 #include "richtext/engine/ParaFormat.h"
@@ -170,25 +172,22 @@ public:
     const TEditorGetFontGlyphDescent& OnGetDescent() const { return FOnGetDescent; }
     void SetOnGetDescent(TEditorGetFontGlyphDescent Value) { FOnGetDescent = std::move(Value); }
 
-    // The cursor: the caret and the selection's two ends (in either order; the characters from
-    // the lower up to, not including, the higher are selected while Selecting). The document's
-    // changes keep them on their text; the controls move them.
-    std::uint32_t eiIndex() const { return FCaret; }
-    void SetCaret(std::uint32_t Index) { FCaret = Index; }
-    bool eiSelecting() const { return FSelecting; }
-    std::uint32_t eiSelStart() const { return FSelStart; }
-    std::uint32_t eiSelEnd() const { return FSelEnd; }
-    void SetSelecting(bool Value) { FSelecting = Value; }
-    void SetSelStart(std::uint32_t Value) { FSelStart = Value; }
-    void SetSelEnd(std::uint32_t Value) { FSelEnd = Value; }
-    // Both ends; Selecting when they differ.
-    void SetSelection(std::uint32_t AStart, std::uint32_t AEnd);
+    // The caret and the selection: two cursors the document keeps on their text (the caret's
+    // anchor follows its position; the selection's anchor is the end it was started from, and
+    // the characters from the lower end up to, not including, the higher are selected while the
+    // ends differ). The controls move them; every move is held inside the text.
+    TDocumentCursor& Caret() { return *FCaret; }
+    const TDocumentCursor& Caret() const { return *FCaret; }
+    TDocumentCursor& Selection() { return *FSelection; }
+    const TDocumentCursor& Selection() const { return *FSelection; }
+    std::uint32_t eiIndex() const;
+    bool eiSelecting() const;
+    std::uint32_t eiSelStart() const;
+    std::uint32_t eiSelEnd() const;
+    std::uint32_t SelectionLow() const;
+    std::uint32_t SelectionHigh() const;
     // Nothing selected, both ends at the caret.
     void Deselect();
-    // The lower end first.
-    void OrderSelection();
-    std::uint32_t SelectionLow() const { return FSelStart < FSelEnd ? FSelStart : FSelEnd; }
-    std::uint32_t SelectionHigh() const { return FSelStart < FSelEnd ? FSelEnd : FSelStart; }
 
     // The highlighted range, both ends included; equal ends show none.
     std::int32_t eiHighStart() const { return FHighStart; }
@@ -215,17 +214,22 @@ private:
     friend class TEditorParagraphs;
     friend class TEditorObjects;
     friend class TTextMarks;
+    friend class TDocumentCursor;
     // Tests of the engine write the buffer as the roads do.
     friend struct TEditorInfoTestPeer;
 
     // Removes [AFrom, ATo) and inserts what Insert writes; Rewrite writes over the range in place.
     std::uint32_t Change(std::uint32_t AFrom, std::uint32_t ATo, const TDocumentInserter& Insert, bool Rewrite);
     void Report(const TDocumentChange& C);
+    // The cursors that follow this document's text, the caret and the selection first.
+    void AddCursor(TDocumentCursor* Cursor) { FCursors.push_back(Cursor); }
+    void RemoveCursor(TDocumentCursor* Cursor);
+    // A whole load or a removal over the whole text: every cursor back inside the text.
+    void HoldCursors();
 
     QObject* FDocument { nullptr };
     std::uint32_t FBackgroundColor { 0xFFFFFF };
     bool FTransparent { true };
-    std::uint32_t FCaret { 0 };
     TEditorDocumentType FEditorType { dtNormal };
     std::unique_ptr<TEditorBuffer> FBuffers;
     std::unique_ptr<TEditorFonts> FFonts;
@@ -235,9 +239,6 @@ private:
     std::unique_ptr<THyperLinks> FLinks;
     std::unique_ptr<TEditorPages> FPages;
     TIntRect FBoundRect;
-    bool FSelecting { false };
-    std::uint32_t FSelStart { 0 };
-    std::uint32_t FSelEnd { 0 };
     bool FPrinting { false };
     std::int32_t FHighStart { 0 };
     std::int32_t FHighEnd { 0 };
@@ -258,4 +259,7 @@ private:
     bool FLayoutDeferred { false };
     std::vector<std::pair<TListenerID, TDocumentChangeListener>> FListeners;
     TListenerID FNextListener { 1 };
+    std::vector<TDocumentCursor*> FCursors;
+    std::unique_ptr<TDocumentCursor> FCaret;
+    std::unique_ptr<TDocumentCursor> FSelection;
 };

@@ -193,8 +193,8 @@ void TEditorProcessor::CalculateLines()
     Lines().SetTopLine(0);
     FCurrentLine = 0;
     FOriginX = 0;
-    SetCaret(0);
-    SetSelecting(false);
+    Caret().SetPosition(0);
+    Deselect();
     FDocHeight = ComputeDocumentHeight();
     if (FParent) {
         FParent->UpdateScrollbars();
@@ -222,8 +222,8 @@ void TEditorProcessor::CalculationDone()
     Lines().SetTopLine(0);
     FCurrentLine = 0;
     FOriginX = 0;
-    SetCaret(0);
-    SetSelecting(false);
+    Caret().SetPosition(0);
+    Deselect();
     Lines().UpdateYPosOfLines();
     Lines().StoreAllLinesInformation();
     // Kept in step with the lines, as after a layout done at once.

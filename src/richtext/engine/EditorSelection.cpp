@@ -76,7 +76,7 @@ std::int32_t Search(QStringView Text, QStringView Pattern, bool WholeWord, std::
 void TEditorProcessor::SelectKey(std::uint32_t ASt, std::uint32_t AEnd, bool IsShift)
 {
     if (eiSelecting() && !IsShift) {
-        SetSelecting(false);
+        Selection().ClearSelection();
         if (FParent) {
             FParent->SelectionChanged();
             FParent->ShowCaret();
@@ -84,19 +84,15 @@ void TEditorProcessor::SelectKey(std::uint32_t ASt, std::uint32_t AEnd, bool IsS
         return;
     }
     if (IsShift && !eiSelecting()) {
-        SetSelStart(ASt);
-        SetSelecting(true);
+        Selection().SetPosition(ASt);
         if (FParent)
             FParent->HideCaret();
     }
     if (!IsShift)
         return;
-    SetSelEnd(AEnd);
-    if (AEnd == eiSelStart()) {
-        SetSelecting(false);
-        if (FParent)
-            FParent->ShowCaret();
-    }
+    Selection().SetPosition(AEnd, TDocumentCursor::KeepAnchor);
+    if (!eiSelecting() && FParent)
+        FParent->ShowCaret();
     if (FParent)
         FParent->SelectionChanged();
 }
@@ -105,20 +101,15 @@ void TEditorProcessor::SetSelText(std::uint32_t AStart, std::uint32_t AEnd)
 {
     if (AStart == AEnd) {
         if (eiSelecting()) {
-            SetSelecting(false);
+            Selection().ClearSelection();
             if (FParent)
                 FParent->SelectionChanged();
         }
         return;
     }
-    SetSelecting(false);
-    if (eiSelStart() > eiSelEnd())
-        OrderSelection();
-    SetSelEnd(std::min(eiSelEnd(), TextLength()));
-    SetCaret(eiSelEnd());
-    SetSelStart(AStart);
-    SetSelEnd(AEnd);
-    SetSelecting(true);
+    // The caret leaves the old selection at its higher end.
+    Caret().SetPosition(SelectionHigh());
+    Selection().Select(AStart, AEnd);
     if (FParent) {
         FParent->HideCaret();
         FParent->ScrollInView(int(eiSelStart()), int(eiSelEnd()));
@@ -182,7 +173,7 @@ void TEditorProcessor::SetHighlight(std::int32_t HighStart, std::int32_t HighEnd
         if (Lines().TopLine() != top) {
             topChanged = true;
             FCurrentLine = Lines().TopLine();
-            SetCaret(Lines().At(FCurrentLine));
+            Caret().SetPosition(Lines().At(FCurrentLine));
         }
     }
     SetHighlightRange(HighStart, HighEnd);
@@ -279,7 +270,7 @@ std::int32_t TEditorProcessor::FindFormat(std::int32_t StartFind, std::uint8_t F
     if (StartFind == -1) {
         if (eiSelecting()) {
             StartFind = std::int32_t(eiSelEnd());
-            SetSelecting(false);
+            Selection().ClearSelection();
         } else {
             StartFind = std::int32_t(eiIndex());
         }

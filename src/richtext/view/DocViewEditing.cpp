@@ -217,7 +217,7 @@ void TDocumentView::AppendFormatText(const QString& st, std::uint8_t FormatID)
 {
     const std::uint32_t end = FInfo->TextLength();
     FInfo->DeferLayout();
-    FInfo->SetCaret(end);
+    FInfo->Caret().SetPosition(end);
     FInfo->ReplaceRange(end, end, st, FormatID);
 }
 
@@ -324,9 +324,9 @@ void TDocumentView::Delete(std::uint32_t AStart, std::uint32_t AEnd)
         lines.SetTopLine(L);
     if (e.TextLength() == 0 && FDocumentType != dtUseTemplate)
         e.ResetFormatTables();
-    e.SetCaret(AStart);
+    e.Caret().SetPosition(AStart);
     e.SetCurrentLine(e.GetLinePos(AStart));
-    e.SetSelecting(false);
+    e.Selection().ClearSelection();
     LayOutIfDeferred();
     UpdateCaret();
     if (refreshes == FRefreshes)

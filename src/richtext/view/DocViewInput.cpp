@@ -79,7 +79,7 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
             IsLeftDown = true;
             handled = true;
         } else {
-            FInfo->SetSelecting(false);
+            FInfo->Selection().ClearSelection();
             if (OnDocSelect)
                 OnDocSelect(this, X, Y);
             SelectionChanged();
@@ -89,7 +89,7 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->SetCaret(std::uint32_t(c));
+        FInfo->Caret().SetPosition(std::uint32_t(c));
     UpdateCaret();
     if (handled)
         return;
@@ -98,9 +98,8 @@ void TDocumentView::PressAt(Qt::MouseButton Button, int X, int Y)
     } else {
         if (c < 0)
             c = NearestCharAt(X, Y);
-        FInfo->SetCaret(std::uint32_t(std::max(c, 0)));
-        FInfo->SetSelStart(FInfo->eiIndex());
-        FInfo->SetSelEnd(FInfo->eiIndex());
+        FInfo->Caret().SetPosition(std::uint32_t(std::max(c, 0)));
+        FInfo->Deselect();
         IsLeftDown = true;
     }
 }
@@ -378,7 +377,7 @@ void TDocumentView::ScrollToStart()
         return;
     }
     SetOriginY(0);
-    FInfo->SetCaret(0);
+    FInfo->Caret().SetPosition(0);
 }
 
 void TDocumentView::ScrollToEnd()
@@ -388,7 +387,7 @@ void TDocumentView::ScrollToEnd()
         return;
     }
     SetOriginY(int(FInfo->DocumentHeight()) - RoundedHeight());
-    FInfo->SetCaret(FInfo->TextLength());
+    FInfo->Caret().SetPosition(FInfo->TextLength());
 }
 
 void TDocumentView::PageDown()
@@ -419,7 +418,7 @@ void TDocumentView::ExternalMouseDown(float X, float Y)
     if (c < 0)
         FWillRaiseTappedEvent = false;
     else
-        FInfo->SetCaret(std::uint32_t(c));
+        FInfo->Caret().SetPosition(std::uint32_t(c));
     IsLeftDown = true;
     if ((FOptions & EditorOption(eoObjectClick)) && ObjectPressAt(docX, y))
         IsLeftDown = false;

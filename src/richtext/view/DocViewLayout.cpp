@@ -174,7 +174,7 @@ void TDocumentView::SetCaretIndex(int idxAt)
     if (idxAt < 0 || std::uint32_t(idxAt) > FInfo->TextLength())
         return;
     FInfo->SetCurrentLine(FInfo->Lines().GetLinePos(std::uint32_t(idxAt)));
-    FInfo->SetCaret(std::uint32_t(idxAt));
+    FInfo->Caret().SetPosition(std::uint32_t(idxAt));
 }
 
 int TDocumentView::GetTopIndex() const

@@ -513,8 +513,7 @@ void TDocumentView::BuildColumnBitmap(int Index)
     const auto high = std::pair(e.eiHighStart(), e.eiHighEnd());
     // The column paints with its own origin; the view's scroll position stays as it was.
     const QPoint origin = e.eiViewportOrigin();
-    e.SetSelStart(0);
-    e.SetSelEnd(0);
+    e.Selection().Select(0, 0);
     e.SetHighlightRange(0, 0);
     e.SetViewportOrigin(QPoint(Index * P, 0));
     e.Lines().SetLinesVisible(true);
@@ -526,8 +525,7 @@ void TDocumentView::BuildColumnBitmap(int Index)
     }
     column->SetBitmap(std::move(bitmap));
     e.SetViewportOrigin(origin);
-    e.SetSelStart(sel.first);
-    e.SetSelEnd(sel.second);
+    e.Selection().Select(sel.first, sel.second);
     e.SetHighlightRange(high.first, high.second);
     e.Objects().ValidDrawingStateObjects();
 }

@@ -226,11 +226,10 @@ void TDocumentView::UpdateCursorAt(int X, int Y)
 void TDocumentView::SetSelect(int AStart, int ALen)
 {
     if (ALen <= 0) {
-        FInfo->SetSelecting(false);
+        FInfo->Selection().ClearSelection();
     } else {
-        FInfo->SetSelecting(true);
-        FInfo->SetSelStart(std::uint32_t(std::max(AStart, 0)));
-        FInfo->SetSelEnd(std::uint32_t(std::max(AStart, 0) + ALen));
+        const auto start = std::uint32_t(std::max(AStart, 0));
+        FInfo->Selection().Select(start, start + std::uint32_t(ALen));
     }
     SelectionChanged();
 }
@@ -239,7 +238,7 @@ void TDocumentView::Deselect()
 {
     if (!FInfo->eiSelecting())
         return;
-    FInfo->SetSelecting(false);
+    FInfo->Selection().ClearSelection();
     SelectionChanged();
 }
 
@@ -348,7 +347,7 @@ void TDocumentView::SelectWordAtPoint(int X, int Y)
     const int idx = CharAtPoint(X, Y);
     if (idx < 0 || !FEnableSelecting)
         return;
-    FInfo->SetCaret(std::uint32_t(idx));
+    FInfo->Caret().SetPosition(std::uint32_t(idx));
     std::uint32_t s = 0, e = 0;
     if (FInfo->EditorBuffer().GetWordRangeAt(std::uint32_t(idx), s, e) && s < e + 1) {
         SetSelText(s, e + 1);
@@ -365,11 +364,9 @@ void TDocumentView::ExtendSelectionTo(int X, int Y)
     const int now = NearestCharAt(X + std::abs(ViewOrigin().x()), Y);
     if (now < 0)
         return;
-    FInfo->SetCaret(std::uint32_t(now));
+    FInfo->Caret().SetPosition(std::uint32_t(now));
     if (FInfo->eiIndex() != before) {
         FInfo->SelectKey(before, FInfo->eiIndex(), true);
-        // Dragging back onto the anchor leaves nothing selected.
-        FInfo->SetSelecting(FInfo->eiSelStart() != FInfo->eiSelEnd());
     }
 }
 
@@ -430,14 +427,15 @@ void TDocumentView::HandleTracked(TSelectionControl* Handle, bool Start)
     const int now = NearestCharAt(docX, int(std::nearbyint(y)));
     if (now < 0 || std::uint32_t(now) == before)
         return;
-    FInfo->SetCaret(std::uint32_t(now));
-    if (FInfo->eiSelStart() > FInfo->eiSelEnd())
-        FInfo->OrderSelection();
+    FInfo->Caret().SetPosition(std::uint32_t(now));
+    FInfo->Selection().Order();
     // The handles never pass each other: at least one character stays selected.
     if (Start)
-        FInfo->SetSelStart(FInfo->eiIndex() < FInfo->eiSelEnd() ? FInfo->eiIndex() : FInfo->eiSelEnd() - 1);
+        FInfo->Selection().Select(FInfo->eiIndex() < FInfo->eiSelEnd() ? FInfo->eiIndex() : FInfo->eiSelEnd() - 1,
+            FInfo->eiSelEnd());
     else
-        FInfo->SetSelEnd(FInfo->eiIndex() > FInfo->eiSelStart() ? FInfo->eiIndex() : FInfo->eiSelStart() + 1);
+        FInfo->Selection().SetPosition(FInfo->eiIndex() > FInfo->eiSelStart() ? FInfo->eiIndex() : FInfo->eiSelStart() + 1,
+            TDocumentCursor::KeepAnchor);
     SelectionChanged();
     if (FUseFixColumnWidth) {
         if (viewX + kHandleScrollMargin > Width())

@@ -190,7 +190,7 @@ void TDocumentView::Clear()
     if (FEnabledUpdate)
         e.CalculateLines();
     RefreshContent();
-    e.SetCaret(0);
+    e.Caret().SetPosition(0);
     e.Deselect();
     e.SetHighlightRange(0, 0);
     // An emptied view shows nothing of a document that did not load either.
@@ -207,7 +207,7 @@ void TDocumentView::SetFormatText(const QString& Value)
 {
     Clear();
     FInfo->SetFormatText(Value);
-    FInfo->SetCaret(0);
+    FInfo->Caret().SetPosition(0);
     Refresh();
     SetViewOrigin(QPoint(ViewOrigin().x(), 0));
 }

@@ -173,7 +173,7 @@ void TRichTextView::HotspotHighlight(TLinkItem* Link)
 void TRichTextView::ResetDocumentState()
 {
     TEditorProcessor& e = *FInfo;
-    e.SetCaret(0);
+    e.Caret().SetPosition(0);
     e.Deselect();
     e.SetHighlightRange(0, 0);
     e.SetCurrentLine(0);

@@ -77,7 +77,7 @@ protected:
     {
         Doc().SetSelText(at, at);
         Editor->SetCaretIndex(int(at));
-        Doc().SetCaret(at);
+        Doc().Caret().SetPosition(at);
     }
     std::uint8_t Byte(std::uint32_t at) const { return BufferOf(Doc()).FormatBuffer()[at]; }
     const TCharFormat& CharFormat(int index) const { return Doc().Fonts().GetFormatItem(index)->Format(); }

@@ -104,7 +104,7 @@ protected:
 TEST_F(FormatEditorDocuments, SetDataLoadsAndStartsFresh)
 {
     EXPECT_TRUE(Editor.SetData(BytesOf(LessonStream())));
-    E().SetCaret(8);
+    E().Caret().SetPosition(8);
     E().SetSelText(2, 5);
     E().SetHighlight(1, 3, false);
     E().SetUndoing(false);

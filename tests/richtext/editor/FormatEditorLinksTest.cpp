@@ -82,7 +82,7 @@ TEST_F(EditorLinks, AHyperlinkIsSetThroughThePopupAndClicked)
     // With the caret in the link, a press left of its end fires it; one beyond its end does not.
     QString target;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo* info) { target = info->Text(); };
-    Ed->EditorInfo()->SetSelecting(false);
+    Ed->EditorInfo()->Selection().ClearSelection();
     Ed->SetCaretIndex(9);
     const TEditorLines& lines = Ed->EditorInfo()->Lines();
     const int y = lines.Items(0)->Height() / 2;
@@ -129,7 +129,7 @@ TEST_F(EditorLinks, ACommentIsSelectedButOpensNothingAndItsClickFiresTheCommentE
     };
     bool hyperlink = false;
     Ed->OnHyperLink = [&](QObject*, THyperTextInfo*) { hyperlink = true; };
-    Ed->EditorInfo()->SetSelecting(false);
+    Ed->EditorInfo()->Selection().ClearSelection();
     Ed->SetCaretIndex(5);
     EXPECT_TRUE(Ed->LinkClickAt(1, 4));
     EXPECT_EQ(calls, 1);

@@ -153,7 +153,7 @@ TEST_F(FormatEditorSearch, BuildingAppendsWithOneLayoutAtTheEnd)
     EXPECT_EQ(E().eiIndex(), 11u);
     EXPECT_EQ(E().Lines().Count(), 2);
 
-    E().SetCaret(5);
+    E().Caret().SetPosition(5);
     Editor.InsertPureText(QStringLiteral("!"));
     EXPECT_EQ(Text(), u"Title!\r\nbody");
     EXPECT_EQ(E().FormatAt(5), 0);

@@ -58,7 +58,7 @@ TEST(ClipboardBlock, PastedTextKeepsItsFormatsAndObjects)
     blue.ftColor = 0xFF0000;
     BufferOf(*to).FormatBuffer()[1] = std::uint8_t(to->Fonts().SearchFont(blue));
     to->Objects().Add(std::make_unique<TSoundObject>(to.get(), 1, TObjectInfo {}, std::span<const std::byte> {}));
-    to->SetCaret(1);
+    to->Caret().SetPosition(1);
     const Result<std::uint32_t> pasted = BufferOf(*to).InsertDataFrom(BytesOf(block));
     ASSERT_TRUE(pasted);
     ASSERT_EQ(*pasted, 12u);
@@ -77,7 +77,7 @@ TEST(ClipboardBlock, PastedTextKeepsItsFormatsAndObjects)
     EXPECT_NE(f[8], 1) << "a new id beside the document's own object";
 
     auto plain = NewDocument();
-    plain->SetCaret(99); // beyond the text: pasted at its end
+    plain->Caret().SetPosition(99); // beyond the text: pasted at its end
     const Result<std::uint32_t> atEnd = BufferOf(*plain).InsertDataFrom(BytesOf(block));
     ASSERT_TRUE(atEnd);
     EXPECT_EQ(*atEnd, 12u);
@@ -160,7 +160,7 @@ TEST(ClipboardPaste, PlainTextBecomesWholeParagraphs)
     TCharFormat red = doc->Fonts().GetFormatItem(0)->Format();
     red.ftColor = 0x0000FF;
     BufferOf(*doc).FormatBuffer()[1] = std::uint8_t(doc->Fonts().SearchFont(red));
-    doc->SetCaret(1);
+    doc->Caret().SetPosition(1);
     QGuiApplication::clipboard()->setText(QString::fromUtf16(u"a\nb\r\nc\u0000", 8));
     ASSERT_TRUE(TEditorBuffer::CanPaste());
     ASSERT_EQ(BufferOf(*doc).PasteFromClipboard(), 7u);

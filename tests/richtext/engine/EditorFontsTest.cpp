@@ -78,7 +78,6 @@ TEST_F(EditorFontsTest, ReformattingChangesInPlaceOnlyWhenNothingElseUsesTheForm
     SetFormats({ 1, 1, 1, 0, 0, 0, 0 });
     struct Case {
         const char* name;
-        bool selecting;
         std::uint32_t start;
         std::uint32_t end;
         int expected;
@@ -86,24 +85,21 @@ TEST_F(EditorFontsTest, ReformattingChangesInPlaceOnlyWhenNothingElseUsesTheForm
     };
     // Format 1 is the first three characters; the selection covers them or not.
     const Case cases[] = {
-        { "selection covers every use", true, 3, 0, 1, 2 },
-        { "a use lies outside", true, 0, 2, 2, 3 },
-        { "no selection looks at the whole text", false, 0, 0, 2, 3 },
+        { "selection covers every use", 3, 0, 1, 2 },
+        { "a use lies outside", 0, 2, 2, 3 },
+        { "no selection looks at the whole text", 0, 0, 2, 3 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         while (Fonts.Count() > 2)
             Fonts.DeleteFormat(Fonts.Count() - 1);
         Fonts.GetFormatItem(1)->ResetFont(Face(u"A"));
-        Doc->SetSelecting(c.selecting);
-        Doc->SetSelStart(c.start);
-        Doc->SetSelEnd(c.end);
+        Doc->Selection().Select(c.start, c.end);
         EXPECT_EQ(Fonts.GetFormat(1, Face(u"New")), c.expected);
         EXPECT_EQ(Fonts.Count(), c.count);
     }
     EXPECT_EQ(Fonts.GetFormat(1, Face(u"New")), 2) << "an equal format is found first";
     Doc->SetEditorType(dtUseTemplate);
-    Doc->SetSelStart(3);
     EXPECT_TRUE(Fonts.OtherUseFont(1));
 }
 

@@ -35,9 +35,8 @@ TEST(EditorInfoTest, ANewDocumentHasOneFormatOfEachKindAndNothingElse)
 TEST(EditorInfoTest, ASelectionGivenBackwardsCoversTheSameCharacters)
 {
     const auto doc = NewDocument();
-    doc->SetSelecting(true);
-    doc->SetSelStart(9);
-    doc->SetSelEnd(4);
+    doc->ReplaceRange(0, 0, u"0123456789", 0);
+    doc->Selection().Select(9, 4);
     EXPECT_EQ(doc->SelectionLow(), 4u);
     EXPECT_EQ(doc->SelectionHigh(), 9u);
 }

@@ -125,7 +125,7 @@ TEST_F(EditorParagraphsTest, PositionsBeyondSixteenBitsFindTheirParagraph)
     EXPECT_EQ(Paras.StartParaIndex(140004), 70005u);
     EXPECT_EQ(Paras.GetNextParaIndex(69999), 2);
     EXPECT_EQ(Paras.GetPrevParaIndex(140000), 2);
-    Doc->SetCaret(70002);
+    Doc->Caret().SetPosition(70002);
     EXPECT_TRUE(Paras.IsFormatUsedElsewhere(1));
     EXPECT_FALSE(Paras.IsFormatUsedElsewhere(2));
 }
@@ -231,11 +231,9 @@ TEST_F(EditorParagraphsTest, GetFormatChangesInPlaceOnlyWhenNoOtherParagraphUses
 {
     SetParagraphs({ u"one", u"two", u"three" }, { 1, 1, 0 });
     AddFormat(Indented(1));
-    Doc->SetCaret(5); // in "two"
+    Doc->Caret().SetPosition(5); // in "two"
     EXPECT_EQ(Paras.GetFormat(1, Indented(2)), 2) << "\"one\" uses format 1 too";
-    Doc->SetSelecting(true);
-    Doc->SetSelStart(8);
-    Doc->SetSelEnd(1); // both paragraphs of format 1
+    Doc->Selection().Select(8, 1); // both paragraphs of format 1
     EXPECT_EQ(Paras.GetFormat(1, Indented(3)), 1);
     EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 3.0);
     EXPECT_EQ(Paras.GetFormat(1, Indented(2)), 2) << "an equal format is found first";
@@ -245,9 +243,7 @@ TEST_F(EditorParagraphsTest, ASelectionEndingAtAParagraphsStartLeavesThatParagra
 {
     SetParagraphs({ u"one", u"two" }, { 1, 1 });
     AddFormat(Indented(1));
-    Doc->SetSelecting(true);
-    Doc->SetSelStart(0);
-    Doc->SetSelEnd(5); // "one" and its break, up to the first character of "two"
+    Doc->Selection().Select(0, 5); // "one" and its break, up to the first character of "two"
     EXPECT_TRUE(Paras.IsFormatUsedElsewhere(1));
     EXPECT_NE(Paras.GetFormat(1, Indented(2)), 1) << "\"two\" keeps its format";
     EXPECT_EQ(Paras.GetFormatItem(1)->Format().ptIndent.inLeft, 1.0);

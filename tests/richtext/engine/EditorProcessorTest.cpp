@@ -133,8 +133,8 @@ TEST(EditorProcessor, ALayoutAtOnceRestoresTheCaretThroughTheControl)
     TRecordingControl control;
     TFixedDoc doc(100, 400, &control);
     SetText(*doc, u"aaaaaaaaaa bbbbbbbbbb\r\ncc");
-    doc->SetCaret(5);
-    doc->SetSelecting(true);
+    doc->Caret().SetPosition(5);
+    doc->Selection().Select(2, 5);
     doc.Lines().SetTopLine(3);
     doc->CalculateLines();
     EXPECT_EQ(doc.Starts(), "0 11 23");
@@ -169,7 +169,7 @@ TEST(EditorProcessor, ABackgroundLayoutEqualsOneDoneAtOnce)
         ++finished;
     });
     control.SetJustRepaginating(true);
-    doc->SetCaret(9);
+    doc->Caret().SetPosition(9);
     doc->CalculateLines();
     EXPECT_TRUE(doc->Calculating());
     EXPECT_EQ(doc.Lines().Count(), 0);

@@ -26,7 +26,7 @@ TEST(UndoOperator, SnapshotsComeBackThroughTheControl)
 
     doc.Lay(u"aaaaaaaaaa bbbbbbbbbb cccccccccc");
     doc.Lines().SetTopLine(2);
-    doc->SetCaret(7);
+    doc->Caret().SetPosition(7);
     undo.CreateUndo();
     ASSERT_EQ(undo.Count(), 1);
     EXPECT_EQ(undo.Items(0)->uiTopIndex, 22);

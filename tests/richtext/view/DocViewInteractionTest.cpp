@@ -297,7 +297,7 @@ TEST_F(DocViewInteraction, CtrlCPutsTextAndThePrivateBlockOnTheClipboard)
     ASSERT_FALSE(block.isEmpty());
     // The block inserts the same three characters into another view.
     TDocumentView other;
-    other.Engine().SetCaret(0);
+    other.Engine().Caret().SetPosition(0);
     const Result<std::uint32_t> pasted = BufferOf(other.Engine()).InsertDataFrom(BytesOf(block));
     ASSERT_TRUE(pasted);
     EXPECT_EQ(*pasted, 3u);
@@ -399,16 +399,16 @@ TEST_F(DocViewInteraction, EditingBuildsDocuments)
     View->AppendText(QString(), 0);
     EXPECT_EQ(TextOf(e), u"Title\r\nBody");
     // Typed after a paragraph break, text takes the last character's format before it.
-    e.SetCaret(7);
+    e.Caret().SetPosition(7);
     View->InsertText(QStringLiteral("x"));
     EXPECT_EQ(TextOf(e), u"Title\r\nxBody");
     EXPECT_EQ(e.FormatAt(7), 0);
-    e.SetCaret(13);
+    e.Caret().SetPosition(13);
     View->InsertText(QStringLiteral("!"));
     EXPECT_EQ(e.FormatAt(13), boldID);
     // A highlight after the insertion point moves with its text.
     View->SetHighlight(8, 9, false);
-    e.SetCaret(0);
+    e.Caret().SetPosition(0);
     View->InsertText(QStringLiteral("++"));
     EXPECT_EQ(e.GetHighlightText(), u"Bo");
     View->Delete(0, 2);
@@ -442,13 +442,13 @@ TEST_F(DocViewInteraction, ReplaceAllEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Lay(QString::fromUtf16(c.text));
-        View->Engine().SetCaret(0);
+        View->Engine().Caret().SetPosition(0);
         EXPECT_EQ(View->ReplaceAll(QString::fromUtf16(c.find), -1, QString::fromUtf16(c.with), nullptr, 0), c.count);
         EXPECT_EQ(TextOf(View->Engine()), QString::fromUtf16(c.result));
     }
     // An empty search runs over format runs; a format that maps to itself does not loop.
     Lay(QStringLiteral("ab cd"));
-    View->Engine().SetCaret(0);
+    View->Engine().Caret().SetPosition(0);
     const TCharFormat same = View->GetFontFormat(0);
     EXPECT_EQ(View->ReplaceAll(QString(), 0, QString(), &same, 0), 1);
     EXPECT_EQ(TextOf(View->Engine()), u"ab cd");
@@ -507,7 +507,7 @@ TEST_F(DocViewInteraction, ObjectsInCode)
 {
     Lay(QStringLiteral("Look: "));
     TEditorProcessor& e = View->Engine();
-    e.SetCaret(e.TextLength());
+    e.Caret().SetPosition(e.TextLength());
     QImage picture(20, 10, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     View->AppendImageFromBitmap(picture);

@@ -163,9 +163,8 @@ TEST_F(DictEntryViews, RealEntriesShowTheirHeadingAndClosingLines)
         // under both.
         (void)screen.Entry->grab();
         const std::uint32_t length = std::uint32_t(screen.Entry->GetTextLength());
-        screen.Entry->Engine().SetSelStart(length - 4);
-        screen.Entry->Engine().SetSelEnd(length);
-        screen.Entry->Engine().SetCaret(length);
+        screen.Entry->Engine().Selection().Select(length - 4, length);
+        screen.Entry->Engine().Caret().SetPosition(length);
 
         if (c.EnglishVietnamese) {
             Manager->GetEVDicHeader(*screen.Entry, *screen.Header);
