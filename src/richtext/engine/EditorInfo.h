@@ -63,15 +63,22 @@ public:
     virtual TCharFormat GetDefaultCharFormat() const;
     virtual TParaFormat GetDefaultParaFormat() const;
 
-    // The tables. The text buffer is read here and changed through the roads below; the format
-    // tables, objects and links change through their own operations.
+    // The tables, writable only through a writable document. The text buffer is read here and
+    // changed through the roads below; the format tables, objects and links change through their
+    // own operations.
     const TEditorBuffer& EditorBuffer() const { return *FBuffers; }
-    TEditorFonts& Fonts() const { return *FFonts; }
-    TEditorParagraphs& Paragraphs() const { return *FParas; }
-    TEditorObjects& Objects() const { return *FObjects; }
-    TEditorLines& Lines() const { return *FLines; }
-    THyperLinks& Links() const { return *FLinks; }
-    TEditorPages& Pages() const { return *FPages; }
+    TEditorFonts& Fonts() { return *FFonts; }
+    const TEditorFonts& Fonts() const { return *FFonts; }
+    TEditorParagraphs& Paragraphs() { return *FParas; }
+    const TEditorParagraphs& Paragraphs() const { return *FParas; }
+    TEditorObjects& Objects() { return *FObjects; }
+    const TEditorObjects& Objects() const { return *FObjects; }
+    TEditorLines& Lines() { return *FLines; }
+    const TEditorLines& Lines() const { return *FLines; }
+    THyperLinks& Links() { return *FLinks; }
+    const THyperLinks& Links() const { return *FLinks; }
+    TEditorPages& Pages() { return *FPages; }
+    const TEditorPages& Pages() const { return *FPages; }
 
     // The laid-out line that holds character Idx, the document y of a line's top and of the
     // first line shown (the line list's); with no lines laid out, line 0 at y 0.
