@@ -117,7 +117,8 @@ bool TDGObjODF::Writable(const QString& file) const
     const QString folder = folderOf(QFileInfo(file).absolutePath());
     const QString scene = FParent->ScenePath.isEmpty() ? QString() : folderOf(FParent->ScenePath);
     const QString user = FParent->UserPath.isEmpty() ? QString() : folderOf(FParent->UserPath);
-    return (!scene.isEmpty() && folder == scene) || (!user.isEmpty() && folder == user);
+    // The folders a script may have moved, and the roots the host fixed, which it cannot move.
+    return ((!scene.isEmpty() && folder == scene) || (!user.isEmpty() && folder == user)) && FParent->MayWriteFile(file);
 }
 
 void TDGObjODF::Open()

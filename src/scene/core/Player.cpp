@@ -735,8 +735,14 @@ void TDGPlayer::SetAppVar(const QString& VarName, float Value)
 void TDGPlayer::SetDataPath(const QString& Value)
 {
     FDataPath = withDelimiter(Value);
-    FMainScene->DataPath = FDataPath;
-    FSubScene->DataPath = FDataPath;
+    FMainScene->SetHostDataPath(FDataPath);
+    FSubScene->SetHostDataPath(FDataPath);
+}
+
+void TDGPlayer::SetUserPath(const QString& APath)
+{
+    FMainScene->SetHostUserPath(APath);
+    FSubScene->SetHostUserPath(APath);
 }
 
 void TDGPlayer::SetScenePath(const QString& APath)

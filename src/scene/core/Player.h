@@ -108,6 +108,8 @@ public:
     void SetDataPath(const QString& Value);
     void SetScenePath(const QString& APath);
     void SetCharacterPath(const QString& APath);
+    // The user's own folder, where the scenes' scripts may write beside their own folders.
+    void SetUserPath(const QString& APath);
 
     bool UseDibCursor() const { return FUseDibCursor; }
     // Desktop Linux takes the Windows branch: the bitmap cursor is drawn when asked for.

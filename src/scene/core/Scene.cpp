@@ -726,11 +726,47 @@ Result<bool> TDGScene::LoadProcsFromStream(TByteReader& f)
     return true;
 }
 
-void TDGScene::SetDataPath(const QString& APath) { DataPath = withDelimiter(APath); }
+void TDGScene::SetDataPath(const QString& APath)
+{
+    const QString folder = withDelimiter(APath);
+    if (FRoots.Fixed() && !FRoots.HoldsFolder(folder)) {
+        MacroLog(this, QStringLiteral("DataPath outside the scene's folders: ") + APath);
+        return;
+    }
+    DataPath = folder;
+}
 
 void TDGScene::ChangeScenePath(const QString& APath)
 {
     const QString folder = DataPath + QString(APath).replace(u'\\', u'/');
-    if (QFileInfo(folder).isDir())
-        ScenePath = withDelimiter(folder);
+    if (!QFileInfo(folder).isDir())
+        return;
+    if (FRoots.Fixed() && !FRoots.HoldsFolder(folder)) {
+        MacroLog(this, QStringLiteral("ScenePath outside the scene's folders: ") + APath);
+        return;
+    }
+    ScenePath = withDelimiter(folder);
+}
+
+void TDGScene::SetHostDataPath(const QString& APath)
+{
+    DataPath = withDelimiter(APath);
+    if (FRoots.Fixed())
+        FRoots.FixData(DataPath);
+}
+
+void TDGScene::SetHostUserPath(const QString& APath)
+{
+    UserPath = withDelimiter(APath);
+    if (FRoots.Fixed())
+        FRoots.FixUser(UserPath);
+}
+
+bool TDGScene::MayWriteFile(const QString& File) const
+{
+    if (FRoots.Fixed())
+        return FRoots.MayWrite(File);
+    TSceneRoots asTheyStand;
+    asTheyStand.Fix(QString(), ScenePath, UserPath);
+    return asTheyStand.MayWrite(File);
 }

@@ -13,6 +13,7 @@
 #include "scene/core/DibCaret.h"
 #include "scene/core/Macro.h"
 #include "scene/core/ObjectManager.h"
+#include "scene/core/SceneRoots.h"
 #include "scene/core/SceneTypes.h"
 
 #include <QByteArray>
@@ -162,8 +163,20 @@ public:
     TProcedureInfo* InsertProcedure(const QString& Declare, int AtIndex) { return ProcList.InsertProcedure(Declare, AtIndex); }
     void SaveProcsToStream(TByteWriter& f) const;
     [[nodiscard]] Result<bool> LoadProcsFromStream(TByteReader& f);
+    // The scripts' way to move the folders: once the roots are fixed, a folder outside them is
+    // logged and the old one kept.
     void SetDataPath(const QString& APath);
     void ChangeScenePath(const QString& APath);
+    // The host's: the roots become DataPath, ScenePath and UserPath as they stand. LoadFromFile
+    // fixes them before it reads the file; nothing a script does changes them.
+    void FixRoots() { FRoots.Fix(DataPath, ScenePath, UserPath); }
+    // The host sets DataPath or UserPath and the root with it.
+    void SetHostDataPath(const QString& APath);
+    void SetHostUserPath(const QString& APath);
+    const TSceneRoots& Roots() const { return FRoots; }
+    // Whether a script may delete, create or change this file: in the scene's or the user's root
+    // (before any roots are fixed, the scene's and the user's folders as they stand).
+    bool MayWriteFile(const QString& File) const;
     // The open scene file, opened again when it was closed; null when it cannot be.
     QIODevice* GetFileHandle();
 
@@ -483,6 +496,7 @@ private:
     // section can be found, since records carry no length.
     bool FObjectSectionCut { false };
     TError FLastError;
+    TSceneRoots FRoots;
 
 public:
     bool SceneReady() const { return FSceneReady; }

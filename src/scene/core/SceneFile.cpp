@@ -190,6 +190,7 @@ bool TDGScene::LoadFromFile(const QString& Filename)
     }
     if (DataPath.isEmpty())
         DataPath = ScenePath;
+    FixRoots();
     if (LoadFromStream(*FFileHandle)) {
         FSceneReady = true;
         RunSceneScript(macroOnResize.get(), sevResize);

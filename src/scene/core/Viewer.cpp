@@ -360,6 +360,12 @@ void TDGViewer::SetCharacterPath(const QString& APath)
         FPlayer->SetCharacterPath(APath);
 }
 
+void TDGViewer::SetUserPath(const QString& APath)
+{
+    if (FPlayer)
+        FPlayer->SetUserPath(APath);
+}
+
 void TDGViewer::SetUseDibCursor(bool Value)
 {
     FUseDibCursor = Value;

@@ -49,6 +49,7 @@ public:
     void SetDataPath(const QString& Value);
     void SetScenePath(const QString& APath);
     void SetCharacterPath(const QString& APath);
+    void SetUserPath(const QString& APath);
     void GoBack();
     bool CanGoBack() const;
     void KillFocus();

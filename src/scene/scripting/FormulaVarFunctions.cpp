@@ -107,19 +107,13 @@ std::uint8_t fnFileExists(const TCallArgs& a, double& Value, QString&, TDGObjBas
     return Number(Value, QFileInfo(PlatformPath(v[0].Text)).isFile() ? 1 : 0);
 }
 
-// Scripts come with scene files from outside: they may delete only files that lie in the scene's
-// folder or the user's folder (or below them), never anywhere else on the machine.
-bool MayDelete(const TDGScene& scene, const QString& file)
+// Scripts come with scene files from outside: they may delete only files in the scene's root or
+// the user's (or below them), never anywhere else on the machine.
+bool MayDelete(TDGScene& scene, const QString& file)
 {
-    const QString target = QFileInfo(file).absoluteFilePath();
-    for (const QString& root : { scene.ScenePath, scene.UserPath }) {
-        if (root.isEmpty())
-            continue;
-        const QString folder = QDir(root).canonicalPath();
-        const QString parent = QFileInfo(target).dir().canonicalPath();
-        if (!folder.isEmpty() && !parent.isEmpty() && (parent == folder || parent.startsWith(folder + u'/')))
-            return true;
-    }
+    if (scene.MayWriteFile(file))
+        return true;
+    MacroLog(&scene, QStringLiteral("FILEDELETE outside the scene's folders: ") + file);
     return false;
 }
 
