@@ -10,6 +10,7 @@
 
 #include "ToolRunSupport.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -92,4 +93,42 @@ TEST(SceneDump, PrintsLabelsAndBitmapFontObjects)
     EXPECT_TRUE(run.Out.contains("\n  Text:apple\n"));
     EXPECT_TRUE(run.Out.contains("\n  Fontname:Arial\n"));
     EXPECT_FALSE(run.Out.contains("cut after="));
+}
+
+TEST(SceneDump, RunsAFormulaOrAScriptOnAnEmptyScene)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString formula;
+        QByteArray out;
+    } const cases[] = {
+        { "number", u"2 + 3 * 4"_qs, "value kind=number 14\n" },
+        { "text", u"LEFT(\"kitten\", 3) + \"!\""_qs, "value kind=text kit!\n" },
+        { "no such object", u"GETOBJECT(\"Ball\")"_qs, "value kind=object nil\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TRun run = RunTool(QStringLiteral(SCENEDUMP_PATH), { u"--formula"_qs, c.formula });
+        EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+        EXPECT_EQ(run.Out, c.out);
+    }
+
+    // The run's variables and what it logged, with the line that logged it.
+    const QString file = dir.filePath(u"times.txt"_qs);
+    QFile script(file);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("$sum := 0\nFor $i = 1 to 4\n$sum := $sum + $i * 3\nEndFor\n$who := \"cat\"\nLog $sum\n"
+                 "@DataPath := \"/\"\n");
+    script.close();
+    const TRun run = RunTool(QStringLiteral(SCENEDUMP_PATH), { u"--script"_qs, file });
+    EXPECT_EQ(run.Status, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.contains("var $sum kind=number 30\n")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("var $who kind=text cat\n")) << run.Out.toStdString();
+    EXPECT_TRUE(run.Out.contains("log 6: 30.00\n")) << run.Out.toStdString();
+    // The empty scene has no folders a script may move to.
+    EXPECT_TRUE(run.Out.contains("log 7: \"DataPath outside the scene's folders: /\"\n")) << run.Out.toStdString();
+
+    const TRun missing = RunTool(QStringLiteral(SCENEDUMP_PATH), { u"--script"_qs, dir.filePath(u"none.txt"_qs) });
+    EXPECT_EQ(missing.Status, 1);
 }

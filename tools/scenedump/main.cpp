@@ -13,9 +13,12 @@
 //     member N id=I style=S name=NAME scripts=C         (the members of a group, indented further)
 //   cut AFTER=N TEXT                                    (the object section ended early)
 //
+// scenedump --formula TEXT and scenedump --script FILE run one on an empty scene (ScriptRun.cpp).
+//
 // Texts keep to their line (tab, LF, CR and backslash escaped). A file that is no scene file gets
 // one line on stderr and exit status 1; wrong arguments status 2.
 #include "../EscapedText.h"
+#include "ScriptRun.h"
 
 #include "foundation/ByteStream.h"
 #include "imaging/DGContext.h"
@@ -60,13 +63,18 @@ void PrintObject(const TDGObjBase& obj, int index, int depth)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: scenedump FILE\n");
+    const bool run = argc == 3 && (qstrcmp(argv[1], "--formula") == 0 || qstrcmp(argv[1], "--script") == 0);
+    if (argc != 2 && !run) {
+        std::fprintf(stderr, "usage: scenedump FILE | --formula TEXT | --script FILE\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (run) {
+        const QString arg = QString::fromLocal8Bit(argv[2]);
+        return qstrcmp(argv[1], "--formula") == 0 ? DumpFormula(arg) : DumpScript(arg);
+    }
     RegisterSceneObjectKinds();
     const QString path = QString::fromLocal8Bit(argv[1]);
     QFile file(path);

@@ -5,7 +5,8 @@
 //
 // sceneview CHARACTER.chr: plays an animated character file, with a button for each gesture.
 //
-// --frames N ends the viewer after N frames of 30 ms (status 0 when the file played), for tests.
+// --frames N plays headless (on Qt's offscreen platform unless QT_QPA_PLATFORM names another) and
+// ends the viewer after N frames of 30 ms (status 0 when the file played), for tests.
 //
 // Exit status 1 when the file cannot be played, 2 for wrong arguments.
 #include "HostDrawing.h"
@@ -179,6 +180,9 @@ int playScene(const QString& file, const QString& sub, int frames)
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--frames") == 0 && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallMacroEngine();
     RegisterSceneObjectKinds();
