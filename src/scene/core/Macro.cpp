@@ -5,6 +5,7 @@
 #include "foundation/GeneralTypes.h"
 #include "foundation/VietTables.h"
 #include "scene/core/AttrText.h"
+#include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 
 #include <QStringList>
@@ -106,6 +107,52 @@ QString DecodeEightBitText(std::span<const std::byte> bytes)
     return text.contains(u"&#") ? DecodeCharRefs(text) : text;
 }
 
+qsizetype StoredTextSize(const QString& text)
+{
+    return narrow(EncodeCharRefs(text)).size();
+}
+
+namespace {
+
+Result<void> checkStored(const TMacroList* script, const QString& owner, const QString& event)
+{
+    if (!script)
+        return {};
+    const qsizetype size = StoredTextSize(script->Decode());
+    const int limit = TScriptLimits {}.MaxStoredText;
+    if (size <= limit)
+        return {};
+    return TError { TReadError::Refused, 0,
+        QStringLiteral("the %1 script of %2 is %3 bytes, more than %4").arg(event, owner).arg(size).arg(limit) };
+}
+
+Result<void> checkObjects(const TObjectList& list)
+{
+    for (const auto& obj : list) {
+        for (int kind = 1; kind < 100; ++kind)
+            KY_TRY(checkStored(obj->Macro(kind), obj->ObjName(), EventKindName(kind)));
+        for (int i = 1; i <= obj->GetCustomMacroCount(); ++i)
+            KY_TRY(checkStored(obj->GetCustomMacroIndex(i), obj->ObjName(), QStringLiteral("class event %1").arg(i)));
+        if (const TObjectList* members = obj->ObjectList())
+            KY_TRY(checkObjects(*members));
+    }
+    return {};
+}
+
+} // namespace
+
+Result<void> CheckStoredScripts(TDGScene& scene)
+{
+    for (int kind = 1; kind <= 62; ++kind)
+        if (std::unique_ptr<TMacroList>* slot = scene.SceneScriptSlot(kind))
+            KY_TRY(checkStored(slot->get(), QStringLiteral("the scene"), QStringLiteral("kind %1").arg(kind)));
+    for (int i = 0; i < scene.ProcList.Count(); ++i) {
+        const TProcedureInfo* proc = scene.ProcList.GetItem(i);
+        KY_TRY(checkStored(proc->piMacro.get(), QStringLiteral("the scene"), proc->piName));
+    }
+    return checkObjects(scene.Objects());
+}
+
 void WriteCountedText(TByteWriter& f, const QString& text)
 {
     QByteArray bytes = narrow(EncodeCharRefs(text));
@@ -131,7 +178,7 @@ void MacroLog(TDGScene* scene, const QString& text, double number)
 {
     if (!scene || !scene->OnLog)
         return;
-    const QString line = QString::number(MacroEngine().CurrentLine()) + QStringLiteral(": ");
+    const QString line = QString::number(ScriptStateOf(scene).CurrentLine) + QStringLiteral(": ");
     scene->OnLog(scene, text.isEmpty() ? line + FloatToAttr(number) : line + u'"' + text + u'"');
 }
 
@@ -449,6 +496,59 @@ TProcedureInfo* TProcedureList::InsertProcedure(const QString& declaration, int 
     auto proc = MakeProcedure(declaration);
     if (!proc)
         return nullptr;
+
+// ---- Run state ----------------------------------------------------------------------------------
+
+TScriptState& ScriptStateOf(TDGScene* scene)
+{
+    // A sub scene's scripts run under its player's, the main scene's, state.
+    return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
+}
+
+double TScriptState::RandomReal()
+{
+    // 53 random bits, as many as a double holds.
+    return double(Random() >> 11) * 0x1.0p-53;
+}
+
+void TScriptState::Stop(TDGScene* scene, const QString& why)
+{
+    if (Stopped)
+        return;
+    Stopped = true;
+    const TDGObjBase* obj = RunObject.get();
+    const QString where = obj ? obj->ObjName() + u' ' + EventKindName(RunKind)
+                              : QStringLiteral("scene ") + EventKindName(RunKind);
+    MacroLog(scene, why + QStringLiteral(" (") + where + u')');
+}
+
+QString EventKindName(int kind)
+{
+    switch (kind) {
+    case evOnClick: return QStringLiteral("OnClick");
+    case evOnMove: return QStringLiteral("OnMove");
+    case evOnEnd: return QStringLiteral("OnEnd");
+    case evOnMouseDown: return QStringLiteral("OnMouseDown");
+    case evOnMouseUp: return QStringLiteral("OnMouseUp");
+    case evOnCollide: return QStringLiteral("OnCollide");
+    case evOnAction: return QStringLiteral("OnAction");
+    case evOnDrop: return QStringLiteral("OnDrop");
+    case evOnSoundEnd: return QStringLiteral("OnSoundEnd");
+    case evOnUser: return QStringLiteral("OnUser");
+    case evOnProc: return QStringLiteral("OnProc");
+    case evOnShow: return QStringLiteral("OnShow");
+    case evOnHide: return QStringLiteral("OnHide");
+    case evOnDraw: return QStringLiteral("OnDraw");
+    case evOnMouseOver: return QStringLiteral("OnMouseOver");
+    case evOnMouseLeave: return QStringLiteral("OnMouseLeave");
+    case evOnMouseWheel: return QStringLiteral("OnMouseWheel");
+    case evOnBeforeDraw: return QStringLiteral("OnBeforeDraw");
+    case evOnDblClk: return QStringLiteral("OnDblClk");
+    case evOnSwipe: return QStringLiteral("OnSwipe");
+    case evOnTransform: return QStringLiteral("OnTransform");
+    default: return QStringLiteral("event %1").arg(kind);
+    }
+}
     index = std::clamp(index, 0, Count());
     FList.insert(FList.begin() + index, std::move(proc));
     return FList[std::size_t(index)].get();

@@ -10,7 +10,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <random>
 #include <span>
 #include <vector>
 
@@ -45,7 +47,8 @@ public:
     TDGObjBase* Object() const { return FObject.get(); }
 
     // The uint8 kind, a uint16 count n and n bytes: the source text, every character above 255
-    // as "&#" code "#", one byte each, and a zero byte. A text past 65534 bytes is cut there.
+    // as "&#" code "#", one byte each, and a zero byte. A text past 65534 bytes is cut there, so
+    // a save checks the scripts first (CheckStoredScripts).
     void Write(TByteWriter& f, std::uint8_t kind) const;
 
 protected:
@@ -61,8 +64,6 @@ public:
     virtual ~IMacroEngine() = default;
     // Null for an empty text or one that does not parse.
     virtual std::unique_ptr<TMacroList> Parse(const QString& source, int mode) = 0;
-    // A script's log line for the scene's log handler.
-    virtual int CurrentLine() const { return 0; }
 };
 
 // Null restores the default engine. The engine is not owned.
@@ -79,6 +80,11 @@ void PrepareMacroList(TDGScene* scene, TDGObjBase* obj, TMacroList* script);
 // The same text form without a script around it: the counted 8-bit string of the stream forms.
 [[nodiscard]] Result<QString> ReadCountedText(TByteReader& f);
 void WriteCountedText(TByteWriter& f, const QString& text);
+// The bytes of text in the counted form, its zero byte not counted.
+qsizetype StoredTextSize(const QString& text);
+// Fails, naming the object and the event, when any script or procedure body of the scene is
+// longer than its stored form holds.
+[[nodiscard]] Result<void> CheckStoredScripts(TDGScene& scene);
 // Bytes widened to the characters of their codes, with the "&#" escapes decoded.
 QString DecodeEightBitText(std::span<const std::byte> bytes);
 // The scene's log line: the script line, ": " and the text in double quotes, or without a text the
@@ -211,3 +217,72 @@ struct TUserFunctionResultInfo {
     QString ufStValue;
     TObjRef ufObjValue;
 };
+
+// ---- Run state ----------------------------------------------------------------------------------
+
+// Every limit a script run holds to. A scene's scripts are outside input: past any of these the
+// run stops with a log line and the scene goes on.
+struct TScriptLimits {
+    // One count over nested runs: Call commands, Execute, event scripts run from a script,
+    // ProcessLoop, procedures, user functions, For and Case bodies and formula brackets.
+    int MaxDepth { 200 };
+    // Lines of one run between two frames.
+    long long MaxLines { 10'000'000 };
+    // Lines between two reads of the clock; a power of two.
+    int ClockEvery { 1024 };
+    // Milliseconds a run may take since the last frame (or its own start, when later).
+    long long MaxRunMs { 1000 };
+    // Bracket levels of one formula.
+    int MaxBrackets { 50 };
+    // Bytes of a stored script text, its zero byte not counted: the count is 16 bits wide.
+    int MaxStoredText { 65534 };
+    // ProcessLoop runs a nested frame at most this often.
+    long long NestedFrameMs { 30 };
+};
+
+// A body that DoThread left for later, with its own copy of the script: a scene loaded in the
+// meantime frees the procedure it came from.
+struct TBackgroundRun {
+    TDGScene* Scene { nullptr };
+    TObjRef Obj;
+    std::unique_ptr<TMacroList> Body;
+    std::unique_ptr<TVariableList> Params;
+};
+
+// The state of one player's script runs (the main scene holds it, its sub scene shares it): the
+// limits, the one depth count, the lines and time of the run, the line being run for the log,
+// the DoThread queue and the generator behind the scripts' random numbers.
+class TScriptState {
+public:
+    TScriptLimits Limits;
+    // Nesting levels entered now, and runs live now (the outermost ends at 0).
+    int Depth { 0 };
+    int Runs { 0 };
+    long long Lines { 0 };
+    // When the run's time started: the later of the last frame and the outermost run's start.
+    long long BudgetStartMs { 0 };
+    // Set by the player at each frame it runs.
+    long long FrameMs { -1 };
+    long long Frames { 0 };
+    // A limit was passed: every live run unwinds.
+    bool Stopped { false };
+    bool InNestedFrame { false };
+    bool Draining { false };
+    int CurrentLine { 0 };
+    // The object and event of the innermost run, named by the stop's log line.
+    TObjRef RunObject;
+    int RunKind { -1 };
+    std::deque<TBackgroundRun> Background;
+    std::mt19937_64 Random { 0x5EED };
+
+    // A real in [0, 1).
+    double RandomReal();
+    void Seed(std::uint64_t seed) { Random.seed(seed); }
+    // Stops every live run with a log line naming the object, the event and the line.
+    void Stop(TDGScene* scene, const QString& why);
+};
+
+// The state of the player that plays scene.
+TScriptState& ScriptStateOf(TDGScene* scene);
+// "OnClick", "OnAction", ... for an object event kind; "event N" for any other.
+QString EventKindName(int kind);

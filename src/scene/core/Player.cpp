@@ -394,7 +394,6 @@ void TDGPlayer::ProcessLoop()
         DoFrame();
         QCoreApplication::processEvents();
     }
-    FPrevTime = now;
 }
 
 void TDGPlayer::DrawScenes()
@@ -408,6 +407,10 @@ void TDGPlayer::DrawScenes()
         FMainScene->DoDraw(ctx);
     } else {
         FMainScene->DoDraw(ctx);
+    // The scripts' time limit counts from the last frame.
+    TScriptState& scripts = ScriptStateOf(FMainScene.get());
+    scripts.FrameMs = TClock::NowMs();
+    ++scripts.Frames;
         FSubScene->DoDraw(ctx);
     }
     ctx->EndScene();
@@ -439,6 +442,7 @@ void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, 
     } else if (TaskID == 8 || TaskID == 9) {
         task->FTaskDataNum1 = RoundHalfEven(IPara1);
         task->FTaskData = SPara;
+        FPrevTime = now;
     } else {
         task->FTaskData = SPara;
     }

@@ -250,6 +250,10 @@ void TDGScene::ClearReferencesTo(const TDGObjBase* Obj)
 
 void TDGScene::ApplyDeletions()
 {
+    // A frame that a script's ProcessLoop runs must not free the objects, and so the scripts,
+    // of runs still live: they wait for a frame after the outermost run.
+    if (ScriptStateOf(this).Runs > 0)
+        return;
     if (FDeleteds.empty()) {
         FHasDeletedObjects = false;
         return;

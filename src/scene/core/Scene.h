@@ -377,6 +377,8 @@ public:
     TObjRef GlobalObject2;
     TObjRef GlobalObject3;
     std::vector<TUserFunctionResultInfo> UserFunctionResultList;
+    // The script runs of this scene's player; a sub scene uses its main scene's (ScriptStateOf).
+    TScriptState ScriptRun;
 
     TDGScene* MainScene { nullptr };
     bool ThisIsSubScene { false };

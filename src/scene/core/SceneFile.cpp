@@ -514,6 +514,11 @@ bool TDGScene::LoadObjectsFrom(TByteReader& f)
     for (int i = 1; i <= count; ++i) {
         Result<std::unique_ptr<TDGObjBase>> obj = ReadAnObject(f, SceneVersion9, i);
         if (!obj || !*obj)
+    // A script longer than its stored form holds would be cut.
+    if (Result<void> fits = CheckStoredScripts(*this); !fits) {
+        FLastError = fits.error();
+        return false;
+    }
             return false;
         FObjList.push_back(std::move(obj.value()));
     }

@@ -7,12 +7,14 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/FormulaFunctionTable.h"
 #include "scene/scripting/Formula_p.h"
+#include "scene/scripting/Procedures.h"
 
 #include <QLocale>
 #include <QTime>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -21,10 +23,6 @@ TUserFunctionRunner& UserFunctionRunner()
     static TUserFunctionRunner runner;
     return runner;
 }
-
-// Nested calls of script-declared functions beyond this give no value, so a function that calls
-// itself without end stops instead of exhausting the stack.
-constexpr std::size_t kMaxUserFunctionDepth = 128;
 
 constexpr std::uint16_t kODFField = 149;
 
@@ -295,7 +293,15 @@ std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString
 {
     TDGScene* scene = Info ? Info->Animator : nullptr;
     const TUserFunctionRunner& runner = UserFunctionRunner();
-    if (!ttkProc || !scene || !runner || scene->UserFunctionResultList.size() >= kMaxUserFunctionDepth)
+    if (!ttkProc || !scene || !runner)
+        return vtNone;
+    // Nested calls count on the run's one depth, so a function that calls itself without end
+    // stops the run instead of exhausting the stack; a host's formula starts a run of its own.
+    std::optional<TMacroRunScope> run;
+    if (ScriptStateOf(scene).Runs == 0)
+        run.emplace(scene, Info->AniObj, evOnProc);
+    TScriptDepth level(scene, 1 + ttkDepth, u"Too many nested calls: ", ttkProc->piName);
+    if (!level.Entered())
         return vtNone;
     const std::size_t depth = scene->UserFunctionResultList.size();
     TUserFunctionResultInfo entry;
@@ -325,6 +331,8 @@ TToken* TFormula::Add(std::unique_ptr<TToken> Token)
 
 void TFormula::Prepare(TDGScene* Ani)
 {
+    if (FRefused && Ani)
+        MacroLog(Ani, QStringLiteral("Formula nested deeper than %1 brackets").arg(TScriptLimits {}.MaxBrackets));
     PrepareTokens(Ani, this);
 }
 
@@ -340,8 +348,11 @@ void TFormula::PrepareTokens(TDGScene* Ani, TFormula* List)
 
 std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
 {
-    if (FList.empty())
+    if (FList.empty()) {
+        if (FRefused)
+            Value = 0;
         return vtNumber;
+    }
     std::uint8_t result = vtNumber;
     const TToken& head = *FList.front();
     if (Value == 0 && st.isNull() && !obj) {

@@ -112,6 +112,8 @@ public:
     TObjRef ttkObject;
     std::uint8_t ttkType { 0 };
     std::uint8_t ttkOperator { foNone };
+    // The brackets a call of a script-declared function sits in, which its depth counts too.
+    std::uint8_t ttkDepth { 0 };
     std::unique_ptr<TFormula> ttkChildExpr;
 
 private:
@@ -137,6 +139,9 @@ public:
     int Count() const { return int(FList.size()); }
     TToken* Add(std::unique_ptr<TToken> Token);
     void Clear() { FList.clear(); }
+    // A formula nested past the bracket limit: it holds no tokens and gives 0.
+    bool Refused() const { return FRefused; }
+    void SetRefused() { FRefused = true; }
 
     // The value of the list, left to right; does not clear the outputs first, and an empty list
     // gives kind 2 with the outputs as the caller set them.
@@ -147,6 +152,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<TToken>> FList;
+    bool FRefused { false };
 };
 
 inline int TToken::ArgumentCount() const
@@ -154,7 +160,8 @@ inline int TToken::ArgumentCount() const
     return ttkChildExpr ? ttkChildExpr->Count() : 0;
 }
 
-// A new formula for the expression text; never null, reports nothing.
+// A new formula for the expression text; never null, reports nothing (a refused one logs when it
+// is bound to a scene).
 std::unique_ptr<TFormula> ParseFormula(const QString& Text);
 // Text without the spaces (code 32) outside double quotes.
 QString StripFormulaSpaces(QStringView Text);

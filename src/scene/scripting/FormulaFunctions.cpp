@@ -341,9 +341,24 @@ std::uint8_t fnReplace(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     const QString old = v[1].Str();
     const bool ignoreCase = v.size() > 3 && v[3].Num() != 0;
     // An empty search text would match between every two characters.
-    if (!old.isEmpty())
-        s.replace(old, v[2].Str(), ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return Text(st, s);
+    if (old.isEmpty())
+        return Text(st, s);
+    // Built piece by piece up to the cap, so a text of many matches with a long replacement
+    // never asks for more.
+    const QString& by = v[2].Str();
+    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString out;
+    qsizetype from = 0;
+    const auto append = [&out](QStringView piece) {
+        out += piece.left(std::max<qsizetype>(0, kMaxJoinedText - out.size()));
+    };
+    for (qsizetype at = s.indexOf(old, 0, cs); at >= 0 && out.size() < kMaxJoinedText; at = s.indexOf(old, from, cs)) {
+        append(QStringView(s).mid(from, at - from));
+        append(by);
+        from = at + old.size();
+    }
+    append(QStringView(s).mid(from));
+    return Text(st, out);
 }
 
 std::uint8_t fnChr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)

@@ -31,11 +31,9 @@ constexpr std::array<const char16_t*, 158> kFunctionNames { u"INT", u"ROUND", u"
     u"LOADMEMODIBTOTRACKER", u"CREATENEWODFFROM", u"SCENEEXISTS", u"SETANIMATEVALUE", u"GETANIMATEVALUE",
     u"ISSAMEEXPRESS", u"CANADDTEXT", u"PROC", u"FUNC1", u"FUNC2" };
 
-// One operand holds at most this many characters; the rest of a longer one is dropped.
-constexpr int kOperandCapacity = 500;
-// Open lists beyond the root; a bracket past this depth is read as if it were not there, so the
-// tree (and the recursion that walks it) stays bounded.
-constexpr int kMaxDepth = 50;
+// Bracket levels of one formula; a formula with more is refused whole, so the tree (and the
+// recursion that walks it) stays bounded.
+constexpr int kMaxBrackets = TScriptLimits {}.MaxBrackets;
 
 bool IsNumberText(QStringView t)
 {
@@ -96,6 +94,11 @@ public:
     std::unique_ptr<TFormula> Run()
     {
         for (FPos = 0; FPos <= FLength; ++FPos) {
+            if (FBrackets > kMaxBrackets) {
+                auto refused = std::make_unique<TFormula>();
+                refused->SetRefused();
+                return refused;
+            }
             const QChar c = CharAt(FPos);
             if (FInString) {
                 if (c == u'"')
@@ -125,11 +128,8 @@ private:
     QChar CharAt(int p) const { return p >= 0 && p < FLength ? FText[p] : QChar(0); }
     TFormula* Current() const { return FStack.back(); }
 
-    void Append(QChar c)
-    {
-        if (FBuffer.size() < kOperandCapacity)
-            FBuffer += c;
-    }
+    // The line bounds an operand, so none is cut.
+    void Append(QChar c) { FBuffer += c; }
 
     // The operator at position p; "<=" and ">=" consume their "=" when Advance is set.
     std::uint8_t OperatorAt(int& p, bool Advance) const
@@ -213,10 +213,7 @@ private:
     void OpenBracket()
     {
         const bool isCall = !FBuffer.isEmpty();
-        if (int(FStack.size()) + (isCall ? 2 : 1) > kMaxDepth + 1) {
-            ++FIgnoredBrackets;
-            return;
-        }
+        ++FBrackets;
         TToken* t = Current()->Add(std::make_unique<TToken>(0, tkNumber, QString(), nullptr, foNone, nullptr));
         bool hasArgs = false;
         if (isCall) {
@@ -226,6 +223,7 @@ private:
                 if (hasArgs)
                     t->ttkType = tkUserFunctionArgs;
                 t->ttkFieldname = FBuffer;
+                t->ttkDepth = std::uint8_t(FBrackets - 1);
             }
             FBuffer.clear();
         }
@@ -252,13 +250,10 @@ private:
     void CloseBracket()
     {
         Flush();
-        if (FIgnoredBrackets > 0) {
-            --FIgnoredBrackets;
-            return;
-        }
         // A ")" without its "(" closes nothing.
         if (FStack.size() <= 1)
             return;
+        --FBrackets;
         Pop();
         if (!FArgLists.empty() && FArgLists.back() == Current()) {
             Pop();
@@ -285,7 +280,7 @@ private:
     int FPos { 0 };
     QString FBuffer;
     bool FInString { false };
-    int FIgnoredBrackets { 0 };
+    int FBrackets { 0 };
     std::unique_ptr<TFormula> FRoot;
     std::vector<TFormula*> FStack;
     std::vector<TFormula*> FArgLists;

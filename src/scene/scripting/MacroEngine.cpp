@@ -8,8 +8,6 @@ std::unique_ptr<TMacroList> TMacroEngine::Parse(const QString& source, int)
     return ParseMacroScript(source, false);
 }
 
-int TMacroEngine::CurrentLine() const { return CurrentMacroLine; }
-
 void InstallMacroEngine()
 {
     static TMacroEngine engine;

@@ -9,9 +9,6 @@
 
 #include <QStringList>
 
-std::atomic<int> MacroErrorLine { 0 };
-std::atomic<int> CurrentMacroLine { 0 };
-
 namespace {
 
 bool isNoOperandCommand(int c)
@@ -65,6 +62,19 @@ qsizetype topLevelComma(const QString& text)
         else if (c == u')')
             --depth;
         else if (c == u',' && depth == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The first "//" outside double quotes; -1 when none.
+qsizetype commentStart(const QString& text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'"')
+            quoted = !quoted;
+        else if (!quoted && text[i] == u'/' && text[i + 1] == u'/')
             return i;
     }
     return -1;
@@ -188,8 +198,8 @@ std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketChec
     }
     if (BracketCheck && !bracketsBalance(text))
         return nullptr;
-    // The comment search does not look at quotes, as stored scripts were written against it.
-    if (const qsizetype at = text.indexOf(u"//"); at >= 0) {
+    // A "//" inside double quotes is text: cutting there only ever left an unclosed string.
+    if (const qsizetype at = commentStart(text); at >= 0) {
         qsizetype end = at;
         while (end > 0 && text[end - 1] == u' ')
             --end;
@@ -269,14 +279,14 @@ std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketChec
     return item;
 }
 
-std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool BracketCheck)
+Result<std::unique_ptr<TMacroScript>> ParseMacroScriptText(const QString& Text, bool BracketCheck)
 {
-    MacroErrorLine = 0;
     auto script = std::make_unique<TMacroScript>();
     const QStringList lines = QString(Text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                                   .replace(u'\r', u'\n')
                                   .split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        const qsizetype first = i;
         QString statement = lines[i].trimmed();
         // A line ending in ";" goes on with the next line, joined without a space.
         while (statement.endsWith(u';')) {
@@ -289,8 +299,12 @@ std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool Bracket
             continue;
         std::unique_ptr<TMacroItem> item = ParseMacroLine(statement, BracketCheck);
         if (!item) {
-            MacroErrorLine = int(i) + 1;
-            return nullptr;
+            const QString& start = lines[first];
+            qsizetype column = 0;
+            while (column < start.size() && start[column].isSpace())
+                ++column;
+            return TError { TReadError::Refused, std::int64_t(i) + 1,
+                QStringLiteral("line %1, column %2: no statement of the language").arg(i + 1).arg(column + 1) };
         }
         if (item->Command != mcCase)
             item->Parameter1 = StripFormulaSpaces(item->Parameter1);
@@ -298,8 +312,14 @@ std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool Bracket
         script->Add(std::move(item));
     }
     if (script->Count() == 0)
-        return nullptr;
+        return std::unique_ptr<TMacroScript>();
     return script;
+}
+
+std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool BracketCheck)
+{
+    Result<std::unique_ptr<TMacroScript>> script = ParseMacroScriptText(Text, BracketCheck);
+    return script ? std::move(script).value() : nullptr;
 }
 
 // ---- Binding ------------------------------------------------------------------------------------

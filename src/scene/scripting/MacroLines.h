@@ -10,7 +10,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -141,10 +140,13 @@ private:
     std::vector<std::unique_ptr<TMacroItem>> FList;
 };
 
-// Null for a syntax error (MacroErrorLine then holds its line number).
+// Null for a syntax error.
 std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketCheck);
-// Null for an empty text, a text without statements and on a syntax error; MacroErrorLine is the
-// 1-based number of the last physical line of the failing statement, else 0.
+// The script of Text; null for an empty text or one without statements. A syntax error fails
+// with the 1-based number of the last physical line of the failing statement as its offset, and
+// that line and the statement's column in its text.
+[[nodiscard]] Result<std::unique_ptr<TMacroScript>> ParseMacroScriptText(const QString& Text, bool BracketCheck);
+// The same, null on a syntax error.
 std::unique_ptr<TMacroScript> ParseMacroScript(const QString& Text, bool BracketCheck);
 // Parses Text with the bracket check, binds it with Obj as THIS and runs it as event kind 0.
 void ExecuteMacroText(TDGScene* Scene, TDGObjBase* Obj, const QString& Text);
@@ -153,8 +155,3 @@ void ExecuteMacroText(TDGScene* Scene, TDGObjBase* Obj, const QString& Text);
 QString NormalizeMacroSpaces(const QString& Text);
 // The display form of a compact formula text: spaces around its operators outside quotes.
 QString FormatFormulaText(const QString& Text);
-
-// The line of the last failed parse (0 after a good one), and the line being run. Process-wide,
-// as background procedures share them with the main thread.
-extern std::atomic<int> MacroErrorLine;
-extern std::atomic<int> CurrentMacroLine;

@@ -28,7 +28,9 @@ void TMacroScript::Execute(TDGObjBase* obj, int kind)
         return;
     TDGScene* scene = FScene;
     const int k = kind & 0xFF;
-    TMacroRunScope scope;
+    TMacroRunScope scope(scene, obj, k);
+    if (!scope.Entered())
+        return;
     {
         TVariableList vars;
         SetEventVariables(vars, k);
@@ -48,7 +50,9 @@ void TMacroScript::Execute(TDGObjBase* obj, int kind)
 
 void TMacroScript::ExecuteCustom(TDGObjBase* obj, TVariableList& vars)
 {
-    TMacroRunScope scope;
+    TMacroRunScope scope(FScene, obj, evOnProc);
+    if (!scope.Entered())
+        return;
     RunLines(obj, vars, 0, Count() - 1);
 }
 
@@ -163,6 +167,7 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
     if (First > Last)
         return true;
     TDGScene* scene = FScene;
+    TScriptState& state = ScriptStateOf(scene);
     std::array<bool, kMaxDepth + 1> ifTaken {};
     std::array<bool, kMaxDepth + 1> elsePending {};
     std::array<bool, kMaxDepth + 1> whileTrue {};
@@ -181,8 +186,8 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
     int i = First;
     while (i >= 0 && i < Count()) {
         TMacroItem& line = *FList[std::size_t(i)];
-        CurrentMacroLine = line.LineIndex;
-        if (!CountMacroStep(scene))
+        state.CurrentLine = line.LineIndex;
+        if (!CountMacroStep(state, scene))
             return false;
         switch (line.Command) {
         case mcNone:
@@ -292,6 +297,9 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
             if (end >= Count())
                 return true;
             if (end > i + 1) {
+                TScriptDepth body(scene, 1, u"Too many nested blocks");
+                if (!body.Entered())
+                    return false;
                 const int from = RoundHalfEven(line.IPara1);
                 const int to = RoundHalfEven(line.IPara2);
                 const int step = from < to ? 1 : -1;
@@ -309,6 +317,9 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
         case mcSelect: {
             if (!executing)
                 break;
+            TScriptDepth body(scene, 1, u"Too many nested blocks");
+            if (!body.Entered())
+                return false;
             line.EvaluateOperands(Obj, Vars);
             const QString key = u',' + QString::number(line.GetSelectValue(Vars)) + u',';
             int nesting = 0;
@@ -353,16 +364,21 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
             i = j;
             break;
         }
-        case mcVar:
-            if (!line.Name.trimmed().isEmpty())
-                Vars.AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
+        case mcVar: {
+            // A declaration run again, as in a loop, finds its variable and adds no second one.
+            const QString name = line.Name.trimmed();
+            if (!name.isEmpty() && !Vars.GetVar(name))
+                Vars.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
             break;
-        case mcGlobal:
+        }
+        case mcGlobal: {
             if (this != scene->macroOnInit.get())
                 return false;
-            if (!line.Name.trimmed().isEmpty())
-                scene->GlobalVarList.AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
+            const QString name = line.Name.trimmed();
+            if (!name.isEmpty() && !scene->GlobalVarList.GetVar(name))
+                scene->GlobalVarList.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
             break;
+        }
         case mcAppVar:
             if (scene->AppVarList && !line.Name.trimmed().isEmpty() && !scene->AppVarList->GetVar(line.Name.trimmed()))
                 scene->AppVarList->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
@@ -376,9 +392,17 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
                 line.CallProcedureThread(Obj, Vars);
             break;
         case mcProcessLoop:
-            if (executing && scene->FPlayer) {
+            // One nested frame deep at most: a frame's own script asking for one gets none.
+            if (executing && scene->FPlayer && !state.InNestedFrame) {
+                TScriptDepth frame(scene, 1, u"Too many nested runs");
+                if (!frame.Entered())
+                    return false;
+                const long long frames = state.Frames;
+                state.InNestedFrame = true;
                 scene->FPlayer->ProcessLoop();
-                ResetMacroSteps();
+                state.InNestedFrame = false;
+                if (state.Frames != frames)
+                    RenewMacroBudget(state);
             }
             break;
         default:

@@ -4,41 +4,29 @@
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroLines.h"
+#include "platform/ui/Clock.h"
 
-#include <deque>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-// A body that DoThread left for later, with its own copy of the script: a scene loaded in the
-// meantime frees the procedure it came from.
-struct TBackgroundRun {
-    TDGScene* Scene { nullptr };
-    TObjRef Obj;
-    std::unique_ptr<TMacroList> Body;
-    std::unique_ptr<TVariableList> Params;
-};
-
-thread_local int tRunDepth = 0;
-thread_local int tProcedureDepth = 0;
-thread_local bool tDraining = false;
-thread_local long long tSteps = 0;
-thread_local std::deque<TBackgroundRun> tBackground;
-
-void runBackground()
+void runBackground(TScriptState& state)
 {
-    if (tDraining)
+    if (state.Draining)
         return;
-    tDraining = true;
-    while (!tBackground.empty()) {
-        TBackgroundRun run = std::move(tBackground.front());
-        tBackground.pop_front();
+    state.Draining = true;
+    while (!state.Background.empty()) {
+        TBackgroundRun run = std::move(state.Background.front());
+        state.Background.pop_front();
         auto* body = dynamic_cast<TMacroScript*>(run.Body.get());
         if (!body)
             continue;
-        TMacroRunScope scope;
-        body->RunLines(run.Obj.get(), *run.Params, 0, body->Count() - 1);
+        TMacroRunScope scope(run.Scene, run.Obj.get(), evOnProc);
+        if (scope.Entered())
+            body->RunLines(run.Obj.get(), *run.Params, 0, body->Count() - 1);
     }
-    tDraining = false;
+    state.Draining = false;
 }
 
 // The declared parameters, each given the value of the call's argument at its place.
@@ -91,52 +79,115 @@ TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 
 } // namespace
 
-TMacroRunScope::TMacroRunScope()
+TScriptDepth::TScriptDepth(TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name)
 {
-    if (tRunDepth++ == 0)
-        tSteps = 0;
+    if (!Scene)
+        return;
+    TScriptState& state = ScriptStateOf(Scene);
+    if (state.Stopped)
+        return;
+    if (state.Depth + Levels > state.Limits.MaxDepth) {
+        state.Stop(Scene, QString::fromUtf16(Prefix) + Name);
+        return;
+    }
+    state.Depth += Levels;
+    FState = &state;
+    FLevels = Levels;
 }
 
-bool CountMacroStep(TDGScene* Scene)
+void TScriptDepth::Leave()
 {
-    if (++tSteps < MaxMacroSteps)
-        return true;
-    if (tSteps == MaxMacroSteps)
-        MacroLog(Scene, QStringLiteral("Script stopped after %1 lines").arg(MaxMacroSteps));
-    return false;
+    if (FState)
+        FState->Depth -= FLevels;
+    FState = nullptr;
 }
 
-void ResetMacroSteps() { tSteps = 0; }
+TScriptDepth::~TScriptDepth() { Leave(); }
+
+namespace {
+
+TScriptState* beginRun(TDGScene* Scene)
+{
+    if (!Scene)
+        return nullptr;
+    TScriptState& state = ScriptStateOf(Scene);
+    if (state.Runs++ == 0) {
+        state.Lines = 0;
+        state.Stopped = false;
+        state.BudgetStartMs = std::max(state.FrameMs, TClock::NowMs());
+    }
+    return &state;
+}
+
+} // namespace
+
+TMacroRunScope::TMacroRunScope(TDGScene* Scene, TDGObjBase* Obj, int Kind)
+    : FState(beginRun(Scene))
+    , FDepth(Scene, 1, u"Too many nested runs")
+{
+    if (!FState)
+        return;
+    FOuterObject = FState->RunObject;
+    FOuterKind = FState->RunKind;
+    FState->RunObject = Obj;
+    FState->RunKind = Kind;
+}
 
 TMacroRunScope::~TMacroRunScope()
 {
-    if (--tRunDepth == 0)
-        runBackground();
+    if (!FState)
+        return;
+    FDepth.Leave();
+    FState->RunObject = FOuterObject;
+    FState->RunKind = FOuterKind;
+    if (--FState->Runs == 0)
+        runBackground(*FState);
+}
+
+bool CountMacroStep(TScriptState& State, TDGScene* Scene)
+{
+    if (State.Stopped)
+        return false;
+    ++State.Lines;
+    if ((State.Lines & (State.Limits.ClockEvery - 1)) == 0
+        && TClock::NowMs() - State.BudgetStartMs > State.Limits.MaxRunMs) {
+        State.Stop(Scene, QStringLiteral("Script stopped after %1 ms").arg(State.Limits.MaxRunMs));
+        return false;
+    }
+    if (State.Lines >= State.Limits.MaxLines) {
+        State.Stop(Scene, QStringLiteral("Script stopped after %1 lines").arg(State.Limits.MaxLines));
+        return false;
+    }
+    return true;
+}
+
+void RenewMacroBudget(TScriptState& State)
+{
+    State.Lines = 0;
+    State.BudgetStartMs = TClock::NowMs();
 }
 
 void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call, const TProccessInfo& Caller)
 {
-    if (!Proc)
+    if (!Proc || !Scene)
         return;
     std::unique_ptr<TVariableList> params = makeParameters(*Proc, Call, Caller);
     TMacroScript* body = boundBody(*Proc, Scene);
     if (!body)
         return;
-    // A procedure that calls itself without end would otherwise run the stack out.
-    if (tProcedureDepth >= MaxProcedureDepth) {
-        MacroLog(Scene, QStringLiteral("Too many nested calls: ") + Proc->piName);
-        return;
-    }
-    TMacroRunScope scope;
-    ++tProcedureDepth;
-    body->RunLines(Obj, *params, 0, body->Count() - 1);
-    --tProcedureDepth;
+    // A formula evaluated outside any run (by a host) starts one.
+    std::optional<TMacroRunScope> run;
+    if (ScriptStateOf(Scene).Runs == 0)
+        run.emplace(Scene, Obj, evOnProc);
+    TScriptDepth depth(Scene, 1, u"Too many nested calls: ", Proc->piName);
+    if (depth.Entered())
+        body->RunLines(Obj, *params, 0, body->Count() - 1);
 }
 
 void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call,
     const TProccessInfo& Caller)
 {
-    if (!Proc)
+    if (!Proc || !Scene)
         return;
     std::unique_ptr<TVariableList> params = makeParameters(*Proc, Call, Caller);
     if (!Proc->piMacro)
@@ -145,9 +196,10 @@ void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, c
     if (!run.Body)
         return;
     run.Body->Prepare(Scene, nullptr);
-    tBackground.push_back(std::move(run));
-    if (tRunDepth == 0)
-        runBackground();
+    TScriptState& state = ScriptStateOf(Scene);
+    state.Background.push_back(std::move(run));
+    if (state.Runs == 0)
+        runBackground(state);
 }
 
 void TMacroItem::CallProcedure(TDGObjBase* Obj, TVariableList& Vars)

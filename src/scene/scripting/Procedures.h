@@ -2,6 +2,7 @@
 // Running script-declared procedures and functions: the parameters from a call's arguments, the
 // body in a run of its own, the result entry of Do, and the background runs of DoThread.
 
+#include "scene/core/Macro.h"
 #include "scene/scripting/Formula.h"
 
 class TDGObjBase;
@@ -11,31 +12,54 @@ class TVariableList;
 
 // Runs Proc's body for Scene with Obj as THIS and the declared parameters filled from the
 // arguments of Call (none: every parameter at its default), evaluated in Caller. Nothing for a
-// null procedure; a call nested deeper than MaxProcedureDepth is logged and not run.
+// null procedure; a call past the depth limit is logged and stops the run.
 void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call, const TProccessInfo& Caller);
 // The same, but the body runs in the background: after the script run that asked for it has
 // ended, on the same thread, so it never races the frame step. The caller goes on at once.
 void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call,
     const TProccessInfo& Caller);
 
-inline constexpr int MaxProcedureDepth = 256;
-// Lines one run may carry out between two frames; a script that loops without end stops there.
-inline constexpr long long MaxMacroSteps = 10'000'000;
+// One nesting level of the player's script state (TScriptState::Depth): a run, a call, a body,
+// a nested frame. Past the limit it is not entered: the run is stopped, logged with Prefix and
+// Name. Nor is it entered once the run was stopped.
+class TScriptDepth {
+public:
+    TScriptDepth(TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name = {});
+    ~TScriptDepth();
+    TScriptDepth(const TScriptDepth&) = delete;
+    TScriptDepth& operator=(const TScriptDepth&) = delete;
+    bool Entered() const { return FState != nullptr; }
+    // Gives the levels back before the end of the scope.
+    void Leave();
 
-// Marks a script run on this thread; when the outermost one ends, the background bodies it left
-// run, in the order they were asked for.
+private:
+    TScriptState* FState { nullptr };
+    int FLevels { 0 };
+};
+
+// Marks a script run of Obj's (none: the scene's) event Kind, one nesting level. The outermost
+// run starts the count of lines and time; when it ends, the background bodies it left run, in
+// the order they were asked for.
 class TMacroRunScope {
 public:
-    TMacroRunScope();
+    TMacroRunScope(TDGScene* Scene, TDGObjBase* Obj, int Kind);
     ~TMacroRunScope();
     TMacroRunScope(const TMacroRunScope&) = delete;
     TMacroRunScope& operator=(const TMacroRunScope&) = delete;
+    bool Entered() const { return FDepth.Entered(); }
+
+private:
+    TScriptState* FState { nullptr };
+    TObjRef FOuterObject;
+    int FOuterKind { -1 };
+    TScriptDepth FDepth;
 };
 
-// Counts one line of this thread's run; false, and logged once, past MaxMacroSteps.
-bool CountMacroStep(TDGScene* Scene);
-// A frame ran while a script waits (ProcessLoop): the count starts again.
-void ResetMacroSteps();
+// Counts one line of the run; false, and the run stopped and logged once, past the lines or the
+// time of the limits (the clock is read every ClockEvery lines), or once the run was stopped.
+bool CountMacroStep(TScriptState& State, TDGScene* Scene);
+// A frame ran while a script waits (ProcessLoop): the count of lines and time starts again.
+void RenewMacroBudget(TScriptState& State);
 
 // Lets formulas call script-declared functions: installs the runner into the formula language.
 void InstallUserFunctionRunner();

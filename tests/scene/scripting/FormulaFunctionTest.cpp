@@ -2,6 +2,7 @@
 #include "scene/scripting/Formula.h"
 
 #include "platform/LocalTime.h"
+#include "scene/scripting/FormulaFunctionTable.h"
 
 #include <QDate>
 #include <QSet>
@@ -255,4 +256,16 @@ TEST(FormulaFunctions, HugeCountsStayBounded)
     EXPECT_EQ(joined.Text.size(), 1 << 20);
     EXPECT_TRUE(joined.Text.startsWith(u"ab "));
     EXPECT_EQ(Eval(u"2^1000000000000"_qs).Value, HUGE_VAL);
+}
+
+// A text of many matches with a long replacement stops at the joined-text cap as it is built,
+// where it asked for gigabytes before.
+TEST(FormulaFunctions, ReplaceStopsAtTheTextCap)
+{
+    const TResult r = Eval(u"REPLACE(REPLICATE(\"a\",65536),\"a\",REPLICATE(\"bc\",30000))"_qs);
+    EXPECT_EQ(r.Kind, vtText);
+    EXPECT_EQ(r.Text.size(), kMaxJoinedText);
+    EXPECT_TRUE(r.Text.startsWith(u"bcbc"));
+    EXPECT_EQ(Eval(u"REPLACE(\"xaxa\",\"A\",\"yy\",1)"_qs).Text, u"xyyxyy");
+    EXPECT_EQ(Eval(u"REPLACE(\"xaxa\",\"a\",\"\")"_qs).Text, u"xx");
 }

@@ -192,10 +192,14 @@ TEST_F(FormulaScene, EndlessRecursionStops)
         info.Animator->UserFunctionResultList.back().ufValue = v;
     });
     const TResult r = Eval(u"Again()"_qs);
+    // The formula's own run takes one level of the depth; the call past the bound gives nothing,
+    // each level adds 1.
+    const int levels = Scene.ScriptRun.Limits.MaxDepth - 1;
     EXPECT_EQ(r.Kind, vtNumber);
-    EXPECT_EQ(r.Value, 128); // the call past the bound gives nothing, each level adds 1
-    EXPECT_EQ(deepest, 128u);
+    EXPECT_EQ(r.Value, levels);
+    EXPECT_EQ(deepest, std::size_t(levels));
     EXPECT_TRUE(Scene.UserFunctionResultList.empty());
+    EXPECT_EQ(Scene.ScriptRun.Depth, 0);
 }
 
 // A list evaluated into clear outputs and into outputs the caller set gives one value and kind;

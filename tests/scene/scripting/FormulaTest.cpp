@@ -168,16 +168,21 @@ TEST(FormulaParse, TokensOfTheSpecialForms)
     EXPECT_EQ(OperatorOfChar(u'a'), foNone);
 }
 
-// Far more brackets than the parser keeps open, and an operand past its buffer: the parse stays
-// bounded and the value is still read.
+// Brackets past the limit refuse the formula whole (it gives 0, and is never read as another
+// formula); up to the limit it is read. No operand is cut.
 TEST(FormulaParse, DeepAndLongTextsStayBounded)
 {
-    const QString deep = QString(200, u'(') + u"1+1"_qs + QString(200, u')');
-    const TResult r = Eval(deep);
-    EXPECT_EQ(r.Kind, vtNumber);
-    EXPECT_EQ(r.Value, 2);
+    const auto nested = [](int n) { return QString(n, u'(') + u"1+1"_qs + QString(n, u')'); };
+    EXPECT_EQ(Eval(nested(50)).Value, 2);
+    EXPECT_EQ(Eval(u"INT("_qs + nested(49) + u")"_qs).Value, 2);
+    for (int n : { 51, 200 }) {
+        const TResult r = Eval(nested(n));
+        EXPECT_EQ(r.Kind, vtNumber);
+        EXPECT_EQ(r.Value, 0);
+        EXPECT_TRUE(ParseFormula(nested(n))->Refused());
+    }
     std::unique_ptr<TFormula> f = ParseFormula(u"\""_qs + QString(2000, u'x') + u"\""_qs);
     ASSERT_EQ(f->Count(), 1);
-    EXPECT_EQ(f->Items(0)->ttkString.size(), 500);
+    EXPECT_EQ(f->Items(0)->ttkString.size(), 2000);
     EXPECT_EQ(Eval(QString(3000, u'-')).Value, 0);
 }

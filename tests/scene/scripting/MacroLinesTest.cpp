@@ -48,6 +48,7 @@ TEST(MacroLines, StatementsParseIntoTheirFields)
         { "comma in call", u"SetXPos Ball MAX(1, 2), 3"_qs, 9, u"Ball"_qs, u"MAX(1,2)"_qs, u"3"_qs, {} },
         { "comma in quotes", u"AddItem L \"a, b\""_qs, 82, u"L"_qs, u"\"a, b\""_qs, {}, {} },
         { "trailing comment", u"Ball.XPos := 10 // move"_qs, mcSet, u"Ball.XPos"_qs, u"10"_qs, {}, u" // move"_qs },
+        { "comment mark in quotes", u"AddItem L \"http://a\" // c"_qs, 82, u"L"_qs, u"\"http://a\""_qs, {}, u" // c"_qs },
         { "for", u"For $i = 1 to $n + 1"_qs, mcFor, u"$i"_qs, u"1"_qs, u"$n+1"_qs, {} },
         { "var adds $", u"Var n number"_qs, mcVar, u"$n"_qs, u"Number"_qs, {}, {} },
         { "case", u"Case 1, 5 ,7"_qs, mcCase, {}, u"1,5,7"_qs, {}, {} },
@@ -94,7 +95,10 @@ TEST(MacroLines, SyntaxErrorsFailTheWholeScriptAtTheirLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(parse(c.text), nullptr);
-        EXPECT_EQ(MacroErrorLine, c.line);
+        const auto parsed = ParseMacroScriptText(c.text, false);
+        ASSERT_FALSE(parsed);
+        EXPECT_EQ(parsed.error().Offset, c.line);
+        EXPECT_TRUE(parsed.error().Text.startsWith(QStringLiteral("line %1, column 1:").arg(c.line))) << parsed.error().Text.toStdString();
     }
 }
 
@@ -105,10 +109,10 @@ TEST(MacroLines, LinesJoinAndBlankTextsGiveNoScript)
     ASSERT_EQ(script->Count(), 2);
     EXPECT_EQ(script->GetItem(0)->Parameter1, u"10+5");
     EXPECT_EQ(script->GetItem(1)->Name, u"Ball");
-    EXPECT_EQ(MacroErrorLine, 0);
 
-    EXPECT_EQ(parse(u"\r\n   \n\r"_qs), nullptr);
-    EXPECT_EQ(MacroErrorLine, 0);
+    const auto blank = ParseMacroScriptText(u"\r\n   \n\r"_qs, false);
+    ASSERT_TRUE(blank);
+    EXPECT_EQ(*blank, nullptr);
     EXPECT_EQ(parse(QString()), nullptr);
 }
 

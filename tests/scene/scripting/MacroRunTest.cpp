@@ -152,8 +152,8 @@ TEST(MacroRun, DeclarationsAndVariables)
     t.Scene.AppVarList = &app;
     t.Scene.RunSceneScript(t.Scene.macroOnInit.get(), sevInit);
     t.Scene.RunSceneScript(t.Scene.macroOnInit.get(), sevInit);
-    // No duplicate check for globals; an application variable is declared once.
-    EXPECT_EQ(t.Scene.GlobalVarList.Count(), 2);
+    // A global, as an application variable, is declared once.
+    EXPECT_EQ(t.Scene.GlobalVarList.Count(), 1);
     EXPECT_EQ(app.Count(), 1);
 
     TVariableList vars;

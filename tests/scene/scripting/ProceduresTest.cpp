@@ -2,6 +2,8 @@
 
 #include "foundation/ByteStream.h"
 
+#include <cmath>
+
 using namespace scripttest;
 
 namespace {
@@ -126,11 +128,16 @@ TEST(Procedures, EndlessRecursionIsCutAndLogged)
     TScriptScene t;
     declare(t, u"Sub Again"_qs, u"Do Again"_qs);
     TVariableList vars;
+    // The whole run stops, so a procedure calling itself twice cannot run on for ever either.
     t.RunWith(u"Do Again\n$after := 1"_qs, vars);
-    EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 1);
-    ASSERT_FALSE(t.Log.isEmpty());
-    EXPECT_TRUE(t.Log.first().contains(u"Too many nested calls: Again"));
+    EXPECT_TRUE(std::isnan(TScriptScene::Number(vars, u"$after"_qs)));
+    ASSERT_EQ(t.Log.size(), 1);
+    EXPECT_TRUE(t.Log.first().contains(u"Too many nested calls: Again (scene "));
     EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+    EXPECT_EQ(t.Scene.ScriptRun.Depth, 0);
+    // The next run goes on as usual.
+    t.RunWith(u"$after := 2"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 2);
 }
 
 TEST(Procedures, AProcedureDeclaredLaterIsNotFoundByAScriptBoundBefore)

@@ -46,7 +46,12 @@ public:
     // Parsed and bound with This as THIS; null when it does not parse.
     std::unique_ptr<TMacroScript> Bind(const QString& text, TDGObjBase* This = nullptr)
     {
-        std::unique_ptr<TMacroScript> script = ParseMacroScript(text, false);
+        Result<std::unique_ptr<TMacroScript>> parsed = ParseMacroScriptText(text, false);
+        if (!parsed) {
+            ParseError = parsed.error().Text;
+            return nullptr;
+        }
+        std::unique_ptr<TMacroScript> script = std::move(parsed).value();
         if (script)
             script->Prepare(&Scene, This);
         return script;
@@ -56,7 +61,7 @@ public:
     void Run(const QString& text, TDGObjBase* This = nullptr, int kind = 0)
     {
         std::unique_ptr<TMacroScript> script = Bind(text, This);
-        ASSERT_TRUE(script) << "line " << MacroErrorLine.load();
+        ASSERT_TRUE(script) << ParseError.toStdString();
         script->Execute(This, kind);
     }
 
@@ -64,7 +69,7 @@ public:
     void RunWith(const QString& text, TVariableList& Vars, TDGObjBase* This = nullptr)
     {
         std::unique_ptr<TMacroScript> script = Bind(text, This);
-        ASSERT_TRUE(script) << "line " << MacroErrorLine.load();
+        ASSERT_TRUE(script) << ParseError.toStdString();
         script->ExecuteCustom(This, Vars);
     }
 
@@ -77,6 +82,7 @@ public:
 
     TDGScene Scene { TCanvasQuality::HighPerformance };
     QStringList Log;
+    QString ParseError;
 };
 
 } // namespace scripttest
