@@ -496,6 +496,16 @@ TProcedureInfo* TProcedureList::InsertProcedure(const QString& declaration, int 
     auto proc = MakeProcedure(declaration);
     if (!proc)
         return nullptr;
+    index = std::clamp(index, 0, Count());
+    FList.insert(FList.begin() + index, std::move(proc));
+    return FList[std::size_t(index)].get();
+}
+
+void TProcedureList::Write(TByteWriter& f) const
+{
+    for (const auto& p : FList)
+        p->Write(f);
+}
 
 // ---- Run state ----------------------------------------------------------------------------------
 
@@ -548,14 +558,4 @@ QString EventKindName(int kind)
     case evOnTransform: return QStringLiteral("OnTransform");
     default: return QStringLiteral("event %1").arg(kind);
     }
-}
-    index = std::clamp(index, 0, Count());
-    FList.insert(FList.begin() + index, std::move(proc));
-    return FList[std::size_t(index)].get();
-}
-
-void TProcedureList::Write(TByteWriter& f) const
-{
-    for (const auto& p : FList)
-        p->Write(f);
 }

@@ -356,6 +356,10 @@ void TDGPlayer::DoFrame()
     if (FWorking)
         return;
     FWorking = true;
+    // The scripts' time limit counts from the last frame.
+    TScriptState& scripts = ScriptStateOf(FMainScene.get());
+    scripts.FrameMs = TClock::NowMs();
+    ++scripts.Frames;
     TDGDibContext* ctx = FMainScene->Canvas()->Context();
     FMainScene->DoAction(ctx);
     FSubScene->DoAction(ctx);
@@ -389,7 +393,10 @@ void TDGPlayer::ProcessLoop()
 {
     const qint64 now = TClock::MillisecondOfDay();
     const qint64 elapsed = FPrevTime == 0 ? 100 : now - FPrevTime;
+    // The interval counts from the last nested frame that ran, so a script that asks more often
+    // than that still gets its frames.
     if (std::abs(elapsed) >= FSpeed) {
+        FPrevTime = now;
         FWorking = false;
         DoFrame();
         QCoreApplication::processEvents();
@@ -407,10 +414,6 @@ void TDGPlayer::DrawScenes()
         FMainScene->DoDraw(ctx);
     } else {
         FMainScene->DoDraw(ctx);
-    // The scripts' time limit counts from the last frame.
-    TScriptState& scripts = ScriptStateOf(FMainScene.get());
-    scripts.FrameMs = TClock::NowMs();
-    ++scripts.Frames;
         FSubScene->DoDraw(ctx);
     }
     ctx->EndScene();
@@ -442,7 +445,6 @@ void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, 
     } else if (TaskID == 8 || TaskID == 9) {
         task->FTaskDataNum1 = RoundHalfEven(IPara1);
         task->FTaskData = SPara;
-        FPrevTime = now;
     } else {
         task->FTaskData = SPara;
     }

@@ -514,11 +514,6 @@ bool TDGScene::LoadObjectsFrom(TByteReader& f)
     for (int i = 1; i <= count; ++i) {
         Result<std::unique_ptr<TDGObjBase>> obj = ReadAnObject(f, SceneVersion9, i);
         if (!obj || !*obj)
-    // A script longer than its stored form holds would be cut.
-    if (Result<void> fits = CheckStoredScripts(*this); !fits) {
-        FLastError = fits.error();
-        return false;
-    }
             return false;
         FObjList.push_back(std::move(obj.value()));
     }
@@ -536,6 +531,11 @@ bool TDGScene::SaveToFile(const QString& Filename)
                 QStringLiteral("image name \"%1\" is no plain file name").arg(entry->Filename));
             return false;
         }
+    }
+    // A script longer than its stored form holds would be cut.
+    if (Result<void> fits = CheckStoredScripts(*this); !fits) {
+        FLastError = fits.error();
+        return false;
     }
     // Every image and sound is read from the old file while it is open, so the new one holds all.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> dibPlaces, soundPlaces;
