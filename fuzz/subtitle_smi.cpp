@@ -4,5 +4,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return FuzzSubtitleBytes(data, size, [](TMovieSubtitleManager& m, const QString& text) { m.ImportSMIText(text); });
+    // Most bytes hold no cue; the harness checks whatever was read.
+    return FuzzSubtitleBytes(data, size, [](TMovieSubtitleManager& m, const QString& text) { (void)m.ImportSMIText(text); });
 }

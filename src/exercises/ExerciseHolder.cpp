@@ -10,6 +10,7 @@
 #include "exercises/TrackerControl.h"
 #include "foundation/SentenceList.h"
 #include "platform/Rounding.h"
+#include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 
 #include <algorithm>
@@ -439,7 +440,7 @@ void TExerciseHolder::ShowRequest(const TExerciseItem& item)
     FRequestDoc->SetUseDibFont(UseDibFont);
     FRequestDoc->SetOnCreateFont(OnCreateFont);
     // A request that does not load keeps the pane's last one, with the view's message over it.
-    static_cast<void>(FRequestDoc->SetData(Bytes(item.Request.riData)));
+    LoadEditorFromBuffer(Bytes(item.Request.riData), FRequestDoc);
     FRequestPane->show();
     ArrangeRequest();
 }
@@ -528,7 +529,7 @@ void TExerciseHolder::ApplyTemplate()
     FRequestDoc->SetUseDibFont(UseDibFont);
     if (FUseTemplate && !FTemplateFile.isEmpty())
         // A template that does not read leaves the plain page, which the view lays out all the same.
-        static_cast<void>(FRequestDoc->LoadTemplate(FTemplateFile));
+        FRequestDoc->LoadTemplate(FTemplateFile);
 }
 
 void TExerciseHolder::SetUseTemplate(bool Value)

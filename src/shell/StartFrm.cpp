@@ -373,9 +373,7 @@ void TKyStartFrm::LoadInstructions()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    // A damaged page is the view's to report; the start screen stands without it.
-    const Result<void> loaded = LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
-    (void)loaded;
+    LoadEditorFromMemo(table, 6, docInstructions, QStringLiteral("Content"));
     table->SetActive(false);
 }
 

@@ -87,8 +87,12 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "docview: cannot open %s\n", qPrintable(positional[0]));
             return 1;
         }
-        if (const Result<void> loaded = LoadEditorFromMemo(&table, record, &view, positional[2]); !loaded)
-            refused(QStringLiteral("record %1 of %2 (%3)").arg(record).arg(positional[0], positional[2]), loaded.error());
+        if (!LoadEditorFromMemo(&table, record, &view, positional[2])) {
+            // The view holds why a memo did not read; a record outside the table it does not.
+            const QString why = view.LoadMessage().section(u'\n', 1);
+            refused(QStringLiteral("record %1 of %2 (%3)").arg(record).arg(positional[0], positional[2]),
+                TError { TReadError::Refused, 0, why.isEmpty() ? QStringLiteral("no such record") : why });
+        }
         else if (view.TextLength() == 0) {
             std::fprintf(stderr, "docview: record %d of %s holds no document in %s\n", record,
                 qPrintable(positional[0]), qPrintable(positional[2]));

@@ -136,7 +136,7 @@ void TQADesignItem::ReadPassageFrom(TODFObj* table, const QString& field)
     FPassage = table->ODF()->ReadFromMemo(field, size);
 }
 
-Result<void> TQADesignItem::SetPassageToDocument(TAbstractFormatEditor* editor) const
+bool TQADesignItem::SetPassageToDocument(TAbstractFormatEditor* editor) const
 {
     return LoadEditorFromPackedBuffer(FPassage.isEmpty() ? nullptr : FPassage.constData(), PassageSize(), editor);
 }

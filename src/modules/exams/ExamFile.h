@@ -45,7 +45,7 @@ public:
     void ReadPassageFrom(TODFObj* table, const QString& field);
     // Shows the passage in a document view or editor; no passage leaves it empty, one that does
     // not unpack is refused and the view keeps what it showed.
-    Result<void> SetPassageToDocument(TAbstractFormatEditor* editor) const;
+    bool SetPassageToDocument(TAbstractFormatEditor* editor) const;
 
     const QByteArray& Passage() const { return FPassage; }
     std::uint32_t PassageSize() const { return std::uint32_t(FPassage.size()); }

@@ -55,7 +55,7 @@ int QARequestRecord(TODFObj* table, int num)
     return at > 0 && std::uint32_t(at) <= odf->Reccount() ? at : 0;
 }
 
-Result<void> LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor)
+bool LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor)
 {
     // Record 0 clears the editor, as a request that names no record must.
     return LoadEditorFromMemo(table, QARequestRecord(table, num), editor, QAFieldRequest);

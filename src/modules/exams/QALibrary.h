@@ -51,7 +51,7 @@ std::unique_ptr<TODFFile> CreateQALibrary(const QString& path);
 int QARequestRecord(TODFObj* table, int num);
 // The request of record num shown in the editor or view, by the rule above; an empty or missing
 // request clears it; a damaged one is refused and the view keeps what it showed.
-Result<void> LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor);
+bool LoadQARequest(TODFObj* table, int num, TAbstractFormatEditor* editor);
 // Whether record num holds something in the memo field (its stored size is not 0).
 bool QAMemoPresent(TODFObj* table, int num, const QString& field);
 

@@ -233,8 +233,7 @@ void TKyQANormalFrm::BuildFromLibrary(int ATotal)
     });
     TakeExam(exam);
     if (!FQAItems.empty())
-        // A damaged request shows the view's message in its place.
-        static_cast<void>(LoadEditorFromMemo(Data.get(), int(FQAItems.front()->reqIndex), docRequest, QAFieldRequest));
+        LoadEditorFromMemo(Data.get(), int(FQAItems.front()->reqIndex), docRequest, QAFieldRequest);
     else
         docRequest->Clear();
     ShowGroupRequests();
@@ -256,8 +255,7 @@ void TKyQANormalFrm::BuildFromFile(const QString& AFileName)
     if (!LoadExamFile(*FQAFileItems, header, AFileName))
         return;
     if (!header.Request.isEmpty())
-        // A damaged request shows the view's message in its place.
-        static_cast<void>(LoadEditorFromPackedBuffer(header.Request.constData(), std::uint32_t(header.Request.size()), docRequest));
+        LoadEditorFromPackedBuffer(header.Request.constData(), std::uint32_t(header.Request.size()), docRequest);
     else
         docRequest->Clear();
     FQAFromFile = true;

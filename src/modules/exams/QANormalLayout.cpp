@@ -190,16 +190,14 @@ void TKyQANormalFrm::LoadPassage(const TKyQAItem& AItem)
     if (FQAFromFile) {
         const std::size_t at = AItem.recIndex - 1;
         if (FQAFileItems && AItem.recIndex > 0 && at < FQAFileItems->size()) {
-            // A damaged passage shows the view's message in its place.
-            static_cast<void>((*FQAFileItems)[at]->SetPassageToDocument(docPassage));
-            static_cast<void>((*FQAFileItems)[at]->SetPassageToDocument(docFullPassage));
+            (*FQAFileItems)[at]->SetPassageToDocument(docPassage);
+            (*FQAFileItems)[at]->SetPassageToDocument(docFullPassage);
         }
         return;
     }
     qarun::OpenLibrary(*Data, FLibrary);
-    // A damaged passage shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docPassage, QAFieldPassage));
-    static_cast<void>(LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docFullPassage, QAFieldPassage));
+    LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docPassage, QAFieldPassage);
+    LoadEditorFromMemo(Data.get(), int(AItem.recIndex), docFullPassage, QAFieldPassage);
     Data->SetActive(false);
 }
 

@@ -357,8 +357,7 @@ void TKyMoviesFrm::LoadHelp()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    // A damaged help page shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(table, kHelpRecord, docInstructions, QStringLiteral("Content")));
+    LoadEditorFromMemo(table, kHelpRecord, docInstructions, QStringLiteral("Content"));
     table->SetActive(false);
 }
 

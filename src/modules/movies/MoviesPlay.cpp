@@ -141,11 +141,11 @@ void TKyMoviesFrm::LoadSubtitle(const QString& AName)
         const QString ext = QFileInfo(AName).suffix().toUpper();
         bool ok = false;
         if (ext == u"SRT")
-            ok = FSRTMan.LoadSRTFile(AName);
+            ok = FSRTMan.LoadSRTFile(AName).ok();
         else if (ext == u"SMI")
-            ok = FSRTMan.ImportFromSMI(AName);
+            ok = FSRTMan.ImportFromSMI(AName).ok();
         else if (ext == u"ASS")
-            ok = FSRTMan.ImportFromASS(AName);
+            ok = FSRTMan.ImportFromASS(AName).ok();
         else
             FSRTMan.Clear();
         if (!ok) {

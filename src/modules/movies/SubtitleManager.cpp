@@ -162,22 +162,31 @@ TSubtitleItem* TMovieSubtitleManager::Append(std::int64_t AFrom, std::int64_t AT
     return FList.back().get();
 }
 
-bool TMovieSubtitleManager::LoadSRTFile(const QString& AName)
+Result<void> TMovieSubtitleManager::LoadSRTFile(const QString& AName)
 {
     Clear();
-    return LoadSRTText(ReadSubtitleText(AName));
+    Result<QString> text = ReadSubtitleText(AName);
+    if (!text)
+        return text.error();
+    return LoadSRTText(*text);
 }
 
-bool TMovieSubtitleManager::ImportFromSMI(const QString& AName)
+Result<void> TMovieSubtitleManager::ImportFromSMI(const QString& AName)
 {
     Clear();
-    return ImportSMIText(ReadSubtitleText(AName));
+    Result<QString> text = ReadSubtitleText(AName);
+    if (!text)
+        return text.error();
+    return ImportSMIText(*text);
 }
 
-bool TMovieSubtitleManager::ImportFromASS(const QString& AName)
+Result<void> TMovieSubtitleManager::ImportFromASS(const QString& AName)
 {
     Clear();
-    return ImportASSText(ReadSubtitleText(AName));
+    Result<QString> text = ReadSubtitleText(AName);
+    if (!text)
+        return text.error();
+    return ImportASSText(*text);
 }
 
 QByteArray TMovieSubtitleManager::SrtBytes() const

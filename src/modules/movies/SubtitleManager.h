@@ -2,6 +2,8 @@
 // The subtitles of the current film: a list of timed texts read from SRT, imported from SMI and
 // ASS, written as SRT, and turned into the film's script in a document view.
 
+#include "foundation/Result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,15 +57,15 @@ public:
     void Changed();
     void Clear();
 
-    // Each replaces all items by the file's; false when the file holds no cue (the list is
-    // then empty). FModified is false afterwards.
-    bool LoadSRTFile(const QString& AName);
-    bool ImportFromSMI(const QString& AName);
-    bool ImportFromASS(const QString& AName);
+    // Each replaces all items by the file's; a failure when the file cannot be read or holds no
+    // cue (the list is then empty). FModified is false afterwards.
+    Result<void> LoadSRTFile(const QString& AName);
+    Result<void> ImportFromSMI(const QString& AName);
+    Result<void> ImportFromASS(const QString& AName);
     // The same from a file's text, as ReadSubtitleText gives it.
-    bool LoadSRTText(const QString& AText);
-    bool ImportSMIText(const QString& AText);
-    bool ImportASSText(const QString& AText);
+    Result<void> LoadSRTText(const QString& AText);
+    Result<void> ImportSMIText(const QString& AText);
+    Result<void> ImportASSText(const QString& AText);
 
     // Renumbers and writes the SRT file through a temporary file renamed over the target, so a
     // failed save keeps the old file; false when it cannot be written.
@@ -109,6 +111,8 @@ public:
 private:
     TSubtitleItem* Append(std::int64_t AFrom, std::int64_t ATo, const QString& ATitle);
     void Invalidate() { FIndexed = false; }
+    // The end of every reader: a failure when nothing was read.
+    Result<void> Cues() const;
     // The running maximum of the ends, when the list is sorted by start, for ItemAtTime's
     // search by halves.
     void BuildIndex() const;
@@ -127,8 +131,8 @@ inline constexpr qint64 MaxSubtitleFileSize = qint64(16) << 20;
 // without one, zero bytes show UTF-16, else the bytes are UTF-8 when valid, else Windows-1252.
 // ASS style switches become tags.
 QString ReadSubtitleBytes(const QByteArray& ABytes);
-// The file's text, empty when it cannot be read or is larger than MaxSubtitleFileSize.
-QString ReadSubtitleText(const QString& AName);
+// The file's text; refused when it cannot be read or is larger than MaxSubtitleFileSize.
+Result<QString> ReadSubtitleText(const QString& AName);
 
 // The text as UTF-16LE after its byte-order mark, as the SRT and word files are written.
 QByteArray Utf16LEWithMark(const QString& AText);

@@ -220,17 +220,26 @@ QString ReadSubtitleBytes(const QByteArray& ABytes)
     return text;
 }
 
-QString ReadSubtitleText(const QString& AName)
+Result<QString> ReadSubtitleText(const QString& AName)
 {
     QFile f(AName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxSubtitleFileSize)
-        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return TError { TReadError::Io, 0, QStringLiteral("%1 cannot be opened.").arg(AName) };
+    if (f.size() > MaxSubtitleFileSize)
+        return TError { TReadError::Refused, 0, QStringLiteral("%1 is larger than a subtitle file can be.").arg(AName) };
     return ReadSubtitleBytes(f.read(MaxSubtitleFileSize));
+}
+
+Result<void> TMovieSubtitleManager::Cues() const
+{
+    if (Count() == 0)
+        return TError { TReadError::Inconsistent, 0, QStringLiteral("The text holds no cue.") };
+    return {};
 }
 
 // --- SRT ------------------------------------------------------------------------------------
 
-bool TMovieSubtitleManager::LoadSRTText(const QString& AText)
+Result<void> TMovieSubtitleManager::LoadSRTText(const QString& AText)
 {
     Clear();
     // A cue is its time line and the lines up to the next one, less that one's number line, so
@@ -260,7 +269,7 @@ bool TMovieSubtitleManager::LoadSRTText(const QString& AText)
     }
     close(lines.size(), false);
     FModified = false;
-    return Count() > 0;
+    return Cues();
 }
 
 // --- SMI ------------------------------------------------------------------------------------
@@ -406,13 +415,13 @@ QString SmiCueText(QStringView content)
 
 } // namespace
 
-bool TMovieSubtitleManager::ImportSMIText(const QString& AText)
+Result<void> TMovieSubtitleManager::ImportSMIText(const QString& AText)
 {
     Clear();
     const QStringView text(AText);
     const qsizetype body = FindSmiTag(text, 0, u"body");
     if (body < 0)
-        return false;
+        return TError { TReadError::BadMagic, 0, QStringLiteral("The text has no body.") };
     qsizetype bodyEnd = FindSmiTag(text, body, u"/body");
     if (bodyEnd < 0)
         bodyEnd = text.size();
@@ -457,7 +466,7 @@ bool TMovieSubtitleManager::ImportSMIText(const QString& AText)
     if (open)
         open->siTimeTo = open->siTimeFrom + kDefaultCueMs;
     FModified = false;
-    return Count() > 0;
+    return Cues();
 }
 
 // --- ASS ------------------------------------------------------------------------------------
@@ -532,7 +541,7 @@ QString AssTitle(QStringView text)
 
 } // namespace
 
-bool TMovieSubtitleManager::ImportASSText(const QString& AText)
+Result<void> TMovieSubtitleManager::ImportASSText(const QString& AText)
 {
     Clear();
     TAssLayout layout;
@@ -572,5 +581,5 @@ bool TMovieSubtitleManager::ImportASSText(const QString& AText)
         Append(start, SoundEnd(start, end), AssTitle(values[std::size_t(layout.Text)]));
     }
     FModified = false;
-    return Count() > 0;
+    return Cues();
 }

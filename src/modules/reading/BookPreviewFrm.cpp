@@ -207,13 +207,13 @@ void TBookPreviewFrm::LoadIntroduction(TReadingBookItem* AItem)
         odf->Go(1);
         // A damaged introduction leaves the emptied preview with the view's message over it.
         if (odf->GetFm(u"Words").mfSize > 0) {
-            static_cast<void>(LoadEditorFromMemo(&table, 1, docPreview, QStringLiteral("Words")));
+            LoadEditorFromMemo(&table, 1, docPreview, QStringLiteral("Words"));
         } else if (odf->Reccount() >= 2) {
             odf->Go(2);
             const QString title = odf->GetStringValue(u"Title");
             const QString upper = QLocale().toUpper(title);
             if (upper == u"INTRODUCTION" || SameTextAscii(QStringView(title).left(5), u"ABOUT"))
-                static_cast<void>(LoadEditorFromMemo(&table, 2, docPreview, QStringLiteral("Contents")));
+                LoadEditorFromMemo(&table, 2, docPreview, QStringLiteral("Contents"));
         }
     }
     docPreview->SetEnableSelecting(false);
@@ -349,7 +349,7 @@ void TBookPreviewFrm::StartSizeProbe()
 {
     // The catalogue's size is a text to show; the check of the free room takes the length the
     // server announces for the book.
-    FSizeProbe.StartHead(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, &FKeepDownload,
+    FSizeProbe.StartHead(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, FKeepDownload,
         [this](TBookFetch& fetch) { SizeKnown(fetch); });
 }
 
@@ -384,7 +384,7 @@ void TBookPreviewFrm::StartDownload()
         DownloadFailed();
         return;
     }
-    FDownload.Start(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, &FKeepDownload, [this](TBookFetch& fetch) { DownloadEnded(fetch); }, std::move(file), pbDownload);
+    FDownload.Start(GetServerUrl(QStringLiteral("Books/")) + FDownloadName, FKeepDownload, [this](TBookFetch& fetch) { DownloadEnded(fetch); }, std::move(file), pbDownload);
 }
 
 void TBookPreviewFrm::DownloadEnded(TBookFetch& fetch)

@@ -8,6 +8,7 @@
 #include "modules/reading/BookFiles.h"
 #include "modules/reading/ReadingParts.h"
 #include "platform/Rounding.h"
+#include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 
 #include <QDateTime>
@@ -277,7 +278,7 @@ void TReadingBookItem::IntroductionArrived(TBookFetch& fetch)
     if (fetch.Whole() && FIntroDoc) {
         const QByteArray bytes = fetch.Bytes();
         // An introduction that does not read keeps the view's last one, with its message over it.
-        static_cast<void>(FIntroDoc->SetData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size())))));
+        LoadEditorFromBuffer(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))), FIntroDoc);
     }
     fetch.Reset();
     if (OnFinishIntro)

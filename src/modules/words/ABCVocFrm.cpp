@@ -209,11 +209,11 @@ void TKyABCVocFrm::SetupWith(TODFObj* ALessons, TODFObj* ASents, int ALessonInde
         std::uint32_t size = 0;
         if (ALessonIndex >= 1 && std::uint32_t(ALessonIndex) <= t->Reccount()) {
             t->Go(std::uint32_t(ALessonIndex));
+            // Only whether the memo holds a document is wanted here; one that does not read has size 0.
             static_cast<void>(t->ReadFromMemo(u"Vocabulary", size));
         }
-        // A damaged document shows the view's message in its place.
         if (size > 0) {
-            static_cast<void>(LoadEditorFromMemo(odfLessons, ALessonIndex, docVoc, QStringLiteral("Vocabulary")));
+            LoadEditorFromMemo(odfLessons, ALessonIndex, docVoc, QStringLiteral("Vocabulary"));
             FNotesAvailable = true;
         }
     }

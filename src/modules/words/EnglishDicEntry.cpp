@@ -130,18 +130,17 @@ bool TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
     for (TDocumentView* view : { docEDic, docHeader, docFooter })
         view->SetEnableUpdate(false);
     docEDic->ResetCurrentObject();
-    const bool loaded = bool(LoadEditorFromMemo(dic, meanings, docEDic, QStringLiteral("Meanings")));
+    const bool loaded = LoadEditorFromMemo(dic, meanings, docEDic, QStringLiteral("Meanings"));
     if (!loaded || docEDic->GetTextLength() == 0) {
         // An empty or damaged memo: the entry shown before stays.
         if (InTable(table, previous) && previous != meanings)
-            static_cast<void>(LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings")));
+            LoadEditorFromMemo(dic, previous, docEDic, QStringLiteral("Meanings"));
         for (TDocumentView* view : { docEDic, docHeader, docFooter })
             view->SetEnableUpdate(true);
         return false;
     }
-    // A damaged heading or closing shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header")));
-    static_cast<void>(LoadEditorFromMemo(dic, meanings, docFooter, QStringLiteral("Footer")));
+    LoadEditorFromMemo(dic, meanings, docHeader, QStringLiteral("Header"));
+    LoadEditorFromMemo(dic, meanings, docFooter, QStringLiteral("Footer"));
     if (EV()) {
         for (TDocumentView* view : { docEDic, docHeader, docFooter })
             TDictManager::MapIpaGlyphs(*view, 11);

@@ -58,6 +58,7 @@ TKyEnglishDicFrm::TKyEnglishDicFrm(QWidget* AOwner, TDictLanguage ALanguage)
 
 TKyEnglishDicFrm::~TKyEnglishDicFrm()
 {
+    // A place that cannot be written only means the next visit starts where an earlier one left.
     if (TKyDataObj* data = KyDataObj())
         (void)WriteConfigInt(data->ConfigFilename, EV() ? QStringLiteral("EVDic") : QStringLiteral("EEDic"), FCurrentWord);
 }

@@ -57,7 +57,7 @@ bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem,
         return false;
     // A template that does not read leaves the views their default formats.
     for (TDocumentView* view : AViews)
-        static_cast<void>(view->LoadTemplateFromResource(pack.get(), AItem));
+        view->LoadTemplateFromResource(pack.get(), AItem);
     if (TParagraphItem* heading = AHeader.GetParaFormat(AHeadingPara)) {
         TBorder border = heading->Border();
         border.btBottom.beStyle = 0;

@@ -187,7 +187,7 @@ void TKyEverydayFrm::LoadResources()
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     // A template that does not read leaves the view its default formats.
     if (pack)
-        static_cast<void>(docGrammar->LoadTemplateFromResource(pack.get(), kGrammarTemplate));
+        docGrammar->LoadTemplateFromResource(pack.get(), kGrammarTemplate);
 }
 
 void TKyEverydayFrm::ShowWord(std::int32_t ARecord)
@@ -232,8 +232,7 @@ void TKyEverydayFrm::ShowGrammar(std::int32_t ARecord)
     FGrammarIndex = ARecord;
     LastHintGrammar = ARecord;
     docGrammar->SetEnableUpdate(false);
-    // A damaged point shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(odfGrammar, ARecord, docGrammar, QStringLiteral("Content")));
+    LoadEditorFromMemo(odfGrammar, ARecord, docGrammar, QStringLiteral("Content"));
     docGrammar->SetEnableUpdate(true);
     docGrammar->SetOriginY(0);
     odfGrammar->SetActive(false);

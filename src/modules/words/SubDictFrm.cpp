@@ -214,10 +214,9 @@ void TSubDictFrm::LoadEntry(std::int32_t Num)
     }
     docDic->SetEnableUpdate(false);
     docDic->ResetCurrentObject();
-    // A damaged part of the entry shows the view's message in its place; the others still show.
-    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings")));
-    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header")));
-    static_cast<void>(LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer")));
+    LoadEditorFromMemo(m->odfEVDic, Num, docDic, QStringLiteral("Meanings"));
+    LoadEditorFromMemo(m->odfEVDic, Num, docHeader, QStringLiteral("Header"));
+    LoadEditorFromMemo(m->odfEVDic, Num, docFooter, QStringLiteral("Footer"));
     for (TDocumentView* view : { docDic, docHeader, docFooter })
         TDictManager::MapIpaGlyphs(*view, 11);
     docDic->DeleteDoubleSpaceParagraphs();

@@ -56,6 +56,7 @@ TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner)
 
 TKyThesaurusFrm::~TKyThesaurusFrm()
 {
+    // A place that cannot be written only means the next visit starts where an earlier one left.
     if (TKyDataObj* data = KyDataObj())
         (void)WriteConfigInt(data->ConfigFilename, QStringLiteral("Thesaurus"), ListSynAnts->SelIndex());
 }

@@ -63,6 +63,7 @@ TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable,
 
 TKyRefListFrm::~TKyRefListFrm()
 {
+    // A place that cannot be written only means the next visit starts where an earlier one left.
     if (TKyDataObj* data = KyDataObj())
         (void)WriteConfigInt(data->ConfigFilename, FKey, List->ItemIndex());
 }

@@ -355,6 +355,7 @@ TKyVEDicFrm::~TKyVEDicFrm()
 {
     // The finder ends first: none of its steps may touch the list or the table afterwards.
     StopFinder();
+    // A place that cannot be written only means the next visit starts where an earlier one left.
     if (TKyDataObj* data = KyDataObj())
         (void)WriteConfigInt(data->ConfigFilename, QStringLiteral("VEDic"), VEList->SelIndex());
 }
@@ -466,7 +467,7 @@ void TKyVEDicFrm::LoadResources()
         const std::unique_ptr<TDibObject> dib = pack->GetDibObject(kStopButtonPicture);
         dexFinding->AssignDib(dib.get());
         // A template that does not read leaves the view its default formats.
-        static_cast<void>(docVDic->LoadTemplateFromResource(pack.get(), kEntryTemplate));
+        docVDic->LoadTemplateFromResource(pack.get(), kEntryTemplate);
     }
     cmdFinding->SetImage(dexFinding);
     TAnimateButtonAnimateInfo normal;
@@ -498,7 +499,7 @@ void TKyVEDicFrm::LoadData()
     if (FDicVersion > 1) {
         TKyDataObj* data = KyDataObj();
         // Without its template an entry keeps the formats of the resource file's.
-        static_cast<void>(docVDic->LoadTemplate(data->AppAlias->GetFullPath(QStringLiteral("VEDic.itf"))));
+        docVDic->LoadTemplate(data->AppAlias->GetFullPath(QStringLiteral("VEDic.itf")));
     }
     VEList->Refresh();
     if (table->Reccount() > 0) {
@@ -519,8 +520,7 @@ void TKyVEDicFrm::ShowEntry(std::int32_t r)
         return;
     docVDic->SetEnableUpdate(false);
     if (FDicVersion <= 1) {
-        // A damaged entry leaves the view's message in its place.
-        static_cast<void>(LoadEditorFromMemo(odf, r, docVDic, QStringLiteral("Meanings")));
+        LoadEditorFromMemo(odf, r, docVDic, QStringLiteral("Meanings"));
     } else {
         docVDic->SetFormatText(ReadPackedMemoUtf8Text(odf, r, QStringLiteral("Content")));
     }

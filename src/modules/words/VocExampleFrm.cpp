@@ -349,7 +349,7 @@ void TKyVocExampleFrm::LoadPictures()
     static_cast<TPicturePanel*>(panBoard)->Picture = FBoardDib.get();
     LoadImageList(*dexButton, *pack, kButtonPicture);
     LoadImageList(*dexWaiting, *pack, kWaitingPicture);
-    (void)Doc->LoadTemplateFromResource(pack.get(), kTemplate);
+    Doc->LoadTemplateFromResource(pack.get(), kTemplate);
     BuzzSound->LoadFromResource(pack.get(), kBuzzSound);
 }
 

@@ -111,9 +111,8 @@ void TKyVocInstructsFrm::Setup()
         return;
     TODFObj* table = data->odfInstructions;
     table->SetActive(true);
-    // A damaged page shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(table, 1, docInstruction, QStringLiteral("Content")));
-    static_cast<void>(LoadEditorFromMemo(table, 2, docTips, QStringLiteral("Content")));
+    LoadEditorFromMemo(table, 1, docInstruction, QStringLiteral("Content"));
+    LoadEditorFromMemo(table, 2, docTips, QStringLiteral("Content"));
     table->SetActive(false);
 }
 

@@ -269,7 +269,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     TKyDataObj* data = KyDataObj();
     if (const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr) {
         for (TDocumentView* doc : { docMain, docSub }) {
-            static_cast<void>(doc->LoadTemplateFromResource(pack.get(), 320));
+            doc->LoadTemplateFromResource(pack.get(), 320);
             ScaleDocumentParagraphs(*doc);
         }
     }
@@ -352,7 +352,7 @@ void TKyVocKeywordsFrm::ShowMainWord(int N, bool ASpeak)
     TODFFile* t = GoTo(N);
     if (!t)
         return;
-    static_cast<void>(LoadEditorFromMemo(FTable, N, docMain, QStringLiteral("Meanings")));
+    LoadEditorFromMemo(FTable, N, docMain, QStringLiteral("Meanings"));
     t = GoTo(N);
     lbMainWord->SetText(QStringLiteral("~B") + t->GetStringValue(u"Word"));
     cmdMainSound->setVisible(t->GetFl(u"SoundPos") > 0);
@@ -367,7 +367,7 @@ void TKyVocKeywordsFrm::ShowSubWord(int N, bool ASpeak)
     TODFFile* t = GoTo(N);
     if (!t)
         return;
-    static_cast<void>(LoadEditorFromMemo(FTable, N, docSub, QStringLiteral("Meanings")));
+    LoadEditorFromMemo(FTable, N, docSub, QStringLiteral("Meanings"));
     t = GoTo(N);
     lbSubWord->SetText(QStringLiteral("~B") + t->GetStringValue(u"Word"));
     const std::int32_t sound = t->GetFl(u"SoundPos");

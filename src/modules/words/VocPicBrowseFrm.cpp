@@ -322,7 +322,7 @@ void TKyVocPicBrowseFrm::LoadPictures()
     LoadButtonGlyph(*cmdSound, *pack, kSoundGlyph);
     LoadImageList(*dexCategory, *pack, kCategoryIcons);
     listCats->SetIcons(dexCategory);
-    (void)docMeaning->LoadTemplateFromResource(pack.get(), kTemplate);
+    docMeaning->LoadTemplateFromResource(pack.get(), kTemplate);
 }
 
 void TKyVocPicBrowseFrm::BuildCategoryList()
@@ -357,7 +357,7 @@ void TKyVocPicBrowseFrm::ShowPicture(TODFObj* ATable, int ARecord)
     setUpdatesEnabled(false);
     Preview->LoadFromMemo(ATable, QStringLiteral("Picture"), ARecord);
     Preview->DoAutoResize();
-    (void)LoadEditorFromMemo(ATable, ARecord, docMeaning, QStringLiteral("Meanings"));
+    LoadEditorFromMemo(ATable, ARecord, docMeaning, QStringLiteral("Meanings"));
     docMeaning->setGeometry(docMeaning->x(), Preview->y() + Preview->height() + 20, docMeaning->width(),
         docMeaning->GetDocumentHeight() + 16);
     TODFFile& t = *ATable->ODF();

@@ -98,15 +98,14 @@ bool TKyWordRefFrm::LoadArticleTemplate(int AItem)
     if (!pack)
         return false;
     // A template that does not read leaves the view its default formats.
-    static_cast<void>(docArticle->LoadTemplateFromResource(pack.get(), AItem));
+    docArticle->LoadTemplateFromResource(pack.get(), AItem);
     return true;
 }
 
 void TKyWordRefFrm::LoadArticle(TODFObj* ATable, std::int32_t ARecord)
 {
     docArticle->SetEnableUpdate(false);
-    // A damaged article shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(ATable, ARecord, docArticle, QStringLiteral("Content")));
+    LoadEditorFromMemo(ATable, ARecord, docArticle, QStringLiteral("Content"));
     docArticle->SetEnableUpdate(true);
     docArticle->SetOriginY(0);
 }

@@ -39,25 +39,25 @@ Result<void> LoadPacked(TAbstractFormatEditor* editor, std::span<const std::byte
 
 } // namespace
 
-Result<void> LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
+bool LoadEditorFromMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
 {
     if (!editor)
-        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
+        return false;
     TODFFile* table = MemoTableAt(todf, Num);
     if (!table) {
         editor->Clear();
-        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("Record %1 is not in an open table").arg(Num));
+        return false;
     }
     const TMemoField field = table->GetFm(AName);
     if (field.mfSize == 0 || (field.mfStyle != msFmtText && field.mfStyle != msData && field.mfStyle != msCFText))
-        return Cleared(editor);
+        return Cleared(editor).ok();
     std::uint32_t size = 0;
     const QByteArray bytes = table->ReadFromMemo(AName, size);
     if (bytes.isEmpty())
-        return Cleared(editor);
+        return Cleared(editor).ok();
     if (field.mfStyle == msFmtText)
-        return editor->SetData(BytesOf(bytes));
-    return LoadPacked(editor, BytesOf(bytes));
+        return editor->SetData(BytesOf(bytes)).ok();
+    return LoadPacked(editor, BytesOf(bytes)).ok();
 }
 
 bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, const QString& AName)
@@ -78,22 +78,31 @@ bool SaveEditorToMemo(TODFObj* todf, int Num, TAbstractFormatEditor* editor, con
     return table->SaveToMemo(AName, packed, msCFText) == 0;
 }
 
-Result<void> LoadEditorFromPackedBuffer(const void* source, std::uint32_t size, TAbstractFormatEditor* editor)
+bool LoadEditorFromBuffer(std::span<const std::byte> ABuf, TAbstractFormatEditor* editor)
 {
     if (!editor)
-        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
-    if (!source || size == 0)
-        return Cleared(editor);
-    return LoadPacked(editor, std::span(static_cast<const std::byte*>(source), size));
+        return false;
+    if (ABuf.empty())
+        return Cleared(editor).ok();
+    return editor->SetData(ABuf).ok();
 }
 
-Result<void> LoadEditorFromPackedStream(QIODevice* stream, std::uint32_t size, TAbstractFormatEditor* view)
+bool LoadEditorFromPackedBuffer(const void* source, std::uint32_t size, TAbstractFormatEditor* editor)
+{
+    if (!editor)
+        return false;
+    if (!source || size == 0)
+        return Cleared(editor).ok();
+    return LoadPacked(editor, std::span(static_cast<const std::byte*>(source), size)).ok();
+}
+
+bool LoadEditorFromPackedStream(QIODevice* stream, std::uint32_t size, TAbstractFormatEditor* view)
 {
     if (!view)
-        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("No document control"));
+        return false;
     if (!stream)
-        return Cleared(view);
+        return Cleared(view).ok();
     // A size beyond what a file or buffer holds must not be allocated in full before reading.
     const qint64 want = stream->isSequential() ? qint64(size) : std::min(qint64(size), stream->bytesAvailable());
-    return LoadPacked(view, BytesOf(stream->read(want)));
+    return LoadPacked(view, BytesOf(stream->read(want))).ok();
 }

@@ -381,8 +381,8 @@ public:
     // its placeholders name in Objs.
     void AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf, const TEditorObjects& Objs);
     // The format tables of a template; refused, the document unchanged, when it does not read.
-    Result<void> LoadTemplate(const QString& FileName);
-    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    bool LoadTemplate(const QString& FileName);
+    bool LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
     // A document file; another file is offered to be read as text. Refused, the document kept,
     // when it does not open or read whole, or the offer is declined.
     Result<void> LoadDocument(const QString& FileName);

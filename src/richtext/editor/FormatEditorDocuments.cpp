@@ -90,22 +90,24 @@ void TFormatEditor::AddData(QStringView TBuf, std::span<const std::uint8_t> FBuf
     });
 }
 
-Result<void> TFormatEditor::LoadTemplate(const QString& FileName)
+bool TFormatEditor::LoadTemplate(const QString& FileName)
 {
-    KY_TRY(FInfo->LoadTemplate(FileName));
+    if (!FInfo->LoadTemplate(FileName))
+        return false;
     FInfo->CalculateLines();
     RefreshContent();
     SetCaretIndex(int(FInfo->eiIndex()));
-    return {};
+    return true;
 }
 
-Result<void> TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+bool TFormatEditor::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
+    if (!FInfo->LoadTemplateFromBuffer(ABuf))
+        return false;
     FInfo->CalculateLines();
     RefreshContent();
     SetCaretIndex(int(FInfo->eiIndex()));
-    return {};
+    return true;
 }
 
 Result<void> TFormatEditor::LoadDocument(const QString& FileName)

@@ -255,10 +255,13 @@ QFileDialog* TFormatEditorForm::OpenDocumentDialog()
         if (result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
             return;
         const QString file = dialog->selectedFiles().constFirst();
-        // What does not load leaves the document as it was; the editor has said why where the
-        // user must hear it.
-        const Result<void> loaded = tpl ? FDocument->LoadTemplate(file) : FDocument->LoadDocument(file);
-        (void)loaded;
+        // What does not load leaves the document as it was.
+        if (tpl) {
+            FDocument->LoadTemplate(file);
+            return;
+        }
+        // The editor has said why where the user must hear it; its reason is for the tools.
+        (void)FDocument->LoadDocument(file);
     });
     return dialog;
 }

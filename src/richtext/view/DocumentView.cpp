@@ -144,26 +144,28 @@ std::uint32_t TDocumentView::SaveDataToStream(QIODevice& AStream)
     return std::uint32_t(AStream.pos() - before);
 }
 
-Result<void> TDocumentView::LoadTemplate(const QString& FileName)
+bool TDocumentView::LoadTemplate(const QString& FileName)
 {
     // The document is laid out again whether or not the template was read.
-    Result<void> result = FInfo->LoadTemplate(FileName);
+    const bool loaded = FInfo->LoadTemplate(FileName).ok();
     FormatsReplaced();
-    return result;
+    return loaded;
 }
 
-Result<void> TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
+bool TDocumentView::LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID)
 {
-    KY_TRY(FInfo->LoadTemplateFromResource(ResFile, ID));
+    if (!FInfo->LoadTemplateFromResource(ResFile, ID))
+        return false;
     FormatsReplaced();
-    return {};
+    return true;
 }
 
-Result<void> TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
+bool TDocumentView::LoadTemplateFromBuffer(std::span<const std::byte> ABuf)
 {
-    KY_TRY(FInfo->LoadTemplateFromBuffer(ABuf));
+    if (!FInfo->LoadTemplateFromBuffer(ABuf))
+        return false;
     FormatsReplaced();
-    return {};
+    return true;
 }
 
 void TDocumentView::FormatsReplaced()

@@ -94,10 +94,10 @@ public:
     Result<void> LoadDocument(const QString& FileName);
     Result<void> SetData(std::span<const std::byte> Buf) override;
     std::uint32_t SaveDataToStream(QIODevice& AStream) override;
-    // The template's format tables; refused, the formats unchanged, when it does not read whole.
-    Result<void> LoadTemplate(const QString& FileName);
-    Result<void> LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
-    Result<void> LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
+    // The template's format tables; false, the formats unchanged, when it does not read whole.
+    bool LoadTemplate(const QString& FileName);
+    bool LoadTemplateFromResource(TOrvResourceFile* ResFile, int ID);
+    bool LoadTemplateFromBuffer(std::span<const std::byte> ABuf);
     void Clear() override;
     QString FormatText() const;
     void SetFormatText(const QString& Value);

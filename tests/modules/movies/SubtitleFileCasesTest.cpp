@@ -23,11 +23,11 @@ bool Load(TMovieSubtitleManager& m, TFormat format, const QByteArray& bytes)
     const QString text = ReadSubtitleBytes(bytes);
     switch (format) {
     case TFormat::Srt:
-        return m.LoadSRTText(text);
+        return m.LoadSRTText(text).ok();
     case TFormat::Smi:
-        return m.ImportSMIText(text);
+        return m.ImportSMIText(text).ok();
     case TFormat::Ass:
-        return m.ImportASSText(text);
+        return m.ImportASSText(text).ok();
     }
     return false;
 }

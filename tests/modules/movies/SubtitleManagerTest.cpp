@@ -197,6 +197,43 @@ TEST(SubtitleFiles, SaveRoundTripsThroughTheFile)
     }
 }
 
+TEST(SubtitleFiles, AFileThatCannotBeReadSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString big = dir.filePath(u"big.srt"_qs);
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(MaxSubtitleFileSize + 1));
+    }
+    const QString cueless = dir.filePath(u"cueless.srt"_qs);
+    {
+        QFile f(cueless);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\nno time line here\n");
+    }
+    struct Case {
+        const char* name;
+        QString file;
+        TReadError code;
+    } cases[] = {
+        { "missing", dir.filePath(u"missing.srt"_qs), TReadError::Io },
+        { "larger than a subtitle file", big, TReadError::Refused },
+        { "no cue", cueless, TReadError::Inconsistent },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TMovieSubtitleManager m;
+        ASSERT_TRUE(m.LoadSRTText(u"1\n00:00:01,000 --> 00:00:02,000\nA\n"_qs));
+        const Result<void> loaded = m.LoadSRTFile(c.file);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().Code, c.code);
+        EXPECT_FALSE(loaded.error().Text.isEmpty());
+        EXPECT_EQ(m.Count(), 0);
+        EXPECT_EQ(m.ImportFromSMI(c.file).error().Code, c.code == TReadError::Inconsistent ? TReadError::BadMagic : c.code);
+    }
+}
+
 TEST(SubtitleFiles, FailedSaveKeepsTheOldFile)
 {
     QTemporaryDir dir;

@@ -115,8 +115,7 @@ void TKyConvCompleteFrm::LoadChapter(TODFObj* AChapters, int AtRecord)
         return;
     }
     FreeButtons();
-    // A damaged request shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(AChapters, AtRecord, docRequest, QStringLiteral("CompQuest")));
+    LoadEditorFromMemo(AChapters, AtRecord, docRequest, QStringLiteral("CompQuest"));
     int first = 0;
     if (AtRecord >= 1 && std::uint32_t(AtRecord) <= AChapters->ODF()->Reccount()) {
         AChapters->ODF()->Go(std::uint32_t(AtRecord));

@@ -175,8 +175,8 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
         for (TDexButton* b : { cmdPractice, cmdPlay, cmdStop })
             b->SetGlyphScale(2);
         // Without their template the documents keep their own formats.
-        static_cast<void>(docDialog->LoadTemplateFromResource(pack.get(), kTemplateItem));
-        static_cast<void>(docWDYT->LoadTemplateFromResource(pack.get(), kTemplateItem));
+        docDialog->LoadTemplateFromResource(pack.get(), kTemplateItem);
+        docWDYT->LoadTemplateFromResource(pack.get(), kTemplateItem);
     }
 
     SampleDialog = new TDialogSounds(this);
@@ -239,7 +239,7 @@ void TKyConvDialogFrm::LoadDialogs(TODFObj* AChapters, int ChapterIdx)
         FMainData = AChapters;
         return;
     }
-    static_cast<void>(LoadEditorFromMemo(AChapters, ChapterIdx, docRequest, QStringLiteral("DlgQuest")));
+    LoadEditorFromMemo(AChapters, ChapterIdx, docRequest, QStringLiteral("DlgQuest"));
     FreeButtons();
     QString list;
     if (AChapters && AChapters->Active() && ChapterIdx >= 1 && std::uint32_t(ChapterIdx) <= AChapters->ODF()->Reccount()) {
@@ -297,12 +297,12 @@ void TKyConvDialogFrm::SelectDialog(TDexButton* AButton)
         ShowMessageDialog(kOpenError, mtError, mbOK);
         return;
     }
-    static_cast<void>(LoadEditorFromMemo(odfDialogs, n, docDialog, QStringLiteral("Dialog")));
-    static_cast<void>(LoadEditorFromMemo(odfDialogs, n, docWDYT, QStringLiteral("WDYT")));
+    LoadEditorFromMemo(odfDialogs, n, docDialog, QStringLiteral("Dialog"));
+    LoadEditorFromMemo(odfDialogs, n, docWDYT, QStringLiteral("WDYT"));
     TODFFile* table = odfDialogs->ODF();
     table->Go(std::uint32_t(n));
     if (table->GetFm(u"Explain").HasData())
-        static_cast<void>(LoadEditorFromMemo(odfDialogs, n, docExplain, QStringLiteral("Explain")));
+        LoadEditorFromMemo(odfDialogs, n, docExplain, QStringLiteral("Explain"));
     else
         docExplain->Clear();
     SampleDialog->Stop();

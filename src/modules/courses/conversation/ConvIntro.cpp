@@ -174,8 +174,7 @@ void TKyConvIntroFrm::ListItemsChanged()
         ShowMessageDialog(kOpenError, mtError, mbOK);
         return;
     }
-    // A damaged document shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(odfItems, ListItems->GetItemData(row), Doc, QStringLiteral("Content")));
+    LoadEditorFromMemo(odfItems, ListItems->GetItemData(row), Doc, QStringLiteral("Content"));
     odfItems->SetActive(false);
     FItemIndex = row;
     lbTitle->SetText(ListItems->GetItem(row));

@@ -217,7 +217,9 @@ void TKyABCGramFrm::CreateParts()
         LoadImageList(*dexDeco, *res, kDeco);
         picDeco->SetPicture(dexDeco);
         picDeco->resize(dexDeco->Width(), dexDeco->Height());
-        Units->LoadFromResource(*res, kLessonMenu);
+        // The menu is the program's own resource; one that does not read leaves the panel empty,
+        // and the last lesson still opens from the settings.
+        (void)Units->LoadFromResource(*res, kLessonMenu);
     }
 }
 
@@ -272,8 +274,7 @@ void TKyABCGramFrm::LoadLesson(int r)
     UnitTitle = odf.GetStringValue(u"Title");
     const int n = odf.GetFb(u"Lesson");
     lbLesTitle->SetText(ABCLessonTitle(n, UnitTitle));
-    // A damaged lesson shows the view's own message in its place.
-    static_cast<void>(LoadEditorFromMemo(table.get(), r, Doc, QStringLiteral("Content")));
+    LoadEditorFromMemo(table.get(), r, Doc, QStringLiteral("Content"));
     odf.Go(std::uint32_t(r));
     cmdVoc->setVisible(odf.GetFm(u"VocList").mfSize != 0);
     CurrentUnit = n;

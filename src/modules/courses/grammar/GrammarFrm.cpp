@@ -517,8 +517,7 @@ void TKyGrammarFrm::LoadUnitRecord(int u, int r, int p, bool Stored)
     table->ODF()->Go(std::uint32_t(r));
     UnitTitle = table->ODF()->GetStringValue(u"Unit");
     lbUnitTitle->SetText(GrammarUnitTitle(u, UnitTitle));
-    // A damaged unit shows the view's own message in its place.
-    static_cast<void>(LoadEditorFromMemo(table.get(), r, Doc, FHideTranslations ? QStringLiteral("Brief") : QStringLiteral("Content")));
+    LoadEditorFromMemo(table.get(), r, Doc, FHideTranslations ? QStringLiteral("Brief") : QStringLiteral("Content"));
     // The loaded document brings its own paragraph formats.
     if (FHideTranslations)
         SetTranslationSpacing();

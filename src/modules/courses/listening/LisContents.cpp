@@ -452,8 +452,7 @@ void TKyLisContentFrm::UnitListChanged()
         } else if (kind == msCFText) {
             Descriptions->hide();
             docDesc->show();
-            // A damaged description shows the view's message in its place.
-            static_cast<void>(LoadEditorFromMemo(odfBook, record, docDesc, QStringLiteral("Desc")));
+            LoadEditorFromMemo(odfBook, record, docDesc, QStringLiteral("Desc"));
         } else {
             Descriptions->hide();
             docDesc->hide();

@@ -64,8 +64,8 @@ public:
     // Frees the blocks and the picture of a task loaded from a table.
     void Clear();
     // The header at data's start; record is where the task record lies in the file, so that no
-    // block is read from outside it. False, leaving an empty task, when the header does not fit.
-    bool LoadFromHeader(const QByteArray& header, const TListeningTaskItemInfoObject& record);
+    // block is read from outside it. Refused, leaving an empty task, when the header does not fit.
+    Result<void> LoadFromHeader(const QByteArray& header, const TListeningTaskItemInfoObject& record);
     // The task from the current record of a task table, its blocks held in memory.
     void LoadFromDatabase(TODFFile& table);
     // 100 plus the sizes of the seven blocks.
@@ -162,6 +162,8 @@ public:
     // The same over a stream the unit takes (a file, or a buffer in tests and fuzzing); name is
     // what Filename then gives and what the sound player opens blocks in place from.
     void OpenUnitStream(std::unique_ptr<QIODevice> AStream, const QString& AName);
+    // Why the last open left the unit empty; no error after one that read.
+    const TError& LastError() const { return FLastError; }
     // Writes a unit file from the unit record odfMain is on and the task table odfTasks; with
     // IsDoublePart the task text holds part definitions, one a line. False when the file cannot
     // be written.
@@ -208,11 +210,12 @@ public:
     bool taskLoadNameSoundTo(TBassSoundPlayer& Player);
 
 private:
-    bool ReadUnit();
+    Result<void> ReadUnit();
     bool LoadBlockTo(TBassSoundPlayer& Player, const TListeningTaskItemInfo& block);
 
     QString FFilename;
     std::unique_ptr<QIODevice> FFileStream;
+    TError FLastError;
     QString FTitle;
     std::unique_ptr<TDibObject> FTitlePic;
     QString FVocabulary;

@@ -533,8 +533,7 @@ void TKyLisUnitFrm::ShowTask(int V)
     cmdFilling->hide();
     const QByteArray explain = FUnitItem->taskHasExplain() ? FUnitItem->taskGetExplain() : QByteArray();
     if (!explain.isEmpty()) {
-        // A damaged explanation shows the view's message in its place.
-        static_cast<void>(LoadEditorFromPackedBuffer(explain.constData(), std::uint32_t(explain.size()), docTrans));
+        LoadEditorFromPackedBuffer(explain.constData(), std::uint32_t(explain.size()), docTrans);
         cmdHelp->show();
     } else {
         cmdHelp->hide();

@@ -99,14 +99,14 @@ Result<TListeningUnitHeader> ReadListeningUnitHeader(QIODevice& stream)
 TListeningTaskItem::TListeningTaskItem() = default;
 TListeningTaskItem::~TListeningTaskItem() = default;
 
-bool TListeningTaskItem::LoadFromHeader(const QByteArray& header, const TListeningTaskItemInfoObject& record)
+Result<void> TListeningTaskItem::LoadFromHeader(const QByteArray& header, const TListeningTaskItemInfoObject& record)
 {
     Clear();
     FInfo = {};
     FFileOffset = 0;
     FRecordEnd = 0;
     if (header.size() < qsizetype(ListeningTaskHeaderSize))
-        return false;
+        return TError { TReadError::Truncated, record.ltiPosition, QStringLiteral("the task header is cut short") };
     TByteReader r(header);
     FInfo.ID = LisAnsiText(r.span(9), 8);
     FInfo.TaskName = LisAnsiText(r.span(26), 25);
@@ -122,7 +122,7 @@ bool TListeningTaskItem::LoadFromHeader(const QByteArray& header, const TListeni
     FInfo.HelpIdx = r.i32();
     FFileOffset = record.ltiPosition + std::uint32_t(ListeningTaskHeaderSize);
     FRecordEnd = qint64(record.ltiPosition) + record.ltiSize;
-    return true;
+    return {};
 }
 
 bool TListeningTaskItem::BlockInRecord(const TListeningTaskItemInfo& block) const
@@ -174,6 +174,7 @@ void TListeningUnitItem::OpenUnit(const QString& AFilename)
     if (!file->open(QIODevice::ReadOnly)) {
         FFileStream.reset();
         Clear();
+        FLastError = { TReadError::Io, 0, QStringLiteral("%1 cannot be opened").arg(AFilename) };
         return;
     }
     OpenUnitStream(std::move(file), AFilename);
@@ -184,33 +185,39 @@ void TListeningUnitItem::OpenUnitStream(std::unique_ptr<QIODevice> AStream, cons
     FFileStream = std::move(AStream);
     FFilename = AName;
     Clear();
-    if (!ReadUnit())
+    Result<void> read = ReadUnit();
+    FLastError = read ? TError {} : read.error();
+    if (!read)
         Clear();
 }
 
-bool TListeningUnitItem::ReadUnit()
+Result<void> TListeningUnitItem::ReadUnit()
 {
     QIODevice& f = *FFileStream;
     if (!f.seek(0))
-        return false;
+        return TError { TReadError::Io, 0, QStringLiteral("the unit cannot be read") };
     const Result<TListeningUnitHeader> header = ReadListeningUnitHeader(f);
     if (!header)
-        return false;
+        return header.error();
+    // Every length, count and position reaches past the end in the same way.
+    const auto cut = [&f](const char* what) {
+        return TError { TReadError::Truncated, f.pos(), QStringLiteral("the %1 reaches past the end").arg(QLatin1String(what)) };
+    };
     const TListeningUnitHeader& h = *header;
     QByteArray bytes;
     if (h.TitleLength != 0) {
         if (!ReadSized(f, qint64(h.TitleLength) * 2 + 2, bytes))
-            return false;
+            return cut("title");
         FTitle = WideText(bytes);
     }
     if (h.VocabularyLength != 0) {
         if (!ReadSized(f, qint64(h.VocabularyLength) * 2 + 2, bytes))
-            return false;
+            return cut("vocabulary");
         FVocabulary = WideText(bytes);
     }
     if (h.PictureSize != 0) {
         if (!ReadSized(f, h.PictureSize, bytes))
-            return false;
+            return cut("title picture");
         auto picture = std::make_unique<TDibObject>(false);
         std::span<const std::byte> buf = std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size())));
         if (picture->LoadFromBuffer(buf))
@@ -219,20 +226,20 @@ bool TListeningUnitItem::ReadUnit()
     for (int i = 0; i < h.PartCount; ++i) {
         auto part = std::make_unique<TListeningPartItem>();
         if (!ReadSized(f, 6, bytes))
-            return false;
+            return cut("part list");
         TByteReader r(bytes);
         part->FPartIndex = r.u32();
         const std::uint16_t nameLength = r.u16();
         if (nameLength != 0) {
             if (!ReadSized(f, qint64(nameLength) * 2 + 2, bytes))
-                return false;
+                return cut("part name");
             part->FName = WideText(bytes);
         }
         if (!ReadSized(f, 2, bytes))
-            return false;
+            return cut("part list");
         const std::uint16_t k = TByteReader(bytes).u16();
         if (!ReadSized(f, qint64(k) * 4, bytes))
-            return false;
+            return cut("part's task list");
         TByteReader tasks(bytes);
         part->FTasks.reserve(k);
         for (int j = 0; j < k; ++j)
@@ -240,7 +247,7 @@ bool TListeningUnitItem::ReadUnit()
         FParts.push_back(std::move(part));
     }
     if (!ReadSized(f, qint64(h.TaskCount) * 8, bytes))
-        return false;
+        return cut("task table");
     TByteReader table(bytes);
     for (int i = 0; i < h.TaskCount; ++i) {
         TListeningTaskItemInfoObject entry;
@@ -257,10 +264,11 @@ bool TListeningUnitItem::ReadUnit()
         const qint64 end = qint64(entry.ltiPosition) + entry.ltiSize;
         if (entry.ltiPosition >= frontEnd && entry.ltiSize >= ListeningTaskHeaderSize && end <= size
             && f.seek(entry.ltiPosition) && ReadSized(f, qint64(ListeningTaskHeaderSize), bytes))
-            task->LoadFromHeader(bytes, entry);
+            // A whole header was read, and a whole header always reads.
+            (void)task->LoadFromHeader(bytes, entry);
         FTasks.push_back(std::move(task));
     }
-    return true;
+    return {};
 }
 
 Result<void> CheckListeningUnitFile(const QString& path)
@@ -268,6 +276,8 @@ Result<void> CheckListeningUnitFile(const QString& path)
     const auto refused = [](const QString& why) { return Result<void>::Fail(TReadError::Refused, 0, why); };
     TListeningUnitItem unit;
     unit.OpenUnit(path);
+    if (unit.LastError().Code != TReadError::None)
+        return unit.LastError();
     if (unit.TaskCount() == 0)
         return refused(QStringLiteral("no unit, or a unit without tasks"));
     for (int i = 0; i < unit.TaskCount(); ++i) {

@@ -94,6 +94,7 @@ void TDialogSoundItem::Normalize()
     if (!f.isOpen())
         return;
     TWaveStream wave(&f);
+    // A recording that cannot be made louder plays as it was recorded.
     if (wave.Open(EWaveOpen::Read))
         (void)wave.Normalize();
 }

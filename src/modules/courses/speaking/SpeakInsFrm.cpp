@@ -84,9 +84,8 @@ TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner)
     TKyDataObj* data = KyDataObj();
     if (TODFObj* table = data ? data->odfInstructions : nullptr) {
         table->SetActive(true);
-        // A damaged page shows the view's message in its place.
-        static_cast<void>(LoadEditorFromMemo(table, 4, docInstruction, QStringLiteral("Content")));
-        static_cast<void>(LoadEditorFromMemo(table, 5, docTips, QStringLiteral("Content")));
+        LoadEditorFromMemo(table, 4, docInstruction, QStringLiteral("Content"));
+        LoadEditorFromMemo(table, 5, docTips, QStringLiteral("Content"));
         table->SetActive(false);
     }
 }

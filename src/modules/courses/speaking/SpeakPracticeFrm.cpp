@@ -383,7 +383,7 @@ void TKySpeakPracticeFrm::LoadImages()
     FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
     FMeterColor = pack->GetBitmap(kMeterColorItem);
     // Without its template the page keeps the documents' own formats.
-    static_cast<void>(Doc->LoadTemplateFromResource(pack.get(), kTemplateItem));
+    Doc->LoadTemplateFromResource(pack.get(), kTemplateItem);
     ScaleDocumentParagraphs(*Doc);
     NotifyRepeat->LoadFromResource(pack.get(), kNotifyItem);
     Doc->SetEnableUpdate(true);
@@ -432,7 +432,7 @@ bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
     lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
     // A damaged dialogue text shows the view's message in its place.
     if (!file->Document.isEmpty())
-        static_cast<void>(LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc));
+        LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc);
     if (!file->Sound.isEmpty()) {
         Dialog->LoadFromMemory(std::as_bytes(std::span(file->Sound.constData(), file->Sound.size())));
         // Lines whose ranges leave the document cannot be shown or linked: that part stays empty.
@@ -469,8 +469,7 @@ void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
 {
     cmdStopClick();
     ClosePractice();
-    // A damaged dialogue text shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog")));
+    LoadEditorFromMemo(ATable, N, Doc, QStringLiteral("Dialog"));
     QString title;
     if (ATable && ATable->Active() && N >= 1 && std::uint32_t(N) <= ATable->ODF()->Reccount()) {
         ATable->ODF()->Go(std::uint32_t(N));

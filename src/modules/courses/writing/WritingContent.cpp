@@ -174,8 +174,7 @@ void TWritingContentFrm::RowSelected(int AIndex)
 {
     if (AIndex < 0 || !odfWriting->Active())
         return;
-    // A damaged lesson shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(odfWriting, AIndex + 1, docContent, kContent));
+    LoadEditorFromMemo(odfWriting, AIndex + 1, docContent, kContent);
     lbTitle->SetText(WritingLessonTitle(FRows, AIndex));
     HideListIfOverlay();
 }

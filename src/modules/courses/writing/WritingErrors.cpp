@@ -112,7 +112,7 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
         LoadImageList(*dexIcons, *pack, kIconsItem);
         FBackground = pack->GetBitmap(kBackgroundItem);
         // Without its template the page keeps the documents' own formats.
-        static_cast<void>(docContent->LoadTemplateFromResource(pack.get(), kTemplateItem));
+        docContent->LoadTemplateFromResource(pack.get(), kTemplateItem);
     }
     listContent->SetIcons(dexIcons);
     listContent->SetOnChanged([this](QObject*) { RowSelected(listContent->ItemIndex()); });
@@ -192,8 +192,7 @@ void TWritingErrorFrm::RowSelected(int AIndex)
 {
     if (AIndex < 0 || !odfErrors->Active())
         return;
-    // A damaged page shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(odfErrors, AIndex + 1, docContent, kContent));
+    LoadEditorFromMemo(odfErrors, AIndex + 1, docContent, kContent);
     listWords->Clear();
     listWords->SetText(SplitErrorWords(ReadMemoAnsiText(odfErrors, AIndex + 1, kWords)).join(u'\n'));
     PlaceWords();

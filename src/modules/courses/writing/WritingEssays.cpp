@@ -256,8 +256,7 @@ void TWritingEssaysFrm::ShowEssay(int ARecord)
     TODFFile* table = odfEssays->Active() ? odfEssays->ODF() : nullptr;
     if (!table || ARecord < 1 || ARecord > int(table->Reccount()))
         return;
-    // A damaged essay shows the view's message in its place.
-    static_cast<void>(LoadEditorFromMemo(odfEssays, ARecord, docContent, kContent));
+    LoadEditorFromMemo(odfEssays, ARecord, docContent, kContent);
     table->Go(std::uint32_t(ARecord));
     lbTitle->SetText(QStringLiteral("~B") + EssayTitleText(table->GetStringValue(u"Topic")));
     FitTitle();

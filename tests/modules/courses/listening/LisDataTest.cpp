@@ -238,8 +238,10 @@ TEST(ListeningUnit, DamagedFiles)
             EXPECT_EQ(unit.TaskCount(), 0);
             EXPECT_EQ(unit.PartCount(), 0);
             EXPECT_TRUE(unit.Title().isEmpty());
+            EXPECT_NE(unit.LastError().Code, TReadError::None) << "the unit keeps why it is empty";
             continue;
         }
+        EXPECT_EQ(unit.LastError().Code, TReadError::None) << "a damaged task leaves the unit read";
         ASSERT_EQ(unit.TaskCount(), 2);
         unit.SetTaskIndex(0);
         EXPECT_TRUE(unit.taskGetContent().isNull());
@@ -256,6 +258,7 @@ TEST(ListeningUnit, AMissingFileLeavesTheUnitEmptyAndItsName)
     unit.OpenUnit(dir.filePath(QStringLiteral("missing.lis")));
     EXPECT_TRUE(unit.Filename().isEmpty());
     EXPECT_EQ(unit.TaskCount(), 0);
+    EXPECT_EQ(unit.LastError().Code, TReadError::Io);
 }
 
 } // namespace
