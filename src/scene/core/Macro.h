@@ -273,7 +273,8 @@ public:
     TObjRef RunObject;
     int RunKind { -1 };
     std::deque<TBackgroundRun> Background;
-    std::mt19937_64 Random { 0x5EED };
+    // Scripts and object kinds draw from it; tests seed it.
+    std::mt19937_64 Random { std::random_device {}() };
 
     // A real in [0, 1).
     double RandomReal();

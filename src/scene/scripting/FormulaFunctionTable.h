@@ -27,5 +27,6 @@ std::span<const TFunctionEntry> VariableFileTableFunctions();
 inline constexpr qsizetype kMaxFunctionText = qsizetype(1) << 16;
 inline constexpr qsizetype kMaxJoinedText = qsizetype(1) << 20;
 
-// A real in [0, 1) from the program's one pseudo-random generator.
-double RandomReal();
+// A real in [0, 1) from the scene's generator (its player's script state); a formula evaluated
+// without a scene draws from a generator seeded for the call.
+double RandomReal(TDGScene* Scene);

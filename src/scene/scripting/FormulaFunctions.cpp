@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <vector>
 
 // ---- Arguments ----------------------------------------------------------------------------------
@@ -64,9 +65,33 @@ bool TCallArgs::Typed(const char* Pattern, TArgList& Out) const
     return true;
 }
 
-double RandomReal()
+namespace {
+
+// The scene's generator, or without a scene one seeded for this call only.
+class TSceneRandom {
+public:
+    explicit TSceneRandom(TDGScene* Scene)
+        : FGen(Scene ? &ScriptStateOf(Scene).Random : nullptr)
+    {
+        if (!FGen) {
+            FOwn.seed(QRandomGenerator::system()->generate64());
+            FGen = &FOwn;
+        }
+    }
+    std::uint64_t Next() { return (*FGen)(); }
+
+private:
+    std::mt19937_64 FOwn;
+    std::mt19937_64* FGen;
+};
+
+} // namespace
+
+double RandomReal(TDGScene* Scene)
 {
-    return QRandomGenerator::global()->generateDouble();
+    TSceneRandom random(Scene);
+    // 53 random bits, as many as a double holds.
+    return double(random.Next() >> 11) * 0x1.0p-53;
 }
 
 // ---- Dispatch -----------------------------------------------------------------------------------
@@ -166,7 +191,7 @@ std::uint8_t fnRnd(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
     if (a.Count() != 2 || !a.Typed("nn", v))
         return Number(Value, 0);
     const double lo = double(Near(v[0].Value)), hi = double(Near(v[1].Value));
-    return Number(Value, lo + double(Near((hi - lo) * RandomReal())));
+    return Number(Value, lo + double(Near((hi - lo) * RandomReal(a.Scene()))));
 }
 
 std::uint8_t fnHexToDec(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
@@ -422,31 +447,17 @@ std::uint8_t fnLeadStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
     return Text(st, LeadZeros(Near(v[0].Value), Near(v[1].Value)));
 }
 
-// Draws from the program's generator a batch at a time: one lock for many draws, so shuffling a
-// long text or drawing many numbers costs little more than the work itself.
+// Draws from the scene's generator for one function call.
 class TRandomBatch {
 public:
-    // An integer 0 ... n-1, scaled as QRandomGenerator::bounded does.
-    int Below(int n) { return int((std::uint64_t(Next32()) * std::uint64_t(std::max(n, 0))) >> 32); }
-    // A real in [0, 1) from 53 random bits, as QRandomGenerator::generateDouble makes it.
-    double Real()
-    {
-        const std::uint64_t x = (std::uint64_t(Next32()) << 32 | Next32()) >> 11;
-        return double(x) / double(std::uint64_t(1) << 53);
-    }
+    explicit TRandomBatch(TDGScene* Scene) : FRandom(Scene) { }
+    // An integer 0 ... n-1, scaled from 32 random bits.
+    int Below(int n) { return int(((FRandom.Next() >> 32) * std::uint64_t(std::max(n, 0))) >> 32); }
+    // A real in [0, 1) from 53 random bits.
+    double Real() { return double(FRandom.Next() >> 11) * 0x1.0p-53; }
 
 private:
-    quint32 Next32()
-    {
-        if (FAt == FBatch.size()) {
-            QRandomGenerator::global()->fillRange(FBatch.data(), qsizetype(FBatch.size()));
-            FAt = 0;
-        }
-        return FBatch[FAt++];
-    }
-
-    std::array<quint32, 1024> FBatch {};
-    std::size_t FAt = FBatch.size();
+    TSceneRandom FRandom;
 };
 
 std::uint8_t fnShuffleStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
@@ -458,7 +469,7 @@ std::uint8_t fnShuffleStr(const TCallArgs& a, double&, QString& st, TDGObjBase*&
         return Text(st, s);
     QString buf = s;
     QChar* d = buf.data();
-    TRandomBatch draws;
+    TRandomBatch draws(a.Scene());
     while (buf == s) {
         std::swap(d[0], d[1 + draws.Below(n - 1)]);
         for (int k = 0; k < n / 2; ++k) {
@@ -497,7 +508,7 @@ std::uint8_t fnRndNumbers(const TCallArgs& a, double&, QString& st, TDGObjBase*&
         out += LeadZeros(x, width);
         out += u',';
     };
-    TRandomBatch draws;
+    TRandomBatch draws(a.Scene());
     if (double(count) * 2 <= available) {
         // A few of the range: a number drawn again costs one more draw now and then.
         QSet<std::int64_t> drawn;

@@ -7,8 +7,6 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommands.h"
 
-#include <QRandomGenerator>
-
 namespace {
 
 // The object events that the Call commands run, by command code.
@@ -226,7 +224,7 @@ void TMacroItem::Assign(TVariableList& Vars)
 void TMacroItem::StoreRandom(TVariableList& Vars)
 {
     TDGScene& S = *FParent;
-    const double r = QRandomGenerator::global()->generateDouble();
+    const double r = ScriptStateOf(FParent).RandomReal();
     const int v = RoundHalfEven(IPara1) + RoundHalfEven((IPara2 - IPara1) * r);
     switch (Fnc0) {
     case 78: S.GlobalValue1 = v; break;

@@ -212,3 +212,44 @@ TEST(ScriptLimits, ASaveFailsOnAScriptPastItsStoredSize)
         }
     }
 }
+
+// Random, RND, SHUFFLESTR and RNDNUMBERS draw from the one generator of the scene's script
+// state, so a seed gives the same draws again.
+TEST(ScriptState, TheScenesGeneratorRepeatsFromItsSeed)
+{
+    TScriptScene t;
+    const QString script = u"Random $r 1, 1000000\n$s := RND(1, 1000000)\n$t := SHUFFLESTR(\"abcdefghij\")\n"
+                           u"$u := RNDNUMBERS(1, 1000, 5)"_qs;
+    const auto draw = [&](std::uint64_t seed) {
+        t.Scene.ScriptRun.Seed(seed);
+        TVariableList vars;
+        vars.AddVar(u"$r"_qs, vtNumber);
+        t.RunWith(script, vars);
+        return QStringList { QString::number(TScriptScene::Number(vars, u"$r"_qs)),
+            QString::number(TScriptScene::Number(vars, u"$s"_qs)), vars.GetVar(u"$t"_qs)->StValue,
+            vars.GetVar(u"$u"_qs)->StValue };
+    };
+    const QStringList first = draw(7);
+    EXPECT_EQ(draw(7), first);
+    EXPECT_NE(draw(8), first);
+}
+
+// The time values of the scripts read the program's clock, which the test sets.
+TEST(ScriptState, TimeValuesReadTheProgramsClock)
+{
+    TScriptScene t;
+    TClock::UseManualTime(QTime(13, 45, 10, 250));
+    TVariableList vars;
+    t.RunWith(u"$h := @Hour\n$m := @Minute\n$s := @Second\n$ms := @Milisecond\n$d := TODAY()\n$n := NOW()"_qs, vars);
+    TClock::Advance(1000);
+    t.RunWith(u"$s2 := @Second"_qs, vars);
+    TClock::UseRealTime();
+    EXPECT_EQ(TScriptScene::Number(vars, u"$h"_qs), 13);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$m"_qs), 45);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 10);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$ms"_qs), 250);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$s2"_qs), 11);
+    const double day = double(QDate(1899, 12, 30).daysTo(TClock::ManualDay()));
+    EXPECT_EQ(TScriptScene::Number(vars, u"$d"_qs), day);
+    EXPECT_NEAR(TScriptScene::Number(vars, u"$n"_qs), day + (13 * 3600 + 45 * 60 + 10.25) / 86400, 1e-6);
+}
