@@ -98,7 +98,10 @@ void BM_StreamWritePictures(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto info = std::make_unique<TEditorInfo>(nullptr, QRectF(0, 0, 600, 800));
-        info->LoadData(BytesOf(data));
+        if (!info->LoadData(BytesOf(data))) {
+            state.SkipWithError("the document does not load");
+            break;
+        }
         state.ResumeTiming();
         const QByteArray again = info->EditorBuffer().GetData();
         benchmark::DoNotOptimize(again.constData());

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             wave.Seek(-7, EWaveSeek::End);
             wave.Seek(1 << 30, EWaveSeek::Current);
-            wave.Normalize();
+            // Damaged samples may refuse to normalise; what matters here is that the file never grows.
+            (void)wave.Normalize();
             if (copy.size() != bytes.size())
                 std::abort(); // normalising rewrites samples, it never grows the file
         }

@@ -95,7 +95,7 @@ T* Opened()
 {
     T* w = OpenWindow<T>();
     if (w)
-        QTest::qWaitForWindowExposed(w);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     return w;
 }
 
