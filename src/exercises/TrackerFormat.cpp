@@ -75,15 +75,9 @@ Result<void> ReadBlocks(const THeader& h, std::span<const std::byte> background,
 {
     const bool vertical = !h.horizontal;
     if (h.backgroundSize > 0) {
-        auto bk = h.backgroundTiles > 0 ? ReadTiledPicture(background, kTile) : ReadImageFilePicture(background, kTile);
-        if (!bk)
-            return bk.error();
-        data.Background = std::move(bk).value();
+        data.Background = KY_TRY(h.backgroundTiles > 0 ? ReadTiledPicture(background, kTile) : ReadImageFilePicture(background, kTile));
     }
-    auto pic = h.pictureTiles > 0 ? ReadTiledPicture(picture, kTile) : ReadDexPicture(picture, kTile, vertical);
-    if (!pic)
-        return pic.error();
-    data.Picture = std::move(pic).value();
+    data.Picture = KY_TRY(h.pictureTiles > 0 ? ReadTiledPicture(picture, kTile) : ReadDexPicture(picture, kTile, vertical));
     return {};
 }
 
@@ -183,10 +177,7 @@ Result<TTrackerData> ReadTrackerBuffer(std::span<const std::byte> buf)
         return DataResult::Fail(TReadError::Truncated, 0, QStringLiteral("shorter than a magic number"));
     if (m == TrackerOldMagic)
         return ReadOldForm(buf);
-    auto header = ReadHeader(buf);
-    if (!header)
-        return DataResult(header.error());
-    const THeader& h = *header;
+    const THeader h = KY_TRY(ReadHeader(buf));
     // Sums of sizes from the data, in 64 bits.
     const std::uint64_t blocks = std::uint64_t(h.backgroundSize) + h.pictureSize;
     if (TrackerHeaderSize + blocks > buf.size())

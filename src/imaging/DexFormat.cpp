@@ -527,10 +527,7 @@ Result<TDexDecoded> ReadDex(std::span<const std::byte> data, bool keepPlane, std
 {
     consumed = 0;
     TByteReader r(data);
-    auto header = ReadDexHeader(r);
-    if (!header)
-        return header.error();
-    const TDexHeader& h = header.value();
+    const TDexHeader h = KY_TRY(ReadDexHeader(r));
     // Sizes are checked against what the block really holds before anything is allocated.
     if (std::uint64_t(h.ImageSize) + h.AlphaSize > r.remaining())
         return Result<TDexDecoded>::Fail(TReadError::Truncated, 14, QStringLiteral("blocks pass the end of the data"));
@@ -567,10 +564,7 @@ Result<TDexBlocks> ReadDexBlocks(QIODevice& f)
     if (!ReadExact(f, head.data(), head.size()))
         return Result<TDexBlocks>::Fail(TReadError::Truncated, 0, QStringLiteral("short DEX header"));
     TByteReader r(head);
-    auto header = ReadDexHeader(r);
-    if (!header)
-        return header.error();
-    TDexBlocks b { header.value(), {}, {} };
+    TDexBlocks b { KY_TRY(ReadDexHeader(r)), {}, {} };
     const TDexHeader& h = b.Header;
     if (!f.isSequential() && std::uint64_t(h.ImageSize) + h.AlphaSize > std::uint64_t(std::max<qint64>(f.size() - f.pos(), 0)))
         return Result<TDexBlocks>::Fail(TReadError::Truncated, 14, QStringLiteral("blocks pass the end of the stream"));
@@ -609,10 +603,7 @@ QSize PngSize(const QByteArray& block)
 
 Result<TDexDecoded> ReadDex(QIODevice& f, bool keepPlane)
 {
-    auto blocks = ReadDexBlocks(f);
-    if (!blocks)
-        return blocks.error();
-    const TDexBlocks& b = blocks.value();
+    const TDexBlocks b = KY_TRY(ReadDexBlocks(f));
     auto decoded = DecodeBlocks(b.Header, Bytes(b.ImageBlock), Bytes(b.AlphaBlock), keepPlane, TCarrier::Stream);
     if (!decoded)
         return decoded;
@@ -622,10 +613,7 @@ Result<TDexDecoded> ReadDex(QIODevice& f, bool keepPlane)
 
 Result<TDexRead> ReadDexDeferred(QIODevice& f, bool keepPlane)
 {
-    auto blocks = ReadDexBlocks(f);
-    if (!blocks)
-        return blocks.error();
-    TDexBlocks& b = blocks.value();
+    TDexBlocks b = KY_TRY(ReadDexBlocks(f));
     const TDexHeader& h = b.Header;
     TDexRead read;
     const QSize size = h.Version >= DexVersion30 && h.Kind == DexKindPng && h.AlphaSize == 0 ? PngSize(b.ImageBlock) : QSize();
@@ -637,10 +625,7 @@ Result<TDexRead> ReadDexDeferred(QIODevice& f, bool keepPlane)
         read.Deferred->Frames = ReadFrames(f, h);
         return read;
     }
-    auto decoded = DecodeBlocks(h, Bytes(b.ImageBlock), Bytes(b.AlphaBlock), keepPlane, TCarrier::Stream);
-    if (!decoded)
-        return decoded.error();
-    read.Decoded = std::move(decoded).value();
+    read.Decoded = KY_TRY(DecodeBlocks(h, Bytes(b.ImageBlock), Bytes(b.AlphaBlock), keepPlane, TCarrier::Stream));
     read.Decoded.Frames = ReadFrames(f, h);
     return read;
 }

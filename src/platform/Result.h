@@ -72,9 +72,18 @@ private:
     bool FOk { true };
 };
 
-// Passes a failure up: the enclosing function, which returns some Result, returns expr's error.
-#define KY_TRY(expr)                         \
-    do {                                     \
-        if (auto ky_try_ = (expr); !ky_try_) \
-            return ky_try_.error();          \
-    } while (0)
+// The value KY_TRY gives: a Result<T>'s value moved out, nothing for a Result<void>.
+template <typename T>
+T KyTryValue(Result<T>&& result) { return std::move(result).value(); }
+inline void KyTryValue(Result<void>&&) { }
+
+// Passes a failure up: the enclosing function, which returns some Result, returns expr's error;
+// otherwise gives expr's value (auto x = KY_TRY(f());), or nothing for a Result<void> (KY_TRY(g());).
+// A GNU statement expression, which gcc and clang both take.
+#define KY_TRY(expr)                          \
+    ({                                        \
+        auto ky_try_ = (expr);                \
+        if (!ky_try_)                         \
+            return ky_try_.error();           \
+        KyTryValue(std::move(ky_try_));       \
+    })

@@ -231,17 +231,13 @@ Result<bool> TWaveStream::Normalize()
     auto eachBlock = [&](auto change, bool writeBack) -> Result<bool> {
         for (qint64 first = 0; first < samples; first += kNormalizeBlock) {
             Seek(first * 2, EWaveSeek::Begin);
-            auto got = Read(block.data(), std::min(kNormalizeBlock, samples - first) * 2);
-            if (!got)
-                return Result<bool>(got.error());
-            for (qint64 i = 0; i < *got / 2; ++i)
+            const auto got = KY_TRY(Read(block.data(), std::min(kNormalizeBlock, samples - first) * 2));
+            for (qint64 i = 0; i < got / 2; ++i)
                 change(block[std::size_t(i)]);
             if (!writeBack)
                 continue;
             Seek(first * 2, EWaveSeek::Begin);
-            auto done = Write(block.data(), *got);
-            if (!done)
-                return Result<bool>(done.error());
+            KY_TRY(Write(block.data(), got));
         }
         return true;
     };

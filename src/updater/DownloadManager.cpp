@@ -354,10 +354,8 @@ void TDownloadManager::FetchSignature(EAttempt A)
             if (!reply.Ok())
                 return TError { TReadError::Io, 0,
                     QStringLiteral("%1: %2").arg(url, reply.Error.isEmpty() ? QStringLiteral("status %1").arg(reply.Status) : reply.Error) };
-            const Result<TSignedUpdate> signed_ = CheckUpdateSignature(reply.Body, key, asked);
-            if (!signed_)
-                return signed_.error();
-            return TFetchedSignature { reply.Body, signed_->Digest.Size };
+            const TSignedUpdate signed_ = KY_TRY(CheckUpdateSignature(reply.Body, key, asked));
+            return TFetchedSignature { reply.Body, signed_.Digest.Size };
         },
         [this, attempt, A](const Result<TFetchedSignature>& signature) {
             FWorking = false;

@@ -197,18 +197,14 @@ Result<TSignedUpdate> CheckUpdateSignature(QByteArrayView file, const TUpdateKey
 Result<TArchiveDigest> VerifyUpdateArchive(const QString& archivePath, QByteArrayView signatureFile, const TUpdateKey& key,
     const TUpdateRequest& asked)
 {
-    const Result<TSignedUpdate> signedUpdate = CheckUpdateSignature(signatureFile, key, asked);
-    if (!signedUpdate)
-        return signedUpdate.error();
-    const TArchiveDigest* signedFor = &signedUpdate->Digest;
+    const TSignedUpdate signedUpdate = KY_TRY(CheckUpdateSignature(signatureFile, key, asked));
+    const TArchiveDigest* signedFor = &signedUpdate.Digest;
     const qint64 size = QFile(archivePath).size();
     if (size != signedFor->Size)
         return Refuse(size, QStringLiteral("%1: %2 bytes where the signature says %3").arg(archivePath).arg(size).arg(signedFor->Size));
-    const Result<TArchiveDigest> actual = DigestOfFile(archivePath);
-    if (!actual)
-        return actual.error();
+    const TArchiveDigest actual = KY_TRY(DigestOfFile(archivePath));
     // The size again: the file may have changed between the two looks.
-    if (*actual != *signedFor)
+    if (actual != *signedFor)
         return Refuse(0, QStringLiteral("%1: the SHA-256 differs from the signed one").arg(archivePath));
     return actual;
 }

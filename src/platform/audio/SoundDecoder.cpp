@@ -165,12 +165,10 @@ Result<std::unique_ptr<TSoundDecoder>> OpenSoundDecoder(std::unique_ptr<TSoundSo
         return R::Fail(TReadError::Truncated, 0, QStringLiteral("The sound is empty"));
     TSoundSource& s = *source;
     if (hasSignature(s, 0, "RIFF")) {
-        const auto layout = ReadWaveLayout(s);
-        if (!layout)
-            return layout.error();
-        auto wave = canonicalWave(std::move(source), *layout);
+        const auto layout = KY_TRY(ReadWaveLayout(s));
+        auto wave = canonicalWave(std::move(source), layout);
         if (!wave)
-            return R::Fail(TReadError::Io, layout->FormatAt, QStringLiteral("The wave cannot be read"));
+            return R::Fail(TReadError::Io, layout.FormatAt, QStringLiteral("The wave cannot be read"));
         return OpenSndFileDecoder(std::move(wave));
     }
     if (hasSignature(s, 0, "OggS") || hasSignature(s, 0, "fLaC") || hasSignature(s, 0, "FORM"))

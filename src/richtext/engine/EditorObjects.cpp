@@ -503,11 +503,9 @@ Result<std::size_t> TEditorObjects::LoadFrom(std::span<const std::byte> Buffer, 
     std::vector<std::unique_ptr<TObjectItem>> read;
     std::size_t at = Index;
     for (std::uint32_t n = 0; n < ACount; ++n) {
-        Result<TObjectRecord> record = ReadObjectRecord(&EditorInfo, Buffer, at);
-        if (!record)
-            return record.error();
-        at = record->Next;
-        if (std::unique_ptr<TObjectItem> obj = std::move(record.value().Object)) {
+        TObjectRecord record = KY_TRY(ReadObjectRecord(&EditorInfo, Buffer, at));
+        at = record.Next;
+        if (std::unique_ptr<TObjectItem> obj = std::move(record.Object)) {
             obj->ShowContent = FShowContent;
             read.push_back(std::move(obj));
         }

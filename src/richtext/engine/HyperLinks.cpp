@@ -257,10 +257,7 @@ Result<std::size_t> THyperLinks::LoadFrom(std::span<const std::byte> Buf, std::s
     std::vector<std::unique_ptr<TLinkItem>> read;
     read.reserve(count);
     for (int i = 0; i < count; ++i) {
-        auto item = TLinkItem::Read(r);
-        if (!item)
-            return Result<std::size_t>(item.error());
-        read.push_back(std::move(item).value());
+        read.push_back(KY_TRY(TLinkItem::Read(r)));
     }
     for (auto& item : read)
         FList.push_back(std::move(item));

@@ -166,12 +166,10 @@ void WriteCountedText(TByteWriter& f, const QString& text)
 
 Result<std::unique_ptr<TMacroList>> ReadMacroList(TByteReader& f)
 {
-    Result<QString> text = ReadCountedText(f);
-    if (!text)
-        return text.error();
-    if (text->isEmpty())
+    const QString text = KY_TRY(ReadCountedText(f));
+    if (text.isEmpty())
         return std::unique_ptr<TMacroList>();
-    return ParseMacroText(*text);
+    return ParseMacroText(text);
 }
 
 void MacroLog(TDGScene* scene, const QString& text, double number)
@@ -271,25 +269,17 @@ TVariableItem* TVarBinding::Find(const QString& name, const TVariableList* local
 
 Result<bool> TProcedureInfo::Read(TByteReader& f)
 {
-    Result<QString> name = ReadCountedText(f);
-    if (!name)
-        return name.error();
-    piName = *name;
+    piName = KY_TRY(ReadCountedText(f));
     const std::uint16_t count = f.u16();
     piParams.clear();
     for (int i = 0; i < count && f.ok(); ++i) {
-        Result<QString> param = ReadCountedText(f);
-        if (!param)
-            return param.error();
-        piParams.push_back(TProcedureParam { *param, f.u8() });
+        const QString param = KY_TRY(ReadCountedText(f));
+        piParams.push_back(TProcedureParam { param, f.u8() });
     }
     piReturnType = f.u8();
     if (f.failed())
         return TError { TReadError::Truncated, std::int64_t(f.position()), QStringLiteral("procedure past the data") };
-    Result<QString> body = ReadCountedText(f);
-    if (!body)
-        return body.error();
-    piMacro = ParseMacroText(*body, 1);
+    piMacro = ParseMacroText(KY_TRY(ReadCountedText(f)), 1);
     return true;
 }
 

@@ -183,14 +183,9 @@ Result<bool> TDGObjBase::ReadMacros(TByteReader& f)
         if (f.failed())
             break;
         if (MacroSlotOfKind(kind) >= 0) {
-            Result<std::unique_ptr<TMacroList>> script = ReadMacroList(f);
-            if (!script)
-                return script.error();
-            SetMacro(kind, std::move(script.value()));
+            SetMacro(kind, KY_TRY(ReadMacroList(f)));
         } else {
-            Result<bool> read = ReadCustomMacro(f, kind);
-            if (!read)
-                return read;
+            KY_TRY(ReadCustomMacro(f, kind));
         }
     }
     if (f.failed())
@@ -200,11 +195,8 @@ Result<bool> TDGObjBase::ReadMacros(TByteReader& f)
 
 Result<bool> TDGObjBase::ReadCustomMacro(TByteReader& f, int Kind)
 {
-    Result<std::unique_ptr<TMacroList>> script = ReadMacroList(f);
-    if (!script)
-        return script.error();
     // A script that no class slot takes is read and dropped.
-    std::unique_ptr<TMacroList> taken = std::move(script.value());
+    std::unique_ptr<TMacroList> taken = KY_TRY(ReadMacroList(f));
     if (taken)
         SetCustomMacro(Kind - 100, taken);
     return true;

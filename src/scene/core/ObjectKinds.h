@@ -42,9 +42,7 @@ TObjectKind PlainObjectKind(std::uint8_t Style, bool TakesImage)
     kind.Read = [](TDGScene* Scene, TDibObject* Image, TByteReader& f,
                     std::int32_t Version) -> Result<std::unique_ptr<TDGObjBase>> {
         auto obj = std::make_unique<T>();
-        Result<bool> read = obj->Read(Scene, Image, f, Version);
-        if (!read)
-            return read.error();
+        KY_TRY(obj->Read(Scene, Image, f, Version));
         return std::unique_ptr<TDGObjBase>(std::move(obj));
     };
     kind.Copy = [](const TDGObjBase& Source) -> std::unique_ptr<TDGObjBase> {

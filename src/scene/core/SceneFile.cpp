@@ -223,10 +223,7 @@ bool TDGScene::LoadFromStream(QIODevice& f)
 
 Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
 {
-    Result<THeader> header = readHeader(f, Version);
-    if (!header)
-        return header.error();
-    const THeader& h = *header;
+    const THeader h = KY_TRY(readHeader(f, Version));
     FNotes = h.NotesSize ? f.bytes(h.NotesSize) : QByteArray();
     SceneToImport = h.ImportSize ? readImportList(f.bytes(h.ImportSize)) : QString();
     FEnableSizeX = h.EnableSizeX;
@@ -245,17 +242,13 @@ Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
     Progress(max, 0);
     for (int i = 0; i < h.Images; ++i) {
         auto entry = std::make_unique<TDibEntry>(this);
-        Result<bool> read = entry->LoadFromStream(f);
-        if (!read)
-            return read.error();
+        KY_TRY(entry->LoadFromStream(f));
         FDibEntries.push_back(std::move(entry));
         Progress(max, i + 1);
     }
     for (int i = 0; i < h.Sounds; ++i) {
         auto entry = std::make_unique<TSoundEntry>(this);
-        Result<bool> read = entry->LoadFromStream(f);
-        if (!read)
-            return read.error();
+        KY_TRY(entry->LoadFromStream(f));
         FSoundEntries.push_back(std::move(entry));
     }
     Progress(max, h.Images + 1);
@@ -312,17 +305,15 @@ Result<bool> TDGScene::ReadMacroBlocks(TByteReader& f, int count, bool merge)
                 ProcList.Add(std::move(proc));
             continue;
         }
-        Result<QString> text = ReadCountedText(f);
-        if (!text)
-            return text.error();
+        QString text = KY_TRY(ReadCountedText(f));
         std::unique_ptr<TMacroList>* slot = SceneScriptSlot(kind);
         if (!slot)
             continue;
         if (!merge) {
-            *slot = text->isEmpty() ? nullptr : ParseMacroText(*text);
+            *slot = text.isEmpty() ? nullptr : ParseMacroText(text);
             continue;
         }
-        std::unique_ptr<TMacroList> imported = text->isEmpty() ? nullptr : ParseMacroText(*text);
+        std::unique_ptr<TMacroList> imported = text.isEmpty() ? nullptr : ParseMacroText(text);
         if (!imported)
             continue;
         if (!*slot) {
@@ -352,10 +343,8 @@ Result<std::unique_ptr<TDGObjBase>> TDGScene::ReadAnObject(TByteReader& f, std::
     }
     TDibEntry* entry = GetDibEntry(id);
     TDibObject* image = kind->TakesImage && entry ? entry->Dib() : nullptr;
-    Result<std::unique_ptr<TDGObjBase>> read = kind->Read(this, image, f, Version);
-    if (!read)
-        return read.error();
-    TDGObjBase* obj = read->get();
+    std::unique_ptr<TDGObjBase> read = KY_TRY(kind->Read(this, image, f, Version));
+    TDGObjBase* obj = read.get();
     obj->SetDibID(id);
     obj->SetParent(this);
     obj->SetStyle(style);
@@ -394,10 +383,7 @@ bool TDGScene::ImportFromFile(const QString& Filename)
 
 Result<bool> TDGScene::ImportSceneBody(TSceneFileReader& f, std::int32_t Version)
 {
-    Result<THeader> header = readHeader(f, Version);
-    if (!header)
-        return header.error();
-    const THeader& h = *header;
+    const THeader h = KY_TRY(readHeader(f, Version));
     f.skip(h.NotesSize);
     f.skip(h.ImportSize);
     f.skip(16);
@@ -409,18 +395,14 @@ Result<bool> TDGScene::ImportSceneBody(TSceneFileReader& f, std::int32_t Version
     FOffsetDibID = GetDibCount();
     for (int i = 0; i < h.Images; ++i) {
         auto entry = std::make_unique<TDibEntry>(this);
-        Result<bool> read = entry->LoadFromStream(f, true);
-        if (!read)
-            return read.error();
+        KY_TRY(entry->LoadFromStream(f, true));
         FDibEntries.push_back(std::move(entry));
         Progress(max, i + 1);
     }
     FOffsetSoundID = GetSoundCount();
     for (int i = 0; i < h.Sounds; ++i) {
         auto entry = std::make_unique<TSoundEntry>(this);
-        Result<bool> read = entry->LoadFromStream(f, true);
-        if (!read)
-            return read.error();
+        KY_TRY(entry->LoadFromStream(f, true));
         FSoundEntries.push_back(std::move(entry));
     }
     Progress(max, h.Images + 1);
