@@ -132,6 +132,23 @@ TEST_F(HolderOnForm, RefusesDamagedPackages)
     }
 }
 
+TEST_F(HolderOnForm, ExerciseDataThatDoesNotLoadMakesAnEmptyExerciseAndSaysWhy)
+{
+    // Styles 7 to 10 read binary data; these bytes are none of them.
+    for (std::uint8_t style : { 7, 8, 9, 10 }) {
+        SCOPED_TRACE(int(style));
+        QByteArray package = Package(style, QByteArray("no exercise data here"));
+        TExerciseItem* item = Control->AddExerciseEx(package);
+        ASSERT_NE(item, nullptr) << "the item is made either way";
+        EXPECT_EQ(item->Exercise->ExerciseHeight(), 0);
+        EXPECT_NE(Control->LastError().Code, TReadError::None);
+        EXPECT_FALSE(Control->LastError().Text.isEmpty());
+    }
+    QByteArray good = Package(3, Text(u"1\\a"_qs));
+    ASSERT_NE(Control->AddExerciseEx(good), nullptr);
+    EXPECT_EQ(Control->LastError().Code, TReadError::None) << "the next exercise that loads clears it";
+}
+
 TEST_F(HolderOnForm, OptionWords)
 {
     QByteArray p = Package(3, Text(u"1\\a"_qs), 1);

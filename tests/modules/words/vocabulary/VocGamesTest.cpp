@@ -234,6 +234,11 @@ TEST_F(VocGamePage, AMissingOrDamagedSceneSaysSoAndLeavesAnEmptyViewerAndTheWayB
         EXPECT_FALSE(screen->LoadingPanel()->isVisible());
         EXPECT_FALSE(screen->GamePlayer()->Playing());
         EXPECT_EQ(message(), GameSceneFailedMessage);
+        const QImage shot = Hub->grab().toImage();
+        SaveShot(shot, QStringLiteral("voc-game-scene-%1@%2x").arg(content ? "damaged" : "missing").arg(ExpectedScale()));
+        QLabel* label = Hub->MessageBox()->MessageLabel();
+        const QRect text(label->mapTo(Hub, QPoint(0, 0)), label->size());
+        EXPECT_GT(InkIn(shot, text, LogicalPixel(shot, text.left() + 1, text.top() + 1)), 50) << "the box shows its words";
         answer(mrOk);
         click(screen->InputButton());
         EXPECT_TRUE(screen->InputPage()->isVisible());
