@@ -16,6 +16,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -287,32 +288,30 @@ void TExerciseControl::RefreshContent()
     if (!FModel || IsUpdating())
         return;
     TDibCanvas& dc = *FModel->DibCanvas();
-    try {
-        if (!dc.BeginScene())
-            return;
-        QPainter* canvas = dc.Canvas();
-        canvas->save();
-        dc.SetViewPort(0, 0);
-        if (FModel->Validating) {
-            const float scale = dc.ScaleFactor();
-            const QRectF r = FModel->ValidateRect();
-            canvas->setClipRect(QRect(RoundHalfEven(r.left() * scale), RoundHalfEven(r.top() * scale),
-                RoundHalfEven(r.width() * scale), RoundHalfEven(r.height() * scale)));
-            // Only that part is drawn again; the rest keeps its pixels.
-            canvas->setCompositionMode(QPainter::CompositionMode_Source);
-            canvas->fillRect(canvas->clipBoundingRect(), Qt::transparent);
-            canvas->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        } else {
-            dc.Clear();
-        }
-        FModel->DrawControl(dc);
-        canvas->restore();
-        dc.EndScene();
-        FModel->Validating = false;
-        update();
-    } catch (...) {
-        // The surface keeps what it had.
+    // A surface that cannot begin keeps what it had.
+    if (!dc.BeginScene())
+        return;
+    QPainter* canvas = dc.Canvas();
+    assert(canvas); // a begun scene has its painter
+    canvas->save();
+    dc.SetViewPort(0, 0);
+    if (FModel->Validating) {
+        const float scale = dc.ScaleFactor();
+        const QRectF r = FModel->ValidateRect();
+        canvas->setClipRect(QRect(RoundHalfEven(r.left() * scale), RoundHalfEven(r.top() * scale),
+            RoundHalfEven(r.width() * scale), RoundHalfEven(r.height() * scale)));
+        // Only that part is drawn again; the rest keeps its pixels.
+        canvas->setCompositionMode(QPainter::CompositionMode_Source);
+        canvas->fillRect(canvas->clipBoundingRect(), Qt::transparent);
+        canvas->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+        dc.Clear();
     }
+    FModel->DrawControl(dc);
+    canvas->restore();
+    dc.EndScene();
+    FModel->Validating = false;
+    update();
 }
 
 void TExerciseControl::Paint(QPainter& painter)

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -406,34 +407,31 @@ void TOrvListItem::RedrawItem(TOrvListModel& AModel)
     const int h = RoundHalfEven(Height * scale);
     if (w < 1 || h < 1)
         return;
-    try {
-        dc->SetCanvasSize(w, h);
-        if (!dc->BeginScene()) {
-            FBitmap.reset();
-            return;
-        }
-        QPainter* canvas = dc->Canvas();
-        dc->Clear();
-        canvas->save();
-        // The row is drawn in content coordinates.
-        canvas->translate(0, -y * double(scale));
-        AModel.PaintRow(*dc, *this);
-        canvas->restore();
-        dc->EndScene();
-        const QImage* surface = dc->Bitmap();
-        if (!surface || surface->isNull()) {
-            FBitmap.reset();
-            return;
-        }
-        // The surface stops at its largest side; copying past it would allocate the row's
-        // whole stated size in blank.
-        FBitmap = std::make_unique<QImage>(surface->copy(0, 0, std::min(w, surface->width()), std::min(h, surface->height())));
-        FBitmap->setDevicePixelRatio(scale);
-        AModel.NoteRowPicture(Index);
-    } catch (...) {
-        // Tried again at the next paint.
+    dc->SetCanvasSize(w, h);
+    // A row left without its picture is drawn again at the next paint.
+    if (!dc->BeginScene()) {
         FBitmap.reset();
+        return;
     }
+    QPainter* canvas = dc->Canvas();
+    assert(canvas); // a begun scene has its painter
+    dc->Clear();
+    canvas->save();
+    // The row is drawn in content coordinates.
+    canvas->translate(0, -y * double(scale));
+    AModel.PaintRow(*dc, *this);
+    canvas->restore();
+    dc->EndScene();
+    const QImage* surface = dc->Bitmap();
+    if (!surface || surface->isNull()) {
+        FBitmap.reset();
+        return;
+    }
+    // The surface stops at its largest side; copying past it would allocate the row's
+    // whole stated size in blank.
+    FBitmap = std::make_unique<QImage>(surface->copy(0, 0, std::min(w, surface->width()), std::min(h, surface->height())));
+    FBitmap->setDevicePixelRatio(scale);
+    AModel.NoteRowPicture(Index);
 }
 
 // Column pictures ---------------------------------------------------------------------------------
