@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -136,7 +137,8 @@ void Equation(benchmark::State& state, TWork work)
     auto c = Surface(count);
     const auto import = [&](TEquation& row) {
         int index = 0;
-        row.ImportFrom(text, index);
+        if (!row.ImportFrom(text, index))
+            std::abort(); // the typical text is well formed
     };
     TEquation kept;
     import(kept);
@@ -234,7 +236,8 @@ QImage EquationPicture()
     auto c = Surface(1);
     TEquation row;
     int index = 0;
-    row.ImportFrom(TypicalText(1), index);
+    if (!row.ImportFrom(TypicalText(1), index))
+        std::abort();
     LayOut(row, *c);
     Draw(row, *c);
     return c->Bitmap()->copy();

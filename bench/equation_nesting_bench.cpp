@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -148,7 +149,8 @@ void FromText(benchmark::State& state, TNest nest, int depth)
     for (auto _ : state) {
         TEquation row;
         int index = 0;
-        row.ImportFrom(text, index);
+        if (!row.ImportFrom(text, index))
+            std::abort(); // the nested text is well formed
         LayOut(row, *c);
         if (row.Count() == 0)
             state.SkipWithError("not read");

@@ -52,8 +52,7 @@ struct TSkinFixture {
         if (!BuildListeningSkin(QStringLiteral("everyday"), { QStringLiteral("Out and about"), QStringLiteral("At work") }, Course, pack))
             std::abort();
         const QString path = QDir(Dir.path()).filePath(QStringLiteral("Listen.rsf"));
-        QString error;
-        if (!pack.SaveToFile(path, error))
+        if (!pack.SaveToFile(path))
             std::abort();
         Course.GUIInfo.liTileMode = 2;
         const auto dib = [](const QByteArray& dex) {

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto bytes = std::as_bytes(std::span(data, size));
 
     TDibFont font;
-    const bool read = font.LoadFromMemory(bytes);
+    const bool read = font.LoadFromMemory(bytes).ok();
     if (!read && (font.FontBitmap() || font.OutlineBitmap() || font.ShadowBitmap()))
         std::abort();
     Exercise(font);
@@ -71,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.open(QIODevice::ReadOnly);
     TDibFont::GetFontname(again);
     TDibFont streamed;
-    streamed.LoadFromStream(in);
+    // Read as a stream or not, a damaged font is drawn with what it has; only a crash counts.
+    (void)streamed.LoadFromStream(in);
     Exercise(streamed);
 
     // Encoding is slow for large sheets; small ones are enough to check the round trip.

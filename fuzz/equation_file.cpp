@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString copyPath = dir.filePath(QStringLiteral("copy.eqf"));
         Check(row.SaveToFile(copyPath, font));
         TEquation copy;
-        Check(copy.LoadFromFile(copyPath, nullptr));
+        Check(copy.LoadFromFile(copyPath, nullptr).ok());
         Check(EquationTree(copy) == EquationTree(row));
     }
     LayOutAndDraw(row);

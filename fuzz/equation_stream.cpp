@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     TByteReader in(std::span(reinterpret_cast<const std::byte*>(data), size));
     TEquation row;
-    const bool ok = row.Read(in);
+    const bool ok = row.Read(in).ok();
     if (ok) {
         const QByteArray again = StreamForm(row);
         TByteReader back(again);

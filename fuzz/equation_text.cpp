@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     TEquation row;
     int index = 0;
-    const bool ok = row.ImportFrom(text, index);
+    const bool ok = row.ImportFrom(text, index).ok();
     Check(index >= 0 && index <= text.size());
     if (ok) {
         // The text form drops what it does not carry once; after that it is stable.

@@ -224,13 +224,13 @@ public:
     float BelowHeight() const;
 
     // Stored forms of the row (EquationFormats.cpp). Readers replace the elements; on damage they
-    // keep the elements read before it, return false and leave the reason in LastError.
+    // keep the elements read before it and return the reason, which LastError keeps as well.
     void Write(TByteWriter& AStream);
-    bool Read(TByteReader& AStream);
+    Result<void> Read(TByteReader& AStream);
     void SaveItems(TByteWriter& ABuffer);
-    bool LoadItems(TByteReader& ABuffer);
+    Result<void> LoadItems(TByteReader& ABuffer);
     void ExportTo(QString& St, int& Index);
-    bool ImportFrom(const QString& St, int& Index);
+    Result<void> ImportFrom(const QString& St, int& Index);
     std::uint32_t GetObjectSize() const;
     // 136 bytes of font record and the row's declared size.
     std::uint32_t GetSize() const;
@@ -240,10 +240,10 @@ public:
     bool SaveToBuffer(std::span<std::byte> ABlock, const QFont& AFont);
     QByteArray SaveToBuffer(const QFont& AFont);
     // AFont, when given, takes the stored font record.
-    bool LoadFromBuffer(std::span<const std::byte> ABlock, QFont* AFont);
+    Result<void> LoadFromBuffer(std::span<const std::byte> ABlock, QFont* AFont);
     // The equation file: header, font record, stream form; written through a temporary file.
     bool SaveToFile(const QString& AFileName, const QFont& AFont);
-    bool LoadFromFile(const QString& AFileName, QFont* AFont);
+    Result<void> LoadFromFile(const QString& AFileName, QFont* AFont);
     const TError& LastError() const { return FLastError; }
 
     // Stored forms of the row for the element readers and writers (EquationFormats.cpp).
@@ -252,8 +252,8 @@ public:
 
 private:
     friend class TEquationItem;
-    bool Finish(TEqReader& AReader);
-    bool ReadBytes(TEqForm AForm, TByteReader& ABytes);
+    Result<void> Finish(TEqReader& AReader);
+    Result<void> ReadBytes(TEqForm AForm, TByteReader& ABytes);
 
     // Layout passes (Equation.cpp).
     void LayOutElements(TDibCanvas& ACanvas);

@@ -465,13 +465,15 @@ bool TEquation::ReadRow(TEqReader& AReader)
     return !AReader.Failed();
 }
 
-bool TEquation::Finish(TEqReader& AReader)
+Result<void> TEquation::Finish(TEqReader& AReader)
 {
     FLastError = AReader.Error();
-    return !AReader.Failed();
+    if (AReader.Failed())
+        return FLastError;
+    return {};
 }
 
-bool TEquation::ReadBytes(TEqForm AForm, TByteReader& ABytes)
+Result<void> TEquation::ReadBytes(TEqForm AForm, TByteReader& ABytes)
 {
     TEqReader r(AForm, ABytes);
     ReadRow(r);
@@ -497,7 +499,7 @@ void TEquation::Write(TByteWriter& AStream)
     WriteRow(w);
 }
 
-bool TEquation::Read(TByteReader& AStream)
+Result<void> TEquation::Read(TByteReader& AStream)
 {
     return ReadBytes(TEqForm::Stream, AStream);
 }
@@ -508,7 +510,7 @@ void TEquation::SaveItems(TByteWriter& ABuffer)
     WriteRow(w);
 }
 
-bool TEquation::LoadItems(TByteReader& ABuffer)
+Result<void> TEquation::LoadItems(TByteReader& ABuffer)
 {
     return ReadBytes(TEqForm::Buffer, ABuffer);
 }
@@ -520,7 +522,7 @@ void TEquation::ExportTo(QString& St, int& Index)
     WriteRow(w);
 }
 
-bool TEquation::ImportFrom(const QString& St, int& Index)
+Result<void> TEquation::ImportFrom(const QString& St, int& Index)
 {
     TEqReader r(St, Index);
     ReadRow(r);
@@ -546,18 +548,23 @@ QByteArray TEquation::SaveToBuffer(const QFont& AFont)
     return block;
 }
 
-bool TEquation::LoadFromBuffer(std::span<const std::byte> ABlock, QFont* AFont)
+Result<void> TEquation::LoadFromBuffer(std::span<const std::byte> ABlock, QFont* AFont)
 {
     if (ABlock.size() < FontIDSize) {
         FLastError = TError { TReadError::Truncated, 0, QStringLiteral("a block shorter than the font record") };
-        return false;
+        return FLastError;
     }
     const TFontID font = TFontID::FromBytes(ABlock);
     TByteReader in(ABlock.subspan(FontIDSize));
-    const bool ok = LoadItems(in);
+    const Result<void> read = LoadItems(in);
     if (AFont)
         SetFontIDToFont(font, *AFont);
-    return ok;
+    if (!read) {
+        // Counted from the block's start, which holds the font record first.
+        FLastError.Offset += std::int64_t(FontIDSize);
+        return FLastError;
+    }
+    return {};
 }
 
 bool TEquation::SaveToFile(const QString& AFileName, const QFont& AFont)
@@ -574,14 +581,14 @@ bool TEquation::SaveToFile(const QString& AFileName, const QFont& AFont)
     const auto font = FontToFontID(AFont).Bytes();
     head.bytes(font.data(), font.size());
 
-    return SaveWholeFile(AFileName, head.data() + body.data());
+    return SaveWholeFile(AFileName, head.data() + body.data()).ok();
 }
 
-bool TEquation::LoadFromFile(const QString& AFileName, QFont* AFont)
+Result<void> TEquation::LoadFromFile(const QString& AFileName, QFont* AFont)
 {
-    const auto refuse = [&](TReadError code, const char* why) {
+    const auto refuse = [&](TReadError code, const char* why) -> Result<void> {
         FLastError = TError { code, 0, QString::fromLatin1(why) };
-        return false;
+        return FLastError;
     };
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -607,9 +614,8 @@ bool TEquation::LoadFromFile(const QString& AFileName, QFont* AFont)
     if (in.remaining() < FontIDSize)
         return refuse(TReadError::Truncated, "the file ends inside the font record");
     const TFontID font = TFontID::FromBytes(in.span(FontIDSize));
-    if (!Read(in))
-        return false;
+    KY_TRY(Read(in));
     if (AFont)
         SetFontIDToFont(font, *AFont);
-    return true;
+    return {};
 }

@@ -108,7 +108,9 @@ void TEquationModel::SetEquation(const TEquation* Value)
     int index = 0;
     const_cast<TEquation*>(Value)->ExportTo(text, index);
     index = 0;
-    FEquation->ImportFrom(text, index);
+    // Our own text form read back: it fails only past the nesting limit, and the copy then keeps
+    // the rows above it.
+    (void)FEquation->ImportFrom(text, index);
     FEquation->SetBasePoint(FBasePoint);
     ResetCurrent();
     DoChanged();
@@ -515,11 +517,11 @@ void TEquationModel::ExportTo(QString& St, int& Index)
     FEquation->ExportTo(St, Index);
 }
 
-bool TEquationModel::ImportFrom(const QString& St, int& Index)
+Result<void> TEquationModel::ImportFrom(const QString& St, int& Index)
 {
-    const bool ok = FEquation->ImportFrom(St, Index);
+    Result<void> read = FEquation->ImportFrom(St, Index);
     ResetCurrent();
-    return ok;
+    return read;
 }
 
 QByteArray TEquationModel::SaveToBuffer(const QFont& AFont)
@@ -527,11 +529,11 @@ QByteArray TEquationModel::SaveToBuffer(const QFont& AFont)
     return FEquation->SaveToBuffer(AFont);
 }
 
-bool TEquationModel::LoadFromBuffer(std::span<const std::byte> ABuffer, QFont* AFont)
+Result<void> TEquationModel::LoadFromBuffer(std::span<const std::byte> ABuffer, QFont* AFont)
 {
-    const bool ok = FEquation->LoadFromBuffer(ABuffer, AFont);
+    Result<void> read = FEquation->LoadFromBuffer(ABuffer, AFont);
     ResetCurrent();
-    return ok;
+    return read;
 }
 
 bool TEquationModel::SaveToFile(const QString& AFileName, const QFont& AFont)
@@ -539,9 +541,9 @@ bool TEquationModel::SaveToFile(const QString& AFileName, const QFont& AFont)
     return FEquation->SaveToFile(AFileName, AFont);
 }
 
-bool TEquationModel::LoadFromFile(const QString& AFileName, QFont* AFont)
+Result<void> TEquationModel::LoadFromFile(const QString& AFileName, QFont* AFont)
 {
-    const bool ok = FEquation->LoadFromFile(AFileName, AFont);
+    Result<void> read = FEquation->LoadFromFile(AFileName, AFont);
     ResetCurrent();
-    return ok;
+    return read;
 }

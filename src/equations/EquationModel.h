@@ -87,11 +87,11 @@ public:
 
     // The root row's stored forms. Loading replaces the content and puts the caret at the start.
     void ExportTo(QString& St, int& Index);
-    bool ImportFrom(const QString& St, int& Index);
+    Result<void> ImportFrom(const QString& St, int& Index);
     QByteArray SaveToBuffer(const QFont& AFont);
-    bool LoadFromBuffer(std::span<const std::byte> ABuffer, QFont* AFont);
+    Result<void> LoadFromBuffer(std::span<const std::byte> ABuffer, QFont* AFont);
     bool SaveToFile(const QString& AFileName, const QFont& AFont);
-    bool LoadFromFile(const QString& AFileName, QFont* AFont);
+    Result<void> LoadFromFile(const QString& AFileName, QFont* AFont);
 
     TEQModelEvent OnChanged;
     TEQModelEvent OnRepaint;

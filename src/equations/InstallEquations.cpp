@@ -9,7 +9,8 @@ namespace {
 // The surface's inline equation: one row read from the text form.
 class TInlineEquation final : public IInlineEquation {
 public:
-    void ImportFrom(const QString& St, int& Index) override { FRow.ImportFrom(St, Index); }
+    // A damaged form in a text draws the elements read before the damage.
+    void ImportFrom(const QString& St, int& Index) override { (void)FRow.ImportFrom(St, Index); }
     void SetFontSize(float Value) override { FRow.SetFontSize(Value); }
     void UpdateSpacing(float Value) override { FRow.UpdateSpacing(Value); }
     void SetBasePoint(QPointF Value) override { FRow.SetBasePoint(Value); }

@@ -399,10 +399,9 @@ int TODFFile::Compact(const TODFProcessingViewProc& progress)
         return giveUp(QStringLiteral("the copy does not read back"));
     if (!writeNote(NoteCompaction, StepMovingIn, { CompactNotePayload(freed) }))
         return giveUp(QStringLiteral("the note could not be written"));
-    QString why;
-    if (!RenameFile(copy, odfFileName, &why)) {
+    if (const Result<void> renamed = RenameFile(copy, odfFileName); !renamed) {
         stream.reset();
-        return giveUp(why);
+        return giveUp(renamed.error().Text);
     }
 
     // From here on the copy is the table.

@@ -211,14 +211,14 @@ public:
     static bool TintMode() { return false; }
     static void DecideTintMode() { }
 
-    // Reading (DibFontFile.cpp). Failures return false; LastError() then says why, with the text
+    // Reading (DibFontFile.cpp). A failure says why, and LastError() keeps it, with the text
     // "Old version of DibFont not supported" for a channel byte below 2 (every font of the oldest
     // layout). A failed read leaves the font without sheets.
-    bool LoadFromStream(QIODevice& f);
-    bool LoadFromFile(const QString& AFile);
-    bool LoadFromMemory(std::span<const std::byte> data);
+    Result<void> LoadFromStream(QIODevice& f);
+    Result<void> LoadFromFile(const QString& AFile);
+    Result<void> LoadFromMemory(std::span<const std::byte> data);
     // Reads the sheets again (the font manager's reload), colours back to black.
-    bool ReloadFromStream(QIODevice& f);
+    Result<void> ReloadFromStream(QIODevice& f);
     const TError& LastError() const { return FLastError; }
     // The face name of the font at the stream's position, empty when it is none; the stream is
     // left after the header.
@@ -334,7 +334,7 @@ private:
     struct TPass;
 
     void ReleaseSheets();
-    bool ReadFont(QIODevice& f, bool reload);
+    Result<void> ReadFont(QIODevice& f, bool reload);
     void RecomputeChannels();
     void FinishSheets(bool reload);
     QString SpecName() const;

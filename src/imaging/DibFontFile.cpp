@@ -193,118 +193,87 @@ std::int64_t Remaining(QIODevice& f)
     return std::max<std::int64_t>(0, f.size() - f.pos());
 }
 
-QByteArray ReadBlock(QIODevice& f, std::int64_t n, TError& err)
+Result<QByteArray> ReadBlock(QIODevice& f, std::int64_t n)
 {
-    if (n > Remaining(f)) {
-        err = Fail(TReadError::Truncated, f.pos(), QStringLiteral("sheet block past the end of the data"));
-        return {};
-    }
+    if (n > Remaining(f))
+        return Fail(TReadError::Truncated, f.pos(), QStringLiteral("sheet block past the end of the data"));
     QByteArray data(qsizetype(n), Qt::Uninitialized);
-    if (!ReadExact(f, data.data(), n)) {
-        err = Fail(TReadError::Truncated, f.pos(), QStringLiteral("the data ends inside a sheet block"));
-        return {};
-    }
+    if (!ReadExact(f, data.data(), n))
+        return Fail(TReadError::Truncated, f.pos(), QStringLiteral("the data ends inside a sheet block"));
     return data;
 }
 
-bool ReadU32(QIODevice& f, std::uint32_t& v, TError& err)
+Result<std::uint32_t> ReadU32(QIODevice& f)
 {
     std::uint8_t b[4];
-    if (!ReadExact(f, reinterpret_cast<char*>(b), 4)) {
-        err = Fail(TReadError::Truncated, f.pos(), QStringLiteral("the data ends before a sheet block"));
-        return false;
-    }
-    v = LoadU32(b);
-    return true;
+    if (!ReadExact(f, reinterpret_cast<char*>(b), 4))
+        return Fail(TReadError::Truncated, f.pos(), QStringLiteral("the data ends before a sheet block"));
+    return LoadU32(b);
 }
 
-bool SheetSizeInRange(std::int64_t width, std::int64_t height, std::int64_t at, TError& err)
+Result<void> SheetSizeInRange(std::int64_t width, std::int64_t height, std::int64_t at)
 {
     if (width < 1 || height < 1 || width > kMaxSheetSide || height > kMaxSheetSide
-        || width * height > kMaxSheetPixels) {
-        err = Fail(TReadError::BadHeader, at, QStringLiteral("sheet size %1 x %2 out of range").arg(width).arg(height));
-        return false;
-    }
-    return true;
+        || width * height > kMaxSheetPixels)
+        return Fail(TReadError::BadHeader, at, QStringLiteral("sheet size %1 x %2 out of range").arg(width).arg(height));
+    return {};
 }
 
-// A mask sheet block; a null sheet with no error when its length is 0.
-bool ReadMaskBlock(QIODevice& f, std::unique_ptr<QImage>& sheet, TError& err)
+using TSheet = std::unique_ptr<QImage>;
+
+// A mask sheet block; a null sheet when its length is 0.
+Result<TSheet> ReadMaskBlock(QIODevice& f)
 {
     const std::int64_t at = f.pos();
-    std::uint32_t len = 0;
-    if (!ReadU32(f, len, err))
-        return false;
+    const std::uint32_t len = KY_TRY(ReadU32(f));
     if (len == 0)
-        return true;
-    std::uint32_t w = 0;
-    std::uint32_t h = 0;
-    if (!ReadU32(f, w, err) || !ReadU32(f, h, err))
-        return false;
-    const std::int32_t width = std::int32_t(w);
-    const std::int32_t height = std::int32_t(h);
-    if (!SheetSizeInRange(width, height, at, err))
-        return false;
-    const QByteArray packed = ReadBlock(f, len, err);
-    if (packed.isNull())
-        return false;
+        return TSheet();
+    const std::int32_t width = std::int32_t(KY_TRY(ReadU32(f)));
+    const std::int32_t height = std::int32_t(KY_TRY(ReadU32(f)));
+    KY_TRY(SheetSizeInRange(width, height, at));
+    const QByteArray packed = KY_TRY(ReadBlock(f, len));
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
     const QByteArray plain = ZDecompressBuffer(packed, pixels);
-    if (std::size_t(plain.size()) != pixels) {
-        err = Fail(TReadError::Inconsistent, at, QStringLiteral("sheet data does not hold %1 x %2 bytes").arg(width).arg(height));
-        return false;
-    }
-    sheet = CoverageSheet(width, height, [&](int x, int y) {
+    if (std::size_t(plain.size()) != pixels)
+        return Fail(TReadError::Inconsistent, at, QStringLiteral("sheet data does not hold %1 x %2 bytes").arg(width).arg(height));
+    TSheet sheet = CoverageSheet(width, height, [&](int x, int y) {
         return std::uint8_t(plain[qsizetype(y) * width + x]);
     });
-    if (!sheet) {
-        err = Fail(TReadError::Io, at, QStringLiteral("no memory for the sheet"));
-        return false;
-    }
-    return true;
+    if (!sheet)
+        return Fail(TReadError::NoMemory, at, QStringLiteral("no memory for the sheet"));
+    return sheet;
 }
 
-bool ReadDexBlock(QIODevice& f, std::unique_ptr<QImage>& sheet, TError& err)
+// A colour sheet block; a null sheet when its length is 0.
+Result<TSheet> ReadDexBlock(QIODevice& f)
 {
     const std::int64_t at = f.pos();
-    std::uint32_t len = 0;
-    if (!ReadU32(f, len, err))
-        return false;
+    const std::uint32_t len = KY_TRY(ReadU32(f));
     if (len == 0)
-        return true;
-    const QByteArray data = ReadBlock(f, len, err);
-    if (data.isNull())
-        return false;
+        return TSheet();
+    const QByteArray data = KY_TRY(ReadBlock(f, len));
     std::size_t consumed = 0;
     Result<TDexDecoded> dex = ReadDex(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))), false, consumed);
-    if (!dex || dex->Image.isNull()) {
-        err = Fail(TReadError::Inconsistent, at, dex ? QStringLiteral("colour sheet cannot be decoded") : dex.error().Text);
-        return false;
-    }
-    sheet = std::make_unique<QImage>(dex->Image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    return true;
+    if (!dex || dex->Image.isNull())
+        return Fail(TReadError::Inconsistent, at, dex ? QStringLiteral("colour sheet cannot be decoded") : dex.error().Text);
+    return std::make_unique<QImage>(dex->Image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
 }
 
 // An older sheet: maxWidth x height bytes, 4-byte rows, bottom row first, 255 - coverage.
-bool ReadOldSheet(QIODevice& f, const TDibFontFileHeader& h, std::unique_ptr<QImage>& sheet, TError& err)
+Result<TSheet> ReadOldSheet(QIODevice& f, const TDibFontFileHeader& h)
 {
     const std::int64_t at = f.pos();
     const std::int64_t width = h.dfMaxWidth;
     const std::int64_t height = h.dfHeight;
-    if (!SheetSizeInRange(width, height, at, err))
-        return false;
+    KY_TRY(SheetSizeInRange(width, height, at));
     const std::int64_t stride = (width + 3) & ~std::int64_t(3);
-    const QByteArray data = ReadBlock(f, stride * height, err);
-    if (data.isNull())
-        return false;
-    sheet = CoverageSheet(int(width), int(height), [&](int x, int y) {
+    const QByteArray data = KY_TRY(ReadBlock(f, stride * height));
+    TSheet sheet = CoverageSheet(int(width), int(height), [&](int x, int y) {
         return std::uint8_t(255 - std::uint8_t(data[qsizetype((height - 1 - y) * stride + x)]));
     });
-    if (!sheet) {
-        err = Fail(TReadError::Io, at, QStringLiteral("no memory for the sheet"));
-        return false;
-    }
-    return true;
+    if (!sheet)
+        return Fail(TReadError::NoMemory, at, QStringLiteral("no memory for the sheet"));
+    return sheet;
 }
 
 // Every present glyph's cell must lie inside every sheet the font has.
@@ -521,42 +490,46 @@ TDibFontGlyphPick DibFontPickGlyph(char16_t ch)
 
 // ---- reading ----
 
-bool TDibFont::LoadFromStream(QIODevice& f)
+Result<void> TDibFont::LoadFromStream(QIODevice& f)
 {
     DecideTintMode();
     ReleaseSheets();
-    if (!ReadFont(f, false)) {
+    FLastError = {};
+    if (Result<void> read = ReadFont(f, false); !read) {
         ReleaseSheets();
-        return false;
+        FLastError = read.error();
+        return read;
     }
     FFirstTime = true;
-    return true;
+    return {};
 }
 
-bool TDibFont::ReloadFromStream(QIODevice& f)
+Result<void> TDibFont::ReloadFromStream(QIODevice& f)
 {
     DecideTintMode();
     // The manager reloads fonts whose sheets it released; any left are dropped, not leaked.
     ReleaseSheets();
-    if (!ReadFont(f, true)) {
+    FLastError = {};
+    if (Result<void> read = ReadFont(f, true); !read) {
         ReleaseSheets();
-        return false;
+        FLastError = read.error();
+        return read;
     }
-    return true;
+    return {};
 }
 
-bool TDibFont::LoadFromFile(const QString& AFile)
+Result<void> TDibFont::LoadFromFile(const QString& AFile)
 {
     TFileStream f(NativeSeparators(AFile), EFileOpen::Read, EFileShare::DenyNone);
     // Nothing is read, so the font keeps what it held.
     if (!f.isOpen()) {
         FLastError = Fail(TReadError::Io, 0, f.errorString());
-        return false;
+        return FLastError;
     }
     return LoadFromStream(f);
 }
 
-bool TDibFont::LoadFromMemory(std::span<const std::byte> data)
+Result<void> TDibFont::LoadFromMemory(std::span<const std::byte> data)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
     QBuffer buffer;
@@ -565,58 +538,47 @@ bool TDibFont::LoadFromMemory(std::span<const std::byte> data)
     return LoadFromStream(buffer);
 }
 
-bool TDibFont::ReadFont(QIODevice& f, bool reload)
+Result<void> TDibFont::ReadFont(QIODevice& f, bool reload)
 {
-    FLastError = {};
     const std::int64_t start = f.pos();
     const TFontKind kind = Identify(f);
-    if (kind == TFontKind::None) {
-        FLastError = Fail(TReadError::BadMagic, start, QStringLiteral("not a bitmap font"));
-        return false;
-    }
+    if (kind == TFontKind::None)
+        return Fail(TReadError::BadMagic, start, QStringLiteral("not a bitmap font"));
     FOldVersion = kind != TFontKind::Current;
 
     const std::size_t headerSize = HeaderSizeOf(kind);
     QByteArray raw(qsizetype(headerSize), Qt::Uninitialized);
-    if (!ReadExact(f, raw.data(), qint64(headerSize))) {
-        FLastError = Fail(TReadError::Truncated, start, QStringLiteral("the data ends inside the font header"));
-        return false;
-    }
+    if (!ReadExact(f, raw.data(), qint64(headerSize)))
+        return Fail(TReadError::Truncated, start, QStringLiteral("the data ends inside the font header"));
     TByteReader r(raw);
     FHeader = kind == TFontKind::Current ? ParseCurrentHeader(r) : ParseOldHeader(r, kind);
-    if (FHeader.dfChannels < DibFontWritten) {
-        FLastError = Fail(TReadError::BadHeader, start, QString::fromLatin1(kOldVersionText));
-        return false;
-    }
-    if (!HeaderInRange(FHeader)) {
-        FLastError = Fail(TReadError::BadHeader, start, QStringLiteral("font header out of range"));
-        return false;
-    }
+    if (FHeader.dfChannels < DibFontWritten)
+        return Fail(TReadError::BadHeader, start, QString::fromLatin1(kOldVersionText));
+    if (!HeaderInRange(FHeader))
+        return Fail(TReadError::BadHeader, start, QStringLiteral("font header out of range"));
     SpecialFontWithAlpha = (FHeader.dfChannels & DibFontColorSheet) != 0;
 
-    std::unique_ptr<QImage> main;
-    std::unique_ptr<QImage> outline;
-    std::unique_ptr<QImage> shadow;
-    TError& err = FLastError;
+    TSheet main;
+    TSheet outline;
+    TSheet shadow;
     const bool hasOutline = FHeader.dfChannels & DibFontHasOutline;
     const bool hasShadow = FHeader.dfChannels & DibFontHasShadow;
-    bool ok = true;
     if (kind == TFontKind::Current) {
-        ok = SpecialFontWithAlpha ? ReadDexBlock(f, main, err) : ReadMaskBlock(f, main, err);
-        ok = ok && (!hasOutline || ReadMaskBlock(f, outline, err));
-        ok = ok && (!hasShadow || ReadMaskBlock(f, shadow, err));
+        main = KY_TRY(SpecialFontWithAlpha ? ReadDexBlock(f) : ReadMaskBlock(f));
+        if (hasOutline)
+            outline = KY_TRY(ReadMaskBlock(f));
+        if (hasShadow)
+            shadow = KY_TRY(ReadMaskBlock(f));
     } else {
-        ok = ReadOldSheet(f, FHeader, main, err);
-        ok = ok && (!hasOutline || ReadOldSheet(f, FHeader, outline, err));
-        ok = ok && (!hasShadow || ReadOldSheet(f, FHeader, shadow, err));
+        main = KY_TRY(ReadOldSheet(f, FHeader));
+        if (hasOutline)
+            outline = KY_TRY(ReadOldSheet(f, FHeader));
+        if (hasShadow)
+            shadow = KY_TRY(ReadOldSheet(f, FHeader));
     }
-    if (!ok)
-        return false;
     if (!GlyphsInside(FHeader, main.get()) || !GlyphsInside(FHeader, outline.get())
-        || !GlyphsInside(FHeader, shadow.get())) {
-        err = Fail(TReadError::Inconsistent, start, QStringLiteral("a glyph lies outside its sheet"));
-        return false;
-    }
+        || !GlyphsInside(FHeader, shadow.get()))
+        return Fail(TReadError::Inconsistent, start, QStringLiteral("a glyph lies outside its sheet"));
 
     if (main)
         AddColorSheet(0, std::move(main));
@@ -624,7 +586,7 @@ bool TDibFont::ReadFont(QIODevice& f, bool reload)
     FOImg = std::move(outline);
     FSImg = std::move(shadow);
     FinishSheets(reload);
-    return true;
+    return {};
 }
 
 void TDibFont::FinishSheets(bool reload)

@@ -165,10 +165,10 @@ bool TDFManFontItem::Reload(QIODevice& f)
     if (FSize == 0 ? !f.seek(FPosition) : !ReadExactly(f, FPosition, FSize, bytes))
         return false;
     if (FSize == 0)
-        return FFontObj->ReloadFromStream(f);
+        return FFontObj->ReloadFromStream(f).ok();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    return FFontObj->ReloadFromStream(buffer);
+    return FFontObj->ReloadFromStream(buffer).ok();
 }
 
 void TDFManFontItem::SaveCache(const QString& APath) { FFontObj->SaveCaches(APath); }

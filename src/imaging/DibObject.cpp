@@ -326,7 +326,7 @@ bool TDibObject::SaveToDexFile(const QString& AName, std::uint16_t Quality) cons
     const QByteArray data = SaveDexToBytes(Quality);
     if (data.isEmpty())
         return false;
-    return SaveWholeFile(AName, data);
+    return SaveWholeFile(AName, data).ok();
 }
 
 void TDibObject::LoadDecoded(TDexDecoded&& decoded)

@@ -83,17 +83,12 @@ QByteArray TResourcePackWriter::Build() const
     return w.ok() ? w.take() : QByteArray();
 }
 
-bool TResourcePackWriter::SaveToFile(const QString& path, QString& error) const
+Result<void> TResourcePackWriter::SaveToFile(const QString& path) const
 {
     const QByteArray pack = Build();
-    if (pack.isEmpty()) {
-        error = QStringLiteral("the pack is larger than 4 GB");
-        return false;
-    }
-    QString why;
-    if (!SaveWholeFile(path, pack, &why)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, why);
-        return false;
-    }
-    return true;
+    if (pack.isEmpty())
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the pack is larger than 4 GB"));
+    if (const Result<void> saved = SaveWholeFile(path, pack); !saved)
+        return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("cannot write %1: %2").arg(path, saved.error().Text));
+    return {};
 }

@@ -2,6 +2,8 @@
 // Builds resource packs for TOrvResourceFile to read: numbered DEX images with their nine-patch
 // margins and named data items. The program only reads packs; the content generator writes them.
 
+#include "foundation/Result.h"
+
 #include <QByteArray>
 #include <QMargins>
 #include <QString>
@@ -26,8 +28,8 @@ public:
 
     // The whole pack; empty when it would not fit the pack's 32-bit sizes.
     QByteArray Build() const;
-    // Writes Build() through a temporary file renamed over path; false with error set on failure.
-    bool SaveToFile(const QString& path, QString& error) const;
+    // Writes Build() through a temporary file renamed over path.
+    Result<void> SaveToFile(const QString& path) const;
 
 private:
     struct TItem {

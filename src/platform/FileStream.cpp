@@ -272,18 +272,13 @@ TFileStream::TMark FileMark(const QString& path)
     return MarkOf(st);
 }
 
-bool RenameFile(const QString& from, const QString& to, QString* error)
+Result<void> RenameFile(const QString& from, const QString& to)
 {
-    if (!StepAllowed(TFileStep::Rename)) {
-        if (error)
-            *error = ErrorText(EIO);
-        return false;
-    }
+    if (!StepAllowed(TFileStep::Rename))
+        return Result<void>::Fail(TReadError::Io, 0, ErrorText(EIO));
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (error)
-        *error = ErrorText(errno);
-    return false;
+        return {};
+    return Result<void>::Fail(TReadError::Io, 0, ErrorText(errno));
 }
 
 bool RemoveFile(const QString& path)

@@ -4,6 +4,8 @@
 // Every write, truncation, rename and removal of the table database's files goes through here,
 // so that a test can fail or end the process before any one of them.
 
+#include "platform/Result.h"
+
 #include <QFile>
 #include <QString>
 
@@ -84,9 +86,8 @@ protected:
 // changes the mark, which the mark of an open file cannot show.
 TFileStream::TMark FileMark(const QString& path);
 
-// rename(2), replacing the target in one step (QFile::rename refuses to). error, when given,
-// receives the reason of a failure.
-bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);
+// rename(2), replacing the target in one step (QFile::rename refuses to); a failure says why.
+Result<void> RenameFile(const QString& from, const QString& to);
 // Removes a file; true also when there was none.
 bool RemoveFile(const QString& path);
 // Flushes a folder's entries to the disk, so that a rename into it is kept.

@@ -170,10 +170,9 @@ bool TSaveFile::Commit()
         Abandon();
         return false;
     }
-    QString why;
-    if (!RenameFile(QFile::decodeName(FTempName), FPath, &why)) {
+    if (const Result<void> renamed = RenameFile(QFile::decodeName(FTempName), FPath); !renamed) {
         FFailed = true;
-        setErrorString(QStringLiteral("%1: %2").arg(FPath, why));
+        setErrorString(QStringLiteral("%1: %2").arg(FPath, renamed.error().Text));
         Abandon();
         return false;
     }
@@ -184,11 +183,10 @@ bool TSaveFile::Commit()
     return true;
 }
 
-bool SaveWholeFile(const QString& path, const QByteArray& data, QString* error)
+Result<void> SaveWholeFile(const QString& path, const QByteArray& data)
 {
     TSaveFile file(path);
-    const bool ok = file.Open() && file.write(data) == data.size() && file.Commit();
-    if (!ok && error)
-        *error = file.errorString();
-    return ok;
+    if (file.Open() && file.write(data) == data.size() && file.Commit())
+        return {};
+    return Result<void>::Fail(TReadError::Io, 0, file.errorString());
 }

@@ -6,6 +6,8 @@
 // (".NAME.XXXXXX.kytmp") is locked while its save runs; one that a killed save left is removed
 // when the next save of NAME starts, or by RemoveStaleSaveFiles.
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -42,6 +44,6 @@ private:
 // program's); the count removed.
 int RemoveStaleSaveFiles(const QString& folder);
 
-// SaveWholeFile writes data in one save. False when the file cannot be created, written or
-// renamed (a full disk, a missing folder); error, when given, then says why.
-bool SaveWholeFile(const QString& path, const QByteArray& data, QString* error = nullptr);
+// SaveWholeFile writes data in one save. It fails, saying why, when the file cannot be created,
+// written or renamed (a full disk, a missing folder).
+Result<void> SaveWholeFile(const QString& path, const QByteArray& data);

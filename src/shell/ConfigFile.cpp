@@ -221,7 +221,7 @@ bool WriteConfigString(const QString& AFileName, const QString& AName, const QSt
     if (text.Lines == before && FileMark(AFileName).Size >= 0)
         return true;
     // Written through a rename, the file is new and its mark too; it is read again once settled.
-    return SaveWholeFile(AFileName, text.Encode());
+    return SaveWholeFile(AFileName, text.Encode()).ok();
 }
 
 bool WriteConfigInt(const QString& AFileName, const QString& AName, int AValue)

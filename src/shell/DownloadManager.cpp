@@ -385,15 +385,15 @@ void TDownloadManager::FileDownloadDone(TDownloaderThread& thread)
         // Only a file of its kind replaces an old one, in one step; otherwise the old file
         // stays and the download counts as failed.
         const Result<void> kind = FDownloadSuccess ? CheckDownloadedFile(FTempFile, FFilename, EUnknownKind::Refuse) : Result<void>(why);
-        QString renameError;
-        if (kind && target && RenameFile(FTempFile, *target, &renameError)) {
+        const Result<void> renamed = kind && target ? RenameFile(FTempFile, *target) : Result<void>();
+        if (kind && target && renamed) {
             SyncFolder(QFileInfo(*target).absolutePath());
             FLastError = {};
             WaitTimer.SetEnabled(true);
         } else {
             ShowDownloadError(DownloadErrorMessage, !kind ? kind.error()
                     : !target                           ? target.error()
-                                                        : TError { TReadError::Io, 0, QStringLiteral("%1: %2").arg(*target, renameError) });
+                                                        : TError { TReadError::Io, 0, QStringLiteral("%1: %2").arg(*target, renamed.error().Text) });
         }
     }
     FDownloading = false;

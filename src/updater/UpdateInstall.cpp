@@ -191,9 +191,8 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
         return fail(staged.error());
     if (const Result<void> written = WriteSynced(stage.File(JournalTempName), UpdateJournalText(journal)); !written)
         return fail(written.error());
-    QString why;
-    if (!RenameFile(stage.File(JournalTempName), stage.File(JournalName), &why))
-        return fail(IoError(QStringLiteral("%1: %2").arg(stage.File(JournalName), why)));
+    if (const Result<void> renamed = RenameFile(stage.File(JournalTempName), stage.File(JournalName)); !renamed)
+        return fail(IoError(QStringLiteral("%1: %2").arg(stage.File(JournalName), renamed.error().Text)));
     SyncFolder(stage.Path());
 
     // From here on the journal stands for the new content.
@@ -203,7 +202,7 @@ Result<void> InstallUpdate(const QString& archivePath, const QString& programFol
         return {};
     }
     // The roll-back marks itself first, so that a kill during it goes on rolling back.
-    if (!RenameFile(stage.File(JournalName), stage.File(UndoName), &why))
+    if (!RenameFile(stage.File(JournalName), stage.File(UndoName)))
         return swapped.error();
     if (RollBack(stage, journal))
         Finish(stage, journal, UndoName);

@@ -42,9 +42,8 @@ Result<void> KeepOld(const QString& target, const QString& backup)
         return {};
     if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
         return IoError(QStringLiteral("%1: %2").arg(backup, ErrnoText()));
-    QString why;
-    if (!RenameFile(target, backup, &why))
-        return IoError(QStringLiteral("%1: %2").arg(target, why));
+    if (const Result<void> renamed = RenameFile(target, backup); !renamed)
+        return IoError(QStringLiteral("%1: %2").arg(target, renamed.error().Text));
     return {};
 }
 
@@ -118,9 +117,8 @@ Result<void> RollForward(const TStage& stage, const TUpdateJournal& journal)
             continue;
         if (swap.Existed && !Present(stage.Old(i)) && Present(target))
             KY_TRY(KeepOld(target, stage.Old(i)));
-        QString why;
-        if (!RenameFile(stage.New(i), target, &why))
-            return IoError(QStringLiteral("%1: %2").arg(target, why));
+        if (const Result<void> renamed = RenameFile(stage.New(i), target); !renamed)
+            return IoError(QStringLiteral("%1: %2").arg(target, renamed.error().Text));
     }
     return {};
 }
@@ -130,10 +128,9 @@ Result<void> RollBack(const TStage& stage, const TUpdateJournal& journal)
     for (std::size_t i = journal.Files.size(); i-- > 0;) {
         const TUpdateSwap& swap = journal.Files[i];
         const QString target = stage.Target(swap.Path);
-        QString why;
         if (Present(stage.Old(i))) {
-            if (!RenameFile(stage.Old(i), target, &why))
-                return IoError(QStringLiteral("%1: %2").arg(target, why));
+            if (const Result<void> renamed = RenameFile(stage.Old(i), target); !renamed)
+                return IoError(QStringLiteral("%1: %2").arg(target, renamed.error().Text));
         } else if (!swap.Existed && !Present(stage.New(i)) && !RemoveFile(target)) {
             return IoError(QStringLiteral("%1: the new file cannot be removed").arg(target));
         }

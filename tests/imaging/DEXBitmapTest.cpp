@@ -178,8 +178,8 @@ TEST_F(DEXBitmapTest, LoadsFromPacksMemoFieldsAndFiles)
     TResourcePackWriter writer;
     ASSERT_TRUE(writer.SetImage(1, *red, 100));
     ASSERT_TRUE(writer.SetData(2, u"notes"_qs, QByteArray("not a picture")));
-    QString error;
-    ASSERT_TRUE(writer.SaveToFile(Path("gui.rsf"), error)) << error.toStdString();
+    const Result<void> saved = writer.SaveToFile(Path("gui.rsf"));
+    ASSERT_TRUE(saved) << saved.error().Text.toStdString();
 
     EXPECT_TRUE(FBitmap.LoadFromLib(Path("gui.rsf"), 1));
     EXPECT_EQ(FBitmap.DEX()->Image()->pixelColor(5, 3), QColor(Qt::red));

@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace dibfont_test {
@@ -62,7 +64,7 @@ inline std::unique_ptr<TDibFont> MakeFixedFont(bool outline = false, bool shadow
 {
     const QByteArray bytes = FixedFontBytes(outline, shadow);
     auto font = std::make_unique<TDibFont>();
-    font->LoadFromMemory(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
+    EXPECT_TRUE(font->LoadFromMemory(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size())))));
     return font;
 }
 

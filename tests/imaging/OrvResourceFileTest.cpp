@@ -349,8 +349,8 @@ TEST(ResourcePackWriter, RefusesNumbersOutsideThePackAndCutsLongNames)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("p.rsf");
-    QString error;
-    ASSERT_TRUE(w.SaveToFile(path, error)) << error.toStdString();
+    const Result<void> saved = w.SaveToFile(path);
+    ASSERT_TRUE(saved) << saved.error().Text.toStdString();
     TOrvResourceFile pack(path);
     ASSERT_TRUE(pack.IsValid());
     EXPECT_EQ(pack.Count(), 1000);
@@ -361,8 +361,9 @@ TEST(ResourcePackWriter, RefusesNumbersOutsideThePackAndCutsLongNames)
     // Names are 8-bit: a letter Windows-1252 lacks becomes "?"; bytes read back as their own code.
     EXPECT_EQ(name, QStringLiteral("Vi?t ") + QChar(0x80));
 
-    EXPECT_FALSE(w.SaveToFile(dir.filePath("no/such/folder/p.rsf"), error));
-    EXPECT_FALSE(error.isEmpty());
+    const Result<void> missing = w.SaveToFile(dir.filePath("no/such/folder/p.rsf"));
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().Text.isEmpty());
 }
 
 TEST(BitmapFromBuffer, DecodesAnyImageFileInMemory)

@@ -33,9 +33,9 @@ TEST(SaveFileTest, AWholeFileReplacesTheOldOneAndLeavesNoTemporary)
     FileStepHook = nullptr;
     EXPECT_EQ(steps, (std::vector<TFileStep> { TFileStep::Write, TFileStep::Rename }));
 
-    QString why;
-    EXPECT_FALSE(SaveWholeFile(dir.filePath("missing/f.bin"), "x", &why));
-    EXPECT_FALSE(why.isEmpty());
+    const Result<void> missing = SaveWholeFile(dir.filePath("missing/f.bin"), "x");
+    ASSERT_FALSE(missing);
+    EXPECT_FALSE(missing.error().Text.isEmpty());
 }
 
 TEST(SaveFileTest, AFullDiskFailsAndKeepsTheOldFile)
@@ -43,13 +43,13 @@ TEST(SaveFileTest, AFullDiskFailsAndKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("f.bin");
     ASSERT_TRUE(SaveWholeFile(path, "old"));
-    QString why;
     {
         // A buffered save would report this as stored with only 100 bytes of it on disk.
         FileSizeLimit limit(100);
-        EXPECT_FALSE(SaveWholeFile(path, QByteArray(507, 'x'), &why));
+        const Result<void> full = SaveWholeFile(path, QByteArray(507, 'x'));
+        ASSERT_FALSE(full);
+        EXPECT_FALSE(full.error().Text.isEmpty());
     }
-    EXPECT_FALSE(why.isEmpty());
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old");

@@ -132,8 +132,8 @@ TEST_F(SoundPlayerTest, LengthInPlaceIsInWholeSeconds)
 
     TResourcePackWriter pack;
     ASSERT_TRUE(pack.SetData(3, QStringLiteral("tone.mp3"), mp3));
-    QString error;
-    ASSERT_TRUE(pack.SaveToFile(Engine.Path(QStringLiteral("sounds.rsf")), error)) << qPrintable(error);
+    const Result<void> saved = pack.SaveToFile(Engine.Path(QStringLiteral("sounds.rsf")));
+    ASSERT_TRUE(saved) << qPrintable(saved.error().Text);
     TOrvResourceFile res(Engine.Path(QStringLiteral("sounds.rsf")));
 
     auto structure = std::make_unique<TODFStructure>();

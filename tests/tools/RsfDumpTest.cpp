@@ -36,8 +36,8 @@ protected:
         ASSERT_TRUE(w.SetData(2, QStringLiteral("buzz sound"), QByteArray("RIFF....WAVE")));
         ASSERT_TRUE(w.SetData(4, QString(), QByteArray("x")));
         FPack = FDir.filePath("KyGUI.rsf");
-        QString error;
-        ASSERT_TRUE(w.SaveToFile(FPack, error)) << error.toStdString();
+        const Result<void> saved = w.SaveToFile(FPack);
+        ASSERT_TRUE(saved) << saved.error().Text.toStdString();
         FSize = QFile(FPack).size();
     }
 

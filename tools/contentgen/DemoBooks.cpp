@@ -372,8 +372,10 @@ bool FillBook(TODFFile& table, const TDemoBook& book, const QByteArray& coverJpe
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
 {
-    if (!SaveWholeFile(path, bytes, &error))
+    if (const Result<void> saved = SaveWholeFile(path, bytes); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << path;
     return true;
 }

@@ -181,8 +181,10 @@ QByteArray DemoCharacterFile()
 bool WriteDemoCharacter(const QString& data, QStringList& made, QString& error)
 {
     const QString path = data + QStringLiteral("/Gardener.chr");
-    if (!SaveWholeFile(path, DemoCharacterFile(), &error))
+    if (const Result<void> saved = SaveWholeFile(path, DemoCharacterFile()); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << path;
     return true;
 }

@@ -150,8 +150,9 @@ QByteArray ExamOf(const std::vector<const std::vector<TDemoRecord>*>& libraries,
 
 bool WriteFile(const QString& path, const QByteArray& bytes, QStringList& made, QString& error)
 {
-    if (bytes.isEmpty() || !SaveWholeFile(path, bytes, &error)) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, error);
+    const Result<void> saved = bytes.isEmpty() ? Result<void>::Fail(TReadError::Io, 0, error) : SaveWholeFile(path, bytes);
+    if (!saved) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, saved.error().Text);
         return false;
     }
     made << path;

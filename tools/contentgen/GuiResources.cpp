@@ -1082,8 +1082,10 @@ bool WriteGuiResources(const QString& source, const QString& data, QStringList& 
         }
     }
     const QString target = data + QStringLiteral("/KyGUI.rsf");
-    if (!pack.SaveToFile(target, error))
+    if (const Result<void> saved = pack.SaveToFile(target); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << target;
     return true;
 }

@@ -357,9 +357,15 @@ bool WriteCourse(const QString& source, const TCourseRow& course, const std::vec
     TListeningCourseData data;
     data.Name = course.Name;
     TResourcePackWriter pack;
-    if (!BuildListeningSkin(course.Folder, course.Levels, data, pack) || !pack.SaveToFile(QDir(dir).filePath(QStringLiteral("Listen.rsf")), error)
-        || !SaveWholeFile(QDir(dir).filePath(QStringLiteral("Listen.dat")), WriteListeningCourse(data), &error)) {
+    if (!BuildListeningSkin(course.Folder, course.Levels, data, pack)) {
         error = QStringLiteral("cannot write the skin of %1: %2").arg(course.Folder, error);
+        return false;
+    }
+    Result<void> saved = pack.SaveToFile(QDir(dir).filePath(QStringLiteral("Listen.rsf")));
+    if (saved)
+        saved = SaveWholeFile(QDir(dir).filePath(QStringLiteral("Listen.dat")), WriteListeningCourse(data));
+    if (!saved) {
+        error = QStringLiteral("cannot write the skin of %1: %2").arg(course.Folder, saved.error().Text);
         return false;
     }
     QStringList archived { QStringLiteral("Listen.dat"), QStringLiteral("Listen.rsf"), QStringLiteral("Listen.oda"),
@@ -429,8 +435,12 @@ bool WriteCourse(const QString& source, const TCourseRow& course, const std::vec
     });
     const QString zipPath = QDir(listenings).filePath(course.Folder + QStringLiteral(".zip"));
     const QString cover = QDir(listenings).filePath(course.Folder + QStringLiteral(".jpg"));
-    if (!extraDone || !WriteZip(zipPath, dir, archived) || !SaveWholeFile(cover, ListeningCover(course.Folder, course.Name), &error)) {
+    if (!extraDone || !WriteZip(zipPath, dir, archived)) {
         error = QStringLiteral("cannot write the course %1 %2").arg(course.Folder, error);
+        return false;
+    }
+    if (const Result<void> saved = SaveWholeFile(cover, ListeningCover(course.Folder, course.Name)); !saved) {
+        error = QStringLiteral("cannot write the course %1 %2").arg(course.Folder, saved.error().Text);
         return false;
     }
     made << zipPath << cover;
@@ -461,8 +471,10 @@ bool WriteListeningCourses(const QString& source, const QString& server, QString
     }
     const QString list = QDir(listenings).filePath(QStringLiteral("ListeningList.list"));
     // UTF-8 with its mark; a list without one is read in the 8-bit code page.
-    if (!SaveWholeFile(list, "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &error))
+    if (const Result<void> saved = SaveWholeFile(list, "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << list;
     return true;
 }

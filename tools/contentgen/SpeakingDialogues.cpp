@@ -268,19 +268,25 @@ bool WriteSpeakingDialogues(const QString& source, const QString& server, QStrin
         file.HasCharacters = true;
         file.Characters = CharacterStrip(int(d.Roles.size()));
         const QString path = target + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".ksd");
-        if (!SaveWholeFile(path, WriteSpeakDialog(file), &error))
+        if (const Result<void> saved = SaveWholeFile(path, WriteSpeakDialog(file)); !saved) {
+            error = saved.error().Text;
             return false;
+        }
         made << path;
         const QString thumbnail = target + u'/' + QFileInfo(name).completeBaseName() + QStringLiteral(".jpg");
-        if (!SaveWholeFile(thumbnail, Thumbnail(file.Picture), &error))
+        if (const Result<void> saved = SaveWholeFile(thumbnail, Thumbnail(file.Picture)); !saved) {
+            error = saved.error().Text;
             return false;
+        }
         made << thumbnail;
         list << QStringLiteral("%1\\%2\\%3").arg(QString::fromLatin1(kStyleCodes[list.size() % 4]), d.Title, QFileInfo(path).fileName());
     }
     // The server's list of the dialogues page, 8-bit text.
     const QString listPath = target + QStringLiteral("/Dialogs.list");
-    if (!SaveWholeFile(listPath, EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")), &error))
+    if (const Result<void> saved = SaveWholeFile(listPath, EncodeCp1252(list.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))); !saved) {
+        error = saved.error().Text;
         return false;
+    }
     made << listPath;
     return true;
 }

@@ -99,11 +99,10 @@ int main(int argc, char** argv)
     font.setPointSize(14);
     if (haveText) {
         int index = 0;
-        const bool ok = row.ImportFrom(text, index);
+        const Result<void> read = row.ImportFrom(text, index);
         std::printf("text form: %d of %lld characters read\n", index, qlonglong(text.size()));
-        if (!ok)
-            std::printf("damaged at character %lld: %s\n", qlonglong(row.LastError().Offset),
-                qPrintable(row.LastError().Text));
+        if (!read)
+            std::printf("damaged at character %lld: %s\n", qlonglong(read.error().Offset), qPrintable(read.error().Text));
     } else {
         QFile in(file);
         if (!in.exists()) {
@@ -111,8 +110,8 @@ int main(int argc, char** argv)
             return 1;
         }
         QFont stored = font;
-        if (!row.LoadFromFile(file, &stored)) {
-            std::fprintf(stderr, "eqdump: %s: %s\n", qPrintable(file), qPrintable(row.LastError().Text));
+        if (const Result<void> read = row.LoadFromFile(file, &stored); !read) {
+            std::fprintf(stderr, "eqdump: %s: %s\n", qPrintable(file), qPrintable(read.error().Text));
             if (row.Count() == 0)
                 return 1;
         } else {

@@ -100,9 +100,8 @@ int Extract(TOrvResourceFile& pack, const QString& file, int n, const QString& o
     }
     if (data.isEmpty())
         return Fail(QStringLiteral("%1: item %2 holds no data").arg(file).arg(n));
-    QString why;
-    if (!SaveWholeFile(out, data, &why))
-        return Fail(QStringLiteral("cannot write %1: %2").arg(out, why));
+    if (const Result<void> saved = SaveWholeFile(out, data); !saved)
+        return Fail(QStringLiteral("cannot write %1: %2").arg(out, saved.error().Text));
     return 0;
 }
 

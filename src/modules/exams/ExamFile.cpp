@@ -171,10 +171,7 @@ Result<TQAFileHeader> ReadExamHeader(TByteReader& in, qint64 fileSize)
 Result<TQAExam> ReadExamFile(std::span<const std::byte> data)
 {
     TByteReader in(data);
-    Result<TQAFileHeader> header = ReadExamHeader(in, qint64(data.size()));
-    if (!header)
-        return header.error();
-    TQAExam exam { std::move(header).value(), {} };
+    TQAExam exam { KY_TRY(ReadExamHeader(in, qint64(data.size()))), {} };
     exam.Items.reserve(exam.Header.ItemCount);
     for (int i = 0; i < exam.Header.ItemCount; ++i) {
         Result<std::unique_ptr<TQADesignItem>> item = TQADesignItem::Read(in);
@@ -235,7 +232,7 @@ bool SaveExamFile(const TQAItemList& items, TQAFileHeader& header, const QString
         return false;
     header.ItemCount = std::uint16_t(items.size());
     header.HasPassage = std::any_of(items.begin(), items.end(), [](const auto& item) { return item->PassageSize() > 0; });
-    return SaveWholeFile(fileName, bytes.value());
+    return SaveWholeFile(fileName, bytes.value()).ok();
 }
 
 namespace {
@@ -258,10 +255,8 @@ Result<QByteArray> ReadWholeExam(const QString& fileName)
 
 Result<TQAExam> LoadExam(const QString& fileName)
 {
-    const Result<QByteArray> bytes = ReadWholeExam(fileName);
-    if (!bytes)
-        return bytes.error();
-    return ReadExamFile(std::as_bytes(std::span(bytes->constData(), std::size_t(bytes->size()))));
+    const QByteArray bytes = KY_TRY(ReadWholeExam(fileName));
+    return ReadExamFile(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 } // namespace
@@ -295,18 +290,14 @@ int ProbeExamFile(const QString& fileName)
 
 Result<TQAFileHeader> CheckExamFile(const QString& fileName)
 {
-    Result<TQAExam> exam = LoadExam(fileName);
-    if (!exam)
-        return exam.error();
-    return std::move(exam.value().Header);
+    TQAExam exam = KY_TRY(LoadExam(fileName));
+    return std::move(exam.Header);
 }
 
 void RegisterExamDownloadKind()
 {
     RegisterDownloadKind(QStringLiteral(".qaf"), [](const QString& path) -> Result<void> {
-        const Result<TQAFileHeader> exam = CheckExamFile(path);
-        if (!exam)
-            return exam.error();
+        KY_TRY(CheckExamFile(path));
         return {};
     });
 }

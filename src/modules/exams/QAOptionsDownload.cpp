@@ -44,8 +44,7 @@ Result<int> Refused(const QString& why)
 Result<int> UnpackExamArchive(const QString& archive, const QString& folder)
 {
     TZipFile zip;
-    if (const Result<void> opened = zip.Open(archive); !opened)
-        return opened.error();
+    KY_TRY(zip.Open(archive));
     if (zip.FileCount() == 0)
         return Refused(QStringLiteral("the archive holds no entry"));
     const TZipEntry& entry = zip.Entry(0);
@@ -57,16 +56,14 @@ Result<int> UnpackExamArchive(const QString& archive, const QString& folder)
                            .arg(MaxExamFileSize));
     const QString target = QDir(folder).filePath(DownloadedExamName);
     const QString staged = QDir(folder).filePath(DownloadName(DownloadedExamName));
-    if (const Result<void> extracted = zip.ExtractTo(0, staged); !extracted)
-        return extracted.error();
+    KY_TRY(zip.ExtractTo(0, staged));
     if (const Result<TQAFileHeader> exam = CheckExamFile(staged); !exam) {
         RemoveFile(staged);
         return exam.error();
     }
-    QString why;
-    if (!RenameFile(staged, target, &why)) {
+    if (const Result<void> renamed = RenameFile(staged, target); !renamed) {
         RemoveFile(staged);
-        return Result<int>::Fail(TReadError::Io, 0, why);
+        return renamed.error();
     }
     SyncFolder(folder);
     return ProbeExamFile(target);

@@ -114,10 +114,7 @@ Result<void> WriteCatalogueCache(const QString& folder, const QString& text)
         return {};
     if (!QDir().mkpath(folder))
         return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("cannot create %1").arg(folder));
-    QString error;
-    if (!SaveWholeFile(QDir(folder).filePath(CatalogueCacheName), EncodeCatalogueCache(text), &error))
-        return Result<void>::Fail(TReadError::Io, 0, error);
-    return {};
+    return SaveWholeFile(QDir(folder).filePath(CatalogueCacheName), EncodeCatalogueCache(text));
 }
 
 Result<QString> FetchCatalogue()

@@ -156,23 +156,16 @@ Result<void> TKyReadingVocabulary::SaveToFile()
     const QString path = ReadingVocabularyPath(FBook);
     if (path.isEmpty())
         return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("no book is open"));
-    QString error;
     if (FDamaged) {
         // Without its copy the damaged file stays as it is and the store fails.
-        Result<QByteArray> old = ReadWholeFile(path);
-        if (!old)
-            return old.error();
-        if (!SaveWholeFile(path + QStringLiteral(".bak"), *old, &error))
-            return Result<void>::Fail(TReadError::Io, 0, error);
+        KY_TRY(SaveWholeFile(path + QStringLiteral(".bak"), KY_TRY(ReadWholeFile(path))));
         FDamaged = false;
     }
     std::vector<QString> entries;
     entries.reserve(FList.size());
     for (const auto& item : FList)
         entries.push_back(item->FWords);
-    if (!SaveWholeFile(path, EncodeReadingVocabulary(entries), &error))
-        return Result<void>::Fail(TReadError::Io, 0, error);
-    return {};
+    return SaveWholeFile(path, EncodeReadingVocabulary(entries));
 }
 
 QString TKyReadingVocabulary::LoadWordOfChapter(int AIndex)

@@ -147,7 +147,7 @@ void TEquationDesigner::SetEquation(const TEquation* Value)
 bool TEquationDesigner::ImportFrom(const QString& St, int& Index)
 {
     HideEditBox();
-    const bool ok = FModel->ImportFrom(St, Index);
+    const bool ok = FModel->ImportFrom(St, Index).ok();
     Relayout();
     return ok;
 }
@@ -155,7 +155,7 @@ bool TEquationDesigner::ImportFrom(const QString& St, int& Index)
 bool TEquationDesigner::LoadFromBuffer(std::span<const std::byte> ABuffer)
 {
     HideEditBox();
-    const bool ok = FModel->LoadFromBuffer(ABuffer, &FFont);
+    const bool ok = FModel->LoadFromBuffer(ABuffer, &FFont).ok();
     FontChanged();
     return ok;
 }
@@ -163,7 +163,7 @@ bool TEquationDesigner::LoadFromBuffer(std::span<const std::byte> ABuffer)
 bool TEquationDesigner::LoadFromFile(const QString& AFileName)
 {
     HideEditBox();
-    const bool ok = FModel->LoadFromFile(AFileName, &FFont);
+    const bool ok = FModel->LoadFromFile(AFileName, &FFont).ok();
     FontChanged();
     return ok;
 }

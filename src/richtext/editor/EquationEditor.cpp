@@ -110,7 +110,9 @@ std::unique_ptr<TEquation> TEquationEditor::GetEquation() const
     FEQ->Equation()->ExportTo(text, index);
     auto eq = std::make_unique<TEquation>();
     index = 0;
-    eq->ImportFrom(text, index);
+    // Our own text form read back: it fails only past the nesting limit, and the copy then keeps
+    // the rows above it.
+    (void)eq->ImportFrom(text, index);
     return eq;
 }
 

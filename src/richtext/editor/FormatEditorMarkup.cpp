@@ -304,7 +304,8 @@ void TFormatEditor::InsertMarkupEquation(const QString& Form, const QString& Fac
 {
     auto eq = std::make_unique<TEquation>();
     int index = 0;
-    eq->ImportFrom(Form, index);
+    // A damaged form in the markup inserts the elements read before the damage.
+    (void)eq->ImportFrom(Form, index);
     eq->SetColor(Color);
     eq->SetTextColor(Color);
     QFont font(Face);

@@ -185,10 +185,7 @@ Result<void> TEditorBuffer::SaveToFile(const QString& FileName) const
 {
     TByteWriter w;
     WriteStream(w, false);
-    QString why;
-    if (!SaveWholeFile(FileName, w.data(), &why))
-        return Error(TReadError::Io, 0, why);
-    return {};
+    return SaveWholeFile(FileName, w.data());
 }
 
 Result<void> TEditorBuffer::LoadData(std::span<const std::byte> Buffer)

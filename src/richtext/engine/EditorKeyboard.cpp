@@ -210,10 +210,7 @@ QByteArray TEditorKeyboard::SaveToData() const
 
 Result<void> TEditorKeyboard::SaveToFile(const QString& AFile)
 {
-    QString why;
-    if (!SaveWholeFile(AFile, SaveToData(), &why))
-        return Result<void>::Fail(TReadError::Io, 0, why);
-    return {};
+    return SaveWholeFile(AFile, SaveToData());
 }
 
 Result<std::size_t> TEditorKeyboard::Refuse(TReadError code, std::int64_t offset, const QString& why)

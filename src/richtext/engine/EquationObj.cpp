@@ -51,7 +51,9 @@ std::unique_ptr<TEquation> CopyEquation(TEquation& ARow)
     ARow.ExportTo(text, index);
     auto copy = std::make_unique<TEquation>();
     index = 0;
-    copy->ImportFrom(text, index);
+    // Our own text form read back: it fails only past the nesting limit, and the copy then keeps
+    // the rows above it.
+    (void)copy->ImportFrom(text, index);
     return copy;
 }
 
@@ -79,7 +81,7 @@ Result<std::unique_ptr<TObjectItem>> TFEEquationObj::CreateFrom(TEditorInfo* AIn
     auto obj = std::unique_ptr<TFEEquationObj>(new TFEEquationObj(AInfo, AStored));
     if (AData.size() >= FontIDSize) {
         obj->FEQ = std::make_unique<TEquation>();
-        obj->FEQ->LoadFromBuffer(AData, nullptr);
+        KY_TRY(obj->FEQ->LoadFromBuffer(AData, nullptr));
         obj->FFontID = TFontID::FromBytes(AData);
         if (AInfo && AInfo->Fonts().OnCreateFont()) {
             TCharFormat f;

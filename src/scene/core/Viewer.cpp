@@ -780,9 +780,10 @@ QString TDGViewer::Snapshot(const QString& AName)
         QPainter p(&opaque);
         p.drawImage(0, 0, *bitmap);
     }
-    QString error;
-    if (!opaque.save(&buffer, "JPG", 90) || !SaveWholeFile(path, jpeg, &error)) {
-        RaiseError(0, QStringLiteral("Cannot save the snapshot %1: %2").arg(path, error));
+    const Result<void> saved = opaque.save(&buffer, "JPG", 90) ? SaveWholeFile(path, jpeg)
+                                                               : Result<void>::Fail(TReadError::Io, 0, QString());
+    if (!saved) {
+        RaiseError(0, QStringLiteral("Cannot save the snapshot %1: %2").arg(path, saved.error().Text));
         return {};
     }
     return path;

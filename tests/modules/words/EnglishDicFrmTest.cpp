@@ -90,8 +90,8 @@ protected:
         TResourcePackWriter pack;
         for (const int item : { EVDicTemplateItem, EEDicTemplateItem })
             ASSERT_TRUE(pack.SetData(item, QStringLiteral("dic.itf"), DictTemplateData(item)));
-        QString error;
-        ASSERT_TRUE(pack.SaveToFile(D.DataFolder() + QStringLiteral("/KyGUI.rsf"), error)) << qPrintable(error);
+        const Result<void> saved = pack.SaveToFile(D.DataFolder() + QStringLiteral("/KyGUI.rsf"));
+        ASSERT_TRUE(saved) << qPrintable(saved.error().Text);
         // Sound requests end at once: nothing listens there.
         SetProbeTarget({ QStringLiteral("127.0.0.1"), 1 });
     }

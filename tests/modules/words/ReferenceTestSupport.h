@@ -45,8 +45,8 @@ protected:
             ASSERT_TRUE(pack.SetData(item, QStringLiteral("dic.itf"), DictTemplateData(item)));
         for (const int item : { ThesaurusTemplateItem, GrammarHintTemplateItem })
             ASSERT_TRUE(pack.SetData(item, QStringLiteral("ref.itf"), ReferenceTemplateData(item)));
-        QString error;
-        ASSERT_TRUE(pack.SaveToFile(Path(QStringLiteral("KyGUI.rsf")), error)) << qPrintable(error);
+        const Result<void> saved = pack.SaveToFile(Path(QStringLiteral("KyGUI.rsf")));
+        ASSERT_TRUE(saved) << qPrintable(saved.error().Text);
     }
     QString Path(const QString& name) const { return D.DataFolder() + u'/' + name; }
     void WriteVEDic(const std::vector<TVERecord>& records, std::uint16_t version)

@@ -269,6 +269,28 @@ TEST(DocumentStream, DamagedStreamsLeaveTheDocumentAsItWas)
     }
 }
 
+TEST(DocumentStream, DamagedEquationFailsTheLoadWithTheEquationsReason)
+{
+    const QByteArray good = RichDocument()->EditorBuffer().GetData();
+    // The equation is the third record: its head, the font record, the element count, then the
+    // first element's kind.
+    int eq = 23 + 2 * 84 + 2 * 722 + int(U32At(good, 6));
+    for (int i = 0; i < 2; ++i)
+        eq += int(200 + U32At(good, eq + 136));
+    ASSERT_EQ(LoadU16(reinterpret_cast<const std::uint8_t*>(good.constData()) + eq), osEquation);
+    const int kind = eq + 200 + 136 + 4;
+    QByteArray damaged = good;
+    PutU32(damaged, kind, 0x7777);
+
+    auto doc = NewDocument();
+    SetText(*doc, u"kept");
+    const Result<void> loaded = doc->LoadData(BytesOf(damaged));
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().Text, QStringLiteral("unknown element kind 30583"));
+    EXPECT_EQ(loaded.error().Offset, kind + 4) << "counted from the document's start";
+    EXPECT_EQ(TextOf(*doc), QStringLiteral("kept"));
+}
+
 TEST(DocumentStream, UnknownObjectsAreSkippedAndTheirPlaceholdersBlanked)
 {
     auto doc = RichDocument();
@@ -321,8 +343,7 @@ TEST(DocumentStream, TemplatesLoadFromFilesBlocksAndPacks)
     TResourcePackWriter writer;
     ASSERT_TRUE(writer.SetData(3, QStringLiteral("VEDic.itf"), bytes));
     const QString pack = dir.filePath(QStringLiteral("pack.rsf"));
-    QString error;
-    ASSERT_TRUE(writer.SaveToFile(pack, error));
+    ASSERT_TRUE(writer.SaveToFile(pack));
     TOrvResourceFile resources(pack);
     auto fromPack = NewDocument();
     EXPECT_FALSE(fromPack->LoadTemplateFromResource(&resources, 4));

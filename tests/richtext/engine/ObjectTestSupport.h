@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 // a² + b² = c² in the equation text form.
@@ -51,7 +53,7 @@ inline std::unique_ptr<TEquation> Pythagoras()
 {
     auto row = std::make_unique<TEquation>();
     int index = 0;
-    row->ImportFrom(PythagorasText, index);
+    EXPECT_TRUE(row->ImportFrom(PythagorasText, index));
     return row;
 }
 

@@ -518,8 +518,8 @@ TEST_F(DocumentView, ATemplateFromAPackAfterALayoutPaintsWithItsOwnFormats)
     TResourcePackWriter writer;
     ASSERT_TRUE(writer.SetData(7, QStringLiteral("lesson.itf"), s.EditorBuffer().GetData()));
     QTemporaryDir dir;
-    QString error;
-    ASSERT_TRUE(writer.SaveToFile(dir.filePath(QStringLiteral("pack.rsf")), error)) << qPrintable(error);
+    const Result<void> saved = writer.SaveToFile(dir.filePath(QStringLiteral("pack.rsf")));
+    ASSERT_TRUE(saved) << qPrintable(saved.error().Text);
     TOrvResourceFile pack(dir.filePath(QStringLiteral("pack.rsf")));
     ASSERT_TRUE(pack.IsValid());
 

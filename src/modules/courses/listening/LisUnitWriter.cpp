@@ -218,7 +218,7 @@ bool TListeningUnitItem::SaveToFile(const QString& AFilename, TODFFile& odfMain,
     }
     if (w.failed())
         return false;
-    return SaveWholeFile(AFilename, w.data());
+    return SaveWholeFile(AFilename, w.data()).ok();
 }
 
 std::unique_ptr<TODFStructure> ListeningUnitTableFields()

@@ -227,7 +227,8 @@ void TListeningBox::SaveListCache()
 {
     if (!QDir().mkpath(FManager.Path()))
         return;
-    SaveWholeFile(CacheFile(), EncodeListeningCache(FListeningOnServerText));
+    // A list that cannot be kept is fetched from the server again next time.
+    (void)SaveWholeFile(CacheFile(), EncodeListeningCache(FListeningOnServerText));
 }
 
 QString TListeningBox::LoadListCache() const

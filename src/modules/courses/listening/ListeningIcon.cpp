@@ -191,7 +191,8 @@ void TListeningIconFrm::IconDownloadDone(TDownloaderThread& thread)
             SetCover(cover);
             const QString path = CoverPath();
             if (!path.isEmpty() && QDir().mkpath(FManager.Path()))
-                SaveWholeFile(path, bytes);
+                // A cover that cannot be kept is fetched again next time.
+                (void)SaveWholeFile(path, bytes);
         }
     }
     if (OnThumbnailDone)

@@ -157,7 +157,8 @@ void TDialogThumbItem::ThumbnailReceived(TDownloaderThread& AThread)
             FImage = picture;
             const QString path = GetThumbnailFilename();
             if (!path.isEmpty() && !DialogFolder().isEmpty())
-                SaveWholeFile(path, bytes);
+                // A picture that cannot be kept is fetched again next time.
+                (void)SaveWholeFile(path, bytes);
             update();
         }
     }

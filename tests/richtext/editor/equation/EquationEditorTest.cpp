@@ -313,7 +313,7 @@ TEST_F(EditorOnScreen, CloseLeavesAnEditedObjectUnchangedAndSaveChangesIt)
         int index = 0;
         model.ExportTo(text, index);
         index = 0;
-        first->ImportFrom(text, index);
+        EXPECT_TRUE(first->ImportFrom(text, index));
     }
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSize(20);
