@@ -1,80 +1,47 @@
 #include "modules/words/DictEntryParts.h"
 
-#include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorInfo.h"
-#include "richtext/engine/EditorObjects.h"
-#include "richtext/engine/EditorTypes.h"
-#include "richtext/engine/HyperLinks.h"
-
-#include <vector>
+#include "richtext/engine/EditorParagraphs.h"
 
 namespace {
 
-enum class TObjects { Copy, Leave };
+using TObjects = TEditorInfo::TFragmentObjects;
 
-void ClearDocument(TEditorInfo& doc)
+// The paragraph format of the paragraph that holds position i: the format of the CR that ends it.
+std::uint8_t ParagraphFormat(const TEditorInfo& doc, std::uint32_t i)
 {
-    doc.ClearText();
+    return std::uint8_t(doc.Paragraphs().GetParaWord(i) & 0xFF);
 }
 
-// The characters from up to to of src become the text of the empty dst; each position, and the
-// two after the last (the last paragraph's format and alignment), takes the format byte of the
-// same position of src. An object is copied under a new id, or becomes a blank without one.
-void CopyRange(const TEditorInfo& src, std::uint32_t from, std::uint32_t to, TEditorInfo& dst, TObjects objects)
+// After the CR at cr, the first character of the next paragraph.
+std::uint32_t AfterBreak(const TEditorInfo& doc, std::uint32_t cr)
 {
-    const TEditorBuffer& s = src.EditorBuffer();
-    const std::uint32_t length = to - from;
-    dst.ReplaceRangeWith(0, 0, [&](TEditorBuffer& d, std::uint32_t at) -> std::uint32_t {
-        if (!d.InsertChar(s.Text().mid(from, length), 0, at))
-            return 0;
-        for (std::uint32_t i = 0; i < length + 2; ++i)
-            d.SetFormatByte(at + i, s.FormatByte(from + i));
-        if (objects == TObjects::Leave)
-            return length;
-        char16_t* text = d.TextBuffer();
-        for (std::uint32_t i = 0; i < length; ++i) {
-            if (text[at + i] != chObject)
-                continue;
-            const TObjectItem* obj = src.Objects().FindObjectByID(s.FormatByte(from + i));
-            const std::uint8_t id = obj ? dst.Objects().NewObjectFrom(obj) : 0;
-            if (id == 0)
-                text[at + i] = u' ';
-            d.SetFormatByte(at + i, id);
-        }
-        return length;
-    });
-}
-
-// Removes count characters at from; the objects whose placeholders go with them go too.
-void RemoveRange(TEditorInfo& doc, std::uint32_t from, std::uint32_t count)
-{
-    doc.ReplaceRange(from, from + count, {}, 0);
+    return cr + 1 < doc.TextLength() && doc.TextBuffer()[cr + 1] == chLF ? cr + 2 : cr + 1;
 }
 
 bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t heading, TObjects objects)
 {
-    const TEditorBuffer& b = docEDic.EditorBuffer();
-    if (b.TextLength() == 0)
+    if (docEDic.TextLength() == 0)
         return false;
-    ClearDocument(docHeader);
+    docHeader.ClearText();
     // The heading is the run of leading paragraphs whose CR carries the heading format; the
     // last paragraph, which has no CR, never closes one.
+    const char16_t* text = docEDic.TextBuffer();
     std::int64_t end = -1;
-    for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
-        if (b.TextBuffer()[i] != chCR)
+    for (std::uint32_t i = 0; i < docEDic.TextLength(); ++i) {
+        if (text[i] != chCR)
             continue;
-        if (b.FormatBuffer()[i] != heading)
+        if (ParagraphFormat(docEDic, i) != heading)
             break;
         end = i;
     }
     if (end < 0)
         return true;
     const auto cr = std::uint32_t(end);
-    CopyRange(docEDic, 0, cr, docHeader, objects);
+    docHeader.InsertFragment(docEDic, 0, cr, 0, objects);
     // The heading goes with its last paragraph break, so that the entry starts at its first
     // character.
-    const std::uint32_t breakEnd = cr + 1 < b.TextLength() && b.TextBuffer()[cr + 1] == chLF ? cr + 2 : cr + 1;
-    RemoveRange(docEDic, 0, breakEnd);
+    docEDic.ReplaceRange(0, AfterBreak(docEDic, cr), {}, 0);
     return true;
 }
 
@@ -82,16 +49,16 @@ bool GetHeader(TEditorInfo& docEDic, TEditorInfo& docHeader, std::uint8_t headin
 
 std::int64_t FindParagraphStart(const TEditorInfo& doc, std::uint8_t para)
 {
-    const TEditorBuffer& b = doc.EditorBuffer();
+    const char16_t* text = doc.TextBuffer();
     std::uint32_t start = 0;
-    for (std::uint32_t i = 0; i < b.TextLength(); ++i) {
-        if (b.TextBuffer()[i] != chCR)
+    for (std::uint32_t i = 0; i < doc.TextLength(); ++i) {
+        if (text[i] != chCR)
             continue;
-        if (b.FormatBuffer()[i] == para)
+        if (ParagraphFormat(doc, i) == para)
             return start;
-        start = i + 1 < b.TextLength() && b.TextBuffer()[i + 1] == chLF ? i + 2 : i + 1;
+        start = AfterBreak(doc, i);
     }
-    if (start < b.TextLength() && b.FormatBuffer()[b.TextLength()] == para)
+    if (start < doc.TextLength() && ParagraphFormat(doc, doc.TextLength()) == para)
         return start;
     return -1;
 }
@@ -100,24 +67,20 @@ namespace {
 
 bool GetFooter(TEditorInfo& docEDic, TEditorInfo& docFooter, std::uint8_t closing, TObjects objects)
 {
-    const TEditorBuffer& b = docEDic.EditorBuffer();
     const std::int64_t found = FindParagraphStart(docEDic, closing);
     if (found < 0)
         return false;
     const auto at = std::uint32_t(found);
-    ClearDocument(docFooter);
-    CopyRange(docEDic, at, b.TextLength(), docFooter, objects);
-    // The paragraph before the closing lines loses its break and becomes the last one; its
-    // format and alignment move to the end of the text, where the last paragraph keeps them.
+    docFooter.ClearText();
+    docFooter.InsertFragment(docEDic, at, docEDic.TextLength(), 0, objects);
+    // The paragraph before the closing lines loses its break and becomes the last one, keeping
+    // its format and alignment.
     const std::uint32_t from = at >= 2 ? at - 2 : 0;
-    const std::uint8_t format = at >= 2 ? b.FormatBuffer()[from] : 0;
-    const std::uint8_t align = at >= 2 ? b.FormatBuffer()[from + 1] : 0;
-    RemoveRange(docEDic, from, b.TextLength() - from);
-    const std::uint32_t end = b.TextLength();
-    docEDic.ChangeFormats(end, end, [&](TEditorBuffer& buffer) {
-        buffer.SetFormatByte(end, format);
-        buffer.SetFormatByte(end + 1, align);
-    });
+    const std::uint16_t word = at >= 2 ? docEDic.Paragraphs().GetParaWord(from) : 0;
+    docEDic.ReplaceRange(from, docEDic.TextLength(), {}, 0);
+    const std::uint32_t end = docEDic.TextLength();
+    docEDic.Paragraphs().SetParaWord(end, word);
+    docEDic.FormatsChanged(end, end);
     return true;
 }
 
@@ -130,7 +93,7 @@ bool GetEVDicHeader(TEditorInfo& docEDic, TEditorInfo& docHeader)
 
 bool GetEEDicHeader(TEditorInfo& docEDic, TEditorInfo& docHeader)
 {
-    return GetHeader(docEDic, docHeader, EEHeadingPara, TObjects::Leave);
+    return GetHeader(docEDic, docHeader, EEHeadingPara, TObjects::Blank);
 }
 
 bool GetEVDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter)
@@ -140,5 +103,5 @@ bool GetEVDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter)
 
 bool GetEEDicFooter(TEditorInfo& docEDic, TEditorInfo& docFooter)
 {
-    return GetFooter(docEDic, docFooter, EEClosingPara, TObjects::Leave);
+    return GetFooter(docEDic, docFooter, EEClosingPara, TObjects::Blank);
 }

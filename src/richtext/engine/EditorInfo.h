@@ -112,6 +112,14 @@ public:
     void ChangeFormats(std::uint32_t AFrom, std::uint32_t ATo, const std::function<void(TEditorBuffer& Buffer)>& Change);
     // A table's operation changed the formats of [AFrom, ATo): reported as a change of formats.
     void FormatsChanged(std::uint32_t AFrom, std::uint32_t ATo);
+    // The characters [AFrom, ATo) of Source with their formats and objects, inserted at At: a
+    // format this document holds at the same index stays, any other is found or added in its
+    // tables; each object is copied under a new id, or becomes a blank where it cannot be or
+    // where Objects leaves them out, as does half of a break. Into an empty document the range
+    // comes whole, its last paragraph keeping its format. The number of characters inserted.
+    enum class TFragmentObjects { Copy, Blank };
+    std::uint32_t InsertFragment(const TEditorInfo& Source, std::uint32_t AFrom, std::uint32_t ATo, std::uint32_t At,
+        TFragmentObjects Objects = TFragmentObjects::Copy);
     // Paragraph removals over the whole text (the buffer's DeleteParas, DeleteDoubleSpaceParas),
     // reported as one change of everything.
     void DeleteParagraphs(std::uint8_t FormatID);

@@ -111,9 +111,11 @@ TEST(DictEntryParts, EnglishEnglishFormats)
     ASSERT_TRUE(GetEEDicFooter(entry.Info, footer.Info));
     EXPECT_EQ(header.Text().size(), 21);
     EXPECT_EQ(header.LastPara(), EEHeadingPara);
-    // No objects come along: the placeholder keeps the byte it had.
+    // No objects come along: the placeholder becomes a blank rather than name an object the
+    // header does not hold.
     EXPECT_EQ(header.Info.Objects().Count(), 0);
-    EXPECT_EQ(header.FormatAt(11), 7);
+    EXPECT_EQ(header.Text()[11], u' ');
+    EXPECT_EQ(header.FormatAt(11), 0);
     EXPECT_EQ(footer.Text(), QStringLiteral("banks\r\nend"));
     EXPECT_EQ(entry.Text(), QStringLiteral("danh t\u1EEB\r\nng\u00E2n h\u00E0ng \x01\r\nThe bank opens at nine every morning."));
     // The English-Vietnamese formats are not the English-English ones.
