@@ -233,9 +233,15 @@ struct TScriptLimits {
     // Milliseconds a run may take since the last frame (or its own start, when later).
     long long MaxRunMs { 1000 };
     // Bracket levels of one formula.
-    int MaxBrackets { 50 };
+    static constexpr int MaxBrackets = 50;
+    // Blocks of each kind (If, While, Repeat) one activation holds open at once.
+    static constexpr int MaxOpenBlocks = 20;
+    // Characters of a text built from a count (SPACE, REPLICATE, LEADSTR), and of one joined by
+    // "+" or REPLACE: no script asks for more memory than exists or holds the program with a line.
+    static constexpr qsizetype MaxFunctionText = qsizetype(1) << 16;
+    static constexpr qsizetype MaxJoinedText = qsizetype(1) << 20;
     // Bytes of a stored script text, its zero byte not counted: the count is 16 bits wide.
-    int MaxStoredText { 65534 };
+    static constexpr int MaxStoredText = 65534;
     // ProcessLoop runs a nested frame at most this often.
     long long NestedFrameMs { 30 };
 };

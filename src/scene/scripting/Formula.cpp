@@ -332,7 +332,7 @@ TToken* TFormula::Add(std::unique_ptr<TToken> Token)
 void TFormula::Prepare(TDGScene* Ani)
 {
     if (FRefused && Ani)
-        MacroLog(Ani, QStringLiteral("Formula nested deeper than %1 brackets").arg(TScriptLimits {}.MaxBrackets));
+        MacroLog(Ani, QStringLiteral("Formula nested deeper than %1 brackets").arg(TScriptLimits::MaxBrackets));
     PrepareTokens(Ani, this);
 }
 

@@ -21,11 +21,9 @@ std::span<const TFunctionEntry> SceneObjectFunctions();
 // Variables by name, arrays, files and folder searches, data tables.
 std::span<const TFunctionEntry> VariableFileTableFunctions();
 
-// A text of at most this many characters comes out of the functions that build texts from
-// counts (SPACE, REPLICATE, LEADSTR), and of at most kMaxJoinedText out of "+", so a script can
-// neither ask for more memory than exists nor hold the program for long with one line.
-inline constexpr qsizetype kMaxFunctionText = qsizetype(1) << 16;
-inline constexpr qsizetype kMaxJoinedText = qsizetype(1) << 20;
+// The text caps of the script limits.
+inline constexpr qsizetype kMaxFunctionText = TScriptLimits::MaxFunctionText;
+inline constexpr qsizetype kMaxJoinedText = TScriptLimits::MaxJoinedText;
 
 // A real in [0, 1) from the scene's generator (its player's script state); a formula evaluated
 // without a scene draws from a generator seeded for the call.

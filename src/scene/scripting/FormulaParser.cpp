@@ -33,7 +33,7 @@ constexpr std::array<const char16_t*, 158> kFunctionNames { u"INT", u"ROUND", u"
 
 // Bracket levels of one formula; a formula with more is refused whole, so the tree (and the
 // recursion that walks it) stays bounded.
-constexpr int kMaxBrackets = TScriptLimits {}.MaxBrackets;
+constexpr int kMaxBrackets = TScriptLimits::MaxBrackets;
 
 bool IsNumberText(QStringView t)
 {

@@ -492,13 +492,14 @@ void TMacroScript::AddMacro(int ACommand, int, const QString& Para1, const QStri
     item->Command = std::uint16_t(ACommand);
     item->Parameter1 = Para1;
     item->Parameter2 = Para2;
-    FList.push_back(std::move(item));
+    Add(std::move(item));
 }
 
 void TMacroScript::Remove(int Index)
 {
     if (Index >= 0 && Index < Count())
         FList.erase(FList.begin() + Index);
+    FForEnd.clear();
 }
 
 TMacroItem* TMacroScript::GetItem(int Index) const
@@ -512,4 +513,36 @@ void TMacroScript::Analyze(TDGObjBase* Obj)
         line->FParent = FScene;
         line->Analyze(Obj);
     }
+    ResolveBlocks();
+}
+
+void TMacroScript::ResolveBlocks()
+{
+    // For and EndFor pair as brackets do, whatever other blocks lie between them.
+    FForEnd.assign(FList.size(), Count());
+    std::vector<int> open;
+    for (int i = 0; i < Count(); ++i) {
+        const int c = FList[std::size_t(i)]->Command;
+        if (c == mcFor) {
+            open.push_back(i);
+        } else if (c == mcEndFor && !open.empty()) {
+            FForEnd[std::size_t(open.back())] = i;
+            open.pop_back();
+        }
+    }
+}
+
+int TMacroScript::ForEnd(int Index) const
+{
+    if (FForEnd.size() == FList.size())
+        return FForEnd[std::size_t(Index)];
+    int depth = 0;
+    for (int end = Index; end < Count(); ++end) {
+        const int c = FList[std::size_t(end)]->Command;
+        if (c == mcFor)
+            ++depth;
+        else if (c == mcEndFor && --depth == 0)
+            return end;
+    }
+    return Count();
 }

@@ -117,10 +117,18 @@ public:
 
     // The source text; the lines are numbered from FirstLine.
     QString Decode(int FirstLine) const override;
-    void Clear() { FList.clear(); }
+    void Clear()
+    {
+        FList.clear();
+        FForEnd.clear();
+    }
     // Clears, then appends a copy of every line of Source (none: only clears).
     void Assign(const TMacroScript* Source);
-    void Add(std::unique_ptr<TMacroItem> Item) { FList.push_back(std::move(Item)); }
+    void Add(std::unique_ptr<TMacroItem> Item)
+    {
+        FList.push_back(std::move(Item));
+        FForEnd.clear();
+    }
     // A new line with only the command and the two parameter texts.
     void AddMacro(int ACommand, int, const QString& Para1, const QString& Para2);
     void Remove(int Index);
@@ -136,8 +144,16 @@ public:
     // The event variables of a kind, from the scene's event fields.
     void SetEventVariables(TVariableList& Vars, int Kind) const;
 
+    // The EndFor of the For at line Index; Count() when it has none.
+    int ForEnd(int Index) const;
+
 private:
+    // Each For's EndFor, found once when the script is bound (empty until then, or after the
+    // lines change).
+    void ResolveBlocks();
+
     std::vector<std::unique_ptr<TMacroItem>> FList;
+    std::vector<int> FForEnd;
 };
 
 // Null for a syntax error.

@@ -13,8 +13,7 @@
 
 namespace {
 
-// Blocks one activation may hold open at once, of each kind.
-constexpr int kMaxDepth = 20;
+constexpr int kMaxDepth = TScriptLimits::MaxOpenBlocks;
 
 QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : u'$' + name; }
 
@@ -285,15 +284,7 @@ bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int
                 var = Vars.AddVar(dollarName(line.Name), vtNumber);
             line.EvaluateParam1(Obj, Vars);
             line.EvaluateParam2(Obj, Vars);
-            int depth = 0;
-            int end = i;
-            for (; end < Count(); ++end) {
-                const int c = FList[std::size_t(end)]->Command;
-                if (c == mcFor)
-                    ++depth;
-                else if (c == mcEndFor && --depth == 0)
-                    break;
-            }
+            const int end = ForEnd(i);
             if (end >= Count())
                 return true;
             if (end > i + 1) {
