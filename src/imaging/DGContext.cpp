@@ -201,6 +201,26 @@ std::unique_ptr<TDGDibContext> TDGDibContext::CreateFrom(QImage* ABitmap, TCanva
     return std::unique_ptr<TDGDibContext>(new TDGDibContext(ABitmap, AQuality));
 }
 
+std::unique_ptr<TDGDibContext> TDGDibContext::CreateOn(QPainter* APainter, int AWidth, int AHeight,
+    TCanvasQuality AQuality)
+{
+    std::unique_ptr<TDGDibContext> ctx(new TDGDibContext(nullptr, AQuality));
+    ctx->FOuter = APainter;
+    ctx->FWidth = std::max(AWidth, 0);
+    ctx->FHeight = std::max(AHeight, 0);
+    ctx->FInvalidData = !APainter || !APainter->isActive();
+    if (!ctx->FInvalidData)
+        ApplyQuality(*APainter, AQuality);
+    return ctx;
+}
+
+qreal TDGDibContext::PixelRatio() const
+{
+    if (FOuter && FOuter->device())
+        return FOuter->device()->devicePixelRatio();
+    return FBitmap ? FBitmap->devicePixelRatio() : 1;
+}
+
 TDGDibContext::~TDGDibContext()
 {
     FreeCanvas();
@@ -224,6 +244,8 @@ void TDGDibContext::ApplyQualityTo(QPainter& APainter) const { ApplyQuality(APai
 
 QPainter* TDGDibContext::Canvas()
 {
+    if (FOuter)
+        return FOuter->isActive() ? FOuter : nullptr;
     if (!FBitmap || FBitmap->isNull())
         return nullptr;
     if (!FCanvas)
@@ -747,7 +769,7 @@ void TDGDibContext::DrawSlices(const QImage& image, QPointF pt, QPointF orgPt, Q
     };
     QRectF src, dst;
     TDirectBlitter blitter;
-    if (blitter.Begin(*c, *FBitmap, image)) {
+    if (FBitmap && blitter.Begin(*c, *FBitmap, image)) {
         for (int i = 0; i < count; ++i) {
             slice(i, src, dst);
             blitter.Blit(image, src, dst, opacity, kSmooth);
@@ -756,7 +778,7 @@ void TDGDibContext::DrawSlices(const QImage& image, QPointF pt, QPointF orgPt, Q
     }
     TDrawScope scope(*c, opacity, kSmooth);
     const QTransform m = c->combinedTransform();
-    const QRectF device(FBitmap->rect());
+    const QRectF device = FBitmap ? QRectF(FBitmap->rect()) : QRectF(0, 0, FWidth * PixelRatio(), FHeight * PixelRatio());
     for (int i = 0; i < count; ++i) {
         slice(i, src, dst);
         QRectF s, d;
@@ -816,7 +838,7 @@ void TDGDibContext::DrawOnLineX(const TDibObject* Dib, float x, float y, const Q
         opacities[std::size_t(col)] = Mask ? rate * Mask->GetValue(float(col) / float(w)) : rate;
     }
     TDirectBlitter blitter;
-    const bool direct = blitter.Begin(*c, *FBitmap, *image);
+    const bool direct = FBitmap && blitter.Begin(*c, *FBitmap, *image);
     if (direct && blitter.BlitColumns(*image, int(Inner(h)), offsets, opacities))
         return;
     for (int col = 0; col < w; ++col) {
@@ -846,7 +868,7 @@ void TDGDibContext::DrawOnLineY(const TDibObject* Dib, float x, float y, const Q
     if (!(opacity > 0.0f))
         return;
     TDirectBlitter blitter;
-    const bool direct = blitter.Begin(*c, *FBitmap, *image);
+    const bool direct = FBitmap && blitter.Begin(*c, *FBitmap, *image);
     for (int row = 0; row < h; ++row) {
         const int d = (*Lines)[std::size_t(LineIndex(delta, row))];
         const QRectF src(0, row, Inner(w), 1);

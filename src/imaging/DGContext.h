@@ -50,6 +50,11 @@ public:
     // CreateFrom: draws on ABitmap, which the context does not own (null is allowed).
     static std::unique_ptr<TDGDibContext> CreateFrom(QImage* ABitmap,
         TCanvasQuality AQuality = TCanvasQuality::SystemDefault);
+    // CreateOn: draws through APainter, open on some other device (a window), AWidth x AHeight
+    // units of it; the caller keeps the painter open, saved and restored around the drawing. Such
+    // a context has no bitmap: Clear, DrawOn, DrawStretchOn, InkBounds and ScrollContent do nothing.
+    static std::unique_ptr<TDGDibContext> CreateOn(QPainter* APainter, int AWidth, int AHeight,
+        TCanvasQuality AQuality = TCanvasQuality::SystemDefault);
     ~TDGDibContext();
     TDGDibContext(const TDGDibContext&) = delete;
     TDGDibContext& operator=(const TDGDibContext&) = delete;
@@ -67,7 +72,7 @@ public:
     // In units; the bitmap is PixelRatio times that many pixels.
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
-    qreal PixelRatio() const { return FBitmap ? FBitmap->devicePixelRatio() : 1; }
+    qreal PixelRatio() const;
     TCanvasQuality Quality() const { return FQuality; }
     // The render hints of this context's quality, on another painter.
     void ApplyQualityTo(QPainter& APainter) const;
@@ -164,6 +169,8 @@ private:
     QImage* FBitmap { nullptr };
     bool FOwnBitmap { false };
     std::unique_ptr<QPainter> FCanvas;
+    // CreateOn's painter, which the context never opens or closes.
+    QPainter* FOuter { nullptr };
     int FWidth { 0 };
     int FHeight { 0 };
     bool FInvalidData { false };

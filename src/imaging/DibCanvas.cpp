@@ -115,6 +115,7 @@ void TDibCanvas::SetCanvasSize(int AWidth, int AHeight, qreal ARatio)
     // new context each time.
     if (AWidth == FCanvasWidth && AHeight == FCanvasHeight && ARatio == PixelRatio())
         return;
+    FHeldContext = nullptr;
     FContext = nullptr;
     FOwnedContext.reset();
     const auto clamp = [](int v) { return v < MinCanvasSide ? 20 : std::min(v, MaxCanvasSide); };
@@ -130,6 +131,7 @@ void TDibCanvas::SetCanvasContext(TDGDibContext* AContext)
 {
     if (AContext == FContext)
         return;
+    FHeldContext = nullptr;
     FContext = nullptr;
     FOwnedContext.reset();
     if (!AContext)
@@ -138,6 +140,18 @@ void TDibCanvas::SetCanvasContext(TDGDibContext* AContext)
     FCanvasWidth = AContext->Width();
     FCanvasHeight = AContext->Height();
     FCanvasRect = QRectF(0, 0, FCanvasWidth, FCanvasHeight);
+}
+
+void TDibCanvas::DrawInto(TDGDibContext* AContext)
+{
+    if (AContext) {
+        if (!FHeldContext)
+            FHeldContext = FContext;
+        FContext = AContext;
+    } else if (FHeldContext) {
+        FContext = FHeldContext;
+        FHeldContext = nullptr;
+    }
 }
 
 void TDibCanvas::SetViewPort(int ox, int oy)

@@ -87,6 +87,9 @@ public:
     qreal PixelRatio() const { return FContext ? FContext->PixelRatio() : 1; }
     // Draws into AContext without owning it; null leaves the surface without a context.
     void SetCanvasContext(TDGDibContext* AContext);
+    // Draws into AContext, of the surface's size, until DrawInto(nullptr) gives the surface its
+    // context back as it was.
+    void DrawInto(TDGDibContext* AContext);
     void SetViewPort(int ox, int oy);
     void Clear();
     // False when drawing is not possible.
@@ -291,6 +294,8 @@ private:
     TDGDibContext* FContext { nullptr };
     QPainter* FOuterPainter { nullptr };
     std::unique_ptr<TDGDibContext> FOwnedContext;
+    // The context that DrawInto stands in for.
+    TDGDibContext* FHeldContext { nullptr };
     // Device pixels.
     float FSpaceWidth { 0 };
     float FScale { 2.0f };

@@ -351,6 +351,58 @@ void TDGPlayer::DrawMain(TDGDibContext* ctx, bool zoomed)
     bctx->DrawStretchOn(ctx->Canvas(), float(r.x()), float(r.y()), float(r.width()), float(r.height()), 1.0f);
 }
 
+void TDGPlayer::DrawLayers(TDGDibContext* ctx, bool zoomed)
+{
+    if (FMainScene->SubSceneBelow) {
+        FSubScene->DoDraw(ctx);
+        FMainScene->DoDraw(ctx);
+    } else {
+        DrawMain(ctx, zoomed);
+        FSubScene->DoDraw(ctx);
+    }
+    if (FUseDibCursor && FDibCursor && FCursorVisible && FViewer) {
+        FCursorPos = FViewer->mapFromGlobal(QCursor::pos());
+        FDibCursor->FX = RoundHalfEven(FCursorPos.x() / FScaleX);
+        FDibCursor->FY = RoundHalfEven(FCursorPos.y() / FScaleY);
+        FDibCursor->Action(ctx);
+    }
+    FMainScene->NeedDrawNow = false;
+}
+
+void TDGPlayer::DrawFrameOn(QPainter& APainter)
+{
+    TDibCanvas* main = FMainScene->Canvas();
+    TDibCanvas* sub = FSubScene->Canvas();
+    TDGDibContext* picture = main->Context();
+    std::unique_ptr<TDGDibContext> window
+        = TDGDibContext::CreateOn(&APainter, main->CanvasWidth(), main->CanvasHeight(), TCanvasQuality::HighQuality);
+    if (!picture || !window->BeginScene())
+        return;
+    // What scripts draw through the scenes' surfaces goes where the objects go.
+    main->DrawInto(window.get());
+    const bool subShares = sub->Context() == picture;
+    if (subShares)
+        sub->DrawInto(window.get());
+    DrawLayers(window.get(), false);
+    if (subShares)
+        sub->DrawInto(nullptr);
+    main->DrawInto(nullptr);
+    window->EndScene();
+}
+
+void TDGPlayer::UpdatePicture()
+{
+    if (!FPictureBehind)
+        return;
+    FPictureBehind = false;
+    TDGDibContext* ctx = FMainScene->Canvas()->Context();
+    if (!ctx || !ctx->BeginScene())
+        return;
+    ctx->Clear();
+    DrawLayers(ctx, true);
+    ctx->EndScene();
+}
+
 void TDGPlayer::DoFrame()
 {
     if (FWorking)
@@ -364,26 +416,21 @@ void TDGPlayer::DoFrame()
     FMainScene->DoAction(ctx);
     FSubScene->DoAction(ctx);
     FlushSubClear();
-    if (ctx && ctx->BeginScene()) {
-        // Scenes with see-through parts must not keep the last frame's picture.
-        ctx->Clear();
-        if (FMainScene->SubSceneBelow) {
-            FSubScene->DoDraw(ctx);
-            FMainScene->DoDraw(ctx);
-        } else {
-            DrawMain(ctx, true);
-            FSubScene->DoDraw(ctx);
+    if (ctx && FViewer && FViewer->TakesFramesDirectly()) {
+        // The window is drawn on at once: the scene's picture and its copy onto the window would
+        // cost more than the objects themselves.
+        FPictureBehind = true;
+        FViewer->repaint();
+    } else {
+        if (ctx && ctx->BeginScene()) {
+            // Scenes with see-through parts must not keep the last frame's picture.
+            ctx->Clear();
+            DrawLayers(ctx, true);
+            ctx->EndScene();
+            FPictureBehind = false;
         }
-        if (FUseDibCursor && FDibCursor && FCursorVisible && FViewer) {
-            FCursorPos = FViewer->mapFromGlobal(QCursor::pos());
-            FDibCursor->FX = RoundHalfEven(FCursorPos.x() / FScaleX);
-            FDibCursor->FY = RoundHalfEven(FCursorPos.y() / FScaleY);
-            FDibCursor->Action(ctx);
-        }
-        FMainScene->NeedDrawNow = false;
-        ctx->EndScene();
+        RepaintHost();
     }
-    RepaintHost();
     if (FTaskList.Count() > 0)
         ProcessTasks();
     FWorking = false;
@@ -417,6 +464,7 @@ void TDGPlayer::DrawScenes()
         FSubScene->DoDraw(ctx);
     }
     ctx->EndScene();
+    FPictureBehind = false;
     if (FWorking)
         RepaintHost();
 }

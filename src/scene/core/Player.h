@@ -28,6 +28,7 @@
 
 class TDEXImage;
 class TDGTouchItem;
+class QPainter;
 class TDGViewer;
 class TDibObject;
 
@@ -141,6 +142,13 @@ public:
     const TDGSceneTaskList& Tasks() const { return FTaskList; }
     const QString& FileExtension() const { return FFileExtension; }
     TTimer& FrameTimer() { return FTimer; }
+    // A frame goes straight onto the viewer's window where the viewer shows the scene at its own
+    // size and scale; the scene's picture then falls behind until UpdatePicture draws it anew.
+    // DrawFrameOn is that frame's drawing (the scenes, then the picture cursor) through a painter
+    // over the viewer.
+    void DrawFrameOn(QPainter& APainter);
+    bool PictureBehind() const { return FPictureBehind; }
+    void UpdatePicture();
     // Backslashes become "/", the extension that of the last file loaded; a name not found where
     // it points is looked for in the main scene's folder.
     QString ResolveSceneFile(const QString& Name) const;
@@ -177,6 +185,8 @@ private:
     void Switch(bool Value, bool WithSub);
     void DrawScenes();
     void DrawMain(TDGDibContext* ctx, bool zoomed);
+    // The scenes in their order, then the picture cursor.
+    void DrawLayers(TDGDibContext* ctx, bool zoomed);
     void FitSceneView();
     void UpdateSceneScale();
     void UpdateHostCursor(int index);
@@ -191,6 +201,7 @@ private:
 
     TDGViewer* FViewer { nullptr };
     bool FWorking { false };
+    bool FPictureBehind { false };
     bool FWaiting { false };
     QString FDataPath;
     std::unique_ptr<TDGScene> FMainScene;

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QWindow>
 
 namespace {
 
@@ -425,6 +426,25 @@ void TDGViewer::SetAutoCheckFileSecurity(bool Value)
 
 // ---- Painting -----------------------------------------------------------------------------------
 
+bool TDGViewer::FillsAtOwnSize() const
+{
+    if (!FPlayer || !FVKScroll.isNull())
+        return false;
+    TDGScene* scene = FPlayer->MainScene();
+    const TDibCanvas* canvas = scene->Canvas();
+    return canvas && canvas->Context() && scene->Zoom() == 1 && canvas->CanvasWidth() == width()
+        && canvas->CanvasHeight() == height() && canvas->PixelRatio() == devicePixelRatioF();
+}
+
+bool TDGViewer::TakesFramesDirectly() const
+{
+    // A repaint of a control that is not on screen paints nothing, and the frame would be lost.
+    const QWidget* top = window();
+    const QWindow* handle = top ? top->windowHandle() : nullptr;
+    return isVisible() && updatesEnabled() && handle && handle->isExposed() && !visibleRegion().isEmpty()
+        && AbsoluteOpacity() >= 1 && FillsAtOwnSize();
+}
+
 void TDGViewer::Paint(QPainter& painter)
 {
     if (!FPlayer)
@@ -432,6 +452,14 @@ void TDGViewer::Paint(QPainter& painter)
     // Moved to a screen of another scale, the picture is made anew at that scale for the next frame.
     if (FPlayer->MainScene()->PixelRatio() != devicePixelRatioF())
         FPlayer->ControlResize();
+    if (FPlayer->PictureBehind()) {
+        // Drawn object by object under an opacity, overlapping parts would show through each other.
+        if (painter.opacity() >= 1 && FillsAtOwnSize()) {
+            FPlayer->DrawFrameOn(painter);
+            return;
+        }
+        FPlayer->UpdatePicture();
+    }
     TDibCanvas* canvas = FPlayer->MainScene()->Canvas();
     if (canvas)
         // The painter already carries the control's absolute opacity.
@@ -754,6 +782,7 @@ QString TDGViewer::Snapshot(const QString& AName)
 {
     if (!FPlayer)
         return {};
+    FPlayer->UpdatePicture();
     const QImage* bitmap = FPlayer->MainScene()->Canvas()->Bitmap();
     if (!bitmap || bitmap->isNull())
         return {};

@@ -68,6 +68,9 @@ public:
     void UpdateKeyButtons();
 
     TDGPlayer* Player() const { return FPlayer.get(); }
+    // Whether the player's frames may go straight onto this control's window: it shows, unlifted
+    // and opaque, and the main scene fills it unzoomed at its own size and scale.
+    bool TakesFramesDirectly() const;
     bool Playing() const;
     bool Pausing() const;
     int ViewWidth() const;
@@ -141,6 +144,7 @@ private:
     void TouchItemMove(TDGTouchItem* item);
     void TouchItemUp(TDGTouchItem* item);
     void RaiseError(std::int32_t Code, const QString& Msg);
+    bool FillsAtOwnSize() const;
 
     TDGToucManager FTouchManager;
     bool FMultiTouchEnabled { false };

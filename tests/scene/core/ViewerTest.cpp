@@ -11,6 +11,7 @@
 #include "scene/core/Player.h"
 #include "scene/core/Viewer.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -258,6 +259,69 @@ TEST_F(Viewer, SnapshotsGoToThePicturesFolderWholeOrNotAtAll)
         }
     });
     EXPECT_GT(kills, 0);
+}
+
+// A scene shown at its own size and scale is drawn straight onto the window each frame, leaving
+// the scene's own picture behind until something asks for it; a click's answer shows in the next
+// frame's pixels of the window itself.
+TEST(ViewerShots, AFrameAtTheScenesOwnSizeGoesStraightToTheWindow)
+{
+    TTraceEngine scripts;
+    TClock::UseManualTime();
+    QTemporaryDir dir;
+    auto built = NewScene();
+    built->SetDibAttr(200, 100);
+    built->SetViewTo(200, 100);
+    const int light = built->AddDib(Picture(200, 100, qRgb(250, 250, 250)), u"Back"_qs);
+    auto back = std::make_unique<TDGObjDraw>();
+    back->SetDibID(std::int16_t(light));
+    TDGObjDraw* raw = back.get();
+    built->AddObject(std::move(back));
+    built->AssignDibToObject(raw, light);
+    raw->UpdateLocalRect();
+    TDGObjDraw* box = AddDraw(*built, u"Box"_qs, 80, 20, 40, 60);
+    box->SetAttributesText(u"IgnoreClick:0\r"_qs);
+    box->SetMacro(evOnMouseDown, ParseMacroText(u"delete"_qs));
+    const QString file = dir.filePath(u"Straight.gmf"_qs);
+    ASSERT_TRUE(built->SaveToFile(file));
+
+    QWidget form;
+    form.resize(200, 100);
+    auto* view = new TDGViewer(&form);
+    view->SetBounds(0, 0, 200, 100);
+    ASSERT_TRUE(ShowAndActivate(&form));
+    ASSERT_TRUE(view->LoadFromFile(file));
+    view->Play();
+    TClock::Advance(100);
+    // What the window's own pixels hold, without painting it again.
+    const auto window = [&] {
+        QPaintDevice* device = form.backingStore()->paintDevice();
+        return device && device->devType() == QInternal::Image ? *static_cast<QImage*>(device) : QImage();
+    };
+    const auto at = [](const QImage& image, int x, int y) {
+        const double s = image.width() / 200.0;
+        return QColor(image.pixel(int(x * s), int(y * s)));
+    };
+    const auto red = [](const QColor& c) { return c.red() > 150 && c.green() < 100; };
+    TDGPlayer* player = view->Player();
+    ASSERT_TRUE(player->PictureBehind());
+    EXPECT_TRUE(red(at(window(), 100, 50)));
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(100, 50));
+    TClock::Advance(100);
+    const QImage shot = window();
+    SaveShot(shot, QStringLiteral("viewer-straight-x%1").arg(ExpectedScale()));
+    EXPECT_GT(qGray(at(shot, 100, 50).rgb()), 230);
+    // The picture still holds the frame drawn when play began.
+    ASSERT_TRUE(player->PictureBehind());
+    const QImage* picture = player->MainScene()->Canvas()->Bitmap();
+    EXPECT_TRUE(red(LogicalPixel(*picture, 100, 50)));
+    // Asked for, it is drawn anew and shows the frame the window shows.
+    player->UpdatePicture();
+    EXPECT_FALSE(player->PictureBehind());
+    EXPECT_GT(qGray(LogicalPixel(*picture, 100, 50).rgb()), 230);
+    view->Close();
+    TClock::UseRealTime();
 }
 
 // The scene's picture is drawn at the screen's scale, not drawn at scale 1 and stretched: the
