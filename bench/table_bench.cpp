@@ -147,7 +147,7 @@ void BM_ScreenScan(benchmark::State& state)
 {
     Data();
     for (auto _ : state)
-        Report(state, Measure("scan as the screens read", "SELECT word, each a QString", 1, OdfScreenScan, SqliteScreenScan));
+        Report(state, Measure("scan as the screens read", "SELECT word, each a QString", 2, OdfScreenScan, SqliteScreenScan));
 }
 
 void BM_IndexOn(benchmark::State& state)

@@ -55,16 +55,21 @@ QString WidenBytes(const std::uint8_t* p, std::size_t n)
 QString WidenTypographic(const std::uint8_t* p, std::size_t n)
 {
     const std::size_t len = boundedLength(p, n);
-    QString s = QString::fromLatin1(reinterpret_cast<const char*>(p), qsizetype(len));
-    // The marks are rare: a look for one without a branch, and only then a pass that mends them.
+    if (len == 0)
+        return QString::fromLatin1(reinterpret_cast<const char*>(p), 0);
+    // Widened and looked through for the marks in one pass: a table scan widens a text a record.
+    QString s(qsizetype(len), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
     unsigned marks = 0;
-    for (std::size_t i = 0; i < len; ++i)
+    for (std::size_t i = 0; i < len; ++i) {
+        out[i] = p[i];
         marks |= unsigned(std::uint8_t(p[i] - 0x91) <= 0x99 - 0x91);
+    }
+    // The marks are rare: only then a pass that mends them.
     if (marks) {
-        QChar* out = s.data();
         for (std::size_t i = 0; i < len; ++i) {
             if (const std::uint8_t b = p[i]; b >= 0x91 && b <= 0x99)
-                out[i] = QChar(kHigh[b - 0x80]);
+                out[i] = kHigh[b - 0x80];
         }
     }
     return s;

@@ -14,19 +14,6 @@
 
 namespace {
 
-// The stored name as a reader sees it (bytes up to the first zero, at most 10, each the
-// character of the same code), compared with A to Z folded; no allocation, as the table looks a
-// field up by name on every access.
-bool nameMatches(const std::array<std::uint8_t, 11>& stored, QStringView name)
-{
-    qsizetype i = 0;
-    for (; i < 10 && stored[std::size_t(i)] != 0; ++i) {
-        if (i >= name.size() || FoldAscii(char16_t(stored[std::size_t(i)])) != FoldAscii(name[i].unicode()))
-            return false;
-    }
-    return i == name.size();
-}
-
 // The integer a variant carries; a real is rounded to the nearest, halves to even.
 std::int64_t toInteger(const QVariant& v)
 {
@@ -400,6 +387,7 @@ TStructItem* TODFStructure::Add(std::uint8_t type, QStringView name, int length,
     info.fiField.ofDecimal = (type == ftReal || type == ftDouble) ? decimals : 0;
     info.fiUsedField = true;
     List.push_back(std::make_unique<TStructItem>(info));
+    Names.push_back(nameKey(info.fiField.ofName));
     return List.back().get();
 }
 
@@ -407,6 +395,7 @@ TStructItem* TODFStructure::AddItem(std::unique_ptr<TStructItem> item)
 {
     if (!item || !fits(item->FieldLength()))
         return nullptr;
+    Names.push_back(nameKey(item->FieldInfo().fiField.ofName));
     List.push_back(std::move(item));
     return List.back().get();
 }
@@ -437,11 +426,46 @@ TStructItem* TODFStructure::GetItem(int index) const
     return List[std::size_t(index)].get();
 }
 
+namespace {
+
+// Units of a name, A to Z folded, packed four to a word: the words of two names are equal when
+// the names match.
+struct TNamePacker {
+    std::array<std::uint64_t, 3> Words {};
+    void Put(std::size_t i, char16_t c) { Words[i / 4] |= std::uint64_t(FoldAscii(c)) << (16 * (i % 4)); }
+};
+
+} // namespace
+
+// The stored name as a reader sees it: its bytes up to the first zero, at most 10, each the
+// character of the same code.
+TODFStructure::TNameKey TODFStructure::nameKey(const std::array<std::uint8_t, 11>& stored)
+{
+    TNamePacker packer;
+    for (std::size_t i = 0; i < 10 && stored[i] != 0; ++i)
+        packer.Put(i, char16_t(stored[i]));
+    return packer.Words;
+}
+
 TStructItem* TODFStructure::GetStructOfName(QStringView name) const
 {
-    for (const auto& item : List)
-        if (nameMatches(item->FieldInfo().fiField.ofName, name))
-            return item.get();
+    // No stored name is longer than 10 characters or holds a zero.
+    const std::size_t n = std::size_t(name.size());
+    if (n > 10)
+        return nullptr;
+    TNamePacker packer;
+    const char16_t* units = name.utf16();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (units[i] == 0)
+            return nullptr;
+        packer.Put(i, units[i]);
+    }
+    const TNameKey& key = packer.Words;
+    for (std::size_t i = 0; i < Names.size(); ++i) {
+        const TNameKey& k = Names[i];
+        if (((k[0] ^ key[0]) | (k[1] ^ key[1]) | (k[2] ^ key[2])) == 0)
+            return List[i].get();
+    }
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -148,5 +149,11 @@ public:
 private:
     bool fits(std::uint8_t width) const;
 
+    // A field name as the look-up by name compares it: A to Z folded, zero after its end. The
+    // screens look fields up by name on every record, so each field's is made once, when added.
+    using TNameKey = std::array<std::uint64_t, 3>;
+    static TNameKey nameKey(const std::array<std::uint8_t, 11>& stored);
+
     std::vector<std::unique_ptr<TStructItem>> List;
+    std::vector<TNameKey> Names; // of List's fields, in the same order
 };

@@ -350,10 +350,19 @@ void TODFFile::seeAppends() const
 {
     if (!ready() || FArchived || inRun() || !odfHandle)
         return;
-    commitRunsOnThisFile();
+    if (!PendingRuns().empty())
+        commitRunsOnThisFile();
     std::uint8_t bytes[4];
     const qint64 at = FTableStart + (odfVersion == 3 ? RecNumAt : RecNumAtV2);
-    if (!readAt(at, bytes, 4))
+    // A walk over the table asks for the count at every record: a load from the map in place of
+    // a copy.
+    struct TCount {
+        qint64 At;
+        std::uint8_t* Out;
+        void operator()(const std::uint8_t* base) const { std::memcpy(Out, base + At, 4); }
+    } load { at, bytes };
+    const bool mapped = at >= 0 && at <= FMap.Length() - 4;
+    if (mapped ? !FMap.Guarded(load) : !readAt(at, bytes, 4))
         return;
     const std::uint32_t count = LoadU32(bytes);
     if (count <= odfHeader.hdfRecNum)
@@ -483,8 +492,12 @@ bool TODFFile::canGo(std::uint32_t n) const
 
 void TODFFile::probe(std::uint32_t n)
 {
-    if (!canGo(n))
-        return;
+    if (canGo(n))
+        moveTo(n);
+}
+
+void TODFFile::moveTo(std::uint32_t n)
+{
     FPosition = n;
     if (writable())
         writeBack();
@@ -499,7 +512,7 @@ void TODFFile::Go(std::uint32_t n)
 {
     if (!canGo(n))
         return;
-    probe(n);
+    moveTo(n);
     if (CurrentRecord != 0)
         moveRelated();
 }

@@ -406,6 +406,8 @@ private:
     std::uint32_t seekText8(const QByteArray& key, bool ignoreCase);
     std::int32_t seekNear8(const QByteArray& key, bool loose);
     void probe(std::uint32_t n);
+    // probe once canGo(n) has said yes.
+    void moveTo(std::uint32_t n);
     void settle();
     void moveRelated();
     void followRelation(const TStructItem& driving);

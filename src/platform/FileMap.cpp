@@ -1,33 +1,34 @@
 #include "platform/FileMap.h"
 
-#include <csetjmp>
 #include <csignal>
-#include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <unistd.h>
 
-// A page of a shared map that lies past its file's end raises SIGBUS when touched. Reads run
-// under a guard: the handler jumps back out of a faulting read when the fault lies in the map that
-// the guard covers, and hands any other fault to the handler that was there before.
+// A page of a shared map that lies past its file's end raises SIGBUS when touched. The handler
+// puts a private page of zeros in place of the faulting one when the fault lies in the map of a
+// guarded read on this thread, marks that read failed and lets it go on; it hands any other fault
+// to the handler that was there before.
 
 namespace {
 
-struct TGuard {
-    sigjmp_buf Jump;
-    const std::uint8_t* Base;
-    qint64 Length;
-    TGuard* Outer;
-};
+using filemap_detail::TGuard;
 
-thread_local TGuard* CurrentGuard = nullptr;
 struct sigaction PreviousAction {};
+std::uintptr_t PageSize = 4096;
 
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
-    TGuard* guard = CurrentGuard;
     const auto* at = static_cast<const std::uint8_t*>(info->si_addr);
-    if (guard && at >= guard->Base && at < guard->Base + guard->Length)
-        siglongjmp(guard->Jump, 1);
+    for (TGuard* guard = filemap_detail::CurrentGuard; guard; guard = guard->Outer) {
+        if (at < guard->Base || at >= guard->Base + guard->Length)
+            continue;
+        void* page = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(at) & ~(PageSize - 1));
+        if (::mmap(page, PageSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+            break;
+        guard->Faulted = 1;
+        return;
+    }
     if (PreviousAction.sa_flags & SA_SIGINFO) {
         PreviousAction.sa_sigaction(signal, info, context);
         return;
@@ -44,10 +45,11 @@ void InstallHandler()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        if (const long size = ::sysconf(_SC_PAGESIZE); size > 0)
+            PageSize = std::uintptr_t(size);
         struct sigaction action {};
         action.sa_sigaction = OnBusError;
-        // Not blocked while handled, as the jump out of the handler does not restore the mask.
-        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);
         sigaction(SIGBUS, &action, &PreviousAction);
     });
@@ -83,41 +85,14 @@ bool TFileMap::Map(int fd, qint64 length)
 
 void TFileMap::Unmap()
 {
+    release();
+}
+
+void TFileMap::release() const
+{
     if (FBase)
         ::munmap(FBase, std::size_t(FLength));
     FBase = nullptr;
     FLength = 0;
     FFd = -1;
-}
-
-bool TFileMap::Read(qint64 pos, void* out, qint64 n) const
-{
-    if (pos < 0 || n < 0 || pos > FLength || n > FLength - pos)
-        return false;
-    if (n == 0)
-        return true;
-    struct TCopy {
-        qint64 Pos;
-        void* Out;
-        qint64 N;
-        void operator()(const std::uint8_t* base) const { std::memcpy(Out, base + Pos, std::size_t(N)); }
-    } copy { pos, out, n };
-    return Guarded(copy);
-}
-
-bool TFileMap::Run(void (*call)(void*, const std::uint8_t*), void* fn) const
-{
-    TGuard guard;
-    guard.Base = FBase;
-    guard.Length = FLength;
-    guard.Outer = CurrentGuard;
-    // No signal mask is saved: a system call on every read would cost more than the read.
-    if (sigsetjmp(guard.Jump, 0) != 0) {
-        CurrentGuard = guard.Outer;
-        return false;
-    }
-    CurrentGuard = &guard;
-    call(fn, FBase);
-    CurrentGuard = guard.Outer;
-    return true;
 }

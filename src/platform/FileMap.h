@@ -5,7 +5,26 @@
 
 #include <QtGlobal>
 
+#include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <cstring>
+
+namespace filemap_detail {
+
+// The guarded read a thread is in. A fault inside its map gets a page of zeros put in place of
+// the one the file no longer holds, and the read goes on and fails when it ends: a read costs two
+// stores, not a saved context, as table scans read through here once a record.
+struct TGuard {
+    const std::uint8_t* Base;
+    qint64 Length;
+    volatile std::sig_atomic_t Faulted;
+    TGuard* Outer;
+};
+
+inline thread_local TGuard* CurrentGuard = nullptr;
+
+} // namespace filemap_detail
 
 class TFileMap {
 public:
@@ -23,14 +42,40 @@ public:
     qint64 Length() const { return FLength; }
 
     // Copies n bytes at pos; false when they pass the map or the file no longer holds them.
-    bool Read(qint64 pos, void* out, qint64 n) const;
+    bool Read(qint64 pos, void* out, qint64 n) const
+    {
+        if (pos < 0 || n < 0 || pos > FLength || n > FLength - pos)
+            return false;
+        if (n == 0)
+            return true;
+        struct TCopy {
+            qint64 Pos;
+            void* Out;
+            qint64 N;
+            void operator()(const std::uint8_t* base) const { std::memcpy(Out, base + Pos, std::size_t(N)); }
+        } copy { pos, out, n };
+        return Guarded(copy);
+    }
     // Calls f(base) with the map's first byte; false when f touched a page that the file no
-    // longer holds, f then being left at that point. f must not make objects that need their
-    // destructor run, nor touch bytes past Length().
+    // longer holds, which f read as zeros; the map is then given up, to be made again by the next
+    // Map. f must not touch bytes past Length().
     template <class F>
     bool Guarded(F& f) const
     {
-        return FBase && Run([](void* fn, const std::uint8_t* base) { (*static_cast<F*>(fn))(base); }, &f);
+        using filemap_detail::CurrentGuard;
+        if (!FBase)
+            return false;
+        filemap_detail::TGuard guard { FBase, FLength, 0, CurrentGuard };
+        CurrentGuard = &guard;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        f(static_cast<const std::uint8_t*>(FBase));
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        CurrentGuard = guard.Outer;
+        if (guard.Faulted == 0)
+            return true;
+        // The zero pages put in hide the file's bytes, should it grow again.
+        release();
+        return false;
     }
 
     // Asks for the bytes at pos to be brought into the cache; touches nothing, so a page past the
@@ -42,9 +87,9 @@ public:
     }
 
 private:
-    bool Run(void (*call)(void*, const std::uint8_t*), void* fn) const;
+    void release() const;
 
-    std::uint8_t* FBase { nullptr };
-    qint64 FLength { 0 };
-    int FFd { -1 };
+    mutable std::uint8_t* FBase { nullptr };
+    mutable qint64 FLength { 0 };
+    mutable int FFd { -1 };
 };
