@@ -218,7 +218,12 @@ bool readGameText(const QString& path, TGameText& game, QString& error)
 
 std::unique_ptr<TDGScene> BuildGameScene(const QString& source, const QString& name, QString& error)
 {
-    const QString path = source + QStringLiteral("/scenes/games/") + name + QStringLiteral(".txt");
+    return BuildSceneFromGameText(source + QStringLiteral("/scenes/games/") + name + QStringLiteral(".txt"), &gamePicture, error);
+}
+
+std::unique_ptr<TDGScene> BuildSceneFromGameText(const QString& path, const std::function<QImage(const QString&)>& picture,
+    QString& error)
+{
     TGameText game;
     if (!readGameText(path, game, error))
         return nullptr;
@@ -237,7 +242,7 @@ std::unique_ptr<TDGScene> BuildGameScene(const QString& source, const QString& n
     }
     QHash<QString, int> pictures;
     for (const TGameObject& src : game.Objects)
-        if (!AddSceneObject(*scene, src, &gamePicture, pictures, path, error))
+        if (!AddSceneObject(*scene, src, picture, pictures, path, error))
             return nullptr;
     return scene;
 }

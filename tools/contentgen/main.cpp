@@ -13,6 +13,7 @@
 #include "DemoNotebook.h"
 #include "DemoPictures.h"
 #include "DemoScenes.h"
+#include "DemoScripts.h"
 #include "DemoSounds.h"
 #include "DemoTables.h"
 #include "EditorGlyphs.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
         || !WriteDemoSounds(data, made, error) || !WriteGrammarLessons(data, made, error)
         || !WriteDemoScenes(source, data, made, error)
         || !WriteGameScenes(source, data, made, error)
+        || !WriteScriptsScene(source, data, made, error)
         || (!server.isEmpty() && !WriteServerFolder(server, made, error))
         || (!server.isEmpty() && !WriteSpeakingDialogues(source, server, made, error))
         || !WriteDemoExams(source, data, server, made, error)
