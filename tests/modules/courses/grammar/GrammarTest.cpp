@@ -12,6 +12,7 @@
 #include "exercises/ExerciseHolder.h"
 #include "exercises/FillingExercise.h"
 #include "exercises/TrackerControl.h"
+#include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 #include "foundation/ODFObj.h"
@@ -499,6 +500,52 @@ TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
     TClock::Advance(300);
     QTest::qWait(20);
     EXPECT_FALSE(s.ListPanel()->isVisible());
+}
+
+TEST_F(GrammarScreen, AMenuThatDoesNotReadSaysSoAndTheMainMenuStays)
+{
+    // The demo's menus again, that of the second group of units with another magic.
+    std::vector<QByteArray> menus;
+    {
+        TODFObj demo;
+        demo.SetFilename(QDir(QStringLiteral(DEMO_DATA)).filePath(QStringLiteral("GramMenu.oda")));
+        demo.SetActive(true);
+        ASSERT_TRUE(demo.Active());
+        for (std::uint32_t r = 1; r <= demo.ODF()->Reccount(); ++r) {
+            demo.ODF()->Go(r);
+            std::uint32_t size = 0;
+            menus.push_back(demo.ODF()->ReadFromMemo(u"Menu", size));
+        }
+    }
+    ASSERT_GE(menus.size(), 3u);
+    menus[2][0] = 'Z';
+    const QString packed = QDir(Program.DataFolder()).filePath(QStringLiteral("GramMenu.oda"));
+    ASSERT_TRUE(QFile::remove(packed));
+    auto structure = std::make_unique<TODFStructure>();
+    structure->Add(ftMemo, u"Menu", 0, 0);
+    structure->UpdatePosition();
+    {
+        auto t = TODFFile::CreateNew(QDir(Program.DataFolder()).filePath(QStringLiteral("GramMenu.odf")), std::move(structure));
+        for (const QByteArray& menu : menus) {
+            ASSERT_TRUE(t->AppendBlank());
+            ASSERT_EQ(t->SaveToMemo(u"Menu", menu, msData), 0);
+        }
+        ASSERT_TRUE(t->Flush());
+        ASSERT_TRUE(t->CreateArchive(packed));
+    }
+
+    TKyGrammarFrm& s = Open(1, QSize(1347, 700));
+    ASSERT_TRUE(s.MainMenu()->isVisible());
+    EXPECT_GT(s.MainMenu()->TrackerModel()->ItemCount(), 0) << "the main menu reads";
+    s.MainMenuHottrack(QStringLiteral("2"));
+    EXPECT_EQ(Messages, QStringList { QStringLiteral("Không mở được file cơ sở dữ liệu!") });
+    EXPECT_FALSE(s.UnitMenu()->isVisible());
+    EXPECT_TRUE(s.MainMenu()->isVisible());
+    EXPECT_FALSE(s.ListBackButton()->isVisible());
+    Messages.clear();
+    s.MainMenuHottrack(QStringLiteral("1"));
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_TRUE(s.UnitMenu()->isVisible()) << "another group's menu still opens";
 }
 
 namespace {
