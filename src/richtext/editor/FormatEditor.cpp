@@ -199,6 +199,8 @@ void TFormatEditor::Clear()
     TEditorProcessor& e = *FInfo;
     e.ClearContent(FDocumentType == dtUseTemplate);
     ResetDocumentState();
+    // An emptied editor shows nothing of a document that did not load either; the answer is the
+    // success handed in.
     (void)ShowLoadResult({});
     FDefFontID = 0;
     if (TFontItem* f = e.Fonts().GetFormatItem(0))
