@@ -10,7 +10,8 @@
 #include "modules/reading/BookshelfFrm.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -114,8 +115,9 @@ void Threads(benchmark::State& state)
         for (int i = 0; i < kBooks; ++i) {
             QBuffer stream;
             stream.open(QIODevice::WriteOnly);
-            bool success = false, keep = false, ended = false;
-            auto* thread = new TDownloaderThread(base + QString::fromStdString(Name(i)), &stream, &success, nullptr, &keep);
+            TKeepGoing keep;
+            bool ended = false;
+            auto* thread = new TDownloaderThread(base + QString::fromStdString(Name(i)), &stream, nullptr, keep.Start());
             thread->OnTerminate = [&](TDownloaderThread&) { ended = true; };
             while (!ended)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

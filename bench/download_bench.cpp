@@ -6,7 +6,8 @@
 #include "BenchSupport.h"
 #include "platform/Http.h"
 #include "shell/Common.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -77,11 +78,13 @@ void Ours(benchmark::State& state, int mb)
         data.resize(0);
         QBuffer stream(&data);
         stream.open(QIODevice::WriteOnly);
-        bool success = false;
-        bool keepGoing = false;
-        bool ended = false;
-        auto* thread = new TDownloaderThread(url, &stream, &success, nullptr, &keepGoing);
-        thread->OnTerminate = [&](TDownloaderThread&) { ended = true; };
+        TKeepGoing keepGoing;
+        bool ended = false, success = false;
+        auto* thread = new TDownloaderThread(url, &stream, nullptr, keepGoing.Start());
+        thread->OnTerminate = [&](TDownloaderThread& t) {
+            success = t.Outcome().ok();
+            ended = true;
+        };
         while (!ended)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!success || data.size() != (qsizetype(mb) << 20))

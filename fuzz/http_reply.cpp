@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         } else if (line == "END" || line == "FAIL") {
-            const THttpReplyCheck::EEnd end = check.End(line == "END", QStringLiteral("cut"));
+            const THttpReplyCheck::EEnd end
+                = check.End(line == "END" ? Result<void>() : Result<void>::Fail(TReadError::Io, 0, QStringLiteral("cut")));
             if (end == THttpReplyCheck::EEnd::Redirect) {
                 if (!rules.FollowRedirects || !SameServer(first, check.Url()) || check.Redirects() > rules.MaxRedirects)
                     std::abort();

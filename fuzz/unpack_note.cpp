@@ -4,7 +4,7 @@
 #include "FuzzEnvironment.h"
 
 #include "foundation/PathAlias.h"
-#include "shell/UnpackNote.h"
+#include "shell/transfer/UnpackNote.h"
 
 #include <QDir>
 

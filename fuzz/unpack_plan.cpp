@@ -6,7 +6,7 @@
 // Input, repeated: flags (bit 0 link, bit 1 encrypted), the size as 4 bytes little-endian, the
 // name's length, the name in UTF-8.
 #include "foundation/PathAlias.h"
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 
 #include <QDir>
 #include <QSet>

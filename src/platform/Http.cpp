@@ -215,8 +215,9 @@ public:
             FMessage[0] = 0;
             const CURLcode result = Perform(cancelled);
             if (cancelled)
-                return check.End(false, QStringLiteral("the transfer was stopped"));
-            const THttpReplyCheck::EEnd end = check.End(result == CURLE_OK, result == CURLE_OK ? QString() : ErrorText(result));
+                return check.End(Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the transfer was stopped")));
+            const THttpReplyCheck::EEnd end
+                = check.End(result == CURLE_OK ? Result<void>() : Result<void>::Fail(TReadError::Io, 0, ErrorText(result)));
             if (end != THttpReplyCheck::EEnd::Redirect)
                 return end;
         }

@@ -145,12 +145,12 @@ THttpReplyCheck::EBody THttpReplyCheck::Body(qint64 size)
     return EBody::Write;
 }
 
-THttpReplyCheck::EEnd THttpReplyCheck::End(bool transferOk, const QString& transferError)
+THttpReplyCheck::EEnd THttpReplyCheck::End(const Result<void>& transfer)
 {
     if (!FError.isEmpty())
         return EEnd::Failed;
-    if (!transferOk) {
-        Fail(transferError.isEmpty() ? QStringLiteral("the transfer failed") : transferError);
+    if (!transfer) {
+        Fail(transfer.error().Text.isEmpty() ? QStringLiteral("the transfer failed") : transfer.error().Text);
         return EEnd::Failed;
     }
     if (FStatus == 0) {

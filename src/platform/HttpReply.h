@@ -3,6 +3,8 @@
 // the announced length, the redirects and the limit on the body. Http.cpp feeds it what libcurl
 // receives; a fuzz target feeds it a made-up transfer. It does no I/O.
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -41,9 +43,9 @@ public:
         BadStatus, // the transfer completed with a status that is no success; Error names it
         Failed,    // Error says why
     };
-    // The transfer of one reply has ended; transferOk and transferError are what the transfer
-    // layer said of it (a time-out, a reply cut short).
-    EEnd End(bool transferOk, const QString& transferError);
+    // The transfer of one reply has ended; transfer is what the transfer layer said of it (a
+    // time-out, a reply cut short).
+    EEnd End(const Result<void>& transfer);
 
     // Of the reply now being received, or the last one.
     long Status() const { return FStatus; }

@@ -14,7 +14,7 @@
 #include "platform/ui/PrivateFonts.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
-#include "shell/DownloadFiles.h"
+#include "shell/transfer/DownloadFiles.h"
 #include "shell/VersionInfo.h"
 #include "shell/WebQueryThread.h"
 

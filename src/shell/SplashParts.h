@@ -1,7 +1,7 @@
 #pragma once
-// The splash's own pictures: the product title on its left and the activity indicator.
+// The splash's own pictures: the product title on its left, and the activity indicator it shows.
 
-#include "platform/ui/Timer.h"
+#include "controls/ActivityIndicator.h"
 
 #include <QImage>
 #include <QWidget>
@@ -18,19 +18,4 @@ protected:
 
 private:
     QImage FPicture;
-};
-
-// Twelve dots going round while Enabled; its steps follow the program's clock.
-class TActivityIndicator : public QWidget {
-public:
-    explicit TActivityIndicator(QWidget* parent);
-    bool Enabled() const { return FTimer.Enabled(); }
-    void SetEnabled(bool value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    TTimer FTimer;
-    int FStep { 0 };
 };

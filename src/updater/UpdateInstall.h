@@ -7,7 +7,7 @@
 // program.
 
 #include "foundation/Result.h"
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 #include "updater/UpdateRecovery.h"
 #include "updater/UpdateSignature.h"
 

@@ -6,7 +6,7 @@
 
 #include "foundation/Result.h"
 #include "platform/Zip.h"
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 
 #include <QString>
 

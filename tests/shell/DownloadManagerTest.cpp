@@ -12,7 +12,8 @@
 #include "platform/FileStream.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/ProgressBar.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
+#include "shell/transfer/KeepGoing.h"
 #include "shell/SplashParts.h"
 
 #include <QBuffer>
@@ -411,21 +412,21 @@ TEST_F(Downloads, AKillAtAnyStepLeavesTheOldFileOrTheWholeNewOne)
     EXPECT_EQ(ReadTestFile(Path(QStringLiteral("EDS04.oda"))), sound);
 }
 
-TEST_F(Downloads, TheThreadReportsItsLengthProgressAndSuccessOnTheGuiThread)
+TEST_F(Downloads, TheThreadReportsItsLengthProgressAndOutcomeOnTheGuiThread)
 {
     FServer.Put("t.oda", Content(70000));
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
     TProgressBar bar;
-    bool success = true;
-    bool keepGoing = false;
-    auto* thread = new TDownloaderThread(GetServerUrl(QStringLiteral("t.oda")), &stream, &success, &bar, &keepGoing);
-    EXPECT_TRUE(keepGoing);
-    EXPECT_FALSE(success);
+    TKeepGoing keepGoing;
+    auto* thread = new TDownloaderThread(GetServerUrl(QStringLiteral("t.oda")), &stream, &bar, keepGoing.Start());
+    EXPECT_TRUE(bool(keepGoing));
+    EXPECT_FALSE(thread->Outcome().ok()) << "no success before the end";
     qint64 size = 0;
-    bool ended = false;
+    bool ended = false, success = false;
     thread->OnTerminate = [&](TDownloaderThread& t) {
         size = t.DataSize();
+        success = t.Outcome().ok();
         ended = true;
     };
     ASSERT_TRUE(WaitUntil([&] { return ended; }));
@@ -525,11 +526,10 @@ TEST_F(Downloads, AnAbandonedThreadEndsAloneAndTakesItsPartialFileAlong)
     FServer.Put("held.oda", Content(100000));
     FServer.FHold = true;
     auto stream = std::make_unique<TFileStream>(Path(QStringLiteral("held.download")), EFileOpen::Create, EFileShare::Exclusive);
-    bool success = true;
-    bool keepGoing = false;
+    TKeepGoing keepGoing;
     bool called = false;
     TProgressBar bar;
-    QPointer<TDownloaderThread> thread = new TDownloaderThread(GetServerUrl(QStringLiteral("held.oda")), stream.get(), &success, &bar, &keepGoing);
+    QPointer<TDownloaderThread> thread = new TDownloaderThread(GetServerUrl(QStringLiteral("held.oda")), stream.get(), &bar, keepGoing.Start());
     thread->OnTerminate = [&](TDownloaderThread&) { called = true; };
     ASSERT_TRUE(WaitUntil([&] { return FServer.Gets("held.oda") == 1; }));
     thread->Abandon(std::move(stream));
@@ -537,7 +537,6 @@ TEST_F(Downloads, AnAbandonedThreadEndsAloneAndTakesItsPartialFileAlong)
     FServer.FHold = false;
     ASSERT_TRUE(WaitUntil([&] { return thread.isNull(); })) << "the thread frees itself";
     EXPECT_FALSE(called);
-    EXPECT_FALSE(success) << "the owner's flags are not touched: false as the thread set it at its start";
     EXPECT_TRUE(Files().isEmpty());
 }
 

@@ -2,7 +2,7 @@
 // The content server of the download tests: a cpp-httplib server on 127.0.0.1 under
 // "/OrvApps/Kyvel/", which the program's server and probe settings point at while a test runs.
 
-#include "shell/Common.h"
+#include "shell/transfer/Connection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

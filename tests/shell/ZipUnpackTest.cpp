@@ -1,4 +1,4 @@
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 
 #include "../platform/ZipTestSupport.h"
 #include "DownloadTestSupport.h"

@@ -31,7 +31,7 @@
 #include "foundation/StreamOps.h"
 #include "platform/SaveFile.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "shell/DownloadFiles.h"
+#include "shell/transfer/DownloadFiles.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -16,8 +16,8 @@
 #include "platform/FileStream.h"
 #include "platform/Workers.h"
 #include "platform/Zip.h"
-#include "shell/DownloadFiles.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloadFiles.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/MessageFrm.h"
 #include "shell/SplashParts.h"
 
@@ -233,9 +233,8 @@ void TQAOptionsFrm::cmdDownloadClick()
     // One exam and the archive's own headers.
     limits.MaxSize = MaxExamFileSize + kArchiveHeaderRoom;
     limits.Check = CheckFileBody([](const QString& path) { return CheckDownloadedFile(path, DownloadedArchiveName, EUnknownKind::Refuse); });
-    auto* thread = new TDownloaderThread(ExamArchiveUrl(*entry), FDownloadingFile.get(), &FDownloadSuccess, nullptr,
-        &FDownloadContinue, limits);
-    thread->OnTerminate = [this](TDownloaderThread& sender) { DownloadFinished(sender); };
+    auto* thread = new TDownloaderThread(ExamArchiveUrl(*entry), FDownloadingFile.get(), nullptr, FDownloadContinue.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& sender) { FDownloadSuccess = sender.Outcome().ok(); DownloadFinished(sender); };
     FDownloader = thread;
 }
 

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "richtext/editor/FEPublicResources.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/MessageFrm.h"
 #include "shell/SplashParts.h"
 

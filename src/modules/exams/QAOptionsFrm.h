@@ -15,6 +15,7 @@
 #include "foundation/Result.h"
 #include "modules/exams/QAOptions.h"
 #include "platform/ui/Control.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QImage>
 #include <QPointer>
@@ -168,7 +169,7 @@ private:
     std::unique_ptr<QIODevice> FDownloadingFile;
     QPointer<TDownloaderThread> FDownloader;
     bool FDownloadSuccess { false };
-    bool FDownloadContinue { false };
+    TKeepGoing FDownloadContinue;
     bool FFetching { false };
     int FQAFileStyle { -1 };
     std::unique_ptr<TODFObj> FLibraryCheck;

@@ -1,7 +1,7 @@
 #include "modules/reading/BookFetch.h"
 
 #include "shell/Common.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 
 #include "platform/SaveFile.h"
 #include "platform/Workers.h"
@@ -17,7 +17,7 @@ TBookFetch::~TBookFetch()
     Abandon();
 }
 
-void TBookFetch::Start(const QString& url, bool* AContinue, std::function<void(TBookFetch&)> done,
+void TBookFetch::Start(const QString& url, TKeepGoing& AContinue, std::function<void(TBookFetch&)> done,
     std::unique_ptr<QIODevice> AStream, TProgressBar* progress, qint64 maxSize)
 {
     Abandon();
@@ -32,18 +32,18 @@ void TBookFetch::Start(const QString& url, bool* AContinue, std::function<void(T
     FDataSize = 0;
     TDownloadLimits limits;
     limits.MaxSize = maxSize;
-    auto* thread = new TDownloaderThread(url, FStream.get(), &FSuccess, progress, AContinue, limits);
+    auto* thread = new TDownloaderThread(url, FStream.get(), progress, AContinue.Start(), limits);
     thread->OnTerminate = [this](TDownloaderThread& sender) { Finished(sender); };
     FThread = thread;
 }
 
-void TBookFetch::StartHead(const QString& url, bool* AContinue, std::function<void(TBookFetch&)> done)
+void TBookFetch::StartHead(const QString& url, TKeepGoing& AContinue, std::function<void(TBookFetch&)> done)
 {
     Abandon();
     FDone = std::move(done);
     FSuccess = false;
     FDataSize = 0;
-    auto* thread = new TDownloaderThread(url, nullptr, &FSuccess, nullptr, AContinue);
+    auto* thread = new TDownloaderThread(url, nullptr, nullptr, AContinue.Start());
     thread->OnTerminate = [this](TDownloaderThread& sender) { Finished(sender); };
     FThread = thread;
 }
@@ -62,6 +62,7 @@ void TBookFetch::Abandon()
 void TBookFetch::Finished(TDownloaderThread& thread)
 {
     FThread = nullptr;
+    FSuccess = thread.Outcome().ok();
     FDataSize = thread.DataSize();
     if (const auto done = std::move(FDone))
         done(*this);

@@ -1,10 +1,11 @@
 #pragma once
 // One file of a book on its way from the content server: the download thread, the stream it
-// fills and its success flag, owned together so that a fetch given up (a new one of the same
+// fills and its outcome, owned together so that a fetch given up (a new one of the same
 // file, the owner freed) never leaves a thread writing into a freed stream.
 
 #include "shell/Common.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -27,10 +28,10 @@ public:
     // Gives up a running fetch, then GETs url into AStream (into memory when null). AContinue is
     // the owner's keep-going flag; done runs on the GUI thread when the transfer is over, unless
     // the fetch was given up first. maxSize bounds the body (0: the downloads' default cap).
-    void Start(const QString& url, bool* AContinue, std::function<void(TBookFetch& fetch)> done,
+    void Start(const QString& url, TKeepGoing& AContinue, std::function<void(TBookFetch& fetch)> done,
         std::unique_ptr<QIODevice> AStream = {}, TProgressBar* progress = nullptr, qint64 maxSize = 0);
     // A HEAD alone: done reads DataSize (0 when it failed, -1 when no length was announced).
-    void StartHead(const QString& url, bool* AContinue, std::function<void(TBookFetch& fetch)> done);
+    void StartHead(const QString& url, TKeepGoing& AContinue, std::function<void(TBookFetch& fetch)> done);
     // The thread stops and is forgotten, with the stream (a file it was writing is removed); no
     // done follows.
     void Abandon();

@@ -13,6 +13,7 @@
 
 #include "modules/reading/BookFetch.h"
 #include "modules/reading/ReadingBookItem.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QImage>
 #include <QPointer>
@@ -111,7 +112,7 @@ private:
     QImage FDefaultBookCover;
     QImage FBigBook;
     bool FDownloading { false };
-    bool FKeepDownload { false };
+    TKeepGoing FKeepDownload;
     QPointer<TReadingBookItem> FDownloadItem;
     // The book's file name on the server and in the books folder, as the download began.
     QString FDownloadName;

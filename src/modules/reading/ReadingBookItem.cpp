@@ -227,7 +227,7 @@ void TReadingBookItem::DownloadThumbnail(const QString& ABaseUrl)
             return;
         }
     }
-    FThumbFetch.Start(ABaseUrl + FFileName + QStringLiteral("_tb.jpg"), &FContinueDownload,
+    FThumbFetch.Start(ABaseUrl + FFileName + QStringLiteral("_tb.jpg"), FContinueDownload,
         [this](TBookFetch& fetch) { ThumbnailArrived(fetch); }, {}, nullptr, kMaxThumbnailBytes);
 }
 
@@ -264,7 +264,7 @@ void TReadingBookItem::DownloadIntroduction(const QString& ABaseUrl, TDocumentVi
                 OnFinishIntro(this);
             return;
         }
-        FIntroFetch.Start(url, &FContinueDownload, [this](TBookFetch& fetch) { IntroductionArrived(fetch); }, {},
+        FIntroFetch.Start(url, FContinueDownload, [this](TBookFetch& fetch) { IntroductionArrived(fetch); }, {},
             nullptr, kMaxSideFileBytes);
     });
 }
@@ -299,7 +299,7 @@ void TReadingBookItem::DownloadCover(const QString& ABaseUrl)
                 OnFinishCover(this, QByteArray());
             return;
         }
-        FCoverFetch.Start(url, &FContinueDownload, [this](TBookFetch& fetch) { CoverArrived(fetch); }, {}, nullptr,
+        FCoverFetch.Start(url, FContinueDownload, [this](TBookFetch& fetch) { CoverArrived(fetch); }, {}, nullptr,
             kMaxSideFileBytes);
     });
 }

@@ -8,6 +8,7 @@
 
 #include "modules/reading/BookFetch.h"
 #include "platform/ui/Control.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QImage>
 #include <QPointer>
@@ -107,7 +108,7 @@ private:
     QString FDataSizeInfo;
     // The title's place: over the cover with margins, or at the bottom once a cover has come.
     int FTitleAtBottom { 0 };
-    bool FContinueDownload { false };
+    TKeepGoing FContinueDownload;
     TBookFetch FThumbFetch;
     TBookFetch FIntroFetch;
     TBookFetch FCoverFetch;

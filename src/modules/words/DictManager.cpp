@@ -9,10 +9,9 @@
 #include "modules/words/WordStemming.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/FormatEditor.h"
-#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

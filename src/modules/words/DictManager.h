@@ -17,6 +17,7 @@
 
 #include "modules/words/DictRelease.h"
 #include "modules/words/SoundPositions.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -313,7 +314,7 @@ private:
     std::unique_ptr<QBuffer> FSoundStream;
     QByteArray FSoundBytes;
     bool FSoundSuccess { false };
-    bool FSoundDownloadContinue { false };
+    TKeepGoing FSoundDownloadContinue;
     bool FSoundDownloading { false };
     std::uint32_t FSoundSize { 0 };
     std::int32_t FCurrentSoundPos { 0 };

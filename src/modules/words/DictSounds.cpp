@@ -13,7 +13,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 
@@ -192,9 +192,8 @@ void TDictManager::ProbeAnswered(bool AOnline)
     FSoundSize = 0;
     TDownloadLimits limits;
     limits.MaxSize = MaxSoundBytes;
-    FDownloader = new TDownloaderThread(
-        GetServerUrl(path), FSoundStream.get(), &FSoundSuccess, nullptr, &FSoundDownloadContinue, limits);
-    FDownloader->OnTerminate = [this](TDownloaderThread& sender) { SoundDownloaded(sender); };
+    FDownloader = new TDownloaderThread(GetServerUrl(path), FSoundStream.get(), nullptr, FSoundDownloadContinue.Start(), limits);
+    FDownloader->OnTerminate = [this](TDownloaderThread& sender) { FSoundSuccess = sender.Outcome().ok(); SoundDownloaded(sender); };
 }
 
 void TDictManager::SoundDownloaded(TDownloaderThread& Sender)

@@ -7,7 +7,7 @@
 #include "KillSupport.h"
 
 #include "platform/FileStream.h"
-#include "shell/DownloadFiles.h"
+#include "shell/transfer/DownloadFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

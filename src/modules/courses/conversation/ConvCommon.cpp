@@ -10,8 +10,8 @@
 #include "platform/Zip.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/DownloadFiles.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloadFiles.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
@@ -222,9 +222,8 @@ bool TConvDownload::Start(TProgressBar* AProgress)
     FDownloadingFile = std::move(file);
     TDownloadLimits limits;
     limits.MaxSize = kArchiveCap;
-    FThread = new TDownloaderThread(GetServerUrl(FArchive), FDownloadingFile.get(), &FDownloadSuccess, AProgress,
-        &FKeepDownload, limits);
-    FThread->OnTerminate = [this](TDownloaderThread& thread) { Finished(thread); };
+    FThread = new TDownloaderThread(GetServerUrl(FArchive), FDownloadingFile.get(), AProgress, FKeepDownload.Start(), limits);
+    FThread->OnTerminate = [this](TDownloaderThread& thread) { FDownloadSuccess = thread.Outcome().ok(); Finished(thread); };
     return true;
 }
 

@@ -4,6 +4,7 @@
 // archive from the content server.
 
 #include "foundation/Result.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QObject>
 #include <QRect>
@@ -95,7 +96,7 @@ private:
     float FMegabytes;
     std::unique_ptr<TFileStream> FDownloadingFile;
     bool FDownloadSuccess { false };
-    bool FKeepDownload { false };
+    TKeepGoing FKeepDownload;
     bool FUnpacking { false };
     TDownloaderThread* FThread { nullptr };
 };

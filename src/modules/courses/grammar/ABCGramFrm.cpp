@@ -30,7 +30,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
@@ -366,9 +366,8 @@ void TKyABCGramFrm::cmdDownloadClick()
         FKeepDownload = true;
         TDownloadLimits limits;
         limits.MaxSize = SentenceArchiveCap;
-        FDownloader = new TDownloaderThread(GetServerUrl(kArchive), FDownloadingFile.get(), &FDownloadSuccess, pbDownload,
-            &FKeepDownload, limits);
-        FDownloader->OnTerminate = [this](TDownloaderThread&) { SentenceDownloadDone(); };
+        FDownloader = new TDownloaderThread(GetServerUrl(kArchive), FDownloadingFile.get(), pbDownload, FKeepDownload.Start(), limits);
+        FDownloader->OnTerminate = [this](TDownloaderThread& sender) { FDownloadSuccess = sender.Outcome().ok(); SentenceDownloadDone(); };
     });
 }
 

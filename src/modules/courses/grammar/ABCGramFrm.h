@@ -11,6 +11,7 @@
 
 #include "shell/ChildFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QPointer>
 #include <QString>
@@ -113,7 +114,7 @@ private:
     std::unique_ptr<QIODevice> FDownloadingFile;
     TDownloaderThread* FDownloader { nullptr };
     bool FDownloadSuccess { false };
-    bool FKeepDownload { false };
+    TKeepGoing FKeepDownload;
     bool FUnpacking { false };
     std::unique_ptr<TGrammarSlidingList> FList;
     std::unique_ptr<TTimer> Waiting;

@@ -22,7 +22,7 @@
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
@@ -547,8 +547,8 @@ void TKyLisContentFrm::StartDownload()
     TDownloadLimits limits;
     limits.MaxSize = kMaxUnitSize;
     limits.Check = CheckFileBody(CheckListeningUnitFile);
-    auto* thread = new TDownloaderThread(UnitURL(), FDownloadFile.get(), &FDownloadSuccess, pbDownloading, &FKeepDownload, limits);
-    thread->OnTerminate = [this](TDownloaderThread& t) { UnitDownloadDone(t); };
+    auto* thread = new TDownloaderThread(UnitURL(), FDownloadFile.get(), pbDownloading, FKeepDownload.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { FDownloadSuccess = t.Outcome().ok(); UnitDownloadDone(t); };
     FThread = thread;
 }
 

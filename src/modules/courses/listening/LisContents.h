@@ -6,6 +6,7 @@
 
 #include "modules/courses/listening/LisCourseFile.h"
 #include "modules/courses/listening/LisMessage.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QImage>
 #include <QMap>
@@ -131,7 +132,7 @@ private:
     int FHelpPicIndex { 0 };
     QImage FHelpContent;
     bool FDownloadSuccess { false };
-    bool FKeepDownload { false };
+    TKeepGoing FKeepDownload;
     std::unique_ptr<TFileStream> FDownloadFile;
     TDownloaderThread* FThread { nullptr };
     QSizeF FStandard;

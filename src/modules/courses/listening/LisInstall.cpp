@@ -5,7 +5,7 @@
 #include "foundation/PathAlias.h"
 #include "platform/Workers.h"
 #include "platform/Zip.h"
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 
 #include <QCoreApplication>
 #include <QDir>

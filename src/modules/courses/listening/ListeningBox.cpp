@@ -20,9 +20,9 @@
 #include "platform/ui/ProgressBar.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/DownloadFiles.h"
+#include "shell/transfer/DownloadFiles.h"
 #include "shell/DownloadManager.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 #include "shell/SplashParts.h"
@@ -512,8 +512,8 @@ void TListeningBox::StartCourseDownload(TListeningIconFrm* ATile)
     TDownloadLimits limits;
     limits.MaxSize = kMaxCourseArchive;
     limits.Check = CheckFileBody([](const QString& path) { return CheckDownloadedFile(path, QStringLiteral("course.zip"), EUnknownKind::Refuse); });
-    auto* thread = new TDownloaderThread(ATile->ZipURL(), FDownloadFile.get(), &FDownloadSuccess, pbLisDownload, &FKeepDownload, limits);
-    thread->OnTerminate = [this](TDownloaderThread& t) { CourseDownloadDone(t); };
+    auto* thread = new TDownloaderThread(ATile->ZipURL(), FDownloadFile.get(), pbLisDownload, FKeepDownload.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { FDownloadSuccess = t.Outcome().ok(); CourseDownloadDone(t); };
     FThread = thread;
 }
 

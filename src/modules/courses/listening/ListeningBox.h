@@ -11,6 +11,7 @@
 #include "platform/ui/Timer.h"
 #include "modules/courses/listening/LisMessage.h"
 #include "shell/TaskRegistry.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QPointer>
 #include <QString>
@@ -122,7 +123,7 @@ private:
     // Counts the chains of covers started, one a build of the tiles.
     unsigned FCoverChain { 0 };
     bool FDownloadSuccess { false };
-    bool FKeepDownload { false };
+    TKeepGoing FKeepDownload;
     bool FInstalling { false };
     bool FProbing { false };
     std::unique_ptr<TFileStream> FDownloadFile;

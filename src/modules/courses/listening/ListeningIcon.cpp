@@ -9,7 +9,7 @@
 #include "modules/courses/listening/ListeningList.h"
 #include "platform/FontMapping.h"
 #include "platform/SaveFile.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/ShellParts.h"
 
 #include <QDir>
@@ -168,8 +168,8 @@ void TListeningIconFrm::DownloadIcon()
     FDownloadStream->open(QIODevice::ReadWrite);
     TDownloadLimits limits;
     limits.MaxSize = kMaxCoverSize;
-    auto* thread = new TDownloaderThread(FIconUrl, FDownloadStream.get(), &FDownloadSuccess, nullptr, &FContinueDownload, limits);
-    thread->OnTerminate = [this](TDownloaderThread& t) { IconDownloadDone(t); };
+    auto* thread = new TDownloaderThread(FIconUrl, FDownloadStream.get(), nullptr, FContinueDownload.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { FDownloadSuccess = t.Outcome().ok(); IconDownloadDone(t); };
     FThread = thread;
 }
 

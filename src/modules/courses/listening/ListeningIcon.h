@@ -3,6 +3,8 @@
 // is installed, and a task panel with Download, or Open and Delete, shown when the tile is tapped.
 // The tile fetches its own cover once and keeps it in the listening folder.
 
+#include "shell/transfer/KeepGoing.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
@@ -90,5 +92,5 @@ private:
     std::unique_ptr<QBuffer> FDownloadStream;
     QPointer<TDownloaderThread> FThread;
     bool FDownloadSuccess { false };
-    bool FContinueDownload { false };
+    TKeepGoing FContinueDownload;
 };

@@ -8,7 +8,7 @@
 #include "platform/SaveFile.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,8 +137,8 @@ void TDialogThumbItem::LoadThumbnail(bool AOnline)
     TDownloadLimits limits;
     limits.MaxSize = kMaxThumbnailSize;
     const QString url = GetServerUrl(QStringLiteral("Speaking/") + DialogThumbnailName(FFilename));
-    auto* thread = new TDownloaderThread(url, FThumbnail.get(), &FDownloadSuccess, nullptr, &FContinueDownload, limits);
-    thread->OnTerminate = [this](TDownloaderThread& t) { ThumbnailReceived(t); };
+    auto* thread = new TDownloaderThread(url, FThumbnail.get(), nullptr, FContinueDownload.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { FDownloadSuccess = t.Outcome().ok(); ThumbnailReceived(t); };
     FThread = thread;
 }
 

@@ -3,6 +3,8 @@
 // tells whether the dialogue file is in the dialogues folder, and a thumbnail that it reads from
 // that folder or fetches from the server when asked.
 
+#include "shell/transfer/KeepGoing.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QPointer>
@@ -76,5 +78,5 @@ private:
     QPointer<TDownloaderThread> FThread;
     bool FDownloading { false };
     bool FDownloadSuccess { false };
-    bool FContinueDownload { false };
+    TKeepGoing FContinueDownload;
 };

@@ -19,7 +19,7 @@
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 #include "shell/ShellParts.h"
 #include "shell/SplashParts.h"
 #include "shell/WebQueryThread.h"
@@ -633,8 +633,8 @@ void TKySpeakMoreDlgFrm::BeginDownload()
     TDownloadLimits limits;
     limits.MaxSize = kMaxDialogSize;
     // The thread sets both flags; it stops when KeepDownloading is cleared.
-    auto* thread = new TDownloaderThread(FDownloadURL, FDataStream.get(), &DownloadSuccess, ProgressBar1, &KeepDownloading, limits);
-    thread->OnTerminate = [this](TDownloaderThread& t) { DownloadDone(t); };
+    auto* thread = new TDownloaderThread(FDownloadURL, FDataStream.get(), ProgressBar1, KeepDownloading.Start(), limits);
+    thread->OnTerminate = [this](TDownloaderThread& t) { DownloadSuccess = t.Outcome().ok(); DownloadDone(t); };
     FThread = thread;
 }
 

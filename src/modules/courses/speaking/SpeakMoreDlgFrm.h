@@ -13,6 +13,7 @@
 
 #include "platform/ui/Timer.h"
 #include "shell/MessageFrm.h"
+#include "shell/transfer/KeepGoing.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -155,7 +156,7 @@ private:
     std::unique_ptr<QBuffer> FDataStream;
     QPointer<TDownloaderThread> FThread;
     bool DownloadSuccess { false };
-    bool KeepDownloading { false };
+    TKeepGoing KeepDownloading;
     int FCurrentIndex { -1 };
     bool FDialogReady { false };
     bool FProbing { false };

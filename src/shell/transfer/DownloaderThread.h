@@ -1,9 +1,8 @@
 #pragma once
 // One HTTP file fetch on a worker thread (one of the program's workers, RunOffGuiThread): HEAD
 // for the announced length, then GET into a stream that the caller owns, with progress on the
-// GUI thread. The caller owns the success and keep-going Booleans, which are touched on the GUI
-// thread only; clearing keep-going cancels. The object frees itself once its termination
-// handler has run.
+// GUI thread. The caller cancels through the stop token it gives; the outcome is read in the
+// termination handler, after which the object frees itself.
 //
 // Every fetch is bounded. The body may not pass the caller's cap (DefaultDownloadCap unless
 // given), nor the length the HEAD announced, nor the free room of the volume that the stream's
@@ -23,8 +22,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 
 class TProgressBar;
@@ -55,9 +55,10 @@ int DownloadTimeLimitMs(qint64 size);
 
 class TDownloaderThread : public QObject {
 public:
-    // On the GUI thread: keeps the arguments, sets *AContinue true and *ASuccess false, starts.
-    // The owner sets OnTerminate right after; it is read only when the thread has ended.
-    TDownloaderThread(const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue,
+    // On the GUI thread: keeps the arguments and starts; a stop asked for through AStop ends the
+    // transfer as a failure. The owner sets OnTerminate right after; it is read only when the
+    // thread has ended.
+    TDownloaderThread(const QString& AURL, QIODevice* AMem, TProgressBar* pb, std::stop_token AStop,
         const TDownloadLimits& ALimits = {});
     // Freed while its worker runs (only by an owner that does not wait for the end), it stops
     // the transfer and waits for the worker to leave.
@@ -68,17 +69,17 @@ public:
     qint64 DataSize() const { return FLength; }
     // Body bytes written to the stream so far.
     qint64 Position() const { return FPos; }
-    // Why the fetch failed (an HTTP status, a limit, a cut transfer); Code None after a whole
-    // transfer. Read once the thread has ended.
-    const TError& LastError() const { return FLastError; }
+    // A whole transfer, or why the fetch failed (an HTTP status, a limit, a cut transfer, a
+    // stop). Read once the thread has ended.
+    const Result<void>& Outcome() const { return FOutcome; }
 
     // For an owner that goes away first (a screen freed mid-download), on the GUI thread: the
-    // transfer is stopped, the thread's end reaches nobody (OnTerminate, the Booleans and the
-    // progress bar are forgotten), and the stream, handed over here, is closed once the worker
+    // transfer is stopped, the thread's end reaches nobody (OnTerminate and the progress bar are
+    // forgotten), and the stream, handed over here, is closed once the worker
     // has left it; the file it writes, when it is one, is removed at once. Returns at once.
     void Abandon(std::unique_ptr<QIODevice> AMem);
 
-    // On the GUI thread once the transfer is over; the success flag is set by then.
+    // On the GUI thread once the transfer is over; the outcome is set by then.
     std::function<void(TDownloaderThread& sender)> OnTerminate;
 
     const QString URL;
@@ -88,15 +89,12 @@ private:
     void Run();
     // Progress update, on the GUI thread.
     void UpdateProgress();
-    void CheckContinue();
     void Finished();
     void Fail(TReadError code, const QString& text);
 
     QIODevice* FMem;
-    bool* FSuccess;
-    bool* FContinue;
     QPointer<TProgressBar> FProgress;
-    // Without a bar the progress calls are skipped: the poll looks at keep-going all the same.
+    // Without a bar the progress calls are skipped.
     const bool FShowsProgress;
     const TDownloadLimits FLimits;
     std::atomic<qint64> FLength { 0 };
@@ -104,12 +102,16 @@ private:
     // One progress call waits on the GUI thread at a time; it shows the latest position.
     std::atomic<bool> FProgressQueued { false };
     std::stop_source FStop;
+    // The owner's stop, read on the GUI thread when the worker has ended.
+    std::stop_token FOwnerStop;
+    // The owner's stop reaches the transfer at once, from whatever thread asks for it.
+    std::optional<std::stop_callback<std::function<void()>>> FForwardStop;
     // Written by the worker, read after it has ended.
     bool FCompleted { false };
     TError FLastError;
+    Result<void> FOutcome { TError { TReadError::Io, 0, QStringLiteral("the download has not ended") } };
     // The stream of an owner that went away, kept until the worker is done with it.
     std::unique_ptr<QIODevice> FAbandonedStream;
-    class TTimer* FPoll { nullptr };
     // Set by the worker as its last touch of this object.
     std::mutex FWorkerLock;
     std::condition_variable FWorkerLeft;

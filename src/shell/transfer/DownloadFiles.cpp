@@ -1,4 +1,4 @@
-#include "shell/DownloadFiles.h"
+#include "shell/transfer/DownloadFiles.h"
 
 #include "foundation/ODFFile.h"
 #include "imaging/BitmapCodecs.h"
@@ -8,7 +8,7 @@
 #include "platform/Zip.h"
 #include "platform/audio/SoundDecoder.h"
 #include "platform/audio/SoundSource.h"
-#include "shell/ZipUnpack.h"
+#include "shell/transfer/ZipUnpack.h"
 
 #include <QDir>
 #include <QFile>

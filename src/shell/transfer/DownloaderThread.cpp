@@ -1,12 +1,11 @@
-#include "shell/DownloaderThread.h"
+#include "shell/transfer/DownloaderThread.h"
 
 #include "platform/DiskSpace.h"
 #include "platform/FileStream.h"
 #include "platform/Http.h"
 #include "platform/Workers.h"
 #include "platform/ui/ProgressBar.h"
-#include "platform/ui/Timer.h"
-#include "shell/Common.h"
+#include "shell/transfer/Connection.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -20,8 +19,6 @@ namespace {
 constexpr int kConnectTimeoutMs = 10000;
 // The HEAD is one short reply.
 constexpr int kHeadTimeoutMs = 30000;
-// How often the keep-going flag is looked at while no progress call comes.
-constexpr int kPollMs = 100;
 constexpr auto kProgressEvery = std::chrono::milliseconds(30);
 // The total time a download may take: a start, then its size at this speed.
 constexpr qint64 kStartMs = 60000;
@@ -57,24 +54,15 @@ int DownloadTimeLimitMs(qint64 size)
 }
 
 TDownloaderThread::TDownloaderThread(
-    const QString& AURL, QIODevice* AMem, bool* ASuccess, TProgressBar* pb, bool* AContinue, const TDownloadLimits& ALimits)
+    const QString& AURL, QIODevice* AMem, TProgressBar* pb, std::stop_token AStop, const TDownloadLimits& ALimits)
     : URL(AURL)
     , FMem(AMem)
-    , FSuccess(ASuccess)
-    , FContinue(AContinue)
     , FProgress(pb)
     , FShowsProgress(pb != nullptr)
     , FLimits(ALimits)
+    , FOwnerStop(AStop)
 {
-    if (FContinue)
-        *FContinue = true;
-    if (FSuccess)
-        *FSuccess = false;
-    // A stalled transfer makes no progress calls, so the flag is also polled.
-    FPoll = new TTimer(this);
-    FPoll->SetInterval(kPollMs);
-    FPoll->OnTimer = [this] { CheckContinue(); };
-    FPoll->SetEnabled(true);
+    FForwardStop.emplace(AStop, std::function<void()>([this] { FStop.request_stop(); }));
     RunOffGuiThread([this] {
         Run();
         // Queued to this object's thread, the GUI thread that created it.
@@ -97,8 +85,6 @@ TDownloaderThread::~TDownloaderThread()
 void TDownloaderThread::Abandon(std::unique_ptr<QIODevice> AMem)
 {
     OnTerminate = nullptr;
-    FSuccess = nullptr;
-    FContinue = nullptr;
     FProgress = nullptr;
     FStop.request_stop();
     // The worker may still write into the open file; without a name it is gone once closed.
@@ -177,16 +163,9 @@ void TDownloaderThread::Run()
     }
 }
 
-void TDownloaderThread::CheckContinue()
-{
-    if (FContinue && !*FContinue)
-        FStop.request_stop();
-}
-
 void TDownloaderThread::UpdateProgress()
 {
     FProgressQueued = false;
-    CheckContinue();
     if (FProgress) {
         FProgress->SetMax(double(FLength));
         FProgress->SetValue(double(FPos));
@@ -195,13 +174,15 @@ void TDownloaderThread::UpdateProgress()
 
 void TDownloaderThread::Finished()
 {
-    FPoll->SetEnabled(false);
     UpdateProgress();
     FAbandonedStream.reset();
     // A stop asked for by the owner is no success, even after a whole transfer.
-    const bool stopped = FContinue && !*FContinue;
-    if (FSuccess)
-        *FSuccess = FCompleted && !stopped;
+    if (FOwnerStop.stop_requested())
+        FOutcome = TError { TReadError::Refused, FPos, QStringLiteral("%1: the download was stopped").arg(URL) };
+    else if (FCompleted)
+        FOutcome = {};
+    else
+        FOutcome = FLastError.Code == TReadError::None ? TError { TReadError::Io, FPos, QStringLiteral("%1: failed").arg(URL) } : FLastError;
     if (OnTerminate) {
         const auto handler = OnTerminate;
         handler(*this);

@@ -1,4 +1,4 @@
-#include "shell/UnpackNote.h"
+#include "shell/transfer/UnpackNote.h"
 
 #include "foundation/PathAlias.h"
 
