@@ -1,0 +1,3 @@
+#include "mid/Mid.h"
+#include "Local.h"
+#include "generated/Config.h"
