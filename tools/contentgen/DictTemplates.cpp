@@ -2,8 +2,8 @@
 
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
-#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/EditorTypes.h"
 #include "richtext/engine/FontItem.h"
 #include "richtext/engine/ParagraphItem.h"

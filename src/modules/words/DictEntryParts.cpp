@@ -1,7 +1,7 @@
 #include "modules/words/DictEntryParts.h"
 
-#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
 
 namespace {
 
