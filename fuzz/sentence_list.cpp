@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto bytes = std::as_bytes(std::span(data, size));
 
     TSentenceList fromMemory;
-    fromMemory.LoadFromMemory(bytes);
+    const bool fromMemoryRead = fromMemory.LoadFromMemory(bytes).ok();
     if (fromMemory.Count() > 0 && fromMemory.Size() > size)
         std::abort();
 
@@ -24,16 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     TSentenceList fromStream;
-    fromStream.LoadFromStream(buffer);
-    if (fromStream.Count() < fromMemory.Count())
+    const bool fromStreamRead = fromStream.LoadFromStream(buffer).ok();
+    // A block that reads whole from memory reads whole as a stream too.
+    if (fromStream.Count() < fromMemory.Count() || (fromMemoryRead && !fromStreamRead))
         std::abort();
 
     QByteArray stored(qsizetype(fromStream.Size()), '\0');
     if (!fromStream.SaveToMemory(std::as_writable_bytes(std::span(stored.data(), std::size_t(stored.size())))))
         std::abort();
     TSentenceList again;
-    again.LoadFromMemory(std::as_bytes(std::span(stored.constData(), std::size_t(stored.size()))));
-    if (again.Count() != fromStream.Count())
+    if (!again.LoadFromMemory(std::as_bytes(std::span(stored.constData(), std::size_t(stored.size())))) || again.Count() != fromStream.Count())
         std::abort();
     for (int i = 0; i < again.Count(); ++i) {
         const TWaveSentence& a = *again.Items(i);

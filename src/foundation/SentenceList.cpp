@@ -171,23 +171,25 @@ bool TSentenceList::SaveToStream(QIODevice& f) const
     return w.ok() && WriteExact(f, w.data().constData(), w.data().size());
 }
 
-void TSentenceList::LoadFromStream(QIODevice& f)
+Result<void> TSentenceList::LoadFromStream(QIODevice& f)
 {
     Clear();
     std::array<char, kHeadSize> head;
     if (!ReadExact(f, head.data(), qint64(head.size())))
-        return;
+        return Result<void>::Fail(TReadError::Truncated, 0, QStringLiteral("shorter than the sentence list's head"));
     const auto* h = reinterpret_cast<const std::uint8_t*>(head.data());
     if (LoadU32(h) != Magic)
-        return;
+        return Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("no sentence list magic"));
     // The count is not trusted for allocation: the list grows only by sentences actually read.
     const std::uint32_t n = LoadU32(h + 4);
     for (std::uint32_t i = 0; i < n; ++i) {
         auto s = TWaveSentence::Read(f);
         if (!s)
-            break;
+            return Result<void>::Fail(TReadError::Truncated, std::int64_t(kHeadSize + i * kSentenceSize),
+                QStringLiteral("the list ends after %1 of its %2 sentences").arg(i).arg(n));
         FList.push_back(std::move(s));
     }
+    return {};
 }
 
 bool TSentenceList::SaveToFile(const QString& APath) const
@@ -196,13 +198,12 @@ bool TSentenceList::SaveToFile(const QString& APath) const
     return file.Open() && SaveToStream(file) && file.Commit();
 }
 
-bool TSentenceList::LoadFromFile(const QString& APath)
+Result<void> TSentenceList::LoadFromFile(const QString& APath)
 {
     QFile file(APath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    LoadFromStream(file);
-    return true;
+        return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("%1: %2").arg(APath, file.errorString()));
+    return LoadFromStream(file);
 }
 
 bool TSentenceList::SaveToMemory(std::span<std::byte> Buf) const
@@ -217,32 +218,36 @@ bool TSentenceList::SaveToMemory(std::span<std::byte> Buf) const
     return w.ok();
 }
 
-void TSentenceList::LoadFromMemory(std::span<const std::byte> Buf)
+Result<void> TSentenceList::LoadFromMemory(std::span<const std::byte> Buf)
 {
     Clear();
     TByteReader r(Buf);
     const std::uint32_t magic = r.u32();
     const std::uint32_t n = r.u32();
-    if (r.failed() || magic != Magic)
-        return;
+    if (r.failed())
+        return Result<void>::Fail(TReadError::Truncated, 0, QStringLiteral("shorter than the sentence list's head"));
+    if (magic != Magic)
+        return Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("no sentence list magic"));
     // 64-bit arithmetic: with 32 bits a large count wraps 13 * n + 8 below the block's size.
     if (std::uint64_t(n) * kSentenceSize > r.remaining())
-        return;
+        return Result<void>::Fail(TReadError::Inconsistent, 4,
+            QStringLiteral("%1 sentences do not fit the %2 bytes after the head").arg(n).arg(r.remaining()));
     FList.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i)
         FList.push_back(Decode(r));
+    return {};
 }
 
-void TSentenceList::LoadFromODFMemo(TODFObj* ODF, const QString& AField)
+Result<void> TSentenceList::LoadFromODFMemo(TODFObj* ODF, const QString& AField)
 {
     TODFFile* table = ODF ? ODF->ODF() : nullptr;
     if (!table)
-        return;
+        return {};
     std::uint32_t size = 0;
     const QByteArray block = table->ReadFromMemo(AField, size);
     if (block.isEmpty())
-        return;
-    LoadFromMemory(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
+        return {};
+    return LoadFromMemory(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
 }
 
 void TSentenceList::Optimize()

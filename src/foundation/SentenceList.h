@@ -2,6 +2,8 @@
 // Sentences of a text tied to the stretches of a recording that speak them: which sentence plays at
 // a time, which one is shown at a text position, and the small binary block they are stored in.
 
+#include "foundation/Result.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -68,21 +70,21 @@ public:
     // As ItemAtText, and for a position in the gap between two sentences the one after the gap.
     TWaveSentence* WaveOfText(int APos) const;
 
-    // Loading empties the list first. A block without the magic word leaves it empty; a stream
-    // that ends early keeps the sentences read so far; a memory block shorter than its count
-    // claims loads nothing.
+    // Loading empties the list first and says why it stopped short. A block without the magic word
+    // leaves it empty; a stream that ends early keeps the sentences read so far; a memory block
+    // shorter than its count claims loads nothing.
     bool SaveToStream(QIODevice& f) const;
-    void LoadFromStream(QIODevice& f);
+    Result<void> LoadFromStream(QIODevice& f);
     // Replaces the file only when the whole list was written; false otherwise.
     bool SaveToFile(const QString& APath) const;
-    // False, with the list unchanged, when the file cannot be opened.
-    bool LoadFromFile(const QString& APath);
+    // Fails, with the list unchanged, when the file cannot be opened; otherwise as LoadFromStream.
+    Result<void> LoadFromFile(const QString& APath);
     // Buf must hold Size() bytes; false, with nothing written, when it is shorter.
     bool SaveToMemory(std::span<std::byte> Buf) const;
-    void LoadFromMemory(std::span<const std::byte> Buf);
+    Result<void> LoadFromMemory(std::span<const std::byte> Buf);
     // Loads from the memo field AField of the component's current record; an inactive component
-    // or an empty memo leaves the list as it was.
-    void LoadFromODFMemo(TODFObj* ODF, const QString& AField);
+    // or an empty memo leaves the list as it was, which is no failure.
+    Result<void> LoadFromODFMemo(TODFObj* ODF, const QString& AField);
 
     // Walking from the last sentence to the first, deletes each one whose time range holds that of
     // another sentence still in the list; of two equal ranges the later one goes.

@@ -194,7 +194,7 @@ TEST(SentenceList, RoundTripsThroughMemoryStreamAndFile)
     };
 
     TSentenceList fromMemory;
-    fromMemory.LoadFromMemory(bytesOf(bytes));
+    ASSERT_TRUE(fromMemory.LoadFromMemory(bytesOf(bytes)));
     check(fromMemory);
 
     QBuffer buffer;
@@ -203,7 +203,7 @@ TEST(SentenceList, RoundTripsThroughMemoryStreamAndFile)
     EXPECT_EQ(buffer.data(), bytes);
     buffer.seek(0);
     TSentenceList fromStream;
-    fromStream.LoadFromStream(buffer);
+    ASSERT_TRUE(fromStream.LoadFromStream(buffer));
     check(fromStream);
 
     QTemporaryDir dir;
@@ -221,48 +221,51 @@ TEST(SentenceList, RoundTripsThroughMemoryStreamAndFile)
     EXPECT_EQ(fromFile.Count(), 1);
 }
 
-TEST(SentenceList, MemoryBlocksThatAreDamagedLoadNothing)
+TEST(SentenceList, MemoryBlocksThatAreDamagedLoadNothingAndSayWhy)
 {
     struct Case {
         const char* name;
         QByteArray data;
         int expected;
+        TReadError error;
     };
     // 13 * 330382100 + 8 is 12 modulo 2^32: a count that a 32-bit size check would let through.
     const Case cases[] = {
-        { "21 bytes claiming one sentence", block(0xDCA0, 1, 1), 1 },
-        { "21 bytes claiming two", block(0xDCA0, 2, 1), 0 },
-        { "count that wraps 32 bits", block(0xDCA0, 330382100, 1), 0 },
-        { "largest count", block(0xDCA0, 0xFFFFFFFF, 1), 0 },
-        { "wrong magic", block(0xDCA1, 1, 1), 0 },
-        { "head only", block(0xDCA0, 0, 0), 0 },
-        { "shorter than the head", block(0xDCA0, 0, 0).first(7), 0 },
-        { "nothing", QByteArray(), 0 },
-        { "bytes after the sentences are ignored", block(0xDCA0, 1, 2), 1 },
+        { "21 bytes claiming one sentence", block(0xDCA0, 1, 1), 1, TReadError::None },
+        { "21 bytes claiming two", block(0xDCA0, 2, 1), 0, TReadError::Inconsistent },
+        { "count that wraps 32 bits", block(0xDCA0, 330382100, 1), 0, TReadError::Inconsistent },
+        { "largest count", block(0xDCA0, 0xFFFFFFFF, 1), 0, TReadError::Inconsistent },
+        { "wrong magic", block(0xDCA1, 1, 1), 0, TReadError::BadMagic },
+        { "head only", block(0xDCA0, 0, 0), 0, TReadError::None },
+        { "shorter than the head", block(0xDCA0, 0, 0).first(7), 0, TReadError::Truncated },
+        { "nothing", QByteArray(), 0, TReadError::Truncated },
+        { "bytes after the sentences are ignored", block(0xDCA0, 1, 2), 1, TReadError::None },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TSentenceList list;
         list.Add(sentence(7, 8));
-        list.LoadFromMemory(bytesOf(c.data));
+        const Result<void> loaded = list.LoadFromMemory(bytesOf(c.data));
         EXPECT_EQ(list.Count(), c.expected);
+        EXPECT_EQ(loaded ? TReadError::None : loaded.error().Code, c.error);
     }
 }
 
-TEST(SentenceList, StreamsThatEndEarlyKeepWhatWasRead)
+TEST(SentenceList, StreamsThatEndEarlyKeepWhatWasReadAndSayWhy)
 {
     struct Case {
         const char* name;
         QByteArray data;
         int expected;
+        TReadError error;
     };
     const Case cases[] = {
-        { "whole", block(0xDCA0, 3, 3), 3 },
-        { "last sentence cut", block(0xDCA0, 3, 3).chopped(1), 2 },
-        { "count far above the data", block(0xDCA0, 0xFFFFFFFF, 2), 2 },
-        { "count cut", block(0xDCA0, 3, 3).first(6), 0 },
-        { "wrong magic", block(0x0000DCA0 ^ 0x10000, 3, 3), 0 },
-        { "empty stream", QByteArray(), 0 },
+        { "whole", block(0xDCA0, 3, 3), 3, TReadError::None },
+        { "last sentence cut", block(0xDCA0, 3, 3).chopped(1), 2, TReadError::Truncated },
+        { "count far above the data", block(0xDCA0, 0xFFFFFFFF, 2), 2, TReadError::Truncated },
+        { "count cut", block(0xDCA0, 3, 3).first(6), 0, TReadError::Truncated },
+        { "wrong magic", block(0x0000DCA0 ^ 0x10000, 3, 3), 0, TReadError::BadMagic },
+        { "empty stream", QByteArray(), 0, TReadError::Truncated },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -271,8 +274,9 @@ TEST(SentenceList, StreamsThatEndEarlyKeepWhatWasRead)
         buffer.open(QIODevice::ReadOnly);
         TSentenceList list;
         list.Add(sentence(7, 8));
-        list.LoadFromStream(buffer);
+        const Result<void> loaded = list.LoadFromStream(buffer);
         EXPECT_EQ(list.Count(), c.expected);
+        EXPECT_EQ(loaded ? TReadError::None : loaded.error().Code, c.error);
     }
 }
 
@@ -355,8 +359,8 @@ TEST(SentenceList, LoadsFromTheMemoOfTheCurrentRecord)
     list.Add(sentence(7, 8));
 
     TODFObj inactive;
-    list.LoadFromODFMemo(&inactive, QStringLiteral("Sentences"));
-    list.LoadFromODFMemo(nullptr, QStringLiteral("Sentences"));
+    EXPECT_TRUE(list.LoadFromODFMemo(&inactive, QStringLiteral("Sentences")));
+    EXPECT_TRUE(list.LoadFromODFMemo(nullptr, QStringLiteral("Sentences")));
     EXPECT_EQ(list.Count(), 1);
 
     TODFObj odf;
@@ -364,17 +368,17 @@ TEST(SentenceList, LoadsFromTheMemoOfTheCurrentRecord)
     odf.SetActive(true);
     ASSERT_TRUE(odf.Active());
     odf.ODF()->Go(1);
-    list.LoadFromODFMemo(&odf, QStringLiteral("Sentences"));
+    EXPECT_TRUE(list.LoadFromODFMemo(&odf, QStringLiteral("Sentences")));
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.Items(1)->WaveStart, 1000u);
 
     odf.ODF()->Go(2);
-    list.LoadFromODFMemo(&odf, QStringLiteral("Sentences"));
+    EXPECT_TRUE(list.LoadFromODFMemo(&odf, QStringLiteral("Sentences")));
     EXPECT_EQ(list.Count(), 2) << "an empty memo keeps the list";
-    list.LoadFromODFMemo(&odf, QStringLiteral("NoSuchField"));
+    EXPECT_TRUE(list.LoadFromODFMemo(&odf, QStringLiteral("NoSuchField")));
     EXPECT_EQ(list.Count(), 2);
 
     odf.ODF()->Go(3);
-    list.LoadFromODFMemo(&odf, QStringLiteral("Sentences"));
+    EXPECT_FALSE(list.LoadFromODFMemo(&odf, QStringLiteral("Sentences")));
     EXPECT_EQ(list.Count(), 0) << "a memo that is no sentence list loads as an empty list";
 }

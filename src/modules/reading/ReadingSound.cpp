@@ -110,7 +110,8 @@ void TKyReadingFrm::PrepareSound()
     FSentences.Clear();
     FCurrSent = nullptr;
     table->Go(std::uint32_t(FRecord));
-    FSentences.LoadFromODFMemo(&odfBook, kSents);
+    // A damaged sentence list leaves the chapter's sound playing without its sentences marked.
+    (void)FSentences.LoadFromODFMemo(&odfBook, kSents);
     layoutSound->show();
     cmdPlay->setEnabled(true);
     cmdSlowPlay->setEnabled(true);

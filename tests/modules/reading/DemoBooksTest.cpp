@@ -56,7 +56,7 @@ TEST(DemoBooks, TheDeviceBooksAreBooksAndTheAudioBookIsReadSentenceBySentence)
         EXPECT_TRUE(book->MemoInPlace(u"Sound", file, position, length));
         EXPECT_GT(length, 1000u);
         TSentenceList sentences;
-        sentences.LoadFromODFMemo(&table, QStringLiteral("Sents"));
+        ASSERT_TRUE(sentences.LoadFromODFMemo(&table, QStringLiteral("Sents")));
         ASSERT_GT(sentences.Count(), 2);
         ASSERT_TRUE(LoadEditorFromMemo(&table, int(r), &view, QStringLiteral("Contents")));
         const QString text = ViewText(view);
