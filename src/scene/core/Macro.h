@@ -230,7 +230,8 @@ struct TScriptLimits {
     long long MaxLines { 10'000'000 };
     // Lines between two reads of the clock; a power of two.
     int ClockEvery { 1024 };
-    // Milliseconds a run may take since the last frame (or its own start, when later).
+    // Milliseconds the runs of a frame may take since it began (a run outside frames: since its
+    // start).
     long long MaxRunMs { 1000 };
     // Bracket levels of one formula.
     static constexpr int MaxBrackets = 50;
@@ -265,13 +266,16 @@ public:
     int Depth { 0 };
     int Runs { 0 };
     long long Lines { 0 };
-    // When the run's time started: the later of the last frame and the outermost run's start.
+    // When the run's time started: the frame's start for a run inside a frame, else the
+    // outermost run's own start.
     long long BudgetStartMs { 0 };
     // Set by the player at each frame it runs.
     long long FrameMs { -1 };
     long long Frames { 0 };
     // A limit was passed: every live run unwinds.
     bool Stopped { false };
+    // The player runs a frame now: a run started in it has the time since the frame began.
+    bool InFrame { false };
     bool InNestedFrame { false };
     bool Draining { false };
     int CurrentLine { 0 };

@@ -412,6 +412,9 @@ void TDGPlayer::DoFrame()
     TScriptState& scripts = ScriptStateOf(FMainScene.get());
     scripts.FrameMs = TClock::NowMs();
     ++scripts.Frames;
+    // Every script of the frame shares that time; a nested frame's end is not the frame's.
+    const bool outerFrame = scripts.InFrame;
+    scripts.InFrame = true;
     TDGDibContext* ctx = FMainScene->Canvas()->Context();
     FMainScene->DoAction(ctx);
     FSubScene->DoAction(ctx);
@@ -431,6 +434,7 @@ void TDGPlayer::DoFrame()
         }
         RepaintHost();
     }
+    scripts.InFrame = outerFrame;
     if (FTaskList.Count() > 0)
         ProcessTasks();
     FWorking = false;

@@ -306,6 +306,8 @@ Result<std::unique_ptr<TMacroScript>> ParseMacroScriptText(const QString& Text, 
             return TError { TReadError::Refused, std::int64_t(i) + 1,
                 QStringLiteral("line %1, column %2: no statement of the language").arg(i + 1).arg(column + 1) };
         }
+        // The log names the line of the source until Decode numbers the lines for a view.
+        item->LineIndex = int(first) + 1;
         if (item->Command != mcCase)
             item->Parameter1 = StripFormulaSpaces(item->Parameter1);
         item->Parameter2 = StripFormulaSpaces(item->Parameter2);

@@ -80,7 +80,8 @@ public:
     std::unique_ptr<TFormula> Formula2;
     QString Fieldname;
     QString Comment;
-    // Mutable: Decode numbers the lines of a script it only reads.
+    // The 1-based source line of a parsed script's statement, or the number Decode gave it last
+    // (mutable: Decode numbers the lines of a script it only reads).
     mutable std::int32_t LineIndex { -1 };
 
 private:

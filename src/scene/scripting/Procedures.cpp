@@ -114,7 +114,7 @@ TScriptState* beginRun(TDGScene* Scene)
     if (state.Runs++ == 0) {
         state.Lines = 0;
         state.Stopped = false;
-        state.BudgetStartMs = std::max(state.FrameMs, TClock::NowMs());
+        state.BudgetStartMs = state.InFrame ? state.FrameMs : TClock::NowMs();
     }
     return &state;
 }

@@ -69,7 +69,8 @@ TEST(MacroLines, StatementsParseIntoTheirFields)
         EXPECT_EQ(line.Parameter1, c.p1);
         EXPECT_EQ(line.Parameter2, c.p2);
         EXPECT_EQ(line.Comment, c.comment);
-        EXPECT_EQ(line.LineIndex, -1);
+        // The source line, which the log names until Decode numbers the lines.
+        EXPECT_EQ(line.LineIndex, 1);
     }
 }
 

@@ -57,7 +57,7 @@ TEST(ScriptLimits, RunsNestedPastTheDepthStopAndTheSceneGoesOn)
     for (int i = 0; i < 20000; ++i)
         fors += u"EndFor\n"_qs;
     const Case cases[] = {
-        { "a click script calling itself", u"CallOnClick THIS\nCallOnClick THIS"_qs, u"Too many nested runs (Ball OnClick)" },
+        { "a click script calling itself", u"\nCallOnClick THIS\nCallOnClick THIS"_qs, u"2: \"Too many nested runs (Ball OnClick)" },
         { "20,000 nested For run with Execute", u"Execute NULL $text"_qs, u"Too many nested blocks" },
         { "Execute of itself", u"Execute THIS $text2"_qs, u"Too many nested runs" },
     };
@@ -115,14 +115,22 @@ protected:
     }
     void TearDown() override { TClock::UseRealTime(); }
 
+    struct TScripted {
+        QString Name;
+        int Kind;
+        QString Script;
+    };
     // The player plays a scene of one drawing object NAME with script for event kind.
-    TDGScene& Play(const QString& name, int kind, const QString& script)
+    TDGScene& Play(const QString& name, int kind, const QString& script) { return Play({ { name, kind, script } }); }
+    // The same with a drawing object for each, in z-order.
+    TDGScene& Play(const std::vector<TScripted>& objects)
     {
         auto scene = scenetest::NewScene();
         scene->SetDibAttr(100, 100);
         scene->SetViewTo(100, 100);
-        scenetest::AddDraw(*scene, name, 0, 0, 10, 10)->SetMacro(kind, ParseMacroText(script));
-        const QString file = Dir.filePath(name + u".gmf"_qs);
+        for (const TScripted& o : objects)
+            scenetest::AddDraw(*scene, o.Name, 0, 0, 10, 10)->SetMacro(o.Kind, ParseMacroText(o.Script));
+        const QString file = Dir.filePath(objects.front().Name + u".gmf"_qs);
         EXPECT_TRUE(scene->SaveToFile(file));
         EXPECT_EQ(P.LoadFromFile(file), 0);
         P.SetActive(true);
@@ -151,6 +159,27 @@ TEST_F(ScriptFrames, AFrameScriptsProcessLoopNestsOneFrameOnly)
     EXPECT_EQ(S.GlobalValue1 - value, 2);
     EXPECT_EQ(S.ScriptRun.Depth, 0);
     EXPECT_EQ(S.ScriptRun.Runs, 0);
+}
+
+// The scripts of one frame share its second: the second object's loop, which alone would end,
+// stops at its first look at the clock since the first object used the time up.
+TEST_F(ScriptFrames, TheScriptsOfAFrameShareItsSecond)
+{
+    TDGScene& S = Play({ { u"First"_qs, evOnAction, u"For $i = 1 to 300\nLog $i\nEndFor"_qs },
+        { u"Second"_qs, evOnAction, u"For $i = 1 to 2000\n@Value1 := $i\nEndFor"_qs } });
+    P.FrameTimer().SetEnabled(false);
+    S.Debugging = true;
+    for (int i = 0; i < S.GetObjectCount(); ++i)
+        S.GetObject(i)->Macro(evOnAction)->Prepare(&S, S.GetObject(i));
+    LogMs = 5;
+    P.DoFrame();
+    ASSERT_EQ(Log.size(), 301);
+    EXPECT_TRUE(Log.last().contains(u"Script stopped after 1000 ms (Second OnAction)"_qs)) << Log.last().toStdString();
+    EXPECT_LT(S.GlobalValue1, 1024);
+    // A run outside frames has a second of its own.
+    S.GlobalValue1 = 0;
+    S.GetObject(1)->Macro(evOnAction)->Execute(S.GetObject(1), evOnAction);
+    EXPECT_EQ(S.GlobalValue1, 2000);
 }
 
 TEST_F(ScriptFrames, ProcessLoopAskedOftenGetsAFrameEachInterval)
