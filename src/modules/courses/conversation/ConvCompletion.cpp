@@ -91,6 +91,7 @@ void TKyConvCompleteFrm::EnsureUserTable()
     if (odfUser)
         return;
     TKyDataObj* data = KyDataObj();
+    // A table that cannot be made does not open when an answer is stored, which says so.
     if (data)
         static_cast<void>(EnsureCompletionsTable(data->UserAlias->GetFullPath(QString())));
     odfUser = new TODFObj(this);
