@@ -5,9 +5,10 @@
 // are checked to be the same; the index and the prepared statements are made before the clock
 // starts, and SQLite reads in one transaction. Our index ignores case; SQLite's exact seeks use
 // a BINARY index, its near seeks one with COLLATE NOCASE, so that both find the same first row
-// of a prefix. Our table opens denying others writing, as a single reader
-// that keeps its lock (SQLite's locking_mode EXCLUSIVE); the exact seeks also run on a table
-// that others may write at the same time, which reads every key afresh.
+// of a prefix. The exact seeks are also timed against SQLite with the query's index made
+// covering (word, date), so that its look-up never reads the row. Our table opens denying others
+// writing, as a single reader that keeps its lock (SQLite's locking_mode EXCLUSIVE); the exact
+// seeks also run on a table that others may write at the same time, which reads every key afresh.
 #include "TableBenchRows.h"
 
 #include <QFile>
@@ -73,6 +74,7 @@ sqlite3* IndexedDatabase(int rows)
     sqlite3* db = OpenDatabase(rows);
     Exec(db, "CREATE INDEX IF NOT EXISTS words_word ON words(word)");
     Exec(db, "CREATE INDEX IF NOT EXISTS words_nocase ON words(word COLLATE NOCASE)");
+    Exec(db, "CREATE INDEX IF NOT EXISTS words_word_date ON words(word, date)");
     sqlite3_close(db);
     return OpenForReading(rows);
 }
@@ -100,11 +102,12 @@ double OdfSeekShared(int rows, std::uint16_t share)
 double OdfSeek(int rows) { return OdfSeekShared(rows, odfShareDenyWrite); }
 double OdfSeekOthersWriting(int rows) { return OdfSeekShared(rows, odfShareDenyNone); }
 
-double SqliteSeek(int rows)
+// Each exact look-up names its index, as both that fit the query are there.
+double SqliteSeekBy(int rows, const char* sql)
 {
     const auto keys = Keys(rows, false);
     sqlite3* db = IndexedDatabase(rows);
-    sqlite3_stmt* select = Prepare(db, "SELECT date, word FROM words WHERE word = ?");
+    sqlite3_stmt* select = Prepare(db, sql);
     std::int64_t found = 0;
     std::int64_t dates = 0;
     const double seconds = Timed([&] {
@@ -123,6 +126,16 @@ double SqliteSeek(int rows)
         std::abort();
     Check("seek", rows, dates);
     return seconds;
+}
+
+double SqliteSeek(int rows)
+{
+    return SqliteSeekBy(rows, "SELECT date, word FROM words INDEXED BY words_word WHERE word = ?");
+}
+
+double SqliteSeekCovering(int rows)
+{
+    return SqliteSeekBy(rows, "SELECT date, word FROM words INDEXED BY words_word_date WHERE word = ?");
 }
 
 double OdfSeekNear(int rows)
@@ -180,14 +193,22 @@ void BM_Seek(benchmark::State& state)
 {
     Data();
     for (auto _ : state)
-        Report(state, Measure("10,000 exact seeks", "SELECT ... WHERE word = ?", 1.2, OdfSeek, SqliteSeek));
+        Report(state, Measure("10,000 exact seeks", "... INDEXED BY (word) WHERE word = ?", 1.2, OdfSeek, SqliteSeek));
+}
+
+void BM_SeekCovering(benchmark::State& state)
+{
+    Data();
+    for (auto _ : state)
+        Report(state, Measure("10,000 exact seeks, covering", "... INDEXED BY (word, date) WHERE word = ?", 1.2, OdfSeek,
+            SqliteSeekCovering));
 }
 
 void BM_SeekOthersWriting(benchmark::State& state)
 {
     Data();
     for (auto _ : state)
-        Report(state, Measure("10,000 exact seeks, shared", "SELECT ... WHERE word = ?", 1.2, OdfSeekOthersWriting,
+        Report(state, Measure("10,000 exact seeks, shared", "... INDEXED BY (word) WHERE word = ?", 1.2, OdfSeekOthersWriting,
             SqliteSeek));
 }
 
@@ -204,5 +225,6 @@ const TSummaryAtExit Summary;
 } // namespace
 
 BENCHMARK(BM_Seek)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SeekCovering)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekOthersWriting)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SeekNear)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
