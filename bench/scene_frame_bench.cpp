@@ -1,60 +1,176 @@
-// One frame of a scene (the action step and the drawing step) at 1280 x 800: 200 drawing objects
-// of 64 x 64, half of them animated and colliding with everything, beside QPainter drawing the same
-// 200 pictures into a QImage of that size (the floor); and the frame at 2,000 objects, for the
-// growth. The goal is 3 ms, a tenth of the 30 ms tick.
+// One frame of a scene in the viewer at 1280 x 800, to the end of the window's repaint: the action
+// step and the drawing of 50 ... 2,000 drawing objects of 64 x 64, half of them animated and
+// colliding with everything; beside a widget whose paint draws the same pictures with QPainter at
+// the same places (the floor). Also 200 objects that each run a five-line OnAction script. The
+// goals: within 1.5x of the floor at every size, and under 3 ms, a tenth of the 30 ms tick, at 200.
 #include "BenchSupport.h"
 #include "FrameScene.h"
+#include "WidgetBenchSupport.h"
 
-#include <QGuiApplication>
+#include "scene/core/Macro.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/Player.h"
+#include "scene/core/Viewer.h"
+#include "scene/scripting/MacroEngine.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
+#include <QWidget>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <memory>
+
 namespace {
 
-void BM_SceneFrame(benchmark::State& state)
-{
-    TFrameScene scene(int(state.range(0)));
-    for (auto _ : state)
-        scene.frame();
-}
-BENCHMARK(BM_SceneFrame)->Arg(200)->Unit(benchmark::kMillisecond)->Repetitions(5);
+constexpr int kSizes[] = { 50, 200, 500, 2000 };
 
-void BM_SceneFrame10x(benchmark::State& state)
+// The fixtures of one kind by size, kept for the run and freed before the application ends, as
+// widgets must be.
+template <class T>
+std::map<int, std::unique_ptr<T>>& Fixtures()
 {
-    TFrameScene scene(2000);
-    for (auto _ : state)
-        scene.frame();
+    static std::map<int, std::unique_ptr<T>> fixtures;
+    return fixtures;
 }
-BENCHMARK(BM_SceneFrame10x)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_PainterFloor(benchmark::State& state)
+template <class T>
+T& Fixture(int n)
 {
-    TFrameScene scene(200);
-    QImage target(1280, 800, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        target.fill(Qt::transparent);
-        QPainter p(&target);
-        for (std::size_t i = 0; i < scene.Places.size(); ++i)
-            p.drawImage(scene.Places[i], scene.Pictures[i % 20]);
+    auto& f = Fixtures<T>()[n];
+    if (!f)
+        f = std::make_unique<T>(n);
+    return *f;
+}
+
+// Paints happen only in an exposed window.
+void showExposed(QWidget& w)
+{
+    w.show();
+    for (int i = 0; i < 1000 && !(w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A frame is done when the window holds it: a paint the frame only asked for is made here.
+void finishPaint(QWidget& w) { QCoreApplication::sendPostedEvents(w.window(), QEvent::UpdateRequest); }
+
+// The scene playing in an exposed viewer of 1280 x 800, its timer stopped.
+struct TPlayingViewer {
+    TFrameScene Scene;
+    TDGViewer View;
+
+    explicit TPlayingViewer(int objects, bool scripted = false)
+        : Scene(objects)
+    {
+        View.SetBounds(0, 0, 1280, 800);
+        showExposed(View);
+        View.LoadFromFile(Scene.File);
+        if (scripted) {
+            TDGScene* scene = View.Player()->MainScene();
+            for (int i = 0; i < scene->GetObjectCount(); ++i)
+                scene->GetObject(i)->SetMacro(evOnAction,
+                    ParseMacroText(u"@Value1 := @Value1 + 1\n@Value2 := @Value1 * 2 - 1\n"
+                                   u"If @Value2 > 100000\n@Value1 := 0\nEndIf"_qs));
+        }
+        View.Play();
+        View.Player()->FrameTimer().SetEnabled(false);
     }
-    benchmark::DoNotOptimize(target.constBits());
+};
+
+class TFloorWidget : public QWidget {
+public:
+    explicit TFloorWidget(int objects)
+        : Scene(objects)
+    {
+    }
+    TFrameScene Scene;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        for (std::size_t i = 0; i < Scene.Places.size(); ++i)
+            p.drawImage(Scene.Places[i], Scene.Pictures[i % 20]);
+    }
+};
+
+struct TFloor {
+    TFloorWidget Widget;
+    explicit TFloor(int objects)
+        : Widget(objects)
+    {
+        Widget.resize(1280, 800);
+        showExposed(Widget);
+    }
+};
+
+struct TScriptedViewer : TPlayingViewer {
+    explicit TScriptedViewer(int objects)
+        : TPlayingViewer(objects, true)
+    {
+    }
+};
+
+void runFrame(benchmark::State& state, int n)
+{
+    TPlayingViewer& v = Fixture<TPlayingViewer>(n);
+    for (auto _ : state) {
+        v.View.Player()->DoFrame();
+        finishPaint(v.View);
+    }
+    state.counters["direct"] = v.View.TakesFramesDirectly();
 }
-BENCHMARK(BM_PainterFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void runFloor(benchmark::State& state, int n)
+{
+    TFloor& f = Fixture<TFloor>(n);
+    for (auto _ : state)
+        f.Widget.repaint();
+}
+
+void runScripted(benchmark::State& state, int n)
+{
+    TScriptedViewer& v = Fixture<TScriptedViewer>(n);
+    for (auto _ : state) {
+        v.View.Player()->DoFrame();
+        finishPaint(v.View);
+    }
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     InitializeInterleaved(argc, argv);
+    TBenchApplication app("scene_frame_bench");
+    InstallMacroEngine();
+    for (int n : kSizes) {
+        RegisterSized("BM_SceneFrame", n, runFrame)->Repetitions(5);
+        RegisterSized("BM_PainterFloor", n, runFloor)->Repetitions(5);
+    }
+    RegisterSized("BM_ScriptedFrame", 200, runScripted)->Repetitions(5);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("peer: QPainter::drawImage of the same 200 pictures into a cleared 1280 x 800 QImage\n");
-    reporter.PrintRatio("BM_SceneFrame", "BM_PainterFloor", "the frame beside the bare drawing");
-    reporter.PrintRatio("BM_SceneFrame10x", "BM_SceneFrame", "growth at 10x the objects, 10 is linear");
+    std::printf("peer: a widget of 1280 x 800 whose paint draws the same pictures with QPainter::drawImage, "
+                "repainted in an exposed window, scale %.3g\n",
+        qApp->devicePixelRatio());
+    for (int n : kSizes) {
+        const std::string ours = "BM_SceneFrame/" + std::to_string(n);
+        const std::string peer = "BM_PainterFloor/" + std::to_string(n);
+        reporter.PrintRatio(ours.c_str(), peer.c_str(), "the frame beside the bare drawing, goal <= 1.5");
+    }
+    reporter.PrintRatio("BM_SceneFrame/2000", "BM_SceneFrame/200", "growth at 10x the objects, 10 is linear");
+    reporter.PrintRatio("BM_PainterFloor/2000", "BM_PainterFloor/200", "the floor's growth");
+    for (const char* name : { "BM_SceneFrame/200", "BM_ScriptedFrame/200" })
+        if (const auto t = reporter.Times.find(name); t != reporter.Times.end())
+            std::printf("%s / 30 ms tick = %.3f (goal < 0.1)\n", name, t->second / 30.0);
+    std::fflush(stdout);
+    Fixtures<TPlayingViewer>().clear();
+    Fixtures<TScriptedViewer>().clear();
+    Fixtures<TFloor>().clear();
     benchmark::Shutdown();
     return 0;
 }

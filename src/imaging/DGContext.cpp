@@ -54,11 +54,19 @@ public:
         , FOpacity(p.opacity())
         , FSmooth(p.testRenderHint(QPainter::SmoothPixmapTransform))
     {
-        p.setOpacity(std::clamp(opacity, 0.0f, 1.0f));
-        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        // Each change makes the painter work its state out again before it draws, and a scene
+        // draws many pictures in a row at the same settings: an unchanged one is left alone.
+        const qreal o = std::clamp(opacity, 0.0f, 1.0f);
+        if (o != FOpacity)
+            p.setOpacity(o);
+        if (smooth != FSmooth)
+            p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        FChanged = o != FOpacity || smooth != FSmooth;
     }
     ~TDrawScope()
     {
+        if (!FChanged)
+            return;
         FPainter.setOpacity(FOpacity);
         FPainter.setRenderHint(QPainter::SmoothPixmapTransform, FSmooth);
     }
@@ -69,6 +77,7 @@ private:
     QPainter& FPainter;
     qreal FOpacity;
     bool FSmooth;
+    bool FChanged { false };
 };
 
 void PaintPart(QPainter& p, const QRectF& dst, const QImage& image, const QRectF& src, float opacity, bool smooth)

@@ -256,6 +256,14 @@ bool TDGObjBase::IsCollidedWith(TDGObjBase* Other)
 
 int TDGObjBase::CollideWithList(TObjectList& List, float Dx, float Dy, TDGObjBase*& Hit, bool Moved)
 {
+    // The mover's place is the same against every other object: those plainly apart from it are
+    // passed over before the exact test, as a moving object meets few of a scene's objects.
+    const QRectF place = LocalRect().translated(Dx, Dy).normalized();
+    const auto apart = [&place](const QRectF& r) {
+        const QRectF o = r.normalized();
+        return o.left() > place.right() || o.right() < place.left() || o.top() > place.bottom()
+            || o.bottom() < place.top();
+    };
     for (std::size_t i = 0; i < List.size(); ++i) {
         TDGObjBase* other = List[i].get();
         if (other == this || !other->FEnabled)
@@ -265,7 +273,7 @@ int TDGObjBase::CollideWithList(TObjectList& List, float Dx, float Dy, TDGObjBas
                 return edges;
             continue;
         }
-        if (!other->FCollide || !LevelMatches(*other))
+        if (!other->FCollide || !LevelMatches(*other) || apart(other->LocalRect()))
             continue;
         if (const int edges = CheckCollision(other, Dx, Dy, Moved)) {
             Hit = other;
