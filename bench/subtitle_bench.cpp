@@ -19,6 +19,15 @@
 
 namespace {
 
+// The fixtures are well formed; one that does not read would make every figure meaningless.
+void MustRead(const Result<void>& read)
+{
+    if (!read) {
+        std::fprintf(stderr, "subtitle_bench: a fixture does not read: %s\n", qPrintable(read.error().Text));
+        std::abort();
+    }
+}
+
 constexpr std::int64_t kFilmMs = 2 * 3600 * 1000;
 
 const char* const kWords[] = { "the", "train", "leaves", "in", "ten", "minutes", "and", "we", "will", "see", "sea",
@@ -61,7 +70,7 @@ QByteArray AssBytes(int lines)
 QByteArray SrtBytes(int lines)
 {
     TMovieSubtitleManager m;
-    m.ImportASSText(ReadSubtitleBytes(AssBytes(lines)));
+    MustRead(m.ImportASSText(ReadSubtitleBytes(AssBytes(lines))));
     return m.SrtBytes();
 }
 
@@ -78,7 +87,7 @@ void BM_ImportASS(benchmark::State& state)
     const QByteArray& bytes = Fixture(int(state.range(0))).Ass;
     for (auto _ : state) {
         TMovieSubtitleManager m;
-        m.ImportASSText(ReadSubtitleBytes(bytes));
+        MustRead(m.ImportASSText(ReadSubtitleBytes(bytes)));
         benchmark::DoNotOptimize(m.Count());
     }
 }
@@ -187,7 +196,7 @@ std::vector<TPeerCue> PeerReadSrt(const QByteArray& bytes)
 void CheckSameCues(const QByteArray& bytes)
 {
     TMovieSubtitleManager m;
-    m.LoadSRTText(ReadSubtitleBytes(bytes));
+    MustRead(m.LoadSRTText(ReadSubtitleBytes(bytes)));
     const std::vector<TPeerCue> peer = PeerReadSrt(bytes);
     bool same = int(peer.size()) == m.Count();
     for (int i = 0; same && i < m.Count(); ++i)
@@ -203,7 +212,7 @@ void BM_SrtRead(benchmark::State& state)
     const QByteArray& bytes = Fixture(int(state.range(0))).Srt;
     for (auto _ : state) {
         TMovieSubtitleManager m;
-        m.LoadSRTText(ReadSubtitleBytes(bytes));
+        MustRead(m.LoadSRTText(ReadSubtitleBytes(bytes)));
         benchmark::DoNotOptimize(m.Count());
     }
 }
@@ -226,7 +235,7 @@ void BM_SrtLoadAndScript(benchmark::State& state)
     doc.resize(292, 400);
     for (auto _ : state) {
         TMovieSubtitleManager m;
-        m.LoadSRTText(ReadSubtitleBytes(bytes));
+        MustRead(m.LoadSRTText(ReadSubtitleBytes(bytes)));
         m.Sort();
         m.ConvertToDoc(doc, 0xFFFFFF);
         benchmark::DoNotOptimize(doc.GetTextLength());
@@ -237,7 +246,7 @@ BENCHMARK(BM_SrtLoadAndScript)->Arg(1500)->Arg(15000)->Unit(benchmark::kMillisec
 void BM_ItemAtTime(benchmark::State& state)
 {
     TMovieSubtitleManager m;
-    m.LoadSRTText(ReadSubtitleBytes(Fixture(int(state.range(0))).Srt));
+    MustRead(m.LoadSRTText(ReadSubtitleBytes(Fixture(int(state.range(0))).Srt)));
     std::int64_t t = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(m.ItemAtTime(t));
