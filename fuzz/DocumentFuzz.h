@@ -6,8 +6,8 @@
 #include "EquationFuzz.h"
 
 #include "richtext/engine/EditorBuffer.h"
-#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorObjects.h"
+#include "richtext/engine/EditorProcessor.h"
 
 #include <QImage>
 #include <QPainter>
