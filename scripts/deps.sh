@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsndfile1-dev libmpg123-dev libmp3lame-dev  # sound: output, capture, decoding; LAME makes the demo MP3s
   # tests, benchmarks, fuzzing
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev clang-14 libclang-rt-14-dev libfuzzer-14-dev
+  liblua5.4-dev  # Lua 5.4, the scene scripts' peer in their benchmarks
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35  # free stand-ins for the Windows font families
   fonts-sil-charis fonts-linuxlibertine  # the TrueType sources of contentgen's bitmap fonts
   fonts-roboto-unhinted fonts-open-sans  # with Charis SIL, the program's three families in Data/Fonts
