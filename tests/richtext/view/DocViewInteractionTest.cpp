@@ -552,3 +552,33 @@ TEST_F(DocViewInteraction, AViewThatGoesDuringAPressIsForgotten)
     TClock::Advance(700); // the long press comes due with no view to tell
     SUCCEED();
 }
+
+TEST_F(DocViewInteraction, ADraggedSelectionStaysOnItsWordsWhenTextComesBeforeIt)
+{
+    Lay(QStringLiteral("One cat sat on the mat"));
+    Show();
+    QTest::mousePress(View.get(), Qt::LeftButton, {}, At(4));
+    TClock::Advance(700);
+    QTest::mouseMove(View.get(), At(7));
+    QTest::mouseRelease(View.get(), Qt::LeftButton, {}, At(7));
+    ASSERT_EQ(View->SelText(), u"cat");
+    const QColor paper = LogicalPixel(Paint(), 290, 190);
+    const auto tinted = [&](const QImage& image, int i) {
+        return LogicalPixel(image, kLeft + kGlyph * i + 1, 1) != paper;
+    };
+
+    View->Engine().ReplaceRange(0, 0, u"Look! ", 0);
+    EXPECT_EQ(View->SelText(), u"cat") << "the selection moved with its text";
+    EXPECT_EQ(View->Engine().SelectionLow(), 10u);
+    const QImage after = Paint();
+    SaveShot(after, QStringLiteral("docview-selection-moved"));
+    EXPECT_TRUE(tinted(after, 10));
+    EXPECT_TRUE(tinted(after, 12));
+    EXPECT_FALSE(tinted(after, 5)) << "nothing stays tinted where the selection was";
+
+    // Removing the selected words leaves nothing selected and the caret inside the text.
+    View->Engine().ReplaceRange(8, View->Engine().TextLength(), u"", 0);
+    EXPECT_FALSE(View->Engine().eiSelecting());
+    EXPECT_LE(View->Engine().eiIndex(), View->Engine().TextLength());
+    EXPECT_FALSE(tinted(Paint(), 6));
+}
