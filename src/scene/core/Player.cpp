@@ -435,7 +435,9 @@ void TDGPlayer::DoFrame()
         RepaintHost();
     }
     scripts.InFrame = outerFrame;
-    if (FTaskList.Count() > 0)
+    // A frame that a script's ProcessLoop runs loads and clears no scene under the live run: the
+    // tasks wait for the next frame.
+    if (FTaskList.Count() > 0 && scripts.Runs == 0)
         ProcessTasks();
     FWorking = false;
 }
@@ -505,7 +507,7 @@ void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, 
 
 void TDGPlayer::FlushSubClear()
 {
-    if (!FClearSub)
+    if (!FClearSub || ScriptStateOf(FMainScene.get()).Runs > 0)
         return;
     FClearSub = false;
     FSubScene->Empty();

@@ -212,6 +212,25 @@ TEST_F(ScriptFrames, AnObjectBuriedBeforeProcessLoopStaysUntilTheRunEnds)
     EXPECT_EQ(S.GetObjectCount(), count - 1);
 }
 
+TEST_F(ScriptFrames, ASceneLoadedInANestedFrameWaitsUntilTheRunEnds)
+{
+    auto other = scenetest::NewScene();
+    other->SetDibAttr(100, 100);
+    scenetest::AddDraw(*other, u"Other"_qs, 0, 0, 10, 10);
+    const QString otherFile = Dir.filePath(u"Other.gmf"_qs);
+    ASSERT_TRUE(other->SaveToFile(otherFile));
+    TDGScene& S = Play(u"Ball"_qs, evOnClick,
+        u"LoadScene \""_qs + otherFile + u"\"\nProcessLoop\nSetXPos THIS 5\n@Value1 := THIS.XPos"_qs);
+    P.FrameTimer().SetEnabled(false);
+    TDGObjBase* ball = S.GetObject(0);
+    ball->Macro(evOnClick)->Execute(ball, evOnClick);
+    EXPECT_EQ(S.GlobalValue1, 5);
+    EXPECT_TRUE(S.GetObjectName(u"Ball"_qs));
+    TClock::Advance(30);
+    P.DoFrame();
+    EXPECT_TRUE(P.MainScene()->GetObjectName(u"Other"_qs));
+}
+
 // The stored form counts its bytes in 16 bits: a longer script fails the save, naming its object
 // and event, where it was cut silently before.
 TEST(ScriptLimits, ASaveFailsOnAScriptPastItsStoredSize)
