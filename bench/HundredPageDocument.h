@@ -6,9 +6,9 @@
 
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorFonts.h"
-#include "richtext/engine/EditorInfo.h"
 #include "richtext/engine/EditorObjects.h"
 #include "richtext/engine/EditorParagraphs.h"
+#include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/ImageObj.h"
 #include "richtext/engine/ParagraphItem.h"
 
