@@ -403,7 +403,8 @@ private:
     // Seek, find and relations (ODFFileSeek.cpp).
     struct TSeekKey;
     bool seekKey(TSeekKey& key) const;
-    std::uint32_t seekText8(const QByteArray& key, bool ignoreCase);
+    // text holds no zero and a zero follows it.
+    std::uint32_t seekText8(QByteArrayView text, bool ignoreCase);
     std::int32_t seekNear8(const QByteArray& key, bool loose);
     void probe(std::uint32_t n);
     // probe once canGo(n) has said yes.

@@ -178,7 +178,16 @@ bool TODFFile::seekKey(TSeekKey& key) const
     if (!ready())
         return false;
     if (odfIndexer) {
-        key.Field = GetStructOfName(odfIndexer->FieldName());
+        // The name as FieldName gives it, each byte the character of its code, without making a
+        // string at every seek.
+        const auto& name = odfIndexer->Info().idxFieldName;
+        std::array<char16_t, 11> units {};
+        std::size_t n = 0;
+        while (n < name.size() && name[n] != 0) {
+            units[n] = name[n];
+            ++n;
+        }
+        key.Field = GetStructOfName(QStringView(units.data(), qsizetype(n)));
         key.CaseSensitive = odfIndexer->CaseSensitive();
         key.Advanced = odfIndexer->Advanced();
     } else if (FArchived && odaHeader.hdaIndexed == 1) {
@@ -201,17 +210,18 @@ void TODFFile::settle()
 
 std::uint32_t TODFFile::Seek(const QByteArray& key)
 {
-    return seekText8(key, false);
+    const QByteArray text = UntilZero(key);
+    return seekText8(text, false);
 }
 
 std::uint32_t TODFFile::ISeek(const QByteArray& key)
 {
-    return seekText8(key, true);
+    const QByteArray text = UntilZero(key);
+    return seekText8(text, true);
 }
 
-std::uint32_t TODFFile::seekText8(const QByteArray& key, bool ignoreCase)
+std::uint32_t TODFFile::seekText8(QByteArrayView text, bool ignoreCase)
 {
-    const QByteArray text = UntilZero(key);
     TSeekKey sk;
     if (text.isEmpty() || !seekKey(sk) || (sk.Field->FieldType() != ftString && sk.Field->FieldType() != ftChar))
         return 0;
@@ -342,8 +352,16 @@ std::uint32_t TODFFile::Seek(QStringView key)
 
 std::uint32_t TODFFile::Seek(const QString& text)
 {
-    if (FIndexFieldType == ftString)
-        return Seek(EncodeCp1252(QStringView(text).left(255)));
+    if (FIndexFieldType == ftString) {
+        // Encoded on the stack: a dictionary look-up seeks once for each form it tries.
+        std::array<char, 256> bytes;
+        const qsizetype n = std::min<qsizetype>(text.size(), 255);
+        qsizetype length = 0;
+        while (length < n && (bytes[std::size_t(length)] = char(EncodeCp1252Char(text[length].unicode()))) != 0)
+            ++length;
+        bytes[std::size_t(length)] = 0;
+        return seekText8(QByteArrayView(bytes.data(), length), false);
+    }
     if (FIndexFieldType == ftUnicode)
         return Seek(QStringView(text));
     return 0;

@@ -103,6 +103,10 @@ constexpr std::array<TRootRule, RootRuleCount> kRules { {
 
 QString LowerWord(const QString& AText)
 {
+    // A word typed or clicked is mostly plain lower-case ASCII, which Unicode's mapping keeps as it
+    // is: the text is handed back shared, without the look-up of every character's case.
+    if (std::all_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() < 0x80 && !(c >= u'A' && c <= u'Z'); }))
+        return AText;
     return AText.toLower();
 }
 
@@ -110,6 +114,10 @@ QString ReduceWord(const QString& ASt)
 {
     if (ASt.isEmpty())
         return QString();
+    // The usual word is in its normal form already: kept characters only, which are all lower
+    // case and hold no space, control or quote; it is handed back shared.
+    if (std::all_of(ASt.begin(), ASt.end(), [](QChar c) { return IsKeptChar(c.unicode()); }))
+        return ASt;
     const QString lower = LowerWord(ASt);
     const QStringView s = TrimControls(lower);
     if (s.isEmpty())

@@ -106,3 +106,18 @@ TEST(IsRootWordOf, AnyRuleExactly)
     EXPECT_FALSE(IsRootWordOf(u"went", u"go"));
     EXPECT_FALSE(IsRootWordOf(u" cats", u"cat "));
 }
+
+TEST(LowerWord, PlainAndOtherCapitals)
+{
+    const TextCase cases[] = {
+        { u"word", u"word" },
+        { u"Word", u"word" },
+        { u"B52-X", u"b52-x" },
+        { u"\u00C9T\u00C9", u"\u00E9t\u00E9" },
+        { u"caf\u00C9", u"caf\u00E9" },
+    };
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.In).toStdString());
+        EXPECT_EQ(LowerWord(S(c.In)), S(c.Out));
+    }
+}
