@@ -115,6 +115,35 @@ void BM_TurnPageCold300(benchmark::State& state) { TurnPage(state, false); }
 BENCHMARK(BM_TurnPage300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnPageCold300)->Unit(benchmark::kMillisecond);
 
+// The peer of a turn: the next spread of a QTextDocument paginated into pages of one column's
+// size, its two pages drawn side by side with drawContents into the same screen, its layout kept.
+void BM_QtTurnSpread300(benchmark::State& state)
+{
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(false);
+    doc.setHtml(bench_doc::Html(bench_doc::Make(kParagraphs300)));
+    doc.setPageSize(QSizeF(kColumn, kHeight));
+    const int pages = doc.pageCount();
+    QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2);
+    int spread = 0;
+    for (auto _ : state) {
+        spread = (spread + 1) % std::max(pages / 2, 1);
+        QPainter p(&screen);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        for (int column = 0; column < 2; ++column) {
+            const int page = 2 * spread + column;
+            p.save();
+            p.translate(column * (kColumn + kSpacing), -page * kHeight);
+            doc.drawContents(&p, QRectF(0, page * kHeight, kColumn, kHeight));
+            p.restore();
+        }
+    }
+    state.counters["book pages"] = double(pages);
+}
+BENCHMARK(BM_QtTurnSpread300)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,6 +158,13 @@ int main(int argc, char** argv)
         "goal <= 1.5; 300 book pages; Qt paginates the same HTML into pages of one column's size, its document kept");
     reporter.PrintRatio("BM_ViewPaging30", "BM_QtPaging30", "30 book pages");
     reporter.PrintRatio("BM_ViewPaging300", "BM_ViewPaging30", "growth at 10x the pages");
+    std::printf("turn peer: QTextDocument of the same HTML, page size one column (%d x %d), undo off, layout "
+                "kept, two pages drawn with drawContents into a %d x %d screen at scale 2, antialiased\n",
+        kColumn, kHeight, kWidth, kHeight);
+    reporter.PrintRatio("BM_TurnPageCold300", "BM_QtTurnSpread300", "goal <= 1; a cold turn, no idle time between turns");
+    reporter.PrintRatio("BM_TurnPage300", "BM_QtTurnSpread300", "a turn after the reader's idle preparation");
+    if (const auto t = reporter.Times.find("BM_TurnPageCold300"); t != reporter.Times.end())
+        std::printf("BM_TurnPageCold300 = %.2f ms (goal <= 16 ms)\n", t->second);
     benchmark::Shutdown();
     return 0;
 }

@@ -11,9 +11,11 @@
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/ObjectItem.h"
 
+#include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 TPageDrawState TPageDrawState::Capture(TEditorInfo& Info, int First)
@@ -92,6 +94,34 @@ void TDocumentView::BuildPageCached()
     FShownPage = std::move(page);
 }
 
+bool TDocumentView::PaintPageStraight(QPainter& ACanvas)
+{
+    const float scale = FInfo->eiScale();
+    const QTransform t = ACanvas.deviceTransform();
+    if (t.type() > QTransform::TxScale || t.m11() != scale || t.m22() != scale || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()) || ACanvas.opacity() < 1 || AbsoluteOpacity() < 1
+        || ACanvas.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    FSelection.Clear();
+    FHighlighting.Clear();
+    auto page = std::make_unique<TPreparedPage>();
+    page->Page = FCurrentPage;
+    page->Stamp = PageStamp();
+    ACanvas.save();
+    ACanvas.setRenderHint(QPainter::Antialiasing);
+    ACanvas.setRenderHint(QPainter::TextAntialiasing);
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Device pixels from the view's corner, as in a page image of its own.
+    FCanvasBase = QTransform::fromScale(1 / scale, 1 / scale) * ACanvas.worldTransform();
+    ACanvas.setTransform(FCanvasBase);
+    PaintScreenColumns(ACanvas);
+    FCanvasBase = QTransform();
+    ACanvas.restore();
+    page->State = TPageDrawState::Capture(*FInfo, FInfo->Lines().TopLine());
+    FShownPage = std::move(page);
+    return true;
+}
+
 void TDocumentView::DropPages()
 {
     FShownPage.reset();
@@ -138,6 +168,15 @@ void TDocumentView::PrepareNextPage()
         || !(FShownPage->Stamp == PageStamp()) || FInfo->LayoutDeferred())
         return;
     TEditorLines& lines = FInfo->Lines();
+    // A page painted straight onto the screen gets its own image first.
+    if (!FShownPage->Bitmap) {
+        const TLineInfo line = FInfo->eiCurrentLine();
+        FShownPage->Bitmap = PaintPageImage();
+        FShownPage->State.Apply(*FInfo);
+        FInfo->eiCurrentLine() = line;
+        SchedulePagePreparation();
+        return;
+    }
     for (const int page : { FCurrentPage + 1, FCurrentPage - 1 }) {
         if (page < 1 || page > GetPageCount() || PreparedPage(page))
             continue;

@@ -384,6 +384,12 @@ void TDocumentView::PaintDocumentBand(QPainter& ACanvas, int Y0)
 
 void TDocumentView::PaintScroll(QPainter& ACanvas)
 {
+    // A page turned to before it was made ahead: its own image would cost a fill and a copy as
+    // large as the text itself, so it is made while idle instead.
+    if (!PageImage() && PaintPageStraight(ACanvas)) {
+        SchedulePagePreparation();
+        return;
+    }
     if (!PageImage())
         BuildPageCached();
     const QImage* image = PageImage();
@@ -415,7 +421,7 @@ std::unique_ptr<QImage> TDocumentView::PaintPageImage()
 void TDocumentView::SetCanvasOffset(QPainter& ACanvas, float X, float Y)
 {
     const float scale = FInfo->eiScale();
-    ACanvas.resetTransform();
+    ACanvas.setTransform(FCanvasBase);
     ACanvas.translate(X * scale, Y * scale);
 }
 

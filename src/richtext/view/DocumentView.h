@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -420,6 +421,9 @@ private:
     void PrepareNextPage();
     TPageStamp PageStamp() const;
     std::unique_ptr<QImage> PaintPageImage();
+    // A page not made ahead painted straight onto ACanvas, where it lands on whole device pixels
+    // of the engine's scale, unfaded: false, nothing painted, elsewhere.
+    bool PaintPageStraight(QPainter& ACanvas);
     void MarksChanged();
     // After a template load: the lines laid out again, or dropped while updates are off.
     void FormatsReplaced();
@@ -432,6 +436,8 @@ private:
     // Used of it; LastColumn applies the scroll-mode rule of the last screen column.
     bool ColumnBreaks(int Index, int Used, std::int64_t ColumnTop, bool LastColumn) const;
     void SetCanvasOffset(QPainter& ACanvas, float X, float Y);
+    // What SetCanvasOffset offsets from: device pixels of the canvas painted on.
+    QTransform FCanvasBase;
     // After an edit that changed document rows Top ... Bottom - 1 only: those rows of the built
     // chunks are painted again and the view is updated there. False when the chunks do not fit
     // the view any more (they are then built afresh).

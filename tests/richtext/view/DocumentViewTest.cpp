@@ -14,6 +14,7 @@
 #include <QBuffer>
 #include <QRegularExpression>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -198,9 +199,12 @@ TEST_F(DocumentView, PagesHoldOneViewHeightEach)
     EXPECT_EQ(queries, (std::vector<int> { -1, 1 }));
     EXPECT_EQ(FView->PageIndex(), 2);
 
-    // The page image is rendered at the first paint and kept.
+    // The first paint of a page goes straight to the screen; the page's image is made at the
+    // next idle moment and kept.
     EXPECT_EQ(FView->PageImage(), nullptr);
     PaintOnce();
+    EXPECT_EQ(FView->PageImage(), nullptr);
+    QCoreApplication::processEvents();
     const QImage* page = FView->PageImage();
     ASSERT_NE(page, nullptr);
     PaintOnce();
@@ -556,6 +560,36 @@ TEST_F(DocumentView, ATemplateFromAPackAfterALayoutPaintsWithItsOwnFormats)
         EXPECT_EQ(FView->GetDocumentHeight(), 3 * 40);
         FView->SetViewByPage(false);
     }
+}
+
+// A page turned to before it was made ahead is painted straight onto the screen, with hit tests
+// as after painting it; its own image follows at the next idle moment and shows the same pixels.
+TEST_F(DocumentView, APageTurnedToColdIsPaintedStraightAndItsImageMadeWhileIdle)
+{
+    const auto picture = [this] {
+        QImage image(FView->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        FView->render(&image);
+        return image;
+    };
+    Lay(9);
+    FView->SetViewByPage(true);
+    FView->SetPageIndex(1);
+    picture();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(FView.get(), &key);
+    ASSERT_EQ(FView->PageIndex(), 2);
+    const QImage cold = picture();
+    SaveShot(cold, u"docview-cold-turn"_qs);
+    EXPECT_EQ(FView->PageImage(), nullptr);
+    EXPECT_GT(InkIn(cold, QRect(0, 0, 300, 400), Qt::white), 0);
+    // The second line of page 2.
+    EXPECT_EQ(FView->CharIndexAt(QPointF(5, 150)), 5 * 3);
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_NE(FView->PageImage(), nullptr);
+    EXPECT_EQ(picture(), cold);
+    EXPECT_EQ(FView->CharIndexAt(QPointF(5, 150)), 5 * 3);
 }
 
 // Page mode makes the neighbours of the shown page while idle; a turn shows the one made ahead,
