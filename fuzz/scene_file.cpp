@@ -1,11 +1,13 @@
 // A scene file: header, notes, import list, image and sound tables, script blocks and object
 // records. Whatever loads must give its pictures and sounds on request without reading past the
-// data, and its objects must write records that read back.
+// data, and its objects must write records that read back. Every object kind of the program is
+// registered, so the records of each are read.
 #include "foundation/ByteStream.h"
 #include "imaging/DGContext.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
+#include "scene/objects/SceneObjects.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -20,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static int argc = 1;
         static char name[] = "fuzz_scene_file";
         static char* argv[] = { name, nullptr };
-        return std::make_unique<QGuiApplication>(argc, argv);
+        auto made = std::make_unique<QGuiApplication>(argc, argv);
+        RegisterSceneObjectKinds();
+        return made;
     }();
     if (size > 1 << 20)
         return 0;

@@ -1,0 +1,94 @@
+// Script text (UTF-8) as a scene's scripts come: parsed, written back as source text, parsed again
+// to the same text, then bound to a small scene (named objects, a data table, a procedure and a
+// function of its own) and run with a small budget of lines, twice. Whatever the text, nothing may
+// crash, overflow the stack, read out of bounds or leave a run live; the scene's roots are fixed
+// empty, so no script run here deletes or writes a file.
+#include "FuzzEnvironment.h"
+
+#include "imaging/DGContext.h"
+#include "scene/core/DataTable.h"
+#include "scene/core/Macro.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/Scene.h"
+#include "scene/scripting/MacroEngine.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace {
+
+struct TEnvironment {
+    TEnvironment()
+    {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        App = std::make_unique<QGuiApplication>(Argc, Argv);
+        InstallMacroEngine();
+    }
+    void Teardown() { App.reset(); }
+
+    int Argc { 1 };
+    char Name[18] = "fuzz_scene_script";
+    char* Argv[2] = { Name, nullptr };
+    std::unique_ptr<QGuiApplication> App;
+};
+
+// A fresh scene for each input, so what one script did to the objects never reaches the next.
+struct TSmallScene {
+    TSmallScene()
+    {
+        Scene.EnableExecuteCode = true;
+        Scene.FixRoots();
+        for (const char16_t* name : { u"Ball", u"Box" }) {
+            auto obj = std::make_unique<TDGObjBase>();
+            obj->SetObjName(QString::fromUtf16(name));
+            Scene.AddObject(std::move(obj));
+        }
+        auto table = std::make_unique<TDGObjDataTable>();
+        table->SetObjName(QStringLiteral("Words"));
+        table->SetTable(QStringLiteral("\\1=0:Score\\2=1:Word\r\n\\1=12.5\\2=cat\r\n"));
+        Scene.AddObject(std::move(table));
+        if (TProcedureInfo* f = Scene.AddProcedure(QStringLiteral("Function Twice(x Number) : Number")))
+            f->AssignMacro(ParseMacroText(QStringLiteral("@Result := $x * 2")).get());
+        if (TProcedureInfo* s = Scene.AddProcedure(QStringLiteral("Sub Again(n Number)")))
+            s->AssignMacro(ParseMacroText(QStringLiteral("If $n > 0\nCall Again $n - 1\nEndIf")).get());
+        for (int i = 0; i < Scene.ProcList.Count(); ++i)
+            PrepareMacroList(&Scene, nullptr, Scene.ProcList.GetItem(i)->piMacro.get());
+        TScriptLimits& limits = ScriptStateOf(&Scene).Limits;
+        limits.MaxLines = 20000;
+        limits.MaxDepth = 64;
+    }
+    TDGScene Scene { TCanvasQuality::HighPerformance };
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::RunEnvironment<TEnvironment>();
+    // Scripts are short; longer inputs only repeat what short ones reach.
+    if (size > 4096)
+        return 0;
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    std::unique_ptr<TMacroList> script = ParseMacroText(text);
+    if (!script)
+        return 0;
+    // The source text a designer shows parses again to the same script.
+    const QString source = script->Decode(1);
+    std::unique_ptr<TMacroList> again = ParseMacroText(source);
+    fuzz::Check(again != nullptr);
+    fuzz::Check(again->Decode(1) == source);
+
+    TSmallScene small;
+    TDGObjBase* ball = small.Scene.GetObject(0);
+    script->Prepare(&small.Scene, ball);
+    for (int i = 0; i < 2; ++i) {
+        TVariableList vars;
+        vars.AddVar(QStringLiteral("$n"), vtNumber, 3);
+        vars.AddVar(QStringLiteral("$s"), vtText, 0, QStringLiteral("abc"));
+        script->ExecuteCustom(ball, vars);
+        fuzz::Check(ScriptStateOf(&small.Scene).Runs == 0);
+        fuzz::Check(small.Scene.UserFunctionResultList.empty());
+    }
+    return 0;
+}
