@@ -281,7 +281,7 @@ TEST_F(FormOnScreen, TheBulletButtonsBulletIsAsLargeAsTheText)
     QTest::keyClicks(editor, QStringLiteral("Xanh"));
     const double caretX = editor->Caret().Pos().x();
     Click(Form->cmdBullet);
-    const TEditorProcessor& doc = *editor->EditorInfo();
+    TEditorProcessor& doc = *editor->EditorInfo();
     const TParaFormat& f = doc.Paragraphs().GetFormatItem(doc.Paragraphs().GetParaAttr(0))->Format();
     ASSERT_TRUE(f.ptBullet.blPresent);
     EXPECT_NEAR(editor->Caret().Pos().x() - caretX, f.ptIndent.inLeft * 96, 1) << "the caret moves with its text";
