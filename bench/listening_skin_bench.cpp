@@ -58,7 +58,8 @@ struct TSkinFixture {
         const auto dib = [](const QByteArray& dex) {
             auto d = std::make_unique<TDibObject>();
             std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(dex.constData()), std::size_t(dex.size()));
-            d->LoadFromBuffer(bytes);
+            if (!d->LoadFromBuffer(bytes))
+                std::abort();
             return d;
         };
         Unit = dib(ListeningTitlePicture(QStringLiteral("everyday"), QStringLiteral("At the café")));

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TDibObject dib(true);
     std::span<const std::byte> rest = bytes;
-    const bool read = dib.LoadFromBuffer(rest);
+    const bool read = dib.LoadFromBuffer(rest).ok();
     if (rest.data() < bytes.data() || rest.data() + rest.size() != bytes.data() + bytes.size())
         std::abort();
     if (!read && rest.size() != size)
@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer in(&copy);
     in.open(QIODevice::ReadOnly);
     TDibObject streamed;
-    streamed.LoadFromStream(in);
+    // Read as a stream or not, a damaged picture is drawn empty; only a crash counts.
+    (void)streamed.LoadFromStream(in);
     Draw(streamed);
 
     // Encoding is slow for large pictures; small ones are enough to check the round trip.

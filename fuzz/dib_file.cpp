@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QBuffer stream(&bytes);
     stream.open(QIODevice::ReadOnly);
     TDibObject streamed;
-    streamed.LoadFromStream(stream);
+    (void)streamed.LoadFromStream(stream); // the shape is compared whatever the file held
     const TPictureShape want = TPictureShape::Of(streamed);
 
     for (const char* name : { "thumb.tni", "THUMB.TNI", "picture.Dex" }) {

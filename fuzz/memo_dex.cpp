@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     TDibObject direct(false);
     std::span<const std::byte> rest = std::as_bytes(std::span(data, size));
-    direct.LoadFromBuffer(rest);
+    (void)direct.LoadFromBuffer(rest); // the shape is compared whatever the block held
     const TPictureShape want = TPictureShape::Of(direct);
 
     QTemporaryDir dir;

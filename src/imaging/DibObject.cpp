@@ -64,10 +64,11 @@ TDibObject::~TDibObject() { Clear(); }
 std::unique_ptr<TDibObject> TDibObject::CreateFromFile(const QString& AFilename, bool UseAlphaBuffer)
 {
     auto dib = std::make_unique<TDibObject>(UseAlphaBuffer);
+    // The object is the answer whatever the file held: one that does not read is empty.
     if (IsDexName(AFilename))
-        dib->LoadFromDEXFile(AFilename);
+        (void)dib->LoadFromDEXFile(AFilename);
     else
-        dib->LoadFromFile(AFilename);
+        (void)dib->LoadFromFile(AFilename);
     return dib;
 }
 
@@ -339,69 +340,63 @@ void TDibObject::LoadDecoded(TDexDecoded&& decoded)
     FOldFormat = decoded.OldFormat;
 }
 
-bool TDibObject::LoadFromStream(QIODevice& f)
+Result<void> TDibObject::LoadFromStream(QIODevice& f)
 {
     Clear();
     FOldFormat = false;
-    auto decoded = ReadDex(f, FAlphaBufferNeeded);
-    if (!decoded)
-        return false;
-    LoadDecoded(std::move(decoded).value());
-    return true;
+    LoadDecoded(KY_TRY(ReadDex(f, FAlphaBufferNeeded)));
+    return {};
 }
 
-bool TDibObject::LoadFromStreamDeferred(QIODevice& f)
+Result<void> TDibObject::LoadFromStreamDeferred(QIODevice& f)
 {
     Clear();
     FOldFormat = false;
-    auto read = ReadDexDeferred(f, FAlphaBufferNeeded);
-    if (!read)
-        return false;
-    TDexRead& r = read.value();
+    TDexRead r = KY_TRY(ReadDexDeferred(f, FAlphaBufferNeeded));
     if (!r.Deferred) {
         LoadDecoded(std::move(r.Decoded));
-        return true;
+        return {};
     }
     FFrames = std::move(r.Deferred->Frames);
     FWidth = r.Deferred->Size.width();
     FHeight = r.Deferred->Size.height();
     FDeferred = std::move(r.Deferred);
-    return true;
+    return {};
 }
 
-bool TDibObject::LoadFromBuffer(std::span<const std::byte>& buf)
+Result<void> TDibObject::LoadFromBuffer(std::span<const std::byte>& buf)
 {
     Clear();
     FOldFormat = false;
     std::size_t consumed = 0;
-    auto decoded = ReadDex(buf, FAlphaBufferNeeded, consumed);
-    if (!decoded)
-        return false;
-    LoadDecoded(std::move(decoded).value());
+    LoadDecoded(KY_TRY(ReadDex(buf, FAlphaBufferNeeded, consumed)));
     buf = buf.subspan(consumed);
-    return true;
+    return {};
 }
 
-bool TDibObject::LoadFromDEXFile(const QString& AName)
+Result<void> TDibObject::LoadFromDEXFile(const QString& AName)
 {
     QFile file(AName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    LoadFromStream(file);
-    return true;
+        return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("%1: %2").arg(AName, file.errorString()));
+    // Whatever the file held it was read: one that is no DEX picture leaves the object empty.
+    (void)LoadFromStream(file);
+    return {};
 }
 
-bool TDibObject::LoadFromFile(const QString& AName)
+Result<void> TDibObject::LoadFromFile(const QString& AName)
 {
     Clear();
     QString name = AName;
     name.replace(u'\\', u'/');
     QImage bm = DecodeImageFile(name);
     if (bm.isNull())
-        return false;
+        return Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("%1: no picture the codecs read").arg(AName));
     SetOwnedImage(std::move(bm));
     RebuildPlane();
-    return !IsEmpty();
+    if (IsEmpty())
+        return Result<void>::Fail(TReadError::BadHeader, 0, QStringLiteral("%1: a picture without pixels").arg(AName));
+    return {};
 }
 
 bool TDibObject::SaveToFile(const QString& AName) const

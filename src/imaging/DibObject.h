@@ -2,6 +2,7 @@
 // The in-memory DEX image: a bitmap, an optional 8-bit alpha plane kept beside it, animation
 // frames, nine-patch margins and an optional tile set; reads and writes DEX data and image files.
 
+#include "foundation/Result.h"
 #include "imaging/DexFrameList.h"
 
 #include <QByteArray>
@@ -112,23 +113,23 @@ public:
     // The DEX data as a new byte array; empty without a bitmap.
     QByteArray SaveDexToBytes(std::uint16_t Quality) const;
     bool SaveToDexFile(const QString& AName, std::uint16_t Quality) const;
-    // Reads DEX data at the stream's position. False for data that is not DEX or cannot be
-    // decoded; the object is then empty.
-    bool LoadFromStream(QIODevice& f);
+    // Reads DEX data at the stream's position. Fails for data that is not DEX or cannot be
+    // decoded, saying why; the object is then empty.
+    Result<void> LoadFromStream(QIODevice& f);
     // Reads DEX data from the start of buf, which is the rest of the memory block. On success buf
     // is moved past the bytes consumed; on failure it is left as it was and the object is empty.
     // Sizes that the data declares beyond the end of buf are refused.
-    bool LoadFromBuffer(std::span<const std::byte>& buf);
-    // True once the file was opened and read, whatever it held; false when it cannot be opened.
-    bool LoadFromDEXFile(const QString& AName);
+    Result<void> LoadFromBuffer(std::span<const std::byte>& buf);
+    // Succeeds once the file was opened and read, whatever it held; fails when it cannot be opened.
+    Result<void> LoadFromDEXFile(const QString& AName);
     // As LoadFromStream, but a picture whose size its data states (a PNG-kind one) keeps its
     // pixels encoded until a call needs them: a reader of many pictures, not all of them shown
     // at once, decodes only those it shows. Should the pixels then not decode, the object is
     // empty from that call on.
-    bool LoadFromStreamDeferred(QIODevice& f);
+    Result<void> LoadFromStreamDeferred(QIODevice& f);
 
     // Ordinary image files.
-    bool LoadFromFile(const QString& AName);
+    Result<void> LoadFromFile(const QString& AName);
     bool SaveToFile(const QString& AName) const;
 
     // Frames.

@@ -156,7 +156,7 @@ std::uint32_t TLargeImageItem::LoadFromStream(QIODevice& f)
     Region = QRect();
     const qint64 start = f.pos();
     TDibObject dib;
-    const bool read = dib.LoadFromStream(f);
+    const bool read = dib.LoadFromStream(f).ok();
     std::array<char, kRegionSize> bytes {};
     const bool haveRegion = ReadExact(f, bytes.data(), qint64(bytes.size()));
     if (read && haveRegion) {

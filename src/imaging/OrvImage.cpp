@@ -64,7 +64,8 @@ void TOrvImage::SetImageData(std::span<const std::byte> data)
     if (IsDexBlock(data)) {
         TDibObject dib;
         std::span<const std::byte> rest = data;
-        dib.LoadFromBuffer(rest);
+        // A block that does not decode leaves the picture empty, which OnChanged then tells.
+        (void)dib.LoadFromBuffer(rest);
         FOldFormat = dib.IsOldFormat();
         if (!dib.IsEmpty())
             SetPicture(dib.Image()->copy());

@@ -31,6 +31,6 @@ std::unique_ptr<TDibObject> DibObjectFromMemoBlock(const QByteArray& block)
     auto dib = std::make_unique<TDibObject>(false);
     // The object is the answer whatever the reader made of the block: an unreadable one is empty.
     std::span<const std::byte> rest = std::as_bytes(std::span(block.constData(), std::size_t(block.size())));
-    dib->LoadFromBuffer(rest);
+    (void)dib->LoadFromBuffer(rest);
     return dib;
 }

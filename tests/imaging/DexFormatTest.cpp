@@ -101,7 +101,7 @@ void PatchU16(QByteArray& a, qsizetype at, std::uint16_t v) { StoreU16(reinterpr
 bool LoadBlock(TDibObject& dib, const QByteArray& data, std::size_t* consumed = nullptr)
 {
     std::span<const std::byte> rest = Bytes(data);
-    const bool ok = dib.LoadFromBuffer(rest);
+    const bool ok = dib.LoadFromBuffer(rest).ok();
     if (consumed)
         *consumed = data.size() - rest.size();
     return ok;
@@ -111,7 +111,7 @@ bool LoadStream(TDibObject& dib, QByteArray data)
 {
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    return dib.LoadFromStream(buffer);
+    return dib.LoadFromStream(buffer).ok();
 }
 
 // Older versions, built from the layout: a 24-bit bitmap block and an 8-bit alpha block.
