@@ -11,8 +11,10 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/conversation/ConvCommon.h"
 #include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakPracticeFrm.h"
 #include "platform/FontMapping.h"
+#include "platform/ui/ProgressBar.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
@@ -172,6 +174,17 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     cmdStopPractice = NewConvButton(layoutRecording, "cmdStopPractice", QStringLiteral("  STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
     cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
     lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16, kInk);
+    ltNormalize = NewLayout(layoutRecording, "ltNormalize");
+    auto* lbNormalizing = NewFormLabel(ltNormalize, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
+        QColor(0x44, 0x4A, 0x55));
+    lbNormalizing->setObjectName(QStringLiteral("lbNormalizing"));
+    lbNormalizing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lbNormalizing->setGeometry(0, 0, 220, 22);
+    pbNormalize = new TProgressBar(ltNormalize);
+    pbNormalize->setObjectName(QStringLiteral("pbNormalize"));
+    pbNormalize->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
+    pbNormalize->setGeometry(0, 26, 220, 10);
+    ltNormalize->hide();
     layoutRecording->hide();
 
     layoutStarting = NewLayout(layoutPerform, "layoutStarting");
@@ -218,17 +231,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
 TKyConvPracticeFrm::~TKyConvPracticeFrm()
 {
     // The lent sounds outlive the page: nothing of theirs may call it any more.
-    if (Dialog) {
-        Dialog->OnPlay = nullptr;
-        Dialog->OnStop = nullptr;
-        Dialog->OnShowText = nullptr;
-        Dialog->OnUpdateText = nullptr;
-        Dialog->OnSilentWarning = nullptr;
-        Dialog->OnShowRecording = nullptr;
-        Dialog->OnCharacterEvent = nullptr;
-        Dialog->OnPeakChanged = nullptr;
-        Dialog->OnFinished = nullptr;
-    }
+    FRole.reset();
     Dialog = nullptr;
     dexChars = nullptr;
 }
@@ -264,31 +267,24 @@ void TKyConvPracticeFrm::BindDialog()
 {
     if (!Dialog)
         return;
-    Dialog->OnPlay = [this](QObject*) {
-        cmdReplay->setEnabled(false);
-        cmdStopReplay->setEnabled(true);
-    };
-    Dialog->OnStop = [this](QObject*) {
-        cmdReplay->setEnabled(true);
-        cmdStopReplay->setEnabled(false);
-    };
-    Dialog->OnShowText = [this](QObject*, TDialogSoundItem* item) { DialogShowText(item); };
-    Dialog->OnUpdateText = [this](QObject*, int start, int len) { SetLineText(start, len, true); };
-    Dialog->OnSilentWarning = [this](QObject*, bool show) {
-        lbSilent->setVisible(show);
-        lbText->setVisible(!show);
-        if (show) {
-            picState->hide();
-            cmdStopPractice->hide();
-        }
-    };
-    Dialog->OnShowRecording = [this](QObject*, bool show) {
-        picState->SetFrameIndex(show ? 1 : 0);
-        panMeter->setVisible(show);
-    };
-    Dialog->OnCharacterEvent = [this](QObject*, int id) { DialogCharacterEvent(id); };
-    Dialog->OnPeakChanged = [this](QObject*) { panMeter->update(); };
-    Dialog->OnFinished = [this](QObject*) { DialogFinished(); };
+    if (!FRole) {
+        // The dialogues page follows the player's notes itself; the learner replays when asked.
+        FRole = std::make_unique<TRolePractice>(TRolePracticeParts { lbText, lbSilent, picState, cmdStopPractice,
+                                                    panMeter, layoutReplay, cmdReplay, cmdStopReplay, ltNormalize, pbNormalize },
+            TRolePracticeOptions { false, false });
+        FRole->Play = [this] {
+            cmdReplay->setEnabled(false);
+            cmdStopReplay->setEnabled(true);
+        };
+        FRole->Stop = [this] {
+            cmdReplay->setEnabled(true);
+            cmdStopReplay->setEnabled(false);
+        };
+        FRole->ShowText = [this](TDialogSoundItem* item) { DialogShowText(item); };
+        FRole->UpdateText = [this](int start, int len) { SetLineText(start, len, true); };
+        FRole->CharacterEvent = [this](int id) { DialogCharacterEvent(id); };
+    }
+    FRole->Bind(Dialog);
 }
 
 void TKyConvPracticeFrm::ChooseRole(TConvRoleButton* AButton)
@@ -317,6 +313,7 @@ void TKyConvPracticeFrm::cmdStartPracticeClick()
     lbText->setAlignment((ckShowText->Checked() ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter);
     lbText->show();
     lbSilent->hide();
+    ltNormalize->hide();
     picState->show();
     cmdStopPractice->show();
     Dialog->StartPracticing();
@@ -407,12 +404,8 @@ void TKyConvPracticeFrm::DialogCharacterEvent(int AID)
 
 void TKyConvPracticeFrm::DialogFinished()
 {
-    picState->hide();
-    panMeter->hide();
-    cmdStopPractice->hide();
-    layoutReplay->show();
-    cmdReplay->setEnabled(true);
-    cmdStopReplay->setEnabled(false);
+    if (FRole)
+        FRole->Finished();
 }
 
 void TKyConvPracticeFrm::PaintRoleButton(TConvRoleButton& AButton, QPainter& APainter)
@@ -485,6 +478,8 @@ void TKyConvPracticeFrm::Arrange()
     lbSilent->setGeometry(150, 60, std::max(0, w - 240), 60);
     picState->setGeometry((w - 64) / 2, 184, 64, 64);
     cmdStopPractice->setGeometry((w - 140) / 2, 260, 140, 44);
+    // In the place of the recording state, which it stands for while it shows.
+    ltNormalize->setGeometry((w - 220) / 2, 200, 220, 40);
     layoutStarting->setGeometry(0, 0, w, ph);
     cmdStartPractice->setGeometry((w - 260) / 2, 60, 260, 52);
     lbStartNote->setGeometry(20, 130, std::max(0, w - 40), 30);

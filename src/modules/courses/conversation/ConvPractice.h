@@ -6,7 +6,7 @@
 // page; this page only reacts to the sounds' events.
 //
 //   chooser --ChooseRole--> perform/starting (microphone test) --cmdStartPracticeClick-->
-//   perform/recording --OnFinished--> perform/replay; cmdRedoClick, cmdStopPracticeClick --> chooser
+//   perform/recording --OnNormalize--> normalising --OnFinished--> perform/replay; cmdRedoClick, cmdStopPracticeClick --> chooser
 //   anywhere --cmdBackClick / ClosePractice--> hidden
 
 #include <QImage>
@@ -26,6 +26,8 @@ class TDialogSounds;
 class TDibObject;
 class TDocumentView;
 class TFxLabel;
+class TProgressBar;
+class TRolePractice;
 class TKyConvPracticeFrm;
 
 // A role button: the role's character picture, painted by the page.
@@ -112,6 +114,9 @@ public:
     TDexButton* cmdStopReplay { nullptr };
     TDexButton* cmdRedo { nullptr };
     QWidget* panMeter { nullptr };
+    // Shown while the recordings are made louder after the last turn.
+    QWidget* ltNormalize { nullptr };
+    TProgressBar* pbNormalize { nullptr };
     TDEXImage* dexRecState { nullptr };
 
 protected:
@@ -122,6 +127,7 @@ private:
     void SetLineText(int AStart, int ALen, bool AShow);
     void Arrange();
 
+    std::unique_ptr<TRolePractice> FRole;
     std::unique_ptr<TDibObject> FCalloutDib;
     QImage FMeterEmpty;
     QImage FMeterColor;

@@ -12,6 +12,7 @@
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/speaking/DialogSounds.h"
+#include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/ProgressBar.h"
@@ -354,7 +355,7 @@ TKySpeakPracticeFrm::~TKySpeakPracticeFrm()
     Dialog->StopPractice();
     Dialog->Stop();
     // The page's handlers go before the parts they touch.
-    Dialog->OnStop = nullptr;
+    FRole.reset();
     delete Dialog;
     Dialog = nullptr;
 }
@@ -391,30 +392,20 @@ void TKySpeakPracticeFrm::LoadImages()
 
 void TKySpeakPracticeFrm::BindDialog()
 {
-    Dialog->OnNotify = [this](QObject*, const TDialogSoundInfo& info) { DialogNotify(info); };
-    Dialog->OnPlay = [this](QObject*) {
+    FRole = std::make_unique<TRolePractice>(TRolePracticeParts { lbText, lbSilent, picState, cmdStopPractice, panMeter,
+                                                layoutReplay, cmdReplay, cmdStopReplay, ltNormalize, pbNormalize },
+        TRolePracticeOptions { true, true });
+    FRole->Notify = [this](const TDialogSoundInfo& info) { DialogNotify(info); };
+    FRole->Play = [this] {
         cmdPlay->setEnabled(false);
         cmdStop->setEnabled(true);
     };
-    Dialog->OnStop = [this](QObject*) { DialogStop(); };
-    Dialog->OnPeakChanged = [this](QObject*) { panMeter->update(); };
-    Dialog->OnSilentWarning = [this](QObject*, bool show) {
-        lbSilent->setVisible(show);
-        lbText->setVisible(!show);
-        if (show) {
-            picState->hide();
-            cmdStopPractice->hide();
-        }
-    };
-    Dialog->OnShowRecording = [this](QObject*, bool show) {
-        picState->SetFrameIndex(show ? 1 : 0);
-        panMeter->setVisible(show);
-    };
-    Dialog->OnCharacterEvent = [this](QObject*, int id) { DialogCharacterEvent(id); };
-    Dialog->OnShowText = [this](QObject*, TDialogSoundItem* item) { DialogShowText(item); };
-    Dialog->OnUpdateText = [this](QObject*, int start, int len) { SetLineText(start, len, true); };
-    Dialog->OnNormalize = [this](QObject*, int pos, int max, bool finished) { DialogNormalize(pos, max, finished); };
-    Dialog->OnFinished = [this](QObject*) { DialogFinished(); };
+    FRole->Stop = [this] { DialogStop(); };
+    FRole->ShowText = [this](TDialogSoundItem* item) { DialogShowText(item); };
+    FRole->UpdateText = [this](int start, int len) { SetLineText(start, len, true); };
+    FRole->CharacterEvent = [this](int id) { DialogCharacterEvent(id); };
+    FRole->Replay = [this] { cmdReplayClick(); };
+    FRole->Bind(Dialog);
 }
 
 // --- Loading ---
@@ -755,29 +746,4 @@ void TKySpeakPracticeFrm::DialogCharacterEvent(int AID)
         lbCurrentChar->SetText(QStringLiteral(" "));
     else
         lbCurrentChar->SetText(QStringLiteral("~B") + Dialog->Roles(AID - 1));
-}
-
-void TKySpeakPracticeFrm::DialogNormalize(int APos, int AMax, bool AFinished)
-{
-    if (AFinished) {
-        ltNormalize->hide();
-        return;
-    }
-    picState->hide();
-    ltNormalize->show();
-    pbNormalize->SetMax(AMax);
-    pbNormalize->SetValue(APos);
-}
-
-void TKySpeakPracticeFrm::DialogFinished()
-{
-    setUpdatesEnabled(false);
-    picState->hide();
-    panMeter->hide();
-    layoutReplay->show();
-    cmdReplay->setEnabled(true);
-    cmdStopReplay->setEnabled(false);
-    cmdStopPractice->hide();
-    setUpdatesEnabled(true);
-    cmdReplayClick();
 }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class TRolePractice;
 class QIODevice;
 class QLabel;
 class TBassSoundPlayer;
@@ -170,12 +171,11 @@ private:
     void DialogStop();
     void DialogShowText(TDialogSoundItem* AItem);
     void DialogCharacterEvent(int AID);
-    void DialogNormalize(int APos, int AMax, bool AFinished);
-    void DialogFinished();
     void NotifyRepeatStopped();
     void SetLineText(int AStart, int ALen, bool AShowText);
 
     QString FTitle;
+    std::unique_ptr<TRolePractice> FRole;
     std::unique_ptr<TDibObject> FCalloutDib;
     QImage FMeterEmpty;
     QImage FMeterColor;

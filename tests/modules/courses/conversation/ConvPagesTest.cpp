@@ -21,6 +21,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
+#include "platform/ui/ProgressBar.h"
 #include "richtext/engine/ObjectItem.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
@@ -278,6 +279,48 @@ TEST_F(ConvPages, ThePracticeShowsRolesTurnsAndStopsOnBack)
     EXPECT_FALSE(dialogs.Dialog()->Practicing());
     EXPECT_FALSE(practice->isVisible());
     EXPECT_TRUE(closed);
+}
+
+// After the last turn the player makes the recordings louder, one step a recording: the page
+// shows how far it has come, then the replay row.
+TEST_F(ConvPages, ThePracticeShowsTheNormalisingOfTheRecordingsThenTheReplay)
+{
+    TContentServer server;
+    server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
+    TKyConvDialogFrm dialogs;
+    dialogs.resize(900, 640);
+    dialogs.cmdDownloadClick();
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.Download()->Running(); }));
+    TChapters chapters;
+    dialogs.LoadDialogs(chapters.Table.get(), 1);
+    ASSERT_TRUE(ShowAndActivate(&dialogs));
+    TKyConvPracticeFrm* practice = dialogs.CreatePracticer();
+    practice->setGeometry(0, 0, 900, 640);
+    practice->show();
+    practice->raise();
+    practice->PreparePractice(dialogs.DialogName());
+    QTest::mouseClick(practice->Person2, Qt::LeftButton, {}, practice->Person2->rect().center());
+    QTest::mouseClick(practice->cmdStartPractice, Qt::LeftButton, {}, practice->cmdStartPractice->rect().center());
+    ASSERT_TRUE(dialogs.Dialog()->Practicing());
+    ASSERT_TRUE(practice->ltNormalize->isHidden());
+
+    dialogs.Dialog()->Normalize();
+    EXPECT_FALSE(practice->ltNormalize->isHidden()) << "the player's first step reaches the page";
+    EXPECT_TRUE(practice->picState->isHidden()) << "the bar stands where the recording state was";
+    EXPECT_EQ(practice->pbNormalize->Max(), dialogs.Dialog()->Count() - 1);
+    EXPECT_EQ(practice->pbNormalize->Value(), 0);
+    const QRect bar = practice->pbNormalize->geometry().translated(practice->ltNormalize->mapTo(practice, QPoint()));
+    const QRect label = practice->ltNormalize->geometry().translated(practice->layoutRecording->mapTo(practice, QPoint()));
+    const QImage picture = practice->grab().toImage();
+    EXPECT_GT(InkIn(picture, label, QColor(0xFA, 0xF7, 0xF2)), 0) << "its words and bar are drawn";
+    EXPECT_EQ(LogicalPixel(picture, bar.center().x(), bar.center().y()), QColor(0xD8, 0xD0, 0xC8)) << "an empty bar";
+    shot(*practice, QStringLiteral("practice-normalizing"));
+
+    ASSERT_TRUE(WaitUntil([&] { return !practice->layoutReplay->isHidden(); }));
+    EXPECT_TRUE(practice->ltNormalize->isHidden());
+    EXPECT_TRUE(practice->cmdReplay->isEnabled());
+    EXPECT_FALSE(practice->cmdStopReplay->isEnabled());
+    practice->cmdBackClick();
 }
 
 TEST_F(ConvPages, AnswersAreKeptAcrossLettersChaptersAndClosing)
