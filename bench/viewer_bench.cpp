@@ -1,7 +1,8 @@
 // A frame through the scene viewer at 1280 x 800 on a screen of scale 2: the player's frame (both
-// action steps and the drawing into the scene's picture) and the viewer's paint stretching that
-// picture over itself, for the 200-object scene of the frame bench; beside a widget whose paint
-// stretches the same 1280 x 800 picture with QPainter (the floor), and the viewer's paint alone.
+// action steps and the drawing, straight onto the window where the scene fills the viewer at its
+// own size, otherwise into the scene's picture that the viewer's paint stretches over itself),
+// for the 200-object scene of the frame bench; beside a widget whose paint stretches the same
+// 1280 x 800 picture with QPainter (the floor), and the viewer's paint alone.
 // The goal: what the frame adds to the floor within 15% of the 30 ms tick, 4.5 ms.
 #include "BenchSupport.h"
 #include "FrameScene.h"
@@ -11,6 +12,7 @@
 #include "scene/core/Viewer.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QWidget>
 #include <QWindow>
@@ -63,10 +65,13 @@ void BM_ViewerFrame(benchmark::State& state)
 {
     TPlayingViewer v;
     for (auto _ : state) {
+        // A frame drawn straight onto the window has painted it already; a frame drawn into the
+        // picture has only asked for the paint.
         v.View.Player()->DoFrame();
-        v.View.repaint();
+        QCoreApplication::sendPostedEvents(v.View.window(), QEvent::UpdateRequest);
     }
     state.counters["scale"] = v.View.devicePixelRatioF();
+    state.counters["direct"] = v.View.TakesFramesDirectly();
 }
 BENCHMARK(BM_ViewerFrame)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
