@@ -50,6 +50,9 @@ std::uint32_t OpaqueBackground(const QWidget& w)
     return brush.color().rgba();
 }
 
+// The tallest part of a line between columns filled at once, in device pixels.
+constexpr float kLineBand = 64;
+
 void BeginHighQuality(QPainter& p)
 {
     p.setRenderHint(QPainter::Antialiasing);
@@ -433,9 +436,15 @@ void TDocumentView::DrawLineBetween(QPainter& ACanvas, float X)
     const int n = RoundHalfEven(FLineBetweenWidth * scale);
     const float top = float(FInfo->eiBoundRect().Top) * scale;
     const float bottom = float(FInfo->eiBoundRect().Bottom) * scale;
-    // The n one-pixel lines side by side as one rectangle: the same pixels, without stroking.
-    if (n > 0)
-        ACanvas.fillRect(QRectF(X, top, n, bottom - top), QColor::fromRgba(FLineColor));
+    // The n one-pixel lines side by side as one rectangle: the same pixels, without stroking. A
+    // tall fill goes to Qt's thread pool, which costs more to wake than the line: it is filled in
+    // bands, which meet on whole pixels so that no seam shows.
+    const QColor color = QColor::fromRgba(FLineColor);
+    for (float y = top; n > 0 && y < bottom;) {
+        const float next = std::min(bottom, (std::floor(y / kLineBand) + 1) * kLineBand);
+        ACanvas.fillRect(QRectF(X, y, n, next - y), color);
+        y = next;
+    }
     ACanvas.restore();
 }
 
