@@ -32,6 +32,7 @@ constexpr std::uint32_t kLetterInk = 11164672;
 constexpr std::uint32_t kWhite = 16777215;
 
 const QString kOpenError = QStringLiteral("Không mở được file cơ sở dữ liệu!");
+const QString kSaveError = QStringLiteral("Không lưu được bài làm của bạn!");
 
 } // namespace
 
@@ -112,7 +113,7 @@ void TKyConvCompleteFrm::LoadChapter(TODFObj* AChapters, int AtRecord)
 {
     EnsureUserTable();
     if (!OpenConvTable(AChapters)) {
-        ShowMessageDialog(kOpenError, mtError, mbOK);
+        Message(kOpenError);
         return;
     }
     FreeButtons();
@@ -159,7 +160,7 @@ void TKyConvCompleteFrm::ChooseExercise(int AIndex)
     FCompleteIndex = AIndex;
     const int n = FCompleteButtons[std::size_t(AIndex)]->property("Tag").toInt();
     if (!OpenConvTable(odfComplete)) {
-        ShowMessageDialog(kOpenError, mtError, mbOK);
+        Message(kOpenError);
         return;
     }
     Filler->SetDataText(ReadPackedMemoText(odfComplete, n, QStringLiteral("Content")));
@@ -181,11 +182,22 @@ void TKyConvCompleteFrm::ChooseExercise(int AIndex)
 void TKyConvCompleteFrm::SaveAnswer(int N)
 {
     if (!OpenConvTable(odfUser)) {
-        ShowMessageDialog(kOpenError, mtError, mbOK);
+        Message(kOpenError);
         return;
     }
-    static_cast<void>(SaveCompletionAnswer(odfUser, N, Filler->GetEditContents()));
+    const bool stored = SaveCompletionAnswer(odfUser, N, Filler->GetEditContents());
     odfUser->SetActive(false);
+    // A full disk or a damaged table must not lose the learner's writing unseen.
+    if (!stored)
+        Message(kSaveError);
+}
+
+void TKyConvCompleteFrm::Message(const QString& AText)
+{
+    if (OnMessage)
+        OnMessage(AText);
+    else
+        ShowMessageDialog(AText, mtError, mbOK);
 }
 
 void TKyConvCompleteFrm::FrameResize()

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -39,6 +40,8 @@ public:
     TDEXImage* dexButton { nullptr };
     TODFObj* odfComplete { nullptr };
     TODFObj* odfUser { nullptr };
+    // Where the page's error messages go; by default the main window's message box.
+    std::function<void(const QString& AMessage)> OnMessage;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -47,6 +50,7 @@ protected:
 private:
     void EnsureUserTable();
     void SaveAnswer(int N);
+    void Message(const QString& AText);
     void FreeButtons();
 
     std::vector<TDexButton*> FCompleteButtons;

@@ -18,6 +18,7 @@
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/courses/speaking/DialogSounds.h"
+#include "platform/FileStream.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
@@ -394,6 +395,31 @@ TEST_F(ConvPages, AUserTableThatWillNotOpenTakesNoAnswerOfAnotherExercise)
     user.SetActive(true);
     ASSERT_TRUE(user.Active());
     EXPECT_EQ(LoadCompletionAnswer(&user, first), QString()) << "the second exercise's text is not the first's answer";
+}
+
+TEST_F(ConvPages, AnAnswerThatCannotBeStoredSaysSo)
+{
+    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(nullptr, QStringLiteral("Convers.oda")));
+    TKyConvCompleteFrm page;
+    QStringList messages;
+    page.OnMessage = [&](const QString& text) { messages << text; };
+    page.resize(900, 600);
+    page.LoadChapter(chapters.get(), 1);
+    const int first = page.CompleteRecno();
+    page.Filler->SetEditContents(QStringLiteral("Hi Peter, I'm Lan.\r\n"));
+    FileStepHook = [](TFileStep) { return false; };
+    page.ChooseExercise(1);
+    FileStepHook = nullptr;
+    EXPECT_EQ(messages, QStringList { QStringLiteral("Không lưu được bài làm của bạn!") });
+    messages.clear();
+    page.Filler->SetEditContents(QStringLiteral("Fine.\r\n"));
+    page.ChooseExercise(2);
+    EXPECT_TRUE(messages.isEmpty()) << "a store that works says nothing";
+    TODFObj user;
+    user.SetFilename(program.User() + QStringLiteral("Completions.odf"));
+    user.SetActive(true);
+    ASSERT_TRUE(user.Active());
+    EXPECT_EQ(LoadCompletionAnswer(&user, first + 1), QStringLiteral("Fine.\r\n"));
 }
 
 class ConvScreen : public ConvPages {
