@@ -143,7 +143,11 @@ QString FormatFormulaText(const QString& Text)
         case u',':
             out += QStringLiteral(", ");
             break;
-        case u':': case u'<': case u'>':
+        case u':':
+            // Never ":=": a line holding one outside quotes reads back as an assignment.
+            out += QStringLiteral(" : ");
+            break;
+        case u'<': case u'>':
             out += next == u'=' ? QString(u' ') + c : QString(u' ') + c + u' ';
             break;
         case u'=':
@@ -469,6 +473,9 @@ QString TMacroScript::Decode(int FirstLine) const
         if (i > 0)
             text += QStringLiteral("\r\n");
         text += QString(std::max(indent, 0), u' ') + line.DecodeLine();
+        // The parser drops a final ";" of the last line, so one that ends the script is doubled.
+        if (i + 1 == FList.size() && text.endsWith(u';'))
+            text += u';';
         if (c == mcIf || c == mcFor || c == mcWhile || c == mcSelect || c == mcCase || c == mcCaseElse
             || c == mcRepeat)
             level += 2;

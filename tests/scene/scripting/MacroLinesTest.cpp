@@ -141,6 +141,10 @@ TEST(MacroLines, DecodeWritesTheSourceBackIndented)
             u"Select $n\r\n  Case 1\r\n    Show A\r\n  Case 2, 3\r\nEndSelect"_qs },
         { "for", u"For $i=1 to 5\nSetXPos NULL $i,2\nEndFor"_qs, u"For $i = 1 to 5\r\n  SetXPos NULL $i, 2\r\nEndFor"_qs },
         { "declarations", u"Var $n String\nDo Move 1,2"_qs, u"Var $n String\r\nDo Move 1, 2"_qs },
+        // The parser drops one final ";", so a statement ending in one is written with two.
+        { "final semicolon", u"$s := ;;"_qs, u"$s := ;;"_qs },
+        // ": =" compacts to ":=", which must not come back as an assignment.
+        { "colon before equals", u"For $j = 1 to s: =n"_qs, u"For $j = 1 to s : = n"_qs },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
