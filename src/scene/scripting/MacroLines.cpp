@@ -190,6 +190,8 @@ void TMacroItem::CopyFrom(const TMacroItem& Source)
     FUnboundName = Source.FUnboundName;
     FHasUnboundName = Source.FHasUnboundName;
     FInertLog = Source.FInertLog;
+    // A copy runs the same source lines, and its log names them.
+    LineIndex = Source.LineIndex;
 }
 
 std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketCheck)
@@ -204,8 +206,10 @@ std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketChec
         return nullptr;
     // A "//" inside double quotes is text: cutting there only ever left an unclosed string.
     if (const qsizetype at = commentStart(text); at >= 0) {
+        // Any white space before the mark goes with the comment: written back, a statement ends
+        // trimmed of it.
         qsizetype end = at;
-        while (end > 0 && text[end - 1] == u' ')
+        while (end > 0 && text[end - 1].isSpace())
             --end;
         item->Comment = text.mid(end);
         text.truncate(end);

@@ -34,7 +34,7 @@ public:
     TMacroItem(const TMacroItem&) = delete;
     TMacroItem& operator=(const TMacroItem&) = delete;
 
-    // Every field but the scene, the last result type and the line number; the copy has no
+    // Every field but the scene and the last result type; the copy has no
     // formulas, so it must be bound before it runs.
     void CopyFrom(const TMacroItem& Source);
     // Resolves the operand and prepares the formulas against FParent, with Obj as THIS.

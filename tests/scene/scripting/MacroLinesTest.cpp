@@ -145,6 +145,7 @@ TEST(MacroLines, DecodeWritesTheSourceBackIndented)
         { "final semicolon", u"$s := ;;"_qs, u"$s := ;;"_qs },
         // ": =" compacts to ":=", which must not come back as an assignment.
         { "colon before equals", u"For $j = 1 to s: =n"_qs, u"For $j = 1 to s : = n"_qs },
+        { "no-break space before a comment", u"Log $s\u00a0/\u00a0// c"_qs, u"Log $s\u00a0 /\u00a0// c"_qs },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +203,15 @@ TEST(MacroLines, ACopyKeepsTheLinesButNotTheFormulas)
     EXPECT_EQ(lines->GetItem(0)->Formula1, nullptr);
     EXPECT_EQ(lines->GetItem(0)->Comment, u" // c");
     EXPECT_EQ(lines->Decode(0), script->Decode(0));
+
+    // A copy's lines name the same source lines in the log as the lines it copies.
+    auto spaced = parse(u"Show A\n\nHide A"_qs);
+    ASSERT_TRUE(spaced);
+    std::unique_ptr<TMacroList> spacedCopy = spaced->Clone();
+    auto* copied = dynamic_cast<TMacroScript*>(spacedCopy.get());
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->GetItem(0)->LineIndex, 1);
+    EXPECT_EQ(copied->GetItem(1)->LineIndex, 3);
 }
 
 TEST(MacroLines, BindingResolvesOperandsAndStaysTheSameWhenRepeated)
