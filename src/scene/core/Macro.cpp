@@ -43,6 +43,21 @@ QByteArray narrow(const QString& text)
     return bytes;
 }
 
+// The stored 8-bit form: a literal "&#" would read back as a reference and lose characters, so
+// its "&" is itself written as one.
+QByteArray storedBytes(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size() && text[i + 1] == u'#')
+            escaped += QStringLiteral("&#38#");
+        else
+            escaped += text[i];
+    }
+    return narrow(EncodeCharRefs(escaped));
+}
+
 } // namespace
 
 QString TMacroList::Decode(int) const { return FSource; }
@@ -109,7 +124,7 @@ QString DecodeEightBitText(std::span<const std::byte> bytes)
 
 qsizetype StoredTextSize(const QString& text)
 {
-    return narrow(EncodeCharRefs(text)).size();
+    return storedBytes(text).size();
 }
 
 namespace {
@@ -155,7 +170,7 @@ Result<void> CheckStoredScripts(TDGScene& scene)
 
 void WriteCountedText(TByteWriter& f, const QString& text)
 {
-    QByteArray bytes = narrow(EncodeCharRefs(text));
+    QByteArray bytes = storedBytes(text);
     // The count is 16 bits wide and holds the zero byte too.
     if (bytes.size() > 65534)
         bytes.truncate(65534);

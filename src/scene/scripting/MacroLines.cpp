@@ -266,7 +266,10 @@ std::unique_ptr<TMacroItem> ParseMacroLine(const QString& Text, bool BracketChec
         item->Parameter1 = gap < 0 ? QString() : operand.mid(gap + 1).trimmed();
     } else {
         const qsizetype gap = operand.indexOf(u' ');
-        const QString object = gap < 0 ? operand : operand.left(gap);
+        QString object = gap < 0 ? operand : operand.left(gap);
+        // "Set A b" is written back as "A := b", whose name reads trimmed.
+        if (command == mcSet)
+            object = object.trimmed();
         item->FOriginName = object;
         item->Name = object.compare(u"NULL", Qt::CaseInsensitive) == 0 ? QString() : object;
         if (gap >= 0) {

@@ -145,6 +145,7 @@ TEST(MacroLines, DecodeWritesTheSourceBackIndented)
         { "final semicolon", u"$s := ;;"_qs, u"$s := ;;"_qs },
         // ": =" compacts to ":=", which must not come back as an assignment.
         { "colon before equals", u"For $j = 1 to s: =n"_qs, u"For $j = 1 to s : = n"_qs },
+        { "set command", u"Set X\u00a0 y"_qs, u"X := y"_qs },
         { "no-break space before a comment", u"Log $s\u00a0/\u00a0// c"_qs, u"Log $s\u00a0 /\u00a0// c"_qs },
     };
     for (const Case& c : cases) {
@@ -171,7 +172,8 @@ TEST(MacroLines, DecodeNumbersTheLinesForTheLog)
 TEST(MacroLines, StoredFormReadsBackAndAnEmptyTextIsNoScript)
 {
     InstallMacroEngine();
-    auto script = parse(u"If $a > 1\nLog \"h\u00e9 \u1ea1\"\nEndIf"_qs);
+    // A literal "&#" is no reference to undo.
+    auto script = parse(u"If $a > 1\nLog \"h\u00e9 \u1ea1 &#65#\"\nEndIf"_qs);
     ASSERT_TRUE(script);
     TByteWriter w;
     script->Write(w, 7);
