@@ -261,15 +261,13 @@ Result<TQAExam> LoadExam(const QString& fileName)
 
 } // namespace
 
-bool LoadExamFile(TQAItemList& items, TQAFileHeader& header, const QString& fileName)
+Result<void> LoadExamFile(TQAItemList& items, TQAFileHeader& header, const QString& fileName)
 {
-    Result<TQAExam> exam = LoadExam(fileName);
-    if (!exam)
-        return false;
-    header = std::move(exam.value().Header);
-    for (auto& item : exam.value().Items)
+    TQAExam exam = KY_TRY(LoadExam(fileName));
+    header = std::move(exam.Header);
+    for (auto& item : exam.Items)
         items.push_back(std::move(item));
-    return true;
+    return {};
 }
 
 int ProbeExamFile(const QString& fileName)

@@ -91,8 +91,8 @@ struct TQAExam {
 // items. False when the exam does not fit the format or the file cannot be written.
 bool SaveExamFile(const TQAItemList& items, TQAFileHeader& header, const QString& fileName);
 // Appends the file's items to the list (which the caller empties first) and fills the header;
-// false, with nothing added, for a file that is missing, no exam, or damaged anywhere.
-bool LoadExamFile(TQAItemList& items, TQAFileHeader& header, const QString& fileName);
+// an error, with nothing added, for a file that is missing, no exam, or damaged anywhere.
+[[nodiscard]] Result<void> LoadExamFile(TQAItemList& items, TQAFileHeader& header, const QString& fileName);
 // -1 when the file is no exam file (missing, 183 bytes or shorter, a wrong magic or header
 // size); otherwise its passage flag, 0 or 1.
 int ProbeExamFile(const QString& fileName);

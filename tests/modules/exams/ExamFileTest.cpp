@@ -130,7 +130,9 @@ TEST_F(ExamFileTest, DamagedFilesAreRefusedWhole)
         TQAItemList items;
         items.push_back(ExamItem(QStringLiteral("kept"), QString(), 0));
         TQAFileHeader header;
-        EXPECT_FALSE(LoadExamFile(items, header, path("bad.qaf")));
+        const Result<void> loaded = LoadExamFile(items, header, path("bad.qaf"));
+        EXPECT_FALSE(loaded.ok());
+        EXPECT_FALSE(loaded.error().Text.isEmpty());
         EXPECT_EQ(items.size(), 1u);
         EXPECT_FALSE(CheckExamFile(path("bad.qaf")).ok());
     }

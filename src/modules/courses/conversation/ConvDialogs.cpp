@@ -317,7 +317,7 @@ void TKyConvDialogFrm::SelectDialog(TDexButton* AButton)
         loaded = info.dsiTitleStart + info.dsiTitleLen <= length && info.dsiTextStart + info.dsiTextLen <= length;
     }
     if (!loaded)
-        SampleDialog->LoadFromMemory({});
+        SampleDialog->Unload();
     for (int i = 0; i < SampleDialog->Count(); ++i) {
         const TDialogSoundInfo& info = SampleDialog->Items(i)->FInfo;
         if (info.dsiTitleLen > 0)

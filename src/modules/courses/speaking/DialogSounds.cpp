@@ -133,25 +133,28 @@ void TDialogSounds::Add(std::unique_ptr<TDialogSoundItem> AItem)
     FList.push_back(std::move(AItem));
 }
 
-bool TDialogSounds::LoadFromMemory(std::span<const std::byte> AData)
+void TDialogSounds::Unload()
 {
     Stop();
     Clear();
     FRoles.Clear();
     FPlayer->Close();
-    auto block = ReadDialogSoundBlock(AData);
-    if (!block)
-        return false;
-    for (const TDialogSoundInfo& info : block->Items) {
+}
+
+Result<void> TDialogSounds::LoadFromMemory(std::span<const std::byte> AData)
+{
+    Unload();
+    const TDialogSoundBlock block = KY_TRY(ReadDialogSoundBlock(AData));
+    for (const TDialogSoundInfo& info : block.Items) {
         auto item = std::make_unique<TDialogSoundItem>();
         item->FInfo = info;
         Add(std::move(item));
     }
     BuildRoles();
     // A sound the player refuses leaves the lines without sound.
-    if (!block->Sound.isEmpty() && !FPlayer->OpenMemory(block->Sound))
+    if (!block.Sound.isEmpty() && !FPlayer->OpenMemory(block.Sound))
         FPlayer->Close();
-    return true;
+    return {};
 }
 
 QByteArray TDialogSounds::SaveToMemory() const

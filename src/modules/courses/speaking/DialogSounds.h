@@ -18,6 +18,7 @@
 // are still waiting.
 
 #include "foundation/DataStringList.h"
+#include "foundation/Result.h"
 #include "modules/courses/speaking/DialogSoundBlock.h"
 
 #include <QByteArray>
@@ -89,8 +90,10 @@ public:
 
     void Clear();
     void Add(std::unique_ptr<TDialogSoundItem> AItem);
-    // False, with no lines and no sound, for a block whose sizes overrun it.
-    bool LoadFromMemory(std::span<const std::byte> AData);
+    // An error, with no lines and no sound, for a block whose sizes overrun it.
+    [[nodiscard]] Result<void> LoadFromMemory(std::span<const std::byte> AData);
+    // Stops and leaves no lines, no roles and no sound.
+    void Unload();
     QByteArray SaveToMemory() const;
     int DataSize() const;
     bool LoadSoundFromFile(const QString& AFile);

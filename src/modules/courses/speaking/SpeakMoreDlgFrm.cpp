@@ -321,7 +321,7 @@ bool TKySpeakMoreDlgFrm::ShowPracticer(bool AShow)
     return AShow;
 }
 
-bool TKySpeakMoreDlgFrm::LoadDialogStream(QIODevice* AStream)
+Result<void> TKySpeakMoreDlgFrm::LoadDialogStream(QIODevice* AStream)
 {
     return FPracticer->LoadDataFromStream(AStream);
 }

@@ -11,6 +11,7 @@
 //   download/loading --DownloadDone--> dialogue | download/error
 //   dialogue --ShowListAgain--> list;  list --cmdListBackClick--> dialogue
 
+#include "foundation/Result.h"
 #include "platform/ui/Timer.h"
 #include "shell/MessageFrm.h"
 #include "shell/transfer/KeepGoing.h"
@@ -60,7 +61,7 @@ public:
     virtual void LoadListImages();
     virtual void CreatePracticer();
     virtual bool ShowPracticer(bool AShow);
-    virtual bool LoadDialogStream(QIODevice* AStream);
+    [[nodiscard]] virtual Result<void> LoadDialogStream(QIODevice* AStream);
     virtual QString GetDialogTitle() const;
     virtual void ClosePracticer();
 

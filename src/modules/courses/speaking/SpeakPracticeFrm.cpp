@@ -410,50 +410,50 @@ void TKySpeakPracticeFrm::BindDialog()
 
 // --- Loading ---
 
-bool TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
+Result<void> TKySpeakPracticeFrm::LoadDataFromStream(QIODevice* AStream)
 {
     cmdStopClick();
     ClosePractice();
     if (!AStream)
-        return false;
-    auto file = ReadSpeakDialog(*AStream);
-    if (!file)
-        return false;
-    FTitle = file->Title;
-    lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file->Title) + QStringLiteral("~B"));
+        return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("no dialogue stream"));
+    const TSpeakDialogFile file = KY_TRY(ReadSpeakDialog(*AStream));
+    // A damaged sound block refuses the file before the page shows any of it.
+    if (!file.Sound.isEmpty())
+        KY_TRY(Dialog->LoadFromMemory(std::as_bytes(std::span(file.Sound.constData(), file.Sound.size()))));
+    else
+        Dialog->Unload();
+    FTitle = file.Title;
+    lbTitle->SetText(QStringLiteral("~B") + QLocale().toUpper(file.Title) + QStringLiteral("~B"));
     // A damaged dialogue text shows the view's message in its place.
-    if (!file->Document.isEmpty())
-        LoadEditorFromPackedBuffer(file->Document.constData(), std::uint32_t(file->Document.size()), Doc);
-    if (!file->Sound.isEmpty()) {
-        Dialog->LoadFromMemory(std::as_bytes(std::span(file->Sound.constData(), file->Sound.size())));
+    if (!file.Document.isEmpty())
+        LoadEditorFromPackedBuffer(file.Document.constData(), std::uint32_t(file.Document.size()), Doc);
+    if (!file.Sound.isEmpty()) {
         // Lines whose ranges leave the document cannot be shown or linked: that part stays empty.
         const int length = Doc->GetTextLength();
         for (int i = 0; i < Dialog->Count(); ++i) {
             const TDialogSoundInfo& info = Dialog->Items(i)->FInfo;
             if (info.dsiTitleStart + info.dsiTitleLen > length || info.dsiTextStart + info.dsiTextLen > length
                 || info.dsiID > 3) {
-                Dialog->LoadFromMemory({});
+                Dialog->Unload();
                 break;
             }
         }
         AddSegmentLinks();
-    } else {
-        Dialog->LoadFromMemory({});
     }
-    if (!file->Picture.isEmpty()) {
-        Picture->SetImageData(std::as_bytes(std::span(file->Picture.constData(), file->Picture.size())));
+    if (!file.Picture.isEmpty()) {
+        Picture->SetImageData(std::as_bytes(std::span(file.Picture.constData(), file.Picture.size())));
         ArrangeLayouts();
     }
-    if (file->HasCharacters) {
+    if (file.HasCharacters) {
         TDibObject characters;
-        std::span<const std::byte> rest = std::as_bytes(std::span(file->Characters.constData(), file->Characters.size()));
+        std::span<const std::byte> rest = std::as_bytes(std::span(file.Characters.constData(), file.Characters.size()));
         if (characters.LoadFromBuffer(rest))
             dexChars->AssignDib(&characters);
         else
             dexChars->AssignDib(nullptr);
         ShowRoles();
     }
-    return true;
+    return {};
 }
 
 void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
@@ -474,12 +474,11 @@ void TKySpeakPracticeFrm::LoadFromDatabase(TODFObj* ATable, int N)
     QByteArray sounds;
     if (ATable && ATable->Active())
         sounds = ATable->ODF()->ReadFromMemo(QStringLiteral("Sounds"), size);
-    if (size > 0 && !sounds.isEmpty()) {
-        Dialog->LoadFromMemory(std::as_bytes(std::span(sounds.constData(), sounds.size())));
+    // A damaged sound block leaves the dialogue without sound; its text still shows.
+    if (size > 0 && !sounds.isEmpty() && Dialog->LoadFromMemory(std::as_bytes(std::span(sounds.constData(), sounds.size()))))
         AddSegmentLinks();
-    } else {
-        Dialog->LoadFromMemory({});
-    }
+    else
+        Dialog->Unload();
     QByteArray chars;
     size = 0;
     if (ATable && ATable->Active())

@@ -9,6 +9,7 @@
 //   chooser --cmdBack1Click--> text; cmdRedoClick and cmdStopPracticeClick --> chooser
 //   anywhere --cmdBack2Click / ClosePractice (also before each load)--> text
 
+#include "foundation/Result.h"
 #include "platform/ui/Control.h"
 
 #include <QImage>
@@ -62,7 +63,7 @@ public:
 
     // A speaking dialogue file from the stream's position; false, with only the playback stopped
     // and the practice closed, when the stream holds none.
-    bool LoadDataFromStream(QIODevice* AStream);
+    [[nodiscard]] Result<void> LoadDataFromStream(QIODevice* AStream);
     // Record N of an open dialogue table.
     void LoadFromDatabase(TODFObj* ATable, int N);
     void ClosePractice();

@@ -107,7 +107,7 @@ TEST(DialogSoundBlock, SizesThatOverrunTheBlockAreRefused)
         const auto read = ReadDialogSoundBlock(BytesOf(c.data));
         EXPECT_EQ(read.ok(), c.ok);
         TDialogSounds d;
-        EXPECT_EQ(d.LoadFromMemory(BytesOf(c.data)), c.ok);
+        EXPECT_EQ(d.LoadFromMemory(BytesOf(c.data)).ok(), c.ok);
         if (!c.ok) {
             EXPECT_EQ(d.Count(), 0);
             EXPECT_EQ(d.SoundSize(), 0);

@@ -36,7 +36,7 @@ const TConversation kThree = Conversation({ { QStringLiteral("Lan"), QStringLite
     { QStringLiteral("Nam"), QStringLiteral("Nice to meet you.") },
     { QStringLiteral("Kim"), QStringLiteral("Nice to meet you too.") } });
 
-bool load(TKySpeakPracticeFrm& page, const QByteArray& bytes)
+Result<void> load(TKySpeakPracticeFrm& page, const QByteArray& bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
@@ -112,6 +112,16 @@ TEST_F(SpeakPage, WhatAFileLeavesOutStaysAsItWas)
     other[0] = 'k';
     EXPECT_FALSE(load(*page, other));
     EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BB~B"));
+    // Nor does one whose sound block overruns itself, and the reason is the block's.
+    TSpeakDialogFile cut;
+    cut.Title = QStringLiteral("Cut");
+    cut.Document = PackedDocument(kCafe.Text);
+    cut.Sound = WriteDialogSoundBlock(ToneWave(1000), kCafe.Lines).left(40);
+    const Result<void> refused = load(*page, WriteSpeakDialog(cut));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().Code, TReadError::Inconsistent);
+    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BB~B"));
+    EXPECT_EQ(page->Dialog->Count(), 0);
 
     // Lines that point past the document cannot be shown: that part stays empty.
     TConversation outside = kCafe;
