@@ -425,8 +425,11 @@ QString TMacroItem::DecodeLine() const
         text += u' ' + FormatFormulaText(Parameter1);
     } else if (isNoOperandCommand(Command)) {
     } else if (Command == mcFor) {
-        text += u' ' + Name + QStringLiteral(" = ") + FormatFormulaText(Parameter1) + QStringLiteral(" to ")
-            + FormatFormulaText(Parameter2);
+        // The bounds part at the first " to ": a start whose spaced form holds one stays compact.
+        QString start = FormatFormulaText(Parameter1);
+        if ((u' ' + start + QStringLiteral(" to ")).indexOf(u" to ") != start.size() + 1)
+            start = Parameter1;
+        text += u' ' + Name + QStringLiteral(" = ") + start + QStringLiteral(" to ") + FormatFormulaText(Parameter2);
     } else if (Command == mcSet) {
         text = FOriginName + QStringLiteral(" := ") + FormatFormulaText(Parameter1);
     } else if (Command == mcSelect || Command == mcFreeData || Command == mcFreeArray) {
