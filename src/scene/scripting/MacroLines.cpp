@@ -425,11 +425,15 @@ QString TMacroItem::DecodeLine() const
         text += u' ' + FormatFormulaText(Parameter1);
     } else if (isNoOperandCommand(Command)) {
     } else if (Command == mcFor) {
-        // The bounds part at the first " to ": a start whose spaced form holds one stays compact.
-        QString start = FormatFormulaText(Parameter1);
-        if ((u' ' + start + QStringLiteral(" to ")).indexOf(u" to ") != start.size() + 1)
-            start = Parameter1;
-        text += u' ' + Name + QStringLiteral(" = ") + start + QStringLiteral(" to ") + FormatFormulaText(Parameter2);
+        // The bounds part at the first " to " after the "=": the start is written spaced where that
+        // still parts after it, else compact, else straight after the "=".
+        const auto partsAfter = [](const QString& head) { return (head + QStringLiteral(" to ")).indexOf(u" to ") == head.size(); };
+        QString head = QStringLiteral(" = ") + FormatFormulaText(Parameter1);
+        if (!partsAfter(head))
+            head = QStringLiteral(" = ") + Parameter1;
+        if (!partsAfter(head))
+            head = QStringLiteral(" =") + Parameter1;
+        text += u' ' + Name + head + QStringLiteral(" to ") + FormatFormulaText(Parameter2);
     } else if (Command == mcSet) {
         text = FOriginName + QStringLiteral(" := ") + FormatFormulaText(Parameter1);
     } else if (Command == mcSelect || Command == mcFreeData || Command == mcFreeArray) {

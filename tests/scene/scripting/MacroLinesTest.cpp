@@ -146,6 +146,7 @@ TEST(MacroLines, DecodeWritesTheSourceBackIndented)
         // ": =" compacts to ":=", which must not come back as an assignment.
         { "colon before equals", u"For $j = 1 to s: =n"_qs, u"For $j = 1 to s : = n"_qs },
         { "for start ending in to", u"For $i = a +to to 3"_qs, u"For $i = a+to to 3"_qs },
+        { "for start being to", u"For $i=t  o to 3"_qs, u"For $i =to to 3"_qs },
         { "set command", u"Set X\u00a0 y"_qs, u"X := y"_qs },
         { "no-break space before a comment", u"Log $s\u00a0/\u00a0// c"_qs, u"Log $s\u00a0 /\u00a0// c"_qs },
     };
