@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         man.RegisterFromContainer(file);
         UseFonts(man);
     }
-    LoadDibFontFromPackageSpec(file, QStringLiteral("12B"));
-    LoadDibFontFromPackageSpec(file, QString());
+    // Either answer will do: the target looks for crashes and leaks on the way to it.
+    (void)LoadDibFontFromPackageSpec(file, QStringLiteral("12B"));
+    (void)LoadDibFontFromPackageSpec(file, QString());
     return 0;
 }

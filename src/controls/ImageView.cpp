@@ -135,8 +135,7 @@ bool TOrvImageViewControl::LoadImageFromFile(const QString& AFile)
 
 bool TOrvImageViewControl::LoadFromStream(QIODevice* AStream, std::uint32_t dataSize)
 {
-    const bool ok = FImage.LoadFromStream(AStream, dataSize);
-    if (!ok) {
+    if (!FImage.LoadFromStream(AStream, dataSize)) {
         update();
         return false;
     }

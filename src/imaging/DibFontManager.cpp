@@ -32,16 +32,16 @@ bool ReadExactly(QIODevice& f, std::int64_t pos, std::uint32_t n, QByteArray& ou
 }
 
 // Reads the font of the entry's bytes only, so a damaged font cannot run on into its neighbours.
-std::unique_ptr<TDibFont> ReadFontAt(QIODevice& f, std::int64_t pos, std::uint32_t length)
+Result<std::unique_ptr<TDibFont>> ReadFontAt(QIODevice& f, std::int64_t pos, std::uint32_t length)
 {
     QByteArray bytes;
     if (!ReadExactly(f, pos, length, bytes))
-        return nullptr;
+        return Result<std::unique_ptr<TDibFont>>::Fail(TReadError::Truncated, pos,
+            QStringLiteral("the font's %1 bytes pass the end of the package").arg(length));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     auto font = std::make_unique<TDibFont>();
-    if (!font->LoadFromStream(buffer))
-        return nullptr;
+    KY_TRY(font->LoadFromStream(buffer));
     return font;
 }
 
@@ -151,7 +151,7 @@ std::unique_ptr<TDFManFontItem> TDFManFontItem::Create(QIODevice& f, const QStri
         return nullptr;
     std::unique_ptr<TDFManFontItem> item(new TDFManFontItem);
     item->FFontFile = APackageFile;
-    item->FFontObj = std::move(font);
+    item->FFontObj = std::move(font).value();
     item->FPosition = APos;
     item->FSize = ASize;
     return item;
@@ -499,22 +499,23 @@ TDibFontManager& CreateGlobalDibFontManager()
 
 void FreeGlobalDibFontManager() { gGlobalManager.reset(); }
 
-std::unique_ptr<TDibFont> LoadDibFontFromPackage(const QString& AFile, std::int32_t ASize, bool ABold, bool AItalic)
+Result<std::unique_ptr<TDibFont>> LoadDibFontFromPackage(const QString& AFile, std::int32_t ASize, bool ABold, bool AItalic)
 {
+    using R = Result<std::unique_ptr<TDibFont>>;
+    if (ASize < 0)
+        return R::Fail(TReadError::Refused, 0, QStringLiteral("no font has size %1").arg(ASize));
     QFile f(PlatformPath(AFile));
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return nullptr;
-    const auto header = ReadDibFontPackageHeader(f);
-    if (!header || ASize < 0)
-        return nullptr;
-    for (const TDibFontPackageEntry& e : header->Entries) {
+        return R::Fail(TReadError::Io, 0, QStringLiteral("cannot open %1").arg(AFile));
+    const TDibFontPackageHeader header = KY_TRY(ReadDibFontPackageHeader(f));
+    for (const TDibFontPackageEntry& e : header.Entries) {
         if (e.Bold == ABold && e.Italic == AItalic && (ASize == 0 || e.FontSize == ASize))
             return ReadFontAt(f, e.Position, e.Length);
     }
-    return nullptr;
+    return R::Fail(TReadError::Refused, 0, QStringLiteral("%1 holds no font of that size and style").arg(AFile));
 }
 
-std::unique_ptr<TDibFont> LoadDibFontFromPackageSpec(const QString& AFile, const QString& ASpec)
+Result<std::unique_ptr<TDibFont>> LoadDibFontFromPackageSpec(const QString& AFile, const QString& ASpec)
 {
     const QString spec = QLocale::system().toUpper(ASpec.trimmed());
     QString digits;
@@ -527,7 +528,8 @@ std::unique_ptr<TDibFont> LoadDibFontFromPackageSpec(const QString& AFile, const
         bool ok = false;
         size = digits.toInt(&ok);
         if (!ok)
-            return nullptr;
+            return Result<std::unique_ptr<TDibFont>>::Fail(TReadError::Refused, 0,
+                QStringLiteral("the font size %1 is no number").arg(digits));
     }
     return LoadDibFontFromPackage(AFile, size, spec.contains(QLatin1Char('B')), spec.contains(QLatin1Char('I')));
 }

@@ -3,6 +3,8 @@
 // size and style (falling back to the nearest smaller size, then to the face "Arial") and frees
 // each font when its last user gives it back.
 
+#include "foundation/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -184,10 +186,10 @@ TDibFontManager& CreateGlobalDibFontManager();
 void FreeGlobalDibFontManager();
 
 // One font read straight out of a package file, owned by the caller: the first entry of the
-// style whose size is ASize (any size for 0, none for a negative size). Null when the file is
-// missing or damaged or nothing matches.
-std::unique_ptr<TDibFont> LoadDibFontFromPackage(const QString& AFile, std::int32_t ASize, bool ABold, bool AItalic);
+// style whose size is ASize (any size for 0, none for a negative size). An error when the file
+// is missing or damaged or nothing matches.
+[[nodiscard]] Result<std::unique_ptr<TDibFont>> LoadDibFontFromPackage(const QString& AFile, std::int32_t ASize, bool ABold, bool AItalic);
 // As LoadDibFontFromPackage, with the size and style from a spec text: its digits give the
-// size, "B" asks for bold and "I" for italic, ignoring case ("12B", "i 14"). Null as well when
-// the digits make no valid number.
-std::unique_ptr<TDibFont> LoadDibFontFromPackageSpec(const QString& AFile, const QString& ASpec);
+// size, "B" asks for bold and "I" for italic, ignoring case ("12B", "i 14"). An error as well
+// when the digits make no valid number.
+[[nodiscard]] Result<std::unique_ptr<TDibFont>> LoadDibFontFromPackageSpec(const QString& AFile, const QString& ASpec);

@@ -208,13 +208,13 @@ void TLargeImage::AddBitmap(const QImage& bm, const QRect& Rt)
     FSourceDimension = QSize(Rt.width(), Clamped(std::int64_t(FSourceDimension.height()) + Rt.height()));
 }
 
-bool TLargeImage::AddBitmapFromFile(const QString& AFile, bool AVertical)
+Result<void> TLargeImage::AddBitmapFromFile(const QString& AFile, bool AVertical)
 {
     if (FMaxDimension < 1)
-        return false;
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("the image set has no tile size"));
     QImage bm = DecodeImageFile(AFile);
     if (bm.isNull())
-        return false;
+        return Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("%1 is no picture that decodes").arg(AFile));
     bm.convertTo(QImage::Format_ARGB32_Premultiplied);
     const int W = bm.width();
     const int H = bm.height();
@@ -229,19 +229,16 @@ bool TLargeImage::AddBitmapFromFile(const QString& AFile, bool AVertical)
             List.push_back(TLargeImageItem::CreateFromBitmap(bm, QRect(x, 0, M, H)));
     }
     Layout(AVertical, true);
-    return true;
+    return {};
 }
 
-bool TLargeImage::LoadBitmapFromSequence(const QStringList& AList, bool AVertical)
+Result<void> TLargeImage::LoadBitmapFromSequence(const QStringList& AList, bool AVertical)
 {
     Clear();
-    for (const QString& name : AList) {
-        if (!QFileInfo(name).isFile())
-            continue;
-        if (!AddBitmapFromFile(name, AVertical))
-            return false;
-    }
-    return true;
+    for (const QString& name : AList)
+        if (QFileInfo(name).isFile())
+            KY_TRY(AddBitmapFromFile(name, AVertical));
+    return {};
 }
 
 void TLargeImage::UpdateItemPositions(bool AVertical) { Layout(AVertical, false); }

@@ -2,6 +2,8 @@
 // A picture too large for one bitmap, kept as a list of tiles and drawn in any part as if it were
 // one bitmap; stored as a head and the tiles' DEX data with their regions.
 
+#include "foundation/Result.h"
+
 #include <QImage>
 #include <QRect>
 #include <QRectF>
@@ -77,10 +79,10 @@ public:
     // Appends the picture of the file, split into rows (AVertical) or columns of MaxDimension when
     // it does not fit one tile, then lays every tile out again. False when the file cannot be
     // decoded or the set has no maximum.
-    bool AddBitmapFromFile(const QString& AFile, bool AVertical);
-    // Clear, then AddBitmapFromFile for every name that is an existing file; false at the first
-    // file that cannot be decoded.
-    bool LoadBitmapFromSequence(const QStringList& AList, bool AVertical);
+    [[nodiscard]] Result<void> AddBitmapFromFile(const QString& AFile, bool AVertical);
+    // Clear, then AddBitmapFromFile for every name that is an existing file; the error of the
+    // first file that cannot be decoded.
+    [[nodiscard]] Result<void> LoadBitmapFromSequence(const QStringList& AList, bool AVertical);
     // Places the tiles one after another, downwards or rightwards, without changing the size.
     void UpdateItemPositions(bool AVertical);
 

@@ -100,14 +100,15 @@ QString ReadPackedMemoUtf8Text(TODFObj* todf, int Num, const QString& AName)
     return Utf8UpToZero(PackedMemoBytes(todf, Num, AName, msUtf8));
 }
 
-QImage ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName)
+Result<QImage> ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName)
 {
     const QByteArray bytes = MemoBytes(todf, Num, AName);
     if (bytes.isEmpty())
-        return {};
+        return QImage();
     const QImage image = DecodeImageData(std::as_bytes(std::span(bytes.constData(), std::size_t(bytes.size()))));
     if (image.isNull())
-        return {};
+        return Result<QImage>::Fail(TReadError::BadMagic, 0,
+            QStringLiteral("memo %1 of record %2 holds no picture that decodes").arg(AName).arg(Num));
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

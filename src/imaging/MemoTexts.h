@@ -4,6 +4,8 @@
 // from 1 and a memo field name; a closed table or a number outside 1 ... Reccount gives the empty
 // result (readers) or stores nothing (writers). Readers leave the table on record Num.
 
+#include "foundation/Result.h"
+
 #include <QImage>
 #include <QString>
 
@@ -29,9 +31,9 @@ QString ReadMemoAnsiText(TODFObj* todf, int Num, const QString& AName);
 QString ReadMemoUtf8Text(TODFObj* todf, int Num, const QString& AName);
 // Style 16 as ReadMemoUtf8Text; any other style is inflated first.
 QString ReadPackedMemoUtf8Text(TODFObj* todf, int Num, const QString& AName);
-// The picture the platform codecs decode from the memo's bytes; null when the memo is empty or
-// does not decode.
-QImage ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName);
+// The picture the platform codecs decode from the memo's bytes: null when the memo is empty (or
+// the record is not there), an error when its bytes do not decode.
+[[nodiscard]] Result<QImage> ReadMemoBitmap(TODFObj* todf, int Num, const QString& AName);
 // Only on a table open for reading and writing: stores the bitmap as JPEG at quality (style 5)
 // when it encodes. False when nothing was stored.
 bool WriteMemoBitmap(TODFObj* todf, int Num, const QString& AName, const QImage& bitmap, std::uint16_t quality);

@@ -92,32 +92,34 @@ void TOrvImage::LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno)
         SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
 }
 
-bool TOrvImage::LoadImageFromFile(const QString& AFile)
+Result<void> TOrvImage::LoadImageFromFile(const QString& AFile)
 {
     const QString name = QString(AFile).replace(u'\\', u'/');
     if (!QFileInfo(name).isFile())
-        return true;
+        return {};
     QImage decoded(name);
     SetPicture(decoded);
     if (decoded.isNull())
-        return false;
+        return Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("%1 is no picture that decodes").arg(name));
     Changed();
-    return true;
+    return {};
 }
 
-bool TOrvImage::LoadFromStream(QIODevice* AStream, std::uint32_t dataSize)
+Result<void> TOrvImage::LoadFromStream(QIODevice* AStream, std::uint32_t dataSize)
 {
     SetPicture(QImage());
     if (!AStream || dataSize == 0)
-        return true;
+        return {};
     // Refuse before allocating: a size beyond what the device holds cannot be read anyway.
     if (!AStream->isSequential() && AStream->size() - AStream->pos() < qint64(dataSize))
-        return false;
+        return Result<void>::Fail(TReadError::Truncated, AStream->pos(),
+            QStringLiteral("a picture of %1 bytes passes the end of the stream").arg(dataSize));
     QByteArray block(qsizetype(dataSize), Qt::Uninitialized);
     if (!ReadExact(*AStream, block.data(), qint64(dataSize)))
-        return false;
+        return Result<void>::Fail(TReadError::Truncated, AStream->pos(),
+            QStringLiteral("a picture of %1 bytes passes the end of the stream").arg(dataSize));
     SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
-    return true;
+    return {};
 }
 
 void TOrvImage::Clear()

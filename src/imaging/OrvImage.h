@@ -3,6 +3,8 @@
 // memo, with a colour-inverted copy for dark mode. Pictures embedded in documents and the image
 // view control hold theirs in one.
 
+#include "foundation/Result.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QSize>
@@ -43,12 +45,12 @@ public:
     // The memo AFieldname of record recno of an active table; an inactive table, a record number
     // outside the table or an empty memo leave the holder empty without OnChanged.
     void LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno);
-    // Backslashes in the name become "/". A missing file changes nothing (true). False when the
-    // file exists but cannot be decoded: the holder is then empty and OnChanged does not fire.
-    bool LoadImageFromFile(const QString& AFile);
-    // Empties the holder, then decodes exactly dataSize bytes from the stream's position. False,
-    // the holder empty and no OnChanged, when the stream holds fewer bytes.
-    bool LoadFromStream(QIODevice* AStream, std::uint32_t dataSize);
+    // Backslashes in the name become "/". A missing file changes nothing (success). An error when
+    // the file exists but cannot be decoded: the holder is then empty and OnChanged does not fire.
+    [[nodiscard]] Result<void> LoadImageFromFile(const QString& AFile);
+    // Empties the holder, then decodes exactly dataSize bytes from the stream's position. An
+    // error, the holder empty and no OnChanged, when the stream holds fewer bytes.
+    [[nodiscard]] Result<void> LoadFromStream(QIODevice* AStream, std::uint32_t dataSize);
     // Frees the picture, then OnChanged.
     void Clear();
     // No picture, or one of zero width or height.

@@ -59,6 +59,7 @@ QByteArray ReadFile(const QString& path)
 }
 
 QString NameOf(const TDibFont* font) { return font ? font->Header().Name() : QStringLiteral("(null)"); }
+QString NameOf(const Result<std::unique_ptr<TDibFont>>& font) { return font ? NameOf(font->get()) : QStringLiteral("(null)"); }
 
 void PatchU16(QByteArray& b, std::size_t at, std::uint16_t v) { StoreU16(reinterpret_cast<std::uint8_t*>(b.data()) + at, v); }
 void PatchU32(QByteArray& b, std::size_t at, std::uint32_t v) { StoreU32(reinterpret_cast<std::uint8_t*>(b.data()) + at, v); }
@@ -346,13 +347,13 @@ TEST_F(FontPackages, FontsOfAPackageBySpec)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.spec);
-        EXPECT_EQ(NameOf(LoadDibFontFromPackageSpec(file, QString::fromUtf8(c.spec)).get()),
+        EXPECT_EQ(NameOf(LoadDibFontFromPackageSpec(file, QString::fromUtf8(c.spec))),
                   QString::fromUtf8(c.expect));
     }
-    EXPECT_EQ(LoadDibFontFromPackage(file, -1, false, false), nullptr);
-    EXPECT_EQ(NameOf(LoadDibFontFromPackage(file, 0, false, true).get()), QStringLiteral("16 I"));
-    EXPECT_EQ(LoadDibFontFromPackage(FDir.filePath("missing.dfp"), 0, false, false), nullptr);
-    EXPECT_EQ(LoadDibFontFromPackage(FDir.filePath("notes.txt"), 0, false, false), nullptr);
+    EXPECT_FALSE(LoadDibFontFromPackage(file, -1, false, false).ok());
+    EXPECT_EQ(NameOf(LoadDibFontFromPackage(file, 0, false, true)), QStringLiteral("16 I"));
+    EXPECT_FALSE(LoadDibFontFromPackage(FDir.filePath("missing.dfp"), 0, false, false).ok());
+    EXPECT_FALSE(LoadDibFontFromPackage(FDir.filePath("notes.txt"), 0, false, false).ok());
 }
 
 TEST_F(FontPackages, DamagedPackagesRegisterNothing)
@@ -385,7 +386,7 @@ TEST_F(FontPackages, DamagedPackagesRegisterNothing)
         EXPECT_FALSE(man.RegisterFontPackage("damaged.dfp"));
         EXPECT_TRUE(man.PackageList().empty());
         EXPECT_TRUE(man.FontList().empty());
-        EXPECT_EQ(LoadDibFontFromPackage(file, 0, false, false), nullptr);
+        EXPECT_FALSE(LoadDibFontFromPackage(file, 0, false, false).ok());
         QFile::remove(file);
     }
 }
@@ -402,7 +403,7 @@ TEST_F(FontPackages, AFontThatDoesNotReadAddsNoItem)
     EXPECT_EQ(man.CreateFont("Broken", 12, false, false), nullptr);
     EXPECT_EQ(man.CreateFont("Broken", 14, false, false), nullptr);
     EXPECT_TRUE(man.ObjList().empty());
-    EXPECT_EQ(LoadDibFontFromPackage(FDir.filePath("broken.dfp"), 12, false, false), nullptr);
+    EXPECT_FALSE(LoadDibFontFromPackage(FDir.filePath("broken.dfp"), 12, false, false).ok());
 }
 
 TEST_F(FontPackages, DamagedContainers)

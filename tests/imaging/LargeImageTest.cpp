@@ -172,7 +172,9 @@ TEST(LargeImage, FilesAreSplitAndLaidOutInSequence)
     EXPECT_EQ(across.Width(), 48);
     EXPECT_EQ(across.Height(), 45);
 
-    EXPECT_FALSE(set.LoadBitmapFromSequence({ a, broken, b }, true));
+    const Result<void> cut = set.LoadBitmapFromSequence({ a, broken, b }, true);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_TRUE(cut.error().Text.contains(broken)) << "the reason names the file";
     EXPECT_EQ(set.SubImageCount(), 2) << "the tiles before the bad file stay";
 }
 

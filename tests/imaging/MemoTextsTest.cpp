@@ -115,11 +115,16 @@ TEST_F(MemoTexts, WritersStoreOnlyWhatTheyMay)
     picture.fill(QColor(200, 40, 40));
     ASSERT_TRUE(WriteMemoBitmap(&FTable, 6, QStringLiteral("Text"), picture, 90));
     EXPECT_EQ(FTable.ODF()->GetFm(u"Text").mfStyle, msJpeg);
-    const QImage back = ReadMemoBitmap(&FTable, 6, QStringLiteral("Text"));
-    ASSERT_EQ(back.size(), picture.size());
-    EXPECT_NEAR(qRed(back.pixel(12, 8)), 200, 8);
-    EXPECT_TRUE(ReadMemoBitmap(&FTable, 5, QStringLiteral("Text")).isNull());
-    EXPECT_TRUE(ReadMemoBitmap(&FTable, 7, QStringLiteral("Text")).isNull());
+    const Result<QImage> back = ReadMemoBitmap(&FTable, 6, QStringLiteral("Text"));
+    ASSERT_TRUE(back.ok());
+    ASSERT_EQ(back->size(), picture.size());
+    EXPECT_NEAR(qRed(back->pixel(12, 8)), 200, 8);
+    // A record that is not there holds no picture; text in a memo is a damaged one.
+    const Result<QImage> none = ReadMemoBitmap(&FTable, 8, QStringLiteral("Text"));
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->isNull());
+    EXPECT_FALSE(ReadMemoBitmap(&FTable, 5, QStringLiteral("Text")).ok());
+    EXPECT_FALSE(ReadMemoBitmap(&FTable, 7, QStringLiteral("Text")).ok());
     EXPECT_FALSE(WriteMemoBitmap(&FTable, 6, QStringLiteral("Text"), QImage(), 90));
 
     // A table open for reading only takes no picture.
@@ -128,7 +133,7 @@ TEST_F(MemoTexts, WritersStoreOnlyWhatTheyMay)
     EXPECT_EQ(ReadMemoUnicodeText(&FTable, 1, QStringLiteral("Text")), kViet);
 }
 
-TEST_F(MemoTexts, APictureClaimingFarMoreThanItHoldsReadsAsNone)
+TEST_F(MemoTexts, APictureClaimingFarMoreThanItHoldsIsRefused)
 {
     QImage picture(24, 16, QImage::Format_ARGB32_Premultiplied);
     picture.fill(QColor(200, 40, 40));
@@ -139,5 +144,5 @@ TEST_F(MemoTexts, APictureClaimingFarMoreThanItHoldsReadsAsNone)
     TODFFile* table = MemoTableAt(&FTable, 6);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->SaveToMemo(u"Text", jpeg, msJpeg), 0);
-    EXPECT_TRUE(ReadMemoBitmap(&FTable, 6, QStringLiteral("Text")).isNull());
+    EXPECT_FALSE(ReadMemoBitmap(&FTable, 6, QStringLiteral("Text")).ok());
 }

@@ -163,7 +163,9 @@ QImage TReadingBookItem::GetJPEGCover() const
     table.SetActive(true);
     if (!table.Active())
         return {};
-    return ReadMemoBitmap(&table, 1, QStringLiteral("Contents"));
+    // A damaged cover reads as none, and the book shows the default one.
+    Result<QImage> cover = ReadMemoBitmap(&table, 1, QStringLiteral("Contents"));
+    return cover ? std::move(cover).value() : QImage();
 }
 
 void TReadingBookItem::LoadCover()

@@ -170,7 +170,9 @@ void TSubjPicIcon::SetThumbnail(TDEXImage* AList)
 void TSubjPicIcon::LoadFrom(TODFObj* AODF, int AIndex)
 {
     FIndex = AIndex;
-    FIcon = ReadMemoBitmap(AODF, AIndex, QStringLiteral("Icon"));
+    // A damaged icon leaves the subject without one; its title still shows.
+    Result<QImage> icon = ReadMemoBitmap(AODF, AIndex, QStringLiteral("Icon"));
+    FIcon = icon ? std::move(icon).value() : QImage();
     if (AODF && AODF->Active() && AODF->ODF()) {
         TODFFile& t = *AODF->ODF();
         t.Go(std::uint32_t(AIndex));

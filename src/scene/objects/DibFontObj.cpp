@@ -340,7 +340,11 @@ void TDGObjDibFont::LoadFontFile()
     if (found.isEmpty())
         return;
     if (QFileInfo(found).suffix().toUpper() == u"DFP") {
-        FOwnedFont = LoadDibFontFromPackageSpec(found, FTextID);
+        // A package without a readable font of that size leaves the object without one, as a
+        // damaged font file does below.
+        auto font = LoadDibFontFromPackageSpec(found, FTextID);
+        if (font)
+            FOwnedFont = std::move(font).value();
     } else {
         auto font = std::make_unique<TDibFont>();
         if (font->LoadFromFile(found))

@@ -425,8 +425,11 @@ void TKyPronunciationFrm::BuildTiles()
     };
     add(QStringLiteral("unititem_00"), FInstructsIcon, 0);
     const int count = int(index.ODF()->Reccount());
-    for (int n = 1; n <= count; ++n)
-        add(QStringLiteral("unititem_%1").arg(n, 2, 10, QLatin1Char('0')), ReadMemoBitmap(&index, n, QStringLiteral("Thumbnail")), n);
+    for (int n = 1; n <= count; ++n) {
+        // A damaged thumbnail leaves its tile without a picture; the unit still opens.
+        Result<QImage> thumbnail = ReadMemoBitmap(&index, n, QStringLiteral("Thumbnail"));
+        add(QStringLiteral("unititem_%1").arg(n, 2, 10, QLatin1Char('0')), thumbnail ? std::move(thumbnail).value() : QImage(), n);
+    }
     LayoutUnitTiles();
     UnitsArea->setUpdatesEnabled(true);
     index.SetActive(false);
