@@ -165,28 +165,22 @@ TSubtitleItem* TMovieSubtitleManager::Append(std::int64_t AFrom, std::int64_t AT
 Result<void> TMovieSubtitleManager::LoadSRTFile(const QString& AName)
 {
     Clear();
-    Result<QString> text = ReadSubtitleText(AName);
-    if (!text)
-        return text.error();
-    return LoadSRTText(*text);
+    const QString text = KY_TRY(ReadSubtitleText(AName));
+    return LoadSRTText(text);
 }
 
 Result<void> TMovieSubtitleManager::ImportFromSMI(const QString& AName)
 {
     Clear();
-    Result<QString> text = ReadSubtitleText(AName);
-    if (!text)
-        return text.error();
-    return ImportSMIText(*text);
+    const QString text = KY_TRY(ReadSubtitleText(AName));
+    return ImportSMIText(text);
 }
 
 Result<void> TMovieSubtitleManager::ImportFromASS(const QString& AName)
 {
     Clear();
-    Result<QString> text = ReadSubtitleText(AName);
-    if (!text)
-        return text.error();
-    return ImportASSText(*text);
+    const QString text = KY_TRY(ReadSubtitleText(AName));
+    return ImportASSText(text);
 }
 
 QByteArray TMovieSubtitleManager::SrtBytes() const

@@ -196,14 +196,11 @@ Result<void> TListeningUnitItem::ReadUnit()
     QIODevice& f = *FFileStream;
     if (!f.seek(0))
         return TError { TReadError::Io, 0, QStringLiteral("the unit cannot be read") };
-    const Result<TListeningUnitHeader> header = ReadListeningUnitHeader(f);
-    if (!header)
-        return header.error();
+    const TListeningUnitHeader h = KY_TRY(ReadListeningUnitHeader(f));
     // Every length, count and position reaches past the end in the same way.
     const auto cut = [&f](const char* what) {
         return TError { TReadError::Truncated, f.pos(), QStringLiteral("the %1 reaches past the end").arg(QLatin1String(what)) };
     };
-    const TListeningUnitHeader& h = *header;
     QByteArray bytes;
     if (h.TitleLength != 0) {
         if (!ReadSized(f, qint64(h.TitleLength) * 2 + 2, bytes))
