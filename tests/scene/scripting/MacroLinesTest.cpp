@@ -186,6 +186,14 @@ TEST(MacroLines, StoredFormReadsBackAndAnEmptyTextIsNoScript)
     ASSERT_TRUE(back.ok());
     ASSERT_TRUE(back.value());
     EXPECT_EQ(back.value()->Decode(), script->Decode(0));
+    // Read lines name their source lines in the log before any view numbers them.
+    TByteReader fresh(bytes);
+    EXPECT_EQ(fresh.u8(), 7);
+    Result<std::unique_ptr<TMacroList>> read = ReadMacroList(fresh);
+    ASSERT_TRUE(read.ok());
+    auto* lines = dynamic_cast<TMacroScript*>(read.value().get());
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->GetItem(1)->LineIndex, 2);
 
     const QByteArray empty("\x01\x00\x00", 3);
     TByteReader e(empty);
