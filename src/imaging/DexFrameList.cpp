@@ -114,13 +114,14 @@ void TDexFrameItem::Write(TByteWriter& w) const
         w.u16(0);
 }
 
-bool TDexFrameItem::Read(TByteReader& r)
+Result<void> TDexFrameItem::Read(TByteReader& r)
 {
     TByteReader probe = r;
     probe.skip(kFrameFixedSize - 2);
     const std::uint16_t n = probe.u16();
     if (probe.failed() || probe.remaining() < n)
-        return false;
+        return Result<void>::Fail(TReadError::Truncated, std::int64_t(r.position()),
+            QStringLiteral("the frame ends past the data"));
     const auto x = r.i32(), y = r.i32();
     const auto ox = r.i32(), oy = r.i32();
     const auto w = r.i32(), h = r.i32();
@@ -140,7 +141,7 @@ bool TDexFrameItem::Read(TByteReader& r)
         Name.append(QChar(c));
     }
     CalculateFlip();
-    return true;
+    return {};
 }
 
 std::int32_t TDexFrameItem::WriteToBuffer(std::span<std::byte> buf) const { return WriteThrough(*this, buf); }

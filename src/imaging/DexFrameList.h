@@ -2,6 +2,8 @@
 // Animation frames of a DEX image: each frame is a cell of the picture placed inside a larger
 // nominal frame, and the list is stored behind the image blocks of DEX data.
 
+#include "foundation/Result.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -31,10 +33,10 @@ public:
     std::int32_t ReadFromBuffer(std::span<const std::byte>& buf);
     std::int32_t ReadFromStream(QIODevice& f);
 
-    // The stored form through a byte reader or writer; Read is false when the data ends before
-    // the frame does, and r is then left where it was.
+    // The stored form through a byte reader or writer; Read fails when the data ends before the
+    // frame does, and r is then left where it was.
     void Write(TByteWriter& w) const;
-    bool Read(TByteReader& r);
+    [[nodiscard]] Result<void> Read(TByteReader& r);
 
     QPoint Position;
     QPoint Offset;

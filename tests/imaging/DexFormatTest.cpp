@@ -668,6 +668,19 @@ TEST(DexFormat, FrameListStoredFormsAgree)
     EXPECT_EQ(cut.Frames(0)->Name, QStringLiteral("V"));
     EXPECT_EQ(cut.Count(), 2);
 
+    // A frame whose name runs past the data is refused, and the reader stays at the frame.
+    const QByteArray frame = block.mid(20, 44);
+    for (qsizetype length : { qsizetype(10), qsizetype(34), qsizetype(43) }) {
+        SCOPED_TRACE(length);
+        const QByteArray part = frame.left(length);
+        TByteReader r(part);
+        TDexFrameItem item;
+        const Result<void> read = item.Read(r);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().Code, TReadError::Truncated);
+        EXPECT_EQ(r.position(), 0u);
+    }
+
     TDibObject dib;
     dib.AssignFrameInfo(&list);
     EXPECT_EQ(dib.FrameCount(), 2);
