@@ -36,13 +36,14 @@ void TDEXBitmap::Changed()
         OnChanged(this);
 }
 
-bool TDEXBitmap::Install(std::unique_ptr<TDibObject> dib)
+bool TDEXBitmap::Install(std::unique_ptr<TDibObject> dib, TError why)
 {
     // A reader that failed leaves an empty object behind; the bitmap then holds nothing rather
     // than half an image, and its users still hear that the old one is gone.
     if (dib && dib->IsEmpty())
         dib.reset();
     const bool loaded = dib != nullptr;
+    FLastError = loaded ? TError {} : std::move(why);
     FDib = std::move(dib);
     Changed();
     return loaded;
@@ -52,9 +53,10 @@ bool TDEXBitmap::LoadFromStream(QIODevice& Stream)
 {
     FDib.reset();
     auto dib = std::make_unique<TDibObject>();
-    if (!dib->LoadFromStream(Stream))
-        dib.reset();
-    return Install(std::move(dib));
+    Result<void> read = dib->LoadFromStream(Stream);
+    if (!read)
+        return Install(nullptr, read.error());
+    return Install(std::move(dib), TError { TReadError::Inconsistent, 0, QStringLiteral("the data holds no picture") });
 }
 
 bool TDEXBitmap::SaveToStream(QIODevice& Stream) const
@@ -69,7 +71,7 @@ bool TDEXBitmap::LoadFromFile(const QString& Filename)
     FDib.reset();
     QFile file(Filename);
     if (!file.open(QIODevice::ReadOnly))
-        return Install(nullptr);
+        return Install(nullptr, TError { TReadError::Io, 0, QStringLiteral("cannot open %1: %2").arg(Filename, file.errorString()) });
     return LoadFromStream(file);
 }
 
@@ -82,7 +84,8 @@ bool TDEXBitmap::SaveToFile(const QString& Filename) const
 bool TDEXBitmap::LoadFromAnyFile(const QString& Filename)
 {
     FDib.reset();
-    return Install(TDibObject::CreateFromFile(Filename));
+    return Install(TDibObject::CreateFromFile(Filename),
+        TError { TReadError::BadMagic, 0, QStringLiteral("%1 holds no picture that decodes").arg(Filename) });
 }
 
 bool TDEXBitmap::LoadFromLib(const QString& ALib, int ID)
@@ -95,7 +98,8 @@ bool TDEXBitmap::LoadFromLib(const QString& ALib, int ID)
 bool TDEXBitmap::LoadFromResource(TOrvResourceFile* ARes, int ID)
 {
     FDib.reset();
-    return Install(ARes ? ARes->GetDibObject(ID) : nullptr);
+    return Install(ARes ? ARes->GetDibObject(ID) : nullptr,
+        TError { TReadError::Refused, 0, QStringLiteral("the pack holds no readable image %1").arg(ID) });
 }
 
 bool TDEXBitmap::LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname)
@@ -110,10 +114,11 @@ bool TDEXBitmap::LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname)
     if (!block.isEmpty()) {
         dib = std::make_unique<TDibObject>();
         std::span<const std::byte> rest = std::as_bytes(std::span(block.constData(), std::size_t(block.size())));
-        if (!dib->LoadFromBuffer(rest))
-            dib.reset();
+        Result<void> read = dib->LoadFromBuffer(rest);
+        if (!read)
+            return Install(nullptr, read.error());
     }
-    return Install(std::move(dib));
+    return Install(std::move(dib), TError { TReadError::Truncated, 0, QStringLiteral("memo %1 is empty").arg(AFieldname) });
 }
 
 void TDEXBitmap::MakeFromFiles(const QStringList& FileList)

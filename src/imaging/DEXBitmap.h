@@ -48,7 +48,7 @@ public:
     virtual void Changed();
 
     // Every loader frees the held image first, installs what it read (nothing on failure) and
-    // calls Changed; the result says whether an image was read.
+    // calls Changed; the result says whether an image was read, and LastError why not.
     bool LoadFromStream(QIODevice& Stream) override;
     // Nothing is written without an image; false when writing fails.
     bool SaveToStream(QIODevice& Stream) const override;
@@ -72,6 +72,8 @@ public:
     void Reduce(int AWidth);
     void Clear();
     bool Empty() const { return !FDib || FDib->IsEmpty(); }
+    // Why the last load gave no image; no error after one that did.
+    const TError& LastError() const { return FLastError; }
 
     // Drawing at opacity 0 ... 1 with smooth scaling. X and Y are logical units, Scale the
     // canvas's units per logical unit; an index outside the frames draws frame 0.
@@ -109,12 +111,13 @@ public:
     std::function<void(TDEXBitmap* sender)> OnChanged;
 
 private:
-    // Installs the new image (or none) after a load and reports the change.
-    bool Install(std::unique_ptr<TDibObject> dib);
+    // Installs the new image (or none, for the reason given) after a load and reports the change.
+    bool Install(std::unique_ptr<TDibObject> dib, TError why = {});
     // Replaces the picture, keeping the frames, margins and plane choice.
     void ReplacePicture(const QImage& picture);
 
     std::unique_ptr<TDibObject> FDib;
+    TError FLastError;
     int FFrameCount { 0 };
     float FScale { 1.0f };
 };

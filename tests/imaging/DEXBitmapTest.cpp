@@ -155,6 +155,8 @@ TEST_F(DEXBitmapTest, DamagedDataLeavesTheBitmapEmptyAndUsable)
         FBitmap.SetDEX(TwoFrames());
         FChanges = 0;
         EXPECT_FALSE(ReadData(FBitmap, c.bytes()));
+        EXPECT_NE(FBitmap.LastError().Code, TReadError::None) << "the bitmap keeps why";
+        EXPECT_FALSE(FBitmap.LastError().Text.isEmpty());
         EXPECT_TRUE(FBitmap.Empty());
         EXPECT_EQ(FBitmap.DEX(), nullptr);
         EXPECT_EQ(FChanges, 1) << "users hear that the old image is gone";
@@ -170,6 +172,7 @@ TEST_F(DEXBitmapTest, DamagedDataLeavesTheBitmapEmptyAndUsable)
     }
     EXPECT_TRUE(ReadData(FBitmap, good)) << "the same bitmap takes good data afterwards";
     EXPECT_EQ(FBitmap.FrameCount(), 2);
+    EXPECT_EQ(FBitmap.LastError().Code, TReadError::None);
 }
 
 TEST_F(DEXBitmapTest, LoadsFromPacksMemoFieldsAndFiles)
