@@ -82,8 +82,9 @@ TEST_F(ScriptsScene, EachButtonShowsWhatItsScriptMade)
         const char16_t* button;
         const char16_t* shown;
     } const cases[] = {
-        { u"TimesTable", u"7 x 1 = 7,  7 x 2 = 14,  7 x 3 = 21,  7 x 4 = 28,  7 x 5 = 35,  7 x 6 = 42,  7 x 7 = 49,  "
-                         u"7 x 8 = 56,  7 x 9 = 63" },
+        { u"TimesTable", u"7\u00A0x\u00A01\u00A0=\u00A07,  7\u00A0x\u00A02\u00A0=\u00A014,  7\u00A0x\u00A03\u00A0=\u00A021,  "
+                         u"7\u00A0x\u00A04\u00A0=\u00A028,  7\u00A0x\u00A05\u00A0=\u00A035,  7\u00A0x\u00A06\u00A0=\u00A042,  "
+                         u"7\u00A0x\u00A07\u00A0=\u00A049,  7\u00A0x\u00A08\u00A0=\u00A056,  7\u00A0x\u00A09\u00A0=\u00A063" },
         { u"Menu", u"Menu: apple" },
         { u"Menu", u"Menu: banana" },
         { u"Menu", u"Menu: cherry" },
