@@ -178,7 +178,9 @@ double AttrToFloatDef(QStringView Text, double Default)
     buf[s.size()] = 0;
     if (!isNumberText(buf, s.size()))
         return Default;
-    return std::strtod(buf, nullptr);
+    // An exponent past the double's range gives infinity, which no property can hold or write.
+    const double v = std::strtod(buf, nullptr);
+    return std::isfinite(v) ? v : Default;
 }
 
 float AttrToSingleDef(QStringView Text, float Default)

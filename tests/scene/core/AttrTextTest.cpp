@@ -1,6 +1,8 @@
 #include "scene/core/AttrText.h"
 #include "scene/core/PropNames.h"
 
+#include <QRectF>
+
 #include <gtest/gtest.h>
 
 TEST(AttrText, BooleansAreFalseOnlyForALeadingZero)
@@ -27,6 +29,9 @@ TEST(AttrText, NumbersReadWithEitherSeparatorAndWriteWithTwoDecimals)
     EXPECT_DOUBLE_EQ(AttrToFloatDef(u"", 7), 7);
     EXPECT_DOUBLE_EQ(AttrToFloatDef(u" -2.5 ", 7), -2.5);
     EXPECT_DOUBLE_EQ(AttrToFloat(u"1e3"), 1000);
+    EXPECT_DOUBLE_EQ(AttrToFloatDef(u"2e00123456", 7), 7);
+    EXPECT_DOUBLE_EQ(AttrToFloatDef(u"-1e999", 7), 7);
+    EXPECT_EQ(AttrToRectF(u"1,2e00123456"), QRectF(QPointF(1, 0), QPointF(0, 0)));
     EXPECT_EQ(FloatToAttr(12), u"12.00");
     EXPECT_EQ(FloatToAttr(-0.5), u"-0.50");
     EXPECT_EQ(FloatToAttr(2.345).size(), 4);
