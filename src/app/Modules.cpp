@@ -32,6 +32,7 @@
 #include "scene/objects/SceneObjects.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
+#include "shell/ScreenContext.h"
 #include "shell/SettingsFrm.h"
 #include "shell/TaskRegistry.h"
 
@@ -67,21 +68,21 @@ void InstallModules()
     TShellModules& modules = ShellModules();
     for (const TTaskTitle& screen : kScreens) {
         const QString title = QString::fromUtf16(screen.Title);
-        modules.Screens[screen.ID] = [title](QWidget* owner) { return new TKyPlaceholderFrm(owner, title); };
+        modules.Screens[screen.ID] = [title](QWidget* owner, TScreenContext&) { return new TKyPlaceholderFrm(owner, title); };
     }
-    modules.Screens[5] = [](QWidget* owner) { return new TKyWritingFrm(owner); };
-    modules.Screens[6] = [](QWidget* owner) { return new TKyConversationFrm(owner); };
-    modules.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
-    modules.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
-    modules.Screens[15] = [](QWidget* owner) { return new TKyPronunciationFrm(owner); };
-    modules.Screens[16] = [](QWidget* owner) { return new TKySpeakingFrm(owner); };
-    modules.Screens[17] = [](QWidget* owner) { return new TKyMoviesFrm(owner); };
-    modules.Screens[3] = [](QWidget* owner) { return new TKyGrammarFrm(owner); };
+    modules.Screens[5] = [](QWidget* owner, TScreenContext&) { return new TKyWritingFrm(owner); };
+    modules.Screens[6] = [](QWidget* owner, TScreenContext&) { return new TKyConversationFrm(owner); };
+    modules.Screens[10] = [](QWidget* owner, TScreenContext&) { return new TKyQATestFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner, TScreenContext&) { return new TKyVocabularyFrm(owner); };
+    modules.Screens[15] = [](QWidget* owner, TScreenContext&) { return new TKyPronunciationFrm(owner); };
+    modules.Screens[16] = [](QWidget* owner, TScreenContext&) { return new TKySpeakingFrm(owner); };
+    modules.Screens[17] = [](QWidget* owner, TScreenContext&) { return new TKyMoviesFrm(owner); };
+    modules.Screens[3] = [](QWidget* owner, TScreenContext&) { return new TKyGrammarFrm(owner); };
     modules.LoadGrammarUnit = [](TKyChildFrm* screen, int unit, int item, bool show) {
         if (auto* grammar = dynamic_cast<TKyGrammarFrm*>(screen))
             grammar->LoadUnitNum(unit, item, show);
     };
-    modules.Screens[14] = [](QWidget* owner) { return new TKyABCGramFrm(owner); };
+    modules.Screens[14] = [](QWidget* owner, TScreenContext&) { return new TKyABCGramFrm(owner); };
     // The beginners' grammar hosts the vocabulary module's page of a lesson's words.
     ABCVocabularyHost().Open = [](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
         auto* page = new TKyABCVocFrm(owner);
@@ -99,7 +100,7 @@ void InstallModules()
         if (TDictManager* dict = DictManager())
             dict->SpeakWord(word, false);
     };
-    modules.Screens[4] = [](QWidget* owner) { return new TKyReadingFrm(owner); };
+    modules.Screens[4] = [](QWidget* owner, TScreenContext&) { return new TKyReadingFrm(owner); };
     RegisterExamDownloadKind();
     QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
     QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
@@ -113,7 +114,7 @@ void InstallModules()
     // A unit's word list goes into the learner's working notebook.
     ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     ReadingNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
-    modules.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
+    modules.ListeningScreen = [](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);
         return screen;

@@ -19,6 +19,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/HubParts.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/StartFrm.h"
 #include "shell/TaskRegistry.h"
@@ -107,6 +108,7 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     : QWidget(parent)
 {
     Instance = this;
+    BuildScreenContext();
     setWindowTitle(QStringLiteral("Kyvarnia Varnel"));
     // The window never gets smaller than this; a smaller size is raised to it.
     setMinimumSize(800, 600);
@@ -266,6 +268,16 @@ TKyhubFrm::~TKyhubFrm()
     if (FChildWin && FChildWin != FStarter)
         delete FChildWin.data();
     delete FStarter.data();
+    // The modules' panels go before the context they were made on.
+    delete FReferences;
+    FReferences = nullptr;
+    delete FSettings;
+    FSettings = nullptr;
+    for (QWidget*& popup : FTablePopups) {
+        delete popup;
+        popup = nullptr;
+    }
+    delete FShowPic.data();
     if (Instance == this)
         Instance = nullptr;
 }

@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QShortcut;
@@ -37,6 +38,7 @@ class TKySettingsPanel;
 class TKyStartFrm;
 class TMultiView;
 class TOrvListControl;
+class TScreenContext;
 class TTaskTitle;
 
 class TKyhubFrm : public QWidget {
@@ -85,6 +87,9 @@ public:
     void Terminate();
     // Runs in Terminate's place; Terminate quits the application when it is unset.
     std::function<void()> OnTerminate;
+
+    // What every screen and panel the window makes is given.
+    TScreenContext& Context() const { return *FContext; }
 
     // The window's state and parts, for the screens' own code and the tests.
     int CurrentTaskID() const { return FCurrentTaskID; }
@@ -154,6 +159,7 @@ protected:
 private:
     friend class TTaskTitle;
 
+    void BuildScreenContext();
     void LoadMainBitmaps();
     void BuildMainMenu();
     void CreateReferencesPanel();
@@ -179,6 +185,7 @@ private:
     void HandOverToUpdater();
     bool SettingsShown() const;
 
+    std::unique_ptr<TScreenContext> FContext;
     QWidget* scaleLayout { nullptr };
     QWidget* layoutMain { nullptr };
     QWidget* layoutContent { nullptr };

@@ -11,6 +11,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "shell/ChildFrm.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/TaskRegistry.h"
 
 #include <QApplication>
@@ -20,6 +21,33 @@
 
 const QString NewVersionMessage
     = QStringLiteral("Đã có phiên bản mới. Bạn vui lòng cập nhật trước khi tiếp tục sử dụng Kyvarnia Varnel.");
+
+void TKyhubFrm::BuildScreenContext()
+{
+    FContext = std::make_unique<TScreenContext>();
+    TScreenContext& c = *FContext;
+    c.Data = KyDataObj();
+    c.OnMessageDialog = [this](const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AClose) {
+        MessageDialog(AMessage, AType, AButtons, std::move(AClose));
+    };
+    c.OnSearchEDic = [this](const QString& AWord, int ID, bool Inform, bool AAutoSpeak, bool AForceShow) {
+        return SearchEDic(AWord, ID, Inform, AAutoSpeak, AForceShow);
+    };
+    c.OnShowReferences = [this](bool AShow) { ShowReferences(AShow); };
+    c.OnShowSettings = [this](int APart) { ShowSettings(APart); };
+    c.OnShowIllustration = [this](TObjectItem* AObj, const QString& AWord, std::int32_t ASound) {
+        ShowIllustration(0, AObj, AWord, ASound);
+    };
+    c.OnKillFocus = [this] { KillFocus(); };
+    c.OnListeningsChanged = [this] { ListeningsChanged(); };
+    c.OnLoadGrammarUnit = [this](int AUnit, const QString& APart) { LoadGrammarUnit(AUnit, APart); };
+    c.OnClickSpeakWord = [](TDocumentView& ADoc, const QPointF& APoint) {
+        if (ShellModules().ClickSpeakWord)
+            ShellModules().ClickSpeakWord(ADoc, APoint);
+    };
+    if (ShellModules().FillContext)
+        ShellModules().FillContext(c);
+}
 
 void TKyhubFrm::MessageDialog(const QString& AMessage, int ADialogType, TMsgDlgButtons AButtons)
 {

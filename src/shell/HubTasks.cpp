@@ -135,7 +135,7 @@ void TKyhubFrm::ShowTask(int ID)
     } else if (IsScreenTask(ID)) {
         const auto screen = ShellModules().Screens.find(ID);
         if (screen != ShellModules().Screens.end() && screen->second)
-            frame = screen->second(this);
+            frame = screen->second(this, *FContext);
     }
     if (!frame)
         return;
@@ -171,7 +171,7 @@ TKyChildFrm* TKyhubFrm::CreateListeningScreen(int Index)
     const std::optional<TKyListeningInfo> course = courses->GetListenings(Index);
     if (!course)
         return nullptr;
-    TKyChildFrm* frame = modules.ListeningScreen(this, *course);
+    TKyChildFrm* frame = modules.ListeningScreen(this, *FContext, *course);
     if (frame)
         frame->setParent(layoutContent);
     return frame;

@@ -17,6 +17,7 @@ class TDocumentView;
 class TKyChildFrm;
 class TObjectItem;
 class TOrvResourceFile;
+class TScreenContext;
 
 // The references side panel's frame: the dictionaries and the reference tables.
 class TKyReferencePanel : public QWidget {
@@ -107,12 +108,13 @@ public:
 };
 
 struct TShellModules {
-    using TScreenFactory = std::function<TKyChildFrm*(QWidget* AOwner)>;
+    // Every screen is made on the window's context, which it keeps for its life.
+    using TScreenFactory = std::function<TKyChildFrm*(QWidget* AOwner, TScreenContext& AContext)>;
 
     // The screen class of each task ID of the task table (the start screen is the shell's own).
     std::map<int, TScreenFactory> Screens;
     // The listening screen of an installed course; the window gives it the course's folder.
-    std::function<TKyChildFrm*(QWidget* AOwner, const TKyListeningInfo& ACourse)> ListeningScreen;
+    std::function<TKyChildFrm*(QWidget* AOwner, TScreenContext& AContext, const TKyListeningInfo& ACourse)> ListeningScreen;
     // The single listening-course manager; none means no course is installed.
     std::function<TKyListeningCourses*()> ListeningManager;
     std::function<TKyReferencePanel*(QWidget* AOwner)> ReferencePanel;
@@ -129,6 +131,8 @@ struct TShellModules {
     // Speaks the English-Vietnamese dictionary's sound of the word under a point of a document, for
     // the screens beside the dictionaries; empty until the dictionaries are installed.
     std::function<void(TDocumentView& ADoc, const QPointF& APoint)> ClickSpeakWord;
+    // Adds the modules' hooks to the context the main window made for its screens.
+    std::function<void(TScreenContext& AContext)> FillContext;
 };
 
 // The one registry of the running program.

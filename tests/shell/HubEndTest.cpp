@@ -31,7 +31,7 @@ class HubEnd : public HubTest {
 protected:
     void prepare() override
     {
-        ShellModules().Screens[3] = [this](QWidget* owner) {
+        ShellModules().Screens[3] = [this](QWidget* owner, TScreenContext&) {
             auto* screen = new TPlaceScreen(owner, QStringLiteral("Task 3"));
             Made.push_back(screen);
             return screen;

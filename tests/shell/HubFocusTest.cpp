@@ -17,7 +17,7 @@ protected:
     void prepare() override
     {
         TShellModules& m = ShellModules();
-        m.Screens[3] = [this](QWidget* owner) {
+        m.Screens[3] = [this](QWidget* owner, TScreenContext&) {
             auto* screen = new TFakeScreen(owner, QStringLiteral("Task 3"));
             Answer = new TDibEdit(screen);
             Answer->SetBounds(20, 20, 200, 28);

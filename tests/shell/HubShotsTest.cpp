@@ -108,7 +108,7 @@ TEST_F(HubShots, TheQuickTipsCardOnATallScreen)
 
 TEST_F(HubShots, AModulePlaceholder)
 {
-    ShellModules().Screens[3] = [](QWidget* owner) { return new TKyPlaceholderFrm(owner, u"Grammar for Advancers"_qs); };
+    ShellModules().Screens[3] = [](QWidget* owner, TScreenContext&) { return new TKyPlaceholderFrm(owner, u"Grammar for Advancers"_qs); };
     open(QSize(1400, 800));
     switchTo(3);
     const QImage shot = Hub->grab().toImage();

@@ -13,6 +13,7 @@
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/Placeholders.h"
+#include "shell/ScreenContext.h"
 #include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
@@ -87,14 +88,14 @@ protected:
         TShellModules& m = ShellModules();
         m = TShellModules();
         for (int id : { 2, 3, 4, 5, 6, 8, 9, 10, 12, 14, 15, 16, 17 }) {
-            m.Screens[id] = [this, id](QWidget* owner) {
+            m.Screens[id] = [this, id](QWidget* owner, TScreenContext&) {
                 auto* screen = new TFakeScreen(owner, QStringLiteral("Task %1").arg(id));
                 Made.push_back(screen);
                 return screen;
             };
         }
         m.ListeningManager = [this] { return &Courses; };
-        m.ListeningScreen = [this](QWidget* owner, const TKyListeningInfo& course) {
+        m.ListeningScreen = [this](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
             auto* screen = new TFakeScreen(owner, course.lisName);
             screen->setProperty("folder", course.lisFolder);
             Made.push_back(screen);

@@ -16,6 +16,7 @@
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
 #include "shell/Placeholders.h"
+#include "shell/ScreenContext.h"
 #include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ protected:
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.Screens[10] = [](QWidget* owner) { return new TKyQATestFrm(owner); };
+        m.Screens[10] = [](QWidget* owner, TScreenContext&) { return new TKyQATestFrm(owner); };
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };

@@ -18,6 +18,7 @@
 #include "shell/HubFrm.h"
 #include "shell/Placeholders.h"
 #include "shell/StartFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/TaskRegistry.h"
 
 #include <QLabel>
@@ -82,7 +83,7 @@ protected:
         m = TShellModules();
         m.ListeningManager = [this] { return Manager.get(); };
         m.ListeningBox = [this](QWidget* owner) { return new TListeningBox(owner, *Manager); };
-        m.ListeningScreen = [](QWidget* owner, const TKyListeningInfo& course) {
+        m.ListeningScreen = [](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
             auto* screen = new TKyListeningFrm(owner);
             screen->SetPathname(course.lisFolder);
             return screen;
