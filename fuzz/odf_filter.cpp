@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(reinterpret_cast<const char*>(data), qsizetype(size));
     buffer->open(QIODevice::ReadOnly);
-    const auto filter = TODFFilter::Open(std::move(buffer));
-    if (filter->FState() != 0)
+    const auto opened = TODFFilter::Open(std::move(buffer));
+    if (!opened)
         return 0;
+    const auto& filter = opened.value();
 
     const std::uint32_t quantity = filter->Header().ftiQuantity;
     if (size != 6 + std::size_t(quantity) * 4)

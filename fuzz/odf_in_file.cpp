@@ -79,11 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray fileBefore = ReadFile(file), memoBefore = ReadFile(memoFile);
 
     {
-        auto t = TODFFile::OpenInFile(file, tableAt);
-        check(t->ReadOnly());
-        if (t->State() != 0) {
-            check(t->Reccount() == 0 && t->RecNo() == 0);
+        auto opened = TODFFile::OpenInFile(file, tableAt);
+        if (!opened) {
+            check(opened.error().Code != TReadError::None && !opened.error().Text.isEmpty());
         } else {
+            const auto& t = opened.value();
+            check(t->ReadOnly());
             check(t->GetWholeFile().size() <= qsizetype(bundleSize));
             const std::uint32_t count = t->Reccount();
             for (std::uint32_t n = 1; n <= count; ++n) {

@@ -56,9 +56,14 @@ int compareEntries(std::uint8_t kind, bool caseSensitive, const std::uint8_t* a,
 
 void readAsIndex(const QString& file, const std::uint8_t* data, std::size_t size)
 {
-    const auto opened = TODFIndex::Open(file);
-    const auto loaded = TODFIndex::Load(file);
-    const auto sub = TODFIndex::OpenSub(file, 0);
+    auto openedRead = TODFIndex::Open(file);
+    auto loadedRead = TODFIndex::Load(file);
+    auto subRead = TODFIndex::OpenSub(file, 0);
+    // The file is there, so every opening of it succeeds, whatever its bytes.
+    check(openedRead.ok() && loadedRead.ok() && subRead.ok());
+    const auto opened = std::move(openedRead).value();
+    const auto loaded = std::move(loadedRead).value();
+    const auto sub = std::move(subRead).value();
     const std::uint32_t count = opened->Count();
     check(loaded->Count() == count && sub->Count() == count);
     const bool current = size >= 4 && LoadU32(data) == 0x00030000;
@@ -89,7 +94,9 @@ void readAsIndex(const QString& file, const std::uint8_t* data, std::size_t size
     opened->RemoveAt(1);
     check(opened->Count() == count);
 
-    const auto far = TODFIndex::OpenSub(file, qint64(size / 3));
+    auto farRead = TODFIndex::OpenSub(file, qint64(size / 3));
+    check(farRead.ok());
+    const auto far = std::move(farRead).value();
     for (std::uint32_t pos = 0; pos <= std::min<std::uint32_t>(far->Count(), 8); ++pos)
         far->RecordAt(pos);
 }

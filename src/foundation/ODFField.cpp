@@ -41,21 +41,25 @@ const std::uint8_t* addressOf(const QVariant& v)
 
 } // namespace
 
-std::unique_ptr<TStructItem> TStructItem::Read(TByteReader& reader, std::uint8_t* buffer)
+Result<std::unique_ptr<TStructItem>> TStructItem::Read(TByteReader& reader, std::uint8_t* buffer)
 {
+    const std::size_t start = reader.position();
     const TODFField field = ReadField(reader);
     if (reader.failed())
-        return nullptr;
+        return Result<std::unique_ptr<TStructItem>>::Fail(TReadError::Truncated, std::int64_t(start),
+            QStringLiteral("a field descriptor is cut short"));
     auto item = std::make_unique<TStructItem>(TFieldInfo { field, nullptr, true });
     item->SetBuffer(buffer);
     return item;
 }
 
-std::unique_ptr<TStructItem> TStructItem::Read(QIODevice& stream, std::uint8_t* buffer)
+Result<std::unique_ptr<TStructItem>> TStructItem::Read(QIODevice& stream, std::uint8_t* buffer)
 {
+    const qint64 start = stream.pos();
     const QByteArray bytes = stream.read(qint64(ODFFieldSize));
     if (bytes.size() != qsizetype(ODFFieldSize))
-        return nullptr;
+        return Result<std::unique_ptr<TStructItem>>::Fail(TReadError::Truncated, start,
+            QStringLiteral("a field descriptor is cut short: %1 of %2 bytes").arg(std::max<qsizetype>(bytes.size(), 0)).arg(ODFFieldSize));
     TByteReader reader(bytes);
     return Read(reader, buffer);
 }

@@ -34,10 +34,10 @@ public:
     TStructItem() = default;
     explicit TStructItem(const TFieldInfo& info) : FInfo(info) { }
 
-    // Reads an 18-byte descriptor and points the item at buffer + ofPosition; nothing when the
+    // Reads an 18-byte descriptor and points the item at buffer + ofPosition; fails when the
     // descriptor is cut short. The caller has checked that the position lies in the buffer.
-    static std::unique_ptr<TStructItem> Read(TByteReader& reader, std::uint8_t* buffer);
-    static std::unique_ptr<TStructItem> Read(QIODevice& stream, std::uint8_t* buffer);
+    [[nodiscard]] static Result<std::unique_ptr<TStructItem>> Read(TByteReader& reader, std::uint8_t* buffer);
+    [[nodiscard]] static Result<std::unique_ptr<TStructItem>> Read(QIODevice& stream, std::uint8_t* buffer);
     // A copy of info, marked used.
     static std::unique_ptr<TStructItem> CreateFrom(const TFieldInfo& info);
 

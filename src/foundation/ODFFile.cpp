@@ -108,11 +108,13 @@ std::unique_ptr<TODFFile> TODFFile::Create(const QString& fileName, std::uint16_
     return table;
 }
 
-std::unique_ptr<TODFFile> TODFFile::OpenInFile(const QString& fileName, qint64 position)
+Result<std::unique_ptr<TODFFile>> TODFFile::OpenInFile(const QString& fileName, qint64 position)
 {
     CommitOtherRuns(nullptr);
     std::unique_ptr<TODFFile> table(new TODFFile);
     table->openExisting(fileName, position, odfReadOnly, true);
+    if (table->State() != 0)
+        return table->LastError();
     return table;
 }
 

@@ -82,8 +82,9 @@ public:
     // Never null. A table that cannot be opened or created, or is no table, has State -1; one
     // whose memo file is missing has State -2. Both refuse every operation.
     static std::unique_ptr<TODFFile> Create(const QString& fileName, std::uint16_t accessCode);
-    // A table starting at byte position of a larger file, opened for reading only.
-    static std::unique_ptr<TODFFile> OpenInFile(const QString& fileName, qint64 position);
+    // A table starting at byte position of a larger file, opened for reading only; fails with
+    // the reason the table did not open (State -1 or -2).
+    [[nodiscard]] static Result<std::unique_ptr<TODFFile>> OpenInFile(const QString& fileName, qint64 position);
     // A new empty table (replacing any file of that name) with the given fields, and its memo
     // file when a field is a memo field.
     static std::unique_ptr<TODFFile> CreateNew(const QString& fileName, std::unique_ptr<TODFStructure> structure);
@@ -395,6 +396,7 @@ private:
 
     // Index and filter (ODFFileIndex.cpp).
     bool canShiftEntries() const;
+    void attachIndex(Result<std::unique_ptr<TODFIndex>> index);
     void reportDamagedIndex(const QString& indexFile);
     // indexFile: the attached index's file as just read, when there is one.
     bool shiftEntries(std::uint32_t from, const QByteArray* indexFile = nullptr);

@@ -68,8 +68,10 @@ void TODFFile::SetFilterTo(const QString& fileName)
     odfFilter.reset();
     if (!fileName.isEmpty()) {
         auto filter = TODFFilter::Open(fileName);
-        if (filter->FState() == 0)
-            odfFilter = std::move(filter);
+        if (filter)
+            odfFilter = std::move(filter).value();
+        else
+            fail(filter.error().Code, filter.error().Offset, filter.error().Text);
     }
     positionAtOne();
 }
@@ -91,7 +93,7 @@ void TODFFile::SetIndex(const QString& indexFile, bool inMemory)
         return;
     writeBack();
     odfIndexer.reset();
-    odfIndexer = inMemory ? TODFIndex::Load(indexFile) : TODFIndex::Open(indexFile);
+    attachIndex(inMemory ? TODFIndex::Load(indexFile) : TODFIndex::Open(indexFile));
     FIndexChangeable = inMemory;
     reportDamagedIndex(indexFile);
     FIndexFieldType = GetIndexFieldType();
@@ -104,11 +106,22 @@ void TODFFile::SetInFileIndex(const QString& fileName, qint64 position)
         return;
     writeBack();
     odfIndexer.reset();
-    odfIndexer = TODFIndex::OpenSub(fileName, position);
+    attachIndex(TODFIndex::OpenSub(fileName, position));
     FIndexChangeable = false;
     reportDamagedIndex(fileName);
     FIndexFieldType = GetIndexFieldType();
     positionAtOne();
+}
+
+// An index that cannot be opened still orders the table, by nothing: it shows no records.
+void TODFFile::attachIndex(Result<std::unique_ptr<TODFIndex>> index)
+{
+    if (index) {
+        odfIndexer = std::move(index).value();
+        return;
+    }
+    fail(index.error().Code, index.error().Offset, index.error().Text);
+    odfIndexer = TODFIndex::Empty();
 }
 
 void TODFFile::reportDamagedIndex(const QString& indexFile)

@@ -52,35 +52,42 @@ std::unique_ptr<TODFFilter> TODFFilter::Begin(std::unique_ptr<QIODevice> stream)
     return filter;
 }
 
-std::unique_ptr<TODFFilter> TODFFilter::Open(const QString& path)
+Result<std::unique_ptr<TODFFilter>> TODFFilter::Open(const QString& path)
 {
     auto stream = std::make_unique<TFileStream>(path, EFileOpen::Read, EFileShare::DenyNone);
     if (!stream->isOpen())
-        stream.reset();
-    return Open(std::move(stream));
+        return Result<std::unique_ptr<TODFFilter>>::Fail(TReadError::Io, 0, path + QStringLiteral(": the filter cannot be opened"));
+    auto filter = Open(std::move(stream));
+    if (!filter)
+        return Result<std::unique_ptr<TODFFilter>>::Fail(filter.error().Code, filter.error().Offset,
+            path + QStringLiteral(": ") + filter.error().Text);
+    return filter;
 }
 
-std::unique_ptr<TODFFilter> TODFFilter::Open(std::unique_ptr<QIODevice> stream)
+Result<std::unique_ptr<TODFFilter>> TODFFilter::Open(std::unique_ptr<QIODevice> stream)
 {
-    std::unique_ptr<TODFFilter> filter(new TODFFilter);
+    using R = Result<std::unique_ptr<TODFFilter>>;
     // Entries are read by position, so a stream that cannot seek is no filter.
-    if (!stream || !stream->isReadable() || stream->isSequential())
-        return filter;
-    filter->FHandle = std::move(stream);
-    QIODevice& handle = *filter->FHandle;
-
-    if (!handle.seek(0))
-        return filter;
-    const QByteArray bytes = handle.read(HeaderSize);
+    if (!stream || !stream->isReadable())
+        return R::Fail(TReadError::Io, 0, QStringLiteral("the filter's stream cannot be read"));
+    if (stream->isSequential() || !stream->seek(0))
+        return R::Fail(TReadError::Refused, 0, QStringLiteral("the filter's stream cannot seek"));
+    const QByteArray bytes = stream->read(HeaderSize);
     if (bytes.size() != HeaderSize)
-        return filter;
+        return R::Fail(TReadError::Truncated, bytes.size(), QStringLiteral("the filter's header is cut short"));
+    std::unique_ptr<TODFFilter> filter(new TODFFilter);
     TByteReader reader(bytes);
     filter->FHeader.ftiID = reader.u16();
     filter->FHeader.ftiQuantity = reader.u32();
-
+    if (filter->FHeader.ftiID != FilterID)
+        return R::Fail(TReadError::BadMagic, 0, QStringLiteral("not a filter: its id is %1").arg(filter->FHeader.ftiID, 4, 16, QLatin1Char('0')));
     // 64-bit arithmetic: a quantity near 2^32 cannot wrap the expected length.
     const qint64 expected = HeaderSize + qint64(filter->FHeader.ftiQuantity) * EntrySize;
-    filter->FUsable = filter->FHeader.ftiID == FilterID && handle.size() == expected;
+    if (stream->size() != expected)
+        return R::Fail(TReadError::Inconsistent, 2, QStringLiteral("the filter counts %1 entries in %2 bytes, not %3")
+            .arg(filter->FHeader.ftiQuantity).arg(stream->size()).arg(expected));
+    filter->FHandle = std::move(stream);
+    filter->FUsable = true;
     return filter;
 }
 

@@ -2,6 +2,8 @@
 // A record filter: the list of record positions that a table presents, in a filter file or
 // in memory, written once in order and then read by entry number.
 
+#include "platform/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -24,10 +26,10 @@ public:
     static std::unique_ptr<TODFFilter> Create(const QString& path);
     static std::unique_ptr<TODFFilter> CreateMemory();
     // A filter for reading, from a file opened read-only and shared, or from a seekable stream
-    // already open for reading, which it takes over; unusable when the stream cannot be had or
+    // already open for reading, which it takes over; fails when the stream cannot be had or
     // fails the header and length check.
-    static std::unique_ptr<TODFFilter> Open(const QString& path);
-    static std::unique_ptr<TODFFilter> Open(std::unique_ptr<QIODevice> stream);
+    [[nodiscard]] static Result<std::unique_ptr<TODFFilter>> Open(const QString& path);
+    [[nodiscard]] static Result<std::unique_ptr<TODFFilter>> Open(std::unique_ptr<QIODevice> stream);
 
     // A filter being written gets its header completed here, even without Finish.
     virtual ~TODFFilter();

@@ -762,40 +762,52 @@ std::unique_ptr<TODFIndex> TODFIndex::Build(const QString& AField, const QString
     return index;
 }
 
-std::unique_ptr<TODFIndex> TODFIndex::Open(const QString& AName)
+Result<std::unique_ptr<TODFIndex>> TODFIndex::Open(const QString& AName)
 {
     return OpenSub(AName, 0);
 }
 
-std::unique_ptr<TODFIndex> TODFIndex::Load(const QString& AName)
+std::unique_ptr<TODFIndex> TODFIndex::Empty()
 {
     std::unique_ptr<TODFIndex> index(new TODFIndex);
+    index->MemoryIndex = true;
+    return index;
+}
+
+Result<std::unique_ptr<TODFIndex>> TODFIndex::Load(const QString& AName)
+{
+    using R = Result<std::unique_ptr<TODFIndex>>;
     QFile file(AName);
     if (!file.open(QIODevice::ReadOnly))
-        return index;
+        return R::Fail(TReadError::Io, 0, AName + QStringLiteral(": the index cannot be opened: ") + file.errorString());
     QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return index;
+        return R::Fail(TReadError::Io, 0, AName + QStringLiteral(": the index cannot be read: ") + file.errorString());
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(std::move(data));
     if (!buffer->open(QIODevice::ReadWrite))
-        return index;
+        return R::Fail(TReadError::NoMemory, 0, AName + QStringLiteral(": no memory for the index"));
+    std::unique_ptr<TODFIndex> index(new TODFIndex);
     index->FMemory = buffer.get();
     index->idxHandle = std::move(buffer);
     index->ReadHeader(0);
     return index;
 }
 
-std::unique_ptr<TODFIndex> TODFIndex::OpenSub(const QString& AName, qint64 AtPosition)
+Result<std::unique_ptr<TODFIndex>> TODFIndex::OpenSub(const QString& AName, qint64 AtPosition)
 {
-    std::unique_ptr<TODFIndex> index(new TODFIndex);
-    index->MemoryIndex = true;
+    using R = Result<std::unique_ptr<TODFIndex>>;
     // Far positions would overflow the entry arithmetic; no file reaches them.
     if (AtPosition < 0 || AtPosition > std::numeric_limits<qint64>::max() / 2)
-        return index;
+        return R::Fail(TReadError::Refused, AtPosition, AName + QStringLiteral(": an index cannot start at %1").arg(AtPosition));
     auto file = std::make_unique<TFileStream>(AName, EFileOpen::Read, EFileShare::DenyNone);
     if (!file->isOpen())
-        return index;
+        return R::Fail(TReadError::Io, 0, AName + QStringLiteral(": the index cannot be opened"));
+    if (AtPosition > file->size())
+        return R::Fail(TReadError::Truncated, AtPosition,
+            AName + QStringLiteral(": the index starts at %1, past the file's end at %2").arg(AtPosition).arg(file->size()));
+    std::unique_ptr<TODFIndex> index(new TODFIndex);
+    index->MemoryIndex = true;
     index->FFile = file.get();
     index->idxHandle = std::move(file);
     index->ReadHeader(AtPosition);

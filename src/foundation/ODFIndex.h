@@ -3,6 +3,7 @@
 // key file, opened read-only (also inside a larger file) or loaded whole into memory.
 
 #include "foundation/ODFDate.h"
+#include "platform/Result.h"
 
 #include <QByteArray>
 #include <QString>
@@ -84,12 +85,18 @@ public:
     static std::unique_ptr<TODFIndex> CreateFromKeyList(const QString& AField, const QString& AName,
         const QString& AKeys, std::uint32_t MaxRec, std::uint8_t RecType, bool CaseSensitive,
         const TIndexSortLimits& limits = TIndexSortLimits());
-    // Read-only and shared; never null: a failed open gives an all-zero header and Count 0.
-    static std::unique_ptr<TODFIndex> Open(const QString& AName);
-    // The whole file in memory; insertions and removals change only that copy. Never null.
-    static std::unique_ptr<TODFIndex> Load(const QString& AName);
-    // An index inside a larger file, its header at AtPosition; read-only. Never null.
-    static std::unique_ptr<TODFIndex> OpenSub(const QString& AName, qint64 AtPosition);
+    // Read-only and shared. Fails when the file cannot be opened; a cut header or a count beyond
+    // the entries still opens, marked Damaged.
+    [[nodiscard]] static Result<std::unique_ptr<TODFIndex>> Open(const QString& AName);
+    // The whole file in memory; insertions and removals change only that copy. Fails when the
+    // file cannot be read.
+    [[nodiscard]] static Result<std::unique_ptr<TODFIndex>> Load(const QString& AName);
+    // An index inside a larger file, its header at AtPosition; read-only. Fails as Open does, and
+    // for a start outside the file.
+    [[nodiscard]] static Result<std::unique_ptr<TODFIndex>> OpenSub(const QString& AName, qint64 AtPosition);
+    // What a table holds for an index whose file failed to open: an all-zero header, Count 0,
+    // read-only, so the table shows no records through it.
+    static std::unique_ptr<TODFIndex> Empty();
     virtual ~TODFIndex();
 
     // The record number in entry Pos (1-based); 0 outside 1..Count and for an entry that lies

@@ -58,18 +58,23 @@ bool HoldsText(const TWaveSentence& s, int pos)
 
 } // namespace
 
-std::unique_ptr<TWaveSentence> TWaveSentence::Read(QIODevice& f)
+Result<std::unique_ptr<TWaveSentence>> TWaveSentence::Read(QIODevice& f)
 {
     std::array<char, kSentenceSize> bytes;
     if (!ReadExact(f, bytes.data(), qint64(bytes.size())))
-        return nullptr;
+        return Result<std::unique_ptr<TWaveSentence>>::Fail(TReadError::Truncated, 0,
+            QStringLiteral("the stream ends inside a sentence"));
     return ReadMem(std::as_bytes(std::span(bytes)));
 }
 
-std::unique_ptr<TWaveSentence> TWaveSentence::ReadMem(std::span<const std::byte> p)
+Result<std::unique_ptr<TWaveSentence>> TWaveSentence::ReadMem(std::span<const std::byte> p)
 {
     TByteReader r(p);
-    return Decode(r);
+    auto s = Decode(r);
+    if (!s)
+        return Result<std::unique_ptr<TWaveSentence>>::Fail(TReadError::Truncated, 0,
+            QStringLiteral("a sentence needs %1 bytes, the block holds %2").arg(kSentenceSize).arg(p.size()));
+    return s;
 }
 
 bool TWaveSentence::Write(QIODevice& f) const
@@ -187,7 +192,7 @@ Result<void> TSentenceList::LoadFromStream(QIODevice& f)
         if (!s)
             return Result<void>::Fail(TReadError::Truncated, std::int64_t(kHeadSize + i * kSentenceSize),
                 QStringLiteral("the list ends after %1 of its %2 sentences").arg(i).arg(n));
-        FList.push_back(std::move(s));
+        FList.push_back(std::move(s).value());
     }
     return {};
 }

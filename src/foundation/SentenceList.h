@@ -21,10 +21,10 @@ public:
     // Bytes of one stored sentence.
     static constexpr std::size_t GetSize() { return 13; }
 
-    // Built from the stored bytes; null when the stream ends or the block is shorter than one
+    // Built from the stored bytes; fails when the stream ends or the block is shorter than one
     // sentence.
-    static std::unique_ptr<TWaveSentence> Read(QIODevice& f);
-    static std::unique_ptr<TWaveSentence> ReadMem(std::span<const std::byte> p);
+    [[nodiscard]] static Result<std::unique_ptr<TWaveSentence>> Read(QIODevice& f);
+    [[nodiscard]] static Result<std::unique_ptr<TWaveSentence>> ReadMem(std::span<const std::byte> p);
 
     // False when the device fails to take all 13 bytes, or the block is too short.
     bool Write(QIODevice& f) const;

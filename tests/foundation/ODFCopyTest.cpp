@@ -595,8 +595,9 @@ TEST_F(ODFCopyTest, MetaDataAndWholeFileGiveTheTablesBytes)
     const QByteArray table = contents(path("w.odf"));
     ASSERT_EQ(table.size(), 126 + 18 + 2 * 9);
     writeFile(path("big.bin"), QByteArray("prefix") + table + QByteArray("suffix"));
-    auto inner = TODFFile::OpenInFile(path("big.bin"), 6);
-    ASSERT_EQ(inner->State(), 0);
+    auto opened = TODFFile::OpenInFile(path("big.bin"), 6);
+    ASSERT_TRUE(opened.ok()) << opened.error().Text.toStdString();
+    const auto& inner = opened.value();
     EXPECT_EQ(inner->GetWholeFile(), table);
     EXPECT_EQ(inner->GetMetaData(), table.left(126 + 18 + 9));
 

@@ -145,15 +145,23 @@ TEST(ODFStructure, PositionsSizesAndDescriptorRoundTrip)
     std::vector<std::uint8_t> record(55);
     stream.seek(0);
     TODFStructure read;
-    for (int i = 0; i < 3; ++i)
-        ASSERT_NE(read.AddItem(TStructItem::Read(stream, record.data())), nullptr);
-    EXPECT_EQ(TStructItem::Read(stream, record.data()), nullptr); // nothing left to read
+    for (int i = 0; i < 3; ++i) {
+        auto item = TStructItem::Read(stream, record.data());
+        ASSERT_TRUE(item.ok());
+        ASSERT_NE(read.AddItem(std::move(item).value()), nullptr);
+    }
+    const auto past = TStructItem::Read(stream, record.data()); // nothing left to read
+    ASSERT_FALSE(past.ok());
+    EXPECT_EQ(past.error().Code, TReadError::Truncated);
+    EXPECT_EQ(past.error().Offset, 54);
     EXPECT_EQ(read.GetItem(1)->FieldInfo().fiBuffer, record.data() + 5);
     EXPECT_EQ(read.GetItem(1)->FieldInfo().fiField, s.GetItem(1)->FieldInfo().fiField);
 
     TByteReader r(w.data());
     r.skip(40);
-    EXPECT_EQ(TStructItem::Read(r, record.data()), nullptr); // 14 bytes: cut short
+    const auto cut = TStructItem::Read(r, record.data()); // 14 bytes: cut short
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().Offset, 40);
 }
 
 TEST(StructItem, EightBitTextKeepsTheOldTailAndStopsAtTheWidth)

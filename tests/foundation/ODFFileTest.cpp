@@ -385,7 +385,9 @@ TEST_F(ODFFileTest, ATableInsideALargerFileOpensReadOnly)
     const QString outer = path("outer.bin");
     writeFile(outer, QByteArray(1000, 'x') + contents(table) + QByteArray(50, 'y'));
     QFile::copy(path("inner.odm"), path("outer.odm"));
-    auto t = TODFFile::OpenInFile(outer, 1000);
+    auto opened = TODFFile::OpenInFile(outer, 1000);
+    ASSERT_TRUE(opened.ok()) << opened.error().Text.toStdString();
+    const auto& t = opened.value();
     ASSERT_EQ(t->State(), 0);
     EXPECT_TRUE(t->ReadOnly());
     EXPECT_EQ(t->Reccount(), 2u);
@@ -393,8 +395,11 @@ TEST_F(ODFFileTest, ATableInsideALargerFileOpensReadOnly)
     EXPECT_EQ(t->GetFs(u"Word"), "beta");
     EXPECT_EQ(memoOf(*t), "meaning of beta");
     EXPECT_FALSE(t->AppendBlank());
-    EXPECT_EQ(TODFFile::OpenInFile(outer, 999)->State(), -1);
-    EXPECT_EQ(TODFFile::OpenInFile(outer, 1 << 20)->State(), -1);
+    for (const qint64 at : { qint64(999), qint64(1) << 20 }) {
+        const auto wrong = TODFFile::OpenInFile(outer, at);
+        ASSERT_FALSE(wrong.ok()) << at;
+        EXPECT_TRUE(wrong.error().Text.contains(QStringLiteral("outer.bin"))) << wrong.error().Text.toStdString();
+    }
 }
 
 TEST_F(ODFFileTest, AnExclusiveOpenerKeepsOthersOut)

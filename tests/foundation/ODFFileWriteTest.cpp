@@ -183,7 +183,7 @@ TEST_F(ODFFileWriteTest, RemoveFreesTheMemosMarksTheRecordAndDropsItsIndexEntry)
     QFile memo(path("r.odm"));
     ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
     EXPECT_EQ(FindFreeBlock(memo)->Position, chain);
-    auto index = TODFIndex::Open(path("r.idx"));
+    auto index = TODFIndex::Open(path("r.idx")).value();
     ASSERT_EQ(index->Count(), 2u);
     EXPECT_EQ(index->RecordAt(1), 2u);
     EXPECT_EQ(index->RecordAt(2), 1u);
@@ -287,9 +287,12 @@ TEST_F(ODFFileWriteTest, IndexEntriesPastTheTableNameNoRecord)
         EXPECT_EQ(t->GetIndexFieldType(), ftString);
         EXPECT_EQ(words(*t), (QStringList { "a", "-", "c" }));
     }
+    t->ClearError();
     t->SetIndex(path("missing.idx"), false);
     EXPECT_EQ(t->Reccount(), 0u);
     EXPECT_EQ(t->GetIndexFieldType(), -1);
+    EXPECT_EQ(t->LastError().Code, TReadError::Io);
+    EXPECT_TRUE(t->LastError().Text.contains(QStringLiteral("missing.idx"))) << t->LastError().Text.toStdString();
 }
 
 TEST_F(ODFFileWriteTest, InsertBlankShiftsABuiltOrLoadedIndex)
@@ -309,7 +312,7 @@ TEST_F(ODFFileWriteTest, InsertBlankShiftsABuiltOrLoadedIndex)
         EXPECT_EQ(t->GetFs(u"Word"), "");
         EXPECT_EQ(words(*t), (QStringList { "a", "b", "c", "d" }));
         if (!loaded) {
-            auto onDisk = TODFIndex::Open(path("ix.idx"));
+            auto onDisk = TODFIndex::Open(path("ix.idx")).value();
             EXPECT_EQ(onDisk->RecordAt(2), 4u);
         }
         // Memo references move with their records: nothing points into the memo file by record.

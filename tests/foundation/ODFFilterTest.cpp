@@ -82,14 +82,16 @@ TEST_F(ODFFilterTest, WithoutFinishTheHeaderSaysNothingUntilDestroyed)
     filter.reset();
     EXPECT_EQ(contents(file), filterBytes(0xDCBF, 3, { 4, 5, 6 }));
 
-    auto reopened = TODFFilter::Open(file);
+    auto reopened = TODFFilter::Open(file).value();
     EXPECT_EQ(reopened->FState(), 0);
     EXPECT_EQ(reopened->RecordAt(2), 5u);
 }
 
 TEST_F(ODFFilterTest, OpenReadsEntriesByPositionAndGivesZeroOutside)
 {
-    auto filter = TODFFilter::Open(writeFile("ok.flt", filterBytes(0xDCBF, 3, { 10, 20, 30 })));
+    auto opened = TODFFilter::Open(writeFile("ok.flt", filterBytes(0xDCBF, 3, { 10, 20, 30 })));
+    ASSERT_TRUE(opened.ok());
+    const auto& filter = opened.value();
     ASSERT_EQ(filter->FState(), 0);
     EXPECT_EQ(filter->FMode(), 0);
     EXPECT_EQ(filter->Header().ftiID, 0xDCBF);
@@ -100,31 +102,33 @@ TEST_F(ODFFilterTest, OpenReadsEntriesByPositionAndGivesZeroOutside)
     EXPECT_EQ(filter->RecordAt(UINT32_MAX), 0u);
 }
 
-TEST_F(ODFFilterTest, DamagedOrMissingFilesAreUnusable)
+TEST_F(ODFFilterTest, DamagedOrMissingFilesFailToOpenAndSayWhy)
 {
     struct Case {
         const char* name;
         QByteArray bytes;
+        TReadError code;
     };
     const Case cases[] = {
-        { "one byte too many", filterBytes(0xDCBF, 3, { 1, 2, 3 }) + '\0' + '\0' },
-        { "an entry short", filterBytes(0xDCBF, 3, { 1, 2 }) },
-        { "another id", filterBytes(0xDCBE, 1, { 1 }) },
+        { "one byte too many", filterBytes(0xDCBF, 3, { 1, 2, 3 }) + '\0' + '\0', TReadError::Inconsistent },
+        { "an entry short", filterBytes(0xDCBF, 3, { 1, 2 }), TReadError::Inconsistent },
+        { "another id", filterBytes(0xDCBE, 1, { 1 }), TReadError::BadMagic },
         // 0x40000000 entries would be 2^32 bytes: a 32-bit length would wrap to 6.
-        { "quantity whose length wraps", filterBytes(0xDCBF, 0x40000000, {}) },
-        { "short header", QByteArray::fromHex("bfdc0000") },
-        { "empty", QByteArray() },
+        { "quantity whose length wraps", filterBytes(0xDCBF, 0x40000000, {}), TReadError::Inconsistent },
+        { "short header", QByteArray::fromHex("bfdc0000"), TReadError::Truncated },
+        { "empty", QByteArray(), TReadError::Truncated },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto filter = TODFFilter::Open(writeFile("bad.flt", c.bytes));
-        EXPECT_EQ(filter->FState(), -1);
-        EXPECT_EQ(filter->RecordAt(1), 0u);
+        ASSERT_FALSE(filter.ok());
+        EXPECT_EQ(filter.error().Code, c.code);
+        EXPECT_TRUE(filter.error().Text.startsWith(path("bad.flt"))) << filter.error().Text.toStdString();
     }
 
     auto missing = TODFFilter::Open(path("missing.flt"));
-    EXPECT_EQ(missing->FState(), -1);
-    EXPECT_EQ(missing->Handle(), nullptr);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().Code, TReadError::Io);
 }
 
 TEST_F(ODFFilterTest, WriteDoesNothingUnlessWritingAndUsable)
@@ -132,7 +136,7 @@ TEST_F(ODFFilterTest, WriteDoesNothingUnlessWritingAndUsable)
     const QByteArray bytes = filterBytes(0xDCBF, 1, { 9 });
     const QString file = writeFile("read.flt", bytes);
     {
-        auto reader = TODFFilter::Open(file);
+        auto reader = TODFFilter::Open(file).value();
         reader->Write(5);
         reader->Finish();
         EXPECT_EQ(reader->Count(), 0u);
@@ -166,12 +170,14 @@ TEST_F(ODFFilterTest, MemoryFilterIsBuiltAndReadInPlace)
 TEST_F(ODFFilterTest, OpenOverAStreamRefusesOneThatCannotBeRead)
 {
     auto closed = TODFFilter::Open(std::make_unique<QBuffer>());
-    EXPECT_EQ(closed->FState(), -1);
+    EXPECT_FALSE(closed.ok());
 
     auto buffer = std::make_unique<QBuffer>();
     buffer->setData(filterBytes(0xDCBF, 2, { 3, 1 }));
     buffer->open(QIODevice::ReadOnly);
-    auto filter = TODFFilter::Open(std::move(buffer));
+    auto opened = TODFFilter::Open(std::move(buffer));
+    ASSERT_TRUE(opened.ok());
+    const auto& filter = opened.value();
     EXPECT_EQ(filter->FState(), 0);
     EXPECT_EQ(filter->RecordAt(1), 3u);
     EXPECT_EQ(filter->RecordAt(2), 1u);

@@ -48,6 +48,12 @@ QByteArray entries(std::initializer_list<std::uint32_t> records)
     return b;
 }
 
+std::unique_ptr<TODFIndex> opened(Result<std::unique_ptr<TODFIndex>> index)
+{
+    EXPECT_TRUE(index.ok()) << index.error().Text.toStdString();
+    return index ? std::move(index).value() : TODFIndex::Empty();
+}
+
 std::vector<std::uint32_t> recordsOf(const TODFIndex& index)
 {
     std::vector<std::uint32_t> out;
@@ -97,7 +103,7 @@ TEST_F(ODFIndexTest, TheFirstFourBytesChooseTheHeaderForm)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = write("forms.idx", c.bytes);
-        for (const auto& index : { TODFIndex::Open(file), TODFIndex::Load(file) }) {
+        for (const auto& index : { opened(TODFIndex::Open(file)), opened(TODFIndex::Load(file)) }) {
             EXPECT_EQ(index->Info().idxVersion, c.version);
             EXPECT_EQ(index->Count(), 2u);
             EXPECT_EQ(index->CaseSensitive(), c.caseSensitive);
@@ -106,7 +112,7 @@ TEST_F(ODFIndexTest, TheFirstFourBytesChooseTheHeaderForm)
         }
     }
     write("named.idx", oldHeader("Word", 0));
-    EXPECT_EQ(TODFIndex::Open(path("named.idx"))->FieldName(), QStringLiteral("Word"));
+    EXPECT_EQ(opened(TODFIndex::Open(path("named.idx")))->FieldName(), QStringLiteral("Word"));
 }
 
 TEST_F(ODFIndexTest, ASubIndexCountsFromItsStart)
@@ -121,11 +127,11 @@ TEST_F(ODFIndexTest, ASubIndexCountsFromItsStart)
 
     EXPECT_EQ(read("sub3.dat").mid(1023, 4), u32Bytes(11));
     EXPECT_EQ(read("sub2.dat").mid(1015, 4), u32Bytes(21));
-    const auto a = TODFIndex::OpenSub(current, 1000);
+    const auto a = opened(TODFIndex::OpenSub(current, 1000));
     EXPECT_EQ(a->FieldName(), QStringLiteral("Key"));
     EXPECT_EQ(recordsOf(*a), (std::vector<std::uint32_t> { 11, 12 }));
     EXPECT_TRUE(a->CaseSensitive());
-    const auto b = TODFIndex::OpenSub(old, 1000);
+    const auto b = opened(TODFIndex::OpenSub(old, 1000));
     EXPECT_EQ(b->Info().idxVersion, 0x00020000u);
     EXPECT_EQ(recordsOf(*b), (std::vector<std::uint32_t> { 21, 22 }));
 }
@@ -134,13 +140,13 @@ TEST_F(ODFIndexTest, RecordAtIsZeroOutsideTheEntries)
 {
     const QString full = write("three.idx", currentHeader("F", 3, 0, 0) + entries({ 5, 6, 7 }));
     const QString empty = write("empty.idx", currentHeader("F", 0, 0, 0));
-    for (const auto& index : { TODFIndex::Open(full), TODFIndex::Load(full), TODFIndex::OpenSub(full, 0) }) {
+    for (const auto& index : { opened(TODFIndex::Open(full)), opened(TODFIndex::Load(full)), opened(TODFIndex::OpenSub(full, 0)) }) {
         EXPECT_EQ(index->RecordAt(0), 0u);
         EXPECT_EQ(index->RecordAt(1), 5u);
         EXPECT_EQ(index->RecordAt(3), 7u);
         EXPECT_EQ(index->RecordAt(4), 0u);
     }
-    for (const auto& index : { TODFIndex::Open(empty), TODFIndex::Load(empty) }) {
+    for (const auto& index : { opened(TODFIndex::Open(empty)), opened(TODFIndex::Load(empty)) }) {
         for (const std::uint32_t pos : { 0u, 1u, 2u, 0xFFFFFFFFu })
             EXPECT_EQ(index->RecordAt(pos), 0u);
         EXPECT_EQ(index->Skip(5), 0u);
@@ -169,7 +175,7 @@ TEST_F(ODFIndexTest, DamagedFilesNeverReadPastTheirEnd)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = write("damaged.idx", c.bytes);
-        for (const auto& index : { TODFIndex::Open(file), TODFIndex::Load(file), TODFIndex::OpenSub(file, 0) }) {
+        for (const auto& index : { opened(TODFIndex::Open(file)), opened(TODFIndex::Load(file)), opened(TODFIndex::OpenSub(file, 0)) }) {
             EXPECT_EQ(index->Count(), c.count);
             EXPECT_EQ(index->Damaged(), c.damaged);
             for (std::size_t i = 0; i < c.records.size(); ++i)
@@ -179,14 +185,11 @@ TEST_F(ODFIndexTest, DamagedFilesNeverReadPastTheirEnd)
         }
     }
     // Three bytes are no version word, even though zeros would complete one.
-    EXPECT_EQ(TODFIndex::Open(write("three.idx", QByteArray("\0\0\x03", 3)))->Info().idxVersion, 0x00020000u);
+    EXPECT_EQ(opened(TODFIndex::Open(write("three.idx", QByteArray("\0\0\x03", 3))))->Info().idxVersion, 0x00020000u);
     const QString cut = write("cut.idx", currentHeader("F", 1, 1, 1).left(19));
-    const auto index = TODFIndex::Open(cut);
+    const auto index = opened(TODFIndex::Open(cut));
     EXPECT_FALSE(index->CaseSensitive());
     EXPECT_FALSE(index->Advanced());
-    // A sub-index whose start lies beyond its file.
-    EXPECT_EQ(TODFIndex::OpenSub(cut, 5000)->Count(), 0u);
-    EXPECT_EQ(TODFIndex::OpenSub(cut, -1)->Count(), 0u);
 }
 
 // Entries are read a few thousand at a time; wherever the entries start and wherever the file
@@ -216,7 +219,7 @@ TEST_F(ODFIndexTest, LongFilesReadEveryEntryAcrossPagesAndTheirEnd)
         if (c.count > c.written)
             bytes += QByteArray("\x05\x06", 2);
         const QString file = write("long.idx", bytes);
-        const auto index = c.lead.isEmpty() ? TODFIndex::Open(file) : TODFIndex::OpenSub(file, c.lead.size());
+        const auto index = c.lead.isEmpty() ? opened(TODFIndex::Open(file)) : opened(TODFIndex::OpenSub(file, c.lead.size()));
         ASSERT_EQ(index->Count(), std::min(c.count, c.written));
         // Backwards and in steps that leap between pages, then in turn.
         for (std::uint32_t pos = c.count; pos >= 1; pos -= std::min<std::uint32_t>(pos, 1023))
@@ -226,25 +229,44 @@ TEST_F(ODFIndexTest, LongFilesReadEveryEntryAcrossPagesAndTheirEnd)
     }
 }
 
-TEST_F(ODFIndexTest, AFileThatCannotBeOpenedGivesAnEmptyIndex)
+TEST_F(ODFIndexTest, AnIndexThatCannotBeOpenedSaysWhy)
 {
     const QString missing = path("missing.idx");
-    for (const auto& index : { TODFIndex::Open(missing), TODFIndex::Load(missing), TODFIndex::OpenSub(missing, 10) }) {
-        EXPECT_EQ(index->Info().idxVersion, 0u);
-        EXPECT_EQ(index->Count(), 0u);
-        EXPECT_FALSE(index->CaseSensitive());
-        EXPECT_EQ(index->FieldName(), QString());
-        EXPECT_EQ(index->RecordAt(1), 0u);
-        EXPECT_EQ(index->Skip(1), 0u);
-        index->InsertAt(1, 5);
-        EXPECT_EQ(index->Count(), 0u);
+    const QString cut = write("cut.idx", currentHeader("F", 1, 1, 1).left(19));
+    struct Case {
+        const char* name;
+        Result<std::unique_ptr<TODFIndex>> index;
+        TReadError code;
+        const char* says;
+    };
+    Case cases[] = {
+        { "open missing", TODFIndex::Open(missing), TReadError::Io, "cannot be opened" },
+        { "load missing", TODFIndex::Load(missing), TReadError::Io, "cannot be opened" },
+        { "sub-index missing", TODFIndex::OpenSub(missing, 10), TReadError::Io, "cannot be opened" },
+        { "sub-index past the end", TODFIndex::OpenSub(cut, 5000), TReadError::Truncated, "past the file's end" },
+        { "sub-index before the start", TODFIndex::OpenSub(cut, -1), TReadError::Refused, "cannot start at -1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.index.ok());
+        EXPECT_EQ(c.index.error().Code, c.code);
+        EXPECT_TRUE(c.index.error().Text.contains(QLatin1String(c.says))) << c.index.error().Text.toStdString();
     }
+    // What a table holds instead shows nothing and takes no entries.
+    const auto index = TODFIndex::Empty();
+    EXPECT_EQ(index->Info().idxVersion, 0u);
+    EXPECT_EQ(index->Count(), 0u);
+    EXPECT_EQ(index->FieldName(), QString());
+    EXPECT_EQ(index->RecordAt(1), 0u);
+    EXPECT_EQ(index->Skip(1), 0u);
+    index->InsertAt(1, 5);
+    EXPECT_EQ(index->Count(), 0u);
 }
 
 TEST_F(ODFIndexTest, SkipMovesTheCursorAndStaysInsideTheEntries)
 {
     const QString file = write("skip.idx", currentHeader("F", 4, 0, 0) + entries({ 40, 30, 20, 10 }));
-    const auto index = TODFIndex::Open(file);
+    const auto index = opened(TODFIndex::Open(file));
     EXPECT_EQ(index->Skip(0), 40u);
     EXPECT_EQ(index->Skip(2), 20u);
     EXPECT_EQ(index->Skip(-1), 30u);
@@ -279,7 +301,7 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeOnlyTheMemoryOfALoadedIndex)
 {
     const QByteArray current = currentHeader("F", 2, 1, 0) + entries({ 1, 2 });
     const QString file = write("loaded.idx", current);
-    auto index = TODFIndex::Load(file);
+    auto index = opened(TODFIndex::Load(file));
     index->InsertAt(2, 5);
     EXPECT_EQ(recordsOf(*index), (std::vector<std::uint32_t> { 1, 5, 2 }));
     index->RemoveAt(1);
@@ -288,7 +310,7 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeOnlyTheMemoryOfALoadedIndex)
 
     // An old header stays old in memory, so the entries behind it are not overwritten.
     write("old.idx", oldHeader("F", 2) + entries({ 1, 2 }));
-    auto old = TODFIndex::Load(path("old.idx"));
+    auto old = opened(TODFIndex::Load(path("old.idx")));
     old->InsertAt(1, 3);
     EXPECT_EQ(recordsOf(*old), (std::vector<std::uint32_t> { 3, 1, 2 }));
     old->RemoveAt(3);
@@ -296,7 +318,7 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeOnlyTheMemoryOfALoadedIndex)
 
     // A damaged count is cut to the entry the file holds, so a gap beyond it changes nothing.
     write("short.idx", currentHeader("F", 4, 0, 0) + entries({ 1 }));
-    auto damaged = TODFIndex::Load(path("short.idx"));
+    auto damaged = opened(TODFIndex::Load(path("short.idx")));
     damaged->InsertAt(5, 9);
     damaged->RemoveAt(3);
     EXPECT_EQ(damaged->Count(), 1u);
@@ -306,7 +328,7 @@ TEST_F(ODFIndexTest, InsertAndRemoveChangeNothingOnAReadOnlyIndex)
 {
     const QByteArray bytes = QByteArray(8, 'x') + currentHeader("F", 2, 0, 0) + entries({ 1, 2 });
     const QString file = write("ro.idx", bytes);
-    for (const auto& index : { TODFIndex::Open(file), TODFIndex::OpenSub(file, 8) }) {
+    for (const auto& index : { opened(TODFIndex::Open(file)), opened(TODFIndex::OpenSub(file, 8)) }) {
         const std::uint32_t count = index->Count();
         index->InsertAt(1, 9);
         index->RemoveAt(1);
@@ -368,7 +390,7 @@ TEST_F(ODFIndexTest, LookupsBetweenChangesSeeEveryChange)
     EXPECT_EQ(index->Skip(0), model[1030]);
 
     EXPECT_EQ(recordsOf(*index), model);
-    EXPECT_EQ(recordsOf(*TODFIndex::Open(path("changing.idx"))), model);
+    EXPECT_EQ(recordsOf(*opened(TODFIndex::Open(path("changing.idx")))), model);
 }
 
 // ---- Building -----------------------------------------------------------------------------------

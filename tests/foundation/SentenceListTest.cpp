@@ -174,6 +174,14 @@ TEST(SentenceList, StoredFormLayout)
                          "\x01\0\0\0\x02\0\0\0\x03\0\x04\0\x01",
                          34));
     EXPECT_EQ(TWaveSentence::GetSize(), 13u);
+
+    const QByteArray one = stored(list).mid(8 + 13);
+    const auto read = TWaveSentence::ReadMem(std::as_bytes(std::span(one.constData(), 13)));
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value()->TextLen, 4);
+    const auto cut = TWaveSentence::ReadMem(std::as_bytes(std::span(one.constData(), 12)));
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().Code, TReadError::Truncated);
 }
 
 TEST(SentenceList, RoundTripsThroughMemoryStreamAndFile)
