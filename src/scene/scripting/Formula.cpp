@@ -82,6 +82,98 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
 
 bool Near3(double a, double b) { return std::fabs(a - b) <= 0.001; }
 
+// Joins operand R to the running value Acc of a list with operator Op. Acc.Kind changes only
+// where the operator gives a truth value or an object is added.
+void ApplyOperator(std::uint8_t Op, TScriptValue& Acc, const TScriptValue& R)
+{
+    const std::uint8_t k = R.Kind;
+    const double v = R.Value;
+    const bool numeric = k == vtNumber || k == vtDate;
+    double& Value = Acc.Value;
+    switch (Op) {
+    case foAdd:
+        if (numeric)
+            Value += v;
+        else if (k == vtText)
+            // Bounded, as a text built from a count is, so that a sum of them is too.
+            Acc.Text += QStringView(R.Text).left(std::max<qsizetype>(0, kMaxJoinedText - Acc.Text.size()));
+        else if (k == vtObject) {
+            Value += ObjectNumber(R.Obj);
+            Acc.Kind = vtNumber;
+        }
+        break;
+    case foSub: Value -= v; break;
+    case foMul: Value *= v; break;
+    case foDiv:
+        if (v != 0)
+            Value /= v;
+        break;
+    case foMod: case foIntDiv: {
+        // A zero divisor leaves the running value, as "/" does.
+        const std::int64_t a = Near(Value), b = Near(v);
+        if (b == 0 || (b == -1 && a == std::numeric_limits<std::int64_t>::min()))
+            break;
+        Value = double(Op == foMod ? a % b : a / b);
+        break;
+    }
+    case foPower: {
+        const std::int64_t n = Near(v);
+        if (n == 0)
+            Value = 1;
+        else if (n > 0 && n <= 1024) {
+            const double base = Value;
+            for (std::int64_t i = 1; i < n; ++i)
+                Value *= base;
+        } else if (n > 0)
+            Value = std::pow(Value, double(n));
+        break;
+    }
+    case foAnd: Value = double(Near(Value) & Near(v)); break;
+    case foOr: Value = double(Near(Value) | Near(v)); break;
+    case foNot: Value = double(~Near(v)); break;
+    case foXor: Value = double(Near(Value) ^ Near(v)); break;
+    case foGreater: case foLess: case foGreaterEqual: case foLessEqual:
+        if (numeric || k == vtObject) {
+            switch (Op) {
+            case foGreater: Value = Value - v > 0.001 ? 1 : 0; break;
+            case foLess: Value = v - Value > 0.001 ? 1 : 0; break;
+            case foGreaterEqual: Value = v - Value > 0.001 ? 0 : 1; break;
+            default: Value = Value - v > 0.001 ? 0 : 1; break;
+            }
+        } else if (k == vtText) {
+            const int c = QString::compare(Acc.Text, R.Text, Qt::CaseSensitive);
+            switch (Op) {
+            case foGreater: Value = c > 0; break;
+            case foLess: Value = c < 0; break;
+            case foGreaterEqual: Value = c >= 0; break;
+            default: Value = c <= 0; break;
+            }
+        }
+        Acc.Kind = vtLogical;
+        break;
+    case foEqual:
+        if (numeric)
+            Value = Near3(Value, v) ? 1 : 0;
+        else if (k == vtText)
+            Value = Acc.Text == R.Text ? 1 : 0;
+        else if (k == vtObject)
+            Value = Acc.Obj == R.Obj ? 1 : 0;
+        Acc.Kind = vtLogical;
+        break;
+    case foNotEqual:
+        if (numeric)
+            Value = Value != v ? 1 : 0;
+        else if (k == vtText)
+            Value = Acc.Text != R.Text ? 1 : 0;
+        else if (k == vtObject)
+            Value = Acc.Obj != R.Obj ? 1 : 0;
+        Acc.Kind = vtLogical;
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 std::int64_t Near(double x)
@@ -128,16 +220,20 @@ TToken::~TToken() = default;
 
 std::uint8_t TToken::GetArgumentValue(PProccessInfo Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
 {
-    const TToken* arg = ttkChildExpr ? ttkChildExpr->Items(Index) : nullptr;
     Value = 0;
     st.clear();
     obj = nullptr;
-    if (!arg)
+    if (!FProgram || Index < 0 || Index >= ArgumentCount())
         return vtNone;
-    // An argument is a group of its own: its list is evaluated without the group's dispatch.
-    if (arg->ttkChildExpr && (arg->ttkType == tkName || arg->ttkType == tkNumber))
-        return arg->ttkChildExpr->GetValue(Info, Value, st, obj);
-    return arg->GetValue(Info, Value, st, obj);
+    const TFormulaOp& call = FProgram->Ops[std::size_t(FOp)];
+    if (call.Code == opList || Index >= call.B)
+        return vtNone;
+    TScriptValue a;
+    EvalFormulaOperand(*FProgram, FProgram->ArgStarts[std::size_t(call.A + Index)], Info, a);
+    Value = a.Value;
+    st = std::move(a.Text);
+    obj = a.Obj;
+    return a.Kind;
 }
 
 std::uint8_t TToken::GetArgumentValue(const TProccessInfo& Info, int Index, double& Value, QString& st, TDGObjBase*& obj) const
@@ -217,30 +313,14 @@ std::uint8_t TToken::GetValue(PProccessInfo Info, double& Value, QString& st, TD
     Value = 0;
     st.clear();
     obj = nullptr;
-    if (ttkChildExpr) {
-        if (ttkType == tkName || ttkType == tkNumber)
-            return ttkChildExpr->GetValue(Info, Value, st, obj);
-        if (ttkType >= tkFirstFunction && ttkType <= tkLastFunction)
-            return CallBuiltinFunction(*this, Info, Value, st, obj);
-        if (ttkType == tkUserFunction || ttkType == tkUserFunctionArgs)
-            return CallUserFunction(Info, Value, st, obj);
-        Value = ttkValue;
-        return vtNumber;
-    }
-    switch (ttkType) {
-    case tkName:
-        return GetOperandValue(Info, Value, st, obj);
-    case tkString:
-        st = ttkString;
-        return vtText;
-    case tkObject:
-        obj = ttkObject.get();
-        Value = ObjectNumber(obj);
-        return vtObject;
-    default:
-        Value = ttkValue;
-        return vtNumber;
-    }
+    if (!FProgram)
+        return vtNone;
+    TScriptValue v;
+    EvalFormulaOperand(*FProgram, FOp, Info, v);
+    Value = v.Value;
+    st = std::move(v.Text);
+    obj = v.Obj;
+    return v.Kind;
 }
 
 std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
@@ -348,144 +428,162 @@ void TFormula::PrepareTokens(TDGScene* Ani, TFormula* List)
 
 std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
 {
-    if (FList.empty()) {
+    if (FList.empty() || !FProgram) {
         if (FRefused)
             Value = 0;
         return vtNumber;
     }
-    std::uint8_t result = vtNumber;
-    const TToken& head = *FList.front();
-    if (Value == 0 && st.isNull() && !obj) {
-        // With the outputs still clear the first token writes them itself, and only what keeping
-        // its value would not have kept is cleared again. Written numbers and texts, and names,
-        // are read here without the token's own dispatch.
-        if (!head.ttkChildExpr && head.ttkType == tkString) {
-            st = head.ttkString;
-            result = vtText;
-        } else if (!head.ttkChildExpr && head.ttkType != tkName && head.ttkType != tkObject) {
-            Value = head.ttkValue;
-            result = vtNumber;
-        } else {
-            const double given = Value;
-            result = head.ttkChildExpr || head.ttkType != tkName ? head.GetValue(Info, Value, st, obj)
-                                                                 : head.GetOperandValue(Info, Value, st, obj);
-            switch (result) {
-            case vtNumber: case vtDate: case vtLogical: st.clear(); obj = nullptr; break;
-            case vtText: Value = given; obj = nullptr; break;
-            case vtObject: st.clear(); Value = ObjectNumber(obj); break;
-            default: Value = given; st.clear(); obj = nullptr; break;
-            }
+    TScriptValue acc { vtNone, Value, std::move(st), obj };
+    EvalList(*FProgram, FStart, Info, acc);
+    Value = acc.Value;
+    st = std::move(acc.Text);
+    obj = acc.Obj;
+    return acc.Kind;
+}
+
+// ---- The program --------------------------------------------------------------------------------
+
+void TFormulaCompiler::Compile(TFormula& Root)
+{
+    auto p = std::make_unique<TFormulaProgram>();
+    if (!Root.FList.empty())
+        TFormulaCompiler(*p).List(Root, foNone);
+    Root.FOwned = std::move(p);
+}
+
+std::int32_t TFormulaCompiler::Push(const TFormulaOp& Op)
+{
+    FP.Ops.push_back(Op);
+    return std::int32_t(FP.Ops.size() - 1);
+}
+
+void TFormulaCompiler::List(TFormula& L, std::uint8_t Operator)
+{
+    const std::int32_t at = Push({ opList, Operator });
+    L.FProgram = &FP;
+    L.FStart = at;
+    for (const auto& token : L.FList)
+        Operand(*token);
+    FP.Ops[std::size_t(at)].End = std::int32_t(FP.Ops.size());
+}
+
+void TFormulaCompiler::Arguments(TToken& Call, std::int32_t At)
+{
+    const TFormula& args = *Call.ttkChildExpr;
+    const std::size_t base = FP.ArgStarts.size();
+    FP.ArgStarts.resize(base + std::size_t(args.Count()));
+    FP.Ops[std::size_t(At)].A = std::int32_t(base);
+    FP.Ops[std::size_t(At)].B = args.Count();
+    for (int i = 0; i < args.Count(); ++i) {
+        FP.ArgStarts[base + std::size_t(i)] = std::int32_t(FP.Ops.size());
+        Operand(*args.Items(i));
+    }
+}
+
+void TFormulaCompiler::Operand(TToken& T)
+{
+    T.FProgram = &FP;
+    T.FOp = std::int32_t(FP.Ops.size());
+    const std::uint8_t op = T.ttkOperator;
+    std::int32_t at = -1;
+    if (T.ttkChildExpr) {
+        if (T.ttkType == tkName || T.ttkType == tkNumber) {
+            List(*T.ttkChildExpr, op);
+            return;
         }
+        if (T.ttkType >= tkFirstFunction && T.ttkType <= tkLastFunction) {
+            at = Push({ opCall, op, T.ttkType });
+            Arguments(T, at);
+        } else if (T.ttkType == tkUserFunction || T.ttkType == tkUserFunctionArgs) {
+            FP.Tokens.push_back(&T);
+            at = Push({ opUser, op, 0, 0, 0, 0, std::int32_t(FP.Tokens.size() - 1) });
+            Arguments(T, at);
+        } else {
+            // Any other bracketed kind gives its number; its arguments stay readable by a runner.
+            at = Push({ opNumber, op, 0, 0, 0, 0, 0, T.ttkValue });
+            Arguments(T, at);
+        }
+    } else if (T.ttkType == tkName || T.ttkType == tkObject) {
+        FP.Tokens.push_back(&T);
+        at = Push({ T.ttkType == tkName ? opName : opObject, op, 0, 0, 0, 0, std::int32_t(FP.Tokens.size() - 1) });
+    } else if (T.ttkType == tkString) {
+        FP.Texts.push_back(T.ttkString);
+        at = Push({ opText, op, 0, 0, std::int32_t(FP.Texts.size() - 1) });
     } else {
-        double v = 0;
-        QString t;
-        TDGObjBase* o = nullptr;
-        result = head.GetValue(Info, v, t, o);
-        switch (result) {
-        case vtNumber: case vtDate: case vtLogical: Value = v; break;
-        case vtText: st = std::move(t); break;
-        case vtObject: obj = o; Value = ObjectNumber(o); break;
+        at = Push({ opNumber, op, 0, 0, 0, 0, 0, T.ttkValue });
+    }
+    FP.Ops[std::size_t(at)].End = std::int32_t(FP.Ops.size());
+}
+
+void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo Info, TScriptValue& Out)
+{
+    const TFormulaOp& op = P.Ops[std::size_t(Op)];
+    switch (op.Code) {
+    case opList:
+        EvalList(P, Op, Info, Out);
+        return;
+    case opNumber:
+        Out.Kind = vtNumber;
+        Out.Value = op.Number;
+        return;
+    case opText:
+        Out.Kind = vtText;
+        Out.Text = P.Texts[std::size_t(op.A)];
+        return;
+    case opObject:
+        Out.Obj = P.Tokens[std::size_t(op.T)]->ttkObject.get();
+        Out.Value = ObjectNumber(Out.Obj);
+        Out.Kind = vtObject;
+        return;
+    case opName:
+        Out.Kind = P.Tokens[std::size_t(op.T)]->GetOperandValue(Info, Out.Value, Out.Text, Out.Obj);
+        return;
+    case opCall:
+        Out.Kind = CallBuiltinFunction(P, Op, Info, Out);
+        return;
+    case opUser:
+        Out.Kind = P.Tokens[std::size_t(op.T)]->CallUserFunction(Info, Out.Value, Out.Text, Out.Obj);
+        return;
+    default:
+        Out.Kind = vtNone;
+        return;
+    }
+}
+
+void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
+{
+    const std::int32_t end = P.Ops[std::size_t(At)].End;
+    std::int32_t i = At + 1;
+    if (i >= end) {
+        Acc.Kind = vtNumber;
+        return;
+    }
+    // The first operand sets only its own kind's fields, so a caller's other outputs stay.
+    {
+        TScriptValue head;
+        EvalFormulaOperand(P, i, Info, head);
+        switch (head.Kind) {
+        case vtNumber: case vtDate: case vtLogical: Acc.Value = head.Value; break;
+        case vtText: Acc.Text = std::move(head.Text); break;
+        case vtObject: Acc.Obj = head.Obj; Acc.Value = ObjectNumber(head.Obj); break;
         default: break;
         }
+        Acc.Kind = head.Kind;
     }
-    std::uint8_t pending = head.ttkOperator;
-    for (std::size_t i = 1; i < FList.size(); ++i) {
-        const TToken& token = *FList[i];
-        double v = 0;
-        QString t;
-        TDGObjBase* o = nullptr;
-        std::uint8_t k = vtNumber;
+    std::uint8_t pending = P.Ops[std::size_t(i)].Operator;
+    for (i = P.Ops[std::size_t(i)].End; i < end; i = P.Ops[std::size_t(i)].End) {
+        const TFormulaOp& step = P.Ops[std::size_t(i)];
+        TScriptValue operand;
         // A number written in the formula, the commonest right operand, needs no call.
-        if (!token.ttkChildExpr && token.ttkType == tkNumber)
-            v = token.ttkValue;
-        else
-            k = token.GetValue(Info, v, t, o);
-        const bool numeric = k == vtNumber || k == vtDate;
-        switch (pending) {
-        case foAdd:
-            if (numeric)
-                Value += v;
-            else if (k == vtText)
-                // Bounded, as a text built from a count is, so that a sum of them is too.
-                st += QStringView(t).left(std::max<qsizetype>(0, kMaxJoinedText - st.size()));
-            else if (k == vtObject) {
-                Value += ObjectNumber(o);
-                result = vtNumber;
-            }
-            break;
-        case foSub: Value -= v; break;
-        case foMul: Value *= v; break;
-        case foDiv:
-            if (v != 0)
-                Value /= v;
-            break;
-        case foMod: case foIntDiv: {
-            // A zero divisor leaves the running value, as "/" does.
-            const std::int64_t a = Near(Value), b = Near(v);
-            if (b == 0 || (b == -1 && a == std::numeric_limits<std::int64_t>::min()))
-                break;
-            Value = double(pending == foMod ? a % b : a / b);
-            break;
+        if (step.Code == opNumber) {
+            operand.Kind = vtNumber;
+            operand.Value = step.Number;
+        } else {
+            EvalFormulaOperand(P, i, Info, operand);
         }
-        case foPower: {
-            const std::int64_t n = Near(v);
-            if (n == 0)
-                Value = 1;
-            else if (n > 0 && n <= 1024) {
-                const double base = Value;
-                for (std::int64_t i = 1; i < n; ++i)
-                    Value *= base;
-            } else if (n > 0)
-                Value = std::pow(Value, double(n));
-            break;
-        }
-        case foAnd: Value = double(Near(Value) & Near(v)); break;
-        case foOr: Value = double(Near(Value) | Near(v)); break;
-        case foNot: Value = double(~Near(v)); break;
-        case foXor: Value = double(Near(Value) ^ Near(v)); break;
-        case foGreater: case foLess: case foGreaterEqual: case foLessEqual:
-            if (numeric || k == vtObject) {
-                switch (pending) {
-                case foGreater: Value = Value - v > 0.001 ? 1 : 0; break;
-                case foLess: Value = v - Value > 0.001 ? 1 : 0; break;
-                case foGreaterEqual: Value = v - Value > 0.001 ? 0 : 1; break;
-                default: Value = Value - v > 0.001 ? 0 : 1; break;
-                }
-            } else if (k == vtText) {
-                const int c = QString::compare(st, t, Qt::CaseSensitive);
-                switch (pending) {
-                case foGreater: Value = c > 0; break;
-                case foLess: Value = c < 0; break;
-                case foGreaterEqual: Value = c >= 0; break;
-                default: Value = c <= 0; break;
-                }
-            }
-            result = vtLogical;
-            break;
-        case foEqual:
-            if (numeric)
-                Value = Near3(Value, v) ? 1 : 0;
-            else if (k == vtText)
-                Value = st == t ? 1 : 0;
-            else if (k == vtObject)
-                Value = obj == o ? 1 : 0;
-            result = vtLogical;
-            break;
-        case foNotEqual:
-            if (numeric)
-                Value = Value != v ? 1 : 0;
-            else if (k == vtText)
-                Value = st != t ? 1 : 0;
-            else if (k == vtObject)
-                Value = obj != o ? 1 : 0;
-            result = vtLogical;
-            break;
-        default:
-            break;
-        }
-        pending = token.ttkOperator;
+        ApplyOperator(pending, Acc, operand);
+        pending = step.Operator;
     }
-    return result;
 }
 
 std::uint8_t GetFormulaValue(TDGScene* Scene, TDGObjBase* Obj, TVariableList* VarList, const TFormula* Formula,

@@ -1,7 +1,8 @@
 #pragma once
 // The formula language of the scene scripts: an expression parsed once into a tree of tokens
-// (ParseFormula), bound to its scene (TFormula::Prepare) and evaluated whenever its script line
-// runs (TFormula::GetValue, GetFormulaValue).
+// and compiled from it into a flat program (ParseFormula), bound to its scene (TFormula::Prepare)
+// and evaluated from the program whenever its script line runs (TFormula::GetValue,
+// GetFormulaValue). The tree stays as the parsed form: binding and the callers read it.
 
 #include "scene/core/Macro.h"
 #include "scene/core/SceneTypes.h"
@@ -20,6 +21,7 @@ class TVariableList;
 class TProcedureInfo;
 class TFormula;
 class TToken;
+class TFormulaProgram;
 
 // The context of one evaluation: the scene whose script runs, the object whose script runs (THIS;
 // none for scene scripts) and the running script's local variables.
@@ -117,9 +119,13 @@ public:
     std::unique_ptr<TFormula> ttkChildExpr;
 
 private:
+    friend class TFormulaCompiler;
     // The name as parsed, kept for binding again.
     QString FSourceName;
     TVarBinding FVar;
+    // The token's step in its formula's program.
+    const TFormulaProgram* FProgram { nullptr };
+    std::int32_t FOp { -1 };
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.
@@ -144,15 +150,20 @@ public:
     void SetRefused() { FRefused = true; }
 
     // The value of the list, left to right; does not clear the outputs first, and an empty list
-    // gives kind 2 with the outputs as the caller set them.
+    // gives kind 2 with the outputs as the caller set them. Only reads the program.
     std::uint8_t GetValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const;
     // Binds every token of the tree to scene Ani.
     void Prepare(TDGScene* Ani);
     void PrepareTokens(TDGScene* Ani, TFormula* List);
 
 private:
+    friend class TFormulaCompiler;
     std::vector<std::unique_ptr<TToken>> FList;
     bool FRefused { false };
+    // The program of the whole formula, owned by its outermost list, and this list's step in it.
+    std::unique_ptr<const TFormulaProgram> FOwned;
+    const TFormulaProgram* FProgram { nullptr };
+    std::int32_t FStart { -1 };
 };
 
 inline int TToken::ArgumentCount() const
@@ -160,8 +171,8 @@ inline int TToken::ArgumentCount() const
     return ttkChildExpr ? ttkChildExpr->Count() : 0;
 }
 
-// A new formula for the expression text; never null, reports nothing (a refused one logs when it
-// is bound to a scene).
+// A new formula for the expression text, compiled; never null, reports nothing (a refused one
+// logs when it is bound to a scene).
 std::unique_ptr<TFormula> ParseFormula(const QString& Text);
 // Text without the spaces (code 32) outside double quotes.
 QString StripFormulaSpaces(QStringView Text);

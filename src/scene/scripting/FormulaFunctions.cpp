@@ -25,7 +25,8 @@
 TArg TCallArgs::Eval(int Index) const
 {
     TArg a;
-    a.Kind = FCall.GetArgumentValue(FInfo, Index, a.Value, a.Text, a.Obj);
+    if (Index >= 0 && Index < Count())
+        EvalFormulaOperand(FProgram, FProgram.ArgStarts[std::size_t(FCall.A + Index)], FInfo, a);
     return a;
 }
 
@@ -117,12 +118,13 @@ const THandlerTable& Handlers()
 
 } // namespace
 
-std::uint8_t CallBuiltinFunction(const TToken& Call, PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj)
+std::uint8_t CallBuiltinFunction(const TFormulaProgram& P, std::int32_t Call, PProccessInfo Info, TScriptValue& Out)
 {
-    const TFunctionHandler handler = Call.ttkType < Handlers().size() ? Handlers()[Call.ttkType] : nullptr;
+    const std::uint16_t id = P.Ops[std::size_t(Call)].Function;
+    const TFunctionHandler handler = id < Handlers().size() ? Handlers()[id] : nullptr;
     if (!handler)
         return vtNone;
-    return handler(TCallArgs(Call, Info), Value, st, obj);
+    return handler(TCallArgs(P, Call, Info), Out.Value, Out.Text, Out.Obj);
 }
 
 // ---- Numbers, texts and dates -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The formula parser: one left-to-right pass over the text with spaces removed, building the tree
 // of tokens on a stack of open lists.
 #include "scene/scripting/Formula.h"
+#include "scene/scripting/Formula_p.h"
 
 #include <QStringList>
 
@@ -290,7 +291,9 @@ private:
 
 std::unique_ptr<TFormula> ParseFormula(const QString& Text)
 {
-    return TParser(Text).Run();
+    std::unique_ptr<TFormula> f = TParser(Text).Run();
+    TFormulaCompiler::Compile(*f);
+    return f;
 }
 
 QString StripFormulaSpaces(QStringView Text)

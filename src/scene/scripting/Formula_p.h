@@ -1,7 +1,9 @@
 #pragma once
-// Shared by the evaluator and the built-in functions: Near and the argument reader of a call.
+// Shared by the evaluator and the built-in functions: Near, the compiled form of a formula and the
+// argument reader of a call.
 
 #include "scene/scripting/Formula.h"
+#include "scene/scripting/ScriptValues.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,22 +18,63 @@ std::int64_t Near(double x);
 int NearInt(double x);
 
 // One evaluated argument.
-struct TArg {
-    std::uint8_t Kind { vtNone };
-    double Value { 0 };
-    QString Text;
-    TDGObjBase* Obj { nullptr };
+using TArg = TScriptValue;
 
-    bool IsNumber() const { return Kind == vtNumber || Kind == vtDate || Kind == vtLogical; }
-    bool IsText() const { return Kind == vtText; }
-    // A text reads as 0 where a number is needed, a number as the empty text where a text is.
-    double Num() const { return IsNumber() ? Value : 0; }
-    const QString& Str() const
-    {
-        static const QString none;
-        return IsText() ? Text : none;
-    }
+// The steps of a formula's program: the tree in pre-order, each operand followed by what it
+// holds. A list's operands are evaluated left to right and joined by their operators; the group
+// of "*", "/", ":", "%" and "^" that the parser made is a list of its own, which gives the two
+// levels of precedence.
+enum TFormulaOpCode : std::uint8_t {
+    opList,   // a list (the formula, a bracket, a group, an argument); End is past its operands
+    opNumber, // Number
+    opText,   // Texts[A]
+    opObject, // the object of Tokens[T]
+    opName,   // the variable, object, property or scene value of Tokens[T], bound by Prepare
+    opCall,   // built-in function Function with B arguments starting at ArgStarts[A]
+    opUser,   // the script-declared function of Tokens[T], its B arguments as opCall's
 };
+
+struct TFormulaOp {
+    std::uint8_t Code { opNumber };
+    // The operator that joins this operand to the next of its list.
+    std::uint8_t Operator { foNone };
+    std::uint16_t Function { 0 };
+    std::int32_t End { 0 };
+    std::int32_t A { 0 };
+    std::int32_t B { 0 };
+    std::int32_t T { 0 };
+    double Number { 0 };
+};
+
+// Built once from the tree; evaluation only reads it.
+class TFormulaProgram {
+public:
+    std::vector<TFormulaOp> Ops;
+    std::vector<QString> Texts;
+    std::vector<const TToken*> Tokens;
+    std::vector<std::int32_t> ArgStarts;
+};
+
+// Builds a parsed formula's program and gives every list and token its step.
+class TFormulaCompiler {
+public:
+    static void Compile(TFormula& Root);
+
+private:
+    explicit TFormulaCompiler(TFormulaProgram& P) : FP(P) { }
+    void List(TFormula& L, std::uint8_t Operator);
+    void Operand(TToken& T);
+    void Arguments(TToken& Call, std::int32_t At);
+    std::int32_t Push(const TFormulaOp& Op);
+
+    TFormulaProgram& FP;
+};
+
+// The value of the operand at step Op, into a cleared Out.
+void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo Info, TScriptValue& Out);
+// The value of the list at step At into Acc, which holds the caller's outputs (cleared for all
+// but the outermost list); Acc.Kind is the result's kind.
+void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc);
 
 // The evaluated arguments of one call, kept in place up to a size no built-in function exceeds
 // in practice (and only as many made as are used); a longer list moves to the heap.
@@ -104,8 +147,11 @@ private:
 // The argument list of one call, evaluated on demand in the caller's context.
 class TCallArgs {
 public:
-    TCallArgs(const TToken& Call, PProccessInfo Info) : FCall(Call), FInfo(Info) { }
-    int Count() const { return FCall.ArgumentCount(); }
+    TCallArgs(const TFormulaProgram& P, std::int32_t Call, PProccessInfo Info)
+        : FProgram(P), FCall(P.Ops[std::size_t(Call)]), FInfo(Info)
+    {
+    }
+    int Count() const { return FCall.B; }
     TArg Eval(int Index) const;
     // Every argument in order (one-argument functions evaluate them all and use the first).
     TArgList All() const;
@@ -119,9 +165,10 @@ public:
     TDGScene* Scene() const { return FInfo ? FInfo->Animator : nullptr; }
 
 private:
-    const TToken& FCall;
+    const TFormulaProgram& FProgram;
+    const TFormulaOp& FCall;
     PProccessInfo FInfo;
 };
 
-// The built-in function of the call's number; kind 0 for a number with no function.
-std::uint8_t CallBuiltinFunction(const TToken& Call, PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj);
+// The built-in function of the call at step Call; kind 0 for a number with no function.
+std::uint8_t CallBuiltinFunction(const TFormulaProgram& P, std::int32_t Call, PProccessInfo Info, TScriptValue& Out);
