@@ -9,8 +9,8 @@
 
 #include "scene/core/Macro.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Player.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Player.h"
+#include "scene/view/Viewer.h"
 #include "scene/scripting/MacroEngine.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "FrameScene.h"
 #include "WidgetBenchSupport.h"
 
-#include "scene/core/Player.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Player.h"
+#include "scene/view/Viewer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 #include "scene/core/Scene.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 
 #include <QFont>
 #include <QPainter>

@@ -16,8 +16,8 @@
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Timer.h"
 #include "scene/core/DibCharacter.h"
-#include "scene/core/Player.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Player.h"
+#include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 

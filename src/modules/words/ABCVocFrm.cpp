@@ -20,7 +20,7 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "platform/ui/Timer.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"

@@ -14,7 +14,7 @@
 #include "modules/words/VocCard.h"
 #include "modules/words/VocGames.h"
 #include "platform/ui/Timer.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "shell/DataObj.h"
 #include "shell/MessageFrm.h"
 

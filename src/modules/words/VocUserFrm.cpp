@@ -20,7 +20,7 @@
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 #include "platform/ui/Timer.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 
 #include <QDate>
 #include <QDir>

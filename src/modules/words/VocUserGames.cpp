@@ -17,7 +17,7 @@
 #include "controls/OrvListControl.h"
 #include "platform/ui/MultiView.h"
 #include "platform/ui/Timer.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/MessageFrm.h"

@@ -7,9 +7,9 @@
 #include "platform/ui/Clock.h"
 #include "scene/core/Dialog.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 #include "scene/core/Scene.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 

@@ -3,7 +3,7 @@
 #include "ScriptSceneSupport.h"
 
 #include "platform/ui/Clock.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 #include "scene/core/SceneTestSupport.h"
 
 #include <QFileInfo>

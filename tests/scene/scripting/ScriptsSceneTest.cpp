@@ -4,9 +4,9 @@
 #include "UiTestSupport.h"
 #include "platform/ui/Clock.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 #include "scene/core/Scene.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 

@@ -13,7 +13,7 @@
 #include "modules/words/SoundPositions.h"
 #include "modules/words/VocCard.h"
 #include "modules/words/VocGames.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
 #include "shell/SoundPlayer.h"

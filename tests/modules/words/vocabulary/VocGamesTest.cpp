@@ -10,8 +10,8 @@
 #include "modules/words/VocGames.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
-#include "scene/core/Player.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Player.h"
+#include "scene/view/Viewer.h"
 #include "shell/Common.h"
 
 TEST(VocGames, TheLengthRuleOfEachGame)

@@ -2,7 +2,7 @@
 
 #include "imaging/DibCanvas.h"
 #include "platform/ui/Clock.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 
 #include <QTemporaryDir>
 

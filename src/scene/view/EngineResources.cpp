@@ -1,4 +1,4 @@
-#include "scene/core/EngineResources.h"
+#include "scene/view/EngineResources.h"
 
 #include "controls/DEXImage.h"
 #include "imaging/DibObject.h"

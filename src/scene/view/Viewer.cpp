@@ -1,4 +1,4 @@
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
@@ -11,9 +11,9 @@
 #include "platform/SaveFile.h"
 #include "platform/VirtualKeys.h"
 #include "platform/ui/Clock.h"
-#include "scene/core/EngineResources.h"
+#include "scene/view/EngineResources.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 #include "scene/core/Scene.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "scene/core/Player.h"
+#include "scene/view/Player.h"
 
 #include "controls/DEXImage.h"
 #include "imaging/DEXBitmap.h"
@@ -6,9 +6,9 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
-#include "scene/core/EngineResources.h"
+#include "scene/view/EngineResources.h"
 #include "scene/core/ObjBase.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Viewer.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -8,8 +8,8 @@
 #include "controls/DexButton.h"
 #include "imaging/DibCanvas.h"
 #include "platform/ui/Clock.h"
-#include "scene/core/Player.h"
-#include "scene/core/Viewer.h"
+#include "scene/view/Player.h"
+#include "scene/view/Viewer.h"
 
 #include <QBackingStore>
 #include <QDir>
