@@ -1,8 +1,11 @@
-# cmake -DLAYERS=layers.txt -DSRC=src [-DEXPECT=expected.txt] -P CheckLayers.cmake
+# cmake -DLAYERS=layers.txt -DSRC=src [-DWIDGETS=widgets.txt] [-DAPART=apart.txt]
+#       [-DEXPECT=expected.txt] -P CheckLayers.cmake
 # Fails when a file under SRC includes a header of a library that the file's own library does not
 # link, directly or through its dependencies. A file belongs to the target that compiles it; a
 # header, to the target that compiles its .cpp, else to the lowest target of its folder or of the
-# nearest folder above that has one. With EXPECT, the violations must be exactly those listed.
+# nearest folder above that has one. WIDGETS names Qt Widgets' headers, which count as
+# Qt6::Widgets'; each line of APART (target|other,other) names libraries that target must not reach
+# at all. With EXPECT, the violations must be exactly those listed.
 
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC ${SRC} ABSOLUTE)
@@ -46,6 +49,11 @@ endfunction()
 foreach(_name IN LISTS _names)
   ky_closure(${_name})
 endforeach()
+
+set(_widget_headers "")
+if(DEFINED WIDGETS)
+  file(STRINGS ${WIDGETS} _widget_headers)
+endif()
 
 function(ky_owner rel out)
   if(DEFINED OWNER_${rel})
@@ -104,7 +112,32 @@ foreach(_f IN LISTS _all)
     endif()
     list(APPEND _violations "${_f}: ${_target} is ${_other}'s, which ${_lib} does not link")
   endforeach()
+  # Qt's own headers are outside SRC; only Widgets' are told apart, as the layers below the
+  # control kit stand on QtCore and QtGui alone.
+  file(STRINGS ${SRC}/${_f} _system REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]+>")
+  foreach(_inc IN LISTS _system)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" _name "${_inc}")
+    string(REGEX REPLACE "^QtWidgets/" "" _base "${_name}")
+    if((_name MATCHES "^QtWidgets(/|$)" OR _base IN_LIST _widget_headers) AND NOT "Qt6::Widgets" IN_LIST CLOSURE_${_lib})
+      list(APPEND _violations "${_f}: <${_name}> is Qt6::Widgets', which ${_lib} does not link")
+    endif()
+  endforeach()
 endforeach()
+
+if(DEFINED APART)
+  file(STRINGS ${APART} _rules)
+  foreach(_rule IN LISTS _rules)
+    string(REPLACE "|" ";" _fields "${_rule}")
+    list(GET _fields 0 _name)
+    list(GET _fields 1 _others)
+    string(REPLACE "," ";" _others "${_others}")
+    foreach(_o IN LISTS _others)
+      if(_o IN_LIST CLOSURE_${_name})
+        list(APPEND _violations "${_name} reaches ${_o}, which it must stand apart from")
+      endif()
+    endforeach()
+  endforeach()
+endif()
 
 if(DEFINED EXPECT)
   file(STRINGS ${EXPECT} _expected)
@@ -118,5 +151,5 @@ endif()
 list(LENGTH _violations _count)
 if(_count GREATER 0)
   string(REPLACE ";" "\n  " _text "${_violations}")
-  message(FATAL_ERROR "${_count} includes reach a library that is not linked:\n  ${_text}")
+  message(FATAL_ERROR "${_count} includes or links break the layers:\n  ${_text}")
 endif()

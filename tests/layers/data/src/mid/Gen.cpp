@@ -1,1 +1,2 @@
 #include "mid/Mid.h"
+#include <QWidget>

@@ -1,2 +1,3 @@
 #include "side/Side.h"
 #include "mid/Mid.h"
+#include <QWidget>

@@ -1,0 +1,4 @@
+#pragma once
+// A model header that wants a widget.
+#include <QString>
+#include <QtWidgets/QPushButton>
