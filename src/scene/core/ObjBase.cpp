@@ -2,6 +2,7 @@
 
 #include "imaging/DibObject.h"
 #include "scene/core/AniModel.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 #include <QHash>
@@ -74,81 +75,40 @@ TDGObjBase::~TDGObjBase()
 
 void TDGObjBase::CopyFrom(const TDGObjBase& Source)
 {
-    // A copy starts from a zeroed instance, not from the constructor's defaults.
+    // A copy starts from a zeroed instance, not from the constructor's defaults: what the rows
+    // do not take is cleared here.
+    BaseProperties().CopyRows(*this, Source);
     FWillDeleted = false;
     FStyle = Source.FStyle;
     FChildren.clear();
-    FParentName = Source.FParentName;
     FParentDistance = QPointF(0, 0);
-    FOwnTransform = Source.FOwnTransform;
     FIndex = 0;
-    FName = Source.FName + QStringLiteral("_copy");
-    FTextID = Source.FTextID;
-    FActive = Source.FActive;
-    FLevel = Source.FLevel;
-    FCollide = Source.FCollide;
     FHasCollided = false;
-    FNegCollide = Source.FNegCollide;
-    FWillCollideObjName = Source.FWillCollideObjName;
-    FWillCollideObj = Source.FWillCollideObj;
     FOrgPos = QPointF(0, 0);
-    FAutoDragDrop = Source.FAutoDragDrop;
-    FContainer = Source.FContainer;
-    FShowHotrack = Source.FShowHotrack;
-    FHottrackColor = Source.FHottrackColor;
-    FFloatWhenClick = Source.FFloatWhenClick;
-    FFloatID = Source.FFloatID;
     FDragDropName.clear();
-    FAutoToFront = Source.FAutoToFront;
-    FDragRegion = Source.FDragRegion;
     FHotOpacity = Source.FHotOpacity;
     FHotDelta = Source.FHotDelta;
     FID = Source.FID;
     FDib = Source.FID >= 0 ? Source.FDib : nullptr;
-    FEnabled = true;
     FOx = 0;
     FOy = 0;
-    FOriginX = Source.FOriginX;
-    FOriginY = Source.FOriginY;
-    FLocked = Source.FLocked;
-    FWidth = Source.FWidth;
-    FHeight = Source.FHeight;
-    FFlipX = Source.FFlipX;
-    FFlipY = Source.FFlipY;
-    FTrans = Source.FTrans;
     FDibStyle = Source.FDibStyle;
-    FSensitive = Source.FSensitive;
-    FLeftDown = false;
     FKeysNeeded = false;
-    FHotCursor = Source.FHotCursor;
     FInternalData = 0;
-    FSounding = false;
-    FMouseIn = false;
     FPathObj = TDGPathObject();
-    FPathMoving = false;
     FOnMoved = nullptr;
     FOnDeleted = nullptr;
     FStore1 = 0;
     FStore2 = 0;
-    FTag = Source.FTag;
-    FTagFloat = Source.FTagFloat;
-    FTagString.clear();
-    FObjTag = Source.FObjTag;
     FObjStore1 = {};
     FObjStore2 = {};
     FLocalRect = QRectF(0, 0, 0, 0);
     FAnimations.clear();
-    Fx = Source.Fx;
-    Fy = Source.Fy;
     FParentSetPos = false;
     FDesignVisible = true;
-    FIgnoreClick = Source.FIgnoreClick;
     FParent = Source.FParent;
     FGroup = nullptr;
     macroUserName = Source.macroUserName;
-    EnableEndEvent = Source.EnableEndEvent;
-    EnableClickEvent = Source.EnableClickEvent;
-    EnableCollideEvent = Source.EnableCollideEvent;
     CopyMacrosFrom(Source);
     CopyAnimationsFrom(Source);
     UpdateLocalRect();
@@ -202,33 +162,11 @@ void TDGObjBase::SetExternalDib(TDibObject* Image)
 
 // ---- Position and size --------------------------------------------------------------------------
 
-void TDGObjBase::SetXPos(float Value)
-{
-    if (Value == Fx)
-        return;
-    const float old = Fx;
-    Fx = Value;
-    PositionChanged(old, Fy, Value, Fy);
-}
+void TDGObjBase::SetXPos(float Value) { WritePosition(Value, Fy, TPosWrite::Move); }
 
-void TDGObjBase::SetYPos(float Value)
-{
-    if (Value == Fy)
-        return;
-    const float old = Fy;
-    Fy = Value;
-    PositionChanged(Fx, old, Fx, Value);
-}
+void TDGObjBase::SetYPos(float Value) { WritePosition(Fx, Value, TPosWrite::Move); }
 
-void TDGObjBase::SetPosition(float X, float Y)
-{
-    const float oldX = Fx;
-    const float oldY = Fy;
-    Fx = X;
-    Fy = Y;
-    if (oldX != X || oldY != Y)
-        PositionChanged(oldX, oldY, X, Y);
-}
+void TDGObjBase::SetPosition(float X, float Y) { WritePosition(X, Y, TPosWrite::Move); }
 
 void TDGObjBase::SetWidth(int Value)
 {
@@ -453,8 +391,8 @@ void TDGObjBase::SetPathIndex(int Value)
     const QPointF p = FPathObj.GetPoint(Value) + offset;
     const float oldX = Fx;
     const float oldY = Fy;
-    Fx = float(p.x());
-    Fy = float(p.y());
+    // The turn is taken before the move is told, so OnMove sees both.
+    WritePosition(float(p.x()), float(p.y()), TPosWrite::Silent);
     if (FPathObj.EnableRotating)
         SetValue(125, FPathObj.GetAngle(Value), QString(), nullptr);
     PositionChanged(oldX, oldY, Fx, Fy);

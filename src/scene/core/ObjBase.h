@@ -1,10 +1,10 @@
 #pragma once
 // The base of every scene object kind: kind byte, name, image, position, size, mirror, opacity,
 // state flags, collision and drag settings, tags, event scripts, animators, children and the
-// motion path. Its state is read and written three ways, each extended by the kinds (their own
-// entries first, the rest passed on): property codes (SetValue, GetValue), the property text
-// (GetAttributesText, SetAttribute) and the object record of the scene file (Write,
-// ReadFromStream).
+// motion path. Its properties are rows of a property table (PropertyTable.h), from which it
+// answers the property codes (SetValue, GetValue), the property text (GetAttributesText,
+// SetAttribute), the object record of the scene file (Write, ReadFromStream) and the copy; a kind
+// gives its own table (Properties) whose parent is its base's.
 
 #include "foundation/IntRect.h"
 #include "foundation/Result.h"
@@ -30,11 +30,18 @@ class TDGAnimator;
 class TDGDibContext;
 class TDGScene;
 class TDibObject;
+class TPropertyTable;
 using TObjectList = std::vector<std::unique_ptr<TDGObjBase>>;
 
 // Record versions of the scene file.
 inline constexpr std::int32_t SceneVersion8 = 0x80000;
 inline constexpr std::int32_t SceneVersion9 = 0x90000;
+
+// How a write of the position is told.
+enum class TPosWrite : std::uint8_t {
+    Move,   // the move: children follow, OnMove, collisions, the bounds and a redraw
+    Silent, // the fields only: FX and FY by code, a path step, scaling, scrolling, a record, a copy
+};
 
 // A name listed with the kind byte of its object.
 struct TObjName {
@@ -213,6 +220,10 @@ public:
     [[nodiscard]] virtual Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version);
     virtual void Write(TByteWriter& f) const;
 
+    // The kind's property table; the base's for kinds that declare none.
+    virtual const TPropertyTable& Properties() const { return BaseProperties(); }
+    static const TPropertyTable& BaseProperties();
+
     // Property codes.
     virtual void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj);
     virtual std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const;
@@ -373,6 +384,9 @@ public:
     std::function<void(TDGObjBase*)> FOnDeleted;
 
 protected:
+    // The one road by which the position is written. A writer with work between the write and
+    // the move (a path step's turn, a bounce) writes Silent and tells PositionChanged itself.
+    void WritePosition(float X, float Y, TPosWrite How);
     // The notification of every move: children follow, OnMove runs, the bounds are refreshed.
     virtual void PositionChanged(float OldX, float OldY, float NewX, float NewY);
     // The scroll offset that path points and starting positions get: the scene's, or (0, 0) for

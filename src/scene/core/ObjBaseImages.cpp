@@ -80,8 +80,7 @@ void TDGObjBase::InsertObjectAt(TDGObjBase* Obj, std::unique_ptr<TDGObjBase> New
 
 void TDGObjBase::ScaleObject(float AScale)
 {
-    Fx *= AScale;
-    Fy *= AScale;
+    WritePosition(Fx * AScale, Fy * AScale, TPosWrite::Silent);
     SetWidth(RoundHalfEven(FWidth * double(AScale)));
     SetHeight(RoundHalfEven(FHeight * double(AScale)));
 }

@@ -51,6 +51,16 @@ int edgeOf(float lx, float ly, float w, float h)
 
 // ---- Moves --------------------------------------------------------------------------------------
 
+void TDGObjBase::WritePosition(float X, float Y, TPosWrite How)
+{
+    const float oldX = Fx;
+    const float oldY = Fy;
+    Fx = X;
+    Fy = Y;
+    if (How == TPosWrite::Move)
+        PositionChanged(oldX, oldY, X, Y);
+}
+
 void TDGObjBase::PositionChanged(float OldX, float OldY, float NewX, float NewY)
 {
     const float dx = NewX - OldX;
@@ -92,8 +102,7 @@ void TDGObjBase::ChangePosition(QPointF Delta)
 {
     if (FLocked)
         return;
-    Fx += float(Delta.x());
-    Fy += float(Delta.y());
+    WritePosition(Fx + float(Delta.x()), Fy + float(Delta.y()), TPosWrite::Silent);
     FLocalRect.translate(Delta);
     FDragRegion.translate(Delta);
 }
@@ -426,8 +435,7 @@ void TDGObjBase::StepPath()
     if (index < FPathObj.GetMaxPoint() - 1) {
         FPathObj.SetIndex(index + 1);
         const QPointF p = FPathObj.GetPoint(index + 1) + offset;
-        Fx = float(p.x());
-        Fy = float(p.y());
+        WritePosition(float(p.x()), float(p.y()), TPosWrite::Silent);
         if (FPathObj.EnableRotating)
             SetValue(pAngle, FPathObj.GetAngle(index + 1), QString(), nullptr);
         if (focused)
@@ -435,8 +443,7 @@ void TDGObjBase::StepPath()
     } else {
         FPathMoving = false;
         const QPointF p = FPathObj.GetPoint(FPathObj.GetMaxPoint() - 1) + offset;
-        Fx = float(p.x());
-        Fy = float(p.y());
+        WritePosition(float(p.x()), float(p.y()), TPosWrite::Silent);
         if (FPathObj.EnableRotating)
             SetValue(pAngle, FPathObj.GetAngle(FPathObj.Index()), QString(), nullptr);
         FPathObj.Clear();

@@ -1,7 +1,9 @@
-// The property codes every object kind answers through its base.
+// The base's property table, and the property codes every kind answers from its table.
 #include "scene/core/ObjBase.h"
 
 #include "platform/Rounding.h"
+#include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 namespace {
@@ -69,14 +71,6 @@ enum : int {
     pTagString = 438,
 };
 
-// The codes GetPropsToList offers, in its order.
-constexpr int kListed[] = { pStyle, pDibID, pName, pParent, pInfo, pLevel, pCollision, pNegCollide, pCollidedObj,
-    pActive, pHotCursor, pXPos, pYPos, pFX, pFY, pAbsX, pAbsY, pWidth, pHeight, pVisible, pAbsVisible, pOriginX,
-    pOriginY, pFlipX, pFlipY, pOpacity, pCanFloat, pSensitive, pTag, pTagFloat, pTagString, pMousePressed,
-    pContainer, pStore1, pStore2, pEnableClickEvent, pEnableCollideEvent, pEnableEndEvent, pSounding, pIsInView,
-    pMouseIn, pShowHottrack, pHottrackColor, pIgnoreClick, pPathMoving, pPathPointCount, pPathIndex, pDragLeft,
-    pDragTop, pDragRight, pDragBottom, pAutoDragDrop, pFloatID, pDragOrgX, pDragOrgY, pContainerName, pDropName };
-
 // A store holds an object value only when its number is that object's number, compared at the
 // store's single precision.
 bool holdsObject(const TObjRef& ref, float store)
@@ -85,183 +79,242 @@ bool holdsObject(const TObjRef& ref, float store)
     return obj && float(ObjectNumber(obj)) == store;
 }
 
+TPropValue storeValue(float store, const TObjRef& ref)
+{
+    TPropValue v { store, {}, ref.get(), holdsObject(ref, store) ? std::uint8_t(vtObject) : std::uint8_t(vtNumber) };
+    v.WithObj = true;
+    return v;
+}
+
+TPropValue number(double v) { return TPropValue { v }; }
+TPropValue text(const QString& v) { return TPropValue { 0, v, nullptr, vtText }; }
+
 } // namespace
+
+// The base's properties. The rows with a key stand in the order of the record's property text;
+// ListAt is the place in the property list scripts and the designer are offered.
+const TPropertyTable& TDGObjBase::BaseProperties()
+{
+    using O = TDGObjBase;
+    using F = TAttrFormat;
+    using V = const TPropValue&;
+    constexpr auto Move = TPropEffect::Move;
+    constexpr auto Zero = TPropCopy::Zero;
+    static const TPropertyTable table({
+        // The record's lines.
+        Field<&O::FName>(pName, u"Name", F::Text)
+            .Listed(2)
+            .OnRestore<O, [](O& o, V v) { o.FName = v.Text.trimmed(); }>()
+            .OnCopy<O, [](O& o, const O& s) { o.FName = s.FName + QStringLiteral("_copy"); }>(),
+        Field<&O::FTextID>(pInfo, u"Text", F::Text).Listed(4).Via<&O::SetInfo>(),
+        Field<&O::FParentName>(pParent, u"Parent", F::Text).Listed(3).Via<&O::SetParentObjName>(),
+        Field<&O::Fx>(pXPos, u"X", F::Single)
+            .Listed(11)
+            .Via<&O::SetXPos>()
+            .Raises(Move)
+            .OnRestore<O, [](O& o, V v) { o.WritePosition(float(v.Number), o.Fy, TPosWrite::Silent); }>()
+            .OnCopy<O, [](O& o, const O& s) { o.WritePosition(s.Fx, o.Fy, TPosWrite::Silent); }>(),
+        Field<&O::Fy>(pYPos, u"Y", F::Single)
+            .Listed(12)
+            .Via<&O::SetYPos>()
+            .Raises(Move)
+            .OnRestore<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Number), TPosWrite::Silent); }>()
+            .OnCopy<O, [](O& o, const O& s) { o.WritePosition(o.Fx, s.Fy, TPosWrite::Silent); }>(),
+        Field<&O::FOriginX>(pOriginX, u"OX", F::Int).Listed(21).Via<&O::SetOriginX>(),
+        Field<&O::FOriginY>(pOriginY, u"OY", F::Int).Listed(22).Via<&O::SetOriginY>(),
+        Field<&O::FWidth>(pWidth, u"Width", F::Int).Listed(17).Via<&O::SetWidth>(),
+        Field<&O::FHeight>(pHeight, u"Height", F::Int).Listed(18).Via<&O::SetHeight>(),
+        Field<&O::FFlipX>(pFlipX, u"FlipX", F::Int, 1).Listed(23).Via<&O::SetFlipX>(),
+        Field<&O::FFlipY>(pFlipY, u"FlipY", F::Int, 1).Listed(24).Via<&O::SetFlipY>(),
+        Field<&O::FTrans>(pOpacity, u"Opacity", F::Int, 100).Listed(25).Via<&O::SetTransparent>(),
+        // A copy starts visible.
+        Field<&O::FEnabled>(pVisible, u"Visible", F::Bool)
+            .Listed(19)
+            .Via<&O::SetVisible>()
+            .OnCopy<O, [](O& o, const O&) { o.FEnabled = true; }>(),
+        Field<&O::FLevel>(pLevel, u"Level", F::Int).Listed(5),
+        Field<&O::FCollide>(pCollision, u"Collided", F::Bool)
+            .Listed(6)
+            .OnSet<O, [](O& o, V v) {
+                o.FCollide = v.Number != 0;
+                o.FHasCollided = false;
+            }>(),
+        Field<&O::FNegCollide>(pNegCollide, u"NegCollide", F::Bool).Listed(7),
+        Field<&O::FWillCollideObjName>(pCollidedObj, u"CollideObj", F::Text)
+            .Listed(8)
+            .Via<&O::SetCollideObjName>()
+            .OnCopy<O, [](O& o, const O& s) {
+                o.FWillCollideObjName = s.FWillCollideObjName;
+                o.FWillCollideObj = s.FWillCollideObj;
+            }>(),
+        Field<&O::FActive>(pActive, u"Active", F::Bool).Listed(9).Via<&O::SetActive>(),
+        // Floating takes clicks and ends being a container.
+        Field<&O::FFloatWhenClick>(pCanFloat, u"Floated", F::Bool)
+            .Listed(26)
+            .OnSet<O, [](O& o, V v) {
+                const bool on = v.Number != 0;
+                o.FFloatWhenClick = on;
+                if (on) {
+                    o.FIgnoreClick = false;
+                    o.FContainer = false;
+                }
+                if (o.FParent)
+                    o.FParent->ResetCursor();
+            }>(),
+        Field<&O::FSensitive>(pSensitive, u"Sensitive", F::Bool).Listed(27).Via<&O::SetSensitive>(),
+        Field<&O::FLocked>(pLocked, u"Locked", F::Bool),
+        Field<&O::FContainer>(pContainer, u"Container", F::Bool)
+            .Listed(32)
+            .OnSet<O, [](O& o, V v) {
+                o.FContainer = v.Number != 0;
+                if (o.FContainer)
+                    o.FFloatWhenClick = false;
+            }>(),
+        // The tag holds a number or, set with an object, that object.
+        Field<&O::FTag>(pTag, u"Tag", F::Int)
+            .Listed(28)
+            .OnGet<O, [](const O& o) {
+                if (TDGObjBase* tagged = o.FObjTag.get()) {
+                    TPropValue v { ObjectNumber(tagged), {}, tagged, vtObject };
+                    v.WithObj = true;
+                    return v;
+                }
+                return number(o.FTag);
+            }>()
+            .OnSet<O, [](O& o, V v) {
+                o.FTag = RoundHalfEven(v.Number);
+                o.FObjTag = v.Obj;
+            }>()
+            .OnCopy<O, [](O& o, const O& s) {
+                o.FTag = s.FTag;
+                o.FObjTag = s.FObjTag;
+            }>(),
+        Field<&O::FTagFloat>(pTagFloat, u"TagFloat", F::Double).Listed(29),
+        Field<&O::FHotCursor>(pHotCursor, u"HotCursor", F::Int).Listed(10),
+        Field<&O::FIgnoreClick>(pIgnoreClick, u"IgnoreClick", F::Bool).Listed(43).Via<&O::SetIgnoreClick>(),
+        Field<&O::FHottrackColor>(pHottrackColor, u"HotColor", F::Color).Listed(42),
+        Field<&O::FShowHotrack>(pShowHottrack, u"ShowHottrack", F::Bool).Listed(41),
+        Custom(0, u"DragRgn", F::Text)
+            .OnGet<O, [](const O& o) { return text(RectFToAttr(o.FDragRegion)); }>()
+            .OnRestore<O, [](O& o, V v) { o.FDragRegion = AttrToRectF(v.Text); }>()
+            .OnCopy<O, [](O& o, const O& s) { o.FDragRegion = s.FDragRegion; }>(),
+        Field<&O::FAutoToFront>(pAutoMoveFront, u"AutoFront", F::Bool),
+        Field<&O::FOwnTransform>(pOwnTransform, u"OwnTransform", F::Bool),
+        Field<&O::FAutoDragDrop>(pAutoDragDrop, u"AutoDragDrop", F::Bool).Listed(51),
+        Field<&O::FFloatID>(pFloatID, u"FloatID", F::Int).Listed(52),
+        // Each animator writes its own line; the copy takes them with the scripts.
+        Custom(0, u"Animation", F::Lines)
+            .OnGet<O, [](const O& o) { return text(o.GetAnimationsText()); }>()
+            .OnRestore<O, [](O& o, V v) { o.AddAnimationFromText(v.Text); }>(),
+
+        // Reached by code only. FX and FY place the object without telling anyone.
+        Field<&O::FStyle>(pStyle, nullptr, F::Int).Listed(0).ReadOnly().NotCopied(),
+        Field<&O::FID>(pDibID, nullptr, F::Int).Listed(1).ReadOnly().NotCopied(),
+        Field<&O::Fx>(pFX, nullptr, F::Single)
+            .Listed(13)
+            .OnSet<O, [](O& o, V v) { o.WritePosition(float(v.Number), o.Fy, TPosWrite::Silent); }>()
+            .NotCopied(),
+        Field<&O::Fy>(pFY, nullptr, F::Single)
+            .Listed(14)
+            .OnSet<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Number), TPosWrite::Silent); }>()
+            .NotCopied(),
+        Custom(pAbsX, nullptr, F::Double).Listed(15).OnGet<O, [](const O& o) { return number(o.FLocalRect.left()); }>(),
+        Custom(pAbsY, nullptr, F::Double).Listed(16).OnGet<O, [](const O& o) { return number(o.FLocalRect.top()); }>(),
+        Custom(pAbsVisible, nullptr, F::Bool).Listed(20).OnGet<O, [](const O& o) { return number(o.GetObjectVisible()); }>(),
+        Field<&O::FTagString>(pTagString, nullptr, F::Text, 0, Zero).Listed(30),
+        Field<&O::FLeftDown>(pMousePressed, nullptr, F::Bool, 0, Zero).Listed(31).ReadOnly(),
+        Custom(pStore1, nullptr, F::Double)
+            .Listed(33)
+            .OnGet<O, [](const O& o) { return storeValue(o.FStore1, o.FObjStore1); }>()
+            .OnSet<O, [](O& o, V v) {
+                o.FStore1 = float(v.Number);
+                o.FObjStore1 = v.Obj;
+            }>(),
+        Custom(pStore2, nullptr, F::Double)
+            .Listed(34)
+            .OnGet<O, [](const O& o) { return storeValue(o.FStore2, o.FObjStore2); }>()
+            .OnSet<O, [](O& o, V v) {
+                o.FStore2 = float(v.Number);
+                o.FObjStore2 = v.Obj;
+            }>(),
+        // The event switches are written only. An object that takes click events takes clicks.
+        Field<&O::EnableClickEvent>(pEnableClickEvent, nullptr, F::Bool)
+            .Listed(35)
+            .WriteOnly()
+            .OnSet<O, [](O& o, V v) {
+                o.EnableClickEvent = v.Number != 0;
+                if (o.EnableClickEvent)
+                    o.FIgnoreClick = false;
+            }>(),
+        Field<&O::EnableCollideEvent>(pEnableCollideEvent, nullptr, F::Bool).Listed(36).WriteOnly(),
+        Field<&O::EnableEndEvent>(pEnableEndEvent, nullptr, F::Bool).Listed(37).WriteOnly(),
+        Field<&O::FSounding>(pSounding, nullptr, F::Bool, 0, Zero).Listed(38).ReadOnly(),
+        Custom(pIsInView, nullptr, F::Bool).Listed(39).OnGet<O, [](const O& o) { return number(o.IsInView()); }>(),
+        Field<&O::FMouseIn>(pMouseIn, nullptr, F::Bool, 0, Zero).Listed(40).ReadOnly(),
+        Field<&O::FPathMoving>(pPathMoving, nullptr, F::Bool, 0, Zero).Listed(44).Via<&O::SetPathMoving>(),
+        Custom(pPathPointCount, nullptr, F::Int)
+            .Listed(45)
+            .OnGet<O, [](const O& o) { return number(o.FPathObj.GetMaxPoint()); }>(),
+        Custom(pPathIndex, nullptr, F::Int)
+            .Listed(46)
+            .OnGet<O, [](const O& o) { return number(o.FPathObj.Index()); }>()
+            .Via<&O::SetPathIndex>()
+            .Raises(Move),
+        Custom(pDragLeft, nullptr, F::Double)
+            .Listed(47)
+            .OnGet<O, [](const O& o) { return number(o.FDragRegion.left()); }>()
+            .OnSet<O, [](O& o, V v) { o.FDragRegion.setLeft(v.Number); }>(),
+        Custom(pDragTop, nullptr, F::Double)
+            .Listed(48)
+            .OnGet<O, [](const O& o) { return number(o.FDragRegion.top()); }>()
+            .OnSet<O, [](O& o, V v) { o.FDragRegion.setTop(v.Number); }>(),
+        Custom(pDragRight, nullptr, F::Double)
+            .Listed(49)
+            .OnGet<O, [](const O& o) { return number(o.FDragRegion.right()); }>()
+            .OnSet<O, [](O& o, V v) { o.FDragRegion.setRight(v.Number); }>(),
+        Custom(pDragBottom, nullptr, F::Double)
+            .Listed(50)
+            .OnGet<O, [](const O& o) { return number(o.FDragRegion.bottom()); }>()
+            .OnSet<O, [](O& o, V v) { o.FDragRegion.setBottom(v.Number); }>(),
+        Custom(pDragOrgX, nullptr, F::Double)
+            .Listed(53)
+            .OnGet<O, [](const O& o) { return number(o.FOrgPos.x()); }>()
+            .OnSet<O, [](O& o, V v) { o.FOrgPos.setX(v.Number); }>(),
+        Custom(pDragOrgY, nullptr, F::Double)
+            .Listed(54)
+            .OnGet<O, [](const O& o) { return number(o.FOrgPos.y()); }>()
+            .OnSet<O, [](O& o, V v) { o.FOrgPos.setY(v.Number); }>(),
+        // One drag-and-drop name, a drop name for a container and a container name for others.
+        Custom(pContainerName, nullptr, F::Text)
+            .Listed(55)
+            .OnGet<O, [](const O& o) { return text(o.FContainer ? QString() : o.FDragDropName); }>()
+            .Via<&O::SetContainerName>(),
+        Custom(pDropName, nullptr, F::Text)
+            .Listed(56)
+            .OnGet<O, [](const O& o) { return text(o.FContainer ? o.FDragDropName : QString()); }>()
+            .Via<&O::SetDropName>(),
+    });
+    return table;
+}
 
 void TDGObjBase::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
 {
-    const bool on = Number != 0;
-    const int rounded = RoundHalfEven(Number);
-    switch (Code) {
-    case pLevel: FLevel = std::int16_t(rounded); break;
-    case pFX: Fx = float(Number); break;
-    case pFY: Fy = float(Number); break;
-    case pName: FName = Text; break;
-    case pShowHottrack: FShowHotrack = on; break;
-    case pHotCursor: FHotCursor = std::int16_t(rounded); break;
-    case pHottrackColor: FHottrackColor = std::uint32_t(rounded); break;
-    case pLocked: FLocked = on; break;
-    case pDragLeft: FDragRegion.setLeft(Number); break;
-    case pDragTop: FDragRegion.setTop(Number); break;
-    case pDragRight: FDragRegion.setRight(Number); break;
-    case pDragBottom: FDragRegion.setBottom(Number); break;
-    case pAutoMoveFront: FAutoToFront = on; break;
-    case pTagFloat: FTagFloat = Number; break;
-    case pNegCollide: FNegCollide = on; break;
-    case pOwnTransform: FOwnTransform = on; break;
-    case pAutoDragDrop: FAutoDragDrop = on; break;
-    case pFloatID: FFloatID = rounded; break;
-    case pDragOrgX: FOrgPos.setX(Number); break;
-    case pDragOrgY: FOrgPos.setY(Number); break;
-    case pTagString: FTagString = Text; break;
-    case pInfo: SetInfo(Text); break;
-    case pCollision:
-        FCollide = on;
-        FHasCollided = false;
-        break;
-    case pActive: SetActive(on); break;
-    case pXPos: SetXPos(float(Number)); break;
-    case pYPos: SetYPos(float(Number)); break;
-    case pWidth: SetWidth(rounded); break;
-    case pHeight: SetHeight(rounded); break;
-    case pVisible: SetVisible(on); break;
-    case pOriginX: SetOriginX(rounded); break;
-    case pOriginY: SetOriginY(rounded); break;
-    case pFlipX: SetFlipX(rounded); break;
-    case pFlipY: SetFlipY(rounded); break;
-    case pOpacity: SetTransparent(rounded); break;
-    case pCanFloat:
-        FFloatWhenClick = on;
-        if (on) {
-            FIgnoreClick = false;
-            FContainer = false;
-        }
-        if (FParent)
-            FParent->ResetCursor();
-        break;
-    case pSensitive: SetSensitive(on); break;
-    case pTag:
-        FTag = rounded;
-        FObjTag = Obj;
-        break;
-    case pEnableClickEvent:
-        EnableClickEvent = on;
-        if (on)
-            FIgnoreClick = false;
-        break;
-    case pEnableCollideEvent: EnableCollideEvent = on; break;
-    case pEnableEndEvent: EnableEndEvent = on; break;
-    case pContainer:
-        FContainer = on;
-        if (on)
-            FFloatWhenClick = false;
-        break;
-    case pParent: SetParentObjName(Text); break;
-    case pStore1:
-        FStore1 = float(Number);
-        FObjStore1 = Obj;
-        break;
-    case pStore2:
-        FStore2 = float(Number);
-        FObjStore2 = Obj;
-        break;
-    case pIgnoreClick: SetIgnoreClick(on); break;
-    case pPathMoving: SetPathMoving(on); break;
-    case pPathIndex: SetPathIndex(rounded); break;
-    case pCollidedObj: SetCollideObjName(Text); break;
-    case pContainerName: SetContainerName(Text); break;
-    case pDropName: SetDropName(Text); break;
-    default: break;
-    }
+    Properties().SetByCode(*this, Code, TPropValue { Number, Text, Obj });
 }
 
 std::uint8_t TDGObjBase::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
 {
     Number = 0;
     Text.clear();
-    const auto number = [&Number](double v) {
-        Number = v;
-        return std::uint8_t(vtNumber);
-    };
-    const auto text = [&Text](const QString& v) {
-        Text = v;
-        return std::uint8_t(vtText);
-    };
-    switch (Code) {
-    case pLevel: return number(FLevel);
-    case pFX: return number(Fx);
-    case pFY: return number(Fy);
-    case pName: return text(FName);
-    case pShowHottrack: return number(FShowHotrack);
-    case pHotCursor: return number(FHotCursor);
-    case pHottrackColor: return number(FHottrackColor);
-    case pLocked: return number(FLocked);
-    case pDragLeft: return number(FDragRegion.left());
-    case pDragTop: return number(FDragRegion.top());
-    case pDragRight: return number(FDragRegion.right());
-    case pDragBottom: return number(FDragRegion.bottom());
-    case pAutoMoveFront: return number(FAutoToFront);
-    case pTagFloat: return number(FTagFloat);
-    case pNegCollide: return number(FNegCollide);
-    case pOwnTransform: return number(FOwnTransform);
-    case pAutoDragDrop: return number(FAutoDragDrop);
-    case pFloatID: return number(FFloatID);
-    case pDragOrgX: return number(FOrgPos.x());
-    case pDragOrgY: return number(FOrgPos.y());
-    case pTagString: return text(FTagString);
-    case pInfo: return text(FTextID);
-    case pCollision: return number(FCollide);
-    case pActive: return number(FActive);
-    case pXPos: return number(Fx);
-    case pYPos: return number(Fy);
-    case pWidth: return number(FWidth);
-    case pHeight: return number(FHeight);
-    case pVisible: return number(FEnabled);
-    case pOriginX: return number(FOriginX);
-    case pOriginY: return number(FOriginY);
-    case pFlipX: return number(FFlipX);
-    case pFlipY: return number(FFlipY);
-    case pOpacity: return number(FTrans);
-    case pCanFloat: return number(FFloatWhenClick);
-    case pSensitive: return number(FSensitive);
-    case pTag:
-        if (TDGObjBase* tagged = FObjTag.get()) {
-            Number = ObjectNumber(tagged);
-            Obj = tagged;
-            return vtObject;
-        }
-        return number(FTag);
-    case pMousePressed: return number(FLeftDown);
-    case pMouseIn: return number(FMouseIn);
-    case pDibID: return number(FID);
-    case pContainer: return number(FContainer);
-    case pParent: return text(FParentName);
-    case pStore1:
-    case pStore2: {
-        const float store = Code == pStore1 ? FStore1 : FStore2;
-        const TObjRef& ref = Code == pStore1 ? FObjStore1 : FObjStore2;
-        Number = store;
-        Obj = ref.get();
-        return holdsObject(ref, store) ? vtObject : vtNumber;
-    }
-    case pSounding: return number(FSounding);
-    case pIsInView: return number(FParent && ObjRect().intersects(QRectF(FParent->FVisibleBounds)));
-    case pStyle: return number(FStyle);
-    case pIgnoreClick: return number(FIgnoreClick);
-    case pPathMoving: return number(FPathMoving);
-    case pPathPointCount: return number(FPathObj.GetMaxPoint());
-    case pPathIndex: return number(FPathObj.Index());
-    case pAbsX: return number(FLocalRect.left());
-    case pAbsY: return number(FLocalRect.top());
-    case pCollidedObj: return text(FWillCollideObjName);
-    case pAbsVisible: return number(GetObjectVisible());
-    case pContainerName: return text(FContainer ? QString() : FDragDropName);
-    case pDropName: return text(FContainer ? FDragDropName : QString());
-    default: return vtNumber;
-    }
+    const TPropRow* row = Properties().RowOfCode(Code);
+    if (!row || !row->Get)
+        return vtNumber;
+    const TPropValue v = row->Get(*this);
+    Number = v.Number;
+    Text = v.Text;
+    if (v.WithObj)
+        Obj = v.Obj;
+    return v.Type;
 }
 
-void TDGObjBase::GetPropsToList(TPropList& List) const
-{
-    for (const int code : kListed)
-        AddPropName(List, code);
-}
+void TDGObjBase::GetPropsToList(TPropList& List) const { Properties().ListCodes(List); }

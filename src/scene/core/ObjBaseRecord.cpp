@@ -17,8 +17,8 @@
 #include "foundation/VietTables.h"
 #include "scene/core/AniModel.h"
 #include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 
-#include <QHash>
 
 namespace {
 
@@ -32,115 +32,14 @@ constexpr int kWriteOrder[21] = { evOnProc, evOnClick, evOnMove, evOnEnd, evOnMo
 QString TDGObjBase::GetAttributesText() const
 {
     QString t;
-    AppendAttrLine(t, u"Name", FName);
-    AppendAttrLine(t, u"Text", FTextID);
-    AppendAttrLine(t, u"Parent", FParentName);
-    AppendAttrLine(t, u"X", FloatToAttr(Fx));
-    AppendAttrLine(t, u"Y", FloatToAttr(Fy));
-    AppendAttrLine(t, u"OX", QString::number(FOriginX));
-    AppendAttrLine(t, u"OY", QString::number(FOriginY));
-    AppendAttrLine(t, u"Width", QString::number(FWidth));
-    AppendAttrLine(t, u"Height", QString::number(FHeight));
-    AppendAttrLine(t, u"FlipX", QString::number(FFlipX));
-    AppendAttrLine(t, u"FlipY", QString::number(FFlipY));
-    AppendAttrLine(t, u"Opacity", QString::number(FTrans));
-    AppendAttrLine(t, u"Visible", BoolToAttr(FEnabled));
-    AppendAttrLine(t, u"Level", QString::number(FLevel));
-    AppendAttrLine(t, u"Collided", BoolToAttr(FCollide));
-    AppendAttrLine(t, u"NegCollide", BoolToAttr(FNegCollide));
-    AppendAttrLine(t, u"CollideObj", FWillCollideObjName);
-    AppendAttrLine(t, u"Active", BoolToAttr(FActive));
-    AppendAttrLine(t, u"Floated", BoolToAttr(FFloatWhenClick));
-    AppendAttrLine(t, u"Sensitive", BoolToAttr(FSensitive));
-    AppendAttrLine(t, u"Locked", BoolToAttr(FLocked));
-    AppendAttrLine(t, u"Container", BoolToAttr(FContainer));
-    AppendAttrLine(t, u"Tag", QString::number(FTag));
-    AppendAttrLine(t, u"TagFloat", FloatToAttr(FTagFloat));
-    AppendAttrLine(t, u"HotCursor", QString::number(FHotCursor));
-    AppendAttrLine(t, u"IgnoreClick", BoolToAttr(FIgnoreClick));
-    AppendAttrLine(t, u"HotColor", ColorToAttr(FHottrackColor));
-    AppendAttrLine(t, u"ShowHottrack", BoolToAttr(FShowHotrack));
-    AppendAttrLine(t, u"DragRgn", RectFToAttr(FDragRegion));
-    AppendAttrLine(t, u"AutoFront", BoolToAttr(FAutoToFront));
-    AppendAttrLine(t, u"OwnTransform", BoolToAttr(FOwnTransform));
-    AppendAttrLine(t, u"AutoDragDrop", BoolToAttr(FAutoDragDrop));
-    AppendAttrLine(t, u"FloatID", QString::number(FFloatID));
-    t += GetAnimationsText();
+    Properties().WriteText(*this, t);
     return t;
 }
-
-namespace {
-
-enum class TKey {
-    Name, Text, Parent, X, Y, OX, OY, Width, Height, FlipX, FlipY, Opacity, Visible, Level, Collided, NegCollide,
-    CollideObj, Active, Floated, Sensitive, Locked, Container, Tag, TagFloat, HotCursor, IgnoreClick, HotColor,
-    ShowHottrack, DragRgn, AutoFront, OwnTransform, AutoDragDrop, FloatID, Animation,
-};
-
-// Every loaded object reads each of its lines through this: one look-up instead of a row of
-// comparisons.
-const QHash<QStringView, TKey>& keys()
-{
-    static const QHash<QStringView, TKey> table = {
-        { u"Name", TKey::Name }, { u"Text", TKey::Text }, { u"Parent", TKey::Parent }, { u"X", TKey::X },
-        { u"Y", TKey::Y }, { u"OX", TKey::OX }, { u"OY", TKey::OY }, { u"Width", TKey::Width },
-        { u"Height", TKey::Height }, { u"FlipX", TKey::FlipX }, { u"FlipY", TKey::FlipY },
-        { u"Opacity", TKey::Opacity }, { u"Visible", TKey::Visible }, { u"Level", TKey::Level },
-        { u"Collided", TKey::Collided }, { u"NegCollide", TKey::NegCollide }, { u"CollideObj", TKey::CollideObj },
-        { u"Active", TKey::Active }, { u"Floated", TKey::Floated }, { u"Sensitive", TKey::Sensitive },
-        { u"Locked", TKey::Locked }, { u"Container", TKey::Container }, { u"Tag", TKey::Tag },
-        { u"TagFloat", TKey::TagFloat }, { u"HotCursor", TKey::HotCursor }, { u"IgnoreClick", TKey::IgnoreClick },
-        { u"HotColor", TKey::HotColor }, { u"ShowHottrack", TKey::ShowHottrack }, { u"DragRgn", TKey::DragRgn },
-        { u"AutoFront", TKey::AutoFront }, { u"OwnTransform", TKey::OwnTransform },
-        { u"AutoDragDrop", TKey::AutoDragDrop }, { u"FloatID", TKey::FloatID }, { u"Animation", TKey::Animation },
-    };
-    return table;
-}
-
-} // namespace
 
 void TDGObjBase::SetAttribute(QStringView Name, const QString& Value)
 {
     // Reading a key only stores the value: no notification, clamping or child update.
-    const auto it = keys().constFind(Name);
-    if (it == keys().cend())
-        return;
-    switch (*it) {
-    case TKey::Name: FName = Value.trimmed(); break;
-    case TKey::Text: FTextID = Value; break;
-    case TKey::Parent: FParentName = Value; break;
-    case TKey::X: Fx = AttrToSingleDef(Value, 0); break;
-    case TKey::Y: Fy = AttrToSingleDef(Value, 0); break;
-    case TKey::OX: FOriginX = AttrToIntDef(Value, 0); break;
-    case TKey::OY: FOriginY = AttrToIntDef(Value, 0); break;
-    case TKey::Width: FWidth = AttrToIntDef(Value, 0); break;
-    case TKey::Height: FHeight = AttrToIntDef(Value, 0); break;
-    case TKey::FlipX: FFlipX = std::int16_t(AttrToIntDef(Value, 1)); break;
-    case TKey::FlipY: FFlipY = std::int16_t(AttrToIntDef(Value, 1)); break;
-    case TKey::Opacity: FTrans = std::int16_t(AttrToIntDef(Value, 100)); break;
-    case TKey::Visible: FEnabled = AttrToBool(Value); break;
-    case TKey::Level: FLevel = std::int16_t(AttrToIntDef(Value, 0)); break;
-    case TKey::Collided: FCollide = AttrToBool(Value); break;
-    case TKey::NegCollide: FNegCollide = AttrToBool(Value); break;
-    case TKey::CollideObj: FWillCollideObjName = Value; break;
-    case TKey::Active: FActive = AttrToBool(Value); break;
-    case TKey::Floated: FFloatWhenClick = AttrToBool(Value); break;
-    case TKey::Sensitive: FSensitive = AttrToBool(Value); break;
-    case TKey::Locked: FLocked = AttrToBool(Value); break;
-    case TKey::Container: FContainer = AttrToBool(Value); break;
-    case TKey::Tag: FTag = AttrToIntDef(Value, 0); break;
-    case TKey::TagFloat: FTagFloat = AttrToFloatDef(Value, 0); break;
-    case TKey::HotCursor: FHotCursor = std::int16_t(AttrToIntDef(Value, 0)); break;
-    case TKey::IgnoreClick: FIgnoreClick = AttrToBool(Value); break;
-    case TKey::HotColor: FHottrackColor = AttrToColor(Value); break;
-    case TKey::ShowHottrack: FShowHotrack = AttrToBool(Value); break;
-    case TKey::DragRgn: FDragRegion = AttrToRectF(Value); break;
-    case TKey::AutoFront: FAutoToFront = AttrToBool(Value); break;
-    case TKey::OwnTransform: FOwnTransform = AttrToBool(Value); break;
-    case TKey::AutoDragDrop: FAutoDragDrop = AttrToBool(Value); break;
-    case TKey::FloatID: FFloatID = AttrToIntDef(Value, 0); break;
-    case TKey::Animation: AddAnimationFromText(Value); break;
-    }
+    Properties().ReadLine(*this, Name, Value);
 }
 
 void TDGObjBase::SetAttributesText(const QString& Text)

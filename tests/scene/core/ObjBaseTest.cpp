@@ -1,3 +1,4 @@
+#include "PropertyTableTestSupport.h"
 #include "foundation/ByteStream.h"
 #include "scene/core/AniModel.h"
 #include "scene/core/ObjBase.h"
@@ -274,6 +275,57 @@ TEST(ObjBase, CopiesAreVisibleAndCarryNoRunState)
     EXPECT_EQ(copy.GetAnimationsCount(), 1);
     EXPECT_EQ(copy.GetAnimations(0)->GetDataString(), ball.GetAnimations(0)->GetDataString());
     EXPECT_NE(copy.ObjectId(), ball.ObjectId());
+}
+
+TEST(ObjBase, CodeTextAndRecordAgreeForEveryProperty)
+{
+    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjBase>(); });
+}
+
+TEST(ObjBase, OnlyThePropertiesThatSayMoveRaiseTheMoveByCode)
+{
+    proptest::ExpectMovesWhereTheRowsSay([] { return std::make_unique<TDGObjBase>(); });
+}
+
+TEST(ObjBase, PositionWritesOtherThanMovesRaiseNoMove)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TDGObjBase&)> write;
+        bool moves;
+        QPointF at;
+    } const cases[] = {
+        { "set by code", [](TDGObjBase& o) { o.SetValue(5, 30, {}, nullptr); }, true, { 30, 4 } },
+        { "FX by code", [](TDGObjBase& o) { o.SetValue(119, 30, {}, nullptr); }, false, { 30, 4 } },
+        { "position line", [](TDGObjBase& o) { o.SetAttributesText(u"X:30\rY:9\r"_qs); }, false, { 30, 9 } },
+        { "scroll", [](TDGObjBase& o) { o.ChangePosition(QPointF(1, 2)); }, false, { 3, 6 } },
+        { "scaling", [](TDGObjBase& o) { o.ScaleObject(2); }, false, { 4, 8 } },
+        { "copy", [](TDGObjBase& o) {
+             TDGObjBase source;
+             source.SetAttributesText(u"X:7\rY:8\r"_qs);
+             o.CopyFrom(source);
+         }, false, { 7, 8 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDGObjBase obj;
+        obj.SetPosition(2, 4);
+        int moves = 0;
+        obj.FOnMoved = [&moves](TDGObjBase*) { ++moves; };
+        c.write(obj);
+        EXPECT_EQ(moves > 0, c.moves);
+        EXPECT_EQ(QPointF(obj.XPos(), obj.YPos()), c.at);
+    }
+}
+
+TEST(ObjBase, ARecordReadAndWrittenAgainIsTheSameBytes)
+{
+    TDGObjBase obj;
+    obj.SetAttributesText(u"Name:Ball\rX:1.25\rDragRgn:1.00,2.00,3.00,4.00\rHotColor:$00ABCDEF\rTag:-3\r"
+                          u"Animation:A;XPos;1;0.00;100.00;0;10;0;0;0;0;\r"_qs);
+    obj.SetMacro(evOnClick, ParseMacroText(u"x"_qs));
+    const QByteArray record = recordOf(obj);
+    EXPECT_EQ(recordOf(*readBack(record)), record);
 }
 
 TEST(ObjBase, NamesMatchWithoutCaseUnlessQueuedForDeletion)

@@ -1,0 +1,123 @@
+#include "scene/core/PropertyTable.h"
+
+#include "scene/core/AttrText.h"
+#include "scene/core/ObjBase.h"
+
+#include <algorithm>
+
+TPropertyTable::TPropertyTable(std::vector<TPropRow> Rows, const TPropertyTable* Parent)
+    : FRows(std::move(Rows))
+    , FParent(Parent)
+{
+    for (int i = 0; i < int(FRows.size()); ++i) {
+        const TPropRow& row = FRows[std::size_t(i)];
+        if (row.Code != 0 && !FByCode.contains(row.Code))
+            FByCode.insert(row.Code, i);
+        if (row.Key)
+            FByKey.insert(QStringView(row.Key), i);
+        if (row.ListAt >= 0 && row.Code != 0)
+            FListed.push_back(i);
+    }
+    std::stable_sort(FListed.begin(), FListed.end(),
+        [this](int a, int b) { return FRows[std::size_t(a)].ListAt < FRows[std::size_t(b)].ListAt; });
+}
+
+const TPropRow* TPropertyTable::RowOfCode(int Code) const
+{
+    for (const TPropertyTable* t = this; t; t = t->FParent)
+        if (const auto it = t->FByCode.constFind(Code); it != t->FByCode.cend())
+            return &t->FRows[std::size_t(*it)];
+    return nullptr;
+}
+
+const TPropRow* TPropertyTable::RowOfKey(QStringView Key) const
+{
+    for (const TPropertyTable* t = this; t; t = t->FParent)
+        if (const auto it = t->FByKey.constFind(Key); it != t->FByKey.cend())
+            return &t->FRows[std::size_t(*it)];
+    return nullptr;
+}
+
+QString TPropertyTable::TextOf(const TPropRow& Row, const TDGObjBase& Obj)
+{
+    const TPropValue v = Row.Get(Obj);
+    switch (Row.Format) {
+    case TAttrFormat::Bool: return BoolToAttr(v.Number != 0);
+    case TAttrFormat::Int: return QString::number(qlonglong(v.Number));
+    case TAttrFormat::Single:
+    case TAttrFormat::Double: return FloatToAttr(v.Number);
+    case TAttrFormat::Color: return ColorToAttr(std::uint32_t(v.Number));
+    case TAttrFormat::Text:
+    case TAttrFormat::Lines: return v.Text;
+    }
+    return {};
+}
+
+TPropValue TPropertyTable::ValueOfLine(const TPropRow& Row, const QString& Value)
+{
+    switch (Row.Format) {
+    case TAttrFormat::Bool: return TPropValue { double(AttrToBool(Value)) };
+    case TAttrFormat::Int: return TPropValue { double(AttrToIntDef(Value, int(Row.Default))) };
+    case TAttrFormat::Single: return TPropValue { double(AttrToSingleDef(Value, float(Row.Default))) };
+    case TAttrFormat::Double: return TPropValue { AttrToFloatDef(Value, Row.Default) };
+    case TAttrFormat::Color: return TPropValue { double(AttrToColor(Value)) };
+    case TAttrFormat::Text:
+    case TAttrFormat::Lines: break;
+    }
+    return TPropValue { 0, Value, nullptr, vtText };
+}
+
+void TPropertyTable::WriteText(const TDGObjBase& Obj, QString& Text) const
+{
+    if (FParent)
+        FParent->WriteText(Obj, Text);
+    for (const TPropRow& row : FRows) {
+        if (!row.Key)
+            continue;
+        if (row.Format == TAttrFormat::Lines)
+            Text += TextOf(row, Obj);
+        else
+            AppendAttrLine(Text, row.Key, TextOf(row, Obj));
+    }
+}
+
+bool TPropertyTable::ReadLine(TDGObjBase& Obj, QStringView Key, const QString& Value) const
+{
+    const TPropRow* row = RowOfKey(Key);
+    if (!row || !row->Restore)
+        return false;
+    row->Restore(Obj, ValueOfLine(*row, Value));
+    return true;
+}
+
+bool TPropertyTable::SetByCode(TDGObjBase& Obj, int Code, const TPropValue& Value) const
+{
+    const TPropRow* row = RowOfCode(Code);
+    if (!row || !row->Set)
+        return false;
+    if (!row->TableRaises || row->Effect != TPropEffect::Redraw || !row->Get) {
+        row->Set(Obj, Value);
+        return true;
+    }
+    const TPropValue before = row->Get(Obj);
+    row->Set(Obj, Value);
+    const TPropValue after = row->Get(Obj);
+    if (before.Number != after.Number || before.Text != after.Text)
+        Obj.Changed();
+    return true;
+}
+
+void TPropertyTable::CopyRows(TDGObjBase& Obj, const TDGObjBase& Source) const
+{
+    for (const TPropRow& row : FRows)
+        if (row.Copy)
+            row.Copy(Obj, Source);
+}
+
+void TPropertyTable::ListCodes(TPropList& List) const
+{
+    if (FParent)
+        FParent->ListCodes(List);
+    for (const int i : FListed)
+        AddPropName(List, FRows[std::size_t(i)].Code);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// Checks any kind's property table against what the object does: every property that code and
+// the record both reach reads the same by code, in its line of the property text and after the
+// record is read back; a record read and written again is the same bytes; a write by code moves
+// the object exactly where its row says it raises the move.
+
+#include "foundation/ByteStream.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/PropertyTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace proptest {
+
+using TMake = std::function<std::unique_ptr<TDGObjBase>()>;
+
+// The rows of the chain, the kind's own first, each code once (as the look-up finds them).
+inline std::vector<const TPropRow*> RowsOf(const TPropertyTable& table)
+{
+    std::vector<const TPropRow*> rows;
+    QHash<int, bool> seen;
+    for (const TPropertyTable* t = &table; t; t = t->Parent())
+        for (const TPropRow& row : t->Rows())
+            if (row.Code != 0 && !seen.contains(row.Code)) {
+                seen.insert(row.Code, true);
+                rows.push_back(&row);
+            }
+    return rows;
+}
+
+inline TPropValue ByCode(const TDGObjBase& obj, int code)
+{
+    TPropValue v;
+    v.Type = obj.GetValue(code, v.Number, v.Text, v.Obj);
+    return v;
+}
+
+// A value the row does not hold yet, inside the ranges setters keep.
+inline TPropValue Other(const TPropRow& row, const TPropValue& now)
+{
+    switch (row.Format) {
+    case TAttrFormat::Bool: return TPropValue { now.Number != 0 ? 0.0 : 1.0 };
+    case TAttrFormat::Int: return TPropValue { now.Number > 50 ? now.Number - 7 : now.Number + 7 };
+    case TAttrFormat::Single:
+    case TAttrFormat::Double: return TPropValue { now.Number + 2.25 };
+    case TAttrFormat::Color: return TPropValue { double(0x123456) };
+    case TAttrFormat::Text:
+    case TAttrFormat::Lines: break;
+    }
+    return TPropValue { 0, QStringLiteral("t%1").arg(row.Code), nullptr, vtText };
+}
+
+inline QByteArray RecordOf(const TDGObjBase& obj)
+{
+    TByteWriter w;
+    obj.Write(w);
+    return w.take();
+}
+
+// Reads a record as the scene reader does: image ID and kind first, then the body.
+inline std::unique_ptr<TDGObjBase> ReadBack(const TMake& make, const QByteArray& record)
+{
+    TByteReader r(record);
+    const std::int16_t id = r.i16();
+    const std::uint8_t style = r.u8();
+    auto obj = make();
+    Result<bool> read = obj->Read(nullptr, nullptr, r, SceneVersion9);
+    EXPECT_TRUE(read.ok());
+    obj->SetDibID(id);
+    obj->SetStyle(style);
+    return obj;
+}
+
+inline QHash<QString, QString> LinesOf(const QString& text)
+{
+    QHash<QString, QString> lines;
+    for (const QString& line : text.split(u'\r', Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon > 0 && !lines.contains(line.left(colon)))
+            lines.insert(line.left(colon), line.mid(colon + 1));
+    }
+    return lines;
+}
+
+inline void ExpectSame(const TPropRow& row, const TPropValue& a, const TPropValue& b)
+{
+    EXPECT_EQ(a.Type, b.Type);
+    EXPECT_EQ(a.Text, b.Text);
+    // The text keeps two decimals.
+    const bool decimals = row.Format == TAttrFormat::Single || row.Format == TAttrFormat::Double;
+    EXPECT_NEAR(a.Number, b.Number, decimals ? 0.005 : 0);
+}
+
+// Code, text and record agree for every property of Make's kind.
+inline void ExpectCodeTextAndRecordAgree(const TMake& make)
+{
+    const auto obj = make();
+    const std::vector<const TPropRow*> rows = RowsOf(obj->Properties());
+    for (const TPropRow* row : rows)
+        if (row->Set && row->Get)
+            obj->SetValue(row->Code, Other(*row, ByCode(*obj, row->Code)).Number,
+                Other(*row, ByCode(*obj, row->Code)).Text, nullptr);
+    const QHash<QString, QString> lines = LinesOf(obj->GetAttributesText());
+    const QByteArray record = RecordOf(*obj);
+    const auto back = ReadBack(make, record);
+    int checked = 0;
+    for (const TPropRow* row : rows) {
+        if (!row->Key || !row->Get)
+            continue;
+        SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
+        const TPropValue byCode = ByCode(*obj, row->Code);
+        ASSERT_TRUE(lines.contains(QString::fromUtf16(row->Key)));
+        ExpectSame(*row, TPropertyTable::ValueOfLine(*row, lines.value(QString::fromUtf16(row->Key))), byCode);
+        ExpectSame(*row, ByCode(*back, row->Code), byCode);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_EQ(RecordOf(*back), record);
+}
+
+// Where a write by code raises the move, and nowhere else.
+inline void ExpectMovesWhereTheRowsSay(const TMake& make)
+{
+    for (const TPropRow* row : RowsOf(make()->Properties())) {
+        if (!row->Set)
+            continue;
+        SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
+        auto obj = make();
+        // A path of two points, not followed, so the path index has somewhere to go.
+        obj->PathObject().CreateLinear(0, 0, 40, 0, 20);
+        int moves = 0;
+        obj->FOnMoved = [&moves](TDGObjBase*) { ++moves; };
+        const TPropValue now = row->Get ? ByCode(*obj, row->Code) : TPropValue {};
+        const TPropValue v = Other(*row, now);
+        obj->SetValue(row->Code, v.Number, v.Text, nullptr);
+        EXPECT_EQ(moves > 0, row->Effect == TPropEffect::Move);
+    }
+}
+
+} // namespace proptest
