@@ -278,6 +278,9 @@ public:
     bool InFrame { false };
     bool InNestedFrame { false };
     bool Draining { false };
+    // Runs scripts with the line-by-line runner the compiled one replaced; only the differential
+    // fuzz target sets it, to compare the two.
+    bool LegacyRunner { false };
     int CurrentLine { 0 };
     // The object and event of the innermost run, named by the stop's log line.
     TObjRef RunObject;

@@ -36,22 +36,22 @@ void sceneTask(TDGScene& s, int task, double n1, double n2, const QString& text)
 
 } // namespace
 
-void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars)
+void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars, const TLineValues& Values) const
 {
     if (!FParent)
         return;
     // Assignments are most lines of a script and need none of the values worked out below.
     if (Command == mcSet) {
-        Assign(Vars);
+        Assign(Vars, Values);
         return;
     }
     TDGScene& S = *FParent;
-    TDGObjBase* o = Obj0.get();
-    const double x1 = IPara1, x2 = IPara2;
+    TDGObjBase* o = Values.Obj.get();
+    const double x1 = Values.Number1, x2 = Values.Number2;
     const int i1 = RoundHalfEven(x1), i2 = RoundHalfEven(x2);
-    const QString& t1 = SPara1;
-    const QString& t2 = SPara2;
-    TDGObjBase* o1 = objPara1.get();
+    const QString& t1 = Values.Text1;
+    const QString& t2 = Values.Text2;
+    TDGObjBase* o1 = Values.Object1.get();
     const bool f1 = x1 != 0, f2 = x2 != 0;
 
     switch (Command) {
@@ -106,7 +106,7 @@ void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars)
     case 46: S.FadeIn(i1, std::uint32_t(i2)); break;
     case 47: S.FadeOut(i1, std::uint32_t(i2)); break;
     case 48: S.ScrollTo(o, float(i1), float(i2)); break;
-    case mcRandom: StoreRandom(Vars); break;
+    case mcRandom: StoreRandom(Vars, Values); break;
     case 50: if (S.macroProc) S.macroProc->Execute(Obj, sevProc); break;
     case 51: S.MoveTo(o, float(x1), float(x2)); break;
     case 52: case 55: S.LineTo(o, float(x1), float(x2)); break;
@@ -178,26 +178,26 @@ void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars)
     }
 }
 
-void TMacroItem::Assign(TVariableList& Vars)
+void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
 {
     TDGScene& S = *FParent;
-    const int i1 = RoundHalfEven(IPara1);
+    const int i1 = RoundHalfEven(Values.Number1);
     switch (Fnc0) {
     case 78:
         S.GlobalValue1 = i1;
-        S.GlobalObject1 = objPara1;
+        S.GlobalObject1 = Values.Object1;
         break;
     case 79:
         S.GlobalValue2 = i1;
-        S.GlobalObject2 = objPara1;
+        S.GlobalObject2 = Values.Object1;
         break;
     case 80: S.GlobalValue3 = i1; break;
     case 81: S.FEventValue1 = i1; break;
     case 89: S.FEventValue2 = i1; break;
-    case 148: S.FEventString = SPara1; break;
-    case FncODFField: S.SetODFFieldInfo(Obj0.get(), Fieldname, i1, SPara1); break;
-    case 156: S.SetDataPath(SPara1); break;
-    case 163: S.ChangeScenePath(SPara1); break;
+    case 148: S.FEventString = Values.Text1; break;
+    case FncODFField: S.SetODFFieldInfo(Values.Obj.get(), Fieldname, i1, Values.Text1); break;
+    case 156: S.SetDataPath(Values.Text1); break;
+    case 163: S.ChangeScenePath(Values.Text1); break;
     case 166: S.GraphX = float(i1); break;
     case 167: S.GraphY = float(i1); break;
     case 178:
@@ -205,38 +205,38 @@ void TMacroItem::Assign(TVariableList& Vars)
             MacroLog(&S, QStringLiteral("Error Result"));
         } else {
             TUserFunctionResultInfo& r = S.UserFunctionResultList.back();
-            r.ufValue = IPara1;
-            r.ufStValue = SPara1;
-            r.ufObjValue = objPara1;
+            r.ufValue = Values.Number1;
+            r.ufStValue = Values.Text1;
+            r.ufObjValue = Values.Object1;
         }
         break;
-    case FncVariable: AssignVariable(Vars, Name, IPara1, SPara1, objPara1.get()); break;
+    case FncVariable: AssignVariable(Vars, Name, Values.Number1, Values.Text1, Values.Object1.get(), Values.Type1); break;
     default:
         // The other "@" values are read-only.
         if (Name.startsWith(u'@'))
             break;
-        if (TDGObjBase* o = Obj0.get())
-            o->SetValue(Fnc0, IPara1, SPara1, objPara1.get());
+        if (TDGObjBase* o = Values.Obj.get())
+            o->SetValue(Fnc0, Values.Number1, Values.Text1, Values.Object1.get());
         break;
     }
 }
 
-void TMacroItem::StoreRandom(TVariableList& Vars)
+void TMacroItem::StoreRandom(TVariableList& Vars, const TLineValues& Values) const
 {
     TDGScene& S = *FParent;
     const double r = ScriptStateOf(FParent).RandomReal();
-    const int v = RoundHalfEven(IPara1) + RoundHalfEven((IPara2 - IPara1) * r);
+    const int v = RoundHalfEven(Values.Number1) + RoundHalfEven((Values.Number2 - Values.Number1) * r);
     switch (Fnc0) {
     case 78: S.GlobalValue1 = v; break;
     case 79: S.GlobalValue2 = v; break;
     case 80: S.GlobalValue3 = v; break;
     case 81: S.FEventValue1 = v; break;
     case 89: S.FEventValue2 = v; break;
-    case FncVariable: AssignVariable(Vars, Name, v, {}, nullptr); break;
+    case FncVariable: AssignVariable(Vars, Name, v, {}, nullptr, vtNone); break;
     default:
         if (Name.startsWith(u'@'))
             break;
-        if (TDGObjBase* o = Obj0.get())
+        if (TDGObjBase* o = Values.Obj.get())
             o->SetValue(Fnc0, v, {}, nullptr);
         break;
     }

@@ -5,6 +5,7 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/Formula.h"
 #include "scene/scripting/MacroCommands.h"
+#include "scene/scripting/ScriptProgram.h"
 #include "scene/scripting/ScriptValues.h"
 
 #include <QStringList>
@@ -177,12 +178,6 @@ void TMacroItem::CopyFrom(const TMacroItem& Source)
     StObj0 = Source.StObj0;
     objStyle0 = Source.objStyle0;
     Fnc0 = Source.Fnc0;
-    SPara1 = Source.SPara1;
-    SPara2 = Source.SPara2;
-    IPara1 = Source.IPara1;
-    IPara2 = Source.IPara2;
-    objPara1 = Source.objPara1;
-    objPara2 = Source.objPara2;
     Formula1.reset();
     Formula2.reset();
     Fieldname = Source.Fieldname;
@@ -522,7 +517,7 @@ void TMacroScript::Remove(int Index)
 {
     if (Index >= 0 && Index < Count())
         FList.erase(FList.begin() + Index);
-    FForEnd.clear();
+    FProgram.reset();
 }
 
 TMacroItem* TMacroScript::GetItem(int Index) const
@@ -536,36 +531,18 @@ void TMacroScript::Analyze(TDGObjBase* Obj)
         line->FParent = FScene;
         line->Analyze(Obj);
     }
-    ResolveBlocks();
+    FProgram = std::make_shared<const TScriptProgram>(CompileScriptProgram(FList));
 }
 
-void TMacroScript::ResolveBlocks()
+std::shared_ptr<const TScriptProgram> TMacroScript::Program() const
 {
-    // For and EndFor pair as brackets do, whatever other blocks lie between them.
-    FForEnd.assign(FList.size(), Count());
-    std::vector<int> open;
-    for (int i = 0; i < Count(); ++i) {
-        const int c = FList[std::size_t(i)]->Command;
-        if (c == mcFor) {
-            open.push_back(i);
-        } else if (c == mcEndFor && !open.empty()) {
-            FForEnd[std::size_t(open.back())] = i;
-            open.pop_back();
-        }
-    }
+    if (!FProgram)
+        FProgram = std::make_shared<const TScriptProgram>(CompileScriptProgram(FList));
+    return FProgram;
 }
 
 int TMacroScript::ForEnd(int Index) const
 {
-    if (FForEnd.size() == FList.size())
-        return FForEnd[std::size_t(Index)];
-    int depth = 0;
-    for (int end = Index; end < Count(); ++end) {
-        const int c = FList[std::size_t(end)]->Command;
-        if (c == mcFor)
-            ++depth;
-        else if (c == mcEndFor && --depth == 0)
-            return end;
-    }
-    return Count();
+    const std::shared_ptr<const TScriptProgram> program = Program();
+    return Index >= 0 && Index < Count() ? program->Ops[std::size_t(Index)].End : Count();
 }

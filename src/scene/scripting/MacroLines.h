@@ -25,6 +25,21 @@ inline constexpr std::int16_t FncVariable = -1;
 inline constexpr std::int16_t FncODFField = 149;
 
 class TMacroScript;
+class TScriptProgram;
+
+// A line's operands worked out for one run of it. The run holds them, never the line, so a run
+// nested inside the line (a Call command, a formula's function) cannot change what it reads.
+struct TLineValues {
+    TObjRef Obj;
+    double Number1 { 0 };
+    double Number2 { 0 };
+    QString Text1;
+    QString Text2;
+    TObjRef Object1;
+    TObjRef Object2;
+    // The kind of the first formula's result, which picks the type of a variable a Set adds.
+    std::uint8_t Type1 { vtNone };
+};
 
 // One statement of a script.
 class TMacroItem {
@@ -34,7 +49,7 @@ public:
     TMacroItem(const TMacroItem&) = delete;
     TMacroItem& operator=(const TMacroItem&) = delete;
 
-    // Every field but the scene and the last result type; the copy has no
+    // Every field but the scene; the copy has no
     // formulas, so it must be bound before it runs.
     void CopyFrom(const TMacroItem& Source);
     // Resolves the operand and prepares the formulas against FParent, with Obj as THIS.
@@ -43,23 +58,23 @@ public:
     QString DecodeLine() const;
 
     // ---- Running (MacroRun.cpp) ----
-    // Resolves the object operand and evaluates both formulas.
-    void EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars);
-    void EvaluateParam1(TDGObjBase* Obj, TVariableList& Vars);
-    void EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars);
+    // Resolves the object operand and evaluates both formulas into Values.
+    void EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
+    void EvaluateParam1(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
+    void EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
     // The run's list, then the scene's global and application lists; "$" put in front.
     TVariableItem* FindVariable(const QString& AName, TVariableList& Vars) const;
-    void AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text, TDGObjBase* Obj);
-    int GetSelectValue(TVariableList& Vars);
+    void AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text, TDGObjBase* Obj,
+        std::uint8_t Type) const;
+    int GetSelectValue(TVariableList& Vars, const TLineValues& Values) const;
     // Commands other than the block structure (MacroCommandSet.cpp).
-    void ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars);
+    void ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars, const TLineValues& Values) const;
     // Do and DoThread (Procedures.cpp).
     void CallProcedure(TDGObjBase* Obj, TVariableList& Vars);
     void CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars);
 
     QString FOriginName;
     TVarBinding FVar;
-    std::uint8_t FLastReturnType { vtNone };
     TDGScene* FParent { nullptr };
     TProcedureInfo* FProc { nullptr };
     std::uint16_t Command { 0 };
@@ -70,12 +85,6 @@ public:
     QString StObj0;
     std::uint8_t objStyle0 { osNamed };
     std::int16_t Fnc0 { 0 };
-    QString SPara1;
-    QString SPara2;
-    double IPara1 { 0 };
-    double IPara2 { 0 };
-    TObjRef objPara1;
-    TObjRef objPara2;
     std::unique_ptr<TFormula> Formula1;
     std::unique_ptr<TFormula> Formula2;
     QString Fieldname;
@@ -85,11 +94,11 @@ public:
     mutable std::int32_t LineIndex { -1 };
 
 private:
-    void EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVariableList& Vars, double& Number, QString& Text,
-        TObjRef& Object, bool KeepType);
+    std::uint8_t EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVariableList& Vars, double& Number,
+        QString& Text, TObjRef& Object) const;
     // The assignment (Set) and Random, by the operand's code.
-    void Assign(TVariableList& Vars);
-    void StoreRandom(TVariableList& Vars);
+    void Assign(TVariableList& Vars, const TLineValues& Values) const;
+    void StoreRandom(TVariableList& Vars, const TLineValues& Values) const;
     void ResolveObjectWord(const QString& Word, TDGObjBase* Obj);
     void SetPropertyName(const QString& Property);
 
@@ -121,14 +130,14 @@ public:
     void Clear()
     {
         FList.clear();
-        FForEnd.clear();
+        FProgram.reset();
     }
     // Clears, then appends a copy of every line of Source (none: only clears).
     void Assign(const TMacroScript* Source);
     void Add(std::unique_ptr<TMacroItem> Item)
     {
         FList.push_back(std::move(Item));
-        FForEnd.clear();
+        FProgram.reset();
     }
     // A new line with only the command and the two parameter texts.
     void AddMacro(int ACommand, int, const QString& Para1, const QString& Para2);
@@ -140,21 +149,20 @@ public:
     void Analyze(TDGObjBase* Obj);
 
     // ---- Running (MacroRun.cpp) ----
-    // The block runner over lines First ... Last; true when the run passed Last.
+    // Runs lines First ... Last; true when the run passed Last.
     bool RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int Last);
     // The event variables of a kind, from the scene's event fields.
     void SetEventVariables(TVariableList& Vars, int Kind) const;
 
+    // The compiled form of the lines, made when the script is bound or first run after its lines
+    // changed. A run keeps the one it started with, so a binding during the run cannot free it.
+    std::shared_ptr<const TScriptProgram> Program() const;
     // The EndFor of the For at line Index; Count() when it has none.
     int ForEnd(int Index) const;
 
 private:
-    // Each For's EndFor, found once when the script is bound (empty until then, or after the
-    // lines change).
-    void ResolveBlocks();
-
     std::vector<std::unique_ptr<TMacroItem>> FList;
-    std::vector<int> FForEnd;
+    mutable std::shared_ptr<const TScriptProgram> FProgram;
 };
 
 // Null for a syntax error.

@@ -1,0 +1,372 @@
+#include "scene/scripting/ScriptMachine.h"
+
+#include "platform/Rounding.h"
+#include "scene/core/ObjBase.h"
+#include "scene/core/Scene.h"
+#include "scene/scripting/MacroCommands.h"
+#include "scene/scripting/MacroLines.h"
+#include "scene/scripting/Procedures.h"
+#include "scene/scripting/ScriptProgram.h"
+#include "scene/scripting/ScriptValues.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxOpen = TScriptLimits::MaxOpenBlocks;
+
+QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : u'$' + name; }
+
+// The open blocks of one frame. "Executing" is the current If's state and the current While's:
+//   If      pushes (taken, else pending), sets current if        EndIf   pops, restores it
+//   While   pushes (condition, start line), sets current while   EndWhile jumps back or pops
+//   Repeat  pushes its line while executing                      Until   jumps back or pops
+// Lines passed while not executing still open and close blocks, unless the program skips them.
+struct TBlocks {
+    std::array<bool, kMaxOpen + 1> IfTaken {};
+    std::array<bool, kMaxOpen + 1> ElsePending {};
+    std::array<bool, kMaxOpen + 1> WhileTrue {};
+    std::array<int, kMaxOpen + 1> WhileStart {};
+    std::array<int, kMaxOpen + 1> RepeatStart {};
+    int IfDepth { 0 };
+    int WhileDepth { 0 };
+    int RepeatDepth { 0 };
+    bool CurrentIf { true };
+    bool ElseAllowed { false };
+    bool CurrentWhile { true };
+    bool Executing { true };
+};
+
+// A run of lines First ... Last: the run itself, a For body (run once a turn) or a Case body.
+struct TFrame {
+    enum TKind : unsigned char { Top, ForBody, CaseBody };
+    TBlocks Blocks;
+    int First { 0 };
+    int Last { 0 };
+    int Pc { 0 };
+    TKind Kind { Top };
+    // The line the parent goes on at once this body ends: after its EndFor or EndSelect; -1 stops
+    // the run (a Select the script never ends).
+    int Resume { 0 };
+    long long Value { 0 };
+    long long To { 0 };
+    int Step { 1 };
+    TVariableItem* Var { nullptr };
+};
+
+// The depth levels the bodies hold, given back however the run ends.
+class TBodyLevels {
+public:
+    explicit TBodyLevels(TScriptState& State) : FState(State) { }
+    ~TBodyLevels() { FState.Depth -= FLevels; }
+    TBodyLevels(const TBodyLevels&) = delete;
+    TBodyLevels& operator=(const TBodyLevels&) = delete;
+    bool Enter(TDGScene* Scene)
+    {
+        if (FState.Stopped)
+            return false;
+        if (FState.Depth + 1 > FState.Limits.MaxDepth) {
+            FState.Stop(Scene, QStringLiteral("Too many nested blocks"));
+            return false;
+        }
+        ++FState.Depth;
+        ++FLevels;
+        return true;
+    }
+    void Leave()
+    {
+        --FState.Depth;
+        --FLevels;
+    }
+
+private:
+    TScriptState& FState;
+    int FLevels { 0 };
+};
+
+bool tooDeep(TDGScene* Scene, int Depth)
+{
+    if (Depth < kMaxOpen)
+        return false;
+    MacroLog(Scene, QStringLiteral("Too many nested blocks"));
+    return true;
+}
+
+bool scenePlays(const TDGScene* Scene) { return Scene->FPlaying || Scene->EnableExecuteCode; }
+
+} // namespace
+
+bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGObjBase* Obj, TVariableList& Vars,
+    int First, int Last)
+{
+    TDGScene* scene = Script.Scene();
+    TScriptState& state = ScriptStateOf(scene);
+    TBodyLevels levels(state);
+    const int count = Script.Count();
+    std::vector<TFrame> frames;
+    frames.reserve(4);
+    frames.push_back({});
+    frames.back().First = First;
+    frames.back().Last = Last;
+    frames.back().Pc = First;
+
+    // A body pushed as a frame of its own, with fresh blocks.
+    const auto pushBody = [&](TFrame::TKind kind, int from, int to, int resume) {
+        TFrame body;
+        body.Kind = kind;
+        body.First = from;
+        body.Last = to;
+        body.Pc = from;
+        body.Resume = resume;
+        frames.push_back(body);
+    };
+
+    for (;;) {
+        TFrame& f = frames.back();
+        TBlocks& b = f.Blocks;
+        const int i = f.Pc;
+        if (i < 0 || i >= count)
+            return false;
+        TMacroItem& line = *Script.GetItem(i);
+        const TScriptOp& op = Program.Ops[std::size_t(i)];
+        state.CurrentLine = line.LineIndex;
+        if (!CountMacroStep(state, scene))
+            return false;
+        const bool wasExecuting = b.Executing;
+        int next = i + 1;
+        switch (line.Command) {
+        case mcNone:
+            break;
+        case mcIf:
+            if (tooDeep(scene, b.IfDepth))
+                return false;
+            ++b.IfDepth;
+            if (b.Executing) {
+                TLineValues values;
+                line.EvaluateParam1(Obj, Vars, values);
+                const bool taken = values.Number1 != 0;
+                b.IfTaken[std::size_t(b.IfDepth)] = taken;
+                b.ElsePending[std::size_t(b.IfDepth)] = !taken;
+                b.CurrentIf = taken;
+                b.ElseAllowed = !taken;
+                b.Executing = b.CurrentIf && b.CurrentWhile;
+            } else {
+                b.IfTaken[std::size_t(b.IfDepth)] = false;
+                b.ElsePending[std::size_t(b.IfDepth)] = false;
+                b.ElseAllowed = false;
+            }
+            break;
+        case mcElse:
+            if (b.ElseAllowed) {
+                if (b.IfDepth > 0)
+                    b.IfTaken[std::size_t(b.IfDepth)] = true;
+                b.CurrentIf = true;
+                b.Executing = b.CurrentWhile;
+            } else {
+                b.Executing = false;
+                if (b.IfDepth > 0)
+                    b.IfTaken[std::size_t(b.IfDepth)] = false;
+            }
+            break;
+        case mcEndIf:
+            if (b.IfDepth > 0)
+                --b.IfDepth;
+            b.CurrentIf = b.IfDepth == 0 ? true : b.IfTaken[std::size_t(b.IfDepth)];
+            b.ElseAllowed = b.IfDepth == 0 ? false : b.ElsePending[std::size_t(b.IfDepth)];
+            b.Executing = b.CurrentIf && b.CurrentWhile;
+            break;
+        case mcWhile:
+            if (tooDeep(scene, b.WhileDepth))
+                return false;
+            ++b.WhileDepth;
+            if (b.Executing) {
+                TLineValues values;
+                line.EvaluateOperands(Obj, Vars, values);
+                b.WhileTrue[std::size_t(b.WhileDepth)] = values.Number1 != 0;
+                b.WhileStart[std::size_t(b.WhileDepth)] = i;
+                b.CurrentWhile = b.WhileTrue[std::size_t(b.WhileDepth)];
+                b.Executing = b.CurrentIf && b.CurrentWhile;
+            } else {
+                b.WhileTrue[std::size_t(b.WhileDepth)] = false;
+            }
+            break;
+        case mcEndWhile:
+            if (b.CurrentWhile && b.Executing && b.WhileDepth > 0) {
+                next = b.WhileStart[std::size_t(b.WhileDepth)];
+                --b.WhileDepth;
+            } else {
+                if (b.WhileDepth > 0)
+                    --b.WhileDepth;
+                b.CurrentWhile = b.WhileDepth == 0 ? true : b.WhileTrue[std::size_t(b.WhileDepth)];
+                b.Executing = b.CurrentIf && b.CurrentWhile;
+            }
+            break;
+        case mcRepeat:
+            if (b.Executing) {
+                if (tooDeep(scene, b.RepeatDepth))
+                    return false;
+                ++b.RepeatDepth;
+                b.RepeatStart[std::size_t(b.RepeatDepth)] = i;
+            }
+            break;
+        case mcUntil:
+            if (b.Executing) {
+                TLineValues values;
+                line.EvaluateOperands(Obj, Vars, values);
+                if (b.RepeatDepth < 1)
+                    return false;
+                if (values.Number1 == 0)
+                    next = b.RepeatStart[std::size_t(b.RepeatDepth)] + 1;
+                else
+                    --b.RepeatDepth;
+            }
+            break;
+        case mcBreak:
+            if (b.Executing)
+                return false;
+            break;
+        case mcFor: {
+            if (!b.Executing)
+                break;
+            TVariableItem* var = Vars.GetVar(line.Name);
+            if (!var)
+                var = Vars.AddVar(dollarName(line.Name), vtNumber);
+            TLineValues values;
+            line.EvaluateParam1(Obj, Vars, values);
+            line.EvaluateParam2(Obj, Vars, values);
+            const int end = op.End;
+            if (end >= count) {
+                // A For the script never ends ends this body as if it passed its last line.
+                next = f.Last + 1;
+                break;
+            }
+            next = end + 1;
+            if (end > i + 1) {
+                if (!levels.Enter(scene) || !scenePlays(scene))
+                    return false;
+                const int from = RoundHalfEven(values.Number1);
+                const int to = RoundHalfEven(values.Number2);
+                pushBody(TFrame::ForBody, i + 1, end - 1, end + 1);
+                TFrame& body = frames.back();
+                body.Value = from;
+                body.To = to;
+                body.Step = from < to ? 1 : -1;
+                body.Var = var;
+                var->Value = double(from);
+                continue;
+            }
+            break;
+        }
+        case mcSelect: {
+            if (!b.Executing)
+                break;
+            if (!levels.Enter(scene))
+                return false;
+            TLineValues values;
+            line.EvaluateOperands(Obj, Vars, values);
+            const QString key = u',' + QString::number(line.GetSelectValue(Vars, values)) + u',';
+            const TSelectBlock& select = Program.Selects[std::size_t(op.End)];
+            int matched = -1;
+            int bodyEnd = -1;
+            for (const TSelectArm& arm : select.Arms) {
+                if (matched >= 0) {
+                    bodyEnd = arm.Line - 1;
+                    break;
+                }
+                if (arm.Else || arm.Keys.contains(key))
+                    matched = arm.Line + 1;
+            }
+            if (matched >= 0 && bodyEnd < 0 && select.End >= 0)
+                bodyEnd = select.End - 1;
+            const int resume = select.End >= 0 ? select.End + 1 : -1;
+            if (matched >= 0 && bodyEnd >= 0) {
+                if (!scenePlays(scene))
+                    return false;
+                if (matched <= bodyEnd) {
+                    pushBody(TFrame::CaseBody, matched, bodyEnd, resume);
+                    continue;
+                }
+            }
+            levels.Leave();
+            if (resume < 0)
+                return false;
+            next = resume;
+            break;
+        }
+        case mcVar: {
+            // A declaration run again, as in a loop, finds its variable and adds no second one.
+            const QString name = line.Name.trimmed();
+            if (!name.isEmpty() && !Vars.GetVar(name))
+                Vars.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
+            break;
+        }
+        case mcGlobal: {
+            if (&Script != scene->macroOnInit.get())
+                return false;
+            const QString name = line.Name.trimmed();
+            if (!name.isEmpty() && !scene->GlobalVarList.GetVar(name))
+                scene->GlobalVarList.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
+            break;
+        }
+        case mcAppVar:
+            if (scene->AppVarList && !line.Name.trimmed().isEmpty() && !scene->AppVarList->GetVar(line.Name.trimmed()))
+                scene->AppVarList->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
+            break;
+        case mcDo:
+            if (b.Executing)
+                line.CallProcedure(Obj, Vars);
+            break;
+        case mcDoThread:
+            if (b.Executing)
+                line.CallProcedureThread(Obj, Vars);
+            break;
+        case mcProcessLoop:
+            // One nested frame deep at most: a frame's own script asking for one gets none.
+            if (b.Executing && scene->FPlayer && !state.InNestedFrame) {
+                TScriptDepth frame(scene, 1, u"Too many nested runs");
+                if (!frame.Entered())
+                    return false;
+                const long long frameCount = state.Frames;
+                state.InNestedFrame = true;
+                scene->FPlayer->ProcessLoop();
+                state.InNestedFrame = false;
+                if (state.Frames != frameCount)
+                    RenewMacroBudget(state);
+            }
+            break;
+        default:
+            if (b.Executing) {
+                TLineValues values;
+                line.EvaluateOperands(Obj, Vars, values);
+                line.ExecuteCommand(Obj, Vars, values);
+            }
+            break;
+        }
+        // A block the run does not enter is passed at once when the program knows where it ends.
+        if (wasExecuting && !b.Executing && op.Skip >= 0)
+            next = op.Skip;
+        frames.back().Pc = next;
+        // Bodies that passed their last line: the next turn of a For, or back to the parent.
+        while (frames.back().Pc > frames.back().Last) {
+            TFrame& done = frames.back();
+            if (done.Kind == TFrame::Top)
+                return true;
+            if (done.Kind == TFrame::ForBody && done.Value != done.To) {
+                done.Value += done.Step;
+                done.Var->Value = double(done.Value);
+                if (!scenePlays(scene))
+                    return false;
+                done.Blocks = TBlocks {};
+                done.Pc = done.First;
+                break;
+            }
+            const int resume = done.Resume;
+            frames.pop_back();
+            levels.Leave();
+            if (resume < 0)
+                return false;
+            frames.back().Pc = resume;
+        }
+    }
+}
