@@ -97,10 +97,12 @@ struct TFixture {
         // The peer lays out what our views show.
         for (const QString& w : Words) {
             Frame->SearchEDic(w, 0);
-            Texts.push_back(ViewHtml(Frame->docHeader) + ViewHtml(Frame->docEDic) + ViewHtml(Frame->docFooter));
+            Texts.push_back(ViewHtml(View("docHeader")) + ViewHtml(View("docEDic")) + ViewHtml(View("docFooter")));
         }
-        Width = Frame->docEDic->width();
+        Width = View("docEDic")->width();
     }
+
+    TDocumentView* View(const char* AName) const { return Frame->findChild<TDocumentView*>(QString::fromLatin1(AName)); }
 
     QTemporaryDir Folder;
     std::unique_ptr<TKyDataObj> Data;

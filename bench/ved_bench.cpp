@@ -160,14 +160,15 @@ struct TFinderFixture {
     }
     QStringList OursRound()
     {
-        Frame->edViet->SetText(kWord);
+        Frame->findChild<TSearchEdit*>(QStringLiteral("edViet"))->SetText(kWord);
         Frame->cmdVietGoClick();
         // The finder's own timer runs it, between the other events, as on the screen.
         while (Frame->Finder() && !Frame->Finder()->Finished())
             QCoreApplication::processEvents();
         QStringList found;
-        for (int i = 0; i < Frame->VietFindList->Count(); ++i)
-            found << Frame->VietFindList->GetItem(i);
+        const auto* list = Frame->findChild<TOrvListControl*>(QStringLiteral("VietFindList"));
+        for (int i = 0; i < list->Count(); ++i)
+            found << list->GetItem(i);
         return found;
     }
     QStringList PeerRound()

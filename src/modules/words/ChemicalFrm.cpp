@@ -44,6 +44,7 @@ TKyChemicalFrm::TKyChemicalFrm(QWidget* AOwner)
     lbNumber->SetWordWrap(true);
 
     List = new TOrvListControl(this);
+    List->setObjectName(QStringLiteral("List"));
     QFont font(MapFontFamily(u"Segoe UI"));
     font.setPixelSize(14);
     List->SetFont(font);

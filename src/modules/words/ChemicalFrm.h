@@ -18,15 +18,15 @@ public:
     void LoadElements();
     void ListMouseClicked();
 
-    TODFObj* odfTables { nullptr };
-    TFxLabel* lbElement { nullptr };
-    TFxLabel* lbSymbol { nullptr };
-    TFxLabel* lbNumber { nullptr };
-    TOrvListControl* List { nullptr };
-
 protected:
     void Arrange() override;
 
 private:
     void ListDrawItem(TDibCanvas& ACanvas, int Index, TOrvListItem* p, bool ASelected);
+
+    TODFObj* odfTables { nullptr };
+    TFxLabel* lbElement { nullptr };
+    TFxLabel* lbSymbol { nullptr };
+    TFxLabel* lbNumber { nullptr };
+    TOrvListControl* List { nullptr };
 };

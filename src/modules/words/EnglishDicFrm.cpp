@@ -125,6 +125,7 @@ void TKyEnglishDicFrm::CreateControls()
     cmdBack = new TDexButton(Layout1);
     cmdBack->setToolTip(QStringLiteral("Trở về từ trước (Backspace)"));
     cmdEDicGo = new TDexButton(Layout1);
+    cmdEDicGo->setObjectName(QStringLiteral("cmdEDicGo"));
     cmdEDicGo->setToolTip(QStringLiteral("Tra từ"));
     iconSearch = new TDexButton(Layout1);
     iconSearch->setFocusPolicy(Qt::NoFocus);
@@ -145,6 +146,7 @@ void TKyEnglishDicFrm::CreateControls()
     edit->OnKeyDown = [this](TControl*, int& key, QChar& keyChar, TShiftState) { EditKeyDown(key, keyChar); };
 
     WordList = new TODFList(panWords);
+    WordList->setObjectName(QStringLiteral("WordList"));
     WordList->SetFieldname(QStringLiteral("Word"));
     QFont listFont(MapFontFamily(u"Seravek"));
     listFont.setPixelSize(15);
@@ -175,12 +177,18 @@ void TKyEnglishDicFrm::CreateControls()
     };
 
     ltContent = new QWidget(this);
+    ltContent->setObjectName(QStringLiteral("ltContent"));
     panButtons = NewShellPanel(ltContent, 0xFFF1F4F8);
     cmdSames = NewBarButton(17, QStringLiteral("Từ phái sinh / đồng nghĩa"));
+    cmdSames->setObjectName(QStringLiteral("cmdSames"));
     cmdIdioms = NewBarButton(18, QStringLiteral("Thành ngữ"));
+    cmdIdioms->setObjectName(QStringLiteral("cmdIdioms"));
     cmdBrief = NewBarButton(19, QStringLiteral("Hiện/Không hiện ví dụ trong nội dung (Ctrl+E)"));
+    cmdBrief->setObjectName(QStringLiteral("cmdBrief"));
     cmdViewIdiom = NewBarButton(20, QStringLiteral("Hiện/Không hiện thành ngữ trong nội dung (Ctrl+I)"));
+    cmdViewIdiom->setObjectName(QStringLiteral("cmdViewIdiom"));
     cmdKind = NewBarButton(22, QStringLiteral("Các từ loại (Spacebar)"));
+    cmdKind->setObjectName(QStringLiteral("cmdKind"));
     cmdSearchImage = NewBarButton(21, QStringLiteral("Tìm ảnh của từ này trên Internet"));
     cmdBrief->SetStaysPressed(true);
     cmdViewIdiom->SetStaysPressed(true);
@@ -199,6 +207,7 @@ void TKyEnglishDicFrm::CreateControls()
 
     panHeader = new QWidget(ltContent);
     docHeader = new TDocumentView(panHeader);
+    docHeader->setObjectName(QStringLiteral("docHeader"));
     docHeader->SetEnableSelecting(false);
     cmdSound = new TDexButton(panHeader);
     if (data)
@@ -208,8 +217,10 @@ void TKyEnglishDicFrm::CreateControls()
     cmdSound->setEnabled(false);
     cmdSound->OnClick = [this](TControl*) { cmdSoundClick(); };
     docEDic = new TDocumentView(ltContent);
+    docEDic->setObjectName(QStringLiteral("docEDic"));
     docEDic->SetOptions(EditorOption(eoNoModify) | EditorOption(eoObjectClick));
     docFooter = new TDocumentView(ltContent);
+    docFooter->setObjectName(QStringLiteral("docFooter"));
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
     for (TDocumentView* view : { docHeader, docEDic, docFooter }) {
@@ -236,20 +247,27 @@ void TKyEnglishDicFrm::CreateControls()
     };
 
     ltNotFound = new QWidget(this);
+    ltNotFound->setObjectName(QStringLiteral("ltNotFound"));
     ltNotFound->setAutoFillBackground(true);
     NewFormatLabel(ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, 0x404040)
         ->SetBounds(12, 20, 220, 24);
     lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, 0x000000);
+    lbNotFound->setObjectName(QStringLiteral("lbNotFound"));
     lbNotFound->SetBounds(12, 48, 220, 28);
     ltNotFound->hide();
 
     panSames = NewPopup(QStringLiteral("~BDERIVATIVES"), SameList);
+    panSames->setObjectName(QStringLiteral("panSames"));
     SameList->SetUseFormatText(true);
     panIdioms = NewPopup(QStringLiteral("~BIDIOMS"), IdiomList);
     panKinds = NewPopup(QString(), KindList);
+    panKinds->setObjectName(QStringLiteral("panKinds"));
     SameList->SetOnChanged([this](QObject*) { SameListChanged(); });
     IdiomList->SetOnChanged([this](QObject*) { IdiomListChanged(); });
     KindList->SetOnChanged([this](QObject*) { KindListChanged(); });
+    SameList->setObjectName(QStringLiteral("SameList"));
+    IdiomList->setObjectName(QStringLiteral("IdiomList"));
+    KindList->setObjectName(QStringLiteral("KindList"));
 
     // A press anywhere on the frame but inside a popup closes the popups.
     for (QWidget* w : std::initializer_list<QWidget*> { WordList, ABCSelector1, edWord, docHeader, docEDic, docFooter,

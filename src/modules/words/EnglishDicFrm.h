@@ -50,37 +50,6 @@ public:
     // Hides the three popups.
     void HidePopups();
 
-    // Controls, for the panel and the tests.
-    QWidget* panWords { nullptr };
-    QWidget* Layout1 { nullptr };
-    TODFList* WordList { nullptr };
-    TABCSelector* ABCSelector1 { nullptr };
-    TDexButton* cmdEDicGo { nullptr };
-    TDexButton* cmdBack { nullptr };
-    TTimerDibEdit* edWord { nullptr };
-    TDexButton* iconSearch { nullptr };
-    QWidget* ltContent { nullptr };
-    QWidget* panButtons { nullptr };
-    TDexButton* cmdSames { nullptr };
-    TDexButton* cmdIdioms { nullptr };
-    TDexButton* cmdBrief { nullptr };
-    TDexButton* cmdViewIdiom { nullptr };
-    TDexButton* cmdKind { nullptr };
-    TDexButton* cmdSearchImage { nullptr };
-    QWidget* panHeader { nullptr };
-    TDocumentView* docHeader { nullptr };
-    TDocumentView* docEDic { nullptr };
-    TDocumentView* docFooter { nullptr };
-    TDexButton* cmdSound { nullptr };
-    QWidget* ltNotFound { nullptr };
-    TFxLabel* lbNotFound { nullptr };
-    QWidget* panSames { nullptr };
-    QWidget* panIdioms { nullptr };
-    QWidget* panKinds { nullptr };
-    TOrvListControl* SameList { nullptr };
-    TOrvListControl* IdiomList { nullptr };
-    TOrvListControl* KindList { nullptr };
-
     // The button events, as a click runs them.
     void cmdEDicGoClick();
     void cmdBackClick();
@@ -154,6 +123,38 @@ private:
     // A list filled in code raises no selection of its own.
     bool FFillingLists { false };
     QByteArray FLentPicture;
+
+protected:
+    // The children the derived screens arrange and fill.
+    QWidget* panWords { nullptr };
+    QWidget* Layout1 { nullptr };
+    TODFList* WordList { nullptr };
+    TABCSelector* ABCSelector1 { nullptr };
+    TDexButton* cmdEDicGo { nullptr };
+    TDexButton* cmdBack { nullptr };
+    TTimerDibEdit* edWord { nullptr };
+    TDexButton* iconSearch { nullptr };
+    QWidget* ltContent { nullptr };
+    QWidget* panButtons { nullptr };
+    TDexButton* cmdSames { nullptr };
+    TDexButton* cmdIdioms { nullptr };
+    TDexButton* cmdBrief { nullptr };
+    TDexButton* cmdViewIdiom { nullptr };
+    TDexButton* cmdKind { nullptr };
+    TDexButton* cmdSearchImage { nullptr };
+    QWidget* panHeader { nullptr };
+    TDocumentView* docHeader { nullptr };
+    TDocumentView* docEDic { nullptr };
+    TDocumentView* docFooter { nullptr };
+    TDexButton* cmdSound { nullptr };
+    QWidget* ltNotFound { nullptr };
+    TFxLabel* lbNotFound { nullptr };
+    QWidget* panSames { nullptr };
+    QWidget* panIdioms { nullptr };
+    QWidget* panKinds { nullptr };
+    TOrvListControl* SameList { nullptr };
+    TOrvListControl* IdiomList { nullptr };
+    TOrvListControl* KindList { nullptr };
 };
 
 // The English-Vietnamese dictionary ("EVDic").

@@ -146,8 +146,10 @@ void TKyEverydayFrm::CreateControls()
     panVoc = NewShellPanel(this, 0xFFFFFFFF);
     Title(panVoc, QStringLiteral("Do you know this word?"))->SetBounds(10, 6, 200, 22);
     lbWord = NewFormatLabel(panVoc, QString(), u"Seravek", 19, 0x202020);
+    lbWord->setObjectName(QStringLiteral("lbWord"));
     lbWord->SetWordWrap(false);
     cmdSoundWord = RoundButton(panVoc, dexSound, QStringLiteral("Nghe đọc từ"));
+    cmdSoundWord->setObjectName(QStringLiteral("cmdSoundWord"));
     cmdNextWord = RoundButton(panVoc, dexNext, QStringLiteral("Từ khác"));
     cmdSearchWord = RoundButton(panVoc, searchPicture, QStringLiteral("Tra từ điển"));
     cmdSoundWord->OnClick = [this](TControl*) { cmdSoundWordClick(); };
@@ -160,6 +162,7 @@ void TKyEverydayFrm::CreateControls()
     cmdNextGrammar = RoundButton(ltGramTop, dexNext, QStringLiteral("Điểm ngữ pháp khác"));
     cmdNextGrammar->OnClick = [this](TControl*) { cmdNextGrammarClick(); };
     docGrammar = new TDocumentView(panGrammar);
+    docGrammar->setObjectName(QStringLiteral("docGrammar"));
     docGrammar->SetDocumentType(dtUseTemplate);
     docGrammar->SetOptions(EditorOption(eoNoModify));
     docGrammar->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
@@ -174,8 +177,11 @@ void TKyEverydayFrm::CreateControls()
     panSpeaking = NewShellPanel(this, 0xFFFFFFFF);
     Title(panSpeaking, QStringLiteral("Speaking"))->SetBounds(10, 6, 200, 22);
     lbDesc = NewFormatLabel(panSpeaking, QString(), u"Segoe UI", 15, 0x505050);
+    lbDesc->setObjectName(QStringLiteral("lbDesc"));
     lbSpeaking = NewFormatLabel(panSpeaking, QString(), u"Merriweather", 19, 0x803010);
+    lbSpeaking->setObjectName(QStringLiteral("lbSpeaking"));
     cmdSoundSpeak = RoundButton(panSpeaking, dexSound, QStringLiteral("Nghe câu nói"));
+    cmdSoundSpeak->setObjectName(QStringLiteral("cmdSoundSpeak"));
     cmdNextSpeaking = RoundButton(panSpeaking, dexNext, QStringLiteral("Câu khác"));
     cmdSoundSpeak->OnClick = [this](TControl*) { cmdSoundSpeakClick(); };
     cmdNextSpeaking->OnClick = [this](TControl*) { cmdNextSpeakingClick(); };

@@ -57,29 +57,7 @@ public:
     // The grammar unit of a point's code (its first three characters, a number above 0) and the
     // part (the rest); false when the code names no unit.
     static bool GrammarUnitOf(const QString& ACode, int& AUnit, QString& APart);
-
-    // Controls, for the tests.
-    QWidget* panVoc { nullptr };
-    TFxLabel* lbWord { nullptr };
-    TDexButton* cmdSoundWord { nullptr };
-    TDexButton* cmdNextWord { nullptr };
-    TDexButton* cmdSearchWord { nullptr };
-    QWidget* panGrammar { nullptr };
-    QWidget* ltGramTop { nullptr };
-    TDexButton* cmdNextGrammar { nullptr };
-    TDocumentView* docGrammar { nullptr };
-    QWidget* ltGramBottom { nullptr };
-    TDexButton* cmdGrammar { nullptr };
-    QWidget* panSpeaking { nullptr };
-    TFxLabel* lbDesc { nullptr };
-    TFxLabel* lbSpeaking { nullptr };
-    TDexButton* cmdSoundSpeak { nullptr };
-    TDexButton* cmdNextSpeaking { nullptr };
-    TDEXImage* dexSound { nullptr };
-    TDEXImage* dexNext { nullptr };
-    TBassSoundPlayer* Speaker { nullptr };
-    TODFObj* odfCommWords { nullptr };
-    TODFObj* odfGrammar { nullptr };
+    TBassSoundPlayer* SoundPlayer() const { return Speaker; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -102,4 +80,26 @@ private:
     std::int32_t FGrammarIndex { 0 };
     std::int32_t FSpeakingIndex { 0 };
     int FWordSoundWatch { 0 };
+
+    QWidget* panVoc { nullptr };
+    TFxLabel* lbWord { nullptr };
+    TDexButton* cmdSoundWord { nullptr };
+    TDexButton* cmdNextWord { nullptr };
+    TDexButton* cmdSearchWord { nullptr };
+    QWidget* panGrammar { nullptr };
+    QWidget* ltGramTop { nullptr };
+    TDexButton* cmdNextGrammar { nullptr };
+    TDocumentView* docGrammar { nullptr };
+    QWidget* ltGramBottom { nullptr };
+    TDexButton* cmdGrammar { nullptr };
+    QWidget* panSpeaking { nullptr };
+    TFxLabel* lbDesc { nullptr };
+    TFxLabel* lbSpeaking { nullptr };
+    TDexButton* cmdSoundSpeak { nullptr };
+    TDexButton* cmdNextSpeaking { nullptr };
+    TDEXImage* dexSound { nullptr };
+    TDEXImage* dexNext { nullptr };
+    TBassSoundPlayer* Speaker { nullptr };
+    TODFObj* odfCommWords { nullptr };
+    TODFObj* odfGrammar { nullptr };
 };

@@ -84,10 +84,14 @@ TIrrVerbsFrm::TIrrVerbsFrm(QWidget* AOwner)
     odfIrrVerbs->SetFilename(QStringLiteral("IrrVerbs.oda"));
 
     panVerb = HeaderPanel(this, QStringLiteral("~bVERBS~B"));
+    panVerb->setObjectName(QStringLiteral("panVerb"));
     panPast = HeaderPanel(this, QStringLiteral("~bPAST~B"));
+    panPast->setObjectName(QStringLiteral("panPast"));
     panPP = HeaderPanel(this, QStringLiteral("~bPAST PARTICIPLE~B"));
+    panPP->setObjectName(QStringLiteral("panPP"));
 
     VerbList = new TOrvListControl(this);
+    VerbList->setObjectName(QStringLiteral("VerbList"));
     VerbList->SetFont(PixelFont(u"Segoe UI", 14));
     VerbList->SetUseFormatText(true);
     VerbList->SetShowNumber(false);
@@ -101,6 +105,7 @@ TIrrVerbsFrm::TIrrVerbsFrm(QWidget* AOwner)
     VerbList->OnDblClick = [this](TControl*) { VerbListDblClick(); };
 
     ListABC = new TOrvListControl(this);
+    ListABC->setObjectName(QStringLiteral("ListABC"));
     ListABC->SetFont(PixelFont(u"MyriadProCond", 16));
     ListABC->SetUseFormatText(true);
     ListABC->SetAutoLineHeight(false);

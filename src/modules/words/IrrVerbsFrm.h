@@ -31,17 +31,17 @@ public:
     void VerbListDblClick();
     void ListABCMouseClicked();
 
-    TODFObj* odfIrrVerbs { nullptr };
-    QWidget* panVerb { nullptr };
-    QWidget* panPast { nullptr };
-    QWidget* panPP { nullptr };
-    TOrvListControl* VerbList { nullptr };
-    TOrvListControl* ListABC { nullptr };
-
 protected:
     void Arrange() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void VerbListDrawItem(TDibCanvas& ACanvas, int Index, TOrvListItem* p, bool ASelected);
+
+    TODFObj* odfIrrVerbs { nullptr };
+    QWidget* panVerb { nullptr };
+    QWidget* panPast { nullptr };
+    QWidget* panPP { nullptr };
+    TOrvListControl* VerbList { nullptr };
+    TOrvListControl* ListABC { nullptr };
 };

@@ -23,6 +23,7 @@ TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner)
     odfTables->SetFilename(QStringLiteral("Tables.oda"));
 
     List = new TOrvListControl(this);
+    List->setObjectName(QStringLiteral("List"));
     QFont font(MapFontFamily(u"MyriadProCond"));
     font.setPixelSize(16);
     List->SetFont(font);
@@ -33,6 +34,7 @@ TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner)
     List->SetOnChanged([this](QObject*) { ListChanged(); });
 
     Content = new TTrackerControl(this);
+    Content->setObjectName(QStringLiteral("Content"));
     Content->AutoScale = true;
     Content->TrackerModel()->ShowHotRegion = true;
     Content->TrackerModel()->HotType = TTrackerRegionType::hrBar;

@@ -16,10 +16,11 @@ public:
     void LoadTitles();
     void ListChanged();
 
+protected:
+    void Arrange() override;
+private:
+
     TODFObj* odfTables { nullptr };
     TOrvListControl* List { nullptr };
     TTrackerControl* Content { nullptr };
-
-protected:
-    void Arrange() override;
 };

@@ -52,7 +52,6 @@ public:
     bool DoingAutoSpeak() const { return FDoingAutoSpeak; }
 
     std::array<TDexButton*, ReferenceCount> Buttons {};
-    QWidget* ltDics { nullptr };
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -77,6 +76,8 @@ private:
     QWidget* FCurrentRef { nullptr };
     bool FDoingAutoSpeak { false };
     TFxLabel* lbRefTitle { nullptr };
+
+    QWidget* ltDics { nullptr };
 };
 
 // Installs the panel as the main window's references panel.

@@ -87,6 +87,7 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner)
     TKyDataObj* data = KyDataObj();
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     cmdSound = new TTurnedButton(panWord);
+    cmdSound->setObjectName(QStringLiteral("cmdSound"));
     if (pack)
         LoadButtonGlyph(*cmdSound, *pack, kSoundPicture);
     cmdSound->hide();
@@ -102,6 +103,7 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner)
     Container->setWidgetResizable(false);
     Container->setPalette(white);
     ltPic = new TPictureLayout(nullptr, FPic);
+    ltPic->setObjectName(QStringLiteral("ltPic"));
     Container->setWidget(ltPic);
     SizeGrip1 = new QSizeGrip(panMain);
     grabGesture(Qt::PinchGesture);

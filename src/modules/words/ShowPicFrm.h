@@ -25,10 +25,6 @@ public:
     void ZoomStep(int ADistance, Qt::GestureState AState);
 
     const QImage& Picture() const { return FPic; }
-    QWidget* ltPic { nullptr };
-    QScrollArea* Container { nullptr };
-    TDexButton* cmdSound { nullptr };
-    TFxLabel* lbWord { nullptr };
 
 protected:
     bool event(QEvent* e) override;
@@ -48,6 +44,11 @@ private:
     double FMinScale { 1 };
     int FLastDistance { 0 };
     std::int32_t FSoundPos { 0 };
+
+    QWidget* ltPic { nullptr };
+    QScrollArea* Container { nullptr };
+    TDexButton* cmdSound { nullptr };
+    TFxLabel* lbWord { nullptr };
 };
 
 void InstallIllustrationWindow();

@@ -65,8 +65,10 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     }
 
     ltContent = new QWidget(this);
+    ltContent->setObjectName(QStringLiteral("ltContent"));
     FHeader = new QWidget(ltContent);
     docHeader = new TDocumentView(FHeader);
+    docHeader->setObjectName(QStringLiteral("docHeader"));
     docHeader->SetEnableSelecting(false);
     cmdSound = new TDexButton(FHeader);
     if (TKyDataObj* data = KyDataObj())
@@ -79,6 +81,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
             DictManager()->SpeakWord(FSoundPos, false, false);
     };
     docDic = new TDocumentView(ltContent);
+    docDic->setObjectName(QStringLiteral("docDic"));
     docFooter = new TDocumentView(ltContent);
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
@@ -95,6 +98,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     };
 
     ltNotFound = new QWidget(this);
+    ltNotFound->setObjectName(QStringLiteral("ltNotFound"));
     NewFormatLabel(ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, 0x404040)
         ->SetBounds(12, 20, 280, 24);
     lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, 0x000000);

@@ -32,15 +32,7 @@ public:
     QString EWordDisplaying() const { return FEWordDisplaying; }
     std::int32_t SoundPos() const { return FSoundPos; }
 
-    TDocumentView* docHeader { nullptr };
-    TDocumentView* docDic { nullptr };
-    TDocumentView* docFooter { nullptr };
-    TDexButton* cmdSound { nullptr };
-    TDexButton* cmdClose { nullptr };
     std::array<TDexButton*, HomonymButtons> cmdID {};
-    QWidget* ltContent { nullptr };
-    QWidget* ltNotFound { nullptr };
-    TFxLabel* lbNotFound { nullptr };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -68,6 +60,15 @@ private:
     std::int32_t FSoundPos { 0 };
     QPointF FDownPoint;
     QByteArray FLentPicture;
+
+    TDocumentView* docHeader { nullptr };
+    TDocumentView* docDic { nullptr };
+    TDocumentView* docFooter { nullptr };
+    TDexButton* cmdSound { nullptr };
+    TDexButton* cmdClose { nullptr };
+    QWidget* ltContent { nullptr };
+    QWidget* ltNotFound { nullptr };
+    TFxLabel* lbNotFound { nullptr };
 };
 
 // Installs the popup as the dictionary manager's sub-dictionary.

@@ -35,6 +35,7 @@ TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner)
 {
     FLookUpAnyFormat = true;
     ListSynAnts = new TODFList(panWords);
+    ListSynAnts->setObjectName(QStringLiteral("ListSynAnts"));
     ListSynAnts->SetFieldname(QStringLiteral("Word"));
     QFont font(MapFontFamily(u"Seravek"));
     font.setPointSizeF(12.1);

@@ -22,7 +22,6 @@ public:
     // The record whose article is shown, 0 for none.
     std::int32_t ShownRecord() const { return FShown; }
 
-    TODFList* ListSynAnts { nullptr };
     TSearchEdit* edSynAnt() const { return edSearch; }
     TDexButton* cmdSynAntGo() const { return cmdGo; }
     TDocumentView* docSynAnt() const { return docArticle; }
@@ -43,4 +42,6 @@ private:
     void ListSynAntsClick();
 
     std::int32_t FShown { 0 };
+
+    TODFList* ListSynAnts { nullptr };
 };

@@ -13,7 +13,6 @@ public:
     // Writes the screen's key: the list's 0-based row.
     ~TKyRefListFrm() override;
 
-    TOrvListControl* List { nullptr };
     TODFObj* Table() const;
 
 protected:
@@ -42,6 +41,10 @@ private:
     QString FKey;
     // Rows put into the list in code raise no change of their own.
     bool FFilling { false };
+
+protected:
+    // The children the derived screens arrange and fill.
+    TOrvListControl* List { nullptr };
 };
 
 class TKyUsageFrm : public TKyRefListFrm {

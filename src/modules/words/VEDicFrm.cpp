@@ -373,6 +373,7 @@ void TKyVEDicFrm::CreateControls()
     iconSearch = new TDexButton(Layout2);
     iconSearch->setFocusPolicy(Qt::NoFocus);
     cmdVietGo = new TDexButton(Layout2);
+    cmdVietGo->setObjectName(QStringLiteral("cmdVietGo"));
     cmdVietGo->setToolTip(QStringLiteral("Tra từ"));
     cmdVietGo->setEnabled(false);
     if (data) {
@@ -381,6 +382,7 @@ void TKyVEDicFrm::CreateControls()
     }
     cmdVietGo->OnClick = [this](TControl*) { cmdVietGoClick(); };
     edViet = new TSearchEdit(Layout2);
+    edViet->setObjectName(QStringLiteral("edViet"));
     edViet->SetFont(QFont(MapFontFamily(u"Seravek"), 13));
     edViet->OnTextEdited = [this] { edVietChange(); };
     edViet->OnChanged = [this](TControl*) { edVietChanged(); };
@@ -394,6 +396,7 @@ void TKyVEDicFrm::CreateControls()
 
     panWords = new QWidget(ltLists);
     VEList = new TODFList(panWords);
+    VEList->setObjectName(QStringLiteral("VEList"));
     VEList->SetFieldname(QStringLiteral("Word"));
     QFont listFont(MapFontFamily(u"Segoe UI"));
     listFont.setPixelSize(15);
@@ -406,15 +409,19 @@ void TKyVEDicFrm::CreateControls()
     ABCSelector1->OnExtent = [this](TABCSelector*) { ABCSelector1Extent(); };
 
     panSearch = NewShellPanel(ltLists, 0xFFF1F4F8);
+    panSearch->setObjectName(QStringLiteral("panSearch"));
     lbFind = NewFormatLabel(panSearch, QString(), u"Segoe UI", 13, 0x303030);
+    lbFind->setObjectName(QStringLiteral("lbFind"));
     lbFind->SetWordWrap(false);
     dexFinding = new TDEXImage(this);
     dexFinding->SetScale(2);
     cmdFinding = new TAnimateButton(panSearch);
+    cmdFinding->setObjectName(QStringLiteral("cmdFinding"));
     cmdFinding->setToolTip(QStringLiteral("Dừng tìm"));
     cmdFinding->OnClick = [this](TControl*) { cmdFindingClick(); };
     cmdFinding->hide();
     VietFindList = new TOrvListControl(panSearch);
+    VietFindList->setObjectName(QStringLiteral("VietFindList"));
     VietFindList->SetShowNumber(false);
     VietFindList->SetIndent(6);
     VietFindList->SetOnChanged([this](QObject*) { VietFindListChanged(); });
@@ -436,9 +443,11 @@ void TKyVEDicFrm::CreateControls()
     ltDoc = new QWidget(this);
     Layout4 = new QWidget(ltDoc);
     lbWord = NewFormatLabel(Layout4, QString(), u"Segoe UI", 16, 0x803010);
+    lbWord->setObjectName(QStringLiteral("lbWord"));
     lbWord->SetTextAlign(TTextAlign::Center);
     lbWord->SetWordWrap(false);
     docVDic = new TDocumentView(ltDoc);
+    docVDic->setObjectName(QStringLiteral("docVDic"));
     docVDic->SetDocumentType(dtUseTemplate);
     docVDic->SetOptions(EditorOption(eoNoModify) | EditorOption(eoObjectClick));
     docVDic->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {

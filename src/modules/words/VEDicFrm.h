@@ -101,25 +101,6 @@ public:
     // The finder's continue flag.
     bool ContFinding { false };
 
-    // Controls, for the panel and the tests.
-    QWidget* ltLists { nullptr };
-    QWidget* Layout2 { nullptr };
-    TDexButton* iconSearch { nullptr };
-    TSearchEdit* edViet { nullptr };
-    TDexButton* cmdVietGo { nullptr };
-    QWidget* panWords { nullptr };
-    TODFList* VEList { nullptr };
-    TABCSelector* ABCSelector1 { nullptr };
-    QWidget* panSearch { nullptr };
-    TFxLabel* lbFind { nullptr };
-    TAnimateButton* cmdFinding { nullptr };
-    TOrvListControl* VietFindList { nullptr };
-    QWidget* ltDoc { nullptr };
-    QWidget* Layout4 { nullptr };
-    TFxLabel* lbWord { nullptr };
-    TDocumentView* docVDic { nullptr };
-    TDEXImage* dexFinding { nullptr };
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -163,4 +144,22 @@ private:
     bool FFillingFound { false };
     // Measures the found-words list's rows in its font.
     std::unique_ptr<TFoundWordWidths> FWidths;
+
+    QWidget* ltLists { nullptr };
+    QWidget* Layout2 { nullptr };
+    TDexButton* iconSearch { nullptr };
+    TSearchEdit* edViet { nullptr };
+    TDexButton* cmdVietGo { nullptr };
+    QWidget* panWords { nullptr };
+    TODFList* VEList { nullptr };
+    TABCSelector* ABCSelector1 { nullptr };
+    QWidget* panSearch { nullptr };
+    TFxLabel* lbFind { nullptr };
+    TAnimateButton* cmdFinding { nullptr };
+    TOrvListControl* VietFindList { nullptr };
+    QWidget* ltDoc { nullptr };
+    QWidget* Layout4 { nullptr };
+    TFxLabel* lbWord { nullptr };
+    TDocumentView* docVDic { nullptr };
+    TDEXImage* dexFinding { nullptr };
 };

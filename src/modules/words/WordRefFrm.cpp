@@ -35,6 +35,7 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
     resize(248, 556);
     TKyDataObj* data = KyDataObj();
     panWords = new QWidget(this);
+    panWords->setObjectName(QStringLiteral("panWords"));
     Layout1 = new QWidget(panWords);
     iconSearch = new TDexButton(Layout1);
     iconSearch->setFocusPolicy(Qt::NoFocus);
@@ -46,11 +47,13 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
         cmdGo->SetImage(data->dexGo);
     }
     edSearch = new TSearchEdit(Layout1);
+    edSearch->setObjectName(QStringLiteral("edSearch"));
     edSearch->SetFont(QFont(MapFontFamily(u"Seravek"), 13));
     edSearch->OnTextEdited = [this] { SearchChange(); };
     edSearch->OnChanged = [this](TControl*) { SearchChanged(); };
     edSearch->OnKeyDown = [this](TControl*, int& key, QChar& keyChar, TShiftState) { SearchKeyDown(key, keyChar); };
     ABCSelector1 = new TABCSelector(panWords);
+    ABCSelector1->setObjectName(QStringLiteral("ABCSelector1"));
     ABCSelector1->SetUseExtent(true);
     ABCSelector1->OnCharClick = [this](TABCSelector*, const QString& AText) { CharClick(AText); };
     ABCSelector1->OnExtent = [this](TABCSelector*) {
@@ -61,7 +64,9 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
     };
 
     ltContent = new QWidget(this);
+    ltContent->setObjectName(QStringLiteral("ltContent"));
     lbCaption = NewFormatLabel(ltContent, QString(), u"Seravek", 18, 0x803010);
+    lbCaption->setObjectName(QStringLiteral("lbCaption"));
     lbCaption->SetTextAlign(TTextAlign::Center);
     lbCaption->SetWordWrap(false);
     FCaptionLine = new QWidget(ltContent);
@@ -70,6 +75,7 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
     line.setColor(QPalette::Window, QColor(0xC0, 0xC8, 0xD4));
     FCaptionLine->setPalette(line);
     docArticle = new TDocumentView(ltContent);
+    docArticle->setObjectName(QStringLiteral("docArticle"));
     docArticle->SetDocumentType(dtUseTemplate);
     docArticle->SetOptions(EditorOption(eoNoModify) | EditorOption(eoObjectClick));
     docArticle->SetOnCreateFont([this](QObject*, TCharFormatHelper& f) {

@@ -29,17 +29,6 @@ public:
     // The height of the word panel while the article shows.
     int WordsHeight() const { return FWordsHeight; }
 
-    // Controls, for the panel and the tests.
-    QWidget* panWords { nullptr };
-    QWidget* Layout1 { nullptr };
-    TDexButton* iconSearch { nullptr };
-    TSearchEdit* edSearch { nullptr };
-    TDexButton* cmdGo { nullptr };
-    TABCSelector* ABCSelector1 { nullptr };
-    QWidget* ltContent { nullptr };
-    TFxLabel* lbCaption { nullptr };
-    TDocumentView* docArticle { nullptr };
-
 protected:
     // AWordsHeight: the word panel's design height; AList: the screen's word list, a child of
     // panWords made by the caller.
@@ -83,4 +72,16 @@ private:
     QWidget* FCaptionLine { nullptr };
     int FWordsHeight { 200 };
     bool FLargeList { false };
+
+protected:
+    // The children the derived screens arrange and fill.
+    QWidget* panWords { nullptr };
+    QWidget* Layout1 { nullptr };
+    TDexButton* iconSearch { nullptr };
+    TSearchEdit* edSearch { nullptr };
+    TDexButton* cmdGo { nullptr };
+    TABCSelector* ABCSelector1 { nullptr };
+    QWidget* ltContent { nullptr };
+    TFxLabel* lbCaption { nullptr };
+    TDocumentView* docArticle { nullptr };
 };

@@ -1,6 +1,7 @@
 // The two English dictionary frames and the references panel over small dictionaries whose
 // entries are real documents: look-ups with stemming, homonyms and phrases, the history, the
 // list's icons, the brief view, the popups, the keys and the panel's choice of dictionary.
+#include "ChildOf.h"
 #include "DictTestSupport.h"
 #include "EnglishDicTestSupport.h"
 #include "UiTestSupport.h"
@@ -148,9 +149,9 @@ TEST_F(EnglishDic, ALookUpFindsTheEntryAndScrollsToTheSectionItsStemmingNames)
         EXPECT_TRUE(frame.SearchEDic(QString::fromUtf8(c.word), c.id));
         EXPECT_EQ(frame.CurrentEVWord(), EVRecord(c.shown, c.ord));
         EXPECT_EQ(frame.EVList()->SelIndex(), frame.CurrentEVWord());
-        EXPECT_EQ(frame.docEDic->GetSelText(), QString::fromUtf8(c.section));
+        EXPECT_EQ(ChildOf<TDocumentView>(frame, "docEDic")->GetSelText(), QString::fromUtf8(c.section));
         if (*c.section)
-            EXPECT_EQ(frame.docEDic->GetSelFormatID(), WordClass);
+            EXPECT_EQ(ChildOf<TDocumentView>(frame, "docEDic")->GetSelFormatID(), WordClass);
     }
 
     // The entry already shown: found, and not pushed again.
@@ -190,8 +191,8 @@ TEST_F(EnglishDic, ARepeatedLookUpOfAWordWhoseFirstEntryIsPassedOverShowsItsNext
         frame.edEVWord()->SetText(QStringLiteral("bat"));
         QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
         EXPECT_EQ(frame.CurrentEVWord(), EVRecord("bat", 2));
-        EXPECT_FALSE(frame.ltNotFound->isVisible());
-        EXPECT_TRUE(frame.ltContent->isVisible());
+        EXPECT_FALSE(ChildOf<QWidget>(frame, "ltNotFound")->isVisible());
+        EXPECT_TRUE(ChildOf<QWidget>(frame, "ltContent")->isVisible());
         EXPECT_EQ(frame.EVDicHistory().GetCount(), 1) << "the entry shown is not pushed again";
     }
 }
@@ -226,7 +227,7 @@ TEST_F(EnglishDic, APhraseIsFoundAsAnIdiomInsideTheEntryOfOneOfItsWords)
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
     EXPECT_TRUE(frame.SearchEDic(QStringLiteral("stopping short"), 0));
     EXPECT_EQ(frame.CurrentEVWord(), EVRecord("stop"));
-    EXPECT_EQ(frame.docEDic->GetSelText(), u"stop short"_qs);
+    EXPECT_EQ(ChildOf<TDocumentView>(frame, "docEDic")->GetSelText(), u"stop short"_qs);
     EXPECT_TRUE(frame.cmdEVBack()->isEnabled());
     // A phrase none of whose words has it leaves the entry shown before.
     EXPECT_FALSE(frame.SearchEDic(QStringLiteral("cat nap"), 0));
@@ -307,21 +308,21 @@ TEST_F(EnglishDic, TheBriefViewDropsTheExamplesAndBringsThemBackFromTheMemo)
     TKyEVDicFrm frame;
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
-    ASSERT_TRUE(Text(frame.docEDic).contains(u"an apple a day"_qs));
-    QTest::mouseClick(frame.cmdBrief, Qt::LeftButton, {}, frame.cmdBrief->rect().center());
+    ASSERT_TRUE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"an apple a day"_qs));
+    QTest::mouseClick(ChildOf<TDexButton>(frame, "cmdBrief"), Qt::LeftButton, {}, ChildOf<TDexButton>(frame, "cmdBrief")->rect().center());
     EXPECT_TRUE(frame.BriefView());
-    EXPECT_TRUE(frame.cmdBrief->IsPressed());
-    EXPECT_FALSE(Text(frame.docEDic).contains(u"an apple a day"_qs));
-    QTest::mouseClick(frame.cmdBrief, Qt::LeftButton, {}, frame.cmdBrief->rect().center());
-    EXPECT_FALSE(frame.cmdBrief->IsPressed());
-    EXPECT_TRUE(Text(frame.docEDic).contains(u"an apple a day"_qs));
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdBrief")->IsPressed());
+    EXPECT_FALSE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"an apple a day"_qs));
+    QTest::mouseClick(ChildOf<TDexButton>(frame, "cmdBrief"), Qt::LeftButton, {}, ChildOf<TDexButton>(frame, "cmdBrief")->rect().center());
+    EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdBrief")->IsPressed());
+    EXPECT_TRUE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"an apple a day"_qs));
 
     // The idiom view off drops the idiom paragraphs.
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("stop"), 0));
-    ASSERT_TRUE(Text(frame.docEDic).contains(u"stop short"_qs));
+    ASSERT_TRUE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"stop short"_qs));
     frame.cmdViewIdiomClick();
-    EXPECT_FALSE(Text(frame.docEDic).contains(u"stop short"_qs));
-    EXPECT_TRUE(frame.cmdViewIdiom->IsPressed());
+    EXPECT_FALSE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"stop short"_qs));
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdViewIdiom")->IsPressed());
 }
 
 TEST_F(EnglishDic, ThePopupsListDerivedWordsIdiomsAndWordClasses)
@@ -329,29 +330,29 @@ TEST_F(EnglishDic, ThePopupsListDerivedWordsIdiomsAndWordClasses)
     TKyEVDicFrm frame;
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("happy"), 0));
-    ASSERT_FALSE(frame.cmdSames->isHidden());
-    EXPECT_TRUE(frame.cmdIdioms->isHidden());
-    QTest::mouseClick(frame.cmdSames, Qt::LeftButton, {}, frame.cmdSames->rect().center());
-    ASSERT_TRUE(frame.panSames->isVisible());
-    ASSERT_EQ(frame.SameList->Count(), 1);
-    QTest::mouseClick(frame.SameList, Qt::LeftButton, {}, frame.SameList->GetItemRect(0).center().toPoint());
+    ASSERT_FALSE(ChildOf<TDexButton>(frame, "cmdSames")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdIdioms")->isHidden());
+    QTest::mouseClick(ChildOf<TDexButton>(frame, "cmdSames"), Qt::LeftButton, {}, ChildOf<TDexButton>(frame, "cmdSames")->rect().center());
+    ASSERT_TRUE(ChildOf<QWidget>(frame, "panSames")->isVisible());
+    ASSERT_EQ(ChildOf<TOrvListControl>(frame, "SameList")->Count(), 1);
+    QTest::mouseClick(ChildOf<TOrvListControl>(frame, "SameList"), Qt::LeftButton, {}, ChildOf<TOrvListControl>(frame, "SameList")->GetItemRect(0).center().toPoint());
     EXPECT_EQ(frame.CurrentEVWord(), EVRecord("happiness"));
-    EXPECT_FALSE(frame.panSames->isVisible());
-    EXPECT_TRUE(frame.cmdSames->isHidden());
+    EXPECT_FALSE(ChildOf<QWidget>(frame, "panSames")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdSames")->isHidden());
 
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("stop"), 0));
-    ASSERT_FALSE(frame.cmdIdioms->isHidden());
-    ASSERT_EQ(frame.IdiomList->Count(), 1);
-    EXPECT_EQ(frame.IdiomList->GetItem(0), u"stop short"_qs);
-    ASSERT_EQ(frame.KindList->Count(), 2);
-    EXPECT_EQ(frame.KindList->GetItem(1), u"động từ"_qs);
-    ASSERT_TRUE(frame.cmdKind->isEnabled());
+    ASSERT_FALSE(ChildOf<TDexButton>(frame, "cmdIdioms")->isHidden());
+    ASSERT_EQ(ChildOf<TOrvListControl>(frame, "IdiomList")->Count(), 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(frame, "IdiomList")->GetItem(0), u"stop short"_qs);
+    ASSERT_EQ(ChildOf<TOrvListControl>(frame, "KindList")->Count(), 2);
+    EXPECT_EQ(ChildOf<TOrvListControl>(frame, "KindList")->GetItem(1), u"động từ"_qs);
+    ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdKind")->isEnabled());
     // Space in the entry opens the word classes; a press on the entry closes them.
-    QTest::keyClick(frame.docEDic, Qt::Key_Space);
-    EXPECT_TRUE(frame.panKinds->isVisible());
-    QTest::mousePress(frame.docEDic, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseRelease(frame.docEDic, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_FALSE(frame.panKinds->isVisible());
+    QTest::keyClick(ChildOf<TDocumentView>(frame, "docEDic"), Qt::Key_Space);
+    EXPECT_TRUE(ChildOf<QWidget>(frame, "panKinds")->isVisible());
+    QTest::mousePress(ChildOf<TDocumentView>(frame, "docEDic"), Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(ChildOf<TDocumentView>(frame, "docEDic"), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(ChildOf<QWidget>(frame, "panKinds")->isVisible());
 }
 
 TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameShowsNotFound)
@@ -360,30 +361,30 @@ TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameSho
     Show(&ev);
     ev.edEVWord()->setFocus();
     QTest::keyClicks(ev.edEVWord(), QStringLiteral("cat"));
-    EXPECT_TRUE(ev.cmdEDicGo->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(ev, "cmdEDicGo")->isEnabled());
     QTest::keyClick(ev.edEVWord(), Qt::Key_Return);
     EXPECT_EQ(ev.CurrentEVWord(), EVRecord("cat"));
     ev.edEVWord()->SetText(QStringLiteral("zzzz"));
     QTest::keyClick(ev.edEVWord(), Qt::Key_Return);
-    EXPECT_TRUE(ev.ltNotFound->isVisible());
-    EXPECT_FALSE(ev.ltContent->isVisible());
-    EXPECT_EQ(ev.lbNotFound->Text(), u"~Bzzzz"_qs);
+    EXPECT_TRUE(ChildOf<QWidget>(ev, "ltNotFound")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(ev, "ltContent")->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(ev, "lbNotFound")->Text(), u"~Bzzzz"_qs);
 
     TKyEEDicFrm ee;
     Show(&ee);
-    EXPECT_TRUE(ee.cmdSames->isHidden());
-    EXPECT_TRUE(ee.cmdBrief->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(ee, "cmdSames")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(ee, "cmdBrief")->isHidden());
     ee.edEEWord()->SetText(QStringLiteral("stop"));
     QTest::keyClick(ee.edEEWord(), Qt::Key_Return);
     const std::int32_t stop = RecordOf(D.Manager->odfEEDic, "stop");
     EXPECT_EQ(ee.CurrentEEWord(), stop);
     // Its sound is the English-Vietnamese headword's; its idioms are in its own format.
     EXPECT_EQ(ee.SoundPos(), 123);
-    ASSERT_EQ(ee.IdiomList->Count(), 1);
-    EXPECT_EQ(ee.IdiomList->GetItem(0), u"stop dead"_qs);
+    ASSERT_EQ(ChildOf<TOrvListControl>(ee, "IdiomList")->Count(), 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(ee, "IdiomList")->GetItem(0), u"stop dead"_qs);
     ee.edEEWord()->SetText(QStringLiteral("zzzz"));
     QTest::keyClick(ee.edEEWord(), Qt::Key_Return);
-    EXPECT_FALSE(ee.ltNotFound->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(ee, "ltNotFound")->isVisible());
     EXPECT_EQ(ee.CurrentEEWord(), stop);
 }
 
@@ -434,7 +435,7 @@ TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
         TKyEnglishDicFrm* expected = c.frame == 0 ? static_cast<TKyEnglishDicFrm*>(panel.EVDic()) : panel.EEDic();
         EXPECT_EQ(panel.CurrentRef(), expected);
         EXPECT_TRUE(expected->isVisible());
-        EXPECT_EQ(expected->ltNotFound->isVisible(), c.notFound);
+        EXPECT_EQ(ChildOf<QWidget>(*expected, "ltNotFound")->isVisible(), c.notFound);
         EXPECT_FALSE(panel.Buttons[std::size_t(c.frame)]->isEnabled());
         EXPECT_TRUE(panel.Buttons[std::size_t(1 - c.frame)]->isEnabled());
     }
@@ -484,8 +485,8 @@ TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
     EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("happiness"));
     EXPECT_EQ(frame.CurrentEVWord(), EVRecord("zebra"));
     // A letter typed in the entry goes to the box.
-    frame.docEDic->setFocus();
-    QTest::keyClick(frame.docEDic, Qt::Key_C, Qt::NoModifier);
+    ChildOf<TDocumentView>(frame, "docEDic")->setFocus();
+    QTest::keyClick(ChildOf<TDocumentView>(frame, "docEDic"), Qt::Key_C, Qt::NoModifier);
     EXPECT_EQ(frame.edEVWord()->Text(), u"c"_qs);
     TClock::UseRealTime();
 }
@@ -507,7 +508,7 @@ TEST_F(EnglishDic, CtrlATypingReplacesTheWordAndAMissShowsTheNearestHeadwords)
 
     // Not found: the list moves to where the word would stand, its neighbours on both sides in view.
     QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
-    EXPECT_TRUE(frame.ltNotFound->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(frame, "ltNotFound")->isVisible());
     EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("color"));
     const int top = frame.EVList()->TopIndex();
     const int rows = frame.EVList()->VisibleRows();

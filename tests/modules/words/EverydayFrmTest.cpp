@@ -2,6 +2,7 @@
 // for one that cannot come, only the phrases from record 228 on, the same items in a new frame
 // of the same run, the sound buttons while a phrase or a word sound plays, and the grammar
 // point's unit.
+#include "ChildOf.h"
 #include "ReferenceTestSupport.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "UiTestSupport.h"
@@ -54,7 +55,7 @@ protected:
         QString error;
         ASSERT_TRUE(WritePhraseTable(Path(QStringLiteral("Phrases.oda")), D.WorkFolder(), phrases, error)) << qPrintable(error);
     }
-    static int PhraseNumber(const TKyEverydayFrm& frame) { return frame.lbSpeaking->Text().mid(9).chopped(2).toInt(); }
+    static int PhraseNumber(const TKyEverydayFrm& frame) { return ChildOf<TFxLabel>(frame, "lbSpeaking")->Text().mid(9).chopped(2).toInt(); }
 };
 
 TEST(EverydayDraw, ADrawNeverRepeatsAndNeverWaitsForARecordThatCannotCome)
@@ -92,9 +93,9 @@ TEST_F(Everyday, NextNeverShowsTheSameItemTwiceAndOnlyPhrasesFrom228)
         ASSERT_GE(frame.SpeakingIndex(), TKyEverydayFrm::FirstPhrase);
         ASSERT_EQ(PhraseNumber(frame), frame.SpeakingIndex());
     }
-    EXPECT_EQ(frame.lbWord->Text(), QStringLiteral("~Bword%1").arg(frame.VocIndex()));
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbWord")->Text(), QStringLiteral("~Bword%1").arg(frame.VocIndex()));
     EXPECT_EQ(frame.VocSoundPos(), frame.VocIndex() * 10);
-    EXPECT_EQ(frame.lbDesc->Text(), QStringLiteral("tình huống %1").arg(frame.SpeakingIndex()));
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbDesc")->Text(), QStringLiteral("tình huống %1").arg(frame.SpeakingIndex()));
 }
 
 TEST_F(Everyday, WithOneItemToDrawTheItemShownStays)
@@ -109,18 +110,18 @@ TEST_F(Everyday, WithOneItemToDrawTheItemShownStays)
     EXPECT_EQ(frame.VocIndex(), 1);
     EXPECT_EQ(frame.GrammarIndex(), 1);
     EXPECT_EQ(frame.SpeakingIndex(), 228);
-    EXPECT_EQ(frame.lbSpeaking->Text(), u"~Bphrase 228~b"_qs);
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbSpeaking")->Text(), u"~Bphrase 228~b"_qs);
 }
 
 TEST_F(Everyday, MissingOrShortTablesLeaveTheirPanels)
 {
     WritePhrases(227);
     TKyEverydayFrm frame;
-    EXPECT_EQ(frame.lbWord->Text(), QString());
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbWord")->Text(), QString());
     EXPECT_EQ(frame.VocIndex(), 0);
     EXPECT_EQ(frame.GrammarIndex(), 0);
     EXPECT_EQ(frame.SpeakingIndex(), 0);
-    EXPECT_EQ(frame.lbSpeaking->Text(), QString());
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbSpeaking")->Text(), QString());
     frame.cmdNextSpeakingClick();
     frame.cmdSearchWordClick();
     frame.cmdGrammarClick();
@@ -144,7 +145,7 @@ TEST_F(Everyday, ANewFrameOfTheSameRunShowsTheSameItems)
     EXPECT_EQ(again.VocIndex(), word);
     EXPECT_EQ(again.GrammarIndex(), point);
     EXPECT_EQ(again.SpeakingIndex(), phrase);
-    EXPECT_EQ(QString::fromUtf16(again.docGrammar->GetTextBuffer(), again.docGrammar->GetTextLength()).left(6),
+    EXPECT_EQ(QString::fromUtf16(ChildOf<TDocumentView>(again, "docGrammar")->GetTextBuffer(), ChildOf<TDocumentView>(again, "docGrammar")->GetTextLength()).left(6),
         u"point "_qs);
 }
 
@@ -155,14 +156,14 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAPhrasePlays)
     const std::vector<std::int16_t> tone = ToneSamples(0.15, 440, 22050, 1, 0.3);
     WritePhrases(230, WavePcm16(tone, 22050, 1));
     TKyEverydayFrm frame;
-    ASSERT_TRUE(frame.cmdSoundSpeak->isEnabled());
+    ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
     frame.cmdSoundSpeakClick();
-    ASSERT_TRUE(frame.Speaker->Playing());
-    EXPECT_EQ(frame.Speaker->TextID, u"Speaking"_qs);
-    EXPECT_FALSE(frame.cmdSoundSpeak->isEnabled());
-    EXPECT_FALSE(frame.cmdSoundWord->isEnabled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.cmdSoundSpeak->isEnabled(); }, 20000));
-    EXPECT_TRUE(frame.cmdSoundWord->isEnabled());
+    ASSERT_TRUE(frame.SoundPlayer()->Playing());
+    EXPECT_EQ(frame.SoundPlayer()->TextID, u"Speaking"_qs);
+    EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled(); }, 20000));
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
 }
 
 TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAWordSoundPlaysThroughTheDictionary)
@@ -174,16 +175,16 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAWordSoundPlaysThroughTheDiction
     ASSERT_TRUE(words.OpenMemory(WavePcm16(ToneSamples(0.15, 440, 22050, 1, 0.3), 22050, 1)));
     {
         TKyEverydayFrm frame;
-        ASSERT_TRUE(frame.cmdSoundWord->isEnabled());
+        ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
         words.Play();
-        EXPECT_FALSE(frame.cmdSoundWord->isEnabled());
-        EXPECT_FALSE(frame.cmdSoundSpeak->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
         // A frame made while the word plays starts with its buttons held too.
         TKyEverydayFrm second;
-        EXPECT_FALSE(second.cmdSoundSpeak->isEnabled());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.cmdSoundWord->isEnabled(); }, 20000));
-        EXPECT_TRUE(frame.cmdSoundSpeak->isEnabled());
-        EXPECT_TRUE(second.cmdSoundWord->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(second, "cmdSoundSpeak")->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled(); }, 20000));
+        EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
+        EXPECT_TRUE(ChildOf<TDexButton>(second, "cmdSoundWord")->isEnabled());
     }
     // The frames are gone: the player's events reach nothing of theirs.
     words.Play();

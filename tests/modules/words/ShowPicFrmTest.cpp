@@ -1,5 +1,6 @@
 // The illustration window: its size from the picture's, the zoom between the picture's size and
 // twice it, and a close that only hides it.
+#include "ChildOf.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -39,8 +40,8 @@ TEST(ShowPic, ANarrowPictureOpensAWindowOfTheLeastWidthAndZoomsWithinItsBounds)
     ASSERT_TRUE(ShowAndActivate(&window));
     EXPECT_EQ(window.width(), 150);
     EXPECT_EQ(window.Picture().size(), QSize(100, 80));
-    EXPECT_TRUE(window.cmdSound->isVisible());
-    EXPECT_EQ(window.ltPic->width(), 150);
+    EXPECT_TRUE(ChildOf<TDexButton>(window, "cmdSound")->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(window, "ltPic")->width(), 150);
 
     struct Step {
         const char* name;
@@ -57,12 +58,12 @@ TEST(ShowPic, ANarrowPictureOpensAWindowOfTheLeastWidthAndZoomsWithinItsBounds)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         window.ZoomStep(s.distance, s.state);
-        EXPECT_EQ(window.ltPic->width(), s.width);
+        EXPECT_EQ(ChildOf<QWidget>(window, "ltPic")->width(), s.width);
     }
-    EXPECT_EQ(window.ltPic->height(), 80);
+    EXPECT_EQ(ChildOf<QWidget>(window, "ltPic")->height(), 80);
     // The end of the gesture fits the window to the picture and its word bar, at the least width.
     window.ZoomStep(-1970, Qt::GestureUpdated);
-    EXPECT_EQ(window.ltPic->size(), QSize(130, 104));
+    EXPECT_EQ(ChildOf<QWidget>(window, "ltPic")->size(), QSize(130, 104));
     window.ZoomStep(-1970, Qt::GestureFinished);
     EXPECT_EQ(window.size(), QSize(150, 104 + 40));
     SaveShot(window.grab().toImage(), QStringLiteral("showpic"));
@@ -73,5 +74,5 @@ TEST(ShowPic, ANarrowPictureOpensAWindowOfTheLeastWidthAndZoomsWithinItsBounds)
     window.SetPicture(nullptr);
     EXPECT_TRUE(window.Picture().isNull());
     window.SetWord(QStringLiteral("dog"), 0);
-    EXPECT_FALSE(window.cmdSound->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(window, "cmdSound")->isVisible());
 }

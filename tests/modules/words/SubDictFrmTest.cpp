@@ -1,5 +1,6 @@
 // The popup sub-dictionary over a small dictionary: homonym buttons, look-ups through a link's
 // homonym number, the not-found page and the drag that keeps the popup inside its parent.
+#include "ChildOf.h"
 #include "DictTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -104,11 +105,11 @@ TEST_F(SubDict, AWordNotFoundShowsItsPageAndClearsTheEntry)
 {
     ASSERT_GT(Frame->SearchEVDic(QStringLiteral("one"), 0), 0);
     EXPECT_LE(Frame->SearchEVDic(QStringLiteral("qqqq"), 0), 0);
-    EXPECT_TRUE(Frame->ltNotFound->isVisible());
-    EXPECT_FALSE(Frame->ltContent->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Frame, "ltNotFound")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Frame, "ltContent")->isVisible());
     ASSERT_GT(Frame->SearchEVDic(QStringLiteral("zebra"), 0), 0);
-    EXPECT_FALSE(Frame->ltNotFound->isVisible());
-    EXPECT_TRUE(Frame->ltContent->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Frame, "ltNotFound")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Frame, "ltContent")->isVisible());
 }
 
 TEST_F(SubDict, DraggingTheBackgroundKeepsThePopupInsideItsParent)

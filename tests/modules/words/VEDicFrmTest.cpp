@@ -1,6 +1,7 @@
 // The Vietnamese-English dictionary frame over small tables: the whole-word finder (its matches,
 // its stop button, a new look-up, the frame freed while it runs), the entries of version 1 and 2
 // tables by every way of showing one, typing, keys and the stored row.
+#include "ChildOf.h"
 #include "ReferenceTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -42,8 +43,8 @@ QString Text(TDocumentView* view)
 QStringList Found(const TKyVEDicFrm& frame)
 {
     QStringList words;
-    for (int i = 0; i < frame.VietFindList->Count(); ++i)
-        words << frame.VietFindList->GetItem(i);
+    for (int i = 0; i < ChildOf<TOrvListControl>(frame, "VietFindList")->Count(); ++i)
+        words << ChildOf<TOrvListControl>(frame, "VietFindList")->GetItem(i);
     return words;
 }
 
@@ -79,7 +80,7 @@ protected:
     }
     void LookUp(TKyVEDicFrm& frame, const QString& text)
     {
-        frame.edViet->SetText(text);
+        ChildOf<TSearchEdit>(frame, "edViet")->SetText(text);
         frame.cmdVietGoClick();
     }
     bool WaitForFinder(TKyVEDicFrm& frame)
@@ -96,15 +97,15 @@ TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastReco
     TKyVEDicFrm frame;
     ASSERT_EQ(RecordOf("xây nhà"), int(D.Data->odfVEDic->ODF()->Reccount()));
     LookUp(frame, Q("nhà"));
-    EXPECT_FALSE(frame.panSearch->isHidden());
-    EXPECT_FALSE(frame.cmdFinding->isHidden());
-    EXPECT_EQ(frame.lbFind->Text(), Q("~BWords contain \"nhà\""));
+    EXPECT_FALSE(ChildOf<QWidget>(frame, "panSearch")->isHidden());
+    EXPECT_FALSE(ChildOf<TAnimateButton>(frame, "cmdFinding")->isHidden());
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbFind")->Text(), Q("~BWords contain \"nhà\""));
     // The headword itself is shown at once.
     EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
-    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("nhà"));
+    EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), RecordOf("nhà"));
     ASSERT_TRUE(WaitForFinder(frame));
     EXPECT_EQ(Found(frame), QStringList({ Q("căn nhà"), Q("ngôi nhà"), Q("nhà"), Q("nhà cửa"), Q("nhàn nhà"), Q("xây nhà") }));
-    EXPECT_TRUE(frame.cmdFinding->isHidden());
+    EXPECT_TRUE(ChildOf<TAnimateButton>(frame, "cmdFinding")->isHidden());
 
     // A text that is no headword shows no entry but still finds.
     LookUp(frame, Q("rỗi"));
@@ -113,9 +114,9 @@ TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastReco
     EXPECT_EQ(Found(frame), QStringList({ Q("nhàn rỗi") }));
 
     // Choosing a found word shows its entry.
-    frame.VietFindList->SetItemIndex(0);
+    ChildOf<TOrvListControl>(frame, "VietFindList")->SetItemIndex(0);
     EXPECT_EQ(frame.ShownRecord(), RecordOf("nhàn rỗi"));
-    EXPECT_EQ(frame.lbWord->Text(), Q("~Bnhàn rỗi"));
+    EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbWord")->Text(), Q("~Bnhàn rỗi"));
 }
 
 TEST(VEDicFinder, WholeWordMatchesOnlyWhereWordsOfTheTextStartAndEnd)
@@ -165,9 +166,9 @@ TEST_F(VEDic, FoundRowsTakeOneLineExactlyWhenTheWordFitsTheListsWidth)
     TKyVEDicFrm frame;
     LookUp(frame, Q("nhà"));
     ASSERT_TRUE(WaitForFinder(frame));
-    ASSERT_EQ(frame.VietFindList->Count(), int(names.size()));
+    ASSERT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), int(names.size()));
 
-    TOrvListControl& list = *frame.VietFindList;
+    TOrvListControl& list = *ChildOf<TOrvListControl>(frame, "VietFindList");
     std::vector<int> heights;
     for (int i = 0; i < list.Count(); ++i)
         heights.push_back(list.GetListItem(i)->Height);
@@ -214,7 +215,7 @@ TEST_F(VEDic, ShortLongOrLetterlessTextsStartNoFinder)
         SCOPED_TRACE(c.name);
         LookUp(frame, c.text);
         EXPECT_EQ(frame.Finder() != nullptr, c.finds);
-        EXPECT_EQ(frame.panSearch->isHidden(), !c.finds);
+        EXPECT_EQ(ChildOf<QWidget>(frame, "panSearch")->isHidden(), !c.finds);
         EXPECT_EQ(frame.ContFinding, c.finds);
         ASSERT_TRUE(WaitForFinder(frame));
     }
@@ -238,16 +239,16 @@ TEST_F(VEDic, StopKeepsWhatWasFoundAndANewLookUpEndsTheOldFinder)
     frame.cmdFindingClick();
     ASSERT_TRUE(WaitForFinder(frame));
     // The stop ended the finder after its five records; they stay listed.
-    EXPECT_EQ(frame.VietFindList->Count(), 5);
-    EXPECT_TRUE(frame.cmdFinding->isHidden());
+    EXPECT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), 5);
+    EXPECT_TRUE(ChildOf<TAnimateButton>(frame, "cmdFinding")->isHidden());
 
     // A look-up while a finder runs: nothing of the first one reaches the second's list, and
     // its end does not stop the second's button.
     LookUp(frame, Q("nhà"));
     ASSERT_TRUE(frame.Finder()->Steps(10));
     LookUp(frame, Q("sổ"));
-    EXPECT_FALSE(frame.cmdFinding->isHidden());
-    EXPECT_EQ(frame.VietFindList->Count(), 0);
+    EXPECT_FALSE(ChildOf<TAnimateButton>(frame, "cmdFinding")->isHidden());
+    EXPECT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), 0);
     ASSERT_TRUE(WaitForFinder(frame));
     EXPECT_EQ(Found(frame), QStringList({ Q("xóa sổ") }));
 }
@@ -285,7 +286,7 @@ TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
         Store("VEDic", 1);
         TKyVEDicFrm frame;
         EXPECT_EQ(frame.DicVersion(), version);
-        EXPECT_EQ(Text(frame.docVDic), QStringLiteral("entry of ") + frame.lbWord->Text().mid(2));
+        EXPECT_EQ(Text(ChildOf<TDocumentView>(frame, "docVDic")), QStringLiteral("entry of ") + ChildOf<TFxLabel>(frame, "lbWord")->Text().mid(2));
 
         struct Way {
             const char* name;
@@ -295,8 +296,8 @@ TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
         const Way ways[] = {
             { "list click",
                 [&] {
-                    frame.VEList->SetSelIndex(RecordOf("cửa"));
-                    frame.VEList->OnClick(frame.VEList);
+                    ChildOf<TODFList>(frame, "VEList")->SetSelIndex(RecordOf("cửa"));
+                    ChildOf<TODFList>(frame, "VEList")->OnClick(ChildOf<TODFList>(frame, "VEList"));
                 },
                 "cửa" },
             { "look-up", [&] { LookUp(frame, Q("nhà cửa")); }, "nhà cửa" },
@@ -304,15 +305,15 @@ TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
                 [&] {
                     LookUp(frame, Q("cửa"));
                     ASSERT_TRUE(WaitForFinder(frame));
-                    ASSERT_EQ(frame.VietFindList->Count(), 2);
-                    frame.VietFindList->SetItemIndex(1);
+                    ASSERT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), 2);
+                    ChildOf<TOrvListControl>(frame, "VietFindList")->SetItemIndex(1);
                 },
                 "nhà cửa" },
             { "link with character references",
                 [&] {
                     THyperTextInfo link;
                     link.SetText(EncodeCharRefs(Q("nhà")));
-                    frame.docVDic->OnHyperLink(frame.docVDic, &link);
+                    ChildOf<TDocumentView>(frame, "docVDic")->OnHyperLink(ChildOf<TDocumentView>(frame, "docVDic"), &link);
                 },
                 "nhà" },
         };
@@ -320,16 +321,16 @@ TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
             SCOPED_TRACE(w.name);
             w.show();
             EXPECT_EQ(frame.ShownRecord(), RecordOf(w.word));
-            EXPECT_EQ(Text(frame.docVDic), QStringLiteral("entry of ") + Q(w.word));
-            EXPECT_EQ(frame.lbWord->Text(), QStringLiteral("~B") + Q(w.word));
+            EXPECT_EQ(Text(ChildOf<TDocumentView>(frame, "docVDic")), QStringLiteral("entry of ") + Q(w.word));
+            EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbWord")->Text(), QStringLiteral("~B") + Q(w.word));
         }
         // A link keeps the list's row; one to a missing headword does nothing.
-        const int row = frame.VEList->SelIndex();
+        const int row = ChildOf<TODFList>(frame, "VEList")->SelIndex();
         THyperTextInfo missing;
         missing.SetText(QStringLiteral("kh&#244;ng c&#243;"));
-        frame.docVDic->OnHyperLink(frame.docVDic, &missing);
+        ChildOf<TDocumentView>(frame, "docVDic")->OnHyperLink(ChildOf<TDocumentView>(frame, "docVDic"), &missing);
         EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà"));
-        EXPECT_EQ(frame.VEList->SelIndex(), row);
+        EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), row);
         WaitForFinder(frame);
     }
 }
@@ -340,29 +341,29 @@ TEST_F(VEDic, TypingMovesTheListUnlessTheSelectedHeadwordIsTyped)
     WriteWords({ "nhà", "ngôi nhà", "nhà cửa" });
     TKyVEDicFrm frame;
     ASSERT_TRUE(ShowAndActivate(&frame));
-    frame.VEList->SetSelIndex(RecordOf("nhà cửa"));
-    frame.VEList->OnClick(frame.VEList);
-    frame.edViet->SetText(Q("NHÀ CỬA"));
+    ChildOf<TODFList>(frame, "VEList")->SetSelIndex(RecordOf("nhà cửa"));
+    ChildOf<TODFList>(frame, "VEList")->OnClick(ChildOf<TODFList>(frame, "VEList"));
+    ChildOf<TSearchEdit>(frame, "edViet")->SetText(Q("NHÀ CỬA"));
     TClock::Advance(3000);
-    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("nhà cửa"));
-    frame.edViet->SetText(Q("ngô"));
+    EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), RecordOf("nhà cửa"));
+    ChildOf<TSearchEdit>(frame, "edViet")->SetText(Q("ngô"));
     TClock::Advance(3000);
-    EXPECT_EQ(frame.VEList->SelIndex(), RecordOf("ngôi nhà"));
+    EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), RecordOf("ngôi nhà"));
     // Typing selects without showing.
     EXPECT_EQ(frame.ShownRecord(), RecordOf("nhà cửa"));
-    EXPECT_TRUE(frame.cmdVietGo->isEnabled());
-    frame.edViet->SetText(QStringLiteral("   "));
-    EXPECT_FALSE(frame.cmdVietGo->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdVietGo")->isEnabled());
+    ChildOf<TSearchEdit>(frame, "edViet")->SetText(QStringLiteral("   "));
+    EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdVietGo")->isEnabled());
 
     // A letter or 0 or 1 typed in the entry goes to the box; other digits compose letters.
     for (const auto& [key, text, moves] : { std::tuple { Qt::Key_2, "2", false }, std::tuple { Qt::Key_1, "1", true },
              std::tuple { Qt::Key_K, "k", true } }) {
         SCOPED_TRACE(text);
-        frame.edViet->SetText(QStringLiteral("x"));
-        frame.docVDic->setFocus();
-        QTest::keyClick(frame.docVDic, key);
-        EXPECT_EQ(frame.edViet->Text(), moves ? QString::fromLatin1(text) : QStringLiteral("x"));
-        EXPECT_EQ(frame.edViet->hasFocus(), moves);
+        ChildOf<TSearchEdit>(frame, "edViet")->SetText(QStringLiteral("x"));
+        ChildOf<TDocumentView>(frame, "docVDic")->setFocus();
+        QTest::keyClick(ChildOf<TDocumentView>(frame, "docVDic"), key);
+        EXPECT_EQ(ChildOf<TSearchEdit>(frame, "edViet")->Text(), moves ? QString::fromLatin1(text) : QStringLiteral("x"));
+        EXPECT_EQ(ChildOf<TSearchEdit>(frame, "edViet")->hasFocus(), moves);
     }
     TClock::UseRealTime();
 }
@@ -375,9 +376,9 @@ TEST_F(VEDic, TheStoredRowIsClampedToTheTable)
         Store("VEDic", stored);
         {
             TKyVEDicFrm frame;
-            EXPECT_EQ(frame.VEList->SelIndex(), shown);
+            EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), shown);
             EXPECT_EQ(frame.ShownRecord(), shown);
-            EXPECT_TRUE(frame.panSearch->isHidden());
+            EXPECT_TRUE(ChildOf<QWidget>(frame, "panSearch")->isHidden());
         }
         EXPECT_EQ(Stored("VEDic"), shown);
     }
@@ -402,20 +403,20 @@ TEST_F(VEDic, TheFinderListsBracketedHeadwordsUnderTheirWordsAndKeepsThePickedRo
     TKyVEDicFrm frame;
     frame.resize(300, 560);
     ASSERT_TRUE(ShowAndActivate(&frame));
-    frame.edViet->SetText(Q("tuổi"));
-    ASSERT_TRUE(frame.cmdVietGo->isEnabled());
-    QTest::mouseClick(frame.cmdVietGo, Qt::LeftButton, {}, frame.cmdVietGo->rect().center());
+    ChildOf<TSearchEdit>(frame, "edViet")->SetText(Q("tuổi"));
+    ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdVietGo")->isEnabled());
+    QTest::mouseClick(ChildOf<TDexButton>(frame, "cmdVietGo"), Qt::LeftButton, {}, ChildOf<TDexButton>(frame, "cmdVietGo")->rect().center());
     ASSERT_TRUE(frame.Finder());
     // The user picks a word while the finder is still on its way.
     ASSERT_TRUE(frame.Finder()->Steps(5));
-    ASSERT_GE(frame.VietFindList->Count(), 1);
-    const QString picked = frame.VietFindList->GetItem(frame.VietFindList->Count() - 1);
+    ASSERT_GE(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), 1);
+    const QString picked = ChildOf<TOrvListControl>(frame, "VietFindList")->GetItem(ChildOf<TOrvListControl>(frame, "VietFindList")->Count() - 1);
     ASSERT_NE(picked, Q("bao nhiêu tuổi")) << "a row that \"đến tuổi\" comes in above";
-    frame.VietFindList->SetItemIndex(frame.VietFindList->Count() - 1);
+    ChildOf<TOrvListControl>(frame, "VietFindList")->SetItemIndex(ChildOf<TOrvListControl>(frame, "VietFindList")->Count() - 1);
     ASSERT_TRUE(WaitForFinder(frame));
     EXPECT_EQ(Found(frame), QStringList({ Q("bao nhiêu tuổi"), Q("đến tuổi"), Q("tuổi"), Q("(bao nhiêu) tuổi"), Q("(ít) tuổi"),
                                 Q("tuổi già"), Q("tuổi trẻ"), Q("xem tuổi") }));
-    ASSERT_GE(frame.VietFindList->ItemIndex(), 0);
-    EXPECT_EQ(frame.VietFindList->GetItem(frame.VietFindList->ItemIndex()), picked);
+    ASSERT_GE(ChildOf<TOrvListControl>(frame, "VietFindList")->ItemIndex(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->GetItem(ChildOf<TOrvListControl>(frame, "VietFindList")->ItemIndex()), picked);
     SaveShot(frame.grab().toImage(), QStringLiteral("vedic-found-in-order"));
 }

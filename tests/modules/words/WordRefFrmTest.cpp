@@ -1,6 +1,7 @@
 // The thesaurus, word usage, prefix and suffix screens over small tables: looking up and the
 // not-found message, usages that lead to another entry's article with its highlight, typing into
 // the lists and articles, the large list, stored rows and an empty table.
+#include "ChildOf.h"
 #include "ReferenceTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -83,7 +84,7 @@ TEST_F(WordRefs, TheThesaurusLoadsTheReducedWordAndSaysWhenItHasNone)
     EXPECT_EQ(frame.lbSynAnt()->Text(), u"~Bbig"_qs);
     EXPECT_EQ(frame.SearchWord(QStringLiteral("  Happy's ")), 2);
     EXPECT_EQ(frame.ShownRecord(), 2);
-    EXPECT_EQ(frame.ListSynAnts->SelIndex(), 2);
+    EXPECT_EQ(ChildOf<TODFList>(frame, "ListSynAnts")->SelIndex(), 2);
     EXPECT_EQ(Text(frame.docSynAnt()), u"happy: glad"_qs);
 
     frame.edSynAnt()->SetText(QStringLiteral("qqqq"));
@@ -148,13 +149,13 @@ TEST_F(WordRefs, TypingFollowsTheRowsAndTheSuffixScreenPutsTheDashFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        c.frame->edSearch->SetText(QString::fromLatin1(c.typed));
+        ChildOf<TSearchEdit>(*c.frame, "edSearch")->SetText(QString::fromLatin1(c.typed));
         TClock::Advance(3000);
-        EXPECT_EQ(c.frame->lbCaption->Text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(ChildOf<TFxLabel>(*c.frame, "lbCaption")->Text(), QString::fromLatin1(c.caption));
         // Nothing found: the article stays.
-        c.frame->edSearch->SetText(QStringLiteral("zzz"));
+        ChildOf<TSearchEdit>(*c.frame, "edSearch")->SetText(QStringLiteral("zzz"));
         TClock::Advance(3000);
-        EXPECT_EQ(c.frame->lbCaption->Text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(ChildOf<TFxLabel>(*c.frame, "lbCaption")->Text(), QString::fromLatin1(c.caption));
     }
     // A link of the prefix screen names the prefix without its dash.
     THyperTextInfo link;
@@ -177,11 +178,11 @@ TEST_F(WordRefs, ALetterOrZeroOrOneTypedInAnArticleGoesToTheSearchBox)
         for (const auto& [key, text, moves] : { std::tuple { Qt::Key_2, "2", false }, std::tuple { Qt::Key_9, "9", false },
                  std::tuple { Qt::Key_1, "1", true }, std::tuple { Qt::Key_Q, "q", true } }) {
             SCOPED_TRACE(text);
-            frame->edSearch->SetText(QStringLiteral("x"));
-            frame->docArticle->setFocus();
-            QTest::keyClick(frame->docArticle, key);
-            EXPECT_EQ(frame->edSearch->Text(), moves ? QString::fromLatin1(text) : QStringLiteral("x"));
-            EXPECT_EQ(frame->edSearch->hasFocus(), moves);
+            ChildOf<TSearchEdit>(*frame, "edSearch")->SetText(QStringLiteral("x"));
+            ChildOf<TDocumentView>(*frame, "docArticle")->setFocus();
+            QTest::keyClick(ChildOf<TDocumentView>(*frame, "docArticle"), key);
+            EXPECT_EQ(ChildOf<TSearchEdit>(*frame, "edSearch")->Text(), moves ? QString::fromLatin1(text) : QStringLiteral("x"));
+            EXPECT_EQ(ChildOf<TSearchEdit>(*frame, "edSearch")->hasFocus(), moves);
         }
         frame->hide();
     }
@@ -192,17 +193,17 @@ TEST_F(WordRefs, ClosingTheLargeListLeavesTheWordPanel200High)
     TKyPrefixFrm frame;
     frame.resize(248, 556);
     ASSERT_TRUE(ShowAndActivate(&frame));
-    EXPECT_EQ(frame.panWords->height(), 240);
-    frame.ABCSelector1->OnExtent(frame.ABCSelector1);
+    EXPECT_EQ(ChildOf<QWidget>(frame, "panWords")->height(), 240);
+    ChildOf<TABCSelector>(frame, "ABCSelector1")->OnExtent(ChildOf<TABCSelector>(frame, "ABCSelector1"));
     EXPECT_TRUE(frame.LargeList());
-    EXPECT_TRUE(frame.ltContent->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(frame, "ltContent")->isHidden());
     frame.resize(248, 600);
-    EXPECT_EQ(frame.panWords->height(), 600);
+    EXPECT_EQ(ChildOf<QWidget>(frame, "panWords")->height(), 600);
     // Showing an article closes it.
     frame.ListPrefix()->SetItemIndex(1);
     EXPECT_FALSE(frame.LargeList());
-    EXPECT_EQ(frame.panWords->height(), 200);
-    EXPECT_FALSE(frame.ltContent->isHidden());
+    EXPECT_EQ(ChildOf<QWidget>(frame, "panWords")->height(), 200);
+    EXPECT_FALSE(ChildOf<QWidget>(frame, "ltContent")->isHidden());
 }
 
 TEST_F(WordRefs, StoredRowsAreClampedAndWrittenBack)
@@ -275,7 +276,7 @@ TEST_F(WordRefs, TheThesaurusFirstOpensOnItsFirstWordOfLettersAlone)
     frame.resize(300, 560);
     ASSERT_TRUE(ShowAndActivate(&frame));
     EXPECT_EQ(frame.ShownRecord(), 3);
-    EXPECT_EQ(frame.ListSynAnts->SelIndex(), 3);
+    EXPECT_EQ(ChildOf<TODFList>(frame, "ListSynAnts")->SelIndex(), 3);
     EXPECT_EQ(frame.lbSynAnt()->Text(), u"~Babandon"_qs);
     EXPECT_EQ(Text(frame.docSynAnt()), u"abandon: leave"_qs);
     SaveShot(frame.grab().toImage(), QStringLiteral("thesaurus-first-opening"));

@@ -1,6 +1,7 @@
 // The references panel over the real dictionaries, as the user sees it: both English frames with
 // a real entry, their word lists and button bars, and a popup open, at the panel's two widths
 // and a narrow one.
+#include "../ChildOf.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -39,14 +40,14 @@ TEST(EnglishDicShot, ThePanelShowsRealEntriesInBothDictionaries)
         EXPECT_EQ(panel.SearchEDic(QString::fromLatin1(c.word), 0, false, false, false).isEmpty(), false);
         auto* frame = static_cast<TKyEnglishDicFrm*>(panel.CurrentRef());
         ASSERT_NE(frame, nullptr);
-        EXPECT_GT(frame->docHeader->GetTextLength(), 0);
-        EXPECT_GT(frame->docEDic->GetTextLength(), 0);
-        EXPECT_EQ(frame->WordList->SelIndex(), frame->CurrentWord() > 0 ? frame->WordList->SelIndex() : 0);
+        EXPECT_GT(ChildOf<TDocumentView>(*frame, "docHeader")->GetTextLength(), 0);
+        EXPECT_GT(ChildOf<TDocumentView>(*frame, "docEDic")->GetTextLength(), 0);
+        EXPECT_EQ(ChildOf<TODFList>(*frame, "WordList")->SelIndex(), frame->CurrentWord() > 0 ? ChildOf<TODFList>(*frame, "WordList")->SelIndex() : 0);
         SaveShot(panel.grab().toImage(), QStringLiteral("references-%1").arg(QLatin1String(c.name)));
         // The word classes over the entry.
-        if (frame->cmdKind->isEnabled()) {
-            QTest::mouseClick(frame->cmdKind, Qt::LeftButton, {}, frame->cmdKind->rect().center());
-            EXPECT_TRUE(frame->panKinds->isVisible());
+        if (ChildOf<TDexButton>(*frame, "cmdKind")->isEnabled()) {
+            QTest::mouseClick(ChildOf<TDexButton>(*frame, "cmdKind"), Qt::LeftButton, {}, ChildOf<TDexButton>(*frame, "cmdKind")->rect().center());
+            EXPECT_TRUE(ChildOf<QWidget>(*frame, "panKinds")->isVisible());
             SaveShot(panel.grab().toImage(), QStringLiteral("references-%1-kinds").arg(QLatin1String(c.name)));
         }
     }

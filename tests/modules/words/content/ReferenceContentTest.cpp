@@ -1,6 +1,7 @@
 // The six reference screens over the tables contentgen writes, as the user gets them: the
 // Vietnamese-English finder on a real headword, the thesaurus, usages that lead elsewhere, the
 // hints' three tables, and shots of every screen at the panel's widths and a narrow one.
+#include "../ChildOf.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -61,14 +62,14 @@ TEST_F(ReferenceContent, TheVietnameseEnglishDictionaryFindsWholeWords)
 {
     TKyVEDicFrm frame;
     EXPECT_EQ(frame.DicVersion(), 2);
-    frame.edViet->SetText(QStringLiteral("nhà"));
+    ChildOf<TSearchEdit>(frame, "edViet")->SetText(QStringLiteral("nhà"));
     frame.cmdVietGoClick();
     ASSERT_GT(frame.ShownRecord(), 0);
-    EXPECT_TRUE(Text(frame.docVDic).contains(u"home"_qs)) << qPrintable(Text(frame.docVDic));
+    EXPECT_TRUE(Text(ChildOf<TDocumentView>(frame, "docVDic")).contains(u"home"_qs)) << qPrintable(Text(ChildOf<TDocumentView>(frame, "docVDic")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame.Finder() && frame.Finder()->Finished(); }, 60000));
     QStringList found;
-    for (int i = 0; i < frame.VietFindList->Count(); ++i)
-        found << frame.VietFindList->GetItem(i);
+    for (int i = 0; i < ChildOf<TOrvListControl>(frame, "VietFindList")->Count(); ++i)
+        found << ChildOf<TOrvListControl>(frame, "VietFindList")->GetItem(i);
     for (const QString& w : { u"ngôi nhà"_qs, u"nhà thờ"_qs, u"bài tập về nhà"_qs })
         EXPECT_TRUE(found.contains(w)) << qPrintable(w);
     for (const QString& w : found)
@@ -124,7 +125,7 @@ TEST_F(ReferenceContent, ShotsOfEveryReferenceScreen)
             QWidget* frame = panel.Frame(type);
             ASSERT_NE(frame, nullptr);
             if (auto* ve = dynamic_cast<TKyVEDicFrm*>(frame)) {
-                ve->edViet->SetText(QStringLiteral("nhà"));
+                ChildOf<TSearchEdit>(*ve, "edViet")->SetText(QStringLiteral("nhà"));
                 ve->cmdVietGoClick();
                 ASSERT_TRUE(QTest::qWaitFor([&] { return ve->Finder() && ve->Finder()->Finished(); }, 60000));
             } else if (auto* th = dynamic_cast<TKyThesaurusFrm*>(frame)) {

@@ -1,4 +1,5 @@
 // The illustration window with the program's own pictures: its sound button stands turned.
+#include "../ChildOf.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -20,7 +21,7 @@ TEST(ShowPicContent, TheSoundButtonIsTheSpeakerTurnedByHalfATurn)
     auto* plain = new TDexButton(&plainParent);
     const std::unique_ptr<TOrvResourceFile> pack = data.OpenResourceFile();
     LoadButtonGlyph(*plain, *pack, 134);
-    plain->SetBounds(0, 0, window.cmdSound->Width(), window.cmdSound->Height());
+    plain->SetBounds(0, 0, ChildOf<TDexButton>(window, "cmdSound")->Width(), ChildOf<TDexButton>(window, "cmdSound")->Height());
     ASSERT_TRUE(ShowAndActivate(&plainParent));
     // Each face alone, on a clear ground.
     const auto face = [](QWidget* w) {
@@ -29,7 +30,7 @@ TEST(ShowPicContent, TheSoundButtonIsTheSpeakerTurnedByHalfATurn)
         w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     };
-    const QImage turned = face(window.cmdSound);
+    const QImage turned = face(ChildOf<TDexButton>(window, "cmdSound"));
     const QImage upright = face(plain);
     EXPECT_NE(turned, upright);
     EXPECT_EQ(turned, upright.mirrored(true, true));

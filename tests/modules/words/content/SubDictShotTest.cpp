@@ -1,5 +1,6 @@
 // The popup sub-dictionary over the real English-Vietnamese dictionary, as the user sees it:
 // the heading with its transcription, the entry and the homonym buttons.
+#include "../ChildOf.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -37,8 +38,8 @@ TEST(SubDictShot, ARealEntryShowsItsHeadingTextAndHomonyms)
         for (TDexButton* b : frame->cmdID)
             shown += b->isVisible() ? 1 : 0;
         EXPECT_EQ(shown, c.buttons);
-        EXPECT_GT(frame->docHeader->GetTextLength(), 0);
-        EXPECT_GT(frame->docDic->GetTextLength(), 0);
+        EXPECT_GT(ChildOf<TDocumentView>(*frame, "docHeader")->GetTextLength(), 0);
+        EXPECT_GT(ChildOf<TDocumentView>(*frame, "docDic")->GetTextLength(), 0);
         EXPECT_EQ(frame->EWordDisplaying(), QString::fromLatin1(c.word));
         SaveShot(parent.grab().toImage(), QStringLiteral("subdict-%1").arg(QLatin1String(c.name)));
     }

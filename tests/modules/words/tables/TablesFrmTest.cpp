@@ -1,3 +1,4 @@
+#include "../ChildOf.h"
 #include "ReferenceTables.h"
 #include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
@@ -193,29 +194,29 @@ protected:
 TEST_F(TablesScreen, TheDemoVerbsShowTheirLettersOnceEachInOrder)
 {
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
-    ASSERT_GT(verbs->VerbList->Count(), 100);
-    EXPECT_EQ(verbs->VerbList->GetItem(0), FormatVerbRow(u"arise\tarose\tarisen"_qs));
+    ASSERT_GT(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 100);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->GetItem(0), FormatVerbRow(u"arise\tarose\tarisen"_qs));
     QString letters;
-    for (int i = 0; i < verbs->ListABC->Count(); ++i)
-        letters += verbs->ListABC->GetItem(i);
+    for (int i = 0; i < ChildOf<TOrvListControl>(*verbs, "ListABC")->Count(); ++i)
+        letters += ChildOf<TOrvListControl>(*verbs, "ListABC")->GetItem(i);
     EXPECT_EQ(letters, u"ABCDEFGHKLMOPQRSTUW"_qs);
     // The verb list's header columns start where the rows draw them.
-    EXPECT_EQ(verbs->panVerb->width(), 142);
-    EXPECT_EQ(verbs->panPP->width(), 273);
-    EXPECT_EQ(verbs->panPast->geometry().right() + 1, verbs->panPP->x());
+    EXPECT_EQ(ChildOf<QWidget>(*verbs, "panVerb")->width(), 142);
+    EXPECT_EQ(ChildOf<QWidget>(*verbs, "panPP")->width(), 273);
+    EXPECT_EQ(ChildOf<QWidget>(*verbs, "panPast")->geometry().right() + 1, ChildOf<QWidget>(*verbs, "panPP")->x());
 
     // A letter scrolls its first verb into view; the selection stays.
-    verbs->VerbList->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*verbs, "VerbList")->SetItemIndex(1);
     const int s = letters.indexOf(u'G'); // in view of the strip, its verbs not
-    click(verbs->ListABC, rowCentre(verbs->ListABC, s));
-    EXPECT_EQ(verbs->ListABC->ItemIndex(), s);
-    const int first = verbs->VerbList->SeekNear(u"g"_qs);
+    click(ChildOf<TOrvListControl>(*verbs, "ListABC"), rowCentre(ChildOf<TOrvListControl>(*verbs, "ListABC"), s));
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "ListABC")->ItemIndex(), s);
+    const int first = ChildOf<TOrvListControl>(*verbs, "VerbList")->SeekNear(u"g"_qs);
     ASSERT_GT(first, 20);
-    const QRectF r = verbs->VerbList->GetItemRect(first);
+    const QRectF r = ChildOf<TOrvListControl>(*verbs, "VerbList")->GetItemRect(first);
     EXPECT_GE(r.top(), 0);
-    EXPECT_LT(r.bottom(), verbs->VerbList->Height() + 1);
-    EXPECT_EQ(verbs->VerbList->ItemIndex(), 1);
-    EXPECT_EQ(verbs->VerbList->GetItemRect(0).height(), 24);
+    EXPECT_LT(r.bottom(), ChildOf<TOrvListControl>(*verbs, "VerbList")->Height() + 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->ItemIndex(), 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->GetItemRect(0).height(), 24);
 }
 
 TEST_F(TablesScreen, AnUnsortedTableAddsNoLetterOutOfOrder)
@@ -224,15 +225,15 @@ TEST_F(TablesScreen, AnUnsortedTableAddsNoLetterOutOfOrder)
         { u"bring"_qs, u"brought"_qs, u"brought"_qs }, { u"do"_qs, u"did"_qs, u"done"_qs },
         { u"drink"_qs, u"drank"_qs, u"drunk"_qs } });
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
-    EXPECT_EQ(verbs->VerbList->Count(), 5);
-    EXPECT_EQ(verbs->ListABC->Text(), u"A\r\nC\r\nD"_qs);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 5);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "ListABC")->Text(), u"A\r\nC\r\nD"_qs);
 }
 
 TEST_F(TablesScreen, ADoubleClickLooksUpTheBaseFormAloneAndSpeaksIt)
 {
     putVerbs({ { u"Bear*"_qs, u"bore"_qs, u"born (borne)"_qs }, { u"lie (lie down)"_qs, u"lay"_qs, u"lain"_qs } });
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
-    ASSERT_EQ(verbs->VerbList->Count(), 2);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 2);
     struct Case {
         int row;
         const char* word;
@@ -240,10 +241,10 @@ TEST_F(TablesScreen, ADoubleClickLooksUpTheBaseFormAloneAndSpeaksIt)
     for (const Case c : { Case { 0, "bear*" }, Case { 1, "lie (lie down)" } }) {
         SCOPED_TRACE(c.word);
         TRecordingPanel::LookUps.clear();
-        const QPoint at = rowCentre(verbs->VerbList, c.row);
-        click(verbs->VerbList, at);
-        ASSERT_EQ(verbs->VerbList->ItemIndex(), c.row);
-        QTest::mouseDClick(verbs->window()->windowHandle(), Qt::LeftButton, {}, verbs->VerbList->mapTo(verbs->window(), at));
+        const QPoint at = rowCentre(ChildOf<TOrvListControl>(*verbs, "VerbList"), c.row);
+        click(ChildOf<TOrvListControl>(*verbs, "VerbList"), at);
+        ASSERT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->ItemIndex(), c.row);
+        QTest::mouseDClick(verbs->window()->windowHandle(), Qt::LeftButton, {}, ChildOf<TOrvListControl>(*verbs, "VerbList")->mapTo(verbs->window(), at));
         settle();
         ASSERT_FALSE(TRecordingPanel::LookUps.empty());
         EXPECT_EQ(TRecordingPanel::LookUps.back(), (TLookUp { QString::fromUtf8(c.word), 0, true, true, true }));
@@ -259,29 +260,29 @@ TEST_F(TablesScreen, AVerbTableThatDoesNotOpenGivesItsMessage)
     bad.close();
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
     EXPECT_EQ(message(), IrrVerbsOpenError);
-    EXPECT_EQ(verbs->VerbList->Count(), 0);
-    EXPECT_EQ(verbs->ListABC->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*verbs, "ListABC")->Count(), 0);
 }
 
 TEST_F(TablesScreen, TheElementsAreStripedAndAClickLooksTheNameUp)
 {
     putTables("Hydrogen,H,1\r\nno commas here\r\nHelium,He,2\r\nLithium,Li,3\r\n", {});
     auto* chemical = popup<TKyChemicalFrm>(TKyTablePopup::ChemicalElements);
-    ASSERT_EQ(chemical->List->Count(), 4);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->Count(), 4);
     const QImage shot = chemical->grab().toImage();
     const auto ground = [&](int row) {
-        const QPoint at = chemical->List->mapTo(chemical, QPoint(130, int(rowCentre(chemical->List, row).y())));
+        const QPoint at = ChildOf<TOrvListControl>(*chemical, "List")->mapTo(chemical, QPoint(130, int(rowCentre(ChildOf<TOrvListControl>(*chemical, "List"), row).y())));
         return QColor(shot.pixel(at * shot.devicePixelRatio())).rgb() & 0xFFFFFF;
     };
     EXPECT_EQ(ground(0), 0xE8EFF7u);
     EXPECT_EQ(ground(1), 0xFFFFFFu);
     EXPECT_EQ(ground(2), 0xE8EFF7u);
     EXPECT_EQ(ground(3), 0xFFFFFFu);
-    EXPECT_EQ(chemical->List->GetItemRect(0).height(), 28);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->GetItemRect(0).height(), 28);
 
     for (const auto& [row, name] : { std::pair { 2, "Helium" }, std::pair { 1, "no commas here" } }) {
         TRecordingPanel::LookUps.clear();
-        click(chemical->List, rowCentre(chemical->List, row));
+        click(ChildOf<TOrvListControl>(*chemical, "List"), rowCentre(ChildOf<TOrvListControl>(*chemical, "List"), row));
         ASSERT_EQ(TRecordingPanel::LookUps.size(), 1u);
         EXPECT_EQ(TRecordingPanel::LookUps[0], (TLookUp { QString::fromLatin1(name), 0, false, true, true }));
     }
@@ -292,14 +293,14 @@ TEST_F(TablesScreen, TheFirstMeasurementShowsAtOnceAndAnEmptyOneLeavesIt)
     TMeasureTable length { u"Length"_qs, { { { u"1 metre"_qs, u"100 centimetres"_qs } }, { { u"1 inch"_qs, u"2.54 cm"_qs } } } };
     putTables("Hydrogen,H,1\r\n", { { u"Length"_qs, MeasureTracker(length, 400) }, { u"Nothing"_qs, QByteArray() } });
     auto* measures = popup<TKyMeasuresFrm>(TKyTablePopup::Measurements);
-    ASSERT_EQ(measures->List->Count(), 2);
-    EXPECT_EQ(measures->List->GetItem(1), u"Nothing"_qs);
-    EXPECT_EQ(measures->List->ItemIndex(), 0);
-    TTrackerModel* shown = measures->Content->TrackerModel();
+    ASSERT_EQ(ChildOf<TOrvListControl>(*measures, "List")->Count(), 2);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*measures, "List")->GetItem(1), u"Nothing"_qs);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*measures, "List")->ItemIndex(), 0);
+    TTrackerModel* shown = ChildOf<TTrackerControl>(*measures, "Content")->TrackerModel();
     ASSERT_EQ(shown->ItemCount(), 2);
     EXPECT_EQ(shown->GetItem(1)->Text(), u"1 inch"_qs);
     EXPECT_GT(shown->DataHeight(), 0);
-    measures->List->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*measures, "List")->SetItemIndex(1);
     settle();
     EXPECT_EQ(shown->ItemCount(), 2);
     EXPECT_EQ(shown->GetItem(0)->Text(), u"1 metre"_qs);
@@ -309,23 +310,23 @@ TEST_F(TablesScreen, WithoutTablesOdaBothListsStayEmptyWithoutAMessage)
 {
     QFile::remove(data(u"Tables.oda"_qs));
     auto* measures = popup<TKyMeasuresFrm>(TKyTablePopup::Measurements);
-    EXPECT_EQ(measures->List->Count(), 0);
-    EXPECT_EQ(measures->Content->TrackerModel()->ItemCount(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*measures, "List")->Count(), 0);
+    EXPECT_EQ(ChildOf<TTrackerControl>(*measures, "Content")->TrackerModel()->ItemCount(), 0);
     auto* chemical = popup<TKyChemicalFrm>(TKyTablePopup::ChemicalElements);
-    EXPECT_EQ(chemical->List->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->Count(), 0);
     EXPECT_EQ(message(), QString());
 }
 
 TEST_F(TablesScreen, TheDemoContentFillsEveryTable)
 {
     auto* chemical = popup<TKyChemicalFrm>(TKyTablePopup::ChemicalElements);
-    ASSERT_EQ(chemical->List->Count(), 118);
-    EXPECT_EQ(chemical->List->GetItem(0), u"Hydrogen,H,1"_qs);
-    EXPECT_EQ(chemical->List->GetItem(117), u"Oganesson,Og,118"_qs);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->Count(), 118);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->GetItem(0), u"Hydrogen,H,1"_qs);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*chemical, "List")->GetItem(117), u"Oganesson,Og,118"_qs);
     auto* measures = popup<TKyMeasuresFrm>(TKyTablePopup::Measurements);
-    EXPECT_GE(measures->List->Count(), 4);
-    EXPECT_EQ(measures->List->GetItem(0), u"Length"_qs);
-    EXPECT_GT(measures->Content->TrackerModel()->ItemCount(), 5);
+    EXPECT_GE(ChildOf<TOrvListControl>(*measures, "List")->Count(), 4);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*measures, "List")->GetItem(0), u"Length"_qs);
+    EXPECT_GT(ChildOf<TTrackerControl>(*measures, "Content")->TrackerModel()->ItemCount(), 5);
 }
 
 // What each popup looks like over the window, and at a narrow window.
@@ -335,17 +336,17 @@ TEST_F(TablesScreen, Shots)
     for (QSize size : { QSize(1280, 800), QSize(800, 700) }) {
         openWindow(size);
         auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
-        verbs->VerbList->SetItemIndex(2);
+        ChildOf<TOrvListControl>(*verbs, "VerbList")->SetItemIndex(2);
         settle();
         SaveShot(Hub->grab().toImage(), QStringLiteral("tables-verbs-%1-x%2").arg(size.width()).arg(scale));
         auto* measures = popup<TKyMeasuresFrm>(TKyTablePopup::Measurements);
-        if (TTrackerItem* item = measures->Content->GetItem(2))
-            measures->Content->TrackerModel()->SetSelItem(item);
-        measures->Content->Refresh();
+        if (TTrackerItem* item = ChildOf<TTrackerControl>(*measures, "Content")->GetItem(2))
+            ChildOf<TTrackerControl>(*measures, "Content")->TrackerModel()->SetSelItem(item);
+        ChildOf<TTrackerControl>(*measures, "Content")->Refresh();
         settle();
         SaveShot(Hub->grab().toImage(), QStringLiteral("tables-measures-%1-x%2").arg(size.width()).arg(scale));
         auto* chemical = popup<TKyChemicalFrm>(TKyTablePopup::ChemicalElements);
-        chemical->List->SetItemIndex(3);
+        ChildOf<TOrvListControl>(*chemical, "List")->SetItemIndex(3);
         settle();
         SaveShot(Hub->grab().toImage(), QStringLiteral("tables-chemical-%1-x%2").arg(size.width()).arg(scale));
         delete Hub.data();
@@ -359,7 +360,7 @@ TEST_F(TablesScreen, ADoubleClickOnAVerbThatIsAlsoANounAsksForTheVerbsEntry)
     openWindow();
     TDictManager manager(nullptr, *Data);
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
-    ASSERT_EQ(verbs->VerbList->Count(), 2);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 2);
     struct Case {
         int row;
         const char* word;
@@ -368,9 +369,9 @@ TEST_F(TablesScreen, ADoubleClickOnAVerbThatIsAlsoANounAsksForTheVerbsEntry)
     for (const Case c : { Case { 0, "bear*", 2 }, Case { 1, "go", 0 } }) {
         SCOPED_TRACE(c.word);
         TRecordingPanel::LookUps.clear();
-        const QPoint at = rowCentre(verbs->VerbList, c.row);
-        click(verbs->VerbList, at);
-        QTest::mouseDClick(verbs->window()->windowHandle(), Qt::LeftButton, {}, verbs->VerbList->mapTo(verbs->window(), at));
+        const QPoint at = rowCentre(ChildOf<TOrvListControl>(*verbs, "VerbList"), c.row);
+        click(ChildOf<TOrvListControl>(*verbs, "VerbList"), at);
+        QTest::mouseDClick(verbs->window()->windowHandle(), Qt::LeftButton, {}, ChildOf<TOrvListControl>(*verbs, "VerbList")->mapTo(verbs->window(), at));
         settle();
         ASSERT_FALSE(TRecordingPanel::LookUps.empty());
         EXPECT_EQ(TRecordingPanel::LookUps.back(), (TLookUp { QString::fromUtf8(c.word), c.homonym, true, true, true }));

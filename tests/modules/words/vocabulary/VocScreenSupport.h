@@ -59,7 +59,7 @@ protected:
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.Screens[2] = [](QWidget* owner) { return new TKyVocabularyFrm(owner); };
+        m.Screens[2] = [](QWidget* owner, TScreenContext&) { return new TKyVocabularyFrm(owner); };
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
