@@ -34,11 +34,15 @@ TKyVocCard::TKyVocCard(QWidget* AOwner)
 {
     resize(163, 127);
     lbWord = CardLabel(this, QStringLiteral("Tahoma"), 14, false);
+    lbWord->setObjectName(QStringLiteral("lbWord"));
     lbWord->SetFontColor(0x8C2A1C);
     lbKind = CardLabel(this, QStringLiteral("Merriweather"), 13, false);
+    lbKind->setObjectName(QStringLiteral("lbKind"));
     lbKind->SetFontColor(0x606060);
     lbMeaning = CardLabel(this, QStringLiteral("Merriweather"), 14, true);
+    lbMeaning->setObjectName(QStringLiteral("lbMeaning"));
     Pic = new QWidget(this);
+    Pic->setObjectName(QStringLiteral("Pic"));
     Pic->setAttribute(Qt::WA_TransparentForMouseEvents);
     Pic->hide();
     Rocker.SetEnabled(false);

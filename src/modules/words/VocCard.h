@@ -44,10 +44,6 @@ public:
     float RotationAngle() const { return FAngle; }
     bool Rocking() const;
     QString Word() const;
-    TFxLabel* lbWord { nullptr };
-    TFxLabel* lbKind { nullptr };
-    TFxLabel* lbMeaning { nullptr };
-    QWidget* Pic { nullptr };
     const QImage& Picture() const { return FPicture; }
 
 protected:
@@ -86,4 +82,9 @@ private:
     float FRockStop { 0 };
     float FRockPhase { 0 };
     float FRockDirection { 1 };
+
+    TFxLabel* lbWord { nullptr };
+    TFxLabel* lbKind { nullptr };
+    TFxLabel* lbMeaning { nullptr };
+    QWidget* Pic { nullptr };
 };

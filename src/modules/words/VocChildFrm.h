@@ -18,12 +18,12 @@ public:
     // The application became active or inactive.
     virtual void ActiveChanged(bool OnOff) { (void)OnOff; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The children the derived screens arrange and fill.
     TAdvPanel* panTitle { nullptr };
     TFxLabel* lbTitle { nullptr };
     QWidget* lineTitle { nullptr };
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 };
 
 // A sub-screen whose module is not built yet: its title and the placeholder line.

@@ -216,7 +216,9 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
         return l;
     };
     lbExample = label(panBoard, "lbExample", u"Merriweather", 16);
+    lbExample->setObjectName(QStringLiteral("lbExample"));
     lbMeaning = label(panBoard, "lbMeaning", u"Merriweather", 15);
+    lbMeaning->setObjectName(QStringLiteral("lbMeaning"));
     lbExample->setGeometry(40, 36, 540, 120);
     lbMeaning->setGeometry(40, 164, 540, 80);
     dexButton = new TDEXImage(this);
@@ -247,6 +249,7 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
     layoutResult->setObjectName(QStringLiteral("layoutResult"));
     layoutResult->setGeometry(0, 504, 620, 60);
     lbResult = label(layoutResult, "lbResult", u"Arial", 16);
+    lbResult->setObjectName(QStringLiteral("lbResult"));
     lbResult->SetTextAlign(TTextAlign::Center);
     lbResult->setGeometry(160, 8, 300, 40);
     aniResult = std::make_unique<TFloatAnimation>(this, [this](float s) {
@@ -280,6 +283,7 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
     panLeft->hide();
 
     lbWordAni = label(this, "lbWordAni", u"Seravek", 14);
+    lbWordAni->setObjectName(QStringLiteral("lbWordAni"));
     lbWordAni->SetWordWrap(false);
     lbWordAni->resize(240, 30);
     lbWordAni->hide();

@@ -106,20 +106,7 @@ public:
     // The word list joined as it is kept for the run.
     QString WordListText() const;
 
-    QWidget* panBackground { nullptr };
-    QWidget* layoutMain { nullptr };
-    QLabel* lbNotes { nullptr };
-    QWidget* panBoard { nullptr };
-    QWidget* layoutResult { nullptr };
-    TFxLabel* lbExample { nullptr };
-    TFxLabel* lbMeaning { nullptr };
-    TAnimateButton* Waiting { nullptr };
-    TDocumentView* Doc { nullptr };
-    TFxLabel* lbResult { nullptr };
     std::unique_ptr<TFloatAnimation> aniResult;
-    QWidget* panLeft { nullptr };
-    TOrvListControl* ListWords { nullptr };
-    TFxLabel* lbWordAni { nullptr };
     std::unique_ptr<TFloatAnimation> FloatAnimation1;
     std::unique_ptr<TFloatAnimation> FloatAnimation1Y;
     std::unique_ptr<TTimer> StartWait;
@@ -127,10 +114,7 @@ public:
     std::unique_ptr<TTimer> SearchTimer;
     // Ends the wrong box's sign.
     std::unique_ptr<TTimer> WrongSign;
-    TBassSoundPlayer* Speaker { nullptr };
-    TBassSoundPlayer* BuzzSound { nullptr };
-    TDEXImage* dexButton { nullptr };
-    TDEXImage* dexWaiting { nullptr };
+    TBassSoundPlayer* SoundPlayer() const { return Speaker; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -175,4 +159,22 @@ private:
     // The question's sound is on its way from the server.
     bool FSoundWaiting { false };
     QRandomGenerator FRandom { QRandomGenerator::securelySeeded() };
+
+    QWidget* panBackground { nullptr };
+    QWidget* layoutMain { nullptr };
+    QLabel* lbNotes { nullptr };
+    QWidget* panBoard { nullptr };
+    QWidget* layoutResult { nullptr };
+    TFxLabel* lbExample { nullptr };
+    TFxLabel* lbMeaning { nullptr };
+    TAnimateButton* Waiting { nullptr };
+    TDocumentView* Doc { nullptr };
+    TFxLabel* lbResult { nullptr };
+    QWidget* panLeft { nullptr };
+    TOrvListControl* ListWords { nullptr };
+    TFxLabel* lbWordAni { nullptr };
+    TBassSoundPlayer* Speaker { nullptr };
+    TBassSoundPlayer* BuzzSound { nullptr };
+    TDEXImage* dexButton { nullptr };
+    TDEXImage* dexWaiting { nullptr };
 };

@@ -182,7 +182,9 @@ void TKyVocLexGroupItem::Realize()
         listGroup->setFocus();
     };
     lbTitle = TileLabel(panBackground, 12);
+    lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbDesc = TileLabel(panBackground, 10);
+    lbDesc->setObjectName(QStringLiteral("lbDesc"));
     listGroup = new TOrvListControl(panBackground);
     PrepareLexGroupList(*listGroup, FDexKinds);
     ShowFocusColours(false);

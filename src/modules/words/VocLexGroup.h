@@ -117,11 +117,6 @@ public:
     std::function<void(TKyVocLexGroupItem* Sender)> FGroupClick;
     std::function<void(TKyVocLexGroupItem* Sender)> FIconClick;
 
-    TAdvPanel* panBackground { nullptr };
-    TDexButton* cmdIcon { nullptr };
-    TFxLabel* lbTitle { nullptr };
-    TFxLabel* lbDesc { nullptr };
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -169,6 +164,11 @@ private:
     bool FGroupSelected { false };
     // The controls do not show SubjectIndex yet.
     bool FStale { true };
+
+    TAdvPanel* panBackground { nullptr };
+    TDexButton* cmdIcon { nullptr };
+    TFxLabel* lbTitle { nullptr };
+    TFxLabel* lbDesc { nullptr };
 };
 
 // The pictures of tiles that are not realized, each drawn by one hidden realized tile, so a painted

@@ -195,6 +195,7 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner)
     strip->OnPaint = [this](QPainter& p) { panRandomsPaint(p); };
     strip->installEventFilter(this);
     panRandoms = strip;
+    panRandoms->setObjectName(QStringLiteral("panRandoms"));
     ltTools = new QWidget(this);
     ltTools->setObjectName(QStringLiteral("ltTools"));
     cmdCategories = new TDexButton(ltTools);

@@ -94,26 +94,9 @@ public:
     const std::vector<std::unique_ptr<TRandomImageItem>>& Randoms() const { return FRandoms; }
     // Records drawn for the strip so far.
     int RandomDraws() const { return FRandomDraws; }
+    TODFObj* Pictures() const { return odfPictures; }
 
-    QWidget* panLeft { nullptr };
-    TDexButton* cmdSound { nullptr };
-    TFxLabel* lbWord { nullptr };
-    QWidget* ltMeanings { nullptr };
-    TOrvImageViewControl* Preview { nullptr };
-    TDocumentView* docMeaning { nullptr };
-    QWidget* lineRight { nullptr };
-    QWidget* lineBottom { nullptr };
-    QWidget* panRandoms { nullptr };
-    QWidget* ltTools { nullptr };
-    TDexButton* cmdCategories { nullptr };
-    TOrvListControl* listAlphabet { nullptr };
-    QLabel* lbCategory { nullptr };
-    TOrvImageODFBrowser* PicBrowser { nullptr };
-    QWidget* popupCats { nullptr };
-    TOrvListControl* listCats { nullptr };
     std::unique_ptr<TTimer> timeRandoms;
-    TODFObj* odfPictures { nullptr };
-    TDEXImage* dexCategory { nullptr };
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -141,4 +124,23 @@ private:
     int FLayoutMode { 0 };
     int FRandomDraws { 0 };
     QRandomGenerator FRandom { QRandomGenerator::securelySeeded() };
+
+    QWidget* panLeft { nullptr };
+    TDexButton* cmdSound { nullptr };
+    TFxLabel* lbWord { nullptr };
+    QWidget* ltMeanings { nullptr };
+    TOrvImageViewControl* Preview { nullptr };
+    TDocumentView* docMeaning { nullptr };
+    QWidget* lineRight { nullptr };
+    QWidget* lineBottom { nullptr };
+    QWidget* panRandoms { nullptr };
+    QWidget* ltTools { nullptr };
+    TDexButton* cmdCategories { nullptr };
+    TOrvListControl* listAlphabet { nullptr };
+    QLabel* lbCategory { nullptr };
+    TOrvImageODFBrowser* PicBrowser { nullptr };
+    QWidget* popupCats { nullptr };
+    TOrvListControl* listCats { nullptr };
+    TODFObj* odfPictures { nullptr };
+    TDEXImage* dexCategory { nullptr };
 };

@@ -142,8 +142,11 @@ TSubjPicIcon::TSubjPicIcon(QWidget* AOwner)
 {
     resize(kTileWidth, kTileHeight);
     cmdDownload = NewToolButton(this, QStringLiteral("cmdDownload"), QStringLiteral("⬇"), 0x9A6A1E);
+    cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
     cmdOpen = NewToolButton(this, QStringLiteral("cmdOpen"), QStringLiteral("▶"), 0x3C8A2E);
+    cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
     cmdRemove = NewToolButton(this, QStringLiteral("cmdRemove"), QStringLiteral("✕"), 0x3030B0);
+    cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
     cmdDownload->move(kTileWidth - 44, kTileHeight - 46);
     cmdOpen->move(kTileWidth - 44, kTileHeight - 46);
     cmdRemove->move(0, kTileHeight - 46);
@@ -241,6 +244,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     lbTitle->move(52, 3);
 
     layoutMain = NewPanel(this, QStringLiteral("layoutMain"));
+    layoutMain->setObjectName(QStringLiteral("layoutMain"));
     layoutMain->installEventFilter(this);
     Content = new TTrackerControl(layoutMain);
     Content->setObjectName(QStringLiteral("Content"));
@@ -276,6 +280,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     panList = NewPanel(this, QStringLiteral("panList"), kDarkFill);
     ltTop = NewPanel(panList, QStringLiteral("ltTop"), 0xFF1C222A);
     cmdListBack = NewToolButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), 0x604830);
+    cmdListBack->setObjectName(QStringLiteral("cmdListBack"));
     cmdListBack->OnClick = [this](TControl*) { HideSubjectList(); };
     picTitle = new QLabel(ltTop);
     picTitle->setObjectName(QStringLiteral("picTitle"));
@@ -298,6 +303,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     panList->hide();
 
     panLoading = NewPanel(this, QStringLiteral("panLoading"), kPaperFill);
+    panLoading->setObjectName(QStringLiteral("panLoading"));
     auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, QColor(0x30, 0x30, 0x38));
     loading->setObjectName(QStringLiteral("lbLoading"));
     loading->setAlignment(Qt::AlignCenter);
@@ -308,6 +314,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     Waiting->OnTimer = [this] { WaitingTimer(); };
 
     panDownload = NewPanel(this, QStringLiteral("panDownload"), 0xFF181C22);
+    panDownload->setObjectName(QStringLiteral("panDownload"));
     ltDownload = new TAdvPanel(panDownload);
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
     ltDownload->SetFillColor(0xFF2E3844);

@@ -62,10 +62,6 @@ public:
     bool Selected() const { return FFrame == 1; }
     void SetSelected(bool Value);
 
-    TDexButton* cmdDownload { nullptr };
-    TDexButton* cmdOpen { nullptr };
-    TDexButton* cmdRemove { nullptr };
-
     std::function<void(TSubjPicIcon* Sender)> OnDownloadClick;
     std::function<void(TSubjPicIcon* Sender)> OnOpenClick;
     std::function<void(TSubjPicIcon* Sender)> OnDeleteClick;
@@ -80,6 +76,10 @@ private:
     int FIndex { 0 };
     QString FFilename;
     QString FTitle;
+
+    TDexButton* cmdDownload { nullptr };
+    TDexButton* cmdOpen { nullptr };
+    TDexButton* cmdRemove { nullptr };
 };
 
 // The tracker's scroll origin when the screen was last freed, for the reopened subject.
@@ -122,30 +122,10 @@ public:
     TSubjPicIcon* Tile(int AIndex) const;
     const QStringList& WordList() const { return FWordList; }
     bool CatalogueShown() const;
+    TBassSoundPlayer* SoundPlayer() const { return Player; }
+    TDownloadManager* Downloader() const { return FDownloader; }
 
-    TDexButton* cmdShowList { nullptr };
-    QWidget* layoutMain { nullptr };
-    TTrackerControl* Content { nullptr };
-    QWidget* panPreview { nullptr };
-    TFxLabel* lbPreview { nullptr };
-    TOrvListControl* listWords { nullptr };
-    QWidget* panList { nullptr };
-    QWidget* ltTop { nullptr };
-    TDexButton* cmdListBack { nullptr };
-    QLabel* picTitle { nullptr };
-    QScrollArea* Subjects { nullptr };
-    QWidget* SubjectsArea { nullptr };
-    QWidget* panLoading { nullptr };
     std::unique_ptr<TTimer> Waiting;
-    QWidget* panDownload { nullptr };
-    TAdvPanel* ltDownload { nullptr };
-    TDownloadManager* FDownloader { nullptr };
-    TBassSoundPlayer* Player { nullptr };
-    TODFObj* odfPictures { nullptr };
-    TODFObj* odfContent { nullptr };
-    TDEXImage* dexBullet { nullptr };
-    TDEXImage* dexTitle { nullptr };
-    TDEXImage* dexThumbnail { nullptr };
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -161,4 +141,27 @@ private:
     QString FFilenameToDownload;
     int FDownloadSubjIndex { 0 };
     QStringList FWordList;
+
+    TDexButton* cmdShowList { nullptr };
+    QWidget* layoutMain { nullptr };
+    TTrackerControl* Content { nullptr };
+    QWidget* panPreview { nullptr };
+    TFxLabel* lbPreview { nullptr };
+    TOrvListControl* listWords { nullptr };
+    QWidget* panList { nullptr };
+    QWidget* ltTop { nullptr };
+    TDexButton* cmdListBack { nullptr };
+    QLabel* picTitle { nullptr };
+    QScrollArea* Subjects { nullptr };
+    QWidget* SubjectsArea { nullptr };
+    QWidget* panLoading { nullptr };
+    QWidget* panDownload { nullptr };
+    TAdvPanel* ltDownload { nullptr };
+    TDownloadManager* FDownloader { nullptr };
+    TBassSoundPlayer* Player { nullptr };
+    TODFObj* odfPictures { nullptr };
+    TODFObj* odfContent { nullptr };
+    TDEXImage* dexBullet { nullptr };
+    TDEXImage* dexTitle { nullptr };
+    TDEXImage* dexThumbnail { nullptr };
 };

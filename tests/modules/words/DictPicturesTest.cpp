@@ -1,5 +1,6 @@
 // The dictionary manager's illustrations (the database, else the server) and the phonetic
 // symbols of transcriptions.
+#include "ChildOf.h"
 #include "DictTestSupport.h"
 #include "DownloadTestSupport.h"
 #include "Illustrations.h"
@@ -299,5 +300,5 @@ TEST_F(DictPictures, AWordCardShowsAPictureWhenItComes)
     QCoreApplication::processEvents();
     const QImage shown = card.grab().toImage();
     SaveShot(shown, QStringLiteral("card-picture-arrived"));
-    EXPECT_GT(InkIn(shown, card.Pic->geometry(), LogicalPixel(shown, 1, 1)), 500);
+    EXPECT_GT(InkIn(shown, ChildOf<QWidget>(card, "Pic")->geometry(), LogicalPixel(shown, 1, 1)), 500);
 }

@@ -1,6 +1,7 @@
 // The examples quiz over small dictionaries of its own: the question drawn from an entry's long
 // example, the mark of a first try and of a later one, the signs a click leaves, the word list kept
 // for the run, the search that gives up when nothing fits, and a screen freed while it searches.
+#include "ChildOf.h"
 #include "DictTestSupport.h"
 #include "EnglishDicTestSupport.h"
 #include "SoundVolumes.h"
@@ -80,7 +81,7 @@ protected:
         Screen = new TKyVocExampleFrm();
         // The test's data folder has no resource pack: the entries' template comes from its writer.
         const QByteArray templ = DictTemplateData(EVDicTemplateItem);
-        (void)Screen->Doc->LoadTemplateFromBuffer(std::as_bytes(std::span(templ.constData(), std::size_t(templ.size()))));
+        (void)ChildOf<TDocumentView>(*Screen, "Doc")->LoadTemplateFromBuffer(std::as_bytes(std::span(templ.constData(), std::size_t(templ.size()))));
         Screen->SetRandomSeed(7);
         Screen->resize(1000, 700);
         Screen->Setup();
@@ -146,9 +147,9 @@ TEST_F(ExamplesQuiz, AQuestionBlanksTheWordOfTheOnlyLongExampleAndDealsSixWords)
     // Six words or fewer never make a question.
     EXPECT_EQ(Screen->CurrentWord(), QStringLiteral("apple"));
     EXPECT_EQ(Screen->CurrentExample(), QStringLiteral("We all like to eat apples every day."));
-    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat _____ every day."));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbExample")->Text(), QStringLiteral("~BWe all like to eat _____ every day."));
     EXPECT_EQ(Screen->CurrentMeaning(), QStringLiteral("Chúng tôi thích ăn táo."));
-    EXPECT_EQ(Screen->lbMeaning->Text(), QStringLiteral("~IChúng tôi thích ăn táo."));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbMeaning")->Text(), QStringLiteral("~IChúng tôi thích ăn táo."));
     QStringList words;
     for (int t = 1; t <= 6; ++t) {
         EXPECT_TRUE(Screen->Box(t)->isVisible());
@@ -157,26 +158,26 @@ TEST_F(ExamplesQuiz, AQuestionBlanksTheWordOfTheOnlyLongExampleAndDealsSixWords)
     }
     words.sort();
     EXPECT_EQ(words.join(u','), QStringLiteral("apple,bread,chair,dance,eagle,flute"));
-    EXPECT_FALSE(Screen->Waiting->isVisible());
+    EXPECT_FALSE(ChildOf<TAnimateButton>(*Screen, "Waiting")->isVisible());
 }
 
 TEST_F(ExamplesQuiz, TheFirstTryRightScoresAndBouncesALaterOneOnlyCounts)
 {
     open(SixEntries());
     waitQuestion();
-    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 0/0"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbResult")->Text(), QStringLiteral("~BResult 0/0"));
     Screen->cmdWordClick(rightBox());
     EXPECT_EQ(Screen->MarkResult(), 1);
     EXPECT_EQ(Screen->TotalExamples(), 1);
-    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/1"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbResult")->Text(), QStringLiteral("~BResult 1/1"));
     EXPECT_TRUE(Screen->aniResult->Running());
-    EXPECT_TRUE(Screen->lbWordAni->isVisible());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Screen, "lbWordAni")->isVisible());
     // The word flies into the list; without a sound the next question follows at once.
     advance(1000);
     advance(10);
-    EXPECT_FALSE(Screen->lbWordAni->isVisible());
-    ASSERT_EQ(Screen->ListWords->Count(), 1);
-    EXPECT_EQ(Screen->ListWords->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
+    EXPECT_FALSE(ChildOf<TFxLabel>(*Screen, "lbWordAni")->isVisible());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
     waitQuestion();
     ASSERT_FALSE(Screen->Searching());
 
@@ -188,7 +189,7 @@ TEST_F(ExamplesQuiz, TheFirstTryRightScoresAndBouncesALaterOneOnlyCounts)
     Screen->cmdWordClick(rightBox());
     EXPECT_EQ(Screen->MarkResult(), 1);
     EXPECT_EQ(Screen->TotalExamples(), 2);
-    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/2"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbResult")->Text(), QStringLiteral("~BResult 1/2"));
     EXPECT_FALSE(Screen->aniResult->Running());
 }
 
@@ -212,17 +213,17 @@ TEST_F(ExamplesQuiz, AWrongClickReddensItsWordForAMomentAndARightOneFillsTheGapI
     EXPECT_FALSE(Screen->Box(wrong)->IsChecked());
     EXPECT_EQ(Screen->BoxWord(wrong), Screen->Box(wrong)->Text().mid(2));
 
-    EXPECT_EQ(inkOf(Screen->lbExample, false), 0);
+    EXPECT_EQ(inkOf(ChildOf<TFxLabel>(*Screen, "lbExample"), false), 0);
     clickBox(rightBox());
     EXPECT_EQ(Screen->TotalExamples(), 1);
     // The gap holds the word as the sentence has it, in green, while the word flies.
-    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat ~C1B7A34apples~C000000 every day."));
-    EXPECT_GT(inkOf(Screen->lbExample, false), 20);
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbExample")->Text(), QStringLiteral("~BWe all like to eat ~C1B7A34apples~C000000 every day."));
+    EXPECT_GT(inkOf(ChildOf<TFxLabel>(*Screen, "lbExample"), false), 20);
     SaveShot(Screen->grab().toImage(), QStringLiteral("examples-right"));
     advance(1000);
     waitQuestion();
-    EXPECT_EQ(Screen->lbExample->Text(), QStringLiteral("~BWe all like to eat _____ every day.")) << "the next question";
-    EXPECT_EQ(inkOf(Screen->lbExample, false), 0);
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbExample")->Text(), QStringLiteral("~BWe all like to eat _____ every day.")) << "the next question";
+    EXPECT_EQ(inkOf(ChildOf<TFxLabel>(*Screen, "lbExample"), false), 0);
 }
 
 TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
@@ -231,16 +232,16 @@ TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
     waitQuestion();
     Screen->cmdWordClick(rightBox());
     advance(1100);
-    ASSERT_EQ(Screen->ListWords->Count(), 1);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
     delete Screen.data();
     EXPECT_EQ(LastExampleWords, QStringLiteral("~Mapple~M\\We all like to eat apples every day."));
     EXPECT_EQ(LastExampleMark, 1);
     EXPECT_EQ(LastExampleTotal, 1);
     Screen = new TKyVocExampleFrm();
     Screen->Setup();
-    ASSERT_EQ(Screen->ListWords->Count(), 1);
-    EXPECT_EQ(Screen->ListWords->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
-    EXPECT_EQ(Screen->lbResult->Text(), QStringLiteral("~BResult 1/1"));
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbResult")->Text(), QStringLiteral("~BResult 1/1"));
 }
 
 TEST_F(ExamplesQuiz, WithoutAFittingEntryTheSearchStopsAfterItsDrawsAndWaits)
@@ -268,7 +269,7 @@ TEST_F(ExamplesQuiz, WithoutAFittingEntryTheSearchStopsAfterItsDrawsAndWaits)
         EXPECT_TRUE(Screen->GaveUp());
         EXPECT_FALSE(Screen->Searching());
         EXPECT_EQ(Screen->Draws(), TKyVocExampleFrm::MaxDraws);
-        EXPECT_TRUE(Screen->Waiting->isVisible());
+        EXPECT_TRUE(ChildOf<TAnimateButton>(*Screen, "Waiting")->isVisible());
         EXPECT_FALSE(Screen->Box(1)->isVisible());
     }
 }
@@ -290,13 +291,13 @@ TEST_F(ExamplesQuiz, TheWordListShowsFromAFrameOf856)
 {
     open(SixEntries());
     Screen->resize(855, 600);
-    EXPECT_FALSE(Screen->panLeft->isVisibleTo(Screen));
-    EXPECT_EQ(Screen->panLeft->width(), 185);
+    EXPECT_FALSE(ChildOf<QWidget>(*Screen, "panLeft")->isVisibleTo(Screen));
+    EXPECT_EQ(ChildOf<QWidget>(*Screen, "panLeft")->width(), 185);
     Screen->resize(856, 600);
-    EXPECT_TRUE(Screen->panLeft->isVisibleTo(Screen));
-    EXPECT_EQ(Screen->panLeft->width(), 186);
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "panLeft")->isVisibleTo(Screen));
+    EXPECT_EQ(ChildOf<QWidget>(*Screen, "panLeft")->width(), 186);
     Screen->resize(1300, 600);
-    EXPECT_EQ(Screen->panLeft->width(), 300);
+    EXPECT_EQ(ChildOf<QWidget>(*Screen, "panLeft")->width(), 300);
 }
 
 TEST_F(ExamplesQuiz, ARightAnswerSpeaksTheEntrysSoundPositionAndTheNextQuestionFollowsItsEnd)
@@ -321,8 +322,8 @@ TEST_F(ExamplesQuiz, ARightAnswerSpeaksTheEntrysSoundPositionAndTheNextQuestionF
     advance(1000);
     advance(10);
     // Record 1 of the volume holds no sound: only the entry's position makes this play.
-    EXPECT_TRUE(Screen->Speaker->Playing());
+    EXPECT_TRUE(Screen->SoundPlayer()->Playing());
     EXPECT_FALSE(Screen->Searching()) << "the next question waits for the word's end";
-    Screen->Speaker->Stop();
+    Screen->SoundPlayer()->Stop();
     EXPECT_TRUE(Screen->Searching());
 }

@@ -1,5 +1,6 @@
 // The picture browser over an illustrations database of its own: the category filter, the first
 // picture shown without being spoken, and the random strip's filling, speeds and bounded draws.
+#include "ChildOf.h"
 #include "DemoSounds.h"
 #include "DictTestSupport.h"
 #include "Illustrations.h"
@@ -86,7 +87,7 @@ protected:
     QStringList shownWords() const
     {
         QStringList words;
-        TODFFile& t = *Screen->odfPictures->ODF();
+        TODFFile& t = *Screen->Pictures()->ODF();
         for (std::uint32_t i = 1; i <= t.Reccount(); ++i) {
             t.Go(i);
             words << t.GetStringValue(u"Word").trimmed();
@@ -114,7 +115,7 @@ TEST_F(PictureBrowser, ACategoryShowsThePicturesSharingOneOfItsBits)
     open({ Picture("bird", 2), Picture("fish", 4), Picture("ant", 512), Picture("cat", 1024), Picture("frog", 2048),
         Picture("rat", 32768), Picture("dinosaur", 65536), Picture("box", 0), Picture("apple", 8),
         Picture("hand", 64 | 2) });
-    ASSERT_EQ(Screen->PicBrowser->Count(), 10u);
+    ASSERT_EQ(ChildOf<TOrvImageODFBrowser>(*Screen, "PicBrowser")->Count(), 10u);
     struct Case {
         const char16_t* category;
         const char* words;
@@ -132,11 +133,11 @@ TEST_F(PictureBrowser, ACategoryShowsThePicturesSharingOneOfItsBits)
         SCOPED_TRACE(QString::fromUtf16(c.category).toStdString());
         Screen->SetCategory(CategoryBits(c.category));
         EXPECT_EQ(shownWords().join(u','), QString::fromUtf8(c.words));
-        EXPECT_EQ(Screen->PicBrowser->Count(), std::uint32_t(shownWords().size()));
+        EXPECT_EQ(ChildOf<TOrvImageODFBrowser>(*Screen, "PicBrowser")->Count(), std::uint32_t(shownWords().size()));
     }
     // The active category again changes nothing, not even a filter put there meanwhile.
     Screen->SetCategory(CategoryBits(u"Fruit"));
-    Screen->odfPictures->ODF()->SetFilterTo(std::unique_ptr<TODFFilter>());
+    Screen->Pictures()->ODF()->SetFilterTo(std::unique_ptr<TODFFilter>());
     Screen->SetCategory(CategoryBits(u"Fruit"));
     EXPECT_EQ(shownWords().size(), 10);
 }
@@ -145,23 +146,23 @@ TEST_F(PictureBrowser, TheFirstPictureOfARunIsShownButNotSpoken)
 {
     open({ Picture("zebra", 1024, 3), Picture("apple", 8, 1), Picture("bird", 2, 0) });
     EXPECT_EQ(Screen->CurrentIndex(), 1);
-    EXPECT_EQ(Screen->lbWord->Text(), QStringLiteral("~Bapple")) << "the first in word order";
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbWord")->Text(), QStringLiteral("~Bapple")) << "the first in word order";
     EXPECT_EQ(Screen->CurrentSound(), 1);
-    EXPECT_TRUE(Screen->cmdSound->isVisibleTo(Screen));
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdSound")->isVisibleTo(Screen));
     EXPECT_EQ(D.Manager->CurrentSoundPos(), 0) << "nothing spoken";
-    Screen->PicBrowser->SetSelIndex(2);
-    EXPECT_EQ(Screen->lbWord->Text(), QStringLiteral("~Bzebra"));
+    ChildOf<TOrvImageODFBrowser>(*Screen, "PicBrowser")->SetSelIndex(2);
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbWord")->Text(), QStringLiteral("~Bzebra"));
     EXPECT_EQ(D.Manager->CurrentSoundPos(), 3);
     // A word without a sound hides the button.
-    Screen->PicBrowser->SetSelIndex(1);
-    EXPECT_EQ(Screen->lbWord->Text(), QStringLiteral("~Bbird"));
-    EXPECT_FALSE(Screen->cmdSound->isVisibleTo(Screen));
+    ChildOf<TOrvImageODFBrowser>(*Screen, "PicBrowser")->SetSelIndex(1);
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbWord")->Text(), QStringLiteral("~Bbird"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdSound")->isVisibleTo(Screen));
 }
 
 TEST_F(PictureBrowser, TheRandomStripReachesPastItsEdgeAndGoesFasterNearIt)
 {
     open({ Picture("apple", 8), Picture("bird", 2), Picture("cat", 1024) });
-    const int W = Screen->panRandoms->width();
+    const int W = ChildOf<QWidget>(*Screen, "panRandoms")->width();
     ASSERT_GT(W, 300);
     float sum = 0;
     for (const auto& item : Screen->Randoms()) {
@@ -218,6 +219,6 @@ TEST_F(PictureBrowser, AnEmptyTableDrawsNothing)
 {
     open({});
     EXPECT_TRUE(Screen->Randoms().empty());
-    EXPECT_EQ(Screen->PicBrowser->Count(), 0u);
-    EXPECT_FALSE(Screen->cmdSound->isVisibleTo(Screen));
+    EXPECT_EQ(ChildOf<TOrvImageODFBrowser>(*Screen, "PicBrowser")->Count(), 0u);
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdSound")->isVisibleTo(Screen));
 }

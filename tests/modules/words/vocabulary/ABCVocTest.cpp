@@ -1,5 +1,6 @@
 // The beginners' vocabulary page: its word lines and card layout alone, then the page on a test
 // form over contentgen's demo lesson table, as the beginners' grammar screen will host it.
+#include "../ChildOf.h"
 #include "VocScreenSupport.h"
 
 #include "DownloadTestSupport.h"
@@ -117,11 +118,11 @@ TEST_F(ABCVocPage, CardsOfTheLessonsWordsAndTheWordTextForTheGames)
     EXPECT_EQ(Page->LessonTitle()->Text(), QStringLiteral("~BLESSON 2"));
     TKyVocCard* apple = Page->Cards()[0];
     EXPECT_EQ(apple->objectName(), QStringLiteral("card_01"));
-    EXPECT_EQ(apple->lbWord->Text(), QStringLiteral("~Bapple"));
-    EXPECT_EQ(apple->lbKind->Text(), QStringLiteral("~I(n)"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*apple, "lbWord")->Text(), QStringLiteral("~Bapple"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*apple, "lbKind")->Text(), QStringLiteral("~I(n)"));
     // The demo data has no illustrations database: every card shows its meaning.
-    EXPECT_EQ(apple->lbMeaning->Text(), QStringLiteral("quả táo"));
-    EXPECT_TRUE(apple->lbMeaning->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*apple, "lbMeaning")->Text(), QStringLiteral("quả táo"));
+    EXPECT_TRUE(ChildOf<TFxLabel>(*apple, "lbMeaning")->isVisible());
     EXPECT_EQ(apple->size(), QSize(Page->CardPicture()->Width() / 2, Page->CardPicture()->Height() / 2));
     EXPECT_TRUE(Page->WordText().startsWith(QStringLiteral("apple:quả táo\\0\r\nbanana:quả chuối\\1\r\n")));
     EXPECT_TRUE(Page->WordText().endsWith(QStringLiteral("eat:ăn\\7\r\n")));

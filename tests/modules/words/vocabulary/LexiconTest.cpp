@@ -1,6 +1,7 @@
 // The lexicon by subject: its grid and texts alone, then the screen on contentgen's lexicon: tiles
 // (painted until reached for), lists, words, the selection into the notebook, the subject index and
 // what the run keeps.
+#include "../ChildOf.h"
 #include "DownloadTestSupport.h"
 #include "Illustrations.h"
 #include "VocScreenSupport.h"
@@ -382,7 +383,7 @@ TEST_F(LexiconScreen, TilesKeptFromAnotherCategoryShowTheirNewSubjects)
         EXPECT_EQ(tile->SubjectIndex, from + i);
         t->Go(std::uint32_t(from + i));
         const QString title = QStringLiteral("~B") + t->GetStringValue(u"SetOf").trimmed() + QStringLiteral("~b");
-        EXPECT_EQ(tile->lbTitle->Text(), title);
+        EXPECT_EQ(ChildOf<TFxLabel>(*tile, "lbTitle")->Text(), title);
         EXPECT_EQ(list->Count(), t->GetFl(u"To") - t->GetFl(u"From") + 1);
         EXPECT_EQ(list->ItemIndex(), i == 0 ? 0 : -1);
     }
@@ -585,7 +586,7 @@ TEST_F(LexiconScreen, ATilesTextsReadOnItsPanelWithAndWithoutTheFocus)
         const struct {
             const char* text;
             std::uint32_t colour;
-        } texts[] = { { "title", tile->lbTitle->FontColor() }, { "description", tile->lbDesc->FontColor() },
+        } texts[] = { { "title", ChildOf<TFxLabel>(*tile, "lbTitle")->FontColor() }, { "description", ChildOf<TFxLabel>(*tile, "lbDesc")->FontColor() },
             { "rows", list->TextColor() }, { "group names", list->SpecialMColor() },
             { "rest of the titles", list->SpecialNColor() } };
         for (const auto& t : texts)

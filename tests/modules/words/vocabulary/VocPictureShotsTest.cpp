@@ -1,6 +1,7 @@
 // The three picture and example sub-screens on the demo data, for a person to look at: the
 // catalogue and a subject, the browser with contentgen's illustrations, and a question of the
 // quiz, at a wide and a narrow size.
+#include "../ChildOf.h"
 #include "VocScreenSupport.h"
 
 #include "Illustrations.h"
@@ -73,7 +74,7 @@ TEST_F(VocPictureShots, TheBrowserShowsTheDemoIllustrations)
         Browser->Setup();
         for (int i = 0; i < 60; ++i)
             advance(30);
-        EXPECT_GT(Browser->PicBrowser->Count(), 30u);
+        EXPECT_GT(ChildOf<TOrvImageODFBrowser>(*Browser, "PicBrowser")->Count(), 30u);
         EXPECT_FALSE(Browser->Randoms().empty());
         SaveShot(Browser->grab().toImage(), QStringLiteral("browser-%1").arg(size.width()));
     }
@@ -114,15 +115,15 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
     SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-kitchen"));
     // The word list keeps its 200-wide columns, made before the list had its size, and a word
     // clicked in it is named in the strip above as it plays.
-    TOrvListControl* list = screen->listWords;
+    TOrvListControl* list = ChildOf<TOrvListControl>(*screen, "listWords");
     EXPECT_EQ(list->ColumnWidth(), 200);
     ASSERT_EQ(list->Count(), 2);
-    ASSERT_EQ(screen->lbPreview->Text(), screen->WordList()[1]);
+    ASSERT_EQ(ChildOf<TFxLabel>(*screen, "lbPreview")->Text(), screen->WordList()[1]);
     const QRectF cup = list->ListModel()->GetItemRect(0);
     QTest::mouseClick(list, Qt::LeftButton, {}, cup.center().toPoint());
     settle();
     EXPECT_EQ(list->ItemIndex(), 0);
-    EXPECT_EQ(screen->lbPreview->Text(), screen->WordList()[0]);
+    EXPECT_EQ(ChildOf<TFxLabel>(*screen, "lbPreview")->Text(), screen->WordList()[0]);
     // The selected row's inks keep their contrast: its word's red and its text's dark ink on
     // the bar, no light text on a deep blue.
     const QImage rows = list->grab().toImage();

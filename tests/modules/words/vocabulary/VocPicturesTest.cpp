@@ -1,6 +1,7 @@
 // Learning by pictures on the main window with the demo catalogue: the catalogue, a stored
 // subject reopened, a vanished or damaged subject file, removing subjects, downloading one from a
 // loopback server, and a catalogue name that would leave the data folder.
+#include "../ChildOf.h"
 #include "VocScreenSupport.h"
 
 #include "DownloadTestSupport.h"
@@ -77,16 +78,16 @@ TEST_F(VocPictures, WithNothingStoredTheCatalogueOffersEverySubjectForDownload)
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->TileCount(), 3);
     EXPECT_TRUE(screen->CatalogueShown());
-    EXPECT_FALSE(screen->cmdListBack->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
     const char* titles[] = { "The Kitchen", "On the Farm", "In the Street" };
     for (int i = 1; i <= 3; ++i) {
         TSubjPicIcon* tile = screen->Tile(i);
         EXPECT_EQ(tile->objectName(), QStringLiteral("subjicon_%1").arg(i, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(tile->SubjectTitle(), QString::fromUtf8(titles[i - 1]));
         EXPECT_FALSE(tile->Icon().isNull());
-        EXPECT_TRUE(tile->cmdDownload->isVisibleTo(tile));
-        EXPECT_FALSE(tile->cmdOpen->isVisibleTo(tile));
-        EXPECT_FALSE(tile->cmdRemove->isVisibleTo(tile));
+        EXPECT_TRUE(ChildOf<TDexButton>(*tile, "cmdDownload")->isVisibleTo(tile));
+        EXPECT_FALSE(ChildOf<TDexButton>(*tile, "cmdOpen")->isVisibleTo(tile));
+        EXPECT_FALSE(ChildOf<TDexButton>(*tile, "cmdRemove")->isVisibleTo(tile));
         EXPECT_FALSE(tile->Selected());
     }
     SaveShot(screen->grab().toImage(), QStringLiteral("pictures-catalogue"));
@@ -101,24 +102,24 @@ TEST_F(VocPictures, AStoredSubjectReopensWithItsWordsAndAPointedRegionSpeaksAndS
     EXPECT_FALSE(screen->CatalogueShown());
     EXPECT_TRUE(screen->Tile(1)->Selected());
     EXPECT_FALSE(screen->Tile(2)->Selected());
-    EXPECT_EQ(screen->Content->TrackerModel()->ItemCount(), 3);
+    EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "Content")->TrackerModel()->ItemCount(), 3);
     // The words in the table's word order, entry i standing for record i + 2.
     EXPECT_EQ(screen->WordList(), QStringList({ FormatWordEntry(QStringLiteral("cup"), QStringLiteral("(n) cái tách")),
                                       FormatWordEntry(QStringLiteral("plate"), QStringLiteral("(n) cái đĩa")) }));
     screen->ContentHottrack(QStringLiteral("plate"));
-    EXPECT_EQ(screen->lbPreview->Text(), screen->WordList()[1]);
-    EXPECT_EQ(screen->Player->TextID, QStringLiteral("plate"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*screen, "lbPreview")->Text(), screen->WordList()[1]);
+    EXPECT_EQ(screen->SoundPlayer()->TextID, QStringLiteral("plate"));
     // A region whose word has no record of its own leaves the preview.
     screen->ContentHottrack(QStringLiteral("sink"));
-    EXPECT_EQ(screen->lbPreview->Text(), screen->WordList()[1]);
+    EXPECT_EQ(ChildOf<TFxLabel>(*screen, "lbPreview")->Text(), screen->WordList()[1]);
     SaveShot(screen->grab().toImage(), QStringLiteral("pictures-subject"));
 
     // The open button of the open subject only hides the catalogue.
     screen->ShowSubjectList();
-    EXPECT_TRUE(screen->cmdListBack->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
     screen->OpenSubjectClick(screen->Tile(1));
     EXPECT_FALSE(screen->CatalogueShown());
-    EXPECT_FALSE(screen->panLoading->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*screen, "panLoading")->isVisible());
     EXPECT_EQ(screen->CurrentIndex(), 1);
 }
 
@@ -151,10 +152,10 @@ TEST_F(VocPictures, ADamagedSubjectFileGivesTheTwoLineMessageAndTheCatalogue)
         EXPECT_EQ(Hub->MessageBox()->SubMessageLabel()->text(), QStringLiteral("(Có lỗi khi nạp file dữ liệu. Vui lòng xóa rồi tải lại.)"));
         EXPECT_EQ(screen->CurrentIndex(), 0);
         EXPECT_TRUE(screen->CatalogueShown());
-        EXPECT_FALSE(screen->layoutMain->isVisible());
+        EXPECT_FALSE(ChildOf<QWidget>(*screen, "layoutMain")->isVisible());
         EXPECT_TRUE(screen->WordList().isEmpty());
         // The tile offers to remove it.
-        EXPECT_TRUE(screen->Tile(1)->cmdRemove->isVisibleTo(screen->Tile(1)));
+        EXPECT_TRUE(ChildOf<TDexButton>(*screen->Tile(1), "cmdRemove")->isVisibleTo(screen->Tile(1)));
         answer(mrOk);
         delete Hub.data();
         Data.reset();
@@ -178,10 +179,10 @@ TEST_F(VocPictures, RemovingAnotherSubjectLeavesTheOpenOneRemovingTheOpenOneEmpt
     screen->RemoveSubject(screen->Tile(2));
     answer(mrYes);
     EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("Farm.oda"))));
-    EXPECT_TRUE(screen->Tile(2)->cmdDownload->isVisibleTo(screen->Tile(2)));
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen->Tile(2), "cmdDownload")->isVisibleTo(screen->Tile(2)));
     EXPECT_EQ(screen->CurrentIndex(), 1);
     EXPECT_EQ(screen->WordList().size(), 2);
-    EXPECT_EQ(screen->Content->TrackerModel()->ItemCount(), 3);
+    EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "Content")->TrackerModel()->ItemCount(), 3);
 
     screen->ShowSubjectList();
     screen->RemoveSubject(screen->Tile(1));
@@ -189,9 +190,9 @@ TEST_F(VocPictures, RemovingAnotherSubjectLeavesTheOpenOneRemovingTheOpenOneEmpt
     EXPECT_FALSE(QFileInfo::exists(data(QStringLiteral("Kitchen.oda"))));
     EXPECT_EQ(screen->CurrentIndex(), 0);
     EXPECT_TRUE(screen->WordList().isEmpty());
-    EXPECT_EQ(screen->listWords->Count(), 0);
-    EXPECT_EQ(screen->Content->TrackerModel()->ItemCount(), 0);
-    EXPECT_FALSE(screen->cmdListBack->isVisible());
+    EXPECT_EQ(ChildOf<TOrvListControl>(*screen, "listWords")->Count(), 0);
+    EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "Content")->TrackerModel()->ItemCount(), 0);
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
     EXPECT_FALSE(screen->Tile(1)->Selected());
     delete Hub.data();
     EXPECT_EQ(ReadConfigInt(configFile(), QStringLiteral("VocabularyPictures"), -1), 0);
@@ -204,15 +205,15 @@ TEST_F(VocPictures, ASubjectDownloadsOpensAndAFailedOneSaysSo)
     TKyVocPicturesFrm* screen = openPictures();
     ASSERT_NE(screen, nullptr);
     screen->DownloadSubject(screen->Tile(2));
-    ASSERT_TRUE(WaitUntil([&] { return screen->panDownload->isVisible(); }));
-    EXPECT_FALSE(screen->cmdShowList->isEnabled());
-    ASSERT_TRUE(WaitUntil([&] { return server.Gets("PicSubjects/Farm.oda") == 1 && !screen->FDownloader->Downloading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*screen, "panDownload")->isVisible(); }));
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdShowList")->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return server.Gets("PicSubjects/Farm.oda") == 1 && !screen->Downloader()->Downloading(); }));
     advance(100);
     EXPECT_EQ(server.Gets("PicSubjects/Farm.oda"), 1);
     EXPECT_TRUE(QFileInfo::exists(data(QStringLiteral("Farm.oda"))));
     EXPECT_EQ(screen->CurrentIndex(), 2);
-    EXPECT_TRUE(screen->Tile(2)->cmdOpen->isVisibleTo(screen->Tile(2)));
-    EXPECT_TRUE(screen->cmdShowList->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen->Tile(2), "cmdOpen")->isVisibleTo(screen->Tile(2)));
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen, "cmdShowList")->isEnabled());
     EXPECT_EQ(screen->WordList().size(), 2);
 
     // The server lacks the kitchen: the error box and the catalogue.
@@ -220,11 +221,11 @@ TEST_F(VocPictures, ASubjectDownloadsOpensAndAFailedOneSaysSo)
     // The frame's retries wait on the clock.
     ASSERT_TRUE(WaitUntil([&] {
         TClock::Advance(100);
-        return !message().isEmpty() || screen->FDownloader->ltError->isVisibleTo(screen->FDownloader);
+        return !message().isEmpty() || screen->Downloader()->ltError->isVisibleTo(screen->Downloader());
     }));
     if (message().isEmpty()) {
         // The frame offers its retry first; giving up ends the download as failed.
-        screen->FDownloader->cmdReturn->OnClick(screen->FDownloader->cmdReturn);
+        screen->Downloader()->cmdReturn->OnClick(screen->Downloader()->cmdReturn);
         ASSERT_TRUE(WaitUntil([&] {
             TClock::Advance(100);
             return !message().isEmpty();
@@ -263,12 +264,12 @@ TEST_F(VocPictures, ACatalogueNameThatLeavesTheDataFolderIsNeverFetchedOpenedOrR
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->CurrentIndex(), 0) << "not opened";
     TSubjPicIcon* tile = screen->Tile(2);
-    EXPECT_TRUE(tile->cmdDownload->isVisibleTo(tile));
-    EXPECT_FALSE(tile->cmdRemove->isVisibleTo(tile));
+    EXPECT_TRUE(ChildOf<TDexButton>(*tile, "cmdDownload")->isVisibleTo(tile));
+    EXPECT_FALSE(ChildOf<TDexButton>(*tile, "cmdRemove")->isVisibleTo(tile));
     screen->DownloadSubject(tile);
     ASSERT_TRUE(WaitUntil([&] { return !message().isEmpty(); }));
     EXPECT_EQ(message(), QStringLiteral("Có lỗi trong quá trình tải. Vui lòng download lại!"));
-    EXPECT_FALSE(screen->FDownloader->Downloading());
+    EXPECT_FALSE(screen->Downloader()->Downloading());
     answer(mrOk);
     EXPECT_FALSE(screen->OpenSubject(2));
     screen->RemoveSubject(tile);

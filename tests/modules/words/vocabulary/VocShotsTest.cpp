@@ -1,6 +1,7 @@
 // What the hub and the notebook screen show, saved through KY_TEST_SHOTS at the run's scale: the
 // instructions wide and narrow, the notebook with words and its settings panel open, its boards
 // and its games, the lexicon, the keywords and the beginners' vocabulary page with a game.
+#include "../ChildOf.h"
 #include "VocScreenSupport.h"
 
 #include "controls/DibEdit.h"
@@ -230,6 +231,6 @@ TEST_F(VocShots, TheExamplesQuizAnswersAClick)
     shot(QStringLiteral("examples-demo-wrong"));
     advance(TKyVocExampleFrm::WrongSignTime);
     click(s->Box(right));
-    EXPECT_TRUE(s->lbExample->Text().contains(QStringLiteral("~C1B7A34")));
+    EXPECT_TRUE(ChildOf<TFxLabel>(*s, "lbExample")->Text().contains(QStringLiteral("~C1B7A34")));
     shot(QStringLiteral("examples-demo-right"));
 }
