@@ -47,7 +47,8 @@ void BM_MemoRead(benchmark::State& state)
         return state.SkipWithError("cannot write the memo file");
     QByteArray buffer;
     for (auto _ : state) {
-        if (ReadMemo(*f.Stream, f.First, f.Occupied, buffer) != std::uint32_t(f.Data.size()))
+        const auto read = ReadMemo(*f.Stream, f.First, f.Occupied, buffer);
+        if (!read || *read != std::uint32_t(f.Data.size()))
             return state.SkipWithError("short memo");
         benchmark::DoNotOptimize(buffer.data());
     }

@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+std::uint32_t lengthOf(const Result<std::uint32_t>& read) { return read ? *read : 0; }
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > (1u << 20))
@@ -22,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::uint32_t mfSize = size >= 8 ? LoadU32(data + 4) : 0;
 
     QByteArray read;
-    const std::uint32_t length = ReadMemo(dev, first, mfSize, read);
-    if (length > mfSize || length != std::uint32_t(read.size()))
+    const auto readResult = ReadMemo(dev, first, mfSize, read);
+    const std::uint32_t length = readResult ? *readResult : 0;
+    if (length > mfSize || length != std::uint32_t(read.size()) || (!readResult && readResult.error().Text.isEmpty()))
         std::abort();
     QBuffer copy;
     copy.open(QIODevice::WriteOnly);
-    if (CopyMemoToStream(dev, first, mfSize, copy) != length || copy.data() != read)
+    const auto copied = CopyMemoToStream(dev, first, mfSize, copy);
+    if (copied.ok() != readResult.ok() || (copied && *copied != length) || copy.data() != read)
         std::abort();
     MemoIsContiguous(dev, first, mfSize);
     if (const auto room = FindFreeBlock(dev)) {
@@ -40,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::uint32_t occupied = 0;
     const std::uint32_t written = WriteMemo(dev, bytes, occupied);
     if (written != 0) {
-        if (occupied < bytes.size() + MemoBlockHeaderSize || ReadMemo(dev, written, occupied, read) != bytes.size()
+        if (occupied < bytes.size() + MemoBlockHeaderSize || lengthOf(ReadMemo(dev, written, occupied, read)) != bytes.size()
             || read != memo)
             std::abort();
     }

@@ -30,7 +30,8 @@ void ReadRecord(TODFFile& t, qint64 fileSize)
             std::abort();
         QBuffer stream;
         stream.open(QIODevice::WriteOnly);
-        if (t.ReadMemoToStream(&stream, name) != stream.data().size())
+        const auto copied = t.ReadMemoToStream(&stream, name);
+        if (copied ? *copied != stream.data().size() : !stream.data().isEmpty())
             std::abort();
     }
 }

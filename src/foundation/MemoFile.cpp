@@ -600,48 +600,58 @@ std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<cons
     return first;
 }
 
-std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer, TError* error)
+Result<std::uint32_t> ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer)
 {
     if (!usable(dev)) {
         buffer.clear();
-        return 0;
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, QStringLiteral("the memo file is not open for reading"));
     }
     const std::uint64_t fileSize = deviceSize(dev);
     // Resizing keeps the buffer's capacity, so a caller reading memo after memo allocates once.
     buffer.resize(qsizetype(readLimit(fileSize, mfSize)));
     char* out = buffer.data();
-    const auto length = walkMemo(dev, fileSize, first, mfSize, error,
+    TError error;
+    const auto length = walkMemo(dev, fileSize, first, mfSize, &error,
         [&](std::uint64_t offset, std::uint32_t n) { return readExact(dev, out + offset, n); });
     if (!length) {
         buffer.clear();
-        return 0;
+        return error;
     }
     buffer.resize(qsizetype(*length));
     return *length;
 }
 
-std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest,
-    TError* error)
+Result<std::uint32_t> CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest)
 {
-    if (!usable(dev) || !dest.isOpen() || !dest.isWritable())
-        return 0;
+    if (!usable(dev))
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, QStringLiteral("the memo file is not open for reading"));
+    if (!dest.isOpen() || !dest.isWritable())
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, QStringLiteral("the memo's target is not open for writing"));
     // The chain is walked once without copying, so that a loop found late leaves dest untouched
     // rather than holding the memo's first blocks.
     const std::uint64_t fileSize = deviceSize(dev);
-    if (!walkMemo(dev, fileSize, first, mfSize, error, [](std::uint64_t, std::uint32_t) { return true; }))
-        return 0;
+    TError error;
+    if (!walkMemo(dev, fileSize, first, mfSize, &error, [](std::uint64_t, std::uint32_t) { return true; }))
+        return error;
     QByteArray chunk;
-    const auto length = walkMemo(dev, fileSize, first, mfSize, error, [&](std::uint64_t, std::uint32_t n) {
+    bool written = true;
+    const auto length = walkMemo(dev, fileSize, first, mfSize, &error, [&](std::uint64_t, std::uint32_t n) {
         while (n > 0) {
             const std::uint32_t part = std::min(n, CopyChunk);
             chunk.resize(part);
-            if (!readExact(dev, chunk.data(), part) || !writeExact(dest, chunk.constData(), part))
+            if (!readExact(dev, chunk.data(), part))
                 return false;
+            if (!writeExact(dest, chunk.constData(), part))
+                return written = false;
             n -= part;
         }
         return true;
     });
-    return length.value_or(0);
+    if (!written)
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, QStringLiteral("the memo's target cannot be written: ") + dest.errorString());
+    if (!length)
+        return error;
+    return *length;
 }
 
 namespace {

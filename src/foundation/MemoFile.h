@@ -2,6 +2,8 @@
 // Memo file of a table: the data of its memo fields, each memo a chain of blocks after a 58-byte
 // header. Freed blocks are reused first-fit and spare room at the end of a block is split off.
 
+#include "platform/Result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -25,8 +27,6 @@ struct TMemoFreeBlock {
     std::uint32_t Position { 0 };
     TMemoBlockHeader Header;
 };
-
-struct TError;
 
 // Where free room may start: no block before From has room for a write. A caller that writes a
 // memo file again and again keeps one, so that a write does not walk every block before the free
@@ -59,15 +59,15 @@ bool FreeMemo(QIODevice& dev, std::uint32_t first, TMemoFreeHint* hint = nullptr
 std::uint32_t RewriteMemo(QIODevice& dev, std::uint32_t oldFirst, std::span<const std::byte> data,
     std::uint32_t& occupied, TMemoFreeHint* hint = nullptr);
 
-// Reads the memo's data into buffer, never more than mfSize bytes, and returns its length; 0 for
-// a looping chain or a stream error, which error (when given) then describes.
-std::uint32_t ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QByteArray& buffer,
-    TError* error = nullptr);
+// Reads the memo's data into buffer, never more than mfSize bytes, and gives its length; fails
+// for a looping chain or a stream error, with buffer empty.
+[[nodiscard]] Result<std::uint32_t> ReadMemo(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize,
+    QByteArray& buffer);
 
-// Writes the memo's data to dest and returns its length; 0 when either stream fails or the
+// Writes the memo's data to dest and gives its length; fails when either stream fails or the
 // chain loops. A looping chain writes nothing.
-std::uint32_t CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize, QIODevice& dest,
-    TError* error = nullptr);
+[[nodiscard]] Result<std::uint32_t> CopyMemoToStream(QIODevice& dev, std::uint32_t first, std::uint32_t mfSize,
+    QIODevice& dest);
 
 // True when the whole memo lies in its first block, so its data can be read straight from
 // MemoDataPosition.

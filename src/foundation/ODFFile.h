@@ -167,8 +167,10 @@ public:
     // The memo's data, or a null array for nothing. size: untouched when the table is not ready
     // or the field is no memo field, else the number of data bytes (0 for nothing).
     QByteArray ReadFromMemo(QStringView name, std::uint32_t& size);
-    std::uint32_t ReadMemoToStream(QIODevice* stream, QStringView name);
-    std::uint32_t ReadMemoToFile(const QString& fileName, QStringView name);
+    // The memo's data copied to a stream or into a file (replaced only when the whole memo was
+    // written), and its length; 0 for an empty memo.
+    [[nodiscard]] Result<std::uint32_t> ReadMemoToStream(QIODevice* stream, QStringView name);
+    [[nodiscard]] Result<std::uint32_t> ReadMemoToFile(const QString& fileName, QStringView name);
     bool DeleteMemo(QStringView name);
     bool MemoExists() const;
     bool IsMemoContiguous(QStringView name);
@@ -372,9 +374,11 @@ private:
     bool commitMemo(TMemoCache& memo);
     bool freeChains(TMemoCache& memo, std::span<const std::uint32_t> chains);
     std::unique_ptr<TFileStream> openMemoForReading();
-    // The memo's data copied to stream: its length, or nothing when a stream failed or the chain
-    // is damaged past reading (LastError then says why).
-    std::optional<std::uint32_t> copyMemo(const TMemoField& m, QIODevice& stream);
+    // The memo's data copied to stream, and its length; fails when a stream failed or the chain
+    // is damaged past reading, and LastError then says why too.
+    Result<std::uint32_t> copyMemo(const TMemoField& m, QIODevice& stream);
+    // The memo field of a ready table.
+    Result<const TStructItem*> memoFieldToCopy(QStringView name) const;
 
     // Notes of a change to more than one place, read at opening (ODFFileNote.cpp).
     static constexpr std::uint32_t NoteCompaction = 1, NoteInsert = 2;

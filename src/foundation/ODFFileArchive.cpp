@@ -74,9 +74,9 @@ void StoreMemoField(std::uint8_t* field, std::size_t width, const TMemoField& m)
     std::memcpy(field, bytes, width);
 }
 
-// One used field of a record in packed form; a memo's data comes from memoFile. False when the
+// One used field of a record in packed form; a memo's data comes from memoFile. Fails when the
 // memo file cannot be read or the data is too large for a packed memo.
-bool PackField(TByteWriter& w, const TODFField& f, const std::uint8_t* record, QIODevice* memoFile,
+Result<void> PackField(TByteWriter& w, const TODFField& f, const std::uint8_t* record, QIODevice* memoFile,
     QByteArray& memo)
 {
     const std::uint8_t* field = record + f.ofPosition;
@@ -86,7 +86,7 @@ bool PackField(TByteWriter& w, const TODFField& f, const std::uint8_t* record, Q
         const auto length = std::size_t(std::find(field, field + width, 0) - field);
         w.u16(std::uint16_t(length));
         w.bytes(field, length);
-        return true;
+        return {};
     }
     case ftUnicode: {
         std::size_t units = 0;
@@ -94,27 +94,27 @@ bool PackField(TByteWriter& w, const TODFField& f, const std::uint8_t* record, Q
             ++units;
         w.u16(std::uint16_t(units));
         w.bytes(field, 2 * units);
-        return true;
+        return {};
     }
     case ftMemo: {
         const TMemoField m = LoadMemoField(field, width);
         if (!m.HasData()) {
             w.u32(0);
-            return true;
+            return {};
         }
         if (!memoFile)
-            return false;
-        const std::uint32_t length = ReadMemo(*memoFile, m.mfPosition, m.mfSize, memo);
+            return Result<void>::Fail(TReadError::Io, 0, QStringLiteral("the memo file is not open"));
+        const std::uint32_t length = KY_TRY(ReadMemo(*memoFile, m.mfPosition, m.mfSize, memo));
         if (length > MaxPackedPosition - MemoBlockHeaderSize)
-            return false;
+            return Result<void>::Fail(TReadError::Refused, m.mfPosition, QStringLiteral("a memo too large for a packed table"));
         w.u32(length + MemoBlockHeaderSize);
         w.u8(m.mfStyle);
         w.bytes(memo.constData(), length);
-        return true;
+        return {};
     }
     default:
         w.bytes(field, width);
-        return true;
+        return {};
     }
 }
 
@@ -194,8 +194,14 @@ bool TODFFile::CreateArchive(const QString& fileName, const TODFProcessingViewPr
         // Positions that the table's order leaves without a record hold a blank one.
         const std::uint8_t* record = CurrentRecord != 0 ? odfBuffer.data() : blank.data();
         const std::size_t before = w.data().size();
-        for (const TODFField& f : fields)
-            ok = ok && PackField(w, f, record, memoFile.get(), memo);
+        for (std::size_t i = 0; ok && i < fields.size(); ++i) {
+            const Result<void> packed = PackField(w, fields[i], record, memoFile.get(), memo);
+            if (!packed) {
+                fail(packed.error().Code, packed.error().Offset,
+                    odfMemoFile + QStringLiteral(": record %1: ").arg(n) + packed.error().Text);
+                ok = false;
+            }
+        }
         end += w.data().size() - before;
         // Every record must start at a position a u32 can hold; the last may end past it.
         ok = ok && (n == count || end <= MaxPackedPosition);

@@ -461,72 +461,75 @@ QByteArray TODFFile::ReadFromMemo(QStringView name, std::uint32_t& size)
         return data;
     }
     QByteArray data;
-    std::uint32_t length = 0;
-    TError error;
-    if (FMemoSession) {
-        length = ReadMemo(*FMemoSession, m.mfPosition, m.mfSize, data, &error);
-    } else if (auto file = openMemoForReading()) {
-        length = ReadMemo(*file, m.mfPosition, m.mfSize, data, &error);
+    std::unique_ptr<TFileStream> file;
+    QIODevice* memo = FMemoSession.get();
+    if (!memo && (file = openMemoForReading()))
+        memo = file.get();
+    if (!memo)
+        return QByteArray();
+    const auto length = ReadMemo(*memo, m.mfPosition, m.mfSize, data);
+    if (!length) {
+        FLastError = length.error();
+        return QByteArray();
     }
-    if (error.Code != TReadError::None)
-        FLastError = error;
-    size = length;
-    return length != 0 ? data : QByteArray();
+    size = *length;
+    return size != 0 ? data : QByteArray();
 }
 
-std::optional<std::uint32_t> TODFFile::copyMemo(const TMemoField& m, QIODevice& stream)
+Result<std::uint32_t> TODFFile::copyMemo(const TMemoField& m, QIODevice& stream)
 {
     if (FArchived) {
         const std::uint32_t n = copyPackedMemo(m, stream);
         if (n == 0 && packedMemoLength(m) != 0)
-            return std::nullopt;
+            return Result<std::uint32_t>::Fail(TReadError::Io, 0, QStringLiteral("the packed memo cannot be copied"));
         return n;
     }
-    TError error;
-    std::uint32_t n = 0;
-    if (FMemoSession) {
-        n = CopyMemoToStream(*FMemoSession, m.mfPosition, m.mfSize, stream, &error);
-    } else if (auto file = openMemoForReading()) {
-        n = CopyMemoToStream(*file, m.mfPosition, m.mfSize, stream, &error);
-    } else {
-        return std::nullopt;
-    }
-    if (error.Code != TReadError::None) {
-        FLastError = error;
-        return std::nullopt;
-    }
+    std::unique_ptr<TFileStream> file;
+    QIODevice* memo = FMemoSession.get();
+    if (!memo && (file = openMemoForReading()))
+        memo = file.get();
+    if (!memo)
+        return FLastError;
+    auto n = CopyMemoToStream(*memo, m.mfPosition, m.mfSize, stream);
+    if (!n)
+        FLastError = n.error();
     return n;
 }
 
-std::uint32_t TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
+Result<std::uint32_t> TODFFile::ReadMemoToStream(QIODevice* stream, QStringView name)
 {
-    if (!ready() || !stream)
-        return 0;
-    const TStructItem* item = memoField(name);
-    if (!item)
-        return 0;
+    if (!stream)
+        return Result<std::uint32_t>::Fail(TReadError::Refused, 0, QStringLiteral("no stream to copy the memo to"));
+    const TStructItem* item = KY_TRY(memoFieldToCopy(name));
     const TMemoField m = item->fm();
     if (m.mfStyle == 0 || m.mfPosition == 0)
-        return 0;
-    return copyMemo(m, *stream).value_or(0);
+        return 0u;
+    return copyMemo(m, *stream);
 }
 
-std::uint32_t TODFFile::ReadMemoToFile(const QString& fileName, QStringView name)
+Result<std::uint32_t> TODFFile::ReadMemoToFile(const QString& fileName, QStringView name)
 {
-    if (!ready())
-        return 0;
-    const TStructItem* item = memoField(name);
-    if (!item)
-        return 0;
+    const TStructItem* item = KY_TRY(memoFieldToCopy(name));
     TSaveFile out(fileName);
     if (!out.Open())
-        return 0;
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, fileName + QStringLiteral(": ") + out.errorString());
     // An empty memo makes an empty file; a memo that cannot be read leaves the old file alone.
     const TMemoField m = item->fm();
-    std::optional<std::uint32_t> n = 0;
+    std::uint32_t n = 0;
     if (m.mfStyle != 0 && m.mfPosition != 0)
-        n = copyMemo(m, out);
-    return n && out.Commit() ? *n : 0;
+        n = KY_TRY(copyMemo(m, out));
+    if (!out.Commit())
+        return Result<std::uint32_t>::Fail(TReadError::Io, 0, fileName + QStringLiteral(": ") + out.errorString());
+    return n;
+}
+
+Result<const TStructItem*> TODFFile::memoFieldToCopy(QStringView name) const
+{
+    if (!ready())
+        return Result<const TStructItem*>::Fail(TReadError::Refused, 0, QStringLiteral("the table is not open"));
+    if (const TStructItem* item = memoField(name))
+        return item;
+    return Result<const TStructItem*>::Fail(TReadError::Refused, 0, name.toString() + QStringLiteral(" is no memo field"));
 }
 
 bool TODFFile::MemoExists() const

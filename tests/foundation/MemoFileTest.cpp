@@ -13,6 +13,12 @@
 
 namespace {
 
+// The length a memo read gave, or nothing when it failed.
+std::optional<std::uint32_t> lengthOf(const Result<std::uint32_t>& read)
+{
+    return read ? std::optional<std::uint32_t>(*read) : std::nullopt;
+}
+
 std::span<const std::byte> bytesOf(const QByteArray& data)
 {
     return { reinterpret_cast<const std::byte*>(data.constData()), std::size_t(data.size()) };
@@ -117,7 +123,7 @@ void expectSound(const QByteArray& image, const std::map<std::uint32_t, QByteArr
     ASSERT_TRUE(dev.open(QIODevice::ReadOnly));
     for (const auto& [first, data] : memos) {
         QByteArray read;
-        EXPECT_EQ(ReadMemo(dev, first, sizes.at(first), read), std::uint32_t(data.size()));
+        EXPECT_EQ(lengthOf(ReadMemo(dev, first, sizes.at(first), read)), std::uint32_t(data.size()));
         EXPECT_EQ(read, data) << "memo at " << first;
     }
 }
@@ -195,11 +201,11 @@ TEST(MemoFile, AppendsReusesAndSplitsBlocks)
     EXPECT_EQ(image().size(), 170);
 
     QByteArray read;
-    EXPECT_EQ(ReadMemo(file, 58, 62, read), 50u);
+    EXPECT_EQ(lengthOf(ReadMemo(file, 58, 62, read)), 50u);
     EXPECT_EQ(read, fifty);
-    EXPECT_EQ(ReadMemo(file, 120, 42, read), 30u);
+    EXPECT_EQ(lengthOf(ReadMemo(file, 120, 42, read)), 30u);
     EXPECT_EQ(read, thirty);
-    EXPECT_EQ(ReadMemo(file, 58, 40, read), 40u) << "never more than mfSize";
+    EXPECT_EQ(lengthOf(ReadMemo(file, 58, 40, read)), 40u) << "never more than mfSize";
     EXPECT_EQ(read, fifty.left(40));
 }
 
@@ -223,13 +229,13 @@ TEST(MemoFile, SpreadsOverFreeRoomAndAppendsTheRest)
     EXPECT_EQ(ContiguousMemoLength(dev, 58, occupied), 0u);
 
     QByteArray read;
-    EXPECT_EQ(ReadMemo(dev, 58, occupied, read), 100u);
+    EXPECT_EQ(lengthOf(ReadMemo(dev, 58, occupied, read)), 100u);
     EXPECT_EQ(read, data);
     QBuffer copy;
     copy.open(QIODevice::WriteOnly);
-    EXPECT_EQ(CopyMemoToStream(dev, 58, occupied, copy), 100u);
+    EXPECT_EQ(lengthOf(CopyMemoToStream(dev, 58, occupied, copy)), 100u);
     EXPECT_EQ(copy.data(), data);
-    EXPECT_EQ(ReadMemo(dev, 90, 32, read), 20u);
+    EXPECT_EQ(lengthOf(ReadMemo(dev, 90, 32, read)), 20u);
     EXPECT_EQ(read, QByteArray(20, 'b'));
 }
 
@@ -239,7 +245,7 @@ TEST(MemoFile, ReadsAFreeChainBlockAsFull)
     QBuffer dev(&image);
     ASSERT_TRUE(dev.open(QIODevice::ReadOnly));
     QByteArray read;
-    EXPECT_EQ(ReadMemo(dev, 58, 40, read), 28u);
+    EXPECT_EQ(lengthOf(ReadMemo(dev, 58, 40, read)), 28u);
     EXPECT_EQ(read, QByteArray(28, 'q'));
 }
 
@@ -262,9 +268,9 @@ TEST(MemoFile, EmptyMemosTakeAHeaderOnly)
     EXPECT_EQ(fileHeader(image), (TFileHeader { 24, 122, 2 }));
 
     QByteArray read = "stale";
-    EXPECT_EQ(ReadMemo(dev, 70, 12, read), 0u);
+    EXPECT_EQ(lengthOf(ReadMemo(dev, 70, 12, read)), 0u);
     EXPECT_TRUE(read.isEmpty());
-    EXPECT_EQ(ReadMemo(dev, 0, 100, read), 0u); // no memo
+    EXPECT_EQ(lengthOf(ReadMemo(dev, 0, 100, read)), 0u); // no memo
     EXPECT_TRUE(FreeMemo(dev, 0));
 }
 
@@ -324,14 +330,15 @@ TEST(MemoFile, DamagedFilesEndTheWalkCleanly)
         std::uint32_t mfSize;
         QByteArray read;       // ReadMemo(58, mfSize)
         std::uint32_t freedUse; // bytes in use after FreeMemo(58) of the damaged file
+        bool loops { false };   // the read fails instead
     };
     const Case cases[] = {
         { "looping chain", TImage(64, 122, 1).block(58, 32, 32, 90, 'a').block(90, 32, 32, 58, 'b').bytes(), 50,
             QByteArray(20, 'a') + QByteArray(20, 'b'), 0 },
         // A block visited twice is damage, not data repeated up to the file's size.
-        { "chain looping onto itself", TImage(32, 90, 1).block(58, 32, 32, 58, 'a').bytes(), 5000, {}, 0 },
+        { "chain looping onto itself", TImage(32, 90, 1).block(58, 32, 32, 58, 'a').bytes(), 5000, {}, 0, true },
         { "chain looping back after two blocks",
-            TImage(64, 122, 1).block(58, 32, 32, 90, 'a').block(90, 32, 32, 58, 'b').bytes(), 5000, {}, 0 },
+            TImage(64, 122, 1).block(58, 32, 32, 90, 'a').block(90, 32, 32, 58, 'b').bytes(), 5000, {}, 0, true },
         { "next past the end", TImage(32, 90, 1).block(58, 32, 32, 5000, 'a').bytes(), 64, QByteArray(20, 'a'), 0 },
         { "next into the header", TImage(32, 90, 1).block(58, 32, 32, 10, 'a').bytes(), 64, QByteArray(20, 'a'), 0 },
         { "next into the last 11 bytes", TImage(64, 122, 1).block(58, 32, 32, 111, 'a').block(90, 32, 32, 0, 'b').bytes(),
@@ -355,12 +362,17 @@ TEST(MemoFile, DamagedFilesEndTheWalkCleanly)
         QBuffer dev(&image);
         ASSERT_TRUE(dev.open(QIODevice::ReadWrite));
 
+        const std::optional<std::uint32_t> length
+            = c.loops ? std::nullopt : std::optional<std::uint32_t>(std::uint32_t(c.read.size()));
         QByteArray read;
-        EXPECT_EQ(ReadMemo(dev, 58, c.mfSize, read), std::uint32_t(c.read.size()));
+        const auto readResult = ReadMemo(dev, 58, c.mfSize, read);
+        EXPECT_EQ(lengthOf(readResult), length);
+        if (c.loops)
+            EXPECT_EQ(readResult.error().Code, TReadError::Inconsistent);
         EXPECT_EQ(read, c.read);
         QBuffer copy;
         copy.open(QIODevice::WriteOnly);
-        EXPECT_EQ(CopyMemoToStream(dev, 58, c.mfSize, copy), std::uint32_t(c.read.size()));
+        EXPECT_EQ(lengthOf(CopyMemoToStream(dev, 58, c.mfSize, copy)), length);
         EXPECT_EQ(copy.data(), c.read);
 
         // None of these files has a sound free block before its damage.
@@ -377,7 +389,7 @@ TEST(MemoFile, DamagedFilesEndTheWalkCleanly)
         std::uint32_t occupied = 0;
         EXPECT_EQ(WriteMemo(dev, bytesOf(data), occupied), oldSize) << "appended at the end";
         EXPECT_EQ(occupied, 42u);
-        EXPECT_EQ(ReadMemo(dev, oldSize, occupied, read), 30u);
+        EXPECT_EQ(lengthOf(ReadMemo(dev, oldSize, occupied, read)), 30u);
         EXPECT_EQ(read, data);
     }
 }
@@ -446,7 +458,7 @@ TEST(MemoFile, StreamErrorsAreFailures)
         QByteArray image = sound;
         TFailingBuffer dev(&image, budget, 1 << 20);
         dev.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        EXPECT_EQ(ReadMemo(dev, 58, 64, read), 0u);
+        EXPECT_EQ(lengthOf(ReadMemo(dev, 58, 64, read)), std::nullopt);
         EXPECT_TRUE(read.isEmpty());
     }
     for (qint64 budget : { 0, 12, 12 + 99, 12 + 100 + 11 }) {
@@ -473,9 +485,9 @@ TEST(MemoFile, StreamErrorsAreFailures)
         QByteArray target;
         TFailingBuffer dest(&target, 0, 30);
         dest.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        EXPECT_EQ(CopyMemoToStream(dev, 58, 64, dest), 0u);
+        EXPECT_EQ(lengthOf(CopyMemoToStream(dev, 58, 64, dest)), std::nullopt);
         QBuffer closed;
-        EXPECT_EQ(ReadMemo(closed, 58, 64, read), 0u);
+        EXPECT_EQ(lengthOf(ReadMemo(closed, 58, 64, read)), std::nullopt);
         EXPECT_FALSE(FindFreeBlock(closed));
     }
     {

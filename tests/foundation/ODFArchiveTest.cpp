@@ -16,6 +16,12 @@
 
 namespace {
 
+// The length a memo read gave, or nothing when it failed.
+std::optional<std::uint32_t> lengthOf(const Result<std::uint32_t>& read)
+{
+    return read ? std::optional<std::uint32_t>(*read) : std::nullopt;
+}
+
 class ODFArchiveTest : public ODFFileTestBase {
 protected:
     // Packs source into name and opens the result read-only.
@@ -104,9 +110,9 @@ TEST_F(ODFArchiveTest, IdAndContentPackToTheDocumentedLayout)
     EXPECT_EQ(contents(inPlaceFile).mid(inPlaceAt, inPlaceLength), hundredBytes());
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    EXPECT_EQ(t->ReadMemoToStream(&stream, u"Content"), 100u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToStream(&stream, u"Content")), 100u);
     EXPECT_EQ(stream.data(), hundredBytes());
-    EXPECT_EQ(t->ReadMemoToFile(path("content.bin"), u"Content"), 100u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToFile(path("content.bin"), u"Content")), 100u);
     EXPECT_EQ(contents(path("content.bin")), hundredBytes());
     EXPECT_FALSE(QFile::exists(path("ic.odm")));
     EXPECT_FALSE(t->Indexing());
@@ -147,7 +153,7 @@ TEST_F(ODFArchiveTest, TextsTakeOnlyTheirBytesAndEmptyMemosFourZeroBytes)
     EXPECT_EQ(p->MemoPositionInFile(u"Meaning"), -1);
     QBuffer stream;
     stream.open(QIODevice::WriteOnly);
-    EXPECT_EQ(p->ReadMemoToStream(&stream, u"Meaning"), 0u);
+    EXPECT_EQ(lengthOf(p->ReadMemoToStream(&stream, u"Meaning")), 0u);
     // The unpacked record is as the source's, the deleted flag aside.
     std::uint32_t sourceSize = 0, packedSize = 0;
     const std::uint8_t* a = t->GetRowBuffer(sourceSize);
@@ -416,7 +422,7 @@ TEST_F(ODFArchiveTest, AChangedMemoReferenceReadsNothingOutsideTheFile)
         EXPECT_EQ(size, 0u);
         QBuffer stream;
         stream.open(QIODevice::WriteOnly);
-        EXPECT_EQ(p->ReadMemoToStream(&stream, u"Content"), 0u);
+        EXPECT_EQ(lengthOf(p->ReadMemoToStream(&stream, u"Content")), std::nullopt);
         EXPECT_TRUE(stream.data().isEmpty());
     }
 }

@@ -22,6 +22,12 @@
 
 namespace {
 
+// The length a memo read gave, or nothing when it failed.
+std::optional<std::uint32_t> lengthOf(const Result<std::uint32_t>& read)
+{
+    return read ? std::optional<std::uint32_t>(*read) : std::nullopt;
+}
+
 class ODFFileWriteTest : public ODFFileTestBase {
 protected:
     void TearDown() override { FileStepHook = nullptr; }
@@ -82,15 +88,15 @@ TEST_F(ODFFileWriteTest, MemosAreSavedRewrittenReadAndDeleted)
 
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
-    EXPECT_EQ(t->ReadMemoToStream(&sink, u"Meaning"), 5000u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToStream(&sink, u"Meaning")), 5000u);
     EXPECT_EQ(sink.data(), longer);
-    EXPECT_EQ(t->ReadMemoToStream(nullptr, u"Meaning"), 0u);
-    EXPECT_EQ(t->ReadMemoToFile(path("out.bin"), u"Meaning"), 5000u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToStream(nullptr, u"Meaning")), std::nullopt);
+    EXPECT_EQ(lengthOf(t->ReadMemoToFile(path("out.bin"), u"Meaning")), 5000u);
     EXPECT_EQ(contents(path("out.bin")), longer);
 
     ASSERT_TRUE(t->DeleteMemo(u"Meaning"));
     EXPECT_EQ(t->GetFm(u"Meaning"), TMemoField {});
-    EXPECT_EQ(t->ReadMemoToFile(path("empty.bin"), u"Meaning"), 0u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToFile(path("empty.bin"), u"Meaning")), 0u);
     EXPECT_TRUE(QFile::exists(path("empty.bin")));
     EXPECT_EQ(t->MemoPositionInFile(u"Meaning"), -1);
     EXPECT_FALSE(t->IsMemoContiguous(u"Meaning"));
@@ -141,13 +147,20 @@ TEST_F(ODFFileWriteTest, AMemoThatCannotBeReadLeavesTheTargetFileAlone)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old contents");
     }
-    EXPECT_EQ(t->ReadMemoToFile(target, u"Meaning"), 0u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToFile(target, u"Meaning")), std::nullopt);
     EXPECT_EQ(contents(target), "old contents");
     EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
-    EXPECT_EQ(t->ReadMemoToStream(&sink, u"Meaning"), 0u);
+    EXPECT_EQ(lengthOf(t->ReadMemoToStream(&sink, u"Meaning")), std::nullopt);
     EXPECT_TRUE(sink.data().isEmpty());
+
+    // Packing would lose the memo: it fails and says where.
+    t->ClearError();
+    EXPECT_FALSE(t->CreateArchive(path("m.oda")));
+    EXPECT_EQ(t->LastError().Code, TReadError::Inconsistent);
+    EXPECT_TRUE(t->LastError().Text.contains(QStringLiteral("record 1"))) << t->LastError().Text.toStdString();
+    EXPECT_FALSE(QFile::exists(path("m.oda")));
 }
 
 TEST_F(ODFFileWriteTest, SavingAMemoWithoutItsMemoFileFails)
