@@ -328,7 +328,7 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     std::uint8_t kind = vtNumber;
     TDGScene* scene = Info ? Info->Animator : nullptr;
     TDGObjBase* varObj = nullptr;
-    if (!ttkString.isEmpty() && ttkString.front() == u'$' && Info && Info->VarList) {
+    if (FIsVariable && Info && Info->VarList) {
         TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
             scene ? scene->AppVarList : nullptr);
         if (v) {
@@ -484,6 +484,7 @@ void TFormulaCompiler::Operand(TToken& T)
 {
     T.FProgram = &FP;
     T.FOp = std::int32_t(FP.Ops.size());
+    T.FIsVariable = T.ttkType == tkName && T.ttkString.startsWith(u'$');
     const std::uint8_t op = T.ttkOperator;
     std::int32_t at = -1;
     if (T.ttkChildExpr) {
@@ -571,6 +572,9 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
         Acc.Kind = head.Kind;
     }
     std::uint8_t pending = P.Ops[std::size_t(i)].Operator;
+    // The running number stays in a register through the arithmetic; nothing else reads Acc
+    // until the list ends.
+    double value = Acc.Value;
     for (i = P.Ops[std::size_t(i)].End; i < end; i = P.Ops[std::size_t(i)].End) {
         const TFormulaOp& step = P.Ops[std::size_t(i)];
         TScriptValue operand;
@@ -578,12 +582,34 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
         if (step.Code == opNumber) {
             operand.Kind = vtNumber;
             operand.Value = step.Number;
+        } else if (step.Code == opName) {
+            operand.Kind = P.Tokens[std::size_t(step.T)]->GetOperandValue(Info, operand.Value, operand.Text, operand.Obj);
         } else {
             EvalFormulaOperand(P, i, Info, operand);
         }
-        ApplyOperator(pending, Acc, operand);
+        const double v = operand.Value;
+        switch (pending) {
+        case foAdd:
+            if (operand.Kind == vtNumber || operand.Kind == vtDate) {
+                value += v;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            Acc.Value = value;
+            ApplyOperator(pending, Acc, operand);
+            value = Acc.Value;
+            break;
+        case foSub: value -= v; break;
+        case foMul: value *= v; break;
+        case foDiv:
+            if (v != 0)
+                value /= v;
+            break;
+        }
         pending = step.Operator;
     }
+    Acc.Value = value;
 }
 
 std::uint8_t GetFormulaValue(TDGScene* Scene, TDGObjBase* Obj, TVariableList* VarList, const TFormula* Formula,

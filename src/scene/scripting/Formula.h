@@ -126,6 +126,9 @@ private:
     // The token's step in its formula's program.
     const TFormulaProgram* FProgram { nullptr };
     std::int32_t FOp { -1 };
+    // The name is a variable's ("$..."); binding keeps its first character, and reading the flag
+    // spares every read a look at the name's characters.
+    bool FIsVariable { false };
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.
