@@ -131,24 +131,25 @@ void TDibFontPackageFileItem::SetFontSizeListTo(QStringList& AList) const
 TDFManFontItem::TDFManFontItem() = default;
 TDFManFontItem::~TDFManFontItem() = default;
 
-std::unique_ptr<TDFManFontItem> TDFManFontItem::Create(const QString& AFullFilename)
+Result<std::unique_ptr<TDFManFontItem>> TDFManFontItem::Create(const QString& AFullFilename)
 {
     const QString file = PlatformPath(AFullFilename);
     auto font = std::make_unique<TDibFont>();
-    if (!QFileInfo::exists(file) || !font->LoadFromFile(file))
-        return nullptr;
+    if (const Result<void> loaded = font->LoadFromFile(file); !loaded)
+        return TError { loaded.error().Code, loaded.error().Offset, file + QStringLiteral(": ") + loaded.error().Text };
     std::unique_ptr<TDFManFontItem> item(new TDFManFontItem);
     item->FFontFile = QFileInfo(file).fileName();
     item->FFontObj = std::move(font);
     return item;
 }
 
-std::unique_ptr<TDFManFontItem> TDFManFontItem::Create(QIODevice& f, const QString& APackageFile, std::uint32_t APos,
-                                                       std::uint32_t ASize)
+Result<std::unique_ptr<TDFManFontItem>> TDFManFontItem::Create(QIODevice& f, const QString& APackageFile,
+                                                               std::uint32_t APos, std::uint32_t ASize)
 {
     auto font = ReadFontAt(f, APos, ASize);
     if (!font)
-        return nullptr;
+        return TError { font.error().Code, font.error().Offset,
+            APackageFile + QStringLiteral(" at %1: ").arg(APos) + font.error().Text };
     std::unique_ptr<TDFManFontItem> item(new TDFManFontItem);
     item->FFontFile = APackageFile;
     item->FFontObj = std::move(font).value();
@@ -343,18 +344,20 @@ TDibFontAttributes* TDibFontManager::FindAttributes(const QString& AName, std::i
 
 TDFManFontItem* TDibFontManager::LoadItem(const TDibFontAttributes& AAttr)
 {
-    std::unique_ptr<TDFManFontItem> item;
-    if (AAttr.FilePosition != 0) {
+    auto item = [&]() -> Result<std::unique_ptr<TDFManFontItem>> {
+        if (AAttr.FilePosition == 0)
+            return TDFManFontItem::Create(FullName(AAttr.FontFile));
         QFile f(FullName(AAttr.FontFile));
         if (!f.open(QIODevice::ReadOnly))
-            return nullptr;
-        item = TDFManFontItem::Create(f, AAttr.FontFile, AAttr.FilePosition, AAttr.FileSize);
-    } else {
-        item = TDFManFontItem::Create(FullName(AAttr.FontFile));
-    }
-    if (!item)
+            return TError { TReadError::Io, 0, f.fileName() + QStringLiteral(": ") + f.errorString() };
+        return TDFManFontItem::Create(f, AAttr.FontFile, AAttr.FilePosition, AAttr.FileSize);
+    }();
+    // The caller falls back to another face; the reason stays for whoever asks.
+    if (!item) {
+        FLastError = item.error();
         return nullptr;
-    FObjList.push_back(std::move(item));
+    }
+    FObjList.push_back(std::move(item).value());
     return FObjList.back().get();
 }
 

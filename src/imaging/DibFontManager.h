@@ -67,11 +67,11 @@ private:
 // One loaded font of the manager, shared by every holder of it.
 class TDFManFontItem {
 public:
-    // A standalone bitmap-font file; null when it cannot be read.
-    static std::unique_ptr<TDFManFontItem> Create(const QString& AFullFilename);
-    // The font of ASize bytes at APos of f (a package's file); null when it cannot be read.
-    static std::unique_ptr<TDFManFontItem> Create(QIODevice& f, const QString& APackageFile, std::uint32_t APos,
-                                                  std::uint32_t ASize);
+    // A standalone bitmap-font file; fails when it cannot be read.
+    [[nodiscard]] static Result<std::unique_ptr<TDFManFontItem>> Create(const QString& AFullFilename);
+    // The font of ASize bytes at APos of f (a package's file); fails when it cannot be read.
+    [[nodiscard]] static Result<std::unique_ptr<TDFManFontItem>> Create(QIODevice& f, const QString& APackageFile,
+                                                                     std::uint32_t APos, std::uint32_t ASize);
     ~TDFManFontItem();
     TDFManFontItem(const TDFManFontItem&) = delete;
     TDFManFontItem& operator=(const TDFManFontItem&) = delete;
@@ -152,6 +152,9 @@ public:
     const std::vector<std::unique_ptr<TDibFontAttributes>>& FontList() const { return FFontList; }
     const std::vector<std::unique_ptr<TDFManFontItem>>& ObjList() const { return FObjList; }
 
+    // Why the last font that matched could not be loaded; Code None until one could not.
+    const TError& LastError() const { return FLastError; }
+
     // The folder package names are relative to, ending with "/"; empty until packages are
     // registered from a folder.
     QString FontPath;
@@ -177,6 +180,7 @@ private:
     std::vector<std::unique_ptr<TDFManFontItem>> FObjList;
     std::vector<std::unique_ptr<TDibFontAttributes>> FFontList;
     std::vector<TScaledFont> FScaledList;
+    TError FLastError;
 };
 
 // The process-wide manager, or null while there is none.

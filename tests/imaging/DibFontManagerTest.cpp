@@ -403,6 +403,8 @@ TEST_F(FontPackages, AFontThatDoesNotReadAddsNoItem)
     EXPECT_EQ(man.CreateFont("Broken", 12, false, false), nullptr);
     EXPECT_EQ(man.CreateFont("Broken", 14, false, false), nullptr);
     EXPECT_TRUE(man.ObjList().empty());
+    EXPECT_NE(man.LastError().Code, TReadError::None);
+    EXPECT_TRUE(man.LastError().Text.contains(QStringLiteral("broken.dfp"))) << man.LastError().Text.toStdString();
     EXPECT_FALSE(LoadDibFontFromPackage(FDir.filePath("broken.dfp"), 12, false, false).ok());
 }
 
@@ -467,13 +469,17 @@ TEST_F(FontPackages, StandaloneFontItem)
 {
     const QString file = FDir.filePath("single.dfu");
     WriteFile(file, FontBytes("single", 9));
-    auto item = TDFManFontItem::Create(file);
-    ASSERT_NE(item, nullptr);
+    auto created = TDFManFontItem::Create(file);
+    ASSERT_TRUE(created.ok()) << created.error().Text.toStdString();
+    const auto& item = created.value();
     EXPECT_EQ(item->FontFile(), QStringLiteral("single.dfu"));
     EXPECT_EQ(NameOf(item->FontObj()), QStringLiteral("single"));
     EXPECT_EQ(item->UsedCount, 1);
-    EXPECT_EQ(TDFManFontItem::Create(FDir.filePath("missing.dfu")), nullptr);
-    EXPECT_EQ(TDFManFontItem::Create(FDir.filePath("notes.txt")), nullptr);
+    for (const char* name : { "missing.dfu", "notes.txt" }) {
+        const auto failed = TDFManFontItem::Create(FDir.filePath(name));
+        ASSERT_FALSE(failed.ok()) << name;
+        EXPECT_TRUE(failed.error().Text.contains(QLatin1String(name))) << failed.error().Text.toStdString();
+    }
 }
 
 TEST(DibFontManagerGlobal, OneProcessWideManager)
