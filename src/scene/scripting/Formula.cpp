@@ -553,14 +553,46 @@ void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo
 
 void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
 {
-    const std::int32_t end = P.Ops[std::size_t(At)].End;
+    const TFormulaOp* ops = P.Ops.data();
+    const std::int32_t end = ops[At].End;
     std::int32_t i = At + 1;
     if (i >= end) {
         Acc.Kind = vtNumber;
         return;
     }
-    // The first operand sets only its own kind's fields, so a caller's other outputs stay.
-    {
+    const TFormulaOp& first = ops[i];
+    if (Acc.Value == 0 && Acc.Text.isNull() && !Acc.Obj) {
+        // Into clear outputs (every list but a host's outermost) the first operand writes
+        // itself, and what keeping its value would not have kept is cleared again.
+        if (first.Code == opNumber) {
+            Acc.Kind = vtNumber;
+            Acc.Value = first.Number;
+        } else if (first.Code == opName) {
+            Acc.Kind = P.Tokens[std::size_t(first.T)]->GetOperandValue(Info, Acc.Value, Acc.Text, Acc.Obj);
+        } else {
+            EvalFormulaOperand(P, i, Info, Acc);
+        }
+        switch (Acc.Kind) {
+        case vtNumber: case vtDate: case vtLogical:
+            if (!Acc.Text.isNull())
+                Acc.Text = QString();
+            Acc.Obj = nullptr;
+            break;
+        case vtText: Acc.Value = 0; Acc.Obj = nullptr; break;
+        case vtObject:
+            if (!Acc.Text.isNull())
+                Acc.Text = QString();
+            Acc.Value = ObjectNumber(Acc.Obj);
+            break;
+        default:
+            Acc.Value = 0;
+            if (!Acc.Text.isNull())
+                Acc.Text = QString();
+            Acc.Obj = nullptr;
+            break;
+        }
+    } else {
+        // The first operand sets only its own kind's fields, so a caller's other outputs stay.
         TScriptValue head;
         EvalFormulaOperand(P, i, Info, head);
         switch (head.Kind) {
@@ -571,12 +603,12 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
         }
         Acc.Kind = head.Kind;
     }
-    std::uint8_t pending = P.Ops[std::size_t(i)].Operator;
+    std::uint8_t pending = first.Operator;
     // The running number stays in a register through the arithmetic; nothing else reads Acc
     // until the list ends.
     double value = Acc.Value;
-    for (i = P.Ops[std::size_t(i)].End; i < end; i = P.Ops[std::size_t(i)].End) {
-        const TFormulaOp& step = P.Ops[std::size_t(i)];
+    for (i = first.End; i < end; i = ops[i].End) {
+        const TFormulaOp& step = ops[i];
         TScriptValue operand;
         // A number written in the formula, the commonest right operand, needs no call.
         if (step.Code == opNumber) {
