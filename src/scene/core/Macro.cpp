@@ -520,6 +520,14 @@ TScriptState& ScriptStateOf(TDGScene* scene)
     return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
 }
 
+TEventArgs TScriptState::EventArgs(const TDGScene* scene) const
+{
+    if (!Activations.empty())
+        return Activations.back().Event;
+    return TEventArgs { scene->FEventValue1, scene->FEventValue2, scene->FEventValue3, scene->FEventString,
+        scene->EventObject };
+}
+
 double TScriptState::RandomReal()
 {
     // 53 random bits, as many as a double holds.

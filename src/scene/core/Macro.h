@@ -256,9 +256,30 @@ struct TBackgroundRun {
     std::unique_ptr<TVariableList> Params;
 };
 
+// The arguments of the event a run answers, as the scene held them when the run began: an event
+// raised inside the run (a move the script made) has its own and leaves these alone.
+struct TEventArgs {
+    double Value1 { 0 };
+    double Value2 { 0 };
+    double Value3 { 0 };
+    QString Text;
+    TObjRef Object;
+};
+
+// One live run: an event's script, or a procedure's or function's body, which goes on with the
+// arguments of the run that called it.
+struct TActivation {
+    TObjRef Obj;
+    int Kind { -1 };
+    TVariableList* Locals { nullptr };
+    TEventArgs Event;
+    // The caller's line, the log's again once this run ends.
+    int ReturnLine { 0 };
+};
+
 // The state of one player's script runs (the main scene holds it, its sub scene shares it): the
-// limits, the one depth count, the lines and time of the run, the line being run for the log,
-// the DoThread queue and the generator behind the scripts' random numbers.
+// limits, the one depth count, the stack of live runs, the lines and time of the run, the line
+// being run for the log, the DoThread queue and the generator behind the scripts' random numbers.
 class TScriptState {
 public:
     TScriptLimits Limits;
@@ -286,6 +307,8 @@ public:
     TObjRef RunObject;
     int RunKind { -1 };
     std::deque<TBackgroundRun> Background;
+    // The live runs, innermost last.
+    std::vector<TActivation> Activations;
     // Scripts and object kinds draw from it; tests seed it.
     std::mt19937_64 Random { std::random_device {}() };
 
@@ -294,6 +317,11 @@ public:
     void Seed(std::uint64_t seed) { Random.seed(seed); }
     // Stops every live run with a log line naming the object, the event and the line.
     void Stop(TDGScene* scene, const QString& why);
+    // The innermost run's event arguments; the scene's own outside runs.
+    TEventArgs EventArgs(const TDGScene* scene) const;
+    // What a script writes to an event value reaches both the scene, where the host that raised
+    // the event reads it, and the run's own copy.
+    TEventArgs* LiveEventArgs() { return Activations.empty() ? nullptr : &Activations.back().Event; }
 };
 
 // The state of the player that plays scene.

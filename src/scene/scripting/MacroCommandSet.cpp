@@ -34,6 +34,30 @@ void sceneTask(TDGScene& s, int task, double n1, double n2, const QString& text)
         s.OnSceneTask(&s, task, n1, n2, text);
 }
 
+// An event value a script sets: the host that raised the event reads it in the scene, the run
+// reads it back in its own arguments.
+void setEventValue(TDGScene& s, int code, int number, const QString& text)
+{
+    TEventArgs* own = ScriptStateOf(&s).LiveEventArgs();
+    switch (code) {
+    case 81:
+        s.FEventValue1 = number;
+        if (own)
+            own->Value1 = number;
+        break;
+    case 89:
+        s.FEventValue2 = number;
+        if (own)
+            own->Value2 = number;
+        break;
+    default:
+        s.FEventString = text;
+        if (own)
+            own->Text = text;
+        break;
+    }
+}
+
 } // namespace
 
 void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars, const TLineValues& Values) const
@@ -192,9 +216,7 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
         S.GlobalObject2 = Values.Object1;
         break;
     case 80: S.GlobalValue3 = i1; break;
-    case 81: S.FEventValue1 = i1; break;
-    case 89: S.FEventValue2 = i1; break;
-    case 148: S.FEventString = Values.Text1; break;
+    case 81: case 89: case 148: setEventValue(S, Fnc0, i1, Values.Text1); break;
     case FncODFField: S.SetODFFieldInfo(Values.Obj.get(), Fieldname, i1, Values.Text1); break;
     case 156: S.SetDataPath(Values.Text1); break;
     case 163: S.ChangeScenePath(Values.Text1); break;
@@ -230,8 +252,7 @@ void TMacroItem::StoreRandom(TVariableList& Vars, const TLineValues& Values) con
     case 78: S.GlobalValue1 = v; break;
     case 79: S.GlobalValue2 = v; break;
     case 80: S.GlobalValue3 = v; break;
-    case 81: S.FEventValue1 = v; break;
-    case 89: S.FEventValue2 = v; break;
+    case 81: case 89: setEventValue(S, Fnc0, v, {}); break;
     case FncVariable: AssignVariable(Vars, Name, v, {}, nullptr, vtNone); break;
     default:
         if (Name.startsWith(u'@'))

@@ -31,6 +31,7 @@ void TMacroScript::Execute(TDGObjBase* obj, int kind)
         return;
     {
         TVariableList vars;
+        TActivationScope activation(scene, obj, k, &vars, false);
         SetEventVariables(vars, k);
         RunLines(obj, vars, 0, Count() - 1);
         if (k == 18) {
@@ -51,6 +52,7 @@ void TMacroScript::ExecuteCustom(TDGObjBase* obj, TVariableList& vars)
     TMacroRunScope scope(FScene, obj, evOnProc);
     if (!scope.Entered())
         return;
+    TActivationScope activation(FScene, obj, evOnProc, &vars, true);
     RunLines(obj, vars, 0, Count() - 1);
 }
 
@@ -70,6 +72,7 @@ void TMacroScript::SetEventVariables(TVariableList& Vars, int Kind) const
     if (!FScene)
         return;
     const TDGScene& s = *FScene;
+    const TEventArgs e = ScriptStateOf(FScene).EventArgs(FScene);
     const auto number = [&](const char16_t* name, double value) { Vars.AddVar(QString::fromUtf16(name), vtNumber, value); };
     const auto text = [&](const char16_t* name, const QString& value, double n = 0) {
         Vars.AddVar(QString::fromUtf16(name), vtText, n, value);
@@ -79,70 +82,70 @@ void TMacroScript::SetEventVariables(TVariableList& Vars, int Kind) const
     };
     switch (Kind) {
     case 2:
-        number(u"$Dx", s.FEventValue1);
-        number(u"$Dy", s.FEventValue2);
-        number(u"$EndPath", s.FEventValue3);
+        number(u"$Dx", e.Value1);
+        number(u"$Dy", e.Value2);
+        number(u"$EndPath", e.Value3);
         break;
     case 4: case 5: case 35: case 36: case 37:
-        number(u"$MouseX", s.FEventValue1);
-        number(u"$MouseY", s.FEventValue2);
+        number(u"$MouseX", e.Value1);
+        number(u"$MouseY", e.Value2);
         break;
     case 6:
-        object(u"$CollidedObject", s.EventObject.get(), ObjectNumber(s.EventObject.get()));
-        number(u"$CollidedEdge", s.FEventValue2);
+        object(u"$CollidedObject", e.Object.get(), ObjectNumber(e.Object.get()));
+        number(u"$CollidedEdge", e.Value2);
         break;
     case 8:
-        object(u"$DropOnObject", s.EventObject.get(), s.FEventValue1);
+        object(u"$DropOnObject", e.Object.get(), e.Value1);
         break;
     case 9:
-        number(u"$SoundID", s.FEventValue1);
+        number(u"$SoundID", e.Value1);
         break;
     case 15:
-        number(u"$DataID", s.FEventValue1);
-        text(u"$DataText", s.FEventString);
+        number(u"$DataID", e.Value1);
+        text(u"$DataText", e.Text);
         break;
     case 16:
-        text(u"$ItemText", s.FEventString);
-        number(u"$ItemHeight", s.FEventValue1);
-        number(u"$ItemIndex", s.FEventValue2);
+        text(u"$ItemText", e.Text);
+        number(u"$ItemHeight", e.Value1);
+        number(u"$ItemIndex", e.Value2);
         break;
     case 17:
-        number(u"$OldFrame", s.FEventValue1);
-        number(u"$NewFrame", s.FEventValue2);
+        number(u"$OldFrame", e.Value1);
+        number(u"$NewFrame", e.Value2);
         break;
     case 18: case 61:
-        text(u"$Key", s.FEventString, s.FEventValue1);
+        text(u"$Key", e.Text, e.Value1);
         break;
     case 21: {
         bool ok = false;
-        const int delta = s.FEventString.trimmed().toInt(&ok);
-        number(u"$MouseX", s.FEventValue1);
-        number(u"$MouseY", s.FEventValue2);
+        const int delta = e.Text.trimmed().toInt(&ok);
+        number(u"$MouseX", e.Value1);
+        number(u"$MouseY", e.Value2);
         number(u"$Delta", ok ? delta : 0);
         break;
     }
     case 22:
-        object(u"$Object", s.EventObject.get(), s.FEventValue1);
-        number(u"$ItemIndex", s.FEventValue2);
+        object(u"$Object", e.Object.get(), e.Value1);
+        number(u"$ItemIndex", e.Value2);
         break;
     case 25:
-        number(u"$MouseX", s.FEventValue1);
-        number(u"$MouseY", s.FEventValue2);
+        number(u"$MouseX", e.Value1);
+        number(u"$MouseY", e.Value2);
         number(u"$SwipeX", s.FLastGestureInfo.SwipingX ? s.FLastGestureInfo.VelocityX : 0);
         number(u"$SwipeY", s.FLastGestureInfo.SwipingY ? s.FLastGestureInfo.VelocityY : 0);
         number(u"$Handled", 0);
         break;
     case 31:
-        number(u"$ScrollX", s.FEventValue1);
-        number(u"$ScrollY", s.FEventValue2);
+        number(u"$ScrollX", e.Value1);
+        number(u"$ScrollY", e.Value2);
         break;
     case 34:
-        number(u"$ApplicationID", s.FEventValue1);
-        number(u"$ApplicationValue", s.FEventValue2);
-        text(u"$ApplicationString", s.FEventString);
+        number(u"$ApplicationID", e.Value1);
+        number(u"$ApplicationValue", e.Value2);
+        text(u"$ApplicationString", e.Text);
         break;
     case 60:
-        number(u"$Event", s.FEventValue1);
+        number(u"$Event", e.Value1);
         break;
     default:
         break;
@@ -175,7 +178,7 @@ void TMacroItem::EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars, TLineVal
         case 78: target = FParent->GlobalObject1; break;
         case 79: target = FParent->GlobalObject2; break;
         case 80: target = FParent->GlobalObject3; break;
-        case 81: case 89: target = FParent->EventObject; break;
+        case 81: case 89: target = ScriptStateOf(FParent).EventArgs(FParent).Object; break;
         case FncVariable: {
             // An assignment to a variable writes the variable itself, not an object it holds.
             if (Command == mcSet)

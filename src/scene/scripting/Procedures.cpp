@@ -23,8 +23,10 @@ void runBackground(TScriptState& state)
         if (!body)
             continue;
         TMacroRunScope scope(run.Scene, run.Obj.get(), evOnProc);
-        if (scope.Entered())
-            body->RunLines(run.Obj.get(), *run.Params, 0, body->Count() - 1);
+        if (!scope.Entered())
+            continue;
+        TActivationScope activation(run.Scene, run.Obj.get(), evOnProc, run.Params.get(), false);
+        body->RunLines(run.Obj.get(), *run.Params, 0, body->Count() - 1);
     }
     state.Draining = false;
 }
@@ -144,6 +146,26 @@ TMacroRunScope::~TMacroRunScope()
         runBackground(*FState);
 }
 
+TActivationScope::TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller)
+{
+    if (!Scene)
+        return;
+    FState = &ScriptStateOf(Scene);
+    TActivation run { Obj, Kind, Locals, {}, FState->CurrentLine };
+    run.Event = FromCaller && !FState->Activations.empty() ? FState->Activations.back().Event
+                                                           : TEventArgs { Scene->FEventValue1, Scene->FEventValue2,
+                                                                 Scene->FEventValue3, Scene->FEventString, Scene->EventObject };
+    FState->Activations.push_back(std::move(run));
+}
+
+TActivationScope::~TActivationScope()
+{
+    if (!FState)
+        return;
+    FState->CurrentLine = FState->Activations.back().ReturnLine;
+    FState->Activations.pop_back();
+}
+
 bool CountMacroStep(TScriptState& State, TDGScene* Scene)
 {
     if (State.Stopped)
@@ -180,8 +202,10 @@ void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const T
     if (ScriptStateOf(Scene).Runs == 0)
         run.emplace(Scene, Obj, evOnProc);
     TScriptDepth depth(Scene, 1, u"Too many nested calls: ", Proc->piName);
-    if (depth.Entered())
-        body->RunLines(Obj, *params, 0, body->Count() - 1);
+    if (!depth.Entered())
+        return;
+    TActivationScope activation(Scene, Obj, evOnProc, params.get(), true);
+    body->RunLines(Obj, *params, 0, body->Count() - 1);
 }
 
 void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call,

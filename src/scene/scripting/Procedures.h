@@ -55,6 +55,19 @@ private:
     TScriptDepth FDepth;
 };
 
+// One live run on the state's stack of activations: its THIS, event and locals, and its event's
+// arguments, taken from the scene (an event's script) or from the run that called it (a body).
+class TActivationScope {
+public:
+    TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller);
+    ~TActivationScope();
+    TActivationScope(const TActivationScope&) = delete;
+    TActivationScope& operator=(const TActivationScope&) = delete;
+
+private:
+    TScriptState* FState { nullptr };
+};
+
 // Counts one line of the run; false, and the run stopped and logged once, past the lines or the
 // time of the limits (the clock is read every ClockEvery lines), or once the run was stopped.
 bool CountMacroStep(TScriptState& State, TDGScene* Scene);

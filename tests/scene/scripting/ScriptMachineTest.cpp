@@ -134,3 +134,27 @@ TEST(ScriptMachine, ALineRunAgainInsideItselfKeepsItsOwnOperands)
     EXPECT_EQ(seen, (QStringList { u"1 0"_qs, u"2 1"_qs }));
     EXPECT_EQ(TScriptScene::Number(vars, u"$x"_qs), 2);
 }
+
+// An event raised while a script runs (here by the host, as a move or a drop raises one) has its
+// own arguments; the outer run goes on with the ones it started with.
+TEST(ScriptMachine, ANestedEventLeavesTheOuterRunItsArguments)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    TCountingObject* box = t.Add(u"Box"_qs);
+    TCountingObject* wall = t.Add(u"Wall"_qs);
+    TCountingObject* target = t.Add(u"Target"_qs);
+    for (TDGObjBase* o : { static_cast<TDGObjBase*>(ball), static_cast<TDGObjBase*>(box), static_cast<TDGObjBase*>(wall),
+             static_cast<TDGObjBase*>(target) }) {
+        o->SetVisible(true);
+        o->EnableCollideEvent = true;
+    }
+    t.Scene.OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
+    ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1"_qs, ball));
+    wall->SetMacro(evOnCollide, t.Bind(u"SetXPos THIS 5"_qs, wall));
+    ball->DoCollideEvent(box, 2);
+    EXPECT_EQ(wall->XPos(), 5);
+    EXPECT_FALSE(box->Visible());
+    EXPECT_TRUE(target->Visible());
+    EXPECT_TRUE(ScriptStateOf(&t.Scene).Activations.empty());
+}
