@@ -2,7 +2,6 @@
 #include "scene/core/ObjBase.h"
 
 #include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
 #include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
@@ -194,10 +193,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FIgnoreClick>(pIgnoreClick, u"IgnoreClick", F::Bool).Listed(43).Via<&O::SetIgnoreClick>(),
         Field<&O::FHottrackColor>(pHottrackColor, u"HotColor", F::Color).Listed(42),
         Field<&O::FShowHotrack>(pShowHottrack, u"ShowHottrack", F::Bool).Listed(41),
-        Custom(0, u"DragRgn", F::Text)
-            .OnGet<O, [](const O& o) { return text(RectFToAttr(o.FDragRegion)); }>()
-            .OnRestore<O, [](O& o, V v) { o.FDragRegion = AttrToRectF(v.Text); }>()
-            .OnCopy<O, [](O& o, const O& s) { o.FDragRegion = s.FDragRegion; }>(),
+        RectLine<&O::FDragRegion>(u"DragRgn"),
         Field<&O::FAutoToFront>(pAutoMoveFront, u"AutoFront", F::Bool),
         Field<&O::FOwnTransform>(pOwnTransform, u"OwnTransform", F::Bool),
         Field<&O::FAutoDragDrop>(pAutoDragDrop, u"AutoDragDrop", F::Bool).Listed(51),
@@ -260,30 +256,12 @@ const TPropertyTable& TDGObjBase::BaseProperties()
             .OnGet<O, [](const O& o) { return number(o.FPathObj.Index()); }>()
             .Via<&O::SetPathIndex>()
             .Raises(Move),
-        Custom(pDragLeft, nullptr, F::Double)
-            .Listed(47)
-            .OnGet<O, [](const O& o) { return number(o.FDragRegion.left()); }>()
-            .OnSet<O, [](O& o, V v) { o.FDragRegion.setLeft(v.Number); }>(),
-        Custom(pDragTop, nullptr, F::Double)
-            .Listed(48)
-            .OnGet<O, [](const O& o) { return number(o.FDragRegion.top()); }>()
-            .OnSet<O, [](O& o, V v) { o.FDragRegion.setTop(v.Number); }>(),
-        Custom(pDragRight, nullptr, F::Double)
-            .Listed(49)
-            .OnGet<O, [](const O& o) { return number(o.FDragRegion.right()); }>()
-            .OnSet<O, [](O& o, V v) { o.FDragRegion.setRight(v.Number); }>(),
-        Custom(pDragBottom, nullptr, F::Double)
-            .Listed(50)
-            .OnGet<O, [](const O& o) { return number(o.FDragRegion.bottom()); }>()
-            .OnSet<O, [](O& o, V v) { o.FDragRegion.setBottom(v.Number); }>(),
-        Custom(pDragOrgX, nullptr, F::Double)
-            .Listed(53)
-            .OnGet<O, [](const O& o) { return number(o.FOrgPos.x()); }>()
-            .OnSet<O, [](O& o, V v) { o.FOrgPos.setX(v.Number); }>(),
-        Custom(pDragOrgY, nullptr, F::Double)
-            .Listed(54)
-            .OnGet<O, [](const O& o) { return number(o.FOrgPos.y()); }>()
-            .OnSet<O, [](O& o, V v) { o.FOrgPos.setY(v.Number); }>(),
+        RectEdge<&O::FDragRegion, 0>(pDragLeft).Listed(47),
+        RectEdge<&O::FDragRegion, 1>(pDragTop).Listed(48),
+        RectEdge<&O::FDragRegion, 2>(pDragRight).Listed(49),
+        RectEdge<&O::FDragRegion, 3>(pDragBottom).Listed(50),
+        PointPart<&O::FOrgPos, 0>(pDragOrgX, nullptr, F::Double, 0, TPropCopy::Skip).Listed(53),
+        PointPart<&O::FOrgPos, 1>(pDragOrgY, nullptr, F::Double, 0, TPropCopy::Skip).Listed(54),
         // One drag-and-drop name, a drop name for a container and a container name for others.
         Custom(pContainerName, nullptr, F::Text)
             .Listed(55)

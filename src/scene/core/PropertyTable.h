@@ -10,10 +10,13 @@
 // value only (Restore, Copy): the Parts want no event from them.
 
 #include "platform/Rounding.h"
+#include "scene/core/AttrText.h"
 #include "scene/core/PropNames.h"
 #include "scene/core/SceneTypes.h"
 
 #include <QHash>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringView>
 
@@ -25,6 +28,13 @@ class TDGObjBase;
 
 // A value as the property codes pass it: a number, a text or an object (with its number).
 struct TPropValue {
+    TPropValue() = default;
+    TPropValue(double ANumber) : Number(ANumber) { }
+    TPropValue(double ANumber, QString AText, TDGObjBase* AObj = nullptr, std::uint8_t AType = vtNumber)
+        : Number(ANumber), Text(std::move(AText)), Obj(AObj), Type(AType)
+    {
+    }
+
     double Number { 0 };
     QString Text;
     TDGObjBase* Obj { nullptr };
@@ -225,6 +235,76 @@ void callSetter(TDGObjBase& o, const TPropValue& v)
     (static_cast<C&>(o).*S)(fromValue<A>(v));
 }
 
+template <auto M, int Edge>
+TPropValue getEdge(const TDGObjBase& o)
+{
+    using C = decltype(classOf(M));
+    const QRectF& r = static_cast<const C&>(o).*M;
+    return TPropValue { Edge == 0 ? r.left() : Edge == 1 ? r.top() : Edge == 2 ? r.right() : r.bottom() };
+}
+
+template <auto M, int Edge, bool SinglePrecision>
+void setEdge(TDGObjBase& o, const TPropValue& v)
+{
+    using C = decltype(classOf(M));
+    QRectF& r = static_cast<C&>(o).*M;
+    const double x = SinglePrecision ? double(float(v.Number)) : v.Number;
+    if constexpr (Edge == 0)
+        r.setLeft(x);
+    else if constexpr (Edge == 1)
+        r.setTop(x);
+    else if constexpr (Edge == 2)
+        r.setRight(x);
+    else
+        r.setBottom(x);
+}
+
+template <auto M>
+TPropValue getRectText(const TDGObjBase& o)
+{
+    using C = decltype(classOf(M));
+    return TPropValue { 0, RectFToAttr(static_cast<const C&>(o).*M), nullptr, vtText };
+}
+
+template <auto M>
+void setRectText(TDGObjBase& o, const TPropValue& v)
+{
+    using C = decltype(classOf(M));
+    static_cast<C&>(o).*M = AttrToRectF(v.Text);
+}
+
+template <auto M, int Axis>
+TPropValue getAxis(const TDGObjBase& o)
+{
+    using C = decltype(classOf(M));
+    const QPointF& p = static_cast<const C&>(o).*M;
+    return TPropValue { Axis == 0 ? p.x() : p.y() };
+}
+
+template <auto M, int Axis, bool SinglePrecision>
+void setAxis(TDGObjBase& o, const TPropValue& v)
+{
+    using C = decltype(classOf(M));
+    QPointF& p = static_cast<C&>(o).*M;
+    const double x = SinglePrecision ? double(float(v.Number)) : v.Number;
+    if constexpr (Axis == 0)
+        p.setX(x);
+    else
+        p.setY(x);
+}
+
+template <auto M, int Axis>
+void copyAxis(TDGObjBase& o, const TDGObjBase& s)
+{
+    using C = decltype(classOf(M));
+    QPointF& p = static_cast<C&>(o).*M;
+    const QPointF& q = static_cast<const C&>(s).*M;
+    if constexpr (Axis == 0)
+        p.setX(q.x());
+    else
+        p.setY(q.y());
+}
+
 template <class T, auto F>
 TPropValue callGet(const TDGObjBase& o) { return F(static_cast<const T&>(o)); }
 template <class T, auto F>
@@ -251,6 +331,51 @@ TPropRow Field(int Code, const char16_t* Key, TAttrFormat Format, double Default
     r.Copy = Copy == TPropCopy::Take ? &prop_detail::copyField<M>
         : Copy == TPropCopy::Zero    ? &prop_detail::zeroField<M>
                                      : nullptr;
+    return r;
+}
+
+// A code-only row on edge Edge (0 left, 1 top, 2 right, 3 bottom) of rectangle member M; the
+// rectangle's own row keeps it in the record and copies it.
+template <auto M, int Edge, bool SinglePrecision = false>
+TPropRow RectEdge(int Code)
+{
+    TPropRow r;
+    r.Code = Code;
+    r.Format = TAttrFormat::Double;
+    r.Get = &prop_detail::getEdge<M, Edge>;
+    r.Set = &prop_detail::setEdge<M, Edge, SinglePrecision>;
+    r.TableRaises = true;
+    return r;
+}
+
+// The record's line of rectangle member M ("left,top,right,bottom"); code reaches its edges.
+template <auto M>
+TPropRow RectLine(const char16_t* Key)
+{
+    TPropRow r;
+    r.Key = Key;
+    r.Format = TAttrFormat::Text;
+    r.Get = &prop_detail::getRectText<M>;
+    r.Restore = &prop_detail::setRectText<M>;
+    r.Copy = &prop_detail::copyField<M>;
+    return r;
+}
+
+// A row on the x (Axis 0) or y part of point member M, copied part by part.
+template <auto M, int Axis, bool SinglePrecision = false>
+TPropRow PointPart(int Code, const char16_t* Key, TAttrFormat Format, double Default = 0,
+    TPropCopy Copy = TPropCopy::Take)
+{
+    TPropRow r;
+    r.Code = Code;
+    r.Key = Key;
+    r.Format = Format;
+    r.Default = Default;
+    r.Get = &prop_detail::getAxis<M, Axis>;
+    r.Set = &prop_detail::setAxis<M, Axis, SinglePrecision>;
+    r.Restore = &prop_detail::setAxis<M, Axis, SinglePrecision>;
+    r.Copy = Copy == TPropCopy::Take ? &prop_detail::copyAxis<M, Axis> : nullptr;
+    r.TableRaises = true;
     return r;
 }
 

@@ -2,8 +2,7 @@
 
 #include "imaging/DibFont.h"
 #include "imaging/DibFontManager.h"
-#include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 #include <QDir>
@@ -48,22 +47,10 @@ void TDGObjDibFont::CopyFrom(const TDGObjBase& Source)
     FDib = nullptr;
     FActive = false;
     FreeFont();
-    // A copy is made from a zeroed instance: the system-mode settings are not among those taken.
-    FUseSystem = false;
-    FFontname.clear();
-    FFontSize = 0;
-    FFontBold = false;
-    FFontItalic = false;
-    if (const auto* src = dynamic_cast<const TDGObjDibFont*>(&Source)) {
-        FPath = src->FPath;
-        FFileName = src->FFileName;
-        FFontColor = src->FFontColor;
-        FOutline = src->FOutline;
-        FOutColor = src->FOutColor;
-        FShadow = src->FShadow;
-        FShadColor = src->FShadColor;
-        FKerning = src->FKerning;
-    }
+    // A copy is made from a zeroed instance: the system-mode settings are not among those taken,
+    // and from another kind only those zeroed rows apply.
+    const auto* src = dynamic_cast<const TDGObjDibFont*>(&Source);
+    TDGObjDibFont::Properties().CopyRows(*this, src ? *src : *this);
 }
 
 Result<bool> TDGObjDibFont::ReadFromStream(TByteReader& f, std::int32_t Version)
@@ -78,103 +65,31 @@ Result<bool> TDGObjDibFont::ReadFromStream(TByteReader& f, std::int32_t Version)
     return true;
 }
 
-QString TDGObjDibFont::GetAttributesText() const
+// The rows stand in the order of the object's lines in the record, after the base's.
+const TPropertyTable& TDGObjDibFont::Properties() const
 {
-    QString t = TDGObjBase::GetAttributesText();
-    AppendAttrLine(t, u"Filename", FFileName);
-    AppendAttrLine(t, u"FontColor", ColorToAttr(FFontColor));
-    AppendAttrLine(t, u"Outline", BoolToAttr(FOutline));
-    AppendAttrLine(t, u"OColor", ColorToAttr(FOutColor));
-    AppendAttrLine(t, u"Shadow", BoolToAttr(FShadow));
-    AppendAttrLine(t, u"SColor", ColorToAttr(FShadColor));
-    AppendAttrLine(t, u"Kerning", QString::number(FKerning));
-    AppendAttrLine(t, u"UseSystem", BoolToAttr(FUseSystem));
-    AppendAttrLine(t, u"FontName", FFontname);
-    AppendAttrLine(t, u"Size", QString::number(FFontSize));
-    AppendAttrLine(t, u"Bold", BoolToAttr(FFontBold));
-    AppendAttrLine(t, u"Italic", BoolToAttr(FFontItalic));
-    return t;
-}
-
-void TDGObjDibFont::SetAttribute(QStringView Name, const QString& Value)
-{
-    if (Name == u"Filename")
-        FFileName = Value;
-    else if (Name == u"FontName")
-        FFontname = Value;
-    else if (Name == u"FontColor")
-        FFontColor = AttrToColor(Value);
-    else if (Name == u"OColor")
-        FOutColor = AttrToColor(Value);
-    else if (Name == u"SColor")
-        FShadColor = AttrToColor(Value);
-    else if (Name == u"Outline")
-        FOutline = AttrToBool(Value);
-    else if (Name == u"Shadow")
-        FShadow = AttrToBool(Value);
-    else if (Name == u"UseSystem")
-        FUseSystem = AttrToBool(Value);
-    else if (Name == u"Bold")
-        FFontBold = AttrToBool(Value);
-    else if (Name == u"Italic")
-        FFontItalic = AttrToBool(Value);
-    else if (Name == u"Kerning")
-        FKerning = std::int16_t(AttrToIntDef(Value, 0));
-    else if (Name == u"Size")
-        FFontSize = AttrToIntDef(Value, 10);
-    else
-        TDGObjBase::SetAttribute(Name, Value);
-}
-
-void TDGObjDibFont::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
-{
-    const bool on = Number != 0;
-    const int rounded = RoundHalfEven(Number);
-    switch (Code) {
-    case pFontName: SetFontname(Text); break;
-    case pBold: SetFontBold(on); break;
-    case pItalic: SetFontItalic(on); break;
-    case pSize: SetFontSize(rounded); break;
-    case pFontColor: FFontColor = std::uint32_t(rounded); break;
-    case pOutlineColor: FOutColor = std::uint32_t(rounded); break;
-    case pShadowColor: FShadColor = std::uint32_t(rounded); break;
-    case pFilename: SetFileName(Text); break;
-    case pShadow: FShadow = on; break;
-    case pOutline: FOutline = on; break;
-    case pPath: SetPath(Text); break;
-    case pKerning: SetKerning(rounded); break;
-    case pUseSystem: SetUseSystem(on); break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjDibFont::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    switch (Code) {
-    case pFontName: Text = FFontname; return vtText;
-    case pFilename: Text = FFileName; return vtText;
-    case pPath: Text = FPath; return vtText;
-    case pBold: Number = FFontBold; break;
-    case pItalic: Number = FFontItalic; break;
-    case pSize: Number = FFontSize; break;
-    case pFontColor: Number = FFontColor; break;
-    case pOutlineColor: Number = FOutColor; break;
-    case pShadowColor: Number = FShadColor; break;
-    case pShadow: Number = FShadow; break;
-    case pOutline: Number = FOutline; break;
-    case pKerning: Number = FKerning; break;
-    case pUseSystem: Number = FUseSystem; break;
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-    Text.clear();
-    return vtNumber;
-}
-
-void TDGObjDibFont::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : { 181, 153, 137, 138, 139, 179, 180, 379, 92, 93, 94, 96 })
-        AddPropName(List, code);
+    using D = TDGObjDibFont;
+    using F = TAttrFormat;
+    constexpr auto Zero = TPropCopy::Zero;
+    static const TPropertyTable table(
+        {
+            Field<&D::FFileName>(pFilename, u"Filename", F::Text).Listed(1).Via<&D::SetFileName>(),
+            Field<&D::FFontColor>(pFontColor, u"FontColor", F::Color).Listed(2),
+            Field<&D::FOutline>(pOutline, u"Outline", F::Bool).Listed(6),
+            Field<&D::FOutColor>(pOutlineColor, u"OColor", F::Color).Listed(3),
+            Field<&D::FShadow>(pShadow, u"Shadow", F::Bool).Listed(5),
+            Field<&D::FShadColor>(pShadowColor, u"SColor", F::Color).Listed(4),
+            Field<&D::FKerning>(pKerning, u"Kerning", F::Int).Via<&D::SetKerning>(),
+            Field<&D::FUseSystem>(pUseSystem, u"UseSystem", F::Bool, 0, Zero).Listed(7).Via<&D::SetUseSystem>(),
+            Field<&D::FFontname>(pFontName, u"FontName", F::Text, 0, Zero).Listed(8).Via<&D::SetFontname>(),
+            Field<&D::FFontSize>(pSize, u"Size", F::Int, 10, Zero).Listed(11).Via<&D::SetFontSize>(),
+            Field<&D::FFontBold>(pBold, u"Bold", F::Bool, 0, Zero).Listed(9).Via<&D::SetFontBold>(),
+            Field<&D::FFontItalic>(pItalic, u"Italic", F::Bool, 0, Zero).Listed(10).Via<&D::SetFontItalic>(),
+            // Where the file is looked for first; set by the scene's reader, not kept in the record.
+            Field<&D::FPath>(pPath, nullptr, F::Text).Listed(0).Via<&D::SetPath>(),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }
 
 void TDGObjDibFont::SetActive(bool Value)

@@ -19,11 +19,7 @@ public:
 
     void CopyFrom(const TDGObjBase& Source) override;
     [[nodiscard]] Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
+    const TPropertyTable& Properties() const override;
     void SetActive(bool Value) override;
     void SetInfo(const QString& Text) override;
     void Draw(TDGDibContext*) override { }

@@ -1,4 +1,4 @@
-// The label's settings: its copy, property text, property codes and setters, and what it does
+// The label's settings: its copy, its property table and setters, and what it does
 // each frame tick and under the mouse. Layout and drawing are in LabelLayout.cpp.
 #include "scene/objects/Label.h"
 
@@ -7,10 +7,9 @@
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
 #include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SceneGeometry.h"
-
-#include <QHash>
 
 #include <algorithm>
 
@@ -72,21 +71,6 @@ enum : int {
     pRoundSize = 441,
 };
 
-constexpr int kListed[] = { 92, 93, 94, 95, 96, 97, 98, 99, 137, 138, 139, 179, 418, 419, 180, 131, 142, 170, 171, 227,
-    19, 20, 21, 22, 23, 24, 34, 31, 355, 356, 125, 218, 214, 215, 216, 217, 365, 206, 271, 272, 376, 377, 197, 136,
-    141, 140, 441, 375, 416, 436, 437 };
-
-// Stores Value into Field; whether that changed it.
-template <class Field, class Value>
-bool assign(Field& field, Value value)
-{
-    const Field v = Field(value);
-    if (v == field)
-        return false;
-    field = v;
-    return true;
-}
-
 QColor alphaColor(std::uint32_t rgb) { return QColor::fromRgba(RGBToAlphaColor(rgb)); }
 
 QPen borderPen(std::uint32_t rgb)
@@ -95,36 +79,6 @@ QPen borderPen(std::uint32_t rgb)
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
-}
-
-// The keys of the label's own lines; every other key is the base's.
-enum class TKey {
-    AlphaSens, Value, UseDibFont, UseValue, Fontname, FontSize, Bold, Italic, Underline, FontColor, SelColor, Outline,
-    OColor, Shadow, SColor, SOffset, SOpacity, Align, VAlign, DecimalSepChar, DX, DY, Region, CenterX, CenterY, Angle,
-    DAngle, Rocking, MinAngle, MaxAngle, ScaleX, ScaleY, Proportional, Skew, Orient, SkewDis, AutoSize, WrapText,
-    Fill, FillColor, BorderSize, BorderColor, RoundSize, AutoScale, UseFraction, LineWidth,
-};
-
-const QHash<QStringView, TKey>& keys()
-{
-    static const QHash<QStringView, TKey> table = {
-        { u"AlphaSens", TKey::AlphaSens }, { u"Value", TKey::Value }, { u"UseDibFont", TKey::UseDibFont },
-        { u"UseValue", TKey::UseValue }, { u"Fontname", TKey::Fontname }, { u"FontSize", TKey::FontSize },
-        { u"Bold", TKey::Bold }, { u"Italic", TKey::Italic }, { u"Underline", TKey::Underline },
-        { u"FontColor", TKey::FontColor }, { u"SelColor", TKey::SelColor }, { u"Outline", TKey::Outline },
-        { u"OColor", TKey::OColor }, { u"Shadow", TKey::Shadow }, { u"SColor", TKey::SColor },
-        { u"SOffset", TKey::SOffset }, { u"SOpacity", TKey::SOpacity }, { u"Align", TKey::Align },
-        { u"VAlign", TKey::VAlign }, { u"DecimalSepChar", TKey::DecimalSepChar }, { u"DX", TKey::DX },
-        { u"DY", TKey::DY }, { u"Region", TKey::Region }, { u"CenterX", TKey::CenterX }, { u"CenterY", TKey::CenterY },
-        { u"Angle", TKey::Angle }, { u"DAngle", TKey::DAngle }, { u"Rocking", TKey::Rocking },
-        { u"MinAngle", TKey::MinAngle }, { u"MaxAngle", TKey::MaxAngle }, { u"ScaleX", TKey::ScaleX },
-        { u"ScaleY", TKey::ScaleY }, { u"Proportional", TKey::Proportional }, { u"Skew", TKey::Skew },
-        { u"Orient", TKey::Orient }, { u"SkewDis", TKey::SkewDis }, { u"AutoSize", TKey::AutoSize },
-        { u"WrapText", TKey::WrapText }, { u"Fill", TKey::Fill }, { u"FillColor", TKey::FillColor },
-        { u"BorderSize", TKey::BorderSize }, { u"BorderColor", TKey::BorderColor }, { u"RoundSize", TKey::RoundSize },
-        { u"AutoScale", TKey::AutoScale }, { u"UseFraction", TKey::UseFraction }, { u"LineWidth", TKey::LineWidth },
-    };
-    return table;
 }
 
 } // namespace
@@ -152,53 +106,9 @@ void TDGObjLabel::CopyFrom(const TDGObjBase& Source)
     FDib = nullptr;
     FDibText.reset();
     if (const auto* s = dynamic_cast<const TDGObjLabel*>(&Source)) {
-        FValue = s->FValue;
-        FUseDibFont = s->FUseDibFont;
-        FUseValue = s->FUseValue;
-        FFontName = s->FFontName;
-        FFontSize = s->FFontSize;
-        FFontBold = s->FFontBold;
-        FFontItalic = s->FFontItalic;
-        FFontUnderline = s->FFontUnderline;
-        FFontColor = s->FFontColor;
-        FSelColor = s->FSelColor;
+        TDGObjLabel::Properties().CopyRows(*this, *s);
         FCurrentColor = s->FFontColor;
-        FOutline = s->FOutline;
-        FOutColor = s->FOutColor;
-        FShadow = s->FShadow;
-        FShadColor = s->FShadColor;
-        FShadOffs = s->FShadOffs;
-        FShadOpacity = s->FShadOpacity;
-        FAlign = s->FAlign;
-        FVAlign = s->FVAlign;
-        FAutoSize = s->FAutoSize;
-        FWrapText = s->FWrapText;
-        FAlphaSensitive = s->FAlphaSensitive;
-        FUseFraction = s->FUseFraction;
-        FLineWidth = s->FLineWidth;
-        FDx = s->FDx;
-        FDy = s->FDy;
-        FRegion = s->FRegion;
-        FCenter = s->FCenter;
-        FAngle = s->FAngle;
-        FSkew = s->FSkew;
-        FSkewOrient = s->FSkewOrient;
-        FSkewDistance = s->FSkewDistance;
-        FDelta = s->FDelta;
-        FRocking = s->FRocking;
-        FMinAngle = s->FMinAngle;
-        FMaxAngle = s->FMaxAngle;
-        FScaleX = s->FScaleX;
-        FScaleY = s->FScaleY;
-        FProportional = s->FProportional;
-        FAutoScale = s->FAutoScale;
-        FDecimalSepChar = s->FDecimalSepChar;
         FAscent = s->FAscent;
-        FFill = s->FFill;
-        FFillColor = s->FFillColor;
-        FBorderSize = s->FBorderSize;
-        FBorderColor = s->FBorderColor;
-        FRoundSize = s->FRoundSize;
     }
     FBrush = QBrush(alphaColor(FFillColor));
     FStroke = borderPen(FBorderColor);
@@ -219,260 +129,125 @@ Result<bool> TDGObjLabel::ReadFromStream(TByteReader& f, std::int32_t Version)
     return true;
 }
 
-// ---- Property text ------------------------------------------------------------------------------
+// ---- Properties ---------------------------------------------------------------------------------
 
-QString TDGObjLabel::GetAttributesText() const
+// The label's rows stand in the order of its lines in the record, after the base's. A line only
+// stores its value: the setters' clamps and renders wait for the label's use.
+const TPropertyTable& TDGObjLabel::Properties() const
 {
-    QString t = TDGObjBase::GetAttributesText();
-    AppendAttrLine(t, u"AlphaSens", BoolToAttr(FAlphaSensitive));
-    AppendAttrLine(t, u"Value", FloatToAttr(FValue));
-    AppendAttrLine(t, u"UseDibFont", BoolToAttr(FUseDibFont));
-    AppendAttrLine(t, u"UseValue", BoolToAttr(FUseValue));
-    AppendAttrLine(t, u"Fontname", FFontName);
-    AppendAttrLine(t, u"FontSize", QString::number(FFontSize));
-    AppendAttrLine(t, u"Bold", BoolToAttr(FFontBold));
-    AppendAttrLine(t, u"Italic", BoolToAttr(FFontItalic));
-    AppendAttrLine(t, u"Underline", BoolToAttr(FFontUnderline));
-    AppendAttrLine(t, u"FontColor", ColorToAttr(FFontColor));
-    AppendAttrLine(t, u"SelColor", ColorToAttr(FSelColor));
-    AppendAttrLine(t, u"Outline", BoolToAttr(FOutline));
-    AppendAttrLine(t, u"OColor", ColorToAttr(FOutColor));
-    AppendAttrLine(t, u"Shadow", BoolToAttr(FShadow));
-    AppendAttrLine(t, u"SColor", ColorToAttr(FShadColor));
-    AppendAttrLine(t, u"SOffset", QString::number(FShadOffs));
-    AppendAttrLine(t, u"SOpacity", QString::number(FShadOpacity));
-    AppendAttrLine(t, u"Align", QString::number(FAlign));
-    AppendAttrLine(t, u"VAlign", QString::number(FVAlign));
-    AppendAttrLine(t, u"DecimalSepChar", FDecimalSepChar);
-    AppendAttrLine(t, u"DX", FloatToAttr(FDx));
-    AppendAttrLine(t, u"DY", FloatToAttr(FDy));
-    AppendAttrLine(t, u"Region", RectFToAttr(FRegion));
-    AppendAttrLine(t, u"CenterX", FloatToAttr(FCenter.x()));
-    AppendAttrLine(t, u"CenterY", FloatToAttr(FCenter.y()));
-    AppendAttrLine(t, u"Angle", FloatToAttr(FAngle));
-    AppendAttrLine(t, u"DAngle", FloatToAttr(FDelta));
-    AppendAttrLine(t, u"Rocking", BoolToAttr(FRocking));
-    AppendAttrLine(t, u"MinAngle", FloatToAttr(FMinAngle));
-    AppendAttrLine(t, u"MaxAngle", FloatToAttr(FMaxAngle));
-    AppendAttrLine(t, u"ScaleX", FloatToAttr(FScaleX));
-    AppendAttrLine(t, u"ScaleY", FloatToAttr(FScaleY));
-    AppendAttrLine(t, u"Proportional", BoolToAttr(FProportional));
-    AppendAttrLine(t, u"Skew", BoolToAttr(FSkew));
-    AppendAttrLine(t, u"Orient", QString::number(FSkewOrient));
-    AppendAttrLine(t, u"SkewDis", FloatToAttr(FSkewDistance));
-    AppendAttrLine(t, u"AutoSize", BoolToAttr(FAutoSize));
-    AppendAttrLine(t, u"WrapText", BoolToAttr(FWrapText));
-    AppendAttrLine(t, u"Fill", BoolToAttr(FFill));
-    AppendAttrLine(t, u"FillColor", ColorToAttr(FFillColor));
-    AppendAttrLine(t, u"BorderSize", QString::number(FBorderSize));
-    AppendAttrLine(t, u"BorderColor", ColorToAttr(FBorderColor));
-    AppendAttrLine(t, u"RoundSize", QString::number(FRoundSize));
-    AppendAttrLine(t, u"AutoScale", FloatToAttr(FAutoScale));
-    AppendAttrLine(t, u"UseFraction", BoolToAttr(FUseFraction));
-    AppendAttrLine(t, u"LineWidth", QString::number(FLineWidth));
-    return t;
-}
+    using L = TDGObjLabel;
+    using F = TAttrFormat;
+    using V = const TPropValue&;
+    constexpr auto Redraw = TPropEffect::Redraw;
+    static const TPropertyTable table(
+        {
+            Field<&L::FAlphaSensitive>(pAlphaSensitive, u"AlphaSens", F::Bool).Listed(47),
+            Field<&L::FValue>(pValue, u"Value", F::Double).Listed(5).Via<&L::SetNumericValue>().Raises(Redraw),
+            Field<&L::FUseDibFont>(pUseDibFont, u"UseDibFont", F::Bool).Listed(6).Via<&L::SetUseDibFont>().Raises(Redraw),
+            Field<&L::FUseValue>(pUseValue, u"UseValue", F::Bool).Listed(7).Raises(Redraw),
+            Field<&L::FFontName>(pFontName, u"Fontname", F::Text).Listed(0).Via<&L::SetFontName>().Raises(Redraw),
+            Field<&L::FFontSize>(pSize, u"FontSize", F::Int, 10).Listed(4).Raises(Redraw),
+            Field<&L::FFontBold>(pBold, u"Bold", F::Bool).Listed(1).Raises(Redraw),
+            Field<&L::FFontItalic>(pItalic, u"Italic", F::Bool).Listed(2).Raises(Redraw),
+            Field<&L::FFontUnderline>(pUnderline, u"Underline", F::Bool).Listed(3).Raises(Redraw),
+            // Both colours as the setter leaves them; the render waits until the label is prepared.
+            Field<&L::FFontColor>(pFontColor, u"FontColor", F::Color)
+                .Listed(8)
+                .Via<&L::SetFontColor>()
+                .Raises(Redraw)
+                .OnRestore<L, [](L& o, V v) { o.FFontColor = o.FCurrentColor = std::uint32_t(v.Number); }>(),
+            Field<&L::FSelColor>(pSelFontColor, u"SelColor", F::Color),
+            Field<&L::FOutline>(pOutline, u"Outline", F::Bool).Listed(14).Raises(Redraw),
+            Field<&L::FOutColor>(pOutlineColor, u"OColor", F::Color).Listed(9).Via<&L::SetOutlineColor>().Raises(Redraw),
+            Field<&L::FShadow>(pShadow, u"Shadow", F::Bool).Listed(11).Raises(Redraw),
+            Field<&L::FShadColor>(pShadowColor, u"SColor", F::Color).Listed(10).Via<&L::SetShadowColor>().Raises(Redraw),
+            Field<&L::FShadOffs>(pShadowOffset, u"SOffset", F::Int, 2).Listed(12).Via<&L::SetShadowOffset>().Raises(Redraw),
+            Field<&L::FShadOpacity>(pShadowOpacity, u"SOpacity", F::Int, 75)
+                .Listed(13)
+                .Via<&L::SetShadowOpacity>()
+                .Raises(Redraw),
+            Field<&L::FAlign>(pAlignment, u"Align", F::Int).Listed(16).Raises(Redraw),
+            Field<&L::FVAlign>(pVerticalAlign, u"VAlign", F::Int).Listed(19).Raises(Redraw),
+            Field<&L::FDecimalSepChar>(pDecimalSepChar, u"DecimalSepChar", F::Text)
+                .Listed(37)
+                .Via<&L::SetDecimalSepChar>()
+                .Raises(Redraw),
+            Field<&L::FDx>(pDX, u"DX", F::Single).Listed(20),
+            Field<&L::FDy>(pDY, u"DY", F::Single).Listed(21),
+            RectLine<&L::FRegion>(u"Region"),
+            PointPart<&L::FCenter, 0, true>(pCenterX, u"CenterX", F::Single, 0.5).Listed(28).Via<&L::SetCenterX>(),
+            PointPart<&L::FCenter, 1, true>(pCenterY, u"CenterY", F::Single, 0.5).Listed(29).Via<&L::SetCenterY>(),
+            Field<&L::FAngle>(pAngle, u"Angle", F::Single, 1).Listed(30).Via<&L::SetAngle>().Raises(Redraw),
+            Field<&L::FDelta>(pDAngle, u"DAngle", F::Single, 1).Listed(26),
+            Field<&L::FRocking>(pRocking, u"Rocking", F::Bool).Listed(31),
+            Field<&L::FMinAngle>(pMinAngle, u"MinAngle", F::Single).Listed(32),
+            Field<&L::FMaxAngle>(pMaxAngle, u"MaxAngle", F::Single).Listed(33),
+            Field<&L::FScaleX>(pScaleX, u"ScaleX", F::Single, 1).Listed(34).Via<&L::SetScaleX>().Raises(Redraw),
+            Field<&L::FScaleY>(pScaleY, u"ScaleY", F::Single, 1).Listed(35).Via<&L::SetScaleY>().Raises(Redraw),
+            Field<&L::FProportional>(pProportional, u"Proportional", F::Bool).Listed(36),
+            Field<&L::FSkew>(pSkew, u"Skew", F::Bool).Listed(38).Via<&L::SetSkew>().Raises(Redraw),
+            Field<&L::FSkewOrient>(pOrientation, u"Orient", F::Int).Via<&L::SetSkewOrientation>().Raises(Redraw),
+            Field<&L::FSkewDistance>(pSkewDistance, u"SkewDis", F::Single)
+                .Listed(39)
+                .Via<&L::SetSkewDistance>()
+                .Raises(Redraw),
+            Field<&L::FAutoSize>(pAutoSize, u"AutoSize", F::Bool).Listed(40).Raises(Redraw),
+            Field<&L::FWrapText>(pWrapText, u"WrapText", F::Bool).Listed(41).Raises(Redraw),
+            Field<&L::FFill>(pFill, u"Fill", F::Bool).Listed(42).Raises(Redraw),
+            Field<&L::FFillColor>(pColor, u"FillColor", F::Color)
+                .Listed(43)
+                .Via<&L::SetFillColor>()
+                .Raises(Redraw)
+                .OnRestore<L, [](L& o, V v) {
+                    o.FFillColor = std::uint32_t(v.Number);
+                    o.UpdateBrushes();
+                }>(),
+            Field<&L::FBorderSize>(pBorderSize, u"BorderSize", F::Int).Listed(44).Via<&L::SetBorderSize>().Raises(Redraw),
+            Field<&L::FBorderColor>(pBorderColor, u"BorderColor", F::Color)
+                .Listed(45)
+                .Via<&L::SetBorderColor>()
+                .Raises(Redraw)
+                .OnRestore<L, [](L& o, V v) {
+                    o.FBorderColor = std::uint32_t(v.Number);
+                    o.UpdateBrushes();
+                }>(),
+            // Never negative, as its setter keeps it.
+            Field<&L::FRoundSize>(pRoundSize, u"RoundSize", F::Int)
+                .Listed(46)
+                .Via<&L::SetRoundSize>()
+                .Raises(Redraw)
+                .OnRestore<L, [](L& o, V v) { o.FRoundSize = std::max(RoundHalfEven(v.Number), 0); }>(),
+            Field<&L::FAutoScale>(pAutoScale, u"AutoScale", F::Single, 1).Listed(48),
+            Field<&L::FUseFraction>(pUseFraction, u"UseFraction", F::Bool).Listed(49).Raises(Redraw),
+            Field<&L::FLineWidth>(pLineWidth, u"LineWidth", F::Int, 2).Listed(50).Via<&L::SetLineWidth>().Raises(Redraw),
 
-void TDGObjLabel::SetAttribute(QStringView Name, const QString& Value)
-{
-    // A line only stores its value: the setters' clamps and renders wait for the label's use.
-    const auto it = keys().constFind(Name);
-    if (it == keys().cend()) {
-        TDGObjBase::SetAttribute(Name, Value);
-        UpdateBrushes();
-        return;
-    }
-    const auto f = [&](float def) { return AttrToSingleDef(Value, def); };
-    const auto i = [&](int def) { return AttrToIntDef(Value, def); };
-    switch (*it) {
-    case TKey::AlphaSens: FAlphaSensitive = AttrToBool(Value); break;
-    case TKey::Value: FValue = AttrToFloatDef(Value, 0); break;
-    case TKey::UseDibFont: FUseDibFont = AttrToBool(Value); break;
-    case TKey::UseValue: FUseValue = AttrToBool(Value); break;
-    case TKey::Fontname: FFontName = Value; break;
-    case TKey::FontSize: FFontSize = std::int16_t(i(10)); break;
-    case TKey::Bold: FFontBold = AttrToBool(Value); break;
-    case TKey::Italic: FFontItalic = AttrToBool(Value); break;
-    case TKey::Underline: FFontUnderline = AttrToBool(Value); break;
-    // Both as their setters leave them; the render waits until the label is prepared to play.
-    case TKey::FontColor: FFontColor = FCurrentColor = AttrToColor(Value); break;
-    case TKey::SelColor: FSelColor = AttrToColor(Value); break;
-    case TKey::Outline: FOutline = AttrToBool(Value); break;
-    case TKey::OColor: FOutColor = AttrToColor(Value); break;
-    case TKey::Shadow: FShadow = AttrToBool(Value); break;
-    case TKey::SColor: FShadColor = AttrToColor(Value); break;
-    case TKey::SOffset: FShadOffs = i(2); break;
-    case TKey::SOpacity: FShadOpacity = i(75); break;
-    case TKey::Align: FAlign = std::int16_t(i(0)); break;
-    case TKey::VAlign: FVAlign = std::int16_t(i(0)); break;
-    case TKey::DecimalSepChar: FDecimalSepChar = Value; break;
-    case TKey::DX: FDx = f(0); break;
-    case TKey::DY: FDy = f(0); break;
-    case TKey::Region: FRegion = AttrToRectF(Value); break;
-    case TKey::CenterX: FCenter.setX(f(0.5f)); break;
-    case TKey::CenterY: FCenter.setY(f(0.5f)); break;
-    case TKey::Angle: FAngle = f(1); break;
-    case TKey::DAngle: FDelta = f(1); break;
-    case TKey::Rocking: FRocking = AttrToBool(Value); break;
-    case TKey::MinAngle: FMinAngle = f(0); break;
-    case TKey::MaxAngle: FMaxAngle = f(0); break;
-    case TKey::ScaleX: FScaleX = f(1); break;
-    case TKey::ScaleY: FScaleY = f(1); break;
-    case TKey::Proportional: FProportional = AttrToBool(Value); break;
-    case TKey::Skew: FSkew = AttrToBool(Value); break;
-    case TKey::Orient: FSkewOrient = std::uint8_t(i(0)); break;
-    case TKey::SkewDis: FSkewDistance = f(0); break;
-    case TKey::AutoSize: FAutoSize = AttrToBool(Value); break;
-    case TKey::WrapText: FWrapText = AttrToBool(Value); break;
-    case TKey::Fill: FFill = AttrToBool(Value); break;
-    case TKey::FillColor: FFillColor = AttrToColor(Value); break;
-    case TKey::BorderSize: FBorderSize = i(0); break;
-    case TKey::BorderColor: FBorderColor = AttrToColor(Value); break;
-    case TKey::RoundSize: FRoundSize = std::max(i(0), 0); break;
-    case TKey::AutoScale: FAutoScale = f(1); break;
-    case TKey::UseFraction: FUseFraction = AttrToBool(Value); break;
-    case TKey::LineWidth: FLineWidth = i(2); break;
-    }
-    UpdateBrushes();
+            // Reached by code only: the text, its measures, the region's edges and a second name of
+            // the turn step. Measuring sets the surface's font, which the label keeps between uses.
+            Custom(pText, nullptr, F::Text)
+                .Listed(15)
+                .OnGet<L, [](const L& o) { return TPropValue { 0, o.FTextID, nullptr, vtText }; }>()
+                .Via<&L::SetInfo>()
+                .Raises(Redraw),
+            Custom(pTextWidth, nullptr, F::Int)
+                .Listed(17)
+                .OnGet<L, [](const L& o) { return TPropValue { double(const_cast<L&>(o).LabelTextWidth()) }; }>(),
+            Custom(pTextHeight, nullptr, F::Int)
+                .Listed(18)
+                .OnGet<L, [](const L& o) { return TPropValue { double(const_cast<L&>(o).LabelTextHeight()) }; }>(),
+            RectEdge<&L::FRegion, 0, true>(pRegionLeft).Listed(22),
+            RectEdge<&L::FRegion, 1, true>(pRegionTop).Listed(23),
+            RectEdge<&L::FRegion, 2, true>(pRegionRight).Listed(24),
+            RectEdge<&L::FRegion, 3, true>(pRegionBottom).Listed(25),
+            Field<&L::FDelta>(pAngleIncrease, nullptr, F::Single).Listed(27).NotCopied(),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }
 
 void TDGObjLabel::UpdateBrushes()
 {
     FBrush.setColor(alphaColor(FFillColor));
     FStroke.setColor(alphaColor(FBorderColor));
-}
-
-// ---- Property codes -----------------------------------------------------------------------------
-
-void TDGObjLabel::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
-{
-    const bool on = Number != 0;
-    const int rounded = RoundHalfEven(Number);
-    const float single = float(Number);
-    switch (Code) {
-    case pDX: FDx = single; break;
-    case pDY: FDy = single; break;
-    case pRegionLeft: FRegion.setLeft(single); break;
-    case pRegionTop: FRegion.setTop(single); break;
-    case pRegionRight: FRegion.setRight(single); break;
-    case pRegionBottom: FRegion.setBottom(single); break;
-    case pAngleIncrease:
-    case pDAngle: FDelta = single; break;
-    case pFontName: SetFontName(Text); break;
-    case pBold: SetFontBold(on); break;
-    case pItalic: SetFontItalic(on); break;
-    case pUnderline: SetFontUnderline(on); break;
-    case pSize: SetFontSize(rounded); break;
-    case pValue: SetNumericValue(Number); break;
-    case pUseDibFont: SetUseDibFont(on); break;
-    case pUseValue: SetUseValue(on); break;
-    case pAngle: SetAngle(single); break;
-    case pText: SetInfo(Text); break;
-    case pColor: SetFillColor(std::uint32_t(rounded)); break;
-    case pFontColor: SetFontColor(std::uint32_t(rounded)); break;
-    case pOutlineColor: SetOutlineColor(std::uint32_t(rounded)); break;
-    case pShadowColor: SetShadowColor(std::uint32_t(rounded)); break;
-    case pBorderColor: SetBorderColor(std::uint32_t(rounded)); break;
-    case pBorderSize: SetBorderSize(rounded); break;
-    case pAlignment: SetAlignment(rounded); break;
-    case pShadow: SetShadow(on); break;
-    case pOutline: SetOutline(on); break;
-    case pFill: SetFill(on); break;
-    case pDecimalSepChar: SetDecimalSepChar(Text); break;
-    case pOrientation: SetSkewOrientation(rounded); break;
-    case pMinAngle: FMinAngle = single; break;
-    case pMaxAngle: FMaxAngle = single; break;
-    case pScaleX: SetScaleX(single); break;
-    case pScaleY: SetScaleY(single); break;
-    case pRocking: FRocking = on; break;
-    case pVerticalAlign: SetVerticalAlign(rounded); break;
-    case pSelFontColor: FSelColor = std::uint32_t(rounded); break;
-    case pSkew: SetSkew(on); break;
-    case pSkewDistance: SetSkewDistance(single); break;
-    case pCenterX: SetCenterX(single); break;
-    case pCenterY: SetCenterY(single); break;
-    case pProportional: FProportional = on; break;
-    case pAlphaSensitive: FAlphaSensitive = on; break;
-    case pAutoSize: SetAutoSize(on); break;
-    case pWrapText: SetWrapText(on); break;
-    case pAutoScale: FAutoScale = single; break;
-    case pShadowOffset: SetShadowOffset(rounded); break;
-    case pShadowOpacity: SetShadowOpacity(rounded); break;
-    case pUseFraction: SetUseFraction(on); break;
-    case pLineWidth: SetLineWidth(rounded); break;
-    case pRoundSize: SetRoundSize(rounded); break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjLabel::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    switch (Code) {
-    case pFontName: Text = FFontName; return vtText;
-    case pText: Text = FTextID; return vtText;
-    case pDecimalSepChar: Text = FDecimalSepChar; return vtText;
-    case pDX: Number = FDx; break;
-    case pDY: Number = FDy; break;
-    case pRegionLeft: Number = FRegion.left(); break;
-    case pRegionTop: Number = FRegion.top(); break;
-    case pRegionRight: Number = FRegion.right(); break;
-    case pRegionBottom: Number = FRegion.bottom(); break;
-    case pAngleIncrease:
-    case pDAngle: Number = FDelta; break;
-    case pBold: Number = FFontBold; break;
-    case pItalic: Number = FFontItalic; break;
-    case pUnderline: Number = FFontUnderline; break;
-    case pSize: Number = FFontSize; break;
-    case pValue: Number = FValue; break;
-    case pUseDibFont: Number = FUseDibFont; break;
-    case pUseValue: Number = FUseValue; break;
-    case pAngle: Number = FAngle; break;
-    case pColor: Number = FFillColor; break;
-    case pFontColor: Number = FFontColor; break;
-    case pOutlineColor: Number = FOutColor; break;
-    case pShadowColor: Number = FShadColor; break;
-    case pBorderColor: Number = FBorderColor; break;
-    case pBorderSize: Number = FBorderSize; break;
-    case pAlignment: Number = FAlign; break;
-    // Measuring sets the surface's font, which the label keeps between uses.
-    case pTextWidth: Number = const_cast<TDGObjLabel*>(this)->LabelTextWidth(); break;
-    case pTextHeight: Number = const_cast<TDGObjLabel*>(this)->LabelTextHeight(); break;
-    case pShadow: Number = FShadow; break;
-    case pOutline: Number = FOutline; break;
-    case pFill: Number = FFill; break;
-    case pOrientation: Number = FSkewOrient; break;
-    case pMinAngle: Number = FMinAngle; break;
-    case pMaxAngle: Number = FMaxAngle; break;
-    case pScaleX: Number = FScaleX; break;
-    case pScaleY: Number = FScaleY; break;
-    case pRocking: Number = FRocking; break;
-    case pVerticalAlign: Number = FVAlign; break;
-    case pSelFontColor: Number = FSelColor; break;
-    case pSkew: Number = FSkew; break;
-    case pSkewDistance: Number = FSkewDistance; break;
-    case pCenterX: Number = FCenter.x(); break;
-    case pCenterY: Number = FCenter.y(); break;
-    case pProportional: Number = FProportional; break;
-    case pAlphaSensitive: Number = FAlphaSensitive; break;
-    case pAutoSize: Number = FAutoSize; break;
-    case pWrapText: Number = FWrapText; break;
-    case pAutoScale: Number = FAutoScale; break;
-    case pShadowOffset: Number = FShadOffs; break;
-    case pShadowOpacity: Number = FShadOpacity; break;
-    case pUseFraction: Number = FUseFraction; break;
-    case pLineWidth: Number = FLineWidth; break;
-    case pRoundSize: Number = FRoundSize; break;
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-    Text.clear();
-    return vtNumber;
-}
-
-void TDGObjLabel::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : kListed)
-        AddPropName(List, code);
 }
 
 // ---- Setters ------------------------------------------------------------------------------------
@@ -485,83 +260,31 @@ void TDGObjLabel::SetFontName(const QString& Value)
     DibFontChanged();
 }
 
-void TDGObjLabel::SetFontBold(bool Value)
-{
-    if (assign(FFontBold, Value))
-        Changed();
-}
+void TDGObjLabel::SetFontBold(bool Value) { SetValue(pBold, Value, {}, nullptr); }
 
-void TDGObjLabel::SetFontItalic(bool Value)
-{
-    if (assign(FFontItalic, Value))
-        Changed();
-}
+void TDGObjLabel::SetFontItalic(bool Value) { SetValue(pItalic, Value, {}, nullptr); }
 
-void TDGObjLabel::SetFontUnderline(bool Value)
-{
-    if (assign(FFontUnderline, Value))
-        Changed();
-}
+void TDGObjLabel::SetFontUnderline(bool Value) { SetValue(pUnderline, Value, {}, nullptr); }
 
-void TDGObjLabel::SetFontSize(int Value)
-{
-    if (assign(FFontSize, Value))
-        Changed();
-}
+void TDGObjLabel::SetFontSize(int Value) { SetValue(pSize, Value, {}, nullptr); }
 
-void TDGObjLabel::SetShadow(bool Value)
-{
-    if (assign(FShadow, Value))
-        Changed();
-}
+void TDGObjLabel::SetShadow(bool Value) { SetValue(pShadow, Value, {}, nullptr); }
 
-void TDGObjLabel::SetOutline(bool Value)
-{
-    if (assign(FOutline, Value))
-        Changed();
-}
+void TDGObjLabel::SetOutline(bool Value) { SetValue(pOutline, Value, {}, nullptr); }
 
-void TDGObjLabel::SetAlignment(int Value)
-{
-    if (assign(FAlign, Value))
-        Changed();
-}
+void TDGObjLabel::SetAlignment(int Value) { SetValue(pAlignment, Value, {}, nullptr); }
 
-void TDGObjLabel::SetVerticalAlign(int Value)
-{
-    if (assign(FVAlign, Value))
-        Changed();
-}
+void TDGObjLabel::SetVerticalAlign(int Value) { SetValue(pVerticalAlign, Value, {}, nullptr); }
 
-void TDGObjLabel::SetUseValue(bool Value)
-{
-    if (assign(FUseValue, Value))
-        Changed();
-}
+void TDGObjLabel::SetUseValue(bool Value) { SetValue(pUseValue, Value, {}, nullptr); }
 
-void TDGObjLabel::SetUseFraction(bool Value)
-{
-    if (assign(FUseFraction, Value))
-        Changed();
-}
+void TDGObjLabel::SetUseFraction(bool Value) { SetValue(pUseFraction, Value, {}, nullptr); }
 
-void TDGObjLabel::SetFill(bool Value)
-{
-    if (assign(FFill, Value))
-        Changed();
-}
+void TDGObjLabel::SetFill(bool Value) { SetValue(pFill, Value, {}, nullptr); }
 
-void TDGObjLabel::SetAutoSize(bool Value)
-{
-    if (assign(FAutoSize, Value))
-        Changed();
-}
+void TDGObjLabel::SetAutoSize(bool Value) { SetValue(pAutoSize, Value, {}, nullptr); }
 
-void TDGObjLabel::SetWrapText(bool Value)
-{
-    if (assign(FWrapText, Value))
-        Changed();
-}
+void TDGObjLabel::SetWrapText(bool Value) { SetValue(pWrapText, Value, {}, nullptr); }
 
 void TDGObjLabel::SetUseDibFont(bool Value)
 {

@@ -28,11 +28,7 @@ public:
     // TDGObjBase.
     void CopyFrom(const TDGObjBase& Source) override;
     [[nodiscard]] Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
+    const TPropertyTable& Properties() const override;
     void SizeChanged() override;
     void UpdateLocalRect() override;
     void SetVisible(bool Value) override;

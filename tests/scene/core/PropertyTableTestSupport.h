@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -98,8 +99,9 @@ inline void ExpectSame(const TPropRow& row, const TPropValue& a, const TPropValu
     EXPECT_NEAR(a.Number, b.Number, decimals ? 0.005 : 0);
 }
 
-// Code, text and record agree for every property of Make's kind.
-inline void ExpectCodeTextAndRecordAgree(const TMake& make)
+// Code, text and record agree for every property of Make's kind, but for the codes whose value
+// the kind's reader sets itself: with those the record read back writes the same bytes from then.
+inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<int>& setByReader = {})
 {
     const auto obj = make();
     const std::vector<const TPropRow*> rows = RowsOf(obj->Properties());
@@ -118,11 +120,15 @@ inline void ExpectCodeTextAndRecordAgree(const TMake& make)
         const TPropValue byCode = ByCode(*obj, row->Code);
         ASSERT_TRUE(lines.contains(QString::fromUtf16(row->Key)));
         ExpectSame(*row, TPropertyTable::ValueOfLine(*row, lines.value(QString::fromUtf16(row->Key))), byCode);
-        ExpectSame(*row, ByCode(*back, row->Code), byCode);
+        if (std::find(setByReader.begin(), setByReader.end(), row->Code) == setByReader.end())
+            ExpectSame(*row, ByCode(*back, row->Code), byCode);
         ++checked;
     }
     EXPECT_GT(checked, 0);
-    EXPECT_EQ(RecordOf(*back), record);
+    if (setByReader.empty())
+        EXPECT_EQ(RecordOf(*back), record);
+    else
+        EXPECT_EQ(RecordOf(*ReadBack(make, RecordOf(*back))), RecordOf(*back));
 }
 
 // Where a write by code raises the move, and nowhere else.

@@ -1,4 +1,5 @@
 #include "LabelTestSupport.h"
+#include "scene/core/PropertyTableTestSupport.h"
 
 #include "imaging/DibFont.h"
 #include "scene/core/AttrText.h"
@@ -136,4 +137,21 @@ TEST(DibFontObject, ReadFromTheSceneFileItIsActiveWithItsFont)
     EXPECT_TRUE(f->Active());
     ASSERT_NE(f->DibFont(), nullptr);
     EXPECT_EQ(f->DibFont()->Kerning, 1);
+}
+
+TEST(DibFontObject, AFreshObjectWritesItsKeysAfterTheBasesInOrder)
+{
+    const TDGObjDibFont f;
+    TDGObjBase inactive; // the font object starts inactive
+    inactive.SetActive(false);
+    const QString own = QStringLiteral(
+        "Filename:\rFontColor:$00000000\rOutline:0\rOColor:$00FFFFFF\rShadow:0\rSColor:$00000000\rKerning:0\r"
+        "UseSystem:0\rFontName:Arial\rSize:12\rBold:0\rItalic:0\r");
+    EXPECT_EQ(f.GetAttributesText().toStdString(), (inactive.GetAttributesText() + own).toStdString());
+}
+
+TEST(DibFontObject, CodeTextAndRecordAgreeForEveryProperty)
+{
+    // Read from a record the object is active, whatever the record says.
+    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjDibFont>(); }, { 4 });
 }

@@ -1,4 +1,5 @@
 #include "LabelTestSupport.h"
+#include "scene/core/PropertyTableTestSupport.h"
 
 #include "imaging/DibObject.h"
 #include "scene/core/AttrText.h"
@@ -203,4 +204,28 @@ TEST(Label, MovingBouncesOffItsRegionAndReversesItsTurn)
     // Scrolling the view takes the region along.
     label->ChangePosition(QPointF(-10, 0));
     EXPECT_EQ(label->Region().right(), 90);
+}
+
+TEST(Label, AFreshLabelWritesItsKeysAfterTheBasesInOrder)
+{
+    const TDGObjLabel label;
+    const QString own = QStringLiteral(
+        "AlphaSens:0\rValue:0.00\rUseDibFont:0\rUseValue:0\rFontname:Arial\rFontSize:14\rBold:1\rItalic:0\r"
+        "Underline:0\rFontColor:$00FFFFFF\rSelColor:$000000FF\rOutline:0\rOColor:$00FFFFFF\rShadow:0\r"
+        "SColor:$00000000\rSOffset:2\rSOpacity:75\rAlign:1\rVAlign:0\rDecimalSepChar:.\rDX:0.00\rDY:0.00\r"
+        "Region:0.00,0.00,640.00,400.00\rCenterX:0.50\rCenterY:0.50\rAngle:0.00\rDAngle:0.00\rRocking:0\r"
+        "MinAngle:-5.00\rMaxAngle:5.00\rScaleX:1.00\rScaleY:1.00\rProportional:0\rSkew:0\rOrient:0\r"
+        "SkewDis:0.00\rAutoSize:0\rWrapText:1\rFill:0\rFillColor:$00000000\rBorderSize:0\rBorderColor:$00FFFFFF\r"
+        "RoundSize:0\rAutoScale:1.00\rUseFraction:0\rLineWidth:2\r");
+    EXPECT_EQ(label.GetAttributesText().toStdString(), (TDGObjBase().GetAttributesText() + own).toStdString());
+}
+
+TEST(Label, CodeTextAndRecordAgreeForEveryProperty)
+{
+    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjLabel>(); });
+}
+
+TEST(Label, OnlyThePropertiesThatSayMoveRaiseTheMoveByCode)
+{
+    proptest::ExpectMovesWhereTheRowsSay([] { return std::make_unique<TDGObjLabel>(); });
 }
