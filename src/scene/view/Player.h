@@ -9,7 +9,7 @@
 //   playing --Pause--> paused (frames skipped) --Resume--> playing
 //   playing --Active(false) / task 1 before its load: SetMainActive(false)--> stopped
 
-#include "scene/core/DibCursor.h"
+#include "scene/runtime/DibCursor.h"
 #include "scene/core/Macro.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SceneTypes.h"

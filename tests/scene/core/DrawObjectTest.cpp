@@ -1,7 +1,6 @@
 #include "SceneTestSupport.h"
 
 #include "imaging/DibCanvas.h"
-#include "scene/core/DibCursor.h"
 #include "scene/core/DibEntry.h"
 #include "scene/core/External.h"
 

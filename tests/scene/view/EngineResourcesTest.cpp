@@ -1,7 +1,7 @@
 #include "imaging/DGContext.h"
 #include "imaging/DEXBitmap.h"
 #include "imaging/DibObject.h"
-#include "scene/core/DibCursor.h"
+#include "scene/runtime/DibCursor.h"
 #include "scene/view/EngineResources.h"
 
 #include "controls/DEXImage.h"

@@ -1,4 +1,4 @@
-#include "scene/core/DibCursor.h"
+#include "scene/runtime/DibCursor.h"
 
 #include "imaging/DGContext.h"
 #include "imaging/DibObject.h"
