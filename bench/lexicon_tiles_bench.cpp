@@ -19,6 +19,7 @@
 #include "imaging/DibObject.h"
 #include "modules/words/VocLexiconFrm.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QDir>
 #include <QImage>
@@ -112,9 +113,9 @@ struct TLexiconFolder {
 // A screen of the lexicon of c categories of n subjects, each category opened and drawn once at a
 // height other than the screen's, so the screen has read the subjects and decoded their icons but
 // keeps no picture of a tile of the screen's size.
-std::unique_ptr<TKyVocLexiconFrm> WarmScreen(int c)
+std::unique_ptr<TKyVocLexiconFrm> WarmScreen(TScreenContext& AContext, int c)
 {
-    auto screen = std::make_unique<TKyVocLexiconFrm>();
+    auto screen = std::make_unique<TKyVocLexiconFrm>(nullptr, AContext);
     screen->resize(kScreen.width(), kScreen.height() - 100);
     screen->Setup();
     QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
@@ -132,7 +133,9 @@ void OpenCategoriesInTurn(benchmark::State& state, int c, bool AFirst)
 {
     const int n = int(state.range(0));
     TLexiconFolder folder(n, c);
-    std::unique_ptr<TKyVocLexiconFrm> screen = WarmScreen(AFirst ? c : 0);
+    TScreenContext context;
+    context.Data = folder.Data.get();
+    std::unique_ptr<TKyVocLexiconFrm> screen = WarmScreen(context, AFirst ? c : 0);
     QImage picture(kScreen, QImage::Format_ARGB32_Premultiplied);
     int category = 0;
     bool opened = false;
@@ -141,7 +144,7 @@ void OpenCategoriesInTurn(benchmark::State& state, int c, bool AFirst)
         if (AFirst && category == 1 && std::exchange(opened, true)) {
             state.PauseTiming();
             screen.reset();
-            screen = WarmScreen(c);
+            screen = WarmScreen(context, c);
             state.ResumeTiming();
         }
         screen->OpenCategory(category, 0, 0);

@@ -18,6 +18,7 @@
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -63,18 +64,21 @@ struct TGameFolder {
 // The notebook screen on its month of n words.
 struct TNotebook {
     TGameFolder Folder;
-    TKyVocUserFrm Screen;
+    TScreenContext Context;
+    std::unique_ptr<TKyVocUserFrm> Screen;
 
     explicit TNotebook(int n) : Folder(n)
     {
+        Context.Data = Folder.Data.get();
+        Screen = std::make_unique<TKyVocUserFrm>(nullptr, Context);
         double day = 0;
         EncodeDate(2026, 11, 3, day);
-        VocRunState().LastVocDate = day;
-        VocRunState().LastVocMonthMode = true;
-        Screen.resize(1280, 700);
-        Screen.show();
-        Screen.Setup();
-        if (int(Screen.Words().size()) != n)
+        Context.Entry<TVocRunState>().LastVocDate = day;
+        Context.Entry<TVocRunState>().LastVocMonthMode = true;
+        Screen->resize(1280, 700);
+        Screen->show();
+        Screen->Setup();
+        if (int(Screen->Words().size()) != n)
             std::abort();
     }
 };
@@ -88,7 +92,7 @@ void BM_GameButtonToFirstFrame(benchmark::State& state, int n)
     if (!slot)
         slot = std::make_unique<TNotebook>(n);
     TNotebook& book = *slot;
-    TKyVocUserFrm& s = book.Screen;
+    TKyVocUserFrm& s = *book.Screen;
     for (auto _ : state) {
         s.cmdLearnClick();
         s.timeShowTaskTimer();

@@ -29,6 +29,7 @@
 #include "modules/words/SubDictFrm.h"
 #include "modules/words/VocUserFrm.h"
 #include "modules/words/VocabularyFrm.h"
+#include "modules/words/WordsContext.h"
 #include "scene/objects/SceneObjects.h"
 #include "shell/DataObj.h"
 #include "shell/Placeholders.h"
@@ -73,7 +74,7 @@ void InstallModules()
     modules.Screens[5] = [](QWidget* owner, TScreenContext&) { return new TKyWritingFrm(owner); };
     modules.Screens[6] = [](QWidget* owner, TScreenContext&) { return new TKyConversationFrm(owner); };
     modules.Screens[10] = [](QWidget* owner, TScreenContext&) { return new TKyQATestFrm(owner); };
-    modules.Screens[2] = [](QWidget* owner, TScreenContext&) { return new TKyVocabularyFrm(owner); };
+    modules.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
     modules.Screens[15] = [](QWidget* owner, TScreenContext&) { return new TKyPronunciationFrm(owner); };
     modules.Screens[16] = [](QWidget* owner, TScreenContext&) { return new TKySpeakingFrm(owner); };
     modules.Screens[17] = [](QWidget* owner, TScreenContext&) { return new TKyMoviesFrm(owner); };
@@ -136,6 +137,8 @@ void InstallModules()
     modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
     InstallSubDictionary();
     InstallIllustrationWindow();
+    // The words screens reach the dictionary module, made later in the start-up, through the context.
+    modules.FillContext = [](TScreenContext& context) { context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); }; };
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

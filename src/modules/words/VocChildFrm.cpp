@@ -10,8 +10,9 @@ namespace {
 constexpr int kTitleHeight = 44;
 }
 
-TKyVocChildFrm::TKyVocChildFrm(QWidget* AOwner)
+TKyVocChildFrm::TKyVocChildFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(768, 574);
     panTitle = new TAdvPanel(this);
@@ -39,8 +40,8 @@ void TKyVocChildFrm::resizeEvent(QResizeEvent*)
     lineTitle->setGeometry(0, kTitleHeight - 2, width(), 2);
 }
 
-TKyVocPlaceholderFrm::TKyVocPlaceholderFrm(QWidget* AOwner, const QString& ATitle)
-    : TKyVocChildFrm(AOwner)
+TKyVocPlaceholderFrm::TKyVocPlaceholderFrm(QWidget* AOwner, TScreenContext& AContext, const QString& ATitle)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     lbTitle->SetText(ATitle);
 }

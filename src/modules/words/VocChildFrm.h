@@ -7,11 +7,12 @@
 
 class TAdvPanel;
 class TFxLabel;
+class TScreenContext;
 
 class TKyVocChildFrm : public QWidget {
 public:
     // 768 x 574, the title strip 44 high with the design text "Title".
-    explicit TKyVocChildFrm(QWidget* AOwner = nullptr);
+    TKyVocChildFrm(QWidget* AOwner, TScreenContext& AContext);
 
     // Prepares the sub-screen once it lies in the hub; called once per sub-screen.
     virtual void Setup() { }
@@ -20,6 +21,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The program as the hub gave it; it outlives the sub-screen.
+    TScreenContext& FContext;
     // The children the derived screens arrange and fill.
     TAdvPanel* panTitle { nullptr };
     TFxLabel* lbTitle { nullptr };
@@ -29,7 +32,7 @@ protected:
 // A sub-screen whose module is not built yet: its title and the placeholder line.
 class TKyVocPlaceholderFrm : public TKyVocChildFrm {
 public:
-    TKyVocPlaceholderFrm(QWidget* AOwner, const QString& ATitle);
+    TKyVocPlaceholderFrm(QWidget* AOwner, TScreenContext& AContext, const QString& ATitle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,4 @@
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocExampleFrm.h"
 
 #include "controls/AnimateButton.h"
@@ -19,7 +20,6 @@
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/SoundPlayer.h"
 
 #include <QLabel>
@@ -182,8 +182,8 @@ void SplitExample(const TEditorBuffer& ABuffer, const TExampleParagraph& APara, 
     AMeaning = meaning.trimmed();
 }
 
-TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     setObjectName(QStringLiteral("KyVocExampleFrm"));
     lbTitle->SetText(QStringLiteral("LEARNING BY ~BEXAMPLES"));
@@ -336,14 +336,13 @@ void TKyVocExampleFrm::Setup()
     ShowResult();
     if (!LastExampleWords.isEmpty())
         RestoreWordList(LastExampleWords);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
     StartWait->SetEnabled(true);
 }
 
 void TKyVocExampleFrm::LoadPictures()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -408,7 +407,7 @@ bool TKyVocExampleFrm::DrawOnce(TODFObj& ATable, std::uint32_t N)
 
 void TKyVocExampleFrm::SearchTick()
 {
-    TDictManager* dict = DictManager();
+    TDictManager* dict = WordsDictionary(FContext);
     TODFObj* table = dict ? dict->odfEVDic : nullptr;
     const std::uint32_t N = table && table->Active() && table->ODF() ? table->ODF()->Reccount() : 0;
     // Five further records are drawn from 1 to N - 1, so fewer than two records can never do.
@@ -455,7 +454,7 @@ void TKyVocExampleFrm::DealBoxes()
 
 bool TKyVocExampleFrm::PrepareQuestion(std::int32_t r)
 {
-    TDictManager* dict = DictManager();
+    TDictManager* dict = WordsDictionary(FContext);
     if (!dict || !dict->odfEVDic)
         return false;
     if (!LoadEditorFromMemo(dict->odfEVDic, r, Doc, QStringLiteral("Meanings")))
@@ -584,7 +583,7 @@ void TKyVocExampleFrm::FloatAnimation1Finish()
 void TKyVocExampleFrm::PlayQuestionSound(std::int32_t ARecord)
 {
     // The quiz keeps the entry's record; its sound is named by the record's "SoundPos".
-    TDictManager* dict = DictManager();
+    TDictManager* dict = WordsDictionary(FContext);
     std::int32_t pos = 0;
     if (dict && dict->odfEVDic && dict->odfEVDic->Active() && dict->odfEVDic->ODF()) {
         TODFFile& t = *dict->odfEVDic->ODF();
@@ -618,8 +617,7 @@ void TKyVocExampleFrm::ListWordsMouseClicked(float X, float Y)
     if (at < 0)
         return;
     const QString first = ListWords->GetItem(at).section(QStringLiteral("\r\n"), 0, 0);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(WithoutCode(first, QStringLiteral("~M")), 0, true, true, true);
+    FContext.SearchEDic(WithoutCode(first, QStringLiteral("~M")), 0, true, true, true);
 }
 
 QString TKyVocExampleFrm::WordListText() const

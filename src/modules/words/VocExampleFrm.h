@@ -64,7 +64,7 @@ extern std::int32_t LastExampleTotal;
 
 class TKyVocExampleFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocExampleFrm(QWidget* AOwner = nullptr);
+    TKyVocExampleFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the word list and the counters for the next screen of the run.
     ~TKyVocExampleFrm() override;
 

@@ -6,6 +6,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
+#include "shell/ScreenContext.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 
@@ -63,8 +64,8 @@ private:
 
 } // namespace
 
-TKyVocInstructsFrm::TKyVocInstructsFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocInstructsFrm::TKyVocInstructsFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     panTitle->hide();
     panInstructs = new TAdvPanel(this);
@@ -106,7 +107,7 @@ QWidget* TKyVocInstructsFrm::BuildColumn(QWidget*& AHeading, TDocumentView*& ADo
 
 void TKyVocInstructsFrm::Setup()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (!data || !data->odfInstructions)
         return;
     TODFObj* table = data->odfInstructions;

@@ -15,7 +15,7 @@ struct TCharFormatHelper;
 
 class TKyVocInstructsFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocInstructsFrm(QWidget* AOwner = nullptr);
+    TKyVocInstructsFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyVocInstructsFrm() override;
 
     // Records 1 and 2 of the instructions table into the two documents.

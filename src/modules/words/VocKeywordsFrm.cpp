@@ -1,3 +1,4 @@
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocKeywordsFrm.h"
 
 #include "controls/ABCSelector.h"
@@ -22,7 +23,6 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 
 #include <QFontMetricsF>
 #include <QRandomGenerator>
@@ -96,17 +96,11 @@ int KeywordIcon(std::int32_t AAttr)
     return 8;
 }
 
-TKeywordsRunState& KeywordsRunState()
-{
-    static TKeywordsRunState state;
-    return state;
-}
-
-TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     lbTitle->SetText(QStringLiteral("~B3,000 KEYWORDS"));
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         FTable = data->odfKeywords;
     dexAllWords = new TDEXImage(this);
     dexIcons = new TDEXImage(this);
@@ -138,14 +132,14 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     WordList->SetSpace(22);
     WordList->SetIcons(dexIcons);
     WordList->SetTextColor(0x202020);
-    if (TDictManager* dm = DictManager())
+    if (TDictManager* dm = WordsDictionary(FContext))
         WordList->SetTrailIcons(dm->dexDic);
     WordList->OnPosChange = [this](TODFList*, int position) { ShowMainWord(position, false); };
     WordList->OnClick = [this](TControl*) { SpeakKeyword(FCurrentWordIndex, true); };
     WordList->OnDblClick = [this](TControl*) {
         TODFFile* t = GoTo(WordList->SelIndex());
-        if (TKyhubFrm* hub = KyhubFrm(); hub && t)
-            hub->SearchEDic(t->GetStringValue(u"Word"), 0, true, false, true);
+        if (t)
+            FContext.SearchEDic(t->GetStringValue(u"Word"), 0, true, false, true);
     };
     WordList->OnGetIconIndex = [this](TODFList*, int index, int& idx) {
         if (TODFFile* t = GoTo(index))
@@ -185,7 +179,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     SubWordList->SetShowNumber(true);
     SubWordList->SetAutoNumbering(false);
     SubWordList->SetIndent(4 + 28);
-    if (TDictManager* dm = DictManager())
+    if (TDictManager* dm = WordsDictionary(FContext))
         SubWordList->SetIcons(dm->dexDic);
     SubWordList->SetCanFocus(true);
     SubWordList->OnMouseClicked = [this](QObject*, float, float, TShiftState) {
@@ -193,8 +187,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
             ShowMainWord(SubWordList->GetItemData(SubWordList->ItemIndex()), true);
     };
     SubWordList->OnDblClick = [this](TControl*) {
-        if (TKyhubFrm* hub = KyhubFrm(); hub && SubWordList->ItemIndex() >= 0)
-            hub->SearchEDic(SubWordList->GetItem(SubWordList->ItemIndex()), 0, true, false, true);
+        if (SubWordList->ItemIndex() >= 0)
+            FContext.SearchEDic(SubWordList->GetItem(SubWordList->ItemIndex()), 0, true, false, true);
     };
 
     panSub = NewRoundPanel(panBackground, 0xF8FFFFFF, 8);
@@ -202,8 +196,8 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
     cmdSubSound = IconButton(panSub, [this] { SpeakKeyword(FCurrentSubWordIndex, false); }, QStringLiteral("Listen"));
     cmdSearch = IconButton(panSub, [this] {
         const QString word = lbSubWord->Text().mid(2);
-        if (TKyhubFrm* hub = KyhubFrm(); hub && !word.isEmpty())
-            hub->SearchEDic(word, 0, true, false, true);
+        if (!word.isEmpty())
+            FContext.SearchEDic(word, 0, true, false, true);
     }, QStringLiteral("Look up"));
     docSub = Document(panSub);
 
@@ -266,7 +260,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
 
     // The template goes in before the views are first laid out: their lines point into its
     // paragraph formats.
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr) {
         for (TDocumentView* doc : { docMain, docSub }) {
             doc->LoadTemplateFromResource(pack.get(), 320);
@@ -277,7 +271,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner)
 
 TKyVocKeywordsFrm::~TKyVocKeywordsFrm()
 {
-    TKeywordsRunState& s = KeywordsRunState();
+    TKeywordsRunState& s = FContext.Entry<TKeywordsRunState>();
     s.Category = FCurrentCategory;
     s.WordIndex = FCurrentWordIndex;
     s.SubWordIndex = FCurrentSubWordIndex;
@@ -289,7 +283,7 @@ TKyVocKeywordsFrm::~TKyVocKeywordsFrm()
 
 void TKyVocKeywordsFrm::LoadPictures()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -326,7 +320,7 @@ void TKyVocKeywordsFrm::Setup()
     cmdSubSound->hide();
     cmdSearch->hide();
 
-    TKeywordsRunState& s = KeywordsRunState();
+    TKeywordsRunState& s = FContext.Entry<TKeywordsRunState>();
     int button = 0;
     for (int i = 1; i < 10; ++i) {
         if (KeywordMasks[std::size_t(i)] == s.Category)
@@ -341,8 +335,7 @@ void TKyVocKeywordsFrm::Setup()
         ListSelected->Refresh();
         s.Selected.clear();
     }
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
     ABCSelector1->SetTextSize(11);
 }
 
@@ -374,7 +367,7 @@ void TKyVocKeywordsFrm::ShowSubWord(int N, bool ASpeak)
     cmdSubSound->setVisible(sound > 0);
     cmdSearch->setVisible(true);
     if (ASpeak && sound > 0) {
-        if (TDictManager* dm = DictManager())
+        if (TDictManager* dm = WordsDictionary(FContext))
             dm->SpeakWord(sound, false, false);
     }
     timerSpeak.Tag = 0;
@@ -383,7 +376,7 @@ void TKyVocKeywordsFrm::ShowSubWord(int N, bool ASpeak)
 void TKyVocKeywordsFrm::SpeakKeyword(int N, bool AOnlyAvailable)
 {
     TODFFile* t = GoTo(N);
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (!t || !dm)
         return;
     const std::int32_t sound = t->GetFl(u"SoundPos");

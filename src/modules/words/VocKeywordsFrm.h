@@ -44,11 +44,10 @@ struct TKeywordsRunState {
     int SubWordIndex { 0 };
     QString Selected;
 };
-TKeywordsRunState& KeywordsRunState();
 
 class TKyVocKeywordsFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocKeywordsFrm(QWidget* AOwner = nullptr);
+    TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyVocKeywordsFrm() override;
 
     void Setup() override;

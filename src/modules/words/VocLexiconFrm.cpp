@@ -1,3 +1,4 @@
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocLexiconFrm.h"
 
 #include "controls/AdvPanel.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/FloatAnimation.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 
 #include <QApplication>
@@ -44,15 +44,9 @@ const QString kAdded = QStringLiteral("Các từ đã được đưa vào danh s
 
 } // namespace
 
-TLexRunState& LexRunState()
-{
-    static TLexRunState state;
-    return state;
-}
-
 TKyVocLexiconFrm::~TKyVocLexiconFrm()
 {
-    TLexRunState& s = LexRunState();
+    TLexRunState& s = FContext.Entry<TLexRunState>();
     s.Page = layoutContent->isVisibleTo(this) ? 1 : layoutSearch->isVisibleTo(this) ? 2 : 0;
     s.UseContainer = UseContainer;
     s.Category = CurrentCategory;
@@ -87,7 +81,7 @@ void TKyVocLexiconFrm::Setup()
 {
     setUpdatesEnabled(false);
     LoadPictures();
-    const TLexRunState& s = LexRunState();
+    const TLexRunState& s = FContext.Entry<TLexRunState>();
     UseContainer = s.UseContainer;
     CurrentSubjectID = s.SubjectID;
     CurrentGroup = s.Group;
@@ -108,16 +102,15 @@ void TKyVocLexiconFrm::Setup()
     cmdLayout->SetIsPressed(!UseContainer);
     if (!s.YourWords.isEmpty()) {
         listYourWords->SetText(s.YourWords);
-        LexRunState().YourWords.clear();
+        FContext.Entry<TLexRunState>().YourWords.clear();
         UpdateSelectionButtons();
     }
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(true);
+    FContext.ShowReferences(true);
 }
 
 void TKyVocLexiconFrm::LoadPictures()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (!data)
         return;
     const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile();
@@ -536,7 +529,7 @@ void TKyVocLexiconFrm::AddGroupWords(const QString& AText, int AIcon)
 
 std::unique_ptr<QImage> TKyVocLexiconFrm::MakeWordPicture(int b)
 {
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (b <= 0 || !dm)
         return nullptr;
     const std::unique_ptr<TDibObject> picture = dm->LoadDicPicture(b);
@@ -553,7 +546,7 @@ std::unique_ptr<QImage> TKyVocLexiconFrm::MakeWordPicture(int b)
 
 void TKyVocLexiconFrm::WatchWordPictures()
 {
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (!dm || (FPictureSource == dm && FPictureWatch != 0))
         return;
     FPictureSource = dm;
@@ -631,8 +624,7 @@ void TKyVocLexiconFrm::listWordsChanged()
         return;
     QString word = listWords->GetItem(row).section(QStringLiteral("\r\n"), 0, 0);
     word.remove(QStringLiteral("~M")).remove(QStringLiteral("~m"));
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, 0, false, true, false);
+    FContext.SearchEDic(word, 0, false, true, false);
 }
 
 void TKyVocLexiconFrm::listWordsMouseClicked()
@@ -644,8 +636,8 @@ void TKyVocLexiconFrm::listWordsMouseClicked()
     // After the click has been handled, so the list has drawn its new row first.
     QMetaObject::invokeMethod(
         this,
-        [word] {
-            if (TDictManager* dm = DictManager())
+        [this, word] {
+            if (TDictManager* dm = WordsDictionary(FContext))
                 dm->SpeakWord(word, true);
         },
         Qt::QueuedConnection);
@@ -709,7 +701,7 @@ void TKyVocLexiconFrm::cmdAddToVocsClick()
 
 void TKyVocLexiconFrm::AddSelectionToNotebook()
 {
-    const std::unique_ptr<TODFObj> notebook(TKyVocUserFrm::PrepareAddVocabulary());
+    const std::unique_ptr<TODFObj> notebook(TKyVocUserFrm::PrepareAddVocabulary(FContext));
     if (!notebook)
         return;
     TODFFile* table = notebook->ODF();

@@ -43,11 +43,10 @@ struct TLexRunState {
     int ListSearchIndex { -1 };
     QString YourWords;
 };
-TLexRunState& LexRunState();
 
 class TKyVocLexiconFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocLexiconFrm(QWidget* AOwner = nullptr);
+    TKyVocLexiconFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the run state.
     ~TKyVocLexiconFrm() override;
 

@@ -14,6 +14,7 @@
 #include "modules/words/VocPageParts.h"
 #include "modules/words/VocLexGroup.h"
 #include "platform/ui/FloatAnimation.h"
+#include "shell/ScreenContext.h"
 #include "shell/DataObj.h"
 
 #include <QPainter>
@@ -60,12 +61,12 @@ void DrawRowIcon(TDibCanvas& ACanvas, const std::vector<std::unique_ptr<TDibObje
 
 } // namespace
 
-TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     lbTitle->SetText(QStringLiteral("LEARNING BY ~BSUBJECTS~b"));
     odfLexicon = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfLexicon->SetAlias(data->AppAlias);
     odfLexicon->SetFilename(QStringLiteral("Lexicon.oda"));
     dexCategory = new TDEXImage(this);

@@ -1,3 +1,4 @@
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocPicBrowseFrm.h"
 
 #include "controls/DEXImage.h"
@@ -20,7 +21,6 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -148,8 +148,8 @@ void TRandomImageItem::Draw(QPainter& ACanvas, float x, float y, float AOpacity)
 
 // ---- TKyVocPicBrowseFrm
 
-TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     setObjectName(QStringLiteral("KyVocPicBrowseFrm"));
     setAutoFillBackground(true);
@@ -269,7 +269,7 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner)
     timeRandoms->OnTimer = [this] { timeRandomsTimer(); };
 
     odfPictures = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfPictures->SetAlias(data->DataAlias);
     odfPictures->SetFilename(QStringLiteral("Illustrations.oda"));
     dexCategory = new TDEXImage(this);
@@ -310,13 +310,12 @@ void TKyVocPicBrowseFrm::Setup()
     }
     FFirstTime = false;
     setUpdatesEnabled(true);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
 }
 
 void TKyVocPicBrowseFrm::LoadPictures()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -342,7 +341,7 @@ void TKyVocPicBrowseFrm::BuildCategoryList()
 
 TODFObj* TKyVocPicBrowseFrm::RandomTable() const
 {
-    TDictManager* dict = DictManager();
+    TDictManager* dict = WordsDictionary(FContext);
     if (!dict || !dict->odfPictures)
         return nullptr;
     // The manager's component opens and closes itself around single reads.
@@ -368,7 +367,7 @@ void TKyVocPicBrowseFrm::ShowPicture(TODFObj* ATable, int ARecord)
     if (FCurrentSound < 1) {
         cmdSound->hide();
     } else {
-        if (TDictManager* dict = DictManager()) {
+        if (TDictManager* dict = WordsDictionary(FContext)) {
             dict->SetDicDatabase(dict->odfEVDic);
             if (!FFirstTime)
                 dict->SpeakWord(FCurrentSound, true, false);
@@ -388,7 +387,7 @@ void TKyVocPicBrowseFrm::PicBrowserSelChanged()
 
 void TKyVocPicBrowseFrm::cmdSoundClick()
 {
-    if (TDictManager* dict = DictManager())
+    if (TDictManager* dict = WordsDictionary(FContext))
         dict->SpeakWord(FCurrentSound, false, true);
 }
 

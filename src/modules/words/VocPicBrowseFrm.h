@@ -63,7 +63,7 @@ extern float LastBrowsePos;
 
 class TKyVocPicBrowseFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocPicBrowseFrm(QWidget* AOwner = nullptr);
+    TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyVocPicBrowseFrm() override;
 
     void Setup() override;

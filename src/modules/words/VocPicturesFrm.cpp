@@ -16,11 +16,11 @@
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Timer.h"
+#include "shell/ScreenContext.h"
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DownloadManager.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 
@@ -95,9 +95,8 @@ TDexButton* NewToolButton(QWidget* parent, const QString& name, const QString& s
     return b;
 }
 
-QString DataPath(const QString& name)
+QString DataPath(const TKyDataObj* data, const QString& name)
 {
-    const TKyDataObj* data = KyDataObj();
     return data ? data->DataAlias->GetFullPath(name) : name;
 }
 
@@ -137,8 +136,9 @@ std::vector<QPoint> SubjectTilePositions(double AWidth, int ACount)
 
 // ---- TSubjPicIcon
 
-TSubjPicIcon::TSubjPicIcon(QWidget* AOwner)
+TSubjPicIcon::TSubjPicIcon(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(kTileWidth, kTileHeight);
     cmdDownload = NewToolButton(this, QStringLiteral("cmdDownload"), QStringLiteral("⬇"), 0x9A6A1E);
@@ -188,7 +188,7 @@ void TSubjPicIcon::LoadFrom(TODFObj* AODF, int AIndex)
 void TSubjPicIcon::UpdateState()
 {
     // A name from the table that is not a plain file name never names a file here.
-    const bool present = IsPlainName(FFilename) && QFileInfo::exists(DataPath(FFilename));
+    const bool present = IsPlainName(FFilename) && QFileInfo::exists(DataPath(FContext.Data, FFilename));
     cmdOpen->setVisible(present);
     cmdRemove->setVisible(present);
     cmdDownload->setVisible(!present);
@@ -225,8 +225,8 @@ void TSubjPicIcon::paintEvent(QPaintEvent*)
 
 // ---- TKyVocPicturesFrm
 
-TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     setObjectName(QStringLiteral("KyVocPicturesFrm"));
     setAutoFillBackground(true);
@@ -323,7 +323,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     ltDownload->resize(421, 72);
     FDownloader = new TDownloadManager(ltDownload);
     FDownloader->setGeometry(0, 0, 421, 72);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         FDownloader->SetPathAlias(data->DataAlias);
     FDownloader->SetEnableCancel(true);
     FDownloader->SetTextColor(Qt::white);
@@ -334,7 +334,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner)
     Player = new TBassSoundPlayer(this);
     odfPictures = new TODFObj(this);
     odfContent = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (TKyDataObj* data = FContext.Data) {
         odfPictures->SetAlias(data->AppAlias);
         odfContent->SetAlias(data->DataAlias);
     }
@@ -348,7 +348,7 @@ TKyVocPicturesFrm::~TKyVocPicturesFrm()
 {
     Stop();
     LastPicturesOrigin = Content->TrackerModel()->LocalOrigin();
-    if (const TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = FContext.Data)
         WriteConfigInt(data->ConfigFilename, kKey, FCurrentIndex);
 }
 
@@ -367,14 +367,13 @@ void TKyVocPicturesFrm::Setup()
     BuildSubjects();
     layoutMain->lower();
     setUpdatesEnabled(true);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
     RestoreSubject();
 }
 
 void TKyVocPicturesFrm::LoadPictures()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -398,7 +397,7 @@ void TKyVocPicturesFrm::BuildSubjects()
         return;
     const int count = int(odfPictures->ODF()->Reccount());
     for (int i = 1; i <= count; ++i) {
-        auto* tile = new TSubjPicIcon(SubjectsArea);
+        auto* tile = new TSubjPicIcon(SubjectsArea, FContext);
         tile->setObjectName(QStringLiteral("subjicon_") + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
         tile->SetThumbnail(dexThumbnail);
         tile->LoadFrom(odfPictures, i);
@@ -413,7 +412,7 @@ void TKyVocPicturesFrm::BuildSubjects()
 
 void TKyVocPicturesFrm::RestoreSubject()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     int n = data ? ReadConfigInt(data->ConfigFilename, kKey, 0) : 0;
     n = std::min(n, TileCount());
     if (n > 0 && OpenSubject(n)) {
@@ -462,7 +461,7 @@ bool TKyVocPicturesFrm::OpenSubject(int AIndex)
     TSubjPicIcon* tile = Tile(AIndex);
     const QString name = tile ? tile->SubjectFilename() : QString();
     // Only a plain name in the data folder is opened; anything else counts as no file.
-    if (!IsPlainName(name) || !QFileInfo::exists(DataPath(name))) {
+    if (!IsPlainName(name) || !QFileInfo::exists(DataPath(FContext.Data, name))) {
         ShowSubjectList();
         return false;
     }
@@ -582,8 +581,7 @@ void TKyVocPicturesFrm::listWordsDblClick()
         return;
     table->Go(std::uint32_t(row + 2));
     const QString word = table->GetStringValue(u"Word").trimmed();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, 0, true, true, true);
+    FContext.SearchEDic(word, 0, true, true, true);
 }
 
 void TKyVocPicturesFrm::cmdShowListClick()
@@ -632,7 +630,7 @@ void TKyVocPicturesFrm::DownloadSubject(TSubjPicIcon* ATile)
             ShowInfoMessage(kOffline);
             return;
         }
-        TKyDataObj* data = KyDataObj();
+        TKyDataObj* data = FContext.Data;
         if (data && !data->CheckAvailableSpaces(3))
             return;
         // The name comes from the catalogue table and names the file written, opened and removed.
@@ -672,7 +670,7 @@ void TKyVocPicturesFrm::RemoveSubject(TSubjPicIcon* ATile)
 {
     if (!IsPlainName(ATile->SubjectFilename()))
         return;
-    const QString path = QFileInfo(DataPath(ATile->SubjectFilename())).absoluteFilePath();
+    const QString path = QFileInfo(DataPath(FContext.Data, ATile->SubjectFilename())).absoluteFilePath();
     QString ask = kRemoveAsk;
     ask.replace(QStringLiteral("%s"), QLocale().toUpper(ATile->SubjectTitle()));
     QPointer<TSubjPicIcon> tile = ATile;

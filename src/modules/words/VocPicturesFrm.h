@@ -47,7 +47,7 @@ std::vector<QPoint> SubjectTilePositions(double AWidth, int ACount);
 // selection, and the download, open and remove buttons.
 class TSubjPicIcon : public QWidget {
 public:
-    explicit TSubjPicIcon(QWidget* AOwner = nullptr);
+    TSubjPicIcon(QWidget* AOwner, TScreenContext& AContext);
 
     void SetThumbnail(TDEXImage* AList);
     // The record's "Icon", "Filename" + ".oda" and "Title"; then UpdateState.
@@ -73,6 +73,7 @@ private:
     QPointer<TDEXImage> FThumbnail;
     QImage FIcon;
     int FFrame { 0 };
+    TScreenContext& FContext;
     int FIndex { 0 };
     QString FFilename;
     QString FTitle;
@@ -87,7 +88,7 @@ extern QPoint LastPicturesOrigin;
 
 class TKyVocPicturesFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocPicturesFrm(QWidget* AOwner = nullptr);
+    TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext);
     // Stops the download; keeps the origin; writes "VocabularyPictures".
     ~TKyVocPicturesFrm() override;
 

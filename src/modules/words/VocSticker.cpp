@@ -96,8 +96,9 @@ int ChooseStickerPaper(float wordWidth)
     return 2 + Random(100) % 2;
 }
 
-TSticker::TSticker(QWidget* AOwner)
+TSticker::TSticker(QWidget* AOwner, TGestureRecognizer& AGestures)
     : TSelectionControl(AOwner)
+    , FGestures(AGestures)
     , FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality))
 {
     SetCanResize(false);
@@ -288,7 +289,7 @@ void TSticker::Click()
 {
     if (FEnableClick) {
         TSelectionControl::Click();
-        const TGestureRecognizer& g = GlobalGestureRecognizer();
+        const TGestureRecognizer& g = FGestures;
         if (!g.SwipedX() && !g.SwipedY()) {
             raise();
             update();
@@ -305,7 +306,7 @@ void TSticker::MouseDown(Qt::MouseButton button, TShiftState shift, float x, flo
     FEnableClick = true;
     TSelectionControl::MouseDown(button, shift, x, y);
     const QPointF p = Position();
-    GlobalGestureRecognizer().MouseDown(float(p.x()), float(p.y()));
+    FGestures.MouseDown(float(p.x()), float(p.y()));
 }
 
 void TSticker::MouseMove(TShiftState shift, float x, float y)
@@ -313,14 +314,14 @@ void TSticker::MouseMove(TShiftState shift, float x, float y)
     TSelectionControl::MouseMove(shift, x, y);
     if (IsPressed()) {
         const QPointF p = Position();
-        GlobalGestureRecognizer().MouseMove(float(p.x()), float(p.y()));
+        FGestures.MouseMove(float(p.x()), float(p.y()));
     }
 }
 
 void TSticker::MouseUp(Qt::MouseButton button, TShiftState shift, float x, float y)
 {
     const QPointF p = Position();
-    TGestureRecognizer& g = GlobalGestureRecognizer();
+    TGestureRecognizer& g = FGestures;
     g.MouseUp(float(p.x()), float(p.y()));
     // A sticker torn off by its pin is not read as it goes.
     if (g.JustTapped() && FEnableClick && FOnStickTap)

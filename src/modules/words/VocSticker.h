@@ -15,6 +15,7 @@
 class TBassSoundPlayer;
 class TDEXImage;
 class TDibCanvas;
+class TGestureRecognizer;
 class TKyVocWord;
 class TTransformEffect;
 class QVariantAnimation;
@@ -42,7 +43,8 @@ int ChooseStickerPaper(float wordWidth);
 
 class TSticker : public TSelectionControl {
 public:
-    explicit TSticker(QWidget* AOwner);
+    // AGestures: the recogniser of the screen, which outlives the sticker.
+    TSticker(QWidget* AOwner, TGestureRecognizer& AGestures);
     ~TSticker() override;
 
     // The word is lent by the screen's word list; the papers are the screen's.
@@ -87,6 +89,7 @@ private:
     void RockerProcess(double fraction);
     void ScaleFinished();
 
+    TGestureRecognizer& FGestures;
     TKyVocWord* FVocWord { nullptr };
     std::unique_ptr<TDibCanvas> FDibCanvas;
     QPointF FPinPoint;

@@ -12,7 +12,7 @@
 #include "platform/ui/MultiView.h"
 #include "platform/ui/Popup.h"
 #include "platform/ui/Timer.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 
@@ -169,7 +169,7 @@ void TKyVocUserFrm::cmdSelDateClick()
 
 TSticker* TKyVocUserFrm::NewSticker()
 {
-    auto* s = new TSticker(layoutStickers);
+    auto* s = new TSticker(layoutStickers, *FContext.Gestures);
     s->FOnStickTap = [this](TSticker* t) { StickerTap(t); };
     s->FOnSpeak = [this](TSticker* t) { StickerSpeak(t); };
     s->FOnRemove = [this](TSticker* t) { StickerRemove(t); };
@@ -492,7 +492,7 @@ QString TKyVocUserFrm::StickersText() const
 
 void TKyVocUserFrm::RestoreStickers()
 {
-    TVocRunState& state = VocRunState();
+    TVocRunState& state = FContext.Entry<TVocRunState>();
     if (state.LastStickers.isEmpty())
         return;
     for (const QString& line : SplitStickerLines(state.LastStickers)) {

@@ -15,8 +15,8 @@
 #include "modules/words/VocTransformEffect.h"
 #include "modules/words/VocUserFrm_p.h"
 #include "platform/ui/Popup.h"
+#include "shell/ScreenContext.h"
 #include "platform/ui/Timer.h"
-#include "shell/HubFrm.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -395,8 +395,7 @@ void TKyVocUserFrm::BuildPopups()
 
 void TKyVocUserFrm::ShowPopup(QWidget* APopup, QPoint ATopLeft)
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
     panFilters->setVisible(panFilters == APopup);
     ltPopups->setGeometry(rect());
     // Kept on the screen when the anchor lies near its edge.

@@ -9,14 +9,15 @@
 #include "foundation/PathAlias.h"
 #include "imaging/MemoTexts.h"
 #include "modules/words/VocNotebook.h"
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocReview.h"
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocWord.h"
 #include "platform/LocalTime.h"
 #include "platform/ui/MultiView.h"
+#include "shell/ScreenContext.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 #include "platform/ui/Timer.h"
@@ -35,10 +36,9 @@ const QString kCannotOpen = QStringLiteral("Không mở được file cơ sở d
 const QString kBadName = QStringLiteral("Tên file không hợp lệ.\nTên không được trống, không chứa \"/\", \"\\\", \"..\" hay ký tự điều khiển.");
 const QString kMemoRebuilt = QStringLiteral("File nghĩa của sổ từ vựng bị mất.\nCác từ vẫn được giữ, phần nghĩa của chúng để trống.");
 
-TPathAlias* UserAlias()
+TPathAlias* UserAlias(const TKyDataObj* AData)
 {
-    TKyDataObj* data = KyDataObj();
-    return data ? data->UserAlias : nullptr;
+    return AData ? AData->UserAlias : nullptr;
 }
 
 // The component handed to other screens: freeing it, after the caller closed it, syncs the
@@ -65,25 +65,19 @@ double DateValue(const QDate& d)
 
 } // namespace
 
-TVocRunState& VocRunState()
-{
-    static TVocRunState state;
-    return state;
-}
-
 // ---- Class operations
 
-QString TKyVocUserFrm::GetVocabularyFilename()
+QString TKyVocUserFrm::GetVocabularyFilename(const TKyDataObj* AData)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AData;
     if (!data)
         return DefaultVocabularyName;
     return ReadConfigString(data->ConfigFilename, VocabularyFilenameKey, DefaultVocabularyName);
 }
 
-QString TKyVocUserFrm::PrepareVocFile(const QString& AName)
+QString TKyVocUserFrm::PrepareVocFile(const TKyDataObj* AData, const QString& AName)
 {
-    TPathAlias* alias = UserAlias();
+    TPathAlias* alias = UserAlias(AData);
     const QString name = AName.isEmpty() ? DefaultVocabularyName : AName;
     if (!alias)
         return QString();
@@ -93,13 +87,32 @@ QString TKyVocUserFrm::PrepareVocFile(const QString& AName)
     return path;
 }
 
+TODFObj* TKyVocUserFrm::PrepareAddVocabulary(TScreenContext& AContext)
+{
+    TODFObj* table = OpenAddingNotebook(AContext.Data, [&AContext](const QString& AMessage) {
+        AContext.MessageDialog(AMessage, mtError, mbOK);
+    });
+    if (table) {
+        TVocRunState& state = AContext.Entry<TVocRunState>();
+        state.LastVocDate = 0;
+        state.LastVocMonthMode = false;
+        state.LastStickers.clear();
+    }
+    return table;
+}
+
 TODFObj* TKyVocUserFrm::PrepareAddVocabulary()
 {
-    QString name = GetVocabularyFilename();
+    return OpenAddingNotebook(KyDataObj(), [](const QString& AMessage) { ShowMessageDialog(AMessage, mtError, mbOK); });
+}
+
+TODFObj* TKyVocUserFrm::OpenAddingNotebook(const TKyDataObj* AData, const std::function<void(const QString&)>& AError)
+{
+    QString name = GetVocabularyFilename(AData);
     // A settings file edited by hand never names a file outside the user folder.
     if (CheckNotebookName(name).isEmpty())
         name = DefaultVocabularyName;
-    const QString path = PrepareVocFile(name);
+    const QString path = PrepareVocFile(AData, name);
     TVocFileKind kind = path.isEmpty() ? TVocFileKind::None : ProbeVocabularyFile(path);
     if (kind == TVocFileKind::MemoMissing && RepairMissingMemo(path))
         kind = TVocFileKind::Notebook;
@@ -107,21 +120,16 @@ TODFObj* TKyVocUserFrm::PrepareAddVocabulary()
     if (kind == TVocFileKind::Notebook) {
         auto* table = new TVocAddingObj();
         table->FPath = path;
-        table->SetAlias(UserAlias());
+        table->SetAlias(UserAlias(AData));
         table->SetFilename(QFileInfo(path).fileName());
         table->SetOpenMode(omReadWrite);
         table->SetShareMode(osExclusive);
         table->SetActive(true);
-        if (table->Active() && IsVocabularyTable(table->ODF())) {
-            TVocRunState& state = VocRunState();
-            state.LastVocDate = 0;
-            state.LastVocMonthMode = false;
-            state.LastStickers.clear();
+        if (table->Active() && IsVocabularyTable(table->ODF()))
             return table;
-        }
         delete table;
     }
-    ShowMessageDialog(kCannotOpen, mtError, mbOK);
+    AError(kCannotOpen);
     return nullptr;
 }
 
@@ -129,7 +137,7 @@ TODFObj* TKyVocUserFrm::PrepareAddVocabulary()
 
 TKyVocUserFrm::~TKyVocUserFrm()
 {
-    TVocRunState& state = VocRunState();
+    TVocRunState& state = FContext.Entry<TVocRunState>();
     state.LastVocDate = FCurrentDate;
     state.LastVocMonthMode = FMonth;
     state.LastStickers = StickersText();
@@ -149,17 +157,17 @@ TKyVocUserFrm::~TKyVocUserFrm()
 
 QString TKyVocUserFrm::UserPath(const QString& AFile) const
 {
-    TPathAlias* alias = UserAlias();
+    TPathAlias* alias = UserAlias(FContext.Data);
     return alias ? alias->GetFullPath(AFile) : QString();
 }
 
 void TKyVocUserFrm::Setup()
 {
     LoadPictures();
-    FFilename = GetVocabularyFilename();
+    FFilename = GetVocabularyFilename(FContext.Data);
     ListVocabularyFiles();
     OpenVocabularyFile();
-    const TVocRunState& state = VocRunState();
+    const TVocRunState& state = FContext.Entry<TVocRunState>();
     FCurrentDate = state.LastVocDate != 0 ? state.LastVocDate : DateValue(LocalToday());
     {
         int y = 0, m = 0, d = 0;
@@ -179,8 +187,7 @@ void TKyVocUserFrm::Setup()
     FillFilterList();
     cmdUpClick();
     RestoreStickers();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
     popupSettings->HideMaster();
 }
 
@@ -252,7 +259,7 @@ void TKyVocUserFrm::OpenVocabularyFile()
     }
     if (odfVoc->Active() && IsVocabularyTable(odfVoc->ODF())) {
         lbFilename->SetText(QStringLiteral("~B") + FFilename);
-        if (TKyDataObj* data = KyDataObj())
+        if (TKyDataObj* data = FContext.Data)
             WriteConfigString(data->ConfigFilename, VocabularyFilenameKey, FFilename);
         ListReviewDates();
     } else {
@@ -284,7 +291,7 @@ void TKyVocUserFrm::LoadWords(bool AMonth)
             continue;
         const QString word = table->GetStringValue(VocFieldWord);
         const QString meaning = ReadMemoUnicodeText(odfVoc, int(n), VocFieldMeaning);
-        FWordList.push_back(std::make_unique<TKyVocWord>(word, meaning, std::int32_t(n)));
+        FWordList.push_back(std::make_unique<TKyVocWord>(WordsDictionary(FContext), word, meaning, std::int32_t(n)));
     }
     lbCount->SetText(QStringLiteral("~B") + QString::number(FWordList.size()));
     FMonth = AMonth;
@@ -308,8 +315,7 @@ void TKyVocUserFrm::LoadMonthWords()
 
 void TKyVocUserFrm::FillWordList()
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
     ListVocs->ListModel()->SetEnableUpdated(false);
     ListVocs->Clear();
     for (const auto& word : FWordList) {

@@ -31,6 +31,7 @@ class TDexPicture;
 class TDexSwitch;
 class TDibEdit;
 class TFxLabel;
+class TKyDataObj;
 class TKyVocWord;
 class TMultiView;
 class TMultilineDibEdit;
@@ -41,29 +42,32 @@ class TSticker;
 class TTimer;
 class TTransformEffect;
 
-// What the notebook screen keeps for the rest of the run (never in the settings file).
+// What the notebook screen keeps for the rest of the run (never in the settings file), an entry
+// of the screen context.
 struct TVocRunState {
     double LastVocDate { 0 };
     bool LastVocMonthMode { false };
     QString LastStickers;
 };
-TVocRunState& VocRunState();
 
 class TKyVocUserFrm : public TKyVocChildFrm {
 public:
-    explicit TKyVocUserFrm(QWidget* AOwner = nullptr);
+    TKyVocUserFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the run state.
     ~TKyVocUserFrm() override;
 
     // "VocabularyFilename" of the settings file; "user" without one.
-    static QString GetVocabularyFilename();
+    static QString GetVocabularyFilename(const TKyDataObj* AData);
     // The full path of notebook AName ("user" when empty) in the user folder, created there when
     // no file of that name exists.
-    static QString PrepareVocFile(const QString& AName);
+    static QString PrepareVocFile(const TKyDataObj* AData, const QString& AName);
     // The working notebook opened for appending, owned by the caller, who appends its words
     // dated today, flushes, closes and frees it; freeing syncs the notebook to the disk. Null,
     // after the error box, when it cannot be opened or is no notebook (nothing is written then).
     // The next notebook screen starts on today's date with an empty sticker board.
+    static TODFObj* PrepareAddVocabulary(TScreenContext& AContext);
+    // The same on the program's data module without the run state, for the screens of other
+    // modules not yet given a context.
     static TODFObj* PrepareAddVocabulary();
 
     void Setup() override;
@@ -244,6 +248,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The working notebook opened for appending; AError gets the message when it cannot be.
+    static TODFObj* OpenAddingNotebook(const TKyDataObj* AData, const std::function<void(const QString&)>& AError);
     void BuildInputPage();
     void BuildSettings();
     void LoadPictures();

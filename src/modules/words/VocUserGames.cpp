@@ -18,6 +18,7 @@
 #include "platform/ui/MultiView.h"
 #include "platform/ui/Timer.h"
 #include "scene/view/Viewer.h"
+#include "shell/ScreenContext.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/MessageFrm.h"
@@ -127,7 +128,7 @@ void TKyVocUserFrm::timeShowTaskTimer()
 
 void TKyVocUserFrm::StartGame(int AGame)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const QString file = data && data->AppAlias ? data->AppAlias->GetFullPath(GameSceneFile(AGame)) : QString();
     // The games' scripts may write only in their scene's folder and the user's.
     if (data && data->UserAlias)

@@ -15,8 +15,8 @@
 #include "modules/words/VocUserFrm_p.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
+#include "shell/ScreenContext.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/SoundPlayer.h"
 #include "controls/DexSwitch.h"
 #include "richtext/editor/FEPublicResources.h"
@@ -56,12 +56,12 @@ TOrvListControl* SettingsList(QWidget* parent, TDEXImage* icons, std::function<v
 
 } // namespace
 
-TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
-    : TKyVocChildFrm(AOwner)
+TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyVocChildFrm(AOwner, AContext)
 {
     lbTitle->SetText(QStringLiteral("YOUR ~BVOCABULARY"));
     odfVoc = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfVoc->SetAlias(data->UserAlias);
     odfVoc->SetOpenMode(omReadWrite);
     // One writer at a time: a second opener of the working notebook is refused, never interleaved.
@@ -100,9 +100,8 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner)
 void TKyVocUserFrm::BuildInputPage()
 {
     panBackground = Panel(this, 0xFFE8E2CF);
-    panBackground->OnClick = [](TControl*) {
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->KillFocus();
+    panBackground->OnClick = [this](TControl*) {
+        FContext.KillFocus();
     };
     layoutInput = new QWidget(panBackground);
     panWords = Panel(layoutInput, 0xF0FFFFFF, 10);
@@ -212,7 +211,7 @@ void TKyVocUserFrm::BuildSettings()
 
 void TKyVocUserFrm::LoadPictures()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (!data)
         return;
     const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile();

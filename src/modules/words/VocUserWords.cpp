@@ -1,6 +1,7 @@
 // The notebook screen's word board and word list: new words typed, checked in the dictionary,
 // stored and flown into the list; stored words edited, removed and heard; words proposed from
 // the dictionary by kind.
+#include "modules/words/WordsContext.h"
 #include "modules/words/VocUserFrm.h"
 
 #include "controls/DexButton.h"
@@ -19,7 +20,6 @@
 #include "modules/words/VocWord.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Timer.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 #include "shell/SoundPlayer.h"
 
@@ -35,9 +35,8 @@ namespace {
 
 const QString kCannotStore = QStringLiteral("Không lưu được từ vào sổ từ vựng!");
 
-bool WordHasSound(const QString& word)
+bool WordHasSound(TDictManager* manager, const QString& word)
 {
-    TDictManager* manager = DictManager();
     if (!manager)
         return false;
     manager->SetDicDatabase(manager->odfEVDic);
@@ -93,7 +92,7 @@ int TKyVocUserFrm::FindWordRow(const QString& AWord) const
 
 bool TKyVocUserFrm::CheckWordsInDictionary(const QString& AWord)
 {
-    TDictManager* manager = DictManager();
+    TDictManager* manager = WordsDictionary(FContext);
     // Split at every space, so that two spaces in a row leave an empty part, which is no word.
     for (const QString& part : AWord.split(u' ')) {
         if (!manager || !manager->WordExist(QLocale().toLower(part))) {
@@ -138,8 +137,7 @@ std::uint32_t TKyVocUserFrm::StoreWord(const QString& AWord, const QString& AMea
 
 void TKyVocUserFrm::AddWord()
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
     if (!odfVoc->Active())
         return;
     const QString word = edWord->Text().trimmed();
@@ -152,10 +150,10 @@ void TKyVocUserFrm::AddWord()
     if (record == 0)
         return;
     const int before = ListVocs->Count();
-    FWordList.push_back(std::make_unique<TKyVocWord>(word, typed.trimmed(), std::int32_t(record)));
+    FWordList.push_back(std::make_unique<TKyVocWord>(WordsDictionary(FContext), word, typed.trimmed(), std::int32_t(record)));
     FPendingText = WordRowText(word, typed);
     FPendingRecord = int(record);
-    FPendingIcon = WordHasSound(word) ? 3 : 0;
+    FPendingIcon = WordHasSound(WordsDictionary(FContext), word) ? 3 : 0;
     if (before == 0)
         ListReviewDates();
     // The paper carries the fields as they were typed.
@@ -278,7 +276,7 @@ void TKyVocUserFrm::cmdModifyClick()
     ListVocs->ListModel()->SetEnableUpdated(false);
     ListVocs->SetItem(row, WordRowText(newWord, meaning));
     if (TOrvListItem* item = ListVocs->GetListItem(row))
-        item->Number = WordHasSound(newWord) ? 3 : 0;
+        item->Number = WordHasSound(WordsDictionary(FContext), newWord) ? 3 : 0;
     ListVocs->ListModel()->SetEnableUpdated(true);
     RedrawStickerOfWord(row);
     StartNewWord();
@@ -346,21 +344,18 @@ void TKyVocUserFrm::SpeakWordAt(int ARow)
 
 void TKyVocUserFrm::cmdSearchClick()
 {
-    TKyhubFrm* hub = KyhubFrm();
-    if (hub)
-        hub->KillFocus();
-    if (hub && !edWord->Text().trimmed().isEmpty())
-        hub->SearchEDic(edWord->Text(), 0, true, true, true);
+    FContext.KillFocus();
+    if (!edWord->Text().trimmed().isEmpty())
+        FContext.SearchEDic(edWord->Text(), 0, true, true, true);
     ResetIdleCounter();
 }
 
 void TKyVocUserFrm::cmdAutoClick()
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
     StartNewWord();
     FProposedRecord = 0;
-    TDictManager* manager = DictManager();
+    TDictManager* manager = WordsDictionary(FContext);
     TODFFile* ev = manager && manager->odfEVDic && manager->odfEVDic->Active() ? manager->odfEVDic->ODF() : nullptr;
     if (!ev || ev->Reccount() < 2)
         return;
@@ -378,8 +373,7 @@ void TKyVocUserFrm::cmdAutoClick()
         edWord->SetText(word);
         edMeanings->SetText(QString());
         edWordChange();
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(word, 0, true, true, true);
+        FContext.SearchEDic(word, 0, true, true, true);
         ListVocs->SetItemIndex(-1);
         if (edMeanings->isVisible() && edMeanings->isEnabled())
             edMeanings->setFocus();

@@ -10,10 +10,11 @@ std::uint64_t LastSpeak = 0;
 
 } // namespace
 
-TKyVocWord::TKyVocWord(const QString& AWord, const QString& AMeaning, std::int32_t ARec)
+TKyVocWord::TKyVocWord(TDictManager* ADict, const QString& AWord, const QString& AMeaning, std::int32_t ARec)
     : VocWord(AWord)
     , VocMeaning(AMeaning)
     , RecordIndex(ARec)
+    , FDict(ADict)
 {
     AskSound(false);
 }
@@ -22,7 +23,7 @@ void TKyVocWord::AskSound(bool ASoundless)
 {
     HasSound = false;
     SoundReady = ASoundless;
-    TDictManager* manager = DictManager();
+    TDictManager* manager = FDict.data();
     if (!manager)
         return;
     manager->SetDicDatabase(manager->odfEVDic);
@@ -49,7 +50,7 @@ bool TKyVocWord::IsThisWord(const QString& AWord, const QString& AMeaning) const
 
 void TKyVocWord::LoadSound()
 {
-    TDictManager* manager = DictManager();
+    TDictManager* manager = FDict.data();
     if (!HasSound || !manager || FFetching || !SoundBuffer.isEmpty())
         return;
     FFetching = true;

@@ -12,12 +12,13 @@
 #include <memory>
 
 class TBassSoundPlayer;
+class TDictManager;
 
 class TKyVocWord {
 public:
     // Asks the dictionary manager (English-Vietnamese made current) whether the word has a sound
-    // and whether its volume is at hand; no sound data yet.
-    TKyVocWord(const QString& AWord, const QString& AMeaning, std::int32_t ARec);
+    // and whether its volume is at hand; no sound data yet. Without a manager the word is silent.
+    TKyVocWord(TDictManager* ADict, const QString& AWord, const QString& AMeaning, std::int32_t ARec);
 
     // New texts: the sound flags are asked again, except that a word without a sound position
     // counts as ready; the sound data goes.
@@ -51,6 +52,7 @@ private:
     bool PlayOn(TBassSoundPlayer& player);
 
     // The fetch's answers go to this object; a new one drops those for the word before.
+    QPointer<TDictManager> FDict;
     std::unique_ptr<QObject> FAnswers { std::make_unique<QObject>() };
     bool FFetching { false };
     // The Speak that waits for the fetch (0 for none) and its player.

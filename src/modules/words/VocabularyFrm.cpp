@@ -17,13 +17,11 @@
 #include "modules/words/VocUserFrm.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
+#include "modules/words/WordsContext.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
 
 #include <QLabel>
-
-int LastVocChild = 0;
 
 namespace {
 
@@ -39,8 +37,9 @@ const char16_t* const kPlaceholderTitles[] = { u"", u"Learning by Pictures", u"L
 
 } // namespace
 
-TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner)
+TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Vocabulary Study");
     mainContent = new QWidget(this);
@@ -100,7 +99,7 @@ TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner)
 
 TKyVocabularyFrm::~TKyVocabularyFrm()
 {
-    LastVocChild = FCurrentTask;
+    FContext.Entry<TVocHubRunState>().LastChild = FCurrentTask;
     aniAppear->OnFinish = nullptr;
     // The sub-screen writes back what it keeps while the hub is still whole.
     delete FCurrentChild.data();
@@ -114,7 +113,7 @@ void TKyVocabularyFrm::ActiveChanged(bool OnOff)
 
 void TKyVocabularyFrm::LoadToolBitmaps()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (!data)
         return;
     setUpdatesEnabled(false);
@@ -128,7 +127,8 @@ void TKyVocabularyFrm::LoadToolBitmaps()
 
 void TKyVocabularyFrm::OpenLastChild()
 {
-    const int index = LastVocChild >= 1 && LastVocChild <= 6 ? LastVocChild : 0;
+    const int last = FContext.Entry<TVocHubRunState>().LastChild;
+    const int index = last >= 1 && last <= 6 ? last : 0;
     ToolClick(index);
 }
 
@@ -136,11 +136,11 @@ void TKyVocabularyFrm::ToolClick(int AIndex)
 {
     if (AIndex < 0 || AIndex >= ToolCount)
         return;
-    if (AIndex == kBrowsePics && !(DictManager() && DictManager()->PicturesAvailable())) {
-        ShowMessageDialog(QStringLiteral("Bạn cần download thư viện hình minh họa về máy để sử dụng tính năng này."),
+    TDictManager* dict = WordsDictionary(FContext);
+    if (AIndex == kBrowsePics && !(dict && dict->PicturesAvailable())) {
+        FContext.MessageDialog(QStringLiteral("Bạn cần download thư viện hình minh họa về máy để sử dụng tính năng này."),
             mtWarning, mbOK);
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->ShowSettings(2);
+        FContext.ShowSettings(2);
         return;
     }
     SelectChild(FButtons[std::size_t(AIndex)], AIndex);
@@ -192,16 +192,16 @@ void TKyVocabularyFrm::SetSmallTools()
 TKyVocChildFrm* TKyVocabularyFrm::CreateChild(int AIndex)
 {
     switch (AIndex) {
-    case 0: return new TKyVocInstructsFrm(this);
-    case 1: return new TKyVocPicturesFrm(this);
-    case 2: return new TKyVocLexiconFrm(this);
-    case kBrowsePics: return new TKyVocPicBrowseFrm(this);
-    case 4: return new TKyVocKeywordsFrm(this);
-    case 5: return new TKyVocExampleFrm(this);
-    case kUser: return new TKyVocUserFrm(this);
+    case 0: return new TKyVocInstructsFrm(this, FContext);
+    case 1: return new TKyVocPicturesFrm(this, FContext);
+    case 2: return new TKyVocLexiconFrm(this, FContext);
+    case kBrowsePics: return new TKyVocPicBrowseFrm(this, FContext);
+    case 4: return new TKyVocKeywordsFrm(this, FContext);
+    case 5: return new TKyVocExampleFrm(this, FContext);
+    case kUser: return new TKyVocUserFrm(this, FContext);
     default:
         if (AIndex > 0 && AIndex < kUser)
-            return new TKyVocPlaceholderFrm(this, QString::fromUtf16(kPlaceholderTitles[AIndex]));
+            return new TKyVocPlaceholderFrm(this, FContext, QString::fromUtf16(kPlaceholderTitles[AIndex]));
         return nullptr;
     }
 }

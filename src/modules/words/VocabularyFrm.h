@@ -22,15 +22,14 @@ class TDEXImage;
 class TDexButton;
 class TDexPicture;
 class TFloatAnimation;
-
-// The sub-screen the next hub opens first; kept only for the run.
-extern int LastVocChild;
+class TScreenContext;
 
 class TKyVocabularyFrm : public TKyChildFrm {
 public:
-    // "Vocabulary Study"; the tool pictures, then the sub-screen of LastVocChild as by a click.
-    explicit TKyVocabularyFrm(QWidget* AOwner = nullptr);
-    // Keeps FCurrentTask in LastVocChild.
+    // "Vocabulary Study"; the tool pictures, then the sub-screen the last hub of the run showed
+    // as by a click.
+    TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext);
+    // Keeps FCurrentTask in the context's run state.
     ~TKyVocabularyFrm() override;
 
     void ActiveChanged(bool OnOff) override;
@@ -67,6 +66,7 @@ private:
     void ShowChild(TKyVocChildFrm* AFrame);
     TKyVocChildFrm* CreateChild(int AIndex);
 
+    TScreenContext& FContext;
     QWidget* mainContent { nullptr };
     std::unique_ptr<TFloatAnimation> aniAppear;
     TAdvPanel* panTools { nullptr };

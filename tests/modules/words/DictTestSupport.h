@@ -5,7 +5,9 @@
 #include "DictTable.h"
 #include "DictTemplates.h"
 
+#include "ScreenTestSupport.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
@@ -50,6 +52,8 @@ public:
         Error = error;
         Data = std::make_unique<TKyDataObj>(nullptr, FFolder.path() + u'/');
         Manager = std::make_unique<TDictManager>(nullptr, *Data);
+        Context = std::make_unique<TTestScreenContext>(Data.get());
+        Context->Entry<TWordsDictionary>().Manager = [manager = Manager.get()] { return manager; };
     }
     // The data folder the dictionaries lie in.
     QString DataFolder() const { return FFolder.filePath(QStringLiteral("Data")); }
@@ -57,6 +61,7 @@ public:
 
     ~TTestDictionary()
     {
+        Context.reset();
         Manager.reset();
         Data.reset();
     }
@@ -65,6 +70,8 @@ public:
     QString Error;
     std::unique_ptr<TKyDataObj> Data;
     std::unique_ptr<TDictManager> Manager;
+    // The small context the screens on these dictionaries are built on.
+    std::unique_ptr<TTestScreenContext> Context;
 
 private:
     QTemporaryDir FFolder;

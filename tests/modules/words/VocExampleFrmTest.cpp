@@ -78,7 +78,7 @@ protected:
     {
         Dict = std::make_unique<TTestDictionary>(std::move(entries));
         ASSERT_TRUE(Dict->Written) << qPrintable(Dict->Error);
-        Screen = new TKyVocExampleFrm();
+        Screen = new TKyVocExampleFrm(nullptr, *Dict->Context);
         // The test's data folder has no resource pack: the entries' template comes from its writer.
         const QByteArray templ = DictTemplateData(EVDicTemplateItem);
         (void)ChildOf<TDocumentView>(*Screen, "Doc")->LoadTemplateFromBuffer(std::as_bytes(std::span(templ.constData(), std::size_t(templ.size()))));
@@ -237,7 +237,7 @@ TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
     EXPECT_EQ(LastExampleWords, QStringLiteral("~Mapple~M\\We all like to eat apples every day."));
     EXPECT_EQ(LastExampleMark, 1);
     EXPECT_EQ(LastExampleTotal, 1);
-    Screen = new TKyVocExampleFrm();
+    Screen = new TKyVocExampleFrm(nullptr, *Dict->Context);
     Screen->Setup();
     ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
     EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->GetItem(0), QStringLiteral("~Mapple~M\r\nWe all like to eat apples every day."));

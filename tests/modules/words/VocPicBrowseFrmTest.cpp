@@ -78,7 +78,7 @@ protected:
         ASSERT_TRUE(WriteIllustrationTable(D.DataFolder() + QStringLiteral("/Illustrations.oda"), D.WorkFolder(), pictures,
             D.DataFolder() + QStringLiteral("/Illustrations.idx"), error))
             << qPrintable(error);
-        Screen = new TKyVocPicBrowseFrm();
+        Screen = new TKyVocPicBrowseFrm(nullptr, *D.Context);
         Screen->SetRandomSeed(3);
         Screen->resize(size);
         Screen->show();

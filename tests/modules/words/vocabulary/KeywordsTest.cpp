@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         VocScreen::SetUp();
-        KeywordsRunState() = TKeywordsRunState();
+        runState<TKeywordsRunState>() = TKeywordsRunState();
         FServer = ServerAddress();
         FProbe = ProbeTarget();
         // Nothing answers there: the sounds the review asks for are simply missing.
@@ -59,7 +59,7 @@ protected:
     TNetAddress FServer, FProbe;
     TKyVocKeywordsFrm* openKeywords(QSize size = QSize(1280, 800))
     {
-        LastVocChild = 4;
+        runState<TVocHubRunState>().LastChild = 4;
         open(size);
         auto* screen = dynamic_cast<TKyVocKeywordsFrm*>(Vocab->CurrentChild());
         EXPECT_NE(screen, nullptr);

@@ -118,11 +118,11 @@ protected:
     void SetUp() override
     {
         VocScreen::SetUp();
-        LexRunState() = TLexRunState();
+        runState<TLexRunState>() = TLexRunState();
     }
     TKyVocLexiconFrm* openLexicon(QSize size = QSize(1280, 800))
     {
-        LastVocChild = 2;
+        runState<TVocHubRunState>().LastChild = 2;
         open(size);
         auto* screen = dynamic_cast<TKyVocLexiconFrm*>(Vocab->CurrentChild());
         EXPECT_NE(screen, nullptr);

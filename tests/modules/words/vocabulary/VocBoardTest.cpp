@@ -69,7 +69,7 @@ protected:
 TEST_F(VocBoard, TheCalendarPopupPicksADay)
 {
     storeNotebook("user", { { "apple", "quả táo", { 2026, 3, 5 } }, { "bread", "bánh mì", { 2026, 3, 2 } } });
-    VocRunState().LastVocDate = DateOf(2026, 3, 5);
+    runState<TVocRunState>().LastVocDate = DateOf(2026, 3, 5);
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->DateTitle()->Text(), "~BWords of March 5th, 2026");
@@ -104,7 +104,7 @@ TEST_F(VocBoard, TheCalendarPopupPicksADay)
 TEST_F(VocBoard, TheCalendarClosesOnEscapeAndOnAPressOutside)
 {
     storeNotebook("user", { { "apple", "quả táo", { 2026, 3, 5 } } });
-    VocRunState().LastVocDate = DateOf(2026, 3, 5);
+    runState<TVocRunState>().LastVocDate = DateOf(2026, 3, 5);
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     TPopup* dropDown = screen->CalendarDropDown();
@@ -156,7 +156,7 @@ TEST_F(VocBoard, TheListOfDatesChoosesADay)
 {
     storeNotebook("user", { { "apple", "quả táo", { 2026, 3, 5 } }, { "bread", "bánh mì", { 2026, 3, 2 } },
                               { "book", "quyển sách", { 2026, 3, 5 } } });
-    VocRunState().LastVocDate = DateOf(2026, 3, 5);
+    runState<TVocRunState>().LastVocDate = DateOf(2026, 3, 5);
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     TOrvListControl* dates = screen->ReviewList();
@@ -285,7 +285,7 @@ TEST_F(VocBoard, StickAllSticksFortyAndSaysSo)
 {
     for (const int rows : { 45, 40 }) {
         SCOPED_TRACE(rows);
-        VocRunState() = TVocRunState();
+        runState<TVocRunState>() = TVocRunState();
         QFile::remove(userFile("user.odf"));
         QFile::remove(userFile("user.odm"));
         storeNotebook("user", Silent(rows, TodayODFDate()));
@@ -353,10 +353,10 @@ TEST_F(VocBoard, TheBoardComesBackWhenTheScreenOpensAgain)
     }
     Hub->TaskSelected(0);
     advance(100);
-    const QString text = VocRunState().LastStickers;
+    const QString text = runState<TVocRunState>().LastStickers;
     EXPECT_EQ(text.count("\r\n"), 2);
     // Damaged lines: one short, one of a word no longer listed, one without numbers.
-    VocRunState().LastStickers = text + QStringLiteral("\r\n1\\2\\apple\r\n5\\5\\gone\\mất\r\nx\\y\\apple\\quả táo");
+    runState<TVocRunState>().LastStickers = text + QStringLiteral("\r\n1\\2\\apple\r\n5\\5\\gone\\mất\r\nx\\y\\apple\\quả táo");
 
     openHub();
     advance(100);
@@ -372,7 +372,7 @@ TEST_F(VocBoard, TheBoardComesBackWhenTheScreenOpensAgain)
     EXPECT_EQ(screen->Stickers()[1]->VocWord()->VocMeaning, "a\\b");
     EXPECT_EQ(screen->Stickers()[2]->VocWord()->VocMeaning, "bánh\r\nmì");
     EXPECT_EQ(screen->Stickers()[3]->Position(), QPointF(0, 0)) << "a position that is no number is 0";
-    EXPECT_TRUE(VocRunState().LastStickers.isEmpty());
+    EXPECT_TRUE(runState<TVocRunState>().LastStickers.isEmpty());
 
     // Another date empties the board.
     screen->SetCurrentDate(DateOf(2020, 1, 1));

@@ -35,7 +35,7 @@ protected:
         storeNotebook("user", words);
         double day = 0;
         EncodeDate(2026, 11, 3, day);
-        VocRunState().LastVocDate = day;
+        runState<TVocRunState>().LastVocDate = day;
         return openNotebook();
     }
 

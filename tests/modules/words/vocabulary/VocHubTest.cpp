@@ -82,7 +82,7 @@ TEST_F(VocHub, AClickDuringTheFadeInFreesTheAppearingScreenAtOnce)
 // The demo data folder holds no illustrations database, so the picture browser cannot open.
 TEST_F(VocHub, ThePictureBrowserWithoutItsPicturesWarnsAndOpensTheSettings)
 {
-    LastVocChild = 3;
+    runState<TVocHubRunState>().LastChild = 3;
     openWindow();
     ASSERT_FALSE(DictManager()->PicturesAvailable());
     openHub();
@@ -103,7 +103,7 @@ TEST_F(VocHub, TheNextHubOpensOnTheLastScreenOfTheRun)
     advance(1500);
     Hub->TaskSelected(0);
     advance(100);
-    EXPECT_EQ(LastVocChild, 4);
+    EXPECT_EQ(runState<TVocHubRunState>().LastChild, 4);
     openHub();
     advance(100);
     EXPECT_EQ(Vocab->CurrentTask(), 4);

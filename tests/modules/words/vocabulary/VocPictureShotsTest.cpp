@@ -39,7 +39,7 @@ protected:
 TEST_F(VocPictureShots, TheQuizShowsAQuestionFromTheDemoDictionary)
 {
     for (const QSize size : { QSize(1280, 800), QSize(800, 700) }) {
-        LastVocChild = 5;
+        runState<TVocHubRunState>().LastChild = 5;
         LastExampleWords.clear();
         open(size);
         auto* quiz = dynamic_cast<TKyVocExampleFrm*>(Vocab->CurrentChild());
@@ -68,7 +68,7 @@ TEST_F(VocPictureShots, TheBrowserShowsTheDemoIllustrations)
     openWindow();
     for (const QSize size : { QSize(1100, 700), QSize(700, 900) }) {
         delete Browser.data();
-        Browser = new TKyVocPicBrowseFrm();
+        Browser = new TKyVocPicBrowseFrm(nullptr, context());
         Browser->resize(size);
         ASSERT_TRUE(ShowAndActivate(Browser));
         Browser->Setup();
@@ -106,7 +106,7 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
             { QStringLiteral("cup"), QStringLiteral("(n) cái tách, cái chén"), {} } },
         error));
     WriteConfigInt(configFile(), QStringLiteral("VocabularyPictures"), 1);
-    LastVocChild = 1;
+    runState<TVocHubRunState>().LastChild = 1;
     open(QSize(1100, 760));
     auto* screen = dynamic_cast<TKyVocPicturesFrm*>(Vocab->CurrentChild());
     ASSERT_NE(screen, nullptr);

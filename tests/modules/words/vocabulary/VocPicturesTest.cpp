@@ -62,7 +62,7 @@ protected:
     TKyVocPicturesFrm* openPictures(int n = 0, QSize size = QSize(1024, 768))
     {
         WriteConfigInt(configFile(), QStringLiteral("VocabularyPictures"), n);
-        LastVocChild = 1;
+        runState<TVocHubRunState>().LastChild = 1;
         open(size);
         return dynamic_cast<TKyVocPicturesFrm*>(Vocab->CurrentChild());
     }

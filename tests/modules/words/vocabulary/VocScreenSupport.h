@@ -12,7 +12,10 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/VocNotebook.h"
 #include "modules/words/VocUserFrm.h"
+#include "modules/words/VocKeywordsFrm.h"
+#include "modules/words/VocLexiconFrm.h"
 #include "modules/words/VocabularyFrm.h"
+#include "modules/words/WordsContext.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
 #include "shell/Common.h"
@@ -54,12 +57,10 @@ protected:
         ASSERT_TRUE(QFile::exists(QStringLiteral(DEMO_DATA "/KyGUI.rsf")));
         FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
-        LastVocChild = 0;
-        VocRunState() = TVocRunState();
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.Screens[2] = [](QWidget* owner, TScreenContext&) { return new TKyVocabularyFrm(owner); };
+        m.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
@@ -88,6 +89,13 @@ protected:
     {
         Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
         Hub = new TKyhubFrm();
+        TScreenContext& context = Hub->Context();
+        context.Entry<TVocHubRunState>() = FPending.Entry<TVocHubRunState>();
+        context.Entry<TVocRunState>() = FPending.Entry<TVocRunState>();
+        context.Entry<TLexRunState>() = FPending.Entry<TLexRunState>();
+        context.Entry<TKeywordsRunState>() = FPending.Entry<TKeywordsRunState>();
+        // As the program's main gives it: the manager the window makes at its start-up.
+        context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); };
         Hub->resize(size);
         QLabel progress;
         Hub->Setup(&progress, [](QObject*) { });
@@ -117,7 +125,7 @@ protected:
     // The notebook screen shown: the window, the hub and a click on its last button.
     TKyVocUserFrm* openNotebook(QSize size = QSize(1024, 768))
     {
-        LastVocChild = 6;
+        runState<TVocHubRunState>().LastChild = 6;
         open(size);
         return dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
     }
@@ -147,6 +155,12 @@ protected:
         settle();
     }
 
+    // The window's screen context; before the window exists, one whose run states the window's
+    // context starts with.
+    TScreenContext& context() { return Hub ? Hub->Context() : FPending; }
+    template <class T>
+    T& runState() { return context().Entry<T>(); }
+
     QString userFile(const QString& name) const { return FDir.filePath(QStringLiteral("User/") + name); }
     QString configFile() const { return FDir.filePath(QStringLiteral("KYVARNEL.ini")); }
 
@@ -171,6 +185,7 @@ protected:
     TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     TShellModules FSaved;
+    TScreenContext FPending;
     std::unique_ptr<TKyDataObj> Data;
     QPointer<TKyhubFrm> Hub;
     QPointer<TKyVocabularyFrm> Vocab;

@@ -86,8 +86,8 @@ TEST_F(VocShots, TheNotebookWithItsWordsAndItsSettings)
 
 TEST_F(VocShots, TheLexiconItsTilesListsAndIndex)
 {
-    LastVocChild = 2;
-    LexRunState() = TLexRunState();
+    runState<TVocHubRunState>().LastChild = 2;
+    runState<TLexRunState>() = TLexRunState();
     open(QSize(1280, 800));
     auto* s = dynamic_cast<TKyVocLexiconFrm*>(Vocab->CurrentChild());
     ASSERT_NE(s, nullptr);
@@ -118,8 +118,8 @@ TEST_F(VocShots, TheLexiconItsTilesListsAndIndex)
 
 TEST_F(VocShots, TheKeywordsWideAndNarrow)
 {
-    LastVocChild = 4;
-    KeywordsRunState() = TKeywordsRunState();
+    runState<TVocHubRunState>().LastChild = 4;
+    runState<TKeywordsRunState>() = TKeywordsRunState();
     open(QSize(1366, 768));
     auto* s = dynamic_cast<TKyVocKeywordsFrm*>(Vocab->CurrentChild());
     ASSERT_NE(s, nullptr);
@@ -216,7 +216,7 @@ TEST_F(VocShots, TheBoardsWithStickersAndPopups)
 // the right word filled into the gap.
 TEST_F(VocShots, TheExamplesQuizAnswersAClick)
 {
-    LastVocChild = 5;
+    runState<TVocHubRunState>().LastChild = 5;
     open(QSize(1280, 800));
     auto* s = dynamic_cast<TKyVocExampleFrm*>(Vocab->CurrentChild());
     ASSERT_NE(s, nullptr);

@@ -92,7 +92,7 @@ TEST_F(VocUser, TablesThatAreNoNotebookAreNeitherListedNorWritten)
     EXPECT_EQ(ReadConfigString(configFile(), "VocabularyFilename", ""), "other");
     answer(mrOk);
     // Nor is it written by the screens that add words.
-    EXPECT_EQ(TKyVocUserFrm::PrepareAddVocabulary(), nullptr);
+    EXPECT_EQ(TKyVocUserFrm::PrepareAddVocabulary(context()), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Không mở được file cơ sở dữ liệu!"));
     EXPECT_EQ(Bytes(userFile("other.odf")), before);
 }
@@ -135,7 +135,7 @@ TEST_F(VocUser, TheWordsOfADayAndOfAMonthSkipDeletedRecords)
         { "one", "một nữa", { 2026, 11, 3 } },
         { "three", "ba", { 2025, 11, 3 } },
     });
-    VocRunState().LastVocDate = DateOf(2026, 11, 3);
+    runState<TVocRunState>().LastVocDate = DateOf(2026, 11, 3);
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(WordsOf(screen), (QStringList { "one=một", "one=một nữa" }));
@@ -147,8 +147,8 @@ TEST_F(VocUser, TheWordsOfADayAndOfAMonthSkipDeletedRecords)
     // The month mode is kept for the rest of the run.
     Hub->TaskSelected(0);
     advance(100);
-    EXPECT_TRUE(VocRunState().LastVocMonthMode);
-    EXPECT_EQ(VocRunState().LastVocDate, DateOf(2026, 11, 3));
+    EXPECT_TRUE(runState<TVocRunState>().LastVocMonthMode);
+    EXPECT_EQ(runState<TVocRunState>().LastVocDate, DateOf(2026, 11, 3));
 }
 
 // A screen that adds words takes the component, appends, flushes, closes and frees it; the next
@@ -156,12 +156,12 @@ TEST_F(VocUser, TheWordsOfADayAndOfAMonthSkipDeletedRecords)
 TEST_F(VocUser, WordsAddedByAnotherScreenShowUnderToday)
 {
     openWindow();
-    VocRunState() = { DateOf(2020, 1, 1), true, QStringLiteral("stickers") };
-    TODFObj* table = TKyVocUserFrm::PrepareAddVocabulary();
+    runState<TVocRunState>() = { DateOf(2020, 1, 1), true, QStringLiteral("stickers") };
+    TODFObj* table = TKyVocUserFrm::PrepareAddVocabulary(context());
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(VocRunState().LastVocDate, 0);
-    EXPECT_FALSE(VocRunState().LastVocMonthMode);
-    EXPECT_TRUE(VocRunState().LastStickers.isEmpty());
+    EXPECT_EQ(runState<TVocRunState>().LastVocDate, 0);
+    EXPECT_FALSE(runState<TVocRunState>().LastVocMonthMode);
+    EXPECT_TRUE(runState<TVocRunState>().LastStickers.isEmpty());
     for (const char* word : { "harbour", "lantern" }) {
         ASSERT_TRUE(AppendVocabularyWord(*table->ODF(), TodayODFDate(), QString::fromLatin1(word), QStringLiteral("nghĩa của ") + word));
     }
@@ -169,7 +169,7 @@ TEST_F(VocUser, WordsAddedByAnotherScreenShowUnderToday)
     table->SetActive(false);
     delete table;
 
-    LastVocChild = 6;
+    runState<TVocHubRunState>().LastChild = 6;
     openHub();
     advance(100);
     auto* screen = dynamic_cast<TKyVocUserFrm*>(Vocab->CurrentChild());
@@ -188,7 +188,7 @@ TEST_F(VocUser, TheScreenAndAnAddingScreenNeverWriteAtOnce)
     storeNotebook("user", { { "kept", "giữ", TodayODFDate() } });
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(TKyVocUserFrm::PrepareAddVocabulary(), nullptr);
+    EXPECT_EQ(TKyVocUserFrm::PrepareAddVocabulary(context()), nullptr);
     EXPECT_EQ(message(), QStringLiteral("Không mở được file cơ sở dữ liệu!"));
     answer(mrOk);
     screen->WordEdit()->SetText(QStringLiteral("  apple  "));
@@ -200,7 +200,7 @@ TEST_F(VocUser, TheScreenAndAnAddingScreenNeverWriteAtOnce)
 
     Hub->TaskSelected(0);
     advance(100);
-    std::unique_ptr<TODFObj> adding(TKyVocUserFrm::PrepareAddVocabulary());
+    std::unique_ptr<TODFObj> adding(TKyVocUserFrm::PrepareAddVocabulary(context()));
     ASSERT_NE(adding, nullptr);
     ASSERT_TRUE(AppendVocabularyWord(*adding->ODF(), TodayODFDate(), "later", "sau"));
     openHub();
@@ -319,7 +319,7 @@ TEST_F(VocUser, ANotebookWhoseMemoFileWentOpensWithItsWordsAndSaysSo)
 TEST_F(VocUser, AWordAsksTheDictionaryForItsSound)
 {
     openWindow();
-    TKyVocWord word(QStringLiteral("zzzq"), QStringLiteral("không có"), 7);
+    TKyVocWord word(DictManager(), QStringLiteral("zzzq"), QStringLiteral("không có"), 7);
     EXPECT_EQ(word.RecordIndex, 7);
     EXPECT_FALSE(word.HasSound);
     EXPECT_FALSE(word.SoundReady);
@@ -343,7 +343,7 @@ TEST_F(VocUser, AWordSpokenBeforeItsSoundCameFromTheServerPlaysItWhenItComes)
     const std::string path = ServerSoundPath(manager->SoundPosOfWord(u"apple"_qs)).toStdString();
     server.Put(path, QByteArray(111, 'a'));
     server.FHold = true;
-    TKyVocWord word(QStringLiteral("apple"), QStringLiteral("quả táo"), 1);
+    TKyVocWord word(DictManager(), QStringLiteral("apple"), QStringLiteral("quả táo"), 1);
     ASSERT_TRUE(word.HasSound);
     ASSERT_FALSE(word.SoundReady);
     TBassSoundPlayer player;

@@ -60,8 +60,8 @@ QStringList Rows(TOrvListControl* list)
 TEST_F(VocWordBoard, APhraseIsStoredWhenEveryPartIsAWordUnderTheDateShown)
 {
     storeNotebook("user", { { "book", "quyển sách", { 2026, 10, 1 } } });
-    VocRunState().LastVocDate = DateOf(2026, 11, 3);
-    VocRunState().LastVocMonthMode = true;
+    runState<TVocRunState>().LastVocDate = DateOf(2026, 11, 3);
+    runState<TVocRunState>().LastVocMonthMode = true;
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->BoardTitle()->Text(), "~BNew word");
