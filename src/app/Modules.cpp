@@ -73,11 +73,11 @@ void InstallModules()
     }
     modules.Screens[5] = [](QWidget* owner, TScreenContext&) { return new TKyWritingFrm(owner); };
     modules.Screens[6] = [](QWidget* owner, TScreenContext&) { return new TKyConversationFrm(owner); };
-    modules.Screens[10] = [](QWidget* owner, TScreenContext&) { return new TKyQATestFrm(owner); };
+    modules.Screens[10] = [](QWidget* owner, TScreenContext& context) { return new TKyQATestFrm(owner, context); };
     modules.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
     modules.Screens[15] = [](QWidget* owner, TScreenContext&) { return new TKyPronunciationFrm(owner); };
     modules.Screens[16] = [](QWidget* owner, TScreenContext&) { return new TKySpeakingFrm(owner); };
-    modules.Screens[17] = [](QWidget* owner, TScreenContext&) { return new TKyMoviesFrm(owner); };
+    modules.Screens[17] = [](QWidget* owner, TScreenContext& context) { return new TKyMoviesFrm(owner, context); };
     modules.Screens[3] = [](QWidget* owner, TScreenContext&) { return new TKyGrammarFrm(owner); };
     modules.LoadGrammarUnit = [](TKyChildFrm* screen, int unit, int item, bool show) {
         if (auto* grammar = dynamic_cast<TKyGrammarFrm*>(screen))
@@ -95,16 +95,8 @@ void InstallModules()
         if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
             voc->ActiveChanged(on);
     };
-    // A film's word list goes into the learner's notebook; its words are spoken from the dictionary.
-    MovieServices().OpenNotebook = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
-    MovieServices().SpeakWord = [](const QString& word) {
-        if (TDictManager* dict = DictManager())
-            dict->SpeakWord(word, false);
-    };
     modules.Screens[4] = [](QWidget* owner, TScreenContext&) { return new TKyReadingFrm(owner); };
     RegisterExamDownloadKind();
-    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
-    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
     // A word of a passage is spoken from the English-Vietnamese dictionary.
     modules.ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
         if (TDictManager* dict = DictManager()) {
@@ -137,8 +129,19 @@ void InstallModules()
     modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
     InstallSubDictionary();
     InstallIllustrationWindow();
-    // The words screens reach the dictionary module, made later in the start-up, through the context.
-    modules.FillContext = [](TScreenContext& context) { context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); }; };
+    modules.FillContext = [](TScreenContext& context) {
+        // The words screens reach the dictionary module, made later in the start-up, through the context.
+        context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); };
+        // Word lists go into the learner's notebook; words are spoken from the dictionary.
+        context.OnOpenNotebook = [&context] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary(context)); };
+        context.OnSpeakWord = [](const QString& word) {
+            if (TDictManager* dict = DictManager())
+                dict->SpeakWord(word, false);
+        };
+        TQARunMakers& runs = context.Entry<TQARunMakers>();
+        runs.Normal = [](QWidget* owner, TScreenContext& c) { return new TKyQANormalFrm(owner, c); };
+        runs.Funny = [](QWidget* owner, TScreenContext& c) { return new TKyQAFunnyFrm(owner, c); };
+    };
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };

@@ -19,6 +19,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/FEPublicResources.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
 
 #include <QGraphicsOpacityEffect>
@@ -55,14 +56,14 @@ QImage ImageOf(const std::unique_ptr<TDibObject>& dib) { return dib->Image() ? *
 
 } // namespace
 
-TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner)
-    : TKyQARunFrm(AOwner)
+TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyQARunFrm(AOwner, AContext)
 {
     for (auto& player : PopSounds)
         player = new TBassSoundPlayer(this);
     soundCorrect = new TBassSoundPlayer(this);
     soundWrong = new TBassSoundPlayer(this);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (const TKyDataObj* data = FContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             for (TBassSoundPlayer* player : PopSounds)
                 player->LoadFromResource(pack.get(), kSoundPop);
@@ -70,11 +71,11 @@ TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner)
             soundWrong->LoadFromResource(pack.get(), kSoundWrong);
         }
     }
-    FBackground = qarun::Picture(kBackground);
-    FPaper = qarun::Picture(kPaper);
-    FGreen = qarun::Picture(kGreen);
-    FRed = qarun::Picture(kRed);
-    FBattery = qarun::Picture(kBattery);
+    FBackground = qarun::Picture(FContext, kBackground);
+    FPaper = qarun::Picture(FContext, kPaper);
+    FGreen = qarun::Picture(FContext, kGreen);
+    FRed = qarun::Picture(FContext, kRed);
+    FBattery = qarun::Picture(FContext, kBattery);
     Data = std::make_unique<TODFObj>();
     BuildControls();
     picBlock->hide();
@@ -98,7 +99,7 @@ void TKyQAFunnyFrm::BuildControls()
     panTop = dialoglook::MakePanel(this, 0xFFF3E6D6, QRectF(0, 0, 100, kTopHeight), TSide::Bottom, 0xFFD0BCA4);
     lbLevel = qarun::Caption(panTop, QString(), 14, kInk);
     lbTotal = qarun::Caption(panTop, QString(), 12, kInk);
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(this, kRedoGlyph));
+    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     cmdRedo->hide();
     lbLevel->hide();
@@ -142,12 +143,12 @@ void TKyQAFunnyFrm::BuildResult()
     lbMark->SetTextAlign(TTextAlign::Center);
     picLid = new TQATurnedPicture(panResult);
     picLid->SetHitTest(false);
-    picLid->SetPicture(ImageOf(qarun::Picture(kLid)));
+    picLid->SetPicture(ImageOf(qarun::Picture(FContext, kLid)));
     aniLid = new TFloatAnimation(this, [this](float a) { picLid->SetAngle(-a); });
     aniLid->Duration = 0.2f;
     aniLid->OnFinish = [this](TFloatAnimation*) { aniLidFinish(); };
 
-    dexBlock = qarun::Strip(this, kBlock);
+    dexBlock = qarun::Strip(FContext, this, kBlock);
     picBlock = new TDexPicture(panResult);
     picBlock->SetPicture(dexBlock);
     picBlock->SetStretch(true);
@@ -161,7 +162,7 @@ void TKyQAFunnyFrm::BuildMain()
 {
     ltMain = new TQARunPane(this);
     ltMain->OnPainting = [this](QPainter& p, const QRectF& r) { FBackground->Draw9Patches(p, r, 1, 1); };
-    dexDecoration = qarun::Strip(this, kDecoration);
+    dexDecoration = qarun::Strip(FContext, this, kDecoration);
     picDecoration = new TDexPicture(ltMain);
     picDecoration->SetPicture(dexDecoration);
     picDecoration->SetStretch(true);
@@ -196,8 +197,8 @@ void TKyQAFunnyFrm::BuildMain()
     aniQuestion->Duration = 0.5f;
     aniQuestion->OnFinish = [this](TFloatAnimation*) { aniQuestionFinish(); };
 
-    dexRight = qarun::Strip(this, kRight);
-    dexWrong = qarun::Strip(this, kWrong);
+    dexRight = qarun::Strip(FContext, this, kRight);
+    dexWrong = qarun::Strip(FContext, this, kWrong);
     QFont font(QStringLiteral("Segoe UI"));
     font.setPointSizeF(13);
     for (int i = 0; i < QAFunnyAnswerBoxes; ++i) {
@@ -238,7 +239,7 @@ void TKyQAFunnyFrm::BuildMain()
     aniFinish->StopValue = 1;
     aniFinish->Duration = 1;
 
-    dexNumber = qarun::Strip(this, kNumber);
+    dexNumber = qarun::Strip(FContext, this, kNumber);
     picNumber = new TDexPicture(ltMain);
     picNumber->SetPicture(dexNumber);
     picNumber->SetStretch(true);
@@ -248,11 +249,11 @@ void TKyQAFunnyFrm::BuildMain()
     picNumber->hide();
 }
 
-void TKyQAFunnyFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(*this, AOptions); }
+void TKyQAFunnyFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(FContext, *this, AOptions); }
 
 void TKyQAFunnyFrm::SetStandardLibrary(int ALevel)
 {
-    FLibrary = qarun::StandardLibraryPath(ALevel);
+    FLibrary = qarun::StandardLibraryPath(FContext, ALevel);
     lbLevel->SetText(qarun::StandardLibraryLine(ALevel));
 }
 
@@ -264,7 +265,7 @@ void TKyQAFunnyFrm::SetUserLibrary(const QString& AFileName)
 
 void TKyQAFunnyFrm::BuildFromLibrary(int ATotal)
 {
-    if (!qarun::OpenRunLibrary(*Data, FLibrary))
+    if (!qarun::OpenRunLibrary(FContext, *Data, FLibrary))
         return;
     FQAFromFile = false;
     std::mt19937 rng = QARunGenerator(Seed);
@@ -282,8 +283,11 @@ void TKyQAFunnyFrm::BuildFromFile(const QString& AFileName)
         QAFileItems = std::make_unique<TQAItemList>();
     QAFileItems->clear();
     TQAFileHeader header;
-    if (!LoadExamFile(*QAFileItems, header, AFileName))
+    if (!LoadExamFile(*QAFileItems, header, AFileName)) {
+        // The run stays empty; its Redo button leads back to the options.
+        FContext.MessageDialog(qarun::NotAnExamMessage(AFileName), mtError, mbOK);
         return;
+    }
     const TQABuiltExam exam = BuildFileExam(*QAFileItems, EQADrawStyle::Single);
     TakeContent(exam.Content, exam.Total);
     lbLevel->SetText(QStringLiteral("~B") + header.Title);

@@ -42,7 +42,7 @@ inline constexpr int QAFunnyAnswerBoxes = 6;
 
 class TKyQAFunnyFrm : public TKyQARunFrm {
 public:
-    explicit TKyQAFunnyFrm(QWidget* AOwner = nullptr);
+    TKyQAFunnyFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyQAFunnyFrm() override;
 
     void CreateFromOptions(const TQAOptions& AOptions) override;

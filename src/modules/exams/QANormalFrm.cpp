@@ -18,6 +18,7 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -49,12 +50,12 @@ constexpr std::uint32_t kFaceBlue = 0xB07A2A;
 
 } // namespace
 
-TKyQANormalFrm::TKyQANormalFrm(QWidget* AOwner)
-    : TKyQARunFrm(AOwner)
+TKyQANormalFrm::TKyQANormalFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyQARunFrm(AOwner, AContext)
 {
-    FBackground = qarun::Picture(kBackground);
-    FGutter = qarun::Picture(kGutter);
-    FPen = qarun::Picture(kPen);
+    FBackground = qarun::Picture(FContext, kBackground);
+    FGutter = qarun::Picture(FContext, kGutter);
+    FPen = qarun::Picture(FContext, kPen);
     Data = std::make_unique<TODFObj>();
     BuildControls();
     FTimer1.SetEnabled(false);
@@ -95,11 +96,11 @@ void TKyQANormalFrm::BuildControls()
     aniResult->Duration = 0.2f;
     aniResult->Interpolation = TInterpolationType::Bounce;
     aniResult->AnimationType = TAnimationType::Out;
-    dexGlyphs[0] = qarun::Strip(this, kDoneGlyph);
-    dexGlyphs[1] = qarun::Strip(this, kAnswerGlyph);
-    dexGlyphs[2] = qarun::Strip(this, kPassageGlyph);
-    dexGlyphs[3] = qarun::Strip(this, kRedoGlyph);
-    dexGlyphs[4] = qarun::Strip(this, kCloseGlyph);
+    dexGlyphs[0] = qarun::Strip(FContext, this, kDoneGlyph);
+    dexGlyphs[1] = qarun::Strip(FContext, this, kAnswerGlyph);
+    dexGlyphs[2] = qarun::Strip(FContext, this, kPassageGlyph);
+    dexGlyphs[3] = qarun::Strip(FContext, this, kRedoGlyph);
+    dexGlyphs[4] = qarun::Strip(FContext, this, kCloseGlyph);
     cmdDone = qarun::Button(ltButtons, QStringLiteral("    DONE"), kFaceBlue, dexGlyphs[0]);
     cmdDone->OnClick = [this](TControl*) { cmdDoneClick(); };
     cmdAnswer = qarun::Button(ltButtons, QStringLiteral("  ANSWER"), kGreen, dexGlyphs[1]);
@@ -108,7 +109,7 @@ void TKyQANormalFrm::BuildControls()
 
     QAExercises = new TQAExerciseControl(ltQA);
     QAExercises->setObjectName(QStringLiteral("QAExercises"));
-    dexTicks = qarun::Strip(this, kTicks);
+    dexTicks = qarun::Strip(FContext, this, kTicks);
     QAExercises->SetAutoColumns(true);
     QAExercises->SetCheckBitmap(dexTicks);
     QAExercises->SetIndent(89);
@@ -132,17 +133,17 @@ void TKyQANormalFrm::BuildTop()
     lbLevel->hide();
     lbTotal->hide();
     lbTime->hide();
-    dexClock = qarun::Strip(this, kClock);
+    dexClock = qarun::Strip(FContext, this, kClock);
     Clock = new TDexPicture(panTop);
     Clock->SetPicture(dexClock);
     Clock->SetStretch(true);
     Clock->SetFrameIndex(0);
     ClockHand = new TQATurnedPicture(panTop);
     ClockHand->SetHitTest(false);
-    const std::unique_ptr<TDibObject> hand = qarun::Picture(kClockHand);
+    const std::unique_ptr<TDibObject> hand = qarun::Picture(FContext, kClockHand);
     if (hand->Image())
         ClockHand->SetPicture(*hand->Image());
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(this, kRedoGlyph));
+    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 }
 
@@ -185,11 +186,11 @@ void TKyQANormalFrm::BuildCovers()
     ltCreating = qarun::MakeCreatingCover(this, *FBackground, kInk, progressBarMaking);
 }
 
-void TKyQANormalFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(*this, AOptions); }
+void TKyQANormalFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(FContext, *this, AOptions); }
 
 void TKyQANormalFrm::SetStandardLibrary(int ALevel)
 {
-    FLibrary = qarun::StandardLibraryPath(ALevel);
+    FLibrary = qarun::StandardLibraryPath(FContext, ALevel);
     lbLevel->SetText(qarun::StandardLibraryLine(ALevel));
 }
 
@@ -216,7 +217,7 @@ void TKyQANormalFrm::SetTimeToDo(int AMinutes)
 
 void TKyQANormalFrm::BuildFromLibrary(int ATotal)
 {
-    if (!qarun::OpenRunLibrary(*Data, FLibrary))
+    if (!qarun::OpenRunLibrary(FContext, *Data, FLibrary))
         return;
     FQAFromFile = false;
     std::mt19937 rng = QARunGenerator(Seed);
@@ -252,8 +253,11 @@ void TKyQANormalFrm::BuildFromFile(const QString& AFileName)
         FQAFileItems = std::make_unique<TQAItemList>();
     FQAFileItems->clear();
     TQAFileHeader header;
-    if (!LoadExamFile(*FQAFileItems, header, AFileName))
+    if (!LoadExamFile(*FQAFileItems, header, AFileName)) {
+        // The run stays empty; its Redo button leads back to the options.
+        FContext.MessageDialog(qarun::NotAnExamMessage(AFileName), mtError, mbOK);
         return;
+    }
     if (!header.Request.isEmpty())
         LoadEditorFromPackedBuffer(header.Request.constData(), std::uint32_t(header.Request.size()), docRequest);
     else
@@ -390,7 +394,7 @@ void TKyQANormalFrm::cmdDoneClick()
     // Marking ends the exam for good, so questions left open are a slip the learner confirms.
     QPointer<TKyQANormalFrm> self(this);
     const QString ask = QStringLiteral("Bạn còn %1 trong số %2 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?").arg(open).arg(FTotal);
-    ShowMessageDialogProc(ask, mtConfirmation, mbYes | mbNo, [self](int result) {
+    FContext.MessageDialog(ask, mtConfirmation, mbYes | mbNo, [self](int result) {
         if (self && result == mrYes)
             self->Finish();
     });

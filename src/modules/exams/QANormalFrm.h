@@ -40,7 +40,7 @@ struct TQABuiltExam;
 
 class TKyQANormalFrm : public TKyQARunFrm {
 public:
-    explicit TKyQANormalFrm(QWidget* AOwner = nullptr);
+    TKyQANormalFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyQANormalFrm() override;
 
     void CreateFromOptions(const TQAOptions& AOptions) override;

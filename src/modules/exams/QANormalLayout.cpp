@@ -14,7 +14,7 @@
 #include "modules/exams/QARunParts.h"
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/TaskRegistry.h"
 
 #include <QPainter>
@@ -215,8 +215,7 @@ void TKyQANormalFrm::PassageTextClick(TDocumentView& ADoc)
     const int n = ADoc.SelLength();
     if (n < 1 || n > 30)
         return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(ADoc.SelText(), 0, true, true, true);
+    FContext.SearchEDic(ADoc.SelText(), 0, true, true, true);
 }
 
 void TKyQANormalFrm::PassageSpeak(TDocumentView& ADoc, const QPointF& APoint)

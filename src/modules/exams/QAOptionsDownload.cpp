@@ -16,6 +16,7 @@
 #include "platform/FileStream.h"
 #include "platform/Workers.h"
 #include "platform/Zip.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloadFiles.h"
 #include "shell/transfer/DownloaderThread.h"
 #include "shell/MessageFrm.h"
@@ -216,7 +217,7 @@ void TQAOptionsFrm::cmdDownloadClick()
     auto file = std::make_unique<TFileStream>(folder + DownloadedArchiveName, EFileOpen::Create, EFileShare::DenyNone);
     if (!file->isOpen()) {
         FDownloadedIndex = -1;
-        ShowMessageDialog(QStringLiteral("Không thể tạo file để download!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Không thể tạo file để download!"), mtError, mbOK);
         return;
     }
     cmdDownload->hide();

@@ -19,6 +19,7 @@
 #include "platform/ui/ModalDialog.h"
 #include "richtext/editor/FEPublicResources.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloaderThread.h"
 #include "shell/MessageFrm.h"
 #include "shell/SplashParts.h"
@@ -63,12 +64,13 @@ TDFCheckbox* Radio(QWidget* parent, const QString& text, const QString& group, T
 
 } // namespace
 
-TQAOptionsFrm::TQAOptionsFrm(QWidget* AOwner)
+TQAOptionsFrm::TQAOptionsFrm(QWidget* AOwner, TScreenContext& AContext)
     : TControl(AOwner)
+    , FContext(AContext)
 {
     dexCheck = new TDEXImage(this);
     dexCheck->SetScale(2);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (const TKyDataObj* data = FContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             FBkBitmap = pack->GetDibObject(kBackground);
             const std::unique_ptr<TDibObject> radios = pack->GetDibObject(kRadioImages);
@@ -349,7 +351,7 @@ QFileDialog* TQAOptionsFrm::cmdLibFileClick()
         }
         edLibFile->SetText(QString());
         EnableStart(false);
-        ShowMessageDialog(QStringLiteral("File %1 không phải là file thư viện trắc nghiệm!").arg(QFileInfo(file).fileName()),
+        FContext.MessageDialog(QStringLiteral("File %1 không phải là file thư viện trắc nghiệm!").arg(QFileInfo(file).fileName()),
             mtError, mbOK);
     });
     return dialog;
@@ -364,7 +366,7 @@ QFileDialog* TQAOptionsFrm::cmdQAFileClick()
         const QString file = dialog->selectedFiles().constFirst();
         FQAFileStyle = ProbeExamFile(file);
         if (FQAFileStyle == -1) {
-            ShowMessageDialog(QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(file), mtError, mbOK);
+            FContext.MessageDialog(QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(file), mtError, mbOK);
             return;
         }
         FQAFilename = file;
@@ -380,15 +382,15 @@ bool TQAOptionsFrm::CanStart()
     case 2:
         if (!edLibFile->Text().isEmpty())
             return true;
-        ShowMessageDialog(QStringLiteral("Bạn hãy xác định file thư viện trắc nghiệm!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Bạn hãy xác định file thư viện trắc nghiệm!"), mtError, mbOK);
         return false;
     case 3:
         if (edFile->Text().isEmpty()) {
-            ShowMessageDialog(QStringLiteral("Bạn hãy chọn file đề thi trắc nghiệm!"), mtError, mbOK);
+            FContext.MessageDialog(QStringLiteral("Bạn hãy chọn file đề thi trắc nghiệm!"), mtError, mbOK);
             return false;
         }
         if (ProbeExamFile(edFile->Text()) == -1) {
-            ShowMessageDialog(QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(edFile->Text()), mtError, mbOK);
+            FContext.MessageDialog(QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(edFile->Text()), mtError, mbOK);
             return false;
         }
         return true;
@@ -415,7 +417,7 @@ void TQAOptionsFrm::cmdStartFunnyClick()
 
 void TQAOptionsFrm::LoadBackground()
 {
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = FContext.Data)
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
             FBkBitmap = pack->GetDibObject(kBackground);
 }
@@ -444,6 +446,6 @@ void TQAOptionsFrm::hideEvent(QHideEvent* event)
 
 QString TQAOptionsFrm::UserFolder() const
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     return data && data->UserAlias ? data->UserAlias->GetFullPath(QString()) : QString();
 }

@@ -39,6 +39,7 @@ class TDownloaderThread;
 class TFxLabel;
 class TODFObj;
 class TOrvListControl;
+class TScreenContext;
 
 // The downloaded archive and its exam, in the user folder.
 inline const QString DownloadedArchiveName = QStringLiteral("QADownloaded.zip");
@@ -53,7 +54,7 @@ inline const QString DownloadedExamName = QStringLiteral("QADownloaded.qaf");
 
 class TQAOptionsFrm : public TControl {
 public:
-    explicit TQAOptionsFrm(QWidget* AOwner = nullptr);
+    TQAOptionsFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TQAOptionsFrm() override;
 
     TQAOptions Options() const;
@@ -186,4 +187,5 @@ private:
     QWidget* ltStart { nullptr };
     TFxLabel* lbHintNormal { nullptr };
     TFxLabel* lbHintFunny { nullptr };
+    TScreenContext& FContext;
 };

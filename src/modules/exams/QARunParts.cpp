@@ -11,6 +11,7 @@
 #include "modules/exams/QALibrary.h"
 #include "modules/exams/QAOptionsFrm.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "platform/ui/ProgressBar.h"
 #include "shell/DocumentFonts.h"
 #include "shell/MessageFrm.h"
@@ -70,29 +71,29 @@ void TQATurnedPicture::Paint(QPainter& painter)
 
 namespace qarun {
 
-std::unique_ptr<TDibObject> Picture(int AID)
+std::unique_ptr<TDibObject> Picture(const TScreenContext& AContext, int AID)
 {
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = AContext.Data)
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
             if (std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID))
                 return dib;
     return std::make_unique<TDibObject>();
 }
 
-TDEXImage* Strip(QObject* AOwner, int AID)
+TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID)
 {
     auto* strip = new TDEXImage(AOwner);
     strip->SetScale(PictureScale);
-    const std::unique_ptr<TDibObject> dib = Picture(AID);
+    const std::unique_ptr<TDibObject> dib = Picture(AContext, AID);
     if (!dib->IsEmpty())
         strip->AssignDib(dib.get());
     return strip;
 }
 
-QString StandardLibraryPath(int ALevel)
+QString StandardLibraryPath(const TScreenContext& AContext, int ALevel)
 {
     const QString name = StandardQALibrary(ALevel);
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     if (name.isEmpty() || !data || !data->AppAlias)
         return name;
     return data->AppAlias->GetFullPath(name);
@@ -110,10 +111,15 @@ QString UserLibraryLine(const QString& AFileName)
 
 QString TotalLine(int ATotal) { return QStringLiteral("Total of sentences: ~C1A66A4~B") + QString::number(ATotal); }
 
-QString DownloadedExamPath()
+QString DownloadedExamPath(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data && data->UserAlias ? data->UserAlias->GetFullPath(DownloadedExamName) : DownloadedExamName;
+}
+
+QString NotAnExamMessage(const QString& AFileName)
+{
+    return QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(AFileName);
 }
 
 TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint32_t AColor)
@@ -153,11 +159,11 @@ bool OpenLibrary(TODFObj& ATable, const QString& APath)
     return ATable.Active();
 }
 
-bool OpenRunLibrary(TODFObj& ATable, const QString& APath)
+bool OpenRunLibrary(const TScreenContext& AContext, TODFObj& ATable, const QString& APath)
 {
     if (OpenLibrary(ATable, APath))
         return true;
-    ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+    AContext.MessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
     return false;
 }
 

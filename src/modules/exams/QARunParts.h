@@ -19,6 +19,7 @@ class TDexButton;
 class TFxLabel;
 class TODFObj;
 class TProgressBar;
+class TScreenContext;
 struct TQAOptions;
 
 // A layout whose background is drawn by its owner.
@@ -71,16 +72,18 @@ namespace qarun {
 inline constexpr float PictureScale = 2;
 
 // The GUI pack's picture; an empty one when the pack or the item is missing.
-std::unique_ptr<TDibObject> Picture(int AID);
+std::unique_ptr<TDibObject> Picture(const TScreenContext& AContext, int AID);
 // A strip of the pack for a control; kept by owner.
-TDEXImage* Strip(QObject* AOwner, int AID);
+TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID);
 // The shipped library of a level, resolved against the program's Data folder.
-QString StandardLibraryPath(int ALevel);
+QString StandardLibraryPath(const TScreenContext& AContext, int ALevel);
 QString StandardLibraryLine(int ALevel);
 QString UserLibraryLine(const QString& AFileName);
 QString TotalLine(int ATotal);
 // The downloaded exam in the user folder.
-QString DownloadedExamPath();
+QString DownloadedExamPath(const TScreenContext& AContext);
+// The error box's text for an exam file that does not load.
+QString NotAnExamMessage(const QString& AFileName);
 // A caption of the runs in format text.
 TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint32_t AColor);
 // A run's button: a face of colour, a white caption and the glyph of the pack's item.
@@ -89,7 +92,7 @@ TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, 
 // it does not open.
 bool OpenLibrary(TODFObj& ATable, const QString& APath);
 // The same, with the run's error box when the library does not open.
-bool OpenRunLibrary(TODFObj& ATable, const QString& APath);
+bool OpenRunLibrary(const TScreenContext& AContext, TODFObj& ATable, const QString& APath);
 // The "Creating exercises . . ." cover of a run, painted with the run's background; its
 // progress bar goes to AProgress.
 TQARunPane* MakeCreatingCover(QWidget* AOwner, const TDibObject& ABackground, std::uint32_t ACaptionColor,
@@ -100,7 +103,7 @@ void LayoutCreatingCover(TQARunPane* ACover, TProgressBar* AProgress);
 // What START hands a run: the source by style, then the run starts. A run that counts time takes
 // the minutes of a library source.
 template <class TRun>
-void BuildFromOptions(TRun& ARun, const TQAOptions& AOptions)
+void BuildFromOptions(const TScreenContext& AContext, TRun& ARun, const TQAOptions& AOptions)
 {
     switch (AOptions.style) {
     case 1:
@@ -117,7 +120,7 @@ void BuildFromOptions(TRun& ARun, const TQAOptions& AOptions)
         ARun.BuildFromFile(AOptions.QAFilename);
         break;
     case 4:
-        ARun.BuildFromFile(DownloadedExamPath());
+        ARun.BuildFromFile(DownloadedExamPath(AContext));
         break;
     default:
         break;

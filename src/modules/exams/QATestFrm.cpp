@@ -5,15 +5,11 @@
 #include "controls/AdvPanel.h"
 #include "modules/exams/QAOptionsFrm.h"
 #include "modules/exams/QARun.h"
+#include "shell/ScreenContext.h"
 
-TQARunMakers& QARunMakers()
-{
-    static TQARunMakers makers;
-    return makers;
-}
-
-TKyQATestFrm::TKyQATestFrm(QWidget* AOwner)
+TKyQATestFrm::TKyQATestFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Exam Tests (Q&A)");
     panLoading = dialoglook::MakePanel(this, 0xC0301A24, QRectF(0, 0, 200, 60));
@@ -26,7 +22,7 @@ TKyQATestFrm::TKyQATestFrm(QWidget* AOwner)
     FWaiting.SetInterval(100);
     FWaiting.OnTimer = [this] { WaitingTimer(); };
 
-    FOptionForm = new TQAOptionsFrm(this);
+    FOptionForm = new TQAOptionsFrm(this, FContext);
     FOptionForm->setGeometry(rect());
     FOptionForm->OnStartNormal = [this](QObject*) { BeginRun(0); };
     FOptionForm->OnStartFunny = [this](QObject*) { BeginRun(1); };
@@ -51,14 +47,14 @@ void TKyQATestFrm::WaitingTimer()
 
 void TKyQATestFrm::StartNormalRun()
 {
-    const auto& make = QARunMakers().Normal;
-    StartRun(make ? make(this) : nullptr);
+    const auto& make = FContext.Entry<TQARunMakers>().Normal;
+    StartRun(make ? make(this, FContext) : nullptr);
 }
 
 void TKyQATestFrm::StartFunnyRun()
 {
-    const auto& make = QARunMakers().Funny;
-    StartRun(make ? make(this) : nullptr);
+    const auto& make = FContext.Entry<TQARunMakers>().Funny;
+    StartRun(make ? make(this, FContext) : nullptr);
 }
 
 void TKyQATestFrm::StartRun(TKyQARunFrm* ARun)

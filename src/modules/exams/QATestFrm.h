@@ -16,10 +16,11 @@
 class QLabel;
 class TAdvPanel;
 class TQAOptionsFrm;
+class TScreenContext;
 
 class TKyQATestFrm : public TKyChildFrm {
 public:
-    explicit TKyQATestFrm(QWidget* AOwner = nullptr);
+    TKyQATestFrm(QWidget* AOwner, TScreenContext& AContext);
 
     // 0 the normal run, 1 the game-style run.
     void BeginRun(int AKind);
@@ -43,4 +44,5 @@ private:
     TTimer FWaiting;
     TQAOptionsFrm* FOptionForm { nullptr };
     QPointer<TKyQARunFrm> FRun;
+    TScreenContext& FContext;
 };

@@ -40,7 +40,7 @@ private:
 
 void ForwardClicks(QWidget* AWidget, std::function<void()> AClick) { new TClickForwarder(AWidget, std::move(AClick)); }
 
-TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, TVideoPlayer& APlayer)
+TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, const TScreenContext& AContext, TVideoPlayer& APlayer)
     : QWidget(AOwner, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Movie"));
@@ -56,7 +56,7 @@ TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, TVideoPlayer& APlayer)
             OnViewerClick(this);
     });
     panBottom = movies::Panel(this, 0x80182C3D);
-    cmdClose = movies::IconButton(panBottom, kCloseIcon, QStringLiteral("Close"), 44);
+    cmdClose = movies::IconButton(AContext, panBottom, kCloseIcon, QStringLiteral("Close"), 44);
     cmdClose->OnClick = [this](TControl*) { close(); };
     Timer1 = new TTimer(this);
     Timer1->SetInterval(kBarHideMs);

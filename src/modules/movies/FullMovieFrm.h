@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class TControl;
 class TDexButton;
 class TTimer;
@@ -14,7 +15,7 @@ class TVideoPlayer;
 class TFullMovieFrm : public QWidget {
 public:
     // The video view is made by the player that will show its picture there.
-    TFullMovieFrm(QWidget* AOwner, TVideoPlayer& APlayer);
+    TFullMovieFrm(QWidget* AOwner, const TScreenContext& AContext, TVideoPlayer& APlayer);
 
     // Raised when the video is clicked, and when the window closes.
     std::function<void(QObject* Sender)> OnViewerClick;

@@ -20,7 +20,7 @@
 #include "richtext/view/DocumentView.h"
 #include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -96,22 +96,16 @@ TOrvListControl* NewList(QWidget* AParent)
 
 } // namespace
 
-TMovieServices& MovieServices()
-{
-    static TMovieServices services;
-    return services;
-}
-
-TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, std::unique_ptr<TVideoPlayer> APlayer)
+TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, TScreenContext& AContext, std::unique_ptr<TVideoPlayer> APlayer)
     : TKyChildFrm(AOwner)
     , FPlayer(APlayer ? std::move(APlayer) : CreateVideoPlayer())
+    , FContext(AContext)
 {
     Title = QStringLiteral("English Movies");
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
-    FCurtain = movies::Picture(kCurtain);
-    FFilmTop = movies::Picture(kFilmTop);
-    FFilmBottom = movies::Picture(kFilmBottom);
+    FContext.ShowReferences(false);
+    FCurtain = movies::Picture(FContext, kCurtain);
+    FFilmTop = movies::Picture(FContext, kFilmTop);
+    FFilmBottom = movies::Picture(FContext, kFilmBottom);
 
     BuildTop();
     BuildRight();
@@ -123,19 +117,19 @@ TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, std::unique_ptr<TVideoPlayer> APlaye
     Timer1->SetEnabled(false);
     Timer1->OnTimer = [this] { Timer1Timer(); };
 
-    SubtitleCtrl = new TSubtitleEditFrm(ltSubtitle);
+    SubtitleCtrl = new TSubtitleEditFrm(ltSubtitle, FContext);
     SubtitleCtrl->hide();
     SubtitleCtrl->SetManager(&FSRTMan);
     SubtitleCtrl->Media = FPlayer.get();
     SubtitleCtrl->OnSelectItem = [this](QObject*, TSubtitleItem* item) { EditorItemSelected(item); };
     SubtitleCtrl->OnListChanged = [this](QObject*) { EditorListChanged(); };
 
-    FullPlayer = new TFullMovieFrm(this, *FPlayer);
+    FullPlayer = new TFullMovieFrm(this, FContext, *FPlayer);
     FullPlayer->hide();
 
     ChooseMovie = [this] {
         // A new user starts in the folder of the demo film.
-        TKyDataObj* data = KyDataObj();
+        const TKyDataObj* data = FContext.Data;
         const QString folder = data && data->AppAlias ? data->AppAlias->GetFullPath(QStringLiteral("Movies")) : QString();
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open a movie"), FCurrentMedia.isEmpty() ? folder : QFileInfo(FCurrentMedia).path(),
             QStringLiteral("Video files (*.avi *.mp4 *.mkv *.webm *.mov *.mpg *.mpeg *.ogv *.wmv)"));
@@ -181,14 +175,14 @@ TKyMoviesFrm::~TKyMoviesFrm()
 void TKyMoviesFrm::BuildTop()
 {
     panTop = movies::Panel(this, kBar);
-    cmdOpen = movies::IconButton(panTop, kOpenIcon, QStringLiteral("Open a movie"), 40);
+    cmdOpen = movies::IconButton(FContext, panTop, kOpenIcon, QStringLiteral("Open a movie"), 40);
     cmdOpen->OnClick = [this](TControl*) { cmdOpenClick(); };
     lbFilename = movies::Caption(panTop, QString(), 14, kLight);
     lbInfo = movies::Caption(panTop, QString(), 12, kDim);
-    cmdHelp = movies::IconButton(panTop, 0, QStringLiteral("Help"), 36);
+    cmdHelp = movies::IconButton(FContext, panTop, 0, QStringLiteral("Help"), 36);
     cmdHelp->SetText(QStringLiteral("?"));
     cmdHelp->OnClick = [this](TControl*) { cmdHelpClick(); };
-    cmdHideHelp = movies::IconButton(panTop, 0, QStringLiteral("Hide the help"), 36);
+    cmdHideHelp = movies::IconButton(FContext, panTop, 0, QStringLiteral("Hide the help"), 36);
     cmdHideHelp->SetText(QStringLiteral("×"));
     cmdHideHelp->OnClick = [this](TControl*) { cmdHideHelpClick(); };
     cmdHelp->hide();
@@ -214,8 +208,8 @@ void TKyMoviesFrm::BuildRight()
     ltVocabulary = movies::Panel(ltScript, kBar);
     auto* vocTitle = movies::Caption(ltVocabulary, QStringLiteral("~BVOCABULARY~b"), 13, kLight);
     vocTitle->setObjectName(QStringLiteral("lbVocabulary"));
-    cmdSaveVoc = movies::IconButton(ltVocabulary, kSaveVocIcon, QStringLiteral("Save the word list"), 28);
-    cmdAddToVocStudy = movies::IconButton(ltVocabulary, kAddToVocStudyIcon, QStringLiteral("Add the words to Vocabulary Study"), 28);
+    cmdSaveVoc = movies::IconButton(FContext, ltVocabulary, kSaveVocIcon, QStringLiteral("Save the word list"), 28);
+    cmdAddToVocStudy = movies::IconButton(FContext, ltVocabulary, kAddToVocStudyIcon, QStringLiteral("Add the words to Vocabulary Study"), 28);
     auto* lbWord = movies::Caption(ltVocabulary, QStringLiteral("Word:"), 12, kDim);
     lbWord->setObjectName(QStringLiteral("lbWord"));
     auto* lbMeaning = movies::Caption(ltVocabulary, QStringLiteral("Meaning:"), 12, kDim);
@@ -223,8 +217,8 @@ void TKyMoviesFrm::BuildRight()
     edWord = NewEdit(ltVocabulary);
     edMeaning = NewEdit(ltVocabulary);
     ListVocs = NewList(ltVocabulary);
-    cmdAddVoc = movies::IconButton(ltVocabulary, kAddVocIcon, QStringLiteral("Add the word"), 28);
-    cmdModifyVoc = movies::IconButton(ltVocabulary, kModifyVocIcon, QStringLiteral("Change the word"), 28);
+    cmdAddVoc = movies::IconButton(FContext, ltVocabulary, kAddVocIcon, QStringLiteral("Add the word"), 28);
+    cmdModifyVoc = movies::IconButton(FContext, ltVocabulary, kModifyVocIcon, QStringLiteral("Change the word"), 28);
     cmdSaveVoc->OnClick = [this](TControl*) { cmdSaveVocClick(); };
     cmdAddToVocStudy->OnClick = [this](TControl*) { cmdAddToVocStudyClick(); };
     cmdAddVoc->OnClick = [this](TControl*) { cmdAddVocClick(); };
@@ -255,7 +249,7 @@ void TKyMoviesFrm::BuildRight()
         }
     };
 
-    cmdPlaySelected = movies::IconButton(panRight, kPlaySelectedIcon, QStringLiteral("Play the selected sentences"), 36);
+    cmdPlaySelected = movies::IconButton(FContext, panRight, kPlaySelectedIcon, QStringLiteral("Play the selected sentences"), 36);
     cmdPlaySelected->OnClick = [this](TControl*) { cmdPlaySelectedClick(); };
     cmdPlaySelected->hide();
 
@@ -275,11 +269,11 @@ void TKyMoviesFrm::BuildRight()
     };
 
     ltTools = movies::Panel(panRight, kBar);
-    cmdLoad = movies::IconButton(ltTools, kLoadIcon, QStringLiteral("Load subtitles"));
-    cmdSave = movies::IconButton(ltTools, kSaveIcon, QStringLiteral("Save the subtitles"));
-    cmdSaveAs = movies::IconButton(ltTools, kSaveAsIcon, QStringLiteral("Save the subtitles as"));
-    cmdSubtTool = movies::IconButton(ltTools, kSubtToolIcon, QStringLiteral("Subtitle tools"));
-    cmdReturn = movies::IconButton(ltTools, kReturnIcon, QStringLiteral("Back to the script"));
+    cmdLoad = movies::IconButton(FContext, ltTools, kLoadIcon, QStringLiteral("Load subtitles"));
+    cmdSave = movies::IconButton(FContext, ltTools, kSaveIcon, QStringLiteral("Save the subtitles"));
+    cmdSaveAs = movies::IconButton(FContext, ltTools, kSaveAsIcon, QStringLiteral("Save the subtitles as"));
+    cmdSubtTool = movies::IconButton(FContext, ltTools, kSubtToolIcon, QStringLiteral("Subtitle tools"));
+    cmdReturn = movies::IconButton(FContext, ltTools, kReturnIcon, QStringLiteral("Back to the script"));
     cmdLoad->OnClick = [this](TControl*) { cmdLoadClick(); };
     cmdSave->OnClick = [this](TControl*) { cmdSaveClick(); };
     cmdSaveAs->OnClick = [this](TControl*) { cmdSaveAsClick(); };
@@ -332,13 +326,13 @@ void TKyMoviesFrm::BuildFilm()
     lbSubTitle->setWordWrap(true);
 
     panControls = movies::Panel(this, kBar);
-    cmdPlay = movies::IconButton(panControls, kPlayIcon, QStringLiteral("Play"));
-    cmdStop = movies::IconButton(panControls, kStopIcon, QStringLiteral("Stop"));
-    cmdBackward = movies::IconButton(panControls, kBackwardIcon, QStringLiteral("Half a second back"));
-    cmdForward = movies::IconButton(panControls, kForwardIcon, QStringLiteral("Half a second on"));
+    cmdPlay = movies::IconButton(FContext, panControls, kPlayIcon, QStringLiteral("Play"));
+    cmdStop = movies::IconButton(FContext, panControls, kStopIcon, QStringLiteral("Stop"));
+    cmdBackward = movies::IconButton(FContext, panControls, kBackwardIcon, QStringLiteral("Half a second back"));
+    cmdForward = movies::IconButton(FContext, panControls, kForwardIcon, QStringLiteral("Half a second on"));
     scMedia = new TTrackBar(panControls);
     lbCurrentTime = movies::Caption(panControls, QStringLiteral("00:00:00,000"), 13, kLight);
-    cmdFullScreen = movies::IconButton(panControls, kFullScreenIcon, QStringLiteral("Full screen"));
+    cmdFullScreen = movies::IconButton(FContext, panControls, kFullScreenIcon, QStringLiteral("Full screen"));
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
     cmdStop->OnClick = [this](TControl*) { StopPlaying(); };
     cmdBackward->OnClick = [this](TControl*) { cmdBackwardClick(); };
@@ -352,7 +346,7 @@ void TKyMoviesFrm::BuildFilm()
 
 void TKyMoviesFrm::LoadHelp()
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     if (!data || !data->odfInstructions)
         return;
     TODFObj* table = data->odfInstructions;

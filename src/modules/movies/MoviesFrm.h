@@ -23,18 +23,10 @@ class TFxLabel;
 class TMultilineDibEdit;
 class TODFObj;
 class TOrvListControl;
+class TScreenContext;
 class TSubtitleEditFrm;
 class TTimer;
 class TTrackBar;
-
-// What the screen reaches beyond the shell, installed by the program: the learner's vocabulary
-// notebook opened for adding (inactive or null after the opener told the user why), and a word
-// spoken from the English-Vietnamese dictionary.
-struct TMovieServices {
-    std::function<std::unique_ptr<TODFObj>()> OpenNotebook;
-    std::function<void(const QString& AWord)> SpeakWord;
-};
-TMovieServices& MovieServices();
 
 // The screen's modal boxes; tests answer them. The kinds are the message box's: 0 warning,
 // 1 error, 2 information, 3 confirmation.
@@ -46,7 +38,7 @@ TMovieMessageDialog& MovieMessageDialog();
 class TKyMoviesFrm : public TKyChildFrm {
 public:
     // The player is the real one unless a test gives its own.
-    explicit TKyMoviesFrm(QWidget* AOwner = nullptr, std::unique_ptr<TVideoPlayer> APlayer = {});
+    TKyMoviesFrm(QWidget* AOwner, TScreenContext& AContext, std::unique_ptr<TVideoPlayer> APlayer = {});
     ~TKyMoviesFrm() override;
 
     bool QueryClose() override;
@@ -205,4 +197,5 @@ private:
     QImage FCurtain;
     QImage FFilmTop;
     QImage FFilmBottom;
+    TScreenContext& FContext;
 };

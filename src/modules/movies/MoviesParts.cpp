@@ -7,6 +7,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QPainter>
 
@@ -32,15 +33,15 @@ private:
 
 } // namespace
 
-QImage Picture(int AID)
+QImage Picture(const TScreenContext& AContext, int AID)
 {
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = AContext.Data)
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
             return pack->GetBitmap(AID);
     return {};
 }
 
-TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float ASize)
+TDexButton* IconButton(const TScreenContext& AContext, QWidget* AParent, int AID, const QString& AHint, float ASize)
 {
     auto* b = new TDexButton(AParent);
     b->SetBounds(0, 0, ASize, ASize);
@@ -56,7 +57,7 @@ TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float AS
     b->setCursor(Qt::PointingHandCursor);
     // Drawn as a face with the glyph (or the text) on it, never as a bare picture.
     b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (const TKyDataObj* data = AContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty()) {
                 auto* glyph = new TDEXImage(b);
@@ -70,11 +71,11 @@ TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float AS
     return b;
 }
 
-TDEXImage* Strip(QObject* AOwner, int AID)
+TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID)
 {
     auto* strip = new TDEXImage(AOwner);
     strip->SetScale(2);
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = AContext.Data)
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
             if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty())
                 strip->AssignDib(dib.get());

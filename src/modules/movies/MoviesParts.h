@@ -13,16 +13,17 @@ class QObject;
 class TDEXImage;
 class TDexButton;
 class TFxLabel;
+class TScreenContext;
 
 namespace movies {
 
 // Picture AID of the GUI resource file; empty when there is none.
-QImage Picture(int AID);
+QImage Picture(const TScreenContext& AContext, int AID);
 // A round button with picture AID and a hint; a light face so that the dark glyphs read on the
 // dark bars.
-TDexButton* IconButton(QWidget* AParent, int AID, const QString& AHint, float ASize = 36);
+TDexButton* IconButton(const TScreenContext& AContext, QWidget* AParent, int AID, const QString& AHint, float ASize = 36);
 // The frames of strip AID at scale 2, owned by AOwner; empty when there is none.
-TDEXImage* Strip(QObject* AOwner, int AID);
+TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID);
 // A control filled with one ARGB colour.
 TControl* Panel(QWidget* AParent, std::uint32_t AColor);
 // A label that reads the "~" markup.

@@ -12,8 +12,7 @@
 #include "platform/ui/Timer.h"
 #include "platform/video/VideoPlayer.h"
 #include "richtext/view/DocumentView.h"
-#include "shell/HubFrm.h"
-#include "shell/TaskRegistry.h"
+#include "shell/ScreenContext.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -340,8 +339,7 @@ void TKyMoviesFrm::DocMouseDown(Qt::MouseButton AButton, int AShift, float X, fl
     }
     if (AButton == Qt::LeftButton && shift.testFlag(TShiftFlag::Ctrl)) {
         FEnableReadSent = false;
-        if (const auto& speak = ShellModules().ClickSpeakWord)
-            speak(*Doc, QPointF(X, Y));
+        FContext.ClickSpeakWord(*Doc, QPointF(X, Y));
     }
 }
 
@@ -350,8 +348,7 @@ void TKyMoviesFrm::DocTextClick()
     const QString text = Doc->GetSelText().trimmed();
     if (text.isEmpty() || text.size() > kMaxLookUp)
         return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(text, 0, true, true, true);
+    FContext.SearchEDic(text, 0, true, true, true);
 }
 
 void TKyMoviesFrm::DocDocSelect() { cmdPlaySelected->setVisible(Doc->GetSelLength() > 2); }

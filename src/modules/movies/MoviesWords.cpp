@@ -10,7 +10,7 @@
 #include "modules/movies/MovieWordList.h"
 #include "platform/LocalTime.h"
 #include "platform/SaveFile.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QDate>
 #include <QFile>
@@ -64,10 +64,8 @@ void TKyMoviesFrm::ListVocsDblClick()
     cmdModifyVoc->setEnabled(both);
     cmdModifyVoc->show();
     if (!word.trimmed().isEmpty()) {
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(word, 0, true, true, true);
-        if (const auto& speak = MovieServices().SpeakWord)
-            speak(word);
+        FContext.SearchEDic(word, 0, true, true, true);
+        FContext.SpeakWord(word);
     }
 }
 
@@ -191,12 +189,11 @@ void TKyMoviesFrm::cmdAddToVocStudyClick()
 
 void TKyMoviesFrm::AddWordsToVocabularyStudy()
 {
-    const auto& open = MovieServices().OpenNotebook;
-    if (!open) {
+    if (!FContext.OnOpenNotebook) {
         Message(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mbxError, QMessageBox::Ok);
         return;
     }
-    std::unique_ptr<TODFObj> notebook = open();
+    std::unique_ptr<TODFObj> notebook = FContext.OpenNotebook();
     if (!notebook || !notebook->Active() || !notebook->ODF())
         return;
     TODFFile& table = *notebook->ODF();

@@ -40,8 +40,9 @@ double Scale(const QWidget* w) { return w->devicePixelRatioF(); }
 
 } // namespace
 
-TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner)
+TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(600, 170);
     panMeter = movies::Panel(this, 0xFF262B2F);
@@ -74,21 +75,21 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner)
         if (sc->IsPressed())
             SetOrigin(std::llround(sc->Value()));
     };
-    cmdGoto = movies::IconButton(FScrollBar, kGotoIcon, QStringLiteral("Go to the movie's position"), 30);
+    cmdGoto = movies::IconButton(FContext, FScrollBar, kGotoIcon, QStringLiteral("Go to the movie's position"), 30);
     cmdGoto->OnClick = [this](TControl*) { cmdGotoClick(); };
 
     panTools = movies::Panel(this, 0xFF2E353B);
     opSync = new TDFCheckbox(panTools);
     opSync->SetText(QStringLiteral("Scroll with movie"));
     opSync->SetFontColor(0xFFFFFF);
-    opSync->SetImages(movies::Strip(opSync, kCheckImages));
+    opSync->SetImages(movies::Strip(FContext, opSync, kCheckImages));
     opSync->SetSpacing(6);
     opSync->SetIsChecked(true);
     lbHint = movies::Caption(panTools, QStringLiteral("Hold Shift and click to create a new item."), 12, 0xFFB8C4CE);
-    cmdDelete = movies::IconButton(panTools, kDeleteIcon, QStringLiteral("Delete the selected item"), 32);
-    cmdSyncAllToEnd = movies::IconButton(panTools, kSyncAllIcon, QStringLiteral("Move all items to the movie's position"), 32);
+    cmdDelete = movies::IconButton(FContext, panTools, kDeleteIcon, QStringLiteral("Delete the selected item"), 32);
+    cmdSyncAllToEnd = movies::IconButton(FContext, panTools, kSyncAllIcon, QStringLiteral("Move all items to the movie's position"), 32);
     cmdSyncSelToEnd
-        = movies::IconButton(panTools, kSyncSelIcon, QStringLiteral("Move this and the later items to the movie's position"), 32);
+        = movies::IconButton(FContext, panTools, kSyncSelIcon, QStringLiteral("Move this and the later items to the movie's position"), 32);
     cmdDelete->OnClick = [this](TControl*) { cmdDeleteClick(); };
     cmdSyncAllToEnd->OnClick = [this](TControl*) { cmdSyncAllToEndClick(); };
     cmdSyncSelToEnd->OnClick = [this](TControl*) { cmdSyncSelToEndClick(); };
@@ -105,7 +106,7 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner)
 
 TSubtitleEditFrm::~TSubtitleEditFrm() = default;
 
-void TSubtitleEditFrm::LoadIcons() { FMeterSource = movies::Picture(kMeterTile); }
+void TSubtitleEditFrm::LoadIcons() { FMeterSource = movies::Picture(FContext, kMeterTile); }
 
 void TSubtitleEditFrm::resizeEvent(QResizeEvent* event)
 {

@@ -16,6 +16,7 @@ class TDexButton;
 class TFxLabel;
 class TGestureRecognizer;
 class TMovieSubtitleManager;
+class TScreenContext;
 class TSubtitleItem;
 class TTimer;
 class TTrackBar;
@@ -25,7 +26,7 @@ class TSubtitleEditFrm : public QWidget {
 public:
     using TSelectItemEvent = std::function<void(QObject* Sender, TSubtitleItem* AItem)>;
 
-    explicit TSubtitleEditFrm(QWidget* AOwner = nullptr);
+    TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TSubtitleEditFrm() override;
 
     void SetMovieLength(std::int64_t ALengthMS);
@@ -107,4 +108,5 @@ private:
     QWidget* FScrollBar { nullptr };
     QWidget* panTools { nullptr };
     TFxLabel* lbHint { nullptr };
+    TScreenContext& FContext;
 };

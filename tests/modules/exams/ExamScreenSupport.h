@@ -49,7 +49,8 @@ protected:
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.Screens[10] = [](QWidget* owner, TScreenContext&) { return new TKyQATestFrm(owner); };
+        m.Screens[10] = [](QWidget* owner, TScreenContext& c) { return new TKyQATestFrm(owner, c); };
+        m.FillContext = [this](TScreenContext& c) { c.Entry<TQARunMakers>() = FMakers; };
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
@@ -129,11 +130,15 @@ protected:
         settle();
     }
 
+    // The runs START makes: the window's own once it stands, else those it will be given.
+    TQARunMakers& Runs() { return Hub ? Hub->Context().Entry<TQARunMakers>() : FMakers; }
+
     QString userFile(const QString& name) const { return FDir.filePath(QStringLiteral("User/") + name); }
 
     TEnvironmentGuard FEnvironment;
     QTemporaryDir FDir;
     TShellModules FSaved;
+    TQARunMakers FMakers;
     std::unique_ptr<TContentServer> Server;
     std::unique_ptr<TKyDataObj> Data;
     QPointer<TKyhubFrm> Hub;

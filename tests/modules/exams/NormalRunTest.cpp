@@ -4,6 +4,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "modules/exams/QAFunnyFrm.h"
 #include "platform/ui/Clock.h"
 #include "shell/TaskRegistry.h"
 
@@ -354,16 +355,34 @@ TEST_F(NormalRun, ALibraryThatDoesNotOpenSaysSoAndRunsEmpty)
     EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/0"));
 }
 
-TEST_F(NormalRun, DamagedExamFileRunsEmptyWithoutAMessage)
+// Both runs: an exam file that does not load is named in an error box, and the run stays on
+// screen empty with its Redo button to go back.
+TEST_F(NormalRun, AnExamFileThatDoesNotLoadSaysSoInBothRuns)
 {
     const QString path = saveExam(ItemsOf({ 1, 2 }));
     QByteArray bytes = FileBytes(path);
     bytes.chop(10);
     ASSERT_TRUE(PutFile(path, bytes));
-    auto* run = makeRun<TKyQANormalFrm>(ExamFile(path));
-    EXPECT_EQ(run->Total(), 0);
-    EXPECT_EQ(run->QAExercises->Count(), 0);
-    EXPECT_EQ(message(), QString());
+    const QString expected = QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(path);
+    {
+        SCOPED_TRACE("normal");
+        auto* run = makeRun<TKyQANormalFrm>(ExamFile(path));
+        EXPECT_EQ(message(), expected);
+        closeMessage();
+        EXPECT_EQ(run->Total(), 0);
+        EXPECT_EQ(run->QAExercises->Count(), 0);
+        EXPECT_TRUE(run->cmdRedo->isVisible());
+        delete run;
+    }
+    {
+        SCOPED_TRACE("funny");
+        auto* run = makeRun<TKyQAFunnyFrm>(ExamFile(path));
+        EXPECT_EQ(message(), expected);
+        closeMessage();
+        EXPECT_EQ(run->Total(), 0);
+        EXPECT_TRUE(run->cmdRedo->isVisible());
+        delete run;
+    }
 }
 
 // A recording references panel: what the run asks the window to look up.

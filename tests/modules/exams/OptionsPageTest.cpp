@@ -107,7 +107,7 @@ TEST_F(OptionsPage, AUserLibraryIsCheckedForItsFields)
 TEST_F(OptionsPage, AnExamFileIsProbedWhenChosenAndAgainAtTheStart)
 {
     open();
-    QARunMakers().Normal = [](QWidget* owner) { return new TFakeRun(owner); };
+    Runs().Normal = [](QWidget* owner, TScreenContext& c) { return new TFakeRun(owner, c); };
     click(Page->Option[2]);
     EXPECT_TRUE(Page->ltLoadFile->isVisible());
     EXPECT_FALSE(Page->ltTotal->isVisible());
@@ -141,13 +141,12 @@ TEST_F(OptionsPage, AnExamFileIsProbedWhenChosenAndAgainAtTheStart)
     EXPECT_TRUE(Page->isVisible());
     TClock::Advance(100);
     EXPECT_EQ(Screen->RunFrame(), nullptr);
-    QARunMakers() = {};
 }
 
 TEST_F(OptionsPage, StartShowsLoadingThenTheRunMadeFromTheOptions)
 {
     open();
-    QARunMakers().Normal = [](QWidget* owner) { return new TFakeRun(owner); };
+    Runs().Normal = [](QWidget* owner, TScreenContext& c) { return new TFakeRun(owner, c); };
     click(Page->opSent25);
     click(Page->cmdStartNormal);
     EXPECT_FALSE(Page->isVisible());
@@ -175,7 +174,6 @@ TEST_F(OptionsPage, StartShowsLoadingThenTheRunMadeFromTheOptions)
     EXPECT_TRUE(Page->isVisible());
     EXPECT_FALSE(Screen->LoadingPanel()->isVisible());
     EXPECT_EQ(Screen->RunFrame(), nullptr);
-    QARunMakers() = {};
 }
 
 } // namespace

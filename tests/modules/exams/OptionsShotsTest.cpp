@@ -3,6 +3,7 @@
 // in narrow frames; each time every part must lie inside its parent and every caption fit its
 // box.
 #include "ExamScreenSupport.h"
+#include "ScreenTestSupport.h"
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
@@ -83,9 +84,11 @@ TEST_F(OptionsShots, ThePageInNarrowFrames)
     Data = std::make_unique<TKyDataObj>(nullptr, DemoProgramFolder(FDir));
     for (const QSize size : { QSize(600, 480), QSize(420, 760) }) {
         SCOPED_TRACE(size.width());
+        // The context outlives the page, as the window's does its screens.
+        TTestScreenContext context(Data.get());
         QWidget window;
         window.resize(size);
-        auto* page = new TQAOptionsFrm(&window);
+        auto* page = new TQAOptionsFrm(&window, context);
         page->setGeometry(window.rect());
         ASSERT_TRUE(ShowAndActivate(&window));
         for (int option : { 1, 4 }) {

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(RunShots, NormalRunFromTheStandardLibrary)
 {
-    QARunMakers().Normal = [](QWidget* owner) { return new TKyQANormalFrm(owner); };
+    Runs().Normal = [](QWidget* owner, TScreenContext& c) { return new TKyQANormalFrm(owner, c); };
     for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
         SCOPED_TRACE(size.width());
         open(size);
@@ -80,12 +80,11 @@ TEST_F(RunShots, NormalRunFromTheStandardLibrary)
         Data.reset();
         settle();
     }
-    QARunMakers().Normal = nullptr;
 }
 
 TEST_F(RunShots, GameFromTheStandardLibrary)
 {
-    QARunMakers().Funny = [](QWidget* owner) { return new TKyQAFunnyFrm(owner); };
+    Runs().Funny = [](QWidget* owner, TScreenContext& c) { return new TKyQAFunnyFrm(owner, c); };
     for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
         SCOPED_TRACE(size.width());
         open(size);
@@ -128,7 +127,6 @@ TEST_F(RunShots, GameFromTheStandardLibrary)
         Data.reset();
         settle();
     }
-    QARunMakers().Funny = nullptr;
 }
 
 TEST_F(RunShots, GameFinished)

@@ -1,4 +1,5 @@
 #include "MoviesTestSupport.h"
+#include "ScreenTestSupport.h"
 
 #include "controls/DexButton.h"
 #include "controls/DibEdit.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Timer.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
-#include "shell/TaskRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -52,9 +52,10 @@ struct TBox {
 struct Movies : ::testing::Test {
     QTemporaryDir Dir;
     std::unique_ptr<TKyDataObj> Data { std::make_unique<TKyDataObj>(nullptr, DemoProgram()) };
+    TTestScreenContext Context { Data.get() };
     TFakeVideoPlayer* Player { new TFakeVideoPlayer };
     QWidget Host;
-    TKyMoviesFrm* Frm { new TKyMoviesFrm(&Host, std::unique_ptr<TVideoPlayer>(Player)) };
+    TKyMoviesFrm* Frm { new TKyMoviesFrm(&Host, Context, std::unique_ptr<TVideoPlayer>(Player)) };
     std::vector<TBox> Boxes;
     QMessageBox::StandardButton Answer { QMessageBox::Ok };
 
@@ -178,7 +179,7 @@ TEST_F(Movies, ATapPlaysItsSentenceAndCtrlClickSpeaksAWord)
     Frm->OpenMovie(Film());
     Frm->StopPlaying();
     int spoken = 0;
-    ShellModules().ClickSpeakWord = [&](TDocumentView&, const QPointF&) { ++spoken; };
+    Context.OnClickSpeakWord = [&](TDocumentView&, const QPointF&) { ++spoken; };
     // A point on a word of the first sentence ("Hello there."), once the script is on screen.
     (void)Frm->grab();
     QPointF word(-1, -1);
@@ -203,7 +204,6 @@ TEST_F(Movies, ATapPlaysItsSentenceAndCtrlClickSpeaksAWord)
     Frm->cmdPlayClick();
     Frm->Doc->OnMouseDown(Frm->Doc, Qt::RightButton, TShiftFlag::Right, word.x(), word.y());
     EXPECT_EQ(Player->Seeks.size(), seeks + 2);
-    ShellModules().ClickSpeakWord = nullptr;
 }
 
 TEST_F(Movies, OnlyALongerSelectionOffersPlaying)
@@ -516,7 +516,7 @@ TEST_F(Movies, WordsGoIntoTheNotebookOnlyWhenItOpens)
     ASSERT_TRUE(WriteFile(KwvFileOf(film), KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")) })));
     Frm->OpenMovie(film);
     int opened = 0;
-    MovieServices().OpenNotebook = [&] {
+    Context.OnOpenNotebook = [&] {
         ++opened;
         return std::unique_ptr<TODFObj>();
     };
@@ -527,7 +527,6 @@ TEST_F(Movies, WordsGoIntoTheNotebookOnlyWhenItOpens)
     // Only the question: the notebook's opener told the user why it failed.
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].Type, mbxConfirmation);
-    MovieServices().OpenNotebook = nullptr;
 }
 
 TEST_F(Movies, FullScreenTakesThePicture)
@@ -604,9 +603,11 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     for (const char* f : { "Demo.avi", "Demo.Eng.srt" })
         ASSERT_TRUE(QFile::copy(demo + QLatin1StringView(f), dir.filePath(QLatin1StringView(f))));
     MovieMessageDialog() = [](const QString&, TMovieBox, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+    TKyDataObj data(nullptr, DemoProgram());
+    TTestScreenContext context(&data);
     QWidget host;
     host.resize(1024, 700);
-    auto* frm = new TKyMoviesFrm(&host);
+    auto* frm = new TKyMoviesFrm(&host, context);
     frm->setGeometry(0, 0, 1024, 700);
     ASSERT_TRUE(ShowAndActivate(&host));
     frm->OpenMovie(dir.filePath(QStringLiteral("Demo.avi")));

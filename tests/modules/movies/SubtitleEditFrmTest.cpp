@@ -1,4 +1,5 @@
 #include "MoviesTestSupport.h"
+#include "ScreenTestSupport.h"
 
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
@@ -14,7 +15,8 @@ namespace {
 struct Editor : ::testing::Test {
     TMovieSubtitleManager Man;
     TFakeVideoPlayer Player;
-    TSubtitleEditFrm Frm;
+    TTestScreenContext Context;
+    TSubtitleEditFrm Frm { nullptr, Context };
     int ListChanges { 0 };
     std::vector<TSubtitleItem*> Selected;
 
