@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace {
 
@@ -78,9 +79,14 @@ void TEquationItem::SetParentObj(TEquation* AParent)
         row->SetParentObj(this);
 }
 
-TEquation* TEquationItem::GetItem(int index) const
+const TEquation* TEquationItem::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FEQList[std::size_t(index)].get() : nullptr;
+}
+
+TEquation* TEquationItem::GetItem(int index)
+{
+    return const_cast<TEquation*>(std::as_const(*this).GetItem(index));
 }
 
 TEquation* TEquationItem::AddRow()
@@ -317,9 +323,14 @@ void TEquation::UpdateParents()
         item->SetParentObj(this);
 }
 
-TEquationItem* TEquation::GetItem(int index) const
+const TEquationItem* TEquation::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
+}
+
+TEquationItem* TEquation::GetItem(int index)
+{
+    return const_cast<TEquationItem*>(std::as_const(*this).GetItem(index));
 }
 
 TEquationItem* TEquation::Add(std::unique_ptr<TEquationItem> AItem)

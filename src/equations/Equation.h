@@ -67,8 +67,10 @@ public:
 
     int Count() const { return int(FEQList.size()); }
     bool HasChildList() const { return FHasList; }
-    TEquation* Items(int index) const { return GetItem(index); }
-    TEquation* GetItem(int index) const;
+    const TEquation* Items(int index) const { return GetItem(index); }
+    TEquation* Items(int index) { return GetItem(index); }
+    const TEquation* GetItem(int index) const;
+    TEquation* GetItem(int index);
     // Appends (inserts) a row when the kind has child rows; the row's parent becomes this element.
     void AddItem(std::unique_ptr<TEquation> ARow);
     void InsertItem(int index, std::unique_ptr<TEquation> ARow);
@@ -187,8 +189,10 @@ public:
     void UpdateParents();
 
     int Count() const { return int(FList.size()); }
-    TEquationItem* Items(int index) const { return GetItem(index); }
-    TEquationItem* GetItem(int index) const;
+    const TEquationItem* Items(int index) const { return GetItem(index); }
+    TEquationItem* Items(int index) { return GetItem(index); }
+    const TEquationItem* GetItem(int index) const;
+    TEquationItem* GetItem(int index);
     // Add places the item after the last one (or at BasePoint + (1, 0)); null is ignored.
     TEquationItem* Add(std::unique_ptr<TEquationItem> AItem);
     TEquationItem* Insert(int index, std::unique_ptr<TEquationItem> AItem);

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -423,11 +424,16 @@ void TODFStructure::UpdatePosition()
     }
 }
 
-TStructItem* TODFStructure::GetItem(int index) const
+const TStructItem* TODFStructure::GetItem(int index) const
 {
     if (index < 0 || index >= Count())
         return nullptr;
     return List[std::size_t(index)].get();
+}
+
+TStructItem* TODFStructure::GetItem(int index)
+{
+    return const_cast<TStructItem*>(std::as_const(*this).GetItem(index));
 }
 
 namespace {
@@ -451,7 +457,7 @@ TODFStructure::TNameKey TODFStructure::nameKey(const std::array<std::uint8_t, 11
     return packer.Words;
 }
 
-TStructItem* TODFStructure::GetStructOfName(QStringView name) const
+const TStructItem* TODFStructure::GetStructOfName(QStringView name) const
 {
     // No stored name is longer than 10 characters or holds a zero.
     const std::size_t n = std::size_t(name.size());
@@ -471,6 +477,11 @@ TStructItem* TODFStructure::GetStructOfName(QStringView name) const
             return List[i].get();
     }
     return nullptr;
+}
+
+TStructItem* TODFStructure::GetStructOfName(QStringView name)
+{
+    return const_cast<TStructItem*>(std::as_const(*this).GetStructOfName(name));
 }
 
 int TODFStructure::IndexOf(const TStructItem* item) const

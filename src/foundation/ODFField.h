@@ -130,10 +130,13 @@ public:
     // The first field at 1, each next one right after the previous one.
     void UpdatePosition();
 
-    TStructItem* GetItem(int index) const;
-    TStructItem* Fields(int index) const { return GetItem(index); }
+    const TStructItem* GetItem(int index) const;
+    TStructItem* GetItem(int index);
+    const TStructItem* Fields(int index) const { return GetItem(index); }
+    TStructItem* Fields(int index) { return GetItem(index); }
     // Matched without regard to the case of A to Z; the first match wins.
-    TStructItem* GetStructOfName(QStringView name) const;
+    const TStructItem* GetStructOfName(QStringView name) const;
+    TStructItem* GetStructOfName(QStringView name);
     int IndexOf(const TStructItem* item) const;
 
     void Write(TByteWriter& writer) const;

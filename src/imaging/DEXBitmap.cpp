@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 TDEXBitmap::TDEXBitmap() = default;
 
@@ -251,7 +252,8 @@ int TDEXBitmap::Width() const { return Empty() || !(FScale > 0) ? 0 : RoundHalfE
 
 int TDEXBitmap::Height() const { return Empty() || !(FScale > 0) ? 0 : RoundHalfEven(FDib->Height() / double(FScale)); }
 
-TDexFrameItem* TDEXBitmap::GetFrameItem(int Index) const { return FDib ? FDib->Frames(Index) : nullptr; }
+const TDexFrameItem* TDEXBitmap::GetFrameItem(int Index) const { return FDib ? FDib->Frames(Index) : nullptr; }
+TDexFrameItem* TDEXBitmap::GetFrameItem(int Index) { return const_cast<TDexFrameItem*>(std::as_const(*this).GetFrameItem(Index)); }
 
 std::uint8_t TDEXBitmap::GetAlphaValue(int X, int Y) const
 {

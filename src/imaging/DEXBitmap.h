@@ -102,8 +102,10 @@ public:
     // The frame size in pixels (the whole image without frames); 0 when empty.
     int FrameWidth() const { return Empty() ? 0 : FDib->FrameWidth(); }
     int FrameHeight() const { return Empty() ? 0 : FDib->FrameHeight(); }
-    TDexFrameItem* Frames(int Index) const { return GetFrameItem(Index); }
-    TDexFrameItem* GetFrameItem(int Index) const;
+    const TDexFrameItem* Frames(int Index) const { return GetFrameItem(Index); }
+    TDexFrameItem* Frames(int Index) { return GetFrameItem(Index); }
+    const TDexFrameItem* GetFrameItem(int Index) const;
+    TDexFrameItem* GetFrameItem(int Index);
     // The alpha under the logical point (X, Y); 0 when empty.
     std::uint8_t AlphaValue(int X, int Y) const { return GetAlphaValue(X, Y); }
     std::uint8_t GetAlphaValue(int X, int Y) const;

@@ -9,6 +9,7 @@
 #include "richtext/engine/FontItem.h"
 
 #include <algorithm>
+#include <utility>
 
 std::uint32_t TDocumentCharacters::Count() const
 {
@@ -202,9 +203,14 @@ TCharFormat TDocumentCharacters::GetFormatOf(int ID) const
     return GetFontItem(ID)->Format();
 }
 
-TFontItem* TDocumentCharacters::GetFontItem(int ID) const
+const TFontItem* TDocumentCharacters::GetFontItem(int ID) const
 {
     return FEditor->Engine().Fonts().GetFormatItem(ID);
+}
+
+TFontItem* TDocumentCharacters::GetFontItem(int ID)
+{
+    return const_cast<TFontItem*>(std::as_const(*this).GetFontItem(ID));
 }
 
 std::uint32_t TDocumentCharacters::GetFontColor(int Index) const

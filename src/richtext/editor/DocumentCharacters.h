@@ -65,8 +65,10 @@ public:
     // Format 0 for an index out of range.
     TCharFormat GetFormatOf(int ID) const;
     TCharFormat Formats(int ID) const { return GetFormatOf(ID); }
-    TFontItem* GetFontItem(int ID) const;
-    TFontItem* FontItem(int ID) const { return GetFontItem(ID); }
+    const TFontItem* GetFontItem(int ID) const;
+    TFontItem* GetFontItem(int ID);
+    const TFontItem* FontItem(int ID) const { return GetFontItem(ID); }
+    TFontItem* FontItem(int ID) { return GetFontItem(ID); }
     std::uint32_t GetFontColor(int Index) const;
     void SetFontColor(int Index, std::uint32_t Value);
     std::uint32_t FontColors(int Index) const { return GetFontColor(Index); }

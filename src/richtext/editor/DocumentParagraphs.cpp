@@ -1,5 +1,7 @@
 #include "richtext/editor/DocumentParagraphs.h"
 
+#include <utility>
+
 #include "richtext/editor/FormatEditor.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorParagraphs.h"
@@ -31,9 +33,14 @@ TParaFormat TDocumentParagraphs::GetParaFormat(int ID) const
     return GetParaItem(ID)->Format();
 }
 
-TParagraphItem* TDocumentParagraphs::GetParaItem(int ID) const
+const TParagraphItem* TDocumentParagraphs::GetParaItem(int ID) const
 {
     return FEditor->Engine().Paragraphs().GetFormatItem(ID);
+}
+
+TParagraphItem* TDocumentParagraphs::GetParaItem(int ID)
+{
+    return const_cast<TParagraphItem*>(std::as_const(*this).GetParaItem(ID));
 }
 
 std::uint32_t TDocumentParagraphs::GetParaColor(int Index) const

@@ -23,8 +23,10 @@ public:
     // Format 0 for an index out of range.
     TParaFormat GetParaFormat(int ID) const;
     TParaFormat Paragraphs(int ID) const { return GetParaFormat(ID); }
-    TParagraphItem* GetParaItem(int ID) const;
-    TParagraphItem* ParaItem(int ID) const { return GetParaItem(ID); }
+    const TParagraphItem* GetParaItem(int ID) const;
+    TParagraphItem* GetParaItem(int ID);
+    const TParagraphItem* ParaItem(int ID) const { return GetParaItem(ID); }
+    TParagraphItem* ParaItem(int ID) { return GetParaItem(ID); }
     // The shading of format Index (format 0's for an index out of range); setting an index out
     // of range changes nothing.
     std::uint32_t GetParaColor(int Index) const;

@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,13 +48,18 @@ void TEditorFonts::SetDefaultFormat(const TCharFormat& fc)
     FList.front()->ReCreateFont();
 }
 
-TFontItem* TEditorFonts::GetFormatItem(int Index) const
+const TFontItem* TEditorFonts::GetFormatItem(int Index) const
 {
     if (FList.empty())
         return nullptr;
     if (Index < 0 || Index >= Count())
         Index = 0;
     return FList[std::size_t(Index)].get();
+}
+
+TFontItem* TEditorFonts::GetFormatItem(int Index)
+{
+    return const_cast<TFontItem*>(std::as_const(*this).GetFormatItem(Index));
 }
 
 void TEditorFonts::Add(std::unique_ptr<TFontItem> item)

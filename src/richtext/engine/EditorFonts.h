@@ -29,9 +29,11 @@ public:
     void CreateDefaultFont();
     void SetDefaultFormat(const TCharFormat& fc);
 
-    // Format 0 for an index outside the table.
-    TFontItem* GetFormatItem(int Index) const;
-    TFontItem* Formats(int Index) const { return GetFormatItem(Index); }
+    // Format 0 for an index outside the table; a const table gives its formats read-only.
+    const TFontItem* GetFormatItem(int Index) const;
+    TFontItem* GetFormatItem(int Index);
+    const TFontItem* Formats(int Index) const { return GetFormatItem(Index); }
+    TFontItem* Formats(int Index) { return GetFormatItem(Index); }
     int Count() const { return int(FList.size()); }
     std::uint32_t Size() const { return std::uint32_t(FList.size() * TCharFormat::Size); }
     void Add(std::unique_ptr<TFontItem> item);

@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 
 namespace {
@@ -50,13 +51,18 @@ void TEditorParagraphs::CreateDefaultPara()
     FList.push_back(std::move(item));
 }
 
-TParagraphItem* TEditorParagraphs::GetFormatItem(int Index) const
+const TParagraphItem* TEditorParagraphs::GetFormatItem(int Index) const
 {
     if (FList.empty())
         return nullptr;
     if (Index < 0 || Index >= Count())
         Index = 0;
     return FList[std::size_t(Index)].get();
+}
+
+TParagraphItem* TEditorParagraphs::GetFormatItem(int Index)
+{
+    return const_cast<TParagraphItem*>(std::as_const(*this).GetFormatItem(Index));
 }
 
 TParagraphItem* TEditorParagraphs::GetParaOfIndex(std::uint32_t Idx)

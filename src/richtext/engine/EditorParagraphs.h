@@ -34,8 +34,9 @@ public:
 
     int Count() const { return int(FList.size()); }
     std::uint32_t Size() const { return std::uint32_t(FList.size() * TParaFormat::Size); }
-    // Format 0 for an index outside the table.
-    TParagraphItem* GetFormatItem(int Index) const;
+    // Format 0 for an index outside the table; a const table gives its formats read-only.
+    const TParagraphItem* GetFormatItem(int Index) const;
+    TParagraphItem* GetFormatItem(int Index);
     TParagraphItem* GetParaOfIndex(std::uint32_t Idx);
     void Add(std::unique_ptr<TParagraphItem> Para);
 

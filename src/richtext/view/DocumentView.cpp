@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -397,11 +398,16 @@ void TDocumentView::SetParaColor(int Index, std::uint32_t Value)
         p->SetShading(Value);
 }
 
-TFontItem* TDocumentView::GetFontItem(int Index) const
+const TFontItem* TDocumentView::GetFontItem(int Index) const
 {
     if (Index < 0 || Index >= FontCount())
         return nullptr;
     return FInfo->Fonts().GetFormatItem(Index);
+}
+
+TFontItem* TDocumentView::GetFontItem(int Index)
+{
+    return const_cast<TFontItem*>(std::as_const(*this).GetFontItem(Index));
 }
 
 std::uint32_t TDocumentView::GetFontColor(int Index) const

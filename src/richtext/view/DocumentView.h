@@ -181,7 +181,8 @@ public:
     TParagraphItem* GetParaFormat(int Index) const;
     std::uint32_t GetParaColor(int Index) const;
     void SetParaColor(int Index, std::uint32_t Value);
-    TFontItem* GetFontItem(int Index) const;
+    const TFontItem* GetFontItem(int Index) const;
+    TFontItem* GetFontItem(int Index);
     std::uint32_t GetFontColor(int Index) const;
     void SetFontColor(int Index, std::uint32_t Value);
     TCharFormat GetFontFormat(int Index) const;
