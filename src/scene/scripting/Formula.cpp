@@ -245,6 +245,7 @@ std::uint8_t TToken::GetArgumentValue(const TProccessInfo& Info, int Index, doub
 std::uint8_t TToken::BindObject(TDGScene* Ani, const QString& Name)
 {
     ttkObj = nullptr;
+    FObjIndex = -1;
     const QString upper = Name.toUpper();
     if (upper == u"THIS")
         return osThis;
@@ -254,7 +255,13 @@ std::uint8_t TToken::BindObject(TDGScene* Ani, const QString& Name)
         return osNamed;
     if (Name.startsWith(u'$'))
         return osVariable;
-    ttkObj = Ani->GetObjectName(Name);
+    TDGObjBase* found = Ani->GetObjectName(Name);
+    ttkObj = found;
+    for (int i = 0; found && i < Ani->GetObjectCount(); ++i)
+        if (Ani->GetObject(i) == found) {
+            FObjIndex = i;
+            break;
+        }
     return osNamed;
 }
 
@@ -285,6 +292,7 @@ void TToken::Bind(TDGScene* Ani)
     ttkFieldname.clear();
     ttkFunction = 0;
     ttkObj = nullptr;
+    FObjIndex = -1;
     if (text.startsWith(u'@')) {
         ttkFunction = std::uint16_t(PropIDOfName(text));
         ttkObjStyle = osScene;
@@ -323,6 +331,16 @@ std::uint8_t TToken::GetValue(PProccessInfo Info, double& Value, QString& st, TD
     return v.Kind;
 }
 
+TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
+{
+    // The scene's own list holds only live objects, and ids are never reused, so the object at the
+    // bound place with the bound id is the named one; anywhere else the handle finds it.
+    if (FObjIndex >= 0 && Scene)
+        if (TDGObjBase* o = Scene->GetObject(FObjIndex); o && o->ObjectId() == ttkObj.id())
+            return o;
+    return ttkObj.get();
+}
+
 std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
 {
     std::uint8_t kind = vtNumber;
@@ -347,7 +365,7 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     }
     TDGObjBase* target = nullptr;
     switch (ttkObjStyle) {
-    case osNamed: target = ttkObj.get(); break;
+    case osNamed: target = NamedObject(scene); break;
     case osThis: target = Info ? Info->AniObj : nullptr; break;
     case osCurrent: target = scene ? scene->CurrentObj.get() : nullptr; break;
     case osVariable: target = varObj; break;

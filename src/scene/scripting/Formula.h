@@ -94,6 +94,8 @@ public:
     std::uint8_t BindObject(TDGScene* Ani, const QString& Name);
     // The value of a name token: a variable, an object, its property or a scene value.
     std::uint8_t GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const;
+    // The bound named object, or null once it is gone.
+    TDGObjBase* NamedObject(const TDGScene* Scene) const;
     // Runs the bound script-declared function through the installed runner; kind 0 without one.
     std::uint8_t CallUserFunction(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const;
 
@@ -129,6 +131,8 @@ private:
     // The name is a variable's ("$..."); binding keeps its first character, and reading the flag
     // spares every read a look at the name's characters.
     bool FIsVariable { false };
+    // Where the named object sat in its scene's list when bound; -1 for none or a nested one.
+    std::int32_t FObjIndex { -1 };
 };
 
 // An ordered, owning list of tokens: one expression, a group, a bracket or an argument list.

@@ -85,3 +85,23 @@ TEST(FormulaProgram, LongFormulasAndCallsReadWhole)
         EXPECT_EQ(st, QString::fromUtf16(a.Text));
     }
 }
+
+// A named object's read follows the object, not the place it was bound at: moved in its list it
+// is still found, and once freed another object in its place is not read.
+TEST_F(FormulaScene, ANamedObjectIsFoundWhereverItMovesAndNotAfterItIsFreed)
+{
+    std::unique_ptr<TFormula> f = ParseFormula(u"Box.XPos"_qs);
+    f->Prepare(&Scene);
+    EXPECT_EQ(EvalOnce(*f, &Scene, &Vars).Value, 7);
+    Scene.SendToBack(Box);
+    ASSERT_EQ(Scene.GetObject(1), Ball);
+    EXPECT_EQ(EvalOnce(*f, &Scene, &Vars).Value, 7);
+    Scene.SendToBack(Ball);
+    Scene.DeleteThis(Box);
+    Scene.ApplyDeletions();
+    TDGObjBase* other = Add(u"Other"_qs, 99, 0);
+    ASSERT_EQ(Scene.GetObject(1), other);
+    const TResult r = EvalOnce(*f, &Scene, &Vars);
+    EXPECT_EQ(r.Kind, vtNumber);
+    EXPECT_EQ(r.Value, 0);
+}
