@@ -623,8 +623,8 @@ void TDGObjLabel::Action(TDGDibContext*)
         TDGObjBase* hit = nullptr;
         if (FCollide)
             edges = Collide(FDx, FDy, hit);
-        Fx += FDx;
-        Fy += FDy;
+        // The bounce turns the step before the move is told.
+        WritePosition(Fx + FDx, Fy + FDy, TPosWrite::Silent);
         if (edges == 0) {
             if (Fx > FRegion.right())
                 edges = 4;
