@@ -693,7 +693,7 @@ void TKyVocLexiconFrm::cmdClearClick()
 
 void TKyVocLexiconFrm::cmdAddToVocsClick()
 {
-    ShowMessageDialogProc(kConfirmAdd, mtConfirmation, mbYes | mbNo, [this](int result) {
+    FContext.MessageDialog(kConfirmAdd, mtConfirmation, mbYes | mbNo, [this](int result) {
         if (result == mrYes)
             AddSelectionToNotebook();
     });
@@ -716,12 +716,12 @@ void TKyVocLexiconFrm::AddSelectionToNotebook()
     notebook->SetActive(false);
     if (!stored) {
         // What could not be stored stays selected, so the user can try again.
-        ShowMessageDialog(QStringLiteral("Không lưu được từ vào sổ từ vựng!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Không lưu được từ vào sổ từ vựng!"), mtError, mbOK);
         return;
     }
     listYourWords->Clear();
     UpdateSelectionButtons();
-    ShowInfoMessage(kAdded);
+    FContext.ShowMessage(kAdded);
 }
 
 // ---- Subject index

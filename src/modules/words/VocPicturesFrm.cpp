@@ -471,7 +471,7 @@ bool TKyVocPicturesFrm::OpenSubject(int AIndex)
     ArrangeMain();
     if (!LoadSubjectFile(name)) {
         layoutMain->hide();
-        ShowInfoMessage(kDamaged);
+        FContext.ShowMessage(kDamaged);
         ShowSubjectList();
         return false;
     }
@@ -627,7 +627,7 @@ void TKyVocPicturesFrm::DownloadSubject(TSubjPicIcon* ATile)
         if (!tile)
             return;
         if (!online) {
-            ShowInfoMessage(kOffline);
+            FContext.ShowMessage(kOffline);
             return;
         }
         TKyDataObj* data = FContext.Data;
@@ -635,7 +635,7 @@ void TKyVocPicturesFrm::DownloadSubject(TSubjPicIcon* ATile)
             return;
         // The name comes from the catalogue table and names the file written, opened and removed.
         if (!IsPlainName(tile->SubjectFilename())) {
-            ShowMessageDialog(kDownloadFailed, mtError, mbOK);
+            FContext.MessageDialog(kDownloadFailed, mtError, mbOK);
             return;
         }
         HideSubjectList();
@@ -661,7 +661,7 @@ void TKyVocPicturesFrm::DownloadFinished()
         if (TSubjPicIcon* tile = Tile(FDownloadSubjIndex))
             tile->UpdateState();
     } else {
-        ShowMessageDialog(kDownloadFailed, mtError, mbOK);
+        FContext.MessageDialog(kDownloadFailed, mtError, mbOK);
         ShowSubjectList();
     }
 }
@@ -674,7 +674,7 @@ void TKyVocPicturesFrm::RemoveSubject(TSubjPicIcon* ATile)
     QString ask = kRemoveAsk;
     ask.replace(QStringLiteral("%s"), QLocale().toUpper(ATile->SubjectTitle()));
     QPointer<TSubjPicIcon> tile = ATile;
-    ShowMessageDialogProc(ask, mtConfirmation, mbYes | mbNo, [this, tile, path](int result) {
+    FContext.MessageDialog(ask, mtConfirmation, mbYes | mbNo, [this, tile, path](int result) {
         if (result == mrYes && tile)
             RemoveSubjectFile(tile, path);
     });

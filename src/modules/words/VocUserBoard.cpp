@@ -249,7 +249,7 @@ void TKyVocUserFrm::cmdStickClick()
     if (row < 0)
         return;
     if (FStickers.size() >= kMaxStickers) {
-        ShowMessageDialog(QStringLiteral("Quá nhiều sticker. Bạn hãy gỡ bớt rồi mới dán thêm vào được."), mtWarning, mbOK);
+        FContext.MessageDialog(QStringLiteral("Quá nhiều sticker. Bạn hãy gỡ bớt rồi mới dán thêm vào được."), mtWarning, mbOK);
         return;
     }
     StickWord(row, true);
@@ -265,7 +265,7 @@ void TKyVocUserFrm::StickAllWords()
     ArrangeStickers();
     UpdateStickerButtons();
     if (FStickers.size() >= kMaxStickers)
-        ShowInfoMessage(QStringLiteral("Bạn có quá nhiều từ trong danh sách. Chỉ có 40 từ đầu tiên được dán vào bảng."));
+        FContext.ShowMessage(QStringLiteral("Bạn có quá nhiều từ trong danh sách. Chỉ có 40 từ đầu tiên được dán vào bảng."));
 }
 
 QPointF TKyVocUserFrm::ClampArrangedPosition(const TSticker* ASticker, QPointF APoint) const

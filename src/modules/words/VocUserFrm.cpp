@@ -250,7 +250,7 @@ void TKyVocUserFrm::OpenVocabularyFile()
     TVocFileKind kind = path.isEmpty() ? TVocFileKind::None : ProbeVocabularyFile(path);
     if (kind == TVocFileKind::MemoMissing && RepairMissingMemo(path)) {
         kind = TVocFileKind::Notebook;
-        ShowMessageDialog(kMemoRebuilt, mtWarning, mbOK);
+        FContext.MessageDialog(kMemoRebuilt, mtWarning, mbOK);
     }
     // Another table of that name is neither replaced nor opened for writing.
     if (kind == TVocFileKind::Notebook) {
@@ -264,7 +264,7 @@ void TKyVocUserFrm::OpenVocabularyFile()
         ListReviewDates();
     } else {
         odfVoc->SetActive(false);
-        ShowMessageDialog(kCannotOpen, mtError, mbOK);
+        FContext.MessageDialog(kCannotOpen, mtError, mbOK);
     }
 }
 
@@ -375,7 +375,7 @@ void TKyVocUserFrm::cmdNewOKClick()
         const QString name = CheckNotebookName(typed);
         if (name.isEmpty()) {
             // The block stays open so that the name can be mended.
-            ShowMessageDialog(kBadName, mtError, mbOK);
+            FContext.MessageDialog(kBadName, mtError, mbOK);
             return;
         }
         FFilename = name;
@@ -445,14 +445,14 @@ void TKyVocUserFrm::cmdDelFileClick()
         return;
     const QString path = UserPath(name + VocabularyExtension);
     if (name + VocabularyExtension == odfVoc->Filename()) {
-        ShowMessageDialog(QStringLiteral("File đang dùng, không xóa được!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("File đang dùng, không xóa được!"), mtError, mbOK);
         return;
     }
     if (!QFileInfo::exists(path)) {
-        ShowMessageDialog(QStringLiteral("File không tồn tại trên đĩa!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("File không tồn tại trên đĩa!"), mtError, mbOK);
         return;
     }
-    ShowMessageDialogProc(QStringLiteral("Bạn thực sự muốn xóa file %1 này?").arg(QLocale().toUpper(name)),
+    FContext.MessageDialog(QStringLiteral("Bạn thực sự muốn xóa file %1 này?").arg(QLocale().toUpper(name)),
         mtConfirmation, mbYes | mbNo, [this, path](int result) {
             if (result != mrYes)
                 return;

@@ -77,7 +77,7 @@ int TKyVocUserFrm::BuildGameWordList(int AGame)
 
 void TKyVocUserFrm::ShowTooFewWords(int AGame)
 {
-    ShowMessageDialog(TooFewWordsMessage(AGame, ListVocs->Count()), mtError, mbOK);
+    FContext.MessageDialog(TooFewWordsMessage(AGame, ListVocs->Count()), mtError, mbOK);
 }
 
 void TKyVocUserFrm::SetTaskButtons(TDexButton* APressed)
@@ -151,14 +151,14 @@ void TKyVocUserFrm::StartGame(int AGame)
     panTitle->setEnabled(true);
     Player->setFocus();
     if (!loaded) {
-        ShowInfoMessage(GameSceneFailedMessage);
+        FContext.ShowMessage(GameSceneFailedMessage);
         return;
     }
     if (!FWordsSoundReady) {
         // The connection test runs off the GUI thread; the game plays meanwhile.
-        ProbeInternetAsync(this, [](bool online) {
+        ProbeInternetAsync(this, [this](bool online) {
             if (!online)
-                ShowInfoMessage(GameSoundsOfflineMessage);
+                FContext.ShowMessage(GameSoundsOfflineMessage);
         });
     }
 }

@@ -96,7 +96,7 @@ bool TKyVocUserFrm::CheckWordsInDictionary(const QString& AWord)
     // Split at every space, so that two spaces in a row leave an empty part, which is no word.
     for (const QString& part : AWord.split(u' ')) {
         if (!manager || !manager->WordExist(QLocale().toLower(part))) {
-            ShowInfoMessage(QStringLiteral("The word ~B") + part + QStringLiteral("~b doesn't exist in the dictionary."));
+            FContext.ShowMessage(QStringLiteral("The word ~B") + part + QStringLiteral("~b doesn't exist in the dictionary."));
             return false;
         }
     }
@@ -112,7 +112,7 @@ void TKyVocUserFrm::cmdAddClick()
         AddWord();
         return;
     }
-    ShowMessageDialogProc(QStringLiteral("Từ đã có trong danh sách. Bạn muốn thêm từ này một lần nữa?"), mtConfirmation,
+    FContext.MessageDialog(QStringLiteral("Từ đã có trong danh sách. Bạn muốn thêm từ này một lần nữa?"), mtConfirmation,
         mbYes | mbNo, [this](int result) {
             if (result == mrYes)
                 AddWord();
@@ -129,7 +129,7 @@ std::uint32_t TKyVocUserFrm::StoreWord(const QString& AWord, const QString& AMea
     const TODFDate date { std::uint16_t(year), std::uint8_t(month), std::uint8_t(day) };
     if (!AppendVocabularyWord(*table, date, AWord, AMeaning) || !CommitNotebook(*table)) {
         table->ClearError();
-        ShowMessageDialog(kCannotStore, mtError, mbOK);
+        FContext.MessageDialog(kCannotStore, mtError, mbOK);
         return 0;
     }
     return table->Reccount();
@@ -269,7 +269,7 @@ void TKyVocUserFrm::cmdModifyClick()
     if (!ChangeVocabularyWord(*table, std::uint32_t(word->RecordIndex), newWord, meaningChanged ? &meaning : nullptr)
         || !CommitNotebook(*table)) {
         table->ClearError();
-        ShowMessageDialog(kCannotStore, mtError, mbOK);
+        FContext.MessageDialog(kCannotStore, mtError, mbOK);
         return;
     }
     word->ResetWord(newWord, meaning);
@@ -292,7 +292,7 @@ void TKyVocUserFrm::DeleteCurrentWord()
     // The record goes first: a word that could not be removed keeps its row and its sticker.
     if (!DeleteVocabularyWord(*table, record) || !CommitNotebook(*table)) {
         table->ClearError();
-        ShowMessageDialog(kCannotStore, mtError, mbOK);
+        FContext.MessageDialog(kCannotStore, mtError, mbOK);
         return;
     }
     RemoveStickerOfWord(row);
