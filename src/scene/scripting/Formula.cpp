@@ -480,9 +480,15 @@ void TFormulaCompiler::List(TFormula& L, std::uint8_t Operator)
     const std::int32_t at = Push({ opList, Operator });
     L.FProgram = &FP;
     L.FStart = at;
-    for (const auto& token : L.FList)
+    bool simple = true;
+    for (const auto& token : L.FList) {
+        const std::size_t op = FP.Ops.size();
         Operand(*token);
-    FP.Ops[std::size_t(at)].End = std::int32_t(FP.Ops.size());
+        simple = simple && (FP.Ops[op].Code == opNumber || FP.Ops[op].Code == opName);
+    }
+    TFormulaOp& list = FP.Ops[std::size_t(at)];
+    list.End = std::int32_t(FP.Ops.size());
+    list.B = simple ? 1 : 0;
 }
 
 void TFormulaCompiler::Arguments(TToken& Call, std::int32_t At)
@@ -569,7 +575,12 @@ void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo
     }
 }
 
-void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
+namespace {
+
+// Simple: the list's operands are all written numbers and names (a group such as "$a*2"), so it
+// calls nothing that evaluates lists and its caller can take it in.
+template <bool Simple>
+void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
 {
     const TFormulaOp* ops = P.Ops.data();
     const std::int32_t end = ops[At].End;
@@ -587,6 +598,8 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
             Acc.Value = first.Number;
         } else if (first.Code == opName) {
             Acc.Kind = P.Tokens[std::size_t(first.T)]->GetOperandValue(Info, Acc.Value, Acc.Text, Acc.Obj);
+        } else if (!Simple && first.Code == opList && first.B) {
+            EvalListOf<true>(P, i, Info, Acc);
         } else {
             EvalFormulaOperand(P, i, Info, Acc);
         }
@@ -634,6 +647,8 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
             operand.Value = step.Number;
         } else if (step.Code == opName) {
             operand.Kind = P.Tokens[std::size_t(step.T)]->GetOperandValue(Info, operand.Value, operand.Text, operand.Obj);
+        } else if (!Simple && step.Code == opList && step.B) {
+            EvalListOf<true>(P, i, Info, operand);
         } else {
             EvalFormulaOperand(P, i, Info, operand);
         }
@@ -660,6 +675,13 @@ void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TSc
         pending = step.Operator;
     }
     Acc.Value = value;
+}
+
+} // namespace
+
+void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
+{
+    EvalListOf<false>(P, At, Info, Acc);
 }
 
 std::uint8_t GetFormulaValue(TDGScene* Scene, TDGObjBase* Obj, TVariableList* VarList, const TFormula* Formula,

@@ -25,7 +25,8 @@ using TArg = TScriptValue;
 // of "*", "/", ":", "%" and "^" that the parser made is a list of its own, which gives the two
 // levels of precedence.
 enum TFormulaOpCode : std::uint8_t {
-    opList,   // a list (the formula, a bracket, a group, an argument); End is past its operands
+    opList,   // a list (the formula, a bracket, a group, an argument); End is past its operands,
+              // B is 1 when they are all numbers and names
     opNumber, // Number
     opText,   // Texts[A]
     opObject, // the object of Tokens[T]
