@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -443,9 +444,14 @@ TExerciseEditList::~TExerciseEditList()
     FMouseDownItem = nullptr;
 }
 
-TExerciseCommonEdit* TExerciseEditList::GetItems(int Index) const
+const TExerciseCommonEdit* TExerciseEditList::GetItems(int Index) const
 {
     return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TExerciseCommonEdit* TExerciseEditList::GetItems(int Index)
+{
+    return const_cast<TExerciseCommonEdit*>(std::as_const(*this).GetItems(Index));
 }
 
 TExerciseCommonEdit* TExerciseEditList::Add(std::unique_ptr<TExerciseCommonEdit> item)

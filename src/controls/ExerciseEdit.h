@@ -204,7 +204,8 @@ public:
 
     int Count() const { return int(FList.size()); }
     // Null outside 0 ... Count - 1.
-    TExerciseCommonEdit* GetItems(int Index) const;
+    const TExerciseCommonEdit* GetItems(int Index) const;
+    TExerciseCommonEdit* GetItems(int Index);
     // The list owns the widget from now on; returns it.
     TExerciseCommonEdit* Add(std::unique_ptr<TExerciseCommonEdit> item);
     template <typename T> T* Add(std::unique_ptr<T> item)

@@ -42,7 +42,8 @@ public:
     int ScrollSeekNear(const QString& st) { return ListModel()->ScrollSeekNear(st); }
     void Renumbering() { ListModel()->Renumbering(); }
     void ClearSelection() { ListModel()->ClearSelection(); }
-    TOrvListItem* GetListItem(int Index) const { return ListModel()->GetListItem(Index); }
+    const TOrvListItem* GetListItem(int Index) const { return ListModel()->GetListItem(Index); }
+    TOrvListItem* GetListItem(int Index) { return ListModel()->GetListItem(Index); }
     QString GetItem(int Index) const { return ListModel()->GetItem(Index); }
     void SetItem(int Index, const QString& Value) { ListModel()->SetItem(Index, Value); }
     int GetItemData(int Index) const { return ListModel()->GetItemData(Index); }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // TOrvListItem -------------------------------------------------------------------------------------
 
@@ -184,9 +185,14 @@ void TOrvListModel::Clear()
     UpdateControl();
 }
 
-TOrvListItem* TOrvListModel::GetListItem(int Index) const
+const TOrvListItem* TOrvListModel::GetListItem(int Index) const
 {
     return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TOrvListItem* TOrvListModel::GetListItem(int Index)
+{
+    return const_cast<TOrvListItem*>(std::as_const(*this).GetListItem(Index));
 }
 
 QString TOrvListModel::GetItem(int Index) const

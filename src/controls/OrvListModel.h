@@ -152,7 +152,8 @@ public:
     void DeleteItem(int Idx);
     void MoveItem(int CurIndex, int NewIndex);
     void Clear();
-    TOrvListItem* GetListItem(int Index) const;
+    const TOrvListItem* GetListItem(int Index) const;
+    TOrvListItem* GetListItem(int Index);
     QString GetItem(int Index) const;
     void SetItem(int Index, const QString& Value);
     int GetItemData(int Index) const;

@@ -389,7 +389,7 @@ void TExerciseCustomComplex::NextBox(int tag)
 
 TExerComplexItem* TExerciseCustomComplex::GapFrom(int tag, bool forward) const
 {
-    const TExerComplexModel& m = *ComplexModel();
+    TExerComplexModel& m = *ComplexModel();
     const int step = forward ? 1 : -1;
     for (int k = tag + step; k >= 0 && k < m.ItemCount(); k += step) {
         TExerComplexItem* item = m.GetItem(k);

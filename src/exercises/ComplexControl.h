@@ -32,7 +32,8 @@ public:
     float ViewScale() const { return FViewScale; }
 
     int ItemCount() const { return ComplexModel()->ItemCount(); }
-    TExerComplexItem* GetItem(int Index) const { return ComplexModel()->GetItem(Index); }
+    const TExerComplexItem* GetItem(int Index) const { return ComplexModel()->GetItem(Index); }
+    TExerComplexItem* GetItem(int Index) { return ComplexModel()->GetItem(Index); }
     void SetTextColors(TColor Normal, TColor Answer, TColor Wrong) { ComplexModel()->SetTextColors(Normal, Answer, Wrong); }
     QString SelText() const { return ComplexModel()->SelText(); }
     void SetSelText(const QString& Value) { ComplexModel()->SetSelText(Value); }

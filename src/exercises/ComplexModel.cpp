@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using exercises::RegionBottom;
 using exercises::RegionRight;
@@ -365,9 +366,14 @@ void TExerComplexModel::SetTextColors(TColor Normal, TColor Answer, TColor Wrong
     }
 }
 
-TExerComplexItem* TExerComplexModel::GetItem(int Index) const
+const TExerComplexItem* TExerComplexModel::GetItem(int Index) const
 {
     return Index >= 0 && Index < ItemCount() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TExerComplexItem* TExerComplexModel::GetItem(int Index)
+{
+    return const_cast<TExerComplexItem*>(std::as_const(*this).GetItem(Index));
 }
 
 int TExerComplexModel::IndexOf(const TExerComplexItem* p) const
@@ -378,12 +384,17 @@ int TExerComplexModel::IndexOf(const TExerComplexItem* p) const
     return -1;
 }
 
-TExerComplexItem* TExerComplexModel::FindItemAt(float x, float y) const
+const TExerComplexItem* TExerComplexModel::FindItemAt(float x, float y) const
 {
     for (const auto& item : FList)
         if (item->PtInRegion(QPointF(x, y)))
             return item.get();
     return nullptr;
+}
+
+TExerComplexItem* TExerComplexModel::FindItemAt(float x, float y)
+{
+    return const_cast<TExerComplexItem*>(std::as_const(*this).FindItemAt(x, y));
 }
 
 void TExerComplexModel::SetBitmapConnect(TDEXImage* Value)

@@ -108,9 +108,11 @@ public:
         const QRect& ARegion, const QString& AText, TExerComplexItemType AStyle, std::int32_t AData, int AtIndex);
     void ClearItems();
     void SetTextColors(TColor Normal, TColor Answer, TColor Wrong);
-    TExerComplexItem* GetItem(int Index) const;
+    const TExerComplexItem* GetItem(int Index) const;
+    TExerComplexItem* GetItem(int Index);
     int ItemCount() const { return int(FList.size()); }
-    TExerComplexItem* FindItemAt(float x, float y) const;
+    const TExerComplexItem* FindItemAt(float x, float y) const;
+    TExerComplexItem* FindItemAt(float x, float y);
     int IndexOf(const TExerComplexItem* p) const;
 
     // The complex buffer; empty without a picture.

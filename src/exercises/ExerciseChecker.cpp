@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -41,9 +42,14 @@ TExerciseCheckerModel::TExerciseCheckerModel(const QRectF& ARegion)
     FontChanged();
 }
 
-TExerCheckerItem* TExerciseCheckerModel::GetItem(int Index) const
+const TExerCheckerItem* TExerciseCheckerModel::GetItem(int Index) const
 {
     return Index >= 0 && Index < Count() ? FData[std::size_t(Index)].get() : nullptr;
+}
+
+TExerCheckerItem* TExerciseCheckerModel::GetItem(int Index)
+{
+    return const_cast<TExerCheckerItem*>(std::as_const(*this).GetItem(Index));
 }
 
 void TExerciseCheckerModel::SetDataText(const QString& AText)

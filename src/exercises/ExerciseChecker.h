@@ -42,7 +42,8 @@ public:
     void AddItem(const QString& st, std::uint8_t Answer);
     void AddPicItem(QImage ADib, std::uint8_t Answer);
     int Count() const { return int(FData.size()); }
-    TExerCheckerItem* GetItem(int Index) const;
+    const TExerCheckerItem* GetItem(int Index) const;
+    TExerCheckerItem* GetItem(int Index);
     // View coordinates.
     void MouseDown(TShiftState Shift, float X, float Y);
     // True over a mark box (view coordinates).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -56,9 +57,14 @@ TExerciseHolder::TExerciseHolder(QWidget* AOwner)
 
 TExerciseHolder::~TExerciseHolder() { FExers.clear(); }
 
-TExerciseItem* TExerciseHolder::GetExerciseItem(int Index) const
+const TExerciseItem* TExerciseHolder::GetExerciseItem(int Index) const
 {
     return Index >= 0 && Index < ExerciseCount() ? FExers[std::size_t(Index)].get() : nullptr;
+}
+
+TExerciseItem* TExerciseHolder::GetExerciseItem(int Index)
+{
+    return const_cast<TExerciseItem*>(std::as_const(*this).GetExerciseItem(Index));
 }
 
 TExerciseControl* TExerciseHolder::Exercise() const

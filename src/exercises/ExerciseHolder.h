@@ -71,7 +71,8 @@ public:
         std::unique_ptr<QImage> reqBm = {});
     void ShowExerise(int Index);
     void Clear();
-    TExerciseItem* GetExerciseItem(int Index) const;
+    const TExerciseItem* GetExerciseItem(int Index) const;
+    TExerciseItem* GetExerciseItem(int Index);
     int ExerciseCount() const { return int(FExers.size()); }
     TExerciseControl* Exercise() const;
     int ExerciseIndex() const { return FIndex; }
@@ -172,7 +173,8 @@ private:
     void ShowRequest(const TExerciseItem& item);
     void ArrangeRequest();
     void ApplyTemplate();
-    TExerciseItem* Current() const { return GetExerciseItem(FIndex); }
+    const TExerciseItem* Current() const { return GetExerciseItem(FIndex); }
+    TExerciseItem* Current() { return GetExerciseItem(FIndex); }
 
     std::vector<std::unique_ptr<TExerciseItem>> FExers;
     int FIndex { -1 };

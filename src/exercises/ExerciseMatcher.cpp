@@ -7,6 +7,7 @@
 
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,14 +38,24 @@ TExerciseMatcherModel::TExerciseMatcherModel(const QRectF& ARegion)
 {
 }
 
-TExerMatchItem* TExerciseMatcherModel::LeftItem(int Index) const
+const TExerMatchItem* TExerciseMatcherModel::LeftItem(int Index) const
 {
     return Index >= 0 && Index < LeftCount() ? FLeftList[std::size_t(Index)].get() : nullptr;
 }
 
-TExerMatchItem* TExerciseMatcherModel::RightItem(int Index) const
+TExerMatchItem* TExerciseMatcherModel::LeftItem(int Index)
+{
+    return const_cast<TExerMatchItem*>(std::as_const(*this).LeftItem(Index));
+}
+
+const TExerMatchItem* TExerciseMatcherModel::RightItem(int Index) const
 {
     return Index >= 0 && Index < RightCount() ? FRightList[std::size_t(Index)].get() : nullptr;
+}
+
+TExerMatchItem* TExerciseMatcherModel::RightItem(int Index)
+{
+    return const_cast<TExerMatchItem*>(std::as_const(*this).RightItem(Index));
 }
 
 int TExerciseMatcherModel::ImageWidth() const { return FMarkBm && !FMarkBm->IsEmpty() ? FMarkBm->Width() : 0; }

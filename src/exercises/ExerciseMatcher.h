@@ -54,8 +54,10 @@ public:
     void Shuffle();
     int LeftCount() const { return int(FLeftList.size()); }
     int RightCount() const { return int(FRightList.size()); }
-    TExerMatchItem* LeftItem(int Index) const;
-    TExerMatchItem* RightItem(int Index) const;
+    const TExerMatchItem* LeftItem(int Index) const;
+    TExerMatchItem* LeftItem(int Index);
+    const TExerMatchItem* RightItem(int Index) const;
+    TExerMatchItem* RightItem(int Index);
 
     // View coordinates.
     void MouseDown(TShiftState Shift, float X, float Y);

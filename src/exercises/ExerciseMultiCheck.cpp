@@ -5,6 +5,7 @@
 #include "platform/Rounding.h"
 
 #include <algorithm>
+#include <utility>
 
 // Rows --------------------------------------------------------------------------------------------
 
@@ -54,9 +55,14 @@ TExerMultiCheckModel::TExerMultiCheckModel(const QRectF& ARegion)
     FontChanged();
 }
 
-TExerMultiCheckItem* TExerMultiCheckModel::GetItem(int Index) const
+const TExerMultiCheckItem* TExerMultiCheckModel::GetItem(int Index) const
 {
     return Index >= 0 && Index < Count() ? FData[std::size_t(Index)].get() : nullptr;
+}
+
+TExerMultiCheckItem* TExerMultiCheckModel::GetItem(int Index)
+{
+    return const_cast<TExerMultiCheckItem*>(std::as_const(*this).GetItem(Index));
 }
 
 void TExerMultiCheckModel::SetDataText(const QString& AText)

@@ -61,7 +61,8 @@ public:
     // Rows take the model's present Style.
     void SetDataText(const QString& AText);
     int Count() const { return int(FData.size()); }
-    TExerMultiCheckItem* GetItem(int Index) const;
+    const TExerMultiCheckItem* GetItem(int Index) const;
+    TExerMultiCheckItem* GetItem(int Index);
     const QStringList& Header() const { return FHeader; }
     // View coordinates.
     void MouseDown(TShiftState Shift, float X, float Y);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -327,9 +328,14 @@ TQAQuestionItem* TQAExerciseModel::AddItem(const QString& AQues, const QString& 
     return p;
 }
 
-TQAQuestionItem* TQAExerciseModel::GetItem(int Index) const
+const TQAQuestionItem* TQAExerciseModel::GetItem(int Index) const
 {
     return Index >= 0 && Index < Count() ? FData[std::size_t(Index)].get() : nullptr;
+}
+
+TQAQuestionItem* TQAExerciseModel::GetItem(int Index)
+{
+    return const_cast<TQAQuestionItem*>(std::as_const(*this).GetItem(Index));
 }
 
 QString TQAExerciseModel::QuestionText(int Index) const

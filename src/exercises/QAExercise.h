@@ -108,7 +108,8 @@ public:
     void SetDataText(const QString& AText);
     // A question with answers from the lines of AAns; laid out when updates are on.
     TQAQuestionItem* AddItem(const QString& AQues, const QString& AAns, std::uint16_t Checked);
-    TQAQuestionItem* GetItem(int Index) const;
+    const TQAQuestionItem* GetItem(int Index) const;
+    TQAQuestionItem* GetItem(int Index);
     int Count() const { return int(FData.size()); }
     // The exam screens' read-back: empty texts and 0 for an index outside the questions or answers.
     QString QuestionText(int Index) const;
@@ -205,7 +206,8 @@ public:
     {
         return QAModel()->AddItem(AQues, AAns, Checked);
     }
-    TQAQuestionItem* GetItem(int Index) const { return QAModel()->GetItem(Index); }
+    const TQAQuestionItem* GetItem(int Index) const { return QAModel()->GetItem(Index); }
+    TQAQuestionItem* GetItem(int Index) { return QAModel()->GetItem(Index); }
     void GetItemsInView(int& idxTop, int& idxBottom) const { QAModel()->GetItemsInView(idxTop, idxBottom); }
     int Count() const { return QAModel()->Count(); }
     void Clear() { SetDataText(QString()); }

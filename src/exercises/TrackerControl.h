@@ -27,7 +27,8 @@ public:
     void Clear();
     void ScrollInView(TTrackerItem* pSel, const QRect& uRt) { TrackerModel()->ScrollInView(pSel, uRt); }
     TTrackerItem* AddItem(const QRect& ARegion, const QString& AText) { return TrackerModel()->AddItem(ARegion, AText); }
-    TTrackerItem* GetItem(int Index) const { return TrackerModel()->GetItem(Index); }
+    const TTrackerItem* GetItem(int Index) const { return TrackerModel()->GetItem(Index); }
+    TTrackerItem* GetItem(int Index) { return TrackerModel()->GetItem(Index); }
     void PerformResize() { UpdateModelBounds(); }
 
     QString SelText() const { return TrackerModel()->SelText(); }

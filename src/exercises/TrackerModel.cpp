@@ -17,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -462,12 +463,17 @@ TTrackerItem* TTrackerModel::AddItem(const QRect& ARegion, const QString& AText)
     return FList.emplace_back(std::move(item)).get();
 }
 
-TTrackerItem* TTrackerModel::GetItem(int Index) const
+const TTrackerItem* TTrackerModel::GetItem(int Index) const
 {
     return Index >= 0 && Index < ItemCount() ? FList[std::size_t(Index)].get() : nullptr;
 }
 
-TTrackerItem* TTrackerModel::FindItemAt(float X, float Y) const
+TTrackerItem* TTrackerModel::GetItem(int Index)
+{
+    return const_cast<TTrackerItem*>(std::as_const(*this).GetItem(Index));
+}
+
+const TTrackerItem* TTrackerModel::FindItemAt(float X, float Y) const
 {
     const QPointF p(X, Y);
     for (const auto& item : FList) {
@@ -478,12 +484,22 @@ TTrackerItem* TTrackerModel::FindItemAt(float X, float Y) const
     return nullptr;
 }
 
-TTrackerItem* TTrackerModel::FindItemName(const QString& AName) const
+TTrackerItem* TTrackerModel::FindItemAt(float X, float Y)
+{
+    return const_cast<TTrackerItem*>(std::as_const(*this).FindItemAt(X, Y));
+}
+
+const TTrackerItem* TTrackerModel::FindItemName(const QString& AName) const
 {
     for (const auto& item : FList)
         if (SameAscii(item->Text(), AName))
             return item.get();
     return nullptr;
+}
+
+TTrackerItem* TTrackerModel::FindItemName(const QString& AName)
+{
+    return const_cast<TTrackerItem*>(std::as_const(*this).FindItemName(AName));
 }
 
 void TTrackerModel::EnableItem(const QString& AName, bool AEna)

@@ -112,10 +112,13 @@ public:
     void Clear();
 
     TTrackerItem* AddItem(const QRect& ARegion, const QString& AText);
-    TTrackerItem* GetItem(int Index) const;
+    const TTrackerItem* GetItem(int Index) const;
+    TTrackerItem* GetItem(int Index);
     int ItemCount() const { return int(FList.size()); }
-    TTrackerItem* FindItemAt(float X, float Y) const;
-    TTrackerItem* FindItemName(const QString& AName) const;
+    const TTrackerItem* FindItemAt(float X, float Y) const;
+    TTrackerItem* FindItemAt(float X, float Y);
+    const TTrackerItem* FindItemName(const QString& AName) const;
+    TTrackerItem* FindItemName(const QString& AName);
     void EnableItem(const QString& AName, bool AEna);
     void SetSelItem(TTrackerItem* p);
     TTrackerItem* SelItem() const { return FCurrentSel; }
