@@ -425,6 +425,9 @@ private:
     // logical record m lies (its index entry, or its packed position), brought towards the cache.
     void prefetchKey(std::uint32_t m, std::size_t offset) const;
     void prefetchPlace(std::uint32_t m) const;
+    // Whether FIndexTree serves a text seek by field now; made, with no node read yet, where it
+    // would serve but is not at hand.
+    bool readyIndexTree(const TStructItem& field);
 
     // Copy and compaction (ODFFileCopy.cpp).
     enum class TCopyRecords { Live, All };
@@ -494,6 +497,16 @@ private:
     };
     static constexpr std::size_t KeysPerLine = sizeof(TKeyLine) / PackedKeySlot;
     std::vector<TKeyLine> FPackedTree;
+    // The same kind of tree over an attached index's order, for its first levels only (at most
+    // IndexTreeNodes nodes): for a large read-only table that others may not write, filled in as
+    // text seeks read the keys of its nodes, and kept while the index's entries stay as they were
+    // (IndexTreeOf, their generation). It tells a search which side to take; a key that agrees
+    // with a node as far as the node holds it is read from its record.
+    static constexpr std::size_t IndexTreeNodes = std::size_t(1) << 16;
+    static constexpr std::uint8_t IndexTreeEmpty = 0xFE; // the count of a node not read yet
+    std::vector<TKeyLine> FIndexTree;
+    std::uint64_t FIndexTreeOf { 0 };
+    std::uint32_t FIndexTreeCount { 0 };
     std::vector<std::uint8_t> FPackedWindow;
     qint64 FPackedWindowAt { 0 };
     qint64 FPackedFileSize { 0 }; // at opening; records and memos lie inside it

@@ -3,6 +3,7 @@
 
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFileSeek_p.h"
+#include "foundation/ODFFile_p.h"
 #include "foundation/VietTables.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@
 // itself each probe moves the cursor. A table that cannot (read-only or packed) reads each key
 // aside instead, from the map of the file, and the seek then puts the cursor where the probes
 // would have left it. Either way the tables this one drives follow once, from the record the seek
-// ends on, which leaves them where a move at every probe would have left them. Nothing read is
-// kept from one seek to the next, so each sees what other openers have written.
+// ends on, which leaves them where a move at every probe would have left them. Nothing read from
+// the records is kept from one seek to the next, so each sees what other openers have written;
+// only a large table that others may not write keeps the keys of its index's first levels.
 
 using namespace odfseek;
 
@@ -56,6 +58,49 @@ TODFFile::TKeyProbe::TKeyProbe(TODFFile& table, const TStructItem& field) : FTab
     FCount = table.Reccount();
     FTree = FKeyColumn && !table.odfIndexer && !(table.FUseFilter && table.odfFilter) && !table.FPackedTree.empty()
         && FCount == table.FPackedPositions.size();
+    if (FTree)
+        FLines = &table.FPackedTree;
+    FTreeItem = FAsideItem;
+}
+
+void TODFFile::TKeyProbe::TakeIndexTree()
+{
+    if (!FAside || FTree || !FTable.readyIndexTree(FField))
+        return;
+    FTree = true;
+    FIndexSlots = true;
+    FLines = &FTable.FIndexTree;
+    FTreeNodes = FLines->size() * KeysPerLine;
+    FPrefetch = true;
+}
+
+int TODFFile::TKeyProbe::Text8(const TStructItem& probed, const std::uint8_t* text, bool fold)
+{
+    if (&probed != &FTreeItem)
+        return CompareText8(probed, text, fold);
+    const std::uint8_t* slot = FTreeSlot;
+    const bool whole = slot[0] != PackedKeyLong;
+    const std::size_t known = whole ? slot[0] : KnownOfLong;
+    for (std::size_t i = 0;; ++i) {
+        if (i == known && !whole)
+            break;
+        const std::uint8_t a = i < known ? slot[1 + i] : 0;
+        const std::uint8_t b = text[i];
+        if (const int d = fold ? int(FoldAscii(a)) - int(FoldAscii(b)) : int(a) - int(b))
+            return d;
+        if (a == 0)
+            break;
+    }
+    if (FWholeOf != FLast) {
+        // The tree was read from this record under the same index entries; should the record
+        // have gone since, its key reads as zeros, as a move there would show it.
+        const std::uint32_t r = FTable.physicalOf(FLast);
+        if (r == 0 || !FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth)))
+            std::memset(FBytes + FOffset, 0, FWidth);
+        FKeyLength = FWidth;
+        FWholeOf = FLast;
+    }
+    return CompareText8(FAsideItem, text, fold);
 }
 
 void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
@@ -70,7 +115,7 @@ void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uin
     else if (FNode != 0 && lo == FNodeLo && hi + 1 == FNodeAt)
         node = 2 * FNode;
     // A node past the tree (a search that left its shape) reads from the slots instead.
-    if (m != lo + (hi - lo) / 2 || node / KeysPerLine >= FTable.FPackedTree.size())
+    if (m != lo + (hi - lo) / 2 || node / KeysPerLine >= FLines->size())
         node = 0;
     FNode = node;
     FNodeAt = m;
@@ -81,9 +126,20 @@ void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uin
     // Nodes 16k to 16k + 15, four levels down: four lines, which arrive while the levels between
     // are compared.
     const std::size_t line = 16 * node / KeysPerLine;
-    const std::size_t lines = FTable.FPackedTree.size();
+    const std::size_t lines = FLines->size();
     for (std::size_t i = line; i < line + 16 / KeysPerLine && i < lines; ++i)
-        __builtin_prefetch(FTable.FPackedTree[i].Bytes);
+        __builtin_prefetch((*FLines)[i].Bytes);
+}
+
+bool TODFFile::TKeyProbe::childrenHeld(std::size_t node) const
+{
+    const std::size_t left = 2 * node;
+    if (left + 1 >= FTreeNodes)
+        return false;
+    // The two share a line.
+    const std::uint8_t* line = (*FLines)[left / KeysPerLine].Bytes;
+    return line[left % KeysPerLine * PackedKeySlot] != IndexTreeEmpty
+        && line[(left + 1) % KeysPerLine * PackedKeySlot] != IndexTreeEmpty;
 }
 
 const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
@@ -97,6 +153,16 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
     }
     if (m == FCursor || m == 0 || (m > FTable.odfHeader.hdfRecNum && !FTable.canGo(m)))
         return FField;
+    FWholeOf = 0;
+    std::uint8_t* fill = nullptr;
+    if (FIndexSlots && FNode != 0 && m == FNodeAt) {
+        std::uint8_t* slot = FTable.FIndexTree[FNode / KeysPerLine].Bytes + FNode % KeysPerLine * PackedKeySlot;
+        if (slot[0] != IndexTreeEmpty) {
+            FTreeSlot = slot;
+            return FTreeItem;
+        }
+        fill = slot;
+    }
     const bool direct = !FTable.odfIndexer && !(FTable.FUseFilter && FTable.odfFilter);
     const std::uint32_t r = direct ? m : FTable.physicalOf(m);
     if (r == 0) {
@@ -129,6 +195,18 @@ const TStructItem& TODFFile::TKeyProbe::At(std::uint32_t m)
     } else if (!FTable.readAt(FTable.recordOffset(r) + qint64(FOffset), FBytes + FOffset, qint64(FWidth))) {
         // Past the file's end, as a move there would read it.
         std::memset(FBytes + FOffset, 0, FWidth);
+    } else if (fill) {
+        // The text as CompareText8 reads it, up to its first zero.
+        const std::uint8_t* key = FBytes + FOffset;
+        const std::size_t width = std::min<std::size_t>(FField.FieldLength(), 255);
+        const std::size_t length = std::size_t(std::find(key, key + width, 0) - key);
+        if (length < PackedKeySlot) {
+            fill[0] = std::uint8_t(length);
+            std::memcpy(fill + 1, key, length);
+        } else {
+            fill[0] = PackedKeyLong;
+            std::memcpy(fill + 1, key, PackedKeySlot - 1);
+        }
     }
     return FAsideItem;
 }
@@ -162,6 +240,34 @@ void TODFFile::prefetchPlace(std::uint32_t m) const
         odfIndexer->Prefetch(m);
     else if (FArchived && m != 0 && m <= FPackedPositions.size())
         __builtin_prefetch(&FPackedPositions[m - 1]);
+}
+
+bool TODFFile::readyIndexTree(const TStructItem& field)
+{
+    // Others' writes would not be seen by a tree kept from one seek to the next.
+    if (!odfIndexer || FArchived || writable() || (FUseFilter && odfFilter) || ShareOf(odfMode) == EFileShare::DenyNone
+        || field.FieldType() != ftString || !field.FieldInfo().fiBuffer)
+        return false;
+    const std::uint32_t count = Reccount();
+    if (FIndexTreeOf == odfIndexer->Generation() && FIndexTreeCount == count)
+        return !FIndexTree.empty();
+    FIndexTree.clear();
+    FIndexTreeOf = odfIndexer->Generation();
+    FIndexTreeCount = count;
+    // A table that stays in the processor's caches gains nothing by it.
+    constexpr qint64 TreeFrom = qint64(8) << 20;
+    if (FMap.Length() <= TreeFrom || count < 2 * KeysPerLine)
+        return false;
+    // The levels that fit whole, nodes 1 to nodes - 1, each empty until a search first reads its key.
+    std::size_t nodes = 1;
+    while (nodes * 2 <= std::min<std::size_t>(IndexTreeNodes, std::size_t(count) + 1))
+        nodes *= 2;
+    TKeyLine empty;
+    std::memset(empty.Bytes, IndexTreeEmpty, sizeof empty.Bytes);
+    FIndexTree.assign(nodes / KeysPerLine, empty);
+    // The searches that follow reach most of the index's pages.
+    odfIndexer->ReadAllPages();
+    return true;
 }
 
 void TODFFile::TKeyProbe::Finish(std::uint32_t m)
@@ -238,6 +344,8 @@ std::uint32_t TODFFile::seekText8(QByteArrayView text, bool ignoreCase)
     TKeyProbe keys(*this, *sk.Field);
     if (plain)
         keys.TakePrefixes();
+    else if (!OnStrComp)
+        keys.TakeIndexTree();
     const auto byEvent = [&](const TStructItem& probed) {
         int r = 0;
         if (plain && ComparePlain8(probed, wanted, *plain, keys.Known(), r))
@@ -253,8 +361,8 @@ std::uint32_t TODFFile::seekText8(QByteArrayView text, bool ignoreCase)
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
-    const auto folded = [&](const TStructItem& f) { return CompareText8(f, wanted, true); };
-    const auto exact = [&](const TStructItem& f) { return CompareText8(f, wanted, false); };
+    const auto folded = [&](const TStructItem& f) { return keys.Text8(f, wanted, true); };
+    const auto exact = [&](const TStructItem& f) { return keys.Text8(f, wanted, false); };
     const auto walk = [&](const TStructItem& f) { return OnStrComp ? byEvent(f) : folded(f); };
 
     const bool caseMatters = !ignoreCase && !OnStrComp && sk.CaseSensitive;

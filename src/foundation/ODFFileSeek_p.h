@@ -45,7 +45,9 @@ public:
     {
         if (FTree) {
             followTree(lo, m, hi);
-            return;
+            // Where the index's tree does not hold both next keys, they are read from records.
+            if (!FIndexSlots || (FNode != 0 && childrenHeld(FNode)))
+                return;
         }
         if (!FPrefetch)
             return;
@@ -70,6 +72,13 @@ public:
     std::size_t Known() const { return FPartial != 0 ? KnownOfLong : std::numeric_limits<std::size_t>::max(); }
     // The whole key of probed, which At gave last: read from its record when At gave only a prefix.
     const TStructItem& Whole(const TStructItem& probed);
+    // From now on the probes of the first levels of a search may be answered by the tree of the
+    // attached index (TODFFile::FIndexTree); every key At gives must then be compared by Text8.
+    void TakeIndexTree();
+    // The key At gave last compared with a zero-terminated text as CompareText8 compares: by the
+    // tree node's bytes where they settle it, else by the key read from its record. The node never
+    // settles an equal key, so a key found is one its record holds.
+    int Text8(const TStructItem& probed, const std::uint8_t* text, bool fold);
     // The cursor to m, unless it is there already; then the driven tables follow.
     void Finish(std::uint32_t m);
     std::uint32_t Last() const { return FLast; }
@@ -78,6 +87,8 @@ private:
     // The node of the search tree that probe m of the range lo to hi stands at, when the search
     // came down the tree to it; 0 when it did not, and the key is read from its record's slot.
     void followTree(std::uint32_t lo, std::uint32_t m, std::uint32_t hi);
+    // Both children of node are in the index's tree and read.
+    bool childrenHeld(std::size_t node) const;
 
     TODFFile& FTable;
     const TStructItem& FField;
@@ -98,6 +109,12 @@ private:
     std::size_t FPackedFields { 0 }; // a packed record's fields up to the key, which are read aside
     std::size_t FKeyLength { 0 };    // the key bytes last copied from a slot; zeros follow them
     bool FTree { false };            // the search tree of the key slots serves the probes
+    const std::vector<TKeyLine>* FLines { nullptr }; // that tree
+    bool FIndexSlots { false };      // it is the index's tree, of the first levels
+    std::size_t FTreeNodes { 0 };
+    TStructItem FTreeItem;           // a key as the index's tree holds it
+    const std::uint8_t* FTreeSlot { nullptr };
+    std::uint32_t FWholeOf { 0 };    // the record whose key FAsideItem holds after Text8 read it
     std::uint32_t FCount { 0 };
     std::size_t FNode { 0 };         // the tree node of probe FNodeAt, covering FNodeLo to FNodeHi
     std::uint32_t FNodeAt { 0 };

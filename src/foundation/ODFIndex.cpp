@@ -45,6 +45,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -983,9 +984,48 @@ const TODFIndex::TEntryPage& TODFIndex::PageOf(std::uint32_t number) const
     return page;
 }
 
+void TODFIndex::ReadAllPages() const
+{
+    constexpr qint64 pageBytes = qint64(TEntryPage::Entries) * 4;
+    const qint64 pages = (qint64(FInfo.idxCount) * 4 + pageBytes - 1) / pageBytes;
+    if (!FFile || pages > qint64(kEntryPages))
+        return;
+    if (FPages.empty())
+        FPages.resize(kEntryPages);
+    constexpr qint64 pagesARead = 256;
+    std::vector<std::uint8_t> chunk;
+    for (qint64 first = 0; first < pages; first += pagesARead) {
+        const qint64 n = std::min(pagesARead, pages - first);
+        chunk.resize(std::size_t(n * pageBytes));
+        const qint64 got = FFile->ReadAt(FOffset + first * pageBytes, chunk.data(), n * pageBytes);
+        // A failed read leaves the pages to be read one by one, as they are reached.
+        if (got < 0)
+            return;
+        for (qint64 i = 0; i < n; ++i) {
+            const std::uint32_t number = std::uint32_t(first + i);
+            TEntryPage& page = FPages[number % kEntryPages];
+            if (page.Number == number + 1 && page.Generation == FPageGeneration)
+                continue;
+            if (!page.Bytes)
+                page.Bytes = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(pageBytes));
+            const qint64 valid = std::clamp<qint64>(got - i * pageBytes, 0, pageBytes);
+            std::memcpy(page.Bytes.get(), chunk.data() + i * pageBytes, std::size_t(valid));
+            page.Number = number + 1;
+            page.Valid = std::uint32_t(valid);
+            page.Generation = FPageGeneration;
+        }
+    }
+}
+
+std::uint64_t TODFIndex::NextGeneration()
+{
+    static std::atomic<std::uint64_t> last { 0 };
+    return ++last;
+}
+
 void TODFIndex::DropPages()
 {
-    ++FPageGeneration;
+    FPageGeneration = NextGeneration();
 }
 
 std::uint32_t TODFIndex::Skip(std::int64_t Num)

@@ -105,6 +105,9 @@ public:
     // Brings entry Pos towards the cache where it is in memory already, for a search's later
     // probes; reads nothing from the file.
     void Prefetch(std::uint32_t Pos) const;
+    // Reads all the entries of a file-backed index whose pages stay whole in memory, in a few
+    // large reads, for a reader about to reach most of them; does nothing for any other index.
+    void ReadAllPages() const;
     // Moves the cursor by Num entries, kept inside 0..Count - 1, and returns its record number.
     virtual std::uint32_t Skip(std::int64_t Num);
     // Both change nothing on an index opened read-only, or for a position outside the entries.
@@ -121,6 +124,9 @@ public:
     void Reread();
     // The header counted more entries than the file holds; the count was cut to what it holds.
     bool Damaged() const { return FDamaged; }
+    // Changes at every change of the entries, to a number that no index of this process has had,
+    // so that what a reader derived from them can tell that it still holds.
+    std::uint64_t Generation() const { return FPageGeneration; }
 
     QString FieldName() const;
     std::uint32_t Count() const { return FInfo.idxCount; }
@@ -171,7 +177,8 @@ private:
     QBuffer* FMemory { nullptr }; // idxHandle when loaded, for direct reads
     TFileStream* FFile { nullptr }; // idxHandle otherwise, for positioned reads
     mutable std::vector<TEntryPage> FPages; // made on first use
-    std::uint64_t FPageGeneration { 1 };
+    static std::uint64_t NextGeneration();
+    std::uint64_t FPageGeneration { NextGeneration() };
     bool MemoryIndex { false };
     bool FDamaged { false };
 };

@@ -4,6 +4,8 @@
 
 #include "foundation/ODFFilter.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -290,6 +292,81 @@ TEST_F(ODFSeekTest, ReadOnlyTablesSeekAsWritableOnes)
     EXPECT_EQ(readOnly->Seek(QByteArray("a")), 0u);
     indexBoth(0);
     compareAll("index again");
+}
+
+// A read-only table too large for the processor's caches, that others may not write, keeps the
+// keys of its index's first levels from one seek to the next.
+TEST_F(ODFSeekTest, ALargeTableThatOthersMayNotWriteSeeksAsAWritableOne)
+{
+    std::mt19937 rng(9);
+    const QString letters = "abAB";
+    const auto word = [&] {
+        // Keys that share their first sixteen bytes, which a kept key holds only the start of,
+        // and short ones that a kept key holds whole, which come first, the middle among them.
+        QString w = rng() % 3 == 0 ? QStringLiteral("commonprefixABCD") : QString();
+        for (int n = 1 + int(rng() % 6); n > 0; --n)
+            w += letters[int(rng() % std::uint32_t(letters.size()))];
+        return w;
+    };
+    QStringList list;
+    for (int i = 0; i < 9000; ++i)
+        list << word();
+    const auto writable = table("big.odf",
+        [](TODFStructure& s) {
+            s.Add(ftString, u"Word", 30, 0);
+            for (const char16_t* pad : { u"P1", u"P2", u"P3", u"P4" })
+                s.Add(ftString, pad, 250, 0);
+        },
+        int(list.size()), [&](TODFFile& f, int i) { f.SetStringValue(u"Word", list[i]); });
+    ASSERT_GT(QFileInfo(path("big.odf")).size(), qint64(8) << 20);
+    auto kept = TODFFile::Create(path("big.odf"), odfReadOnly | odfShareDenyWrite);
+    ASSERT_EQ(kept->State(), 0);
+
+    QStringList keys;
+    for (int i = 0; i < 300; ++i)
+        keys << list[int(rng() % std::uint32_t(list.size()))];
+    keys << "commonprefixABC" << "commonprefixABCD" << "commonprefixabcdA" << "COMMONPREFIXABCDBA" << "a" << "zz" << "BAB";
+    const auto compareAll = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const QString& k : keys) {
+                SCOPED_TRACE(k.toStdString());
+                const QByteArray key = k.toLatin1();
+                EXPECT_EQ(kept->Seek(key), writable->Seek(key));
+                EXPECT_EQ(kept->GetStringValue(u"Word"), writable->GetStringValue(u"Word"));
+                EXPECT_EQ(kept->ISeek(key), writable->ISeek(key));
+                EXPECT_EQ(kept->RecNo(), writable->RecNo());
+            }
+        }
+    };
+    for (const TIndexOptions options : { TIndexOptions(0), TIndexOptions(idxo_CaseSensitive),
+             TIndexOptions(idxo_CaseSensitive | idxo_Advanced), TIndexOptions(0) }) {
+        ASSERT_EQ(writable->IndexOn(u"Word", path("big1.idx"), options), 0);
+        ASSERT_EQ(kept->IndexOn(u"Word", path("big2.idx"), options), 0);
+        compareAll(options == 0 ? "without regard to case" : "with case");
+    }
+
+    // Another opener that takes no lock changes the key of the first probe, which is kept whole,
+    // in every record that holds it: a seek of that key then finds none.
+    const std::uint32_t middle = 1 + (kept->Reccount() - 1) / 2;
+    kept->Go(middle);
+    const QString old = kept->GetStringValue(u"Word");
+    ASSERT_LT(old.size(), 15);
+    ASSERT_NE(kept->Seek(old.toLatin1()), 0u);
+    auto other = TODFFile::Create(path("big.odf"), odfReadWrite | odfShareDenyNone);
+    ASSERT_EQ(other->State(), 0);
+    other->SetIndex(path("big2.idx"), false);
+    const auto holdsOld = [&](std::uint32_t n) {
+        other->Go(n);
+        return other->GetStringValue(u"Word").compare(old, Qt::CaseInsensitive) == 0;
+    };
+    std::uint32_t first = middle;
+    while (first > 1 && holdsOld(first - 1))
+        --first;
+    for (std::uint32_t n = first; n <= other->Reccount() && holdsOld(n); ++n)
+        other->SetStringValue(u"Word", old + "zz");
+    ASSERT_TRUE(other->Flush());
+    EXPECT_EQ(kept->Seek(old.toLatin1()), 0u);
 }
 
 TEST_F(ODFSeekTest, ANewIndexEntryOfAReadOnlyTableIsFoundAtOnce)
