@@ -29,9 +29,6 @@
 
 #include <algorithm>
 
-QString LastExampleWords;
-std::int32_t LastExampleMark = 0;
-std::int32_t LastExampleTotal = 0;
 
 namespace {
 
@@ -323,19 +320,21 @@ TKyVocExampleFrm::~TKyVocExampleFrm()
     WrongSign->SetEnabled(false);
     Speaker->OnStop = nullptr;
     FloatAnimation1->OnFinish = nullptr;
-    LastExampleWords = WordListText();
-    LastExampleMark = FMarkResult;
-    LastExampleTotal = FTotalExamples;
+    TExampleRunState& state = FContext.Entry<TExampleRunState>();
+    state.Words = WordListText();
+    state.Mark = FMarkResult;
+    state.Total = FTotalExamples;
 }
 
 void TKyVocExampleFrm::Setup()
 {
     LoadPictures();
-    FMarkResult = LastExampleMark;
-    FTotalExamples = LastExampleTotal;
+    const TExampleRunState& state = FContext.Entry<TExampleRunState>();
+    FMarkResult = state.Mark;
+    FTotalExamples = state.Total;
     ShowResult();
-    if (!LastExampleWords.isEmpty())
-        RestoreWordList(LastExampleWords);
+    if (!state.Words.isEmpty())
+        RestoreWordList(state.Words);
     FContext.ShowReferences(false);
     StartWait->SetEnabled(true);
 }

@@ -57,10 +57,13 @@ std::vector<TExampleParagraph> QualifyingExamples(const TEditorBuffer& ABuffer);
 // The English sentence (format 3) and its translation (format 0) of a paragraph, trimmed.
 void SplitExample(const TEditorBuffer& ABuffer, const TExampleParagraph& APara, QString& AExample, QString& AMeaning);
 
-// The word list, the mark and the total of the last screen of this run.
-extern QString LastExampleWords;
-extern std::int32_t LastExampleMark;
-extern std::int32_t LastExampleTotal;
+// The word list, the mark and the total of the last screen of this run, an entry of the screen
+// context.
+struct TExampleRunState {
+    QString Words;
+    std::int32_t Mark { 0 };
+    std::int32_t Total { 0 };
+};
 
 class TKyVocExampleFrm : public TKyVocChildFrm {
 public:

@@ -29,9 +29,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::int32_t LastBrowseIndex = 0;
-std::int32_t LastRandomIndex = 0;
-float LastBrowsePos = 0;
 
 const TPictureCategory PictureCategories[19] = {
     { u"All", 1, AllCategories, false },
@@ -279,9 +276,10 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext
 TKyVocPicBrowseFrm::~TKyVocPicBrowseFrm()
 {
     timeRandoms->SetEnabled(false);
-    LastBrowseIndex = PicBrowser->SelIndex();
-    LastRandomIndex = FCurrentRandomIndex;
-    LastBrowsePos = PicBrowser->ViewportPos();
+    TBrowseRunState& state = FContext.Entry<TBrowseRunState>();
+    state.BrowseIndex = PicBrowser->SelIndex();
+    state.RandomIndex = FCurrentRandomIndex;
+    state.BrowsePos = PicBrowser->ViewportPos();
     FRandoms.clear();
 }
 
@@ -297,16 +295,17 @@ void TKyVocPicBrowseFrm::Setup()
     PicBrowser->Refresh();
     LoadPictures();
     BuildCategoryList();
-    if (LastBrowsePos != 0)
-        PicBrowser->ScrollToOrigin(LastBrowsePos);
-    PicBrowser->SetSelIndex(LastBrowseIndex);
+    const TBrowseRunState& state = FContext.Entry<TBrowseRunState>();
+    if (state.BrowsePos != 0)
+        PicBrowser->ScrollToOrigin(state.BrowsePos);
+    PicBrowser->SetSelIndex(state.BrowseIndex);
     FCategory = AllCategories;
     FRandomsMade = true;
     FillRandoms();
     FCurrentRandomIndex = 0;
-    if (LastRandomIndex > 0) {
-        FCurrentRandomIndex = LastRandomIndex;
-        ShowPicture(RandomTable(), LastRandomIndex);
+    if (state.RandomIndex > 0) {
+        FCurrentRandomIndex = state.RandomIndex;
+        ShowPicture(RandomTable(), state.RandomIndex);
     }
     FFirstTime = false;
     setUpdatesEnabled(true);

@@ -56,10 +56,13 @@ public:
     QImage image;
 };
 
-// The browser's cell, the random picture shown and the scroll position of the last screen.
-extern std::int32_t LastBrowseIndex;
-extern std::int32_t LastRandomIndex;
-extern float LastBrowsePos;
+// The browser's cell, the random picture shown and the scroll position of the last screen, an
+// entry of the screen context.
+struct TBrowseRunState {
+    std::int32_t BrowseIndex { 0 };
+    std::int32_t RandomIndex { 0 };
+    float BrowsePos { 0 };
+};
 
 class TKyVocPicBrowseFrm : public TKyVocChildFrm {
 public:

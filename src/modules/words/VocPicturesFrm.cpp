@@ -34,7 +34,6 @@
 
 #include <algorithm>
 
-QPoint LastPicturesOrigin;
 
 namespace {
 
@@ -347,7 +346,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
 TKyVocPicturesFrm::~TKyVocPicturesFrm()
 {
     Stop();
-    LastPicturesOrigin = Content->TrackerModel()->LocalOrigin();
+    FContext.Entry<TPicturesRunState>().Origin = Content->TrackerModel()->LocalOrigin();
     if (const TKyDataObj* data = FContext.Data)
         WriteConfigInt(data->ConfigFilename, kKey, FCurrentIndex);
 }
@@ -416,7 +415,7 @@ void TKyVocPicturesFrm::RestoreSubject()
     int n = data ? ReadConfigInt(data->ConfigFilename, kKey, 0) : 0;
     n = std::min(n, TileCount());
     if (n > 0 && OpenSubject(n)) {
-        Content->TrackerModel()->SetOrigin(QPointF(LastPicturesOrigin));
+        Content->TrackerModel()->SetOrigin(QPointF(FContext.Entry<TPicturesRunState>().Origin));
         Content->Refresh();
     } else {
         ShowSubjectList();

@@ -83,8 +83,11 @@ private:
     TDexButton* cmdRemove { nullptr };
 };
 
-// The tracker's scroll origin when the screen was last freed, for the reopened subject.
-extern QPoint LastPicturesOrigin;
+// The tracker's scroll origin when the screen was last freed, for the reopened subject; an entry
+// of the screen context.
+struct TPicturesRunState {
+    QPoint Origin;
+};
 
 class TKyVocPicturesFrm : public TKyVocChildFrm {
 public:

@@ -59,9 +59,6 @@ protected:
     void SetUp() override
     {
         TClock::UseManualTime();
-        LastExampleWords.clear();
-        LastExampleMark = 0;
-        LastExampleTotal = 0;
     }
     void TearDown() override
     {
@@ -234,9 +231,10 @@ TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
     advance(1100);
     ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
     delete Screen.data();
-    EXPECT_EQ(LastExampleWords, QStringLiteral("~Mapple~M\\We all like to eat apples every day."));
-    EXPECT_EQ(LastExampleMark, 1);
-    EXPECT_EQ(LastExampleTotal, 1);
+    const TExampleRunState& state = Dict->Context->Entry<TExampleRunState>();
+    EXPECT_EQ(state.Words, QStringLiteral("~Mapple~M\\We all like to eat apples every day."));
+    EXPECT_EQ(state.Mark, 1);
+    EXPECT_EQ(state.Total, 1);
     Screen = new TKyVocExampleFrm(nullptr, *Dict->Context);
     Screen->Setup();
     ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);

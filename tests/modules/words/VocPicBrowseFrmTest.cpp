@@ -53,9 +53,6 @@ protected:
         ASSERT_EQ(Engine.Result, 0);
         ASSERT_TRUE(D.Written) << qPrintable(D.Error);
         TClock::UseManualTime();
-        LastBrowseIndex = 0;
-        LastRandomIndex = 0;
-        LastBrowsePos = 0;
         // Volume 1 holds the sounds at positions 1 to 3.
         QString error;
         ASSERT_TRUE(WriteSoundVolume(D.DataFolder() + QStringLiteral("/EDS01.oda"), D.WorkFolder(),

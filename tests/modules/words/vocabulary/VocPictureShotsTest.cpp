@@ -40,7 +40,6 @@ TEST_F(VocPictureShots, TheQuizShowsAQuestionFromTheDemoDictionary)
 {
     for (const QSize size : { QSize(1280, 800), QSize(800, 700) }) {
         runState<TVocHubRunState>().LastChild = 5;
-        LastExampleWords.clear();
         open(size);
         auto* quiz = dynamic_cast<TKyVocExampleFrm*>(Vocab->CurrentChild());
         ASSERT_NE(quiz, nullptr);
