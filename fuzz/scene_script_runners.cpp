@@ -1,7 +1,7 @@
 // Script text (UTF-8) run twice, each time on a fresh small scene with the same seed: once by the
 // compiled runner, once by the line-by-line runner it replaced. Whatever the text, both leave the
 // same variables, objects and log, unless a limit stopped either run (the compiled runner passes
-// a block it does not enter at once, so it counts fewer lines).
+// a block it does not enter at once, so it counts fewer lines) or the text reads object numbers.
 #include "FuzzEnvironment.h"
 
 #include "imaging/DGContext.h"
@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -102,7 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const TRun compiled = run(text, false);
     const TRun legacy = run(text, true);
-    if (!compiled.Stopped && !legacy.Stopped)
-        fuzz::Check(compiled.Leaves == legacy.Leaves);
+    // Object numbers are handles of the whole process, so a script that reads one leaves something
+    // else on every scene: only a text the compiled runner runs alike twice is compared.
+    if (compiled.Leaves == legacy.Leaves || compiled.Stopped || legacy.Stopped
+        || run(text, false).Leaves != compiled.Leaves)
+        return 0;
+    std::fprintf(stderr, "compiled:\n%s\nline by line:\n%s\n", qPrintable(compiled.Leaves.join(u'\n')),
+        qPrintable(legacy.Leaves.join(u'\n')));
+    fuzz::Check(false);
     return 0;
 }

@@ -23,12 +23,23 @@ QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : 
 //   While   pushes (condition, start line), sets current while   EndWhile jumps back or pops
 //   Repeat  pushes its line while executing                      Until   jumps back or pops
 // Lines passed while not executing still open and close blocks, unless the program skips them.
+// A level's entries are written when its block opens, before any read, so a fresh frame (each
+// turn of a For) sets only the counts and flags; only a While passed unentered leaves its start
+// unwritten, and a script whose blocks cross can still jump back there, to the first line.
 struct TBlocks {
-    std::array<bool, kMaxOpen + 1> IfTaken {};
-    std::array<bool, kMaxOpen + 1> ElsePending {};
-    std::array<bool, kMaxOpen + 1> WhileTrue {};
-    std::array<int, kMaxOpen + 1> WhileStart {};
-    std::array<int, kMaxOpen + 1> RepeatStart {};
+    TBlocks() { WhileStart.fill(0); }
+    void Reset()
+    {
+        IfDepth = WhileDepth = RepeatDepth = 0;
+        CurrentIf = CurrentWhile = Executing = true;
+        ElseAllowed = false;
+        WhileStart.fill(0);
+    }
+    std::array<bool, kMaxOpen + 1> IfTaken;
+    std::array<bool, kMaxOpen + 1> ElsePending;
+    std::array<bool, kMaxOpen + 1> WhileTrue;
+    std::array<int, kMaxOpen + 1> WhileStart;
+    std::array<int, kMaxOpen + 1> RepeatStart;
     int IfDepth { 0 };
     int WhileDepth { 0 };
     int RepeatDepth { 0 };
@@ -41,6 +52,10 @@ struct TBlocks {
 // A run of lines First ... Last: the run itself, a For body (run once a turn) or a Case body.
 struct TFrame {
     enum TKind : unsigned char { Top, ForBody, CaseBody };
+    TFrame(TKind kind, int first, int last, int resume)
+        : First(first), Last(last), Pc(first), Kind(kind), Resume(resume)
+    {
+    }
     TBlocks Blocks;
     int First { 0 };
     int Last { 0 };
@@ -106,21 +121,10 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
     const int count = Script.Count();
     std::vector<TFrame> frames;
     frames.reserve(4);
-    frames.push_back({});
-    frames.back().First = First;
-    frames.back().Last = Last;
-    frames.back().Pc = First;
+    frames.emplace_back(TFrame::Top, First, Last, 0);
 
     // A body pushed as a frame of its own, with fresh blocks.
-    const auto pushBody = [&](TFrame::TKind kind, int from, int to, int resume) {
-        TFrame body;
-        body.Kind = kind;
-        body.First = from;
-        body.Last = to;
-        body.Pc = from;
-        body.Resume = resume;
-        frames.push_back(body);
-    };
+    const auto pushBody = [&](TFrame::TKind kind, int from, int to, int resume) { frames.emplace_back(kind, from, to, resume); };
 
     for (;;) {
         TFrame& f = frames.back();
@@ -357,7 +361,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 done.Var->Value = double(done.Value);
                 if (!scenePlays(scene))
                     return false;
-                done.Blocks = TBlocks {};
+                done.Blocks.Reset();
                 done.Pc = done.First;
                 break;
             }
