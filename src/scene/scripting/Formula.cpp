@@ -335,9 +335,12 @@ TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
 {
     // The scene's own list holds only live objects, and ids are never reused, so the object at the
     // bound place with the bound id is the named one; anywhere else the handle finds it.
-    if (FObjIndex >= 0 && Scene)
-        if (TDGObjBase* o = Scene->GetObject(FObjIndex); o && o->ObjectId() == ttkObj.id())
-            return o;
+    if (FObjIndex >= 0 && Scene) {
+        const TObjectList& list = Scene->Objects();
+        if (std::size_t(FObjIndex) < list.size())
+            if (TDGObjBase* o = list[std::size_t(FObjIndex)].get(); o && o->ObjectId() == ttkObj.id())
+                return o;
+    }
     return ttkObj.get();
 }
 
