@@ -279,7 +279,7 @@ TEST(ObjBase, CopiesAreVisibleAndCarryNoRunState)
 
 TEST(ObjBase, CodeTextAndRecordAgreeForEveryProperty)
 {
-    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjBase>(); });
+    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjBase>(); }, proptest::BaseReshaped);
 }
 
 TEST(ObjBase, OnlyThePropertiesThatSayMoveRaiseTheMoveByCode)

@@ -43,15 +43,17 @@ inline TPropValue ByCode(const TDGObjBase& obj, int code)
     return v;
 }
 
-// A value the row does not hold yet, inside the ranges setters keep.
+// A value the row does not hold yet, inside the ranges setters keep, and apart from the values
+// of the other rows, so that a row reaching another's field shows.
 inline TPropValue Other(const TPropRow& row, const TPropValue& now)
 {
+    const int step = row.Code % 7 + 1;
     switch (row.Format) {
     case TAttrFormat::Bool: return TPropValue { now.Number != 0 ? 0.0 : 1.0 };
-    case TAttrFormat::Int: return TPropValue { now.Number > 50 ? now.Number - 7 : now.Number + 7 };
+    case TAttrFormat::Int: return TPropValue { now.Number > 50 ? now.Number - step : now.Number + step };
     case TAttrFormat::Single:
-    case TAttrFormat::Double: return TPropValue { now.Number + 2.25 };
-    case TAttrFormat::Color: return TPropValue { double(0x123456) };
+    case TAttrFormat::Double: return TPropValue { now.Number + 0.25 * step };
+    case TAttrFormat::Color: return TPropValue { double(0x100000 + row.Code) };
     case TAttrFormat::Text:
     case TAttrFormat::Lines: break;
     }
@@ -99,16 +101,40 @@ inline void ExpectSame(const TPropRow& row, const TPropValue& a, const TPropValu
     EXPECT_NEAR(a.Number, b.Number, decimals ? 0.005 : 0);
 }
 
-// Code, text and record agree for every property of Make's kind, but for the codes whose value
-// the kind's reader sets itself: with those the record read back writes the same bytes from then.
-inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<int>& setByReader = {})
+// The base's codes whose setters reshape what the test writes: the flips keep a sign, the origin
+// stays inside the size, path moving and the path index need a path, and the container and drop
+// names are one name read by the container flag.
+inline const std::vector<int> BaseReshaped { 10, 11, 12, 13, 219, 363, 430, 431 };
+
+inline std::vector<int> With(std::vector<int> codes, std::initializer_list<int> more)
 {
+    codes.insert(codes.end(), more);
+    return codes;
+}
+
+// Code, text and record agree for every property of Make's kind: what code writes, code reads
+// (but for the codes whose setters reshape every value the test writes), the property text shows
+// and the record keeps. The kind's reader may set some codes itself: with those the record read
+// back writes the same bytes from then on.
+inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<int>& reshaped,
+    const std::vector<int>& setByReader = {})
+{
+    const auto has = [](const std::vector<int>& codes, int code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
     const auto obj = make();
     const std::vector<const TPropRow*> rows = RowsOf(obj->Properties());
-    for (const TPropRow* row : rows)
-        if (row->Set && row->Get)
-            obj->SetValue(row->Code, Other(*row, ByCode(*obj, row->Code)).Number,
-                Other(*row, ByCode(*obj, row->Code)).Text, nullptr);
+    for (const TPropRow* row : rows) {
+        if (!row->Set || !row->Get)
+            continue;
+        SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
+        const TPropValue v = Other(*row, ByCode(*obj, row->Code));
+        obj->SetValue(row->Code, v.Number, v.Text, nullptr);
+        if (!has(reshaped, row->Code)) {
+            EXPECT_EQ(ByCode(*obj, row->Code).Text, v.Text);
+            EXPECT_FLOAT_EQ(float(ByCode(*obj, row->Code).Number), float(v.Number));
+        }
+    }
     const QHash<QString, QString> lines = LinesOf(obj->GetAttributesText());
     const QByteArray record = RecordOf(*obj);
     const auto back = ReadBack(make, record);
@@ -120,7 +146,7 @@ inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<in
         const TPropValue byCode = ByCode(*obj, row->Code);
         ASSERT_TRUE(lines.contains(QString::fromUtf16(row->Key)));
         ExpectSame(*row, TPropertyTable::ValueOfLine(*row, lines.value(QString::fromUtf16(row->Key))), byCode);
-        if (std::find(setByReader.begin(), setByReader.end(), row->Code) == setByReader.end())
+        if (!has(setByReader, row->Code))
             ExpectSame(*row, ByCode(*back, row->Code), byCode);
         ++checked;
     }
@@ -147,6 +173,35 @@ inline void ExpectMovesWhereTheRowsSay(const TMake& make)
         const TPropValue v = Other(*row, now);
         obj->SetValue(row->Code, v.Number, v.Text, nullptr);
         EXPECT_EQ(moves > 0, row->Effect == TPropEffect::Move);
+    }
+}
+
+// Kind T counted each time it renders again (Changed).
+template <class T>
+struct TCountedChanges : T {
+    void Changed() override
+    {
+        ++Changes;
+        T::Changed();
+    }
+    int Changes { 0 };
+};
+
+// A field row that says Redraw renders once for a new value and not for the value it holds.
+template <class T>
+void ExpectRedrawsWhereTheRowsSay()
+{
+    for (const TPropRow* row : RowsOf(T().Properties())) {
+        if (!row->Set || !row->Get || !row->TableRaises)
+            continue;
+        SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
+        TCountedChanges<T> obj;
+        const TPropValue now = ByCode(obj, row->Code);
+        obj.SetValue(row->Code, now.Number, now.Text, nullptr);
+        EXPECT_EQ(obj.Changes, 0);
+        const TPropValue v = Other(*row, now);
+        obj.SetValue(row->Code, v.Number, v.Text, nullptr);
+        EXPECT_EQ(obj.Changes, row->Effect == TPropEffect::Redraw ? 1 : 0);
     }
 }
 

@@ -153,5 +153,8 @@ TEST(DibFontObject, AFreshObjectWritesItsKeysAfterTheBasesInOrder)
 TEST(DibFontObject, CodeTextAndRecordAgreeForEveryProperty)
 {
     // Read from a record the object is active, whatever the record says.
-    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjDibFont>(); }, { 4 });
+    // The folder ends in a slash.
+    proptest::ExpectCodeTextAndRecordAgree(
+        [] { return std::make_unique<TDGObjDibFont>(); }, proptest::With(proptest::BaseReshaped, { 181 }), { 4 });
+    proptest::ExpectMovesWhereTheRowsSay([] { return std::make_unique<TDGObjDibFont>(); });
 }

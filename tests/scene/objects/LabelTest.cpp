@@ -222,10 +222,17 @@ TEST(Label, AFreshLabelWritesItsKeysAfterTheBasesInOrder)
 
 TEST(Label, CodeTextAndRecordAgreeForEveryProperty)
 {
-    proptest::ExpectCodeTextAndRecordAgree([] { return std::make_unique<TDGObjLabel>(); });
+    // The decimal separator keeps one character.
+    proptest::ExpectCodeTextAndRecordAgree(
+        [] { return std::make_unique<TDGObjLabel>(); }, proptest::With(proptest::BaseReshaped, { 206 }));
 }
 
 TEST(Label, OnlyThePropertiesThatSayMoveRaiseTheMoveByCode)
 {
     proptest::ExpectMovesWhereTheRowsSay([] { return std::make_unique<TDGObjLabel>(); });
+}
+
+TEST(Label, PropertiesThatSayRedrawRenderOnlyForANewValue)
+{
+    proptest::ExpectRedrawsWhereTheRowsSay<TDGObjLabel>();
 }
