@@ -124,15 +124,10 @@ private:
     bool FFillingLists { false };
     QByteArray FLentPicture;
 
-protected:
-    // The children the derived screens arrange and fill.
     QWidget* panWords { nullptr };
     QWidget* Layout1 { nullptr };
-    TODFList* WordList { nullptr };
     TABCSelector* ABCSelector1 { nullptr };
     TDexButton* cmdEDicGo { nullptr };
-    TDexButton* cmdBack { nullptr };
-    TTimerDibEdit* edWord { nullptr };
     TDexButton* iconSearch { nullptr };
     QWidget* ltContent { nullptr };
     QWidget* panButtons { nullptr };
@@ -155,6 +150,12 @@ protected:
     TOrvListControl* SameList { nullptr };
     TOrvListControl* IdiomList { nullptr };
     TOrvListControl* KindList { nullptr };
+
+protected:
+    // The children the derived screens read.
+    TODFList* WordList { nullptr };
+    TDexButton* cmdBack { nullptr };
+    TTimerDibEdit* edWord { nullptr };
 };
 
 // The English-Vietnamese dictionary ("EVDic").
