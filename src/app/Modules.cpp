@@ -71,7 +71,7 @@ void InstallModules()
         const QString title = QString::fromUtf16(screen.Title);
         modules.Screens[screen.ID] = [title](QWidget* owner, TScreenContext&) { return new TKyPlaceholderFrm(owner, title); };
     }
-    modules.Screens[5] = [](QWidget* owner, TScreenContext&) { return new TKyWritingFrm(owner); };
+    modules.Screens[5] = [](QWidget* owner, TScreenContext& context) { return new TKyWritingFrm(owner, context); };
     modules.Screens[6] = [](QWidget* owner, TScreenContext&) { return new TKyConversationFrm(owner); };
     modules.Screens[10] = [](QWidget* owner, TScreenContext& context) { return new TKyQATestFrm(owner, context); };
     modules.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
@@ -95,7 +95,7 @@ void InstallModules()
         if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
             voc->ActiveChanged(on);
     };
-    modules.Screens[4] = [](QWidget* owner, TScreenContext&) { return new TKyReadingFrm(owner); };
+    modules.Screens[4] = [](QWidget* owner, TScreenContext& context) { return new TKyReadingFrm(owner, context); };
     RegisterExamDownloadKind();
     // A word of a passage is spoken from the English-Vietnamese dictionary.
     modules.ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
@@ -106,7 +106,6 @@ void InstallModules()
     };
     // A unit's word list goes into the learner's working notebook.
     ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
-    ReadingNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
     modules.ListeningScreen = [](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
         auto* screen = new TKyListeningFrm(owner);
         screen->SetPathname(course.lisFolder);

@@ -268,18 +268,16 @@ TKyhubFrm::~TKyhubFrm()
     if (FChildWin && FChildWin != FStarter)
         delete FChildWin.data();
     delete FStarter.data();
-    // The modules' panels go before the context they were made on.
-    delete FReferences;
-    FReferences = nullptr;
-    delete FSettings;
-    FSettings = nullptr;
-    for (QWidget*& popup : FTablePopups) {
-        delete popup;
-        popup = nullptr;
-    }
-    delete FShowPic.data();
     if (Instance == this)
         Instance = nullptr;
+    // Every other child (the modules' panels, a screen made over the window) goes before the
+    // context it was made on, which the members outlive only until this body ends.
+    FReferences = nullptr;
+    FSettings = nullptr;
+    for (QWidget*& popup : FTablePopups)
+        popup = nullptr;
+    while (!children().isEmpty())
+        delete children().constFirst();
 }
 
 TKyChildFrm* TKyhubFrm::CurrentScreen() const

@@ -5,12 +5,13 @@
 #include "foundation/PathAlias.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QFileInfo>
 
-QString BooksFolder()
+QString BooksFolder(const TScreenContext& AContext)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data && data->BookAlias ? data->BookAlias->GetFullPath(QString()) : QString();
 }
 
@@ -49,9 +50,9 @@ int CheckBookTable(const QString& tablePath, const QString& memoPath)
     return audio ? AudioBook : NormalBook;
 }
 
-int CheckBookFile(const QString& AFileName)
+int CheckBookFile(const TScreenContext& AContext, const QString& AFileName)
 {
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(AContext);
     const QString name = FileNamePart(AFileName);
     if (folder.isEmpty() || name.isEmpty())
         return NoBook;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class TScreenContext;
+
 // What CheckBookFile finds.
 inline constexpr int NoBook = -1;
 inline constexpr int NormalBook = 0;
@@ -14,12 +16,12 @@ inline constexpr int AudioBook = 1;
 inline const QString BookDownloadName = QStringLiteral("book.download");
 
 // The books folder of the data module (BookAlias), with a trailing "/"; empty without a module.
-QString BooksFolder();
+QString BooksFolder(const TScreenContext& AContext);
 
 // The file-name part of AFileName taken as a book in the books folder: NoBook when it or its
 // memo file is missing, the table does not open or its fields are not a book's; AudioBook when
 // "Sound" and "Sents" are memo fields too.
-int CheckBookFile(const QString& AFileName);
+int CheckBookFile(const TScreenContext& AContext, const QString& AFileName);
 // The same probe of the table at tablePath (a packed table when memoPath is empty).
 int CheckBookTable(const QString& tablePath, const QString& memoPath);
 

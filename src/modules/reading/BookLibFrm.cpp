@@ -16,6 +16,7 @@
 #include "shell/Common.h"
 #include "shell/DataObj.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SplashParts.h"
 
 #include <QDir>
@@ -52,8 +53,9 @@ TDexButton* BarButton(QWidget* parent, const QString& name, const QString& capti
 
 } // namespace
 
-TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner)
+TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("BookLibrary"));
     FTitleImage = new TDEXImage(this);
@@ -104,12 +106,12 @@ TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner)
 
     ltBooks = new QWidget(ltMain);
     ltBooks->setObjectName(QStringLiteral("ltBooks"));
-    FServerBooks = new TBookshelfFrm(ltBooks);
+    FServerBooks = new TBookshelfFrm(ltBooks, FContext);
     FServerBooks->setObjectName(QStringLiteral("ServerBooks"));
     FServerBooks->SetDefaultCover(&FDefaultCover);
     FServerBooks->OnShowPreview = [this](TBookshelfFrm*, TReadingBookItem* book, bool onServer) { ShowBookPreview(book, onServer); };
 
-    FBookPreview = new TBookPreviewFrm(panBackground);
+    FBookPreview = new TBookPreviewFrm(panBackground, FContext);
     FBookPreview->OnHidePreview = [this](TBookPreviewFrm*) { PreviewHidden(); };
     FBookPreview->OnDownloadDone = [this](TBookPreviewFrm*, const QString& path, TReadingBookItem*& item) { BookDownloaded(path, item); };
     FBookPreview->OnReadBook = [this](TBookPreviewFrm*) { ReadBook(); };
@@ -166,7 +168,7 @@ TKyBookLibFrm::~TKyBookLibFrm()
 
 void TKyBookLibFrm::LoadResources()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -216,17 +218,17 @@ void TKyBookLibFrm::ListDeviceBooks()
     FDeviceItems.clear();
 
     QWidget* strip = ListDeviceLib->widget();
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(FContext);
     const QFileInfoList files = folder.isEmpty() ? QFileInfoList()
                                                  : QDir(folder).entryInfoList({ QStringLiteral("*.oda") }, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
         if (!HasExtensionAscii(file.fileName(), u".oda"))
             continue;
-        const int kind = CheckBookFile(file.fileName());
+        const int kind = CheckBookFile(FContext, file.fileName());
         if (kind == NoBook)
             continue;
         const int n = int(FDeviceItems.size());
-        auto* item = new TReadingBookItem(strip);
+        auto* item = new TReadingBookItem(strip, FContext);
         item->setObjectName(QStringLiteral("ibook_") + QStringLiteral("%1").arg(n, 3, 10, QChar(u'0')));
         item->SetCreatedTime(file.lastModified());
         item->SetHardDiskInfo(file.absoluteFilePath(), kind == AudioBook, n, &FDefaultCover);
@@ -298,7 +300,7 @@ bool TKyBookLibFrm::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == ListDeviceLib->widget()) {
         // The strip's own coordinates already include the scroll.
-        TGestureRecognizer& gestures = GlobalGestureRecognizer();
+        TGestureRecognizer& gestures = *FContext.Gestures;
         const auto at = [event] { return static_cast<QMouseEvent*>(event)->position(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -351,7 +353,7 @@ void TKyBookLibFrm::ShowBookPreview(TReadingBookItem* AItem, bool AOnServer)
             QPointer<TReadingBookItem> item(AItem);
             AskOnline(this, [this, item](bool online) {
                 if (!online) {
-                    ShowMessageDialog(QStringLiteral("No internet connected."), mtInformation, mbOK);
+                    FContext.MessageDialog(QStringLiteral("No internet connected."), mtInformation, mbOK);
                     return;
                 }
                 if (item && item == FCurrentItem) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class QLabel;
 class QScrollArea;
 class TActivityIndicator;
@@ -36,7 +37,7 @@ using TKySelectBookEvent = std::function<void(QObject* Sender, const QString& AF
 
 class TKyBookLibFrm : public QWidget {
 public:
-    explicit TKyBookLibFrm(QWidget* AOwner = nullptr);
+    TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyBookLibFrm() override;
 
     // Lists the device books (the preview hidden); the server's follow the covers.
@@ -115,4 +116,5 @@ private:
     TDEXImage* FTitleImage { nullptr };
     TDEXImage* FSideImage { nullptr };
     TDEXImage* FCheckMarks { nullptr };
+    TScreenContext& FContext;
 };

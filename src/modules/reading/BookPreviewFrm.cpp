@@ -19,6 +19,7 @@
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SplashParts.h"
 
 #include <QDir>
@@ -57,8 +58,9 @@ QLabel* NewLabel(QWidget* parent, QStringView family, int pixels, bool bold, QCo
 
 } // namespace
 
-TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner)
+TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("BookPreview"));
     layoutCover = new TPaintedBox(this, [this](QPainter& p, const QRect&) { layoutCoverPainting(p); });
@@ -122,7 +124,7 @@ TBookPreviewFrm::~TBookPreviewFrm()
 
 void TBookPreviewFrm::LoadResources()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -312,7 +314,7 @@ void TBookPreviewFrm::cmdRemoveClick()
     if (!FCurrentItem)
         return;
     const QPointer<TReadingBookItem> item = FCurrentItem;
-    ShowMessageDialogProc(kRemoveQuestion, mtConfirmation, mbYes | mbNo, [this, item](int result) {
+    FContext.MessageDialog(kRemoveQuestion, mtConfirmation, mbYes | mbNo, [this, item](int result) {
         if (result == mrYes && item && OnRemoveBook)
             OnRemoveBook(this, item->FileName());
     });
@@ -365,7 +367,7 @@ void TBookPreviewFrm::SizeKnown(TBookFetch& fetch)
         return;
     }
     FBookDataSize = size > 0 ? double(size) / (1024.0 * 1024.0) : 0.0;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (data && !data->CheckAvailableSpaces(float(FBookDataSize))) {
         layoutDownloading->hide();
         layoutDownload->show();
@@ -377,7 +379,7 @@ void TBookPreviewFrm::SizeKnown(TBookFetch& fetch)
 
 void TBookPreviewFrm::StartDownload()
 {
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(FContext);
     QDir().mkpath(folder);
     auto file = std::make_unique<TFileStream>(folder + BookDownloadName, EFileOpen::Create, EFileShare::Exclusive);
     if (folder.isEmpty() || !file->isOpen()) {
@@ -389,7 +391,7 @@ void TBookPreviewFrm::StartDownload()
 
 void TBookPreviewFrm::DownloadEnded(TBookFetch& fetch)
 {
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(FContext);
     const QString partial = folder + BookDownloadName;
     layoutDownloading->hide();
     const bool whole = FKeepDownload && fetch.Whole();
@@ -430,7 +432,7 @@ void TBookPreviewFrm::DownloadFailed()
     layoutDownloading->hide();
     layoutDownload->show();
     EndDownload();
-    ShowMessageDialog(kDownloadError, mtError, mbOK);
+    FContext.MessageDialog(kDownloadError, mtError, mbOK);
 }
 
 void TBookPreviewFrm::EndDownload()

@@ -22,6 +22,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class QLabel;
 class TActivityIndicator;
 class TDexButton;
@@ -32,7 +33,7 @@ struct TCharFormatHelper;
 class TBookPreviewFrm : public QWidget {
 public:
     // Hidden, no tile, not downloading; the pictures loaded.
-    explicit TBookPreviewFrm(QWidget* AOwner = nullptr);
+    TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TBookPreviewFrm() override;
 
     void ShowPreview(TReadingBookItem* AItem);
@@ -120,4 +121,5 @@ private:
     TBookFetch FSizeProbe;
     TBookFetch FDownload;
     double FBookDataSize { 0 };
+    TScreenContext& FContext;
 };

@@ -12,6 +12,7 @@
 #include "modules/reading/ReadingParts.h"
 #include "shell/Common.h"
 #include "platform/Workers.h"
+#include "shell/ScreenContext.h"
 #include "shell/SplashParts.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,9 @@ QString ServerBooksUrl()
 
 } // namespace
 
-TBookshelfFrm::TBookshelfFrm(QWidget* AOwner)
+TBookshelfFrm::TBookshelfFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("Bookshelf"));
     ListBooks = new TBookScrollBox(this);
@@ -131,7 +133,7 @@ void TBookshelfFrm::CatalogueArrived(Result<QString> text)
     FFetching = false;
     const bool fetched = text.ok();
     if (!text)
-        text = ReadCatalogueCache(BooksFolder());
+        text = ReadCatalogueCache(BooksFolder(FContext));
     if (!text) {
         ShowServerError();
         return;
@@ -140,7 +142,7 @@ void TBookshelfFrm::CatalogueArrived(Result<QString> text)
     // Only a catalogue that came and read line by line replaces the cache. A failed cache write
     // costs only the next offline visit.
     if (fetched)
-        (void)WriteCatalogueCache(BooksFolder(), FServerList);
+        (void)WriteCatalogueCache(BooksFolder(FContext), FServerList);
     BuildTiles();
 }
 
@@ -184,7 +186,7 @@ void TBookshelfFrm::BuildTiles()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
-        auto* item = new TReadingBookItem(ListBooks->Content());
+        auto* item = new TReadingBookItem(ListBooks->Content(), FContext);
         item->setObjectName(QStringLiteral("bookitem_") + QStringLiteral("%1").arg(i, 3, 10, QChar(u'0')));
         item->SetServerInfo(lines[i], int(i), FDefaultCover);
         item->OnThumbnailDone = [this](TReadingBookItem*, int) { ServerThumbnailDone(); };
@@ -249,7 +251,7 @@ void TBookshelfFrm::GetBooksOnDevice(TPathAlias* AAlias)
         if (kind == NoBook)
             continue;
         const int n = int(FItems.size());
-        auto* item = new TReadingBookItem(ListBooks->Content());
+        auto* item = new TReadingBookItem(ListBooks->Content(), FContext);
         item->setObjectName(QStringLiteral("ibook_") + QStringLiteral("%1").arg(n, 3, 10, QChar(u'0')));
         item->SetCreatedTime(file.lastModified());
         item->SetHardDiskInfo(file.absoluteFilePath(), kind == AudioBook, n, FDefaultCover);
@@ -372,17 +374,17 @@ void TBookshelfFrm::DeleteBookOfIndex(int AIndex)
 
 void TBookshelfFrm::ListBooksMouseDown(const QPointF& p)
 {
-    GlobalGestureRecognizer().MouseDown(float(p.x()), float(p.y()));
+    (*FContext.Gestures).MouseDown(float(p.x()), float(p.y()));
 }
 
 void TBookshelfFrm::ListBooksMouseMove(const QPointF& p)
 {
-    GlobalGestureRecognizer().MouseMove(float(p.x()), float(p.y()));
+    (*FContext.Gestures).MouseMove(float(p.x()), float(p.y()));
 }
 
 void TBookshelfFrm::ListBooksMouseUp(const QPointF& p)
 {
-    TGestureRecognizer& gestures = GlobalGestureRecognizer();
+    TGestureRecognizer& gestures = *FContext.Gestures;
     gestures.MouseUp(float(p.x()), float(p.y()));
     if (!gestures.JustTapped())
         return;

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class QLabel;
 class TActivityIndicator;
 class TBookScrollBox;
@@ -29,7 +30,7 @@ class TPathAlias;
 
 class TBookshelfFrm : public QWidget {
 public:
-    explicit TBookshelfFrm(QWidget* AOwner = nullptr);
+    TBookshelfFrm(QWidget* AOwner, TScreenContext& AContext);
     // Stops the downloads of every tile.
     ~TBookshelfFrm() override;
 
@@ -111,4 +112,5 @@ private:
     bool FFetching { false };
     // RETRY asks the connection test afresh rather than take its last answer.
     bool FFreshProbe { false };
+    TScreenContext& FContext;
 };

@@ -10,6 +10,7 @@
 #include "platform/Rounding.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
+#include "shell/ScreenContext.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -70,8 +71,9 @@ QSize ThumbnailSize(QSize ACover)
     return QSize(std::max(1, RoundHalfEven(ACover.width() * scale)), std::max(1, RoundHalfEven(ACover.height() * scale)));
 }
 
-TReadingBookItem::TReadingBookItem(QWidget* AOwner)
+TReadingBookItem::TReadingBookItem(QWidget* AOwner, TScreenContext& AContext)
     : TControl(AOwner)
+    , FContext(AContext)
 {
     // Presses go to the shelf under the tile, which tells taps from scrolls.
     SetHitTest(false);
@@ -220,7 +222,7 @@ void TReadingBookItem::DownloadThumbnail(const QString& ABaseUrl)
         FinishThumbnail(kServerTitleHeight);
         return;
     }
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(FContext);
     const QString stored = folder + FFileName + QStringLiteral("_tb.jpg");
     if (!folder.isEmpty() && QFile::exists(stored)) {
         FCover = DecodeStoredThumbnail(stored);
@@ -242,7 +244,7 @@ void TReadingBookItem::ThumbnailArrived(TBookFetch& fetch)
     if (fetch.Whole()) {
         const QByteArray bytes = fetch.Bytes();
         FCover = DecodeBytes(bytes);
-        const QString folder = BooksFolder();
+        const QString folder = BooksFolder(FContext);
         // Kept as it came, so that the next visit needs no download.
         if (HasThumbnail() && !folder.isEmpty())
             KeepSideFile(folder + FFileName + QStringLiteral("_tb.jpg"), bytes);

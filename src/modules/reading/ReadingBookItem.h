@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class QDateTime;
 class QLabel;
 class TDocumentView;
@@ -23,7 +24,7 @@ class TDocumentView;
 class TReadingBookItem : public TControl {
 public:
     // 150 x 200, no cover, cell view.
-    explicit TReadingBookItem(QWidget* AOwner = nullptr);
+    TReadingBookItem(QWidget* AOwner, TScreenContext& AContext);
     ~TReadingBookItem() override;
 
     // A device tile: the book table at the full path APath.
@@ -112,6 +113,7 @@ private:
     TBookFetch FThumbFetch;
     TBookFetch FIntroFetch;
     TBookFetch FCoverFetch;
+    TScreenContext& FContext;
 };
 
 // Orders tiles: kind 1 by file time, kind 2 by title, any other kind by BookID (the order they

@@ -25,6 +25,7 @@
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 
@@ -100,9 +101,9 @@ QLabel* PageLabel(QWidget* parent, const char* name, Qt::Alignment align)
     return l;
 }
 
-QString ConfigFile()
+QString ConfigFile(const TScreenContext& AContext)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->ConfigFilename : QString();
 }
 
@@ -117,12 +118,13 @@ QString ChapterRowText(const QString& ATitle)
 
 } // namespace
 
-TKyReadingFrm::TKyReadingFrm(QWidget* AOwner)
+TKyReadingFrm::TKyReadingFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Reading Books");
     setObjectName(QStringLiteral("KyReadingFrm"));
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     if (data)
         odfBook.SetAlias(data->BookAlias);
     Player = new TBassSoundPlayer(this);
@@ -157,7 +159,7 @@ TKyReadingFrm::~TKyReadingFrm()
     Player->OnPlay = nullptr;
     Player->OnStop = nullptr;
     Player->OnPosition = nullptr;
-    const QString config = ConfigFile();
+    const QString config = ConfigFile(FContext);
     if (!config.isEmpty()) {
         WriteConfigString(config, kSettingBook, odfBook.Active() ? QFileInfo(odfBook.Filename()).fileName() : QString());
         WriteConfigInt(config, kSettingChapter, FCurrentIndex);
@@ -169,7 +171,7 @@ TKyReadingFrm::~TKyReadingFrm()
 
 void TKyReadingFrm::CreateControls()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> holder = data ? data->OpenResourceFile() : nullptr;
     TOrvResourceFile* pack = holder.get();
     FTitleImage = new TDEXImage(this);
@@ -476,7 +478,7 @@ void TKyReadingFrm::CreateControls()
 
 void TKyReadingFrm::LoadResources()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -507,12 +509,12 @@ int TKyReadingFrm::ChapterCount() const
 
 void TKyReadingFrm::RestoreLastBook()
 {
-    const QString config = ConfigFile();
+    const QString config = ConfigFile(FContext);
     const QString last = config.isEmpty() ? QString() : ReadConfigString(config, kSettingBook, QString());
-    if (!last.isEmpty() && CheckBookFile(last) != NoBook) {
+    if (!last.isEmpty() && CheckBookFile(FContext, last) != NoBook) {
         const int index = ReadConfigInt(config, kSettingIndex, 0);
         const int chapter = ReadConfigInt(config, kSettingChapter, 0);
-        OpenBook(BooksFolder() + QFileInfo(last).fileName());
+        OpenBook(BooksFolder(FContext) + QFileInfo(last).fileName());
         if (chapter < 0 || chapter >= ChapterCount()) {
             OpenFirstChapter();
         } else {
@@ -528,13 +530,13 @@ void TKyReadingFrm::RestoreLastBook()
         UpdatePageButtons();
         return;
     }
-    const QString folder = BooksFolder();
+    const QString folder = BooksFolder(FContext);
     const QStringList names = folder.isEmpty() ? QStringList()
                                                : QDir(folder).entryList({ QStringLiteral("*.od*") }, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         if (!HasExtensionAscii(name, u".odf") && !HasExtensionAscii(name, u".oda"))
             continue;
-        if (CheckBookFile(name) == NoBook)
+        if (CheckBookFile(FContext, name) == NoBook)
             continue;
         OpenBook(folder + name);
         OpenFirstChapter();
@@ -551,7 +553,7 @@ void TKyReadingFrm::RestoreLastBook()
 
 void TKyReadingFrm::OpenBook(const QString& APath)
 {
-    if (CheckBookFile(APath) == NoBook)
+    if (CheckBookFile(FContext, APath) == NoBook)
         return;
     StoreWordList();
     CloseSound();
@@ -563,7 +565,7 @@ void TKyReadingFrm::OpenBook(const QString& APath)
     FRecord = -1;
     FCurrentIndex = -1;
     if (!odfBook.Active() || !odfBook.ODF()) {
-        ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
         return;
     }
     ShowReader();
@@ -853,7 +855,7 @@ void TKyReadingFrm::docReadQueryNextPage(int ADelta)
 
 void TKyReadingFrm::layoutPageMouseUp(const QPointF& APoint)
 {
-    TGestureRecognizer& gestures = GlobalGestureRecognizer();
+    TGestureRecognizer& gestures = *FContext.Gestures;
     gestures.MouseUp(float(APoint.x()), float(APoint.y()));
     if (gestures.JustTapped()) {
         if (APoint.x() <= kEdgeTap && cmdPagePrev->isEnabled())
@@ -874,10 +876,10 @@ bool TKyReadingFrm::eventFilter(QObject* watched, QEvent* event)
         const auto at = [event] { return static_cast<QMouseEvent*>(event)->position(); };
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            GlobalGestureRecognizer().MouseDown(float(at().x()), float(at().y()));
+            (*FContext.Gestures).MouseDown(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseMove:
-            GlobalGestureRecognizer().MouseMove(float(at().x()), float(at().y()));
+            (*FContext.Gestures).MouseMove(float(at().x()), float(at().y()));
             return true;
         case QEvent::MouseButtonRelease:
             layoutPageMouseUp(at());
@@ -1023,7 +1025,7 @@ void TKyReadingFrm::ShowLibrary()
     StoreWordList();
     layoutTools->hide();
     layoutMain->hide();
-    auto* library = new TKyBookLibFrm(this);
+    auto* library = new TKyBookLibFrm(this, FContext);
     FBookLibrary = library;
     library->setGeometry(rect());
     library->OpeningBook = OpenBookPath();
@@ -1051,7 +1053,7 @@ void TKyReadingFrm::timeCloseLibTimer()
 
 void TKyReadingFrm::LibraryBookSelected(const QString& AFile)
 {
-    OpenBook(BooksFolder() + QFileInfo(AFile).fileName());
+    OpenBook(BooksFolder(FContext) + QFileInfo(AFile).fileName());
     OpenFirstChapter();
 }
 

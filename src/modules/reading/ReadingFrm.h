@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+class TScreenContext;
 class QLabel;
 class TBassSoundPlayer;
 class TDEXImage;
@@ -40,16 +41,10 @@ class TOrvListControl;
 class TTrackBar;
 struct TCharFormatHelper;
 
-// Opens the learner's vocabulary notebook ("Date", "Word", memo "Meaning") for adding words; an
-// inactive or null component when it cannot be opened, after the opener said so. The vocabulary
-// module installs it.
-using TOpenReadingNotebook = std::function<std::unique_ptr<TODFObj>()>;
-TOpenReadingNotebook& ReadingNotebookOpener();
-
 class TKyReadingFrm : public TKyChildFrm {
 public:
     // Restores the last book at its place, or opens the first book, or the library.
-    explicit TKyReadingFrm(QWidget* AOwner = nullptr);
+    TKyReadingFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes where the reader stopped.
     ~TKyReadingFrm() override;
 
@@ -236,4 +231,5 @@ private:
     bool FMediaFromPlayer { false };
     bool FMediaHeld { false };
     QPoint FHighlight;
+    TScreenContext& FContext;
 };

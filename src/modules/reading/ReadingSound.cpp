@@ -15,10 +15,9 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
-#include "shell/TaskRegistry.h"
 
 #include <QDate>
 #include <QPointer>
@@ -56,12 +55,6 @@ bool SameWord(const QString& a, const QString& b)
 }
 
 } // namespace
-
-TOpenReadingNotebook& ReadingNotebookOpener()
-{
-    static TOpenReadingNotebook opener;
-    return opener;
-}
 
 int TKyReadingFrm::CurrentSentence() const
 {
@@ -281,8 +274,7 @@ void TKyReadingFrm::docReadMouseDown(Qt::MouseButton AButton, bool ACtrl, const 
         return;
     // The tap that ends this press plays no sentence.
     FEnableReadSent = false;
-    if (ShellModules().ClickSpeakWord)
-        ShellModules().ClickSpeakWord(*docRead, APoint);
+    FContext.ClickSpeakWord(*docRead, APoint);
 }
 
 void TKyReadingFrm::docReadTap(const QPointF& APoint)
@@ -321,8 +313,7 @@ void TKyReadingFrm::LookUp(const QString& AText)
     const QString text = AText.trimmed();
     if (text.isEmpty() || text.size() > kMaxLookUp)
         return;
-    TKyhubFrm* hub = KyhubFrm();
-    const QString headword = hub ? hub->SearchEDic(text, 0, true, true, true).trimmed() : QString();
+    const QString headword = FContext.SearchEDic(text, 0, true, true, true).trimmed();
     // Without an entry the word looked up stands in.
     edWord->SetText(headword.isEmpty() ? text : headword);
 }
@@ -364,8 +355,7 @@ void TKyReadingFrm::cmdSearchClick()
     edWord->SetText(edWord->Text().trimmed());
     if (edWord->Text().isEmpty())
         return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(edWord->Text(), 0, true, true, true);
+    FContext.SearchEDic(edWord->Text(), 0, true, true, true);
 }
 
 void TKyReadingFrm::cmdAddClick()
@@ -389,7 +379,7 @@ void TKyReadingFrm::cmdAddClick()
         return;
     }
     QPointer<TKyReadingFrm> self(this);
-    ShowMessageDialogProc(QStringLiteral("Từ \"%1\" đã có trong danh sách rồi. Bạn có muốn cập nhật lại ghi chú nghĩa của nó không?").arg(word),
+    FContext.MessageDialog(QStringLiteral("Từ \"%1\" đã có trong danh sách rồi. Bạn có muốn cập nhật lại ghi chú nghĩa của nó không?").arg(word),
         mtConfirmation, mbYes | mbNo, [self, existing, row, added](int result) {
             if (!self || result != mrYes || existing >= self->ListWords->Count())
                 return;
@@ -414,7 +404,7 @@ void TKyReadingFrm::DeleteWord()
     if (ListWords->ItemIndex() < 0)
         return;
     QPointer<TKyReadingFrm> self(this);
-    ShowMessageDialogProc(QStringLiteral("Bạn muốn xóa từ đang chọn trong danh sách?"), mtConfirmation, mbYes | mbNo,
+    FContext.MessageDialog(QStringLiteral("Bạn muốn xóa từ đang chọn trong danh sách?"), mtConfirmation, mbYes | mbNo,
         [self](int result) {
             if (!self || result != mrYes)
                 return;
@@ -483,7 +473,7 @@ void TKyReadingFrm::StoreWordList()
         return;
     // A list that did not reach the disk stays marked, so the next store tries again.
     if (!SaveChapterWords(&odfBook, FRecord, WordListText())) {
-        ShowMessageDialog(QStringLiteral("Không lưu được danh sách từ của chương này!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Không lưu được danh sách từ của chương này!"), mtError, mbOK);
         return;
     }
     FWordModified = false;
@@ -502,7 +492,7 @@ void TKyReadingFrm::cmdVocAddClick()
     if (ListWords->Count() == 0)
         return;
     QPointer<TKyReadingFrm> self(this);
-    ShowMessageDialogProc(QStringLiteral("Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"), mtConfirmation,
+    FContext.MessageDialog(QStringLiteral("Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"), mtConfirmation,
         mbYes | mbNo, [self](int result) {
             if (self && result == mrYes)
                 self->AddWordsToNotebook();
@@ -512,10 +502,9 @@ void TKyReadingFrm::cmdVocAddClick()
 void TKyReadingFrm::AddWordsToNotebook()
 {
     const QDate today = LocalToday();
-    const TOpenReadingNotebook& open = ReadingNotebookOpener();
-    std::unique_ptr<TODFObj> notebook = open ? open() : nullptr;
-    if (!open)
-        ShowMessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
+    std::unique_ptr<TODFObj> notebook = FContext.OpenNotebook();
+    if (!FContext.OnOpenNotebook)
+        FContext.MessageDialog(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
     if (!notebook || !notebook->Active() || !notebook->ODF())
         return;
     TODFFile& table = *notebook->ODF();

@@ -38,18 +38,18 @@ TEST(BookFiles, TellsBooksByTheirFields)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteBook(program.Books() + c.file, c.fields, records));
-        EXPECT_EQ(CheckBookFile(c.file), c.expected);
+        EXPECT_EQ(CheckBookFile(program.Context, c.file), c.expected);
     }
 
     SCOPED_TRACE("files that are not books");
-    EXPECT_EQ(CheckBookFile(QStringLiteral("Missing.oda")), NoBook);
+    EXPECT_EQ(CheckBookFile(program.Context, QStringLiteral("Missing.oda")), NoBook);
     ASSERT_TRUE(WriteBook(program.Books() + QStringLiteral("Lost.odf"), BookFieldList(), records));
     ASSERT_TRUE(QFile::remove(program.Books() + QStringLiteral("Lost.odm")));
-    EXPECT_EQ(CheckBookFile(QStringLiteral("Lost.odf")), NoBook);
+    EXPECT_EQ(CheckBookFile(program.Context, QStringLiteral("Lost.odf")), NoBook);
     ASSERT_TRUE(WriteAll(program.Books() + QStringLiteral("Page.oda"), "<html>Not found</html>"));
-    EXPECT_EQ(CheckBookFile(QStringLiteral("Page.oda")), NoBook);
+    EXPECT_EQ(CheckBookFile(program.Context, QStringLiteral("Page.oda")), NoBook);
     // Only the name counts: it is looked for in the books folder, wherever the argument points.
-    EXPECT_EQ(CheckBookFile(QStringLiteral("/somewhere/else/Audio.oda")), AudioBook);
+    EXPECT_EQ(CheckBookFile(program.Context, QStringLiteral("/somewhere/else/Audio.oda")), AudioBook);
 }
 
 TEST(BookFiles, NameComparisonsFoldOnlyAToZ)

@@ -21,7 +21,7 @@ struct Preview : ::testing::Test {
     TReadingProgram Program;
     TContentServer Server;
     QWidget Form;
-    TBookPreviewFrm* Frm { new TBookPreviewFrm(&Form) };
+    TBookPreviewFrm* Frm { new TBookPreviewFrm(&Form, Program.Context) };
     int DoneCalls { 0 };
     QString DonePath;
     TReadingBookItem* GiveBack { nullptr };
@@ -41,13 +41,13 @@ struct Preview : ::testing::Test {
 
     TReadingBookItem* DeviceTile(const QString& path, bool audio)
     {
-        auto* tile = new TReadingBookItem(&Form);
+        auto* tile = new TReadingBookItem(&Form, Program.Context);
         tile->SetHardDiskInfo(path, audio, 0, nullptr);
         return tile;
     }
     TReadingBookItem* ServerTile(const QString& line = u"The Fox\\N\\Fox\\22 KB"_qs)
     {
-        auto* tile = new TReadingBookItem(&Form);
+        auto* tile = new TReadingBookItem(&Form, Program.Context);
         tile->SetServerInfo(line, 0, nullptr);
         return tile;
     }
@@ -148,7 +148,7 @@ TEST_F(Preview, ADownloadedBookReplacesTheOldOne)
 {
     ASSERT_TRUE(WriteAll(Program.Books() + QStringLiteral("Fox.oda"), BookBytes(u"Old fox"_qs)));
     Server.Put("Books/Fox.oda", BookBytes(u"New fox"_qs));
-    auto* deviceTile = new TReadingBookItem(&Form);
+    auto* deviceTile = new TReadingBookItem(&Form, Program.Context);
     GiveBack = deviceTile;
     Frm->ShowServerItemPreview(ServerTile());
     Download();
@@ -156,8 +156,8 @@ TEST_F(Preview, ADownloadedBookReplacesTheOldOne)
     WaitForDownload();
     EXPECT_EQ(DoneCalls, 1);
     EXPECT_EQ(DonePath, Program.Books() + QStringLiteral("Fox.oda"));
-    EXPECT_EQ(CheckBookFile(QStringLiteral("Fox.oda")), NormalBook);
-    TReadingBookItem probe;
+    EXPECT_EQ(CheckBookFile(Program.Context, QStringLiteral("Fox.oda")), NormalBook);
+    TReadingBookItem probe(nullptr, Program.Context);
     probe.SetHardDiskInfo(DonePath, false, 0, nullptr);
     EXPECT_EQ(probe.Title(), u"New fox"_qs);
     EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));

@@ -29,7 +29,7 @@ struct Shelf : ::testing::Test {
     TReadingProgram Program;
     TContentServer Server;
     QWidget Form;
-    TBookshelfFrm* Frm { new TBookshelfFrm(&Form) };
+    TBookshelfFrm* Frm { new TBookshelfFrm(&Form, Program.Context) };
     const QImage DefaultCover { QSize(180, 240), QImage::Format_ARGB32_Premultiplied };
 
     void SetUp() override
@@ -157,7 +157,7 @@ TEST_F(Shelf, WithoutTheServerTheCacheServes)
     for (const Case c : { Case { "offline", true }, Case { "the catalogue missing", false } }) {
         SCOPED_TRACE(c.name);
         QWidget form;
-        auto* shelf = new TBookshelfFrm(&form);
+        auto* shelf = new TBookshelfFrm(&form, Program.Context);
         Server.SetOffline(c.offline);
         Fill(shelf);
         ASSERT_EQ(shelf->BookCount(), 1);
@@ -188,7 +188,7 @@ TEST_F(Shelf, ALyingCatalogueLeavesTheCacheAsItWas)
         ASSERT_TRUE(WriteCatalogueCache(Program.Books(), cached));
         Server.Put("Books/Books.list", c.body, c.kind);
         QWidget form;
-        auto* shelf = new TBookshelfFrm(&form);
+        auto* shelf = new TBookshelfFrm(&form, Program.Context);
         Fill(shelf);
         ASSERT_EQ(shelf->BookCount(), 1);
         EXPECT_EQ(shelf->Book(0)->Title(), u"Cached"_qs);

@@ -34,8 +34,8 @@ TEST(DemoBooks, TheDeviceBooksAreBooksAndTheAudioBookIsReadSentenceBySentence)
     TReadingProgram program;
     for (const QString& name : QDir(DemoFolder() + QStringLiteral("Books")).entryList(QDir::Files))
         ASSERT_TRUE(QFile::copy(DemoFolder() + QStringLiteral("Books/") + name, program.Books() + name));
-    EXPECT_EQ(CheckBookFile(u"LittleLighthouse.oda"_qs), NormalBook);
-    ASSERT_EQ(CheckBookFile(u"MarketDay.oda"_qs), AudioBook);
+    EXPECT_EQ(CheckBookFile(program.Context, u"LittleLighthouse.oda"_qs), NormalBook);
+    ASSERT_EQ(CheckBookFile(program.Context, u"MarketDay.oda"_qs), AudioBook);
 
     TODFObj table;
     table.SetFilename(program.Books() + u"MarketDay.oda"_qs);
@@ -92,7 +92,7 @@ struct DemoBooksShots : ::testing::Test {
 
 TEST_F(DemoBooksShots, TheServerShelfInBothViews)
 {
-    auto* shelf = new TBookshelfFrm(&Form);
+    auto* shelf = new TBookshelfFrm(&Form, Program.Context);
     shelf->SetDefaultCover(&DefaultCover);
     for (const int width : { 760, 330 }) {
         SCOPED_TRACE(width);
@@ -118,10 +118,10 @@ TEST_F(DemoBooksShots, TheServerShelfInBothViews)
 TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
 {
     Form.resize(1024, 640);
-    auto* shelf = new TBookshelfFrm(&Form);
+    auto* shelf = new TBookshelfFrm(&Form, Program.Context);
     shelf->SetDefaultCover(&DefaultCover);
     shelf->setGeometry(0, 0, 1024, 640);
-    auto* preview = new TBookPreviewFrm(&Form);
+    auto* preview = new TBookPreviewFrm(&Form, Program.Context);
     preview->setGeometry(0, 0, 1024, 640);
     ASSERT_TRUE(ShowAndActivate(&Form));
     shelf->GetBooksOnServer();
@@ -148,11 +148,11 @@ TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
     QTest::mouseClick(preview->cmdDownload, Qt::LeftButton, {}, QPoint(30, 20));
     ASSERT_TRUE(WaitUntil([&] { return !preview->Downloading(); }));
     EXPECT_EQ(downloaded, Program.Books() + u"CityTrees.oda"_qs);
-    EXPECT_EQ(CheckBookFile(u"CityTrees.oda"_qs), AudioBook);
+    EXPECT_EQ(CheckBookFile(Program.Context, u"CityTrees.oda"_qs), AudioBook);
     shelf->StopLoading();
 
     SCOPED_TRACE("the downloaded book on the device, at a narrow width");
-    auto* device = new TReadingBookItem(&Form);
+    auto* device = new TReadingBookItem(&Form, Program.Context);
     device->SetHardDiskInfo(downloaded, true, 0, &DefaultCover);
     Form.resize(640, 480);
     preview->setGeometry(0, 0, 640, 480);

@@ -41,9 +41,10 @@ TEST(BookTile, ThumbnailsFitIntoAHundredByAHundredAndFifty)
 
 TEST(BookTile, TilesSortByIdTitleOrTime)
 {
+    TTestScreenContext context;
     QWidget form;
     auto tile = [&](int id, const QString& title, const QDateTime& time) {
-        auto* t = new TReadingBookItem(&form);
+        auto* t = new TReadingBookItem(&form, context);
         t->SetServerInfo(title + QStringLiteral("\\N\\f\\1 KB"), id, nullptr);
         t->SetBookID(id);
         t->SetCreatedTime(time);
@@ -74,7 +75,7 @@ TEST(BookTile, ADeviceTileMakesItsThumbnailFromTheCover)
     ASSERT_TRUE(WriteSimpleBook(path, u"Wide cover"_qs, false, QSize(400, 300)));
     QWidget form;
     const QImage fallback(10, 10, QImage::Format_ARGB32_Premultiplied);
-    auto* tile = new TReadingBookItem(&form);
+    auto* tile = new TReadingBookItem(&form, program.Context);
     tile->SetHardDiskInfo(path, false, 4, &fallback);
     EXPECT_EQ(tile->Title(), u"Wide cover"_qs);
     EXPECT_EQ(tile->lbTitle2->toolTip(), u"WIDE COVER"_qs);
@@ -91,7 +92,7 @@ TEST(BookTile, ADeviceTileMakesItsThumbnailFromTheCover)
     EXPECT_EQ(tile->Cover()->size(), QSize(100, 75));
 
     SCOPED_TRACE("a table that does not open");
-    auto* broken = new TReadingBookItem(&form);
+    auto* broken = new TReadingBookItem(&form, program.Context);
     broken->SetHardDiskInfo(program.Books() + QStringLiteral("Gone.oda"), true, 0, &fallback);
     EXPECT_TRUE(broken->Title().isEmpty());
     EXPECT_EQ(broken->lbInfo->text(), u"Audio Book ()"_qs);
@@ -105,7 +106,7 @@ struct ServerTile : ::testing::Test {
     TReadingProgram Program;
     TContentServer Server;
     QWidget Form;
-    TReadingBookItem* Tile { new TReadingBookItem(&Form) };
+    TReadingBookItem* Tile { new TReadingBookItem(&Form, Program.Context) };
     int Done { 0 };
 
     void SetUp() override
@@ -243,7 +244,7 @@ TEST(BookTile, ACatalogueFileThatCouldLeaveTheFolderFetchesNothing)
     QWidget form;
     for (const QString& file : { u"../../evil"_qs, u".hidden"_qs, u"C:evil"_qs, u"ev\u0007il"_qs }) {
         SCOPED_TRACE(qPrintable(file));
-        auto* tile = new TReadingBookItem(&form);
+        auto* tile = new TReadingBookItem(&form, program.Context);
         tile->SetServerInfo(u"Evil\\N\\"_qs + file + u"\\1 KB"_qs, 0, nullptr);
         EXPECT_TRUE(tile->FileName().isEmpty());
         EXPECT_EQ(tile->Title(), u"Evil"_qs);

@@ -16,7 +16,6 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/SoundPlayer.h"
-#include "shell/TaskRegistry.h"
 
 #include <QLabel>
 #include <QTest>
@@ -62,7 +61,7 @@ struct Reader : ::testing::Test {
     QString Config() const { return Program.Data->ConfigFilename; }
     void Open(QSize size = QSize(1280, 800))
     {
-        Screen = std::make_unique<TKyReadingFrm>();
+        Screen = std::make_unique<TKyReadingFrm>(nullptr, Program.Context);
         Screen->resize(size);
         Screen->show();
         TClock::Advance(10);
@@ -353,7 +352,7 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     EXPECT_FALSE(library->ServerAsked()) << "the covers come first";
     EXPECT_TRUE(library->cmdBack->isEnabled());
 
-    TReadingBookItem server;
+    TReadingBookItem server(nullptr, Program.Context);
     server.SetServerInfo(u"THE OWL\\N\\Owl\\10 KB"_qs, 0, nullptr);
     library->ShowBookPreview(&server, true);
     ASSERT_TRUE(library->CurrentItem());
@@ -415,7 +414,7 @@ TEST_F(Reader, DamagedChaptersShowNothingAndNoSoundTools)
     garbage.Code = 1;
     ASSERT_TRUE(WriteBook(Program.Books() + u"Odd.oda"_qs, BookFieldList(true),
         { { u"Odd"_qs, {}, {} }, garbage, Chapter(u"Fine"_qs, 2) }));
-    ASSERT_EQ(CheckBookFile(u"Odd.oda"_qs), AudioBook);
+    ASSERT_EQ(CheckBookFile(Program.Context, u"Odd.oda"_qs), AudioBook);
     Open();
     EXPECT_EQ(Screen->ChapterTitle(), u"Broken"_qs);
     EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
@@ -436,7 +435,7 @@ struct AudioReader : Reader {
         ASSERT_TRUE(WriteConfigString(Config(), u"ReadBook"_qs, u"MarketDay.oda"_qs));
         ASSERT_TRUE(WriteConfigInt(Config(), u"ReadChapter"_qs, 1));
         Open();
-        ASSERT_EQ(CheckBookFile(u"MarketDay.oda"_qs), AudioBook);
+        ASSERT_EQ(CheckBookFile(Program.Context, u"MarketDay.oda"_qs), AudioBook);
         ASSERT_FALSE(Screen->layoutSound->isHidden());
         ASSERT_GE(Screen->Sentences().Count(), 3);
     }
@@ -503,13 +502,11 @@ TEST_F(AudioReader, ATapPlaysItsSentenceAndATapOnThePlayingOneOnlyClearsTheLight
 
 TEST_F(AudioReader, CtrlClickSpeaksTheWordAndPlaysNothing)
 {
-    const TShellModules saved = ShellModules();
     int spoken = 0;
-    ShellModules().ClickSpeakWord = [&](TDocumentView&, const QPointF&) { ++spoken; };
+    Program.Context.OnClickSpeakWord = [&](TDocumentView&, const QPointF&) { ++spoken; };
     const QPointF at = PointIn(1);
     Screen->docReadMouseDown(Qt::LeftButton, true, at);
     Screen->docReadTap(at);
-    ShellModules() = saved;
     EXPECT_EQ(spoken, 1);
     EXPECT_FALSE(Screen->SoundPlayer()->Playing());
     // The next plain tap plays again.

@@ -21,7 +21,7 @@ struct ReadingHub : HubTest {
     void openWithPreview()
     {
         open();
-        Preview = new TBookPreviewFrm(Hub);
+        Preview = new TBookPreviewFrm(Hub, Hub->Context());
         Preview->setGeometry(0, 0, 900, 600);
         Preview->show();
         settle();
@@ -36,7 +36,7 @@ TEST_F(ReadingHub, RemovingABookIsAskedFirst)
     QDir().mkpath(Books());
     const QString path = Books() + QStringLiteral("Owl.oda");
     ASSERT_TRUE(WriteSimpleBook(path, u"The owl"_qs));
-    auto* tile = new TReadingBookItem(Preview);
+    auto* tile = new TReadingBookItem(Preview, Hub->Context());
     tile->hide();
     tile->SetHardDiskInfo(path, false, 0, nullptr);
     QStringList removed;
@@ -62,7 +62,7 @@ TEST_F(ReadingHub, AFailedDownloadSaysSo)
     openWithPreview();
     TContentServer server;
     server.Put("Books/Fox.oda", QByteArray("<html>Server busy</html>"));
-    auto* tile = new TReadingBookItem(Preview);
+    auto* tile = new TReadingBookItem(Preview, Hub->Context());
     tile->hide();
     tile->SetServerInfo(u"The Fox\\N\\Fox\\22 KB"_qs, 0, nullptr);
     Preview->ShowServerItemPreview(tile);
@@ -102,7 +102,7 @@ struct ReaderHub : ReadingHub {
         open();
         QDir().mkpath(Books());
         ASSERT_TRUE(WriteSimpleBook(Books() + u"Owl.odf"_qs, u"The owl"_qs));
-        Reader = new TKyReadingFrm(Hub);
+        Reader = new TKyReadingFrm(Hub, Hub->Context());
         Reader->setGeometry(0, 0, 1024, 700);
         Reader->show();
         settle();
@@ -167,7 +167,7 @@ TEST_F(ReaderHub, ExportingSendsTheRowsWithAColonToTheNotebook)
         structure->UpdatePosition();
         ASSERT_EQ(TODFFile::CreateNew(notebookFile, std::move(structure))->State(), 0);
     }
-    ReadingNotebookOpener() = [&] {
+    const auto opener = [&] {
         auto table = std::make_unique<TODFObj>();
         table->SetFilename(notebookFile);
         table->SetOpenMode(omReadWrite);
@@ -175,12 +175,12 @@ TEST_F(ReaderHub, ExportingSendsTheRowsWithAColonToTheNotebook)
         return table;
     };
     openReader({ u"lamp: đèn"_qs, u"owl: cú"_qs });
+    Hub->Context().OnOpenNotebook = opener;
     // A row without a colon, as an older list may hold.
     Reader->ListWords->AddItem(u"just a note"_qs, true);
     Reader->cmdVocAddClick();
     EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"_qs);
     answer(mrYes);
-    ReadingNotebookOpener() = nullptr;
     EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Các từ đã được đưa vào danh sách học từ vựng!"_qs);
 
     TODFObj notebook;

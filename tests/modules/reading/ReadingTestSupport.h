@@ -1,9 +1,10 @@
 #pragma once
 // What the reading module's tests share: contentgen's demo program folder (data, books and the
 // server's folder); a program folder of each test's own with a data module on
-// it; book tables written here with the table writer; and a document built from paragraphs.
+// it and a screen context; book tables written here with the table writer; and a document built from paragraphs.
 
 #include "LessonText.h"
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "foundation/ODFField.h"
@@ -67,11 +68,14 @@ public:
         }
         QDir().mkpath(Books());
         Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
+        Context.Data = Data.get();
     }
     QString Books() const { return FDir.filePath(QStringLiteral("Books")) + u'/'; }
 
     QTemporaryDir FDir;
     std::unique_ptr<TKyDataObj> Data;
+    // What the screens of a test are made on.
+    TTestScreenContext Context;
 };
 
 // A rich-text document of paragraphs, as a document stream.

@@ -18,6 +18,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QPainter>
@@ -35,10 +36,10 @@ const QString kContent = QStringLiteral("Content");
 
 } // namespace
 
-TWritingContentFrm::TWritingContentFrm(QWidget* AOwner)
-    : TWritingListPage(AOwner, WritingLessonsListWidth)
+TWritingContentFrm::TWritingContentFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TWritingListPage(AOwner, AContext, WritingLessonsListWidth)
 {
-    std::unique_ptr<TOrvResourceFile> pack = WritingResources();
+    std::unique_ptr<TOrvResourceFile> pack = WritingResources(FContext);
     panMain = new TAdvPanel(this);
     panMain->setObjectName(QStringLiteral("panMain"));
     TPanelStroke none;
@@ -116,14 +117,14 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner)
         listContent->SetMinimumHeight(28);
     listContent->SetOnChanged([this](QObject*) { RowSelected(listContent->ItemIndex()); });
 
-    odfWriting = OpenWritingTable(this, QStringLiteral("Writings.oda"));
+    odfWriting = OpenWritingTable(FContext, this, QStringLiteral("Writings.oda"));
     FillWritingContents();
     RestoreWritingRow();
 }
 
 TWritingContentFrm::~TWritingContentFrm()
 {
-    const QString config = WritingConfigFile();
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         WriteConfigInt(config, kKey, listContent->ItemIndex() + 1);
 }
@@ -156,7 +157,7 @@ void TWritingContentFrm::RestoreWritingRow()
     if (!table)
         return;
     int n = 1;
-    const QString config = WritingConfigFile();
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         n = ReadConfigInt(config, kKey, 1);
     if (n <= 0)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class TAdvPanel;
 class TDEXImage;
 class TDexPicture;
@@ -22,7 +23,7 @@ class TOrvListControl;
 
 class TWritingContentFrm : public TWritingListPage {
 public:
-    explicit TWritingContentFrm(QWidget* AOwner = nullptr);
+    TWritingContentFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes the selected record under "Writing".
     ~TWritingContentFrm() override;
 

@@ -18,6 +18,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLabel>
@@ -55,10 +56,10 @@ TOrvListControl* NewList(QWidget* parent, const char* name, const char16_t* fami
 
 } // namespace
 
-TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
-    : TWritingListPage(AOwner, WritingErrorsListWidth)
+TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TWritingListPage(AOwner, AContext, WritingErrorsListWidth)
 {
-    std::unique_ptr<TOrvResourceFile> pack = WritingResources();
+    std::unique_ptr<TOrvResourceFile> pack = WritingResources(FContext);
     panMain = NewMainPanel(0xFFFFFFFF, [this](QPainter& p, const QRectF& r) { PaintFlushRight(p, r, FBackground, 0.1f); });
     layoutTop = new QWidget(panMain);
     lbTitle = NewFormatLabel(layoutTop, QString(), u"MyriadProCond", 18, 14271);
@@ -78,7 +79,7 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     docContent->SetScrollbarSize(8);
     docContent->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     docContent->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docContent); };
-    ConnectDocumentWords(docContent);
+    ConnectDocumentWords(FContext, docContent);
     layoutWords = new QWidget(layoutContent);
     listWords = NewList(layoutWords, "listWords", u"MyriadProCond", 16, 4);
     listWords->SetTextAlignment(TTextAlign::Trailing);
@@ -117,14 +118,14 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner)
     listContent->SetIcons(dexIcons);
     listContent->SetOnChanged([this](QObject*) { RowSelected(listContent->ItemIndex()); });
 
-    odfErrors = OpenWritingTable(this, QStringLiteral("CErrors.oda"));
+    odfErrors = OpenWritingTable(FContext, this, QStringLiteral("CErrors.oda"));
     FillErrorContents();
     RestoreErrorRow();
 }
 
 TWritingErrorFrm::~TWritingErrorFrm()
 {
-    const QString config = WritingConfigFile();
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         WriteConfigInt(config, kKey, listContent->ItemIndex());
 }
@@ -175,7 +176,7 @@ void TWritingErrorFrm::FillErrorSearch()
 void TWritingErrorFrm::RestoreErrorRow()
 {
     int i = 1;
-    const QString config = WritingConfigFile();
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         i = ReadConfigInt(config, kKey, 1);
     if (i <= 0)

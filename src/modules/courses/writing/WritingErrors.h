@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+class TScreenContext;
 class TAdvPanel;
 class TDEXImage;
 class TDocumentView;
@@ -16,7 +17,7 @@ class TOrvListControl;
 
 class TWritingErrorFrm : public TWritingListPage {
 public:
-    explicit TWritingErrorFrm(QWidget* AOwner = nullptr);
+    TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes the selected row under "CommonErrors".
     ~TWritingErrorFrm() override;
 

@@ -19,6 +19,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DocumentFonts.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLabel>
@@ -72,17 +73,12 @@ void LightDisc(TDexButton* b)
 
 } // namespace
 
-bool& WritingLargeFontOfRun()
-{
-    static bool large = false;
-    return large;
-}
 
-TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
-    : TWritingListPage(AOwner, WritingEssaysListWidth)
+TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TWritingListPage(AOwner, AContext, WritingEssaysListWidth)
 {
-    FLargeFont = WritingLargeFontOfRun();
-    std::unique_ptr<TOrvResourceFile> pack = WritingResources();
+    FLargeFont = FContext.Entry<TWritingRunState>().LargeFont;
+    std::unique_ptr<TOrvResourceFile> pack = WritingResources(FContext);
     if (pack) {
         FBackground = pack->GetDibObject(kBackgroundItem);
         FDeco = pack->GetDibObject(kDecoItem);
@@ -112,7 +108,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
             f.ftHeight = std::int16_t(f.ftHeight + 2);
     });
     docContent->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docContent); };
-    ConnectDocumentWords(docContent);
+    ConnectDocumentWords(FContext, docContent);
     auto* bottom = new TWritingPaintedLayout(panMain);
     bottom->setObjectName(QStringLiteral("layoutBottom"));
     bottom->OnPaint = [this, bottom](QPainter& p) {
@@ -198,7 +194,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
     });
     layoutSearch->hide();
 
-    odfEssays = OpenWritingTable(this, QStringLiteral("Essays.oda"));
+    odfEssays = OpenWritingTable(FContext, this, QStringLiteral("Essays.oda"));
     FCurrentIndex = 0;
     FCurrentLevel = 0;
     FillEssayTopics(1);
@@ -207,8 +203,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner)
 
 TWritingEssaysFrm::~TWritingEssaysFrm()
 {
-    WritingLargeFontOfRun() = FLargeFont;
-    const QString config = WritingConfigFile();
+    FContext.Entry<TWritingRunState>().LargeFont = FLargeFont;
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         WriteConfigInt(config, kKey, FCurrentIndex);
 }
@@ -241,7 +237,7 @@ void TWritingEssaysFrm::RestoreEssay()
     if (!table || table->Reccount() == 0)
         return;
     int r = 0;
-    const QString config = WritingConfigFile();
+    const QString config = WritingConfigFile(FContext);
     if (!config.isEmpty())
         r = ReadConfigInt(config, kKey, 0);
     if (r <= 0)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class TScreenContext;
 class TABCSelector;
 class TAdvPanel;
 class TDEXImage;
@@ -18,12 +19,9 @@ class TFxLabel;
 class TODFObj;
 class TOrvListControl;
 
-// The text size of the essays last shown in this run; false when the program starts.
-bool& WritingLargeFontOfRun();
-
 class TWritingEssaysFrm : public TWritingListPage {
 public:
-    explicit TWritingEssaysFrm(QWidget* AOwner = nullptr);
+    TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the text size for the run and writes the essay shown under "Essays".
     ~TWritingEssaysFrm() override;
 

@@ -8,10 +8,12 @@
 #include "modules/courses/writing/WritingErrors.h"
 #include "modules/courses/writing/WritingEssays.h"
 #include "modules/courses/writing/WritingInst.h"
+#include "modules/courses/writing/WritingListPage.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/Timer.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QCoreApplication>
@@ -27,22 +29,17 @@ constexpr float kDimmed = 0.2f;
 
 } // namespace
 
-int& WritingLastPageOfRun()
-{
-    static int page = 0;
-    return page;
-}
-
-TKyWritingFrm::TKyWritingFrm(QWidget* AOwner)
+TKyWritingFrm::TKyWritingFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
     , FWaiting(std::make_unique<TTimer>())
+    , FContext(AContext)
 {
     Title = QStringLiteral("Writing Assistant");
     panTop = NewShellPanel(this, 0xFF237CAD);
     panTop->setObjectName(QStringLiteral("panTop"));
     const char* names[4] = { "cmdInstructions", "cmdWriting", "cmdErrors", "cmdEssays" };
     std::unique_ptr<TOrvResourceFile> pack;
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         pack = data->OpenResourceFile();
     for (int i = 0; i < 4; ++i) {
         auto* b = new TDexButton(panTop);
@@ -77,7 +74,7 @@ TKyWritingFrm::TKyWritingFrm(QWidget* AOwner)
     panLoading->resize(160, 44);
     panLoading->hide();
 
-    const int last = WritingLastPageOfRun();
+    const int last = FContext.Entry<TWritingRunState>().LastPage;
     OpenWritingPage(last >= wpLessons && last <= wpEssays ? last : wpInstructions);
 }
 
@@ -85,7 +82,7 @@ TKyWritingFrm::~TKyWritingFrm()
 {
     FWaiting->SetEnabled(false);
     aniAppear->Stop();
-    WritingLastPageOfRun() = FCurrentTask;
+    FContext.Entry<TWritingRunState>().LastPage = FCurrentTask;
     // The page writes its settings key while the hub is still whole.
     FreeWritingPage();
 }
@@ -120,16 +117,16 @@ void TKyWritingFrm::WaitingTimer()
     QWidget* page = nullptr;
     switch (FWaiting->Tag) {
     case wpLessons:
-        page = new TWritingContentFrm(mainContent);
+        page = new TWritingContentFrm(mainContent, FContext);
         break;
     case wpErrors:
-        page = new TWritingErrorFrm(mainContent);
+        page = new TWritingErrorFrm(mainContent, FContext);
         break;
     case wpEssays:
-        page = new TWritingEssaysFrm(mainContent);
+        page = new TWritingEssaysFrm(mainContent, FContext);
         break;
     default:
-        page = new TWritingInstFrm(mainContent);
+        page = new TWritingInstFrm(mainContent, FContext);
         break;
     }
     ShowWritingPage(page, FWaiting->Tag);

@@ -12,17 +12,15 @@
 #include <array>
 #include <memory>
 
+class TScreenContext;
 class TAdvPanel;
 class TDexButton;
 class TFloatAnimation;
 class TTimer;
 
-// The page the hub last showed in this run; 0 when the program starts, never stored.
-int& WritingLastPageOfRun();
-
 class TKyWritingFrm : public TKyChildFrm {
 public:
-    explicit TKyWritingFrm(QWidget* AOwner = nullptr);
+    TKyWritingFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the page shown as the last page of the run.
     ~TKyWritingFrm() override;
 
@@ -53,4 +51,5 @@ private:
     TAdvPanel* panLoading { nullptr };
     std::unique_ptr<TFloatAnimation> aniAppear;
     std::unique_ptr<TTimer> FWaiting;
+    TScreenContext& FContext;
 };

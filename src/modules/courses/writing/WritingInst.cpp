@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "imaging/OrvResourceFile.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -67,15 +68,16 @@ private:
 
 } // namespace
 
-TWritingInstFrm::TWritingInstFrm(QWidget* AOwner)
+TWritingInstFrm::TWritingInstFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     panBackground = new TAdvPanel(this);
     panBackground->setObjectName(QStringLiteral("panBackground"));
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panBackground->SetStroke(none);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (TKyDataObj* data = FContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             TPanelFill fill;
             fill.Kind = TBrushKind::Bitmap;

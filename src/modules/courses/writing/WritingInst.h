@@ -5,12 +5,13 @@
 #include <QImage>
 #include <QWidget>
 
+class TScreenContext;
 class QScrollArea;
 class TAdvPanel;
 
 class TWritingInstFrm : public QWidget {
 public:
-    explicit TWritingInstFrm(QWidget* AOwner = nullptr);
+    TWritingInstFrm(QWidget* AOwner, TScreenContext& AContext);
 
     // Centres the picture in the scroll box, or keeps it 20 from the edges that it passes.
     void CenterContent();
@@ -28,4 +29,5 @@ private:
     QScrollArea* ScrollBox1 { nullptr };
     QWidget* FInner { nullptr };
     QWidget* panContent { nullptr };
+    TScreenContext& FContext;
 };

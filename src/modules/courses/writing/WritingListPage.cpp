@@ -9,8 +9,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
-#include "shell/TaskRegistry.h"
+#include "shell/ScreenContext.h"
 
 #include <QPainter>
 
@@ -23,10 +22,10 @@ constexpr int kMaxLookUp = 30;
 
 } // namespace
 
-TODFObj* OpenWritingTable(QObject* AOwner, const QString& AName)
+TODFObj* OpenWritingTable(const TScreenContext& AContext, QObject* AOwner, const QString& AName)
 {
     auto* table = new TODFObj(AOwner);
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = AContext.Data)
         table->SetAlias(data->AppAlias);
     table->SetFilename(AName);
     table->SetOpenMode(omRead);
@@ -34,15 +33,15 @@ TODFObj* OpenWritingTable(QObject* AOwner, const QString& AName)
     return table;
 }
 
-QString WritingConfigFile()
+QString WritingConfigFile(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->ConfigFilename : QString();
 }
 
-std::unique_ptr<TOrvResourceFile> WritingResources()
+std::unique_ptr<TOrvResourceFile> WritingResources(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->OpenResourceFile() : nullptr;
 }
 
@@ -78,18 +77,14 @@ void TWritingPaintedLayout::paintEvent(QPaintEvent*)
     }
 }
 
-void ConnectDocumentWords(TDocumentView* ADoc)
+void ConnectDocumentWords(const TScreenContext& AContext, TDocumentView* ADoc)
 {
-    const auto speak = [ADoc](const QPointF& at) {
-        if (const auto& say = ShellModules().ClickSpeakWord)
-            say(*ADoc, at);
-    };
-    ADoc->OnTextClick = [ADoc](QObject*) {
+    const auto speak = [&AContext, ADoc](const QPointF& at) { AContext.ClickSpeakWord(*ADoc, at); };
+    ADoc->OnTextClick = [&AContext, ADoc](QObject*) {
         const int n = ADoc->SelLength();
         if (n < 1 || n > kMaxLookUp)
             return;
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(ADoc->SelText(), 0, true, true, true);
+        AContext.SearchEDic(ADoc->SelText(), 0, true, true, true);
     };
     ADoc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
         if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
@@ -98,8 +93,9 @@ void ConnectDocumentWords(TDocumentView* ADoc)
     ADoc->OnLongPressed = [ADoc, speak](QObject*) { speak(ADoc->LastPressedPos()); };
 }
 
-TWritingListPage::TWritingListPage(QWidget* AOwner, int AListWidth)
+TWritingListPage::TWritingListPage(QWidget* AOwner, TScreenContext& AContext, int AListWidth)
     : QWidget(AOwner)
+    , FContext(AContext)
     , FListWidth(AListWidth)
 {
     Shadow = new TDimLayer(this);

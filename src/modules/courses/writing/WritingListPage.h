@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class TScreenContext;
 class QPainter;
 class QRectF;
 class TAdvPanel;
@@ -28,11 +29,11 @@ class TOrvResourceFile;
 
 // A content table of the data folder opened for reading, owned by AOwner; it stays closed
 // (Active false) when the file is missing or no table.
-TODFObj* OpenWritingTable(QObject* AOwner, const QString& AName);
+TODFObj* OpenWritingTable(const TScreenContext& AContext, QObject* AOwner, const QString& AName);
 // The settings file, empty without a data module.
-QString WritingConfigFile();
+QString WritingConfigFile(const TScreenContext& AContext);
 // The GUI resource file, or null.
-std::unique_ptr<TOrvResourceFile> WritingResources();
+std::unique_ptr<TOrvResourceFile> WritingResources(const TScreenContext& AContext);
 // A picture drawn faintly at the right edge: as high as the rectangle, its aspect kept.
 void PaintFlushRight(QPainter& APainter, const QRectF& ARect, const QImage& APicture, float AOpacity);
 // A picture button of the pack's item (stored at twice its size) with a hand cursor.
@@ -48,11 +49,18 @@ protected:
 };
 // The words of a page's document: a text click looks up the selection (1 to 30 characters); a
 // right or Ctrl press and a long press speak the word under the point.
-void ConnectDocumentWords(TDocumentView* ADoc);
+void ConnectDocumentWords(const TScreenContext& AContext, TDocumentView* ADoc);
+
+// What the writing screen keeps for the rest of the run, never stored: the page it last showed
+// (0 when the program starts) and the text size of the essays last shown.
+struct TWritingRunState {
+    int LastPage { 0 };
+    bool LargeFont { false };
+};
 
 class TWritingListPage : public QWidget {
 public:
-    explicit TWritingListPage(QWidget* AOwner, int AListWidth);
+    TWritingListPage(QWidget* AOwner, TScreenContext& AContext, int AListWidth);
     ~TWritingListPage() override;
 
     // Records the state and shows cmdShowList only when the panel is not docked.
@@ -71,6 +79,9 @@ public:
     TFloatAnimation* ShadowAnimation() const { return aniShadow.get(); }
 
 protected:
+    // What the page and its owner were made on.
+    TScreenContext& FContext;
+
     // Made by the page, before it arranges anything.
     void SetShowListButton(TDexButton* AButton);
     // The list panel at the left, the main panel docked beside it or filling the page.

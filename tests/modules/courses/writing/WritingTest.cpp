@@ -5,6 +5,7 @@
 #include "modules/courses/writing/WritingFrm.h"
 #include "modules/courses/writing/WritingInst.h"
 
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
@@ -55,10 +56,10 @@ protected:
     void TearDown() override
     {
         TClock::UseRealTime();
-        WritingLastPageOfRun() = 0;
-        WritingLargeFontOfRun() = false;
     }
     TWritingProgram program;
+    // One context a test, so each starts a run of its own.
+    TTestScreenContext Context { program.Data.get() };
 };
 
 // The row index of the first row whose plain title is title.
@@ -144,7 +145,7 @@ TEST(WritingRules, SearchTextsAndTheirBoldMatches)
 
 TEST_F(WritingPages, TheHubReopensTheLastPageOfTheRun)
 {
-    auto hub = std::make_unique<TKyWritingFrm>();
+    auto hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
     hub->resize(1024, 700);
     EXPECT_EQ(hub->Title, QStringLiteral("Writing Assistant"));
     EXPECT_TRUE(hub->LoadingPanel()->isVisibleTo(hub.get()));
@@ -167,20 +168,20 @@ TEST_F(WritingPages, TheHubReopensTheLastPageOfTheRun)
     EXPECT_FLOAT_EQ(ContainerOpacity(hub->MainContent()), 1.0f);
     hub.reset();
 
-    hub = std::make_unique<TKyWritingFrm>();
+    hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
     TClock::Advance(100);
     EXPECT_EQ(hub->CurrentTask(), wpEssays);
     hub.reset();
     // A new run starts from the instructions.
-    WritingLastPageOfRun() = 0;
-    hub = std::make_unique<TKyWritingFrm>();
+    Context.Entry<TWritingRunState>() = {};
+    hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
     TClock::Advance(100);
     EXPECT_EQ(hub->CurrentTask(), wpInstructions);
 }
 
 TEST_F(WritingPages, TheInstructionsCentreTheirPicture)
 {
-    TWritingInstFrm page;
+    TWritingInstFrm page(nullptr, Context);
     page.resize(1024, 700);
     page.show();
     ASSERT_FALSE(page.Content().isNull());
@@ -195,7 +196,7 @@ TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
 {
     // Record 1 and 2 are headings: the first lesson is chosen instead.
     WriteConfigInt(program.Config(), QStringLiteral("Writing"), 1);
-    auto page = std::make_unique<TWritingContentFrm>();
+    auto page = std::make_unique<TWritingContentFrm>(nullptr, Context);
     page->resize(1024, 700);
     page->show();
     TOrvListControl* list = page->List();
@@ -219,13 +220,13 @@ TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
 
     // A key past every lesson selects nothing.
     WriteConfigInt(program.Config(), QStringLiteral("Writing"), 999);
-    page = std::make_unique<TWritingContentFrm>();
+    page = std::make_unique<TWritingContentFrm>(nullptr, Context);
     EXPECT_EQ(page->List()->ItemIndex(), -1);
 }
 
 TEST_F(WritingPages, TheListDocksOrSlidesOverAShadow)
 {
-    TWritingContentFrm page;
+    TWritingContentFrm page(nullptr, Context);
     page.resize(901, 600);
     page.show();
     EXPECT_TRUE(page.ListDocked());
@@ -255,7 +256,7 @@ TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
 {
     // Row 0 is a group heading: the next error is chosen.
     WriteConfigInt(program.Config(), QStringLiteral("CommonErrors"), 0);
-    auto page = std::make_unique<TWritingErrorFrm>();
+    auto page = std::make_unique<TWritingErrorFrm>(nullptr, Context);
     page->resize(1024, 700);
     page->show();
     TOrvListControl* list = page->List();
@@ -286,7 +287,7 @@ TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
     EXPECT_EQ(ReadConfigInt(program.Config(), QStringLiteral("CommonErrors"), -9), record - 1);
 
     WriteConfigInt(program.Config(), QStringLiteral("CommonErrors"), 999);
-    page = std::make_unique<TWritingErrorFrm>();
+    page = std::make_unique<TWritingErrorFrm>(nullptr, Context);
     EXPECT_EQ(page->List()->ItemIndex(), -1);
     page->resize(500, 700);
     page->show();
@@ -312,11 +313,11 @@ TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         WriteConfigInt(program.Config(), QStringLiteral("Essays"), c.stored);
-        TWritingEssaysFrm page;
+        TWritingEssaysFrm page(nullptr, Context);
         EXPECT_EQ(page.CurrentIndex(), c.last ? count : 1);
     }
 
-    auto page = std::make_unique<TWritingEssaysFrm>();
+    auto page = std::make_unique<TWritingEssaysFrm>(nullptr, Context);
     page->resize(1100, 700);
     page->show();
     EXPECT_EQ(page->CurrentLevel(), 1);
@@ -352,7 +353,7 @@ TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
     QTest::mouseClick(page->LargeButton(), Qt::LeftButton);
     EXPECT_TRUE(page->LargeFont());
     page.reset();
-    page = std::make_unique<TWritingEssaysFrm>();
+    page = std::make_unique<TWritingEssaysFrm>(nullptr, Context);
     EXPECT_TRUE(page->LargeFont()) << "the size lasts for the run";
     EXPECT_TRUE(page->NormalButton()->isEnabled());
     EXPECT_FALSE(page->LargeButton()->isEnabled());
@@ -364,7 +365,7 @@ TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
 
 TEST_F(WritingPages, WritingShots)
 {
-    auto hub = std::make_unique<TKyWritingFrm>();
+    auto hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
     hub->resize(1024, 700);
     ASSERT_TRUE(ShowAndActivate(hub.get()));
     for (int page : { wpInstructions, wpLessons, wpErrors, wpEssays }) {
@@ -377,7 +378,7 @@ TEST_F(WritingPages, WritingShots)
 
 TEST_F(WritingPages, TheEssayIsDrawnInEitherColumnMode)
 {
-    TWritingEssaysFrm page;
+    TWritingEssaysFrm page(nullptr, Context);
     for (int width : { 700, 1300 }) {
         SCOPED_TRACE(width);
         page.resize(width, 700);
