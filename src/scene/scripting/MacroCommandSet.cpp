@@ -60,6 +60,11 @@ void TMacroItem::ExecuteCommand(TDGObjBase* Obj, TVariableList& Vars, const TLin
 void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
 {
     TDGScene& S = *FParent;
+    // Most assignments are to variables, which take the number unrounded.
+    if (Fnc0 == FncVariable) {
+        AssignVariable(Vars, Name, Values.Number1, Values.Text1, Values.Object1.get(), Values.Type1);
+        return;
+    }
     const int i1 = RoundHalfEven(Values.Number1);
     switch (Fnc0) {
     case 78:
@@ -87,7 +92,6 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
             r.ufObjValue = Values.Object1;
         }
         break;
-    case FncVariable: AssignVariable(Vars, Name, Values.Number1, Values.Text1, Values.Object1.get(), Values.Type1); break;
     default:
         // The other "@" values are read-only.
         if (Name.startsWith(u'@'))

@@ -217,17 +217,17 @@ std::uint8_t TMacroItem::EvaluateParam(TFormula* Formula, TDGObjBase* Obj, TVari
     QString st;
     TDGObjBase* obj = nullptr;
     const std::uint8_t type = GetFormulaValue(FParent, Obj, &Vars, Formula, value, st, obj);
+    // Every field is set, so a run can keep one set of values for all its lines.
     switch (type) {
-    case vtNumber: case vtLogical:
-        Number = value;
+    case vtText:
+        Number = 0;
+        Text = std::move(st);
         Object = {};
         break;
-    case vtText:
-        Text = std::move(st);
-        break;
     case vtObject:
-        Object = obj;
         Number = ObjectNumber(obj);
+        Text.clear();
+        Object = obj;
         break;
     default:
         Number = value;

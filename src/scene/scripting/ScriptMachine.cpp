@@ -119,6 +119,8 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
     TScriptState& state = ScriptStateOf(scene);
     TBodyLevels levels(state);
     const int count = Script.Count();
+    // The operands of the line being run; each line sets what it reads.
+    TLineValues values;
     std::vector<TFrame> frames;
     frames.reserve(4);
     frames.emplace_back(TFrame::Top, First, Last, 0);
@@ -147,7 +149,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 return false;
             ++b.IfDepth;
             if (b.Executing) {
-                TLineValues values;
                 line.EvaluateParam1(Obj, Vars, values);
                 const bool taken = values.Number1 != 0;
                 b.IfTaken[std::size_t(b.IfDepth)] = taken;
@@ -185,7 +186,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 return false;
             ++b.WhileDepth;
             if (b.Executing) {
-                TLineValues values;
                 line.EvaluateOperands(Obj, Vars, values);
                 b.WhileTrue[std::size_t(b.WhileDepth)] = values.Number1 != 0;
                 b.WhileStart[std::size_t(b.WhileDepth)] = i;
@@ -216,7 +216,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcUntil:
             if (b.Executing) {
-                TLineValues values;
                 line.EvaluateOperands(Obj, Vars, values);
                 if (b.RepeatDepth < 1)
                     return false;
@@ -236,7 +235,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             TVariableItem* var = Vars.GetVar(line.Name);
             if (!var)
                 var = Vars.AddVar(dollarName(line.Name), vtNumber);
-            TLineValues values;
             line.EvaluateParam1(Obj, Vars, values);
             line.EvaluateParam2(Obj, Vars, values);
             const int end = op.End;
@@ -267,7 +265,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 break;
             if (!levels.Enter(scene))
                 return false;
-            TLineValues values;
             line.EvaluateOperands(Obj, Vars, values);
             const QString key = u',' + QString::number(line.GetSelectValue(Vars, values)) + u',';
             const TSelectBlock& select = Program.Selects[std::size_t(op.End)];
@@ -341,7 +338,6 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         default:
             if (b.Executing) {
-                TLineValues values;
                 line.EvaluateOperands(Obj, Vars, values);
                 line.ExecuteCommand(Obj, Vars, values);
             }
