@@ -4,6 +4,7 @@
 #include "platform/SaveFile.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -124,9 +125,14 @@ QString TMovieSubtitleManager::ASSTimeToText(const QString& st)
 TMovieSubtitleManager::TMovieSubtitleManager() = default;
 TMovieSubtitleManager::~TMovieSubtitleManager() = default;
 
-TSubtitleItem* TMovieSubtitleManager::GetItems(int Index) const
+const TSubtitleItem* TMovieSubtitleManager::GetItems(int Index) const
 {
     return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TSubtitleItem* TMovieSubtitleManager::GetItems(int Index)
+{
+    return const_cast<TSubtitleItem*>(std::as_const(*this).GetItems(Index));
 }
 
 int TMovieSubtitleManager::IndexOf(const TSubtitleItem* AItem) const
@@ -225,7 +231,7 @@ void TMovieSubtitleManager::BuildIndex() const
     FIndexed = true;
 }
 
-TSubtitleItem* TMovieSubtitleManager::ItemAtTime(std::int64_t ATime) const
+const TSubtitleItem* TMovieSubtitleManager::ItemAtTime(std::int64_t ATime) const
 {
     if (!FIndexed)
         BuildIndex();
@@ -242,6 +248,11 @@ TSubtitleItem* TMovieSubtitleManager::ItemAtTime(std::int64_t ATime) const
         return nullptr;
     TSubtitleItem* item = FList[std::size_t(j)].get();
     return item->siTimeFrom <= ATime ? item : nullptr;
+}
+
+TSubtitleItem* TMovieSubtitleManager::ItemAtTime(std::int64_t ATime)
+{
+    return const_cast<TSubtitleItem*>(std::as_const(*this).ItemAtTime(ATime));
 }
 
 std::vector<TSubtitleItem*> TMovieSubtitleManager::ItemsAtTime(std::int64_t ATime) const
@@ -274,12 +285,17 @@ QString TMovieSubtitleManager::ShownText(const std::vector<TSubtitleItem*>& AIte
     return text;
 }
 
-TSubtitleItem* TMovieSubtitleManager::ItemAtText(int APos) const
+const TSubtitleItem* TMovieSubtitleManager::ItemAtText(int APos) const
 {
     for (const auto& item : FList)
         if (item->siDocStart <= APos && APos <= item->siDocStart + item->siDocLen)
             return item.get();
     return nullptr;
+}
+
+TSubtitleItem* TMovieSubtitleManager::ItemAtText(int APos)
+{
+    return const_cast<TSubtitleItem*>(std::as_const(*this).ItemAtText(APos));
 }
 
 void TMovieSubtitleManager::Sort()

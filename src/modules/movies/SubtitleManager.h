@@ -47,8 +47,10 @@ public:
     ~TMovieSubtitleManager();
 
     int Count() const { return int(FList.size()); }
-    TSubtitleItem* Items(int Index) const { return GetItems(Index); }
-    TSubtitleItem* GetItems(int Index) const;
+    const TSubtitleItem* Items(int Index) const { return GetItems(Index); }
+    TSubtitleItem* Items(int Index) { return GetItems(Index); }
+    const TSubtitleItem* GetItems(int Index) const;
+    TSubtitleItem* GetItems(int Index);
     int IndexOf(const TSubtitleItem* AItem) const;
     bool HasModified() const { return FModified; }
 
@@ -74,12 +76,14 @@ public:
     QByteArray SrtBytes() const;
 
     // The first item in list order shown at ATime.
-    TSubtitleItem* ItemAtTime(std::int64_t ATime) const;
+    const TSubtitleItem* ItemAtTime(std::int64_t ATime) const;
+    TSubtitleItem* ItemAtTime(std::int64_t ATime);
     // Every item shown at ATime, overlapping cues together, in list order.
     std::vector<TSubtitleItem*> ItemsAtTime(std::int64_t ATime) const;
     // The plain texts of items shown together, joined by line breaks.
     static QString ShownText(const std::vector<TSubtitleItem*>& AItems);
-    TSubtitleItem* ItemAtText(int APos) const;
+    const TSubtitleItem* ItemAtText(int APos) const;
+    TSubtitleItem* ItemAtText(int APos);
     void Sort();
     void UpdateList();
     TSubtitleItem* AddItemAtTime(std::int64_t AStart, std::int64_t AEnd);

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -173,9 +174,14 @@ int TDialogSounds::DataSize() const
 
 bool TDialogSounds::LoadSoundFromFile(const QString& AFile) { return FPlayer->LoadFromFile(AFile); }
 
-TDialogSoundItem* TDialogSounds::Items(int Index) const
+const TDialogSoundItem* TDialogSounds::Items(int Index) const
 {
     return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+}
+
+TDialogSoundItem* TDialogSounds::Items(int Index)
+{
+    return const_cast<TDialogSoundItem*>(std::as_const(*this).Items(Index));
 }
 
 QByteArray TDialogSounds::SoundBuffer() const { return FPlayer->Ready() ? FPlayer->SoundBuffer() : QByteArray(); }

@@ -98,7 +98,8 @@ public:
     int DataSize() const;
     bool LoadSoundFromFile(const QString& AFile);
 
-    TDialogSoundItem* Items(int Index) const;
+    const TDialogSoundItem* Items(int Index) const;
+    TDialogSoundItem* Items(int Index);
     int Count() const { return int(FList.size()); }
     QString Roles(int Index) const { return FRoles.Items(Index); }
     // -1 outside the list.
