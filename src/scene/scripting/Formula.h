@@ -150,8 +150,9 @@ public:
     }
     TToken* GetItems(int Index) const { return Items(Index); }
     int Count() const { return int(FList.size()); }
+    // For the parser: ParseFormula compiles the finished tree, and the program then refers to its
+    // tokens, so none is taken out afterwards.
     TToken* Add(std::unique_ptr<TToken> Token);
-    void Clear() { FList.clear(); }
     // A formula nested past the bracket limit: it holds no tokens and gives 0.
     bool Refused() const { return FRefused; }
     void SetRefused() { FRefused = true; }
