@@ -110,6 +110,24 @@ TEST_F(VocHub, TheNextHubOpensOnTheLastScreenOfTheRun)
     EXPECT_TRUE(Vocab->SmallMode());
 }
 
+// The last screen is kept by the window's context, so a window of its own starts afresh.
+TEST_F(VocHub, AnotherWindowsHubOpensOnTheInstructions)
+{
+    open();
+    clickTool(4);
+    advance(1500);
+    Hub->TaskSelected(0);
+    advance(100);
+    delete Hub.data();
+    delete DictManager();
+    Data.reset();
+    openWindow();
+    openHub();
+    advance(100);
+    EXPECT_EQ(Vocab->CurrentTask(), 0);
+    EXPECT_NE(dynamic_cast<TKyVocInstructsFrm*>(Vocab->CurrentChild()), nullptr);
+}
+
 TEST_F(VocHub, TheInstructionsStackAtAWidthOf720AndSlideByTheirHeadings)
 {
     open(QSize(1200, 768));
