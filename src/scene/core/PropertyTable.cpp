@@ -9,10 +9,15 @@ TPropertyTable::TPropertyTable(std::vector<TPropRow> Rows, const TPropertyTable*
     : FRows(std::move(Rows))
     , FParent(Parent)
 {
+    // Every script read of a property looks its row up: one slot per code, the chain resolved.
+    FByCode = FParent ? FParent->FByCode : std::vector<const TPropRow*>(std::size_t(PropNameCount) + 1, nullptr);
+    for (int i = int(FRows.size()) - 1; i >= 0; --i) {
+        const TPropRow& row = FRows[std::size_t(i)];
+        if (row.Code >= 1 && row.Code <= PropNameCount)
+            FByCode[std::size_t(row.Code)] = &row;
+    }
     for (int i = 0; i < int(FRows.size()); ++i) {
         const TPropRow& row = FRows[std::size_t(i)];
-        if (row.Code != 0 && !FByCode.contains(row.Code))
-            FByCode.insert(row.Code, i);
         if (row.Key)
             FByKey.insert(QStringView(row.Key), i);
         if (row.ListAt >= 0 && row.Code != 0)
@@ -24,10 +29,7 @@ TPropertyTable::TPropertyTable(std::vector<TPropRow> Rows, const TPropertyTable*
 
 const TPropRow* TPropertyTable::RowOfCode(int Code) const
 {
-    for (const TPropertyTable* t = this; t; t = t->FParent)
-        if (const auto it = t->FByCode.constFind(Code); it != t->FByCode.cend())
-            return &t->FRows[std::size_t(*it)];
-    return nullptr;
+    return Code >= 1 && Code <= PropNameCount ? FByCode[std::size_t(Code)] : nullptr;
 }
 
 const TPropRow* TPropertyTable::RowOfKey(QStringView Key) const

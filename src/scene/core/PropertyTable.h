@@ -7,7 +7,7 @@
 //
 // A field row (Field) writes straight into a member; a row with a setter (Via) calls it, as
 // scripts expect its clamps and notices. Reading a record or a property text and copying store the
-// value only (Restore, Copy): the Parts want no event from them.
+// value only (Restore, Copy): they raise no event.
 
 #include "platform/Rounding.h"
 #include "scene/core/AttrText.h"
@@ -129,6 +129,9 @@ struct TPropRow {
 class TPropertyTable {
 public:
     explicit TPropertyTable(std::vector<TPropRow> Rows, const TPropertyTable* Parent = nullptr);
+    // The code look-up points into the rows.
+    TPropertyTable(const TPropertyTable&) = delete;
+    TPropertyTable& operator=(const TPropertyTable&) = delete;
 
     const std::vector<TPropRow>& Rows() const { return FRows; }
     const TPropertyTable* Parent() const { return FParent; }
@@ -156,7 +159,7 @@ public:
 private:
     std::vector<TPropRow> FRows;
     const TPropertyTable* FParent { nullptr };
-    QHash<int, int> FByCode;
+    std::vector<const TPropRow*> FByCode;
     QHash<QStringView, int> FByKey;
     std::vector<int> FListed;
 };
