@@ -3,6 +3,7 @@
 #include "controls/DexButton.h"
 #include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -11,8 +12,9 @@ QString PronunciationUnitFile(int AUnit) { return QStringLiteral("Pron%1.oda").a
 
 QString PronunciationServerPath(int AUnit) { return QStringLiteral("Pronunciations/") + PronunciationUnitFile(AUnit); }
 
-TPronuncItem::TPronuncItem(QWidget* AOwner)
+TPronuncItem::TPronuncItem(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(250, 80);
     setCursor(Qt::PointingHandCursor);
@@ -53,7 +55,7 @@ void TPronuncItem::SetUnitNumber(int Value)
 void TPronuncItem::CheckStatus()
 {
     FFilename = PronunciationUnitFile(FUnitNumber);
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     FReady = FUnitNumber == 0 || (data && QFileInfo::exists(data->DataAlias->GetFullPath(FFilename)));
     cmdDelete->setVisible(FReady && FUnitNumber > 0);
     update();

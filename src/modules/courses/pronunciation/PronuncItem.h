@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class TScreenContext;
 class TDexButton;
 
 // "Pron" + the unit number in three digits + ".oda", the unit's file in the data folder and its
@@ -17,7 +18,7 @@ QString PronunciationServerPath(int AUnit);
 
 class TPronuncItem : public QWidget {
 public:
-    explicit TPronuncItem(QWidget* AOwner = nullptr);
+    TPronuncItem(QWidget* AOwner, TScreenContext& AContext);
 
     void SetImage(const QImage& ABitmap);
     const QImage& Image() const { return FImage; }
@@ -41,4 +42,5 @@ private:
     int FUnitNumber { 0 };
     QString FFilename;
     bool FReady { false };
+    TScreenContext& FContext;
 };

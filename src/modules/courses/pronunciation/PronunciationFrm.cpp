@@ -19,6 +19,7 @@
 #include "shell/DataObj.h"
 #include "shell/DownloadManager.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
 #include "shell/SplashParts.h"
 
@@ -174,9 +175,9 @@ void OpenSound(TBassSoundPlayer& player, const TPronUnitData::TSound& s)
         player.OpenMemory(s.Bytes);
 }
 
-QString DataFolderPath(const QString& name)
+QString DataFolderPath(const TScreenContext& AContext, const QString& name)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->DataAlias->GetFullPath(name) : name;
 }
 
@@ -206,8 +207,9 @@ std::optional<TSoundRange> ParseSoundRange(const QString& AID)
     return r;
 }
 
-TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
+TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("KyPronunciationFrm"));
     Title = QStringLiteral("Pronunciations");
@@ -303,7 +305,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
     layoutDownload = NewPanel(panDownload, QStringLiteral("layoutDownload"));
     FDownloader = new TDownloadManager(layoutDownload);
     FDownloader->SetEnableCancel(false);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         FDownloader->SetPathAlias(data->DataAlias);
     FDownloader->SetTextColor(Qt::white);
     FDownloader->Limits.MaxSize = kMaxUnitFile;
@@ -347,7 +349,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner)
 TKyPronunciationFrm::~TKyPronunciationFrm()
 {
     FDownloader->StopDownload();
-    if (const TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = FContext.Data)
         WriteConfigInt(data->ConfigFilename, kKey, FCurrentUnit);
     // The token goes first, so that a load still under way hands its result to nobody.
     FAliveToken.reset();
@@ -363,7 +365,7 @@ bool TKyPronunciationFrm::QueryClose()
 
 void TKyPronunciationFrm::LoadResources()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -405,7 +407,7 @@ void TKyPronunciationFrm::BuildTiles()
     cmdListBack->hide();
     ltListTop->hide();
     TODFObj index;
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         index.SetAlias(data->DataAlias);
     index.SetOpenMode(omRead);
     index.SetShareMode(osDenyNone);
@@ -415,7 +417,7 @@ void TKyPronunciationFrm::BuildTiles()
         return;
     UnitsArea->setUpdatesEnabled(false);
     const auto add = [this](const QString& name, const QImage& picture, int number) {
-        auto* tile = new TPronuncItem(UnitsArea);
+        auto* tile = new TPronuncItem(UnitsArea, FContext);
         tile->setObjectName(name);
         tile->SetImage(picture);
         tile->SetUnitNumber(number);
@@ -460,7 +462,7 @@ void TKyPronunciationFrm::LayoutUnitTiles()
 
 void TKyPronunciationFrm::ShowLastUnit()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     int n = data ? ReadConfigInt(data->ConfigFilename, kKey, 0) : 0;
     n = std::clamp(n, 0, std::max(0, TileCount() - 1));
     TPronuncItem* tile = Tile(n);
@@ -530,7 +532,7 @@ void TKyPronunciationFrm::StartLoad()
 {
     Waiting->SetEnabled(false);
     const int n = FLoadingUnit;
-    const QString path = DataFolderPath(PronunciationUnitFile(n));
+    const QString path = DataFolderPath(FContext, PronunciationUnitFile(n));
     if (FLoader.joinable())
         FLoader.join();
     // The players let go of the old unit's file before the new one is read.
@@ -699,10 +701,10 @@ void TKyPronunciationFrm::StartUnitDownload(int n)
     ProbeInternetAsync(this, [this, n](bool online) {
         if (!online) {
             const qsizetype br = kNoInternet.indexOf(u'\r');
-            ShowMessageDialog(kNoInternet.left(br) + u'\n' + kNoInternet.mid(br + 2), mtError, mbOK);
+            FContext.MessageDialog(kNoInternet.left(br) + u'\n' + kNoInternet.mid(br + 2), mtError, mbOK);
             return;
         }
-        TKyDataObj* data = KyDataObj();
+        TKyDataObj* data = FContext.Data;
         if (data && !data->CheckAvailableSpaces(2))
             return;
         FDownloadingIndex = n;
@@ -731,7 +733,7 @@ void TKyPronunciationFrm::DownloadFinished()
 
 void TKyPronunciationFrm::DownloadError(const QString& AMessage)
 {
-    ShowMessageDialog(AMessage, mtError, mbOK);
+    FContext.MessageDialog(AMessage, mtError, mbOK);
     panDownload->hide();
     ShowUnitList();
 }
@@ -739,7 +741,7 @@ void TKyPronunciationFrm::DownloadError(const QString& AMessage)
 void TKyPronunciationFrm::DeleteUnit(TPronuncItem* ATile)
 {
     QPointer<TPronuncItem> tile = ATile;
-    ShowMessageDialogProc(kDeleteAsk, mtConfirmation, mbYes | mbNo, [this, tile](int result) {
+    FContext.MessageDialog(kDeleteAsk, mtConfirmation, mbYes | mbNo, [this, tile](int result) {
         if (result == mrYes && tile)
             DeleteUnitFile(tile);
     });
@@ -755,7 +757,7 @@ void TKyPronunciationFrm::DeleteUnitFile(TPronuncItem* ATile)
         // The page shown is gone: opening the unit again, after a new download, loads it.
         FCurrentUnit = -1;
     }
-    QFile::remove(DataFolderPath(ATile->Filename()));
+    QFile::remove(DataFolderPath(FContext, ATile->Filename()));
     ATile->CheckStatus();
 }
 

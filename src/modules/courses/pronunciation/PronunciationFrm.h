@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class QScrollArea;
 class TActivityIndicator;
@@ -44,7 +45,7 @@ std::optional<TSoundRange> ParseSoundRange(const QString& AID);
 
 class TKyPronunciationFrm : public TKyChildFrm {
 public:
-    explicit TKyPronunciationFrm(QWidget* AOwner = nullptr);
+    TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AContext);
     // Stops the download, writes "Pronunciations"; a load under way is waited for and its
     // result dropped.
     ~TKyPronunciationFrm() override;
@@ -156,4 +157,5 @@ private:
     // Whether the screen still stands: the worker's queued result is dropped once it is gone.
     std::shared_ptr<int> FAliveToken { std::make_shared<int>(0) };
     std::jthread FLoader;
+    TScreenContext& FContext;
 };

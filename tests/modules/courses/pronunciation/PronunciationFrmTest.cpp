@@ -1,5 +1,6 @@
 #include "modules/courses/pronunciation/PronunciationFrm.h"
 
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "audio/SoundTestSupport.h"
 #include "controls/DexButton.h"
@@ -114,10 +115,12 @@ protected:
         ASSERT_TRUE(WritePacked(Data() + QStringLiteral("Pronuncs.oda"), { QStringLiteral("Thumbnail") }, index));
         data = std::make_unique<TKyDataObj>(nullptr, dir.path() + u'/');
         data->LoadIcons();
+        context = std::make_unique<TTestScreenContext>(data.get());
     }
     void TearDown() override
     {
         screen.reset();
+        context.reset();
         data.reset();
         TClock::UseRealTime();
     }
@@ -126,7 +129,7 @@ protected:
     // The screen, once its tiles are built.
     void Open(int w = 1024, int h = 760)
     {
-        screen = std::make_unique<TKyPronunciationFrm>();
+        screen = std::make_unique<TKyPronunciationFrm>(nullptr, *context);
         screen->resize(w, h);
         screen->show();
         TClock::Advance(10);
@@ -140,6 +143,7 @@ protected:
     TDiskSoundEngine engine;
     QTemporaryDir dir;
     std::unique_ptr<TKyDataObj> data;
+    std::unique_ptr<TTestScreenContext> context;
     std::unique_ptr<TKyPronunciationFrm> screen;
 };
 
