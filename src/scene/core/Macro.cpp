@@ -240,20 +240,33 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
     return FList.back().get();
 }
 
+namespace {
+
+// The name without its "$", as GetVar compares it.
+QStringView bareName(const QString& name)
+{
+    return !name.isEmpty() && name.front() == u'$' ? QStringView(name).mid(1) : QStringView(name);
+}
+
+bool namedAs(const QString& n, QStringView wanted)
+{
+    if (n.size() != wanted.size() + 1 || n.front() != u'$')
+        return false;
+    // Most names of a script differ in their first letter.
+    if (!wanted.isEmpty() && FoldAscii(n[1].unicode()) != FoldAscii(wanted[0].unicode()))
+        return false;
+    return SameTextAscii(QStringView(n).mid(1), wanted);
+}
+
+} // namespace
+
 TVariableItem* TVariableList::GetVar(const QString& name) const
 {
     // Looked up on every use of a variable: the name without its "$" is compared in place.
-    const QStringView wanted = !name.isEmpty() && name.front() == u'$' ? QStringView(name).mid(1) : QStringView(name);
-    for (const auto& item : FList) {
-        const QString& n = item->Name;
-        if (n.size() != wanted.size() + 1 || n.front() != u'$')
-            continue;
-        // Most names of a script differ in their first letter.
-        if (!wanted.isEmpty() && FoldAscii(n[1].unicode()) != FoldAscii(wanted[0].unicode()))
-            continue;
-        if (SameTextAscii(QStringView(n).mid(1), wanted))
+    const QStringView wanted = bareName(name);
+    for (const auto& item : FList)
+        if (namedAs(item->Name, wanted))
             return item.get();
-    }
     return nullptr;
 }
 
@@ -264,8 +277,8 @@ TVariableItem* TVarBinding::Find(const QString& name, const TVariableList* local
     const std::uint64_t l = local ? local->Generation() : 0;
     const std::uint64_t g = global ? global->Generation() : 0;
     const std::uint64_t a = app ? app->Generation() : 0;
-    if (l == FLocal && g == FGlobal && a == FApp && (l | g | a) != 0 && name.constData() == FName.constData()
-        && name.size() == FName.size())
+    const bool sameName = name.constData() == FName.constData() && name.size() == FName.size();
+    if (l == FLocal && g == FGlobal && a == FApp && (l | g | a) != 0 && sameName)
         return FItem;
     TVariableItem* v = local ? local->GetVar(name) : nullptr;
     if (!v && global)
@@ -275,7 +288,9 @@ TVariableItem* TVarBinding::Find(const QString& name, const TVariableList* local
     FLocal = l;
     FGlobal = g;
     FApp = a;
-    FName = name;
+    // A fresh list of a run asks with the same name again: keeping it costs no count changes.
+    if (!sameName)
+        FName = name;
     FItem = v;
     return v;
 }
