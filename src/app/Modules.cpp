@@ -76,7 +76,7 @@ void InstallModules()
     modules.Screens[10] = [](QWidget* owner, TScreenContext& context) { return new TKyQATestFrm(owner, context); };
     modules.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
     modules.Screens[15] = [](QWidget* owner, TScreenContext& context) { return new TKyPronunciationFrm(owner, context); };
-    modules.Screens[16] = [](QWidget* owner, TScreenContext&) { return new TKySpeakingFrm(owner); };
+    modules.Screens[16] = [](QWidget* owner, TScreenContext& context) { return new TKySpeakingFrm(owner, context); };
     modules.Screens[17] = [](QWidget* owner, TScreenContext& context) { return new TKyMoviesFrm(owner, context); };
     modules.Screens[3] = [](QWidget* owner, TScreenContext&) { return new TKyGrammarFrm(owner); };
     modules.LoadGrammarUnit = [](TKyChildFrm* screen, int unit, int item, bool show) {

@@ -8,6 +8,7 @@
 #include "platform/SaveFile.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloaderThread.h"
 
 #include <QDir>
@@ -25,9 +26,9 @@ const QRectF kThumbRect(5, 31, 140, 88);
 
 } // namespace
 
-QString DialogFolder()
+QString DialogFolder(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     if (!data)
         return {};
     const QString folder = data->DialogAlias->GetFullPath(QString());
@@ -35,32 +36,33 @@ QString DialogFolder()
     return folder;
 }
 
-QString DialogFolderFile(const QString& AName)
+QString DialogFolderFile(const TScreenContext& AContext, const QString& AName)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     if (!data || !IsPlainName(AName))
         return {};
     return QDir(data->DialogAlias->GetFullPath(QString())).filePath(AName);
 }
 
-bool SaveDialogListCache(const QString& AText)
+bool SaveDialogListCache(const TScreenContext& AContext, const QString& AText)
 {
-    const QString cache = DialogFolderFile(DialogListCacheName);
-    return !cache.isEmpty() && !DialogFolder().isEmpty() && SaveWholeFile(cache, DialogListCacheBytes(AText));
+    const QString cache = DialogFolderFile(AContext, DialogListCacheName);
+    return !cache.isEmpty() && !DialogFolder(AContext).isEmpty() && SaveWholeFile(cache, DialogListCacheBytes(AText));
 }
 
-QString LoadDialogListCache()
+QString LoadDialogListCache(const TScreenContext& AContext)
 {
-    QFile cache(DialogFolderFile(DialogListCacheName));
+    QFile cache(DialogFolderFile(AContext, DialogListCacheName));
     if (cache.size() > kMaxListCacheSize || !cache.open(QIODevice::ReadOnly))
         return {};
     return DialogListCacheText(cache.readAll());
 }
 
-TDialogThumbItem::TDialogThumbItem(QWidget* AOwner, TDEXImage* ABoard, TDEXImage* AStyle)
+TDialogThumbItem::TDialogThumbItem(QWidget* AOwner, const TScreenContext& AContext, TDEXImage* ABoard, TDEXImage* AStyle)
     : QWidget(AOwner)
     , FBoard(ABoard)
     , FStyleImages(AStyle)
+    , FContext(AContext)
 {
     resize(TileSize, TileSize);
     // Presses reach the scroll box's content, which finds the tile under a tap.
@@ -96,14 +98,14 @@ void TDialogThumbItem::SetFilename(const QString& AName)
 
 void TDialogThumbItem::CheckExisted()
 {
-    const QString path = DialogFolderFile(FFilename);
+    const QString path = DialogFolderFile(FContext, FFilename);
     FBoardFrame = !path.isEmpty() && QFileInfo(path).isFile() ? 1 : 0;
     update();
 }
 
 QString TDialogThumbItem::GetThumbnailFilename() const
 {
-    return FFilename.isEmpty() ? QString() : DialogFolderFile(DialogThumbnailName(FFilename));
+    return FFilename.isEmpty() ? QString() : DialogFolderFile(FContext, DialogThumbnailName(FFilename));
 }
 
 void TDialogThumbItem::Done()
@@ -156,7 +158,7 @@ void TDialogThumbItem::ThumbnailReceived(TDownloaderThread& AThread)
         if (!picture.isNull()) {
             FImage = picture;
             const QString path = GetThumbnailFilename();
-            if (!path.isEmpty() && !DialogFolder().isEmpty())
+            if (!path.isEmpty() && !DialogFolder(FContext).isEmpty())
                 // A picture that cannot be kept is fetched again next time.
                 (void)SaveWholeFile(path, bytes);
             update();

@@ -16,23 +16,24 @@
 
 class TDEXImage;
 class TDownloaderThread;
+class TScreenContext;
 
 // The full name of a file in the dialogues folder; empty without a data module or for a name
 // that is not plain.
-QString DialogFolderFile(const QString& AName);
+QString DialogFolderFile(const TScreenContext& AContext, const QString& AName);
 // The dialogues folder, made when missing; empty without a data module.
-QString DialogFolder();
+QString DialogFolder(const TScreenContext& AContext);
 // The list cache "Dialogs.list" of the dialogues folder, replaced whole; false when not stored.
-bool SaveDialogListCache(const QString& AText);
+bool SaveDialogListCache(const TScreenContext& AContext, const QString& AText);
 // The cached text, empty when there is none (or it is too large to be a list).
-QString LoadDialogListCache();
+QString LoadDialogListCache(const TScreenContext& AContext);
 
 class TDialogThumbItem : public QWidget {
 public:
     static constexpr int TileSize = 150;
 
     // The two picture lists are the page's, lent.
-    TDialogThumbItem(QWidget* AOwner, TDEXImage* ABoard, TDEXImage* AStyle);
+    TDialogThumbItem(QWidget* AOwner, const TScreenContext& AContext, TDEXImage* ABoard, TDEXImage* AStyle);
     // A thumbnail download still running is dropped with its stream.
     ~TDialogThumbItem() override;
 
@@ -79,4 +80,5 @@ private:
     bool FDownloading { false };
     bool FDownloadSuccess { false };
     TKeepGoing FContinueDownload;
+    const TScreenContext& FContext;
 };

@@ -6,6 +6,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLabel>
@@ -58,8 +59,9 @@ private:
 
 } // namespace
 
-TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner)
+TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("SpeakInsFrm"));
     resize(768, 574);
@@ -81,7 +83,7 @@ TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner)
         a->StartFromCurrent = true;
     }
 
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (TODFObj* table = data ? data->odfInstructions : nullptr) {
         table->SetActive(true);
         LoadEditorFromMemo(table, 4, docInstruction, QStringLiteral("Content"));

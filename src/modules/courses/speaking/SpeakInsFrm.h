@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+class TScreenContext;
 class TDocumentView;
 class TFloatAnimation;
 struct TCharFormatHelper;
@@ -16,7 +17,7 @@ class TKySpeakInsFrm : public QWidget {
 public:
     static constexpr int HeadingHeight = 72;
 
-    explicit TKySpeakInsFrm(QWidget* AOwner = nullptr);
+    TKySpeakInsFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKySpeakInsFrm() override;
 
     // A click on the heading of document ADoc (0 instructions, 1 tips).
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<TFloatAnimation> aniTips;
     int FCurrentDoc { 0 };
     bool FDisplayBoth { true };
+    TScreenContext& FContext;
 };

@@ -19,6 +19,7 @@
 #include "shell/Common.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloaderThread.h"
 #include "shell/ShellParts.h"
 #include "shell/SplashParts.h"
@@ -76,9 +77,9 @@ TDexButton* PageButton(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QString ConfigFile()
+QString ConfigFile(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->ConfigFilename : QString();
 }
 
@@ -105,9 +106,10 @@ void TKySpeakingGetList::Create(QString* AResult, QObject* AReceiver, std::funct
     query->start();
 }
 
-TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner)
+TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
     , FGesture(std::make_unique<TGestureRecognizer>())
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("SpeakMoreDlgFrm"));
     resize(768, 574);
@@ -258,13 +260,13 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner)
     timeThumbnail.SetInterval(20);
     timeThumbnail.OnTimer = [this] { ThumbnailTick(); };
 
-    DialogFolder();
+    DialogFolder(FContext);
     CreatePracticer();
     FCurrentIndex = -1;
     LoadListImages();
-    const QString config = ConfigFile();
+    const QString config = ConfigFile(FContext);
     const QString last = config.isEmpty() ? QString() : ReadConfigString(config, kKey, QString());
-    const QString lastFile = DialogFolderFile(last);
+    const QString lastFile = DialogFolderFile(FContext, last);
     if (!lastFile.isEmpty() && QFileInfo(lastFile).isFile() && OpenDialogFile(lastFile))
         return;
     StartListLoading();
@@ -289,16 +291,16 @@ void TKySpeakMoreDlgFrm::Message(const QString& AMessage, int AType, TMsgDlgButt
     if (OnMessage)
         OnMessage(AMessage, AType, AButtons, std::move(AProc));
     else if (AProc)
-        ShowMessageDialogProc(AMessage, AType, AButtons, std::move(AProc));
+        FContext.MessageDialog(AMessage, AType, AButtons, std::move(AProc));
     else
-        ShowMessageDialog(AMessage, AType, AButtons);
+        FContext.MessageDialog(AMessage, AType, AButtons);
 }
 
 // --- The practice page ---
 
 void TKySpeakMoreDlgFrm::LoadListImages()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -309,7 +311,7 @@ void TKySpeakMoreDlgFrm::LoadListImages()
 
 void TKySpeakMoreDlgFrm::CreatePracticer()
 {
-    FPracticer = new TKySpeakPracticeFrm(Content);
+    FPracticer = new TKySpeakPracticeFrm(Content, FContext);
     FPracticer->setObjectName(QStringLiteral("Practicer"));
     FPracticer->hide();
     FPracticer->FOnShowList = [this](QObject*) { ShowListAgain(); };
@@ -368,7 +370,7 @@ void TKySpeakMoreDlgFrm::LoadList()
         if (DialogListText().isEmpty()) {
             if (online)
                 return FetchList();
-            DialogListText() = LoadDialogListCache();
+            DialogListText() = LoadDialogListCache(FContext);
             if (DialogListText().isEmpty())
                 return ShowListError();
         }
@@ -404,7 +406,7 @@ void TKySpeakMoreDlgFrm::ListReceived()
         layoutError->raise();
         return;
     }
-    SaveDialogListCache(DialogListText());
+    SaveDialogListCache(FContext, DialogListText());
     BuildTiles();
 }
 
@@ -423,7 +425,7 @@ void TKySpeakMoreDlgFrm::BuildTiles()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines[i].trimmed().isEmpty())
             continue;
-        auto* tile = new TDialogThumbItem(FTileContent, dexBoard, dexStyle);
+        auto* tile = new TDialogThumbItem(FTileContent, FContext, dexBoard, dexStyle);
         tile->setObjectName(QStringLiteral("DialogThumbnail_%1").arg(i, 4, 10, QLatin1Char('0')));
         tile->SetInfoFromText(lines[i], int(i) + 1);
         if (tile->IsReady())
@@ -549,7 +551,7 @@ void TKySpeakMoreDlgFrm::OpenTile(TDialogThumbItem* ATile)
     timeThumbnail.SetEnabled(false);
     if (ATile->IsReady()) {
         FDialogReady = false;
-        if (OpenDialogFile(DialogFolderFile(ATile->Filename())))
+        if (OpenDialogFile(DialogFolderFile(FContext, ATile->Filename())))
             FCurrentIndex = ATile->GetItemIndex();
         return;
     }
@@ -572,7 +574,7 @@ void TKySpeakMoreDlgFrm::SetDialogShown(const QString& AFullName)
 {
     ShowPracticeArea();
     FDialogReady = true;
-    const QString config = ConfigFile();
+    const QString config = ConfigFile(FContext);
     if (!config.isEmpty())
         WriteConfigString(config, kKey, QFileInfo(AFullName).fileName());
 }
@@ -590,7 +592,7 @@ void TKySpeakMoreDlgFrm::ShowPracticeArea()
 void TKySpeakMoreDlgFrm::StartDownload(TDialogThumbItem* ATile)
 {
     // A tile without a plain file name has nothing to fetch.
-    const QString target = DialogFolderFile(ATile->Filename());
+    const QString target = DialogFolderFile(FContext, ATile->Filename());
     if (FThread || FProbing || target.isEmpty())
         return;
     FProbing = true;
@@ -603,7 +605,7 @@ void TKySpeakMoreDlgFrm::StartDownload(TDialogThumbItem* ATile)
         }
         if (!tile)
             return;
-        if (TKyDataObj* data = KyDataObj(); data && !data->CheckAvailableSpaces(3))
+        if (TKyDataObj* data = FContext.Data; data && !data->CheckAvailableSpaces(3))
             return;
         FDownloadURL = GetServerUrl(QStringLiteral("Speaking/") + tile->Filename());
         FCurrentIndex = tile->GetItemIndex();
@@ -662,7 +664,7 @@ void TKySpeakMoreDlgFrm::DownloadDone(TDownloaderThread& AThread)
         panLoadError->raise();
         return;
     }
-    const bool saved = !DialogFolder().isEmpty() && SaveWholeFile(FDownloadFile, bytes);
+    const bool saved = !DialogFolder(FContext).isEmpty() && SaveWholeFile(FDownloadFile, bytes);
     stream->seek(0);
     if (!LoadDialogStream(stream.get())) {
         panLoadError->show();
@@ -732,7 +734,7 @@ void TKySpeakMoreDlgFrm::cmdDeleteClick()
 void TKySpeakMoreDlgFrm::DeleteAllDialogs()
 {
     for (TDialogThumbItem* tile : FItems) {
-        const QString file = DialogFolderFile(tile->Filename());
+        const QString file = DialogFolderFile(FContext, tile->Filename());
         if (!file.isEmpty())
             QFile::remove(file);
         tile->CheckExisted();

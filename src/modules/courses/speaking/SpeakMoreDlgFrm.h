@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class QScrollArea;
 class TActivityIndicator;
@@ -50,7 +51,7 @@ public:
 
 class TKySpeakMoreDlgFrm : public QWidget {
 public:
-    explicit TKySpeakMoreDlgFrm(QWidget* AOwner = nullptr);
+    TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext);
     // Timers stop; the list, thumbnail and dialogue downloads are dropped.
     ~TKySpeakMoreDlgFrm() override;
 
@@ -165,4 +166,5 @@ private:
     QImage FDownloadThumbnail;
     std::unique_ptr<TGestureRecognizer> FGesture;
     std::unique_ptr<TFloatAnimation> FScroll;
+    TScreenContext& FContext;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/FloatAnimation.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 
@@ -46,8 +47,9 @@ QString UpperTitle(const QString& ATitle)
 
 } // namespace
 
-TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
+TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("SpeakPhraseFrm"));
     resize(768, 574);
@@ -55,7 +57,7 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner)
     Player->OnPlay = [this](TBassSoundPlayer*) { EnableButtons(false); };
     Player->OnStop = [this](TBassSoundPlayer*) { EnableButtons(true); };
 
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     dexSpeaker = new TDEXImage(this);
     dexBullets = new TDEXImage(this);
@@ -235,7 +237,7 @@ void TKySpeakPhraseFrm::ShowPhrase(int AIndex)
     FOrigin.setY(height + kTitleMargin);
     RenderPhrase(ReadMemoAnsiText(odfContent, AIndex + 1, QStringLiteral("Content")));
 
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         WriteConfigInt(data->ConfigFilename, kKey, AIndex);
     lbLoading->hide();
     ltTitle->show();
@@ -280,7 +282,7 @@ void TKySpeakPhraseFrm::AddSoundButton(float X, float Y, int ANumber)
 
 void TKySpeakPhraseFrm::PlaySound(int ATag)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     TODFObj* phrases = data ? data->odfPhrases : nullptr;
     if (!phrases)
         return;

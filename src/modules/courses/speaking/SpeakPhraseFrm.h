@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class QScrollArea;
 class TBassSoundPlayer;
@@ -31,7 +32,7 @@ inline constexpr int PhrasePaperWidth = 624;
 
 class TKySpeakPhraseFrm : public QWidget {
 public:
-    explicit TKySpeakPhraseFrm(QWidget* AOwner = nullptr);
+    TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext);
     // The lent button lets go of the page.
     ~TKySpeakPhraseFrm() override;
 
@@ -93,4 +94,5 @@ private:
     QPointer<TDexButton> FShowListButton;
     bool FShowListVisible { false };
     std::unique_ptr<TFloatAnimation> aniList;
+    TScreenContext& FContext;
 };

@@ -21,9 +21,8 @@
 #include "richtext/engine/HyperLinks.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
-#include "shell/TaskRegistry.h"
 
 #include <QIODevice>
 #include <QLabel>
@@ -147,8 +146,9 @@ QWidget* NewLayout(QWidget* parent, const QString& name)
 
 } // namespace
 
-TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
+TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("SpeakPractice"));
     setAutoFillBackground(true);
@@ -224,8 +224,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
         DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
     };
     Doc->OnLongPressed = [this](QObject*) {
-        if (const auto& speak = ShellModules().ClickSpeakWord)
-            speak(*Doc, Doc->LastPressedPos());
+        FContext.ClickSpeakWord(*Doc, Doc->LastPressedPos());
     };
     Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
     auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
@@ -333,7 +332,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner)
 
     LoadImages();
     Dialog = new TDialogSounds(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         Dialog->SetPathAlias(data->UserAlias);
     BindDialog();
     const bool canRecord = Dialog->RecordingAvailable();
@@ -362,7 +361,7 @@ TKySpeakPracticeFrm::~TKySpeakPracticeFrm()
 
 void TKySpeakPracticeFrm::LoadImages()
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -551,8 +550,7 @@ void TKySpeakPracticeFrm::DocMouseDown(Qt::MouseButton AButton, bool ACtrl, floa
 {
     if (!ACtrl && AButton != Qt::RightButton)
         return;
-    if (const auto& speak = ShellModules().ClickSpeakWord)
-        speak(*Doc, QPointF(X, Y));
+    FContext.ClickSpeakWord(*Doc, QPointF(X, Y));
 }
 
 void TKySpeakPracticeFrm::DocTextClick()
@@ -560,8 +558,7 @@ void TKySpeakPracticeFrm::DocTextClick()
     const QString word = Doc->SelText();
     if (word.isEmpty() || word.size() > kMaxLookUp)
         return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, 0, true, true, true);
+    FContext.SearchEDic(word, 0, true, true, true);
 }
 
 void TKySpeakPracticeFrm::DialogNotify(const TDialogSoundInfo& AInfo)

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class TScreenContext;
 class TRolePractice;
 class QIODevice;
 class QLabel;
@@ -58,7 +59,7 @@ private:
 
 class TKySpeakPracticeFrm : public QWidget {
 public:
-    explicit TKySpeakPracticeFrm(QWidget* AOwner = nullptr);
+    TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKySpeakPracticeFrm() override;
 
     // A speaking dialogue file from the stream's position; false, with only the playback stopped
@@ -183,4 +184,5 @@ private:
     bool FForceStop { false };
     // The notification sound before a repeat is under way.
     bool FRepeatPending { false };
+    TScreenContext& FContext;
 };

@@ -11,6 +11,7 @@
 #include "imaging/DibObject.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "richtext/view/DocumentView.h"
+#include "shell/ScreenContext.h"
 
 #include <QLabel>
 #include <QPainter>

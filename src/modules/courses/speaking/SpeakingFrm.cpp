@@ -9,6 +9,7 @@
 #include "modules/courses/speaking/SpeakPhraseFrm.h"
 #include "platform/ui/Timer.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLabel>
@@ -33,12 +34,13 @@ TDexButton* BarButton(QWidget* parent, const char* name, TOrvResourceFile* pack,
 
 } // namespace
 
-TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner)
+TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
     , FWaiting(std::make_unique<TTimer>())
+    , FContext(AContext)
 {
     Title = QStringLiteral("Basic Conversations");
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     AdvPanel1 = NewShellPanel(this, 0xFF2B4A6F);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
@@ -99,16 +101,16 @@ void TKySpeakingFrm::WaitingTimer()
     QWidget* page = nullptr;
     switch (FWaiting->Tag) {
     case spPhrases: {
-        auto* phrases = new TKySpeakPhraseFrm(this);
+        auto* phrases = new TKySpeakPhraseFrm(this, FContext);
         phrases->SetShowListButton(cmdShowList);
         page = phrases;
         break;
     }
     case spDialogs:
-        page = new TKySpeakMoreDlgFrm(this);
+        page = new TKySpeakMoreDlgFrm(this, FContext);
         break;
     default:
-        page = new TKySpeakInsFrm(this);
+        page = new TKySpeakInsFrm(this, FContext);
         break;
     }
     FCurrentChild = page;

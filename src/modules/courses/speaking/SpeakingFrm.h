@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class TScreenContext;
 class TAdvPanel;
 class TDexButton;
 class TTimer;
@@ -18,7 +19,7 @@ class TKySpeakingFrm : public TKyChildFrm {
 public:
     enum TPage { spInstructions = 0, spPhrases = 1, spDialogs = 3 };
 
-    explicit TKySpeakingFrm(QWidget* AOwner = nullptr);
+    TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKySpeakingFrm() override;
 
     void ActiveChanged(bool OnOff) override;
@@ -46,4 +47,5 @@ private:
     QWidget* FCurrentChild { nullptr };
     int FCurrentPage { -1 };
     std::unique_ptr<TTimer> FWaiting;
+    TScreenContext& FContext;
 };

@@ -19,7 +19,7 @@ TEST(DemoDialogues, EachLoadsWithItsLinesInOrder)
     const QDir folder(QStringLiteral(DEMO_SERVER) + QStringLiteral("/Speaking"));
     const QStringList files = folder.entryList({ QStringLiteral("*.ksd") }, QDir::Files);
     ASSERT_EQ(files.size(), 6);
-    TKySpeakPracticeFrm page;
+    TKySpeakPracticeFrm page(nullptr, program.Context);
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
         QFile f(folder.filePath(name));

@@ -113,7 +113,7 @@ protected:
     QString Dialogs(const QString& name) const { return program.Path(QStringLiteral("Dialogs/") + name); }
     void Open(QSize size = QSize(800, 600))
     {
-        page = std::make_unique<TKySpeakMoreDlgFrm>();
+        page = std::make_unique<TKySpeakMoreDlgFrm>(nullptr, program.Context);
         page->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
             messages << text;
             if (proc)
@@ -412,13 +412,13 @@ TEST(SpeakMoreKill, AKillAtEachStepOfTheCacheLeavesTheOldListOrTheNew)
     TSpeakProgram program;
     const QString before = QStringLiteral("A\\Old\\old.ksd");
     const QString after = QStringLiteral("AE\\New\\new.ksd\r\nE\\Two\\two.ksd");
-    const int kills = WalkKills([&] { ASSERT_TRUE(SaveDialogListCache(before)); },
+    const int kills = WalkKills([&] { ASSERT_TRUE(SaveDialogListCache(program.Context, before)); },
         [&](const TConfirm& confirm) {
-            if (SaveDialogListCache(after))
+            if (SaveDialogListCache(program.Context, after))
                 confirm(1);
         },
         [&](const TKillRun& run) {
-            const QString text = LoadDialogListCache();
+            const QString text = LoadDialogListCache(program.Context);
             EXPECT_TRUE(text == before || text == after) << text.toStdString();
             if (run.Confirmed == 1)
                 EXPECT_EQ(text, after);

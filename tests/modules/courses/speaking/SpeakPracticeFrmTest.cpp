@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(engine.Result, 0);
-        page = std::make_unique<TKySpeakPracticeFrm>();
+        page = std::make_unique<TKySpeakPracticeFrm>(nullptr, program.Context);
         page->resize(1024, 720);
     }
     void TearDown() override { page.reset(); }

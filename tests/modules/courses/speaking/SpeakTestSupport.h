@@ -2,6 +2,7 @@
 // What the speaking tests share: lines of a dialogue, a wave of a tone, a conversation document
 // packed as a dialogue file holds it, and a program folder with a data module on the demo data.
 
+#include "ScreenTestSupport.h"
 #include "modules/courses/speaking/DialogSoundBlock.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
 #include "foundation/ByteStream.h"
@@ -148,7 +149,7 @@ inline QByteArray DialogueFile(const QString& title, const TConversation& c, int
 }
 
 // A program folder of the test's own: Data is the demo's, User starts empty, and a data module
-// stands on it.
+// and a screen context stand on it.
 class TSpeakProgram {
 public:
     TSpeakProgram()
@@ -157,12 +158,15 @@ public:
         QDir().mkpath(User());
         Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
         Data->LoadIcons();
+        Context.Data = Data.get();
     }
     QString User() const { return FDir.filePath(QStringLiteral("User")) + u'/'; }
     QString Path(const QString& name) const { return FDir.filePath(name); }
 
     QTemporaryDir FDir;
     std::unique_ptr<TKyDataObj> Data;
+    // What the pages of a test are made on.
+    TTestScreenContext Context;
 };
 
 inline std::span<const std::byte> BytesOf(const QByteArray& b) { return std::as_bytes(std::span(b.constData(), b.size())); }

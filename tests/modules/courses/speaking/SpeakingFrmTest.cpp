@@ -161,7 +161,7 @@ protected:
 
 TEST_F(SpeakHub, PhrasePagesListHeadingsAndPlayTheirSounds)
 {
-    auto page = std::make_unique<TKySpeakPhraseFrm>();
+    auto page = std::make_unique<TKySpeakPhraseFrm>(nullptr, program.Context);
     page->resize(1100, 700);
     page->show();
     TOrvListControl* list = page->listContent;
@@ -193,7 +193,7 @@ TEST_F(SpeakHub, PhrasePagesListHeadingsAndPlayTheirSounds)
 
 TEST_F(SpeakHub, PhraseRowsShowTheirBulletsAndATallPageIsDrawnToItsEnd)
 {
-    auto page = std::make_unique<TKySpeakPhraseFrm>();
+    auto page = std::make_unique<TKySpeakPhraseFrm>(nullptr, program.Context);
     page->resize(1100, 700);
     ASSERT_TRUE(ShowAndActivate(page.get()));
     TOrvListControl* list = page->listContent;
@@ -231,7 +231,7 @@ TEST_F(SpeakHub, AStoredIndexOnAHeadingOrPastTheEndShowsNothing)
     for (int stored : { 0, 999 }) {
         SCOPED_TRACE(stored);
         WriteConfigInt(program.Data->ConfigFilename, QStringLiteral("SpeakPhraseIndex"), stored);
-        TKySpeakPhraseFrm page;
+        TKySpeakPhraseFrm page(nullptr, program.Context);
         page.resize(900, 600);
         EXPECT_EQ(page.listContent->ItemIndex(), -1);
         EXPECT_TRUE(page.Buttons().empty());
@@ -241,7 +241,7 @@ TEST_F(SpeakHub, AStoredIndexOnAHeadingOrPastTheEndShowsNothing)
 
 TEST_F(SpeakHub, TheListDocksPast994AndSlidesInOtherwise)
 {
-    TKySpeakPhraseFrm page;
+    TKySpeakPhraseFrm page(nullptr, program.Context);
     TDexButton lent;
     page.SetShowListButton(&lent);
     page.show();
@@ -268,7 +268,7 @@ TEST_F(SpeakHub, TheListDocksPast994AndSlidesInOtherwise)
 
 TEST_F(SpeakHub, InstructionsStandInTwoColumnsOrSlideInOne)
 {
-    TKySpeakInsFrm page;
+    TKySpeakInsFrm page(nullptr, program.Context);
     page.show();
     page.resize(800, 600);
     EXPECT_TRUE(page.DisplayBoth());
@@ -294,7 +294,7 @@ TEST_F(SpeakHub, InstructionsStandInTwoColumnsOrSlideInOne)
 
 TEST_F(SpeakHub, TheHubOpensEachPageAfterItsWait)
 {
-    TKySpeakingFrm hub;
+    TKySpeakingFrm hub(nullptr, program.Context);
     hub.resize(1280, 720);
     hub.show();
     EXPECT_EQ(hub.Title, QStringLiteral("Basic Conversations"));
