@@ -10,11 +10,13 @@
 #include "scene/scripting/ScriptValues.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
 constexpr int kMaxOpen = TScriptLimits::MaxOpenBlocks;
+static_assert(kMaxOpen < 32, "a While level is a bit of a 32-bit mask");
 
 QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : u'$' + name; }
 
@@ -25,20 +27,28 @@ QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : 
 // Lines passed while not executing still open and close blocks, unless the program skips them.
 // A level's entries are written when its block opens, before any read, so a fresh frame (each
 // turn of a For) sets only the counts and flags; only a While passed unentered leaves its start
-// unwritten, and a script whose blocks cross can still jump back there, to the first line.
+// unwritten, and a script whose blocks cross can still jump back there: to the first line.
 struct TBlocks {
-    TBlocks() { WhileStart.fill(0); }
+    TBlocks() { }
     void Reset()
     {
         IfDepth = WhileDepth = RepeatDepth = 0;
         CurrentIf = CurrentWhile = Executing = true;
         ElseAllowed = false;
-        WhileStart.fill(0);
+        WhileStarted = 0;
+    }
+    int StartOfWhile(int level) const { return (WhileStarted >> level) & 1U ? WhileStart[std::size_t(level)] : 0; }
+    void SetStartOfWhile(int level, int line)
+    {
+        WhileStart[std::size_t(level)] = line;
+        WhileStarted |= 1U << level;
     }
     std::array<bool, kMaxOpen + 1> IfTaken;
     std::array<bool, kMaxOpen + 1> ElsePending;
     std::array<bool, kMaxOpen + 1> WhileTrue;
     std::array<int, kMaxOpen + 1> WhileStart;
+    // The levels of WhileStart written in this frame.
+    std::uint32_t WhileStarted { 0 };
     std::array<int, kMaxOpen + 1> RepeatStart;
     int IfDepth { 0 };
     int WhileDepth { 0 };
@@ -188,7 +198,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (b.Executing) {
                 line.EvaluateOperands(Obj, Vars, values);
                 b.WhileTrue[std::size_t(b.WhileDepth)] = values.Number1 != 0;
-                b.WhileStart[std::size_t(b.WhileDepth)] = i;
+                b.SetStartOfWhile(b.WhileDepth, i);
                 b.CurrentWhile = b.WhileTrue[std::size_t(b.WhileDepth)];
                 b.Executing = b.CurrentIf && b.CurrentWhile;
             } else {
@@ -197,7 +207,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcEndWhile:
             if (b.CurrentWhile && b.Executing && b.WhileDepth > 0) {
-                next = b.WhileStart[std::size_t(b.WhileDepth)];
+                next = b.StartOfWhile(b.WhileDepth);
                 --b.WhileDepth;
             } else {
                 if (b.WhileDepth > 0)
