@@ -72,7 +72,7 @@ void InstallModules()
         modules.Screens[screen.ID] = [title](QWidget* owner, TScreenContext&) { return new TKyPlaceholderFrm(owner, title); };
     }
     modules.Screens[5] = [](QWidget* owner, TScreenContext& context) { return new TKyWritingFrm(owner, context); };
-    modules.Screens[6] = [](QWidget* owner, TScreenContext&) { return new TKyConversationFrm(owner); };
+    modules.Screens[6] = [](QWidget* owner, TScreenContext& context) { return new TKyConversationFrm(owner, context); };
     modules.Screens[10] = [](QWidget* owner, TScreenContext& context) { return new TKyQATestFrm(owner, context); };
     modules.Screens[2] = [](QWidget* owner, TScreenContext& context) { return new TKyVocabularyFrm(owner, context); };
     modules.Screens[15] = [](QWidget* owner, TScreenContext& context) { return new TKyPronunciationFrm(owner, context); };

@@ -10,12 +10,11 @@
 #include "platform/Zip.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloadFiles.h"
 #include "shell/transfer/DownloaderThread.h"
 #include "richtext/view/DocumentView.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
-#include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,31 +36,31 @@ constexpr int kMaxLookUp = 30;
 
 const QString TConvDownload::DownloadError = QStringLiteral("Có lỗi trong quá trình tải. Vui lòng download lại!");
 
-TODFObj* NewConvTable(QObject* AOwner, const QString& AName)
+TODFObj* NewConvTable(const TScreenContext& AContext, QObject* AOwner, const QString& AName)
 {
     auto* table = new TODFObj(AOwner);
-    if (TKyDataObj* data = KyDataObj())
+    if (const TKyDataObj* data = AContext.Data)
         table->SetAlias(data->DataAlias);
     table->SetFilename(AName);
     table->SetOpenMode(omRead);
     return table;
 }
 
-QString ConvDataPath(const QString& AName)
+QString ConvDataPath(const TScreenContext& AContext, const QString& AName)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->DataAlias->GetFullPath(AName) : AName;
 }
 
-QString ConvConfigFile()
+QString ConvConfigFile(const TScreenContext& AContext)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->ConfigFilename : QString();
 }
 
-std::unique_ptr<TOrvResourceFile> ConvResources()
+std::unique_ptr<TOrvResourceFile> ConvResources(const TScreenContext& AContext)
 {
-    const TKyDataObj* data = KyDataObj();
+    const TKyDataObj* data = AContext.Data;
     return data ? data->OpenResourceFile() : nullptr;
 }
 
@@ -129,20 +128,16 @@ TDexButton* NewConvButton(QWidget* AParent, const char* AName, const QString& AC
     return b;
 }
 
-void ConnectConvWords(TDocumentView* ADoc, EConvLookUp ALookUp)
+void ConnectConvWords(const TScreenContext& AContext, TDocumentView* ADoc, EConvLookUp ALookUp)
 {
-    const auto speak = [ADoc](const QPointF& at) {
-        if (const auto& say = ShellModules().ClickSpeakWord)
-            say(*ADoc, at);
-    };
-    ADoc->OnTextClick = [ADoc, ALookUp](QObject*) {
+    const auto speak = [&AContext, ADoc](const QPointF& at) { AContext.ClickSpeakWord(*ADoc, at); };
+    ADoc->OnTextClick = [&AContext, ADoc, ALookUp](QObject*) {
         const QString word = ADoc->SelText();
         if (word.isEmpty() || word.size() > kMaxLookUp)
             return;
         if (ALookUp == EConvLookUp::BoldOnly && !ADoc->GetFontFormat(ADoc->SelFormatID()).Bold())
             return;
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(word, 0, true, true, true);
+        AContext.SearchEDic(word, 0, true, true, true);
     };
     ADoc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
         if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
@@ -183,11 +178,12 @@ Result<void> UnpackConvTable(const QString& AArchive, const QString& AFolder, co
     return {};
 }
 
-TConvDownload::TConvDownload(QObject* AOwner, const QString& AArchive, const QString& ATable, float AMegabytes)
+TConvDownload::TConvDownload(QObject* AOwner, const TScreenContext& AContext, const QString& AArchive, const QString& ATable, float AMegabytes)
     : QObject(AOwner)
     , FArchive(AArchive)
     , FTable(ATable)
     , FMegabytes(AMegabytes)
+    , FContext(AContext)
 {
 }
 
@@ -203,10 +199,10 @@ bool TConvDownload::CanStart() const
 {
     if (Running())
         return false;
-    if (TKyDataObj* data = KyDataObj(); data && !data->CheckAvailableSpaces(FMegabytes))
+    if (TKyDataObj* data = FContext.Data; data && !data->CheckAvailableSpaces(FMegabytes))
         return false;
     if (!IsInternetAvailable()) {
-        ShowMessageDialog(QStringLiteral("Bạn đang không kết nối internet!"), mtInformation, mbOK);
+        FContext.MessageDialog(QStringLiteral("Bạn đang không kết nối internet!"), mtInformation, mbOK);
         return false;
     }
     return true;
@@ -214,9 +210,9 @@ bool TConvDownload::CanStart() const
 
 bool TConvDownload::Start(TProgressBar* AProgress)
 {
-    auto file = std::make_unique<TFileStream>(ConvDataPath(FArchive), EFileOpen::Create, EFileShare::Exclusive);
+    auto file = std::make_unique<TFileStream>(ConvDataPath(FContext, FArchive), EFileOpen::Create, EFileShare::Exclusive);
     if (!file->isOpen()) {
-        ShowMessageDialog(QStringLiteral("Không thể tạo file để download!"), mtError, mbOK);
+        FContext.MessageDialog(QStringLiteral("Không thể tạo file để download!"), mtError, mbOK);
         return false;
     }
     FDownloadingFile = std::move(file);
@@ -236,7 +232,7 @@ void TConvDownload::Finished(TDownloaderThread& AThread)
     FDownloadingFile.reset();
     FKeepDownload = false;
     if (!whole) {
-        QFile::remove(ConvDataPath(FArchive));
+        QFile::remove(ConvDataPath(FContext, FArchive));
         Unpacked(false);
         return;
     }
@@ -244,8 +240,8 @@ void TConvDownload::Finished(TDownloaderThread& AThread)
         OnBeforeUnpack();
     FUnpacking = true;
     QPointer<TConvDownload> self(this);
-    const QString archive = ConvDataPath(FArchive);
-    const QString folder = ConvDataPath(QString());
+    const QString archive = ConvDataPath(FContext, FArchive);
+    const QString folder = ConvDataPath(FContext, QString());
     const QString table = FTable;
     RunOffGuiThread([self, archive, folder, table] {
         const bool ok = UnpackConvTable(archive, folder, table).ok();
@@ -260,7 +256,7 @@ void TConvDownload::Unpacked(bool AOk)
 {
     FUnpacking = false;
     if (!AOk)
-        ShowMessageDialog(DownloadError, mtError, mbOK);
+        FContext.MessageDialog(DownloadError, mtError, mbOK);
     if (OnDone)
         OnDone(AOk);
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class QWidget;
 class TDexButton;
 class TDocumentView;
@@ -25,13 +26,13 @@ class TOrvResourceFile;
 class TProgressBar;
 
 // A table of the data folder, owned by AOwner and left closed.
-TODFObj* NewConvTable(QObject* AOwner, const QString& AName);
+TODFObj* NewConvTable(const TScreenContext& AContext, QObject* AOwner, const QString& AName);
 // The full path of a file in the data folder.
-QString ConvDataPath(const QString& AName);
+QString ConvDataPath(const TScreenContext& AContext, const QString& AName);
 // The settings file, empty without a data module.
-QString ConvConfigFile();
+QString ConvConfigFile(const TScreenContext& AContext);
 // The GUI resource file, or null.
-std::unique_ptr<TOrvResourceFile> ConvResources();
+std::unique_ptr<TOrvResourceFile> ConvResources(const TScreenContext& AContext);
 // Opens the table when it can; whether it is open.
 bool OpenConvTable(TODFObj* ATable);
 
@@ -59,7 +60,7 @@ TDexButton* NewConvButton(QWidget* AParent, const char* AName, const QString& AC
 enum class EConvLookUp { AnyWord, BoldOnly };
 // The words of a document: a text click looks the selection (1 to 30 characters, bold when asked)
 // up in the references panel; a right or Ctrl press and a long press speak the word under the point.
-void ConnectConvWords(TDocumentView* ADoc, EConvLookUp ALookUp);
+void ConnectConvWords(const TScreenContext& AContext, TDocumentView* ADoc, EConvLookUp ALookUp);
 
 // Extracts the archive's first entry into AFolder when it is named exactly ATableName and is a
 // whole table; it replaces the old table in one rename and the archive is then deleted. An
@@ -71,7 +72,7 @@ void ConnectConvWords(TDocumentView* ADoc, EConvLookUp ALookUp);
 // thread. Freed while it runs, it abandons the thread, whose end then reaches nobody.
 class TConvDownload : public QObject {
 public:
-    TConvDownload(QObject* AOwner, const QString& AArchive, const QString& ATable, float AMegabytes);
+    TConvDownload(QObject* AOwner, const TScreenContext& AContext, const QString& AArchive, const QString& ATable, float AMegabytes);
     ~TConvDownload() override;
 
     // Runs the checks; false, with their message shown, when the download may not start.
@@ -99,4 +100,5 @@ private:
     TKeepGoing FKeepDownload;
     bool FUnpacking { false };
     TDownloaderThread* FThread { nullptr };
+    const TScreenContext& FContext;
 };

@@ -16,8 +16,8 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QLabel>
 
@@ -36,13 +36,14 @@ const QString kSaveError = QStringLiteral("Không lưu được bài làm của 
 
 } // namespace
 
-TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner)
+TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("ConvComplete"));
-    odfComplete = NewConvTable(this, QStringLiteral("CNSComs.oda"));
+    odfComplete = NewConvTable(FContext, this, QStringLiteral("CNSComs.oda"));
     dexButton = new TDEXImage(this);
-    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources())
+    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources(FContext))
         LoadImageList(*dexButton, *pack, kLetterItem);
 
     docRequest = new TDocumentView(this);
@@ -91,7 +92,7 @@ void TKyConvCompleteFrm::EnsureUserTable()
 {
     if (odfUser)
         return;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     // A table that cannot be made does not open when an answer is stored, which says so.
     if (data)
         static_cast<void>(EnsureCompletionsTable(data->UserAlias->GetFullPath(QString())));
@@ -197,7 +198,7 @@ void TKyConvCompleteFrm::Message(const QString& AText)
     if (OnMessage)
         OnMessage(AText);
     else
-        ShowMessageDialog(AText, mtError, mbOK);
+        FContext.MessageDialog(AText, mtError, mbOK);
 }
 
 void TKyConvCompleteFrm::FrameResize()
@@ -217,6 +218,5 @@ void TKyConvCompleteFrm::resizeEvent(QResizeEvent*) { FrameResize(); }
 
 void TKyConvCompleteFrm::mousePressEvent(QMouseEvent*)
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class TDEXImage;
 class TDexButton;
@@ -18,7 +19,7 @@ class TODFObj;
 
 class TKyConvCompleteFrm : public QWidget {
 public:
-    explicit TKyConvCompleteFrm(QWidget* AOwner = nullptr);
+    TKyConvCompleteFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyConvCompleteFrm() override;
 
     // The chapter table component (closed) and the chapter's record.
@@ -56,4 +57,5 @@ private:
     std::vector<TDexButton*> FCompleteButtons;
     int FCompleteIndex { 0 };
     int FCompleteRecno { 0 };
+    TScreenContext& FContext;
 };

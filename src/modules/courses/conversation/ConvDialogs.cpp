@@ -18,10 +18,9 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SplashParts.h"
-#include "shell/TaskRegistry.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -84,11 +83,12 @@ bool DialogsPresent(TODFObj* table)
 
 } // namespace
 
-TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
+TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("ConvDialogs"));
-    odfDialogs = NewConvTable(this, QStringLiteral("CNSDlgs.oda"));
+    odfDialogs = NewConvTable(FContext, this, QStringLiteral("CNSDlgs.oda"));
     dexChars = new TDEXImage(this);
     dexWDYT = new TDEXImage(this);
     dexNotes = new TDEXImage(this);
@@ -116,7 +116,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
         if (info)
             docDialogHyperLink(info->ikData);
     };
-    ConnectConvWords(docDialog, EConvLookUp::AnyWord);
+    ConnectConvWords(FContext, docDialog, EConvLookUp::AnyWord);
     panTools = new QWidget(layoutPaper);
     panTools->setObjectName(QStringLiteral("panTools"));
     cmdPlay = NewConvButton(panTools, "cmdPlay", QStringLiteral(" PLAY"), 0xA4622A, 0x7A4418, kWhite);
@@ -161,7 +161,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
     pbDownload->setGeometry(32, 30, 400, 8);
     ltDownloading->hide();
 
-    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources()) {
+    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources(FContext)) {
         FPaperTop = pack->GetDibObject(kPaperTopItem);
         FPaperMiddle = pack->GetDibObject(kPaperMiddleItem);
         FPaperBottom = pack->GetDibObject(kPaperBottomItem);
@@ -180,13 +180,13 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner)
     }
 
     SampleDialog = new TDialogSounds(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         SampleDialog->SetPathAlias(data->UserAlias);
     SampleDialog->OnNotify = [this](QObject*, const TDialogSoundInfo& info) { DialogNotify(info); };
     BindSounds();
     cmdPractice->setVisible(SampleDialog->RecordingAvailable());
 
-    FDownload = new TConvDownload(this, QStringLiteral("CNSDlgs.zip"), QStringLiteral("CNSDlgs.oda"), kDialogMegabytes);
+    FDownload = new TConvDownload(this, FContext, QStringLiteral("CNSDlgs.zip"), QStringLiteral("CNSDlgs.oda"), kDialogMegabytes);
     FDownload->OnBeforeUnpack = [this] { odfDialogs->SetActive(false); };
     FDownload->OnDone = [this](bool) { DownloadDone(); };
 
@@ -294,7 +294,7 @@ void TKyConvDialogFrm::SelectDialog(TDexButton* AButton)
     FDialogName = AButton->Text();
     const int n = AButton->property("Tag").toInt();
     if (!OpenConvTable(odfDialogs)) {
-        ShowMessageDialog(kOpenError, mtError, mbOK);
+        FContext.MessageDialog(kOpenError, mtError, mbOK);
         return;
     }
     LoadEditorFromMemo(odfDialogs, n, docDialog, QStringLiteral("Dialog"));
@@ -395,7 +395,7 @@ TKyConvPracticeFrm* TKyConvDialogFrm::CreatePracticer()
 {
     if (FPractice)
         return FPractice;
-    FPractice = new TKyConvPracticeFrm(this);
+    FPractice = new TKyConvPracticeFrm(this, FContext);
     FPractice->SetChars(dexChars);
     FPractice->Document = docDialog;
     FPractice->Dialog = SampleDialog;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class TActivityIndicator;
 class TConvDownload;
@@ -31,7 +32,7 @@ struct TDialogSoundInfo;
 
 class TKyConvDialogFrm : public QWidget {
 public:
-    explicit TKyConvDialogFrm(QWidget* AOwner = nullptr);
+    TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyConvDialogFrm() override;
 
     // The chapter table component, open, and the chapter's record.
@@ -116,4 +117,5 @@ private:
     QString FDialogName;
     TConvDownload* FDownload { nullptr };
     TKyConvPracticeFrm* FPractice { nullptr };
+    TScreenContext& FContext;
 };

@@ -15,11 +15,10 @@
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
 #include "shell/SplashParts.h"
-#include "shell/TaskRegistry.h"
 
 #include <QFile>
 #include <QLabel>
@@ -38,12 +37,13 @@ const QString kOpenError = QStringLiteral("Không mở được file cơ sở d�
 
 } // namespace
 
-TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
+TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("ConvIntro"));
-    odfItems = NewConvTable(this, QStringLiteral("CNSItems.oda"));
-    odfSents = NewConvTable(this, QStringLiteral("CNSSents.oda"));
+    odfItems = NewConvTable(FContext, this, QStringLiteral("CNSItems.oda"));
+    odfSents = NewConvTable(FContext, this, QStringLiteral("CNSSents.oda"));
 
     Picture = new TOrvImageViewControl(this);
     Picture->setObjectName(QStringLiteral("Picture"));
@@ -86,7 +86,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
         if (info)
             DocObjClick(*info);
     };
-    ConnectConvWords(Doc, EConvLookUp::BoldOnly);
+    ConnectConvWords(FContext, Doc, EConvLookUp::BoldOnly);
     Doc->OnResize = [this](TControl*) { DocResize(); };
 
     panBottom = NewFlatPanel(this, 0xFFF2EEE8);
@@ -111,7 +111,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner)
     Player = new TBassSoundPlayer(this);
     Player->OnStop = [this](TBassSoundPlayer*) { Doc->ResetCurrentObject(); };
 
-    FDownload = new TConvDownload(this, QStringLiteral("CNSSents.zip"), QStringLiteral("CNSSents.oda"), kSoundMegabytes);
+    FDownload = new TConvDownload(this, FContext, QStringLiteral("CNSSents.zip"), QStringLiteral("CNSSents.oda"), kSoundMegabytes);
     FDownload->OnBeforeUnpack = [this] {
         Player->Close();
         odfSents->SetActive(false);
@@ -171,7 +171,7 @@ void TKyConvIntroFrm::ListItemsChanged()
     if (row < 0)
         return;
     if (!OpenConvTable(odfItems)) {
-        ShowMessageDialog(kOpenError, mtError, mbOK);
+        FContext.MessageDialog(kOpenError, mtError, mbOK);
         return;
     }
     LoadEditorFromMemo(odfItems, ListItems->GetItemData(row), Doc, QStringLiteral("Content"));
@@ -200,7 +200,7 @@ void TKyConvIntroFrm::DocObjClick(const TObjectInfo& AInfo)
 void TKyConvIntroFrm::PlaySentence(int N)
 {
     if (!OpenConvTable(odfSents)) {
-        ShowMessageDialog(QStringLiteral("Bạn cần tải dữ liệu âm thanh về máy để nghe đọc."), mtWarning, mbOK);
+        FContext.MessageDialog(QStringLiteral("Bạn cần tải dữ liệu âm thanh về máy để nghe đọc."), mtWarning, mbOK);
         Doc->ResetCurrentObject();
         return;
     }
@@ -256,13 +256,13 @@ void TKyConvIntroFrm::DownloadDone()
 void TKyConvIntroFrm::cmdRemoveSoundsClick()
 {
     QPointer<TKyConvIntroFrm> self(this);
-    ShowMessageDialogProc(QStringLiteral("Bạn thật sự muốn xóa phần âm thanh đọc các câu ví dụ?"), mtConfirmation,
+    FContext.MessageDialog(QStringLiteral("Bạn thật sự muốn xóa phần âm thanh đọc các câu ví dụ?"), mtConfirmation,
         mbYes | mbNo, [self](int result) {
             if (!self || result != mrYes)
                 return;
             self->Player->Close();
             self->odfSents->SetActive(false);
-            QFile::remove(ConvDataPath(QStringLiteral("CNSSents.oda")));
+            QFile::remove(ConvDataPath(self->FContext, QStringLiteral("CNSSents.oda")));
             self->UpdateSoundButtons();
         });
 }

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class TScreenContext;
 class QLabel;
 class TActivityIndicator;
 class TAdvPanel;
@@ -21,7 +22,7 @@ class TProgressBar;
 
 class TKyConvIntroFrm : public QWidget {
 public:
-    explicit TKyConvIntroFrm(QWidget* AOwner = nullptr);
+    TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext);
     // A running download stops and its end reaches nobody.
     ~TKyConvIntroFrm() override;
 
@@ -67,4 +68,5 @@ private:
     int FItemIndex { -1 };
     int FColumnWidth { -1 };
     TConvDownload* FDownload { nullptr };
+    TScreenContext& FContext;
 };

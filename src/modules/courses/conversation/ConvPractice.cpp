@@ -17,6 +17,7 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QLabel>
 #include <QEnterEvent>
@@ -109,8 +110,9 @@ void TConvRoleButton::leaveEvent(QEvent*)
     update();
 }
 
-TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
+TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     setObjectName(QStringLiteral("ConvPractice"));
     setAutoFillBackground(true);
@@ -146,7 +148,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     lbShowText->SetTextAlign(TTextAlign::Trailing);
     ckShowText = new TDexSwitch(layoutChooser);
     ckShowText->setObjectName(QStringLiteral("ckShowText"));
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         ckShowText->SetImage(data->dexSwitch);
     ckShowText->SetChecked(true);
     layoutChooser->hide();
@@ -211,7 +213,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner)
     panMeter = NewPaintedWidget(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
     layoutPerform->hide();
 
-    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources()) {
+    if (const std::unique_ptr<TOrvResourceFile> pack = ConvResources(FContext)) {
         const struct {
             TDexButton* Button;
             int Item;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class TScreenContext;
 class QLabel;
 class TDEXImage;
 class TDexButton;
@@ -55,7 +56,7 @@ private:
 
 class TKyConvPracticeFrm : public QWidget {
 public:
-    explicit TKyConvPracticeFrm(QWidget* AOwner = nullptr);
+    TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyConvPracticeFrm() override;
 
     void SetChars(TDEXImage* AChars);
@@ -131,4 +132,5 @@ private:
     std::unique_ptr<TDibObject> FCalloutDib;
     QImage FMeterEmpty;
     QImage FMeterColor;
+    TScreenContext& FContext;
 };

@@ -18,7 +18,7 @@
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
 #include "shell/ConfigFile.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -54,18 +54,13 @@ TDexButton* NewTopButton(QWidget* parent, const char* name, TOrvResourceFile* pa
 
 } // namespace
 
-int& LastConversationPage()
-{
-    static int page = 0;
-    return page;
-}
-
-TKyConversationFrm::TKyConversationFrm(QWidget* AOwner)
+TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Advanced Conversations");
-    odfConvers = NewConvTable(this, QStringLiteral("Convers.oda"));
-    const std::unique_ptr<TOrvResourceFile> pack = ConvResources();
+    odfConvers = NewConvTable(FContext, this, QStringLiteral("Convers.oda"));
+    const std::unique_ptr<TOrvResourceFile> pack = ConvResources(FContext);
 
     layoutMain = new QWidget(this);
     layoutMain->setObjectName(QStringLiteral("layoutMain"));
@@ -126,18 +121,18 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner)
             Shadow->hide();
     };
 
-    FCompletion = new TKyConvCompleteFrm(layoutContent);
+    FCompletion = new TKyConvCompleteFrm(layoutContent, FContext);
     FCompletion->hide();
-    FDialogs = new TKyConvDialogFrm(layoutContent);
+    FDialogs = new TKyConvDialogFrm(layoutContent, FContext);
     FDialogs->hide();
     FDialogs->OnPractice = [this](QObject*) { StartPractice(); };
-    FIntroduction = new TKyConvIntroFrm(layoutContent);
+    FIntroduction = new TKyConvIntroFrm(layoutContent, FContext);
     FIntroduction->hide();
 
     FChapter = 0;
     // Showing the chapter opens the introduction: the page of the run is read first.
-    const int page = LastConversationPage();
-    const QString config = ConvConfigFile();
+    const int page = FContext.Entry<TConversationRunState>().Page;
+    const QString config = ConvConfigFile(FContext);
     ShowChapter(config.isEmpty() ? 1 : ReadConfigInt(config, kKey, 1));
     switch (page) {
     case 1:
@@ -156,7 +151,7 @@ TKyConversationFrm::~TKyConversationFrm()
 {
     aniList->Stop();
     aniShadow->Stop();
-    if (const QString config = ConvConfigFile(); !config.isEmpty() && FChapter > 0)
+    if (const QString config = ConvConfigFile(FContext); !config.isEmpty() && FChapter > 0)
         WriteConfigInt(config, kKey, FChapter);
 }
 
@@ -207,7 +202,7 @@ void TKyConversationFrm::cmdIntroClick()
     FIntroduction->show();
     FDialogs->HideDialog();
     FCompletion->hide();
-    LastConversationPage() = 0;
+    FContext.Entry<TConversationRunState>().Page = 0;
 }
 
 void TKyConversationFrm::cmdDialogsClick()
@@ -219,7 +214,7 @@ void TKyConversationFrm::cmdDialogsClick()
     FIntroduction->hide();
     FCompletion->hide();
     FDialogs->show();
-    LastConversationPage() = 1;
+    FContext.Entry<TConversationRunState>().Page = 1;
     layoutContentResize();
 }
 
@@ -232,7 +227,7 @@ void TKyConversationFrm::cmdCompleteClick()
     FIntroduction->hide();
     FDialogs->HideDialog();
     FCompletion->show();
-    LastConversationPage() = 2;
+    FContext.Entry<TConversationRunState>().Page = 2;
     layoutContentResize();
 }
 
@@ -336,8 +331,7 @@ void TKyConversationFrm::resizeEvent(QResizeEvent* event)
 
 void TKyConversationFrm::mousePressEvent(QMouseEvent*)
 {
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->KillFocus();
+    FContext.KillFocus();
 }
 
 bool TKyConversationFrm::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class TScreenContext;
 class TAdvPanel;
 class TDexButton;
 class TDibObject;
@@ -27,11 +28,13 @@ class TODFObj;
 class TTrackerControl;
 
 // The page last chosen in this run: 0 introduction, 1 dialogues, 2 completion; never stored.
-int& LastConversationPage();
+struct TConversationRunState {
+    int Page { 0 };
+};
 
 class TKyConversationFrm : public TKyChildFrm {
 public:
-    explicit TKyConversationFrm(QWidget* AOwner = nullptr);
+    TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext);
     // Keeps the chapter on view in the settings file.
     ~TKyConversationFrm() override;
 
@@ -88,4 +91,5 @@ private:
     TKyConvPracticeFrm* FPractice { nullptr };
     std::unique_ptr<TFloatAnimation> aniList;
     std::unique_ptr<TFloatAnimation> aniShadow;
+    TScreenContext& FContext;
 };

@@ -46,23 +46,26 @@ void shot(QWidget& w, const QString& name)
 
 // The chapter table of the demo, open.
 struct TChapters {
-    TChapters() : Table(NewConvTable(nullptr, QStringLiteral("Convers.oda"))) { EXPECT_TRUE(OpenConvTable(Table.get())); }
+    explicit TChapters(const TScreenContext& AContext)
+        : Table(NewConvTable(AContext, nullptr, QStringLiteral("Convers.oda")))
+    {
+        EXPECT_TRUE(OpenConvTable(Table.get()));
+    }
     std::unique_ptr<TODFObj> Table;
 };
 
 class ConvPages : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(engine.Result, 0); }
-    void TearDown() override { LastConversationPage() = 0; }
     TDiskSoundEngine engine;
     TConvProgram program;
 };
 
 TEST_F(ConvPages, TheIntroductionListsTheChapterItems)
 {
-    TKyConvIntroFrm page;
+    TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1000, 600);
-    TChapters chapters;
+    TChapters chapters(program.Context);
     page.LoadChapter(chapters.Table.get(), 2);
     ASSERT_EQ(page.ListItems->Count(), 3);
     EXPECT_EQ(page.ListItems->GetItem(0), QStringLiteral("Đặt bàn"));
@@ -78,7 +81,7 @@ TEST_F(ConvPages, TheIntroductionListsTheChapterItems)
 
 TEST_F(ConvPages, TheDocumentFlowsInOneColumnBelowAThousand)
 {
-    TKyConvIntroFrm page;
+    TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1300, 600);
     page.show();
     page.Doc->resize(1000, 400);
@@ -94,7 +97,7 @@ TEST_F(ConvPages, TheSentencesComeFromTheServerAndGoWhenAsked)
 {
     TContentServer server;
     server.Put("CNSSents.zip", DemoArchive(QStringLiteral("CNSSents.zip")));
-    TKyConvIntroFrm page;
+    TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1000, 600);
     page.cmdDownloadClick();
     EXPECT_TRUE(page.ltDownload->isVisibleTo(&page));
@@ -110,9 +113,9 @@ TEST_F(ConvPages, ASpeakerBesideAnExampleSentencePlaysItOnceDownloaded)
 {
     TContentServer server;
     server.Put("CNSSents.zip", DemoArchive(QStringLiteral("CNSSents.zip")));
-    TKyConvIntroFrm page;
+    TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1000, 600);
-    TChapters chapters;
+    TChapters chapters(program.Context);
     page.LoadChapter(chapters.Table.get(), 2);
     ASSERT_TRUE(ShowAndActivate(&page));
     page.Doc->grab();
@@ -146,7 +149,7 @@ TEST_F(ConvPages, ABrokenDownloadOffersTheButtonAgain)
         SCOPED_TRACE(c.name);
         TContentServer server;
         server.Put("CNSSents.zip", c.data, c.kind);
-        TKyConvIntroFrm page;
+        TKyConvIntroFrm page(nullptr, program.Context);
         page.resize(1000, 600);
         page.cmdDownloadClick();
         ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
@@ -162,7 +165,7 @@ TEST_F(ConvPages, APageFreedDuringItsDownloadHearsNothingOfIt)
     TContentServer server;
     server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
     server.FHold = true;
-    auto page = std::make_unique<TKyConvDialogFrm>();
+    auto page = std::make_unique<TKyConvDialogFrm>(nullptr, program.Context);
     page->cmdDownloadClick();
     ASSERT_TRUE(page->Download()->Running());
     page.reset();
@@ -176,14 +179,14 @@ TEST_F(ConvPages, TheDialoguesArriveAndTheRememberedChapterLoads)
 {
     TContentServer server;
     server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
-    TKyConvDialogFrm page;
+    TKyConvDialogFrm page(nullptr, program.Context);
     page.resize(900, 640);
     page.show();
     int changes = 0;
     page.OnDataChanged = [&](QObject*) { ++changes; };
     EXPECT_FALSE(page.Available()) << "the shipped table is empty";
     EXPECT_TRUE(page.ltDownload->isVisibleTo(&page));
-    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(nullptr, QStringLiteral("Convers.oda")));
+    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(program.Context, nullptr, QStringLiteral("Convers.oda")));
     ASSERT_TRUE(OpenConvTable(chapters.get()));
     page.LoadDialogs(chapters.get(), 1);
     chapters->SetActive(false);
@@ -229,11 +232,11 @@ TEST_F(ConvPages, ThePracticeShowsRolesTurnsAndStopsOnBack)
 {
     TContentServer server;
     server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
-    TKyConvDialogFrm dialogs;
+    TKyConvDialogFrm dialogs(nullptr, program.Context);
     dialogs.resize(900, 640);
     dialogs.cmdDownloadClick();
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.Download()->Running(); }));
-    TChapters chapters;
+    TChapters chapters(program.Context);
     dialogs.LoadDialogs(chapters.Table.get(), 1);
     ASSERT_FALSE(dialogs.DialogButtons().empty());
     TKyConvPracticeFrm* practice = dialogs.CreatePracticer();
@@ -288,11 +291,11 @@ TEST_F(ConvPages, ThePracticeShowsTheNormalisingOfTheRecordingsThenTheReplay)
 {
     TContentServer server;
     server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
-    TKyConvDialogFrm dialogs;
+    TKyConvDialogFrm dialogs(nullptr, program.Context);
     dialogs.resize(900, 640);
     dialogs.cmdDownloadClick();
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.Download()->Running(); }));
-    TChapters chapters;
+    TChapters chapters(program.Context);
     dialogs.LoadDialogs(chapters.Table.get(), 1);
     ASSERT_TRUE(ShowAndActivate(&dialogs));
     TKyConvPracticeFrm* practice = dialogs.CreatePracticer();
@@ -326,8 +329,8 @@ TEST_F(ConvPages, ThePracticeShowsTheNormalisingOfTheRecordingsThenTheReplay)
 
 TEST_F(ConvPages, AnswersAreKeptAcrossLettersChaptersAndClosing)
 {
-    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(nullptr, QStringLiteral("Convers.oda")));
-    auto page = std::make_unique<TKyConvCompleteFrm>();
+    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(program.Context, nullptr, QStringLiteral("Convers.oda")));
+    auto page = std::make_unique<TKyConvCompleteFrm>(nullptr, program.Context);
     page->resize(900, 600);
     page->LoadChapter(chapters.get(), 1);
     ASSERT_EQ(page->CompleteButtons().size(), 10u);
@@ -373,8 +376,8 @@ TEST_F(ConvPages, AnswersAreKeptAcrossLettersChaptersAndClosing)
 
 TEST_F(ConvPages, AUserTableThatWillNotOpenTakesNoAnswerOfAnotherExercise)
 {
-    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(nullptr, QStringLiteral("Convers.oda")));
-    TKyConvCompleteFrm page;
+    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(program.Context, nullptr, QStringLiteral("Convers.oda")));
+    TKyConvCompleteFrm page(nullptr, program.Context);
     page.resize(900, 600);
     page.LoadChapter(chapters.get(), 1);
     const int first = page.CompleteRecno();
@@ -399,8 +402,8 @@ TEST_F(ConvPages, AUserTableThatWillNotOpenTakesNoAnswerOfAnotherExercise)
 
 TEST_F(ConvPages, AnAnswerThatCannotBeStoredSaysSo)
 {
-    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(nullptr, QStringLiteral("Convers.oda")));
-    TKyConvCompleteFrm page;
+    auto chapters = std::unique_ptr<TODFObj>(NewConvTable(program.Context, nullptr, QStringLiteral("Convers.oda")));
+    TKyConvCompleteFrm page(nullptr, program.Context);
     QStringList messages;
     page.OnMessage = [&](const QString& text) { messages << text; };
     page.resize(900, 600);
@@ -440,7 +443,7 @@ TEST_F(ConvScreen, TheChapterIsKeptInTheSettingsAndThePageForTheRun)
 {
     const QString config = program.Module->ConfigFilename;
     {
-        TKyConversationFrm screen;
+        TKyConversationFrm screen(nullptr, program.Context);
         screen.resize(1200, 700);
         EXPECT_EQ(screen.Chapter(), 1) << "no key: chapter 1";
         EXPECT_EQ(screen.lbTitle->Text(), QStringLiteral("~MChapter 1: ~m Greetings and Introductions"));
@@ -453,18 +456,18 @@ TEST_F(ConvScreen, TheChapterIsKeptInTheSettingsAndThePageForTheRun)
         EXPECT_FALSE(screen.cmdComplete->isEnabled());
     }
     EXPECT_EQ(ReadConfigInt(config, QStringLiteral("Conversation"), 0), 3);
-    TKyConversationFrm again;
+    TKyConversationFrm again(nullptr, program.Context);
     again.resize(1200, 700);
     EXPECT_EQ(again.Chapter(), 3);
     EXPECT_TRUE(again.Completion()->isVisibleTo(&again)) << "the page of the run";
-    LastConversationPage() = 0;
-    TKyConversationFrm restarted;
+    program.Context.Entry<TConversationRunState>() = {};
+    TKyConversationFrm restarted(nullptr, program.Context);
     EXPECT_TRUE(restarted.Introduction()->isVisibleTo(&restarted)) << "a new run starts on the introduction";
 }
 
 TEST_F(ConvScreen, TheMenuIsPinnedAboveAThousandAndSlidesOtherwise)
 {
-    TKyConversationFrm screen;
+    TKyConversationFrm screen(nullptr, program.Context);
     screen.show();
     screen.resize(1000, 700);
     EXPECT_FALSE(screen.ListPinned());
@@ -497,7 +500,7 @@ TEST_F(ConvScreen, TheMenuIsPinnedAboveAThousandAndSlidesOtherwise)
 
 TEST_F(ConvScreen, PagesAreCentredInTheContent)
 {
-    TKyConversationFrm screen;
+    TKyConversationFrm screen(nullptr, program.Context);
     screen.show();
     screen.resize(1200 + 322 + 1, 700);
     screen.cmdDialogsClick();
@@ -512,7 +515,7 @@ TEST_F(ConvScreen, Shots)
     TContentServer server;
     server.Put("CNSDlgs.zip", DemoArchive(QStringLiteral("CNSDlgs.zip")));
     server.Put("CNSSents.zip", DemoArchive(QStringLiteral("CNSSents.zip")));
-    TKyConversationFrm screen;
+    TKyConversationFrm screen(nullptr, program.Context);
     screen.resize(1280, 760);
     screen.show();
     QCoreApplication::processEvents();
