@@ -551,6 +551,11 @@ void TKyVEDicFrm::SetSearchVisible(bool AVisible)
 {
     panSearch->setVisible(AVisible);
     FrameResize();
+    // The panel takes the list's lower rows: the selected one must not go under it.
+    const int sel = VEList->SelIndex();
+    const int shown = std::max(1, VEList->VisibleRows());
+    if (sel >= VEList->TopIndex() + shown)
+        VEList->SetTopIndex(sel - shown + 1);
 }
 
 void TKyVEDicFrm::VEListClick()
@@ -771,10 +776,19 @@ void TKyVEDicFrm::FrameResize()
     edViet->SetBounds(30, 3, float(std::max(40, w - 30 - 36)), 28);
     cmdVietGo->SetBounds(float(w - 32), 2, 30, 30);
     const int room = std::max(0, lists - kSearchBar);
-    const int search = panSearch->isVisible() ? std::min(room, std::max(80, room / 2)) : 0;
-    const int words = room - search;
+    int search = panSearch->isVisible() ? std::min(room, std::max(80, room / 2)) : 0;
+    int words = room - search;
+    // The word list holds whole rows: scrolled to its end or to a row, no row shows cut.
+    const int row = std::max(1, VEList->ItemHeight());
+    const int rows = words >= row ? words - words % row : words;
+    if (search > 0) {
+        search += words - rows;
+        words = rows;
+    }
     panWords->setGeometry(0, kSearchBar, w, words);
-    VEList->SetBounds(0, 0, float(std::max(1, w - kAlphabetWidth)), float(words));
+    VEList->SetBounds(0, 0, float(std::max(1, w - kAlphabetWidth)), float(rows));
+    // A list grown past its rows would show blank ones below its last.
+    VEList->SetTopIndex(VEList->TopIndex());
     ABCSelector1->SetBounds(float(w - kAlphabetWidth), 0, kAlphabetWidth, float(words));
     panSearch->setGeometry(0, kSearchBar + words, w, search);
     lbFind->SetBounds(6, 2, float(std::max(10, w - 40)), kFindHeader - 4);

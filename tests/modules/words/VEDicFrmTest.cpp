@@ -420,3 +420,33 @@ TEST_F(VEDic, TheFinderListsBracketedHeadwordsUnderTheirWordsAndKeepsThePickedRo
     EXPECT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->GetItem(ChildOf<TOrvListControl>(frame, "VietFindList")->ItemIndex()), picked);
     SaveShot(frame.grab().toImage(), QStringLiteral("vedic-found-in-order"));
 }
+
+TEST_F(VEDic, TheSearchPanelLeavesTheWordListsRowsWholeAndUncovered)
+{
+    // A look-up near the table's end scrolls the list as far as it goes; the search panel that
+    // then takes part of its height must leave its top row whole, at any height and width.
+    WriteWords({ "a", "ba", "bà", "ca", "cá", "da", "đi", "em", "ga", "gà", "ha", "tuổi" });
+    for (const QSize size : { QSize(300, 560), QSize(300, 430), QSize(150, 560) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        TKyVEDicFrm frame;
+        frame.resize(size);
+        ASSERT_TRUE(ShowAndActivate(&frame));
+        auto* list = ChildOf<TODFList>(frame, "VEList");
+        auto* go = ChildOf<TDexButton>(frame, "cmdVietGo");
+        ChildOf<TSearchEdit>(frame, "edViet")->SetText(Q("tuổi"));
+        QTest::mouseClick(go, Qt::LeftButton, {}, go->rect().center());
+        ASSERT_TRUE(WaitForFinder(frame));
+        QWidget* search = ChildOf<QWidget>(frame, "panSearch");
+        ASSERT_TRUE(search->isVisible());
+        EXPECT_EQ(list->SelIndex(), 12);
+        EXPECT_EQ(list->Origin() % list->ItemHeight(), 0) << "the top row is cut";
+        EXPECT_EQ(list->height() % list->ItemHeight(), 0) << "the bottom row is cut";
+        const QRect listRect(list->mapTo(&frame, QPoint()), list->size());
+        const QRect searchRect(search->mapTo(&frame, QPoint()), search->size());
+        EXPECT_FALSE(listRect.intersects(searchRect));
+        EXPECT_TRUE(frame.rect().contains(searchRect));
+        // The selected last row shows whole above the panel.
+        EXPECT_LE(list->ItemRect(12).bottom(), list->height());
+        SaveShot(frame.grab().toImage(), QStringLiteral("vedic-search-panel-%1x%2@%3x").arg(size.width()).arg(size.height()).arg(ExpectedScale()));
+    }
+}
