@@ -178,9 +178,11 @@ TEST_F(VocHub, TheFoldedToolPanelShowsNothingCutByItsEdge)
     std::set<QWidget*> buttons;
     for (int i = 0; i < TKyVocabularyFrm::ToolCount; ++i)
         buttons.insert(Vocab->ToolButton(i));
-    for (QWidget* child : tools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (child->isVisibleTo(tools) && !buttons.contains(child))
+    for (QWidget* child : tools->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisibleTo(tools) && !buttons.contains(child)) {
             EXPECT_TRUE(tools->rect().contains(child->geometry())) << child->metaObject()->className();
+        }
+    }
     clickTool(0);
     advance(1500);
     ASSERT_FALSE(Vocab->SmallMode());
