@@ -78,15 +78,13 @@ bool holdsObject(const TObjRef& ref, float store)
     return obj && float(ObjectNumber(obj)) == store;
 }
 
-TPropValue storeValue(float store, const TObjRef& ref)
+TScriptValue storeValue(float store, const TObjRef& ref)
 {
-    TPropValue v { store, {}, ref.get(), holdsObject(ref, store) ? std::uint8_t(vtObject) : std::uint8_t(vtNumber) };
-    v.WithObj = true;
-    return v;
+    return { holdsObject(ref, store) ? std::uint8_t(vtObject) : std::uint8_t(vtNumber), store, {}, ref.get() };
 }
 
-TPropValue number(double v) { return TPropValue { v }; }
-TPropValue text(const QString& v) { return TPropValue { 0, v, nullptr, vtText }; }
+TScriptValue number(double v) { return TScriptValue::OfNumber(v); }
+TScriptValue text(const QString& v) { return TScriptValue::OfText(v); }
 
 } // namespace
 
@@ -96,7 +94,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
 {
     using O = TDGObjBase;
     using F = TAttrFormat;
-    using V = const TPropValue&;
+    using V = const TScriptValue&;
     constexpr auto Move = TPropEffect::Move;
     constexpr auto Zero = TPropCopy::Zero;
     static const TPropertyTable table({
@@ -111,13 +109,13 @@ const TPropertyTable& TDGObjBase::BaseProperties()
             .Listed(11)
             .Via<&O::SetXPos>()
             .Raises(Move)
-            .OnRestore<O, [](O& o, V v) { o.WritePosition(float(v.Number), o.Fy, TPosWrite::Silent); }>()
+            .OnRestore<O, [](O& o, V v) { o.WritePosition(float(v.Value), o.Fy, TPosWrite::Silent); }>()
             .OnCopy<O, [](O& o, const O& s) { o.WritePosition(s.Fx, o.Fy, TPosWrite::Silent); }>(),
         Field<&O::Fy>(pYPos, u"Y", F::Single)
             .Listed(12)
             .Via<&O::SetYPos>()
             .Raises(Move)
-            .OnRestore<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Number), TPosWrite::Silent); }>()
+            .OnRestore<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Value), TPosWrite::Silent); }>()
             .OnCopy<O, [](O& o, const O& s) { o.WritePosition(o.Fx, s.Fy, TPosWrite::Silent); }>(),
         Field<&O::FOriginX>(pOriginX, u"OX", F::Int).Listed(21).Via<&O::SetOriginX>(),
         Field<&O::FOriginY>(pOriginY, u"OY", F::Int).Listed(22).Via<&O::SetOriginY>(),
@@ -135,7 +133,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FCollide>(pCollision, u"Collided", F::Bool)
             .Listed(6)
             .OnSet<O, [](O& o, V v) {
-                o.FCollide = v.Number != 0;
+                o.FCollide = v.Value != 0;
                 o.FHasCollided = false;
             }>(),
         Field<&O::FNegCollide>(pNegCollide, u"NegCollide", F::Bool).Listed(7),
@@ -151,7 +149,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FFloatWhenClick>(pCanFloat, u"Floated", F::Bool)
             .Listed(26)
             .OnSet<O, [](O& o, V v) {
-                const bool on = v.Number != 0;
+                const bool on = v.Value != 0;
                 o.FFloatWhenClick = on;
                 if (on) {
                     o.FIgnoreClick = false;
@@ -165,7 +163,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FContainer>(pContainer, u"Container", F::Bool)
             .Listed(32)
             .OnSet<O, [](O& o, V v) {
-                o.FContainer = v.Number != 0;
+                o.FContainer = v.Value != 0;
                 if (o.FContainer)
                     o.FFloatWhenClick = false;
             }>(),
@@ -173,15 +171,12 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FTag>(pTag, u"Tag", F::Int)
             .Listed(28)
             .OnGet<O, [](const O& o) {
-                if (TDGObjBase* tagged = o.FObjTag.get()) {
-                    TPropValue v { ObjectNumber(tagged), {}, tagged, vtObject };
-                    v.WithObj = true;
-                    return v;
-                }
+                if (TDGObjBase* tagged = o.FObjTag.get())
+                    return TScriptValue::OfObject(tagged);
                 return number(o.FTag);
             }>()
             .OnSet<O, [](O& o, V v) {
-                o.FTag = RoundHalfEven(v.Number);
+                o.FTag = RoundHalfEven(v.Value);
                 o.FObjTag = v.Obj;
             }>()
             .OnCopy<O, [](O& o, const O& s) {
@@ -208,11 +203,11 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FID>(pDibID, nullptr, F::Int).Listed(1).ReadOnly().NotCopied(),
         Field<&O::Fx>(pFX, nullptr, F::Single)
             .Listed(13)
-            .OnSet<O, [](O& o, V v) { o.WritePosition(float(v.Number), o.Fy, TPosWrite::Silent); }>()
+            .OnSet<O, [](O& o, V v) { o.WritePosition(float(v.Value), o.Fy, TPosWrite::Silent); }>()
             .NotCopied(),
         Field<&O::Fy>(pFY, nullptr, F::Single)
             .Listed(14)
-            .OnSet<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Number), TPosWrite::Silent); }>()
+            .OnSet<O, [](O& o, V v) { o.WritePosition(o.Fx, float(v.Value), TPosWrite::Silent); }>()
             .NotCopied(),
         Custom(pAbsX, nullptr, F::Double).Listed(15).OnGet<O, [](const O& o) { return number(o.FLocalRect.left()); }>(),
         Custom(pAbsY, nullptr, F::Double).Listed(16).OnGet<O, [](const O& o) { return number(o.FLocalRect.top()); }>(),
@@ -221,16 +216,18 @@ const TPropertyTable& TDGObjBase::BaseProperties()
         Field<&O::FLeftDown>(pMousePressed, nullptr, F::Bool, 0, Zero).Listed(31).ReadOnly(),
         Custom(pStore1, nullptr, F::Double)
             .Listed(33)
+            .HandsObject()
             .OnGet<O, [](const O& o) { return storeValue(o.FStore1, o.FObjStore1); }>()
             .OnSet<O, [](O& o, V v) {
-                o.FStore1 = float(v.Number);
+                o.FStore1 = float(v.Value);
                 o.FObjStore1 = v.Obj;
             }>(),
         Custom(pStore2, nullptr, F::Double)
             .Listed(34)
+            .HandsObject()
             .OnGet<O, [](const O& o) { return storeValue(o.FStore2, o.FObjStore2); }>()
             .OnSet<O, [](O& o, V v) {
-                o.FStore2 = float(v.Number);
+                o.FStore2 = float(v.Value);
                 o.FObjStore2 = v.Obj;
             }>(),
         // The event switches are written only. An object that takes click events takes clicks.
@@ -238,7 +235,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
             .Listed(35)
             .WriteOnly()
             .OnSet<O, [](O& o, V v) {
-                o.EnableClickEvent = v.Number != 0;
+                o.EnableClickEvent = v.Value != 0;
                 if (o.EnableClickEvent)
                     o.FIgnoreClick = false;
             }>(),
@@ -277,7 +274,7 @@ const TPropertyTable& TDGObjBase::BaseProperties()
 
 void TDGObjBase::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
 {
-    Properties().SetByCode(*this, Code, TPropValue { Number, Text, Obj });
+    Properties().SetByCode(*this, Code, TScriptValue { vtNumber, Number, Text, Obj });
 }
 
 std::uint8_t TDGObjBase::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
@@ -287,12 +284,12 @@ std::uint8_t TDGObjBase::GetValue(int Code, double& Number, QString& Text, TDGOb
     const TPropRow* row = Properties().RowOfCode(Code);
     if (!row || !row->Get)
         return vtNumber;
-    const TPropValue v = row->Get(*this);
-    Number = v.Number;
+    const TScriptValue v = row->Get(*this);
+    Number = v.Value;
     Text = v.Text;
-    if (v.WithObj)
+    if (row->HandsObj || v.IsObject())
         Obj = v.Obj;
-    return v.Type;
+    return v.Kind;
 }
 
 void TDGObjBase::GetPropsToList(TPropList& List) const { Properties().ListCodes(List); }

@@ -42,31 +42,31 @@ const TPropRow* TPropertyTable::RowOfKey(QStringView Key) const
 
 QString TPropertyTable::TextOf(const TPropRow& Row, const TDGObjBase& Obj)
 {
-    const TPropValue v = Row.Get(Obj);
+    const TScriptValue v = Row.Get(Obj);
     switch (Row.Format) {
-    case TAttrFormat::Bool: return BoolToAttr(v.Number != 0);
-    case TAttrFormat::Int: return QString::number(qlonglong(v.Number));
+    case TAttrFormat::Bool: return BoolToAttr(v.Value != 0);
+    case TAttrFormat::Int: return QString::number(qlonglong(v.Value));
     case TAttrFormat::Single:
-    case TAttrFormat::Double: return FloatToAttr(v.Number);
-    case TAttrFormat::Color: return ColorToAttr(std::uint32_t(v.Number));
+    case TAttrFormat::Double: return FloatToAttr(v.Value);
+    case TAttrFormat::Color: return ColorToAttr(std::uint32_t(v.Value));
     case TAttrFormat::Text:
     case TAttrFormat::Lines: return v.Text;
     }
     return {};
 }
 
-TPropValue TPropertyTable::ValueOfLine(const TPropRow& Row, const QString& Value)
+TScriptValue TPropertyTable::ValueOfLine(const TPropRow& Row, const QString& Value)
 {
     switch (Row.Format) {
-    case TAttrFormat::Bool: return TPropValue { double(AttrToBool(Value)) };
-    case TAttrFormat::Int: return TPropValue { double(AttrToIntDef(Value, int(Row.Default))) };
-    case TAttrFormat::Single: return TPropValue { double(AttrToSingleDef(Value, float(Row.Default))) };
-    case TAttrFormat::Double: return TPropValue { AttrToFloatDef(Value, Row.Default) };
-    case TAttrFormat::Color: return TPropValue { double(AttrToColor(Value)) };
+    case TAttrFormat::Bool: return TScriptValue::OfNumber(double(AttrToBool(Value)));
+    case TAttrFormat::Int: return TScriptValue::OfNumber(double(AttrToIntDef(Value, int(Row.Default))));
+    case TAttrFormat::Single: return TScriptValue::OfNumber(double(AttrToSingleDef(Value, float(Row.Default))));
+    case TAttrFormat::Double: return TScriptValue::OfNumber(AttrToFloatDef(Value, Row.Default));
+    case TAttrFormat::Color: return TScriptValue::OfNumber(double(AttrToColor(Value)));
     case TAttrFormat::Text:
     case TAttrFormat::Lines: break;
     }
-    return TPropValue { 0, Value, nullptr, vtText };
+    return TScriptValue::OfText(Value);
 }
 
 void TPropertyTable::WriteText(const TDGObjBase& Obj, QString& Text) const
@@ -92,7 +92,7 @@ bool TPropertyTable::ReadLine(TDGObjBase& Obj, QStringView Key, const QString& V
     return true;
 }
 
-bool TPropertyTable::SetByCode(TDGObjBase& Obj, int Code, const TPropValue& Value) const
+bool TPropertyTable::SetByCode(TDGObjBase& Obj, int Code, const TScriptValue& Value) const
 {
     const TPropRow* row = RowOfCode(Code);
     if (!row || !row->Set)
@@ -101,10 +101,10 @@ bool TPropertyTable::SetByCode(TDGObjBase& Obj, int Code, const TPropValue& Valu
         row->Set(Obj, Value);
         return true;
     }
-    const TPropValue before = row->Get(Obj);
+    const TScriptValue before = row->Get(Obj);
     row->Set(Obj, Value);
-    const TPropValue after = row->Get(Obj);
-    if (before.Number != after.Number || before.Text != after.Text)
+    const TScriptValue after = row->Get(Obj);
+    if (before.Value != after.Value || before.Text != after.Text)
         Obj.Changed();
     return true;
 }

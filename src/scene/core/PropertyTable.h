@@ -13,6 +13,7 @@
 #include "scene/core/AttrText.h"
 #include "scene/core/PropNames.h"
 #include "scene/core/SceneTypes.h"
+#include "scene/core/SceneValue.h"
 
 #include <QHash>
 #include <QPointF>
@@ -25,23 +26,6 @@
 #include <vector>
 
 class TDGObjBase;
-
-// A value as the property codes pass it: a number, a text or an object (with its number).
-struct TPropValue {
-    TPropValue() = default;
-    TPropValue(double ANumber) : Number(ANumber) { }
-    TPropValue(double ANumber, QString AText, TDGObjBase* AObj = nullptr, std::uint8_t AType = vtNumber)
-        : Number(ANumber), Text(std::move(AText)), Obj(AObj), Type(AType)
-    {
-    }
-
-    double Number { 0 };
-    QString Text;
-    TDGObjBase* Obj { nullptr };
-    std::uint8_t Type { vtNumber };
-    // The reader hands back Obj even when it is none (the stores say which object they hold).
-    bool WithObj { false };
-};
 
 // How a row's line of the property text is written and read.
 enum class TAttrFormat : std::uint8_t {
@@ -64,8 +48,8 @@ enum class TPropEffect : std::uint8_t {
 // What a copy does with the row.
 enum class TPropCopy : std::uint8_t { Take, Zero, Skip };
 
-using TPropGet = TPropValue (*)(const TDGObjBase&);
-using TPropSet = void (*)(TDGObjBase&, const TPropValue&);
+using TPropGet = TScriptValue (*)(const TDGObjBase&);
+using TPropSet = void (*)(TDGObjBase&, const TScriptValue&);
 using TPropCopyFn = void (*)(TDGObjBase&, const TDGObjBase&);
 
 struct TPropRow {
@@ -80,6 +64,7 @@ struct TPropRow {
     TPropSet Restore { nullptr };    // from the record's text: the value only
     TPropCopyFn Copy { nullptr };    // none: the copy leaves it as the fresh object has it
     bool TableRaises { false };      // a field row: the table raises Effect; a setter raises its own
+    bool HandsObj { false };         // a read hands back Obj even when it is none (the stores)
 
     TPropRow Listed(int At) const
     {
@@ -103,6 +88,12 @@ struct TPropRow {
     {
         TPropRow r = *this;
         r.Get = nullptr;
+        return r;
+    }
+    TPropRow HandsObject() const
+    {
+        TPropRow r = *this;
+        r.HandsObj = true;
         return r;
     }
     TPropRow NotCopied() const
@@ -145,7 +136,7 @@ public:
     bool ReadLine(TDGObjBase& Obj, QStringView Key, const QString& Value) const;
     // A write by code through the row's setter, then its effect for a field row; false for a code
     // no row has or a read-only one.
-    bool SetByCode(TDGObjBase& Obj, int Code, const TPropValue& Value) const;
+    bool SetByCode(TDGObjBase& Obj, int Code, const TScriptValue& Value) const;
     // Every own row with a copy takes its value from Source, of this table's kind; each kind's
     // CopyFrom copies its own rows, as the base's does.
     void CopyRows(TDGObjBase& Obj, const TDGObjBase& Source) const;
@@ -154,7 +145,7 @@ public:
 
     // The line of Row for Obj, as WriteText writes it (without key and line end for one-line rows).
     static QString TextOf(const TPropRow& Row, const TDGObjBase& Obj);
-    static TPropValue ValueOfLine(const TPropRow& Row, const QString& Value);
+    static TScriptValue ValueOfLine(const TPropRow& Row, const QString& Value);
 
 private:
     std::vector<TPropRow> FRows;
@@ -178,37 +169,37 @@ template <class C, class R, class A>
 std::decay_t<A> setterArg(R (C::*)(A));
 
 template <class F>
-TPropValue toValue(const F& v)
+TScriptValue toValue(const F& v)
 {
     if constexpr (std::is_same_v<F, QString>)
-        return TPropValue { 0, v, nullptr, vtText };
+        return TScriptValue::OfText(v);
     else
-        return TPropValue { double(v) };
+        return TScriptValue::OfNumber(double(v));
 }
 
 // What a script's value becomes in a field: whole numbers rounded halves to even.
 template <class F>
-F fromValue(const TPropValue& v)
+F fromValue(const TScriptValue& v)
 {
     if constexpr (std::is_same_v<F, QString>)
         return v.Text;
     else if constexpr (std::is_same_v<F, bool>)
-        return v.Number != 0;
+        return v.Value != 0;
     else if constexpr (std::is_floating_point_v<F>)
-        return F(v.Number);
+        return F(v.Value);
     else
-        return F(RoundHalfEven(v.Number));
+        return F(RoundHalfEven(v.Value));
 }
 
 template <auto M>
-TPropValue getField(const TDGObjBase& o)
+TScriptValue getField(const TDGObjBase& o)
 {
     using C = decltype(classOf(M));
     return toValue(static_cast<const C&>(o).*M);
 }
 
 template <auto M>
-void setField(TDGObjBase& o, const TPropValue& v)
+void setField(TDGObjBase& o, const TScriptValue& v)
 {
     using C = decltype(classOf(M));
     using F = decltype(typeOf(M));
@@ -231,7 +222,7 @@ void zeroField(TDGObjBase& o, const TDGObjBase&)
 }
 
 template <auto S>
-void callSetter(TDGObjBase& o, const TPropValue& v)
+void callSetter(TDGObjBase& o, const TScriptValue& v)
 {
     using C = decltype(setterClass(S));
     using A = decltype(setterArg(S));
@@ -239,19 +230,19 @@ void callSetter(TDGObjBase& o, const TPropValue& v)
 }
 
 template <auto M, int Edge>
-TPropValue getEdge(const TDGObjBase& o)
+TScriptValue getEdge(const TDGObjBase& o)
 {
     using C = decltype(classOf(M));
     const QRectF& r = static_cast<const C&>(o).*M;
-    return TPropValue { Edge == 0 ? r.left() : Edge == 1 ? r.top() : Edge == 2 ? r.right() : r.bottom() };
+    return TScriptValue::OfNumber(Edge == 0 ? r.left() : Edge == 1 ? r.top() : Edge == 2 ? r.right() : r.bottom());
 }
 
 template <auto M, int Edge, bool SinglePrecision>
-void setEdge(TDGObjBase& o, const TPropValue& v)
+void setEdge(TDGObjBase& o, const TScriptValue& v)
 {
     using C = decltype(classOf(M));
     QRectF& r = static_cast<C&>(o).*M;
-    const double x = SinglePrecision ? double(float(v.Number)) : v.Number;
+    const double x = SinglePrecision ? double(float(v.Value)) : v.Value;
     if constexpr (Edge == 0)
         r.setLeft(x);
     else if constexpr (Edge == 1)
@@ -263,33 +254,33 @@ void setEdge(TDGObjBase& o, const TPropValue& v)
 }
 
 template <auto M>
-TPropValue getRectText(const TDGObjBase& o)
+TScriptValue getRectText(const TDGObjBase& o)
 {
     using C = decltype(classOf(M));
-    return TPropValue { 0, RectFToAttr(static_cast<const C&>(o).*M), nullptr, vtText };
+    return TScriptValue::OfText(RectFToAttr(static_cast<const C&>(o).*M));
 }
 
 template <auto M>
-void setRectText(TDGObjBase& o, const TPropValue& v)
+void setRectText(TDGObjBase& o, const TScriptValue& v)
 {
     using C = decltype(classOf(M));
     static_cast<C&>(o).*M = AttrToRectF(v.Text);
 }
 
 template <auto M, int Axis>
-TPropValue getAxis(const TDGObjBase& o)
+TScriptValue getAxis(const TDGObjBase& o)
 {
     using C = decltype(classOf(M));
     const QPointF& p = static_cast<const C&>(o).*M;
-    return TPropValue { Axis == 0 ? p.x() : p.y() };
+    return TScriptValue::OfNumber(Axis == 0 ? p.x() : p.y());
 }
 
 template <auto M, int Axis, bool SinglePrecision>
-void setAxis(TDGObjBase& o, const TPropValue& v)
+void setAxis(TDGObjBase& o, const TScriptValue& v)
 {
     using C = decltype(classOf(M));
     QPointF& p = static_cast<C&>(o).*M;
-    const double x = SinglePrecision ? double(float(v.Number)) : v.Number;
+    const double x = SinglePrecision ? double(float(v.Value)) : v.Value;
     if constexpr (Axis == 0)
         p.setX(x);
     else
@@ -309,9 +300,9 @@ void copyAxis(TDGObjBase& o, const TDGObjBase& s)
 }
 
 template <class T, auto F>
-TPropValue callGet(const TDGObjBase& o) { return F(static_cast<const T&>(o)); }
+TScriptValue callGet(const TDGObjBase& o) { return F(static_cast<const T&>(o)); }
 template <class T, auto F>
-void callSet(TDGObjBase& o, const TPropValue& v) { F(static_cast<T&>(o), v); }
+void callSet(TDGObjBase& o, const TScriptValue& v) { F(static_cast<T&>(o), v); }
 template <class T, auto F>
 void callCopy(TDGObjBase& o, const TDGObjBase& s) { F(static_cast<T&>(o), static_cast<const T&>(s)); }
 

@@ -137,7 +137,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
 {
     using L = TDGObjLabel;
     using F = TAttrFormat;
-    using V = const TPropValue&;
+    using V = const TScriptValue&;
     constexpr auto Redraw = TPropEffect::Redraw;
     static const TPropertyTable table(
         {
@@ -155,7 +155,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
                 .Listed(8)
                 .Via<&L::SetFontColor>()
                 .Raises(Redraw)
-                .OnRestore<L, [](L& o, V v) { o.FFontColor = o.FCurrentColor = std::uint32_t(v.Number); }>(),
+                .OnRestore<L, [](L& o, V v) { o.FFontColor = o.FCurrentColor = std::uint32_t(v.Value); }>(),
             Field<&L::FSelColor>(pSelFontColor, u"SelColor", F::Color),
             Field<&L::FOutline>(pOutline, u"Outline", F::Bool).Listed(14).Raises(Redraw),
             Field<&L::FOutColor>(pOutlineColor, u"OColor", F::Color).Listed(9).Via<&L::SetOutlineColor>().Raises(Redraw),
@@ -199,7 +199,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
                 .Via<&L::SetFillColor>()
                 .Raises(Redraw)
                 .OnRestore<L, [](L& o, V v) {
-                    o.FFillColor = std::uint32_t(v.Number);
+                    o.FFillColor = std::uint32_t(v.Value);
                     o.UpdateBrushes();
                 }>(),
             Field<&L::FBorderSize>(pBorderSize, u"BorderSize", F::Int).Listed(44).Via<&L::SetBorderSize>().Raises(Redraw),
@@ -208,7 +208,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
                 .Via<&L::SetBorderColor>()
                 .Raises(Redraw)
                 .OnRestore<L, [](L& o, V v) {
-                    o.FBorderColor = std::uint32_t(v.Number);
+                    o.FBorderColor = std::uint32_t(v.Value);
                     o.UpdateBrushes();
                 }>(),
             // Never negative, as its setter keeps it.
@@ -216,7 +216,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
                 .Listed(46)
                 .Via<&L::SetRoundSize>()
                 .Raises(Redraw)
-                .OnRestore<L, [](L& o, V v) { o.FRoundSize = std::max(RoundHalfEven(v.Number), 0); }>(),
+                .OnRestore<L, [](L& o, V v) { o.FRoundSize = std::max(RoundHalfEven(v.Value), 0); }>(),
             Field<&L::FAutoScale>(pAutoScale, u"AutoScale", F::Single, 1).Listed(48),
             Field<&L::FUseFraction>(pUseFraction, u"UseFraction", F::Bool).Listed(49).Raises(Redraw),
             Field<&L::FLineWidth>(pLineWidth, u"LineWidth", F::Int, 2).Listed(50).Via<&L::SetLineWidth>().Raises(Redraw),
@@ -225,15 +225,15 @@ const TPropertyTable& TDGObjLabel::Properties() const
             // the turn step. Measuring sets the surface's font, which the label keeps between uses.
             Custom(pText, nullptr, F::Text)
                 .Listed(15)
-                .OnGet<L, [](const L& o) { return TPropValue { 0, o.FTextID, nullptr, vtText }; }>()
+                .OnGet<L, [](const L& o) { return TScriptValue::OfText(o.FTextID); }>()
                 .Via<&L::SetInfo>()
                 .Raises(Redraw),
             Custom(pTextWidth, nullptr, F::Int)
                 .Listed(17)
-                .OnGet<L, [](const L& o) { return TPropValue { double(const_cast<L&>(o).LabelTextWidth()) }; }>(),
+                .OnGet<L, [](const L& o) { return TScriptValue::OfNumber(const_cast<L&>(o).LabelTextWidth()); }>(),
             Custom(pTextHeight, nullptr, F::Int)
                 .Listed(18)
-                .OnGet<L, [](const L& o) { return TPropValue { double(const_cast<L&>(o).LabelTextHeight()) }; }>(),
+                .OnGet<L, [](const L& o) { return TScriptValue::OfNumber(const_cast<L&>(o).LabelTextHeight()); }>(),
             RectEdge<&L::FRegion, 0, true>(pRegionLeft).Listed(22),
             RectEdge<&L::FRegion, 1, true>(pRegionTop).Listed(23),
             RectEdge<&L::FRegion, 2, true>(pRegionRight).Listed(24),

@@ -14,4 +14,7 @@ std::uint8_t VarTypeOfName(QStringView Name)
     return vtNone;
 }
 
-std::uint8_t VarTypeOfResult(std::uint8_t Type) { return Type == vtText || Type == vtObject ? Type : vtNumber; }
+std::uint8_t VarTypeOfResult(std::uint8_t Type)
+{
+    return Type == vtText || Type == vtObject ? Type : std::uint8_t(vtNumber);
+}

@@ -1,52 +1,14 @@
 #pragma once
-// The scripts' one value: a number (also a date or a truth value), a text or an object, with the
-// conversions the language's rules use; and the small routines of the value vocabulary (type
-// words, result types of variables). Numbers written with a chosen decimal separator are
-// scene/core/AttrText.h's FormatDecimalText, shared with the label.
+// The scripts' side of the scene's one value (scene/core/SceneValue.h): the small routines of the
+// value vocabulary (type words, result types of variables). Numbers written with a chosen decimal
+// separator are scene/core/AttrText.h's FormatDecimalText, shared with the label.
 
 #include "scene/core/SceneTypes.h"
+#include "scene/core/SceneValue.h"
 
-#include <QString>
 #include <QStringView>
 
 #include <cstdint>
-
-// What a formula, a function or a command gives. All four fields are read by some rule: an
-// object also carries its number, and a text result may leave a number behind, so the fields are
-// kept apart rather than in a union. A number never builds a text (a null QString is a pointer).
-// Obj is only valid while the evaluation that made it runs; store a TObjRef to keep it.
-struct TScriptValue {
-    std::uint8_t Kind { vtNone };
-    double Value { 0 };
-    QString Text;
-    TDGObjBase* Obj { nullptr };
-
-    static TScriptValue OfNumber(double v, std::uint8_t kind = vtNumber) { return { kind, v, {}, nullptr }; }
-    static TScriptValue OfText(QString t) { return { vtText, 0, std::move(t), nullptr }; }
-    static TScriptValue OfObject(TDGObjBase* o) { return { vtObject, ObjectNumber(o), {}, o }; }
-
-    // Dates and truth values are numbers to every operator and function.
-    bool IsNumber() const { return Kind == vtNumber || Kind == vtDate || Kind == vtLogical; }
-    bool IsText() const { return Kind == vtText; }
-    bool IsObject() const { return Kind == vtObject; }
-    // A text reads as 0 where a number is needed, a number as the empty text where a text is.
-    double Num() const { return IsNumber() ? Value : 0; }
-    const QString& Str() const
-    {
-        static const QString none;
-        return IsText() ? Text : none;
-    }
-    // The number a variable or parameter takes: an object gives its number, a text 0.
-    double AsNumber() const { return IsObject() ? ObjectNumber(Obj) : Num(); }
-    // Back to clear: kind none, 0, the null text, no object.
-    void Clear()
-    {
-        Kind = vtNone;
-        Value = 0;
-        Text = QString();
-        Obj = nullptr;
-    }
-};
 
 // "NUMBER" 2, "STRING" 3, "OBJECT" 6 without regard to case; 0 for any other word.
 std::uint8_t VarTypeOfName(QStringView Name);

@@ -171,6 +171,7 @@ TEST(ObjBase, ObjectValuesKeepTheirTypeOnlyWithTheirOwnNumber)
     obj.SetValue(82, 3, QString(), nullptr);
     EXPECT_EQ(obj.GetValue(82, n, t, o), vtNumber);
     EXPECT_EQ(n, 3);
+    EXPECT_EQ(o, &other); // a tag without an object leaves the slot alone
 
     obj.SetValue(157, ObjectNumber(&other), QString(), &other);
     EXPECT_EQ(obj.GetValue(157, n, t, o), vtObject);
@@ -178,8 +179,10 @@ TEST(ObjBase, ObjectValuesKeepTheirTypeOnlyWithTheirOwnNumber)
     obj.SetValue(157, 3, QString(), &other);
     EXPECT_EQ(obj.GetValue(157, n, t, o), vtNumber);
     EXPECT_EQ(n, 3);
+    EXPECT_EQ(o, &other); // a store hands back what it holds, its number aside
     obj.SetValue(158, 3, QString(), nullptr);
     EXPECT_EQ(obj.GetValue(158, n, t, o), vtNumber);
+    EXPECT_EQ(o, nullptr); // and writes the slot when it holds none
 
     // A freed object is no longer held.
     {

@@ -36,28 +36,28 @@ inline std::vector<const TPropRow*> RowsOf(const TPropertyTable& table)
     return rows;
 }
 
-inline TPropValue ByCode(const TDGObjBase& obj, int code)
+inline TScriptValue ByCode(const TDGObjBase& obj, int code)
 {
-    TPropValue v;
-    v.Type = obj.GetValue(code, v.Number, v.Text, v.Obj);
+    TScriptValue v;
+    v.Kind = obj.GetValue(code, v.Value, v.Text, v.Obj);
     return v;
 }
 
 // A value the row does not hold yet, inside the ranges setters keep, and apart from the values
 // of the other rows, so that a row reaching another's field shows.
-inline TPropValue Other(const TPropRow& row, const TPropValue& now)
+inline TScriptValue Other(const TPropRow& row, const TScriptValue& now)
 {
     const int step = row.Code % 7 + 1;
     switch (row.Format) {
-    case TAttrFormat::Bool: return TPropValue { now.Number != 0 ? 0.0 : 1.0 };
-    case TAttrFormat::Int: return TPropValue { now.Number > 50 ? now.Number - step : now.Number + step };
+    case TAttrFormat::Bool: return TScriptValue::OfNumber(now.Value != 0 ? 0.0 : 1.0);
+    case TAttrFormat::Int: return TScriptValue::OfNumber(now.Value > 50 ? now.Value - step : now.Value + step);
     case TAttrFormat::Single:
-    case TAttrFormat::Double: return TPropValue { now.Number + 0.25 * step };
-    case TAttrFormat::Color: return TPropValue { double(0x100000 + row.Code) };
+    case TAttrFormat::Double: return TScriptValue::OfNumber(now.Value + 0.25 * step);
+    case TAttrFormat::Color: return TScriptValue::OfNumber(double(0x100000 + row.Code));
     case TAttrFormat::Text:
     case TAttrFormat::Lines: break;
     }
-    return TPropValue { 0, QStringLiteral("t%1").arg(row.Code), nullptr, vtText };
+    return TScriptValue::OfText(QStringLiteral("t%1").arg(row.Code));
 }
 
 inline QByteArray RecordOf(const TDGObjBase& obj)
@@ -92,13 +92,13 @@ inline QHash<QString, QString> LinesOf(const QString& text)
     return lines;
 }
 
-inline void ExpectSame(const TPropRow& row, const TPropValue& a, const TPropValue& b)
+inline void ExpectSame(const TPropRow& row, const TScriptValue& a, const TScriptValue& b)
 {
-    EXPECT_EQ(a.Type, b.Type);
+    EXPECT_EQ(a.Kind, b.Kind);
     EXPECT_EQ(a.Text, b.Text);
     // The text keeps two decimals.
     const bool decimals = row.Format == TAttrFormat::Single || row.Format == TAttrFormat::Double;
-    EXPECT_NEAR(a.Number, b.Number, decimals ? 0.005 : 0);
+    EXPECT_NEAR(a.Value, b.Value, decimals ? 0.005 : 0);
 }
 
 // The base's codes whose setters reshape what the test writes: the flips keep a sign, the origin
@@ -128,11 +128,11 @@ inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<in
         if (!row->Set || !row->Get)
             continue;
         SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
-        const TPropValue v = Other(*row, ByCode(*obj, row->Code));
-        obj->SetValue(row->Code, v.Number, v.Text, nullptr);
+        const TScriptValue v = Other(*row, ByCode(*obj, row->Code));
+        obj->SetValue(row->Code, v.Value, v.Text, nullptr);
         if (!has(reshaped, row->Code)) {
             EXPECT_EQ(ByCode(*obj, row->Code).Text, v.Text);
-            EXPECT_FLOAT_EQ(float(ByCode(*obj, row->Code).Number), float(v.Number));
+            EXPECT_FLOAT_EQ(float(ByCode(*obj, row->Code).Value), float(v.Value));
         }
     }
     const QHash<QString, QString> lines = LinesOf(obj->GetAttributesText());
@@ -143,7 +143,7 @@ inline void ExpectCodeTextAndRecordAgree(const TMake& make, const std::vector<in
         if (!row->Key || !row->Get)
             continue;
         SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
-        const TPropValue byCode = ByCode(*obj, row->Code);
+        const TScriptValue byCode = ByCode(*obj, row->Code);
         ASSERT_TRUE(lines.contains(QString::fromUtf16(row->Key)));
         ExpectSame(*row, TPropertyTable::ValueOfLine(*row, lines.value(QString::fromUtf16(row->Key))), byCode);
         if (!has(setByReader, row->Code))
@@ -169,9 +169,9 @@ inline void ExpectMovesWhereTheRowsSay(const TMake& make)
         obj->PathObject().CreateLinear(0, 0, 40, 0, 20);
         int moves = 0;
         obj->FOnMoved = [&moves](TDGObjBase*) { ++moves; };
-        const TPropValue now = row->Get ? ByCode(*obj, row->Code) : TPropValue {};
-        const TPropValue v = Other(*row, now);
-        obj->SetValue(row->Code, v.Number, v.Text, nullptr);
+        const TScriptValue now = row->Get ? ByCode(*obj, row->Code) : TScriptValue {};
+        const TScriptValue v = Other(*row, now);
+        obj->SetValue(row->Code, v.Value, v.Text, nullptr);
         EXPECT_EQ(moves > 0, row->Effect == TPropEffect::Move);
     }
 }
@@ -196,11 +196,11 @@ void ExpectRedrawsWhereTheRowsSay()
             continue;
         SCOPED_TRACE(PropNameOfID(row->Code).toStdString());
         TCountedChanges<T> obj;
-        const TPropValue now = ByCode(obj, row->Code);
-        obj.SetValue(row->Code, now.Number, now.Text, nullptr);
+        const TScriptValue now = ByCode(obj, row->Code);
+        obj.SetValue(row->Code, now.Value, now.Text, nullptr);
         EXPECT_EQ(obj.Changes, 0);
-        const TPropValue v = Other(*row, now);
-        obj.SetValue(row->Code, v.Number, v.Text, nullptr);
+        const TScriptValue v = Other(*row, now);
+        obj.SetValue(row->Code, v.Value, v.Text, nullptr);
         EXPECT_EQ(obj.Changes, row->Effect == TPropEffect::Redraw ? 1 : 0);
     }
 }
