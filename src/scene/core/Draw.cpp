@@ -133,25 +133,23 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
         return;
     }
     UpdateRepeatSize();
-    const float x = Fx, y = Fy;
+    // Each copy is drawn at its own place; the object's position stays where it is.
+    const QPointF step = FOrient != 0 ? QPointF(0, float(FDib->Height() + FRepSpace))
+                                      : QPointF(float(FDib->Width() + FRepSpace), 0);
+    QPointF at(Fx, Fy);
     for (int i = 0; i < FRepeat; ++i) {
-        DrawOriginDib(ADib);
-        if (FOrient != 0)
-            Fy += float(FDib->Height() + FRepSpace);
-        else
-            Fx += float(FDib->Width() + FRepSpace);
+        DrawOriginDib(ADib, at);
+        at += step;
     }
-    Fx = x;
-    Fy = y;
 }
 
-void TDGObjDraw::DrawOriginDib(TDGDibContext* ADib)
+void TDGObjDraw::DrawOriginDib(TDGDibContext* ADib, QPointF At)
 {
     if (!ADib || !FDib)
         return;
-    if (!QRectF(Fx, Fy, FDib->Width(), FDib->Height()).intersects(QRectF(0, 0, ADib->Width(), ADib->Height())))
+    if (!QRectF(At, QSizeF(FDib->Width(), FDib->Height())).intersects(QRectF(0, 0, ADib->Width(), ADib->Height())))
         return;
-    ADib->DrawDib(FDib, QPointF(Fx, Fy), QPointF(FOriginX, FOriginY), QSizeF(FDib->Width(), FDib->Height()),
+    ADib->DrawDib(FDib, At, QPointF(FOriginX, FOriginY), QSizeF(FDib->Width(), FDib->Height()),
         QPointF(FFlipX, FFlipY), std::uint16_t(std::clamp<int>(FTrans, 0, 100)));
 }
 

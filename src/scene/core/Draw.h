@@ -22,8 +22,8 @@ public:
     std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
     void GetPropsToList(TPropList& List) const override;
     void ReleaseResource() override;
-    // One copy at the object's position.
-    void DrawOriginDib(TDGDibContext* ADib);
+    // One copy with its top left at At.
+    void DrawOriginDib(TDGDibContext* ADib, QPointF At);
 
     bool AutoDie() const { return FAutoDie; }
     void SetAutoDie(bool Value) { FAutoDie = Value; }

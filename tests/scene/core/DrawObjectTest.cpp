@@ -37,6 +37,28 @@ TEST(DrawObject, RepeatedCopiesWithTheirGaps)
     EXPECT_EQ(fence->Orientation(), 10);
 }
 
+// A column of copies lands below the object, which keeps its position through the drawing.
+TEST(DrawObject, RepeatedCopiesInAColumnLeaveThePositionAlone)
+{
+    auto scene = NewScene();
+    TDGObjDraw* post = AddDraw(*scene, u"Post"_qs, 3, 2, 10, 8);
+    post->SetSpacing(4);
+    post->SetRepeatTime(3);
+    post->SetOrientation(10);
+    ASSERT_EQ(post->Orientation(), 10);
+    EXPECT_EQ(post->Height(), 36); // each copy with its gap
+    TDGDibContext ctx(40, 60);
+    scene->SetViewTo(40, 60);
+    post->Draw(&ctx);
+    for (const int y : { 2, 9, 14, 21, 26, 33 })
+        EXPECT_EQ(AlphaOf(ctx, 5, y), 255) << y;
+    for (const int y : { 11, 23, 35 })
+        EXPECT_EQ(AlphaOf(ctx, 5, y), 0) << y;
+    EXPECT_EQ(AlphaOf(ctx, 14, 5), 0);
+    EXPECT_EQ(post->XPos(), 3);
+    EXPECT_EQ(post->YPos(), 2);
+}
+
 TEST(DrawObject, MarginsShrinkTheCollisionRectangle)
 {
     auto scene = NewScene();
