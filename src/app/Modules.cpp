@@ -78,23 +78,12 @@ void InstallModules()
     modules.Screens[15] = [](QWidget* owner, TScreenContext& context) { return new TKyPronunciationFrm(owner, context); };
     modules.Screens[16] = [](QWidget* owner, TScreenContext& context) { return new TKySpeakingFrm(owner, context); };
     modules.Screens[17] = [](QWidget* owner, TScreenContext& context) { return new TKyMoviesFrm(owner, context); };
-    modules.Screens[3] = [](QWidget* owner, TScreenContext&) { return new TKyGrammarFrm(owner); };
+    modules.Screens[3] = [](QWidget* owner, TScreenContext& context) { return new TKyGrammarFrm(owner, context); };
     modules.LoadGrammarUnit = [](TKyChildFrm* screen, int unit, int item, bool show) {
         if (auto* grammar = dynamic_cast<TKyGrammarFrm*>(screen))
             grammar->LoadUnitNum(unit, item, show);
     };
-    modules.Screens[14] = [](QWidget* owner, TScreenContext&) { return new TKyABCGramFrm(owner); };
-    // The beginners' grammar hosts the vocabulary module's page of a lesson's words.
-    ABCVocabularyHost().Open = [](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
-        auto* page = new TKyABCVocFrm(owner);
-        page->SetupWith(lessons, sents, lesson);
-        page->FOnClose = [onClose](QObject*) { onClose(); };
-        return static_cast<QWidget*>(page);
-    };
-    ABCVocabularyHost().ActiveChanged = [](QWidget* page, bool on) {
-        if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
-            voc->ActiveChanged(on);
-    };
+    modules.Screens[14] = [](QWidget* owner, TScreenContext& context) { return new TKyABCGramFrm(owner, context); };
     modules.Screens[4] = [](QWidget* owner, TScreenContext& context) { return new TKyReadingFrm(owner, context); };
     RegisterExamDownloadKind();
     // A word of a passage is spoken from the English-Vietnamese dictionary.
@@ -136,6 +125,18 @@ void InstallModules()
         context.OnSpeakWord = [](const QString& word) {
             if (TDictManager* dict = DictManager())
                 dict->SpeakWord(word, false);
+        };
+        // The beginners' grammar hosts the vocabulary module's page of a lesson's words.
+        TABCVocabularyHost& abc = context.Entry<TABCVocabularyHost>();
+        abc.Open = [](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
+            auto* page = new TKyABCVocFrm(owner);
+            page->SetupWith(lessons, sents, lesson);
+            page->FOnClose = [onClose](QObject*) { onClose(); };
+            return static_cast<QWidget*>(page);
+        };
+        abc.ActiveChanged = [](QWidget* page, bool on) {
+            if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
+                voc->ActiveChanged(on);
         };
         TQARunMakers& runs = context.Entry<TQARunMakers>();
         runs.Normal = [](QWidget* owner, TScreenContext& c) { return new TKyQANormalFrm(owner, c); };

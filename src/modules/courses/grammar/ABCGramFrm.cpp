@@ -30,8 +30,8 @@
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
+#include "shell/ScreenContext.h"
 #include "shell/transfer/DownloaderThread.h"
-#include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 
@@ -78,8 +78,9 @@ bool UnzipSentenceSounds(const QString& AArchive, const QString& AFolder)
     return ok;
 }
 
-TKyABCGramFrm::TKyABCGramFrm(QWidget* AOwner)
+TKyABCGramFrm::TKyABCGramFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Grammar for Beginners");
     CreateParts();
@@ -97,18 +98,18 @@ TKyABCGramFrm::~TKyABCGramFrm()
         FDownloader = nullptr;
     }
     Player->Close();
-    if (TKyDataObj* data = KyDataObj(); data && !data->ConfigFilename.isEmpty())
+    if (TKyDataObj* data = FContext.Data; data && !data->ConfigFilename.isEmpty())
         WriteConfigInt(data->ConfigFilename, kKey, CurrentRecord);
 }
 
 void TKyABCGramFrm::CreateParts()
 {
-    std::unique_ptr<TOrvResourceFile> pack = KyDataObj() ? KyDataObj()->OpenResourceFile() : nullptr;
+    std::unique_ptr<TOrvResourceFile> pack = FContext.Data ? FContext.Data->OpenResourceFile() : nullptr;
     TOrvResourceFile* res = pack.get();
 
     Player = new TBassSoundPlayer(this);
     odfSents = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfSents->SetAlias(data->DataAlias);
     odfSents->SetFilename(kSents);
     odfSents->SetOpenMode(omRead);
@@ -139,8 +140,7 @@ void TKyABCGramFrm::CreateParts()
     Doc->OnTextClick = [this](QObject*) {
         if (!ABCGrammarLooksUp(Doc->SelLength(), Doc->GetFontFormat(Doc->SelFormatID()).Bold()))
             return;
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(Doc->SelText(), 0, true, true, true);
+        FContext.SearchEDic(Doc->SelText(), 0, true, true, true);
     };
     Doc->OnResize = [this](TControl*) { LayoutDoc(); };
 
@@ -225,12 +225,12 @@ void TKyABCGramFrm::CreateParts()
 
 TODFObj* TKyABCGramFrm::OpenLessons(QObject* AOwner)
 {
-    return OpenGrammarTable(AOwner, KyDataObj() ? KyDataObj()->AppAlias : nullptr, kLessons);
+    return OpenGrammarTable(AOwner, FContext.Data ? FContext.Data->AppAlias : nullptr, kLessons);
 }
 
 QString TKyABCGramFrm::DataFolder() const
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     return data ? data->DataAlias->Folder() : QString();
 }
 
@@ -239,9 +239,9 @@ void TKyABCGramFrm::Ask(const QString& AText, int AType, TMsgDlgButtons AButtons
     if (OnMessage)
         OnMessage(AText, AType, AButtons, std::move(AProc));
     else if (AProc)
-        ShowMessageDialogProc(AText, AType, AButtons, std::move(AProc));
+        FContext.MessageDialog(AText, AType, AButtons, std::move(AProc));
     else
-        ShowMessageDialog(AText, AType, AButtons);
+        FContext.MessageDialog(AText, AType, AButtons);
 }
 
 bool TKyABCGramFrm::QueryClose()
@@ -252,14 +252,14 @@ bool TKyABCGramFrm::QueryClose()
 
 void TKyABCGramFrm::ActiveChanged(bool OnOff)
 {
-    if (FVocForm && ABCVocabularyHost().ActiveChanged)
-        ABCVocabularyHost().ActiveChanged(FVocForm, OnOff);
+    if (FVocForm && FContext.Entry<TABCVocabularyHost>().ActiveChanged)
+        FContext.Entry<TABCVocabularyHost>().ActiveChanged(FVocForm, OnOff);
 }
 
 void TKyABCGramFrm::RestoreLastLesson()
 {
     int n = 0;
-    if (TKyDataObj* data = KyDataObj(); data && !data->ConfigFilename.isEmpty())
+    if (TKyDataObj* data = FContext.Data; data && !data->ConfigFilename.isEmpty())
         n = ReadConfigInt(data->ConfigFilename, kKey, 0);
     LoadLesson(ABCLessonOfSetting(n));
 }
@@ -335,7 +335,7 @@ void TKyABCGramFrm::cmdDownloadClick()
 {
     if (Downloading())
         return;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     if (!data || !data->CheckAvailableSpaces(kSoundsMB))
         return;
     cmdDownload->setEnabled(false);
@@ -416,7 +416,7 @@ void TKyABCGramFrm::cmdRemoveSoundsClick()
 
 void TKyABCGramFrm::cmdVocClick()
 {
-    if (!ABCVocabularyHost().Open)
+    if (!FContext.Entry<TABCVocabularyHost>().Open)
         return;
     panList->hide();
     panMain->hide();
@@ -432,8 +432,8 @@ void TKyABCGramFrm::WaitingTimer()
     odfLessons->SetActive(true);
     if (!odfSents->Active())
         odfSents->SetActive(true);
-    if (ABCVocabularyHost().Open) {
-        FVocForm = ABCVocabularyHost().Open(this, odfLessons, odfSents, CurrentUnit, [this] { VocabularyClosed(); });
+    if (FContext.Entry<TABCVocabularyHost>().Open) {
+        FVocForm = FContext.Entry<TABCVocabularyHost>().Open(this, odfLessons, odfSents, CurrentUnit, [this] { VocabularyClosed(); });
         if (FVocForm) {
             FVocForm->setGeometry(rect());
             FVocForm->show();
@@ -453,8 +453,7 @@ void TKyABCGramFrm::VocabularyClosed()
     if (!cmdShowList->isVisibleTo(panMain) && FList->Docked())
         panList->show();
     panMain->show();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(true);
+    FContext.ShowReferences(true);
 }
 
 void TKyABCGramFrm::ShowLessonList()
@@ -499,8 +498,3 @@ void TKyABCGramFrm::resizeEvent(QResizeEvent* event)
     panLoading->move((width() - panLoading->width()) / 2, (height() - panLoading->height()) / 2);
 }
 
-TABCVocabularyHost& ABCVocabularyHost()
-{
-    static TABCVocabularyHost host;
-    return host;
-}

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class TScreenContext;
 class QIODevice;
 class QLabel;
 class TAdvPanel;
@@ -48,7 +49,7 @@ inline constexpr qint64 SentenceArchiveCap = qint64(10) << 20;
 
 class TKyABCGramFrm : public TKyChildFrm {
 public:
-    explicit TKyABCGramFrm(QWidget* AOwner = nullptr);
+    TKyABCGramFrm(QWidget* AOwner, TScreenContext& AContext);
     // Drops a running download and writes the lesson record under "ABCGrammar".
     ~TKyABCGramFrm() override;
 
@@ -140,4 +141,5 @@ private:
     TAdvPanel* panLoading { nullptr };
     TDimLayer* Shadow { nullptr };
     TBassSoundPlayer* Player { nullptr };
+    TScreenContext& FContext;
 };

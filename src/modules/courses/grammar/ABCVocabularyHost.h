@@ -1,7 +1,8 @@
 #pragma once
 // How the beginners' grammar screen opens the beginners' vocabulary page, which belongs to the
-// vocabulary module: the program's main installs the two calls (the courses cannot reach that
-// module themselves). Without them the screen shows no VOCABULARY page.
+// vocabulary module: the program's main installs the two calls as an entry of the screen context
+// (the courses cannot reach that module themselves). Without them the screen shows no VOCABULARY
+// page.
 
 #include <functional>
 
@@ -15,5 +16,3 @@ struct TABCVocabularyHost {
         Open;
     std::function<void(QWidget* APage, bool OnOff)> ActiveChanged;
 };
-
-TABCVocabularyHost& ABCVocabularyHost();

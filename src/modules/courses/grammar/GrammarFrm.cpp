@@ -29,6 +29,7 @@
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/DocumentMarks.h"
 #include "richtext/engine/EditorTypes.h"
+#include "shell/ScreenContext.h"
 #include "shell/SplashParts.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/engine/ParagraphItem.h"
@@ -37,9 +38,7 @@
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 #include "shell/ShellParts.h"
-#include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
@@ -140,8 +139,9 @@ TCalloutPanel* HelpCallout(QWidget* parent, const char* name, std::initializer_l
 
 } // namespace
 
-TKyGrammarFrm::TKyGrammarFrm(QWidget* AOwner)
+TKyGrammarFrm::TKyGrammarFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
 {
     Title = QStringLiteral("Grammar for Advancers");
     CreateParts();
@@ -149,19 +149,17 @@ TKyGrammarFrm::TKyGrammarFrm(QWidget* AOwner)
     CreateResultBadges();
     LoadMainMenu();
     RestoreLastUnit();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowHelpIndex(11);
 }
 
 TKyGrammarFrm::~TKyGrammarFrm()
 {
-    if (TKyDataObj* data = KyDataObj(); data && !data->ConfigFilename.isEmpty())
+    if (TKyDataObj* data = FContext.Data; data && !data->ConfigFilename.isEmpty())
         WriteConfigInt(data->ConfigFilename, kKey, CurrentUnit);
 }
 
 void TKyGrammarFrm::CreateParts()
 {
-    std::unique_ptr<TOrvResourceFile> pack = KyDataObj() ? KyDataObj()->OpenResourceFile() : nullptr;
+    std::unique_ptr<TOrvResourceFile> pack = FContext.Data ? FContext.Data->OpenResourceFile() : nullptr;
     TOrvResourceFile* res = pack.get();
 
     panMain = NewFlatPanel(this, 0xFFF4F1E6);
@@ -198,12 +196,10 @@ void TKyGrammarFrm::CreateParts()
     Doc->OnTextClick = [this](QObject*) {
         if (!GrammarLooksUp(Doc->SelLength(), Doc->SelFormatID()))
             return;
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->SearchEDic(Doc->SelText(), 0, true, true, true);
+        FContext.SearchEDic(Doc->SelText(), 0, true, true, true);
     };
     const auto speak = [this](const QPointF& at) {
-        if (const auto& say = ShellModules().ClickSpeakWord)
-            say(*Doc, at);
+        FContext.ClickSpeakWord(*Doc, at);
     };
     Doc->OnMouseDown = [speak](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
         if (button == Qt::RightButton || shift.testFlag(TShiftFlag::Ctrl))
@@ -361,8 +357,6 @@ void TKyGrammarFrm::CreateParts()
     cmdFind->OnClick = [this](TControl*) {
         ShowFindPage();
         HideUnitList();
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->ShowHelpCode(QStringLiteral("11a"));
     };
     auto* contents = NewShellLabel(panList, QStringLiteral("CONTENTS"), u"MyriadProCond", 20, QColor(0x26, 0x54, 0x3E), true);
     contents->setObjectName(QStringLiteral("lbContents"));
@@ -413,7 +407,7 @@ void TKyGrammarFrm::CreateParts()
         dexWrong = ImageList(this, res, kWrong);
         dexFind = ImageList(this, res, kFindIcons);
     }
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         dexSwitch = data->dexSwitch;
 }
 
@@ -454,7 +448,7 @@ void TKyGrammarFrm::CreateResultBadges()
 
 TODFObj* TKyGrammarFrm::OpenTable(const QString& AName)
 {
-    return OpenGrammarTable(this, KyDataObj() ? KyDataObj()->AppAlias : nullptr, AName);
+    return OpenGrammarTable(this, FContext.Data ? FContext.Data->AppAlias : nullptr, AName);
 }
 
 void TKyGrammarFrm::Message(const QString& AText)
@@ -462,7 +456,7 @@ void TKyGrammarFrm::Message(const QString& AText)
     if (OnMessage)
         OnMessage(AText, mtError, mbOK);
     else
-        ShowMessageDialog(AText, mtError, mbOK);
+        FContext.MessageDialog(AText, mtError, mbOK);
 }
 
 void TKyGrammarFrm::LoadMainMenu()
@@ -478,7 +472,7 @@ void TKyGrammarFrm::LoadMainMenu()
 void TKyGrammarFrm::RestoreLastUnit()
 {
     int n = 1;
-    if (TKyDataObj* data = KyDataObj(); data && !data->ConfigFilename.isEmpty())
+    if (TKyDataObj* data = FContext.Data; data && !data->ConfigFilename.isEmpty())
         n = ReadConfigInt(data->ConfigFilename, kKey, 1);
     n = GrammarUnitOfSetting(n);
     LoadUnitNum(n, 0, true);
@@ -677,8 +671,6 @@ void TKyGrammarFrm::cmdExercisesClick()
         LoadExercises(FUnitRecord);
     AniIndicator1->SetEnabled(false);
     AniIndicator1->hide();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowHelpCode(QStringLiteral("11b"));
 }
 
 void TKyGrammarFrm::cmdBackViewClick()
@@ -1139,8 +1131,7 @@ bool TKyGrammarFrm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     if (watched == panMain && event->type() == QEvent::MouseButtonPress) {
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->KillFocus();
+        FContext.KillFocus();
     }
     if (watched == ListFind && event->type() == QEvent::MouseButtonDblClick) {
         OpenFindRow(ListFind->ItemIndex());

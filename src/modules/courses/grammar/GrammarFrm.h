@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
 class QLabel;
 class TActivityIndicator;
 class TAdvPanel;
@@ -44,7 +45,7 @@ class TTrackerControl;
 
 class TKyGrammarFrm : public TKyChildFrm {
 public:
-    explicit TKyGrammarFrm(QWidget* AOwner = nullptr);
+    TKyGrammarFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes the unit shown under "Grammar".
     ~TKyGrammarFrm() override;
 
@@ -209,4 +210,5 @@ private:
     TDEXImage* dexWrong { nullptr };
     TDEXImage* dexFind { nullptr };
     TDEXImage* dexSwitch { nullptr };
+    TScreenContext& FContext;
 };

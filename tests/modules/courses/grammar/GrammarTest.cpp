@@ -4,6 +4,7 @@
 #include "modules/courses/grammar/GrammarFrm.h"
 #include "modules/courses/grammar/GrammarParts.h"
 
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "audio/SoundTestSupport.h"
 #include "controls/DexButton.h"
@@ -62,12 +63,14 @@ public:
         QDir().mkpath(FDir.filePath(QStringLiteral("User")));
         Data = std::make_unique<TKyDataObj>(nullptr, FDir.path() + u'/');
         Data->LoadIcons();
+        Context.Data = Data.get();
     }
     QString DataFolder() const { return FDir.filePath(QStringLiteral("Data")); }
     QString Config() const { return Data->ConfigFilename; }
 
     QTemporaryDir FDir;
     std::unique_ptr<TKyDataObj> Data;
+    TTestScreenContext Context;
 };
 
 void Shot(QWidget& w, const QString& name)
@@ -108,7 +111,7 @@ protected:
     {
         if (key != -100)
             WriteConfigInt(Program.Config(), QStringLiteral("Grammar"), key);
-        Screen = std::make_unique<TKyGrammarFrm>();
+        Screen = std::make_unique<TKyGrammarFrm>(nullptr, Program.Context);
         Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons) { Messages << text; };
         Screen->resize(size);
         Screen->show();
@@ -562,7 +565,7 @@ protected:
     {
         if (key != -100)
             WriteConfigInt(Program.Config(), QStringLiteral("ABCGrammar"), key);
-        Screen = std::make_unique<TKyABCGramFrm>();
+        Screen = std::make_unique<TKyABCGramFrm>(nullptr, Program.Context);
         Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
             Messages << text;
             Answer = std::move(proc);
@@ -613,7 +616,7 @@ TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
 
     std::function<void()> close;
     int lesson = 0;
-    ABCVocabularyHost().Open = [&](QWidget* owner, TODFObj* lessons, TODFObj*, int l, std::function<void()> onClose) {
+    Program.Context.Entry<TABCVocabularyHost>().Open = [&](QWidget* owner, TODFObj* lessons, TODFObj*, int l, std::function<void()> onClose) {
         lesson = l;
         close = std::move(onClose);
         EXPECT_TRUE(lessons->Active());
@@ -631,7 +634,6 @@ TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
     close();
     EXPECT_TRUE(s.MainPanel()->isVisible());
     EXPECT_EQ(s.VocabularyPage(), nullptr);
-    ABCVocabularyHost() = {};
 }
 
 TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
