@@ -329,6 +329,11 @@ TKyVocExampleFrm::~TKyVocExampleFrm()
 void TKyVocExampleFrm::Setup()
 {
     LoadPictures();
+    // A box lines its word up with its glyph: without the glyph picture the word would sit
+    // centred on nothing, half above the box.
+    const bool glyphs = dexButton->Height() > 0;
+    for (TDFCheckbox* box : FBoxes)
+        box->SetImages(glyphs ? dexButton : nullptr);
     const TExampleRunState& state = FContext.Entry<TExampleRunState>();
     FMarkResult = state.Mark;
     FTotalExamples = state.Total;

@@ -223,6 +223,24 @@ TEST_F(ExamplesQuiz, AWrongClickReddensItsWordForAMomentAndARightOneFillsTheGapI
     EXPECT_EQ(inkOf(ChildOf<TFxLabel>(*Screen, "lbExample"), false), 0);
 }
 
+TEST_F(ExamplesQuiz, WithoutTheGlyphPictureTheWordsShowWholeInTheirBoxes)
+{
+    // The fixture's resources hold no box glyphs: the words must not be drawn centred on a
+    // glyph of no height, half above their boxes.
+    open(SixEntries());
+    waitQuestion();
+    ASSERT_FALSE(Screen->Searching());
+    for (int t = 1; t <= 6; ++t) {
+        SCOPED_TRACE(t);
+        TDFCheckbox* box = Screen->Box(t);
+        const QImage shot = box->grab().toImage();
+        const QColor back = LogicalPixel(shot, box->width() - 1, box->height() - 1);
+        EXPECT_GT(InkIn(shot, box->rect(), back), 20) << "the word shows";
+        EXPECT_EQ(InkIn(shot, QRect(0, 0, box->width(), 2), back), 0) << "the word is cut at the box's top";
+    }
+    SaveShot(Screen->grab().toImage(), QStringLiteral("examples-question@%1x").arg(ExpectedScale()));
+}
+
 TEST_F(ExamplesQuiz, TheWordListAndTheCountersLastForTheRun)
 {
     open(SixEntries());
