@@ -31,6 +31,16 @@ constexpr int kColumn = (kWidth - kSpacing) / 2;
 constexpr int kParagraphs30 = 900;
 constexpr int kParagraphs300 = 9000;
 
+// The screen both sides draw into: opaque, as a window's backing store is, since what lies under
+// the glyphs decides how fast they blend.
+QImage Screen()
+{
+    QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
+    screen.setDevicePixelRatio(2);
+    screen.fill(Qt::white);
+    return screen;
+}
+
 std::unique_ptr<TDocumentView> Reader(int paragraphs)
 {
     auto view = std::make_unique<TDocumentView>();
@@ -86,8 +96,7 @@ BENCHMARK(BM_QtPaging300)->Unit(benchmark::kMillisecond);
 void TurnPage(benchmark::State& state, bool idle)
 {
     auto view = Reader(kParagraphs300);
-    QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
-    screen.setDevicePixelRatio(2);
+    QImage screen = Screen();
     const int pages = view->GetPageCount();
     int page = 1;
     int ahead = 0;
@@ -124,8 +133,7 @@ void BM_QtTurnSpread300(benchmark::State& state)
     doc.setHtml(bench_doc::Html(bench_doc::Make(kParagraphs300)));
     doc.setPageSize(QSizeF(kColumn, kHeight));
     const int pages = doc.pageCount();
-    QImage screen(2 * kWidth, 2 * kHeight, QImage::Format_ARGB32_Premultiplied);
-    screen.setDevicePixelRatio(2);
+    QImage screen = Screen();
     int spread = 0;
     for (auto _ : state) {
         spread = (spread + 1) % std::max(pages / 2, 1);
@@ -159,7 +167,8 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_ViewPaging30", "BM_QtPaging30", "30 book pages");
     reporter.PrintRatio("BM_ViewPaging300", "BM_ViewPaging30", "growth at 10x the pages");
     std::printf("turn peer: QTextDocument of the same HTML, page size one column (%d x %d), undo off, layout "
-                "kept, two pages drawn with drawContents into a %d x %d screen at scale 2, antialiased\n",
+                "kept, two pages drawn with drawContents into a %d x %d screen at scale 2 filled opaque white once "
+                "(ARGB32 premultiplied, as both sides), antialiased\n",
         kColumn, kHeight, kWidth, kHeight);
     reporter.PrintRatio("BM_TurnPageCold300", "BM_QtTurnSpread300", "goal <= 1; a cold turn, no idle time between turns");
     reporter.PrintRatio("BM_TurnPage300", "BM_QtTurnSpread300", "a turn after the reader's idle preparation");
