@@ -145,7 +145,10 @@ private:
     struct TShapedRun;
     // The run shaped in the platform font, kept; null where Qt lays out no line.
     const TShapedRun* ShapedRun(QStringView run);
+    const TShapedRun* KeepShapedRun(const QString& text, const TShapedRun& shaped);
     float DrawPlatformRun(QPainter& Canvas, float x, float top, QStringView run);
+    // A justified run: its words shaped one by one, spaced by the line's extra per blank.
+    float DrawPlatformWords(QPainter& Canvas, float x, float top, QStringView run, float extra);
     // DrawLeader's marks in one glyph run; false, nothing drawn, where the mark is not one glyph.
     bool DrawPlatformLeader(QPainter& Canvas, float x1, float x2, float y, float w, char16_t ch);
 
@@ -164,10 +167,12 @@ private:
     using TAdvancePage = std::array<float, 256>;
     std::array<std::unique_ptr<TAdvancePage>, 256> FAdvances;
     // Runs as shaped for drawing, by their text: a view paints the same lines again and again.
-    // Dropped with the platform font; bounded, as a document has many runs.
+    // Dropped with the platform font; bounded, as a document has many runs: when full, the runs
+    // become the older half, and those used again move back.
     struct TShapedRun {
         QList<QGlyphRun> Glyphs;
         float Width { 0 };
     };
     QHash<QString, TShapedRun> FShapedRuns;
+    QHash<QString, TShapedRun> FOldShapedRuns;
 };

@@ -124,6 +124,7 @@ void TFontItem::BuildPlatformFont()
     for (auto& page : FAdvances)
         page.reset();
     FShapedRuns.clear();
+    FOldShapedRuns.clear();
     FDrawColor = FAttributes.ftColor;
 
     FFontHeight = float(FMetrics->height() / s);
@@ -255,9 +256,17 @@ float TFontItem::TextWidth(const char16_t* p, int Count)
 const TFontItem::TShapedRun* TFontItem::ShapedRun(QStringView run)
 {
     // Looked up over the buffer's own characters; copied only when shaped anew.
-    auto shaped = FShapedRuns.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(run.utf16()), run.size()));
-    if (shaped != FShapedRuns.cend())
+    const QString key = QString::fromRawData(reinterpret_cast<const QChar*>(run.utf16()), run.size());
+    if (auto shaped = FShapedRuns.constFind(key); shaped != FShapedRuns.cend())
         return &*shaped;
+    // Runs used since the last turnover come back from the older half without shaping: a page of
+    // new lines does not cost the common words their shaping.
+    if (auto old = FOldShapedRuns.constFind(key); old != FOldShapedRuns.cend()) {
+        // Copied first: keeping it may turn the halves over.
+        const QString text = old.key();
+        const TShapedRun shaped = *old;
+        return KeepShapedRun(text, shaped);
+    }
     const QString text = run.toString();
     QTextLayout layout(text, FLayoutFont, TextLayoutDevice());
     layout.beginLayout();
@@ -265,9 +274,17 @@ const TFontItem::TShapedRun* TFontItem::ShapedRun(QStringView run)
     layout.endLayout();
     if (!line.isValid())
         return nullptr;
-    if (FShapedRuns.size() >= kMaxShapedRuns)
-        FShapedRuns.clear();
-    return &*FShapedRuns.insert(text, { layout.glyphRuns(), PlatformRunWidth(run) });
+    // The line's advance is the run's width as measured: no second shaping for it.
+    return KeepShapedRun(text, { layout.glyphRuns(), float(line.horizontalAdvance()) });
+}
+
+const TFontItem::TShapedRun* TFontItem::KeepShapedRun(const QString& text, const TShapedRun& shaped)
+{
+    if (FShapedRuns.size() >= kMaxShapedRuns) {
+        FOldShapedRuns = std::move(FShapedRuns);
+        FShapedRuns = {};
+    }
+    return &*FShapedRuns.insert(text, shaped);
 }
 
 float TFontItem::DrawPlatformRun(QPainter& Canvas, float x, float top, QStringView run)
@@ -284,6 +301,62 @@ float TFontItem::DrawPlatformRun(QPainter& Canvas, float x, float top, QStringVi
     for (const QGlyphRun& glyphs : shaped->Glyphs)
         Canvas.drawGlyphRun(at, glyphs);
     return shaped->Width / s;
+}
+
+float TFontItem::DrawPlatformWords(QPainter& Canvas, float x, float top, QStringView run, float extra)
+{
+    const float s = Scale();
+    const double y = RoundHalfEven(double(top - FOffsetY) * s);
+    double first = 0;
+    bool started = false;
+    // Consecutive glyphs of one font go out in one call, each word at the whole device pixel it
+    // would be drawn at alone, and in the same order.
+    QGlyphRun pending;
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    const auto flush = [&] {
+        if (indexes.isEmpty())
+            return;
+        pending.setGlyphIndexes(indexes);
+        pending.setPositions(positions);
+        Canvas.drawGlyphRun(QPointF(first, y), pending);
+        indexes.clear();
+        positions.clear();
+    };
+    Canvas.setPen(QColor::fromRgba(RGBToAlphaColor(FDrawColor)));
+    float width = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= run.size(); ++i) {
+        if (i < run.size() && run[i] != u' ')
+            continue;
+        const QStringView word = run.mid(from, i - from);
+        if (const TShapedRun* shaped = word.isEmpty() ? nullptr : ShapedRun(word)) {
+            const double at = RoundHalfEven(double(x + width) * s);
+            if (!started) {
+                first = at;
+                started = true;
+            }
+            const QPointF shift(at - first, 0);
+            for (const QGlyphRun& glyphs : shaped->Glyphs) {
+                if (!indexes.isEmpty()
+                    && (glyphs.rawFont() != pending.rawFont() || glyphs.flags() != pending.flags()))
+                    flush();
+                if (indexes.isEmpty()) {
+                    pending.setRawFont(glyphs.rawFont());
+                    pending.setFlags(glyphs.flags());
+                }
+                indexes.append(glyphs.glyphIndexes());
+                for (const QPointF& p : glyphs.positions())
+                    positions.append(p + shift);
+            }
+            width += shaped->Width / s;
+        }
+        if (i < run.size())
+            width += (FSpaceWidth + extra * s) / s;
+        from = i + 1;
+    }
+    flush();
+    return width;
 }
 
 float TFontItem::TextOut(QPainter& Canvas, float x, float y, const char16_t* p, int Count)
@@ -321,15 +394,7 @@ float TFontItem::TextOut(QPainter& Canvas, float x, float y, const char16_t* p, 
     if (extra <= 0) {
         width = DrawPlatformRun(Canvas, x, top, run);
     } else {
-        qsizetype from = 0;
-        for (qsizetype i = 0; i <= run.size(); ++i) {
-            if (i < run.size() && run[i] != u' ')
-                continue;
-            width += DrawPlatformRun(Canvas, x + width, top, run.mid(from, i - from));
-            if (i < run.size())
-                width += (FSpaceWidth + extra * s) / s;
-            from = i + 1;
-        }
+        width = DrawPlatformWords(Canvas, x, top, run, extra);
     }
     Canvas.setOpacity(opacity);
     if (CurrentUnderline != 0)

@@ -414,3 +414,75 @@ TEST(FontRender, PlatformLeadersMatchTheirMarksDrawnOneByOne)
         }
     }
 }
+
+// A justified platform run goes out in few glyph runs: each word still lands on the pixels that
+// drawing it alone at its justified place puts it on, at both scales, with a doubled blank, marks
+// of Vietnamese and a sign the face may lack.
+TEST(FontRender, JustifiedPlatformRunsMatchTheirWordsDrawnOneByOne)
+{
+    const std::u16string text = u"Tiếng Việt  rất hay → đó, fin";
+    const int extraWidth = 20;
+    const int gaps = 6;
+    for (const float scale : { 1.0f, 2.0f }) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        auto doc = NewDocument();
+        doc->SetScale(scale);
+        TCharFormat f = Platform(u"Times New Roman", 13);
+        f.ftColor = 0x203040;
+        TFontItem& item = FormatItem(*doc, f);
+        QImage justified = Canvas(int(260 * scale), int(30 * scale));
+        justified.fill(Qt::white);
+        const QImage empty = justified;
+        QImage words = justified;
+        const float x0 = 4.25f, y = 20;
+        SetJustifySpacing(extraWidth, gaps, scale);
+        float width = 0;
+        {
+            QPainter p(&justified);
+            width = item.TextOut(p, x0, y, text.data(), int(text.size()));
+        }
+        const float perBlank = ExtraPerBlank();
+        SetJustifySpacing(0, 0, 1);
+        const float gap = item.CharWidth(u' ') + perBlank;
+        float x = x0;
+        {
+            QPainter p(&words);
+            std::size_t from = 0;
+            for (std::size_t i = 0; i <= text.size(); ++i) {
+                if (i < text.size() && text[i] != u' ')
+                    continue;
+                const int n = int(i - from);
+                if (n > 0)
+                    x += item.TextOut(p, x, y, text.data() + from, n);
+                if (i < text.size())
+                    x += gap;
+                from = i + 1;
+            }
+        }
+        EXPECT_NEAR(width, x - x0, 0.01);
+        EXPECT_EQ(justified, words);
+        EXPECT_NE(justified, empty);
+    }
+}
+
+// A platform run advances the pen by its measured width whatever its blanks, marks or signs the
+// face lacks: the next run starts where measuring put it.
+TEST(FontRender, DrawnPlatformRunsAdvanceByTheirMeasuredWidth)
+{
+    for (const float scale : { 1.0f, 2.0f }) {
+        auto doc = NewDocument();
+        doc->SetScale(scale);
+        for (const std::uint8_t attr : { std::uint8_t(0), std::uint8_t(caBold | caItalic) }) {
+            TFontItem& item = FormatItem(*doc, Platform(u"Times New Roman", 12, attr));
+            for (const std::u16string text : { u"learn English", u"  two leading", u"trailing blanks  ",
+                     u"Tiếng Việt rất hay", u"fi fl ffi AV To", u"a → b ≠ c ✓", u" " }) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " attr " << int(attr) << " "
+                                                << QString::fromStdU16String(text).toStdString());
+                QImage image = Canvas(int(300 * scale), int(30 * scale));
+                QPainter p(&image);
+                EXPECT_EQ(item.TextOut(p, 2, 20, text.data(), int(text.size())),
+                    item.TextWidth(text.data(), int(text.size())));
+            }
+        }
+    }
+}
