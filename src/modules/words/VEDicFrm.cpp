@@ -780,9 +780,12 @@ void TKyVEDicFrm::FrameResize()
     int words = room - search;
     // The word list holds whole rows: scrolled to its end or to a row, no row shows cut.
     const int row = std::max(1, VEList->ItemHeight());
-    const int rows = words >= row ? words - words % row : words;
+    int rows = words >= row ? words - words % row : words;
     if (search > 0) {
-        search += words - rows;
+        // The panel gives up a part row rather than take one while it keeps a row of its own.
+        if (rows < words && search - (rows + row - words) >= kFindHeader + row)
+            rows += row;
+        search = room - rows;
         words = rows;
     }
     panWords->setGeometry(0, kSearchBar, w, words);
