@@ -535,6 +535,11 @@ TScriptState& ScriptStateOf(TDGScene* scene)
     return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
 }
 
+const TScriptState& ScriptStateOf(const TDGScene* scene)
+{
+    return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
+}
+
 TEventArgs TScriptState::EventArgs(const TDGScene* scene) const
 {
     if (!Activations.empty())

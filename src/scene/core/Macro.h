@@ -326,5 +326,6 @@ public:
 
 // The state of the player that plays scene.
 TScriptState& ScriptStateOf(TDGScene* scene);
+const TScriptState& ScriptStateOf(const TDGScene* scene);
 // "OnClick", "OnAction", ... for an object event kind; "event N" for any other.
 QString EventKindName(int kind);

@@ -47,13 +47,14 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 78: Value = s.GlobalValue1; break;
     case 79: Value = s.GlobalValue2; break;
     case 80: Value = s.GlobalValue3; break;
-    case 81: Value = s.FEventValue1; break;
-    case 89: Value = s.FEventValue2; break;
+    // The event values of the run this formula belongs to, not of an event raised inside it.
+    case 81: Value = ScriptStateOf(&s).EventArgs(&s).Value1; break;
+    case 89: Value = ScriptStateOf(&s).EventArgs(&s).Value2; break;
     case 126: Value = LocalNow().time().hour(); break;
     case 127: Value = LocalNow().time().minute(); break;
     case 128: Value = LocalNow().time().second(); break;
     case 129: Value = LocalNow().time().msec(); break;
-    case 148: st = s.FEventString; return vtText;
+    case 148: st = ScriptStateOf(&s).EventArgs(&s).Text; return vtText;
     case 156: st = s.DataPath; return vtText;
     case 159: Value = std::fabs(s.FXPos); break;
     case 160: Value = std::fabs(s.FYPos); break;

@@ -150,11 +150,14 @@ TEST(ScriptMachine, ANestedEventLeavesTheOuterRunItsArguments)
         o->EnableCollideEvent = true;
     }
     t.Scene.OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
-    ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1"_qs, ball));
+    ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1\n$g := @EventValue2 + 0"_qs, ball));
     wall->SetMacro(evOnCollide, t.Bind(u"SetXPos THIS 5"_qs, wall));
+    t.Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber);
     ball->DoCollideEvent(box, 2);
     EXPECT_EQ(wall->XPos(), 5);
     EXPECT_FALSE(box->Visible());
     EXPECT_TRUE(target->Visible());
+    // A formula reads its own run's edge (the box's bottom, 4), not the wall's left (1).
+    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$g"_qs)->Value, 4);
     EXPECT_TRUE(ScriptStateOf(&t.Scene).Activations.empty());
 }
