@@ -791,7 +791,8 @@ void TKyVEDicFrm::FrameResize()
     panWords->setGeometry(0, kSearchBar, w, words);
     VEList->SetBounds(0, 0, float(std::max(1, w - kAlphabetWidth)), float(rows));
     // A list grown past its rows would show blank ones below its last.
-    VEList->SetTopIndex(VEList->TopIndex());
+    if (VEList->Origin() > 0)
+        VEList->SetTopIndex(VEList->TopIndex());
     ABCSelector1->SetBounds(float(w - kAlphabetWidth), 0, kAlphabetWidth, float(words));
     panSearch->setGeometry(0, kSearchBar + words, w, search);
     lbFind->SetBounds(6, 2, float(std::max(10, w - 40)), kFindHeader - 4);

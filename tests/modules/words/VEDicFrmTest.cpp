@@ -448,5 +448,9 @@ TEST_F(VEDic, TheSearchPanelLeavesTheWordListsRowsWholeAndUncovered)
         // The selected last row shows whole above the panel.
         EXPECT_LE(list->ItemRect(12).bottom(), list->height());
         SaveShot(frame.grab().toImage(), QStringLiteral("vedic-search-panel-%1x%2@%3x").arg(size.width()).arg(size.height()).arg(ExpectedScale()));
+        // A click on the list hides the panel: the taller list shows no blank rows below its last.
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->ItemRect(12).center().toPoint());
+        ASSERT_TRUE(search->isHidden());
+        EXPECT_EQ(list->ItemRect(12).bottom(), list->height());
     }
 }
