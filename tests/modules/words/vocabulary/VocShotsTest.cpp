@@ -16,12 +16,26 @@
 #include "modules/words/VocLexiconFrm.h"
 #include "modules/words/VocWord.h"
 #include "platform/ui/MultiView.h"
+#include "scene/objects/SceneObjects.h"
+#include "scene/scripting/MacroEngine.h"
 #include "shell/ConfigFile.h"
 
 namespace {
 
 class VocShots : public VocScreen {
 protected:
+    // The games' scenes play their scripts and object kinds as the program has them.
+    void SetUp() override
+    {
+        VocScreen::SetUp();
+        InstallMacroEngine();
+        RegisterSceneObjectKinds();
+    }
+    void TearDown() override
+    {
+        SetMacroEngine(nullptr);
+        VocScreen::TearDown();
+    }
     void shot(const QString& name)
     {
         settle();
@@ -151,8 +165,14 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     SaveShot(page.grab().toImage(), QStringLiteral("abc-vocabulary-narrow@%1x").arg(ExpectedScale()));
     page.resize(1000, 640);
     page.cmdMatchClick();
-    advance(100);
-    SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
+    // The scene deals its words over its first frames.
+    for (int i = 0; i < 20; ++i)
+        advance(30);
+    const QImage game = page.grab().toImage();
+    SaveShot(game, QStringLiteral("abc-game-matching@%1x").arg(ExpectedScale()));
+    // The first word's tile holds its word, drawn by the scene's script.
+    const QRect firstTile(200, 135, 220, 45);
+    EXPECT_GT(InkIn(game, firstTile, LogicalPixel(game, 160, 170)), 50);
     page.resize(700, 640);
     settle();
     SaveShot(page.grab().toImage(), QStringLiteral("abc-game-matching-narrow@%1x").arg(ExpectedScale()));
