@@ -221,6 +221,19 @@ TVariableList& TVariableList::operator=(TVariableList&& other) noexcept
     return *this;
 }
 
+void TVariableList::Recycle()
+{
+    FSpare.reserve(FSpare.size() + FList.size());
+    for (auto& item : FList) {
+        // Drops what the variable held now rather than when the storage is reused.
+        item->StValue = QString();
+        item->ObjValue = {};
+        FSpare.push_back(std::move(item));
+    }
+    FList.clear();
+    FGeneration = NextGeneration();
+}
+
 TVariableItem* TVariableList::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
@@ -229,7 +242,13 @@ TVariableItem* TVariableList::GetItem(int index) const
 TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, double value, const QString& text,
     TDGObjBase* obj)
 {
-    auto item = std::make_unique<TVariableItem>();
+    std::unique_ptr<TVariableItem> item;
+    if (FSpare.empty()) {
+        item = std::make_unique<TVariableItem>();
+    } else {
+        item = std::move(FSpare.back());
+        FSpare.pop_back();
+    }
     item->Name = name;
     item->VarType = type;
     item->Value = value;

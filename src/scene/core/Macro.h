@@ -124,6 +124,9 @@ public:
         FList.clear();
         FGeneration = NextGeneration();
     }
+    // Empties the list but keeps its variables' storage for the next AddVar, so a list used for
+    // call after call stops allocating.
+    void Recycle();
     // Changes whenever a variable is added or removed; no two lists ever share a value, so a
     // lookup remembered with it cannot be mistaken for one in another list at the same address.
     std::uint64_t Generation() const { return FGeneration; }
@@ -132,6 +135,7 @@ private:
     static std::uint64_t NextGeneration();
 
     std::vector<std::unique_ptr<TVariableItem>> FList;
+    std::vector<std::unique_ptr<TVariableItem>> FSpare;
     std::uint64_t FGeneration;
 };
 
@@ -309,6 +313,8 @@ public:
     std::deque<TBackgroundRun> Background;
     // The live runs, innermost last.
     std::vector<TActivation> Activations;
+    // Parameter and local lists of ended calls, kept for the next call to reuse.
+    std::vector<std::unique_ptr<TVariableList>> SpareLocals;
     // Scripts and object kinds draw from it; tests seed it.
     std::mt19937_64 Random { std::random_device {}() };
 

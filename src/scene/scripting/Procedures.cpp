@@ -31,15 +31,14 @@ void runBackground(TScriptState& state)
     state.Draining = false;
 }
 
-// The declared parameters, each given the value of the call's argument at its place.
-std::unique_ptr<TVariableList> makeParameters(const TProcedureInfo& Proc, const TToken* Call, const TProccessInfo& Caller)
+// The declared parameters added to params, each given the value of the call's argument at its place.
+void fillParameters(TVariableList& params, const TProcedureInfo& Proc, const TToken* Call, const TProccessInfo& Caller)
 {
-    auto params = std::make_unique<TVariableList>();
     TProccessInfo info = Caller;
     const int given = Call ? Call->ArgumentCount() : 0;
     for (int i = 0; i < int(Proc.piParams.size()); ++i) {
         const TProcedureParam& declared = Proc.piParams[std::size_t(i)];
-        TVariableItem* p = params->AddVar(declared.Name, declared.Type);
+        TVariableItem* p = params.AddVar(declared.Name, declared.Type);
         if (i >= given)
             continue;
         double value = 0;
@@ -68,8 +67,42 @@ std::unique_ptr<TVariableList> makeParameters(const TProcedureInfo& Proc, const 
             break;
         }
     }
+}
+
+std::unique_ptr<TVariableList> makeParameters(const TProcedureInfo& Proc, const TToken* Call, const TProccessInfo& Caller)
+{
+    auto params = std::make_unique<TVariableList>();
+    fillParameters(*params, Proc, Call, Caller);
     return params;
 }
+
+// A call's parameter and local list, taken from the state's spares and given back emptied when
+// the call ends, so a call made at every turn allocates nothing once the spares are warm.
+class TCallLocals {
+public:
+    explicit TCallLocals(TScriptState& State) : FState(State)
+    {
+        if (State.SpareLocals.empty()) {
+            FList = std::make_unique<TVariableList>();
+        } else {
+            FList = std::move(State.SpareLocals.back());
+            State.SpareLocals.pop_back();
+        }
+    }
+    ~TCallLocals()
+    {
+        FList->Recycle();
+        FState.SpareLocals.push_back(std::move(FList));
+    }
+    TCallLocals(const TCallLocals&) = delete;
+    TCallLocals& operator=(const TCallLocals&) = delete;
+    TVariableList& operator*() const { return *FList; }
+    TVariableList* get() const { return FList.get(); }
+
+private:
+    TScriptState& FState;
+    std::unique_ptr<TVariableList> FList;
+};
 
 TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 {
@@ -193,7 +226,8 @@ void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const T
 {
     if (!Proc || !Scene)
         return;
-    std::unique_ptr<TVariableList> params = makeParameters(*Proc, Call, Caller);
+    TCallLocals params(ScriptStateOf(Scene));
+    fillParameters(*params, *Proc, Call, Caller);
     TMacroScript* body = boundBody(*Proc, Scene);
     if (!body)
         return;

@@ -80,6 +80,36 @@ struct TFrame {
     TVariableItem* Var { nullptr };
 };
 
+// A run's stack of frames, taken from those of ended runs on this thread and given back, so a
+// function called at every turn does not allocate one.
+class TFrameStack {
+public:
+    TFrameStack()
+    {
+        if (spare().empty()) {
+            Frames.reserve(4);
+        } else {
+            Frames = std::move(spare().back());
+            spare().pop_back();
+        }
+    }
+    ~TFrameStack()
+    {
+        Frames.clear();
+        spare().push_back(std::move(Frames));
+    }
+    TFrameStack(const TFrameStack&) = delete;
+    TFrameStack& operator=(const TFrameStack&) = delete;
+    std::vector<TFrame> Frames;
+
+private:
+    static std::vector<std::vector<TFrame>>& spare()
+    {
+        thread_local std::vector<std::vector<TFrame>> stacks;
+        return stacks;
+    }
+};
+
 // The depth levels the bodies hold, given back however the run ends.
 class TBodyLevels {
 public:
@@ -131,8 +161,8 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
     const int count = Script.Count();
     // The operands of the line being run; each line sets what it reads.
     TLineValues values;
-    std::vector<TFrame> frames;
-    frames.reserve(4);
+    TFrameStack stack;
+    std::vector<TFrame>& frames = stack.Frames;
     frames.emplace_back(TFrame::Top, First, Last, 0);
 
     // A body pushed as a frame of its own, with fresh blocks.

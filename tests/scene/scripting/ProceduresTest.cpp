@@ -123,6 +123,21 @@ TEST(Procedures, RecursiveCallsReadTheirOwnParameters)
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
 
+// Calls reuse the lists of ended ones: a call starts with its own parameters only, none of what
+// an earlier call set or was given, and a call made at every turn keeps reusing one list.
+TEST(Procedures, ACallStartsFreshInTheListOfAnEndedOne)
+{
+    TScriptScene t;
+    t.Scene.GlobalVarList.AddVar(u"$trail"_qs, vtNumber);
+    t.Scene.GlobalVarList.AddVar(u"$text"_qs, vtText);
+    declare(t, u"Sub Step(s String)"_qs, u"Var $count Number\n$count := $count + 1\n$trail := $trail * 10 + $count\n$text := $text + $s + \"|\""_qs);
+    t.Run(u"For $i = 1 to 10\nDo Step \"x\"\nEndFor\nDo Step"_qs);
+    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$trail"_qs)->Value, 11111111111.0);
+    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$text"_qs)->StValue, QString(u"x|"_qs).repeated(10) + u'|');
+    EXPECT_EQ(ScriptStateOf(&t.Scene).SpareLocals.size(), 1U);
+    EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+}
+
 TEST(Procedures, EndlessRecursionIsCutAndLogged)
 {
     TScriptScene t;
