@@ -6,7 +6,6 @@
 #include "modules/courses/grammar/ABCVocabularyHost.h"
 #include "modules/courses/grammar/GrammarFrm.h"
 #include "modules/courses/listening/LisCommon.h"
-#include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/ListeningBox.h"
 #include "modules/courses/listening/ListeningFrm.h"
 #include "modules/courses/pronunciation/PronunciationFrm.h"
@@ -94,9 +93,8 @@ void InstallModules()
         }
     };
     // A unit's word list goes into the learner's working notebook.
-    ListeningNotebookOpener() = [] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary()); };
-    modules.ListeningScreen = [](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
-        auto* screen = new TKyListeningFrm(owner);
+    modules.ListeningScreen = [](QWidget* owner, TScreenContext& context, const TKyListeningInfo& course) {
+        auto* screen = new TKyListeningFrm(owner, context);
         screen->SetPathname(course.lisFolder);
         return screen;
     };
@@ -113,8 +111,8 @@ void InstallModules()
         }
         return new TKyChemicalFrm(owner);
     };
-    modules.ListeningManager = []() -> TKyListeningCourses* { return &GetListeningManager(); };
-    modules.ListeningBox = [](QWidget* owner) { return new TListeningBox(owner, GetListeningManager()); };
+    modules.ListeningManager = [](TScreenContext& context) -> TKyListeningCourses* { return &ListeningCourses(context); };
+    modules.ListeningBox = [](QWidget* owner, TScreenContext& context) { return new TListeningBox(owner, context, ListeningCourses(context)); };
     InstallSubDictionary();
     InstallIllustrationWindow();
     modules.FillContext = [](TScreenContext& context) {

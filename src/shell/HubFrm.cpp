@@ -428,7 +428,7 @@ void TKyhubFrm::BuildMainMenu()
             }
             continue;
         }
-        TKyListeningCourses* courses = ShellModules().ListeningManager ? ShellModules().ListeningManager() : nullptr;
+        TKyListeningCourses* courses = ShellModules().ListeningManager ? ShellModules().ListeningManager(*FContext) : nullptr;
         const int count = courses ? courses->GetListeningCount() : 0;
         for (int i = 0; i < count; ++i)
             add(courses->GetListeningNames(i), 5, 7000 + i);

@@ -126,7 +126,7 @@ void TKyhubFrm::ShowTask(int ID)
             FStarter->show();
             FStarter->setEnabled(true);
         } else {
-            FStarter = new TKyStartFrm(this);
+            FStarter = new TKyStartFrm(this, *FContext);
         }
         FStarter->Reshow(true);
         frame = FStarter;
@@ -165,7 +165,7 @@ void TKyhubFrm::SetCurrentTask(TKyChildFrm* AFrame)
 TKyChildFrm* TKyhubFrm::CreateListeningScreen(int Index)
 {
     const TShellModules& modules = ShellModules();
-    TKyListeningCourses* courses = modules.ListeningManager ? modules.ListeningManager() : nullptr;
+    TKyListeningCourses* courses = modules.ListeningManager ? modules.ListeningManager(*FContext) : nullptr;
     if (!courses || !modules.ListeningScreen)
         return nullptr;
     const std::optional<TKyListeningInfo> course = courses->GetListenings(Index);

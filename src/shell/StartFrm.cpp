@@ -157,7 +157,7 @@ QRectF RoomBelowControls(const QWidget* panel, const QWidget* except = nullptr)
 
 } // namespace
 
-TKyStartFrm::TKyStartFrm(QWidget* AOwner)
+TKyStartFrm::TKyStartFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
 {
     Title = QStringLiteral("Start");
@@ -192,7 +192,7 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner)
 
     BuildPanels();
 
-    FListenings = ShellModules().ListeningBox ? ShellModules().ListeningBox(this) : nullptr;
+    FListenings = ShellModules().ListeningBox ? ShellModules().ListeningBox(this, AContext) : nullptr;
     if (FListenings) {
         FListenings->setParent(panListenings);
         FListenings->setGeometry(panListenings->rect());

@@ -22,11 +22,13 @@ class TDocumentView;
 class TFloatAnimation;
 class TFxLabel;
 class TKyListeningBox;
+class TScreenContext;
 class TTipToolButton;
 
 class TKyStartFrm : public TKyChildFrm {
 public:
-    explicit TKyStartFrm(QWidget* AOwner);
+    // The listening box is made on AContext, which outlives the start screen.
+    TKyStartFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyStartFrm() override;
 
     // True when the screen becomes current, false when it is left.

@@ -116,11 +116,11 @@ struct TShellModules {
     // The listening screen of an installed course; the window gives it the course's folder.
     std::function<TKyChildFrm*(QWidget* AOwner, TScreenContext& AContext, const TKyListeningInfo& ACourse)> ListeningScreen;
     // The single listening-course manager; none means no course is installed.
-    std::function<TKyListeningCourses*()> ListeningManager;
+    std::function<TKyListeningCourses*(TScreenContext& AContext)> ListeningManager;
     std::function<TKyReferencePanel*(QWidget* AOwner)> ReferencePanel;
     std::function<TKySettingsPanel*(QWidget* AOwner)> SettingsPanel;
     std::function<QWidget*(QWidget* AOwner, TKyTablePopup AKind)> TablePopup;
-    std::function<TKyListeningBox*(QWidget* AOwner)> ListeningBox;
+    std::function<TKyListeningBox*(QWidget* AOwner, TScreenContext& AContext)> ListeningBox;
     // Creates the dictionary manager, which lives until the program ends; it shows its popup
     // dictionary frame through AShowSubDict.
     std::function<void(QObject* AOwner, std::function<void(QWidget* ASubDict)> AShowSubDict)> DictManager;

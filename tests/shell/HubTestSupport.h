@@ -94,7 +94,7 @@ protected:
                 return screen;
             };
         }
-        m.ListeningManager = [this] { return &Courses; };
+        m.ListeningManager = [this](TScreenContext&) { return &Courses; };
         m.ListeningScreen = [this](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
             auto* screen = new TFakeScreen(owner, course.lisName);
             screen->setProperty("folder", course.lisFolder);
@@ -104,7 +104,7 @@ protected:
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-        m.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+        m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.LoadGrammarUnit = [this](TKyChildFrm* screen, int unit, int item, bool) {
             GrammarUnits.push_back({ screen, unit, item });
         };

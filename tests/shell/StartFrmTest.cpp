@@ -8,6 +8,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
+#include "shell/ScreenContext.h"
 #include "shell/StartFrm.h"
 
 #include <QLabel>
@@ -28,7 +29,7 @@ protected:
         Data->Setup();
         Window = std::make_unique<QWidget>();
         Window->resize(size);
-        auto* start = new TKyStartFrm(Window.get());
+        auto* start = new TKyStartFrm(Window.get(), Context);
         EXPECT_TRUE(ShowAndActivate(Window.get()));
         settle();
         return start;
@@ -38,6 +39,7 @@ protected:
         Window.reset();
         HubTest::TearDown();
     }
+    TScreenContext Context;
     std::unique_ptr<QWidget> Window;
 };
 

@@ -101,11 +101,6 @@ TODFObj* TKyVocUserFrm::PrepareAddVocabulary(TScreenContext& AContext)
     return table;
 }
 
-TODFObj* TKyVocUserFrm::PrepareAddVocabulary()
-{
-    return OpenAddingNotebook(KyDataObj(), [](const QString& AMessage) { ShowMessageDialog(AMessage, mtError, mbOK); });
-}
-
 TODFObj* TKyVocUserFrm::OpenAddingNotebook(const TKyDataObj* AData, const std::function<void(const QString&)>& AError)
 {
     QString name = GetVocabularyFilename(AData);

@@ -66,9 +66,6 @@ public:
     // after the error box, when it cannot be opened or is no notebook (nothing is written then).
     // The next notebook screen starts on today's date with an empty sticker board.
     static TODFObj* PrepareAddVocabulary(TScreenContext& AContext);
-    // The same on the program's data module without the run state, for the screens of other
-    // modules not yet given a context.
-    static TODFObj* PrepareAddVocabulary();
 
     void Setup() override;
     void ActiveChanged(bool OnOff) override;

@@ -54,7 +54,7 @@ protected:
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-        m.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+        m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         Server = std::make_unique<TContentServer>();
         for (const char* file : { "QAs/KyQAList.list", "QAs/Everyday.zip", "QAs/reading/Reading1.zip" })
             Server->Put(file, FileBytes(DemoServerFile(QString::fromLatin1(file))));

@@ -3,6 +3,7 @@
 #include "foundation/PathAlias.h"
 #include "modules/courses/listening/LisCourseFile.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,17 +102,16 @@ void TKyListeningManager::RemoveListening(const QString& AName)
     FList.erase(FList.begin() + index);
 }
 
-TKyListeningManager& GetListeningManager()
+TKyListeningManager& ListeningCourses(TScreenContext& AContext)
 {
-    // Freed when the program ends.
-    static const std::unique_ptr<TKyListeningManager> manager = [] {
-        TKyDataObj* data = KyDataObj();
+    std::unique_ptr<TKyListeningManager>& manager = AContext.Entry<TListeningCoursesEntry>().Manager;
+    if (!manager) {
+        TKyDataObj* data = AContext.Data;
         const QString folder = data && data->ListeningAlias ? data->ListeningAlias->Folder()
                                                             : TPathAlias::GetDefaultPath() + QStringLiteral("Listenings");
         RecoverListeningInstalls(folder);
-        auto m = std::make_unique<TKyListeningManager>(folder);
-        m->GetListeningList();
-        return m;
-    }();
+        manager = std::make_unique<TKyListeningManager>(folder);
+        manager->GetListeningList();
+    }
     return *manager;
 }

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+class TScreenContext;
+
 class TKyListeningManager : public QObject, public TKyListeningCourses {
 public:
     // APath: the "Listenings" folder. No scan runs until GetListeningList.
@@ -64,6 +66,8 @@ bool InstallListeningArchive(const QString& AZipFile, const QString& AListenings
 // arrived goes back, stages go. The count of leftovers handled.
 int RecoverListeningInstalls(const QString& AListenings);
 
-// The one manager of the running program, over the data module's listening folder; made and
-// scanned on first use.
-TKyListeningManager& GetListeningManager();
+// The courses of a context, over its data module's listening folder; made and scanned on first use.
+struct TListeningCoursesEntry {
+    std::unique_ptr<TKyListeningManager> Manager;
+};
+TKyListeningManager& ListeningCourses(TScreenContext& AContext);

@@ -23,7 +23,7 @@
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
 #include "shell/transfer/DownloaderThread.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 #include "shell/SplashParts.h"
@@ -111,8 +111,9 @@ QString ListeningUnitRowText(const QString& AUnit, const QString& ATitle, bool* 
     return QStringLiteral("~M") + AUnit + QStringLiteral(":~m ") + ATitle;
 }
 
-TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner)
+TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
     , Player(std::make_unique<TBassSoundPlayer>())
 {
     UnitList = new TOrvListControl(this);
@@ -188,7 +189,7 @@ TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner)
 
     PathAlias1 = new TPathAlias(this);
     dexStates = new TDEXImage(this);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (TKyDataObj* data = FContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile())
             LoadImageList(*dexStates, *pack, kStatesPicture);
     }
@@ -208,7 +209,7 @@ TKyLisContentFrm::~TKyLisContentFrm()
 
 void TKyLisContentFrm::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
+    FContext.MessageDialog(AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TKyLisContentFrm::Place(QWidget* AControl, const QRectF& ABounds, bool AAnchored)
@@ -516,7 +517,7 @@ void TKyLisContentFrm::cmdDownloadClick()
         Message(QStringLiteral("Bạn đang không kết nối internet!"), mtInformation, mbOK);
         return;
     }
-    if (TKyDataObj* data = KyDataObj(); data && !data->CheckAvailableSpaces(5))
+    if (TKyDataObj* data = FContext.Data; data && !data->CheckAvailableSpaces(5))
         return;
     StartDownload();
 }

@@ -5,7 +5,7 @@
 // content server.
 
 #include "modules/courses/listening/LisCourseFile.h"
-#include "modules/courses/listening/LisMessage.h"
+#include "shell/MessageFrm.h"
 #include "shell/transfer/KeepGoing.h"
 
 #include <QImage>
@@ -32,6 +32,7 @@ class TODFObj;
 class TOrvListControl;
 class TOrvResourceFile;
 class TPathAlias;
+class TScreenContext;
 class TProgressBar;
 class QLabel;
 
@@ -49,7 +50,7 @@ QString ListeningUnitRowText(const QString& AUnit, const QString& ATitle, bool* 
 
 class TKyLisContentFrm : public QWidget {
 public:
-    explicit TKyLisContentFrm(QWidget* AOwner = nullptr);
+    TKyLisContentFrm(QWidget* AOwner, TScreenContext& AContext);
     // Drops a download still running; its partial file goes.
     ~TKyLisContentFrm() override;
 
@@ -63,9 +64,6 @@ public:
     TODFObj* odfBook { nullptr };
     // Open: the page, the level, the row and the unit file's full path.
     std::function<void(QObject* Sender, int ALevel, int AUnit, const QString& AFile)> OnChoosen;
-    // Where messages go; the main window by default.
-    TListeningMessageEvent OnMessage;
-
     void cmdOpenClick();
     void cmdDownloadClick();
     void cmdRemoveClick();
@@ -101,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TScreenContext& FContext;
     void CreateLevelButtons(TOrvResourceFile& APack);
     void UpdateLevelButtons();
     void UnitListChanged();

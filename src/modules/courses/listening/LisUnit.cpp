@@ -22,7 +22,7 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 
@@ -62,8 +62,9 @@ TExerciseHolder* NewHolder(QWidget* parent, const char* name)
 
 } // namespace
 
-TKyLisUnitFrm::TKyLisUnitFrm(QWidget* AOwner)
+TKyLisUnitFrm::TKyLisUnitFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyLisInterface(AOwner)
+    , FContext(AContext)
     , Player(std::make_unique<TBassSoundPlayer>())
     , Speaker(std::make_unique<TBassSoundPlayer>())
 {
@@ -193,7 +194,7 @@ void TKyLisUnitFrm::BuildControls()
     dexExerQA = new TDEXImage(this);
     dexWrong = new TDEXImage(this);
     dexVocCaption = new TDEXImage(this);
-    if (TKyDataObj* data = KyDataObj()) {
+    if (TKyDataObj* data = FContext.Data) {
         if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
             LoadImageList(*dexVocCaption, *pack, 369);
             LoadButtonGlyph(*cmdAddToVoc, *pack, 368);
@@ -250,7 +251,7 @@ void TKyLisUnitFrm::BuildControls()
 
 void TKyLisUnitFrm::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
+    FContext.MessageDialog(AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TKyLisUnitFrm::SetPath(const QString& APath)

@@ -5,7 +5,7 @@
 // list, which goes into the learner's vocabulary notebook.
 
 #include "modules/courses/listening/LisGUI.h"
-#include "modules/courses/listening/LisMessage.h"
+#include "shell/MessageFrm.h"
 
 #include <QPointer>
 
@@ -26,12 +26,13 @@ class TListeningUnitItem;
 class TODFObj;
 class TOrvListControl;
 class TPathAlias;
+class TScreenContext;
 class TSentenceList;
 class TWaveSentence;
 
 class TKyLisUnitFrm : public TKyLisInterface {
 public:
-    explicit TKyLisUnitFrm(QWidget* AOwner = nullptr);
+    TKyLisUnitFrm(QWidget* AOwner, TScreenContext& AContext);
     // Closes the unit as Back does, without OnReturn.
     ~TKyLisUnitFrm() override;
 
@@ -43,9 +44,6 @@ public:
     void KeyboardHidden();
 
     std::function<void(QObject* Sender)> OnReturn;
-    // Where messages and confirmations go; the main window by default.
-    TListeningMessageEvent OnMessage;
-
     // Handlers, public so that tests reach each step.
     void cmdBackClick();
     void cmdMainClick();
@@ -107,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TScreenContext& FContext;
     void BuildControls();
     void LoadUnit();
     void BuildPartButtons();

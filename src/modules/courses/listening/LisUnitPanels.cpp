@@ -16,11 +16,11 @@
 #include "imaging/MemoTexts.h"
 #include "modules/courses/listening/LisData.h"
 #include "modules/courses/listening/LisLinks.h"
-#include "modules/courses/listening/LisNotebook.h"
 #include "platform/LocalTime.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/Common.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
 
 #include <QDate>
@@ -301,9 +301,8 @@ void TKyLisUnitFrm::cmdAddToVocClick()
 void TKyLisUnitFrm::AddWordsToNotebook()
 {
     const QDate today = LocalToday();
-    const TOpenVocabularyNotebook& open = ListeningNotebookOpener();
-    std::unique_ptr<TODFObj> notebook = open ? open() : nullptr;
-    if (!open)
+    std::unique_ptr<TODFObj> notebook = FContext.OpenNotebook();
+    if (!FContext.OnOpenNotebook)
         Message(QStringLiteral("Không mở được file cơ sở dữ liệu!"), mtError, mbOK);
     if (!notebook || !notebook->Active() || !notebook->ODF())
         return;

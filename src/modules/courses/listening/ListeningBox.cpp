@@ -23,7 +23,7 @@
 #include "shell/transfer/DownloadFiles.h"
 #include "shell/DownloadManager.h"
 #include "shell/transfer/DownloaderThread.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SplashParts.h"
 #include "shell/WebQueryThread.h"
@@ -86,8 +86,9 @@ TDexButton* LayerButton(QWidget* parent, const QString& text)
 
 } // namespace
 
-TListeningBox::TListeningBox(QWidget* AOwner, TKyListeningManager& AManager)
+TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListeningManager& AManager)
     : TKyListeningBox(AOwner)
+    , FContext(AContext)
     , FManager(AManager)
     , FGesture(std::make_unique<TGestureRecognizer>())
 {
@@ -452,22 +453,19 @@ void TListeningBox::cmdRefreshClick()
 
 void TListeningBox::Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)
 {
-    ShowListeningMessage(OnMessage, AMessage, AType, AButtons, std::move(AProc));
+    FContext.MessageDialog(AMessage, AType, AButtons, std::move(AProc));
 }
 
 void TListeningBox::ListeningsChanged()
 {
-    if (OnListeningsChanged)
-        OnListeningsChanged();
-    else if (TKyhubFrm* hub = KyhubFrm())
-        hub->ListeningsChanged();
+    FContext.ListeningsChanged();
 }
 
 void TListeningBox::TileDownloadClick(TListeningIconFrm* ATile)
 {
     if (Downloading() || FProbing)
         return;
-    if (TKyDataObj* data = KyDataObj(); data && !data->CheckAvailableSpaces(2))
+    if (TKyDataObj* data = FContext.Data; data && !data->CheckAvailableSpaces(2))
         return;
     FProbing = true;
     // The connection test may take seconds offline: the click is answered at once by the

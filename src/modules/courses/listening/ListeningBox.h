@@ -9,8 +9,8 @@
 //   server error --cmdRefreshClick--> loading;  error --cmdLisErrorOKClick--> list
 
 #include "platform/ui/Timer.h"
-#include "modules/courses/listening/LisMessage.h"
 #include "shell/TaskRegistry.h"
+#include "shell/MessageFrm.h"
 #include "shell/transfer/KeepGoing.h"
 
 #include <QPointer>
@@ -35,10 +35,11 @@ class TGestureRecognizer;
 class TKyListeningManager;
 class TListeningIconFrm;
 class TProgressBar;
+class TScreenContext;
 
 class TListeningBox : public TKyListeningBox {
 public:
-    TListeningBox(QWidget* AOwner, TKyListeningManager& AManager);
+    TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListeningManager& AManager);
     // A course download still running is dropped and its file deleted.
     ~TListeningBox() override;
 
@@ -49,11 +50,6 @@ public:
     void SetArrangeOrient(bool ASingleRow);
     bool SingleRow() const { return FSingleRow; }
     bool ForceDownloadListeningList { false };
-
-    // Where messages and confirmations go, and who hears that courses came or went; the main
-    // window by default.
-    TListeningMessageEvent OnMessage;
-    std::function<void()> OnListeningsChanged;
 
     // The cache is older than 30 days, missing, or a fetch is forced.
     bool ListCacheExpired() const;
@@ -113,6 +109,7 @@ private:
     void Message(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc = {});
     void ListeningsChanged();
 
+    TScreenContext& FContext;
     TKyListeningManager& FManager;
     bool FSingleRow { false };
     QString FListeningOnServerText;

@@ -15,7 +15,7 @@
 #include "platform/ui/Timer.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLabel>
@@ -42,8 +42,9 @@ QString ListeningSettingsKey(const QString& ACourse, const QString& ASuffix)
     return key;
 }
 
-TKyListeningFrm::TKyListeningFrm(QWidget* AOwner)
+TKyListeningFrm::TKyListeningFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyChildFrm(AOwner)
+    , FContext(AContext)
     , FWaiting(std::make_unique<TTimer>())
 {
     lbLoading = NewShellLabel(this, QStringLiteral("Loading . . ."), u"Segoe UI", 16, Qt::white);
@@ -55,10 +56,10 @@ TKyListeningFrm::TKyListeningFrm(QWidget* AOwner)
     FBook = new TODFObj(this);
     FBook->SetFilename(QStringLiteral("Listen.oda"));
 
-    FContent = new TKyLisContentFrm(this);
+    FContent = new TKyLisContentFrm(this, FContext);
     FContent->odfBook = FBook;
     FContent->hide();
-    FUnitControl = new TKyLisUnitFrm(this);
+    FUnitControl = new TKyLisUnitFrm(this, FContext);
     FUnitControl->OnReturn = [this](QObject*) { UnitReturned(); };
     FUnitControl->hide();
 }
@@ -77,7 +78,7 @@ TKyListeningFrm::~TKyListeningFrm()
 
 QString TKyListeningFrm::ConfigFile() const
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     return data ? data->ConfigFilename : QString();
 }
 
@@ -89,7 +90,7 @@ void TKyListeningFrm::SetPathname(const QString& APath)
     if (!course) {
         // The folder passed the manager's test, but its data vanished or shrank since.
         const QString text = QStringLiteral("Không mở được file cơ sở dữ liệu!");
-        ShowListeningMessage(OnMessage, text, mtError, mbOK);
+        FContext.MessageDialog(text, mtError, mbOK);
         lbLoading->hide();
         update();
         return;

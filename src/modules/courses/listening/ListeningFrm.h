@@ -5,7 +5,6 @@
 
 #include "modules/courses/listening/LisCourseFile.h"
 #include "shell/ChildFrm.h"
-#include "modules/courses/listening/LisMessage.h"
 
 #include <functional>
 #include <memory>
@@ -16,6 +15,7 @@ class TKyLisContentFrm;
 class TKyLisUnitFrm;
 class TODFObj;
 class TPathAlias;
+class TScreenContext;
 class TTimer;
 
 // The settings key of a course: its name from the downloaded "Listen.dat" with the suffix.
@@ -24,7 +24,7 @@ QString ListeningSettingsKey(const QString& ACourse, const QString& ASuffix);
 
 class TKyListeningFrm : public TKyChildFrm {
 public:
-    explicit TKyListeningFrm(QWidget* AOwner = nullptr);
+    TKyListeningFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes the level and unit of the course.
     ~TKyListeningFrm() override;
 
@@ -32,9 +32,6 @@ public:
     void SetPathname(const QString& APath);
     bool KeyboardShown(const QRectF& VKBounds, float& NeedScrollHeight) override;
     void KeyboardHidden() override;
-
-    // Where messages go; the main window by default.
-    TListeningMessageEvent OnMessage;
 
     // The 100 ms timer's step: tag 0 shows the contents page, 1 the unit player.
     void WaitingTimer();
@@ -57,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    TScreenContext& FContext;
     void ShowContents();
     void ShowUnit();
     void UnitReturned();

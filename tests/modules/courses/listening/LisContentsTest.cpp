@@ -81,6 +81,16 @@ protected:
         ListeningCourseFixture::TearDown();
     }
 
+    void SetUp() override
+    {
+        ListeningCourseFixture::SetUp();
+        // What the screens ask of the program shows here, as the main window's message box would.
+        Context->OnMessageDialog = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+            Messages << text;
+            Answer = std::move(proc);
+        };
+    }
+
     TKyLisContentFrm& OpenPage(const char* course)
     {
         // A course installed by the test already keeps what it changed.
@@ -88,12 +98,8 @@ protected:
         Folder = QFileInfo::exists(installed) ? installed : Install(course, false);
         Book = std::make_unique<TODFObj>();
         Book->SetFilename(QStringLiteral("Listen.oda"));
-        Page = std::make_unique<TKyLisContentFrm>();
+        Page = std::make_unique<TKyLisContentFrm>(nullptr, *Context);
         Page->odfBook = Book.get();
-        Page->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
-            Messages << text;
-            Answer = std::move(proc);
-        };
         Page->SetSettings(Folder);
         Page->show();
         return *Page;
@@ -101,8 +107,7 @@ protected:
 
     TKyListeningFrm& OpenScreen(const QString& folder, QSize size = QSize(1100, 700))
     {
-        Screen = std::make_unique<TKyListeningFrm>();
-        Screen->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc) { Messages << text; };
+        Screen = std::make_unique<TKyListeningFrm>(nullptr, *Context);
         Screen->resize(size);
         Screen->show();
         Screen->SetPathname(folder);

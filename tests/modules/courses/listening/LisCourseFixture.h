@@ -1,11 +1,12 @@
 #pragma once
 // The installed demo courses of the listening screens' tests: a program folder of the test's own
 // whose Data folder is the demo one, its data module, the sound engine on SDL's dummy driver,
-// and a demo course unpacked into its "Listenings" folder with every unit of the server.
+// a screen context on that module, and a demo course unpacked into its "Listenings" folder with every unit of the server.
 
 #include "LisTestSupport.h"
 
 #include "EnvironmentGuard.h"
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "modules/courses/listening/LisCommon.h"
 #include "platform/audio/SoundEngine.h"
@@ -24,6 +25,7 @@ protected:
         FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         ASSERT_TRUE(QFile::link(QStringLiteral(DEMO_DATA), Dir.filePath(QStringLiteral("Data"))));
         Data = std::make_unique<TKyDataObj>(nullptr, Dir.path() + u'/');
+        Context = std::make_unique<TTestScreenContext>(Data.get());
         StartSoundEngine();
         Listenings = Dir.filePath(QStringLiteral("Listenings"));
     }
@@ -31,6 +33,7 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StopSoundEngine();
+        Context.reset();
         Data.reset();
         TClock::UseRealTime();
     }
@@ -59,5 +62,6 @@ protected:
     TEnvironmentGuard FEnvironment;
     QTemporaryDir Dir;
     std::unique_ptr<TKyDataObj> Data;
+    std::unique_ptr<TTestScreenContext> Context;
     QString Listenings;
 };

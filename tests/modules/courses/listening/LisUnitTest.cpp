@@ -13,7 +13,6 @@
 #include "imaging/MemoTexts.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/listening/LisLinks.h"
-#include "modules/courses/listening/LisNotebook.h"
 #include "modules/courses/listening/LisUnit.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/SoundPlayer.h"
@@ -30,7 +29,6 @@ protected:
     void TearDown() override
     {
         Frame.reset();
-        ListeningNotebookOpener() = nullptr;
         ListeningCourseFixture::TearDown();
     }
 
@@ -44,8 +42,8 @@ protected:
         Course = CourseOf(Folder);
         if (gui)
             gui(Course.GUIInfo);
-        Frame = std::make_unique<TKyLisUnitFrm>();
-        Frame->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+        Frame = std::make_unique<TKyLisUnitFrm>(nullptr, *Context);
+        Context->OnMessageDialog = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
             Messages << text;
             Answer = std::move(proc);
         };
@@ -446,7 +444,7 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
     EXPECT_TRUE(f.VocabularyPanel()->isVisible());
 
     const QString notebook = Dir.filePath(QStringLiteral("Notebook.odf"));
-    ListeningNotebookOpener() = [&] { return StandInNotebook(notebook); };
+    Context->OnOpenNotebook = [&] { return StandInNotebook(notebook); };
     f.cmdAddToVocClick();
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"));

@@ -1,6 +1,7 @@
 #include "LisTestSupport.h"
 
 #include "KillSupport.h"
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
@@ -62,12 +63,12 @@ protected:
         ground.setColor(QPalette::Window, QColor(0x47, 0x80, 0x61));
         Ground->setPalette(ground);
         Ground->setAutoFillBackground(true);
-        Box = std::make_unique<TListeningBox>(Ground.get(), *Manager);
-        Box->OnMessage = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
+        Box = std::make_unique<TListeningBox>(Ground.get(), Context, *Manager);
+        Context.OnMessageDialog = [this](const QString& text, int, TMsgDlgButtons, TCloseDialogProc proc) {
             Messages << text;
             Answer = std::move(proc);
         };
-        Box->OnListeningsChanged = [this] { ++Changes; };
+        Context.OnListeningsChanged = [this] { ++Changes; };
         TOrvResourceFile pack(QStringLiteral(DEMO_DATA "/KyGUI.rsf"));
         Box->LoadResources(pack);
         Box->resize(w, h);
@@ -112,6 +113,7 @@ protected:
     QTemporaryDir Dir;
     QString Listenings;
     TContentServer Server;
+    TTestScreenContext Context;
     std::unique_ptr<TKyListeningManager> Manager;
     std::unique_ptr<QWidget> Ground;
     std::unique_ptr<TListeningBox> Box;

@@ -81,10 +81,10 @@ protected:
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.ListeningManager = [this] { return Manager.get(); };
-        m.ListeningBox = [this](QWidget* owner) { return new TListeningBox(owner, *Manager); };
-        m.ListeningScreen = [](QWidget* owner, TScreenContext&, const TKyListeningInfo& course) {
-            auto* screen = new TKyListeningFrm(owner);
+        m.ListeningManager = [this](TScreenContext&) { return Manager.get(); };
+        m.ListeningBox = [this](QWidget* owner, TScreenContext& context) { return new TListeningBox(owner, context, *Manager); };
+        m.ListeningScreen = [](QWidget* owner, TScreenContext& context, const TKyListeningInfo& course) {
+            auto* screen = new TKyListeningFrm(owner, context);
             screen->SetPathname(course.lisFolder);
             return screen;
         };

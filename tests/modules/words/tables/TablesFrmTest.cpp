@@ -100,7 +100,7 @@ protected:
         m = TShellModules();
         m.ReferencePanel = [](QWidget* owner) { return new TRecordingPanel(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
-        m.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+        m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) -> QWidget* {
             switch (kind) {
             case TKyTablePopup::IrregularVerbs: return new TIrrVerbsFrm(owner);

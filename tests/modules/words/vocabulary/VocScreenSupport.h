@@ -64,7 +64,7 @@ protected:
         m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-        m.ListeningBox = [](QWidget* owner) { return new TKyListeningBoxPlaceholder(owner); };
+        m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.DictManager = [](QObject* owner, std::function<void(QWidget*)>) { new TDictManager(owner, *KyDataObj()); };
         const QString data = FDir.filePath(QStringLiteral("Data"));
         QDir().mkpath(data);
