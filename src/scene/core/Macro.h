@@ -315,6 +315,8 @@ public:
     std::vector<TActivation> Activations;
     // Parameter and local lists of ended calls, kept for the next call to reuse.
     std::vector<std::unique_ptr<TVariableList>> SpareLocals;
+    // The frame stacks of ended runs, kept by the machine for the next ones (its own type).
+    std::shared_ptr<void> SpareFrames;
     // Scripts and object kinds draw from it; tests seed it.
     std::mt19937_64 Random { std::random_device {}() };
 

@@ -184,8 +184,9 @@ TActivationScope::TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, T
     if (!Scene)
         return;
     FState = &ScriptStateOf(Scene);
+    FFromCaller = FromCaller && !FState->Activations.empty();
     TActivation run { Obj, Kind, Locals, {}, FState->CurrentLine };
-    run.Event = FromCaller && !FState->Activations.empty() ? FState->Activations.back().Event
+    run.Event = FFromCaller ? FState->Activations.back().Event
                                                            : TEventArgs { Scene->FEventValue1, Scene->FEventValue2,
                                                                  Scene->FEventValue3, Scene->FEventString, Scene->EventObject };
     FState->Activations.push_back(std::move(run));
@@ -196,6 +197,11 @@ TActivationScope::~TActivationScope()
     if (!FState)
         return;
     FState->CurrentLine = FState->Activations.back().ReturnLine;
+    // A body runs on its caller's event: what it wrote to the event values is the caller's too.
+    if (FFromCaller && FState->Activations.size() >= 2) {
+        const auto last = FState->Activations.end() - 1;
+        (last - 1)->Event = std::move(last->Event);
+    }
     FState->Activations.pop_back();
 }
 

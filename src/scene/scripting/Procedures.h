@@ -66,6 +66,7 @@ public:
 
 private:
     TScriptState* FState { nullptr };
+    bool FFromCaller { false };
 };
 
 // Counts one line of the run; false, and the run stopped and logged once, past the lines or the

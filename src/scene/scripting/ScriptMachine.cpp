@@ -80,34 +80,35 @@ struct TFrame {
     TVariableItem* Var { nullptr };
 };
 
-// A run's stack of frames, taken from those of ended runs on this thread and given back, so a
+// A run's stack of frames, taken from those of the player's ended runs and given back, so a
 // function called at every turn does not allocate one.
 class TFrameStack {
 public:
-    TFrameStack()
+    using TSpare = std::vector<std::vector<TFrame>>;
+    explicit TFrameStack(TScriptState& State)
     {
-        if (spare().empty()) {
+        if (!State.SpareFrames)
+            State.SpareFrames = std::make_shared<TSpare>();
+        FSpare = std::static_pointer_cast<TSpare>(State.SpareFrames);
+        if (FSpare->empty()) {
             Frames.reserve(4);
         } else {
-            Frames = std::move(spare().back());
-            spare().pop_back();
+            Frames = std::move(FSpare->back());
+            FSpare->pop_back();
         }
     }
     ~TFrameStack()
     {
         Frames.clear();
-        spare().push_back(std::move(Frames));
+        FSpare->push_back(std::move(Frames));
     }
     TFrameStack(const TFrameStack&) = delete;
     TFrameStack& operator=(const TFrameStack&) = delete;
     std::vector<TFrame> Frames;
 
 private:
-    static std::vector<std::vector<TFrame>>& spare()
-    {
-        thread_local std::vector<std::vector<TFrame>> stacks;
-        return stacks;
-    }
+    // Held while the run lasts: a scene freed inside the run does not take the spares with it.
+    std::shared_ptr<TSpare> FSpare;
 };
 
 // The depth levels the bodies hold, given back however the run ends.
@@ -161,7 +162,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
     const int count = Script.Count();
     // The operands of the line being run; each line sets what it reads.
     TLineValues values;
-    TFrameStack stack;
+    TFrameStack stack(state);
     std::vector<TFrame>& frames = stack.Frames;
     frames.emplace_back(TFrame::Top, First, Last, 0);
 

@@ -138,6 +138,20 @@ TEST(Procedures, ACallStartsFreshInTheListOfAnEndedOne)
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
 
+// A body runs on its caller's event: what it writes to the event values, the caller reads after
+// the call and the next call starts from.
+TEST(Procedures, WhatABodyWritesToTheEventValuesReachesItsCaller)
+{
+    TScriptScene t;
+    declare(t, u"Sub Mark(s String)"_qs, u"@EventString := @EventString + $s\n@EventValue1 := @EventValue1 + 1"_qs);
+    TVariableList vars;
+    t.RunWith(u"@EventString := \"\"\n@EventValue1 := 0\nFor $i = 1 to 3\nDo Mark \"ab\"\nEndFor\n$text := @EventString\n$n := @EventValue1"_qs, vars);
+    ASSERT_TRUE(vars.GetVar(u"$text"_qs));
+    EXPECT_EQ(vars.GetVar(u"$text"_qs)->StValue, u"ababab");
+    EXPECT_EQ(TScriptScene::Number(vars, u"$n"_qs), 3);
+    EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+}
+
 TEST(Procedures, EndlessRecursionIsCutAndLogged)
 {
     TScriptScene t;
