@@ -15,7 +15,6 @@
 #include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "shell/ScreenContext.h"
-#include "shell/TaskRegistry.h"
 
 #include <QPainter>
 
@@ -220,8 +219,7 @@ void TKyQANormalFrm::PassageTextClick(TDocumentView& ADoc)
 
 void TKyQANormalFrm::PassageSpeak(TDocumentView& ADoc, const QPointF& APoint)
 {
-    if (const auto& speak = ShellModules().ClickSpeakWord)
-        speak(ADoc, APoint);
+    FContext.ClickSpeakWord(ADoc, APoint);
 }
 
 void TKyQANormalFrm::ltRightPainting(QPainter& ACanvas)
