@@ -514,8 +514,7 @@ void TKyMoviesFrm::FullScreenClosed()
 QMessageBox::StandardButton TKyMoviesFrm::Message(
     const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons)
 {
-    const TMovieMessageDialog& dialog = MovieMessageDialog();
-    return dialog ? dialog(AText, AType, AButtons) : QMessageBox::NoButton;
+    return MessageDialog ? MessageDialog(AText, AType, AButtons) : QMessageBox::NoButton;
 }
 
 bool TKyMoviesFrm::QueryClose()

@@ -28,12 +28,13 @@ class TSubtitleEditFrm;
 class TTimer;
 class TTrackBar;
 
-// The screen's modal boxes; tests answer them. The kinds are the message box's: 0 warning,
-// 1 error, 2 information, 3 confirmation.
+// The screen's modal boxes. The kinds are the message box's: 0 warning, 1 error, 2 information,
+// 3 confirmation.
 enum TMovieBox { mbxWarning = 0, mbxError = 1, mbxInformation = 2, mbxConfirmation = 3 };
 using TMovieMessageDialog
     = std::function<QMessageBox::StandardButton(const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons)>;
-TMovieMessageDialog& MovieMessageDialog();
+// The framework's modal message dialog, the screen's boxes unless a test answers them.
+QMessageBox::StandardButton ModalMovieMessage(const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons);
 
 class TKyMoviesFrm : public TKyChildFrm {
 public:
@@ -92,6 +93,8 @@ public:
     std::function<QString()> ChooseMovie;
     std::function<QString()> ChooseSubtitle;
     std::function<QString()> ChooseSaveName;
+    // The modal boxes; tests answer them.
+    TMovieMessageDialog MessageDialog { ModalMovieMessage };
 
     TControl* panTop { nullptr };
     TDexButton* cmdOpen { nullptr };

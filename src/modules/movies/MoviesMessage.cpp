@@ -3,12 +3,9 @@
 
 #include "platform/ui/MessageDialog.h"
 
-TMovieMessageDialog& MovieMessageDialog()
+QMessageBox::StandardButton ModalMovieMessage(const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons)
 {
-    static TMovieMessageDialog dialog = [](const QString& AText, TMovieBox AType, QMessageBox::StandardButtons AButtons) {
-        static constexpr TMsgDlgType kTypes[] = { TMsgDlgType::Warning, TMsgDlgType::Error, TMsgDlgType::Information,
-            TMsgDlgType::Confirmation };
-        return MessageDlg(AText, kTypes[AType], AButtons);
-    };
-    return dialog;
+    static constexpr TMsgDlgType kTypes[] = { TMsgDlgType::Warning, TMsgDlgType::Error, TMsgDlgType::Information,
+        TMsgDlgType::Confirmation };
+    return MessageDlg(AText, kTypes[AType], AButtons);
 }

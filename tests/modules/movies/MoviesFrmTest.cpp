@@ -61,7 +61,7 @@ struct Movies : ::testing::Test {
 
     void SetUp() override
     {
-        MovieMessageDialog() = [this](const QString& text, TMovieBox type, QMessageBox::StandardButtons) {
+        Frm->MessageDialog = [this](const QString& text, TMovieBox type, QMessageBox::StandardButtons) {
             Boxes.push_back({ text, type });
             return Answer;
         };
@@ -72,7 +72,6 @@ struct Movies : ::testing::Test {
         Host.show();
         ASSERT_TRUE(ShowAndActivate(&Host));
     }
-    void TearDown() override { MovieMessageDialog() = nullptr; }
 
     QString Film(const QString& name = QStringLiteral("film.avi"))
     {
@@ -602,12 +601,12 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     const QString demo = DemoProgram() + QStringLiteral("Data/Movies/");
     for (const char* f : { "Demo.avi", "Demo.Eng.srt" })
         ASSERT_TRUE(QFile::copy(demo + QLatin1StringView(f), dir.filePath(QLatin1StringView(f))));
-    MovieMessageDialog() = [](const QString&, TMovieBox, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
     TKyDataObj data(nullptr, DemoProgram());
     TTestScreenContext context(&data);
     QWidget host;
     host.resize(1024, 700);
     auto* frm = new TKyMoviesFrm(&host, context);
+    frm->MessageDialog = [](const QString&, TMovieBox, QMessageBox::StandardButtons) { return QMessageBox::Ok; };
     frm->setGeometry(0, 0, 1024, 700);
     ASSERT_TRUE(ShowAndActivate(&host));
     frm->OpenMovie(dir.filePath(QStringLiteral("Demo.avi")));
@@ -650,5 +649,4 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     frm->FullPlayer->close();
     EXPECT_GT(InkIn(frm->Viewer->grab().toImage(), frm->Viewer->rect(), Qt::black), 1000);
     delete frm;
-    MovieMessageDialog() = nullptr;
 }
