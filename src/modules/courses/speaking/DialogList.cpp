@@ -71,12 +71,6 @@ QString DialogThumbnailName(const QString& AFilename)
     return (dot > 0 ? AFilename.left(dot) : AFilename) + QStringLiteral(".jpg");
 }
 
-QString& DialogListText()
-{
-    static QString text;
-    return text;
-}
-
 QByteArray DialogListCacheBytes(const QString& AText)
 {
     return QByteArray(reinterpret_cast<const char*>(AText.utf16()), (AText.size() + 1) * 2);

@@ -34,8 +34,11 @@ QStringList DialogJumpNumbers(int ALineCount);
 // The thumbnail of a dialogue file: its name with the extension changed to ".jpg".
 QString DialogThumbnailName(const QString& AFilename);
 
-// The list text of the run, shared by every dialogues page; only the GUI thread touches it.
-QString& DialogListText();
+// The list text of the run, a context entry shared by every dialogues page; only the GUI thread
+// touches it.
+struct TDialogListRunState {
+    QString Text;
+};
 
 // The cache file: the text as UTF-16 code units and one zero unit.
 inline const QString DialogListCacheName = QStringLiteral("Dialogs.list");

@@ -367,11 +367,11 @@ void TKySpeakMoreDlgFrm::LoadList()
     ProbeInternetAsync(this, [this](bool online) {
         FProbing = false;
         FOnline = online;
-        if (DialogListText().isEmpty()) {
+        if (FContext.Entry<TDialogListRunState>().Text.isEmpty()) {
             if (online)
                 return FetchList();
-            DialogListText() = LoadDialogListCache(FContext);
-            if (DialogListText().isEmpty())
+            FContext.Entry<TDialogListRunState>().Text = LoadDialogListCache(FContext);
+            if (FContext.Entry<TDialogListRunState>().Text.isEmpty())
                 return ShowListError();
         }
         BuildTiles();
@@ -394,19 +394,19 @@ void TKySpeakMoreDlgFrm::FetchList()
     layoutListLoading->raise();
     aniLoading1->SetEnabled(false);
     aniLoading1->hide();
-    TKySpeakingGetList::Create(&DialogListText(), this, [this] { ListReceived(); });
+    TKySpeakingGetList::Create(&FContext.Entry<TDialogListRunState>().Text, this, [this] { ListReceived(); });
 }
 
 void TKySpeakMoreDlgFrm::ListReceived()
 {
-    if (DialogListText().isEmpty()) {
+    if (FContext.Entry<TDialogListRunState>().Text.isEmpty()) {
         aniLoading1->SetEnabled(false);
         layoutListLoading->hide();
         layoutError->show();
         layoutError->raise();
         return;
     }
-    SaveDialogListCache(FContext, DialogListText());
+    SaveDialogListCache(FContext, FContext.Entry<TDialogListRunState>().Text);
     BuildTiles();
 }
 
@@ -417,7 +417,7 @@ void TKySpeakMoreDlgFrm::BuildTiles()
     FThumbnailEndIdx = -1;
     FLoadingThumbnail = nullptr;
     timeThumbnail.SetEnabled(false);
-    const QStringList lines = SplitDialogList(DialogListText());
+    const QStringList lines = SplitDialogList(FContext.Entry<TDialogListRunState>().Text);
     FItems.clear();
     FTileContent->setUpdatesEnabled(false);
     for (QWidget* old : FTileContent->findChildren<TDialogThumbItem*>(QString(), Qt::FindDirectChildrenOnly))

@@ -97,7 +97,6 @@ class SpeakMore : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DialogListText().clear();
         server.Put("Speaking/Dialogs.list",
             "AE\\American | Normal\\d1.ksd\r\nA\\Second\\d2.ksd\r\n\r\nE\\Fourth\\d4.ksd\r\nN\\Fifth\\d5.ksd\r\n");
         for (const char* name : { "d1", "d2", "d4", "d5" }) {
@@ -108,7 +107,6 @@ protected:
     void TearDown() override
     {
         page.reset();
-        DialogListText().clear();
     }
     QString Dialogs(const QString& name) const { return program.Path(QStringLiteral("Dialogs/") + name); }
     void Open(QSize size = QSize(800, 600))
@@ -196,7 +194,7 @@ TEST_F(SpeakMore, TheListBuildsNumberedTilesAndIsCached)
     EXPECT_EQ(page->Items()[1]->x() - page->Items()[0]->x(), 158);
     QFile cache(Dialogs(DialogListCacheName));
     ASSERT_TRUE(cache.open(QIODevice::ReadOnly));
-    EXPECT_EQ(DialogListCacheText(cache.readAll()), DialogListText());
+    EXPECT_EQ(DialogListCacheText(cache.readAll()), program.Context.Entry<TDialogListRunState>().Text);
 
     // Every visible tile gets its thumbnail, fetched once and kept in the folder.
     ASSERT_TRUE(WaitUntil([&] {
@@ -372,7 +370,7 @@ TEST_F(SpeakMore, ALyingListLeavesTheCacheAsItWas)
     const QByteArray cached = DialogListCacheBytes(QStringLiteral("A\\Cached\\d1.ksd"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogListText().clear();
+        program.Context.Entry<TDialogListRunState>().Text.clear();
         ASSERT_TRUE(SaveWholeFile(Dialogs(DialogListCacheName), cached));
         server.Put("Speaking/Dialogs.list", c.body, c.kind);
         Open();

@@ -143,12 +143,10 @@ protected:
     void SetUp() override
     {
         TClock::UseManualTime();
-        DialogListText().clear();
     }
     void TearDown() override
     {
         TClock::UseRealTime();
-        DialogListText().clear();
     }
     void Shot(QWidget& w, const QString& name)
     {
