@@ -254,6 +254,7 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
     item->Value = value;
     item->StValue = text;
     item->ObjValue = obj;
+    item->Serial = NextGeneration();
     FList.push_back(std::move(item));
     FGeneration = NextGeneration();
     return FList.back().get();
@@ -289,29 +290,33 @@ TVariableItem* TVariableList::GetVar(const QString& name) const
     return nullptr;
 }
 
-TVariableItem* TVarBinding::Find(const QString& name, const TVariableList* local, const TVariableList* global,
+TVariableItem* TVarSlot::Bind(const QString& name, const TVariableList* local, const TVariableList* global,
     const TVariableList* app) const
 {
-    // Generations start at 1, so a binding never made matches no set of lists.
-    const std::uint64_t l = local ? local->Generation() : 0;
-    const std::uint64_t g = global ? global->Generation() : 0;
-    const std::uint64_t a = app ? app->Generation() : 0;
-    const bool sameName = name.constData() == FName.constData() && name.size() == FName.size();
-    if (l == FLocal && g == FGlobal && a == FApp && (l | g | a) != 0 && sameName)
-        return FItem;
-    TVariableItem* v = local ? local->GetVar(name) : nullptr;
-    if (!v && global)
-        v = global->GetVar(name);
-    if (!v && app)
-        v = app->GetVar(name);
-    FLocal = l;
-    FGlobal = g;
-    FApp = a;
     // A fresh list of a run asks with the same name again: keeping it costs no count changes.
-    if (!sameName)
+    if (name.constData() != FName.constData() || name.size() != FName.size())
         FName = name;
-    FItem = v;
-    return v;
+    FLocalLast = lastOf(local);
+    FGlobalLast = lastOf(global);
+    FAppLast = lastOf(app);
+    const TVariableList* lists[] = { local, global, app };
+    const TOwner owners[] = { kLocal, kGlobal, kApp };
+    const QStringView wanted = bareName(name);
+    for (int l = 0; l < 3; ++l) {
+        if (!lists[l])
+            continue;
+        const auto& items = lists[l]->FList;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!namedAs(items[i]->Name, wanted))
+                continue;
+            FOwner = owners[l];
+            FIndex = std::uint32_t(i);
+            FSerial = items[i]->Serial;
+            return items[i].get();
+        }
+    }
+    FOwner = kMissing;
+    return nullptr;
 }
 
 // ---- Procedures ---------------------------------------------------------------------------------

@@ -99,6 +99,9 @@ struct TVariableItem {
     double Value { 0 };
     QString StValue;
     TObjRef ObjValue;
+    // Given anew each time a list takes the item in, never twice, so a slot bound to the item
+    // tells with one compare whether it still holds that variable.
+    std::uint64_t Serial { 0 };
 };
 
 class TVariableList {
@@ -111,6 +114,7 @@ public:
     TVariableItem* GetItem(int index) const;
     void Add(std::unique_ptr<TVariableItem> item)
     {
+        item->Serial = NextGeneration();
         FList.push_back(std::move(item));
         FGeneration = NextGeneration();
     }
@@ -130,8 +134,14 @@ public:
     // Changes whenever a variable is added or removed; no two lists ever share a value, so a
     // lookup remembered with it cannot be mistaken for one in another list at the same address.
     std::uint64_t Generation() const { return FGeneration; }
+    // The newest variable's serial, 0 when empty. Lists only append and empty, so it names what
+    // a list holds: two lists with the same one hold the same variables.
+    std::uint64_t LastSerial() const { return FList.empty() ? 0 : FList.back()->Serial; }
+    // The variable at index, null past the end; for slots, which check it themselves.
+    TVariableItem* At(std::size_t index) const { return index < FList.size() ? FList[index].get() : nullptr; }
 
 private:
+    friend class TVarSlot;
     static std::uint64_t NextGeneration();
 
     std::vector<std::unique_ptr<TVariableItem>> FList;
@@ -139,20 +149,60 @@ private:
     std::uint64_t FGeneration;
 };
 
-// A name's variable looked up in a script's local, scene and application lists in that order,
-// remembered until one of those lists gains or loses a variable or another name is asked for.
-class TVarBinding {
+// A name's variable found once in a script's local, scene and application lists (in that order)
+// and kept as a slot: the list it came from, its index there and its serial. A read checks the
+// slot with a compare or two and looks the name up again only when the variable there is another
+// (the list was rebuilt or is a new run's) or when a list before it grew, as a new local may
+// hide a scene variable of the same name.
+class TVarSlot {
 public:
     TVariableItem* Find(const QString& name, const TVariableList* local, const TVariableList* global,
-        const TVariableList* app) const;
+        const TVariableList* app) const
+    {
+        const bool sameName = name.constData() == FName.constData() && name.size() == FName.size();
+        if (sameName) [[likely]] {
+            switch (FOwner) {
+            case kLocal:
+                if (TVariableItem* v = local ? local->At(FIndex) : nullptr; v && v->Serial == FSerial)
+                    return v;
+                break;
+            case kGlobal:
+                if (TVariableItem* v = global ? global->At(FIndex) : nullptr;
+                    v && v->Serial == FSerial && lastOf(local) == FLocalLast)
+                    return v;
+                break;
+            case kApp:
+                if (TVariableItem* v = app ? app->At(FIndex) : nullptr;
+                    v && v->Serial == FSerial && lastOf(local) == FLocalLast && lastOf(global) == FGlobalLast)
+                    return v;
+                break;
+            case kMissing:
+                if (lastOf(local) == FLocalLast && lastOf(global) == FGlobalLast && lastOf(app) == FAppLast
+                    && (local || global || app))
+                    return nullptr;
+                break;
+            default:
+                break;
+            }
+        }
+        return Bind(name, local, global, app);
+    }
 
 private:
+    enum TOwner : std::uint8_t { kUnbound, kLocal, kGlobal, kApp, kMissing };
+    static std::uint64_t lastOf(const TVariableList* list) { return list ? list->LastSerial() : 0; }
+    TVariableItem* Bind(const QString& name, const TVariableList* local, const TVariableList* global,
+        const TVariableList* app) const;
+
     // Shares the asked name's characters, so they cannot change in place while kept here.
     mutable QString FName;
-    mutable std::uint64_t FLocal { 0 };
-    mutable std::uint64_t FGlobal { 0 };
-    mutable std::uint64_t FApp { 0 };
-    mutable TVariableItem* FItem { nullptr };
+    mutable TOwner FOwner { kUnbound };
+    mutable std::uint32_t FIndex { 0 };
+    mutable std::uint64_t FSerial { 0 };
+    // What the lists searched before the owner held when the slot was bound.
+    mutable std::uint64_t FLocalLast { 0 };
+    mutable std::uint64_t FGlobalLast { 0 };
+    mutable std::uint64_t FAppLast { 0 };
 };
 
 // ---- Procedures ---------------------------------------------------------------------------------

@@ -345,6 +345,19 @@ TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
     return ttkObj.get();
 }
 
+bool TToken::ReadNumberVariable(PProccessInfo Info, double& Value) const
+{
+    if (!FIsVariable || !Info || !Info->VarList || (ttkObjStyle == osVariable && ttkFunction != 0))
+        return false;
+    const TDGScene* scene = Info->Animator;
+    const TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
+        scene ? scene->AppVarList : nullptr);
+    if (!v || v->VarType != vtNumber)
+        return false;
+    Value = v->Value;
+    return true;
+}
+
 std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const
 {
     std::uint8_t kind = vtNumber;
@@ -601,7 +614,11 @@ void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, T
             Acc.Kind = vtNumber;
             Acc.Value = first.Number;
         } else if (first.Code == opName) {
-            Acc.Kind = P.Tokens[std::size_t(first.T)]->GetOperandValue(Info, Acc.Value, Acc.Text, Acc.Obj);
+            const TToken* t = P.Tokens[std::size_t(first.T)];
+            if (t->ReadNumberVariable(Info, Acc.Value))
+                Acc.Kind = vtNumber;
+            else
+                Acc.Kind = t->GetOperandValue(Info, Acc.Value, Acc.Text, Acc.Obj);
         } else if (!Simple && first.Code == opList && first.B) {
             EvalListOf<true>(P, i, Info, Acc);
         } else {
@@ -650,7 +667,12 @@ void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, T
             operand.Kind = vtNumber;
             operand.Value = step.Number;
         } else if (step.Code == opName) {
-            operand.Kind = P.Tokens[std::size_t(step.T)]->GetOperandValue(Info, operand.Value, operand.Text, operand.Obj);
+            // Variables holding numbers, the commonest names, are read without the full read.
+            const TToken* t = P.Tokens[std::size_t(step.T)];
+            if (t->ReadNumberVariable(Info, operand.Value))
+                operand.Kind = vtNumber;
+            else
+                operand.Kind = t->GetOperandValue(Info, operand.Value, operand.Text, operand.Obj);
         } else if (!Simple && step.Code == opList && step.B) {
             EvalListOf<true>(P, i, Info, operand);
         } else {

@@ -94,6 +94,9 @@ public:
     std::uint8_t BindObject(TDGScene* Ani, const QString& Name);
     // The value of a name token: a variable, an object, its property or a scene value.
     std::uint8_t GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const;
+    // A variable that holds a number, read in place; false where the full read must answer (any
+    // other kind, a property of the variable's object, a name no list holds).
+    bool ReadNumberVariable(PProccessInfo Info, double& Value) const;
     // The bound named object, or null once it is gone.
     TDGObjBase* NamedObject(const TDGScene* Scene) const;
     // Runs the bound script-declared function through the installed runner; kind 0 without one.
@@ -124,7 +127,7 @@ private:
     friend class TFormulaCompiler;
     // The name as parsed, kept for binding again.
     QString FSourceName;
-    TVarBinding FVar;
+    TVarSlot FVar;
     // The token's step in its formula's program.
     const TFormulaProgram* FProgram { nullptr };
     std::int32_t FOp { -1 };

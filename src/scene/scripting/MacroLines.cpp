@@ -520,11 +520,6 @@ void TMacroScript::Remove(int Index)
     FProgram.reset();
 }
 
-TMacroItem* TMacroScript::GetItem(int Index) const
-{
-    return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
-}
-
 void TMacroScript::Analyze(TDGObjBase* Obj)
 {
     for (const auto& line : FList) {

@@ -62,6 +62,11 @@ public:
     void EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
     void EvaluateParam1(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
     void EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
+    // A Set line whole, as EvaluateOperands then ExecuteCommand; a number into a variable that
+    // holds a number is stored in place.
+    void RunSet(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const;
+    // The first formula as If reads it: its number (an object's number, 0 for a text) is not 0.
+    bool Condition(TDGObjBase* Obj, TVariableList& Vars) const;
     // The run's list, then the scene's global and application lists; "$" put in front.
     TVariableItem* FindVariable(const QString& AName, TVariableList& Vars) const;
     void AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text, TDGObjBase* Obj,
@@ -74,7 +79,7 @@ public:
     void CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars);
 
     QString FOriginName;
-    TVarBinding FVar;
+    TVarSlot FVar;
     TDGScene* FParent { nullptr };
     TProcedureInfo* FProc { nullptr };
     std::uint16_t Command { 0 };
@@ -144,7 +149,10 @@ public:
     void Remove(int Index);
     int GetCount() const { return int(FList.size()); }
     int Count() const { return GetCount(); }
-    TMacroItem* GetItem(int Index) const;
+    TMacroItem* GetItem(int Index) const
+    {
+        return Index >= 0 && Index < Count() ? FList[std::size_t(Index)].get() : nullptr;
+    }
     // Binds every line to the script's scene with Obj as THIS.
     void Analyze(TDGObjBase* Obj);
 

@@ -247,6 +247,51 @@ void TMacroItem::EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars, TLineValue
     EvaluateParam(Formula2.get(), Obj, Vars, Values.Number2, Values.Text2, Values.Object2);
 }
 
+void TMacroItem::RunSet(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const
+{
+    if (Fnc0 != FncVariable || !FParent || !Formula1 || Formula2) {
+        EvaluateOperands(Obj, Vars, Values);
+        ExecuteCommand(Obj, Vars, Values);
+        return;
+    }
+    double value = 0;
+    QString st;
+    TDGObjBase* obj = nullptr;
+    const std::uint8_t type = GetFormulaValue(FParent, Obj, &Vars, Formula1.get(), value, st, obj);
+    if (type != vtText && type != vtObject) {
+        if (TVariableItem* v = FindVariable(Name, Vars); v && v->VarType == vtNumber) {
+            v->Value = value;
+            if (v->ObjValue.id() != 0)
+                v->ObjValue = TObjRef();
+            return;
+        }
+    }
+    // Anything else as the two steps would have it.
+    Values.Obj = Obj0;
+    Values.Type1 = type;
+    Values.Number1 = type == vtText ? 0 : type == vtObject ? ObjectNumber(obj) : value;
+    Values.Text1 = type == vtText ? std::move(st) : QString();
+    Values.Object1 = type == vtObject ? obj : nullptr;
+    Values.Number2 = 0;
+    Values.Text2.clear();
+    Values.Object2 = {};
+    Assign(Vars, Values);
+}
+
+bool TMacroItem::Condition(TDGObjBase* Obj, TVariableList& Vars) const
+{
+    if (!Formula1)
+        return false;
+    double value = 0;
+    QString st;
+    TDGObjBase* obj = nullptr;
+    switch (GetFormulaValue(FParent, Obj, &Vars, Formula1.get(), value, st, obj)) {
+    case vtText: return false;
+    case vtObject: return ObjectNumber(obj) != 0;
+    default: return value != 0;
+    }
+}
+
 TVariableItem* TMacroItem::FindVariable(const QString& AName, TVariableList& Vars) const
 {
     return FVar.Find(AName, &Vars, FParent ? &FParent->GlobalVarList : nullptr,

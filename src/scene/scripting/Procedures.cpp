@@ -205,7 +205,7 @@ TActivationScope::~TActivationScope()
     FState->Activations.pop_back();
 }
 
-bool CountMacroStep(TScriptState& State, TDGScene* Scene)
+bool CountMacroStepChecked(TScriptState& State, TDGScene* Scene)
 {
     if (State.Stopped)
         return false;

@@ -71,7 +71,17 @@ private:
 
 // Counts one line of the run; false, and the run stopped and logged once, past the lines or the
 // time of the limits (the clock is read every ClockEvery lines), or once the run was stopped.
-bool CountMacroStep(TScriptState& State, TDGScene* Scene);
+bool CountMacroStepChecked(TScriptState& State, TDGScene* Scene);
+inline bool CountMacroStep(TScriptState& State, TDGScene* Scene)
+{
+    // Most lines only count; the clock's line and the last one are checked out of line.
+    const long long next = State.Lines + 1;
+    if (!State.Stopped && (next & (State.Limits.ClockEvery - 1)) != 0 && next < State.Limits.MaxLines) [[likely]] {
+        State.Lines = next;
+        return true;
+    }
+    return CountMacroStepChecked(State, Scene);
+}
 // A frame ran while a script waits (ProcessLoop): the count of lines and time starts again.
 void RenewMacroBudget(TScriptState& State);
 

@@ -190,8 +190,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 return false;
             ++b.IfDepth;
             if (b.Executing) {
-                line.EvaluateParam1(Obj, Vars, values);
-                const bool taken = values.Number1 != 0;
+                const bool taken = line.Condition(Obj, Vars);
                 b.IfTaken[std::size_t(b.IfDepth)] = taken;
                 b.ElsePending[std::size_t(b.IfDepth)] = !taken;
                 b.CurrentIf = taken;
@@ -376,6 +375,10 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 if (state.Frames != frameCount)
                     RenewMacroBudget(state);
             }
+            break;
+        case mcSet:
+            if (b.Executing)
+                line.RunSet(Obj, Vars, values);
             break;
         default:
             if (b.Executing) {

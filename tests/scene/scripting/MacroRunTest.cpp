@@ -392,6 +392,10 @@ TEST(MacroRun, AVariableIsFoundAgainWhenItsListsChange)
     EXPECT_EQ(again(), std::pair(2.0, 3.0));
     run.AddVar(u"$v"_qs, vtNumber, 7); // a later duplicate stays hidden by the first
     EXPECT_EQ(again(), std::pair(2.0, 3.0));
+    // The hiding local's storage and place taken by another variable: the global shows again.
+    run.Recycle();
+    run.AddVar(u"$w"_qs, vtNumber, 5);
+    EXPECT_EQ(again(), std::pair(1.0, 2.0));
     run.FreeAll();
     EXPECT_EQ(again(), std::pair(1.0, 2.0));
     TVariableList app;

@@ -67,6 +67,7 @@ TEST(ScriptMachine, BlocksRunAsTheLineByLineRunnerRanThem)
         u"If 0\nFor $i = 1 to 3\n$a := 1\nEndFor\nSelect 1\nCase 1\n$b := 1\nEndSelect\nEndIf\n$c := $i"_qs,
         u"Repeat\n$n := $n + 1\nIf $n > 2\nBreak\nEndIf\nUntil 0"_qs,
         u"While 1\n$n := $n + 1\nEndWhile"_qs,
+        u"$t := \"ab\"\n$t := 5\n$n := 2\n$n := \"x\" + \"y\"\n$m := 1 = 1\nIf \"a\"\n$a := 1\nEndIf\nIf $m\n$b := $n + $t + $g\nEndIf"_qs,
         nested(u"If 1"_qs, u"EndIf"_qs, 20),
         nested(u"If 0"_qs, u"EndIf"_qs, 25),
         nested(u"While 0"_qs, u"EndWhile"_qs, 21),
