@@ -6,6 +6,7 @@
 #include "controls/FormParts.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/reading/BookFetch.h"
 #include "modules/reading/BookFiles.h"
@@ -39,17 +40,6 @@ constexpr int kTileWidth = 110;
 constexpr int kTileHeight = 150;
 constexpr int kSortWidth = 200;
 constexpr int kSortRowHeight = 36;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kBarFill = 0x40342A;
-constexpr std::uint32_t kBarDown = 0x60544A;
-
-TDexButton* BarButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    TDexButton* b = NewPillButton(parent, caption, kBarFill, kBarDown, kWhite);
-    b->setObjectName(name);
-    b->SetTextSettings({ MapFontFamily(u"Segoe UI"), 14.0f, true, false });
-    return b;
-}
 
 } // namespace
 
@@ -64,29 +54,33 @@ TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext)
 
     panBackground = new TPaintedBox(this, [this](QPainter& p, const QRect& r) {
         if (FBackground.isNull())
-            p.fillRect(r, QColor(0x2F, 0x4F, 0x6F));
+            p.fillRect(r, theme::reading::LibraryGround.Q());
         else
             p.drawTiledPixmap(r, QPixmap::fromImage(FBackground));
     });
     panBackground->setObjectName(QStringLiteral("panBackground"));
     ltMain = new QWidget(panBackground);
     ltMain->setObjectName(QStringLiteral("ltMain"));
-    panTop = new TPaintedBox(ltMain, [](QPainter& p, const QRect& r) { p.fillRect(r, QColor(0x1B, 0x2A, 0x3A, 0xE0)); });
+    panTop = new TPaintedBox(ltMain, [](QPainter& p, const QRect& r) { p.fillRect(r, theme::reading::LibraryBar.Q(0xE0)); });
     panTop->setObjectName(QStringLiteral("panTop"));
-    cmdBack = BarButton(panTop, QStringLiteral("cmdBack"), QStringLiteral("❮  Back"));
+    cmdBack = NewPillButton(panTop, QStringLiteral("cmdBack"), QStringLiteral("❮  Back"),
+        theme::reading::LibraryBarPill);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     picTitle = new TDexPicture(panTop);
     picTitle->SetPicture(FTitleImage);
     picTitle->SetStretch(true);
     picTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    cmdSortBy = BarButton(panTop, QStringLiteral("cmdSortBy"), QStringLiteral("Sort"));
+    cmdSortBy = NewPillButton(panTop, QStringLiteral("cmdSortBy"), QStringLiteral("Sort"),
+        theme::reading::LibraryBarPill);
     cmdSortBy->OnClick = [this](TControl*) { cmdSortByClick(); };
-    cmdViewCells = BarButton(panTop, QStringLiteral("cmdViewCells"), QStringLiteral("▦"));
+    cmdViewCells = NewPillButton(panTop, QStringLiteral("cmdViewCells"), QStringLiteral("▦"),
+        theme::reading::LibraryBarPill);
     cmdViewCells->OnClick = [this](TControl*) { cmdViewCellsClick(); };
-    cmdViewList = BarButton(panTop, QStringLiteral("cmdViewList"), QStringLiteral("☰"));
+    cmdViewList = NewPillButton(panTop, QStringLiteral("cmdViewList"), QStringLiteral("☰"),
+        theme::reading::LibraryBarPill);
     cmdViewList->OnClick = [this](TControl*) { cmdViewListClick(); };
 
-    panDevice = new TPaintedBox(ltMain, [](QPainter& p, const QRect& r) { p.fillRect(r, QColor(0x10, 0x1C, 0x28, 0xB0)); });
+    panDevice = new TPaintedBox(ltMain, [](QPainter& p, const QRect& r) { p.fillRect(r, theme::reading::DeviceBar.Q(0xB0)); });
     panDevice->setObjectName(QStringLiteral("panDevice"));
     picSide = new TDexPicture(panDevice);
     picSide->SetPicture(FSideImage);
@@ -122,8 +116,8 @@ TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext)
     ltSort->setObjectName(QStringLiteral("ltSort"));
     ltSort->installEventFilter(this);
     panSort = new TPaintedBox(ltSort, [](QPainter& p, const QRect& r) {
-        p.fillRect(r, QColor(0xFA, 0xFA, 0xF6));
-        p.setPen(QColor(0x1B, 0x2A, 0x3A));
+        p.fillRect(r, theme::reading::SortPanel.Q());
+        p.setPen(theme::reading::SortInk.Q());
         p.setFont(ReadingFont(u"Segoe UI", 13, true));
         p.drawText(QRect(12, 0, r.width() - 24, 32), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("SORT"));
     });

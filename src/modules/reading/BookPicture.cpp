@@ -1,6 +1,7 @@
 #include "modules/reading/BookPicture.h"
 
 #include "imaging/DibCanvas.h"
+#include "controls/Theme.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -44,7 +45,7 @@ QImage MakeSpineTitle(const QString& ATitle)
     font.setItalic(false);
     font.setStretch(QFont::Unstretched);
     surface->SetFont(font);
-    surface->SetTextColor(0xFFFFFF);
+    surface->SetTextColor(theme::TextOnDark.Stored());
     // Written along the strip's length and turned a quarter clockwise, so it reads downwards.
     surface->Canvas()->setTransform(QTransform(0, 1, -1, 0, kSpineSize.height(), 0));
     surface->DrawText(QRectF(QPointF(0, 0), kSpineSize), QLocale().toUpper(ATitle), dtoCenter | dtoVCenter);

@@ -2,6 +2,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
 #include "imaging/BitmapCodecs.h"
@@ -48,8 +49,6 @@ constexpr int kInfoHeight = 72;
 constexpr int kMargin = 20;
 constexpr int kTitlePixels = 28;
 constexpr int kTitleMinPixels = 20;
-const QColor kBackground(0x1E, 0x24, 0x30);
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 QLabel* NewLabel(QWidget* parent, QStringView family, int pixels, bool bold, QColor colour)
 {
@@ -70,12 +69,12 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext)
 
     lbTitle = NewLabel(this, u"MyriadProCond", kTitlePixels, true, Qt::white);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
-    lbBookStyle = NewLabel(this, u"Segoe UI", 14, true, QColor(0xF7, 0xB0, 0x5A));
+    lbBookStyle = NewLabel(this, u"Segoe UI", 14, true, theme::reading::BookStyleInk.Q());
     lbBookStyle->setObjectName(QStringLiteral("lbBookStyle"));
-    cmdHidePreview = NewPillButton(this, QStringLiteral("❮"), 0x5A4A3C, 0x7A6A5C, kWhite);
+    cmdHidePreview = NewPillButton(this, QString(), QStringLiteral("❮"), theme::reading::HidePreviewPill);
     cmdHidePreview->setObjectName(QStringLiteral("cmdHidePreview"));
     cmdHidePreview->OnClick = [this](TControl*) { cmdHidePreviewClick(); };
-    cmdRemove = NewPillButton(this, QStringLiteral(" Remove"), 0xE8E8F4, 0xC8C8DC, 0x1A1AA8);
+    cmdRemove = NewPillButton(this, QString(), QStringLiteral(" Remove"), theme::reading::RemovePill);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
     cmdRemove->SetTextSettings({ MapFontFamily(u"Segoe UI"), 14.0f, true, false });
     cmdRemove->OnClick = [this](TControl*) { cmdRemoveClick(); };
@@ -91,8 +90,8 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext)
 
     layoutDownload = new QWidget(this);
     layoutDownload->setObjectName(QStringLiteral("layoutDownload"));
-    lbSizeInfo = NewLabel(layoutDownload, u"Segoe UI", 15, false, QColor(0xDD, 0xE2, 0xEA));
-    cmdDownload = NewActionButton(layoutDownload, QStringLiteral("DOWNLOAD"));
+    lbSizeInfo = NewLabel(layoutDownload, u"Segoe UI", 15, false, theme::reading::SizeInfoInk.Q());
+    cmdDownload = NewPillButton(layoutDownload, QString(), QStringLiteral("DOWNLOAD"), theme::ActionPill);
     cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
     layoutDownload->hide();
@@ -102,10 +101,10 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext)
     lbDownloading = NewLabel(layoutDownloading, u"Segoe UI", 15, false, Qt::white);
     lbDownloading->setText(QStringLiteral("Downloading . . ."));
     pbDownload = new TProgressBar(layoutDownloading);
-    pbDownload->SetColors(QColor(0x3A, 0x44, 0x55), QColor(0xF7, 0x93, 0x1E));
+    pbDownload->SetColors(theme::reading::ProgressTrack.Q(), theme::Accent.Q());
     layoutDownloading->hide();
 
-    cmdRead = NewActionButton(this, QStringLiteral("READ"));
+    cmdRead = NewPillButton(this, QString(), QStringLiteral("READ"), theme::ActionPill);
     cmdRead->setObjectName(QStringLiteral("cmdRead"));
     cmdRead->OnClick = [this](TControl*) { cmdReadClick(); };
     cmdRead->hide();
@@ -288,7 +287,7 @@ void TBookPreviewFrm::docPreviewCreateFont(TCharFormatHelper& AFormat)
 {
     // White text on the dark ground: black turns white, other dark colours are lightened.
     if (AFormat.ftColor == 0)
-        AFormat.ftColor = kWhite;
+        AFormat.ftColor = theme::TextOnDark.Stored();
     else if (GetLuminance(AFormat.ftColor) < 128)
         AFormat.ftColor = AlphaColorToRGB(AdjustLuminance(RGBToAlphaColor(AFormat.ftColor), 120));
     AdjustDocumentFont(AFormat);
@@ -492,8 +491,8 @@ void TBookPreviewFrm::resizeEvent(QResizeEvent* event)
 void TBookPreviewFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
+    p.fillRect(rect(), theme::reading::PreviewGround.Q());
     // The line between the introduction and the buttons under it.
     p.fillRect(QRectF(layoutCover->width() + kMargin, height() - kInfoHeight, std::max(0, width() - layoutCover->width() - 2 * kMargin), 1),
-        QColor(255, 255, 255, 50));
+        theme::TextOnDark.Q(50));
 }

@@ -1,6 +1,7 @@
 #include "modules/reading/BookScrollBox.h"
 
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -22,7 +23,7 @@ TBookScrollBox::TBookScrollBox(QWidget* parent)
     FContent = new QWidget(this);
     FContent->installEventFilter(this);
     FBar = new QScrollBar(Qt::Vertical, this);
-    FBar->setStyleSheet(SmallScrollBarSheet(0xD8D2CC) + QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kBarWidth));
+    FBar->setStyleSheet(SmallScrollBarSheet(theme::reading::ScrollHandle.Stored()) + QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kBarWidth));
     FBar->hide();
     connect(FBar, &QScrollBar::valueChanged, this, [this](int) { Place(); });
 }

@@ -3,6 +3,7 @@
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/GestureRecognizer.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "modules/reading/BookCatalogue.h"
 #include "modules/reading/BookFetch.h"
@@ -31,7 +32,6 @@ constexpr int kRowGap = 16;
 constexpr int kTopGap = 8;
 constexpr int kRowHeight = 44;
 constexpr int kLoadCoverMs = 10;
-const QColor kShelfColor(0x2A, 0x31, 0x40);
 
 int SharedViewStyle = 0;
 
@@ -66,7 +66,7 @@ TBookshelfFrm::TBookshelfFrm(QWidget* AOwner, TScreenContext& AContext)
     ltServerError->setObjectName(QStringLiteral("ltServerError"));
     lbError = ErrorLabel(ltServerError, QStringLiteral("Cannot access server!"), 22, true);
     Label4 = ErrorLabel(ltServerError, QStringLiteral("(Bạn cần kết nối internet để tải sách)"), 15, false);
-    cmdRetry = NewActionButton(ltServerError, QStringLiteral("RETRY"));
+    cmdRetry = NewPillButton(ltServerError, QString(), QStringLiteral("RETRY"), theme::ActionPill);
     cmdRetry->setObjectName(QStringLiteral("cmdRetry"));
     cmdRetry->OnClick = [this](TControl*) { cmdRetryClick(); };
     ltServerError->hide();
@@ -414,5 +414,5 @@ void TBookshelfFrm::resizeEvent(QResizeEvent* event)
 
 void TBookshelfFrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kShelfColor);
+    QPainter(this).fillRect(rect(), theme::reading::ShelfGround.Q());
 }

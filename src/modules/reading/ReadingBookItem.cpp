@@ -1,6 +1,7 @@
 #include "modules/reading/ReadingBookItem.h"
 
 #include "foundation/GeneralTypes.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "imaging/BitmapCodecs.h"
 #include "imaging/MemoTexts.h"
@@ -83,7 +84,7 @@ TReadingBookItem::TReadingBookItem(QWidget* AOwner, TScreenContext& AContext)
     ltViewList->setAttribute(Qt::WA_TransparentForMouseEvents);
     ltViewList->hide();
     lbTitle2 = NewLabel(ltViewList, ReadingFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
-    lbInfo = NewLabel(ltViewList, ReadingFont(u"Segoe UI", 13, false), QColor(0xC8, 0xCE, 0xD8), Qt::AlignRight | Qt::AlignVCenter);
+    lbInfo = NewLabel(ltViewList, ReadingFont(u"Segoe UI", 13, false), theme::reading::ItemInfoInk.Q(), Qt::AlignRight | Qt::AlignVCenter);
     SetBounds(0, 0, kCellWidth, kCellHeight);
 }
 
@@ -366,7 +367,7 @@ void TReadingBookItem::Paint(QPainter& painter)
 {
     if (FViewStyle == 1) {
         // The thin line under each row of the list.
-        painter.fillRect(QRectF(0, Height() - 1, Width(), 1), QColor(255, 255, 255, 60));
+        painter.fillRect(QRectF(0, Height() - 1, Width(), 1), theme::TextOnDark.Q(60));
         return;
     }
     const QImage* cover = Cover();

@@ -9,6 +9,7 @@
 #include "controls/GestureRecognizer.h"
 #include "controls/OnScreenKeyboard.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "controls/TrackBar.h"
 #include "foundation/ODFFile.h"
 #include "imaging/DibObject.h"
@@ -81,21 +82,9 @@ const QString kSettingFontSize = QStringLiteral("ReadFontSize");
 const QString kNoBookText = QStringLiteral(
     "Không có quyển sách nào trong thư viện của bạn. Hãy bấm ~BLibrary~b rồi download sách từ server.");
 
-TDexButton* GlyphButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int glyph, int size = 44)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(size, size);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, glyph);
-    return b;
-}
-
 QLabel* PageLabel(QWidget* parent, const char* name, Qt::Alignment align)
 {
-    QLabel* l = NewFormLabel(parent, QString(), u"MyriadProCond", 15, QColor(0x6A, 0x5A, 0x44));
+    QLabel* l = NewFormLabel(parent, QString(), u"MyriadProCond", 15, theme::reading::PageLabelInk.Q());
     l->setObjectName(QString::fromLatin1(name));
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
@@ -180,7 +169,7 @@ void TKyReadingFrm::CreateControls()
         if (FBackgroundDib && !FBackgroundDib->IsEmpty())
             FBackgroundDib->Draw9Patches(p, QRectF(r), 1, 1);
         else
-            p.fillRect(r, QColor(0xE7, 0xDC, 0xC6));
+            p.fillRect(r, theme::reading::ReaderGround.Q());
     });
     layoutMain->setObjectName(QStringLiteral("layoutMain"));
     layoutReader = new QWidget(layoutMain);
@@ -195,7 +184,7 @@ void TKyReadingFrm::CreateControls()
         } else if (FPageSingle && !FPageSingle->IsEmpty()) {
             FPageSingle->Draw9Patches(p, QRectF(r), 2, 1);
         } else {
-            p.fillRect(r, QColor(0xFF, 0xFA, 0xF0));
+            p.fillRect(r, theme::reading::PagePaper.Q());
         }
     });
     layoutPage->setObjectName(QStringLiteral("layoutPage"));
@@ -208,9 +197,9 @@ void TKyReadingFrm::CreateControls()
     layoutFooter->setObjectName(QStringLiteral("layoutFooter"));
     lbLeftFooter = PageLabel(layoutFooter, "lbLeftFooter", Qt::AlignCenter);
     lbRightFooter = PageLabel(layoutFooter, "lbRightFooter", Qt::AlignCenter);
-    cmdPagePrev = GlyphButton(layoutFooter, "cmdPagePrev", pack, kPagePrevGlyph, 36);
+    cmdPagePrev = NewGlyphButton(layoutFooter, QStringLiteral("cmdPagePrev"), pack, kPagePrevGlyph, QSize(36, 36));
     cmdPagePrev->OnClick = [this](TControl*) { cmdPagePrevClick(); };
-    cmdPageNext = GlyphButton(layoutFooter, "cmdPageNext", pack, kPageNextGlyph, 36);
+    cmdPageNext = NewGlyphButton(layoutFooter, QStringLiteral("cmdPageNext"), pack, kPageNextGlyph, QSize(36, 36));
     cmdPageNext->OnClick = [this](TControl*) { cmdPageNextClick(); };
 
     docRead = new TDocumentView(layoutPage);
@@ -221,7 +210,7 @@ void TKyReadingFrm::CreateControls()
     docRead->SetSpacing(kColumnSpacing);
     docRead->SetLineBetween(false);
     // The sentence read aloud in a deep red, which keeps its contrast on the cream page.
-    docRead->SetHighlightColor(0xFF1830B8);
+    docRead->SetHighlightColor(theme::reading::ReadHighlight);
     docRead->SetOnCreateFont([this](QObject*, TCharFormatHelper& f) { docReadCreateFont(f); });
     docRead->OnRecolor = [this](QObject*) { docReadRecolor(); };
     docRead->OnPageChanged = [this](QObject*) {
@@ -245,21 +234,21 @@ void TKyReadingFrm::CreateControls()
 
     panReadTools = new QWidget(layoutMain);
     panReadTools->setObjectName(QStringLiteral("panReadTools"));
-    opMedium = GlyphButton(panReadTools, "opMedium", pack, kMediumGlyph);
+    opMedium = NewGlyphButton(panReadTools, QStringLiteral("opMedium"), pack, kMediumGlyph, theme::ToolButtonSize);
     opMedium->SetStaysPressed(true);
     opMedium->OnClick = [this](TControl*) { opMediumClick(); };
-    opLarge = GlyphButton(panReadTools, "opLarge", pack, kLargeGlyph);
+    opLarge = NewGlyphButton(panReadTools, QStringLiteral("opLarge"), pack, kLargeGlyph, theme::ToolButtonSize);
     opLarge->SetStaysPressed(true);
     opLarge->OnClick = [this](TControl*) { opLargeClick(); };
-    cmdHelp = GlyphButton(panReadTools, "cmdHelp", pack, kHelpGlyph);
+    cmdHelp = NewGlyphButton(panReadTools, QStringLiteral("cmdHelp"), pack, kHelpGlyph, theme::ToolButtonSize);
     cmdHelp->OnClick = [this](TControl*) { cmdHelpClick(); };
     layoutSound = new QWidget(panReadTools);
     layoutSound->setObjectName(QStringLiteral("layoutSound"));
-    cmdPlay = GlyphButton(layoutSound, "cmdPlay", pack, kPlayGlyph);
+    cmdPlay = NewGlyphButton(layoutSound, QStringLiteral("cmdPlay"), pack, kPlayGlyph, theme::ToolButtonSize);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
-    cmdStop = GlyphButton(layoutSound, "cmdStop", pack, kStopGlyph);
+    cmdStop = NewGlyphButton(layoutSound, QStringLiteral("cmdStop"), pack, kStopGlyph, theme::ToolButtonSize);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
-    cmdSlowPlay = GlyphButton(layoutSound, "cmdSlowPlay", pack, kSlowGlyph);
+    cmdSlowPlay = NewGlyphButton(layoutSound, QStringLiteral("cmdSlowPlay"), pack, kSlowGlyph, theme::ToolButtonSize);
     cmdSlowPlay->OnClick = [this](TControl*) { cmdSlowPlayClick(); };
     scMedia = new TTrackBar(layoutSound);
     scMedia->setObjectName(QStringLiteral("scMedia"));
@@ -270,7 +259,7 @@ void TKyReadingFrm::CreateControls()
 
     panNoBook = new QWidget(layoutMain);
     panNoBook->setObjectName(QStringLiteral("panNoBook"));
-    TFxLabel* noBook = NewFormatLabel(panNoBook, kNoBookText, u"Segoe UI", 20, 0x3A3020);
+    TFxLabel* noBook = NewFormatLabel(panNoBook, kNoBookText, u"Segoe UI", 20, theme::reading::NoBookInk.Stored());
     noBook->setObjectName(QStringLiteral("lbNoBook"));
     noBook->SetWordWrap(true);
     noBook->SetTextAlign(TTextAlign::Center);
@@ -278,16 +267,17 @@ void TKyReadingFrm::CreateControls()
 
     // Light, so the program's dark tool icons stand out on it.
     layoutTools = new TPaintedBox(this, [](QPainter& p, const QRect& r) {
-        p.fillRect(r, QColor(0xF4, 0xEC, 0xDA));
-        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), QColor(0xC8, 0xB8, 0x98));
+        p.fillRect(r, theme::reading::ToolsBar.Q());
+        p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), theme::reading::ToolsBarLine.Q());
     });
     layoutTools->setObjectName(QStringLiteral("layoutTools"));
-    cmdBooks = GlyphButton(layoutTools, "cmdBooks", pack, kBooksGlyph);
+    cmdBooks = NewGlyphButton(layoutTools, QStringLiteral("cmdBooks"), pack, kBooksGlyph, theme::ToolButtonSize);
     cmdBooks->OnClick = [this](TControl*) { cmdBooksClick(); };
     cmdBooks->setToolTip(QStringLiteral("Library"));
-    cmdShowList = GlyphButton(layoutTools, "cmdShowList", pack, kShowListGlyph);
+    cmdShowList
+        = NewGlyphButton(layoutTools, QStringLiteral("cmdShowList"), pack, kShowListGlyph, theme::ToolButtonSize);
     cmdShowList->OnClick = [this](TControl*) { cmdShowListClick(); };
-    lbBookName = NewFormatLabel(layoutTools, QString(), u"MyriadProCond", 22, 0x1E2A3A);
+    lbBookName = NewFormatLabel(layoutTools, QString(), u"MyriadProCond", 22, theme::reading::BookNameInk.Stored());
     lbBookName->setObjectName(QStringLiteral("lbBookName"));
     lbBookName->SetWordWrap(false);
     lbBookName->SetVertTextAlign(TTextAlign::Center);
@@ -307,7 +297,7 @@ void TKyReadingFrm::CreateControls()
             Shadow->hide();
     };
 
-    panList = new TPaintedBox(this, [](QPainter& p, const QRect& r) { p.fillRect(r, QColor(0xF6, 0xF0, 0xE2)); });
+    panList = new TPaintedBox(this, [](QPainter& p, const QRect& r) { p.fillRect(r, theme::reading::ChapterList.Q()); });
     panList->setObjectName(QStringLiteral("panList"));
     picTitle = new TDexPicture(panList);
     picTitle->setObjectName(QStringLiteral("picTitle"));
@@ -317,7 +307,7 @@ void TKyReadingFrm::CreateControls()
     picTitle->setCursor(Qt::PointingHandCursor);
     picTitle->setToolTip(QStringLiteral("Library"));
     picTitle->OnClick = [this](TControl*) { cmdBooksClick(); };
-    cmdNext = GlyphButton(panList, "cmdNext", pack, kNextGlyph);
+    cmdNext = NewGlyphButton(panList, QStringLiteral("cmdNext"), pack, kNextGlyph, theme::ToolButtonSize);
     cmdNext->OnClick = [this](TControl*) { cmdNextClick(); };
     aniList = new TFloatAnimation(this, [this](float x) { panList->move(int(std::lround(x)), panList->y()); },
         [this] { return float(panList->x()); });
@@ -335,7 +325,7 @@ void TKyReadingFrm::CreateControls()
     ListChapters->SetShowLines(true);
     ListChapters->SetIndent(8);
     ListChapters->SetBottomSpacing(128);
-    ListChapters->SetSpecialMColor(0x2020C0);
+    ListChapters->SetSpecialMColor(theme::reading::CurrentChapterInk.Stored());
     ListChapters->SetOnChanged([this](QObject*) {
         if (ListChapters->ItemIndex() >= 0)
             OpenChapter(ListChapters->ItemIndex());
@@ -358,7 +348,7 @@ void TKyReadingFrm::CreateControls()
         key = 0;
         ch = QChar();
     };
-    cmdSearch = GlyphButton(layoutVocs, "cmdSearch", pack, kSearchGlyph, 36);
+    cmdSearch = NewGlyphButton(layoutVocs, QStringLiteral("cmdSearch"), pack, kSearchGlyph, QSize(36, 36));
     cmdSearch->OnClick = [this](TControl*) { cmdSearchClick(); };
     edMeaning = new TDibEdit(layoutVocs);
     edMeaning->setObjectName(QStringLiteral("edMeaning"));
@@ -393,10 +383,10 @@ void TKyReadingFrm::CreateControls()
         key = 0;
         ch = QChar();
     };
-    cmdAdd = GlyphButton(layoutVocs, "cmdAdd", pack, kAddGlyph, 36);
+    cmdAdd = NewGlyphButton(layoutVocs, QStringLiteral("cmdAdd"), pack, kAddGlyph, QSize(36, 36));
     cmdAdd->setToolTip(QStringLiteral("Add to word list"));
     cmdAdd->OnClick = [this](TControl*) { cmdAddClick(); };
-    cmdVocAdd = GlyphButton(layoutVocs, "cmdVocAdd", pack, kVocAddGlyph, 36);
+    cmdVocAdd = NewGlyphButton(layoutVocs, QStringLiteral("cmdVocAdd"), pack, kVocAddGlyph, QSize(36, 36));
     cmdVocAdd->setToolTip(QStringLiteral("Add words to Vocabulary Study"));
     cmdVocAdd->OnClick = [this](TControl*) { cmdVocAddClick(); };
     ListWords = new TOrvListControl(layoutVocs);
@@ -407,8 +397,8 @@ void TKyReadingFrm::CreateControls()
     ListWords->SetAutoNumbering(false);
     ListWords->SetShowLines(true);
     ListWords->SetIndent(8);
-    ListWords->SetSpecialNColor(0x9A2A7A);
-    ListWords->SetSpecialNHighColor(0xA0FFFF);
+    ListWords->SetSpecialNColor(theme::reading::WordSoundInk.Stored());
+    ListWords->SetSpecialNHighColor(theme::reading::WordSoundHighInk.Stored());
     ListWords->SetOnChanged([this](QObject*) { ListWordsChanged(); });
     ListWords->OnOriginChanged = [this](QObject*) { ListWordsChanged(); };
     ListWords->OnMouseClicked = [this](QObject*, float, float, TShiftState) { ListWordsMouseClicked(); };
@@ -427,7 +417,7 @@ void TKyReadingFrm::CreateControls()
         key = 0;
         ch = QChar();
     };
-    cmdWordDelete = GlyphButton(ListWords, "cmdWordDelete", pack, kDeleteGlyph, 28);
+    cmdWordDelete = NewGlyphButton(ListWords, QStringLiteral("cmdWordDelete"), pack, kDeleteGlyph, QSize(28, 28));
     cmdWordDelete->OnClick = [this](TControl*) {
         cmdWordDelete->hide();
         DeleteWord();
@@ -454,8 +444,8 @@ void TKyReadingFrm::CreateControls()
     ltPopups->installEventFilter(this);
     panHelp = new TPaintedBox(ltPopups, [](QPainter& p, const QRect& r) {
         p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x63, 0x4F, 0x13));
-        p.setPen(QPen(QColor(0xFC, 0xF9, 0xD8), 1.5));
+        p.setBrush(theme::reading::HelpPanel.Q());
+        p.setPen(QPen(theme::reading::HelpOutline.Q(), 1.5));
         p.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), 8, 8);
     });
     panHelp->setObjectName(QStringLiteral("panHelp"));
@@ -466,7 +456,7 @@ void TKyReadingFrm::CreateControls()
     };
     int y = 14;
     for (const QString& line : lines) {
-        TFxLabel* l = NewFormatLabel(panHelp, line, u"Segoe UI", 15, 0xD8F9FC);
+        TFxLabel* l = NewFormatLabel(panHelp, line, u"Segoe UI", 15, theme::reading::HelpInk.Stored());
         l->SetWordWrap(true);
         l->setGeometry(16, y, 388, 44);
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
