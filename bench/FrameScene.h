@@ -7,6 +7,7 @@
 #include "imaging/DibObject.h"
 #include "scene/core/Draw.h"
 #include "scene/core/Scene.h"
+#include "scene/runtime/SceneRuntime.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -65,16 +66,16 @@ struct TFrameScene {
         Scene = std::make_unique<TDGScene>(TCanvasQuality::HighQuality);
         Scene->LoadFromFile(File);
         Scene->SetPlaying(true);
-        Scene->BeforePlay();
+        TSceneRuntime(*Scene).BeforePlay();
     }
 
     void frame()
     {
         TDGDibContext* ctx = Scene->Canvas()->Context();
-        Scene->DoAction(ctx);
+        TSceneRuntime(*Scene).DoAction(ctx);
         ctx->Clear();
         ctx->BeginScene();
-        Scene->DoDraw(ctx);
+        TSceneRuntime(*Scene).DoDraw(ctx);
         ctx->EndScene();
     }
 };

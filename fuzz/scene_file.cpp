@@ -8,6 +8,8 @@
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
 #include "scene/objects/SceneObjects.h"
+#include "scene/runtime/SceneRuntime.h"
+#include "scene/runtime/SceneInputRouter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -39,13 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < scene.GetSoundCount(); ++i)
         scene.GetSoundEntry(i)->Reload();
     // Drawn and pressed as a player would, on a small view.
-    scene.BeforePlay();
+    TSceneRuntime(scene).BeforePlay();
     TDGDibContext ctx(64, 48);
     for (int i = 0; i < 2; ++i) {
-        scene.DoDraw(&ctx);
-        scene.MouseDown(10, 10);
-        scene.MouseMove(20, 15);
-        scene.MouseUp(20, 15, TMouseGestureInfo());
+        TSceneRuntime(scene).DoDraw(&ctx);
+        TSceneInputRouter(scene).MouseDown(10, 10);
+        TSceneInputRouter(scene).MouseMove(20, 15);
+        TSceneInputRouter(scene).MouseUp(20, 15, TMouseGestureInfo());
     }
     TByteWriter w;
     scene.SaveObjectsTo(w);

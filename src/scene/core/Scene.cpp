@@ -84,8 +84,7 @@ void TDGScene::ResetState()
     FEventString.clear();
     FPlaying = false;
     FPaused = false;
-    FFadeDelta = 0;
-    FCurrentFade = 0;
+    FFade = {};
     FHotObject = {};
     GraphX = 0;
     GraphY = 0;
@@ -97,7 +96,7 @@ void TDGScene::ResetState()
     NoKeyboardProcess = false;
     FHasDeletedObjects = false;
     NeedDrawNow = true;
-    KeyBuffer.fill(false);
+    FKeys.Buffer.fill(false);
     FZoom = 1;
     FZoomCenter = QPointF(0, 0);
     FZoomOrg = QPointF(0, 0);
@@ -183,6 +182,24 @@ void TDGScene::RunSceneScript(TMacroList* script, int kind, bool clearValues)
         FEventValue2 = 0;
     }
     script->Execute(nullptr, kind);
+}
+
+TMacroList* TDGScene::SceneScript(int Kind)
+{
+    std::unique_ptr<TMacroList>* slot = SceneScriptSlot(Kind);
+    return slot ? slot->get() : nullptr;
+}
+
+void TDGScene::SetEventValues(double Value1, double Value2)
+{
+    FEventValue1 = Value1;
+    FEventValue2 = Value2;
+}
+
+void TDGScene::SetKeyEventValues(double Value1, const QString& Text)
+{
+    FEventValue1 = Value1;
+    FEventString = Text;
 }
 
 // ---- Objects ------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // One loaded scene: its objects in z-order, image and sound tables, scene scripts and
 // procedures, script globals, the runtime handle table, the drawing surface, the sound manager
-// and the host events. The file reader fills it, the frame and drawing steps walk it, input is
-// routed through it, and every object kind and script reaches the engine's services through it.
+// and the host events. The file reader fills it; the runtime (scene/runtime: TSceneRuntime,
+// TSceneInputRouter) steps it and routes input into it through the operations below.
 //
 //   empty --LoadFromFile--> loaded --BeforePlay, Playing--> playing --EndPlay--> stopped
 //   (any) --Empty / CloseScene / the next LoadFromFile--> empty
@@ -40,7 +40,6 @@ class TDibEntry;
 class TDibFont;
 class TDibObject;
 class TDGDibContext;
-class TDGTouchItem;
 class TSceneFileReader;
 class TSoundEntry;
 class TODFFile;
@@ -75,6 +74,14 @@ struct TObjAddInfo {
 enum class TAnimatorTask { atDraw, atAction };
 enum class TMouseTask { mtMove, mtDown, mtUp, mtOver, mtLeave };
 enum class TAnimatorState { anisOK, anisFreeObjs };
+
+// A fade over the scene's picture: Delta percent a frame, in (above 0) or out (below 0), at
+// Current percent of the way.
+struct TSceneFade {
+    std::int16_t Delta { 0 };
+    std::int16_t Current { 0 };
+    std::uint32_t Color { 0 };
+};
 
 class TDGScene {
 public:
@@ -194,11 +201,7 @@ public:
     // Why the last load, import or save failed.
     const TError& LastError() const { return FLastError; }
 
-    // ---- Frame step and drawing step ----
-    void DoAction(TDGDibContext* ADib);
-    void DoDraw(TDGDibContext* ADib);
-    void BeforePlay();
-    void EndPlay();
+    // ---- Play state (the runtime, scene/runtime, steps the scene) ----
     bool Playing() const { return FPlaying; }
     // False also stops every sound of the scene.
     void SetPlaying(bool Value);
@@ -209,28 +212,32 @@ public:
     void Resume();
     void FadeIn(int Delta, std::uint32_t AColor);
     void FadeOut(int Delta, std::uint32_t AColor);
+    const TSceneFade& Fade() const { return FFade; }
+    void SetFadeLevel(std::int16_t Current) { FFade.Current = Current; }
     void ResetVisibleBounding(const QRect& R);
     // Draws into Ani's drawing context from now on (the sub scene into the main scene's picture).
     void WorkWith(TDGScene* Ani);
     TDibCanvas* GetBufferCanvas();
     QRectF CalculateDrawRect();
     void ScaleScene(float AScale);
-    void PlayQueuedSounds();
+    // The sounds queued during a step, handed over to the runtime that starts them.
+    std::vector<TSoundItem> TakeQueuedSounds();
+    // Clears what the scripts of the last play left: the user functions' results and the globals.
+    void ResetScriptGlobals();
+    bool ValidFilename() const { return FValidFilename; }
 
-    // ---- Input (positions in the view's coordinates) ----
-    bool MouseMove(float X, float Y);
-    bool MouseDown(float X, float Y);
-    void MouseUp(float X, float Y, const TMouseGestureInfo& info);
-    bool MouseWheel(int Delta, double X, double Y);
-    bool DoubleClick(double X, double Y);
-    bool TouchDown(TDGTouchItem& item, QPointF Pt);
-    bool TouchMove(TDGTouchItem& item, QPointF Pt);
-    bool TouchUp(TDGTouchItem& item, QPointF Pt, const TMouseGestureInfo& info);
-    bool KeyDown(std::uint16_t Key, int Shift);
-    bool KeyPress(QChar Key);
+    // ---- Input state (the runtime's input router routes the events) ----
+    // The view's virtual keys 1 ... 10: buffered as they come, held as the last step gave them out.
     void SetKeyState(int KeyID, bool ADowned);
-    void PerformKeyEvent(int KeyID, bool ADowned);
-    void ProcessKeyBuffer();
+    bool KeyBuffered(int KeyID) const { return KeyID >= 1 && KeyID <= 10 && FKeys.Buffer[std::size_t(KeyID - 1)]; }
+    bool KeyHeld(int KeyID) const { return KeyID >= 1 && KeyID <= 10 && FKeys.Held[std::size_t(KeyID - 1)]; }
+    void SetKeyHeld(int KeyID, bool Held);
+    const TMouseGestureInfo& LastGestureInfo() const { return FLastGestureInfo; }
+    // The object that takes the gesture may mark it for the scripts that read it after.
+    TMouseGestureInfo& LastGestureInfo() { return FLastGestureInfo; }
+    void SetLastGestureInfo(const TMouseGestureInfo& Info) { FLastGestureInfo = Info; }
+    // A position of the view in the scene's coordinates, through the magnification.
+    QPointF ZoomMapped(float X, float Y) const;
     void SetCaretPos(int X, int Y);
     void Scroll(TDGObjBase* AObj, float Dx, float Dy);
     void ScrollTo(TDGObjBase* AObj, float X, float Y);
@@ -327,6 +334,11 @@ public:
     void DibFontChanged();
     // Runs a scene script (nothing when it is missing) as kind, event values 1 and 2 cleared.
     void RunSceneScript(TMacroList* script, int kind, bool clearValues = true);
+    // The scene script of a file kind (1 ... 20, 30 ... 39, 61, 62); null when there is none.
+    TMacroList* SceneScript(int Kind);
+    // What an input event hands to the scene's script.
+    void SetEventValues(double Value1, double Value2);
+    void SetKeyEventValues(double Value1, const QString& Text);
 
     // ---- Fields ----
     TDGPlayerAbstract* FPlayer { nullptr };
@@ -337,11 +349,6 @@ public:
     bool FEnableSizeX { false };
     bool FEnableSizeY { false };
     QByteArray FNotes;
-    std::array<bool, 10> KeyStates {};
-    std::array<bool, 10> KeyBuffer {};
-    std::int16_t FFadeDelta { 0 };
-    std::int16_t FCurrentFade { 0 };
-    std::uint32_t FFadeColor { 0 };
     bool FPlaying { false };
     bool FPaused { false };
     TAnimatorState FControlState { TAnimatorState::anisOK };
@@ -365,7 +372,6 @@ public:
     double FEventValue3 { 0 };
     QString FEventString;
     TObjRef EventObject;
-    TMouseGestureInfo FLastGestureInfo;
 
     TProcedureList ProcList;
     TVariableList* AppVarList { nullptr };
@@ -463,7 +469,6 @@ private:
     void InsertInto(TObjectList& list, int index, std::unique_ptr<TDGObjBase> obj, TDGObjBase* container);
     void ResetParentsOf(TObjectList& list);
     QPointF ScrollLimit() const;
-    QPointF ZoomMapped(float X, float Y) const;
 
     TObjectList FObjList;
     std::vector<TObjRef> FDeleteds;
@@ -499,6 +504,12 @@ private:
     bool FObjectSectionCut { false };
     TError FLastError;
     TSceneRoots FRoots;
+    struct {
+        std::array<bool, 10> Held {};
+        std::array<bool, 10> Buffer {};
+    } FKeys;
+    TSceneFade FFade;
+    TMouseGestureInfo FLastGestureInfo;
 
 public:
     bool SceneReady() const { return FSceneReady; }
@@ -509,7 +520,9 @@ public:
     TDGObjBase* CaptureMouseObj() const { return FCaptureMouseObj.get(); }
     void SetCaptureMouseObj(TDGObjBase* Obj) { FCaptureMouseObj = Obj; }
     TDGObjBase* HotObject() const { return FHotObject.get(); }
+    void SetHotObject(TDGObjBase* Obj) { FHotObject = Obj; }
     TDGObjBase* MouseDownObj() const { return FMouseDownObj.get(); }
+    void SetMouseDownObj(TDGObjBase* Obj) { FMouseDownObj = Obj; }
     // Gives the focus to Obj (only an active object visible with its containers takes it).
     void SetFocus(TDGObjBase* Obj);
 };

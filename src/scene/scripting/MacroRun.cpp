@@ -131,8 +131,8 @@ void TMacroScript::SetEventVariables(TVariableList& Vars, int Kind) const
     case 25:
         number(u"$MouseX", e.Value1);
         number(u"$MouseY", e.Value2);
-        number(u"$SwipeX", s.FLastGestureInfo.SwipingX ? s.FLastGestureInfo.VelocityX : 0);
-        number(u"$SwipeY", s.FLastGestureInfo.SwipingY ? s.FLastGestureInfo.VelocityY : 0);
+        number(u"$SwipeX", s.LastGestureInfo().SwipingX ? s.LastGestureInfo().VelocityX : 0);
+        number(u"$SwipeY", s.LastGestureInfo().SwipingY ? s.LastGestureInfo().VelocityY : 0);
         number(u"$Handled", 0);
         break;
     case 31:

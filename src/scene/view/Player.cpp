@@ -6,8 +6,10 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
-#include "scene/view/EngineResources.h"
 #include "scene/core/ObjBase.h"
+#include "scene/runtime/SceneInputRouter.h"
+#include "scene/runtime/SceneRuntime.h"
+#include "scene/view/EngineResources.h"
 #include "scene/view/Viewer.h"
 
 #include <QCoreApplication>
@@ -258,9 +260,9 @@ void TDGPlayer::Switch(bool Value, bool WithSub)
         FMainScene->SetPlaying(true);
         if (sub)
             sub->SetPlaying(true);
-        FMainScene->BeforePlay();
+        TSceneRuntime(*FMainScene).BeforePlay();
         if (sub) {
-            sub->BeforePlay();
+            TSceneRuntime(*sub).BeforePlay();
             sub->NoKeyboardProcess = true;
         }
         FWorking = false;
@@ -271,9 +273,9 @@ void TDGPlayer::Switch(bool Value, bool WithSub)
             OnFinishInit(this);
     } else {
         FTimer.SetEnabled(false);
-        FMainScene->EndPlay();
+        TSceneRuntime(*FMainScene).EndPlay();
         if (sub)
-            sub->EndPlay();
+            TSceneRuntime(*sub).EndPlay();
         RestoreDefaultCursors();
         FMainScene->SetPlaying(false);
         if (sub)
@@ -335,7 +337,7 @@ void TDGPlayer::Close()
 void TDGPlayer::DrawMain(TDGDibContext* ctx, bool zoomed)
 {
     if (!zoomed || FMainScene->Zoom() == 1) {
-        FMainScene->DoDraw(ctx);
+        TSceneRuntime(*FMainScene).DoDraw(ctx);
         return;
     }
     // A zoomed scene is drawn once at its size and stretched, not drawn scaled object by object.
@@ -345,7 +347,7 @@ void TDGPlayer::DrawMain(TDGDibContext* ctx, bool zoomed)
         return;
     bctx->Clear();
     buffer->BeginScene();
-    FMainScene->DoDraw(bctx);
+    TSceneRuntime(*FMainScene).DoDraw(bctx);
     buffer->EndScene();
     const QRectF r = FMainScene->CalculateDrawRect();
     bctx->DrawStretchOn(ctx->Canvas(), float(r.x()), float(r.y()), float(r.width()), float(r.height()), 1.0f);
@@ -354,11 +356,11 @@ void TDGPlayer::DrawMain(TDGDibContext* ctx, bool zoomed)
 void TDGPlayer::DrawLayers(TDGDibContext* ctx, bool zoomed)
 {
     if (FMainScene->SubSceneBelow) {
-        FSubScene->DoDraw(ctx);
-        FMainScene->DoDraw(ctx);
+        TSceneRuntime(*FSubScene).DoDraw(ctx);
+        TSceneRuntime(*FMainScene).DoDraw(ctx);
     } else {
         DrawMain(ctx, zoomed);
-        FSubScene->DoDraw(ctx);
+        TSceneRuntime(*FSubScene).DoDraw(ctx);
     }
     if (FUseDibCursor && FDibCursor && FCursorVisible && FViewer) {
         FCursorPos = FViewer->mapFromGlobal(QCursor::pos());
@@ -416,8 +418,8 @@ void TDGPlayer::DoFrame()
     const bool outerFrame = scripts.InFrame;
     scripts.InFrame = true;
     TDGDibContext* ctx = FMainScene->Canvas()->Context();
-    FMainScene->DoAction(ctx);
-    FSubScene->DoAction(ctx);
+    TSceneRuntime(*FMainScene).DoAction(ctx);
+    TSceneRuntime(*FSubScene).DoAction(ctx);
     FlushSubClear();
     if (ctx && FViewer && FViewer->TakesFramesDirectly()) {
         // The window is drawn on at once: the scene's picture and its copy onto the window would
@@ -463,11 +465,11 @@ void TDGPlayer::DrawScenes()
         return;
     ctx->Clear();
     if (FMainScene->SubSceneBelow) {
-        FSubScene->DoDraw(ctx);
-        FMainScene->DoDraw(ctx);
+        TSceneRuntime(*FSubScene).DoDraw(ctx);
+        TSceneRuntime(*FMainScene).DoDraw(ctx);
     } else {
-        FMainScene->DoDraw(ctx);
-        FSubScene->DoDraw(ctx);
+        TSceneRuntime(*FMainScene).DoDraw(ctx);
+        TSceneRuntime(*FSubScene).DoDraw(ctx);
     }
     ctx->EndScene();
     FPictureBehind = false;
@@ -480,7 +482,7 @@ void TDGPlayer::DrawScenes()
 void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, double IPara2, const QString& SPara)
 {
     if (TaskID == 3) {
-        FSubScene->EndPlay();
+        TSceneRuntime(*FSubScene).EndPlay();
         FSubScene->SceneFilename.clear();
         FModalSub = false;
         FMainScene->NoKeyboardProcess = false;
@@ -581,13 +583,13 @@ void TDGPlayer::LoadSubTask(TDGSceneTaskInfo& Task)
     Task.FTaskData = ResolveSceneFile(Task.FTaskData);
     if (Task.FTaskData.compare(FSubScene->SceneFilename, Qt::CaseInsensitive) == 0)
         return;
-    FSubScene->EndPlay();
+    TSceneRuntime(*FSubScene).EndPlay();
     if (!FSubScene->LoadFromFile(Task.FTaskData))
         return;
     FMainScene->SetFocus(nullptr);
     FModalSub = !FMainScene->SubSceneBelow;
     FSubScene->SetPlaying(FAction);
-    FSubScene->BeforePlay();
+    TSceneRuntime(*FSubScene).BeforePlay();
     ControlResize();
 }
 
@@ -655,7 +657,7 @@ bool TDGPlayer::GestureDown(QPointF Pt)
 {
     FGestureDowned = true;
     const QPointF p = Scaled(Pt);
-    const bool handled = FirstScene()->MouseDown(float(p.x()), float(p.y())) || SecondScene()->MouseDown(float(p.x()), float(p.y()));
+    const bool handled = TSceneInputRouter(*FirstScene()).MouseDown(float(p.x()), float(p.y())) || TSceneInputRouter(*SecondScene()).MouseDown(float(p.x()), float(p.y()));
     FlushSubClear();
     return handled;
 }
@@ -664,7 +666,7 @@ bool TDGPlayer::TouchDown(TDGTouchItem& item, QPointF Pt)
 {
     FGestureDowned = true;
     const QPointF p = Scaled(Pt);
-    const bool handled = FirstScene()->TouchDown(item, p) || SecondScene()->TouchDown(item, p);
+    const bool handled = TSceneInputRouter(*FirstScene()).TouchDown(item, p) || TSceneInputRouter(*SecondScene()).TouchDown(item, p);
     FlushSubClear();
     return handled;
 }
@@ -676,9 +678,9 @@ bool TDGPlayer::GestureMove(QPointF Pt)
     TDGScene* first = FMainScene->SubSceneBelow ? FMainScene.get() : (FModalSub ? FSubScene.get() : nullptr);
     TDGScene* second = FMainScene->SubSceneBelow ? FSubScene.get() : FMainScene.get();
     TDGScene* handledBy = nullptr;
-    if (first && first->MouseMove(float(p.x()), float(p.y())))
+    if (first && TSceneInputRouter(*first).MouseMove(float(p.x()), float(p.y())))
         handledBy = first;
-    else if (second->MouseMove(float(p.x()), float(p.y())))
+    else if (TSceneInputRouter(*second).MouseMove(float(p.x()), float(p.y())))
         handledBy = second;
     int index = FDefaultCursor;
     if (handledBy && handledBy->HotObject())
@@ -705,9 +707,9 @@ bool TDGPlayer::TouchMove(TDGTouchItem& item, QPointF Pt)
     const QPointF p = Scaled(Pt);
     bool handled = false;
     if (FMainScene->SubSceneBelow)
-        handled = FMainScene->TouchMove(item, p) || FSubScene->TouchMove(item, p);
+        handled = TSceneInputRouter(*FMainScene).TouchMove(item, p) || TSceneInputRouter(*FSubScene).TouchMove(item, p);
     else
-        handled = (FModalSub && FSubScene->TouchMove(item, p)) || FMainScene->TouchMove(item, p);
+        handled = (FModalSub && TSceneInputRouter(*FSubScene).TouchMove(item, p)) || TSceneInputRouter(*FMainScene).TouchMove(item, p);
     FlushSubClear();
     return handled;
 }
@@ -718,9 +720,9 @@ bool TDGPlayer::GestureUp(QPointF Pt, const TMouseGestureInfo& info)
     FGestureDowned = false;
     const QPointF p = Scaled(Pt);
     if (FModalSub)
-        FSubScene->MouseUp(float(p.x()), float(p.y()), info);
+        TSceneInputRouter(*FSubScene).MouseUp(float(p.x()), float(p.y()), info);
     FlushSubClear();
-    FMainScene->MouseUp(float(p.x()), float(p.y()), info);
+    TSceneInputRouter(*FMainScene).MouseUp(float(p.x()), float(p.y()), info);
     return downed;
 }
 
@@ -730,16 +732,16 @@ bool TDGPlayer::TouchUp(TDGTouchItem& item, QPointF Pt, const TMouseGestureInfo&
     FGestureDowned = false;
     const QPointF p = Scaled(Pt);
     if (FModalSub)
-        FSubScene->TouchUp(item, p, info);
+        TSceneInputRouter(*FSubScene).TouchUp(item, p, info);
     FlushSubClear();
-    FMainScene->TouchUp(item, p, info);
+    TSceneInputRouter(*FMainScene).TouchUp(item, p, info);
     return downed;
 }
 
 bool TDGPlayer::DoubleClick()
 {
     TDGScene* scene = FModalSub ? FSubScene.get() : FMainScene.get();
-    const bool handled = scene->DoubleClick(FLastMousePos.x(), FLastMousePos.y());
+    const bool handled = TSceneInputRouter(*scene).DoubleClick(FLastMousePos.x(), FLastMousePos.y());
     FlushSubClear();
     return handled;
 }
@@ -747,7 +749,7 @@ bool TDGPlayer::DoubleClick()
 bool TDGPlayer::MouseWheel(std::int32_t WheelDelta)
 {
     TDGScene* scene = FModalSub ? FSubScene.get() : FMainScene.get();
-    const bool handled = scene->MouseWheel(WheelDelta, FLastMousePos.x(), FLastMousePos.y());
+    const bool handled = TSceneInputRouter(*scene).MouseWheel(WheelDelta, FLastMousePos.x(), FLastMousePos.y());
     FlushSubClear();
     return handled;
 }
@@ -756,23 +758,23 @@ void TDGPlayer::DoMouseLeave() { FCursorPos = QPoint(FMainScene->ViewWidth(), FM
 
 void TDGPlayer::KeyDown(std::uint16_t Key, int Shift)
 {
-    const bool handled = FModalSub && FSubScene->KeyDown(Key, Shift);
+    const bool handled = FModalSub && TSceneInputRouter(*FSubScene).KeyDown(Key, Shift);
     FlushSubClear();
     if (!handled)
-        FMainScene->KeyDown(Key, Shift);
+        TSceneInputRouter(*FMainScene).KeyDown(Key, Shift);
 }
 
 void TDGPlayer::KeyPress(QChar Key)
 {
-    const bool handled = FModalSub && FSubScene->KeyPress(Key);
+    const bool handled = FModalSub && TSceneInputRouter(*FSubScene).KeyPress(Key);
     FlushSubClear();
     if (!handled)
-        FMainScene->KeyPress(Key);
+        TSceneInputRouter(*FMainScene).KeyPress(Key);
 }
 
 void TDGPlayer::PerformKeyEvent(std::int32_t KeyID, bool ADowned)
 {
-    (FModalSub ? FSubScene : FMainScene)->PerformKeyEvent(KeyID, ADowned);
+    TSceneInputRouter(*(FModalSub ? FSubScene : FMainScene)).PerformKeyEvent(KeyID, ADowned);
     FlushSubClear();
 }
 

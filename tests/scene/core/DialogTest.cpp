@@ -5,6 +5,7 @@
 #include "scene/core/Dialog.h"
 #include "scene/core/SoundEntry.h"
 #include "scene/core/SoundManager.h"
+#include "scene/runtime/SceneRuntime.h"
 
 #include <QTemporaryDir>
 
@@ -44,14 +45,14 @@ protected:
             text += u"Record:"_qs + line + u'\r';
         build->GetObject(0)->SetAttributesText(text);
         Scene = Loaded(*build, Dir.filePath(u"d.gmf"_qs));
-        Scene->BeforePlay();
+        TSceneRuntime(*Scene).BeforePlay();
         Talk = dynamic_cast<TDGObjDialog*>(Scene->GetObjectName(u"Talk"_qs));
         ASSERT_TRUE(Talk);
     }
     void tick(int n = 1)
     {
         for (int i = 0; i < n; ++i)
-            Scene->DoAction(&Ctx);
+            TSceneRuntime(*Scene).DoAction(&Ctx);
     }
     // Lets the queued tones run out; the next tick reports their end.
     static void hear() { TDiskSoundEngine::Render(44100 / 10); }

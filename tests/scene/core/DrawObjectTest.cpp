@@ -3,6 +3,7 @@
 #include "imaging/DibCanvas.h"
 #include "scene/core/DibEntry.h"
 #include "scene/core/External.h"
+#include "scene/runtime/SceneRuntime.h"
 
 
 #include <QTemporaryDir>
@@ -87,18 +88,18 @@ TEST(DrawObject, AutoDieGivesTheImageBackOutOfViewAndReadsItAgain)
     auto scene = Loaded(*build, dir.filePath(u"leaf.gmf"_qs));
     TDGObjBase* leaf = scene->GetObjectName(u"Leaf"_qs);
     TDGDibContext ctx(100, 100);
-    scene->DoDraw(&ctx);
+    TSceneRuntime(*scene).DoDraw(&ctx);
     EXPECT_NE(leaf->DibObject(), nullptr);
     EXPECT_NE(scene->GetDibEntry(0)->Dib(), nullptr);
     scene->Scroll(nullptr, 0, 0);
     scene->SetDibAttr(1000, 1000);
     scene->Scroll(nullptr, 500, 0);
-    scene->DoDraw(&ctx);
+    TSceneRuntime(*scene).DoDraw(&ctx);
     EXPECT_EQ(leaf->DibObject(), nullptr);
     EXPECT_EQ(scene->GetDibEntry(0)->Dib(), nullptr);
     scene->Scroll(nullptr, -500, 0);
     ctx.Clear();
-    scene->DoDraw(&ctx);
+    TSceneRuntime(*scene).DoDraw(&ctx);
     EXPECT_NE(leaf->DibObject(), nullptr);
     EXPECT_EQ(AlphaOf(ctx, 15, 15), 255);
 }
@@ -117,7 +118,7 @@ TEST(ExternalObject, TheHostDrawsItAndAnswersItsPresses)
     QStringList tasks;
     scene->OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
     TDGDibContext ctx(100, 100);
-    scene->DoDraw(&ctx);
+    TSceneRuntime(*scene).DoDraw(&ctx);
     EXPECT_EQ(tasks, (QStringList { u"7"_qs }));
     EXPECT_FALSE(raw->MouseDown(15, 15)); // no host handler: never claimed
     QStringList events;

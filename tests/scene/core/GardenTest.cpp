@@ -11,6 +11,8 @@
 #include "scene/core/Dialog.h"
 #include "scene/core/SoundEntry.h"
 #include "scene/core/SoundManager.h"
+#include "scene/runtime/SceneRuntime.h"
+#include "scene/runtime/SceneInputRouter.h"
 
 #include <QTemporaryDir>
 
@@ -30,7 +32,7 @@ TEST(Garden, StepsDrawsAndTakesTheAppleIntoTheBasket)
     QStringList tasks;
     garden->OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
     garden->SetPlaying(true);
-    garden->BeforePlay();
+    TSceneRuntime(*garden).BeforePlay();
     // Two objects on paths: the leaf spirals down, the bee dances along a sine wave.
     TDGObjBase* bird = garden->GetObjectName(u"bird"_qs);
     bird->PathObject().CreateSineLine(-80, 110, 1300, 160, 30, 40, 4);
@@ -44,10 +46,10 @@ TEST(Garden, StepsDrawsAndTakesTheAppleIntoTheBasket)
     ASSERT_EQ(ctx->Width(), 1280);
     const float beeStart = garden->GetObjectName(u"bee"_qs)->XPos();
     for (int frame = 0; frame <= 90; ++frame) {
-        garden->DoAction(ctx);
+        TSceneRuntime(*garden).DoAction(ctx);
         ctx->Clear();
         ctx->BeginScene();
-        garden->DoDraw(ctx);
+        TSceneRuntime(*garden).DoDraw(ctx);
         ctx->EndScene();
         if (frame % 45 == 0)
             SaveShot(*ctx->Bitmap(), QStringLiteral("garden-frame-%1").arg(frame));
@@ -66,18 +68,18 @@ TEST(Garden, StepsDrawsAndTakesTheAppleIntoTheBasket)
     TDGObjBase* apple = garden->GetObjectName(u"apple"_qs);
     TDGObjBase* basket = garden->GetObjectName(u"basket"_qs);
     TMouseGestureInfo release;
-    ASSERT_TRUE(garden->MouseDown(apple->XPos() + 32, apple->YPos() + 40));
+    ASSERT_TRUE(TSceneInputRouter(*garden).MouseDown(apple->XPos() + 32, apple->YPos() + 40));
     EXPECT_EQ(garden->GetObject(garden->GetObjectCount() - 1), apple); // to the front when pressed
-    garden->MouseMove(basket->XPos() + 90, basket->YPos() + 80);
+    TSceneInputRouter(*garden).MouseMove(basket->XPos() + 90, basket->YPos() + 80);
     EXPECT_EQ(garden->HotContainer(), basket);
     ctx->Clear();
-    garden->DoDraw(ctx);
+    TSceneRuntime(*garden).DoDraw(ctx);
     SaveShot(*ctx->Bitmap(), u"garden-drag"_qs);
-    garden->MouseUp(basket->XPos() + 90, basket->YPos() + 80, release);
+    TSceneInputRouter(*garden).MouseUp(basket->XPos() + 90, basket->YPos() + 80, release);
     EXPECT_EQ(basket->DragDropName(), u"Apple");
     EXPECT_EQ(apple->XPos(), basket->XPos() + (basket->Width() - apple->Width()) / 2.0f);
     ctx->Clear();
-    garden->DoDraw(ctx);
+    TSceneRuntime(*garden).DoDraw(ctx);
     SaveShot(*ctx->Bitmap(), u"garden-dropped"_qs);
 }
 
@@ -95,7 +97,7 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     ASSERT_EQ(garden->GetSoundCount(), 4);
     EXPECT_FALSE(garden->GetSoundEntry(0)->Buffer.isEmpty());
     EXPECT_TRUE(garden->GetSoundEntry(1)->Buffer.isEmpty());
-    garden->BeforePlay();
+    TSceneRuntime(*garden).BeforePlay();
     // OnInit opens the board and starts the guide; the rest of the trace is the dialogue's.
     EXPECT_EQ(scripts.Trace, (QStringList { u"LoadSubScene \"GardenSign\"@32"_qs, u"Active Guide@32"_qs }));
     scripts.Trace.clear();
@@ -108,7 +110,7 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     guide->SetActive(true);
     QStringList spoken;
     for (int tick = 0; tick < 3000 && guide->Active(); ++tick) {
-        garden->DoAction(ctx);
+        TSceneRuntime(*garden).DoAction(ctx);
         if (guide->Speaking()) {
             if (spoken.isEmpty() || spoken.last() != guide->GetItemText(guide->CurrentItem()))
                 spoken << guide->GetItemText(guide->CurrentItem());
@@ -124,11 +126,11 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     scripts.Trace.clear();
     TDGObjBase* bee = garden->GetObjectName(u"Bee"_qs);
     TMouseGestureInfo release;
-    ASSERT_TRUE(garden->MouseDown(bee->XPos() + 30, bee->YPos() + 25));
-    garden->MouseUp(bee->XPos() + 30, bee->YPos() + 25, release);
+    ASSERT_TRUE(TSceneInputRouter(*garden).MouseDown(bee->XPos() + 30, bee->YPos() + 25));
+    TSceneInputRouter(*garden).MouseUp(bee->XPos() + 30, bee->YPos() + 25, release);
     EXPECT_EQ(scripts.Trace, (QStringList { u"sound Buzz"_qs }));
     EXPECT_EQ(garden->SoundManager().Count(), 0);
-    garden->DoAction(ctx);
+    TSceneRuntime(*garden).DoAction(ctx);
     ASSERT_EQ(garden->SoundManager().Count(), 1);
     EXPECT_TRUE(bee->Sounding());
 

@@ -3,6 +3,8 @@
 #include "imaging/DibCanvas.h"
 #include "scene/core/AniModel.h"
 #include "scene/core/Multitouch.h"
+#include "scene/runtime/SceneRuntime.h"
+#include "scene/runtime/SceneInputRouter.h"
 
 #include <QTemporaryDir>
 
@@ -38,7 +40,7 @@ protected:
     TDGScene& ready()
     {
         Scene = Loaded(*Build, Dir.filePath(u"f.gmf"_qs));
-        Scene->BeforePlay();
+        TSceneRuntime(*Scene).BeforePlay();
         return *Scene;
     }
     TDGObjBase* obj(const char16_t* name) { return Scene->GetObjectName(QString::fromUtf16(name)); }
@@ -55,7 +57,7 @@ TEST_F(SceneFrame, HiddenObjectsTakeNoPartInTheStep)
     }
     Build->GetObject(1)->SetAttributesText(u"Visible:0\r"_qs);
     TDGScene& scene = ready();
-    scene.DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
     EXPECT_EQ(Scripts.Trace, (QStringList { u"A@7"_qs, u"C@7"_qs }));
     EXPECT_EQ(obj(u"A")->Width(), 19);
     EXPECT_EQ(obj(u"B")->Width(), 10);
@@ -67,12 +69,12 @@ TEST_F(SceneFrame, AnObjectDeletedInItsOwnStepIsDrawnThatFrame)
     o->SetMacro(evOnAction, ParseMacroText(u"delete"_qs));
     TDGScene& scene = ready();
     const TObjRef gone(obj(u"Gone"));
-    scene.DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
     ASSERT_TRUE(gone);
     Ctx.Clear();
-    scene.DoDraw(&Ctx);
+    TSceneRuntime(scene).DoDraw(&Ctx);
     EXPECT_EQ(AlphaOf(Ctx, 5, 5), 255);
-    scene.DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
     EXPECT_FALSE(gone);
     EXPECT_EQ(scene.GetObjectCount(), 0);
 }
@@ -86,7 +88,7 @@ TEST_F(SceneFrame, FadesCoverTheViewStepByStep)
     std::vector<int> cover;
     for (int i = 0; i < 7; ++i) {
         Ctx.Clear();
-        scene.DoDraw(&Ctx);
+        TSceneRuntime(scene).DoDraw(&Ctx);
         cover.push_back((AlphaOf(Ctx, 100, 50) * 100 + 127) / 255);
         if (i == 3) {
             EXPECT_TRUE(Scripts.Trace.isEmpty());
@@ -98,7 +100,7 @@ TEST_F(SceneFrame, FadesCoverTheViewStepByStep)
     cover.clear();
     for (int i = 0; i < 5; ++i) {
         Ctx.Clear();
-        scene.DoDraw(&Ctx);
+        TSceneRuntime(scene).DoDraw(&Ctx);
         cover.push_back((AlphaOf(Ctx, 100, 50) * 100 + 127) / 255);
     }
     EXPECT_EQ(cover, (std::vector<int> { 100, 75, 50, 25, 0 }));
@@ -115,7 +117,7 @@ TEST_F(SceneFrame, OnlyContainersAreDrawnOutsideTheView)
     AddDraw(scene, u"Far"_qs, 1000, 1000, 10, 10);
     AddDraw(scene, u"Near"_qs, 0, 0, 10, 10);
     Ctx.Clear();
-    scene.DoDraw(&Ctx);
+    TSceneRuntime(scene).DoDraw(&Ctx);
     EXPECT_EQ(g->Draws, 1);
     EXPECT_EQ(AlphaOf(Ctx, 5, 5), 255);
 }
@@ -150,26 +152,26 @@ TEST_F(SceneFrame, PressesReachTheTopmostObjectThatTakesThem)
     }
     Build->macroOnMouseDown = ParseMacroText(u"?scene"_qs);
     TDGScene& scene = ready();
-    EXPECT_TRUE(scene.MouseDown(20, 20));
+    EXPECT_TRUE(TSceneInputRouter(scene).MouseDown(20, 20));
     EXPECT_EQ(Scripts.Trace, (QStringList { u"High@4"_qs }));
     EXPECT_EQ(scene.MouseDownObj(), obj(u"High"));
     obj(u"High")->SetIgnoreClick(true);
     Scripts.Trace.clear();
-    EXPECT_TRUE(scene.MouseDown(20, 20));
+    EXPECT_TRUE(TSceneInputRouter(scene).MouseDown(20, 20));
     EXPECT_EQ(Scripts.Trace, (QStringList { u"Low@4"_qs }));
     // An inactive object takes the wheel but no press; a hidden one nothing.
     obj(u"Low")->SetActive(false);
     Scripts.Trace.clear();
-    EXPECT_FALSE(scene.MouseDown(20, 20));
+    EXPECT_FALSE(TSceneInputRouter(scene).MouseDown(20, 20));
     EXPECT_EQ(Scripts.Trace, (QStringList { u"scene(20,20)"_qs }));
     obj(u"High")->SetVisible(false);
-    EXPECT_TRUE(scene.MouseWheel(120, 20, 20));
+    EXPECT_TRUE(TSceneInputRouter(scene).MouseWheel(120, 20, 20));
     EXPECT_EQ(Scripts.Trace.last(), u"wheel Low@21");
     EXPECT_EQ(scene.FEventString, u"120");
     // Paused: nothing at all.
     scene.SetPaused(true);
     Scripts.Trace.clear();
-    EXPECT_FALSE(scene.MouseWheel(120, 20, 20));
+    EXPECT_FALSE(TSceneInputRouter(scene).MouseWheel(120, 20, 20));
     EXPECT_TRUE(Scripts.Trace.isEmpty());
 }
 
@@ -181,9 +183,9 @@ TEST_F(SceneFrame, ZoomMapsPressesBack)
     TDGScene& scene = ready();
     scene.SetZoom(2);
     scene.FZoomOrg = QPointF(-100, -50);
-    EXPECT_TRUE(scene.MouseDown(60, 30));
+    EXPECT_TRUE(TSceneInputRouter(scene).MouseDown(60, 30));
     scene.SetZoom(1);
-    EXPECT_FALSE(scene.MouseDown(60, 30));
+    EXPECT_FALSE(TSceneInputRouter(scene).MouseDown(60, 30));
 }
 
 TEST_F(SceneFrame, VirtualKeysRunTheirScriptsInTheStep)
@@ -194,10 +196,10 @@ TEST_F(SceneFrame, VirtualKeysRunTheirScriptsInTheStep)
     TDGScene& scene = ready();
     scene.SetKeyState(3, true);
     for (int i = 0; i < 5; ++i)
-        scene.DoAction(&Ctx);
+        TSceneRuntime(scene).DoAction(&Ctx);
     scene.SetKeyState(3, false);
-    scene.DoAction(&Ctx);
-    scene.DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
     EXPECT_EQ(Scripts.Trace.count(u"down3@0"_qs), 5);
     EXPECT_EQ(Scripts.Trace.count(u"up3@0"_qs), 1);
     EXPECT_EQ(Scripts.Trace.last(), u"up3@0");
@@ -207,9 +209,9 @@ TEST_F(SceneFrame, VirtualKeysRunTheirScriptsInTheStep)
     Scripts.Trace.clear();
     scene.SetKeyState(3, true);
     scene.SetKeyState(6, true);
-    scene.DoAction(&Ctx);
+    TSceneRuntime(scene).DoAction(&Ctx);
     EXPECT_EQ(Scripts.Trace, (QStringList { u"down6@0"_qs }));
-    scene.PerformKeyEvent(3, true);
+    TSceneInputRouter(scene).PerformKeyEvent(3, true);
     EXPECT_EQ(Scripts.Trace.last(), u"down3@0");
 }
 
@@ -228,9 +230,9 @@ TEST_F(SceneFrame, FocusAndKeys)
     field->SetActive(true);
     field->SetFocus();
     EXPECT_EQ(scene.FocusedObj(), field);
-    EXPECT_TRUE(scene.KeyDown(65, 0));
-    EXPECT_FALSE(scene.KeyDown(13, 0));
-    EXPECT_TRUE(scene.KeyPress(u'a'));
+    EXPECT_TRUE(TSceneInputRouter(scene).KeyDown(65, 0));
+    EXPECT_FALSE(TSceneInputRouter(scene).KeyDown(13, 0));
+    EXPECT_TRUE(TSceneInputRouter(scene).KeyPress(u'a'));
     field->SetVisible(false);
     EXPECT_EQ(scene.FocusedObj(), nullptr);
 }
@@ -268,7 +270,7 @@ TEST_F(SceneFrame, TouchesTrackFiveFingers)
     int downs = 0;
     touches.SetOnItemDown([&](TDGTouchItem* item) {
         ++downs;
-        scene.TouchDown(*item, item->Location);
+        TSceneInputRouter(scene).TouchDown(*item, item->Location);
     });
     QList<QPointF> six;
     for (int i = 0; i < 6; ++i)
@@ -283,7 +285,7 @@ TEST_F(SceneFrame, TouchesTrackFiveFingers)
     // A hidden object gets no more of its finger.
     obj(u"Pad")->SetVisible(false);
     TMouseGestureInfo info;
-    EXPECT_FALSE(scene.TouchUp(touches.Item(0), QPointF(10, 10), info));
+    EXPECT_FALSE(TSceneInputRouter(scene).TouchUp(touches.Item(0), QPointF(10, 10), info));
     // A change in the number of touches releases every finger first.
     touches.TouchEvent({ QPointF(1, 1) }, TTouchAction::Move);
     EXPECT_EQ(touches.TouchCount(), 1);

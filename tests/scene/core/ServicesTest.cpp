@@ -5,6 +5,7 @@
 #include "scene/core/KindInterfaces.h"
 #include "scene/core/SoundEntry.h"
 #include "scene/core/SoundManager.h"
+#include "scene/runtime/SceneRuntime.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -68,7 +69,7 @@ TEST(SceneServices, QueuedSoundsStartLastFirstAtTheStepsEndWithTheVolumeAsked)
     EXPECT_FALSE(scene->PlaySoundItem(3, ball, 9));
     scene->SetSoundVolume(ball, 1, 150);
     EXPECT_EQ(scene->SoundManager().Count(), 0);
-    scene->DoAction(&ctx);
+    TSceneRuntime(*scene).DoAction(&ctx);
     ASSERT_EQ(scene->SoundManager().Count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(scene->SoundManager().Item(i)->EventID, std::uint32_t(3 - i));
@@ -142,7 +143,7 @@ TEST(SceneServices, HostExchanges)
     build->AddDib(Picture(8, 8), u"Arrow"_qs);
     build->macroOnApp = ParseMacroText(u"?app\nev2=7.6"_qs);
     auto scene = Loaded(*build, dir.filePath(u"h.gmf"_qs));
-    scene->BeforePlay();
+    TSceneRuntime(*scene).BeforePlay();
     EXPECT_EQ(scene->SetAppDataEx(3, 4), 8);
     EXPECT_EQ(scripts.Trace, (QStringList { u"app(3,4)"_qs }));
     scene->macroOnApp.reset();

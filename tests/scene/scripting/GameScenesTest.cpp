@@ -8,6 +8,7 @@
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"
+#include "scene/runtime/SceneRuntime.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ std::unique_ptr<TPlayedGame> play(const QString& name, const QString& words = kW
         return true;
     };
     scene.SetPlaying(true);
-    scene.BeforePlay();
+    TSceneRuntime(scene).BeforePlay();
     scene.SetAppString(2, words);
     scene.SetAppData(1, 0);
     return game;

@@ -76,7 +76,7 @@ protected:
         QCoreApplication::processEvents();
     }
     TDGScene& scene() const { return *View->Player()->MainScene(); }
-    bool key(int id) const { return scene().KeyBuffer[std::size_t(id - 1)]; }
+    bool key(int id) const { return scene().KeyBuffered(id); }
     void press(int x, int y) { QTest::mousePress(View, Qt::LeftButton, {}, QPoint(x, y)); }
     void release(int x, int y) { QTest::mouseRelease(View, Qt::LeftButton, {}, QPoint(x, y)); }
 };
