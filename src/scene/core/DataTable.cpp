@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 
 #include <algorithm>
 
@@ -231,14 +232,8 @@ void TDGObjDataTable::CopyFrom(const TDGObjBase& Source)
     FStyle = 43;
     FData.clear();
     FColumns.clear();
-    if (const auto* table = dynamic_cast<const TDGObjDataTable*>(&Source)) {
-        FColumns = table->FColumns;
-        for (const auto& row : table->FData) {
-            auto copy = std::make_unique<TRowDataContent>(&FColumns);
-            copy->SetRowText(row->GetRowText());
-            FData.push_back(std::move(copy));
-        }
-    }
+    if (const auto* table = dynamic_cast<const TDGObjDataTable*>(&Source))
+        TDGObjDataTable::Properties().CopyRows(*this, *table);
 }
 
 void TDGObjDataTable::SetTable(const QString& AText)
@@ -301,19 +296,6 @@ QString TDGObjDataTable::Text() const
         text += kEscape;
     }
     return text;
-}
-
-QString TDGObjDataTable::GetAttributesText() const
-{
-    return TDGObjBase::GetAttributesText() + QStringLiteral("Data:") + Text() + u'\r';
-}
-
-void TDGObjDataTable::SetAttribute(QStringView Name, const QString& Value)
-{
-    if (Name == u"Data")
-        SetTable(escapeToLineBreaks(Value));
-    else
-        TDGObjBase::SetAttribute(Name, Value);
 }
 
 TRowDataContent* TDGObjDataTable::GetRowDatas(int Index) const
@@ -408,35 +390,47 @@ int TDGObjDataTable::IndexOf(const QString& AColName, const QString& Value) cons
     return col < 0 ? 0 : IndexOf(col, Value);
 }
 
-void TDGObjDataTable::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
+// The whole table is one line of the record and one text by code; the cell at the current column
+// and row is read and written by code.
+const TPropertyTable& TDGObjDataTable::Properties() const
 {
-    switch (Code) {
-    case pData: SetData(FCol, FRow, Number, Text); break;
-    case pText: SetTable(escapeToLineBreaks(Text)); break;
-    case pRow: FRow = RoundHalfEven(Number); break;
-    case pColumn: FCol = RoundHalfEven(Number); break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjDataTable::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    Number = 0;
-    Text.clear();
-    switch (Code) {
-    case pData: return GetData(FCol, FRow, Number, Text);
-    case pText: Text = this->Text(); return vtText;
-    case pRow: Number = FRow; return vtNumber;
-    case pColumn: Number = FCol; return vtNumber;
-    case pColCount: Number = ColCount(); return vtNumber;
-    case pRowCount: Number = RowCount(); return vtNumber;
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-}
-
-void TDGObjDataTable::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : { 195, 196, 115, 221, 220, 131 })
-        AddPropName(List, code);
+    using D = TDGObjDataTable;
+    using F = TAttrFormat;
+    using V = const TScriptValue&;
+    static const TPropertyTable table(
+        {
+            Custom(pText, u"Data", F::Text)
+                .Listed(5)
+                .OnGet<D, [](const D& o) { return TScriptValue::OfText(o.Text()); }>()
+                .OnSet<D, [](D& o, V v) { o.SetTable(escapeToLineBreaks(v.Text)); }>()
+                .OnRestore<D, [](D& o, V v) { o.SetTable(escapeToLineBreaks(v.Text)); }>()
+                // Each row of the copy points at the copy's own columns.
+                .OnCopy<D, [](D& o, const D& s) {
+                    o.FColumns = s.FColumns;
+                    for (const auto& row : s.FData) {
+                        auto copy = std::make_unique<TRowDataContent>(&o.FColumns);
+                        copy->SetRowText(row->GetRowText());
+                        o.FData.push_back(std::move(copy));
+                    }
+                }>(),
+            Field<&D::FRow>(pRow, nullptr, F::Int, 0, TPropCopy::Skip).Listed(0),
+            Field<&D::FCol>(pColumn, nullptr, F::Int, 0, TPropCopy::Skip).Listed(1),
+            // A cell of no column reads as kind 0.
+            Custom(pData, nullptr, F::Double)
+                .Listed(2)
+                .OnGet<D, [](const D& o) {
+                    TScriptValue v;
+                    v.Kind = o.GetData(o.FCol, o.FRow, v.Value, v.Text);
+                    return v;
+                }>()
+                .OnSet<D, [](D& o, V v) { o.SetData(o.FCol, o.FRow, v.Value, v.Text); }>(),
+            Custom(pRowCount, nullptr, F::Int).Listed(3).OnGet<D, [](const D& o) {
+                return TScriptValue::OfNumber(o.RowCount());
+            }>(),
+            Custom(pColCount, nullptr, F::Int).Listed(4).OnGet<D, [](const D& o) {
+                return TScriptValue::OfNumber(o.ColCount());
+            }>(),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }

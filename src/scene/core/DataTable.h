@@ -56,11 +56,7 @@ public:
     TDGObjDataTable();
 
     void CopyFrom(const TDGObjBase& Source) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
+    const TPropertyTable& Properties() const override;
 
     // Replaces columns and rows from lines (CR LF, CR or LF).
     void SetTable(const QString& AText);

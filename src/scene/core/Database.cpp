@@ -6,7 +6,7 @@
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 #include <QDir>
@@ -49,13 +49,8 @@ void TDGObjODF::CopyFrom(const TDGObjBase& Source)
     FStyle = 38;
     FActive = false;
     FODF.reset();
-    if (const auto* odf = dynamic_cast<const TDGObjODF*>(&Source)) {
-        FODFPath = odf->FODFPath;
-        FIndexPath = odf->FIndexPath;
-        FFileName = odf->FFileName;
-        FIdxFile = odf->FIdxFile;
-        FReadOnly = odf->FReadOnly;
-    }
+    if (const auto* odf = dynamic_cast<const TDGObjODF*>(&Source))
+        TDGObjODF::Properties().CopyRows(*this, *odf);
 }
 
 Result<bool> TDGObjODF::ReadFromStream(TByteReader& f, std::int32_t Version)
@@ -66,28 +61,52 @@ Result<bool> TDGObjODF::ReadFromStream(TByteReader& f, std::int32_t Version)
     return read;
 }
 
-QString TDGObjODF::GetAttributesText() const
+// The table's file and index, where to find them and how to open them are the record's lines; the
+// record itself is reached by code while the table is open.
+const TPropertyTable& TDGObjODF::Properties() const
 {
-    return TDGObjBase::GetAttributesText() + QStringLiteral("Path:") + FODFPath + QStringLiteral("\rFilename:") + FFileName
-        + QStringLiteral("\rIdxPath:") + FIndexPath + QStringLiteral("\rIdxFile:") + FIdxFile + QStringLiteral("\rReadOnly:")
-        + BoolToAttr(FReadOnly) + u'\r';
+    using D = TDGObjODF;
+    using F = TAttrFormat;
+    using V = const TScriptValue&;
+    static const TPropertyTable table(
+        {
+            Field<&D::FODFPath>(pODFPath, u"Path", F::Text).Listed(2),
+            Field<&D::FFileName>(pFilename, u"Filename", F::Text).Listed(3),
+            Field<&D::FIndexPath>(pIndexPath, u"IdxPath", F::Text).Listed(4),
+            Field<&D::FIdxFile>(pIndexFilename, u"IdxFile", F::Text).Listed(5),
+            Field<&D::FReadOnly>(pReadOnly, u"ReadOnly", F::Bool)
+                .Listed(7)
+                .OnSet<D, [](D& o, V v) { o.FReadOnly = RoundHalfEven(v.Value) != 0; }>(),
+            Custom(pRecno, nullptr, F::Int)
+                .Listed(0)
+                .OnGet<D, [](const D& o) {
+                    const TODFFile* t = o.Table();
+                    return TScriptValue::OfNumber(t ? t->RecNo() : 0);
+                }>()
+                .OnSet<D, [](D& o, V v) {
+                    if (TODFFile* t = o.Table())
+                        t->Go(std::uint32_t(std::max(0, RoundHalfEven(v.Value))));
+                }>(),
+            Custom(pReccount, nullptr, F::Int).Listed(1).OnGet<D, [](const D& o) {
+                const TODFFile* t = o.Table();
+                return TScriptValue::OfNumber(t ? t->Reccount() : 0);
+            }>(),
+            Custom(pDeleted, nullptr, F::Bool)
+                .Listed(6)
+                .OnGet<D, [](const D& o) {
+                    const TODFFile* t = o.Table();
+                    return TScriptValue::OfNumber(t && t->Deleted() ? 1 : 0);
+                }>()
+                .OnSet<D, [](D& o, V v) {
+                    if (TODFFile* t = o.Table())
+                        t->setDeleted(RoundHalfEven(v.Value) != 0);
+                }>(),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }
 
-void TDGObjODF::SetAttribute(QStringView Name, const QString& Value)
-{
-    if (Name == u"Path")
-        FODFPath = Value;
-    else if (Name == u"Filename")
-        FFileName = Value;
-    else if (Name == u"IdxPath")
-        FIndexPath = Value;
-    else if (Name == u"IdxFile")
-        FIdxFile = Value;
-    else if (Name == u"ReadOnly")
-        FReadOnly = AttrToBool(Value);
-    else
-        TDGObjBase::SetAttribute(Name, Value);
-}
+TODFFile* TDGObjODF::Table() const { return FODF ? FODF->ODF() : nullptr; }
 
 void TDGObjODF::SetActive(bool Value)
 {
@@ -236,50 +255,4 @@ bool TDGObjODF::AppendBlank()
 {
     TODFFile* table = FODF ? FODF->ODF() : nullptr;
     return table && table->AppendBlank();
-}
-
-void TDGObjODF::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
-{
-    TODFFile* table = FODF ? FODF->ODF() : nullptr;
-    switch (Code) {
-    case pRecno:
-        if (table)
-            table->Go(std::uint32_t(std::max(0, RoundHalfEven(Number))));
-        break;
-    case pODFPath: FODFPath = Text; break;
-    case pFilename: FFileName = Text; break;
-    case pIndexPath: FIndexPath = Text; break;
-    case pIndexFilename: FIdxFile = Text; break;
-    case pReadOnly: FReadOnly = RoundHalfEven(Number) != 0; break;
-    case pDeleted:
-        if (table)
-            table->setDeleted(RoundHalfEven(Number) != 0);
-        break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjODF::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    TODFFile* table = FODF ? FODF->ODF() : nullptr;
-    Number = 0;
-    Text.clear();
-    switch (Code) {
-    case pRecno: Number = table ? table->RecNo() : 0; return vtNumber;
-    case pReccount: Number = table ? table->Reccount() : 0; return vtNumber;
-    case pODFPath: Text = FODFPath; return vtText;
-    case pFilename: Text = FFileName; return vtText;
-    case pIndexPath: Text = FIndexPath; return vtText;
-    case pIndexFilename: Text = FIdxFile; return vtText;
-    case pReadOnly: Number = FReadOnly ? 1 : 0; return vtNumber;
-    case pDeleted: Number = table && table->Deleted() ? 1 : 0; return vtNumber;
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-}
-
-void TDGObjODF::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : { 150, 151, 152, 153, 154, 155, 185, 174 })
-        AddPropName(List, code);
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TODFFile;
 class TODFObj;
 
 class TDGObjODF : public TDGObjBase {
@@ -18,15 +19,11 @@ public:
     [[nodiscard]] Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version) override;
     // Switching on opens the table; off frees it.
     void SetActive(bool Value) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
+    const TPropertyTable& Properties() const override;
     void Draw(TDGDibContext*) override { }
     bool MouseMove(float, float) override { return false; }
     bool MouseDown(float, float) override { return false; }
     bool MouseUp(float, float, TMouseGestureInfo&) override { return false; }
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
 
     // The field of the current record: 3 text, 2 number, 5 logical, 0 none (no table, no field,
     // a date). A missing field is logged.
@@ -44,6 +41,7 @@ public:
 
 private:
     void Open();
+    TODFFile* Table() const;
     QString Candidate(const QString& name, const QString& folder) const;
     // Whether a file may be written: it lies directly in the scene's folder or the user's.
     bool Writable(const QString& file) const;

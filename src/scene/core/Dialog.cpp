@@ -2,6 +2,7 @@
 
 #include "platform/Rounding.h"
 #include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
 
@@ -88,18 +89,8 @@ void TDGObjDialog::CopyFrom(const TDGObjBase& Source)
     FCurrentItem = -1;
     FSpeaking = false;
     FSelIndex = 0;
-    if (const auto* dialog = dynamic_cast<const TDGObjDialog*>(&Source)) {
-        FInterval = dialog->FInterval;
-        for (const auto& line : dialog->FActions) {
-            auto copy = std::make_unique<TDialogItem>();
-            copy->SoundID = line->SoundID;
-            copy->OnPlay = line->OnPlay;
-            copy->OnFinish = line->OnFinish;
-            if (!Designing())
-                copy->Prepare(FParent, this);
-            FActions.push_back(std::move(copy));
-        }
-    }
+    if (const auto* dialog = dynamic_cast<const TDGObjDialog*>(&Source))
+        TDGObjDialog::Properties().CopyRows(*this, *dialog);
 }
 
 Result<bool> TDGObjDialog::ReadFromStream(TByteReader& f, std::int32_t Version)
@@ -213,14 +204,6 @@ void TDGObjDialog::DoSoundEndEvent(std::int32_t)
         ItemFinished(FCurrentItem);
 }
 
-QString TDGObjDialog::GetAttributesText() const
-{
-    QString text = TDGObjBase::GetAttributesText() + QStringLiteral("Interval:") + QString::number(FInterval) + u'\r';
-    for (const auto& line : FActions)
-        text += QStringLiteral("Record:") + line->ToString();
-    return text;
-}
-
 void TDGObjDialog::AddRecordText(const QString& value)
 {
     const QStringList parts = SplitLines(QString(value).replace(u'\t', u'\n'));
@@ -234,16 +217,6 @@ void TDGObjDialog::AddRecordText(const QString& value)
     line->OnPlay = toLineBreaks(parts.value(1));
     line->OnFinish = toLineBreaks(parts.value(2));
     FActions.push_back(std::move(line));
-}
-
-void TDGObjDialog::SetAttribute(QStringView Name, const QString& Value)
-{
-    if (Name == u"Interval")
-        FInterval = std::int16_t(AttrToIntDef(Value, 0));
-    else if (Name == u"Record")
-        AddRecordText(Value);
-    else
-        TDGObjBase::SetAttribute(Name, Value);
 }
 
 TDialogItem* TDGObjDialog::GetActions(int Index) const
@@ -284,46 +257,60 @@ void TDGObjDialog::SoundRemoved(int Idx)
             --line->SoundID;
 }
 
-void TDGObjDialog::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
+// The interval and a record line for each line of the dialogue, after the base's lines; the rest
+// reaches the selected line by code.
+const TPropertyTable& TDGObjDialog::Properties() const
 {
-    const int rounded = RoundHalfEven(Number);
-    switch (Code) {
-    case pInterval: SetInterval(rounded); break;
-    case pText: SetItemText(FSelIndex, Text); break;
-    case pItemIndex: FSelIndex = rounded; break;
-    case pItemData: SetItemData(FSelIndex, rounded); break;
-    case pPausing: FPausing = Number != 0; break;
-    case pItemTag:
-        if (TDialogItem* line = GetActions(FSelIndex))
-            line->Tag = rounded;
-        break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjDialog::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    Number = 0;
-    Text.clear();
-    switch (Code) {
-    case pInterval: Number = FInterval; return vtNumber;
-    case pText: Text = GetItemText(FSelIndex); return vtText;
-    case pItemIndex: Number = FSelIndex; return vtNumber;
-    case pItemData: Number = GetItemData(FSelIndex); return vtNumber;
-    case pCount: Number = ActionCount(); return vtNumber;
-    case pPausing: Number = FPausing ? 1 : 0; return vtNumber;
-    case pItemTag: {
-        const TDialogItem* line = GetActions(FSelIndex);
-        Number = line ? line->Tag : 0;
-        return vtNumber;
-    }
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-}
-
-void TDGObjDialog::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : { 91, 165, 169, 131, 168, 398, 176 })
-        AddPropName(List, code);
+    using D = TDGObjDialog;
+    using F = TAttrFormat;
+    using V = const TScriptValue&;
+    static const TPropertyTable table(
+        {
+            Field<&D::FInterval>(pInterval, u"Interval", F::Int).Listed(0).Via<&D::SetInterval>(),
+            Custom(0, u"Record", F::Lines)
+                .OnGet<D, [](const D& o) {
+                    QString text;
+                    for (const auto& line : o.FActions)
+                        text += QStringLiteral("Record:") + line->ToString();
+                    return TScriptValue::OfText(text);
+                }>()
+                .OnRestore<D, [](D& o, V v) { o.AddRecordText(v.Text); }>()
+                // A copy's lines are compiled for it, as the object plays.
+                .OnCopy<D, [](D& o, const D& s) {
+                    for (const auto& line : s.FActions) {
+                        auto copy = std::make_unique<TDialogItem>();
+                        copy->SoundID = line->SoundID;
+                        copy->OnPlay = line->OnPlay;
+                        copy->OnFinish = line->OnFinish;
+                        if (!o.Designing())
+                            copy->Prepare(o.FParent, &o);
+                        o.FActions.push_back(std::move(copy));
+                    }
+                }>(),
+            Field<&D::FSelIndex>(pItemIndex, nullptr, F::Int, 0, TPropCopy::Skip).Listed(1),
+            Custom(pCount, nullptr, F::Int).Listed(2).OnGet<D, [](const D& o) {
+                return TScriptValue::OfNumber(o.ActionCount());
+            }>(),
+            Custom(pText, nullptr, F::Text)
+                .Listed(3)
+                .OnGet<D, [](const D& o) { return TScriptValue::OfText(o.GetItemText(o.FSelIndex)); }>()
+                .OnSet<D, [](D& o, V v) { o.SetItemText(o.FSelIndex, v.Text); }>(),
+            Custom(pItemData, nullptr, F::Int)
+                .Listed(4)
+                .OnGet<D, [](const D& o) { return TScriptValue::OfNumber(o.GetItemData(o.FSelIndex)); }>()
+                .OnSet<D, [](D& o, V v) { o.SetItemData(o.FSelIndex, RoundHalfEven(v.Value)); }>(),
+            Custom(pItemTag, nullptr, F::Int)
+                .Listed(5)
+                .OnGet<D, [](const D& o) {
+                    const TDialogItem* line = o.GetActions(o.FSelIndex);
+                    return TScriptValue::OfNumber(line ? line->Tag : 0);
+                }>()
+                .OnSet<D, [](D& o, V v) {
+                    if (TDialogItem* line = o.GetActions(o.FSelIndex))
+                        line->Tag = RoundHalfEven(v.Value);
+                }>(),
+            Field<&D::FPausing>(pPausing, nullptr, F::Bool, 0, TPropCopy::Skip).Listed(6),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }

@@ -45,11 +45,7 @@ public:
     bool MouseMove(float, float) override { return false; }
     bool MouseDown(float, float) override { return false; }
     bool MouseUp(float, float, TMouseGestureInfo&) override { return false; }
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
+    const TPropertyTable& Properties() const override;
     void SoundRemoved(int Idx) override;
 
     // Lines AFrom to ATo; nothing without lines.

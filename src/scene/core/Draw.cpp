@@ -3,7 +3,7 @@
 #include "imaging/DGContext.h"
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 namespace {
@@ -27,45 +27,43 @@ void TDGObjDraw::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
     FStyle = 1;
-    if (const auto* draw = dynamic_cast<const TDGObjDraw*>(&Source)) {
-        FAutoDie = draw->FAutoDie;
-        FRepeat = draw->FRepeat;
-        FRepSpace = draw->FRepSpace;
-        FOrient = draw->FOrient;
-        FCollideRect = draw->FCollideRect;
-    }
+    if (const auto* draw = dynamic_cast<const TDGObjDraw*>(&Source))
+        TDGObjDraw::Properties().CopyRows(*this, *draw);
 }
 
-QString TDGObjDraw::GetAttributesText() const
+template <int TIntRect::*Side>
+TPropRow TDGObjDraw::MarginRow(int Code, const char16_t* Key)
 {
-    return TDGObjBase::GetAttributesText() + QStringLiteral("AutoDie:") + BoolToAttr(FAutoDie) + QStringLiteral("\rRepeat:")
-        + QString::number(FRepeat) + QStringLiteral("\rSpacing:") + QString::number(FRepSpace) + QStringLiteral("\rOrient:")
-        + QString::number(FOrient) + QStringLiteral("\rMarginLeft:") + QString::number(FCollideRect.Left)
-        + QStringLiteral("\rMarginTop:") + QString::number(FCollideRect.Top) + QStringLiteral("\rMarginRight:")
-        + QString::number(FCollideRect.Right) + QStringLiteral("\rMarginBottom:") + QString::number(FCollideRect.Bottom)
-        + u'\r';
+    using D = TDGObjDraw;
+    using V = const TScriptValue&;
+    return Custom(Code, Key, TAttrFormat::Int)
+        .template OnGet<D, [](const D& o) { return TScriptValue::OfNumber(o.FCollideRect.*Side); }>()
+        .template OnSet<D, [](D& o, V v) { o.FCollideRect.*Side = RoundHalfEven(v.Value); }>()
+        .template OnRestore<D, [](D& o, V v) { o.FCollideRect.*Side = RoundHalfEven(v.Value); }>();
 }
 
-void TDGObjDraw::SetAttribute(QStringView Name, const QString& Value)
+// The record's lines stand in their order after the base's. A line stores its value only: the
+// size follows the repeat when the object is drawn.
+const TPropertyTable& TDGObjDraw::Properties() const
 {
-    if (Name == u"AutoDie")
-        FAutoDie = AttrToBool(Value);
-    else if (Name == u"Repeat")
-        FRepeat = std::int16_t(AttrToIntDef(Value, 1));
-    else if (Name == u"Spacing")
-        FRepSpace = AttrToIntDef(Value, 1);
-    else if (Name == u"Orient")
-        FOrient = std::uint8_t(AttrToIntDef(Value, 10));
-    else if (Name == u"MarginLeft")
-        FCollideRect.Left = AttrToIntDef(Value, 0);
-    else if (Name == u"MarginTop")
-        FCollideRect.Top = AttrToIntDef(Value, 0);
-    else if (Name == u"MarginRight")
-        FCollideRect.Right = AttrToIntDef(Value, 0);
-    else if (Name == u"MarginBottom")
-        FCollideRect.Bottom = AttrToIntDef(Value, 0);
-    else
-        TDGObjBase::SetAttribute(Name, Value);
+    using D = TDGObjDraw;
+    using F = TAttrFormat;
+    static const TPropertyTable table(
+        {
+            Field<&D::FAutoDie>(pAutoDie, u"AutoDie", F::Bool).Listed(0),
+            Field<&D::FRepeat>(pRepeat, u"Repeat", F::Int, 1).Listed(1).Via<&D::SetRepeatTime>(),
+            Field<&D::FRepSpace>(pSpacing, u"Spacing", F::Int, 1).Listed(2).Via<&D::SetSpacing>(),
+            Field<&D::FOrient>(pOrientation, u"Orient", F::Int, 10).Listed(3).Via<&D::SetOrientation>(),
+            // The margins are the collision rectangle's insets; the first copies the rectangle.
+            MarginRow<&TIntRect::Left>(pMarginLeft, u"MarginLeft")
+                .Listed(4)
+                .OnCopy<D, [](D& o, const D& s) { o.FCollideRect = s.FCollideRect; }>(),
+            MarginRow<&TIntRect::Top>(pMarginTop, u"MarginTop").Listed(5),
+            MarginRow<&TIntRect::Right>(pMarginRight, u"MarginRight").Listed(6),
+            MarginRow<&TIntRect::Bottom>(pMarginBottom, u"MarginBottom").Listed(7),
+        },
+        &TDGObjBase::BaseProperties());
+    return table;
 }
 
 void TDGObjDraw::SetRepeatTime(int Value)
@@ -185,44 +183,4 @@ bool TDGObjDraw::IsSolidAt(float X, float Y)
     if (!FDib->PosInFrame(QPoint(x, y), -1, 0, false, FFlipX, FFlipY, at))
         return false;
     return FDib->AlphaAt(at.x(), at.y()) != 0;
-}
-
-void TDGObjDraw::SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj)
-{
-    const int rounded = RoundHalfEven(Number);
-    switch (Code) {
-    case pAutoDie: FAutoDie = Number != 0; break;
-    case pRepeat: SetRepeatTime(rounded); break;
-    case pOrientation: SetOrientation(std::uint8_t(rounded)); break;
-    case pSpacing: SetSpacing(rounded); break;
-    case pMarginLeft: FCollideRect.Left = rounded; break;
-    case pMarginTop: FCollideRect.Top = rounded; break;
-    case pMarginRight: FCollideRect.Right = rounded; break;
-    case pMarginBottom: FCollideRect.Bottom = rounded; break;
-    default: TDGObjBase::SetValue(Code, Number, Text, Obj); break;
-    }
-}
-
-std::uint8_t TDGObjDraw::GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const
-{
-    switch (Code) {
-    case pAutoDie: Number = FAutoDie; break;
-    case pRepeat: Number = FRepeat; break;
-    case pOrientation: Number = FOrient; break;
-    case pSpacing: Number = FRepSpace; break;
-    case pMarginLeft: Number = FCollideRect.Left; break;
-    case pMarginTop: Number = FCollideRect.Top; break;
-    case pMarginRight: Number = FCollideRect.Right; break;
-    case pMarginBottom: Number = FCollideRect.Bottom; break;
-    default: return TDGObjBase::GetValue(Code, Number, Text, Obj);
-    }
-    Text.clear();
-    return vtNumber;
-}
-
-void TDGObjDraw::GetPropsToList(TPropList& List) const
-{
-    TDGObjBase::GetPropsToList(List);
-    for (const int code : { 49, 184, 297, 213, 422, 423, 424, 425 })
-        AddPropName(List, code);
 }

@@ -6,21 +6,19 @@
 #include "foundation/IntRect.h"
 #include "scene/core/ObjBase.h"
 
+struct TPropRow;
+
 class TDGObjDraw : public TDGObjBase {
 public:
     TDGObjDraw();
 
     void CopyFrom(const TDGObjBase& Source) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
+    const TPropertyTable& Properties() const override;
     void Draw(TDGDibContext* ADib) override;
     void Action(TDGDibContext* ADib) override;
     QRectF CollidedRect() const override;
     bool PtInObject(float X, float Y) override;
     bool IsSolidAt(float X, float Y) override;
-    void SetValue(int Code, double Number, const QString& Text, TDGObjBase* Obj) override;
-    std::uint8_t GetValue(int Code, double& Number, QString& Text, TDGObjBase*& Obj) const override;
-    void GetPropsToList(TPropList& List) const override;
     void ReleaseResource() override;
     // One copy with its top left at At.
     void DrawOriginDib(TDGDibContext* ADib, QPointF At);
@@ -37,6 +35,9 @@ public:
 
 private:
     void UpdateRepeatSize();
+    // The row of one margin, code and record.
+    template <int TIntRect::*Side>
+    static TPropRow MarginRow(int Code, const char16_t* Key);
 
     bool FAutoDie { false };
     std::int16_t FRepeat { 1 };

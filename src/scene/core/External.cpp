@@ -1,6 +1,6 @@
 #include "scene/core/External.h"
 
-#include "scene/core/AttrText.h"
+#include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 
 TDGObjExternal::TDGObjExternal()
@@ -14,20 +14,15 @@ void TDGObjExternal::CopyFrom(const TDGObjBase& Source)
     TDGObjBase::CopyFrom(Source);
     FStyle = 255;
     if (const auto* external = dynamic_cast<const TDGObjExternal*>(&Source))
-        FNameID = external->FNameID;
+        TDGObjExternal::Properties().CopyRows(*this, *external);
 }
 
-QString TDGObjExternal::GetAttributesText() const
+// The host knows the object by its name ID, which only the record sets.
+const TPropertyTable& TDGObjExternal::Properties() const
 {
-    return TDGObjBase::GetAttributesText() + QStringLiteral("NameID:") + QString::number(FNameID) + u'\r';
-}
-
-void TDGObjExternal::SetAttribute(QStringView Name, const QString& Value)
-{
-    if (Name == u"NameID")
-        FNameID = std::int16_t(AttrToIntDef(Value, 0));
-    else
-        TDGObjBase::SetAttribute(Name, Value);
+    static const TPropertyTable table({ Field<&TDGObjExternal::FNameID>(0, u"NameID", TAttrFormat::Int) },
+        &TDGObjBase::BaseProperties());
+    return table;
 }
 
 bool TDGObjExternal::MouseMove(float X, float Y)

@@ -9,8 +9,7 @@ public:
     TDGObjExternal();
 
     void CopyFrom(const TDGObjBase& Source) override;
-    QString GetAttributesText() const override;
-    void SetAttribute(QStringView Name, const QString& Value) override;
+    const TPropertyTable& Properties() const override;
     bool MouseMove(float X, float Y) override;
     bool MouseDown(float X, float Y) override;
     bool MouseUp(float X, float Y, TMouseGestureInfo& Gesture) override;
