@@ -45,7 +45,7 @@ void ReadThrough(TODFObj& obj, const TPictureShape& want, bool any)
     int changes = 0;
     bitmap.OnChanged = [&](TDEXBitmap*) { ++changes; };
     check(!bitmap.LoadFromMemo(nullptr, 2, kPicture) && changes == 0);
-    const bool loaded = bitmap.LoadFromMemo(&t, 2, kPicture);
+    const bool loaded = bitmap.LoadFromMemo(&t, 2, kPicture).ok();
     check(t.RecNo() == 2 && changes == 1);
     check(loaded == (any && !want.Empty) && bitmap.Empty() == !loaded);
     if (loaded)

@@ -26,7 +26,7 @@ void TDEXBitmap::Assign(const TDEXBitmap* Source)
     AssignDib(Source->DEX());
 }
 
-bool TDEXBitmap::ReadData(QIODevice& Stream) { return LoadFromStream(Stream); }
+Result<void> TDEXBitmap::ReadData(QIODevice& Stream) { return LoadFromStream(Stream); }
 
 bool TDEXBitmap::WriteData(QIODevice& Stream) const { return SaveToStream(Stream); }
 
@@ -37,20 +37,21 @@ void TDEXBitmap::Changed()
         OnChanged(this);
 }
 
-bool TDEXBitmap::Install(std::unique_ptr<TDibObject> dib, TError why)
+Result<void> TDEXBitmap::Install(std::unique_ptr<TDibObject> dib, TError why)
 {
     // A reader that failed leaves an empty object behind; the bitmap then holds nothing rather
     // than half an image, and its users still hear that the old one is gone.
     if (dib && dib->IsEmpty())
         dib.reset();
     const bool loaded = dib != nullptr;
-    FLastError = loaded ? TError {} : std::move(why);
     FDib = std::move(dib);
     Changed();
-    return loaded;
+    if (!loaded)
+        return why;
+    return {};
 }
 
-bool TDEXBitmap::LoadFromStream(QIODevice& Stream)
+Result<void> TDEXBitmap::LoadFromStream(QIODevice& Stream)
 {
     FDib.reset();
     auto dib = std::make_unique<TDibObject>();
@@ -67,7 +68,7 @@ bool TDEXBitmap::SaveToStream(QIODevice& Stream) const
     return FDib->SaveDibExToStream(Stream, 100) > 0;
 }
 
-bool TDEXBitmap::LoadFromFile(const QString& Filename)
+Result<void> TDEXBitmap::LoadFromFile(const QString& Filename)
 {
     FDib.reset();
     QFile file(Filename);
@@ -82,31 +83,33 @@ bool TDEXBitmap::SaveToFile(const QString& Filename) const
     return file.Open() && SaveToStream(file) && file.Commit();
 }
 
-bool TDEXBitmap::LoadFromAnyFile(const QString& Filename)
+Result<void> TDEXBitmap::LoadFromAnyFile(const QString& Filename)
 {
     FDib.reset();
     return Install(TDibObject::CreateFromFile(Filename),
         TError { TReadError::BadMagic, 0, QStringLiteral("%1 holds no picture that decodes").arg(Filename) });
 }
 
-bool TDEXBitmap::LoadFromLib(const QString& ALib, int ID)
+Result<void> TDEXBitmap::LoadFromLib(const QString& ALib, int ID)
 {
     FDib.reset();
     TOrvResourceFile pack(ALib);
     return LoadFromResource(&pack, ID);
 }
 
-bool TDEXBitmap::LoadFromResource(TOrvResourceFile* ARes, int ID)
+Result<void> TDEXBitmap::LoadFromResource(TOrvResourceFile* ARes, int ID)
 {
     FDib.reset();
-    return Install(ARes ? ARes->GetDibObject(ID) : nullptr,
+    if (!ARes || !ARes->IsValid())
+        return Install(nullptr, TError { TReadError::Refused, 0, QStringLiteral("no readable pack to take image %1 from").arg(ID) });
+    return Install(ARes->GetDibObject(ID),
         TError { TReadError::Refused, 0, QStringLiteral("the pack holds no readable image %1").arg(ID) });
 }
 
-bool TDEXBitmap::LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname)
+Result<void> TDEXBitmap::LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname)
 {
     if (!odf)
-        return false;
+        return Result<void>::Fail(TReadError::Refused, 0, QStringLiteral("no table to read memo %1 from").arg(AFieldname));
     FDib.reset();
     odf->Go(std::uint32_t(std::max(idx, 0)));
     std::uint32_t size = 0;
@@ -127,7 +130,8 @@ void TDEXBitmap::MakeFromFiles(const QStringList& FileList)
     FDib.reset();
     auto dib = std::make_unique<TDibObject>();
     dib->MakeFramesFromFiles(FileList);
-    Install(std::move(dib));
+    // Files that give no picture leave the bitmap empty, which is what this maker promises.
+    (void)Install(std::move(dib));
 }
 
 void TDEXBitmap::AssignDib(const TDibObject* Value)
@@ -140,7 +144,8 @@ void TDEXBitmap::AssignDib(const TDibObject* Value)
         dib = std::make_unique<TDibObject>();
         dib->CopyFrom(*Value);
     }
-    Install(std::move(dib));
+    // Assigning nothing empties the bitmap on purpose; there is nothing to report.
+    (void)Install(std::move(dib));
 }
 
 void TDEXBitmap::ReplacePicture(const QImage& picture)

@@ -2,6 +2,7 @@
 // The persistent holder of one DEX image: loads it from streams, files, resource packs and memo
 // fields, draws it whole or frame by frame, and is stored in forms as the binary property "Data".
 
+#include "foundation/Result.h"
 #include "imaging/DibObject.h"
 
 #include <QPointF>
@@ -23,7 +24,7 @@ class TOrvResourceFile;
 class IStreamPersist {
 public:
     virtual ~IStreamPersist() = default;
-    virtual bool LoadFromStream(QIODevice& Stream) = 0;
+    virtual Result<void> LoadFromStream(QIODevice& Stream) = 0;
     virtual bool SaveToStream(QIODevice& Stream) const = 0;
 };
 
@@ -39,29 +40,30 @@ public:
     void Assign(const TDEXBitmap* Source);
 
     // The form property "Data": stored only when an image is held; its bytes are the DEX stream
-    // form at quality 100. Damaged bytes leave the bitmap empty (and say so), never half loaded.
+    // form at quality 100. Damaged bytes leave the bitmap empty (and say why), never half loaded.
     bool HasData() const { return !Empty(); }
-    virtual bool ReadData(QIODevice& Stream);
+    virtual Result<void> ReadData(QIODevice& Stream);
     virtual bool WriteData(QIODevice& Stream) const;
 
     // FFrameCount follows the image, then OnChanged.
     virtual void Changed();
 
     // Every loader frees the held image first, installs what it read (nothing on failure) and
-    // calls Changed; the result says whether an image was read, and LastError why not.
-    bool LoadFromStream(QIODevice& Stream) override;
+    // calls Changed; a failure says why no image was read.
+    Result<void> LoadFromStream(QIODevice& Stream) override;
     // Nothing is written without an image; false when writing fails.
     bool SaveToStream(QIODevice& Stream) const override;
-    virtual bool LoadFromFile(const QString& Filename);
+    virtual Result<void> LoadFromFile(const QString& Filename);
     virtual bool SaveToFile(const QString& Filename) const;
     // Any image file the image object knows: DEX data or an ordinary picture.
-    virtual bool LoadFromAnyFile(const QString& Filename);
+    virtual Result<void> LoadFromAnyFile(const QString& Filename);
     // Image ID of the pack file ALib, opened for this call only.
-    bool LoadFromLib(const QString& ALib, int ID);
+    Result<void> LoadFromLib(const QString& ALib, int ID);
     // Image ID of an open pack; a null pack or a missing item gives an empty bitmap.
-    bool LoadFromResource(TOrvResourceFile* ARes, int ID);
-    // The DEX data in memo AFieldname of record idx. A null table changes nothing (no Changed).
-    bool LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname);
+    Result<void> LoadFromResource(TOrvResourceFile* ARes, int ID);
+    // The DEX data in memo AFieldname of record idx. A null table fails and changes nothing (no
+    // Changed).
+    Result<void> LoadFromMemo(TODFFile* odf, int idx, const QString& AFieldname);
     // One equal cell a file, side by side.
     void MakeFromFiles(const QStringList& FileList);
     // A copy of Value; empty for null or an empty image.
@@ -72,8 +74,6 @@ public:
     void Reduce(int AWidth);
     void Clear();
     bool Empty() const { return !FDib || FDib->IsEmpty(); }
-    // Why the last load gave no image; no error after one that did.
-    const TError& LastError() const { return FLastError; }
 
     // Drawing at opacity 0 ... 1 with smooth scaling. X and Y are logical units, Scale the
     // canvas's units per logical unit; an index outside the frames draws frame 0.
@@ -113,13 +113,13 @@ public:
     std::function<void(TDEXBitmap* sender)> OnChanged;
 
 private:
-    // Installs the new image (or none, for the reason given) after a load and reports the change.
-    bool Install(std::unique_ptr<TDibObject> dib, TError why = {});
+    // Installs the new image (or none, failing for the reason given) after a load and reports the
+    // change.
+    Result<void> Install(std::unique_ptr<TDibObject> dib, TError why = {});
     // Replaces the picture, keeping the frames, margins and plane choice.
     void ReplacePicture(const QImage& picture);
 
     std::unique_ptr<TDibObject> FDib;
-    TError FLastError;
     int FFrameCount { 0 };
     float FScale { 1.0f };
 };

@@ -10,6 +10,7 @@
 #include "imaging/ResourcePackWriter.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
@@ -54,7 +55,7 @@ QByteArray DataOf(const TDEXBitmap& bitmap)
     return buffer.data();
 }
 
-bool ReadData(TDEXBitmap& bitmap, QByteArray bytes)
+Result<void> ReadData(TDEXBitmap& bitmap, QByteArray bytes)
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -118,7 +119,7 @@ TEST_F(DEXBitmapTest, DataStreamKeepsPixelsAndFramesAndIsAbsentWithoutImage)
     EXPECT_EQ(copy.Frames(2), nullptr);
 }
 
-TEST_F(DEXBitmapTest, DamagedDataLeavesTheBitmapEmptyAndUsable)
+TEST_F(DEXBitmapTest, EveryLoaderFailsOnDamagedDataWithAReasonAndLeavesTheBitmapEmpty)
 {
     FBitmap.SetDEX(TwoFrames());
     const QByteArray good = DataOf(FBitmap);
@@ -150,29 +151,77 @@ TEST_F(DEXBitmapTest, DamagedDataLeavesTheBitmapEmptyAndUsable)
                 return b;
             } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FBitmap.SetDEX(TwoFrames());
-        FChanges = 0;
-        EXPECT_FALSE(ReadData(FBitmap, c.bytes()));
-        EXPECT_NE(FBitmap.LastError().Code, TReadError::None) << "the bitmap keeps why";
-        EXPECT_FALSE(FBitmap.LastError().Text.isEmpty());
-        EXPECT_TRUE(FBitmap.Empty());
-        EXPECT_EQ(FBitmap.DEX(), nullptr);
-        EXPECT_EQ(FChanges, 1) << "users hear that the old image is gone";
-        EXPECT_EQ(FBitmap.FrameCount(), 0);
-        EXPECT_EQ(FBitmap.Width(), 0);
-        EXPECT_FALSE(FBitmap.HasData());
-        QImage canvas = Canvas(8, 8);
-        QPainter p(&canvas);
-        FBitmap.DrawFrame(p, 0, 0, 1, 1, 1);
-        FBitmap.Draw(p, 0, 0);
-        p.end();
-        EXPECT_EQ(canvas, Canvas(8, 8));
+    // One record a case, so the memo loader reads the same bytes as the stream and file ones.
+    {
+        auto s = std::make_unique<TODFStructure>();
+        s->Add(ftWord, u"ID", 0, 0);
+        s->Add(ftMemo, u"Pic", 0, 0);
+        s->UpdatePosition();
+        auto t = TODFFile::CreateNew(Path("damaged.odf"), std::move(s));
+        for (const Case& c : cases) {
+            ASSERT_TRUE(t->AppendBlank());
+            if (const QByteArray b = c.bytes(); !b.isEmpty()) {
+                ASSERT_EQ(t->SaveToMemo(u"Pic", b, msData), 0);
+            }
+        }
+    }
+    auto table = TODFFile::Create(Path("damaged.odf"), odfReadOnly);
+    ASSERT_EQ(table->State(), 0);
+    struct Loader {
+        const char* name;
+        std::function<Result<void>(const QByteArray&, int record)> load;
+    };
+    const Loader loaders[] = {
+        { "form data", [&](const QByteArray& b, int) { return ReadData(FBitmap, b); } },
+        { "stream",
+            [&](QByteArray b, int) {
+                QBuffer buffer(&b);
+                buffer.open(QIODevice::ReadOnly);
+                return FBitmap.LoadFromStream(buffer);
+            } },
+        { "DEX file",
+            [&](const QByteArray& b, int) {
+                QFile f(Path("damaged.dex"));
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size());
+                f.close();
+                return FBitmap.LoadFromFile(f.fileName());
+            } },
+        { "any file",
+            [&](const QByteArray& b, int) {
+                QFile f(Path("damaged-any.dex"));
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(b) == b.size());
+                f.close();
+                return FBitmap.LoadFromAnyFile(f.fileName());
+            } },
+        { "memo", [&](const QByteArray&, int record) { return FBitmap.LoadFromMemo(table.get(), record, u"Pic"_qs); } },
+    };
+    for (const Loader& l : loaders) {
+        int record = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << l.name << ": " << c.name);
+            ++record;
+            FBitmap.SetDEX(TwoFrames());
+            FChanges = 0;
+            const Result<void> loaded = l.load(c.bytes(), record);
+            ASSERT_FALSE(loaded);
+            EXPECT_NE(loaded.error().Code, TReadError::None);
+            EXPECT_FALSE(loaded.error().Text.isEmpty()) << "the failure says why";
+            EXPECT_TRUE(FBitmap.Empty());
+            EXPECT_EQ(FBitmap.DEX(), nullptr);
+            EXPECT_EQ(FChanges, 1) << "users hear that the old image is gone";
+            EXPECT_EQ(FBitmap.FrameCount(), 0);
+            EXPECT_EQ(FBitmap.Width(), 0);
+            EXPECT_FALSE(FBitmap.HasData());
+            QImage canvas = Canvas(8, 8);
+            QPainter p(&canvas);
+            FBitmap.DrawFrame(p, 0, 0, 1, 1, 1);
+            FBitmap.Draw(p, 0, 0);
+            p.end();
+            EXPECT_EQ(canvas, Canvas(8, 8));
+        }
     }
     EXPECT_TRUE(ReadData(FBitmap, good)) << "the same bitmap takes good data afterwards";
     EXPECT_EQ(FBitmap.FrameCount(), 2);
-    EXPECT_EQ(FBitmap.LastError().Code, TReadError::None);
 }
 
 TEST_F(DEXBitmapTest, LoadsFromPacksMemoFieldsAndFiles)
@@ -197,7 +246,9 @@ TEST_F(DEXBitmapTest, LoadsFromPacksMemoFieldsAndFiles)
              PackCase { "missing item", &pack, 7, false }, PackCase { "no pack", nullptr, 1, false } }) {
         SCOPED_TRACE(c.name);
         FBitmap.Clear();
-        EXPECT_EQ(FBitmap.LoadFromResource(c.pack, c.id), c.loads);
+        const Result<void> loaded = FBitmap.LoadFromResource(c.pack, c.id);
+        EXPECT_EQ(loaded.ok(), c.loads);
+        EXPECT_EQ(loaded.error().Text.isEmpty(), c.loads) << "a failure says why";
         EXPECT_EQ(FBitmap.Empty(), !c.loads);
     }
     EXPECT_FALSE(FBitmap.LoadFromLib(Path("missing.rsf"), 1));
@@ -241,7 +292,7 @@ TEST_F(DEXBitmapTest, LoadsFromPacksMemoFieldsAndFiles)
         SCOPED_TRACE(c.name);
         FChanges = 0;
         const QString path = Path(c.file);
-        EXPECT_EQ(c.any ? FBitmap.LoadFromAnyFile(path) : FBitmap.LoadFromFile(path), c.width > 0);
+        EXPECT_EQ((c.any ? FBitmap.LoadFromAnyFile(path) : FBitmap.LoadFromFile(path)).ok(), c.width > 0);
         EXPECT_EQ(FBitmap.Width(), c.width);
         EXPECT_EQ(FChanges, 1);
     }
