@@ -91,7 +91,7 @@ void TBassSoundItem::SetVolume(int Value)
 
 TBassSoundManager::~TBassSoundManager() { FSoundList.clear(); }
 
-TBassSoundItem* TBassSoundManager::Item(int index) const
+const TBassSoundItem* TBassSoundManager::Item(int index) const
 {
     return index >= 0 && index < Count() ? FSoundList[std::size_t(index)].get() : nullptr;
 }

@@ -77,7 +77,7 @@ public:
     void SetVolume(TDGObjBase* Obj, std::int32_t ID, int AVolume);
 
     int Count() const { return int(FSoundList.size()); }
-    TBassSoundItem* Item(int index) const;
+    const TBassSoundItem* Item(int index) const;
 
     TBassSoundNotifyEvent OnNotify;
     TBassSoundNotifyEvent OnPlay;
