@@ -28,7 +28,7 @@ void TDGSceneTaskList::Delete(int Index)
         List.erase(List.begin() + Index);
 }
 
-void TDGSceneTaskList::Remove(TDGSceneTaskInfo* Item)
+void TDGSceneTaskList::Remove(const TDGSceneTaskInfo* Item)
 {
     for (auto it = List.begin(); it != List.end(); ++it)
         if (it->get() == Item) {
@@ -37,7 +37,7 @@ void TDGSceneTaskList::Remove(TDGSceneTaskInfo* Item)
         }
 }
 
-TDGSceneTaskInfo* TDGSceneTaskList::Items(int Index) const
+const TDGSceneTaskInfo* TDGSceneTaskList::Items(int Index) const
 {
     return Index >= 0 && Index < Count() ? List[std::size_t(Index)].get() : nullptr;
 }

@@ -43,9 +43,9 @@ class TDGSceneTaskList {
 public:
     void Add(std::unique_ptr<TDGSceneTaskInfo> Item) { List.push_back(std::move(Item)); }
     void Delete(int Index);
-    void Remove(TDGSceneTaskInfo* Item);
+    void Remove(const TDGSceneTaskInfo* Item);
     int Count() const { return int(List.size()); }
-    TDGSceneTaskInfo* Items(int Index) const;
+    const TDGSceneTaskInfo* Items(int Index) const;
     void Clear() { List.clear(); }
 
     std::vector<std::unique_ptr<TDGSceneTaskInfo>> List;
