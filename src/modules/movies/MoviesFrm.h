@@ -85,7 +85,7 @@ public:
     TMovieSubtitleManager& Manager() { return FSRTMan; }
     TVideoPlayer& Player() { return *FPlayer; }
     const QString& CurrentSubtitleFile() const { return FCurrentSubtitleFile; }
-    TSubtitleItem* CurrentItem() const { return FCurrentItem; }
+    const TSubtitleItem* CurrentItem() const { return FCurrentItem; }
     bool EnableReadSent() const { return FEnableReadSent; }
     bool VocModified() const { return FVocModified; }
 

@@ -36,7 +36,7 @@ public:
     std::int64_t Origin() const { return FOrigin; }
     TMovieSubtitleManager* Manager() const { return FSRTMan; }
     void SetManager(TMovieSubtitleManager* Value) { FSRTMan = Value; }
-    TSubtitleItem* Current() const { return CurrentItem; }
+    const TSubtitleItem* Current() const { return CurrentItem; }
 
     // A strip position for a time in ms, and the time a position stands for.
     int TimeToX(std::int64_t t) const;

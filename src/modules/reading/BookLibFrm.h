@@ -47,7 +47,7 @@ public:
 
     int DeviceBookCount() const { return int(FDeviceItems.size()); }
     TReadingBookItem* DeviceBook(int AIndex) const { return FDeviceItems.value(AIndex); }
-    TReadingBookItem* CurrentItem() const { return FCurrentItem; }
+    const TReadingBookItem* CurrentItem() const { return FCurrentItem; }
     TBookshelfFrm* ServerBooks() const { return FServerBooks; }
     TBookPreviewFrm* BookPreview() const { return FBookPreview; }
     // The catalogue has been asked for on this visit.

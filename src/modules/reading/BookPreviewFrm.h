@@ -43,7 +43,7 @@ public:
     void ReleaseResources();
     void ReloadResources();
 
-    TReadingBookItem* CurrentItem() const { return FCurrentItem; }
+    const TReadingBookItem* CurrentItem() const { return FCurrentItem; }
     const QImage& BigBook() const { return FBigBook; }
     bool Downloading() const { return FDownloading; }
     // The book's size in megabytes that the free-space check was asked about.

@@ -61,7 +61,7 @@ public:
     bool OnServer() const { return FOnServer; }
     // The connection test or the catalogue's fetch is under way.
     bool Fetching() const { return FFetching; }
-    TReadingBookItem* CurrentItem() const { return FCurrentItem; }
+    const TReadingBookItem* CurrentItem() const { return FCurrentItem; }
     QString ServerList() const { return FServerList; }
     const QImage* DefaultCover() const { return FDefaultCover; }
     // Lent: the shelf's owner keeps it while the shelf lives.

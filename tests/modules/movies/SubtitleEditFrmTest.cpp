@@ -67,7 +67,7 @@ TEST_F(Editor, ShiftClickCreatesAHalfSecondItem)
     Frm.SetOrigin(1000);
     Click(Strip(), QPointF(150, 40), Qt::ShiftModifier);
     ASSERT_EQ(Man.Count(), 4);
-    TSubtitleItem* made = Frm.Current();
+    const TSubtitleItem* made = Frm.Current();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->siTimeFrom, 11500);
     EXPECT_EQ(made->siTimeTo, 12000);

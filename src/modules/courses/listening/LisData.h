@@ -177,7 +177,7 @@ public:
 
     int TaskIndex() const { return FCurrentTaskIndex; }
     void SetTaskIndex(int Value);
-    TListeningTaskItem* CurrentTask() const { return FCurrentTask; }
+    const TListeningTaskItem* CurrentTask() const { return FCurrentTask; }
 
     QString Filename() const { return FFilename; }
     QString Title() const { return FTitle; }

@@ -116,9 +116,9 @@ public:
     bool Practicing() const { return FPracticing; }
     bool Finished() const { return FFinished; }
     int CurrentIndex() const { return FCurrentIndex; }
-    TDialogSoundItem* CurrentItem() const { return FCurrentItem; }
+    const TDialogSoundItem* CurrentItem() const { return FCurrentItem; }
     int CurrentRecordIndex() const { return FCurrentRecordIndex; }
-    TDialogSoundItem* CurrentRecord() const { return FCurrentRecord; }
+    const TDialogSoundItem* CurrentRecord() const { return FCurrentRecord; }
 
     // Playback; each play answers whether something plays.
     bool Play();
