@@ -298,12 +298,12 @@ QString TDGObjDataTable::Text() const
     return text;
 }
 
-TRowDataContent* TDGObjDataTable::GetRowDatas(int Index) const
+const TRowDataContent* TDGObjDataTable::GetRowDatas(int Index) const
 {
     return Index >= 0 && Index < RowCount() ? FData[std::size_t(Index)].get() : nullptr;
 }
 
-TRowDataContent* TDGObjDataTable::RowNumbered(int r) const
+const TRowDataContent* TDGObjDataTable::RowNumbered(int r) const
 {
     // Row numbers come from scripts: one below the least int must not wrap.
     return r >= 1 ? GetRowDatas(r - 1) : nullptr;
@@ -313,7 +313,7 @@ std::uint8_t TDGObjDataTable::GetData(int c, int r, double& Value, QString& SVal
 {
     Value = 0;
     SValue.clear();
-    TRowDataContent* row = RowNumbered(r);
+    const TRowDataContent* row = RowNumbered(r);
     return row ? row->GetData(c, Value, SValue) : 0;
 }
 
@@ -321,7 +321,7 @@ std::uint8_t TDGObjDataTable::GetData(const QString& colName, int r, double& Val
 {
     Value = 0;
     SValue.clear();
-    TRowDataContent* row = RowNumbered(r);
+    const TRowDataContent* row = RowNumbered(r);
     return row ? row->GetData(colName, Value, SValue) : 0;
 }
 

@@ -10,6 +10,7 @@
 #include "scene/core/ObjBase.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct TDataColumnInfo {
@@ -72,9 +73,11 @@ public:
     // 0-based column; the 1-based row, 0 for none.
     int IndexOf(int ACol, const QString& Value) const;
     int IndexOf(const QString& AColName, const QString& Value) const;
-    TRowDataContent* GetRowDatas(int Index) const;
+    const TRowDataContent* GetRowDatas(int Index) const;
+    TRowDataContent* GetRowDatas(int Index) { return const_cast<TRowDataContent*>(std::as_const(*this).GetRowDatas(Index)); }
     // The row of number r counting from 1; nullptr outside the rows.
-    TRowDataContent* RowNumbered(int r) const;
+    const TRowDataContent* RowNumbered(int r) const;
+    TRowDataContent* RowNumbered(int r) { return const_cast<TRowDataContent*>(std::as_const(*this).RowNumbered(r)); }
     int RowCount() const { return int(FData.size()); }
     int ColCount() const { return int(FColumns.size()); }
 

@@ -175,7 +175,7 @@ void TGesture::Start()
     FDrawing = FCurrent;
 }
 
-TFrameObj* TGesture::GetFrame(int Index) const
+const TFrameObj* TGesture::GetFrame(int Index) const
 {
     return Index >= 0 && Index < FrameCount() ? FFrames[std::size_t(Index)].get() : nullptr;
 }
@@ -379,7 +379,7 @@ int TDibCharacter::IndexOfGesture(const QString& Name) const
     return -1;
 }
 
-TGesture* TDibCharacter::FindPermanentGesture(const QString& Name) const
+const TGesture* TDibCharacter::FindPermanentGesture(const QString& Name) const
 {
     for (const auto& g : FPermanentGestures)
         if (sameName(g->GestureName, Name))
@@ -720,7 +720,7 @@ QString TDibCharacter::GetGestureName(int Index) const
     return item ? item->giName : QString();
 }
 
-TGestureItem* TDibCharacter::GetGestureInfo(int i) const
+const TGestureItem* TDibCharacter::GetGestureInfo(int i) const
 {
     return i >= 0 && i < int(FGestures.size()) ? FGestures[std::size_t(i)].get() : nullptr;
 }

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TByteWriter;
@@ -102,7 +103,8 @@ public:
     void FastReturn();
     void Reset();
     void ResetFrames();
-    TFrameObj* GetFrame(int Index) const;
+    const TFrameObj* GetFrame(int Index) const;
+    TFrameObj* GetFrame(int Index) { return const_cast<TFrameObj*>(std::as_const(*this).GetFrame(Index)); }
     std::uint8_t AlphaAt(int x, int y) const;
     void Draw(TDGDibContext* ADib, QPointF Pt, QSizeF Scale, float AAngle, QPointF CenterPos, QPointF Flip,
         int Opacity) const;
@@ -154,7 +156,8 @@ public:
     std::uint8_t AlphaAt(int x, int y) const;
     bool IsRepeating() const;
     QString GetGestureName(int Index) const;
-    TGestureItem* GetGestureInfo(int i) const;
+    const TGestureItem* GetGestureInfo(int i) const;
+    TGestureItem* GetGestureInfo(int i) { return const_cast<TGestureItem*>(std::as_const(*this).GetGestureInfo(i)); }
     std::uint8_t GetGestureStyle(int Index);
     void Close();
     // Recorded only: the figure moves by its frames' offsets alone.
@@ -196,7 +199,8 @@ public:
     float FlipY() const { return float(FFlip.y()); }
     void SetFlipX(float Value) { FFlip.setX(Value < 0 ? -1 : 1); }
     void SetFlipY(float Value) { FFlip.setY(Value < 0 ? -1 : 1); }
-    TGesture* CurrentGesture() const { return FGesture ? FGesture : FResGesture.get(); }
+    const TGesture* CurrentGesture() const { return FGesture ? FGesture : FResGesture.get(); }
+    TGesture* CurrentGesture() { return FGesture ? FGesture : FResGesture.get(); }
     const QStringList& Commands() const { return FCommands; }
     int PermanentCount() const { return int(FPermanentGestures.size()); }
     QPoint WalkTarget() const { return FWalkTo; }
@@ -213,7 +217,11 @@ private:
     void ClearGestures();
     void LoadRestGesture();
     int IndexOfGesture(const QString& Name) const;
-    TGesture* FindPermanentGesture(const QString& Name) const;
+    const TGesture* FindPermanentGesture(const QString& Name) const;
+    TGesture* FindPermanentGesture(const QString& Name)
+    {
+        return const_cast<TGesture*>(std::as_const(*this).FindPermanentGesture(Name));
+    }
     void LoadPermanentGesture(const TGestureItem& Item);
     // Null when the record cannot be read.
     std::unique_ptr<TGesture> LoadGesture(const TGestureItem& Item);

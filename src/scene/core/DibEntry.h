@@ -49,7 +49,8 @@ public:
     // True when the image can be read again from the scene's file.
     bool CanReload() const { return Position != 0 && !StoredInFile; }
 
-    TDibObject* Dib() const { return FDib.get(); }
+    const TDibObject* Dib() const { return FDib.get(); }
+    TDibObject* Dib() { return FDib.get(); }
     void SetDib(std::unique_ptr<TDibObject> dib);
     std::unique_ptr<TDibObject> TakeDib();
     bool HasReplaced() const { return FHasReplaced; }
