@@ -5,6 +5,7 @@
 #include "scene/core/PropertyTable.h"
 #include "scene/core/Scene.h"
 #include "scene/core/SoundEntry.h"
+#include "scene/core/SoundManager.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void TDGObjDialog::SetActive(bool Value)
     if (FActions.empty())
         FActive = false;
     if (!FActive && FParent)
-        FParent->StopSound(this);
+        FParent->SoundManager().Stop(this);
 }
 
 void TDGObjDialog::Play(int AFrom, int ATo)
@@ -182,7 +183,7 @@ bool TDGObjDialog::PlayItem(int i)
         CountTime = FInterval;
         return FInterval != 0 || !FActive;
     }
-    FParent->PlaySoundItem(line->SoundID, this, std::uint32_t(i));
+    FParent->QueueSound(line->SoundID, this, std::uint32_t(i));
     FSpeaking = true;
     return true;
 }

@@ -86,11 +86,7 @@ void TDGScene::ResetState()
     FPaused = false;
     FFade = {};
     FHotObject = {};
-    GraphX = 0;
-    GraphY = 0;
-    GraphColor = 0;
-    GraphWidth = 1;
-    GraphOpacity = 100;
+    FPen = {};
     FSceneReady = false;
     DisableAutoDrawing = false;
     NoKeyboardProcess = false;

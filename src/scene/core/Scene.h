@@ -75,6 +75,15 @@ enum class TAnimatorTask { atDraw, atAction };
 enum class TMouseTask { mtMove, mtDown, mtUp, mtOver, mtLeave };
 enum class TAnimatorState { anisOK, anisFreeObjs };
 
+// The scripts' pen: where it stands, its colour, width and opacity (0 ... 100).
+struct TScenePenState {
+    float X { 0 };
+    float Y { 0 };
+    std::uint32_t Color { 0 };
+    std::int16_t Width { 1 };
+    std::int16_t Opacity { 100 };
+};
+
 // A fade over the scene's picture: Delta percent a frame, in (above 0) or out (below 0), at
 // Current percent of the way.
 struct TSceneFade {
@@ -252,29 +261,13 @@ public:
     TDGObjBase* SearchObjBelow(TDGObjBase* Obj);
     void DoFocusedObjMoved();
 
-    // ---- Services for objects and scripts ----
-    // Sounds: queued plays start at the end of the frame step, the last queued first.
-    bool PlaySoundItem(int Index, TDGObjBase* ObjOwner, std::uint32_t aid);
-    bool PlaySoundItem(const QString& AName, TDGObjBase* ObjOwner, std::uint32_t aid);
-    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, int Index, bool Loop);
-    void PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, const QString& AName, bool Loop);
-    void PlaySoundData(const QByteArray& Buf, TDGObjBase* Obj, std::int32_t ID);
-    void PlaySoundData(const TDGData* data, TDGObjBase* Obj, std::int32_t ID);
-    void PlaySoundFile(const QString& AFile, bool Loop, TDGObjBase* Obj, std::int32_t ID);
-    void StopSoundFile() { }
-    void StopMSSound();
-    void StopSound(TDGObjBase* AObj);
-    void SetSoundVolume(TDGObjBase* AObj, std::int32_t ID, int AVolume);
-    // The pen; every operation leaves it at its end point.
-    void MoveTo(TDGObjBase* obj, float X, float Y);
-    void PathTo(TDGObjBase* obj, float X, float Y);
-    void LineTo(TDGObjBase* obj, float X, float Y);
-    void BarTo(TDGObjBase* obj, float X, float Y);
-    void EllipseTo(TDGObjBase* obj, float X, float Y);
-    void DrawObjectOn(TDGObjBase* obj, TDGObjBase* drawObj, bool UseLocal);
-    void SetGraphAttr(TDGObjBase* obj, std::uint32_t AColor, int AWidth);
-    void SetGraphOpacity(TDGObjBase* obj, int AMerge);
-    void DrawDibItem(int ID);
+    // ---- Services for objects and scripts (the sound front and the pen are the runtime's) ----
+    // Queues sound Index of the table for the end of the frame step; false when there is none.
+    bool QueueSound(int Index, TDGObjBase* ObjOwner, std::uint32_t aid);
+    const std::vector<TSoundItem>& QueuedSounds() const { return FSounds; }
+    // Where the pen stands and how it draws.
+    const TScenePenState& Pen() const { return FPen; }
+    void SetPen(const TScenePenState& Pen) { FPen = Pen; }
     void PlayFrames(TDGObjBase* obj, int start, int stop);
     void PlayFramesEx(TDGObjBase* obj, int start, int stop);
     // Lists and tables.
@@ -410,13 +403,6 @@ public:
     TDEXImage* BitmapConnect { nullptr };
     TDEXImage* BitmapWrong { nullptr };
 
-    // Pen.
-    float GraphX { 0 };
-    float GraphY { 0 };
-    std::uint32_t GraphColor { 0 };
-    std::int16_t GraphWidth { 1 };
-    std::int16_t GraphOpacity { 100 };
-
     // Scene scripts: virtual keys 1 ... 10, then the event scripts.
     std::array<std::unique_ptr<TMacroList>, 10> macroUpKeys;
     std::array<std::unique_ptr<TMacroList>, 10> macroDownKeys;
@@ -509,6 +495,7 @@ private:
         std::array<bool, 10> Buffer {};
     } FKeys;
     TSceneFade FFade;
+    TScenePenState FPen;
     TMouseGestureInfo FLastGestureInfo;
 
 public:

@@ -1,4 +1,4 @@
-// The services that object kinds and scripts reach through the scene: sounds, the pen, frame
+// The services that object kinds and scripts reach through the scene: the sound queue, frame
 // playing, lists and tables, text in an object's font, the host's buffers, queries and cursors.
 // Each picks the object kind that can do the job; for any other kind it does nothing and answers
 // empty, 0 or -1.
@@ -20,7 +20,6 @@
 #include "scene/core/SoundEntry.h"
 #include "scene/core/SoundManager.h"
 
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -46,159 +45,13 @@ QFont fontOf(const TSceneTextFont& f, bool underline)
 
 // ---- Sounds -------------------------------------------------------------------------------------
 
-bool TDGScene::PlaySoundItem(int Index, TDGObjBase* ObjOwner, std::uint32_t aid)
+bool TDGScene::QueueSound(int Index, TDGObjBase* ObjOwner, std::uint32_t aid)
 {
     TSoundEntry* entry = GetSoundEntry(Index);
     if (!entry)
         return false;
     FSounds.push_back(TSoundItem { ObjOwner, aid, entry });
     return true;
-}
-
-bool TDGScene::PlaySoundItem(const QString& AName, TDGObjBase* ObjOwner, std::uint32_t aid)
-{
-    const int index = GetSoundName(AName);
-    return index >= 0 && PlaySoundItem(index, ObjOwner, aid);
-}
-
-void TDGScene::PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, int Index, bool Loop)
-{
-    if (TSoundEntry* entry = GetSoundEntry(Index))
-        entry->Play(Obj, ID, Loop);
-}
-
-void TDGScene::PlayMSSoundItem(TDGObjBase* Obj, std::int32_t ID, const QString& AName, bool Loop)
-{
-    PlayMSSoundItem(Obj, ID, GetSoundName(AName), Loop);
-}
-
-void TDGScene::PlaySoundData(const QByteArray& Buf, TDGObjBase* Obj, std::int32_t ID)
-{
-    FSoundManager->Play(Buf, Obj, std::uint32_t(ID), false);
-}
-
-void TDGScene::PlaySoundData(const TDGData* data, TDGObjBase* Obj, std::int32_t ID)
-{
-    if (data)
-        PlaySoundData(data->Buffer(), Obj, ID);
-}
-
-void TDGScene::PlaySoundFile(const QString& AFile, bool Loop, TDGObjBase* Obj, std::int32_t ID)
-{
-    const QString file = QString(AFile).replace(u'\\', u'/');
-    QString found;
-    if (QFileInfo(file).isFile()) {
-        found = file;
-    } else {
-        const QString name = QFileInfo(file).fileName();
-        for (const QString& folder : { ScenePath, DataPath })
-            if (!folder.isEmpty() && !name.isEmpty() && QFileInfo(folder + name).isFile()) {
-                found = folder + name;
-                break;
-            }
-    }
-    if (!found.isEmpty())
-        FSoundManager->PlayFile(found, Obj, ID, Loop);
-}
-
-void TDGScene::StopMSSound() { FSoundManager->StopAllWithoutLoop(); }
-
-void TDGScene::StopSound(TDGObjBase* AObj)
-{
-    if (!AObj) {
-        FSoundManager->StopAll();
-        return;
-    }
-    if (auto* player = kind<IDGSoundPlayer>(AObj)) {
-        player->Stop();
-        return;
-    }
-    FSoundManager->Stop(AObj);
-}
-
-void TDGScene::SetSoundVolume(TDGObjBase* AObj, std::int32_t ID, int AVolume)
-{
-    FSoundManager->SetVolume(AObj, ID, AVolume);
-    for (TSoundItem& item : FSounds) {
-        if (HasSoundEntry(item.Entry)) {
-            item.Entry->Volume = std::uint32_t(std::clamp(AVolume, 0, 200));
-            item.Entry->VolumeSet = true;
-        }
-    }
-}
-
-// ---- The pen ------------------------------------------------------------------------------------
-
-void TDGScene::MoveTo(TDGObjBase* obj, float X, float Y)
-{
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->MoveTo(X, Y);
-    else if (auto* mover = kind<IDGMover>(obj))
-        mover->MoveTo(X, Y);
-    GraphX = X;
-    GraphY = Y;
-}
-
-void TDGScene::PathTo(TDGObjBase* obj, float X, float Y)
-{
-    if (auto* mover = kind<IDGMover>(obj))
-        mover->PathTo(X, Y);
-    else if (auto* pathMover = kind<IDGPathMover>(obj))
-        pathMover->PathTo(X, Y);
-    GraphX = X;
-    GraphY = Y;
-}
-
-void TDGScene::LineTo(TDGObjBase* obj, float X, float Y)
-{
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->LineTo(X, Y);
-    else if (TDGDibContext* ctx = FCanvas->Context())
-        ctx->Line(GraphX, GraphY, X, Y, GraphWidth, GraphColor, std::uint16_t(std::clamp<int>(GraphOpacity, 0, 100)));
-    GraphX = X;
-    GraphY = Y;
-}
-
-void TDGScene::BarTo(TDGObjBase* obj, float X, float Y)
-{
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->BarTo(X, Y);
-    else if (TDGDibContext* ctx = FCanvas->Context())
-        ctx->FillRect(QRectF(QPointF(GraphX, GraphY), QPointF(X, Y)).normalized(), GraphColor,
-            std::uint16_t(std::clamp<int>(GraphOpacity, 0, 100)));
-    GraphX = X;
-    GraphY = Y;
-}
-
-void TDGScene::EllipseTo(TDGObjBase* obj, float X, float Y)
-{
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->ElippseTo(X, Y);
-    GraphX = X;
-    GraphY = Y;
-}
-
-void TDGScene::DrawObjectOn(TDGObjBase* obj, TDGObjBase* drawObj, bool UseLocal)
-{
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->DrawObject(drawObj, UseLocal);
-}
-
-void TDGScene::SetGraphAttr(TDGObjBase* obj, std::uint32_t AColor, int AWidth)
-{
-    GraphColor = AColor;
-    GraphWidth = std::int16_t(AWidth <= 0 ? 1 : AWidth);
-    if (auto* pen = kind<IDGPenTarget>(obj))
-        pen->SetGraphAttr(AColor, AWidth);
-}
-
-void TDGScene::SetGraphOpacity(TDGObjBase*, int AMerge) { GraphOpacity = std::int16_t(AMerge); }
-
-void TDGScene::DrawDibItem(int ID)
-{
-    TDibObject* dib = GetDib(ID);
-    if (dib && FCanvas->Context())
-        FCanvas->Context()->DrawDib(dib, GraphX, GraphY, 100);
 }
 
 // ---- Frames -------------------------------------------------------------------------------------

@@ -60,8 +60,8 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 160: Value = std::fabs(s.FYPos); break;
     case 162: st = s.CharacterPath; return vtText;
     case 163: st = s.ScenePath; return vtText;
-    case 166: Value = s.GraphX; break;
-    case 167: Value = s.GraphY; break;
+    case 166: Value = s.Pen().X; break;
+    case 167: Value = s.Pen().Y; break;
     case 182: Value = s.ThisIsSubScene ? 1 : 0; break;
     case 186: Value = s.ViewWidth(); break;
     case 187: Value = s.ViewHeight(); break;

@@ -80,8 +80,8 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
     case FncODFField: S.SetODFFieldInfo(Values.Obj.get(), Fieldname, i1, Values.Text1); break;
     case 156: S.SetDataPath(Values.Text1); break;
     case 163: S.ChangeScenePath(Values.Text1); break;
-    case 166: S.GraphX = float(i1); break;
-    case 167: S.GraphY = float(i1); break;
+    case 166: S.SetPen({ float(i1), S.Pen().Y, S.Pen().Color, S.Pen().Width, S.Pen().Opacity }); break;
+    case 167: S.SetPen({ S.Pen().X, float(i1), S.Pen().Color, S.Pen().Width, S.Pen().Opacity }); break;
     case 178:
         if (S.UserFunctionResultList.empty()) {
             MacroLog(&S, QStringLiteral("Error Result"));

@@ -7,6 +7,8 @@
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/MacroLines.h"
+#include "scene/runtime/SceneSoundFront.h"
+#include "scene/runtime/ScenePen.h"
 
 #include <iterator>
 
@@ -34,9 +36,9 @@ template <bool Loop>
 void playMSSound(const Args& a)
 {
     if (!a.t1.isEmpty())
-        a.S.PlayMSSoundItem(a.o, a.i2, a.t1, Loop);
+        TSceneSoundFront(a.S).PlayMSSoundItem(a.o, a.i2, a.t1, Loop);
     else
-        a.S.PlayMSSoundItem(a.o, a.i2, a.i1, Loop);
+        TSceneSoundFront(a.S).PlayMSSoundItem(a.o, a.i2, a.i1, Loop);
 }
 
 constexpr TCommandEntry block(const char16_t* name) { return { name, A::Structure, A::Structure, A::Structure, nullptr }; }
@@ -66,11 +68,11 @@ const TCommandEntry kCommands[] = {
     { u"EnableEndEvent", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableEndEvent = a.f1; } },
     { u"PlaySound", A::Object, A::NumberOrText, A::Number, [](const Args& a) {
         if (!a.t1.isEmpty())
-            a.S.PlaySoundItem(a.t1, a.o, std::uint32_t(a.i2));
+            TSceneSoundFront(a.S).PlaySoundItem(a.t1, a.o, std::uint32_t(a.i2));
         else
-            a.S.PlaySoundItem(a.i1, a.o, std::uint32_t(a.i2));
+            TSceneSoundFront(a.S).PlaySoundItem(a.i1, a.o, std::uint32_t(a.i2));
     } },
-    onObject(u"StopSound", [](const Args& a) { a.S.StopSound(a.o); }),
+    onObject(u"StopSound", [](const Args& a) { TSceneSoundFront(a.S).StopSound(a.o); }),
     { u"EnableOnClick", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableClickEvent = a.f1; } },
     { u"EnableCollide", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableCollideEvent = a.f1; } },
     onObject(u"SwapCollide", [](const Args& a) { if (a.o) a.o->SetCollision(!a.o->Collision()); }),
@@ -111,11 +113,11 @@ const TCommandEntry kCommands[] = {
     { u"ScrollTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.ScrollTo(a.o, float(a.i1), float(a.i2)); } },
     { u"Random", A::Variable, A::Number, A::Number, nullptr },
     { u"CallMainProc", A::None, A::None, A::None, [](const Args& a) { if (a.S.macroProc) a.S.macroProc->Execute(a.This, sevProc); } },
-    { u"MoveTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.MoveTo(a.o, float(a.x1), float(a.x2)); } },
-    { u"LineTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.LineTo(a.o, float(a.x1), float(a.x2)); } },
-    { u"SetGraph", A::Object, A::Number, A::Number, [](const Args& a) { a.S.SetGraphAttr(a.o, std::uint32_t(a.i1), a.i2); } },
-    { u"SetGraphOpacity", A::Object, A::Number, A::None, [](const Args& a) { a.S.SetGraphOpacity(a.o, a.i1); } },
-    { u"SmoothLineTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.LineTo(a.o, float(a.x1), float(a.x2)); } },
+    { u"MoveTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).MoveTo(a.o, float(a.x1), float(a.x2)); } },
+    { u"LineTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).LineTo(a.o, float(a.x1), float(a.x2)); } },
+    { u"SetGraph", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).SetGraphAttr(a.o, std::uint32_t(a.i1), a.i2); } },
+    { u"SetGraphOpacity", A::Object, A::Number, A::None, [](const Args& a) { TScenePen(a.S).SetGraphOpacity(a.o, a.i1); } },
+    { u"SmoothLineTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).LineTo(a.o, float(a.x1), float(a.x2)); } },
     block(u"Select"),
     block(u"Case"),
     block(u"EndSelect"),
@@ -128,7 +130,7 @@ const TCommandEntry kCommands[] = {
         if (const TVariableItem* v = a.Line.FindVariable(a.Line.Name, a.Vars); v && v->VarType == vtNumber)
             a.S.ObjManagement().FreeData(RoundHalfEven(v->Value));
     } },
-    { u"PlaySoundData", A::Object, A::Number, A::Number, [](const Args& a) { a.S.PlaySoundData(a.S.ObjManagement().GetData(a.i1), a.o, a.i2); } },
+    { u"PlaySoundData", A::Object, A::Number, A::Number, [](const Args& a) { TSceneSoundFront(a.S).PlaySoundData(a.S.ObjManagement().GetData(a.i1), a.o, a.i2); } },
     onObject(u"SetFocus", [](const Args& a) {
         if (a.o)
             a.o->SetFocus();
@@ -137,17 +139,17 @@ const TCommandEntry kCommands[] = {
     }),
     { u"PlayMSSound", A::Object, A::NumberOrText, A::Number, playMSSound<false> },
     { u"LoopSound", A::Object, A::NumberOrText, A::Number, playMSSound<true> },
-    { u"StopMSSound", A::None, A::None, A::None, [](const Args& a) { a.S.StopMSSound(); } },
-    { u"PlayFile", A::Object, A::Text, A::Number, [](const Args& a) { a.S.PlaySoundFile(a.t1, false, a.o, a.i2); } },
-    { u"PlayFileLoop", A::Object, A::Text, A::Number, [](const Args& a) { a.S.PlaySoundFile(a.t1, true, a.o, a.i2); } },
-    { u"StopFile", A::None, A::None, A::None, [](const Args& a) { a.S.StopSoundFile(); } },
-    { u"BarTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.BarTo(a.o, float(a.x1), float(a.x2)); } },
+    { u"StopMSSound", A::None, A::None, A::None, [](const Args& a) { TSceneSoundFront(a.S).StopMSSound(); } },
+    { u"PlayFile", A::Object, A::Text, A::Number, [](const Args& a) { TSceneSoundFront(a.S).PlaySoundFile(a.t1, false, a.o, a.i2); } },
+    { u"PlayFileLoop", A::Object, A::Text, A::Number, [](const Args& a) { TSceneSoundFront(a.S).PlaySoundFile(a.t1, true, a.o, a.i2); } },
+    { u"StopFile", A::None, A::None, A::None, [](const Args& a) { TSceneSoundFront(a.S).StopSoundFile(); } },
+    { u"BarTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).BarTo(a.o, float(a.x1), float(a.x2)); } },
     onObject(u"MoveFront", [](const Args& a) { a.S.PrepareMove(0, a.o, nullptr); }),
     onObject(u"MoveBack", [](const Args& a) { a.S.PrepareMove(1, a.o, nullptr); }),
     { u"MoveAbove", A::Object, A::Object, A::None, [](const Args& a) { a.S.PrepareMove(2, a.o, a.o1); } },
     { u"MoveBelow", A::Object, A::Object, A::None, [](const Args& a) { a.S.PrepareMove(3, a.o, a.o1); } },
     { u"ReplaceDib", A::Object, A::Number, A::Number, nullptr },
-    { u"DrawDibItem", A::None, A::Number, A::None, [](const Args& a) { a.S.DrawDibItem(a.i1); } },
+    { u"DrawDibItem", A::None, A::Number, A::None, [](const Args& a) { TScenePen(a.S).DrawDibItem(a.i1); } },
     onObject(u"Clear", [](const Args& a) { a.S.executeClear(a.o); }),
     { u"DeleteItem", A::Object, A::Number, A::None, [](const Args& a) { a.S.executeDeleteItem(a.o, a.i1); } },
     { u"AddItem", A::Object, A::Text, A::Number, [](const Args& a) { a.S.executeAddItem(a.o, a.t1, a.i2); } },
@@ -171,15 +173,15 @@ const TCommandEntry kCommands[] = {
     onObject(u"odfInsertBlank", [](const Args& a) { a.S.executeInsertBlank(a.o); }),
     onObject(u"odfFlush", [](const Args& a) { a.S.executeFlush(a.o); }),
     { u"Execute", A::Object, A::Text, A::None, [](const Args& a) { ExecuteMacroText(&a.S, a.o, a.t1); } },
-    { u"SoundVolume", A::Object, A::Number, A::Number, [](const Args& a) { a.S.SetSoundVolume(a.o, a.i1, a.i2); } },
+    { u"SoundVolume", A::Object, A::Number, A::Number, [](const Args& a) { TSceneSoundFront(a.S).SetSoundVolume(a.o, a.i1, a.i2); } },
     onObject(u"Sort", [](const Args& a) { a.S.executeSort(a.o); }),
     { u"RaiseError", A::None, A::Number, A::Text, [](const Args& a) { if (a.S.OnError) a.S.OnError(&a.S, a.i1, a.t2); } },
     { u"EnableItem", A::Object, A::Text, A::Truth, [](const Args& a) { a.S.executeEnableItem(a.o, a.t1, a.f2); } },
     { u"Invalidate", A::None, A::None, A::None, [](const Args& a) { a.S.NeedDrawNow = true; } },
     { u"Log", A::None, A::NumberOrText, A::None, [](const Args& a) { MacroLog(&a.S, a.t1, a.x1); } },
     block(u"ProcessLoop"),
-    { u"DrawObject", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o1) a.S.DrawObjectOn(a.o, a.o1, a.f2); } },
-    { u"PathTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.PathTo(a.o, float(a.x1), float(a.x2)); } },
+    { u"DrawObject", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o1) TScenePen(a.S).DrawObjectOn(a.o, a.o1, a.f2); } },
+    { u"PathTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).PathTo(a.o, float(a.x1), float(a.x2)); } },
     { u"PathFrom", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o && a.o1) a.o->PathFrom(a.o1, a.f2); } },
     { u"RaiseString", A::Object, A::Number, A::Text, [](const Args& a) { if (a.S.OnStringEvent) a.S.OnStringEvent(&a.S, a.o, a.i1, a.t2); } },
     { u"SetDataString", A::None, A::Number, A::Text, [](const Args& a) { sceneTask(a.S, 8, a.x1, 0, a.t2); } },

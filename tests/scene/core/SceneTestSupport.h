@@ -11,6 +11,7 @@
 #include "scene/core/ObjectKinds.h"
 #include "scene/core/Draw.h"
 #include "scene/core/Scene.h"
+#include "scene/runtime/SceneSoundFront.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -118,7 +119,7 @@ public:
             const qsizetype quote = operands.indexOf(u'"');
             const int id = operands.mid(operands.indexOf(u',', quote) + 1).toInt();
             FEngine.Trace << QStringLiteral("sound %1").arg(operands.left(quote));
-            FScene->PlaySoundItem(operands.left(quote), obj, std::uint32_t(id));
+            TSceneSoundFront(*FScene).PlaySoundItem(operands.left(quote), obj, std::uint32_t(id));
         }
 
         // "N [number [number]] [text]": the scene task N, as the scene-change commands raise it.

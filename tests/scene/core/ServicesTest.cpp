@@ -6,6 +6,8 @@
 #include "scene/core/SoundEntry.h"
 #include "scene/core/SoundManager.h"
 #include "scene/runtime/SceneRuntime.h"
+#include "scene/runtime/SceneSoundFront.h"
+#include "scene/runtime/ScenePen.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -65,9 +67,9 @@ TEST(SceneServices, QueuedSoundsStartLastFirstAtTheStepsEndWithTheVolumeAsked)
     TDGObjBase* ball = scene->GetObjectName(u"Ball"_qs);
     TDGDibContext ctx(10, 10);
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(scene->PlaySoundItem(i, ball, std::uint32_t(i + 1)));
-    EXPECT_FALSE(scene->PlaySoundItem(3, ball, 9));
-    scene->SetSoundVolume(ball, 1, 150);
+        EXPECT_TRUE(TSceneSoundFront(*scene).PlaySoundItem(i, ball, std::uint32_t(i + 1)));
+    EXPECT_FALSE(TSceneSoundFront(*scene).PlaySoundItem(3, ball, 9));
+    TSceneSoundFront(*scene).SetSoundVolume(ball, 1, 150);
     EXPECT_EQ(scene->SoundManager().Count(), 0);
     TSceneRuntime(*scene).DoAction(&ctx);
     ASSERT_EQ(scene->SoundManager().Count(), 3);
@@ -89,9 +91,9 @@ TEST(SceneServices, SoundFilesAreLookedForInTheScenesThenTheDataFolder)
     auto scene = NewScene();
     scene->ScenePath = dir.filePath(u"nowhere/"_qs);
     scene->DataPath = dir.path() + u'/';
-    scene->PlaySoundFile(u"C:\\Sounds\\Bell.wav"_qs, false, nullptr, 1);
+    TSceneSoundFront(*scene).PlaySoundFile(u"C:\\Sounds\\Bell.wav"_qs, false, nullptr, 1);
     EXPECT_EQ(scene->SoundManager().Count(), 1);
-    scene->PlaySoundFile(u"Gong.wav"_qs, false, nullptr, 2);
+    TSceneSoundFront(*scene).PlaySoundFile(u"Gong.wav"_qs, false, nullptr, 2);
     EXPECT_EQ(scene->SoundManager().Count(), 1);
 }
 
@@ -177,9 +179,9 @@ TEST(SceneServices, PenAndTextInAnObjectsFont)
 {
     auto scene = NewScene();
     TDGObjDraw* other = AddDraw(*scene, u"D"_qs, 0, 0, 2, 2);
-    scene->SetGraphAttr(other, 0xff00ff00, 0);
-    EXPECT_EQ(scene->GraphWidth, 1);
-    EXPECT_EQ(scene->GraphColor, 0xff00ff00u);
+    TScenePen(*scene).SetGraphAttr(other, 0xff00ff00, 0);
+    EXPECT_EQ(scene->Pen().Width, 1);
+    EXPECT_EQ(scene->Pen().Color, 0xff00ff00u);
     EXPECT_EQ(scene->GetItemIcon(other, 0), -1);
     EXPECT_EQ(scene->GetItemData(other, 0), 0);
     EXPECT_EQ(scene->DATextWidth(other, u"Hi"_qs), 0);

@@ -96,7 +96,7 @@ TEST_F(FormulaScene, SceneValues)
     Scene.FXPos = -40;
     Scene.ThisIsSubScene = true;
     Scene.FVisibleBounds = QRect(10, 20, 100, 50);
-    Scene.GraphX = 12;
+    Scene.SetPen({ 12, 0, 0, 1, 100 });
     struct Case {
         const char16_t* Text;
         double Value;

@@ -225,7 +225,7 @@ TEST(MacroRun, AssignmentsReachSceneValuesObjectsAndVariables)
     EXPECT_EQ(ball->XPos(), 10);
     EXPECT_FALSE(ball->Visible());
     EXPECT_EQ(t.Scene.FEventString, u"s");
-    EXPECT_EQ(t.Scene.GraphX, 4);
+    EXPECT_EQ(t.Scene.Pen().X, 4);
     EXPECT_EQ(t.Scene.PositionX(), 0);
 
     t.Run(u"@Value1 := 7"_qs);
