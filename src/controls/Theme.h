@@ -26,7 +26,7 @@ struct TThemeColor {
         return ((Rgb & 0xFFu) << 16) | (Rgb & 0xFF00u) | ((Rgb >> 16) & 0xFFu);
     }
     // Opaque alpha colour (0xFFRRGGBB), as panels take it.
-    constexpr std::uint32_t Argb() const { return 0xFF000000u | Rgb; }
+    constexpr std::uint32_t Argb(std::uint32_t alpha = 0xFF) const { return (alpha << 24) | Rgb; }
     QColor Q(int alpha = 255) const
     {
         QColor c = QColor::fromRgb(Rgb);
@@ -52,6 +52,7 @@ inline constexpr TThemeColor Accent { 0xF7931E };     // the orange of the main 
 inline constexpr TThemeColor AccentDown { 0xC96F0F }; // an accent button while pressed
 inline constexpr TThemeColor FlatTint { 0xDFEEFB };   // a flat caption button under the pointer
 inline constexpr TThemeColor DisabledInk { 0xC0C0C0 };
+inline constexpr TThemeColor SkyInk { 0x87CEEB }; // the messages of the start-up and update screens
 
 // Fonts every screen shares.
 inline constexpr TThemeFont CaptionFont { u"Segoe UI", 12, false };
@@ -73,6 +74,9 @@ struct TPillLook {
 
 inline constexpr TPillLook ActionPill { Accent, AccentDown };
 inline constexpr QSize ToolButtonSize { 44, 44 }; // a glyph button of a tool bar
+// The disc of a round glyph button; these two are alpha colours as the faces take them.
+inline constexpr std::uint32_t RoundButtonFace = 0xFFDCE3EA;
+inline constexpr std::uint32_t RoundButtonHigh = 0xFFFFFFFF;
 
 // The reading screens: the book library, its shelf and preview, and the reader.
 namespace reading {
@@ -108,6 +112,113 @@ inline constexpr TThemeColor HelpInk { 0xFCF9D8 };
 inline constexpr TThemeColor ScrollHandle { 0xCCD2D8 };
 } // namespace reading
 
+// The courses: grammar, listening, speaking, pronunciation, conversation and writing.
+namespace courses {
+inline constexpr TThemeFont GrammarBarFont { u"Segoe UI", 15, true };
+inline constexpr TThemeColor GrammarBarInk { 0x26543E };
+inline constexpr TThemeFont BoxFont { u"Segoe UI", 13, true };
+inline constexpr TPillLook ListeningBoxPill { .Fill = { 0x4C6E3D }, .Down = { 0x628A4F }, .Font = BoxFont,
+    .Radius = 4, .Outlined = true, .Outline = { 0xBAD3B0 } };
+inline constexpr TPillLook ListeningTaskPill { .Fill = { 0x4C6E3D }, .Down = { 0x628A4F },
+    .Font = { u"Segoe UI", 12, true }, .Radius = 4, .Outlined = true, .Outline = { 0xBAD3B0 } };
+inline constexpr TPillLook SpeakingPagePill { .Fill = { 0x2B4A6F }, .Down = { 0x4F6A8A }, .Font = BoxFont,
+    .Radius = 4 };
+// The pronunciation screen's buttons: light ones on its tool bar, dark ones on its title bars.
+inline constexpr TThemeFont PronunciationFont { u"Segoe UI", 12, true };
+inline constexpr TPillLook PronunciationToolPill { .Fill = { 0xFFFFFF }, .Down = { 0xCCD6E0 }, .Ink = { 0x223A5E },
+    .Font = PronunciationFont, .Layout = TPicButtonLayout::blLeft, .InkDisabled = { 0x909090 } };
+inline constexpr TPillLook PronunciationDonePill { .Fill = { 0x3A8F1E }, .Down = { 0x2A6F0F },
+    .Font = PronunciationFont, .Layout = TPicButtonLayout::blLeft, .InkDisabled = { 0x909090 } };
+inline constexpr TPillLook PronunciationBarPill { .Fill = { 0x425A7E }, .Down = { 0x223A5E },
+    .Font = PronunciationFont, .Layout = TPicButtonLayout::blLeft, .InkDisabled = { 0x909090 } };
+// The conversation pages' buttons: sounds in blue, stopping in grey, the main action in the accent.
+inline constexpr TThemeFont ConversationFont { u"MyriadProCond", 16, true };
+inline constexpr TPillLook ConversationSoundPill { .Fill = { 0x2A62A4 }, .Down = { 0x18447A },
+    .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook ConversationStopPill { .Fill = { 0x6A6A6A }, .Down = { 0x4A4A4A },
+    .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook ConversationActionPill { .Fill = Accent, .Down = AccentDown, .Font = ConversationFont,
+    .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook ConversationRemovePill { .Fill = { 0x9A5A5A }, .Down = { 0x7A3A3A },
+    .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+} // namespace courses
+
+// The listening courses.
+namespace listening {
+inline constexpr TThemeColor PanelFill { 0x335C46 };
+inline constexpr TThemeColor PanelBorder { 0x5BA17B };
+} // namespace listening
+
+// The speaking course: its pages, phrase lines and instructions.
+namespace speaking {
+inline constexpr TThemeColor MoreDialogsPage { 0xE9EEF3 };
+inline constexpr TThemeColor MoreDialogsTop { 0x2B4A6F };
+inline constexpr TThemeColor PhraseSeparator { 0x75CACA };
+inline constexpr TThemeColor PhraseLabelInk { 0x007100 };
+inline constexpr TThemeColor PhrasePageGround { 0xC0CFDB };
+inline constexpr TThemeColor InstructionsGround { 0x1F354A };
+} // namespace speaking
+
+// The pronunciation screen.
+namespace pronunciation {
+inline constexpr TThemeColor Ground { 0x1E2A38 };
+inline constexpr TThemeColor TitleBar { 0x223A5E };
+inline constexpr TThemeColor Page { 0xFAF7F2 };
+inline constexpr TThemeColor Splitter { 0x9AA8B6 };
+} // namespace pronunciation
+
+// The conversation pages.
+namespace conversation {
+inline constexpr TThemeColor RequestInk { 0x1D5793 };
+inline constexpr TThemeColor CompletionLetterInk { 0x005CAA };
+inline constexpr TThemeColor SpokenHighlight { 0x00A1FF };
+inline constexpr TThemeColor CaptionInk { 0x005CAA };
+} // namespace conversation
+
+// The grammar screens.
+namespace grammar {
+inline constexpr TThemeColor FindTreeLines { 0x808080 };
+inline constexpr TThemeColor FindRowInk { 0x202020 };
+} // namespace grammar
+
+// The movies screen, its subtitle editor and its full-screen frame.
+namespace movies {
+inline constexpr TThemeColor Ground { 0x15191D };
+inline constexpr TThemeColor Bar { 0x20262C };
+inline constexpr TThemeColor Column { 0x262D34 };
+inline constexpr TThemeColor LightInk { 0xE8EEF3 };
+inline constexpr TThemeColor DimInk { 0xB8C4CE };
+inline constexpr TThemeColor SelectedItem { 0x9C1616 };
+inline constexpr TThemeColor Item { 0x2A5CA6 };
+inline constexpr TThemeColor ScriptInk { 0xFFFFFF }; // the script's words on the dark column
+inline constexpr TThemeColor ListInk { 0xF0F0F0 };
+inline constexpr TThemeColor ListLine { 0x3E444A };
+inline constexpr TThemeColor ListCurrentInk { 0xFFB44A };
+inline constexpr TThemeColor ScriptHighlight { 0x1E4A5A };
+inline constexpr TThemeColor MeterGround { 0x262B2F };
+inline constexpr TThemeColor MeterPosition { 0xFB5C5C };
+inline constexpr TThemeColor MeterInk { 0xE0E0FF };
+inline constexpr TThemeColor Indicator { 0x000000 };
+inline constexpr TThemeColor ScrollGround { 0x181C1F };
+inline constexpr TThemeColor EditTools { 0x2E353B };
+inline constexpr TThemeColor FullScreenBar { 0x182C3D }; // over the movie at 0x80
+} // namespace movies
+
+// The updater's window and its download panel.
+namespace updater {
+inline constexpr TPillLook PanelPill { .Fill = { 0x3094D2 }, .Down = { 0x1E70A0 }, .Font = { u"Segoe UI", 14, false },
+    .Radius = 16 };
+inline constexpr TThemeColor WindowGround { 0x2A5874 };
+inline constexpr TThemeColor HeadLine { 0x3094D2 };
+} // namespace updater
+
+// The main window's download panel: two-line orange buttons, their caption over a detail.
+namespace shell {
+inline constexpr TPillLook DownloadCaptionPill { .Fill = Accent, .Down = AccentDown, .Font = { u"Segoe UI", 16, true } };
+inline constexpr TPillLook DownloadPill { .Fill = Accent, .Down = AccentDown, .Font = { u"MyriadProCond", 16, false } };
+inline constexpr TThemeFont DownloadDetailFont { u"Segoe UI", 11, false };
+} // namespace shell
+
 } // namespace theme
 
 // A pill button: the look's fill, its darker fill while pressed, rounded corners and no outline.
@@ -123,6 +234,9 @@ TDexButton* NewGlyphButton(QWidget* parent, const QString& name, TOrvResourceFil
 // stored 0x00BBGGRR values.
 TDexButton* NewTextButton(QWidget* parent, const QString& text, int pixels, std::uint32_t textColor, bool bold,
     std::uint32_t tint = theme::FlatTint.Stored());
+// A round button of a dark bar: a light disc, white under the pointer, with the single picture AID
+// of the pack (stored at twice its size) and a hint; without the picture it is a bare disc.
+TDexButton* NewRoundGlyphButton(QWidget* parent, TOrvResourceFile* pack, int AID, const QString& hint, float size);
 // A bar button: a flat caption beside the glyph item of the pack, at a fixed size.
 TDexButton* NewBarButton(QWidget* parent, const QString& name, const QString& caption, const theme::TThemeFont& font,
     theme::TThemeColor ink, TOrvResourceFile* pack, int item, QSize size);

@@ -4,6 +4,7 @@
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "exercises/FillingExercise.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -27,9 +28,6 @@ constexpr int kLetterItem = 164;
 constexpr int kBottomHeight = 64;
 constexpr int kLetters = 10;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kRequestInk = 9656093;
-constexpr std::uint32_t kLetterInk = 11164672;
-constexpr std::uint32_t kWhite = 16777215;
 
 const QString kOpenError = QStringLiteral("Không mở được file cơ sở dữ liệu!");
 const QString kSaveError = QStringLiteral("Không lưu được bài làm của bạn!");
@@ -52,7 +50,7 @@ TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner, TScreenContext& AContext
     docRequest->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
         f.ftFaceName = MapFontFamily(u"Segoe UI");
         f.ftHeight = 12;
-        f.ftColor = kRequestInk;
+        f.ftColor = theme::conversation::RequestInk.Stored();
     });
     panBottom = NewFlatPanel(this, 0xFFF4F1EA);
     panBottom->setObjectName(QStringLiteral("panBottom"));
@@ -132,10 +130,10 @@ void TKyConvCompleteFrm::LoadChapter(TODFObj* AChapters, int AtRecord)
         b->SetImage(dexButton);
         b->SetText(QString(QChar(u'A' + i)));
         b->SetTextSettings({ MapFontFamily(u"Seravek"), 14.0f, true, false });
-        b->Colors()->SetTextNormal(kLetterInk);
-        b->Colors()->SetTextHot(kLetterInk);
-        b->Colors()->SetTextPressed(kLetterInk);
-        b->Colors()->SetTextDisabled(kWhite);
+        b->Colors()->SetTextNormal(theme::conversation::CompletionLetterInk.Stored());
+        b->Colors()->SetTextHot(theme::conversation::CompletionLetterInk.Stored());
+        b->Colors()->SetTextPressed(theme::conversation::CompletionLetterInk.Stored());
+        b->Colors()->SetTextDisabled(theme::TextOnDark.Stored());
         b->setCursor(Qt::PointingHandCursor);
         b->setGeometry(QRect(ConvLetterButtonPos(i, w, h), QSize(w, h)));
         b->setProperty("Tag", first + i);

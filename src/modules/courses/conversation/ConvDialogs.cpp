@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
@@ -45,10 +46,6 @@ constexpr int kPaperWidth = 480;
 constexpr float kDimmed = 0.3f;
 constexpr float kDialogMegabytes = 7;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kHighlight = 16752896;
-constexpr std::uint32_t kRequestInk = 9656093;
-constexpr std::uint32_t kCaptionInk = 11164672;
-constexpr std::uint32_t kWhite = 16777215;
 
 const QString kOpenError = QStringLiteral("Không mở được file cơ sở dữ liệu!");
 
@@ -98,7 +95,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     docRequest->SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
         f.ftFaceName = MapFontFamily(u"Arial");
         f.ftHeight = 14;
-        f.ftColor = kRequestInk;
+        f.ftColor = theme::conversation::RequestInk.Stored();
     });
     docRequest->OnRecolor = nullptr;
     layoutContent = new QWidget(this);
@@ -111,7 +108,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     CharPic3 = NewPicture(layoutSelector, "CharPic3", dexChars);
     CharPic3->SetFlipX(true);
     docDialog = NewDocument(layoutPaper, "docDialog");
-    docDialog->SetHighlightColor(kHighlight);
+    docDialog->SetHighlightColor(theme::conversation::SpokenHighlight.Stored());
     docDialog->OnHyperLink = [this](QObject*, THyperTextInfo* info) {
         if (info)
             docDialogHyperLink(info->ikData);
@@ -119,12 +116,15 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     ConnectConvWords(FContext, docDialog, EConvLookUp::AnyWord);
     panTools = new QWidget(layoutPaper);
     panTools->setObjectName(QStringLiteral("panTools"));
-    cmdPlay = NewConvButton(panTools, "cmdPlay", QStringLiteral(" PLAY"), 0xA4622A, 0x7A4418, kWhite);
+    cmdPlay = NewPillButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"),
+        theme::courses::ConversationSoundPill);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
-    cmdStop = NewConvButton(panTools, "cmdStop", QStringLiteral(" STOP"), 0x6A6A6A, 0x4A4A4A, kWhite);
+    cmdStop = NewPillButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"),
+        theme::courses::ConversationStopPill);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
     cmdStop->setEnabled(false);
-    cmdPractice = NewConvButton(panTools, "cmdPractice", QStringLiteral(" Practice this dialogue"), 0x1E93F7, 0x0F6FC9, kWhite);
+    cmdPractice = NewPillButton(panTools, QStringLiteral("cmdPractice"), QStringLiteral(" Practice this dialogue"),
+        theme::courses::ConversationActionPill);
     cmdPractice->OnClick = [this](TControl*) { cmdPracticeClick(); };
 
     layoutDocs = new QWidget(layoutContent);
@@ -145,7 +145,8 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
         QColor(0x33, 0x3A, 0x44));
     lbDownload->setAlignment(Qt::AlignCenter);
     lbDownload->setWordWrap(true);
-    cmdDownload = NewConvButton(ltDownload, "cmdDownload", QStringLiteral("DOWNLOAD"), 0xA4622A, 0x7A4418, kWhite);
+    cmdDownload = NewPillButton(ltDownload, QStringLiteral("cmdDownload"), QStringLiteral("DOWNLOAD"),
+        theme::courses::ConversationSoundPill);
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
     ltDownloading = new QWidget(ltDownload);
     ltDownloading->setObjectName(QStringLiteral("ltDownloading"));
@@ -262,10 +263,10 @@ void TKyConvDialogFrm::LoadDialogs(TODFObj* AChapters, int ChapterIdx)
         // A code too short for its third character gives no caption.
         b->SetText(code.size() >= 3 ? QString(code[2]) : QString());
         b->SetTextSettings({ MapFontFamily(u"Seravek"), 14.0f, true, false });
-        b->Colors()->SetTextNormal(kCaptionInk);
-        b->Colors()->SetTextHot(kWhite);
-        b->Colors()->SetTextPressed(kWhite);
-        b->Colors()->SetTextDisabled(kWhite);
+        b->Colors()->SetTextNormal(theme::conversation::CaptionInk.Stored());
+        b->Colors()->SetTextHot(theme::TextOnDark.Stored());
+        b->Colors()->SetTextPressed(theme::TextOnDark.Stored());
+        b->Colors()->SetTextDisabled(theme::TextOnDark.Stored());
         b->setCursor(Qt::PointingHandCursor);
         b->setProperty("Tag", n);
         b->OnClick = [this, b](TControl*) { SelectDialog(b); };

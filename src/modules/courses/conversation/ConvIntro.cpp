@@ -6,6 +6,7 @@
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/courses/conversation/ConvCommon.h"
@@ -91,9 +92,11 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
 
     panBottom = NewFlatPanel(this, 0xFFF2EEE8);
     panBottom->setObjectName(QStringLiteral("panBottom"));
-    cmdDownload = NewConvButton(panBottom, "cmdDownload", QStringLiteral("DOWNLOAD SOUNDS"), 0xA4622A, 0x7A4418, 0xFFFFFF);
+    cmdDownload = NewPillButton(panBottom, QStringLiteral("cmdDownload"), QStringLiteral("DOWNLOAD SOUNDS"),
+        theme::courses::ConversationSoundPill);
     cmdDownload->OnClick = [this](TControl*) { cmdDownloadClick(); };
-    cmdRemoveSounds = NewConvButton(panBottom, "cmdRemoveSounds", QStringLiteral("REMOVE SOUNDS"), 0x5A5A9A, 0x3A3A7A, 0xFFFFFF);
+    cmdRemoveSounds = NewPillButton(panBottom, QStringLiteral("cmdRemoveSounds"), QStringLiteral("REMOVE SOUNDS"),
+        theme::courses::ConversationRemovePill);
     cmdRemoveSounds->OnClick = [this](TControl*) { cmdRemoveSoundsClick(); };
     ltDownload = new QWidget(panBottom);
     ltDownload->setObjectName(QStringLiteral("ltDownload"));

@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -40,18 +41,6 @@ constexpr float kShadowOpacity = 0.6f;
 
 const QString kKey = QStringLiteral("Conversation");
 
-TDexButton* NewTopButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int item)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(44, 44);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    return b;
-}
-
 } // namespace
 
 TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext)
@@ -73,15 +62,18 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext
     lbTitle->SetFont(font);
     lbTitle->SetFontColor(0x5E3A22);
     lbTitle->SetWordWrap(false);
-    cmdShowList = NewTopButton(panTop, "cmdShowList", pack.get(), kShowListGlyph);
+    cmdShowList = NewGlyphButton(panTop, QStringLiteral("cmdShowList"), pack.get(), kShowListGlyph,
+        theme::ToolButtonSize);
     cmdShowList->OnClick = [this](TControl*) { cmdShowListClick(); };
     panTasks = new QWidget(panTop);
     panTasks->setObjectName(QStringLiteral("panTasks"));
-    cmdIntro = NewTopButton(panTasks, "cmdIntro", pack.get(), kIntroGlyph);
+    cmdIntro = NewGlyphButton(panTasks, QStringLiteral("cmdIntro"), pack.get(), kIntroGlyph, theme::ToolButtonSize);
     cmdIntro->OnClick = [this](TControl*) { cmdIntroClick(); };
-    cmdDialogs = NewTopButton(panTasks, "cmdDialogs", pack.get(), kDialogsGlyph);
+    cmdDialogs = NewGlyphButton(panTasks, QStringLiteral("cmdDialogs"), pack.get(), kDialogsGlyph,
+        theme::ToolButtonSize);
     cmdDialogs->OnClick = [this](TControl*) { cmdDialogsClick(); };
-    cmdComplete = NewTopButton(panTasks, "cmdComplete", pack.get(), kCompleteGlyph);
+    cmdComplete = NewGlyphButton(panTasks, QStringLiteral("cmdComplete"), pack.get(), kCompleteGlyph,
+        theme::ToolButtonSize);
     cmdComplete->OnClick = [this](TControl*) { cmdCompleteClick(); };
     layoutContent = new QWidget(layoutMain);
     layoutContent->setObjectName(QStringLiteral("layoutContent"));

@@ -6,6 +6,7 @@
 #include "controls/DexPicture.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "exercises/TrackerControl.h"
 #include "exercises/TrackerModel.h"
 #include "foundation/ODFFile.h"
@@ -122,7 +123,7 @@ void TKyABCGramFrm::CreateParts()
         if (FBkObj && !FBkObj->IsEmpty())
             FBkObj->Draw9Patches(p, r, 1, 1);
     };
-    cmdShowList = NewGrammarButton(panMain, "cmdShowList", res, kShowListItem, 44);
+    cmdShowList = NewGlyphButton(panMain, QStringLiteral("cmdShowList"), res, kShowListItem, QSize(44, 44));
     cmdShowList->OnClick = [this](TControl*) { ShowLessonList(); };
     lbLesTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0xB87600);
     lbLesTitle->setObjectName(QStringLiteral("lbLesTitle"));

@@ -12,6 +12,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "controls/OrvListModel.h"
+#include "controls/Theme.h"
 #include "exercises/ExerciseHolder.h"
 #include "exercises/TrackerControl.h"
 #include "exercises/TrackerModel.h"
@@ -89,17 +90,6 @@ enum : int {
 // Article index row numbers.
 enum : int { kCollapsed = 1, kExpanded = 2, kReference = 3, kLastReference = 4 };
 
-TDexButton* BarButton(QWidget* parent, const char* name, const QString& text, TOrvResourceFile* pack, int item)
-{
-    TDexButton* b = NewTextButton(parent, text, 15, 0x3E5426, true);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetGlyphScale(2);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    b->resize(150, 40);
-    return b;
-}
-
 TDEXImage* ImageList(QObject* owner, TOrvResourceFile* pack, int item)
 {
     auto* list = new TDEXImage(owner);
@@ -169,12 +159,12 @@ void TKyGrammarFrm::CreateParts()
             FBkObj->Draw9Patches(p, r, 1, 1);
     };
     panMain->installEventFilter(this);
-    cmdShowList = NewGrammarButton(panMain, "cmdShowList", res, kShowListItem, 44);
+    cmdShowList = NewGlyphButton(panMain, QStringLiteral("cmdShowList"), res, kShowListItem, QSize(44, 44));
     cmdShowList->OnClick = [this](TControl*) { ShowUnitList(); };
     lbUnitTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0x286400);
     lbUnitTitle->setObjectName(QStringLiteral("lbUnitTitle"));
     lbUnitTitle->SetWordWrap(false);
-    cmdHelp = NewGrammarButton(panMain, "cmdHelp", res, kHelpItem, 36);
+    cmdHelp = NewGlyphButton(panMain, QStringLiteral("cmdHelp"), res, kHelpItem, QSize(36, 36));
     cmdHelp->OnClick = [this](TControl*) { cmdHelpClick(); };
 
     // The document page.
@@ -209,10 +199,12 @@ void TKyGrammarFrm::CreateParts()
     Doc->OnResize = [this](TControl*) { LayoutDocPage(); };
     panDocBar = new QWidget(layoutDoc);
     panDocBar->setObjectName(QStringLiteral("panDocBar"));
-    cmdBack = BarButton(panDocBar, "cmdBack", QStringLiteral(" GO BACK"), res, kBackItem);
+    cmdBack = NewBarButton(panDocBar, QStringLiteral("cmdBack"), QStringLiteral(" GO BACK"),
+        theme::courses::GrammarBarFont, theme::courses::GrammarBarInk, res, kBackItem, QSize(150, 40));
     cmdBack->setEnabled(false);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
-    cmdExercises = BarButton(panDocBar, "cmdExercises", QStringLiteral(" EXERCISES"), res, kExercisesItem);
+    cmdExercises = NewBarButton(panDocBar, QStringLiteral("cmdExercises"), QStringLiteral(" EXERCISES"),
+        theme::courses::GrammarBarFont, theme::courses::GrammarBarInk, res, kExercisesItem, QSize(150, 40));
     cmdExercises->OnClick = [this](TControl*) { cmdExercisesClick(); };
     swTranslations = new TDexSwitch(panDocBar);
     swTranslations->setObjectName(QStringLiteral("swTranslations"));
@@ -224,7 +216,7 @@ void TKyGrammarFrm::CreateParts()
     layoutExers = new QWidget(panMain);
     layoutExers->setObjectName(QStringLiteral("layoutExers"));
     layoutExers->hide();
-    cmdBackView = NewGrammarButton(layoutExers, "cmdBackView", res, kRoundBackItem, 40);
+    cmdBackView = NewGlyphButton(layoutExers, QStringLiteral("cmdBackView"), res, kRoundBackItem, QSize(40, 40));
     cmdBackView->OnClick = [this](TControl*) { cmdBackViewClick(); };
     for (int i = 0; i < GrammarExerciseSlots; ++i) {
         TDexButton* b = NewTextButton(layoutExers, QString::number(i + 1), 16, 0x3E5426, true);
@@ -265,7 +257,7 @@ void TKyGrammarFrm::CreateParts()
     AniIndicator1->resize(48, 48);
     AniIndicator1->hide();
     const auto action = [this](const char* name, TOrvResourceFile* r, int item, void (TKyGrammarFrm::*click)()) {
-        TDexButton* b = NewGrammarButton(layoutExers, name, r, item, kActionSize);
+        TDexButton* b = NewGlyphButton(layoutExers, QString::fromLatin1(name), r, item, QSize(kActionSize, kActionSize));
         b->hide();
         b->OnClick = [this, click](TControl*) { (this->*click)(); };
         return b;
@@ -294,7 +286,7 @@ void TKyGrammarFrm::CreateParts()
     layoutFind = new QWidget(panMain);
     layoutFind->setObjectName(QStringLiteral("layoutFind"));
     layoutFind->hide();
-    cmdFindBack = NewGrammarButton(layoutFind, "cmdFindBack", res, kRoundBackItem, 40);
+    cmdFindBack = NewGlyphButton(layoutFind, QStringLiteral("cmdFindBack"), res, kRoundBackItem, QSize(40, 40));
     cmdFindBack->OnClick = [this](TControl*) { cmdFindBackClick(); };
     auto* findLabel = NewShellLabel(layoutFind, QStringLiteral("Word to find: "), u"Segoe UI", 15, QColor(0x26, 0x54, 0x3E), true);
     findLabel->setObjectName(QStringLiteral("lbWordToFind"));
@@ -308,7 +300,7 @@ void TKyGrammarFrm::CreateParts()
         if (key == 0)
             ch = QChar();
     };
-    cmdGoTo = NewGrammarButton(layoutFind, "cmdGoTo", res, kGoToItem, 36);
+    cmdGoTo = NewGlyphButton(layoutFind, QStringLiteral("cmdGoTo"), res, kGoToItem, QSize(36, 36));
     cmdGoTo->setEnabled(false);
     cmdGoTo->OnClick = [this](TControl*) { OpenFindRow(ListFind->ItemIndex()); };
     ListFind = new TOrvListControl(layoutFind);
@@ -352,7 +344,7 @@ void TKyGrammarFrm::CreateParts()
     panList = NewFlatPanel(this, 0xFFDFF0D4);
     panList->setObjectName(QStringLiteral("panList"));
     panList->resize(kListWidth, 600);
-    cmdFind = NewGrammarButton(panList, "cmdFind", res, kFindItem, 40);
+    cmdFind = NewGlyphButton(panList, QStringLiteral("cmdFind"), res, kFindItem, QSize(40, 40));
     cmdFind->move(6, 4);
     cmdFind->OnClick = [this](TControl*) {
         ShowFindPage();
@@ -362,7 +354,7 @@ void TKyGrammarFrm::CreateParts()
     contents->setObjectName(QStringLiteral("lbContents"));
     contents->setAlignment(Qt::AlignCenter);
     contents->setGeometry(50, 4, kListWidth - 100, 40);
-    cmdListBack = NewGrammarButton(panList, "cmdListBack", res, kRoundBackItem, 40);
+    cmdListBack = NewGlyphButton(panList, QStringLiteral("cmdListBack"), res, kRoundBackItem, QSize(40, 40));
     cmdListBack->move(kListWidth - 46, 4);
     cmdListBack->hide();
     cmdListBack->OnClick = [this](TControl*) { cmdListBackClick(); };
@@ -973,8 +965,6 @@ void TKyGrammarFrm::ArticleListKey(int& key)
 
 void TKyGrammarFrm::DrawFindRow(TDibCanvas& ACanvas, int AIndex, TOrvListItem& p, bool ASelected)
 {
-    constexpr std::uint32_t kTree = 0x808080;
-    constexpr std::uint32_t kText = 0x202020;
     TOrvListModel& model = *ListFind->ListModel();
     const float W = float(ListFind->ColumnWidth() > 0 ? ListFind->ColumnWidth() : ListFind->width());
     const QRectF row(p.x, p.y, W, p.Height);
@@ -993,15 +983,16 @@ void TKyGrammarFrm::DrawFindRow(TDibCanvas& ACanvas, int AIndex, TOrvListItem& p
     // The text, wrapped, stops 45 before the row's right edge to leave room for the reference.
     QRectF text(textLeft, float(p.y + 2), std::max(0.0f, float(row.right()) - 45 - textLeft), float(p.Height));
     model.SetSpecialTextColor(ACanvas, ListFind->SpecialNColor(), ListFind->SpecialMColor());
-    ACanvas.SetTextColor(ASelected ? ListFind->HighTextColor() : kText);
+    ACanvas.SetTextColor(ASelected ? ListFind->HighTextColor() : theme::grammar::FindRowInk.Stored());
     int lastLine = 0;
     const float used = ACanvas.DrawFormatText(text, p.Content, dtoWordBreak, &lastLine);
     if (p.Number < kReference)
         return;
     // The tree: a tick to the row and a line down to the next reference.
-    ACanvas.Line(iconX - 8, float(p.y) + 12.5f, iconX + 4, float(p.y) + 12.5f, kTree, 0.5f, 1.0f);
+    ACanvas.Line(iconX - 8, float(p.y) + 12.5f, iconX + 4, float(p.y) + 12.5f, theme::grammar::FindTreeLines.Stored(),
+        0.5f, 1.0f);
     const float bottom = p.Number == kLastReference ? float(p.y + 12) : float(p.y + p.Height + 1);
-    ACanvas.Line(iconX - 7.5f, float(p.y), iconX - 7.5f, bottom, kTree, 0.5f, 1.0f);
+    ACanvas.Line(iconX - 7.5f, float(p.y), iconX - 7.5f, bottom, theme::grammar::FindTreeLines.Stored(), 0.5f, 1.0f);
     if (p.Data == 0)
         return;
     const QFont saved = ACanvas.Font();

@@ -51,18 +51,6 @@ TODFObj* OpenGrammarTable(QObject* AOwner, TPathAlias* AAlias, const QString& AN
     return table;
 }
 
-TDexButton* NewGrammarButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, int ASize)
-{
-    auto* b = new TDexButton(AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(ASize, ASize);
-    if (APack)
-        LoadButtonGlyph(*b, *APack, AItem);
-    return b;
-}
-
 void ArrangeGrammarColumns(TDocumentView& ADoc, int APageWidth, bool ALandscape)
 {
     const int half = APageWidth / 2;

@@ -96,8 +96,6 @@ private:
 // A content table opened for reading in the alias's folder, owned by AOwner; it stays closed
 // (Active false) when the file is missing or no table.
 TODFObj* OpenGrammarTable(QObject* AOwner, TPathAlias* AAlias, const QString& AName);
-// A picture button of the pack's item (stored at twice its size), ASize square.
-TDexButton* NewGrammarButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, int ASize);
 // A lesson document beside its list: fixed columns of at most 500 when half the page is that wide
 // in landscape, else one column with margins of 16.
 void ArrangeGrammarColumns(TDocumentView& ADoc, int APageWidth, bool ALandscape);

@@ -7,6 +7,7 @@
 #include "controls/FxLabel.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/PathAlias.h"
 #include "modules/courses/listening/LisCommon.h"
@@ -59,8 +60,6 @@ constexpr qint64 kMaxCourseArchive = qint64(128) << 20;
 constexpr int kStep = 158;
 constexpr int kRowStep = 216;
 constexpr int kRefreshSize = 32;
-constexpr std::uint32_t kPanelFill = 0xFF335C46;
-constexpr std::uint32_t kPanelBorder = 0xFF5BA17B;
 
 QLabel* LayerLabel(QWidget* parent, const QString& text, int pixels, bool bold)
 {
@@ -68,20 +67,6 @@ QLabel* LayerLabel(QWidget* parent, const QString& text, int pixels, bool bold)
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-TDexButton* LayerButton(QWidget* parent, const QString& text)
-{
-    TDexButton* b = NewTextButton(parent, text, 13, 0xFFFFFF, true, 0x4F8A62);
-    b->SetFill(true);
-    b->Colors()->SetBackColor(0x3D6E4C);
-    b->Colors()->SetOutlineColor(0xB0D3BA);
-    b->SetOutline(true);
-    b->SetXRadius(4);
-    b->SetYRadius(4);
-    b->SetBounds(0, 0, 96, 30);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 } // namespace
@@ -104,8 +89,8 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     lbLisIntro->SetOpacity(0.85f);
     lbLisIntro->OnResize = [this](TControl*) { ArrangePanel(); };
 
-    panLisList = NewShellPanel(this, kPanelFill);
-    panLisList->SetStroke({ TBrushKind::Solid, kPanelBorder, 1.0f, Qt::SolidLine });
+    panLisList = NewShellPanel(this, theme::listening::PanelFill.Argb());
+    panLisList->SetStroke({ TBrushKind::Solid, theme::listening::PanelBorder.Argb(), 1.0f, Qt::SolidLine });
     listListenings = new QScrollArea(panLisList);
     listListenings->setObjectName(QStringLiteral("listListenings"));
     listListenings->setFrameShape(QFrame::NoFrame);
@@ -142,7 +127,9 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     serverText->SetWordWrap(true);
     serverText->SetTextAlign(TTextAlign::Center);
     // The Retry button has no action of its own: the refresh button fetches again.
-    TDexButton* retry = LayerButton(ltLisServerError, QStringLiteral("Retry"));
+    TDexButton* retry = NewPillButton(ltLisServerError, QString(), QStringLiteral("Retry"),
+        theme::courses::ListeningBoxPill);
+    retry->SetBounds(0, 0, 96, 30);
     retry->setObjectName(QStringLiteral("cmdRetry"));
     ltLisServerError->hide();
 
@@ -151,13 +138,16 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     lbLisDownload = LayerLabel(ltLisDownload, QString(), 13, false);
     pbLisDownload = new TProgressBar(ltLisDownload);
     pbLisDownload->SetColors(QColor(29, 68, 47), QColor(139, 255, 0));
-    cmdCancelLisDownload = LayerButton(ltLisDownload, QStringLiteral("CANCEL"));
+    cmdCancelLisDownload = NewPillButton(ltLisDownload, QString(), QStringLiteral("CANCEL"),
+        theme::courses::ListeningBoxPill);
+    cmdCancelLisDownload->SetBounds(0, 0, 96, 30);
     cmdCancelLisDownload->OnClick = [this](TControl*) { cmdCancelLisDownloadClick(); };
     ltLisDownload->hide();
 
     ltLisError = new QWidget(panLisList);
     lbLisError = LayerLabel(ltLisError, QString(), 14, true);
-    cmdLisErrorOK = LayerButton(ltLisError, QStringLiteral("OK"));
+    cmdLisErrorOK = NewPillButton(ltLisError, QString(), QStringLiteral("OK"), theme::courses::ListeningBoxPill);
+    cmdLisErrorOK->SetBounds(0, 0, 96, 30);
     cmdLisErrorOK->OnClick = [this](TControl*) { cmdLisErrorOKClick(); };
     ltLisError->hide();
 

@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "imaging/BitmapCodecs.h"
 #include "modules/courses/listening/LisCommon.h"
@@ -23,20 +24,6 @@ namespace {
 constexpr qint64 kMaxCoverSize = 4 << 20;
 const QRect kCoverRect(6, 13, 139, 182);
 
-TDexButton* TaskButton(QWidget* parent, const QString& text, int x, int w)
-{
-    TDexButton* b = NewTextButton(parent, text, 12, 0xFFFFFF, true, 0x4F8A62);
-    b->SetFill(true);
-    b->Colors()->SetBackColor(0x3D6E4C);
-    b->Colors()->SetOutlineColor(0xB0D3BA);
-    b->SetOutline(true);
-    b->SetXRadius(4);
-    b->SetYRadius(4);
-    b->SetBounds(float(x), 10, float(w), 30);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 } // namespace
 
 TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AManager, TDEXImage* ABoards)
@@ -54,9 +41,12 @@ TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AMana
     // The top line of the panel.
     TAdvPanel* line = NewShellPanel(panTask, 0xFFBAD3B0);
     line->SetBounds(0, 0, 137, 1);
-    cmdDownload = TaskButton(panTask, QStringLiteral("DOWNLOAD"), 14, 109);
-    cmdOpen = TaskButton(panTask, QStringLiteral("OPEN"), 8, 68);
-    cmdDelete = TaskButton(panTask, QStringLiteral("DELETE"), 80, 50);
+    cmdDownload = NewPillButton(panTask, QString(), QStringLiteral("DOWNLOAD"), theme::courses::ListeningTaskPill);
+    cmdDownload->SetBounds(14, 10, 109, 30);
+    cmdOpen = NewPillButton(panTask, QString(), QStringLiteral("OPEN"), theme::courses::ListeningTaskPill);
+    cmdOpen->SetBounds(8, 10, 68, 30);
+    cmdDelete = NewPillButton(panTask, QString(), QStringLiteral("DELETE"), theme::courses::ListeningTaskPill);
+    cmdDelete->SetBounds(80, 10, 50, 30);
     cmdDelete->SetOpacity(0.5f);
     cmdDownload->OnClick = [this](TControl*) {
         if (OnDownloadClick)

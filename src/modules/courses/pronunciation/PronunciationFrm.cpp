@@ -3,6 +3,7 @@
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "exercises/ExerciseHolder.h"
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
@@ -73,10 +74,6 @@ const QString kNoInternet = QStringLiteral("Bạn đang không kết nối inter
 const QString kDeleteAsk = QStringLiteral("Bạn thật sự muốn xóa dữ liệu này?");
 const QString kDownloading = QStringLiteral("Đang tải. Vui lòng chờ...");
 
-const QColor kDark(0x1E, 0x2A, 0x38);
-const QColor kBar(0x22, 0x3A, 0x5E);
-const QColor kPaper(0xFA, 0xF7, 0xF2);
-const QColor kSplit(0x9A, 0xA8, 0xB6);
 
 QWidget* NewPanel(QWidget* parent, const QString& name, std::optional<QColor> fill = std::nullopt)
 {
@@ -89,30 +86,6 @@ QWidget* NewPanel(QWidget* parent, const QString& name, std::optional<QColor> fi
         w->setPalette(pal);
     }
     return w;
-}
-
-TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill, std::uint32_t down,
-    std::uint32_t ink = 0xFFFFFF)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(name);
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"Segoe UI"), 12.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    TDexButtonColorSettings* c = b->Colors();
-    c->SetBackColor(fill);
-    c->SetHighlightColor(down);
-    c->SetTextNormal(ink);
-    c->SetTextHot(ink);
-    c->SetTextPressed(ink);
-    c->SetTextDisabled(0x909090);
-    b->SetHotTrack(false);
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, int pixels, QColor ink, bool bold = false)
@@ -215,27 +188,30 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     Title = QStringLiteral("Pronunciations");
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kDark);
+    pal.setColor(QPalette::Window, theme::pronunciation::Ground.Q());
     setPalette(pal);
 
     // The unit and the instructions: a centred column over a tiled background.
     panMain = NewPanel(this, QStringLiteral("panMain"));
     panMain->installEventFilter(this);
-    DarkDeco = NewPanel(panMain, QStringLiteral("DarkDeco"), kDark);
-    panSplit1 = NewPanel(panMain, QStringLiteral("panSplit1"), kSplit);
-    panSplit2 = NewPanel(panMain, QStringLiteral("panSplit2"), kSplit);
-    panContent = NewPanel(panMain, QStringLiteral("panContent"), kPaper);
+    DarkDeco = NewPanel(panMain, QStringLiteral("DarkDeco"), theme::pronunciation::Ground.Q());
+    panSplit1 = NewPanel(panMain, QStringLiteral("panSplit1"), theme::pronunciation::Splitter.Q());
+    panSplit2 = NewPanel(panMain, QStringLiteral("panSplit2"), theme::pronunciation::Splitter.Q());
+    panContent = NewPanel(panMain, QStringLiteral("panContent"), theme::pronunciation::Page.Q());
     UnitContent = new TTrackerControl(panContent);
     UnitContent->setObjectName(QStringLiteral("UnitContent"));
     // The picture is drawn for a column 768 wide and follows the column up to 1024.
     UnitContent->AutoScale = true;
     UnitContent->EnableStretch = true;
     panTools = NewPanel(panContent, QStringLiteral("panTools"), QColor(0xE9, 0xEE, 0xF3));
-    cmdPlay = NewButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"), 0xFFFFFF, 0xE0D6CC, 0x5E3A22);
-    cmdStop = NewButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"), 0xFFFFFF, 0xE0D6CC, 0x5E3A22);
+    cmdPlay = NewPillButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"),
+        theme::courses::PronunciationToolPill);
+    cmdStop = NewPillButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"),
+        theme::courses::PronunciationToolPill);
     cmdStop->setEnabled(false);
     ltDone = NewPanel(panTools, QStringLiteral("ltDone"));
-    cmdDone = NewButton(ltDone, QStringLiteral("cmdDone"), QStringLiteral(" DONE"), 0x1E8F3A, 0x0F6F2A);
+    cmdDone = NewPillButton(ltDone, QStringLiteral("cmdDone"), QStringLiteral(" DONE"),
+        theme::courses::PronunciationDonePill);
     cmdDone->SetTextSettings({ MapFontFamily(u"Segoe UI"), 12.0f, true, false });
     ltDone->hide();
     Exercise = new TExerciseHolder(panContent);
@@ -245,20 +221,22 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     dexQA = new TDEXImage(this);
     Exercise->BitmapQA = dexQA;
     Exercise->hide();
-    AdvPanel2 = NewPanel(panContent, QStringLiteral("AdvPanel2"), kBar);
-    cmdShowList = NewButton(AdvPanel2, QStringLiteral("cmdShowList"), QStringLiteral("☰ UNITS"), 0x7E5A42, 0x5E3A22);
+    AdvPanel2 = NewPanel(panContent, QStringLiteral("AdvPanel2"), theme::pronunciation::TitleBar.Q());
+    cmdShowList = NewPillButton(AdvPanel2, QStringLiteral("cmdShowList"), QStringLiteral("☰ UNITS"),
+        theme::courses::PronunciationBarPill);
     lbCurrentUnit = NewLabel(AdvPanel2, QStringLiteral("lbCurrentUnit"), QString(), 17, Qt::white, true);
     lbCurrentUnit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    panInstructions = NewPanel(panMain, QStringLiteral("panInstructions"), kPaper);
+    panInstructions = NewPanel(panMain, QStringLiteral("panInstructions"), theme::pronunciation::Page.Q());
     panInstructions->installEventFilter(this);
-    panIntroTitle = NewPanel(panInstructions, QStringLiteral("panIntroTitle"), kBar);
+    panIntroTitle = NewPanel(panInstructions, QStringLiteral("panIntroTitle"), theme::pronunciation::TitleBar.Q());
     lbIntroTitle = NewLabel(panIntroTitle, QStringLiteral("lbIntroTitle"), QStringLiteral("Instructions"), 30, Qt::white, true);
     lbIntroTitle->setAlignment(Qt::AlignCenter);
-    cmdShowList2 = NewButton(panIntroTitle, QStringLiteral("cmdShowList2"), QStringLiteral("☰ UNITS"), 0x7E5A42, 0x5E3A22);
+    cmdShowList2 = NewPillButton(panIntroTitle, QStringLiteral("cmdShowList2"), QStringLiteral("☰ UNITS"),
+        theme::courses::PronunciationBarPill);
     lbIntroChoose = NewLabel(panIntroTitle, QStringLiteral("lbIntroChoose"), QStringLiteral("Choose a unit..."), 15,
         QColor(0xD8, 0xE2, 0xEE));
-    panIntroBottom = NewPanel(panInstructions, QStringLiteral("panIntroBottom"), kBar);
+    panIntroBottom = NewPanel(panInstructions, QStringLiteral("panIntroBottom"), theme::pronunciation::TitleBar.Q());
     ContentBox = new QScrollArea(panInstructions);
     ContentBox->setObjectName(QStringLiteral("ContentBox"));
     ContentBox->setFrameShape(QFrame::NoFrame);
@@ -270,8 +248,8 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     panInstructions->hide();
 
     // The list of unit tiles.
-    panList = NewPanel(this, QStringLiteral("panList"), kDark);
-    ltListTop = NewPanel(panList, QStringLiteral("ltListTop"), kBar);
+    panList = NewPanel(this, QStringLiteral("panList"), theme::pronunciation::Ground.Q());
+    ltListTop = NewPanel(panList, QStringLiteral("ltListTop"), theme::pronunciation::TitleBar.Q());
     NewLabel(ltListTop, QStringLiteral("lbChoose"), QStringLiteral("Choose a unit . . ."), 20, Qt::white, true)
         ->setGeometry(16, 0, 400, kBarHeight);
     UnitsBrowser = new QScrollArea(panList);
@@ -280,8 +258,8 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     UnitsBrowser->setWidgetResizable(false);
     {
         QPalette dark = UnitsBrowser->palette();
-        dark.setColor(QPalette::Window, kDark);
-        dark.setColor(QPalette::Base, kDark);
+        dark.setColor(QPalette::Window, theme::pronunciation::Ground.Q());
+        dark.setColor(QPalette::Base, theme::pronunciation::Ground.Q());
         UnitsBrowser->setPalette(dark);
         UnitsBrowser->viewport()->setPalette(dark);
     }
@@ -293,7 +271,8 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     UnitsBrowser->hide();
     lbListLoading = NewLabel(panList, QStringLiteral("lbListLoading"), QStringLiteral("Loading . . ."), 18, Qt::white);
     lbListLoading->setAlignment(Qt::AlignCenter);
-    cmdListBack = NewButton(panList, QStringLiteral("cmdListBack"), QStringLiteral("BACK"), 0x7E5A42, 0x5E3A22);
+    cmdListBack = NewPillButton(panList, QStringLiteral("cmdListBack"), QStringLiteral("BACK"),
+        theme::courses::PronunciationBarPill);
     panList->hide();
 
     panLoading = NewPanel(this, QStringLiteral("panLoading"), QColor(0, 0, 0));
@@ -301,7 +280,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     NewLabel(panLoading, QStringLiteral("lbLoading"), QStringLiteral("Loading . . ."), 18, Qt::white)
         ->setObjectName(QStringLiteral("lbLoading"));
     panLoading->hide();
-    panDownload = NewPanel(this, QStringLiteral("panDownload"), kDark);
+    panDownload = NewPanel(this, QStringLiteral("panDownload"), theme::pronunciation::Ground.Q());
     layoutDownload = NewPanel(panDownload, QStringLiteral("layoutDownload"));
     FDownloader = new TDownloadManager(layoutDownload);
     FDownloader->SetEnableCancel(false);

@@ -1,5 +1,6 @@
 #include "modules/courses/speaking/PhraseLines.h"
 
+#include "controls/Theme.h"
 #include "exercises/ExerciseKinds.h"
 #include "imaging/DibCanvas.h"
 #include "platform/FontMapping.h"
@@ -14,8 +15,6 @@ constexpr float kLineGap = 6;
 constexpr float kTextLeft = 95;
 constexpr float kLeftMargin = 5;
 constexpr float kLabelRight = 36;
-constexpr std::uint32_t kSeparatorColour = 13290101;
-constexpr std::uint32_t kLabelColour = 28928;
 
 // The text after a mark of delimiter d at the start: the part up to the next d goes to part.
 // Without a second d only the first is dropped.
@@ -108,13 +107,13 @@ void DrawPhraseLine(TDibCanvas& ACanvas, const TPhraseLine& ALine, float Y, cons
         return;
     const float a = ALine.HasSound ? (PhraseSoundHeight - ACanvas.LineHeight() - 4) / 2 : 0;
     if (ALine.HasLabel) {
-        ACanvas.Line(0, Y, ACanvas.Width(), Y, kSeparatorColour, 0.5f, 1);
+        ACanvas.Line(0, Y, ACanvas.Width(), Y, theme::speaking::PhraseSeparator.Stored(), 0.5f, 1);
         QFont label(MapFontFamily(QStringLiteral("Arial")));
         label.setPointSizeF(ACanvas.Font().pointSizeF());
         label.setBold(true);
         const QFont text = ACanvas.Font();
         ACanvas.SetFont(label);
-        ACanvas.SetTextColor(kLabelColour);
+        ACanvas.SetTextColor(theme::speaking::PhraseLabelInk.Stored());
         ACanvas.TextOut(kLabelRight - ACanvas.TextWidth(ALine.Label), Y + a, ALine.Label);
         ACanvas.SetFont(text);
         ACanvas.SetTextColor(0);

@@ -1,5 +1,6 @@
 #include "modules/courses/speaking/SpeakInsFrm.h"
 
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QColor kGround(0x1F, 0x35, 0x4A);
 
 // A column's heading: its title over the Vietnamese line; a click reaches the page.
 class TColumnHeading : public QWidget {
@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), kGround.darker(120));
+        p.fillRect(rect(), theme::speaking::InstructionsGround.Q().darker(120));
         p.fillRect(QRectF(8, height() - 1, width() - 16, 1), QColor(255, 255, 255, 110));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -69,7 +69,7 @@ TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner, TScreenContext& AContext)
     panInstructs->setObjectName(QStringLiteral("panInstructs"));
     panInstructs->setAutoFillBackground(true);
     QPalette palette = panInstructs->palette();
-    palette.setColor(QPalette::Window, kGround);
+    palette.setColor(QPalette::Window, theme::speaking::InstructionsGround.Q());
     panInstructs->setPalette(palette);
     layoutInstruction = NewColumn(0, QStringLiteral("Instructions"), QStringLiteral("(Hướng dẫn)"), Layout3, docInstruction);
     layoutTips = NewColumn(1, QStringLiteral("5 Rules for Speaking Fluency"), QStringLiteral("(5 quy tắc để nói lưu loát)"),

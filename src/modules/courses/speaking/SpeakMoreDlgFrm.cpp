@@ -7,6 +7,7 @@
 #include "controls/GestureRecognizer.h"
 #include "controls/OrvListControl.h"
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/speaking/DialogList.h"
 #include "modules/courses/speaking/DlgThumbnails.h"
@@ -53,8 +54,6 @@ constexpr int kTile = TDialogThumbItem::TileSize;
 constexpr qint64 kMaxListSize = 1 << 20;
 // A dialogue file holds a sound and two pictures; more is not one of ours.
 constexpr qint64 kMaxDialogSize = 64ll << 20;
-constexpr std::uint32_t kPageFill = 0xFFE9EEF3;
-constexpr std::uint32_t kTopFill = 0xFF2B4A6F;
 
 QLabel* PageLabel(QWidget* parent, const QString& text, int pixels, QColor colour, bool bold = false)
 {
@@ -62,19 +61,6 @@ QLabel* PageLabel(QWidget* parent, const QString& text, int pixels, QColor colou
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-TDexButton* PageButton(QWidget* parent, const char* name, const QString& text)
-{
-    TDexButton* b = NewTextButton(parent, text, 13, 0xFFFFFF, true, 0x8A6A4F);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetFill(true);
-    b->Colors()->SetBackColor(0x6F4A2B);
-    b->SetXRadius(4);
-    b->SetYRadius(4);
-    b->SetBounds(0, 0, 110, 32);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 QString ConfigFile(const TScreenContext& AContext)
@@ -115,12 +101,12 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     resize(768, 574);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgba(kPageFill));
+    palette.setColor(QPalette::Window, QColor::fromRgba(theme::speaking::MoreDialogsPage.Argb()));
     setPalette(palette);
 
     panList = new QWidget(this);
     panList->setObjectName(QStringLiteral("panList"));
-    panTop = NewShellPanel(panList, kTopFill);
+    panTop = NewShellPanel(panList, theme::speaking::MoreDialogsTop.Argb());
     panTop->setObjectName(QStringLiteral("panTop"));
     cmdListBack = NewTextButton(panTop, QStringLiteral("‹ BACK"), 14, 0xFFFFFF, true, 0x6F4A2B);
     cmdListBack->setObjectName(QStringLiteral("cmdListBack"));
@@ -140,7 +126,9 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     layoutError->setObjectName(QStringLiteral("layoutError"));
     PageLabel(layoutError, QStringLiteral("Cannot get speaking dialogues on server."), 15, QColor(0x40, 0x30, 0x30), true)
         ->setObjectName(QStringLiteral("lbError"));
-    cmdReload = PageButton(layoutError, "cmdReload", QStringLiteral("RELOAD"));
+    cmdReload = NewPillButton(layoutError, QStringLiteral("cmdReload"), QStringLiteral("RELOAD"),
+        theme::courses::SpeakingPagePill);
+    cmdReload->SetBounds(0, 0, 110, 32);
     cmdReload->OnClick = [this](TControl*) { FetchList(); };
     layoutError->hide();
 
@@ -231,7 +219,9 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     PageLabel(panLoadError, QStringLiteral("Cannot load dialogue."), 16, QColor(0x90, 0x20, 0x20), true)
         ->setObjectName(QStringLiteral("lbLoadError"));
     // Has no action: the learner leaves through the hub's page buttons.
-    cmdReturnToList = PageButton(panLoadError, "cmdReturnToList", QStringLiteral("☰"));
+    cmdReturnToList = NewPillButton(panLoadError, QStringLiteral("cmdReturnToList"), QStringLiteral("☰"),
+        theme::courses::SpeakingPagePill);
+    cmdReturnToList->SetBounds(0, 0, 110, 32);
     panLoadError->hide();
     panDownload->hide();
 

@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
@@ -38,7 +39,6 @@ constexpr int kShowListItem = 135;
 constexpr int kTitleMargin = 16;
 constexpr int kButtonSize = 44;
 const QString kKey = QStringLiteral("SpeakPhraseIndex");
-const QColor kFill(192, 207, 219);
 
 QString UpperTitle(const QString& ATitle)
 {
@@ -356,7 +356,7 @@ void TKySpeakPhraseFrm::resizeEvent(QResizeEvent*)
 void TKySpeakPhraseFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), kFill);
+    p.fillRect(rect(), theme::speaking::PhrasePageGround.Q());
 }
 
 bool TKySpeakPhraseFrm::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/speaking/SpeakInsFrm.h"
 #include "modules/courses/speaking/SpeakMoreDlgFrm.h"
@@ -17,20 +18,7 @@
 namespace {
 
 constexpr int kBarWidth = 56;
-constexpr int kButtonSize = 44;
 constexpr int kWaitingMs = 100;
-
-TDexButton* BarButton(QWidget* parent, const char* name, TOrvResourceFile* pack, int item)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(kButtonSize, kButtonSize);
-    if (pack)
-        LoadButtonGlyph(*b, *pack, item);
-    return b;
-}
 
 } // namespace
 
@@ -44,10 +32,12 @@ TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     AdvPanel1 = NewShellPanel(this, 0xFF2B4A6F);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
-    cmdInstructions = BarButton(AdvPanel1, "cmdInstructions", pack.get(), 128);
-    cmdPhrases = BarButton(AdvPanel1, "cmdPhrases", pack.get(), 129);
-    cmdServerDialogs = BarButton(AdvPanel1, "cmdServerDialogs", pack.get(), 130);
-    cmdShowList = BarButton(AdvPanel1, "cmdShowList", pack.get(), 135);
+    cmdInstructions = NewGlyphButton(AdvPanel1, QStringLiteral("cmdInstructions"), pack.get(), 128,
+        theme::ToolButtonSize);
+    cmdPhrases = NewGlyphButton(AdvPanel1, QStringLiteral("cmdPhrases"), pack.get(), 129, theme::ToolButtonSize);
+    cmdServerDialogs = NewGlyphButton(AdvPanel1, QStringLiteral("cmdServerDialogs"), pack.get(), 130,
+        theme::ToolButtonSize);
+    cmdShowList = NewGlyphButton(AdvPanel1, QStringLiteral("cmdShowList"), pack.get(), 135, theme::ToolButtonSize);
     cmdShowList->hide();
     cmdInstructions->OnClick = [this](TControl*) { OpenPage(spInstructions); };
     cmdPhrases->OnClick = [this](TControl*) { OpenPage(spPhrases); };
@@ -131,11 +121,11 @@ void TKySpeakingFrm::resizeEvent(QResizeEvent* event)
 {
     TKyChildFrm::resizeEvent(event);
     AdvPanel1->setGeometry(0, 0, kBarWidth, height());
-    const int x = (kBarWidth - kButtonSize) / 2;
+    const int x = (kBarWidth - theme::ToolButtonSize.width()) / 2;
     cmdInstructions->move(x, 8);
     cmdPhrases->move(x, 8 + 52);
     cmdServerDialogs->move(x, 8 + 104);
-    cmdShowList->move(x, std::max(8 + 156, height() - kButtonSize - 8));
+    cmdShowList->move(x, std::max(8 + 156, height() - theme::ToolButtonSize.height() - 8));
     PlaceChild();
     panLoading->move((width() - panLoading->width()) / 2, (height() - panLoading->height()) / 2);
     panLoading->raise();

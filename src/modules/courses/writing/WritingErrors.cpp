@@ -6,6 +6,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -66,8 +67,10 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext)
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetWordWrap(false);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(14271));
-    SetShowListButton(NewWritingButton(layoutTop, "cmdShowList", pack.get(), kShowListItem, QSize(44, 44)));
-    cmdShowSearch = NewWritingButton(layoutTop, "cmdShowSearch", pack.get(), kShowSearchItem, QSize(44, 44));
+    SetShowListButton(NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, QSize(44,
+        44)));
+    cmdShowSearch = NewGlyphButton(layoutTop, QStringLiteral("cmdShowSearch"), pack.get(), kShowSearchItem, QSize(44,
+        44));
     cmdShowSearch->OnClick = [this](TControl*) { cmdShowSearchClick(); };
 
     layoutContent = new QWidget(panMain);

@@ -8,6 +8,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -94,7 +95,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     lbTitle->SetTextAlign(TTextAlign::Center);
     lbTitle->SetVertTextAlign(TTextAlign::Trailing);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(9502874));
-    SetShowListButton(NewWritingButton(layoutTop, "cmdShowList", pack.get(), kShowListItem, QSize(44, 44)));
+    SetShowListButton(NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, QSize(44,
+        44)));
     docContent = new TDocumentView(panMain);
     docContent->setObjectName(QStringLiteral("docContent"));
     docContent->SetOptions(EditorOption(eoNoModify));
@@ -116,8 +118,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
             FDeco->Draw9Patches(p, QRectF(bottom->rect()), 2, 1);
     };
     layoutBottom = bottom;
-    cmdNormal = NewWritingButton(layoutBottom, "cmdNormal", pack.get(), kNormalItem, QSize(70, 44));
-    cmdLarge = NewWritingButton(layoutBottom, "cmdLarge", pack.get(), kLargeItem, QSize(70, 44));
+    cmdNormal = NewGlyphButton(layoutBottom, QStringLiteral("cmdNormal"), pack.get(), kNormalItem, QSize(70, 44));
+    cmdLarge = NewGlyphButton(layoutBottom, QStringLiteral("cmdLarge"), pack.get(), kLargeItem, QSize(70, 44));
     cmdNormal->OnClick = [this](TControl*) { SetLargeFont(false); };
     cmdLarge->OnClick = [this](TControl*) { SetLargeFont(true); };
     cmdNormal->setEnabled(FLargeFont);
@@ -134,7 +136,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     panTopics = NewFlatPanel(layoutContents, 0xFF1B3451);
     QLabel* topics = NewShellLabel(panTopics, QStringLiteral("TOPICS"), u"Segoe UI", 20, Qt::white, true);
     topics->setGeometry(16, 0, 200, kHeaderHeight);
-    cmdSearch = NewWritingButton(panTopics, "cmdSearch", pack.get(), kSearchItem, QSize(44, 44));
+    cmdSearch = NewGlyphButton(panTopics, QStringLiteral("cmdSearch"), pack.get(), kSearchItem, QSize(44, 44));
     cmdSearch->OnClick = [this](TControl*) { cmdSearchClick(); };
     LightDisc(cmdSearch);
     listContent = NewTopicList(layoutContents, "listContent");
@@ -178,10 +180,11 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
         key = 0;
         ch = QChar();
     };
-    cmdStartSearch = NewWritingButton(panSearchTop, "cmdStartSearch", pack.get(), kSearchItem, QSize(40, 40));
+    cmdStartSearch = NewGlyphButton(panSearchTop, QStringLiteral("cmdStartSearch"), pack.get(), kSearchItem, QSize(40,
+        40));
     cmdStartSearch->setEnabled(false);
     cmdStartSearch->OnClick = [this](TControl*) { StartSearch(); };
-    cmdBackList = NewWritingButton(panSearchTop, "cmdBackList", pack.get(), kBackListItem, QSize(40, 40));
+    cmdBackList = NewGlyphButton(panSearchTop, QStringLiteral("cmdBackList"), pack.get(), kBackListItem, QSize(40, 40));
     cmdBackList->OnClick = [this](TControl*) { cmdBackListClick(); };
     LightDisc(cmdStartSearch);
     LightDisc(cmdBackList);

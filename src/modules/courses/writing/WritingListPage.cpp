@@ -57,18 +57,6 @@ void PaintFlushRight(QPainter& APainter, const QRectF& ARect, const QImage& APic
     APainter.restore();
 }
 
-TDexButton* NewWritingButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, QSize ASize)
-{
-    auto* b = new TDexButton(AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->setCursor(Qt::PointingHandCursor);
-    b->SetGlyphScale(2);
-    b->resize(ASize);
-    if (APack)
-        LoadButtonGlyph(*b, *APack, AItem);
-    return b;
-}
-
 void TWritingPaintedLayout::paintEvent(QPaintEvent*)
 {
     if (OnPaint) {

@@ -36,8 +36,6 @@ QString WritingConfigFile(const TScreenContext& AContext);
 std::unique_ptr<TOrvResourceFile> WritingResources(const TScreenContext& AContext);
 // A picture drawn faintly at the right edge: as high as the rectangle, its aspect kept.
 void PaintFlushRight(QPainter& APainter, const QRectF& ARect, const QImage& APicture, float AOpacity);
-// A picture button of the pack's item (stored at twice its size) with a hand cursor.
-TDexButton* NewWritingButton(QWidget* AParent, const char* AName, TOrvResourceFile* APack, int AItem, QSize ASize);
 // A child that paints through a callback.
 class TWritingPaintedLayout : public QWidget {
 public:
