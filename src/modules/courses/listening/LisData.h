@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QIODevice;
@@ -169,8 +170,9 @@ public:
     // be written.
     bool SaveToFile(const QString& AFilename, TODFFile& odfMain, TODFFile& odfTasks, bool IsDoublePart);
 
-    TListeningPartItem* GetParts(int Index) const;
-    TListeningTaskItem* GetTasks(int Index) const;
+    const TListeningPartItem* GetParts(int Index) const;
+    const TListeningTaskItem* GetTasks(int Index) const;
+    TListeningTaskItem* GetTasks(int Index) { return const_cast<TListeningTaskItem*>(std::as_const(*this).GetTasks(Index)); }
     int PartCount() const { return int(FParts.size()); }
     int TaskCount() const { return int(FTaskInfos.size()); }
     const std::vector<TListeningTaskItemInfoObject>& TaskTable() const { return FTaskInfos; }
@@ -182,7 +184,7 @@ public:
     QString Filename() const { return FFilename; }
     QString Title() const { return FTitle; }
     // Lent; it lives as long as the unit.
-    TDibObject* TitleImage() const { return FTitlePic.get(); }
+    const TDibObject* TitleImage() const { return FTitlePic.get(); }
     QString Vocabulary() const { return FVocabulary; }
 
     // The current task's blocks read from the open file: null without a file or a current task.

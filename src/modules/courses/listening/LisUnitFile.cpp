@@ -295,12 +295,12 @@ Result<void> CheckListeningUnitFile(const QString& path)
     return {};
 }
 
-TListeningPartItem* TListeningUnitItem::GetParts(int Index) const
+const TListeningPartItem* TListeningUnitItem::GetParts(int Index) const
 {
     return Index >= 0 && Index < PartCount() ? FParts[std::size_t(Index)].get() : nullptr;
 }
 
-TListeningTaskItem* TListeningUnitItem::GetTasks(int Index) const
+const TListeningTaskItem* TListeningUnitItem::GetTasks(int Index) const
 {
     return Index >= 0 && std::size_t(Index) < FTasks.size() ? FTasks[std::size_t(Index)].get() : nullptr;
 }
