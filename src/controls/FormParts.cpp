@@ -47,6 +47,13 @@ TAdvPanel* NewFlatPanel(QWidget* parent, std::uint32_t fill)
     return panel;
 }
 
+void NameParts(std::initializer_list<std::pair<QObject*, const char*>> parts)
+{
+    for (const auto& [part, name] : parts)
+        if (part && part->objectName().isEmpty())
+            part->setObjectName(QLatin1StringView(name));
+}
+
 QLabel* NewFormLabel(QWidget* parent, const QString& text, QStringView family, int pixels, QColor colour, bool bold)
 {
     auto* label = new QLabel(text, parent);

@@ -9,8 +9,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QLabel;
+class QObject;
 class QPainter;
 class QWidget;
 class TAdvPanel;
@@ -22,6 +25,9 @@ class TOrvResourceFile;
 QWidget* NewPaintedWidget(QWidget* parent, const QString& name, std::function<void(QPainter&)> paint);
 // A panel filled with an ARGB colour and no outline.
 TAdvPanel* NewFlatPanel(QWidget* parent, std::uint32_t fill);
+// Gives each part without an object name the name beside it (a form's member name), so tests and
+// other code find a part by name instead of through the form's members; a null part is passed over.
+void NameParts(std::initializer_list<std::pair<QObject*, const char*>> parts);
 // A label at a pixel size.
 QLabel* NewFormLabel(QWidget* parent, const QString& text, QStringView family, int pixels, QColor colour,
     bool bold = false);

@@ -1,6 +1,7 @@
 #include "modules/movies/FullMovieFrm.h"
 
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "modules/movies/MoviesParts.h"
 #include "platform/ui/Timer.h"
 #include "platform/video/VideoPlayer.h"
@@ -66,6 +67,13 @@ TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, const TScreenContext& AContext, TV
         Timer1->SetEnabled(false);
     };
     resize(800, 600);
+    // Tests find the parts by their member names.
+    NameParts({
+        { Viewer, "Viewer" },
+        { panBottom, "panBottom" },
+        { cmdClose, "cmdClose" },
+        { Timer1, "Timer1" },
+    });
 }
 
 void TFullMovieFrm::ViewerMouseMove()

@@ -21,18 +21,21 @@ public:
     std::function<void(QObject* Sender)> OnViewerClick;
     std::function<void(QObject* Sender)> OnClose;
 
-    QWidget* Viewer { nullptr };
-    TControl* panBottom { nullptr };
-    TDexButton* cmdClose { nullptr };
-    TTimer* Timer1 { nullptr };
-
     void ViewerMouseMove();
+    // The view the film plays into while full screen.
+    QWidget* VideoView() const { return Viewer; }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+
+private:
+    QWidget* Viewer { nullptr };
+    TControl* panBottom { nullptr };
+    TDexButton* cmdClose { nullptr };
+    TTimer* Timer1 { nullptr };
 };
 
 // Makes a widget raise AClick when it is clicked with the left button (the video views).

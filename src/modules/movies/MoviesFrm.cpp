@@ -3,6 +3,7 @@
 
 #include "controls/DibEdit.h"
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/MultilineDibEdit.h"
 #include "controls/OrvListControl.h"
@@ -158,6 +159,57 @@ TKyMoviesFrm::TKyMoviesFrm(QWidget* AOwner, TScreenContext& AContext, std::uniqu
         w->setEnabled(false);
     cmdModifyVoc->hide();
     resize(1024, 700);
+    // Tests find the parts by their member names.
+    NameParts({
+        { panTop, "panTop" },
+        { cmdOpen, "cmdOpen" },
+        { lbFilename, "lbFilename" },
+        { lbInfo, "lbInfo" },
+        { cmdHelp, "cmdHelp" },
+        { cmdHideHelp, "cmdHideHelp" },
+        { panRight, "panRight" },
+        { lbScriptTitle, "lbScriptTitle" },
+        { ltScript, "ltScript" },
+        { Doc, "Doc" },
+        { ltVocabulary, "ltVocabulary" },
+        { cmdSaveVoc, "cmdSaveVoc" },
+        { cmdAddToVocStudy, "cmdAddToVocStudy" },
+        { edWord, "edWord" },
+        { edMeaning, "edMeaning" },
+        { ListVocs, "ListVocs" },
+        { cmdAddVoc, "cmdAddVoc" },
+        { cmdModifyVoc, "cmdModifyVoc" },
+        { cmdPlaySelected, "cmdPlaySelected" },
+        { ltSubtTools, "ltSubtTools" },
+        { SubtList, "SubtList" },
+        { lbID, "lbID" },
+        { edTrans, "edTrans" },
+        { ltTools, "ltTools" },
+        { cmdLoad, "cmdLoad" },
+        { cmdSave, "cmdSave" },
+        { cmdSaveAs, "cmdSaveAs" },
+        { cmdSubtTool, "cmdSubtTool" },
+        { cmdReturn, "cmdReturn" },
+        { ViewerBackground, "ViewerBackground" },
+        { Viewer, "Viewer" },
+        { ltInstructions, "ltInstructions" },
+        { docInstructions, "docInstructions" },
+        { lbOpening, "lbOpening" },
+        { ltSubtitle, "ltSubtitle" },
+        { panSubtitle, "panSubtitle" },
+        { lbSubTitle, "lbSubTitle" },
+        { panControls, "panControls" },
+        { cmdPlay, "cmdPlay" },
+        { cmdStop, "cmdStop" },
+        { cmdBackward, "cmdBackward" },
+        { cmdForward, "cmdForward" },
+        { scMedia, "scMedia" },
+        { lbCurrentTime, "lbCurrentTime" },
+        { cmdFullScreen, "cmdFullScreen" },
+        { SubtitleCtrl, "SubtitleCtrl" },
+        { FullPlayer, "FullPlayer" },
+        { Timer1, "Timer1" },
+    });
 }
 
 TKyMoviesFrm::~TKyMoviesFrm()
@@ -497,7 +549,7 @@ void TKyMoviesFrm::cmdFullScreenClick()
 {
     if (!FPlayer->HasMedia())
         return;
-    FPlayer->SetVideoOutput(FullPlayer->Viewer);
+    FPlayer->SetVideoOutput(FullPlayer->VideoView());
     FullPlayer->OnViewerClick = [this](QObject*) { TogglePlay(); };
     FullPlayer->OnClose = [this](QObject*) { FullScreenClosed(); };
     FullPlayer->showFullScreen();

@@ -2,6 +2,7 @@
 
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/TrackBar.h"
@@ -102,6 +103,19 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext)
     FSwipeTimer->SetInterval(2);
     FSwipeTimer->SetEnabled(false);
     FSwipeTimer->OnTimer = [this] { SwipeTimerTimer(); };
+    // Tests find the parts by their member names.
+    NameParts({
+        { panMeter, "panMeter" },
+        { panIndicate, "panIndicate" },
+        { Bar, "Bar" },
+        { BarPos, "BarPos" },
+        { sc, "sc" },
+        { cmdGoto, "cmdGoto" },
+        { opSync, "opSync" },
+        { cmdDelete, "cmdDelete" },
+        { cmdSyncAllToEnd, "cmdSyncAllToEnd" },
+        { cmdSyncSelToEnd, "cmdSyncSelToEnd" },
+    });
 }
 
 TSubtitleEditFrm::~TSubtitleEditFrm() = default;

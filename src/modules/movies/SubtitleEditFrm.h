@@ -47,18 +47,6 @@ public:
     TSelectItemEvent OnSelectItem;
     std::function<void(QObject* Sender)> OnListChanged;
     TVideoPlayer* Media { nullptr };
-
-    // The parts, for the screen's layout and the tests.
-    TControl* panMeter { nullptr };
-    TControl* panIndicate { nullptr };
-    TControl* Bar { nullptr };
-    TControl* BarPos { nullptr };
-    TTrackBar* sc { nullptr };
-    TDexButton* cmdGoto { nullptr };
-    TDFCheckbox* opSync { nullptr };
-    TDexButton* cmdDelete { nullptr };
-    TDexButton* cmdSyncAllToEnd { nullptr };
-    TDexButton* cmdSyncSelToEnd { nullptr };
     int CurrentTask { 0 };
 
 protected:
@@ -109,4 +97,15 @@ private:
     QWidget* panTools { nullptr };
     TFxLabel* lbHint { nullptr };
     TScreenContext& FContext;
+
+    TControl* panMeter { nullptr };
+    TControl* panIndicate { nullptr };
+    TControl* Bar { nullptr };
+    TControl* BarPos { nullptr };
+    TTrackBar* sc { nullptr };
+    TDexButton* cmdGoto { nullptr };
+    TDFCheckbox* opSync { nullptr };
+    TDexButton* cmdDelete { nullptr };
+    TDexButton* cmdSyncAllToEnd { nullptr };
+    TDexButton* cmdSyncSelToEnd { nullptr };
 };

@@ -1,5 +1,6 @@
 #include "MoviesTestSupport.h"
 #include "ScreenTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "controls/DibEdit.h"
@@ -104,21 +105,21 @@ TEST_F(Movies, FindsTheEnglishSubtitlesFirst)
         Frm->OpenMovie(dir.filePath(QStringLiteral("film.avi")));
         EXPECT_EQ(Frm->CurrentSubtitleFile(), c.loaded.isEmpty() ? QString() : dir.filePath(c.loaded));
         EXPECT_EQ(Frm->Manager().Count(), c.loaded.isEmpty() ? 0 : 3);
-        EXPECT_EQ(Frm->cmdSubtTool->isEnabled(), !c.loaded.isEmpty());
+        EXPECT_EQ(ChildOf<TDexButton>(*Frm, "cmdSubtTool")->isEnabled(), !c.loaded.isEmpty());
     }
     EXPECT_TRUE(Boxes.empty());
     EXPECT_TRUE(Player->PlayingNow);
-    EXPECT_TRUE(Frm->lbInfo->Text().startsWith(QStringLiteral("Movie size: 320 × 180 — Length: 0:01:00,000")));
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Frm, "lbInfo")->Text().startsWith(QStringLiteral("Movie size: 320 × 180 — Length: 0:01:00,000")));
 }
 
 TEST_F(Movies, ARejectedFilmSaysSo)
 {
     Player->Accept = false;
     Frm->OpenMovie(Film());
-    EXPECT_EQ(Frm->lbInfo->Text(), QStringLiteral("Cannot open this movie."));
-    EXPECT_FALSE(Frm->cmdPlay->isEnabled());
-    EXPECT_FALSE(Frm->cmdLoad->isEnabled());
-    EXPECT_TRUE(Frm->cmdOpen->isEnabled());
+    EXPECT_EQ(ChildOf<TFxLabel>(*Frm, "lbInfo")->Text(), QStringLiteral("Cannot open this movie."));
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdPlay")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdLoad")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdOpen")->isEnabled());
 }
 
 TEST_F(Movies, SmiAndAssSaveBesideThemAsSrt)
@@ -166,7 +167,7 @@ TEST_F(Movies, TheLastRangeIsNotPlayedAgain)
     Frm->PlaySentenceAt(second);
     EXPECT_EQ(Player->Seeks.size(), seeks + 1);
     // Playing the selection always plays, even the same range.
-    Frm->Doc->SetSelect(Frm->Manager().Items(1)->siDocStart + 1, 5);
+    ChildOf<TDocumentView>(*Frm, "Doc")->SetSelect(Frm->Manager().Items(1)->siDocStart + 1, 5);
     Frm->cmdPlaySelectedClick();
     EXPECT_EQ(Player->Seeks.size(), seeks + 2);
     EXPECT_EQ(Player->Seeks.back(), 4000);
@@ -185,12 +186,12 @@ TEST_F(Movies, ATapPlaysItsSentenceAndCtrlClickSpeaksAWord)
     for (int y = 2; y < 60 && word.x() < 0; y += 2)
         for (int x = 2; x < 120 && word.x() < 0; x += 4) {
             int index = -1;
-            Frm->Doc->WordAtPos(QPointF(x, y), &index);
+            ChildOf<TDocumentView>(*Frm, "Doc")->WordAtPos(QPointF(x, y), &index);
             if (index >= 0 && index < Frm->Manager().Items(0)->siDocLen)
                 word = QPointF(x, y);
         }
     ASSERT_GE(word.x(), 0);
-    Frm->Doc->OnMouseDown(Frm->Doc, Qt::LeftButton, TShiftFlag::Ctrl | TShiftFlag::Left, word.x(), word.y());
+    ChildOf<TDocumentView>(*Frm, "Doc")->OnMouseDown(ChildOf<TDocumentView>(*Frm, "Doc"), Qt::LeftButton, TShiftFlag::Ctrl | TShiftFlag::Left, word.x(), word.y());
     EXPECT_EQ(spoken, 1);
     EXPECT_FALSE(Frm->EnableReadSent());
     const std::size_t seeks = Player->Seeks.size();
@@ -201,7 +202,7 @@ TEST_F(Movies, ATapPlaysItsSentenceAndCtrlClickSpeaksAWord)
     EXPECT_EQ(Player->Seeks.back(), 1000);
     // A right click is a tap.
     Frm->cmdPlayClick();
-    Frm->Doc->OnMouseDown(Frm->Doc, Qt::RightButton, TShiftFlag::Right, word.x(), word.y());
+    ChildOf<TDocumentView>(*Frm, "Doc")->OnMouseDown(ChildOf<TDocumentView>(*Frm, "Doc"), Qt::RightButton, TShiftFlag::Right, word.x(), word.y());
     EXPECT_EQ(Player->Seeks.size(), seeks + 2);
 }
 
@@ -209,33 +210,33 @@ TEST_F(Movies, OnlyALongerSelectionOffersPlaying)
 {
     ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")), kSrt.toUtf8()));
     Frm->OpenMovie(Film());
-    Frm->Doc->SetSelect(0, 2);
-    Frm->Doc->OnDocSelect(Frm->Doc, 0, 0);
-    EXPECT_TRUE(Frm->cmdPlaySelected->isHidden());
-    Frm->Doc->SetSelect(0, 3);
-    Frm->Doc->OnDocSelect(Frm->Doc, 0, 0);
-    EXPECT_FALSE(Frm->cmdPlaySelected->isHidden());
+    ChildOf<TDocumentView>(*Frm, "Doc")->SetSelect(0, 2);
+    ChildOf<TDocumentView>(*Frm, "Doc")->OnDocSelect(ChildOf<TDocumentView>(*Frm, "Doc"), 0, 0);
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdPlaySelected")->isHidden());
+    ChildOf<TDocumentView>(*Frm, "Doc")->SetSelect(0, 3);
+    ChildOf<TDocumentView>(*Frm, "Doc")->OnDocSelect(ChildOf<TDocumentView>(*Frm, "Doc"), 0, 0);
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdPlaySelected")->isHidden());
 }
 
 TEST_F(Movies, TheTimerFollowsThePlayingFilm)
 {
     ASSERT_TRUE(WriteFile(Dir.filePath(QStringLiteral("film.srt")), kSrt.toUtf8()));
     Frm->OpenMovie(Film());
-    ASSERT_TRUE(Frm->Timer1->Enabled());
+    ASSERT_TRUE(ChildOf<TTimer>(*Frm, "Timer1")->Enabled());
     Player->Pos = 4500;
     Frm->Timer1Timer();
     EXPECT_EQ(Frm->CurrentItem(), Frm->Manager().Items(1));
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("How are you?"));
-    EXPECT_EQ(Frm->lbCurrentTime->Text(), QStringLiteral("0:00:04,500"));
-    EXPECT_EQ(Frm->scMedia->Value(), 4500);
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("How are you?"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Frm, "lbCurrentTime")->Text(), QStringLiteral("0:00:04,500"));
+    EXPECT_EQ(ChildOf<TTrackBar>(*Frm, "scMedia")->Value(), 4500);
     EXPECT_TRUE(Player->Seeks.empty());
     Player->Pos = 6500;
     Frm->Timer1Timer();
-    EXPECT_TRUE(Frm->lbSubTitle->text().isEmpty());
+    EXPECT_TRUE(ChildOf<QLabel>(*Frm, "lbSubTitle")->text().isEmpty());
     Player->Pos = 60000;
     Frm->Timer1Timer();
-    EXPECT_FALSE(Frm->Timer1->Enabled());
-    EXPECT_TRUE(Frm->cmdPlay->isEnabled());
+    EXPECT_FALSE(ChildOf<TTimer>(*Frm, "Timer1")->Enabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdPlay")->isEnabled());
 }
 
 TEST_F(Movies, AJumpBackToAScriptLineShowsThatLinesCue)
@@ -244,33 +245,33 @@ TEST_F(Movies, AJumpBackToAScriptLineShowsThatLinesCue)
     Frm->OpenMovie(Film());
     Player->Pos = 7500;
     Frm->Timer1Timer();
-    ASSERT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Fine, thanks."));
+    ASSERT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Fine, thanks."));
     // A right click on a word of the first line plays that line.
     (void)Frm->grab();
     QPoint word(-1, -1);
     for (int y = 2; y < 60 && word.x() < 0; y += 2)
         for (int x = 2; x < 120 && word.x() < 0; x += 4) {
             int index = -1;
-            Frm->Doc->WordAtPos(QPointF(x, y), &index);
+            ChildOf<TDocumentView>(*Frm, "Doc")->WordAtPos(QPointF(x, y), &index);
             if (index >= 0 && index < Frm->Manager().Items(0)->siDocLen)
                 word = QPoint(x, y);
         }
     ASSERT_GE(word.x(), 0);
-    QTest::mouseClick(Frm->Doc, Qt::RightButton, {}, word);
+    QTest::mouseClick(ChildOf<TDocumentView>(*Frm, "Doc"), Qt::RightButton, {}, word);
     ASSERT_EQ(Player->Seeks.back(), 1000);
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Hello there."));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Hello there."));
     Player->Pos = 2000;
     Frm->Timer1Timer();
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Hello there."));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Hello there."));
     // The selection's range passes the gap between two lines: the bar is empty there.
-    Frm->Doc->SetSelect(Frm->Manager().Items(0)->siDocStart + 1, Frm->Manager().Items(1)->siDocStart + 3);
+    ChildOf<TDocumentView>(*Frm, "Doc")->SetSelect(Frm->Manager().Items(0)->siDocStart + 1, Frm->Manager().Items(1)->siDocStart + 3);
     Frm->cmdPlaySelectedClick();
     Player->Pos = 3500;
     Frm->Timer1Timer();
-    EXPECT_TRUE(Frm->lbSubTitle->text().isEmpty());
+    EXPECT_TRUE(ChildOf<QLabel>(*Frm, "lbSubTitle")->text().isEmpty());
     Player->Pos = 4200;
     Frm->Timer1Timer();
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("How are you?"));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("How are you?"));
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-cue-after-jump-%1x").arg(ExpectedScale()));
 }
 
@@ -281,15 +282,15 @@ TEST_F(Movies, OverlappingCuesShowTogetherAndAFileWithoutCuesIsRefused)
     Frm->OpenMovie(Film());
     Player->Pos = 4500;
     Frm->Timer1Timer();
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Far away\r\nClose by"));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Far away\r\nClose by"));
     EXPECT_EQ(Frm->CurrentItem(), Frm->Manager().Items(0));
     // The first cue stays, the second goes: the label follows.
     Player->Pos = 3000;
     Frm->Timer1Timer();
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Far away"));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Far away"));
     Player->Pos = 5500;
     Frm->Timer1Timer();
-    EXPECT_EQ(Frm->lbSubTitle->text(), QStringLiteral("Close by"));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSubTitle")->text(), QStringLiteral("Close by"));
 
     const QString noise = Dir.filePath(QStringLiteral("noise.srt"));
     ASSERT_TRUE(WriteFile(noise, "\x01\x9A\xFFjunk --> more junk\n\x7F\x80"));
@@ -304,35 +305,35 @@ TEST_F(Movies, ToolsEditTheTextAndTheTimingEditorSelects)
     Frm->OpenMovie(Film());
     Frm->StopPlaying();
     Frm->cmdSubtToolClick();
-    EXPECT_FALSE(Frm->ltSubtTools->isHidden());
-    EXPECT_FALSE(Frm->SubtitleCtrl->isHidden());
-    EXPECT_EQ(Frm->ltSubtitle->Height(), 180);
-    Frm->SubtList->SetItemIndex(1);
-    Frm->SubtList->OnChanged(Frm->SubtList);
+    EXPECT_FALSE(ChildOf<QWidget>(*Frm, "ltSubtTools")->isHidden());
+    EXPECT_FALSE(ChildOf<TSubtitleEditFrm>(*Frm, "SubtitleCtrl")->isHidden());
+    EXPECT_EQ(ChildOf<TControl>(*Frm, "ltSubtitle")->Height(), 180);
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->OnChanged(ChildOf<TOrvListControl>(*Frm, "SubtList"));
     ASSERT_EQ(Frm->CurrentItem(), Frm->Manager().Items(1));
-    EXPECT_EQ(Frm->SubtitleCtrl->Current(), Frm->Manager().Items(1));
-    EXPECT_EQ(Frm->lbID->Text(), QStringLiteral("~M2~m - 0:00:04,000->0:00:06,000"));
+    EXPECT_EQ(ChildOf<TSubtitleEditFrm>(*Frm, "SubtitleCtrl")->Current(), Frm->Manager().Items(1));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Frm, "lbID")->Text(), QStringLiteral("~M2~m - 0:00:04,000->0:00:06,000"));
     // Selecting the same text unchanged marks nothing.
     Frm->CommitSubtitleText();
     EXPECT_FALSE(Frm->Manager().HasModified());
-    Frm->edTrans->SetText(QStringLiteral("How are\nyou doing?"));
-    Frm->SubtList->SetItemIndex(2);
-    Frm->SubtList->OnChanged(Frm->SubtList);
+    ChildOf<TMultilineDibEdit>(*Frm, "edTrans")->SetText(QStringLiteral("How are\nyou doing?"));
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->SetItemIndex(2);
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->OnChanged(ChildOf<TOrvListControl>(*Frm, "SubtList"));
     EXPECT_EQ(Frm->Manager().Items(1)->Title(), QStringLiteral("How are\r\nyou doing?"));
-    EXPECT_EQ(Frm->SubtList->GetItem(1), QStringLiteral("How are you doing?"));
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "SubtList")->GetItem(1), QStringLiteral("How are you doing?"));
     EXPECT_TRUE(Frm->Manager().HasModified());
 
     // Shift+click on the strip: a new subtitle, in the list and selected.
-    Frm->SubtitleCtrl->SetOrigin(0);
-    Click(Frm->SubtitleCtrl->panIndicate, QPointF(650, 40), Qt::ShiftModifier);
+    ChildOf<TSubtitleEditFrm>(*Frm, "SubtitleCtrl")->SetOrigin(0);
+    Click(ChildOf<TControl>(*ChildOf<TSubtitleEditFrm>(*Frm, "SubtitleCtrl"), "panIndicate"), QPointF(650, 40), Qt::ShiftModifier);
     ASSERT_EQ(Frm->Manager().Count(), 4);
-    EXPECT_EQ(Frm->SubtList->Count(), 4);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "SubtList")->Count(), 4);
     ASSERT_EQ(Frm->CurrentItem(), Frm->Manager().Items(2));
     EXPECT_EQ(Frm->CurrentItem()->siTimeFrom, 6500);
-    EXPECT_EQ(Frm->SubtList->ItemIndex(), 2);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "SubtList")->ItemIndex(), 2);
     Frm->cmdReturnClick();
-    EXPECT_EQ(Frm->ltSubtitle->Height(), 110);
-    EXPECT_FALSE(Frm->ltScript->isHidden());
+    EXPECT_EQ(ChildOf<TControl>(*Frm, "ltSubtitle")->Height(), 110);
+    EXPECT_FALSE(ChildOf<QWidget>(*Frm, "ltScript")->isHidden());
 }
 
 TEST_F(Movies, YesSavesBeforeLeavingOrStays)
@@ -422,34 +423,34 @@ TEST_F(Movies, TheWordListLivesBesideTheFilm)
     ASSERT_TRUE(WriteFile(words, KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")),
                                      FormatWordEntry(QStringLiteral("train:tàu hỏa")) })));
     Frm->OpenMovie(film);
-    ASSERT_EQ(Frm->ListVocs->Count(), 2);
-    EXPECT_TRUE(Frm->cmdSaveVoc->isEnabled());
-    Frm->edWord->SetText(QStringLiteral(" beach "));
-    Frm->edMeaning->SetText(QStringLiteral("bãi biển"));
-    EXPECT_TRUE(Frm->cmdAddVoc->isEnabled());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 2);
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdSaveVoc")->isEnabled());
+    ChildOf<TDibEdit>(*Frm, "edWord")->SetText(QStringLiteral(" beach "));
+    ChildOf<TDibEdit>(*Frm, "edMeaning")->SetText(QStringLiteral("bãi biển"));
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdAddVoc")->isEnabled());
     Frm->cmdAddVocClick();
-    EXPECT_EQ(Frm->ListVocs->GetItem(2), QStringLiteral("~Mbeach:~M bãi biển"));
-    EXPECT_TRUE(Frm->edWord->Text().isEmpty());
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->GetItem(2), QStringLiteral("~Mbeach:~M bãi biển"));
+    EXPECT_TRUE(ChildOf<TDibEdit>(*Frm, "edWord")->Text().isEmpty());
     // A double click puts a row into the boxes; modifying replaces it.
-    Frm->ListVocs->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*Frm, "ListVocs")->SetItemIndex(1);
     Frm->ListVocsDblClick();
-    EXPECT_EQ(Frm->edWord->Text(), QStringLiteral("train"));
-    EXPECT_FALSE(Frm->cmdModifyVoc->isHidden());
-    Frm->edMeaning->SetText(QStringLiteral("xe lửa"));
+    EXPECT_EQ(ChildOf<TDibEdit>(*Frm, "edWord")->Text(), QStringLiteral("train"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdModifyVoc")->isHidden());
+    ChildOf<TDibEdit>(*Frm, "edMeaning")->SetText(QStringLiteral("xe lửa"));
     Frm->cmdModifyVocClick();
-    EXPECT_EQ(Frm->ListVocs->GetItem(1), QStringLiteral("~Mtrain:~M xe lửa"));
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->GetItem(1), QStringLiteral("~Mtrain:~M xe lửa"));
     // Deleting every word and leaving saves the empty list.
     for (int i = 0; i < 3; ++i) {
-        Frm->ListVocs->SetItemIndex(0);
+        ChildOf<TOrvListControl>(*Frm, "ListVocs")->SetItemIndex(0);
         Frm->ListVocsDelete();
     }
-    EXPECT_EQ(Frm->ListVocs->Count(), 0);
-    EXPECT_FALSE(Frm->cmdSaveVoc->isEnabled());
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 0);
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdSaveVoc")->isEnabled());
     EXPECT_TRUE(Frm->QueryClose());
     EXPECT_TRUE(KwvEntriesOfBytes(ReadFile(words)).isEmpty());
     EXPECT_EQ(ReadFile(words), QByteArray("\xFF\xFE"));
     Frm->OpenMovie(film);
-    EXPECT_EQ(Frm->ListVocs->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 0);
 }
 
 TEST_F(Movies, TheWordsAreStoredWhenTheProgramEndsWithoutAskingTheScreen)
@@ -458,10 +459,10 @@ TEST_F(Movies, TheWordsAreStoredWhenTheProgramEndsWithoutAskingTheScreen)
     const QString words = KwvFileOf(film);
     ASSERT_TRUE(WriteFile(words, KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")) })));
     Frm->OpenMovie(film);
-    Frm->edWord->SetText(QStringLiteral("beach"));
-    Frm->edMeaning->SetText(QStringLiteral("bãi biển"));
-    QTest::mouseClick(Frm->cmdAddVoc, Qt::LeftButton, {}, Frm->cmdAddVoc->rect().center());
-    ASSERT_EQ(Frm->ListVocs->Count(), 2);
+    ChildOf<TDibEdit>(*Frm, "edWord")->SetText(QStringLiteral("beach"));
+    ChildOf<TDibEdit>(*Frm, "edMeaning")->SetText(QStringLiteral("bãi biển"));
+    QTest::mouseClick(ChildOf<TDexButton>(*Frm, "cmdAddVoc"), Qt::LeftButton, {}, ChildOf<TDexButton>(*Frm, "cmdAddVoc")->rect().center());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 2);
     Boxes.clear();
     // A kill or the session's end deletes the window, and the screen with it, unasked.
     delete Frm;
@@ -486,15 +487,15 @@ TEST_F(Movies, TheWordListDrawsItsStoredAndAddedRows)
     ASSERT_TRUE(WriteFile(KwvFileOf(film), KwvBytesOfRows({ FormatWordEntry(QStringLiteral("sea:biển")),
                                                FormatWordEntry(QStringLiteral("train:tàu hỏa")) })));
     Frm->OpenMovie(film);
-    ASSERT_TRUE(Frm->ListVocs->isVisible());
-    ASSERT_EQ(Frm->ListVocs->Count(), 2);
+    ASSERT_TRUE(ChildOf<TOrvListControl>(*Frm, "ListVocs")->isVisible());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_GT(RowInk(Frm->ListVocs, i), 20) << "stored row " << i;
-    Frm->edWord->SetText(QStringLiteral("beach"));
-    Frm->edMeaning->SetText(QStringLiteral("bãi biển"));
-    QTest::mouseClick(Frm->cmdAddVoc, Qt::LeftButton, {}, Frm->cmdAddVoc->rect().center());
-    ASSERT_EQ(Frm->ListVocs->Count(), 3);
-    EXPECT_GT(RowInk(Frm->ListVocs, 2), 20) << "the added row";
+        EXPECT_GT(RowInk(ChildOf<TOrvListControl>(*Frm, "ListVocs"), i), 20) << "stored row " << i;
+    ChildOf<TDibEdit>(*Frm, "edWord")->SetText(QStringLiteral("beach"));
+    ChildOf<TDibEdit>(*Frm, "edMeaning")->SetText(QStringLiteral("bãi biển"));
+    QTest::mouseClick(ChildOf<TDexButton>(*Frm, "cmdAddVoc"), Qt::LeftButton, {}, ChildOf<TDexButton>(*Frm, "cmdAddVoc")->rect().center());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 3);
+    EXPECT_GT(RowInk(ChildOf<TOrvListControl>(*Frm, "ListVocs"), 2), 20) << "the added row";
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-words-%1x").arg(ExpectedScale()));
 }
 
@@ -503,7 +504,7 @@ TEST_F(Movies, AnUnreadableWordFileLeavesTheListEmpty)
     const QString film = Film();
     ASSERT_TRUE(QDir().mkpath(KwvFileOf(film)));
     Frm->OpenMovie(film);
-    EXPECT_EQ(Frm->ListVocs->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Frm, "ListVocs")->Count(), 0);
     EXPECT_EQ(LastBox(), QStringLiteral("Cannot read vocabulary file!"));
     Frm->cmdSaveVocClick();
     EXPECT_EQ(LastBox(), QStringLiteral("The vocabulary list is empty.\r\nNothing to be saved!"));
@@ -531,19 +532,19 @@ TEST_F(Movies, WordsGoIntoTheNotebookOnlyWhenItOpens)
 TEST_F(Movies, FullScreenTakesThePicture)
 {
     Frm->OpenMovie(Film());
-    ASSERT_EQ(Player->Output, Frm->Viewer);
+    ASSERT_EQ(Player->Output, ChildOf<QWidget>(*Frm, "Viewer"));
     Frm->cmdFullScreenClick();
-    EXPECT_EQ(Player->Output, Frm->FullPlayer->Viewer);
-    EXPECT_TRUE(Frm->FullPlayer->isVisible());
+    EXPECT_EQ(Player->Output, ChildOf<QWidget>(*ChildOf<TFullMovieFrm>(*Frm, "FullPlayer"), "Viewer"));
+    EXPECT_TRUE(ChildOf<TFullMovieFrm>(*Frm, "FullPlayer")->isVisible());
     // A click on the full-screen picture toggles playing.
     ASSERT_TRUE(Player->PlayingNow);
-    Click(Frm->FullPlayer->Viewer, QPointF(50, 50));
+    Click(ChildOf<QWidget>(*ChildOf<TFullMovieFrm>(*Frm, "FullPlayer"), "Viewer"), QPointF(50, 50));
     EXPECT_FALSE(Player->PlayingNow);
-    Frm->FullPlayer->ViewerMouseMove();
-    EXPECT_TRUE(Frm->FullPlayer->Timer1->Enabled());
-    Frm->FullPlayer->close();
-    EXPECT_FALSE(Frm->FullPlayer->isVisible());
-    EXPECT_EQ(Player->Output, Frm->Viewer);
+    ChildOf<TFullMovieFrm>(*Frm, "FullPlayer")->ViewerMouseMove();
+    EXPECT_TRUE(ChildOf<TTimer>(*ChildOf<TFullMovieFrm>(*Frm, "FullPlayer"), "Timer1")->Enabled());
+    ChildOf<TFullMovieFrm>(*Frm, "FullPlayer")->close();
+    EXPECT_FALSE(ChildOf<TFullMovieFrm>(*Frm, "FullPlayer")->isVisible());
+    EXPECT_EQ(Player->Output, ChildOf<QWidget>(*Frm, "Viewer"));
 }
 
 TEST_F(Movies, DemoFilmShots)
@@ -576,8 +577,8 @@ TEST_F(Movies, DemoFilmShots)
     Frm->ShowSubtitleAt(Player->Pos);
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-script"));
     Frm->cmdSubtToolClick();
-    Frm->SubtList->SetItemIndex(2);
-    Frm->SubtList->OnChanged(Frm->SubtList);
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->SetItemIndex(2);
+    ChildOf<TOrvListControl>(*Frm, "SubtList")->OnChanged(ChildOf<TOrvListControl>(*Frm, "SubtList"));
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-tools"));
     Frm->cmdReturnClick();
     Frm->cmdHelpClick();
@@ -587,7 +588,7 @@ TEST_F(Movies, DemoFilmShots)
     SaveShot(Frm->grab().toImage(), QStringLiteral("movies-narrow"));
     const QImage shot = Frm->grab().toImage();
     // The subtitle line is drawn yellow on the dark strip.
-    EXPECT_FALSE(Frm->lbSubTitle->text().isEmpty());
+    EXPECT_FALSE(ChildOf<QLabel>(*Frm, "lbSubTitle")->text().isEmpty());
 }
 
 } // namespace
@@ -610,9 +611,9 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     frm->setGeometry(0, 0, 1024, 700);
     ASSERT_TRUE(ShowAndActivate(&host));
     frm->OpenMovie(dir.filePath(QStringLiteral("Demo.avi")));
-    ASSERT_TRUE(frm->Player().HasMedia()) << frm->lbInfo->Text().toStdString();
+    ASSERT_TRUE(frm->Player().HasMedia()) << ChildOf<TFxLabel>(*frm, "lbInfo")->Text().toStdString();
     EXPECT_NEAR(double(frm->Player().Duration()), 60000, 500);
-    EXPECT_TRUE(frm->lbInfo->Text().startsWith(QStringLiteral("Movie size: 320 × 180"))) << frm->lbInfo->Text().toStdString();
+    EXPECT_TRUE(ChildOf<TFxLabel>(*frm, "lbInfo")->Text().startsWith(QStringLiteral("Movie size: 320 × 180"))) << ChildOf<TFxLabel>(*frm, "lbInfo")->Text().toStdString();
     EXPECT_GT(frm->Manager().Count(), 0);
     // Playing from the second line on: the position moves, and the screen follows it.
     frm->PlayRange(frm->Manager().Items(1)->siTimeFrom, frm->Manager().Items(1)->siTimeTo);
@@ -624,13 +625,13 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     EXPECT_GT(frm->Player().Position(), start + 200);
     frm->StopPlaying();
     frm->ShowSubtitleAt(frm->Player().Position());
-    EXPECT_FALSE(frm->lbSubTitle->text().isEmpty());
+    EXPECT_FALSE(ChildOf<QLabel>(*frm, "lbSubTitle")->text().isEmpty());
 
     // No window of its own inside the program's: one would stand above every widget there.
     ASSERT_TRUE(host.windowHandle());
     EXPECT_TRUE(host.windowHandle()->findChildren<QWindow*>().isEmpty());
     // A panel over the left half of the paused film, as the sliding menu lies over it.
-    const QRect film(frm->Viewer->mapTo(&host, QPoint(0, 0)), frm->Viewer->size());
+    const QRect film(ChildOf<QWidget>(*frm, "Viewer")->mapTo(&host, QPoint(0, 0)), ChildOf<QWidget>(*frm, "Viewer")->size());
     QWidget over(&host);
     over.setAutoFillBackground(true);
     over.setPalette(QPalette(QColor(0xC0, 0x20, 0xA0)));
@@ -644,9 +645,9 @@ TEST(MoviesSmoke, TheDemoFilmPlaysUnderThePopups)
     EXPECT_GT(InkIn(shot, right, Qt::black), 1000) << "the film's picture is painted beside the panel";
     // The paused film goes full screen and back with its picture.
     frm->cmdFullScreenClick();
-    QWidget* full = frm->FullPlayer->Viewer;
+    QWidget* full = ChildOf<QWidget>(*ChildOf<TFullMovieFrm>(*frm, "FullPlayer"), "Viewer");
     EXPECT_GT(InkIn(full->grab().toImage(), full->rect(), Qt::black), 1000);
-    frm->FullPlayer->close();
-    EXPECT_GT(InkIn(frm->Viewer->grab().toImage(), frm->Viewer->rect(), Qt::black), 1000);
+    ChildOf<TFullMovieFrm>(*frm, "FullPlayer")->close();
+    EXPECT_GT(InkIn(ChildOf<QWidget>(*frm, "Viewer")->grab().toImage(), ChildOf<QWidget>(*frm, "Viewer")->rect(), Qt::black), 1000);
     delete frm;
 }

@@ -1,5 +1,6 @@
 #include "MoviesTestSupport.h"
 #include "ScreenTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
@@ -33,9 +34,9 @@ struct Editor : ::testing::Test {
         Frm.show();
         ASSERT_TRUE(ShowAndActivate(&Frm));
         Frm.SetMovieLength(60000);
-        Frm.opSync->SetIsChecked(false);
+        ChildOf<TDFCheckbox>(Frm, "opSync")->SetIsChecked(false);
     }
-    QWidget* Strip() { return Frm.panIndicate; }
+    QWidget* Strip() { return ChildOf<TControl>(Frm, "panIndicate"); }
 };
 
 TEST_F(Editor, TimesAndStripPositions)
@@ -75,7 +76,7 @@ TEST_F(Editor, ShiftClickCreatesAHalfSecondItem)
     ASSERT_FALSE(Selected.empty());
     EXPECT_EQ(Selected.back(), made);
     EXPECT_TRUE(Man.HasModified());
-    EXPECT_TRUE(Frm.cmdDelete->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(Frm, "cmdDelete")->isEnabled());
     // A click without Shift on an empty place creates nothing.
     Click(Strip(), QPointF(500, 40));
     EXPECT_EQ(Man.Count(), 4);
@@ -127,7 +128,7 @@ TEST_F(Editor, WheelStepsATenthOfASecond)
 
 TEST_F(Editor, PlayingWithSyncTakesNoInput)
 {
-    Frm.opSync->SetIsChecked(true);
+    ChildOf<TDFCheckbox>(Frm, "opSync")->SetIsChecked(true);
     Player.PlayingNow = true;
     Player.Pos = 30000;
     ASSERT_FALSE(Frm.CanEdit());
@@ -150,20 +151,20 @@ TEST_F(Editor, ButtonsShiftAndDelete)
     Frm.SelectItem(Man.Items(1));
     ASSERT_EQ(Frm.Current(), Man.Items(1));
     Player.Pos = 14000;
-    QTest::mouseClick(Frm.cmdSyncSelToEnd, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(ChildOf<TDexButton>(Frm, "cmdSyncSelToEnd"), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(Man.Items(0)->siTimeFrom, 10000);
     EXPECT_EQ(Man.Items(1)->siTimeFrom, 14000);
     EXPECT_EQ(Man.Items(2)->siTimeFrom, 22000);
     Player.Pos = 13000;
-    QTest::mouseClick(Frm.cmdSyncAllToEnd, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(ChildOf<TDexButton>(Frm, "cmdSyncAllToEnd"), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(Man.Items(0)->siTimeFrom, 9000);
     EXPECT_EQ(Man.Items(1)->siTimeFrom, 13000);
     TSubtitleItem* gone = Man.Items(1);
-    QTest::mouseClick(Frm.cmdDelete, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(ChildOf<TDexButton>(Frm, "cmdDelete"), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(Man.IndexOf(gone), -1);
     EXPECT_EQ(Frm.Current(), nullptr);
     EXPECT_EQ(ListChanges, 1);
-    EXPECT_FALSE(Frm.cmdDelete->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(Frm, "cmdDelete")->isEnabled());
 }
 
 TEST_F(Editor, Shots)
