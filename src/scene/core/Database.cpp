@@ -253,6 +253,18 @@ bool TDGObjODF::CreateNewODF(const QString& AFilename)
 
 bool TDGObjODF::AppendBlank()
 {
-    TODFFile* table = FODF ? FODF->ODF() : nullptr;
-    return table && table->AppendBlank();
+    TODFFile* table = Table();
+    return table && FActive && table->AppendBlank();
+}
+
+bool TDGObjODF::InsertBlank()
+{
+    TODFFile* table = Table();
+    return table && FActive && table->InsertBlank();
+}
+
+bool TDGObjODF::Flush()
+{
+    TODFFile* table = Table();
+    return table && table->Flush();
 }

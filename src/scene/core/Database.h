@@ -3,6 +3,7 @@
 // switched active, and gives scripts the current record: its number, the record count, the deleted
 // mark and each field by name.
 
+#include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 
 #include <memory>
@@ -10,7 +11,7 @@
 class TODFFile;
 class TODFObj;
 
-class TDGObjODF : public TDGObjBase {
+class TDGObjODF : public TDGObjBase, public IDGTableFile {
 public:
     TDGObjODF();
     ~TDGObjODF() override;
@@ -25,14 +26,16 @@ public:
     bool MouseDown(float, float) override { return false; }
     bool MouseUp(float, float, TMouseGestureInfo&) override { return false; }
 
-    // The field of the current record: 3 text, 2 number, 5 logical, 0 none (no table, no field,
-    // a date). A missing field is logged.
-    std::uint8_t GetField(const QString& AName, double& Value, QString& SValue) const;
-    void SetField(const QString& AName, std::int32_t IValue, const QString& SValue);
+    // IDGTableFile. A date field reads as none; a missing field is logged.
+    std::uint8_t GetField(const QString& AName, double& Value, QString& SValue) const override;
+    void SetField(const QString& AName, std::int32_t IValue, const QString& SValue) override;
+    bool AppendBlank() override;
+    bool InsertBlank() override;
+    bool Flush() override;
+
     // An empty table of the open table's structure, as a plain name in the scene's folder or a
     // file of the scene's or the user's folder; false otherwise.
     bool CreateNewODF(const QString& AFilename);
-    bool AppendBlank();
 
     TODFObj* ODF() const { return FODF.get(); }
     const QString& ODFPath() const { return FODFPath; }

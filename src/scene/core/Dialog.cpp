@@ -232,7 +232,7 @@ QString TDGObjDialog::GetItemText(int Index) const
     return entry ? entry->SoundName : QString();
 }
 
-int TDGObjDialog::GetItemData(int Index) const
+std::int32_t TDGObjDialog::GetItemData(int Index) const
 {
     const TDialogItem* line = GetActions(Index);
     return line ? line->SoundID : -1;

@@ -6,6 +6,7 @@
 //   inactive --Play / SetActive(true)--> waiting --countdown at 0: PlayItem--> speaking
 //   speaking --sound ended: ItemFinished--> waiting ... --past the range: NextItem--> inactive
 
+#include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 
 #include <memory>
@@ -30,7 +31,7 @@ public:
     QString OnFinish;
 };
 
-class TDGObjDialog : public TDGObjBase {
+class TDGObjDialog : public TDGObjBase, public IDGItemSource, public IDGRangePlayer {
 public:
     TDGObjDialog();
     ~TDGObjDialog() override;
@@ -50,8 +51,11 @@ public:
 
     // Lines AFrom to ATo; nothing without lines.
     void Play(int AFrom, int ATo);
-    QString GetItemText(int Index) const;
-    int GetItemData(int Index) const;
+    // IDGRangePlayer: the lines of the range.
+    void PlayFrames(int Start, int Stop) override { Play(Start, Stop); }
+    // IDGItemSource: a line's sound name and number.
+    QString GetItemText(int Index) const override;
+    std::int32_t GetItemData(int Index) const override;
     void SetItemText(int Index, const QString& Value);
     void SetItemData(int Index, int ID);
     TDialogItem* GetActions(int Index) const;

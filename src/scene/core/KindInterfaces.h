@@ -1,7 +1,7 @@
 #pragma once
-// What the scene core asks of object kinds that other libraries build: each kind implements the
-// interface of its services, and the core finds it with a cast. A call on an object without the
-// interface does nothing, as the scene's services do for a kind they cannot serve.
+// The services object kinds give the scene's scripts and runtime: each kind implements the
+// interface of its services, and a caller finds it on the object with a cast. A call on an object
+// without the interface does nothing (ClearKind below holds the one choice among several).
 
 #include <QString>
 
@@ -41,10 +41,19 @@ public:
     virtual void PathTo(float X, float Y) = 0;
 };
 
-// Frame players: the sprite (12) resets, the extended sprite (26) restarts.
-class IDGFramePlayer {
+// What plays a range of its frames or lines on a script's command: frame players and the
+// dialogue (35).
+class IDGRangePlayer {
 public:
-    virtual ~IDGFramePlayer() = default;
+    virtual ~IDGRangePlayer() = default;
+    virtual void PlayFrames(int Start, int Stop) = 0;
+    // The range counted from the first frame of the kind's own range, where it has one.
+    virtual void PlayFramesEx(int Start, int Stop) { PlayFrames(Start, Stop); }
+};
+
+// Frame players: the sprite (12) resets, the extended sprite (26) restarts.
+class IDGFramePlayer : public IDGRangePlayer {
+public:
     // Kept between 1 and the frame count.
     virtual void SetPlayFrom(int Frame) = 0;
     virtual void SetPlayTo(int Frame) = 0;
@@ -54,6 +63,25 @@ public:
     virtual int CurrentFrame() const = 0;
     // The first frame of the sprite's range; 0 for a kind without one.
     virtual int SourceFrame() const { return 0; }
+
+    // A start of 0 or less plays on from the current frame, a stop of 0 or less ends at the first.
+    void PlayFrames(int Start, int Stop) override
+    {
+        SetPlayFrom(Start <= 0 ? CurrentFrame() : Start);
+        SetPlayTo(Stop <= 0 ? 1 : Stop);
+        Replay();
+    }
+    void PlayFramesEx(int Start, int Stop) override
+    {
+        const int base = SourceFrame() - 1;
+        if (base < 0) {
+            PlayFrames(Start, Stop);
+            return;
+        }
+        SetPlayFrom(Start <= 0 ? CurrentFrame() : Start + base);
+        SetPlayTo((Stop <= 0 ? 1 : Stop) + base);
+        Replay();
+    }
 };
 
 // The path mover (style 42).
@@ -78,14 +106,19 @@ public:
     virtual void Scroll(int Delta) = 0;
 };
 
-// Item lists: the scene string list (63) and the list box (39).
-class IDGItemList {
+// What reads as a list of items: the item lists below and the dialogue's lines (35).
+class IDGItemSource {
 public:
-    virtual ~IDGItemList() = default;
+    virtual ~IDGItemSource() = default;
     // Empty outside the range.
     virtual QString GetItemText(int Index) const = 0;
-    // 0 outside the range.
+    // Outside the range 0 for a list, -1 for the dialogue.
     virtual std::int32_t GetItemData(int Index) const = 0;
+};
+
+// Item lists: the scene string list (63) and the list box (39).
+class IDGItemList : public IDGItemSource {
+public:
     virtual void AddItem(const QString& Text, std::int32_t Data) = 0;
     virtual void DeleteItem(int Index) = 0;
     virtual void Clear() = 0;
@@ -98,6 +131,19 @@ public:
     virtual int GetItemTrailIconIndex(int Index) const = 0;
     virtual void Sort() = 0;
     virtual void UpdateControl() = 0;
+};
+
+// The scene's table object (38): the current record of its open table file.
+class IDGTableFile {
+public:
+    virtual ~IDGTableFile() = default;
+    // The field's kind: 3 text, 2 number, 5 logical; 0 without a table or such a field.
+    virtual std::uint8_t GetField(const QString& Name, double& Value, QString& Text) const = 0;
+    virtual void SetField(const QString& Name, std::int32_t Value, const QString& Text) = 0;
+    // A new blank record at the end, or at the current one, while the object is active.
+    virtual bool AppendBlank() = 0;
+    virtual bool InsertBlank() = 0;
+    virtual bool Flush() = 0;
 };
 
 // The exercise holder (56).
@@ -157,3 +203,8 @@ public:
     virtual bool Shadow() const = 0;
     virtual std::uint32_t ShadColor() const = 0;
 };
+
+// The script's Clear on Obj: a list box empties and shows it, a path mover, an exercise holder, a
+// pen's picture, a particle emitter or an item list empties, a sound player closes; any other
+// kind is left as it is.
+void ClearKind(TDGObjBase* Obj);

@@ -268,23 +268,6 @@ public:
     // Where the pen stands and how it draws.
     const TScenePenState& Pen() const { return FPen; }
     void SetPen(const TScenePenState& Pen) { FPen = Pen; }
-    void PlayFrames(TDGObjBase* obj, int start, int stop);
-    void PlayFramesEx(TDGObjBase* obj, int start, int stop);
-    // Lists and tables.
-    QString GetItemText(TDGObjBase* obj, int idx) const;
-    std::int32_t GetItemData(TDGObjBase* obj, int idx) const;
-    int GetItemIcon(TDGObjBase* obj, int idx) const;
-    int GetItemTrailIcon(TDGObjBase* obj, int idx) const;
-    void executeClear(TDGObjBase* Obj);
-    void executeDeleteItem(TDGObjBase* Obj, int Index);
-    void executeAddItem(TDGObjBase* Obj, const QString& AText, std::int32_t AData);
-    void executeSort(TDGObjBase* Obj);
-    void executeEnableItem(TDGObjBase* Obj, const QString& itemName, bool AEnabled);
-    void executeAppendBlank(TDGObjBase* Obj);
-    void executeInsertBlank(TDGObjBase* Obj);
-    void executeFlush(TDGObjBase* Obj);
-    std::uint8_t GetODFFieldInfo(TDGObjBase* obj, const QString& AName, double& Value, QString& SValue) const;
-    void SetODFFieldInfo(TDGObjBase* obj, const QString& AName, std::int32_t IValue, const QString& SValue);
     // Text in an object's font.
     void DATextOut(TDGObjBase* Obj, int X, int Y, const QString& AText);
     int DATextWidth(TDGObjBase* Obj, const QString& AText);

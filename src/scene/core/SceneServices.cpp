@@ -1,20 +1,17 @@
-// The services that object kinds and scripts reach through the scene: the sound queue, frame
-// playing, lists and tables, text in an object's font, the host's buffers, queries and cursors.
-// Each picks the object kind that can do the job; for any other kind it does nothing and answers
-// empty, 0 or -1.
+// The services that object kinds and scripts reach through the scene: the sound queue, text in
+// an object's font, the host's buffers, queries and cursors. A text service picks the kind that
+// has a font; for any other kind it does nothing and answers 0. The kinds' own services (lists,
+// tables, frames) are reached on the kind through its interfaces (KindInterfaces.h).
 #include "scene/core/Scene.h"
 
 #include "foundation/ODFFile.h"
-#include "foundation/ODFObj.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibFont.h"
 #include "imaging/DibObject.h"
 #include "imaging/ReadMemoDibObject.h"
 #include "platform/Rounding.h"
-#include "scene/core/Database.h"
 #include "scene/core/DibEntry.h"
-#include "scene/core/Dialog.h"
 #include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/SoundEntry.h"
@@ -52,151 +49,6 @@ bool TDGScene::QueueSound(int Index, TDGObjBase* ObjOwner, std::uint32_t aid)
         return false;
     FSounds.push_back(TSoundItem { ObjOwner, aid, entry });
     return true;
-}
-
-// ---- Frames -------------------------------------------------------------------------------------
-
-void TDGScene::PlayFrames(TDGObjBase* obj, int start, int stop)
-{
-    if (!obj)
-        return;
-    if (obj->Style() == 12 || obj->Style() == 26) {
-        if (auto* player = kind<IDGFramePlayer>(obj)) {
-            player->SetPlayFrom(start <= 0 ? player->CurrentFrame() : start);
-            player->SetPlayTo(stop <= 0 ? 1 : stop);
-            player->Replay();
-        }
-    } else if (auto* dialog = dynamic_cast<TDGObjDialog*>(obj)) {
-        dialog->Play(start, stop);
-    }
-}
-
-void TDGScene::PlayFramesEx(TDGObjBase* obj, int start, int stop)
-{
-    auto* player = obj && obj->Style() == 12 ? kind<IDGFramePlayer>(obj) : nullptr;
-    if (!player || player->SourceFrame() <= 0) {
-        PlayFrames(obj, start, stop);
-        return;
-    }
-    // The sprite counts from the first frame of its range.
-    const int base = player->SourceFrame() - 1;
-    player->SetPlayFrom(start <= 0 ? player->CurrentFrame() : start + base);
-    player->SetPlayTo((stop <= 0 ? 1 : stop) + base);
-    player->Replay();
-}
-
-// ---- Lists and tables ---------------------------------------------------------------------------
-
-QString TDGScene::GetItemText(TDGObjBase* obj, int idx) const
-{
-    if (auto* dialog = dynamic_cast<TDGObjDialog*>(obj))
-        return dialog->GetItemText(idx);
-    if (auto* list = kind<IDGItemList>(obj))
-        return list->GetItemText(idx);
-    return {};
-}
-
-std::int32_t TDGScene::GetItemData(TDGObjBase* obj, int idx) const
-{
-    if (auto* dialog = dynamic_cast<TDGObjDialog*>(obj))
-        return dialog->GetItemData(idx);
-    if (auto* list = kind<IDGItemList>(obj))
-        return list->GetItemData(idx);
-    return 0;
-}
-
-int TDGScene::GetItemIcon(TDGObjBase* obj, int idx) const
-{
-    auto* box = kind<IDGListBox>(obj);
-    return box ? box->GetItemIconIndex(idx) : -1;
-}
-
-int TDGScene::GetItemTrailIcon(TDGObjBase* obj, int idx) const
-{
-    auto* box = kind<IDGListBox>(obj);
-    return box ? box->GetItemTrailIconIndex(idx) : -1;
-}
-
-void TDGScene::executeClear(TDGObjBase* Obj)
-{
-    if (auto* box = kind<IDGListBox>(Obj)) {
-        box->Clear();
-        box->UpdateControl();
-    } else if (auto* mover = kind<IDGPathMover>(Obj)) {
-        mover->Clear();
-    } else if (auto* holder = kind<IDGExerciseHolder>(Obj)) {
-        holder->Clear();
-    } else if (auto* pen = kind<IDGPenTarget>(Obj)) {
-        pen->Clear();
-    } else if (auto* emitter = kind<IDGParticleEmitter>(Obj)) {
-        emitter->ClearAll();
-    } else if (auto* list = kind<IDGItemList>(Obj)) {
-        list->Clear();
-    } else if (auto* player = kind<IDGSoundPlayer>(Obj)) {
-        player->Close();
-    }
-}
-
-void TDGScene::executeDeleteItem(TDGObjBase* Obj, int Index)
-{
-    if (auto* list = kind<IDGItemList>(Obj))
-        list->DeleteItem(Index);
-}
-
-void TDGScene::executeAddItem(TDGObjBase* Obj, const QString& AText, std::int32_t AData)
-{
-    if (auto* list = kind<IDGItemList>(Obj))
-        list->AddItem(AText, AData);
-}
-
-void TDGScene::executeSort(TDGObjBase* Obj)
-{
-    if (auto* box = kind<IDGListBox>(Obj))
-        box->Sort();
-}
-
-void TDGScene::executeEnableItem(TDGObjBase* Obj, const QString& itemName, bool AEnabled)
-{
-    if (auto* tracker = kind<IDGTracker>(Obj))
-        tracker->EnableItem(itemName, AEnabled);
-}
-
-static TODFFile* openTable(TDGObjBase* Obj)
-{
-    auto* odf = dynamic_cast<TDGObjODF*>(Obj);
-    return odf && odf->ODF() ? odf->ODF()->ODF() : nullptr;
-}
-
-void TDGScene::executeAppendBlank(TDGObjBase* Obj)
-{
-    if (TODFFile* table = openTable(Obj); table && Obj->Active())
-        table->AppendBlank();
-}
-
-void TDGScene::executeInsertBlank(TDGObjBase* Obj)
-{
-    if (TODFFile* table = openTable(Obj); table && Obj->Active())
-        table->InsertBlank();
-}
-
-void TDGScene::executeFlush(TDGObjBase* Obj)
-{
-    if (TODFFile* table = openTable(Obj))
-        table->Flush();
-}
-
-std::uint8_t TDGScene::GetODFFieldInfo(TDGObjBase* obj, const QString& AName, double& Value, QString& SValue) const
-{
-    Value = 0;
-    SValue.clear();
-    auto* odf = dynamic_cast<TDGObjODF*>(obj);
-    return odf ? odf->GetField(AName, Value, SValue) : 0;
-}
-
-void TDGScene::SetODFFieldInfo(TDGObjBase* obj, const QString& AName, std::int32_t IValue, const QString& SValue)
-{
-    if (auto* odf = dynamic_cast<TDGObjODF*>(obj))
-        odf->SetField(AName, IValue, SValue);
 }
 
 // ---- Text ---------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "scene/core/Macro.h"
 #include "platform/LocalTime.h"
+#include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/PropNames.h"
 #include "scene/core/Scene.h"
@@ -395,8 +396,10 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
         return scene ? SceneValue(*scene, ttkFunction, Value, st) : std::uint8_t(vtNumber);
     if (!target)
         return vtNumber;
-    if (ttkFunction == kODFField)
-        return scene ? scene->GetODFFieldInfo(target, ttkFieldname, Value, st) : std::uint8_t(vtNumber);
+    if (ttkFunction == kODFField) {
+        const auto* table = dynamic_cast<IDGTableFile*>(target);
+        return !scene ? std::uint8_t(vtNumber) : table ? table->GetField(ttkFieldname, Value, st) : std::uint8_t(0);
+    }
     if (ttkFunction != 0)
         return target->GetValue(ttkFunction, Value, st, obj);
     obj = target;

@@ -187,30 +187,30 @@ bool ItemArgs(const TCallArgs& a, TArgList& v)
 std::uint8_t fnItems(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     TArgList v;
-    st = ItemArgs(a, v) ? a.Scene()->GetItemText(v[0].Obj, NearInt(v[1].Value)) : QString();
+    const auto* items = ItemArgs(a, v) ? dynamic_cast<IDGItemSource*>(v[0].Obj) : nullptr;
+    st = items ? items->GetItemText(NearInt(v[1].Value)) : QString();
     return vtText;
 }
 
 std::uint8_t fnItemData(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     TArgList v;
-    return Number(Value, ItemArgs(a, v) ? a.Scene()->GetItemData(v[0].Obj, NearInt(v[1].Value)) : 0);
+    const auto* items = ItemArgs(a, v) ? dynamic_cast<IDGItemSource*>(v[0].Obj) : nullptr;
+    return Number(Value, items ? items->GetItemData(NearInt(v[1].Value)) : 0);
 }
 
 std::uint8_t fnItemIcon(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     TArgList v;
-    if (!ItemArgs(a, v) || !dynamic_cast<IDGListBox*>(v[0].Obj))
-        return Number(Value, 0);
-    return Number(Value, a.Scene()->GetItemIcon(v[0].Obj, NearInt(v[1].Value)));
+    const auto* box = ItemArgs(a, v) ? dynamic_cast<IDGListBox*>(v[0].Obj) : nullptr;
+    return Number(Value, box ? box->GetItemIconIndex(NearInt(v[1].Value)) : 0);
 }
 
 std::uint8_t fnItemTrailIcon(const TCallArgs& a, double& Value, QString&, TDGObjBase*&)
 {
     TArgList v;
-    if (!ItemArgs(a, v) || !dynamic_cast<IDGListBox*>(v[0].Obj))
-        return Number(Value, 0);
-    return Number(Value, a.Scene()->GetItemTrailIcon(v[0].Obj, NearInt(v[1].Value)));
+    const auto* box = ItemArgs(a, v) ? dynamic_cast<IDGListBox*>(v[0].Obj) : nullptr;
+    return Number(Value, box ? box->GetItemTrailIconIndex(NearInt(v[1].Value)) : 0);
 }
 
 // -- Texts with an object's font --

@@ -3,6 +3,7 @@
 #include "scene/scripting/MacroLines.h"
 
 #include "platform/Rounding.h"
+#include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommandTable.h"
@@ -77,7 +78,10 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
         break;
     case 80: S.GlobalValue3 = i1; break;
     case 81: case 89: case 148: setEventValue(S, Fnc0, i1, Values.Text1); break;
-    case FncODFField: S.SetODFFieldInfo(Values.Obj.get(), Fieldname, i1, Values.Text1); break;
+    case FncODFField:
+        if (auto* table = dynamic_cast<IDGTableFile*>(Values.Obj.get()))
+            table->SetField(Fieldname, i1, Values.Text1);
+        break;
     case 156: S.SetDataPath(Values.Text1); break;
     case 163: S.ChangeScenePath(Values.Text1); break;
     case 166: S.SetPen({ float(i1), S.Pen().Y, S.Pen().Color, S.Pen().Width, S.Pen().Opacity }); break;

@@ -3,6 +3,7 @@
 #include "scene/scripting/MacroCommandTable.h"
 
 #include "platform/Rounding.h"
+#include "scene/core/KindInterfaces.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
 #include "scene/scripting/MacroCommands.h"
@@ -41,6 +42,13 @@ void playMSSound(const Args& a)
         TSceneSoundFront(a.S).PlayMSSoundItem(a.o, a.i2, a.i1, Loop);
 }
 
+// The line's object as the kind interface I; none for another kind.
+template <class I>
+I* as(const Args& a)
+{
+    return dynamic_cast<I*>(a.o);
+}
+
 constexpr TCommandEntry block(const char16_t* name) { return { name, A::Structure, A::Structure, A::Structure, nullptr }; }
 constexpr TCommandEntry onObject(const char16_t* name, TCommandHandler h) { return { name, A::Object, A::None, A::None, h }; }
 
@@ -62,7 +70,7 @@ const TCommandEntry kCommands[] = {
     { u"SetXPos", A::Object, A::Number, A::None, [](const Args& a) { if (a.o) a.o->SetXPos(float(a.x1)); } },
     { u"SetYPos", A::Object, A::Number, A::None, [](const Args& a) { if (a.o) a.o->SetYPos(float(a.x1)); } },
     { u"SetDib", A::Object, A::Number, A::None, [](const Args& a) { if (a.o) a.o->AssignDib(a.i1, a.S.GetDib(a.i1)); } },
-    { u"PlayFrames", A::Object, A::Number, A::Number, [](const Args& a) { a.S.PlayFrames(a.o, a.i1, a.i2); } },
+    { u"PlayFrames", A::Object, A::Number, A::Number, [](const Args& a) { if (auto* p = as<IDGRangePlayer>(a)) p->PlayFrames(a.i1, a.i2); } },
     { u"MakeFloat", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->SetFloatWhenClick(a.f1); } },
     onObject(u"SwapFloat", [](const Args& a) { if (a.o) a.o->SetFloatWhenClick(!a.o->FloatWhenClick()); }),
     { u"EnableEndEvent", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableEndEvent = a.f1; } },
@@ -150,9 +158,9 @@ const TCommandEntry kCommands[] = {
     { u"MoveBelow", A::Object, A::Object, A::None, [](const Args& a) { a.S.PrepareMove(3, a.o, a.o1); } },
     { u"ReplaceDib", A::Object, A::Number, A::Number, nullptr },
     { u"DrawDibItem", A::None, A::Number, A::None, [](const Args& a) { TScenePen(a.S).DrawDibItem(a.i1); } },
-    onObject(u"Clear", [](const Args& a) { a.S.executeClear(a.o); }),
-    { u"DeleteItem", A::Object, A::Number, A::None, [](const Args& a) { a.S.executeDeleteItem(a.o, a.i1); } },
-    { u"AddItem", A::Object, A::Text, A::Number, [](const Args& a) { a.S.executeAddItem(a.o, a.t1, a.i2); } },
+    onObject(u"Clear", [](const Args& a) { ClearKind(a.o); }),
+    { u"DeleteItem", A::Object, A::Number, A::None, [](const Args& a) { if (auto* l = as<IDGItemList>(a)) l->DeleteItem(a.i1); } },
+    { u"AddItem", A::Object, A::Text, A::Number, [](const Args& a) { if (auto* l = as<IDGItemList>(a)) l->AddItem(a.t1, a.i2); } },
     onObject(u"Float", [](const Args& a) { if (a.o) a.o->Float(); }),
     block(u"Do"),
     { u"ShowCursor", A::None, A::None, A::None, [](const Args& a) { a.S.OnOffCursor(true); } },
@@ -169,14 +177,14 @@ const TCommandEntry kCommands[] = {
     { u"SceneResume", A::None, A::None, A::None, [](const Args& a) { sceneTask(a.S, 5, 0, 0, {}); } },
     { u"SetData", A::None, A::Number, A::Number, [](const Args& a) { sceneTask(a.S, 6, a.x1, a.x2, {}); } },
     { u"SetSubData", A::None, A::Number, A::Number, [](const Args& a) { sceneTask(a.S, 7, a.x1, a.x2, {}); } },
-    onObject(u"odfAppendBlank", [](const Args& a) { a.S.executeAppendBlank(a.o); }),
-    onObject(u"odfInsertBlank", [](const Args& a) { a.S.executeInsertBlank(a.o); }),
-    onObject(u"odfFlush", [](const Args& a) { a.S.executeFlush(a.o); }),
+    onObject(u"odfAppendBlank", [](const Args& a) { if (auto* t = as<IDGTableFile>(a)) t->AppendBlank(); }),
+    onObject(u"odfInsertBlank", [](const Args& a) { if (auto* t = as<IDGTableFile>(a)) t->InsertBlank(); }),
+    onObject(u"odfFlush", [](const Args& a) { if (auto* t = as<IDGTableFile>(a)) t->Flush(); }),
     { u"Execute", A::Object, A::Text, A::None, [](const Args& a) { ExecuteMacroText(&a.S, a.o, a.t1); } },
     { u"SoundVolume", A::Object, A::Number, A::Number, [](const Args& a) { TSceneSoundFront(a.S).SetSoundVolume(a.o, a.i1, a.i2); } },
-    onObject(u"Sort", [](const Args& a) { a.S.executeSort(a.o); }),
+    onObject(u"Sort", [](const Args& a) { if (auto* b = as<IDGListBox>(a)) b->Sort(); }),
     { u"RaiseError", A::None, A::Number, A::Text, [](const Args& a) { if (a.S.OnError) a.S.OnError(&a.S, a.i1, a.t2); } },
-    { u"EnableItem", A::Object, A::Text, A::Truth, [](const Args& a) { a.S.executeEnableItem(a.o, a.t1, a.f2); } },
+    { u"EnableItem", A::Object, A::Text, A::Truth, [](const Args& a) { if (auto* t = as<IDGTracker>(a)) t->EnableItem(a.t1, a.f2); } },
     { u"Invalidate", A::None, A::None, A::None, [](const Args& a) { a.S.NeedDrawNow = true; } },
     { u"Log", A::None, A::NumberOrText, A::None, [](const Args& a) { MacroLog(&a.S, a.t1, a.x1); } },
     block(u"ProcessLoop"),
@@ -189,7 +197,7 @@ const TCommandEntry kCommands[] = {
     { u"MoveSubSceneBelow", A::None, A::Truth, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene) a.S.SubSceneBelow = a.f1; } },
     block(u"DoThread"),
     { u"TurnAnimation", A::Object, A::Text, A::Truth, [](const Args& a) { if (a.o) a.o->TurnAnimation(a.t1, a.f2); } },
-    { u"PlayFramesEx", A::Object, A::Number, A::Number, [](const Args& a) { a.S.PlayFramesEx(a.o, a.i1, a.i2); } },
+    { u"PlayFramesEx", A::Object, A::Number, A::Number, [](const Args& a) { if (auto* p = as<IDGRangePlayer>(a)) p->PlayFramesEx(a.i1, a.i2); } },
 };
 static_assert(std::size(kCommands) == MacroCommandCount);
 

@@ -213,15 +213,16 @@ TEST(Database, WritesOnlyInTheScenesFolderOrTheUsers)
     odf->SetValue(174, 0, QString(), nullptr);
     odf->SetValue(4, 1, QString(), nullptr);
     ASSERT_TRUE(odf->Active());
-    scene->executeAppendBlank(odf);
-    scene->SetODFFieldInfo(odf, u"Grade"_qs, 0, QString());
-    scene->SetODFFieldInfo(odf, u"Score"_qs, 42, QString());
-    scene->SetODFFieldInfo(odf, u"Seen"_qs, 42, QString()); // a date takes nothing
-    scene->executeFlush(odf);
+    IDGTableFile* table = odf;
+    EXPECT_TRUE(table->AppendBlank());
+    table->SetField(u"Grade"_qs, 0, QString());
+    table->SetField(u"Score"_qs, 42, QString());
+    table->SetField(u"Seen"_qs, 42, QString()); // a date takes nothing
+    EXPECT_TRUE(table->Flush());
     double v = 0;
     QString s;
-    EXPECT_EQ(scene->GetODFFieldInfo(odf, u"Score"_qs, v, s), vtNumber);
+    EXPECT_EQ(table->GetField(u"Score"_qs, v, s), vtNumber);
     EXPECT_EQ(v, 42);
-    EXPECT_EQ(scene->GetODFFieldInfo(odf, u"Grade"_qs, v, s), vtText);
+    EXPECT_EQ(table->GetField(u"Grade"_qs, v, s), vtText);
     EXPECT_EQ(s, QString(QChar(0)));
 }

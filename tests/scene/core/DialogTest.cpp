@@ -149,8 +149,9 @@ TEST_F(Dialog, LinesKeepTheirSoundsWhenEntriesGoOrComeIn)
     EXPECT_EQ(Talk->GetItemData(1), 1);
     Talk->SetItemData(1, 5); // no such sound
     EXPECT_EQ(Talk->GetItemData(1), 1);
-    EXPECT_EQ(Scene->GetItemIcon(Talk, 0), -1);
-    EXPECT_EQ(Scene->GetItemText(Talk, 0), u"Line2");
+    // Scripts read the lines as items; they have no icons.
+    EXPECT_EQ(dynamic_cast<IDGListBox*>(Talk), nullptr);
+    EXPECT_EQ(dynamic_cast<IDGItemSource*>(Talk)->GetItemText(0), u"Line2");
 
     // Imported into a scene that holds five sounds, sound 3 becomes 8; no sound stays none.
     auto other = NewScene();

@@ -145,11 +145,13 @@ TEST(Garden, TheGuideSpeaksItsLinesTheBeeHumsAndTheTablesAreRead)
     TDGObjBase* words = garden->GetObjectName(u"Words"_qs);
     words->SetActive(true);
     ASSERT_TRUE(words->Active());
-    EXPECT_EQ(garden->GetODFFieldInfo(words, u"Word"_qs, v, s), vtText);
+    auto* table = dynamic_cast<IDGTableFile*>(words);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetField(u"Word"_qs, v, s), vtText);
     EXPECT_EQ(s, u"apple");
-    EXPECT_EQ(garden->GetODFFieldInfo(words, u"Meaning"_qs, v, s), vtText);
+    EXPECT_EQ(table->GetField(u"Meaning"_qs, v, s), vtText);
     EXPECT_EQ(s, u"quả táo");
-    garden->executeAppendBlank(words); // read only: nothing is written
+    table->AppendBlank(); // read only: nothing is written
     TDGObjBase* none = nullptr;
     words->GetValue(151, v, s, none); // Reccount
     EXPECT_EQ(v, 6);

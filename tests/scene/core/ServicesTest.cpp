@@ -102,19 +102,20 @@ TEST(SceneServices, FramesCountFromTheSpritesFirstFrame)
     auto scene = NewScene();
     TSprite* sprite = add(*scene, std::make_unique<TSprite>());
     sprite->Source = 11;
-    scene->PlayFramesEx(sprite, 2, 5);
+    IDGRangePlayer* player = sprite;
+    player->PlayFramesEx(2, 5);
     EXPECT_EQ(sprite->From, 12);
     EXPECT_EQ(sprite->To, 15);
-    scene->PlayFramesEx(sprite, 0, 0);
+    player->PlayFramesEx(0, 0);
     EXPECT_EQ(sprite->From, 4); // the current frame
     EXPECT_EQ(sprite->To, 11);
     sprite->Source = 0;
-    scene->PlayFramesEx(sprite, 0, 0);
+    player->PlayFramesEx(0, 0);
     EXPECT_EQ(sprite->From, 4);
     EXPECT_EQ(sprite->To, 1);
     EXPECT_EQ(sprite->Replays, 3);
-    scene->PlayFrames(nullptr, 1, 2);
-    scene->PlayFrames(AddDraw(*scene, u"D"_qs, 0, 0, 2, 2), 1, 2); // another kind: nothing
+    // Another kind plays nothing.
+    EXPECT_EQ(dynamic_cast<IDGRangePlayer*>(AddDraw(*scene, u"D"_qs, 0, 0, 2, 2)), nullptr);
 }
 
 TEST(SceneServices, TheObjectBelowIsTheOneOverlappedMostTheNearerOnATie)
@@ -182,8 +183,7 @@ TEST(SceneServices, PenAndTextInAnObjectsFont)
     TScenePen(*scene).SetGraphAttr(other, 0xff00ff00, 0);
     EXPECT_EQ(scene->Pen().Width, 1);
     EXPECT_EQ(scene->Pen().Color, 0xff00ff00u);
-    EXPECT_EQ(scene->GetItemIcon(other, 0), -1);
-    EXPECT_EQ(scene->GetItemData(other, 0), 0);
+    EXPECT_EQ(dynamic_cast<IDGItemSource*>(other), nullptr);
     EXPECT_EQ(scene->DATextWidth(other, u"Hi"_qs), 0);
 
     TLabel* label = add(*scene, std::make_unique<TLabel>());
