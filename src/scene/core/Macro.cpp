@@ -67,6 +67,11 @@ std::unique_ptr<TMacroList> TMacroList::Clone() const
     return ParseMacroText(Decode());
 }
 
+std::unique_ptr<TMacroList> TMacroList::Joined(const TMacroList& next) const
+{
+    return ParseMacroText(Decode() + QStringLiteral("\r\n") + next.Decode());
+}
+
 void TMacroList::Prepare(TDGScene* scene, TDGObjBase* obj)
 {
     FScene = scene;
@@ -576,6 +581,11 @@ double TScriptState::RandomReal()
 {
     // 53 random bits, as many as a double holds.
     return double(Random() >> 11) * 0x1.0p-53;
+}
+
+void TScriptState::ForgetBackground(const TDGScene* scene)
+{
+    std::erase_if(Background, [scene](const TBackgroundRun& run) { return run.Scene == scene; });
 }
 
 void TScriptState::Stop(TDGScene* scene, const QString& why)

@@ -35,6 +35,9 @@ public:
     virtual QString Decode(int FirstLine) const;
     // A new script holding a copy of each line; compiled formulas are not copied.
     virtual std::unique_ptr<TMacroList> Clone() const;
+    // A new script of this one's lines followed by next's, each as it stands: joined as text, a
+    // last line ending in ";" would take the first line of next into it.
+    virtual std::unique_ptr<TMacroList> Joined(const TMacroList& next) const;
     // Binds the script to its scene and object and resolves its names and formulas.
     virtual void Prepare(TDGScene* scene, TDGObjBase* obj);
     // Runs the script for obj (none for scene scripts) as event kind; nothing while the script has
@@ -373,6 +376,8 @@ public:
     // A real in [0, 1).
     double RandomReal();
     void Seed(std::uint64_t seed) { Random.seed(seed); }
+    // Drops the DoThread bodies left for scene, which is being freed or emptied for another.
+    void ForgetBackground(const TDGScene* scene);
     // Stops every live run with a log line naming the object, the event and the line.
     void Stop(TDGScene* scene, const QString& why);
     // The innermost run's event arguments; the scene's own outside runs.

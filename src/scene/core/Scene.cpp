@@ -100,6 +100,8 @@ void TDGScene::ResetState()
 
 void TDGScene::FreeSceneScripts()
 {
+    // A body DoThread left for later came from these scripts and belongs to this scene.
+    ScriptStateOf(this).ForgetBackground(this);
     for (auto& m : macroUpKeys)
         m.reset();
     for (auto& m : macroDownKeys)

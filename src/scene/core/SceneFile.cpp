@@ -320,7 +320,7 @@ Result<bool> TDGScene::ReadMacroBlocks(TByteReader& f, int count, bool merge)
             *slot = std::move(imported);
         } else if (kind == sevInit || kind == sevApp) {
             // The imported part runs first, then the scene's own lines.
-            *slot = ParseMacroText(imported->Decode() + QStringLiteral("\r\n") + (*slot)->Decode());
+            *slot = imported->Joined(**slot);
         }
     }
     return true;

@@ -458,6 +458,25 @@ std::unique_ptr<TMacroList> TMacroScript::Clone() const
     return copy;
 }
 
+std::unique_ptr<TMacroList> TMacroScript::Joined(const TMacroList& next) const
+{
+    const auto* tail = dynamic_cast<const TMacroScript*>(&next);
+    if (!tail)
+        return TMacroList::Joined(next);
+    auto joined = std::make_unique<TMacroScript>();
+    joined->Assign(this);
+    // The log numbers the lines of next after this script's.
+    const int offset = FList.empty() ? 0 : FList.back()->LineIndex;
+    for (const auto& line : tail->FList) {
+        auto copy = std::make_unique<TMacroItem>();
+        copy->CopyFrom(*line);
+        if (copy->LineIndex > 0)
+            copy->LineIndex += offset;
+        joined->Add(std::move(copy));
+    }
+    return joined;
+}
+
 void TMacroScript::Prepare(TDGScene* scene, TDGObjBase* obj)
 {
     TMacroList::Prepare(scene, obj);

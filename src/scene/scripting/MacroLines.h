@@ -126,6 +126,7 @@ public:
     // ---- The core's script ----
     using TMacroList::Decode;
     std::unique_ptr<TMacroList> Clone() const override;
+    std::unique_ptr<TMacroList> Joined(const TMacroList& next) const override;
     void Prepare(TDGScene* scene, TDGObjBase* obj) override;
     void Execute(TDGObjBase* obj, int kind) override;
     void ExecuteCustom(TDGObjBase* obj, TVariableList& vars) override;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 namespace {
 
 std::unique_ptr<TMacroScript> parse(const QString& text, bool brackets = false)
@@ -200,6 +202,30 @@ TEST(MacroLines, StoredFormReadsBackAndAnEmptyTextIsNoScript)
     Result<std::unique_ptr<TMacroList>> none = ReadMacroList(e);
     ASSERT_TRUE(none.ok());
     EXPECT_EQ(none.value(), nullptr);
+}
+
+// An imported scene's OnInit runs before the scene's own, line for line: its last line ending in
+// ";" (a comment here) does not take the first line of the scene's into it.
+TEST(MacroLines, AnImportedInitScriptKeepsItsLastLineApart)
+{
+    InstallMacroEngine();
+    QTemporaryDir dir;
+    TDGScene other(TCanvasQuality::HighQuality);
+    other.macroOnInit = ParseMacroText(u"$a := 1\r\n$c := 3 // three;;"_qs);
+    ASSERT_TRUE(other.SaveToFile(dir.filePath(u"Other.gmf"_qs)));
+    TDGScene main(TCanvasQuality::HighQuality);
+    main.macroOnInit = ParseMacroText(u"$b := 2"_qs);
+    main.SceneToImport = u"Other"_qs;
+    ASSERT_TRUE(main.SaveToFile(dir.filePath(u"Main.gmf"_qs)));
+
+    TDGScene back(TCanvasQuality::HighQuality);
+    ASSERT_TRUE(back.LoadFromFile(dir.filePath(u"Main.gmf"_qs)));
+    const auto* init = dynamic_cast<const TMacroScript*>(back.macroOnInit.get());
+    ASSERT_TRUE(init);
+    ASSERT_EQ(init->Count(), 3);
+    EXPECT_TRUE(init->GetItem(1)->Comment.endsWith(u"three;"));
+    EXPECT_EQ(init->GetItem(2)->Name, u"$b");
+    EXPECT_EQ(init->GetItem(2)->LineIndex, 3);
 }
 
 TEST(MacroLines, ACopyKeepsTheLinesButNotTheFormulas)

@@ -1,6 +1,7 @@
 #include "ScriptSceneSupport.h"
 
 #include "foundation/ByteStream.h"
+#include "scene/scripting/Procedures.h"
 
 #include <cmath>
 
@@ -190,6 +191,24 @@ TEST(Procedures, DoThreadLetsTheCallerGoOnFirst)
     t.Run(u"DoThread Work 5\n@Value1 := Ball.XPos + 1"_qs);
     EXPECT_EQ(t.Scene.GlobalValue1, 1);
     EXPECT_EQ(ball->XPos(), 5);
+}
+
+// A body DoThread left for the end of the run is dropped when its scene is emptied for another,
+// as a load does: it never runs on the scene that replaced its own.
+TEST(Procedures, DoThreadBodiesDieWithTheirScene)
+{
+    TScriptScene t;
+    declare(t, u"Sub Work"_qs, u"@Value1 := 7"_qs);
+    {
+        TMacroRunScope outer(&t.Scene, nullptr, evOnProc);
+        t.Run(u"DoThread Work"_qs);
+        EXPECT_EQ(t.Scene.GlobalValue1, 0);
+        t.Scene.Empty();
+        t.Scene.EnableExecuteCode = true;
+        t.Scene.GlobalValue1 = 0;
+    }
+    EXPECT_EQ(t.Scene.GlobalValue1, 0);
+    EXPECT_TRUE(ScriptStateOf(&t.Scene).Background.empty());
 }
 
 TEST(Procedures, RecordsReadBackAndABlankBodyIsNone)
