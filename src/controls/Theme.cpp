@@ -2,6 +2,8 @@
 
 #include "controls/DEXImage.h"
 #include "controls/FormParts.h"
+#include "imaging/DibObject.h"
+#include "imaging/OrvResourceFile.h"
 #include "platform/FontMapping.h"
 
 #include <algorithm>
@@ -68,6 +70,34 @@ TDexButton* NewGlyphButton(QWidget* parent, const QString& name, TOrvResourceFil
     b->resize(size);
     if (pack)
         LoadButtonGlyph(*b, *pack, item);
+    return b;
+}
+
+TDexButton* NewRoundGlyphButton(QWidget* parent, TOrvResourceFile* pack, int AID, const QString& hint, float size)
+{
+    auto* b = new TDexButton(parent);
+    b->SetBounds(0, 0, size, size);
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->SetFill(true);
+    b->SetOutline(false);
+    b->SetXRadius(size / 2);
+    b->SetYRadius(size / 2);
+    b->Colors()->SetBackColor(theme::RoundButtonFace);
+    b->Colors()->SetHighlightColor(theme::RoundButtonHigh);
+    b->SetHotTrack(true);
+    b->setCursor(Qt::PointingHandCursor);
+    // Drawn as a face with the glyph (or the text) on it, never as a bare picture.
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
+    if (pack) {
+        if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty()) {
+            auto* glyph = new TDEXImage(b);
+            glyph->SetScale(2);
+            glyph->AssignDib(dib.get());
+            b->SetImage(glyph);
+            b->SetGlyphCount(1);
+        }
+    }
     return b;
 }
 

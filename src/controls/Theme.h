@@ -214,10 +214,39 @@ inline constexpr TThemeColor HeadLine { 0x3094D2 };
 
 // The main window's download panel: two-line orange buttons, their caption over a detail.
 namespace shell {
-inline constexpr TPillLook DownloadCaptionPill { .Fill = Accent, .Down = AccentDown, .Font = { u"Segoe UI", 16, true } };
+inline constexpr TPillLook DownloadCaptionPill { .Fill = Accent, .Down = AccentDown,
+    .Font = { u"Segoe UI", 16, true } };
 inline constexpr TPillLook DownloadPill { .Fill = Accent, .Down = AccentDown, .Font = { u"MyriadProCond", 16, false } };
 inline constexpr TThemeFont DownloadDetailFont { u"Segoe UI", 11, false };
+inline constexpr TThemeColor SplashGround { 0x061B2A };
+inline constexpr TThemeColor StartInstructionsInk { 0x2A5A85 };
+inline constexpr TThemeColor MenuText { 0xFEFFFF };
+inline constexpr TThemeColor MenuNumber { 0x29BCF3 };
+inline constexpr TThemeColor MenuLine { 0x1F72A1 };
+inline constexpr TThemeColor MenuBackground { 0x173F58 };
+inline constexpr TThemeColor AboutButtonTint { 0x0E3A55 };
+inline constexpr TThemeColor SettingsGround { 0x207AAD };
+inline constexpr TThemeColor SettingsHeader { 0x0F384E };
+inline constexpr TThemeColor SettingsKeyboardLine { 0x185B80 };
+inline constexpr TThemeColor SettingsPicInfo { 0x19577A };
+inline constexpr TThemeColor SettingsPicInfoLine { 0x46A4DA };
+inline constexpr TThemeColor SettingsDoneInk { 0x69FF84 };
+inline constexpr TThemeColor SettingsTabInk { 0x89D4FF };
+inline constexpr TThemeColor SettingsTab { 0x207AAD };
+inline constexpr TThemeColor SettingsTabPressed { 0x0F384E };
 } // namespace shell
+
+// The exams: the run screens and the options.
+namespace exams {
+inline constexpr TThemeColor RunInk { 0x3A3A3A };
+inline constexpr TThemeColor RedoFace { 0xD2781E };
+inline constexpr TThemeColor PassageTitleInk { 0x1A66A4 };
+inline constexpr TThemeColor AnswerGreen { 0x02963C };
+inline constexpr TThemeColor DoneFace { 0x2A7AB0 };
+inline constexpr TThemeColor DownloadSucceededInk { 0x95D9F9 };
+inline constexpr TThemeColor DownloadFailedInk { 0xF97307 };
+inline constexpr TThemeColor OptionsDetailInk { 0xF4E0E8 };
+} // namespace exams
 
 } // namespace theme
 

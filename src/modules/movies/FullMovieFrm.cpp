@@ -2,6 +2,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "modules/movies/MoviesParts.h"
 #include "platform/ui/Timer.h"
 #include "platform/video/VideoPlayer.h"
@@ -56,7 +57,7 @@ TFullMovieFrm::TFullMovieFrm(QWidget* AOwner, const TScreenContext& AContext, TV
         if (OnViewerClick)
             OnViewerClick(this);
     });
-    panBottom = movies::Panel(this, 0x80182C3D);
+    panBottom = movies::Panel(this, theme::movies::FullScreenBar.Argb(0x80));
     cmdClose = movies::IconButton(AContext, panBottom, kCloseIcon, QStringLiteral("Close"), 44);
     cmdClose->OnClick = [this](TControl*) { close(); };
     Timer1 = new TTimer(this);

@@ -1,4 +1,5 @@
 // The movies screen: its parts, their places, the help panel, full screen and the boxes.
+#include "controls/Theme.h"
 #include "modules/movies/MoviesFrm.h"
 
 #include "controls/DibEdit.h"
@@ -62,11 +63,6 @@ constexpr int kControlsHeight = 50;
 constexpr int kSubtitleHeight = 110;
 constexpr int kEditorHeight = 180;
 
-constexpr std::uint32_t kDark = 0xFF15191D;
-constexpr std::uint32_t kBar = 0xFF20262C;
-constexpr std::uint32_t kColumn = 0xFF262D34;
-constexpr std::uint32_t kLight = 0xFFE8EEF3;
-constexpr std::uint32_t kDim = 0xFFB8C4CE;
 
 TDibEdit* NewEdit(QWidget* AParent)
 {
@@ -87,11 +83,11 @@ TOrvListControl* NewList(QWidget* AParent)
     l->SetShowLines(true);
     l->SetIndent(6);
     // Light text on the dark column; colours are stored blue, green, red.
-    l->SetTextColor(0xF0F0F0);
-    l->SetLineColor(0x4A443E);
-    l->SetSpecialMColor(0x4AB4FF);
-    l->SetSpecialMHighColor(0xFFFFFF);
-    l->SetHighTextColor(0xFFFFFF);
+    l->SetTextColor(theme::movies::ListInk.Stored());
+    l->SetLineColor(theme::movies::ListLine.Stored());
+    l->SetSpecialMColor(theme::movies::ListCurrentInk.Stored());
+    l->SetSpecialMHighColor(theme::TextOnDark.Stored());
+    l->SetHighTextColor(theme::TextOnDark.Stored());
     return l;
 }
 
@@ -226,11 +222,11 @@ TKyMoviesFrm::~TKyMoviesFrm()
 
 void TKyMoviesFrm::BuildTop()
 {
-    panTop = movies::Panel(this, kBar);
+    panTop = movies::Panel(this, theme::movies::Bar.Argb());
     cmdOpen = movies::IconButton(FContext, panTop, kOpenIcon, QStringLiteral("Open a movie"), 40);
     cmdOpen->OnClick = [this](TControl*) { cmdOpenClick(); };
-    lbFilename = movies::Caption(panTop, QString(), 14, kLight);
-    lbInfo = movies::Caption(panTop, QString(), 12, kDim);
+    lbFilename = movies::Caption(panTop, QString(), 14, theme::movies::LightInk.Argb());
+    lbInfo = movies::Caption(panTop, QString(), 12, theme::movies::DimInk.Argb());
     cmdHelp = movies::IconButton(FContext, panTop, 0, QStringLiteral("Help"), 36);
     cmdHelp->SetText(QStringLiteral("?"));
     cmdHelp->OnClick = [this](TControl*) { cmdHelpClick(); };
@@ -243,13 +239,13 @@ void TKyMoviesFrm::BuildTop()
 
 void TKyMoviesFrm::BuildRight()
 {
-    panRight = movies::Panel(this, kColumn);
-    lbScriptTitle = movies::Caption(panRight, QStringLiteral("~BMOVIE SCRIPT~b"), 14, kLight);
+    panRight = movies::Panel(this, theme::movies::Column.Argb());
+    lbScriptTitle = movies::Caption(panRight, QStringLiteral("~BMOVIE SCRIPT~b"), 14, theme::movies::LightInk.Argb());
 
     ltScript = new QWidget(panRight);
     Doc = new TDocumentView(ltScript);
     Doc->SetHighlightStyle(htBar);
-    Doc->SetHighlightColor(0x5A4A1E);
+    Doc->SetHighlightColor(theme::movies::ScriptHighlight.Stored());
     Doc->OnDocTap = [this](QObject*, const QPointF& p) { DocTap(p); };
     Doc->OnMouseDown = [this](TControl*, Qt::MouseButton b, TShiftState s, float x, float y) {
         DocMouseDown(b, int(s), x, y);
@@ -257,14 +253,15 @@ void TKyMoviesFrm::BuildRight()
     Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
     Doc->OnDocSelect = [this](QObject*, int, int) { DocDocSelect(); };
 
-    ltVocabulary = movies::Panel(ltScript, kBar);
-    auto* vocTitle = movies::Caption(ltVocabulary, QStringLiteral("~BVOCABULARY~b"), 13, kLight);
+    ltVocabulary = movies::Panel(ltScript, theme::movies::Bar.Argb());
+    auto* vocTitle = movies::Caption(ltVocabulary, QStringLiteral("~BVOCABULARY~b"), 13,
+        theme::movies::LightInk.Argb());
     vocTitle->setObjectName(QStringLiteral("lbVocabulary"));
     cmdSaveVoc = movies::IconButton(FContext, ltVocabulary, kSaveVocIcon, QStringLiteral("Save the word list"), 28);
     cmdAddToVocStudy = movies::IconButton(FContext, ltVocabulary, kAddToVocStudyIcon, QStringLiteral("Add the words to Vocabulary Study"), 28);
-    auto* lbWord = movies::Caption(ltVocabulary, QStringLiteral("Word:"), 12, kDim);
+    auto* lbWord = movies::Caption(ltVocabulary, QStringLiteral("Word:"), 12, theme::movies::DimInk.Argb());
     lbWord->setObjectName(QStringLiteral("lbWord"));
-    auto* lbMeaning = movies::Caption(ltVocabulary, QStringLiteral("Meaning:"), 12, kDim);
+    auto* lbMeaning = movies::Caption(ltVocabulary, QStringLiteral("Meaning:"), 12, theme::movies::DimInk.Argb());
     lbMeaning->setObjectName(QStringLiteral("lbMeaning"));
     edWord = NewEdit(ltVocabulary);
     edMeaning = NewEdit(ltVocabulary);
@@ -309,7 +306,7 @@ void TKyMoviesFrm::BuildRight()
     SubtList = NewList(ltSubtTools);
     SubtList->OnChanged = [this](QObject*) { SubtListChanged(); };
     SubtList->OnDblClick = [this](TControl*) { SubtListDblClick(); };
-    lbID = movies::Caption(ltSubtTools, QStringLiteral("~M0 - ~m 00:00:00,000 ->"), 12, kLight);
+    lbID = movies::Caption(ltSubtTools, QStringLiteral("~M0 - ~m 00:00:00,000 ->"), 12, theme::movies::LightInk.Argb());
     edTrans = new TMultilineDibEdit(ltSubtTools);
     QFont font(MapFontFamily(u"Segoe UI"));
     font.setPixelSize(14);
@@ -320,7 +317,7 @@ void TKyMoviesFrm::BuildRight()
             FTransModified = true;
     };
 
-    ltTools = movies::Panel(panRight, kBar);
+    ltTools = movies::Panel(panRight, theme::movies::Bar.Argb());
     cmdLoad = movies::IconButton(FContext, ltTools, kLoadIcon, QStringLiteral("Load subtitles"));
     cmdSave = movies::IconButton(FContext, ltTools, kSaveIcon, QStringLiteral("Save the subtitles"));
     cmdSaveAs = movies::IconButton(FContext, ltTools, kSaveAsIcon, QStringLiteral("Save the subtitles as"));
@@ -336,7 +333,7 @@ void TKyMoviesFrm::BuildRight()
 
 void TKyMoviesFrm::BuildFilm()
 {
-    ViewerBackground = movies::Panel(this, kDark);
+    ViewerBackground = movies::Panel(this, theme::movies::Ground.Argb());
     Viewer = FPlayer->CreateView(ViewerBackground);
     FPlayer->SetVideoOutput(Viewer);
     ForwardClicks(Viewer, [this] { TogglePlay(); });
@@ -363,11 +360,11 @@ void TKyMoviesFrm::BuildFilm()
             QDesktopServices::openUrl(url);
     };
 
-    lbOpening = movies::Caption(ViewerBackground, QStringLiteral("Opening . . ."), 18, kLight);
+    lbOpening = movies::Caption(ViewerBackground, QStringLiteral("Opening . . ."), 18, theme::movies::LightInk.Argb());
     lbOpening->SetTextAlign(TTextAlign::Center);
     lbOpening->hide();
 
-    ltSubtitle = movies::Panel(this, kDark);
+    ltSubtitle = movies::Panel(this, theme::movies::Ground.Argb());
     panSubtitle = new QWidget(ltSubtitle);
     lbSubTitle = new QLabel(panSubtitle);
     QFont font(MapFontFamily(u"Arial"));
@@ -377,13 +374,13 @@ void TKyMoviesFrm::BuildFilm()
     lbSubTitle->setAlignment(Qt::AlignCenter);
     lbSubTitle->setWordWrap(true);
 
-    panControls = movies::Panel(this, kBar);
+    panControls = movies::Panel(this, theme::movies::Bar.Argb());
     cmdPlay = movies::IconButton(FContext, panControls, kPlayIcon, QStringLiteral("Play"));
     cmdStop = movies::IconButton(FContext, panControls, kStopIcon, QStringLiteral("Stop"));
     cmdBackward = movies::IconButton(FContext, panControls, kBackwardIcon, QStringLiteral("Half a second back"));
     cmdForward = movies::IconButton(FContext, panControls, kForwardIcon, QStringLiteral("Half a second on"));
     scMedia = new TTrackBar(panControls);
-    lbCurrentTime = movies::Caption(panControls, QStringLiteral("00:00:00,000"), 13, kLight);
+    lbCurrentTime = movies::Caption(panControls, QStringLiteral("00:00:00,000"), 13, theme::movies::LightInk.Argb());
     cmdFullScreen = movies::IconButton(FContext, panControls, kFullScreenIcon, QStringLiteral("Full screen"));
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
     cmdStop->OnClick = [this](TControl*) { StopPlaying(); };
@@ -508,7 +505,7 @@ void TKyMoviesFrm::ShowTimingEditor(bool AShow)
 
 void TKyMoviesFrm::PaintInstructions(QPainter& APainter, const QRectF& ARect)
 {
-    APainter.fillRect(ARect, QColor::fromRgba(kDark));
+    APainter.fillRect(ARect, QColor::fromRgba(theme::movies::Ground.Argb()));
     if (!FCurtain.isNull()) {
         const QSizeF tile = FCurtain.deviceIndependentSize();
         const int cols = int(ARect.width() / tile.width()) + 1, rows = int(ARect.height() / tile.height()) + 1;

@@ -3,6 +3,7 @@
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/FontMapping.h"
@@ -43,32 +44,9 @@ QImage Picture(const TScreenContext& AContext, int AID)
 
 TDexButton* IconButton(const TScreenContext& AContext, QWidget* AParent, int AID, const QString& AHint, float ASize)
 {
-    auto* b = new TDexButton(AParent);
-    b->SetBounds(0, 0, ASize, ASize);
-    b->setToolTip(AHint);
-    b->setAccessibleName(AHint);
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(ASize / 2);
-    b->SetYRadius(ASize / 2);
-    b->Colors()->SetBackColor(0xFFDCE3EA);
-    b->Colors()->SetHighlightColor(0xFFFFFFFF);
-    b->SetHotTrack(true);
-    b->setCursor(Qt::PointingHandCursor);
-    // Drawn as a face with the glyph (or the text) on it, never as a bare picture.
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    if (const TKyDataObj* data = AContext.Data) {
-        if (const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile()) {
-            if (const std::unique_ptr<TDibObject> dib = pack->GetDibObject(AID); dib && !dib->IsEmpty()) {
-                auto* glyph = new TDEXImage(b);
-                glyph->SetScale(2);
-                glyph->AssignDib(dib.get());
-                b->SetImage(glyph);
-                b->SetGlyphCount(1);
-            }
-        }
-    }
-    return b;
+    const TKyDataObj* data = AContext.Data;
+    const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
+    return NewRoundGlyphButton(AParent, pack.get(), AID, AHint, ASize);
 }
 
 TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID)

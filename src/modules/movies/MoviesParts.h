@@ -19,8 +19,7 @@ namespace movies {
 
 // Picture AID of the GUI resource file; empty when there is none.
 QImage Picture(const TScreenContext& AContext, int AID);
-// A round button with picture AID and a hint; a light face so that the dark glyphs read on the
-// dark bars.
+// The theme's round button with picture AID of the GUI resource file and a hint.
 TDexButton* IconButton(const TScreenContext& AContext, QWidget* AParent, int AID, const QString& AHint, float ASize = 36);
 // The frames of strip AID at scale 2, owned by AOwner; empty when there is none.
 TDEXImage* Strip(const TScreenContext& AContext, QObject* AOwner, int AID);

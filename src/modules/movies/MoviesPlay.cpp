@@ -1,5 +1,6 @@
 // The movies screen: opening a film and its subtitles, playing, following the script, and the
 // subtitle tools.
+#include "controls/Theme.h"
 #include "modules/movies/MoviesFrm.h"
 
 #include "controls/DexButton.h"
@@ -23,7 +24,6 @@
 namespace {
 
 constexpr std::int64_t kStepMs = 500;
-constexpr std::uint32_t kScriptColor = 0xFFFFFF;
 // A look-up takes a word or a short phrase, not a paragraph.
 constexpr int kMaxLookUp = 30;
 
@@ -171,7 +171,7 @@ void TKyMoviesFrm::LoadSubtitle(const QString& AName)
         b->setEnabled(any);
 }
 
-void TKyMoviesFrm::RebuildScript() { FSRTMan.ConvertToDoc(*Doc, kScriptColor); }
+void TKyMoviesFrm::RebuildScript() { FSRTMan.ConvertToDoc(*Doc, theme::movies::ScriptInk.Stored()); }
 
 void TKyMoviesFrm::FillSubtitleList()
 {

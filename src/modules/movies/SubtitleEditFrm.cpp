@@ -5,6 +5,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/GestureRecognizer.h"
+#include "controls/Theme.h"
 #include "controls/TrackBar.h"
 #include "modules/movies/MoviesParts.h"
 #include "modules/movies/SubtitleManager.h"
@@ -34,8 +35,6 @@ constexpr int kEdgeGrip = 2;
 // A subtitle stays longer than this while its edges are dragged.
 constexpr std::int64_t kMinLength = 100;
 
-const QColor kSelectedFill(0x9C, 0x16, 0x16);
-const QColor kItemFill(0x2A, 0x5C, 0xA6);
 
 double Scale(const QWidget* w) { return w->devicePixelRatioF(); }
 
@@ -46,17 +45,17 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext)
     , FContext(AContext)
 {
     resize(600, 170);
-    panMeter = movies::Panel(this, 0xFF262B2F);
+    panMeter = movies::Panel(this, theme::movies::MeterGround.Argb());
     panMeter->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) {
         p.drawImage(r, FMeterCanvas);
     };
     panMeter->OnResize = [this](TControl*) { BuildMeter(); };
-    Bar = movies::Panel(panMeter, 0x48FFFFFF);
-    BarPos = movies::Panel(panMeter, 0xFFFB5C5C);
+    Bar = movies::Panel(panMeter, theme::TextOnDark.Argb(0x48));
+    BarPos = movies::Panel(panMeter, theme::movies::MeterPosition.Argb());
     for (TControl* b : { Bar, BarPos })
         b->SetHitTest(false);
 
-    panIndicate = movies::Panel(this, 0xFF000000);
+    panIndicate = movies::Panel(this, theme::movies::Indicator.Argb());
     panIndicate->setMouseTracking(true);
     panIndicate->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) { p.drawImage(r, FIndicateCanvas); };
     panIndicate->OnResize = [this](TControl*) { DrawItems(); };
@@ -70,7 +69,7 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext)
     };
     panIndicate->OnDblClick = [this](TControl*) { panIndicateDblClick(); };
 
-    FScrollBar = movies::Panel(this, 0xFF181C1F);
+    FScrollBar = movies::Panel(this, theme::movies::ScrollGround.Argb());
     sc = new TTrackBar(FScrollBar);
     sc->OnChange = [this](TControl*) {
         if (sc->IsPressed())
@@ -79,14 +78,15 @@ TSubtitleEditFrm::TSubtitleEditFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdGoto = movies::IconButton(FContext, FScrollBar, kGotoIcon, QStringLiteral("Go to the movie's position"), 30);
     cmdGoto->OnClick = [this](TControl*) { cmdGotoClick(); };
 
-    panTools = movies::Panel(this, 0xFF2E353B);
+    panTools = movies::Panel(this, theme::movies::EditTools.Argb());
     opSync = new TDFCheckbox(panTools);
     opSync->SetText(QStringLiteral("Scroll with movie"));
-    opSync->SetFontColor(0xFFFFFF);
+    opSync->SetFontColor(theme::TextOnDark.Stored());
     opSync->SetImages(movies::Strip(FContext, opSync, kCheckImages));
     opSync->SetSpacing(6);
     opSync->SetIsChecked(true);
-    lbHint = movies::Caption(panTools, QStringLiteral("Hold Shift and click to create a new item."), 12, 0xFFB8C4CE);
+    lbHint = movies::Caption(panTools, QStringLiteral("Hold Shift and click to create a new item."), 12,
+        theme::movies::DimInk.Argb());
     cmdDelete = movies::IconButton(FContext, panTools, kDeleteIcon, QStringLiteral("Delete the selected item"), 32);
     cmdSyncAllToEnd = movies::IconButton(FContext, panTools, kSyncAllIcon, QStringLiteral("Move all items to the movie's position"), 32);
     cmdSyncSelToEnd
@@ -237,7 +237,7 @@ void TSubtitleEditFrm::DrawMeter()
     QFont font(MapFontFamily(u"Arial"));
     font.setPixelSize(10);
     p.setFont(font);
-    p.setPen(QColor(0xE0, 0xE0, 0xFF));
+    p.setPen(theme::movies::MeterInk.Q());
     const QFontMetricsF fm(font);
     const double width = panMeter->Width();
     for (std::int64_t v = FOrigin / 10 * 10;; v += 10) {
@@ -282,7 +282,7 @@ void TSubtitleEditFrm::DrawItem(QPainter& p, const TSubtitleItem& AItem)
     if (fill.width() <= 0)
         return;
     p.setOpacity(0.5);
-    p.fillRect(fill, &AItem == CurrentItem ? kSelectedFill : kItemFill);
+    p.fillRect(fill, &AItem == CurrentItem ? theme::movies::SelectedItem.Q() : theme::movies::Item.Q());
     p.setOpacity(1);
     QFont font(MapFontFamily(u"Segoe UI"));
     font.setPixelSize(12);
