@@ -2,6 +2,7 @@
 
 #include "controls/ActivityIndicator.h"
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
@@ -51,10 +52,6 @@ namespace {
 
 constexpr int kLabelHeight = 28;
 constexpr int kButtonHeight = 32;
-constexpr std::uint32_t kButtonFill = 0xD29430;  // stored colour (0x00BBGGRR) of #3094D2
-constexpr std::uint32_t kButtonDown = 0xA0701E;  // #1E70A0
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-const QColor kSkyBlue(0x87, 0xCE, 0xEB);
 // A signature file is a few hundred bytes; anything much longer is no signature.
 constexpr qint64 kSignatureCap = 4096;
 
@@ -71,28 +68,9 @@ QLabel* MessageLabel(QWidget* parent, const QString& text)
     label->setFont(PixelFont(14));
     label->setAlignment(Qt::AlignCenter);
     QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, kSkyBlue);
+    colours.setColor(QPalette::WindowText, theme::SkyInk.Q());
     label->setPalette(colours);
     return label;
-}
-
-TDexButton* PanelButton(QWidget* parent, const QString& caption, int width)
-{
-    auto* b = new TDexButton(parent);
-    b->SetBounds(0, 0, float(width), float(kButtonHeight));
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(16);
-    b->SetYRadius(16);
-    b->Colors()->SetBackColor(kButtonFill);
-    b->Colors()->SetHighlightColor(kButtonDown);
-    b->Colors()->SetTextNormal(kWhite);
-    b->Colors()->SetTextHot(kWhite);
-    b->Colors()->SetTextPressed(kWhite);
-    b->SetHotTrack(false);
-    b->SetTextSettings({ QStringLiteral("Segoe UI"), 14.0f, false, false });
-    b->SetText(caption);
-    return b;
 }
 
 } // namespace
@@ -151,23 +129,28 @@ TDownloadManager::TDownloadManager(QWidget* AOwner)
     ltConnection = new QWidget(this);
     ltConnection->hide();
     Label2 = MessageLabel(ltConnection, NoConnectionMessage);
-    cmdRetryConnect = PanelButton(ltConnection, QStringLiteral("THỬ LẠI"), 100);
-    cmdCancelConnect = PanelButton(ltConnection, QStringLiteral("ĐÓNG"), 100);
+    cmdRetryConnect = NewPillButton(ltConnection, QString(), QStringLiteral("THỬ LẠI"), theme::updater::PanelPill);
+    cmdRetryConnect->SetBounds(0, 0, 100, kButtonHeight);
+    cmdCancelConnect = NewPillButton(ltConnection, QString(), QStringLiteral("ĐÓNG"), theme::updater::PanelPill);
+    cmdCancelConnect->SetBounds(0, 0, 100, kButtonHeight);
     cmdRetryConnect->OnClick = [this](TControl*) { cmdRetryClick(); };
     cmdCancelConnect->OnClick = [this](TControl*) { cmdReturnClick(); };
 
     ltError = new QWidget(this);
     ltError->hide();
     lbError = MessageLabel(ltError, QString());
-    cmdRetry = PanelButton(ltError, QStringLiteral("THỬ LẠI"), 100);
-    cmdReturn = PanelButton(ltError, QStringLiteral("ĐÓNG"), 100);
+    cmdRetry = NewPillButton(ltError, QString(), QStringLiteral("THỬ LẠI"), theme::updater::PanelPill);
+    cmdRetry->SetBounds(0, 0, 100, kButtonHeight);
+    cmdReturn = NewPillButton(ltError, QString(), QStringLiteral("ĐÓNG"), theme::updater::PanelPill);
+    cmdReturn->SetBounds(0, 0, 100, kButtonHeight);
     cmdRetry->OnClick = [this](TControl*) { cmdRetryClick(); };
     cmdReturn->OnClick = [this](TControl*) { cmdReturnClick(); };
 
     ltExtract = new QWidget(this);
     ltExtract->hide();
     Label1 = MessageLabel(ltExtract, CloseProgramMessage);
-    cmdReExtract = PanelButton(ltExtract, QStringLiteral("THỬ LẠI"), 124);
+    cmdReExtract = NewPillButton(ltExtract, QString(), QStringLiteral("THỬ LẠI"), theme::updater::PanelPill);
+    cmdReExtract->SetBounds(0, 0, 124, kButtonHeight);
     cmdReExtract->OnClick = [this](TControl*) { cmdReExtractClick(); };
 
     FrameResize();

@@ -1,5 +1,6 @@
 #include "updater/Form1.h"
 
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "platform/FontMapping.h"
 #include "updater/DownloadManager.h"
@@ -19,9 +20,6 @@ const QString DemoKeyNotice = QStringLiteral("Khóa thử (demo key)");
 
 namespace {
 
-const QColor kFill(0x2A, 0x58, 0x74);
-const QColor kLine(0x30, 0x94, 0xD2);
-const QColor kSkyBlue(0x87, 0xCE, 0xEB);
 constexpr int kClientWidth = 419;
 constexpr int kClientHeight = 183;
 constexpr int kHeadHeight = 65;
@@ -36,7 +34,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(QRect(0, height() - kLineHeight, width(), kLineHeight), kLine);
+        p.fillRect(QRect(0, height() - kLineHeight, width(), kLineHeight), theme::updater::HeadLine.Q());
     }
 };
 
@@ -79,7 +77,7 @@ TForm1::TForm1(const QStringList& arguments, QWidget* parent)
         lbDemoKey->setFont(small);
         lbDemoKey->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QPalette notice = lbDemoKey->palette();
-        notice.setColor(QPalette::WindowText, kSkyBlue);
+        notice.setColor(QPalette::WindowText, theme::SkyInk.Q());
         lbDemoKey->setPalette(notice);
         lbDemoKey->setGeometry(16, kClientHeight - 18, kClientWidth - 32, 16);
         qWarning().noquote() << QStringLiteral("Updates are checked with the demo key of content/updates, whose private half is public");
@@ -97,7 +95,7 @@ void TForm1::FormCreate(const QStringList& arguments)
 {
     FDownload = new Updater::TDownloadManager(ltDownload);
     FDownload->setGeometry(ltDownload->rect());
-    FDownload->SetTextColor(kSkyBlue);
+    FDownload->SetTextColor(theme::SkyInk.Q());
     FDownload->SetEnableCancel(false);
     FDownload->AutoUnzip = true;
     FDownload->SetPathAlias(AppAlias);
@@ -145,5 +143,5 @@ void TForm1::Terminate()
 
 void TForm1::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kFill);
+    QPainter(this).fillRect(rect(), theme::updater::WindowGround.Q());
 }
