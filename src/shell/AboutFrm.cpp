@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
@@ -25,8 +26,6 @@ constexpr int kTopBand = 237;
 constexpr int kBottomBand = 139;
 constexpr int kColumn = 320;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kSkyBlue = 0xEBCE87;
 
 } // namespace
 
@@ -47,14 +46,15 @@ TKyAboutFrm::TKyAboutFrm(QWidget* AOwner)
     picAbout->SetHitTest(false);
     picAbout->SetBounds(0, 0, 467, 214);
 
-    lbVersion = NewFormatLabel(this, QStringLiteral("~BVERSION ") + GetExeVersionText(), u"Segoe UI", 14, kSkyBlue);
+    lbVersion = NewFormatLabel(this, QStringLiteral("~BVERSION ") + GetExeVersionText(), u"Segoe UI", 14,
+        theme::SkyInk.Stored());
     lbVersion->SetTextAlign(TTextAlign::Center);
     lbVersion->SetBounds(0, kTopBand - 28, kWidth, 28);
 
     // The contacts, a centred column in the lower band.
     const float left = (kWidth - kColumn) / 2.0f;
     const float top = kTopBand + (kHeight - kTopBand - kBottomBand) / 2.0f;
-    TFxLabel* heading = NewFormatLabel(this, QStringLiteral("~BContacts"), u"Segoe UI", 14, kWhite);
+    TFxLabel* heading = NewFormatLabel(this, QStringLiteral("~BContacts"), u"Segoe UI", 14, theme::TextOnDark.Stored());
     heading->SetTextAlign(TTextAlign::Center);
     heading->SetBounds(left, top, kColumn, 26);
     lbWebsite = NewShellLabel(this, QStringLiteral("Website: ") + WebsiteHost(), u"Segoe UI", 13, Qt::white);
@@ -66,11 +66,12 @@ TKyAboutFrm::TKyAboutFrm(QWidget* AOwner)
     lbTel->setAlignment(Qt::AlignCenter);
     lbTel->setGeometry(int(left), int(top) + 54, kColumn, 22);
 
-    cmdOK = NewTextButton(this, QStringLiteral("OK"), 15, kSkyBlue, true, 0x553A0E);
+    cmdOK = NewTextButton(this, QStringLiteral("OK"), 15, theme::SkyInk.Stored(), true,
+        theme::shell::AboutButtonTint.Stored());
     cmdOK->SetOutline(true);
     cmdOK->SetOutlineWidth(1);
-    cmdOK->Colors()->SetOutlineColor(kSkyBlue);
-    cmdOK->Colors()->SetHighOutlineColor(kSkyBlue);
+    cmdOK->Colors()->SetOutlineColor(theme::SkyInk.Stored());
+    cmdOK->Colors()->SetHighOutlineColor(theme::SkyInk.Stored());
     cmdOK->SetXRadius(4);
     cmdOK->SetYRadius(4);
     cmdOK->SetBounds((kWidth - 97) / 2.0f, top + kBottomBand - 36, 97, 36);

@@ -2,6 +2,7 @@
 
 #include "controls/ActivityIndicator.h"
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "platform/FileStream.h"
 #include "platform/FontMapping.h"
@@ -41,35 +42,13 @@ const QString CreateFileErrorMessage = QStringLiteral("(Không thể tạo file 
 namespace {
 
 constexpr int kRowHeight = 44;
-constexpr std::uint32_t kOrange = 0x1E93F7;     // stored colour (0x00BBGGRR) of #F7931E
-constexpr std::uint32_t kOrangeDown = 0x0F6FC9; // #C96F0F
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-QFont PixelFont(const QString& family, int pixels, bool bold = false)
-{
-    QFont font(MapFontFamily(family));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
 
 // An orange button of the panels: its caption, and under it the detail text when there is one.
-TDexButton* PanelButton(QWidget* parent, const QString& caption, const QString& detail, int width, bool bold,
-    const QString& family)
+TDexButton* PanelButton(QWidget* parent, const QString& caption, const QString& detail, int width,
+    const theme::TPillLook& look)
 {
-    auto* b = new TDexButton(parent);
+    TDexButton* b = NewPillButton(parent, QString(), QString(), look);
     b->SetBounds(0, 0, float(width), float(kRowHeight));
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(kOrange);
-    b->Colors()->SetHighlightColor(kOrangeDown);
-    b->Colors()->SetTextNormal(kWhite);
-    b->Colors()->SetTextHot(kWhite);
-    b->Colors()->SetTextPressed(kWhite);
-    b->SetHotTrack(false);
-    b->SetTextSettings({ family, 16.0f, bold, false });
     if (detail.isEmpty()) {
         b->SetText(caption);
         return b;
@@ -77,12 +56,12 @@ TDexButton* PanelButton(QWidget* parent, const QString& caption, const QString& 
     // The face holds two lines, drawn over the shape; a layout other than the default keeps the
     // shape without a caption.
     b->SetGlyphLayout(TPicButtonLayout::blTop);
-    b->OnPaint = [caption, detail, family, bold](TControl* sender, QPainter& p, const QRectF& r) {
+    b->OnPaint = [caption, detail, font = look.Font](TControl* sender, QPainter& p, const QRectF& r) {
         p.save();
-        p.setPen(Qt::white);
-        p.setFont(PixelFont(family, 16, bold));
+        p.setPen(theme::TextOnDark.Q());
+        p.setFont(font.Font());
         p.drawText(QRectF(r.left(), r.top() + 3, r.width(), r.height() * 0.6), Qt::AlignHCenter | Qt::AlignBottom, caption);
-        p.setFont(PixelFont(QStringLiteral("Segoe UI"), 11));
+        p.setFont(theme::shell::DownloadDetailFont.Font());
         p.drawText(QRectF(r.left(), r.top() + r.height() * 0.6 + 1, r.width(), r.height() * 0.4 - 2),
             Qt::AlignHCenter | Qt::AlignTop, detail);
         p.restore();
@@ -100,18 +79,17 @@ TDownloadManager::TDownloadManager(QWidget* AOwner)
 
     ltConnection = new QWidget(this);
     ltConnection->hide();
-    cmdRetryConnect = PanelButton(ltConnection, QStringLiteral("RETRY"), QStringLiteral("No Internet"), 130, true,
-        QStringLiteral("Segoe UI"));
-    cmdCancelConnect = PanelButton(ltConnection, QStringLiteral("CANCEL"), QString(), 85, false,
-        QStringLiteral("MyriadProCond"));
+    cmdRetryConnect = PanelButton(ltConnection, QStringLiteral("RETRY"), QStringLiteral("No Internet"), 130,
+        theme::shell::DownloadCaptionPill);
+    cmdCancelConnect = PanelButton(ltConnection, QStringLiteral("CANCEL"), QString(), 85, theme::shell::DownloadPill);
     cmdRetryConnect->OnClick = [this](TControl*) { cmdRetryClick(); };
     cmdCancelConnect->OnClick = [this](TControl*) { cmdReturnClick(); };
 
     ltError = new QWidget(this);
     ltError->hide();
-    cmdRetry = PanelButton(ltError, QStringLiteral("RETRY"), QStringLiteral("Download error"), 145, true,
-        QStringLiteral("Segoe UI"));
-    cmdReturn = PanelButton(ltError, QStringLiteral("CANCEL"), QString(), 92, false, QStringLiteral("MyriadProCond"));
+    cmdRetry = PanelButton(ltError, QStringLiteral("RETRY"), QStringLiteral("Download error"), 145,
+        theme::shell::DownloadCaptionPill);
+    cmdReturn = PanelButton(ltError, QStringLiteral("CANCEL"), QString(), 92, theme::shell::DownloadPill);
     cmdRetry->OnClick = [this](TControl*) { cmdRetryClick(); };
     cmdReturn->OnClick = [this](TControl*) { cmdReturnClick(); };
 

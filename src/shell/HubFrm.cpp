@@ -8,6 +8,7 @@
 #include "controls/OnScreenKeyboard.h"
 #include "controls/OrvListControl.h"
 #include "controls/PopupManager.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/FontMapping.h"
 #include "platform/audio/SoundEngine.h"
@@ -42,10 +43,6 @@ constexpr int kCaptionButton = 24;
 constexpr int kDockWidth = 1320;
 
 // Colours of the side menu (stored 0x00BBGGRR).
-constexpr TColor kMenuText = 0xFFFFFE;
-constexpr TColor kMenuNumber = 0xF3BC29;
-constexpr TColor kMenuLine = 0xA1721F;
-constexpr std::uint32_t kMenuBackground = 0xFF173F58;
 
 struct TMenuRow {
     const char16_t* Text;
@@ -87,14 +84,6 @@ QFont FamilyFont(const char16_t* family, int pixels)
     QFont font(MapFontFamily(QStringView(family)));
     font.setPixelSize(pixels);
     return font;
-}
-
-TDexButton* NewCaptionButton(QWidget* parent)
-{
-    auto* button = new TDexButton(parent);
-    button->SetBounds(0, 0, kCaptionButton, kCaptionButton);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 } // namespace
@@ -153,7 +142,7 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     picCaption->SetPicture(dexCaption);
     picCaption->setCursor(Qt::PointingHandCursor);
     picCaption->OnClick = [this](TControl*) { ShowStarter(); };
-    cmdMenu = NewCaptionButton(panCaption);
+    cmdMenu = NewGlyphButton(panCaption, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     lbTaskTitle = new TTaskTitle(panCaption);
     lbTaskTitle->OnSwipedBack = [this] { lbTaskTitleSwiped(); };
     panReferences = NewShellPanel(panCaption, 0xFFB2BBBF);
@@ -164,16 +153,16 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     DexPicture1 = new TDexPicture(panReferences);
     DexPicture1->SetPicture(dexDicTitle);
     DexPicture1->SetHitTest(false);
-    cmdSettings = NewCaptionButton(panReferences);
+    cmdSettings = NewGlyphButton(panReferences, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     cmdSettings->OnClick = [this](TControl*) { cmdSettingsClick(); };
-    cmdTables = NewCaptionButton(panReferences);
+    cmdTables = NewGlyphButton(panReferences, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     cmdTables->OnClick = [this](TControl*) { cmdTablesClick(); };
-    cmdShowRef = NewCaptionButton(panCaption);
+    cmdShowRef = NewGlyphButton(panCaption, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     cmdShowRef->OnClick = [this](TControl*) { cmdShowRefClick(); };
-    cmdFullscreen = NewCaptionButton(panCaption);
+    cmdFullscreen = NewGlyphButton(panCaption, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     cmdFullscreen->setToolTip(QStringLiteral("Show/Hide references"));
     cmdFullscreen->OnClick = [this](TControl*) { cmdFullscreenClick(); };
-    cmdFullscreen2 = NewCaptionButton(panCaption);
+    cmdFullscreen2 = NewGlyphButton(panCaption, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     cmdFullscreen2->OnClick = [this](TControl*) { cmdFullscreenClick(); };
     cmdFullscreen2->hide();
 
@@ -212,16 +201,16 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     dexToolIcons = new TDEXImage(this);
     toolList = new TOrvListControl(MultiView1);
     toolList->SetFont(FamilyFont(u"MyriadProCond", 14));
-    toolList->SetTextColor(kMenuText);
-    toolList->SetNumberColor(kMenuNumber);
-    toolList->SetLineColor(kMenuLine);
+    toolList->SetTextColor(theme::shell::MenuText.Stored());
+    toolList->SetNumberColor(theme::shell::MenuNumber.Stored());
+    toolList->SetLineColor(theme::shell::MenuLine.Stored());
     toolList->SetIndent(50);
     toolList->SetUseFormatText(true);
     toolList->SetAutoNumbering(false);
     toolList->SetAutoLineHeight(false);
     toolList->SetMinimumHeight(0);
     toolList->SetIcons(dexToolIcons);
-    toolList->SetFill({ TBrushKind::Solid, kMenuBackground, {} });
+    toolList->SetFill({ TBrushKind::Solid, theme::shell::MenuBackground.Argb(), {} });
     toolList->SetOnMeasureItem([this](QObject*, int, TOrvListItem* p, int& h) {
         // Task rows wrap and are at least 36 high; headers stay on one line.
         const bool header = !p->Enabled && p->Indent == 0;
@@ -422,8 +411,8 @@ void TKyhubFrm::BuildMainMenu()
                 // The number colour on the line colour reads at 2.4:1 only; headers take the
                 // list's white on that band.
                 p->Indent = 0;
-                p->TextColor = kMenuText;
-                p->Color = kMenuLine;
+                p->TextColor = theme::shell::MenuText.Stored();
+                p->Color = theme::shell::MenuLine.Stored();
                 p->Enabled = false;
             }
             continue;
@@ -435,7 +424,7 @@ void TKyhubFrm::BuildMainMenu()
         if (count == 0) {
             TOrvListItem* p = add(QStringLiteral("(no Listenings installed)"), 4, 7);
             p->Enabled = false;
-            p->TextColor = kMenuNumber;
+            p->TextColor = theme::shell::MenuNumber.Stored();
         }
     }
     model->SetEnableUpdated(true);

@@ -6,6 +6,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
 #include "controls/OnScreenKeyboard.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/PathAlias.h"
 #include "imaging/OrvResourceFile.h"
@@ -39,17 +40,7 @@ constexpr int kRowWidth = 242;
 constexpr int kKeyboardHeight = 100;
 constexpr int kPicInfoHeight = 54;
 constexpr int kRadioImages = 223;
-const QColor kBackground(0x20, 0x7A, 0xAD);
-const QColor kHeaderFill(0x0F, 0x38, 0x4E);
-const QColor kKeyboardLine(0x18, 0x5B, 0x80);
-const QColor kPicInfoFill(0x19, 0x57, 0x7A);
-const QColor kPicInfoLine(0x46, 0xA4, 0xDA);
 // Stored colours, 0x00BBGGRR.
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kGreen = 0x84FF69;     // #69FF84
-constexpr std::uint32_t kTabInk = 0xFFD489;    // #89D4FF
-constexpr std::uint32_t kTabFill = 0xAD7A20;   // #207AAD
-constexpr std::uint32_t kTabPressed = 0x4E380F; // #0F384E
 
 // The usual sizes in MB, shown while the release that names the files' sizes is not known.
 constexpr float kVolumeMB[6] = { 59, 62, 69.5f, 79, 72, 22 };
@@ -62,7 +53,7 @@ float BytesToMB(qint64 ABytes)
 
 const QString kAutoSpeakKey = QStringLiteral("AutoSpeak");
 
-TFxLabel* Text(QWidget* parent, const QString& text, int pixels, std::uint32_t colour = kWhite)
+TFxLabel* Text(QWidget* parent, const QString& text, int pixels, std::uint32_t colour = theme::TextOnDark.Stored())
 {
     TFxLabel* label = NewFormatLabel(parent, text, u"Segoe UI", pixels, colour);
     label->SetWordWrap(true);
@@ -94,13 +85,13 @@ TDexButton* TabButton(QWidget* parent, const QString& caption, TCorners corners)
     b->SetCorners(corners);
     b->SetHotTrack(false);
     TDexButtonColorSettings* c = b->Colors();
-    c->SetBackColor(kTabFill);
-    c->SetHighlightColor(kTabInk);
-    c->SetOutlineColor(kTabInk);
-    c->SetHighOutlineColor(kTabInk);
-    c->SetTextNormal(kTabInk);
-    c->SetTextHot(kTabInk);
-    c->SetTextPressed(kTabPressed);
+    c->SetBackColor(theme::shell::SettingsTab.Stored());
+    c->SetHighlightColor(theme::shell::SettingsTabInk.Stored());
+    c->SetOutlineColor(theme::shell::SettingsTabInk.Stored());
+    c->SetHighOutlineColor(theme::shell::SettingsTabInk.Stored());
+    c->SetTextNormal(theme::shell::SettingsTabInk.Stored());
+    c->SetTextHot(theme::shell::SettingsTabInk.Stored());
+    c->SetTextPressed(theme::shell::SettingsTabPressed.Stored());
     return b;
 }
 
@@ -163,7 +154,7 @@ TSettingsFrm::TSettingsFrm(QWidget* AOwner, TKyDictFiles* AFiles)
         }
     }
 
-    TFxLabel* title = NewFormatLabel(this, QStringLiteral("~BSETTINGS"), u"Segoe UI", 18, kWhite);
+    TFxLabel* title = NewFormatLabel(this, QStringLiteral("~BSETTINGS"), u"Segoe UI", 18, theme::TextOnDark.Stored());
     title->SetTextAlign(TTextAlign::Center);
     title->SetWordWrap(false);
     title->setObjectName(QStringLiteral("title"));
@@ -242,7 +233,7 @@ void TSettingsFrm::MakeDictPart()
         QFont font(MapFontFamily(u"Segoe UI"));
         font.setPixelSize(14);
         (*box)->SetFont(font);
-        (*box)->SetFontColor(kWhite);
+        (*box)->SetFontColor(theme::TextOnDark.Stored());
         (*box)->SetSpacing(6);
     }
     opEVDic->SetText(QStringLiteral("English-Vietnamese"));
@@ -286,7 +277,8 @@ void TSettingsFrm::MakeSoundPart()
         button->SetBounds(kRowWidth - kRowHeight, 0, kRowHeight, kRowHeight);
         const int id = i + 1;
         button->OnClick = [this, id](TControl*) { SoundDownload(id); };
-        TFxLabel* part = NewFormatLabel(row, QStringLiteral("~BPart %1").arg(id), u"Segoe UI", 16, kWhite);
+        TFxLabel* part = NewFormatLabel(row, QStringLiteral("~BPart %1").arg(id), u"Segoe UI", 16,
+            theme::TextOnDark.Stored());
         part->SetWordWrap(false);
         part->SetBounds(6, 0, 90, kRowHeight);
         TFxLabel* size = NewFormatLabel(row, QString(), u"Segoe UI", 13, 0xF0E6D6);
@@ -311,7 +303,8 @@ void TSettingsFrm::MakePicturesPart()
     lbPicturesIntro = Text(ltPictures, QString(), 13);
     lbPicturesIntro->setObjectName(QStringLiteral("intro"));
     ltPicInfo = new QWidget(ltPictures);
-    lbPicDownloaded = NewFormatLabel(ltPicInfo, QStringLiteral("Downloaded"), u"Segoe UI", 16, kWhite);
+    lbPicDownloaded = NewFormatLabel(ltPicInfo, QStringLiteral("Downloaded"), u"Segoe UI", 16,
+        theme::TextOnDark.Stored());
     lbPicDownloaded->SetTextAlign(TTextAlign::Center);
     lbPicDownloaded->SetWordWrap(false);
     cmdPicDownload = new TStyleToolButton(ltPicInfo, TStyleToolButton::Organize);
@@ -326,12 +319,12 @@ void TSettingsFrm::resizeEvent(QResizeEvent*)
 void TSettingsFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), kBackground);
-    p.fillRect(QRect(0, 0, width(), kHeaderHeight), kHeaderFill);
+    p.fillRect(rect(), theme::shell::SettingsGround.Q());
+    p.fillRect(QRect(0, 0, width(), kHeaderHeight), theme::shell::SettingsHeader.Q());
     p.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), QColor(0x0A, 0x26, 0x36));
     if (ltDict->isVisible()) {
         const QPoint band = ltKeyboard->mapTo(this, QPoint(0, 0));
-        p.fillRect(QRect(0, band.y(), width(), 1), kKeyboardLine);
+        p.fillRect(QRect(0, band.y(), width(), 1), theme::shell::SettingsKeyboardLine.Q());
     }
     if (ltSounds->isVisible()) {
         for (QWidget* row : Layouts) {
@@ -341,9 +334,9 @@ void TSettingsFrm::paintEvent(QPaintEvent*)
     }
     if (ltPictures->isVisible()) {
         const QRect band(ltPicInfo->mapTo(this, QPoint(0, 0)), ltPicInfo->size());
-        p.fillRect(QRect(0, band.top(), width(), band.height()), kPicInfoFill);
-        p.fillRect(QRect(0, band.top() - 1, width(), 1), kPicInfoLine);
-        p.fillRect(QRect(0, band.bottom() + 1, width(), 1), kPicInfoLine);
+        p.fillRect(QRect(0, band.top(), width(), band.height()), theme::shell::SettingsPicInfo.Q());
+        p.fillRect(QRect(0, band.top() - 1, width(), 1), theme::shell::SettingsPicInfoLine.Q());
+        p.fillRect(QRect(0, band.bottom() + 1, width(), 1), theme::shell::SettingsPicInfoLine.Q());
     }
 }
 
@@ -438,7 +431,7 @@ void TSettingsFrm::MarkSoundPart(int ID, TStyleToolButton* AButton, TFxLabel* AT
 {
     const bool present = FFiles && FFiles->GetSoundAvailable(ID);
     AButton->SetStyle(present ? TStyleToolButton::Trash : TStyleToolButton::Organize);
-    ATitle->SetFontColor(present ? kGreen : kWhite);
+    ATitle->SetFontColor(present ? theme::shell::SettingsDoneInk.Stored() : theme::TextOnDark.Stored());
 }
 
 void TSettingsFrm::EnableDownloadButtons(bool AEnabled)

@@ -1,5 +1,6 @@
 #include "shell/SplashFrm.h"
 
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
 #include "shell/HubFrm.h"
@@ -21,8 +22,6 @@ const QString MissingDataMessage
 
 namespace {
 
-const QColor kBackground(0x06, 0x1B, 0x2A);
-const QColor kSkyBlue(0x87, 0xCE, 0xEB);
 
 QLabel* NewLabel(QWidget* parent, const QString& text, int pixels, QColor colour)
 {
@@ -81,7 +80,7 @@ TKySplashFrm::TKySplashFrm(const QString& programFolder)
     ltDataFiles = CentredPanel(scaleLayout, QSize(299, 97));
     auto* checking = new QVBoxLayout(ltDataFiles);
     checking->setContentsMargins(0, 0, 0, 0);
-    checking->addWidget(NewLabel(ltDataFiles, QStringLiteral("Checking data"), 18, kSkyBlue));
+    checking->addWidget(NewLabel(ltDataFiles, QStringLiteral("Checking data"), 18, theme::SkyInk.Q()));
     QLabel* wait = NewLabel(ltDataFiles, QStringLiteral("Please wait some minutes to check neccesary data."), 16, Qt::white);
     wait->setWordWrap(true);
     checking->addWidget(wait);
@@ -180,7 +179,7 @@ void TKySplashFrm::MainFormReady(QObject*)
 
 void TKySplashFrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), kBackground);
+    QPainter(this).fillRect(rect(), theme::shell::SplashGround.Q());
 }
 
 void TKySplashFrm::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include "controls/DexPicture.h"
 #include "controls/FxLabel.h"
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "platform/ui/FloatAnimation.h"
 #include "foundation/ODFObj.h"
@@ -29,13 +30,10 @@ namespace {
 
 // Stored colours (0x00BBGGRR) of the texts on the panels. The instructions' heading is a darker
 // shade of its rule, which reads at 2.8 : 1 only on the pale panel.
-constexpr std::uint32_t kHeadingInk = 0xFFFFFF;
-constexpr std::uint32_t kInstructionsInk = 0x855A2A;
 // The descriptions are small text, so they need 4.5 : 1 on every panel: white at full strength
 // gives 4.8 : 1 on the lightest (the grammar panel's blue), where any fading fell below. They are
 // set at a reading size, 14 pixels: at 10 the free font's tone marks blur into their letters, and
 // at 12 they read as fine print beside the 16-pixel headings.
-constexpr std::uint32_t kDescriptionInk = 0xFFFFFF;
 constexpr float kDescriptionOpacity = 1.0f;
 constexpr int kDescriptionPixels = 14;
 constexpr int kHeadingHeight = 32;
@@ -76,7 +74,7 @@ TAdvPanel* NewModulePanel(QWidget* parent, const char* name, std::uint32_t fill)
     return panel;
 }
 
-TFxLabel* NewHeading(TAdvPanel* panel, const QString& text, std::uint32_t ink = kHeadingInk)
+TFxLabel* NewHeading(TAdvPanel* panel, const QString& text, std::uint32_t ink = theme::TextOnDark.Stored())
 {
     TFxLabel* heading = NewFormatLabel(panel, text, u"Segoe UI", 16, ink);
     heading->setObjectName(QStringLiteral("heading"));
@@ -86,7 +84,7 @@ TFxLabel* NewHeading(TAdvPanel* panel, const QString& text, std::uint32_t ink = 
 
 TFxLabel* NewDescription(QWidget* parent, const char* name, const QString& text)
 {
-    TFxLabel* label = NewFormatLabel(parent, text, u"Segoe UI", kDescriptionPixels, kDescriptionInk);
+    TFxLabel* label = NewFormatLabel(parent, text, u"Segoe UI", kDescriptionPixels, theme::TextOnDark.Stored());
     label->setObjectName(QString::fromLatin1(name));
     label->SetOpacity(kDescriptionOpacity);
     label->SetVertTextAlign(TTextAlign::Leading);
@@ -253,7 +251,8 @@ TDexButton* TKyStartFrm::AddModuleButton(TAdvPanel* panel, int picture, int task
 void TKyStartFrm::BuildPanels()
 {
     panInstructions = NewModulePanel(FContent, "panInstructions", 0xFFD5D7AF);
-    TFxLabel* title = NewHeading(panInstructions, QStringLiteral("INSTRUCTIONS"), kInstructionsInk);
+    TFxLabel* title = NewHeading(panInstructions, QStringLiteral("INSTRUCTIONS"),
+        theme::shell::StartInstructionsInk.Stored());
     title->setObjectName(QStringLiteral("heading"));
     auto* rule = NewShellPanel(panInstructions, 0xFF4681B0);
     rule->setObjectName(QStringLiteral("rule"));
