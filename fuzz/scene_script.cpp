@@ -3,41 +3,23 @@
 // function of its own) and run with a small budget of lines, twice. Whatever the text, nothing may
 // crash, overflow the stack, read out of bounds or leave a run live; the scene's roots are fixed
 // empty, so no script run here deletes or writes a file.
-#include "FuzzEnvironment.h"
+#include "ScriptFuzz.h"
 
 #include "imaging/DGContext.h"
 #include "scene/core/DataTable.h"
 #include "scene/core/Macro.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
-#include "scene/scripting/MacroEngine.h"
-
-#include <QGuiApplication>
 
 #include <memory>
 
 namespace {
 
-struct TEnvironment {
-    TEnvironment()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        App = std::make_unique<QGuiApplication>(Argc, Argv);
-        InstallMacroEngine();
-    }
-    void Teardown() { App.reset(); }
-
-    int Argc { 1 };
-    char Name[18] = "fuzz_scene_script";
-    char* Argv[2] = { Name, nullptr };
-    std::unique_ptr<QGuiApplication> App;
-};
-
 // A fresh scene for each input, so what one script did to the objects never reaches the next.
 struct TSmallScene {
     TSmallScene()
     {
-        Scene.EnableExecuteCode = true;
+        Scene.SetEnableExecuteCode(true);
         Scene.FixRoots();
         for (const char16_t* name : { u"Ball", u"Box" }) {
             auto obj = std::make_unique<TDGObjBase>();
@@ -65,7 +47,7 @@ struct TSmallScene {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::RunEnvironment<TEnvironment>();
+    fuzz::RunEnvironment<fuzz::TScriptEnvironment>();
     // Scripts are short; longer inputs only repeat what short ones reach.
     if (size > 4096)
         return 0;

@@ -2,36 +2,19 @@
 // compiled runner, once by the line-by-line runner it replaced. Whatever the text, both leave the
 // same variables, objects and log, unless a limit stopped either run (the compiled runner passes
 // a block it does not enter at once, so it counts fewer lines) or the text reads object numbers.
-#include "FuzzEnvironment.h"
+#include "ScriptFuzz.h"
 
 #include "imaging/DGContext.h"
 #include "scene/core/Macro.h"
 #include "scene/core/ObjBase.h"
 #include "scene/core/Scene.h"
-#include "scene/scripting/MacroEngine.h"
 
-#include <QGuiApplication>
 #include <QStringList>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-struct TEnvironment {
-    TEnvironment()
-    {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        App = std::make_unique<QGuiApplication>(Argc, Argv);
-        InstallMacroEngine();
-    }
-    void Teardown() { App.reset(); }
-
-    int Argc { 1 };
-    char Name[26] = "fuzz_scene_script_runners";
-    char* Argv[2] = { Name, nullptr };
-    std::unique_ptr<QGuiApplication> App;
-};
 
 QString variables(const TVariableList& vars)
 {
@@ -52,8 +35,8 @@ struct TRun {
 TRun run(const QString& text, bool legacy)
 {
     TDGScene scene { TCanvasQuality::HighPerformance };
-    scene.EnableExecuteCode = true;
-    scene.Debugging = true;
+    scene.SetEnableExecuteCode(true);
+    scene.SetDebugging(true);
     scene.FixRoots();
     TRun result;
     scene.OnLog = [&](TDGScene*, const QString& line) { result.Leaves << line; };
@@ -95,7 +78,7 @@ TRun run(const QString& text, bool legacy)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::RunEnvironment<TEnvironment>();
+    fuzz::RunEnvironment<fuzz::TScriptEnvironment>();
     if (size > 4096)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
