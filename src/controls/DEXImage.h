@@ -35,7 +35,8 @@ public:
     int Count() const { return FNum; }
     void SetCount(int Value);
     // The bitmap, owned. SetDEXBitmap copies Value's image into it (null is ignored), then Changed.
-    TDEXBitmap* DEXBitmap() const { return FBitmap.get(); }
+    const TDEXBitmap* DEXBitmap() const { return FBitmap.get(); }
+    TDEXBitmap* DEXBitmap() { return FBitmap.get(); }
     void SetDEXBitmap(const TDEXBitmap* Value);
     // Pixels per logical unit of the stored images, shared with the bitmap; sends nothing.
     float Scale() const { return FScale; }
