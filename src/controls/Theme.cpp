@@ -45,7 +45,7 @@ TDexButton* NewPillButton(QWidget* parent, const QString& name, const QString& c
     const std::uint32_t ink = look.Ink.Stored();
     c->SetTextNormal(ink);
     c->SetTextHot(ink);
-    c->SetTextPressed(ink);
+    c->SetTextPressed(look.InkPressed.Stored());
     c->SetTextDisabled(look.InkDisabled.Stored());
     b->SetHotTrack(false);
     b->SetGlyphLayout(look.Layout);

@@ -70,6 +70,7 @@ struct TPillLook {
     float Radius { 6 };
     bool Outlined { false };
     TThemeColor Outline {};
+    TThemeColor InkPressed { Ink };
 };
 
 inline constexpr TPillLook ActionPill { Accent, AccentDown };
@@ -140,6 +141,20 @@ inline constexpr TPillLook ConversationStopPill { .Fill = { 0x6A6A6A }, .Down = 
 inline constexpr TPillLook ConversationActionPill { .Fill = Accent, .Down = AccentDown, .Font = ConversationFont,
     .Layout = TPicButtonLayout::blLeft };
 inline constexpr TPillLook ConversationRemovePill { .Fill = { 0x9A5A5A }, .Down = { 0x7A3A3A },
+    .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+// The role practice of the speaking and conversation pages.
+inline constexpr TThemeFont PracticeFont { u"MyriadProCond", 17, true };
+inline constexpr TPillLook PracticeTitlePill { .Fill = { 0x223A5E }, .Down = { 0x425A7E }, .Font = PracticeFont,
+    .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook PracticeQuietPill { .Fill = { 0xDADFE6 }, .Down = { 0xBFC6CF }, .Ink = { 0x222A3A },
+    .Font = PracticeFont, .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook PracticeActionPill { .Fill = Accent, .Down = AccentDown, .Font = PracticeFont,
+    .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook PracticeSoundPill { .Fill = { 0x2A62A4 }, .Down = { 0x18447A }, .Font = PracticeFont,
+    .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook PracticeBackPill { .Fill = { 0xF2EEE8 }, .Down = { 0xDAD2C8 }, .Ink = { 0x222A3A },
+    .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+inline constexpr TPillLook ConversationQuietPill { .Fill = { 0xDADFE6 }, .Down = { 0xBFC6CF }, .Ink = { 0x222A3A },
     .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
 } // namespace courses
 
@@ -247,6 +262,56 @@ inline constexpr TThemeColor DownloadSucceededInk { 0x95D9F9 };
 inline constexpr TThemeColor DownloadFailedInk { 0xF97307 };
 inline constexpr TThemeColor OptionsDetailInk { 0xF4E0E8 };
 } // namespace exams
+
+// The words screens: the vocabulary pages, the keywords, the pictures catalogue and the lexicon.
+namespace words {
+inline constexpr TThemeColor CaptionButtonDown { 0x203040 };
+inline constexpr TThemeFont CaptionButtonFont { u"Segoe UI", 11, true };
+inline constexpr TPillLook GoPill { .Fill = { 0x2E7D4F }, .Down = CaptionButtonDown, .Font = CaptionButtonFont,
+    .InkDisabled = TextOnDark, .Radius = 5 };
+inline constexpr TPillLook StopPill { .Fill = { 0xB03030 }, .Down = CaptionButtonDown, .Font = CaptionButtonFont,
+    .InkDisabled = TextOnDark, .Radius = 5 };
+inline constexpr TPillLook ShowPill { .Fill = { 0x3C5A6E }, .Down = CaptionButtonDown,
+    .Font = { u"Segoe UI", 12, true }, .InkDisabled = TextOnDark, .Radius = 5 };
+// The pictures catalogue's round tool buttons, their symbols drawn as text.
+inline constexpr TThemeColor RoundToolDown { 0x303030 };
+inline constexpr TThemeFont RoundToolFont { u"Segoe UI", 15, true };
+inline constexpr TPillLook DownloadRoundTool { .Fill = { 0x1E6A9A }, .Down = RoundToolDown, .Font = RoundToolFont,
+    .Radius = 22 };
+inline constexpr TPillLook OpenRoundTool { .Fill = { 0x2E8A3C }, .Down = RoundToolDown, .Font = RoundToolFont,
+    .Radius = 22 };
+inline constexpr TPillLook RemoveRoundTool { .Fill = { 0xB03030 }, .Down = RoundToolDown, .Font = RoundToolFont,
+    .Radius = 22 };
+inline constexpr TPillLook BackRoundTool { .Fill = { 0x304860 }, .Down = RoundToolDown, .Font = RoundToolFont,
+    .Radius = 22 };
+inline constexpr QSize RoundToolSize { 44, 44 };
+inline constexpr QSize SmallToolSize { 36, 36 }; // the glyph buttons of the lexicon and the keywords
+inline constexpr TThemeColor PicturesGround { 0x262E38 };
+inline constexpr TThemeColor PicturesPaper { 0xFAF8F3 };
+inline constexpr TThemeColor FocusedFill { 0x60A272 };
+inline constexpr TThemeColor Fill { 0x4E6E82 };
+inline constexpr TThemeColor LexGroupFocused { 0x60A272 };
+inline constexpr TThemeColor LexGroup { 0x4E6E82 };
+inline constexpr TThemeColor TableHeader { 0xE4ECF3 }; // the irregular verbs' and elements' tables
+inline constexpr TThemeColor TableHeaderInk { 0x0F384E };
+inline constexpr TThemeColor SubDictTitleInk { 0x13458B };
+inline constexpr TThemeColor SubDictButtonTint { 0xD8E6F5 };
+inline constexpr TThemeColor PopupTitle { 0x1F5F8B };
+inline constexpr TThemeColor PopupBorder { 0x9AA8B6 };
+} // namespace words
+
+// The equation editor's form: a blue top bar, a grey tool strip and white caption buttons.
+namespace equations {
+inline constexpr TPillLook BarPill { .Fill = { 0xFFFFFF }, .Down = { 0x3A6EA5 }, .Ink = { 0x202020 },
+    .Font = { u"Segoe UI", 14, true }, .Radius = 4, .Outlined = true, .Outline = { 0x9AA7B1 },
+    .InkPressed = TextOnDark };
+inline constexpr TThemeColor TopBar { 0x719CB7 };
+inline constexpr TThemeColor ToolStrip { 0xE9E9E9 };
+inline constexpr TThemeColor BottomBar { 0xDDE6EE };
+inline constexpr TThemeColor Paper { 0xFFFFFF };
+inline constexpr TThemeColor Frame { 0x9AA7B1 };
+inline constexpr TThemeColor ToolHighlight { 0x61C5FF };
+} // namespace equations
 
 } // namespace theme
 

@@ -8,6 +8,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "exercises/QAExercise.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
@@ -48,9 +49,6 @@ constexpr int kSoundWrong = 329;
 constexpr int kTopHeight = 56;
 constexpr int kResultWidth = 150;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kInk = 0x3A3A3A;
-constexpr std::uint32_t kOrange = 0x1E78D2;
 
 QImage ImageOf(const std::unique_ptr<TDibObject>& dib) { return dib->Image() ? *dib->Image() : QImage(); }
 
@@ -97,9 +95,10 @@ void TKyQAFunnyFrm::BuildControls()
 {
     // A light bar, so that the blue number of the total reads on it.
     panTop = dialoglook::MakePanel(this, 0xFFF3E6D6, QRectF(0, 0, 100, kTopHeight), TSide::Bottom, 0xFFD0BCA4);
-    lbLevel = qarun::Caption(panTop, QString(), 14, kInk);
-    lbTotal = qarun::Caption(panTop, QString(), 12, kInk);
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(FContext, this, kRedoGlyph));
+    lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
+    lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
+    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext,
+        this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     cmdRedo->hide();
     lbLevel->hide();
@@ -109,13 +108,13 @@ void TKyQAFunnyFrm::BuildControls()
     QAExercises = new TQAExerciseControl(this);
     QAExercises->hide();
 
-    ltCreating = qarun::MakeCreatingCover(this, *FBackground, kInk, progressBarMaking);
+    ltCreating = qarun::MakeCreatingCover(this, *FBackground, theme::exams::RunInk.Stored(), progressBarMaking);
 }
 
 void TKyQAFunnyFrm::BuildResult()
 {
     panResult = dialoglook::MakePanel(this, 0xC0301A24, QRectF(0, 0, kResultWidth, 300));
-    TFxLabel* soundLabel = qarun::Caption(panResult, QStringLiteral("Sound effects:"), 12, kWhite);
+    TFxLabel* soundLabel = qarun::Caption(panResult, QStringLiteral("Sound effects:"), 12, theme::TextOnDark.Stored());
     soundLabel->setObjectName(QStringLiteral("soundLabel"));
     soundLabel->SetBounds(12, 12, kResultWidth - 24, 22);
     swSound = new TDexSwitch(panResult);
@@ -139,7 +138,7 @@ void TKyQAFunnyFrm::BuildResult()
         if (FGreen->Image())
             p.drawImage(r, *FGreen->Image());
     };
-    lbMark = qarun::Caption(panBattery, QStringLiteral("~B0/0"), 16, kInk);
+    lbMark = qarun::Caption(panBattery, QStringLiteral("~B0/0"), 16, theme::exams::RunInk.Stored());
     lbMark->SetTextAlign(TTextAlign::Center);
     picLid = new TQATurnedPicture(panResult);
     picLid->SetHitTest(false);
@@ -185,7 +184,7 @@ void TKyQAFunnyFrm::BuildMain()
 
     ltPaper = new TQARunPane(FContent);
     ltPaper->OnPainting = [this](QPainter& p, const QRectF& r) { FPaper->Draw9Patches(p, r, 2, 1); };
-    lbQuestion = qarun::Caption(ltPaper, QString(), 15, kInk);
+    lbQuestion = qarun::Caption(ltPaper, QString(), 15, theme::exams::RunInk.Stored());
     lbQuestion->SetWordWrap(true);
     FQuestionOpacity = new QGraphicsOpacityEffect(lbQuestion);
     FQuestionOpacity->setOpacity(0);
@@ -205,7 +204,7 @@ void TKyQAFunnyFrm::BuildMain()
         auto* box = new TDFCheckbox(ltPaper);
         box->setObjectName(QStringLiteral("ckAnswer%1").arg(i + 1));
         box->SetFont(font);
-        box->SetFontColor(kInk);
+        box->SetFontColor(theme::exams::RunInk.Stored());
         box->SetWordWrap(true);
         box->SetSpacing(8);
         box->SetVertTextAlign(TTextAlign::Leading);
@@ -225,7 +224,7 @@ void TKyQAFunnyFrm::BuildMain()
     }
 
     ltFinish = new QWidget(ltPaper);
-    lbFinishInfo = qarun::Caption(ltFinish, QString(), 15, kInk);
+    lbFinishInfo = qarun::Caption(ltFinish, QString(), 15, theme::exams::RunInk.Stored());
     lbFinishInfo->SetWordWrap(true);
     lbFinishInfo->SetTextAlign(TTextAlign::Center);
     lbFinishResult = qarun::Caption(ltFinish, QString(), 24, 0x3C9602);
@@ -243,7 +242,7 @@ void TKyQAFunnyFrm::BuildMain()
     picNumber = new TDexPicture(ltMain);
     picNumber->SetPicture(dexNumber);
     picNumber->SetStretch(true);
-    lbNumber = qarun::Caption(picNumber, QString(), 18, kWhite);
+    lbNumber = qarun::Caption(picNumber, QString(), 18, theme::TextOnDark.Stored());
     lbNumber->SetTextAlign(TTextAlign::Center);
     lbNumber->SetVertTextAlign(TTextAlign::Center);
     picNumber->hide();

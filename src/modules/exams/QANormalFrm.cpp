@@ -6,6 +6,7 @@
 #include "controls/DexPicture.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "exercises/QAExercise.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
@@ -41,12 +42,6 @@ constexpr int kAnswerGlyph = 43;
 constexpr int kTicks = 46;
 constexpr int kCloseGlyph = 219;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kInk = 0x3A3A3A;
-constexpr std::uint32_t kBlue = 0xA4661A;
-constexpr std::uint32_t kGreen = 0x3C9602;
-constexpr std::uint32_t kOrange = 0x1E78D2;
-constexpr std::uint32_t kFaceBlue = 0xB07A2A;
 
 } // namespace
 
@@ -89,7 +84,7 @@ void TKyQANormalFrm::BuildControls()
     });
 
     ltButtons = new QWidget(ltQA);
-    lbResult = qarun::Caption(ltButtons, QStringLiteral("~BResult: 100/100"), 16, kGreen);
+    lbResult = qarun::Caption(ltButtons, QStringLiteral("~BResult: 100/100"), 16, theme::exams::AnswerGreen.Stored());
     aniResult = new TFloatAnimation(this, [this](float x) { lbResult->move(int(std::lround(x)) + 10, lbResult->y()); });
     aniResult->StartValue = -170;
     aniResult->StopValue = 0;
@@ -101,9 +96,9 @@ void TKyQANormalFrm::BuildControls()
     dexGlyphs[2] = qarun::Strip(FContext, this, kPassageGlyph);
     dexGlyphs[3] = qarun::Strip(FContext, this, kRedoGlyph);
     dexGlyphs[4] = qarun::Strip(FContext, this, kCloseGlyph);
-    cmdDone = qarun::Button(ltButtons, QStringLiteral("    DONE"), kFaceBlue, dexGlyphs[0]);
+    cmdDone = qarun::Button(ltButtons, QStringLiteral("    DONE"), theme::exams::DoneFace.Stored(), dexGlyphs[0]);
     cmdDone->OnClick = [this](TControl*) { cmdDoneClick(); };
-    cmdAnswer = qarun::Button(ltButtons, QStringLiteral("  ANSWER"), kGreen, dexGlyphs[1]);
+    cmdAnswer = qarun::Button(ltButtons, QStringLiteral("  ANSWER"), theme::exams::AnswerGreen.Stored(), dexGlyphs[1]);
     cmdAnswer->OnClick = [this](TControl*) { cmdAnswerClick(); };
     cmdAnswer->hide();
 
@@ -126,9 +121,9 @@ void TKyQANormalFrm::BuildTop()
 {
     // A light bar, so that the blue numbers of the lines read on it.
     panTop = dialoglook::MakePanel(this, 0xFFE3EAF2, QRectF(0, 0, 100, 56), TSide::Bottom, 0xFFB8C4D0);
-    lbLevel = qarun::Caption(panTop, QString(), 14, kInk);
-    lbTotal = qarun::Caption(panTop, QString(), 12, kInk);
-    lbTime = qarun::Caption(panTop, QString(), 12, kInk);
+    lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
+    lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
+    lbTime = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
     lbTime->SetTextAlign(TTextAlign::Trailing);
     lbLevel->hide();
     lbTotal->hide();
@@ -143,7 +138,8 @@ void TKyQANormalFrm::BuildTop()
     const std::unique_ptr<TDibObject> hand = qarun::Picture(FContext, kClockHand);
     if (hand->Image())
         ClockHand->SetPicture(*hand->Image());
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), kOrange, qarun::Strip(FContext, this, kRedoGlyph));
+    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext,
+        this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 }
 
@@ -151,11 +147,12 @@ void TKyQANormalFrm::BuildPassage()
 {
     ltPassage = new QWidget(this);
     ltPassageContent = dialoglook::MakePanel(ltPassage, 0xFFFFFFFF, QRectF(8, 8, 100, 100), AllSides, 0xFFC8CED6);
-    lbPassageTitle = qarun::Caption(ltPassageContent, QStringLiteral("Read this passage to answer sentences"), 13, kBlue);
+    lbPassageTitle = qarun::Caption(ltPassageContent, QStringLiteral("Read this passage to answer sentences"), 13,
+        theme::exams::PassageTitleInk.Stored());
     docPassage = new TQAPassageView(ltPassageContent);
     docPassage->setObjectName(QStringLiteral("docPassage"));
     ltPassageContent->hide();
-    cmdPassage = qarun::Button(ltButtons, QString(), kFaceBlue, dexGlyphs[2]);
+    cmdPassage = qarun::Button(ltButtons, QString(), theme::exams::DoneFace.Stored(), dexGlyphs[2]);
     cmdPassage->OnClick = [this](TControl*) { cmdPassageClick(); };
     cmdPassage->hide();
 }
@@ -167,8 +164,8 @@ void TKyQANormalFrm::BuildCovers()
     ltFullPassage->OnPainting = paintBackground;
     auto* bar = dialoglook::MakePanel(ltFullPassage, 0xFF2A4A6E, QRectF(0, 0, 100, 40));
     bar->setObjectName(QStringLiteral("titleBar"));
-    lbFullTitle = qarun::Caption(bar, QStringLiteral("Passage for sentences"), 13, kWhite);
-    cmdClosePassage = qarun::Button(bar, QString(), kOrange, dexGlyphs[4]);
+    lbFullTitle = qarun::Caption(bar, QStringLiteral("Passage for sentences"), 13, theme::TextOnDark.Stored());
+    cmdClosePassage = qarun::Button(bar, QString(), theme::exams::RedoFace.Stored(), dexGlyphs[4]);
     cmdClosePassage->OnClick = [this](TControl*) { cmdClosePassageClick(); };
     docFullPassage = new TQAPassageView(ltFullPassage);
     docFullPassage->setObjectName(QStringLiteral("docFullPassage"));
@@ -183,7 +180,7 @@ void TKyQANormalFrm::BuildCovers()
         };
     }
 
-    ltCreating = qarun::MakeCreatingCover(this, *FBackground, kInk, progressBarMaking);
+    ltCreating = qarun::MakeCreatingCover(this, *FBackground, theme::exams::RunInk.Stored(), progressBarMaking);
 }
 
 void TKyQANormalFrm::CreateFromOptions(const TQAOptions& AOptions) { qarun::BuildFromOptions(FContext, *this, AOptions); }

@@ -1,6 +1,7 @@
 // The options page's server part: the list of exams fetched on a worker, the chosen archive
 // downloaded into the user folder, and its exam unpacked on a worker before it replaces the last
 // one.
+#include "controls/Theme.h"
 #include "modules/exams/QAOptionsFrm.h"
 
 #include "controls/AdvPanel.h"
@@ -30,8 +31,6 @@
 namespace {
 
 // Stored colours (0x00BBGGRR) of the download's outcome.
-constexpr std::uint32_t kSucceeded = 16374165;
-constexpr std::uint32_t kFailed = 488441;
 constexpr float kDownloadWidth = 110;
 constexpr qint64 kArchiveHeaderRoom = 64 * 1024;
 
@@ -86,7 +85,7 @@ void TQAOptionsFrm::BuildDownload()
     cmdRetry->OnClick = [this](TControl*) { cmdRetryClick(); };
     lbListError = dialoglook::MakeCaption(ltDownloadList, QStringLiteral("Cannot get the list from server!"), QRectF(0, 0, 300, 24));
     lbListError->SetWordWrap(true);
-    lbListError->SetFontColor(kFailed);
+    lbListError->SetFontColor(theme::exams::DownloadFailedInk.Stored());
 
     ServerList = new TOrvListControl(ltDownload);
     dialoglook::StyleList(*ServerList);
@@ -286,14 +285,14 @@ void TQAOptionsFrm::ShowDownloadStatus(bool ASuccess)
 {
     if (ASuccess) {
         lbDownloadedStatus->SetText(QStringLiteral("Downloaded successfully!"));
-        lbDownloadedStatus->SetFontColor(kSucceeded);
+        lbDownloadedStatus->SetFontColor(theme::exams::DownloadSucceededInk.Stored());
         cmdDownload->hide();
         // A game-style run takes no passages.
         EnableStart(true, FQAFileStyle != 1);
         return;
     }
     lbDownloadedStatus->SetText(QStringLiteral("Downloaded error!"));
-    lbDownloadedStatus->SetFontColor(kFailed);
+    lbDownloadedStatus->SetFontColor(theme::exams::DownloadFailedInk.Stored());
     PlaceDownloadButton(ServerList->ItemIndex());
     cmdDownload->setEnabled(true);
     EnableStart(false);

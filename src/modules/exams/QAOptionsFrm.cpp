@@ -10,6 +10,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/DibObject.h"
@@ -35,14 +36,12 @@ namespace {
 constexpr int kBackground = 222;
 constexpr int kRadioImages = 223;
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kPale = 0xE8E0F4;
 
 TFxLabel* Caption(QWidget* parent, const QString& text, float size = 12.1f)
 {
     TFxLabel* label = dialoglook::MakeCaption(parent, text, QRectF(0, 0, 300, 24), size);
     label->SetWordWrap(true);
-    label->SetFontColor(kWhite);
+    label->SetFontColor(theme::TextOnDark.Stored());
     return label;
 }
 
@@ -54,7 +53,7 @@ TDFCheckbox* Radio(QWidget* parent, const QString& text, const QString& group, T
     QFont font(QStringLiteral("Segoe UI"));
     font.setPointSizeF(12.1);
     box->SetFont(font);
-    box->SetFontColor(kWhite);
+    box->SetFontColor(theme::TextOnDark.Stored());
     box->SetSpacing(6);
     // The caption's first line stands centred on the glyph at the top.
     box->SetVertTextAlign(TTextAlign::Leading);
@@ -115,7 +114,7 @@ void TQAOptionsFrm::BuildSources()
     ltSources = sources;
     lbSource = Caption(ltSources, QStringLiteral("~BWhich source do you want to get?"), 13);
     lbSourceVN = Caption(ltSources, QStringLiteral("(Bạn muốn tạo bài tập trắc nghiệm từ nguồn nào?)"));
-    lbSourceVN->SetFontColor(kPale);
+    lbSourceVN->SetFontColor(theme::exams::OptionsDetailInk.Stored());
     const QString titles[4][2] = {
         { QStringLiteral("From Standard Q&A Library"), QStringLiteral("(Tạo từ thư viện sẵn có của chương trình)") },
         { QStringLiteral("From another Q&A Library"),
@@ -135,7 +134,7 @@ void TQAOptionsFrm::BuildSources()
         title->setObjectName(QStringLiteral("title"));
         TFxLabel* detail = Caption(panel, titles[i][1]);
         detail->setObjectName(QStringLiteral("detail"));
-        detail->SetFontColor(kPale);
+        detail->SetFontColor(theme::exams::OptionsDetailInk.Stored());
         panel->OnClick = [this, i](TControl*) { SelectOption(i + 1); };
         Option[i] = panel;
         if (i < 3) {
@@ -216,7 +215,7 @@ void TQAOptionsFrm::BuildStartBar()
         b->Colors()->SetOutlineColor(face);
         b->Colors()->SetHighlightColor(down);
         b->Colors()->SetHighOutlineColor(down);
-        b->Colors()->SetTextNormal(kWhite);
+        b->Colors()->SetTextNormal(theme::TextOnDark.Stored());
         b->Colors()->SetTextDisabled(0xB8B8B8);
         b->SetXRadius(8);
         b->SetYRadius(8);

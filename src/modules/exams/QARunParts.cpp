@@ -4,6 +4,7 @@
 #include "controls/DexButton.h"
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
 #include "imaging/DibObject.h"
@@ -138,8 +139,8 @@ TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, 
     b->SetTextSettings(text);
     b->Colors()->SetBackColor(AFace);
     b->Colors()->SetOutlineColor(AFace);
-    b->Colors()->SetTextNormal(0xFFFFFF);
-    b->Colors()->SetTextHot(0xFFFFFF);
+    b->Colors()->SetTextNormal(theme::TextOnDark.Stored());
+    b->Colors()->SetTextHot(theme::TextOnDark.Stored());
     if (AGlyph && AGlyph->Count() > 0) {
         b->SetImage(AGlyph);
         b->SetGlyphCount(1);
