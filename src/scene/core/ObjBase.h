@@ -404,40 +404,17 @@ protected:
     // The pixel test of a move; Moved: the object stands at its new place already.
     int CheckCollision(TDGObjBase* Other, float Dx, float Dy, bool Moved);
 
-    std::uint32_t FObjectId { 0 };
-    bool FWillDeleted { false };
     std::uint8_t FStyle { 0 };
-    std::vector<TObjRef> FChildren;
-    QString FParentName;
-    QPointF FParentDistance { 0, 0 };
-    bool FOwnTransform { false };
     int FIndex { 0 };
     QString FName { QStringLiteral("Noname") };
     QString FTextID;
     bool FActive { true };
-    std::int16_t FLevel { 0 };
     bool FCollide { false };
     bool FHasCollided { false };
-    bool FNegCollide { true };
-    QString FWillCollideObjName;
-    TObjRef FWillCollideObj;
-    QPointF FOrgPos { 0, 0 };
-    bool FAutoDragDrop { false };
-    bool FContainer { false };
-    bool FShowHotrack { true };
-    std::uint32_t FHottrackColor { 0xFFFFFF };
     bool FFloatWhenClick { false };
-    std::int32_t FFloatID { 0 };
-    QString FDragDropName;
-    bool FAutoToFront { false };
-    QRectF FDragRegion { 0, 0, 0, 0 };
-    std::int16_t FHotOpacity { 10 };
-    std::int32_t FHotDelta { 5 };
     std::int16_t FID { -1 };
     TDibObject* FDib { nullptr };
     bool FEnabled { true };
-    float FOx { 0 };
-    float FOy { 0 };
     int FOriginX { 0 };
     int FOriginY { 0 };
     bool FLocked { false };
@@ -446,34 +423,74 @@ protected:
     std::int16_t FFlipX { 1 };
     std::int16_t FFlipY { 1 };
     std::int16_t FTrans { 100 };
-    std::uint8_t FDibStyle { 1 };
     bool FSensitive { false };
-    bool FLeftDown { false };
-    bool FKeysNeeded { false };
+    bool FMouseIn { false };
+    bool FPathMoving { false };
+    QRectF FLocalRect { 0, 0, 0, 0 };
+    float Fx { 0 };
+    float Fy { 0 };
+    bool FParentSetPos { false };
+    TDGScene* FParent { nullptr };
+
+private:
+    // Identity and the owning tree.
+    std::uint32_t FObjectId { 0 };
+    bool FWillDeleted { false };
+    QString FParentName;
+    std::vector<TObjRef> FChildren;
+    QPointF FParentDistance { 0, 0 };
+    bool FOwnTransform { false };
+    TDGObjBase* FGroup { nullptr };
+
+    // Collisions.
+    bool FNegCollide { true };
+    QString FWillCollideObjName;
+    TObjRef FWillCollideObj;
+
+    // Dragging, dropping and the hot-track frame.
+    QPointF FOrgPos { 0, 0 };
+    bool FAutoDragDrop { false };
+    bool FContainer { false };
+    std::int32_t FFloatID { 0 };
+    QString FDragDropName;
+    bool FAutoToFront { false };
+    QRectF FDragRegion { 0, 0, 0, 0 };
+    bool FShowHotrack { true };
+    std::uint32_t FHottrackColor { 0xFFFFFF };
+    std::int16_t FHotOpacity { 10 };
+    std::int32_t FHotDelta { 5 };
     std::int16_t FHotCursor { 1 };
+    bool FIgnoreClick { true };
+
+    // The image's drawing.
+    std::uint8_t FDibStyle { 1 };
+    float FOx { 0 };
+    float FOy { 0 };
+
+    // Input and sound.
+    bool FKeysNeeded { false };
+    bool FLeftDown { false };
     std::int32_t FInternalData { 0 };
     bool FSounding { false };
-    bool FMouseIn { false };
+
+    // The path, the animations and the scripts.
     TDGPathObject FPathObj;
-    bool FPathMoving { false };
-    float FStore1 { 0 };
-    float FStore2 { 0 };
+    std::vector<std::unique_ptr<TDGAnimator>> FAnimations;
+    std::array<std::unique_ptr<TMacroList>, 21> FMacros;
+
+    // Tags and stores.
+    std::int16_t FLevel { 0 };
     std::int32_t FTag { 0 };
     double FTagFloat { 0 };
     QString FTagString;
     TObjRef FObjTag;
+    float FStore1 { 0 };
+    float FStore2 { 0 };
     TObjRef FObjStore1;
     TObjRef FObjStore2;
-    QRectF FLocalRect { 0, 0, 0, 0 };
-    std::vector<std::unique_ptr<TDGAnimator>> FAnimations;
-    float Fx { 0 };
-    float Fy { 0 };
-    bool FParentSetPos { false };
+
+    // Designing.
     bool FDesignVisible { true };
-    bool FIgnoreClick { true };
-    TDGScene* FParent { nullptr };
-    TDGObjBase* FGroup { nullptr };
-    std::array<std::unique_ptr<TMacroList>, 21> FMacros;
 };
 
 // The slot (0 ... 20) of an object event kind's script, -1 for a kind without one.
