@@ -1,4 +1,5 @@
 #include "modules/words/WordsContext.h"
+#include "controls/Theme.h"
 #include "modules/words/VocKeywordsFrm.h"
 
 #include "controls/ABCSelector.h"
@@ -56,9 +57,7 @@ constexpr TCategoryButton kCategories[] = {
 
 TDexButton* IconButton(QWidget* parent, std::function<void()> click, const QString& tip)
 {
-    auto* b = new TDexButton(parent);
-    b->resize(36, 36);
-    b->SetOutline(false);
+    TDexButton* b = NewGlyphButton(parent, QString(), nullptr, 0, theme::words::SmallToolSize);
     b->setToolTip(tip);
     b->OnClick = [click](TControl*) { click(); };
     return b;
@@ -162,7 +161,10 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     layoutButtons = new QWidget(layoutCats);
     for (int i = 0; i < 10; ++i) {
         const TCategoryButton& c = kCategories[i];
-        TDexButton* b = NewCaptionButton(layoutButtons, QString::fromUtf16(c.Caption), c.Colour, float(kCategoryCaptionSize));
+        theme::TPillLook look = theme::words::GoPill;
+        look.Fill = { c.Colour };
+        look.Font.Pixels = float(kCategoryCaptionSize);
+        TDexButton* b = NewPillButton(layoutButtons, QString(), QString::fromUtf16(c.Caption), look);
         // No glyph above: the caption is centred and wraps between its words.
         b->SetGlyphLayout(TPicButtonLayout::blTop);
         b->SetGlyphMargin(0);
@@ -205,9 +207,9 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     lbSelected = NewPageLabel(layoutSelect, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BSelected words:"));
     cmdRemove = IconButton(layoutSelect, [this] { cmdRemoveClick(); }, QStringLiteral("Remove"));
     cmdRemove->setEnabled(false);
-    cmdStop = NewCaptionButton(layoutSelect, QStringLiteral("STOP"), 0xB03030);
+    cmdStop = NewPillButton(layoutSelect, QString(), QStringLiteral("STOP"), theme::words::StopPill);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
-    cmdPlay = NewCaptionButton(layoutSelect, QStringLiteral("AUTO PLAY"), 0x2E7D4F);
+    cmdPlay = NewPillButton(layoutSelect, QString(), QStringLiteral("AUTO PLAY"), theme::words::GoPill);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
     cmdStop->setEnabled(false);
     cmdPlay->setEnabled(false);

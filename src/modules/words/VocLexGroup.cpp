@@ -7,6 +7,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "controls/OrvListModel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DEXBitmap.h"
@@ -26,8 +27,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFocusedFill = 0xFF60A272;
-constexpr std::uint32_t kFill = 0xFF4E6E82;
 
 // The texts' colours on each fill, blue-green-red: light on the slate panel, dark on the green
 // one, so each reads at a contrast of 3.5 or more. The group's name keeps a red tint and the rest
@@ -260,7 +259,7 @@ void TKyVocLexGroupItem::ShowAs(int ARow, bool ASelected, bool AFocused)
 void TKyVocLexGroupItem::ShowFocusColours(bool AFocused)
 {
     const TTileColours& c = AFocused ? kFocusedColours : kColours;
-    panBackground->SetFillColor(AFocused ? kFocusedFill : kFill);
+    panBackground->SetFillColor(AFocused ? theme::words::LexGroupFocused.Argb() : theme::words::LexGroup.Argb());
     lbTitle->SetFontColor(c.Title);
     lbDesc->SetFontColor(c.Desc);
     if (listGroup->SpecialMColor() == c.Name && listGroup->TextColor() == c.Rows)
@@ -717,9 +716,8 @@ QImage TLexTilePictures::Blank(QSize ASize, qreal ADpr)
         image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
     } else {
-        // The panel paints every pixel within its rounded edges opaque; only the margin and the
-        // corners let the last picture show through.
-        static_assert((kFill >> 24) == 0xFF && (kFocusedFill >> 24) == 0xFF, "the panel must be opaque");
+        // The panel paints every pixel within its rounded edges opaque (theme colours are), so only
+        // the margin and the corners let the last picture show through.
         const int frame = int(std::ceil((kMargin + kRadius + 2) * ADpr));
         QPainter painter(&image);
         painter.setCompositionMode(QPainter::CompositionMode_Source);

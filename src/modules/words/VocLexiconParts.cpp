@@ -1,5 +1,6 @@
 // The lexicon's pages: the category buttons, the content page with its tiles, lists and
 // selection, and the subject index; where each part stands at a size.
+#include "controls/Theme.h"
 #include "modules/words/VocLexiconFrm.h"
 
 #include "controls/AdvPanel.h"
@@ -28,9 +29,7 @@ constexpr int kSelectionWidth = 300;
 
 TDexButton* ToolButton(QWidget* parent, std::function<void()> click)
 {
-    auto* b = new TDexButton(parent);
-    b->resize(36, 36);
-    b->SetOutline(false);
+    TDexButton* b = NewGlyphButton(parent, QString(), nullptr, 0, theme::words::SmallToolSize);
     b->OnClick = [click](TControl*) { click(); };
     return b;
 }
@@ -204,7 +203,7 @@ void TKyVocLexiconFrm::BuildContentPage()
     listYourWords = List(panWords, QStringLiteral("Merriweather"), 14);
     listYourWords->SetShowNumber(false);
     listYourWords->SetOnChanged([this](QObject*) { cmdRemove->setEnabled(listYourWords->ItemIndex() >= 0); });
-    cmdAddToVocs = NewCaptionButton(panWords, QStringLiteral("ADD TO YOUR VOCABULARY"), 0x2E7D4F);
+    cmdAddToVocs = NewPillButton(panWords, QString(), QStringLiteral("ADD TO YOUR VOCABULARY"), theme::words::GoPill);
     cmdAddToVocs->OnClick = [this](TControl*) { cmdAddToVocsClick(); };
 }
 
@@ -234,7 +233,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     lbSearchGroup->SetWordWrap(true);
     listSearchGroup = List(layoutSearch, QStringLiteral("Segoe UI"), 12.1f);
     PrepareLexGroupList(*listSearchGroup, dexKinds);
-    cmdShowSearched = NewCaptionButton(layoutSearch, QStringLiteral("Show this"), 0x3C5A6E, 12);
+    cmdShowSearched = NewPillButton(layoutSearch, QString(), QStringLiteral("Show this"), theme::words::ShowPill);
     cmdShowSearched->setEnabled(false);
     cmdShowSearched->OnClick = [this](TControl*) { cmdShowSearchedClick(); };
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Small makers of the lexicon and keywords pages' parts: filled caption buttons (white bold text
-// on a face of the given colour), one-line labels and rounded panels without outline.
+// Small makers of the lexicon and keywords pages' parts: one-line labels and rounded panels
+// without outline.
 
 #include <QString>
 
@@ -8,7 +8,6 @@
 
 class QWidget;
 class TAdvPanel;
-class TDexButton;
 class TFxLabel;
 
 // The stored colour of an 0xRRGGBB value.
@@ -17,7 +16,6 @@ constexpr std::uint32_t StoredColor(std::uint32_t rgb)
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-TDexButton* NewCaptionButton(QWidget* AParent, const QString& AText, std::uint32_t AFaceRgb, float APoints = 11);
 // A label of one line in a family at a size; its colour in the stored form.
 TFxLabel* NewPageLabel(QWidget* AParent, const QString& AFamily, float APoints, std::uint32_t AColor,
     const QString& AText = {});

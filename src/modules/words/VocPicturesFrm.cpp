@@ -6,6 +6,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -59,10 +60,6 @@ const QString kDownloading = QStringLiteral("Đang tải. Vui lòng chờ...");
 const QString kDownloadFailed = QStringLiteral("Có lỗi trong quá trình tải. Vui lòng download lại!");
 const QString kRemoveAsk = QStringLiteral("Bạn thật sự muốn xóa chủ đề này: ~B%s~b?");
 
-const QColor kDark(0x26, 0x2E, 0x38);
-const QColor kPaper(0xFA, 0xF8, 0xF3);
-constexpr std::uint32_t kDarkFill = 0xFF262E38;
-constexpr std::uint32_t kPaperFill = 0xFFFAF8F3;
 
 // A panel of the screen, filled when given an ARGB colour.
 QWidget* NewPanel(QWidget* parent, const QString& name, std::uint32_t fill = 0)
@@ -70,28 +67,6 @@ QWidget* NewPanel(QWidget* parent, const QString& name, std::uint32_t fill = 0)
     QWidget* w = fill ? static_cast<QWidget*>(NewFlatPanel(parent, fill)) : new QWidget(parent);
     w->setObjectName(name);
     return w;
-}
-
-// A round tool button of the catalogue, its symbol drawn as text.
-TDexButton* NewToolButton(QWidget* parent, const QString& name, const QString& symbol, std::uint32_t fill)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(name);
-    b->SetText(symbol);
-    b->SetTextSettings({ MapFontFamily(u"Segoe UI"), 15.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(22);
-    b->SetYRadius(22);
-    TDexButtonColorSettings* c = b->Colors();
-    c->SetBackColor(fill);
-    c->SetHighlightColor(0x303030);
-    c->SetTextNormal(0xFFFFFF);
-    c->SetTextHot(0xFFFFFF);
-    c->SetTextPressed(0xFFFFFF);
-    b->setCursor(Qt::PointingHandCursor);
-    b->resize(44, 44);
-    return b;
 }
 
 QString DataPath(const TKyDataObj* data, const QString& name)
@@ -140,11 +115,15 @@ TSubjPicIcon::TSubjPicIcon(QWidget* AOwner, TScreenContext& AContext)
     , FContext(AContext)
 {
     resize(kTileWidth, kTileHeight);
-    cmdDownload = NewToolButton(this, QStringLiteral("cmdDownload"), QStringLiteral("⬇"), 0x9A6A1E);
+    cmdDownload = NewPillButton(this, QStringLiteral("cmdDownload"), QStringLiteral("⬇"),
+        theme::words::DownloadRoundTool);
+    cmdDownload->resize(theme::words::RoundToolSize);
     cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-    cmdOpen = NewToolButton(this, QStringLiteral("cmdOpen"), QStringLiteral("▶"), 0x3C8A2E);
+    cmdOpen = NewPillButton(this, QStringLiteral("cmdOpen"), QStringLiteral("▶"), theme::words::OpenRoundTool);
+    cmdOpen->resize(theme::words::RoundToolSize);
     cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-    cmdRemove = NewToolButton(this, QStringLiteral("cmdRemove"), QStringLiteral("✕"), 0x3030B0);
+    cmdRemove = NewPillButton(this, QStringLiteral("cmdRemove"), QStringLiteral("✕"), theme::words::RemoveRoundTool);
+    cmdRemove->resize(theme::words::RoundToolSize);
     cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
     cmdDownload->move(kTileWidth - 44, kTileHeight - 46);
     cmdOpen->move(kTileWidth - 44, kTileHeight - 46);
@@ -230,7 +209,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     setObjectName(QStringLiteral("KyVocPicturesFrm"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPaper);
+    pal.setColor(QPalette::Window, theme::words::PicturesPaper.Q());
     setPalette(pal);
     lbTitle->SetText(QStringLiteral("LEARNING BY ~BPICTURES~b"));
     cmdShowList = new TDexButton(panTitle);
@@ -276,9 +255,10 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     layoutMain->hide();
 
-    panList = NewPanel(this, QStringLiteral("panList"), kDarkFill);
+    panList = NewPanel(this, QStringLiteral("panList"), theme::words::PicturesGround.Argb());
     ltTop = NewPanel(panList, QStringLiteral("ltTop"), 0xFF1C222A);
-    cmdListBack = NewToolButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), 0x604830);
+    cmdListBack = NewPillButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), theme::words::BackRoundTool);
+    cmdListBack->resize(theme::words::RoundToolSize);
     cmdListBack->setObjectName(QStringLiteral("cmdListBack"));
     cmdListBack->OnClick = [this](TControl*) { HideSubjectList(); };
     picTitle = new QLabel(ltTop);
@@ -290,8 +270,8 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     Subjects->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     {
         QPalette dark = Subjects->palette();
-        dark.setColor(QPalette::Window, kDark);
-        dark.setColor(QPalette::Base, kDark);
+        dark.setColor(QPalette::Window, theme::words::PicturesGround.Q());
+        dark.setColor(QPalette::Base, theme::words::PicturesGround.Q());
         Subjects->setPalette(dark);
         Subjects->viewport()->setPalette(dark);
     }
@@ -301,7 +281,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     Subjects->viewport()->installEventFilter(this);
     panList->hide();
 
-    panLoading = NewPanel(this, QStringLiteral("panLoading"), kPaperFill);
+    panLoading = NewPanel(this, QStringLiteral("panLoading"), theme::words::PicturesPaper.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
     auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, QColor(0x30, 0x30, 0x38));
     loading->setObjectName(QStringLiteral("lbLoading"));
