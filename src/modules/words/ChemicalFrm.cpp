@@ -2,6 +2,7 @@
 
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/MemoTexts.h"
@@ -16,12 +17,12 @@ constexpr QSize kDesign(288, 428);
 constexpr int kHeaderHeight = 50;
 constexpr int kSymbolX = 146;
 constexpr int kNumberMargin = 12;
-constexpr std::uint32_t kHeaderInk = 0x4E380F; // #0F384E, stored 0x00BBGGRR
 constexpr std::uint32_t kBlack = 0;
 
 TFxLabel* HeaderLabel(QWidget* parent, const QString& text)
 {
-    TFxLabel* label = NewFormatLabel(parent, QStringLiteral("~B") + text, u"MyriadProCond", 15, kHeaderInk);
+    TFxLabel* label = NewFormatLabel(parent, QStringLiteral("~B") + text, u"MyriadProCond", 15,
+        theme::words::TableHeaderInk.Stored());
     label->SetWordWrap(false);
     label->SetVertTextAlign(TTextAlign::Trailing);
     return label;

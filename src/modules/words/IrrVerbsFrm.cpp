@@ -2,6 +2,7 @@
 
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibCanvas.h"
@@ -27,8 +28,6 @@ constexpr int kHeaderHeight = 30;
 constexpr int kVerbWidth = 142;
 constexpr int kPPWidth = 273;
 constexpr int kABCWidth = 36;
-const QColor kHeaderFill(0xE4, 0xEC, 0xF3);
-constexpr std::uint32_t kHeaderInk = 0x4E380F; // #0F384E, stored 0x00BBGGRR
 
 QFont PixelFont(const char16_t* family, int pixels)
 {
@@ -40,7 +39,7 @@ QFont PixelFont(const char16_t* family, int pixels)
 QWidget* HeaderPanel(QWidget* parent, const QString& caption)
 {
     auto* panel = new QWidget(parent);
-    TFxLabel* label = NewFormatLabel(panel, caption, u"MyriadProCond", 15, kHeaderInk);
+    TFxLabel* label = NewFormatLabel(panel, caption, u"MyriadProCond", 15, theme::words::TableHeaderInk.Stored());
     label->SetWordWrap(false);
     label->setObjectName(QStringLiteral("caption"));
     return panel;
@@ -145,7 +144,7 @@ void TIrrVerbsFrm::paintEvent(QPaintEvent* event)
     TKyTablePopupFrm::paintEvent(event);
     QPainter p(this);
     const QRect area = ClientArea();
-    p.fillRect(QRect(area.left(), area.top(), area.width() - kABCWidth, kHeaderHeight), kHeaderFill);
+    p.fillRect(QRect(area.left(), area.top(), area.width() - kABCWidth, kHeaderHeight), theme::words::TableHeader.Q());
 }
 
 void TIrrVerbsFrm::LoadVerbs()

@@ -2,6 +2,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/DictKeys.h"
@@ -26,7 +27,6 @@ constexpr int kTitleHeight = 30;
 constexpr int kButtonColumn = 30;
 constexpr int kMinHeader = 44;
 constexpr int kSoundButton = 36;
-constexpr std::uint32_t kTitleInk = 0x8B4513; // dark blue, stored 0x00BBGGRR
 
 bool IsWordFormat(std::uint8_t f)
 {
@@ -51,12 +51,14 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     : QWidget(AOwner)
 {
     resize(340, 420);
-    FTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH - VIETNAMESE DICTIONARY"), u"MyriadProCond", 14, kTitleInk);
+    FTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH - VIETNAMESE DICTIONARY"), u"MyriadProCond", 14,
+        theme::words::SubDictTitleInk.Stored());
     FTitle->SetWordWrap(false);
     cmdClose = NewTextButton(this, QStringLiteral("\u00D7"), 20, 0x404040, false);
     cmdClose->OnClick = [this](TControl*) { hide(); };
     for (int i = 0; i < HomonymButtons; ++i) {
-        TDexButton* b = NewTextButton(this, QString::number(i + 1), 14, kTitleInk, true, 0xF5E6D8);
+        TDexButton* b = NewTextButton(this, QString::number(i + 1), 14, theme::words::SubDictTitleInk.Stored(), true,
+            theme::words::SubDictButtonTint.Stored());
         b->SetXRadius(4);
         b->SetYRadius(4);
         b->OnClick = [this, b](TControl*) { cmdIDClick(b); };

@@ -1,14 +1,13 @@
 #include "modules/words/TablePopupFrm.h"
 
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "shell/ShellParts.h"
 
 #include <QPainter>
 
 namespace {
 
-const QColor kTitleFill(0x1F, 0x5F, 0x8B);
-const QColor kBorder(0x9A, 0xA8, 0xB6);
 
 } // namespace
 
@@ -35,7 +34,7 @@ void TKyTablePopupFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, width(), TitleHeight), kTitleFill);
-    p.setPen(kBorder);
+    p.fillRect(QRect(0, 0, width(), TitleHeight), theme::words::PopupTitle.Q());
+    p.setPen(theme::words::PopupBorder.Q());
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
