@@ -139,9 +139,9 @@ public:
 
     QString SelText() const;
     void SetSelText(const QString& Value);
-    TExerComplexItem* CurrentItem() const { return FCurrentItem; }
+    const TExerComplexItem* CurrentItem() const { return FCurrentItem; }
     void SetCurrentItem(TExerComplexItem* p);
-    TExerComplexItem* CurrentConnect() const { return FCurrentConnect; }
+    const TExerComplexItem* CurrentConnect() const { return FCurrentConnect; }
     bool Connecting() const { return FIsLeftDown; }
 
     QString Fontname() const { return FFontname; }

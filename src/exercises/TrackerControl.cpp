@@ -192,7 +192,7 @@ void TTrackerControl::MouseUp(Qt::MouseButton button, TShiftState shift, float x
     x /= FViewScale;
     y /= FViewScale;
     TTrackerModel& m = *TrackerModel();
-    TTrackerItem* down = m.MouseDownItem();
+    const TTrackerItem* down = m.MouseDownItem();
     TExerciseControl::MouseUp(button, shift, x, y);
     if (m.Dib() && m.EnableTracking && m.ItemCount() > 0 && down && !MouseDownHottrack
         && GlobalGestureRecognizer().JustTapped()) {

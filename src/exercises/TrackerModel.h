@@ -140,9 +140,10 @@ public:
     void SetSelText(const QString& Value);
     bool EditMode() const { return FEditMode; }
     void SetEditMode(bool Value);
-    TTrackerItem* CurrentEditItem() const { return FCurrentEditItem; }
+    const TTrackerItem* CurrentEditItem() const { return FCurrentEditItem; }
+    TTrackerItem* CurrentEditItem() { return FCurrentEditItem; }
     void SetCurrentEditItem(TTrackerItem* p) { FCurrentEditItem = p; }
-    TTrackerItem* MouseDownItem() const { return FMouseDownItem; }
+    const TTrackerItem* MouseDownItem() const { return FMouseDownItem; }
     void SetMouseDownItem(TTrackerItem* p) { FMouseDownItem = p; }
 
     TLargeImage* Dib() const { return FDib.get(); }
