@@ -124,7 +124,7 @@ struct TOurs {
         : Result(p.Result)
     {
         InstallMacroEngine();
-        Scene.EnableExecuteCode = true;
+        Scene.SetEnableExecuteCode(true);
         Scene.FixRoots();
         auto ball = std::make_unique<TDGObjBase>();
         ball->SetObjName(u"Ball"_qs);

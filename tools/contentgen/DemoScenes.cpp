@@ -30,8 +30,8 @@ bool WriteEmptyScenes(const QString& data, QStringList& made, QString& error)
         TDGScene scene(TCanvasQuality::HighQuality);
         scene.SetDibAttr(1280, 800);
         scene.SetViewTo(1280, 800);
-        scene.FEnableSizeX = true;
-        scene.FEnableSizeY = true;
+        scene.SetEnableSizeX(true);
+        scene.SetEnableSizeY(true);
         const QString path = data + u'/' + QLatin1StringView(name);
         if (!scene.SaveToFile(path)) {
             error = QStringLiteral("cannot write %1: %2").arg(path, scene.LastError().Text);

@@ -59,8 +59,8 @@ struct TEmptyScene {
     TEmptyScene()
     {
         InstallMacroEngine();
-        Scene.EnableExecuteCode = true;
-        Scene.Debugging = true;
+        Scene.SetEnableExecuteCode(true);
+        Scene.SetDebugging(true);
         Scene.FixRoots();
         Scene.OnLog = [this](TDGScene*, const QString& line) { Log << line; };
     }

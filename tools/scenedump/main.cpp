@@ -85,7 +85,7 @@ int main(int argc, char** argv)
 
     TDGScene scene(TCanvasQuality::HighQuality);
     // A designed scene reads every picture and imports nothing: the dump shows the file itself.
-    scene.Designing = true;
+    scene.SetDesigning(true);
     if (!scene.LoadFromFile(path))
         return Fail(scene.LastError().Text.toLocal8Bit());
 

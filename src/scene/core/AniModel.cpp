@@ -236,7 +236,7 @@ void TDGAnimator::SetActive(bool Value)
     if (Value == FActive)
         return;
     FActive = Value;
-    const bool designing = !FObj || !FObj->Scene() || FObj->Scene()->Designing;
+    const bool designing = !FObj || !FObj->Scene() || FObj->Scene()->Designing();
     if (Value && !designing) {
         ResolveProperty();
         if (!FObj || FPropIdx < 0)

@@ -52,7 +52,7 @@ TDibEntry::TDibEntry(TDGScene* Parent) : FParent(Parent) { }
 
 TDibEntry::~TDibEntry() = default;
 
-bool TDibEntry::Designing() const { return FParent && FParent->Designing; }
+bool TDibEntry::Designing() const { return FParent && FParent->Designing(); }
 
 void TDibEntry::SetDib(std::unique_ptr<TDibObject> dib) { FDib = std::move(dib); }
 

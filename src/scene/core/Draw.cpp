@@ -103,7 +103,7 @@ void TDGObjDraw::UpdateRepeatSize()
 
 void TDGObjDraw::ReleaseResource()
 {
-    if (FAutoDie && FDib && FParent && !FParent->Designing)
+    if (FAutoDie && FDib && FParent && !FParent->Designing())
         FParent->TryRemoveDib(FID, this);
 }
 
@@ -111,7 +111,7 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
 {
     if (!FEnabled || !ADib)
         return;
-    if (FParent && !FParent->Designing && FAutoDie) {
+    if (FParent && !FParent->Designing() && FAutoDie) {
         if (!ObjRect().intersects(QRectF(0, 0, FParent->ViewWidth(), FParent->ViewHeight()))) {
             if (FDib)
                 FParent->TryRemoveDib(FID, this);

@@ -561,12 +561,12 @@ void TProcedureList::Write(TByteWriter& f) const
 TScriptState& ScriptStateOf(TDGScene* scene)
 {
     // A sub scene's scripts run under its player's, the main scene's, state.
-    return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
+    return scene->MainScene() ? scene->MainScene()->ScriptRun : scene->ScriptRun;
 }
 
 const TScriptState& ScriptStateOf(const TDGScene* scene)
 {
-    return scene->MainScene ? scene->MainScene->ScriptRun : scene->ScriptRun;
+    return scene->MainScene() ? scene->MainScene()->ScriptRun : scene->ScriptRun;
 }
 
 TEventArgs TScriptState::EventArgs(const TDGScene* scene) const

@@ -124,7 +124,7 @@ Result<bool> TDGObjBase::Read(TDGScene* Scene, TDibObject* Image, TByteReader& f
     return read;
 }
 
-bool TDGObjBase::Designing() const { return FParent && FParent->Designing; }
+bool TDGObjBase::Designing() const { return FParent && FParent->Designing(); }
 
 QPointF TDGObjBase::ScrollOffset() const
 {
@@ -136,7 +136,7 @@ QPointF TDGObjBase::ScrollOffset() const
 void TDGObjBase::NeedRedraw() const
 {
     if (FParent)
-        FParent->NeedDrawNow = true;
+        FParent->SetNeedDrawNow(true);
 }
 
 // ---- Images -------------------------------------------------------------------------------------
@@ -354,7 +354,7 @@ void TDGObjBase::SetCollideObjName(const QString& Text)
 
 void TDGObjBase::ResolveCollideObj()
 {
-    if (FWillCollideObjName.isEmpty() || !FParent || FParent->Designing)
+    if (FWillCollideObjName.isEmpty() || !FParent || FParent->Designing())
         return;
     FWillCollideObj = FParent->GetObjectName(FWillCollideObjName);
 }
@@ -647,7 +647,7 @@ float TDGObjBase::GetAnimationValue(const QString& AName, const QString& valueNa
 void TDGObjBase::CopyAnimationsFrom(const TDGObjBase& Source)
 {
     FAnimations.clear();
-    const bool start = FParent && !FParent->Designing;
+    const bool start = FParent && !FParent->Designing();
     for (const auto& a : Source.FAnimations) {
         FAnimations.push_back(std::make_unique<TDGAnimator>(this, a->GetDataString()));
         if (start)

@@ -74,7 +74,7 @@ void TDGObjBase::PositionChanged(float OldX, float OldY, float NewX, float NewY)
         child->FParentSetPos = true;
     }
     DoMoveEvent(dx, dy, false);
-    if (FCollide && FParent && !FParent->Designing && !FHasCollided) {
+    if (FCollide && FParent && !FParent->Designing() && !FHasCollided) {
         // The object stands at its new place already: the test starts from there.
         int edges = 0;
         TDGObjBase* hit = nullptr;
@@ -179,7 +179,7 @@ std::uint8_t TDGObjBase::AlphaAt(float X, float Y) const
     return FDib->AlphaAt(at.x(), at.y());
 }
 
-bool TDGObjBase::IsInView() const { return FParent && ObjRect().intersects(QRectF(FParent->FVisibleBounds)); }
+bool TDGObjBase::IsInView() const { return FParent && ObjRect().intersects(QRectF(FParent->VisibleBounds())); }
 
 TDGObjBase* TDGObjBase::IntersectWith(TDGObjBase* Dragged, const TIntRect& Rect)
 {

@@ -88,10 +88,10 @@ void TDGScene::ResetState()
     FHotObject = {};
     FPen = {};
     FSceneReady = false;
-    DisableAutoDrawing = false;
-    NoKeyboardProcess = false;
+    FDisableAutoDrawing = false;
+    FNoKeyboardProcess = false;
     FHasDeletedObjects = false;
-    NeedDrawNow = true;
+    FNeedDrawNow = true;
     FKeys.Buffer.fill(false);
     FZoom = 1;
     FZoomCenter = QPointF(0, 0);
@@ -339,7 +339,7 @@ void TDGScene::ApplyMoveRequests()
 
 void TDGScene::BringToFront(TDGObjBase* Obj)
 {
-    TObjectList* list = Designing ? nullptr : ListOf(Obj);
+    TObjectList* list = FDesigning ? nullptr : ListOf(Obj);
     const int at = list ? indexIn(*list, Obj) : -1;
     if (at < 0)
         return;
@@ -348,7 +348,7 @@ void TDGScene::BringToFront(TDGObjBase* Obj)
 
 void TDGScene::SendToBack(TDGObjBase* Obj)
 {
-    TObjectList* list = Designing ? nullptr : ListOf(Obj);
+    TObjectList* list = FDesigning ? nullptr : ListOf(Obj);
     const int at = list ? indexIn(*list, Obj) : -1;
     if (at < 0)
         return;
@@ -357,7 +357,7 @@ void TDGScene::SendToBack(TDGObjBase* Obj)
 
 void TDGScene::MoveAbove(TDGObjBase* Obj1, TDGObjBase* Obj2)
 {
-    TObjectList* list = Designing ? nullptr : ListOf(Obj1);
+    TObjectList* list = FDesigning ? nullptr : ListOf(Obj1);
     const int at = list ? indexIn(*list, Obj2) : -1;
     if (at >= 0 && at < int(list->size()) - 1)
         std::swap((*list)[std::size_t(at)], (*list)[std::size_t(at + 1)]);
@@ -365,7 +365,7 @@ void TDGScene::MoveAbove(TDGObjBase* Obj1, TDGObjBase* Obj2)
 
 void TDGScene::MoveBelow(TDGObjBase* Obj1, TDGObjBase* Obj2)
 {
-    TObjectList* list = Designing ? nullptr : ListOf(Obj1);
+    TObjectList* list = FDesigning ? nullptr : ListOf(Obj1);
     const int at = list ? indexIn(*list, Obj2) : -1;
     if (at > 0)
         std::swap((*list)[std::size_t(at)], (*list)[std::size_t(at - 1)]);
@@ -471,7 +471,7 @@ void TDGScene::SetFocus(TDGObjBase* Obj)
 
 void TDGScene::ResetCursor()
 {
-    if (!Designing && OnCRSReset)
+    if (!FDesigning && OnCRSReset)
         OnCRSReset(this);
 }
 
@@ -583,7 +583,7 @@ void TDGScene::AssignDibToObject(TDGObjBase* AObj, int aid)
     if (!AObj || !dib)
         return;
     AObj->SetDibObject(dib);
-    NeedDrawNow = true;
+    FNeedDrawNow = true;
 }
 
 void TDGScene::ReplaceDibEntry(int aid, std::unique_ptr<TDibObject> ADib)
@@ -617,7 +617,7 @@ void TDGScene::UpdateDibEntry(int aid, TDibObject* ADib)
 void TDGScene::TryRemoveDib(int Index, TDGObjBase* Obj)
 {
     TDibEntry* entry = GetDibEntry(Index);
-    if (Designing || !entry || !entry->LoadWhenUsed || !entry->CanReload())
+    if (FDesigning || !entry || !entry->LoadWhenUsed || !entry->CanReload())
         return;
     bool used = false;
     forEachObject(FObjList, [&](TDGObjBase* obj) { used = used || obj->UsedDibID(Index, Obj); });

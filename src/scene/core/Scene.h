@@ -316,28 +316,70 @@ public:
     void SetEventValues(double Value1, double Value2);
     void SetKeyEventValues(double Value1, const QString& Text);
 
+    // ---- The host's settings and the play flags ----
+    TDGPlayerAbstract* Player() const { return FPlayer; }
+    void SetPlayer(TDGPlayerAbstract* Value) { FPlayer = Value; }
+    // While designing, objects do not animate, collide or die and scripts do not scroll.
+    bool Designing() const { return FDesigning; }
+    void SetDesigning(bool Value) { FDesigning = Value; }
+    // Scripts log what they do.
+    bool Debugging() const { return FDebugging; }
+    void SetDebugging(bool Value) { FDebugging = Value; }
+    // Scripts run while the scene is not playing.
+    bool EnableExecuteCode() const { return FEnableExecuteCode; }
+    void SetEnableExecuteCode(bool Value) { FEnableExecuteCode = Value; }
+    // Asks the player to draw the next frame.
+    bool NeedDrawNow() const { return FNeedDrawNow; }
+    void SetNeedDrawNow(bool Value) { FNeedDrawNow = Value; }
+    bool DisableAutoDrawing() const { return FDisableAutoDrawing; }
+    bool IsPhone() const { return FIsPhone; }
+    void SetIsPhone(bool Value) { FIsPhone = Value; }
+    bool AutoCheckFileSecurity() const { return FAutoCheckFileSecurity; }
+    void SetAutoCheckFileSecurity(bool Value) { FAutoCheckFileSecurity = Value; }
+    // Whether the view may grow the scene on each axis (from the file).
+    bool EnableSizeX() const { return FEnableSizeX; }
+    void SetEnableSizeX(bool Value) { FEnableSizeX = Value; }
+    bool EnableSizeY() const { return FEnableSizeY; }
+    void SetEnableSizeY(bool Value) { FEnableSizeY = Value; }
+    // The designer's notes, kept with the file.
+    const QByteArray& Notes() const { return FNotes; }
+    void SetNotes(const QByteArray& Value) { FNotes = Value; }
+    // The part of the scene the view shows.
+    const QRect& VisibleBounds() const { return FVisibleBounds; }
+    void SetVisibleBounds(const QRect& Value) { FVisibleBounds = Value; }
+    // The magnification's centre and where the magnified picture starts, in the view.
+    QPointF ZoomCenter() const { return FZoomCenter; }
+    void SetZoomCenter(QPointF Value) { FZoomCenter = Value; }
+    QPointF ZoomOrg() const { return FZoomOrg; }
+    void SetZoomOrg(QPointF Value) { FZoomOrg = Value; }
+
+    // ---- Main and sub scene ----
+    // A sub scene's main scene; none for a main scene.
+    TDGScene* MainScene() const { return FMainScene; }
+    void SetMainScene(TDGScene* Value) { FMainScene = Value; }
+    bool ThisIsSubScene() const { return FThisIsSubScene; }
+    void SetThisIsSubScene(bool Value) { FThisIsSubScene = Value; }
+    // The sub scene is drawn and takes input below the main scene.
+    bool SubSceneBelow() const { return FSubSceneBelow; }
+    void SetSubSceneBelow(bool Value) { FSubSceneBelow = Value; }
+    // The virtual keys run no scripts.
+    bool NoKeyboardProcess() const { return FNoKeyboardProcess; }
+    void SetNoKeyboardProcess(bool Value) { FNoKeyboardProcess = Value; }
+
+    // ---- The exercise kinds' pictures, handed over by the player (not owned) ----
+    TDEXImage* BitmapCheck() const { return FBitmapCheck; }
+    void SetBitmapCheck(TDEXImage* Value) { FBitmapCheck = Value; }
+    TDEXImage* BitmapQA() const { return FBitmapQA; }
+    void SetBitmapQA(TDEXImage* Value) { FBitmapQA = Value; }
+    TDEXImage* BitmapConnect() const { return FBitmapConnect; }
+    void SetBitmapConnect(TDEXImage* Value) { FBitmapConnect = Value; }
+    TDEXImage* BitmapWrong() const { return FBitmapWrong; }
+    void SetBitmapWrong(TDEXImage* Value) { FBitmapWrong = Value; }
+
     // ---- Fields ----
-    TDGPlayerAbstract* FPlayer { nullptr };
     // Scroll position, both 0 or negative.
     float FXPos { 0 };
     float FYPos { 0 };
-    QRect FVisibleBounds;
-    bool FEnableSizeX { false };
-    bool FEnableSizeY { false };
-    QByteArray FNotes;
-    bool FPlaying { false };
-    bool FPaused { false };
-    TAnimatorState FControlState { TAnimatorState::anisOK };
-    float FZoom { 1 };
-    QPointF FZoomCenter { 0, 0 };
-    QPointF FZoomOrg { 0, 0 };
-    bool FAutoCheckFileSecurity { false };
-    bool FValidFilename { true };
-    bool Designing { false };
-    bool Debugging { false };
-    bool EnableExecuteCode { false };
-    bool NeedDrawNow { true };
-    bool DisableAutoDrawing { false };
     // The bitmap font of text objects whose own bitmap-font object has none; the host's, not
     // owned, and may be none.
     TDibFont* FFont { nullptr };
@@ -362,11 +404,6 @@ public:
     // The script runs of this scene's player; a sub scene uses its main scene's (ScriptStateOf).
     TScriptState ScriptRun;
 
-    TDGScene* MainScene { nullptr };
-    bool ThisIsSubScene { false };
-    bool SubSceneBelow { false };
-    bool NoKeyboardProcess { false };
-    bool IsPhone { false };
     QString ErrorInfo;
     TObjRef CurrentObj;
 
@@ -379,12 +416,6 @@ public:
     // The user's own folder, set by the host: with the scene's folder, the only place where a
     // scene's table object may write or create a table.
     QString UserPath;
-
-    // The exercise kinds' pictures, handed over by the player (not owned).
-    TDEXImage* BitmapCheck { nullptr };
-    TDEXImage* BitmapQA { nullptr };
-    TDEXImage* BitmapConnect { nullptr };
-    TDEXImage* BitmapWrong { nullptr };
 
     // Scene scripts: virtual keys 1 ... 10, then the event scripts.
     std::array<std::unique_ptr<TMacroList>, 10> macroUpKeys;
@@ -479,6 +510,33 @@ private:
     } FKeys;
     TSceneFade FFade;
     TScenePenState FPen;
+    TDGPlayerAbstract* FPlayer { nullptr };
+    QRect FVisibleBounds;
+    bool FEnableSizeX { false };
+    bool FEnableSizeY { false };
+    QByteArray FNotes;
+    bool FPlaying { false };
+    bool FPaused { false };
+    TAnimatorState FControlState { TAnimatorState::anisOK };
+    float FZoom { 1 };
+    QPointF FZoomCenter { 0, 0 };
+    QPointF FZoomOrg { 0, 0 };
+    bool FAutoCheckFileSecurity { false };
+    bool FValidFilename { true };
+    bool FDesigning { false };
+    bool FDebugging { false };
+    bool FEnableExecuteCode { false };
+    bool FNeedDrawNow { true };
+    bool FDisableAutoDrawing { false };
+    TDGScene* FMainScene { nullptr };
+    bool FThisIsSubScene { false };
+    bool FSubSceneBelow { false };
+    bool FNoKeyboardProcess { false };
+    bool FIsPhone { false };
+    TDEXImage* FBitmapCheck { nullptr };
+    TDEXImage* FBitmapQA { nullptr };
+    TDEXImage* FBitmapConnect { nullptr };
+    TDEXImage* FBitmapWrong { nullptr };
     TMouseGestureInfo FLastGestureInfo;
 
 public:

@@ -136,7 +136,7 @@ QString baseName(const QString& file) { return QFileInfo(file).completeBaseName(
 void TDGScene::RaiseError(const QString& Msg)
 {
     if (OnError)
-        OnError(nullptr, ThisIsSubScene ? 2 : 1, Msg);
+        OnError(nullptr, FThisIsSubScene ? 2 : 1, Msg);
 }
 
 void TDGScene::OpenSceneFile()
@@ -174,7 +174,7 @@ bool TDGScene::LoadFromFile(const QString& Filename)
 {
     FSceneReady = false;
     FFileHandle.reset();
-    SubSceneBelow = false;
+    FSubSceneBelow = false;
     SceneFilename = QString(Filename).replace(u'\\', u'/');
     RealSceneFilename = SceneFilename;
     OpenSceneFile();
@@ -276,7 +276,7 @@ Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
             FObjList.push_back(std::move(obj.value()));
     }
     Progress(max, max);
-    DisableAutoDrawing = h.DisableAutoDrawing;
+    FDisableAutoDrawing = h.DisableAutoDrawing;
     ImportListedScenes();
     DibFontChanged();
     for (const auto& obj : FObjList)
@@ -427,7 +427,7 @@ Result<bool> TDGScene::ImportSceneBody(TSceneFileReader& f, std::int32_t Version
     FOffsetDibID = 0;
     FOffsetSoundID = 0;
     Progress(max, max);
-    if (Designing)
+    if (FDesigning)
         for (const auto& obj : FObjList)
             obj->Update();
     return true;
@@ -435,7 +435,7 @@ Result<bool> TDGScene::ImportSceneBody(TSceneFileReader& f, std::int32_t Version
 
 void TDGScene::ImportListedScenes()
 {
-    if (Designing || SceneToImport.isEmpty())
+    if (FDesigning || SceneToImport.isEmpty())
         return;
     const QString extension = QFileInfo(SceneFilename).suffix();
     for (const QString& part : SceneToImport.split(u';')) {
@@ -553,7 +553,7 @@ bool TDGScene::SaveToFile(const QString& Filename)
     w.u8(FEnableSizeY ? 1 : 0);
     w.u16(std::uint16_t(std::min<qsizetype>(FNotes.size(), 65535)));
     w.u16(SceneToImport.isEmpty() ? 0 : kImportField);
-    w.u16(DisableAutoDrawing ? 1 : 0);
+    w.u16(FDisableAutoDrawing ? 1 : 0);
     QByteArray digest(51, '\0');
     const QByteArray hex = TextToMD5Hex(baseName(Filename)).toLatin1();
     std::memcpy(digest.data(), hex.constData(), std::size_t(hex.size()));

@@ -41,7 +41,7 @@ QPointF TDGScene::ScrollLimit() const
 
 void TDGScene::Scroll(TDGObjBase* AObj, float Dx, float Dy)
 {
-    if (Designing)
+    if (FDesigning)
         return;
     if (AObj && AObj->Style() == 57) {
         if (auto* box = dynamic_cast<IDGScrollBox*>(AObj))
@@ -59,7 +59,7 @@ void TDGScene::Scroll(TDGObjBase* AObj, float Dx, float Dy)
     FEventValue2 = change.y();
     RunSceneScript(macroOnScroll.get(), sevScroll, false);
     ResetCursor();
-    NeedDrawNow = true;
+    FNeedDrawNow = true;
 }
 
 void TDGScene::ScrollTo(TDGObjBase* AObj, float X, float Y) { Scroll(AObj, FXPos + X, FYPos + Y); }

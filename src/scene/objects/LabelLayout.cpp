@@ -416,7 +416,7 @@ void TDGObjLabel::RenderText()
             p.drawImage(QRectF(0, 0, image->width(), image->height()), *s.Bitmap(),
                 QRectF(0, 0, s.CanvasWidth(), s.CanvasHeight()));
             // A label that would otherwise be invisible in the designer shows its bounds.
-            if ((FParent && FParent->Designing && !FFill && FBorderSize <= 0) || !FParent) {
+            if ((FParent && FParent->Designing() && !FFill && FBorderSize <= 0) || !FParent) {
                 QPen dash(QColor::fromRgba(0xFFFF2000));
                 dash.setStyle(Qt::DashLine);
                 dash.setWidthF(1);
@@ -425,7 +425,7 @@ void TDGObjLabel::RenderText()
                 p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(FWidth - 1.5, FHeight - 1.5)));
             }
             p.end();
-            if (scale == 2 && FParent && !FParent->Designing && FParent->PixelRatio() > 1) {
+            if (scale == 2 && FParent && !FParent->Designing() && FParent->PixelRatio() > 1) {
                 FSharpText = s.Bitmap()->copy(0, 0, s.CanvasWidth(), s.CanvasHeight());
                 FSharpText.setDevicePixelRatio(scale);
             }

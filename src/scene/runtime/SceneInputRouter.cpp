@@ -200,11 +200,11 @@ void TSceneInputRouter::PerformKeyEvent(int KeyID, bool ADowned)
 void TSceneInputRouter::ProcessKeyBuffer()
 {
     TDGScene& s = FScene;
-    if (s.NoKeyboardProcess)
+    if (s.NoKeyboardProcess())
         return;
     const TDGObjBase* focused = s.FocusedObj();
     // In a sub scene, or while a text object has the focus, only enter and escape run scripts.
-    const bool restricted = s.ThisIsSubScene || (focused && focused->GetObjectVisible() && focused->GetControlKeysNeeded());
+    const bool restricted = s.ThisIsSubScene() || (focused && focused->GetObjectVisible() && focused->GetControlKeysNeeded());
     for (int n = 1; n <= 10; ++n) {
         if (restricted && n != kidEnter && n != kidEscape)
             continue;

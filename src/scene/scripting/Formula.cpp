@@ -63,18 +63,18 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 163: st = s.ScenePath; return vtText;
     case 166: Value = s.Pen().X; break;
     case 167: Value = s.Pen().Y; break;
-    case 182: Value = s.ThisIsSubScene ? 1 : 0; break;
+    case 182: Value = s.ThisIsSubScene() ? 1 : 0; break;
     case 186: Value = s.ViewWidth(); break;
     case 187: Value = s.ViewHeight(); break;
-    case 188: Value = s.FEnableSizeX ? 1 : 0; break;
-    case 189: Value = s.FEnableSizeY ? 1 : 0; break;
+    case 188: Value = s.EnableSizeX() ? 1 : 0; break;
+    case 189: Value = s.EnableSizeY() ? 1 : 0; break;
     case 222: st = QLocale::system().decimalPoint(); return vtText;
-    case 386: Value = s.FVisibleBounds.left(); break;
-    case 387: Value = s.FVisibleBounds.top(); break;
+    case 386: Value = s.VisibleBounds().left(); break;
+    case 387: Value = s.VisibleBounds().top(); break;
     // QRect's right and bottom are one short of the stored edges.
-    case 388: Value = s.FVisibleBounds.left() + s.FVisibleBounds.width(); break;
-    case 389: Value = s.FVisibleBounds.top() + s.FVisibleBounds.height(); break;
-    case 392: Value = s.IsPhone ? 1 : 0; break;
+    case 388: Value = s.VisibleBounds().left() + s.VisibleBounds().width(); break;
+    case 389: Value = s.VisibleBounds().top() + s.VisibleBounds().height(); break;
+    case 392: Value = s.IsPhone() ? 1 : 0; break;
     case 412: Value = s.SceneWidth(); break;
     case 413: Value = s.SceneHeight(); break;
     default: Value = 0; break; // @Testing, @Designing: no test or design mode here

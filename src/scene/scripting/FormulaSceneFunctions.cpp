@@ -92,7 +92,7 @@ std::uint8_t fnNewObjectFrom(const TCallArgs& a, double& Value, QString&, TDGObj
         return ObjectResult(Value, obj, nullptr);
     TDGObjBase* o = ObjectOf(a.Eval(0));
     TDGScene* scene = a.Scene();
-    if (!o || !scene || scene->Designing)
+    if (!o || !scene || scene->Designing())
         return ObjectResult(Value, obj, nullptr);
     return ObjectResult(Value, obj, scene->NewFrom(o));
 }

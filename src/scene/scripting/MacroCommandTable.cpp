@@ -95,7 +95,7 @@ const TCommandEntry kCommands[] = {
     { u"Set", A::Variable, A::NumberOrText, A::None, nullptr },
     onObject(u"Bury", [](const Args& a) { if (a.o) a.S.DeleteThis(a.o); }),
     onObject(u"NewFrom", [](const Args& a) {
-        if (a.S.Designing)
+        if (a.S.Designing())
             return;
         if (a.o)
             a.S.NewFrom(a.o);
@@ -166,9 +166,9 @@ const TCommandEntry kCommands[] = {
     { u"ShowCursor", A::None, A::None, A::None, [](const Args& a) { a.S.OnOffCursor(true); } },
     { u"HideCursor", A::None, A::None, A::None, [](const Args& a) { a.S.OnOffCursor(false); } },
     block(u"AppVar"),
-    { u"LoadScene", A::None, A::Text, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene) sceneTask(a.S, 1, 0, 0, a.t1); } },
-    { u"LoadSubScene", A::None, A::Text, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene) sceneTask(a.S, 2, 0, 0, a.t1); } },
-    { u"ClearSubScene", A::None, A::None, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene) sceneTask(a.S, 3, 0, 0, {}); } },
+    { u"LoadScene", A::None, A::Text, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene()) sceneTask(a.S, 1, 0, 0, a.t1); } },
+    { u"LoadSubScene", A::None, A::Text, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene()) sceneTask(a.S, 2, 0, 0, a.t1); } },
+    { u"ClearSubScene", A::None, A::None, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene()) sceneTask(a.S, 3, 0, 0, {}); } },
     block(u"Repeat"),
     block(u"Until"),
     { u"SetArray", A::Variable, A::Number, A::NumberOrText, nullptr },
@@ -185,7 +185,7 @@ const TCommandEntry kCommands[] = {
     onObject(u"Sort", [](const Args& a) { if (auto* b = as<IDGListBox>(a)) b->Sort(); }),
     { u"RaiseError", A::None, A::Number, A::Text, [](const Args& a) { if (a.S.OnError) a.S.OnError(&a.S, a.i1, a.t2); } },
     { u"EnableItem", A::Object, A::Text, A::Truth, [](const Args& a) { if (auto* t = as<IDGTracker>(a)) t->EnableItem(a.t1, a.f2); } },
-    { u"Invalidate", A::None, A::None, A::None, [](const Args& a) { a.S.NeedDrawNow = true; } },
+    { u"Invalidate", A::None, A::None, A::None, [](const Args& a) { a.S.SetNeedDrawNow(true); } },
     { u"Log", A::None, A::NumberOrText, A::None, [](const Args& a) { MacroLog(&a.S, a.t1, a.x1); } },
     block(u"ProcessLoop"),
     { u"DrawObject", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o1) TScenePen(a.S).DrawObjectOn(a.o, a.o1, a.f2); } },
@@ -194,7 +194,7 @@ const TCommandEntry kCommands[] = {
     { u"RaiseString", A::Object, A::Number, A::Text, [](const Args& a) { if (a.S.OnStringEvent) a.S.OnStringEvent(&a.S, a.o, a.i1, a.t2); } },
     { u"SetDataString", A::None, A::Number, A::Text, [](const Args& a) { sceneTask(a.S, 8, a.x1, 0, a.t2); } },
     { u"SetSubDataString", A::None, A::Number, A::Text, [](const Args& a) { sceneTask(a.S, 9, a.x1, 0, a.t2); } },
-    { u"MoveSubSceneBelow", A::None, A::Truth, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene) a.S.SubSceneBelow = a.f1; } },
+    { u"MoveSubSceneBelow", A::None, A::Truth, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene()) a.S.SetSubSceneBelow(a.f1); } },
     block(u"DoThread"),
     { u"TurnAnimation", A::Object, A::Text, A::Truth, [](const Args& a) { if (a.o) a.o->TurnAnimation(a.t1, a.f2); } },
     { u"PlayFramesEx", A::Object, A::Number, A::Number, [](const Args& a) { if (auto* p = as<IDGRangePlayer>(a)) p->PlayFramesEx(a.i1, a.i2); } },

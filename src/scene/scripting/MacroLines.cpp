@@ -365,7 +365,7 @@ void TMacroItem::Analyze(TDGObjBase* Obj)
     FUnboundName = Name;
     FHasUnboundName = true;
     if (Command == mcLog || FInertLog) {
-        FInertLog = !(FParent && FParent->Debugging);
+        FInertLog = !(FParent && FParent->Debugging());
         Command = FInertLog ? mcNone : mcLog;
     }
     if (Name.startsWith(u"//") || isDeclaration(Command))

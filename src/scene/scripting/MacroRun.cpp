@@ -22,7 +22,7 @@ QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : 
 
 void TMacroScript::Execute(TDGObjBase* obj, int kind)
 {
-    if (!FScene || FScene->Designing)
+    if (!FScene || FScene->Designing())
         return;
     TDGScene* scene = FScene;
     const int k = kind & 0xFF;
@@ -156,7 +156,7 @@ void TMacroScript::SetEventVariables(TVariableList& Vars, int Kind) const
 
 bool TMacroScript::RunLines(TDGObjBase* Obj, TVariableList& Vars, int First, int Last)
 {
-    if (!FScene || !(FScene->FPlaying || FScene->EnableExecuteCode))
+    if (!FScene || !(FScene->Playing() || FScene->EnableExecuteCode()))
         return false;
     if (First > Last)
         return true;

@@ -30,7 +30,7 @@ QString dollarName(const QString& name) { return name.startsWith(u'$') ? name : 
 bool LegacyRunLines(TMacroScript& Script, TDGObjBase* Obj, TVariableList& Vars, int First, int Last)
 {
     TDGScene* scene = Script.Scene();
-    if (!scene || !(scene->FPlaying || scene->EnableExecuteCode))
+    if (!scene || !(scene->Playing() || scene->EnableExecuteCode()))
         return false;
     if (First > Last)
         return true;
@@ -257,13 +257,13 @@ bool LegacyRunLines(TMacroScript& Script, TDGObjBase* Obj, TVariableList& Vars, 
             break;
         case mcProcessLoop:
             // One nested frame deep at most: a frame's own script asking for one gets none.
-            if (executing && scene->FPlayer && !state.InNestedFrame) {
+            if (executing && scene->Player() && !state.InNestedFrame) {
                 TScriptDepth frame(scene, 1, u"Too many nested runs");
                 if (!frame.Entered())
                     return false;
                 const long long frames = state.Frames;
                 state.InNestedFrame = true;
-                scene->FPlayer->ProcessLoop();
+                scene->Player()->ProcessLoop();
                 state.InNestedFrame = false;
                 if (state.Frames != frames)
                     RenewMacroBudget(state);

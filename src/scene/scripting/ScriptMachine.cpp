@@ -149,7 +149,7 @@ bool tooDeep(TDGScene* Scene, int Depth)
     return true;
 }
 
-bool scenePlays(const TDGScene* Scene) { return Scene->FPlaying || Scene->EnableExecuteCode; }
+bool scenePlays(const TDGScene* Scene) { return Scene->Playing() || Scene->EnableExecuteCode(); }
 
 } // namespace
 
@@ -364,13 +364,13 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcProcessLoop:
             // One nested frame deep at most: a frame's own script asking for one gets none.
-            if (b.Executing && scene->FPlayer && !state.InNestedFrame) {
+            if (b.Executing && scene->Player() && !state.InNestedFrame) {
                 TScriptDepth frame(scene, 1, u"Too many nested runs");
                 if (!frame.Entered())
                     return false;
                 const long long frameCount = state.Frames;
                 state.InNestedFrame = true;
-                scene->FPlayer->ProcessLoop();
+                scene->Player()->ProcessLoop();
                 state.InNestedFrame = false;
                 if (state.Frames != frameCount)
                     RenewMacroBudget(state);

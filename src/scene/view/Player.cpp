@@ -67,13 +67,13 @@ TDGPlayer::TDGPlayer()
 {
     // The program runs on desktops only: never a phone.
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->IsPhone = false;
-        scene->FPlayer = this;
+        scene->SetIsPhone(false);
+        scene->SetPlayer(this);
         scene->AppVarList = &FVarList;
     }
-    FSubScene->ThisIsSubScene = true;
-    FSubScene->NoKeyboardProcess = true;
-    FSubScene->MainScene = FMainScene.get();
+    FSubScene->SetThisIsSubScene(true);
+    FSubScene->SetNoKeyboardProcess(true);
+    FSubScene->SetMainScene(FMainScene.get());
     FMainScene->SetDibAttr(640, 400);
     sceneWidth = FMainScene->ViewWidth();
     sceneHeight = FMainScene->ViewHeight();
@@ -136,10 +136,10 @@ void TDGPlayer::SetOnLog(std::function<void(TDGScene*, const QString&)> Handler)
 void TDGPlayer::HandExerciseBitmaps()
 {
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->BitmapCheck = FCheckBitmap;
-        scene->BitmapQA = FQABitmap;
-        scene->BitmapConnect = FConnectBitmap;
-        scene->BitmapWrong = FWrongBitmap;
+        scene->SetBitmapCheck(FCheckBitmap);
+        scene->SetBitmapQA(FQABitmap);
+        scene->SetBitmapConnect(FConnectBitmap);
+        scene->SetBitmapWrong(FWrongBitmap);
     }
 }
 
@@ -189,8 +189,8 @@ std::int32_t TDGPlayer::LoadFromFile(const QString& AFile)
         };
         if (FMainScene->LoadFromFile(AFile)) {
             FSubScene->SetFocus(nullptr);
-            FEnableSizeX = FMainScene->FEnableSizeX;
-            FEnableSizeY = FMainScene->FEnableSizeY;
+            FEnableSizeX = FMainScene->EnableSizeX();
+            FEnableSizeY = FMainScene->EnableSizeY();
             FitSceneView();
             UpdateSceneScale();
             ResetVisibleBounding();
@@ -263,7 +263,7 @@ void TDGPlayer::Switch(bool Value, bool WithSub)
         TSceneRuntime(*FMainScene).BeforePlay();
         if (sub) {
             TSceneRuntime(*sub).BeforePlay();
-            sub->NoKeyboardProcess = true;
+            sub->SetNoKeyboardProcess(true);
         }
         FWorking = false;
         FTimer.SetEnabled(true);
@@ -355,7 +355,7 @@ void TDGPlayer::DrawMain(TDGDibContext* ctx, bool zoomed)
 
 void TDGPlayer::DrawLayers(TDGDibContext* ctx, bool zoomed)
 {
-    if (FMainScene->SubSceneBelow) {
+    if (FMainScene->SubSceneBelow()) {
         TSceneRuntime(*FSubScene).DoDraw(ctx);
         TSceneRuntime(*FMainScene).DoDraw(ctx);
     } else {
@@ -368,7 +368,7 @@ void TDGPlayer::DrawLayers(TDGDibContext* ctx, bool zoomed)
         FDibCursor->FY = RoundHalfEven(FCursorPos.y() / FScaleY);
         FDibCursor->Action(ctx);
     }
-    FMainScene->NeedDrawNow = false;
+    FMainScene->SetNeedDrawNow(false);
 }
 
 void TDGPlayer::DrawFrameOn(QPainter& APainter)
@@ -464,7 +464,7 @@ void TDGPlayer::DrawScenes()
     if (!ctx || !ctx->BeginScene())
         return;
     ctx->Clear();
-    if (FMainScene->SubSceneBelow) {
+    if (FMainScene->SubSceneBelow()) {
         TSceneRuntime(*FSubScene).DoDraw(ctx);
         TSceneRuntime(*FMainScene).DoDraw(ctx);
     } else {
@@ -485,7 +485,7 @@ void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, 
         TSceneRuntime(*FSubScene).EndPlay();
         FSubScene->SceneFilename.clear();
         FModalSub = false;
-        FMainScene->NoKeyboardProcess = false;
+        FMainScene->SetNoKeyboardProcess(false);
         // The sub scene's own script runs inside its step or input handling, whose objects must
         // outlive it: they are freed as soon as that returns, before anything else reaches them.
         FClearSub = true;
@@ -587,7 +587,7 @@ void TDGPlayer::LoadSubTask(TDGSceneTaskInfo& Task)
     if (!FSubScene->LoadFromFile(Task.FTaskData))
         return;
     FMainScene->SetFocus(nullptr);
-    FModalSub = !FMainScene->SubSceneBelow;
+    FModalSub = !FMainScene->SubSceneBelow();
     FSubScene->SetPlaying(FAction);
     TSceneRuntime(*FSubScene).BeforePlay();
     ControlResize();
@@ -649,9 +649,9 @@ void TDGPlayer::ResetVisibleBounding()
 
 QPointF TDGPlayer::Scaled(QPointF Pt) const { return QPointF(Pt.x() / FScaleX, Pt.y() / FScaleY); }
 
-TDGScene* TDGPlayer::FirstScene() const { return FMainScene->SubSceneBelow ? FMainScene.get() : FSubScene.get(); }
+TDGScene* TDGPlayer::FirstScene() const { return FMainScene->SubSceneBelow() ? FMainScene.get() : FSubScene.get(); }
 
-TDGScene* TDGPlayer::SecondScene() const { return FMainScene->SubSceneBelow ? FSubScene.get() : FMainScene.get(); }
+TDGScene* TDGPlayer::SecondScene() const { return FMainScene->SubSceneBelow() ? FSubScene.get() : FMainScene.get(); }
 
 bool TDGPlayer::GestureDown(QPointF Pt)
 {
@@ -675,8 +675,8 @@ bool TDGPlayer::GestureMove(QPointF Pt)
 {
     const QPointF p = Scaled(Pt);
     FLastMousePos = p;
-    TDGScene* first = FMainScene->SubSceneBelow ? FMainScene.get() : (FModalSub ? FSubScene.get() : nullptr);
-    TDGScene* second = FMainScene->SubSceneBelow ? FSubScene.get() : FMainScene.get();
+    TDGScene* first = FMainScene->SubSceneBelow() ? FMainScene.get() : (FModalSub ? FSubScene.get() : nullptr);
+    TDGScene* second = FMainScene->SubSceneBelow() ? FSubScene.get() : FMainScene.get();
     TDGScene* handledBy = nullptr;
     if (first && TSceneInputRouter(*first).MouseMove(float(p.x()), float(p.y())))
         handledBy = first;
@@ -706,7 +706,7 @@ bool TDGPlayer::TouchMove(TDGTouchItem& item, QPointF Pt)
 {
     const QPointF p = Scaled(Pt);
     bool handled = false;
-    if (FMainScene->SubSceneBelow)
+    if (FMainScene->SubSceneBelow())
         handled = TSceneInputRouter(*FMainScene).TouchMove(item, p) || TSceneInputRouter(*FSubScene).TouchMove(item, p);
     else
         handled = (FModalSub && TSceneInputRouter(*FSubScene).TouchMove(item, p)) || TSceneInputRouter(*FMainScene).TouchMove(item, p);
@@ -833,7 +833,7 @@ bool TDGPlayer::CanGoBack() const { return FMainScene->macroOnGoBack || FSubScen
 void TDGPlayer::SetAutoCheckFileSecurity(bool Value)
 {
     FAutoCheckFileSecurity = Value;
-    FMainScene->FAutoCheckFileSecurity = Value;
+    FMainScene->SetAutoCheckFileSecurity(Value);
 }
 
 // ---- Bitmap cursors -----------------------------------------------------------------------------

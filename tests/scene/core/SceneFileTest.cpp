@@ -45,8 +45,8 @@ std::unique_ptr<TDGScene> richScene()
     auto scene = NewScene();
     scene->SetDibAttr(1280, 900);
     scene->SetViewTo(640, 400);
-    scene->FEnableSizeX = true;
-    scene->FNotes = QByteArray("designer notes\0binary", 21);
+    scene->SetEnableSizeX(true);
+    scene->SetNotes(QByteArray("designer notes\0binary", 21));
     scene->SceneToImport = u"NotThere;AlsoMissing"_qs;
     scene->AddDib(Picture(8, 6), u"kept"_qs);
     scene->AddDib(Picture(4, 4, qRgb(0, 0, 255)), u"later"_qs);
@@ -94,9 +94,9 @@ TEST_F(SceneFile, SaveAndLoadKeepEverySection)
     ASSERT_TRUE(back->LoadFromFile(file)) << back->LastError().Text.toStdString();
     EXPECT_EQ(back->SceneWidth(), 1280);
     EXPECT_EQ(back->ViewWidth(), 640);
-    EXPECT_TRUE(back->FEnableSizeX);
-    EXPECT_FALSE(back->FEnableSizeY);
-    EXPECT_EQ(back->FNotes, scene->FNotes);
+    EXPECT_TRUE(back->EnableSizeX());
+    EXPECT_FALSE(back->EnableSizeY());
+    EXPECT_EQ(back->Notes(), scene->Notes());
     EXPECT_EQ(back->SceneToImport, u"NotThere;AlsoMissing");
     ASSERT_EQ(back->GetDibCount(), 3);
     EXPECT_NE(back->GetDibEntry(0)->Dib(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(SceneFile, SignatureAndVersionAreChecked)
         EXPECT_EQ(loader->GetObjectCount(), 0);
     }
     auto sub = NewScene();
-    sub->ThisIsSubScene = true;
+    sub->SetThisIsSubScene(true);
     std::int32_t code = 0;
     sub->OnError = [&code](TDGScene*, std::int32_t c, const QString&) { code = c; };
     EXPECT_FALSE(sub->LoadFromFile(Path(u"none.gmf"_qs)));
@@ -205,9 +205,9 @@ TEST_F(SceneFile, NameDigestBindsTheFileToItsName)
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString());
         auto loader = NewScene();
-        loader->FAutoCheckFileSecurity = c.check;
+        loader->SetAutoCheckFileSecurity(c.check);
         ASSERT_TRUE(loader->LoadFromFile(Path(QString::fromUtf16(c.name))));
-        EXPECT_EQ(loader->FValidFilename, c.valid);
+        EXPECT_EQ(loader->ValidFilename(), c.valid);
         EXPECT_EQ(loader->GetObjectCount(), 2);
     }
 }

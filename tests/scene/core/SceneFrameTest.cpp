@@ -126,11 +126,11 @@ TEST_F(SceneFrame, MagnifiedPicturesCoverTheView)
 {
     TDGScene& scene = ready();
     scene.SetZoom(2);
-    scene.FZoomCenter = QPointF(0, 0);
+    scene.SetZoomCenter(QPointF(0, 0));
     EXPECT_EQ(scene.CalculateDrawRect(), QRectF(0, 0, 400, 200));
-    scene.FZoomCenter = QPointF(200, 100);
+    scene.SetZoomCenter(QPointF(200, 100));
     EXPECT_EQ(scene.CalculateDrawRect(), QRectF(-200, -100, 400, 200));
-    EXPECT_EQ(scene.FZoomOrg, QPointF(-200, -100));
+    EXPECT_EQ(scene.ZoomOrg(), QPointF(-200, -100));
     scene.SetZoom(0.5f);
     EXPECT_EQ(scene.Zoom(), 1);
     EXPECT_EQ(scene.CalculateDrawRect(), QRectF(0, 0, 200, 100));
@@ -182,7 +182,7 @@ TEST_F(SceneFrame, ZoomMapsPressesBack)
     o->SetSensitive(true);
     TDGScene& scene = ready();
     scene.SetZoom(2);
-    scene.FZoomOrg = QPointF(-100, -50);
+    scene.SetZoomOrg(QPointF(-100, -50));
     EXPECT_TRUE(TSceneInputRouter(scene).MouseDown(60, 30));
     scene.SetZoom(1);
     EXPECT_FALSE(TSceneInputRouter(scene).MouseDown(60, 30));
@@ -205,7 +205,7 @@ TEST_F(SceneFrame, VirtualKeysRunTheirScriptsInTheStep)
     EXPECT_EQ(Scripts.Trace.last(), u"up3@0");
     scene.SetKeyState(11, true); // no such key
     // A sub scene runs only enter and escape.
-    scene.ThisIsSubScene = true;
+    scene.SetThisIsSubScene(true);
     Scripts.Trace.clear();
     scene.SetKeyState(3, true);
     scene.SetKeyState(6, true);

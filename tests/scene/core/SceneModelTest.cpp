@@ -124,7 +124,7 @@ TEST(SceneModel, ZOrderChangesAtTheEnds)
     EXPECT_EQ(names(scene->Objects()), (QStringList { u"A"_qs, u"C"_qs, u"B"_qs }));
     scene->ApplyMoveRequests();
     EXPECT_EQ(names(scene->Objects()), (QStringList { u"B"_qs, u"C"_qs, u"A"_qs }));
-    scene->Designing = true;
+    scene->SetDesigning(true);
     scene->SendToBack(a);
     EXPECT_EQ(names(scene->Objects()), (QStringList { u"B"_qs, u"C"_qs, u"A"_qs }));
 }

@@ -91,7 +91,7 @@ public:
         void ExecuteCustom(TDGObjBase* obj, TVariableList&) override { Execute(obj, 0); }
         void Execute(TDGObjBase* obj, int kind) override
         {
-            if (!FScene || FScene->Designing)
+            if (!FScene || FScene->Designing())
                 return;
             for (const QString& line : FSource.split(u'\n')) {
                 const QString l = line.trimmed();

@@ -35,9 +35,9 @@ TEST_F(FormulaScene, ObjectsOfTheScene)
     EXPECT_EQ(r.Kind, vtObject);
     EXPECT_EQ(r.Obj, nullptr);
 
-    Scene.Designing = true;
+    Scene.SetDesigning(true);
     EXPECT_EQ(Eval(u"NEWOBJECTFROM(Ball)"_qs).Obj, nullptr);
-    Scene.Designing = false;
+    Scene.SetDesigning(false);
     RegisterObjectKind(PlainObjectKind<TDGObjBase>(Ball->Style(), false));
     r = Eval(u"NEWOBJECTFROM(Ball)"_qs);
     ASSERT_TRUE(r.Obj);

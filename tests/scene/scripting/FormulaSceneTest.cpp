@@ -94,8 +94,8 @@ TEST_F(FormulaScene, SceneValues)
     Scene.FEventValue2 = 6;
     Scene.FEventString = u"key"_qs;
     Scene.FXPos = -40;
-    Scene.ThisIsSubScene = true;
-    Scene.FVisibleBounds = QRect(10, 20, 100, 50);
+    Scene.SetThisIsSubScene(true);
+    Scene.SetVisibleBounds(QRect(10, 20, 100, 50));
     Scene.SetPen({ 12, 0, 0, 1, 100 });
     struct Case {
         const char16_t* Text;

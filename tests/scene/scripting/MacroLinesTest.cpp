@@ -297,7 +297,7 @@ TEST(MacroLines, ALogLineIsInertUnlessTheSceneDebugsAndKeepsItsText)
     EXPECT_EQ(script->Decode(0), u"Log \"x\", 2 // note");
     EXPECT_EQ(script->Clone()->Decode(), u"Log \"x\", 2 // note");
 
-    scene.Debugging = true;
+    scene.SetDebugging(true);
     script->Prepare(&scene, nullptr);
     EXPECT_EQ(script->GetItem(0)->Command, mcLog);
 }

@@ -172,17 +172,17 @@ TEST(MacroRun, NothingRunsWhileDesigningOrStopped)
 {
     TScriptScene t;
     TCountingObject* ball = t.Add(u"Ball"_qs);
-    t.Scene.Designing = true;
+    t.Scene.SetDesigning(true);
     t.Run(u"Hide Ball"_qs);
     EXPECT_TRUE(ball->Visible());
-    t.Scene.Designing = false;
-    t.Scene.EnableExecuteCode = false;
+    t.Scene.SetDesigning(false);
+    t.Scene.SetEnableExecuteCode(false);
     t.Run(u"Hide Ball"_qs);
     EXPECT_TRUE(ball->Visible());
-    t.Scene.FPlaying = true;
+    t.Scene.SetPlaying(true);
     t.Run(u"Hide Ball"_qs);
     EXPECT_FALSE(ball->Visible());
-    t.Scene.FPlaying = false;
+    t.Scene.SetPlaying(false);
 }
 
 TEST(MacroRun, EventVariablesComeInAndGoBack)
@@ -315,16 +315,16 @@ TEST(MacroRun, HostEventsAndSceneTasks)
     EXPECT_EQ(seen, (QStringList { u"1 0 0 next.gmf"_qs, u"6 1.5 2 "_qs, u"8 3 0 s"_qs, u"user Ball 4 5"_qs, u"error 7 bad"_qs }));
 
     seen.clear();
-    t.Scene.ThisIsSubScene = true;
+    t.Scene.SetThisIsSubScene(true);
     t.Run(u"LoadScene \"x\"\nScenePause"_qs);
     EXPECT_EQ(seen, QStringList { u"4 0 0 "_qs });
-    t.Scene.ThisIsSubScene = false;
+    t.Scene.SetThisIsSubScene(false);
 }
 
 TEST(MacroRun, LogLinesAndTheResultOutsideAFunction)
 {
     TScriptScene t;
-    t.Scene.Debugging = true;
+    t.Scene.SetDebugging(true);
     auto script = t.Bind(u"Log \"hello\"\nLog 2.5\n@Result := 3"_qs);
     script->Decode(10);
     script->Execute(nullptr, 0);

@@ -204,7 +204,7 @@ TEST(Procedures, DoThreadBodiesDieWithTheirScene)
         t.Run(u"DoThread Work"_qs);
         EXPECT_EQ(t.Scene.GlobalValue1, 0);
         t.Scene.Empty();
-        t.Scene.EnableExecuteCode = true;
+        t.Scene.SetEnableExecuteCode(true);
         t.Scene.GlobalValue1 = 0;
     }
     EXPECT_EQ(t.Scene.GlobalValue1, 0);

@@ -32,7 +32,7 @@ protected:
         T.Scene.SetHostDataPath(Path(u"data"_qs));
         T.Scene.SetHostUserPath(Path(u"user"_qs));
         ASSERT_TRUE(T.Scene.LoadFromFile(Path(u"data/game/Game.gmf"_qs)));
-        T.Scene.EnableExecuteCode = true;
+        T.Scene.SetEnableExecuteCode(true);
     }
 
     QString Path(const QString& rel) const { return Dir.path() + u'/' + rel; }

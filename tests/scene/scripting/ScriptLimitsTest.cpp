@@ -33,7 +33,7 @@ public:
     TLoggedTime(TScriptScene& t, qint64 StepMs)
     {
         TClock::UseManualTime();
-        t.Scene.Debugging = true;
+        t.Scene.SetDebugging(true);
         t.Scene.OnLog = [&t, StepMs](TDGScene*, const QString& text) {
             t.Log << text;
             TClock::Advance(StepMs);
@@ -168,7 +168,7 @@ TEST_F(ScriptFrames, TheScriptsOfAFrameShareItsSecond)
     TDGScene& S = Play({ { u"First"_qs, evOnAction, u"For $i = 1 to 300\nLog $i\nEndFor"_qs },
         { u"Second"_qs, evOnAction, u"For $i = 1 to 2000\n@Value1 := $i\nEndFor"_qs } });
     P.FrameTimer().SetEnabled(false);
-    S.Debugging = true;
+    S.SetDebugging(true);
     for (int i = 0; i < S.GetObjectCount(); ++i)
         S.GetObject(i)->Macro(evOnAction)->Prepare(&S, S.GetObject(i));
     LogMs = 5;
@@ -185,7 +185,7 @@ TEST_F(ScriptFrames, TheScriptsOfAFrameShareItsSecond)
 TEST_F(ScriptFrames, ProcessLoopAskedOftenGetsAFrameEachInterval)
 {
     TDGScene& S = Play(u"Loop"_qs, evOnClick, u"For $i = 1 to 10\nProcessLoop\nLog $i\nEndFor"_qs);
-    S.Debugging = true;
+    S.SetDebugging(true);
     TDGObjBase* loop = Object(u"Loop"_qs);
     ASSERT_TRUE(loop);
     loop->Macro(evOnClick)->Prepare(&S, loop);

@@ -30,7 +30,7 @@ public:
     TScriptScene()
     {
         InstallMacroEngine();
-        Scene.EnableExecuteCode = true;
+        Scene.SetEnableExecuteCode(true);
         Scene.OnLog = [this](TDGScene*, const QString& text) { Log << text; };
     }
 

@@ -198,7 +198,7 @@ TEST_F(Player, TheStackingOrderDecidesWhoGetsInputFirst)
     P.GoBack();
     EXPECT_EQ(names(), (QStringList { u"Main back"_qs }));
     // With the sub scene below, the main scene takes presses first and is drawn over it.
-    P.MainScene()->SubSceneBelow = true;
+    P.MainScene()->SetSubSceneBelow(true);
     Scripts.Trace.clear();
     EXPECT_TRUE(P.GestureDown(QPointF(50, 50)));
     ASSERT_FALSE(Scripts.Trace.isEmpty());
