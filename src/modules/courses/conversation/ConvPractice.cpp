@@ -7,6 +7,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/conversation/ConvCommon.h"
@@ -14,7 +15,6 @@
 #include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakPracticeFrm.h"
 #include "platform/FontMapping.h"
-#include "platform/ui/ProgressBar.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/ScreenContext.h"
@@ -123,7 +123,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
 
     panTitle = NewFlatPanel(this, 0xFF5E3A22);
     panTitle->setObjectName(QStringLiteral("panTitle"));
-    cmdBack = NewConvButton(panTitle, "cmdBack", QString(), 0xE8EEF2, 0xC8D2DA, kInk);
+    cmdBack = NewPillButton(panTitle, QStringLiteral("cmdBack"), QString(), theme::courses::PracticeBackPill);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, kWhite);
     lbTitle->SetTextAlign(TTextAlign::Leading);
@@ -173,25 +173,17 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     picCurrentChar->setObjectName(QStringLiteral("picCurrentChar"));
     picCurrentChar->SetCenter(true);
     picCurrentChar->SetStretch(true);
-    cmdStopPractice = NewConvButton(layoutRecording, "cmdStopPractice", QStringLiteral("  STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopPractice = NewPillButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"),
+        theme::courses::ConversationQuietPill);
     cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
     lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16, kInk);
     ltNormalize = NewLayout(layoutRecording, "ltNormalize");
-    auto* lbNormalizing = NewFormLabel(ltNormalize, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
-        QColor(0x44, 0x4A, 0x55));
-    lbNormalizing->setObjectName(QStringLiteral("lbNormalizing"));
-    lbNormalizing->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    lbNormalizing->setGeometry(0, 0, 220, 22);
-    pbNormalize = new TProgressBar(ltNormalize);
-    pbNormalize->setObjectName(QStringLiteral("pbNormalize"));
-    pbNormalize->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
-    pbNormalize->setGeometry(0, 26, 220, 10);
-    ltNormalize->hide();
+    pbNormalize = TRolePractice::BuildNormalizeRow(ltNormalize);
     layoutRecording->hide();
 
     layoutStarting = NewLayout(layoutPerform, "layoutStarting");
-    cmdStartPractice = NewConvButton(layoutStarting, "cmdStartPractice", QStringLiteral("   START PRACTICING"), 0x1E93F7,
-        0x0F6FC9, kWhite);
+    cmdStartPractice = NewPillButton(layoutStarting, QStringLiteral("cmdStartPractice"),
+        QStringLiteral("   START PRACTICING"), theme::courses::ConversationActionPill);
     cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
     lbStartNote = NewMarkup(layoutStarting, "lbStartNote",
         QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16, 0x554A44);
@@ -203,11 +195,14 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     layoutReplay = NewLayout(layoutPerform, "layoutReplay");
-    cmdReplay = NewConvButton(layoutReplay, "cmdReplay", QStringLiteral("RE-LISTEN"), 0xA4622A, 0x7A4418, kWhite);
+    cmdReplay = NewPillButton(layoutReplay, QStringLiteral("cmdReplay"), QStringLiteral("RE-LISTEN"),
+        theme::courses::ConversationSoundPill);
     cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
-    cmdStopReplay = NewConvButton(layoutReplay, "cmdStopReplay", QStringLiteral("          STOP"), 0xE6DFDA, 0xCFC6BF, kInk);
+    cmdStopReplay = NewPillButton(layoutReplay, QStringLiteral("cmdStopReplay"), QStringLiteral("          STOP"),
+        theme::courses::ConversationQuietPill);
     cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
-    cmdRedo = NewConvButton(layoutReplay, "cmdRedo", QStringLiteral("PRACTICE AGAIN"), 0x1E93F7, 0x0F6FC9, kWhite);
+    cmdRedo = NewPillButton(layoutReplay, QStringLiteral("cmdRedo"), QStringLiteral("PRACTICE AGAIN"),
+        theme::courses::ConversationActionPill);
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     layoutReplay->hide();
     panMeter = NewPaintedWidget(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });

@@ -2,6 +2,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
+#include "controls/FormParts.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "platform/ui/ProgressBar.h"
 
@@ -85,6 +86,20 @@ void TRolePractice::Unbind()
         dialog->OnFinished = nullptr;
     }
     FDialog = nullptr;
+}
+
+TProgressBar* TRolePractice::BuildNormalizeRow(QWidget* ARow)
+{
+    auto* label = NewFormLabel(ARow, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15, QColor(0x44, 0x4A, 0x55));
+    label->setObjectName(QStringLiteral("lbNormalizing"));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setGeometry(0, 0, 220, 22);
+    auto* bar = new TProgressBar(ARow);
+    bar->setObjectName(QStringLiteral("pbNormalize"));
+    bar->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
+    bar->setGeometry(0, 26, 220, 10);
+    ARow->hide();
+    return bar;
 }
 
 void TRolePractice::Normalizing(int APos, int AMax, bool AFinished)

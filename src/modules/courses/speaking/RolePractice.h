@@ -51,6 +51,10 @@ public:
     void Bind(TDialogSounds* dialog);
     void Unbind();
 
+    // Fills a page's normalising row, 220 wide: the label "Normalizing . . ." centred over its
+    // bar, which is returned. The row starts hidden.
+    static TProgressBar* BuildNormalizeRow(QWidget* ARow);
+
     // The normalising bar, then the replay row; both as the player's events call them.
     void Normalizing(int APos, int AMax, bool AFinished);
     void Finished();

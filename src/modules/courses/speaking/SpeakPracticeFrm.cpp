@@ -8,6 +8,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
 #include "imaging/OrvResourceFile.h"
@@ -15,7 +16,6 @@
 #include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
 #include "platform/FontMapping.h"
-#include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
@@ -63,12 +63,6 @@ const QString kHiddenText = QStringLiteral("••••••••");
 // Colours as stored (0x00BBGGRR).
 constexpr std::uint32_t kInk = 0x3A2A22;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kOrange = 0x1E93F7;
-constexpr std::uint32_t kOrangeDown = 0x0F6FC9;
-constexpr std::uint32_t kBlue = 0xA4622A;
-constexpr std::uint32_t kBlueDown = 0x7A4418;
-constexpr std::uint32_t kGrey = 0xE6DFDA;
-constexpr std::uint32_t kGreyDown = 0xCFC6BF;
 const QColor kTitleBar(0x22, 0x3A, 0x5E);
 const QColor kBoard(0x2A, 0x33, 0x44);
 const QColor kPage(0xFA, 0xF7, 0xF2);
@@ -79,29 +73,6 @@ QFont PageFont(QStringView family, int pixels, bool bold = false)
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-TDexButton* NewButton(QWidget* parent, const QString& name, const QString& caption, std::uint32_t fill,
-    std::uint32_t down, std::uint32_t ink)
-{
-    auto* b = new TDexButton(parent);
-    b->setObjectName(name);
-    b->SetText(caption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 17.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    TDexButtonColorSettings* c = b->Colors();
-    c->SetBackColor(fill);
-    c->SetHighlightColor(down);
-    c->SetTextNormal(ink);
-    c->SetTextHot(ink);
-    c->SetTextPressed(ink);
-    b->SetHotTrack(false);
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
 }
 
 TFxLabel* NewMarkupLabel(QWidget* parent, const QString& name, const QString& text, int pixels, std::uint32_t ink,
@@ -163,7 +134,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     // Top: the title bar, the board with the picture and the characters, the play row.
     layoutTop = NewLayout(this, QStringLiteral("layoutTop"));
     panTitle = NewFilled(layoutTop, QStringLiteral("panTitle"), kTitleBar);
-    cmdShowList = NewButton(panTitle, QStringLiteral("cmdShowList"), QStringLiteral("☰"), 0x5E3A22, 0x7E5A42, kWhite);
+    cmdShowList = NewPillButton(panTitle, QStringLiteral("cmdShowList"), QStringLiteral("☰"),
+        theme::courses::PracticeTitlePill);
     cmdShowList->OnClick = [this](TControl*) {
         if (FOnShowList)
             FOnShowList(this);
@@ -194,9 +166,9 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     lbChar1 = charLabels[0];
     lbChar2 = charLabels[1];
     lbChar3 = charLabels[2];
-    cmdPlay = NewButton(layoutTop, QStringLiteral("cmdPlay"), QString(), kGrey, kGreyDown, kInk);
+    cmdPlay = NewPillButton(layoutTop, QStringLiteral("cmdPlay"), QString(), theme::courses::PracticeQuietPill);
     cmdPlay->OnClick = [this](TControl*) { cmdPlayClick(); };
-    cmdStop = NewButton(layoutTop, QStringLiteral("cmdStop"), QString(), kGrey, kGreyDown, kInk);
+    cmdStop = NewPillButton(layoutTop, QStringLiteral("cmdStop"), QString(), theme::courses::PracticeQuietPill);
     cmdStop->OnClick = [this](TControl*) { cmdStopClick(); };
     cmdStop->setEnabled(false);
     ckRepeat = new TDFCheckbox(layoutTop);
@@ -229,8 +201,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
     auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
     line->lower();
-    cmdPractice = NewButton(layoutText, QStringLiteral("cmdPractice"), QStringLiteral("  PRACTICE THIS DIALOGUE"),
-        kOrange, kOrangeDown, kWhite);
+    cmdPractice = NewPillButton(layoutText, QStringLiteral("cmdPractice"), QStringLiteral("  PRACTICE THIS DIALOGUE"),
+        theme::courses::PracticeActionPill);
     cmdPractice->OnClick = [this](TControl*) { cmdPracticeClick(); };
     lbSoundNormal = NewNote(layoutText, QStringLiteral("lbSoundNormal"),
         QStringLiteral("Bạn hãy chuẩn bị micro để thu tiếng và chọn một nhân vật trong bài đàm thoại để tiến hành "
@@ -241,7 +213,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
         15, QColor(0xB0, 0x20, 0x20));
 
     layoutChooser = NewLayout(AdvPanel1, QStringLiteral("layoutChooser"));
-    cmdBack1 = NewButton(layoutChooser, QStringLiteral("cmdBack1"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack1 = NewPillButton(layoutChooser, QStringLiteral("cmdBack1"), QString(), theme::courses::PracticeQuietPill);
     cmdBack1->OnClick = [this](TControl*) { cmdBack1Click(); };
     lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
         QColor(0x22, 0x2A, 0x3A), true);
@@ -268,12 +240,12 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     ckShowText->SetChecked(true);
 
     layoutPerform = NewLayout(AdvPanel1, QStringLiteral("layoutPerform"));
-    cmdBack2 = NewButton(layoutPerform, QStringLiteral("cmdBack2"), QString(), kGrey, kGreyDown, kInk);
+    cmdBack2 = NewPillButton(layoutPerform, QStringLiteral("cmdBack2"), QString(), theme::courses::PracticeQuietPill);
     cmdBack2->OnClick = [this](TControl*) { cmdBack2Click(); };
     panMeter = NewPaintedWidget(layoutPerform, QStringLiteral("panMeter"), [this](QPainter& p) { PaintMeter(p); });
     layoutStarting = NewLayout(layoutPerform, QStringLiteral("layoutStarting"));
-    cmdStartPractice = NewButton(layoutStarting, QStringLiteral("cmdStartPractice"), QStringLiteral("  START PRACTICING"),
-        kOrange, kOrangeDown, kWhite);
+    cmdStartPractice = NewPillButton(layoutStarting, QStringLiteral("cmdStartPractice"),
+        QStringLiteral("  START PRACTICING"), theme::courses::PracticeActionPill);
     cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
     lbStartNote = NewMarkupLabel(layoutStarting, QStringLiteral("lbStartNote"),
         QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16,
@@ -304,27 +276,20 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     lbSilent->setAlignment(Qt::AlignCenter);
     lbSilent->hide();
     ltNormalize = NewLayout(layoutRecording, QStringLiteral("ltNormalize"));
-    auto* lbNormalizing = NewFormLabel(ltNormalize, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
-        QColor(0x44, 0x4A, 0x55));
-    lbNormalizing->setObjectName(QStringLiteral("lbNormalizing"));
-    lbNormalizing->setGeometry(0, 0, 220, 22);
-    pbNormalize = new TProgressBar(ltNormalize);
-    pbNormalize->setObjectName(QStringLiteral("pbNormalize"));
-    pbNormalize->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
-    pbNormalize->setGeometry(0, 26, 220, 10);
-    ltNormalize->hide();
-    cmdStopPractice = NewButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"), kGrey,
-        kGreyDown, kInk);
+    pbNormalize = TRolePractice::BuildNormalizeRow(ltNormalize);
+    cmdStopPractice = NewPillButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"),
+        theme::courses::PracticeQuietPill);
     cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
 
     layoutReplay = NewLayout(layoutPerform, QStringLiteral("layoutReplay"));
-    cmdReplay = NewButton(layoutReplay, QStringLiteral("cmdReplay"), QStringLiteral("RE-LISTEN"), kBlue, kBlueDown, kWhite);
+    cmdReplay = NewPillButton(layoutReplay, QStringLiteral("cmdReplay"), QStringLiteral("RE-LISTEN"),
+        theme::courses::PracticeSoundPill);
     cmdReplay->OnClick = [this](TControl*) { cmdReplayClick(); };
-    cmdStopReplay = NewButton(layoutReplay, QStringLiteral("cmdStopReplay"), QStringLiteral("      STOP"), kGrey,
-        kGreyDown, kInk);
+    cmdStopReplay = NewPillButton(layoutReplay, QStringLiteral("cmdStopReplay"), QStringLiteral("      STOP"),
+        theme::courses::PracticeQuietPill);
     cmdStopReplay->OnClick = [this](TControl*) { cmdStopReplayClick(); };
-    cmdRedo = NewButton(layoutReplay, QStringLiteral("cmdRedo"), QStringLiteral("PRACTICE AGAIN"), kOrange, kOrangeDown,
-        kWhite);
+    cmdRedo = NewPillButton(layoutReplay, QStringLiteral("cmdRedo"), QStringLiteral("PRACTICE AGAIN"),
+        theme::courses::PracticeActionPill);
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 
     NotifyRepeat = new TBassSoundPlayer(this);
