@@ -59,7 +59,8 @@ public:
     virtual Result<void> LoadFromAnyFile(const QString& Filename);
     // Image ID of the pack file ALib, opened for this call only.
     Result<void> LoadFromLib(const QString& ALib, int ID);
-    // Image ID of an open pack; a null pack or a missing item gives an empty bitmap.
+    // Image ID of an open pack; a null or invalid pack or a missing item fails and leaves the
+    // bitmap empty.
     Result<void> LoadFromResource(TOrvResourceFile* ARes, int ID);
     // The DEX data in memo AFieldname of record idx. A null table fails and changes nothing (no
     // Changed).
