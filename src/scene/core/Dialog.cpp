@@ -142,7 +142,7 @@ void TDGObjDialog::Play(int AFrom, int ATo)
 
 void TDGObjDialog::Action(TDGDibContext*)
 {
-    if (!FActive || !FEnabled || FSpeaking || FPausing)
+    if (!FActive || !Visible() || FSpeaking || FPausing)
         return;
     if (--CountTime <= 0)
         NextItem();

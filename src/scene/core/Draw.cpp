@@ -109,7 +109,7 @@ void TDGObjDraw::ReleaseResource()
 
 void TDGObjDraw::Draw(TDGDibContext* ADib)
 {
-    if (!FEnabled || !ADib)
+    if (!Visible() || !ADib)
         return;
     if (FParent && !FParent->Designing() && FAutoDie) {
         if (!ObjRect().intersects(QRectF(0, 0, FParent->ViewWidth(), FParent->ViewHeight()))) {
@@ -120,10 +120,9 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
     }
     if (!FDib && FParent)
         FDib = FParent->Reload(FID);
-    if (!FDib || FDib->IsEmpty() || FOriginX >= FDib->Width() || FOriginY >= FDib->Height())
+    if (!FDib || FDib->IsEmpty() || OriginX() >= FDib->Width() || OriginY() >= FDib->Height())
         return;
-    FOriginX = std::max(FOriginX, 0);
-    FOriginY = std::max(FOriginY, 0);
+    ClampOriginAtZero();
     if (FRepeat < 2) {
         FWidth = std::min(FWidth, FDib->Width());
         FHeight = std::min(FHeight, FDib->Height());
@@ -147,15 +146,15 @@ void TDGObjDraw::DrawOriginDib(TDGDibContext* ADib, QPointF At)
         return;
     if (!QRectF(At, QSizeF(FDib->Width(), FDib->Height())).intersects(QRectF(0, 0, ADib->Width(), ADib->Height())))
         return;
-    ADib->DrawDib(FDib, At, QPointF(FOriginX, FOriginY), QSizeF(FDib->Width(), FDib->Height()),
-        QPointF(FFlipX, FFlipY), std::uint16_t(std::clamp<int>(FTrans, 0, 100)));
+    ADib->DrawDib(FDib, At, QPointF(OriginX(), OriginY()), QSizeF(FDib->Width(), FDib->Height()),
+        QPointF(FlipX(), FlipY()), std::uint16_t(std::clamp<int>(Transparent(), 0, 100)));
 }
 
 void TDGObjDraw::Action(TDGDibContext*)
 {
-    if (FParentSetPos)
-        FParentSetPos = false;
-    else if (FPathMoving)
+    if (ParentSetPos())
+        SetParentSetPos(false);
+    else if (PathMoving())
         StepPath();
 }
 
@@ -180,7 +179,7 @@ bool TDGObjDraw::IsSolidAt(float X, float Y)
     else
         x %= std::max(1, FDib->Width() + FRepSpace);
     QPoint at;
-    if (!FDib->PosInFrame(QPoint(x, y), -1, 0, false, FFlipX, FFlipY, at))
+    if (!FDib->PosInFrame(QPoint(x, y), -1, 0, false, FlipX(), FlipY(), at))
         return false;
     return FDib->AlphaAt(at.x(), at.y()) != 0;
 }

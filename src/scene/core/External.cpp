@@ -27,9 +27,9 @@ const TPropertyTable& TDGObjExternal::Properties() const
 
 bool TDGObjExternal::MouseMove(float X, float Y)
 {
-    if (!FEnabled || !FActive)
+    if (!Visible() || !FActive)
         return false;
-    const bool wasIn = FMouseIn;
+    const bool wasIn = MouseIn();
     const bool inside = PtInObject(X, Y);
     const bool base = TDGObjBase::MouseMove(X, Y);
     if (!FParent || !FParent->OnMouseEvent)
@@ -48,7 +48,7 @@ bool TDGObjExternal::MouseMove(float X, float Y)
 
 bool TDGObjExternal::MouseDown(float X, float Y)
 {
-    if (!FEnabled || !FActive)
+    if (!Visible() || !FActive)
         return false;
     TDGObjBase::MouseDown(X, Y);
     if (!FParent || !FParent->OnMouseEvent)
@@ -63,7 +63,7 @@ bool TDGObjExternal::MouseDown(float X, float Y)
 
 bool TDGObjExternal::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
 {
-    if (!FEnabled || !FActive)
+    if (!Visible() || !FActive)
         return false;
     TDGObjBase::MouseUp(X, Y, Gesture);
     if (!FParent || !FParent->OnMouseEvent)

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -403,36 +404,50 @@ protected:
     bool Designing() const;
     // The pixel test of a move; Moved: the object stands at its new place already.
     int CheckCollision(TDGObjBase* Other, float Dx, float Dy, bool Moved);
+    // A kind whose drawn shape is turned or scaled gives its bounds in the scene.
+    void SetLocalRect(const QRectF& Rect) { FLocalRect = Rect; }
+    // Drawing never starts left of or above the image.
+    void ClampOriginAtZero()
+    {
+        FOriginX = std::max(FOriginX, 0);
+        FOriginY = std::max(FOriginY, 0);
+    }
 
     std::uint8_t FStyle { 0 };
-    int FIndex { 0 };
-    QString FName { QStringLiteral("Noname") };
-    QString FTextID;
     bool FActive { true };
-    bool FCollide { false };
-    bool FHasCollided { false };
-    bool FFloatWhenClick { false };
     std::int16_t FID { -1 };
     TDibObject* FDib { nullptr };
-    bool FEnabled { true };
-    int FOriginX { 0 };
-    int FOriginY { 0 };
-    bool FLocked { false };
     int FWidth { 0 };
     int FHeight { 0 };
-    std::int16_t FFlipX { 1 };
-    std::int16_t FFlipY { 1 };
-    std::int16_t FTrans { 100 };
-    bool FSensitive { false };
-    bool FMouseIn { false };
-    bool FPathMoving { false };
-    QRectF FLocalRect { 0, 0, 0, 0 };
     float Fx { 0 };
     float Fy { 0 };
-    bool FParentSetPos { false };
     TDGScene* FParent { nullptr };
 
 private:
+    // Identity and state.
+    int FIndex { 0 };
+    QString FName { QStringLiteral("Noname") };
+    QString FTextID;
+    bool FEnabled { true };
+    bool FSensitive { false };
+    bool FMouseIn { false };
+    bool FFloatWhenClick { false };
+    bool FLocked { false };
+    bool FParentSetPos { false };
+
+    // Geometry and the image's drawing.
+    QRectF FLocalRect { 0, 0, 0, 0 };
+    int FOriginX { 0 };
+    int FOriginY { 0 };
+    std::int16_t FFlipX { 1 };
+    std::int16_t FFlipY { 1 };
+    std::int16_t FTrans { 100 };
+
+    // Collisions and the path.
+    bool FCollide { false };
+    bool FHasCollided { false };
+    bool FPathMoving { false };
+
     // Identity and the owning tree.
     std::uint32_t FObjectId { 0 };
     bool FWillDeleted { false };

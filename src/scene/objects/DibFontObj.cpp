@@ -102,9 +102,9 @@ void TDGObjDibFont::SetActive(bool Value)
 
 void TDGObjDibFont::SetInfo(const QString& Text)
 {
-    if (Text == FTextID)
+    if (Text == Info())
         return;
-    FTextID = Text;
+    TDGObjBase::SetInfo(Text);
     ReloadFont();
 }
 
@@ -257,7 +257,7 @@ void TDGObjDibFont::LoadFontFile()
     if (QFileInfo(found).suffix().toUpper() == u"DFP") {
         // A package without a readable font of that size leaves the object without one, as a
         // damaged font file does below.
-        auto font = LoadDibFontFromPackageSpec(found, FTextID);
+        auto font = LoadDibFontFromPackageSpec(found, Info());
         if (font)
             FOwnedFont = std::move(font).value();
     } else {

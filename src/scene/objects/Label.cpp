@@ -225,7 +225,7 @@ const TPropertyTable& TDGObjLabel::Properties() const
             // the turn step. Measuring sets the surface's font, which the label keeps between uses.
             Custom(pText, nullptr, F::Text)
                 .Listed(15)
-                .OnGet<L, [](const L& o) { return TScriptValue::OfText(o.FTextID); }>()
+                .OnGet<L, [](const L& o) { return TScriptValue::OfText(o.Info()); }>()
                 .Via<&L::SetInfo>()
                 .Raises(Redraw),
             Custom(pTextWidth, nullptr, F::Int)
@@ -482,23 +482,23 @@ void TDGObjLabel::SizeChanged()
 
 void TDGObjLabel::UpdateLocalRect()
 {
-    FLocalRect = GetTransformedBounds(*this, FAngle, QPointF(FScaleX, FScaleY), FSkew, FSkewOrient != 0, FSkewDistance,
-        QPointF(0.5, 0.5));
+    SetLocalRect(GetTransformedBounds(*this, FAngle, QPointF(FScaleX, FScaleY), FSkew, FSkewOrient != 0, FSkewDistance,
+        QPointF(0.5, 0.5)));
 }
 
 void TDGObjLabel::SetVisible(bool Value)
 {
-    const bool was = FEnabled;
+    const bool was = Visible();
     TDGObjBase::SetVisible(Value);
     SetMouseIn(false);
-    if (!was && FEnabled)
+    if (!was && Visible())
         RenderText();
 }
 
 void TDGObjLabel::SetSensitive(bool Value)
 {
     TDGObjBase::SetSensitive(Value);
-    if (!FSensitive && FCurrentColor != FFontColor) {
+    if (!Sensitive() && FCurrentColor != FFontColor) {
         FCurrentColor = FFontColor;
         RenderText();
     }
@@ -507,7 +507,7 @@ void TDGObjLabel::SetSensitive(bool Value)
 void TDGObjLabel::SetIgnoreClick(bool Value)
 {
     TDGObjBase::SetIgnoreClick(Value);
-    if (FSensitive) {
+    if (Sensitive()) {
         FCurrentColor = FFontColor;
         RenderText();
     }
@@ -515,9 +515,9 @@ void TDGObjLabel::SetIgnoreClick(bool Value)
 
 void TDGObjLabel::SetInfo(const QString& Text)
 {
-    if (Text == FTextID)
+    if (Text == Info())
         return;
-    FTextID = Text;
+    TDGObjBase::SetInfo(Text);
     Changed();
 }
 
@@ -533,7 +533,7 @@ void TDGObjLabel::BeforePlay()
 void TDGObjLabel::ChangePosition(QPointF Delta)
 {
     TDGObjBase::ChangePosition(Delta);
-    if (!FLocked)
+    if (!Locked())
         FRegion.translate(Delta);
 }
 
@@ -555,7 +555,7 @@ bool TDGObjLabel::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
 
 void TDGObjLabel::SetMouseIn(bool Value)
 {
-    if (FSensitive && Value != FMouseIn) {
+    if (Sensitive() && Value != MouseIn()) {
         FCurrentColor = Value ? FSelColor : FFontColor;
         RenderText();
     }
@@ -596,7 +596,7 @@ TSceneTextFont TDGObjLabel::TextFont() const
 
 void TDGObjLabel::Action(TDGDibContext*)
 {
-    if (!FEnabled || !FActive)
+    if (!Visible() || !FActive)
         return;
     if (FDelta != 0) {
         if (FRocking && FMinAngle >= FMaxAngle)
@@ -610,18 +610,18 @@ void TDGObjLabel::Action(TDGDibContext*)
             FAngle = 0;
         }
     }
-    if (FParentSetPos) {
-        FParentSetPos = false;
+    if (ParentSetPos()) {
+        SetParentSetPos(false);
         return;
     }
     const float oldX = Fx;
     const float oldY = Fy;
-    if (FPathMoving) {
+    if (PathMoving()) {
         StepPath();
     } else if (FDx != 0 || FDy != 0) {
         int edges = 0;
         TDGObjBase* hit = nullptr;
-        if (FCollide)
+        if (Collision())
             edges = Collide(FDx, FDy, hit);
         // The bounce turns the step before the move is told.
         WritePosition(Fx + FDx, Fy + FDy, TPosWrite::Silent);
@@ -650,6 +650,6 @@ void TDGObjLabel::CollideAction(TDGObjBase* Other, int Edges)
     }
     if (Edges & (2 | 8))
         FDy = -FDy;
-    FHasCollided = true;
+    SetHasCollided(true);
     DoCollideEvent(Other, Edges);
 }

@@ -62,7 +62,7 @@ bool inRect(const QRectF& r, QPointF p) { return p.x() >= r.left() && p.y() >= r
 
 // ---- Text and font ------------------------------------------------------------------------------
 
-QString TDGObjLabel::GetDisplayText() const { return FUseValue ? FormatDecimalText(FValue, FDecimalSepChar) : FTextID; }
+QString TDGObjLabel::GetDisplayText() const { return FUseValue ? FormatDecimalText(FValue, FDecimalSepChar) : Info(); }
 
 TDibFontDrawTextOptions TDGObjLabel::TextFlags() const
 {
@@ -367,7 +367,7 @@ void TDGObjLabel::RenderText()
     if (s.BeginScene()) {
         s.Clear();
         QPainter& canvas = *s.Canvas();
-        const float opacity = float(std::clamp<int>(FTrans, 0, 100)) / 100.0f;
+        const float opacity = float(std::clamp<int>(Transparent(), 0, 100)) / 100.0f;
         const QRectF box = ScaleRectF(QRectF(QPointF(0, 0), QPointF(FWidth - 1, FHeight - 1)), scale);
         if (FFill) {
             QRectF r = box;
@@ -471,7 +471,7 @@ void TDGObjLabel::UpdateSensRegion()
 {
     const QString text = GetDisplayText();
     const QImage* image = FDibText ? FDibText->Image() : nullptr;
-    if (!image || image->isNull() || text.isEmpty() || text == u" " || !(FSensitive || FFloatWhenClick)
+    if (!image || image->isNull() || text.isEmpty() || text == u" " || !(Sensitive() || FloatWhenClick())
         || !FAlphaSensitive) {
         FSensRegion = QRectF(0, 0, FWidth, FHeight);
         return;
@@ -498,7 +498,7 @@ void TDGObjLabel::UpdateSensRegion()
 
 void TDGObjLabel::Draw(TDGDibContext* Context)
 {
-    if (!FEnabled || !Context)
+    if (!Visible() || !Context)
         return;
     const QImage* image = FDibText ? FDibText->Image() : nullptr;
     if (FDibText && image && !image->isNull()) {
@@ -510,7 +510,7 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
         QTransform m = QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(FScaleX, FScaleY)
             * QTransform().rotate(FAngle) * QTransform::fromTranslate(Fx + cx, Fy + cy);
         c->setTransform(m);
-        const std::uint16_t opacity = std::uint16_t(std::clamp<int>(FTrans, 0, 100));
+        const std::uint16_t opacity = std::uint16_t(std::clamp<int>(Transparent(), 0, 100));
         if (FSkew) {
             const bool horizontal = FSkewOrient == 0;
             const QSizeF shear = horizontal ? QSizeF(FSkewDistance, 0) : QSizeF(0, FSkewDistance);
@@ -545,7 +545,7 @@ void TDGObjLabel::DrawDirect(TDGDibContext* Context)
     c->resetTransform();
     if (!r.intersects(QRectF(0, 0, Context->Width(), Context->Height())) || !FFont)
         return;
-    const float opacity = float(std::clamp<int>(FTrans, 0, 100)) / 100.0f;
+    const float opacity = float(std::clamp<int>(Transparent(), 0, 100)) / 100.0f;
     if (FFill) {
         QRectF box = r;
         if (FBorderSize > 0)
@@ -558,7 +558,7 @@ void TDGObjLabel::DrawDirect(TDGDibContext* Context)
     font.SetOutlineColor(FOutColor);
     font.SetShadow(FShadow);
     font.SetShadowColor(FShadColor);
-    font.Opacity = std::uint16_t(std::clamp<int>(FTrans, 0, 100));
+    font.Opacity = std::uint16_t(std::clamp<int>(Transparent(), 0, 100));
     const QString text = GetDisplayText();
     if (!text.isEmpty())
         font.DrawText(c, r, text.constData(), int(text.size()), TextFlags());
