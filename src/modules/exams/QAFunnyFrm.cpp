@@ -7,6 +7,7 @@
 #include "controls/DexPicture.h"
 #include "controls/DexSwitch.h"
 #include "controls/DialogLook.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/Theme.h"
 #include "exercises/QAExercise.h"
@@ -80,6 +81,35 @@ TKyQAFunnyFrm::TKyQAFunnyFrm(QWidget* AOwner, TScreenContext& AContext)
     ltCreating->setGeometry(rect());
     ltCreating->show();
     ltCreating->raise();
+    // Tests find the parts by their member names.
+    NameParts({
+        { QAExercises, "QAExercises" },
+        { lbLevel, "lbLevel" },
+        { lbTotal, "lbTotal" },
+        { lbQuestion, "lbQuestion" },
+        { lbNumber, "lbNumber" },
+        { lbMark, "lbMark" },
+        { lbFinishInfo, "lbFinishInfo" },
+        { lbFinishResult, "lbFinishResult" },
+        { cmdRedo, "cmdRedo" },
+        { swSound, "swSound" },
+        { picBlock, "picBlock" },
+        { picNumber, "picNumber" },
+        { picLid, "picLid" },
+        { panBattery, "panBattery" },
+        { panGreen, "panGreen" },
+        { panRed, "panRed" },
+        { ltMain, "ltMain" },
+        { ltPaper, "ltPaper" },
+        { ltCreating, "ltCreating" },
+        { ltFinish, "ltFinish" },
+        { Container, "Container" },
+        { progressBarMaking, "progressBarMaking" },
+        { aniQuestion, "aniQuestion" },
+        { aniLid, "aniLid" },
+        { aniBlock, "aniBlock" },
+        { aniFinish, "aniFinish" },
+    });
 }
 
 TKyQAFunnyFrm::~TKyQAFunnyFrm()

@@ -72,37 +72,11 @@ public:
     bool Finished() const { return FFinished; }
     // The 1-based answer of the question that box i shows.
     int AnswerTag(int i) const { return FAnswerTags[std::size_t(i)]; }
-    TQAExerciseControl* QAExercises { nullptr };
     std::array<TDFCheckbox*, QAFunnyAnswerBoxes> AnswerLabels {};
     std::array<TFloatAnimation*, QAFunnyAnswerBoxes> AnswerAnis {};
     std::array<TBassSoundPlayer*, QAFunnyAnswerBoxes> PopSounds {};
     TBassSoundPlayer* soundCorrect { nullptr };
     TBassSoundPlayer* soundWrong { nullptr };
-    TFxLabel* lbLevel { nullptr };
-    TFxLabel* lbTotal { nullptr };
-    TFxLabel* lbQuestion { nullptr };
-    TFxLabel* lbNumber { nullptr };
-    TFxLabel* lbMark { nullptr };
-    TFxLabel* lbFinishInfo { nullptr };
-    TFxLabel* lbFinishResult { nullptr };
-    TDexButton* cmdRedo { nullptr };
-    TDexSwitch* swSound { nullptr };
-    TDexPicture* picBlock { nullptr };
-    TDexPicture* picNumber { nullptr };
-    TQATurnedPicture* picLid { nullptr };
-    TQARunPane* panBattery { nullptr };
-    TQARunPane* panGreen { nullptr };
-    TQARunPane* panRed { nullptr };
-    TQARunPane* ltMain { nullptr };
-    TQARunPane* ltPaper { nullptr };
-    TQARunPane* ltCreating { nullptr };
-    QWidget* ltFinish { nullptr };
-    QScrollArea* Container { nullptr };
-    TProgressBar* progressBarMaking { nullptr };
-    TFloatAnimation* aniQuestion { nullptr };
-    TFloatAnimation* aniLid { nullptr };
-    TFloatAnimation* aniBlock { nullptr };
-    TFloatAnimation* aniFinish { nullptr };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,4 +128,31 @@ private:
     std::array<float, QAFunnyAnswerBoxes> FAnswerY {};
     // TClock's milliseconds when the run started.
     qint64 StartingTime { 0 };
+
+    TQAExerciseControl* QAExercises { nullptr };
+    TFxLabel* lbLevel { nullptr };
+    TFxLabel* lbTotal { nullptr };
+    TFxLabel* lbQuestion { nullptr };
+    TFxLabel* lbNumber { nullptr };
+    TFxLabel* lbMark { nullptr };
+    TFxLabel* lbFinishInfo { nullptr };
+    TFxLabel* lbFinishResult { nullptr };
+    TDexButton* cmdRedo { nullptr };
+    TDexSwitch* swSound { nullptr };
+    TDexPicture* picBlock { nullptr };
+    TDexPicture* picNumber { nullptr };
+    TQATurnedPicture* picLid { nullptr };
+    TQARunPane* panBattery { nullptr };
+    TQARunPane* panGreen { nullptr };
+    TQARunPane* panRed { nullptr };
+    TQARunPane* ltMain { nullptr };
+    TQARunPane* ltPaper { nullptr };
+    TQARunPane* ltCreating { nullptr };
+    QWidget* ltFinish { nullptr };
+    QScrollArea* Container { nullptr };
+    TProgressBar* progressBarMaking { nullptr };
+    TFloatAnimation* aniQuestion { nullptr };
+    TFloatAnimation* aniLid { nullptr };
+    TFloatAnimation* aniBlock { nullptr };
+    TFloatAnimation* aniFinish { nullptr };
 };

@@ -5,6 +5,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/DialogLook.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/Theme.h"
 #include "exercises/QAExercise.h"
@@ -63,6 +64,35 @@ TKyQANormalFrm::TKyQANormalFrm(QWidget* AOwner, TScreenContext& AContext)
     ltCreating->setGeometry(rect());
     ltCreating->show();
     ltCreating->raise();
+    // Tests find the parts by their member names.
+    NameParts({
+        { QAExercises, "QAExercises" },
+        { lbLevel, "lbLevel" },
+        { lbTotal, "lbTotal" },
+        { lbTime, "lbTime" },
+        { lbResult, "lbResult" },
+        { lbPassageTitle, "lbPassageTitle" },
+        { lbFullTitle, "lbFullTitle" },
+        { cmdRedo, "cmdRedo" },
+        { cmdDone, "cmdDone" },
+        { cmdAnswer, "cmdAnswer" },
+        { cmdPassage, "cmdPassage" },
+        { cmdClosePassage, "cmdClosePassage" },
+        { docRequest, "docRequest" },
+        { docPassage, "docPassage" },
+        { docFullPassage, "docFullPassage" },
+        { ltQA, "ltQA" },
+        { ltRequest, "ltRequest" },
+        { ltButtons, "ltButtons" },
+        { ltPassage, "ltPassage" },
+        { ltPassageContent, "ltPassageContent" },
+        { ltRight, "ltRight" },
+        { ltCreating, "ltCreating" },
+        { ltFullPassage, "ltFullPassage" },
+        { progressBarMaking, "progressBarMaking" },
+        { Clock, "Clock" },
+        { ClockHand, "ClockHand" },
+    });
 }
 
 TKyQANormalFrm::~TKyQANormalFrm() = default;

@@ -80,32 +80,6 @@ public:
     int ClockFrame() const;
     const TTimer& Timer1() const { return FTimer1; }
     const TTimer& Timer2() const { return FTimer2; }
-    TQAExerciseControl* QAExercises { nullptr };
-    TFxLabel* lbLevel { nullptr };
-    TFxLabel* lbTotal { nullptr };
-    TFxLabel* lbTime { nullptr };
-    TFxLabel* lbResult { nullptr };
-    TFxLabel* lbPassageTitle { nullptr };
-    TFxLabel* lbFullTitle { nullptr };
-    TDexButton* cmdRedo { nullptr };
-    TDexButton* cmdDone { nullptr };
-    TDexButton* cmdAnswer { nullptr };
-    TDexButton* cmdPassage { nullptr };
-    TDexButton* cmdClosePassage { nullptr };
-    TDocumentView* docRequest { nullptr };
-    TQAPassageView* docPassage { nullptr };
-    TQAPassageView* docFullPassage { nullptr };
-    QWidget* ltQA { nullptr };
-    QWidget* ltRequest { nullptr };
-    QWidget* ltButtons { nullptr };
-    QWidget* ltPassage { nullptr };
-    QWidget* ltPassageContent { nullptr };
-    TControl* ltRight { nullptr };
-    TQARunPane* ltCreating { nullptr };
-    TQARunPane* ltFullPassage { nullptr };
-    TProgressBar* progressBarMaking { nullptr };
-    TDexPicture* Clock { nullptr };
-    TQATurnedPicture* ClockHand { nullptr };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -154,4 +128,31 @@ private:
     // TClock's milliseconds when the run started: the minutes count on the monotonic clock, so
     // midnight and clock changes do not disturb them.
     qint64 StartTime { 0 };
+
+    TQAExerciseControl* QAExercises { nullptr };
+    TFxLabel* lbLevel { nullptr };
+    TFxLabel* lbTotal { nullptr };
+    TFxLabel* lbTime { nullptr };
+    TFxLabel* lbResult { nullptr };
+    TFxLabel* lbPassageTitle { nullptr };
+    TFxLabel* lbFullTitle { nullptr };
+    TDexButton* cmdRedo { nullptr };
+    TDexButton* cmdDone { nullptr };
+    TDexButton* cmdAnswer { nullptr };
+    TDexButton* cmdPassage { nullptr };
+    TDexButton* cmdClosePassage { nullptr };
+    TDocumentView* docRequest { nullptr };
+    TQAPassageView* docPassage { nullptr };
+    TQAPassageView* docFullPassage { nullptr };
+    QWidget* ltQA { nullptr };
+    QWidget* ltRequest { nullptr };
+    QWidget* ltButtons { nullptr };
+    QWidget* ltPassage { nullptr };
+    QWidget* ltPassageContent { nullptr };
+    TControl* ltRight { nullptr };
+    TQARunPane* ltCreating { nullptr };
+    TQARunPane* ltFullPassage { nullptr };
+    TProgressBar* progressBarMaking { nullptr };
+    TDexPicture* Clock { nullptr };
+    TQATurnedPicture* ClockHand { nullptr };
 };

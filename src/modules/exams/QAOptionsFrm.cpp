@@ -7,6 +7,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/DialogLook.h"
 #include "controls/DibEdit.h"
+#include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "controls/SmallScrollBar.h"
@@ -95,6 +96,45 @@ TQAOptionsFrm::TQAOptionsFrm(QWidget* AOwner, TScreenContext& AContext)
     BuildDownload();
     BuildStartBar();
     SelectOption(1);
+    // Tests find the parts by their member names.
+    NameParts({
+        { ltStandard, "ltStandard" },
+        { ltTotal, "ltTotal" },
+        { ltTime, "ltTime" },
+        { ltMinutes, "ltMinutes" },
+        { ltUserLib, "ltUserLib" },
+        { ltLoadFile, "ltLoadFile" },
+        { ltDownload, "ltDownload" },
+        { ltDownloadList, "ltDownloadList" },
+        { ltDownloadFile, "ltDownloadFile" },
+        { opLevelA, "opLevelA" },
+        { opLevelB, "opLevelB" },
+        { opLevelC, "opLevelC" },
+        { opSent25, "opSent25" },
+        { opSent50, "opSent50" },
+        { opSent75, "opSent75" },
+        { opSent100, "opSent100" },
+        { opTime30, "opTime30" },
+        { opTime60, "opTime60" },
+        { opTime90, "opTime90" },
+        { swCountTime, "swCountTime" },
+        { cmdLibFile, "cmdLibFile" },
+        { edLibFile, "edLibFile" },
+        { cmdQAFile, "cmdQAFile" },
+        { edFile, "edFile" },
+        { lbListTitle, "lbListTitle" },
+        { lbLoading1, "lbLoading1" },
+        { aniLoading1, "aniLoading1" },
+        { cmdRetry, "cmdRetry" },
+        { lbListError, "lbListError" },
+        { ServerList, "ServerList" },
+        { cmdDownload, "cmdDownload" },
+        { aniLoading2, "aniLoading2" },
+        { lbLoading2, "lbLoading2" },
+        { lbDownloadedStatus, "lbDownloadedStatus" },
+        { cmdStartNormal, "cmdStartNormal" },
+        { cmdStartFunny, "cmdStartFunny" },
+    });
 }
 
 TQAOptionsFrm::~TQAOptionsFrm()

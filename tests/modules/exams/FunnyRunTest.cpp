@@ -2,6 +2,7 @@
 // battery and the finish.
 
 #include "RunTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DFCheckbox.h"
 #include "controls/DexSwitch.h"
@@ -34,7 +35,7 @@ protected:
     // The box showing the right answer, or one showing a wrong one.
     static TDFCheckbox* box(TKyQAFunnyFrm* run, bool right)
     {
-        const int correct = run->QAExercises->GetItem(run->Current())->Correct;
+        const int correct = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(run->Current())->Correct;
         for (int i = 0; i < run->AnswerCount(); ++i)
             if ((run->AnswerTag(i) == correct) == right)
                 return run->AnswerLabels[std::size_t(i)];
@@ -69,7 +70,7 @@ TEST_F(FunnyRun, FourAnswersTakeClicksOnlyOnceTheLastHasLanded)
         EXPECT_FALSE(first->HitTest()) << landed << " landed";
         if (landed == 2) {
             click(first);
-            EXPECT_FALSE(run->aniLid->Running());
+            EXPECT_FALSE(ChildOf<TFloatAnimation>(*run, "aniLid")->Running());
             EXPECT_FALSE(first->IsChecked());
         }
         TClock::Advance(500);
@@ -79,7 +80,7 @@ TEST_F(FunnyRun, FourAnswersTakeClicksOnlyOnceTheLastHasLanded)
         EXPECT_TRUE(run->AnswerLabels[std::size_t(i)]->HitTest());
     // Answers landed one under another, the first highest.
     EXPECT_LT(run->AnswerLabels[0]->y(), run->AnswerLabels[3]->y());
-    EXPECT_LT(run->AnswerLabels[3]->y() + run->AnswerLabels[3]->height(), run->ltPaper->height());
+    EXPECT_LT(run->AnswerLabels[3]->y() + run->AnswerLabels[3]->height(), ChildOf<TQARunPane>(*run, "ltPaper")->height());
 }
 
 TEST_F(FunnyRun, SevenRightOfTenFillTheBattery)
@@ -98,15 +99,15 @@ TEST_F(FunnyRun, SevenRightOfTenFillTheBattery)
     EXPECT_EQ(run->Mark(), 7);
     EXPECT_EQ(run->WrongCount(), 3);
     ASSERT_TRUE(run->Finished());
-    const double inner = run->panBattery->height() - 16;
-    EXPECT_NEAR(run->panGreen->height(), inner * 0.7, 1);
-    EXPECT_NEAR(run->panGreen->y() + run->panGreen->height(), run->panBattery->height() - 8, 1);
-    EXPECT_NEAR(run->panRed->height(), inner * 0.3, 1);
-    EXPECT_NEAR(run->panRed->y(), 8, 1);
-    EXPECT_EQ(run->lbFinishResult->Text(), QStringLiteral("~BResult: ~b ~M7/10"));
-    EXPECT_EQ(run->lbFinishInfo->Text(),
+    const double inner = ChildOf<TQARunPane>(*run, "panBattery")->height() - 16;
+    EXPECT_NEAR(ChildOf<TQARunPane>(*run, "panGreen")->height(), inner * 0.7, 1);
+    EXPECT_NEAR(ChildOf<TQARunPane>(*run, "panGreen")->y() + ChildOf<TQARunPane>(*run, "panGreen")->height(), ChildOf<TQARunPane>(*run, "panBattery")->height() - 8, 1);
+    EXPECT_NEAR(ChildOf<TQARunPane>(*run, "panRed")->height(), inner * 0.3, 1);
+    EXPECT_NEAR(ChildOf<TQARunPane>(*run, "panRed")->y(), 8, 1);
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbFinishResult")->Text(), QStringLiteral("~BResult: ~b ~M7/10"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbFinishInfo")->Text(),
         QStringLiteral("You have finished your exam tests with ~B10~b sentences in ~B0~b minutes."));
-    EXPECT_EQ(run->lbMark->Text(), QStringLiteral("~B7/10"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbMark")->Text(), QStringLiteral("~B7/10"));
 }
 
 TEST_F(FunnyRun, TheSwitchSilencesEverySound)
@@ -122,7 +123,7 @@ TEST_F(FunnyRun, TheSwitchSilencesEverySound)
         }
         run->soundCorrect->OnPlay = [&](TBassSoundPlayer*) { ++plays; };
         run->soundWrong->OnPlay = [&](TBassSoundPlayer*) { ++plays; };
-        run->swSound->SetChecked(on);
+        ChildOf<TDexSwitch>(*run, "swSound")->SetChecked(on);
         showAnswers(run);
         answer(run, true);
         EXPECT_EQ(plays, on ? 5 : 0);
@@ -135,10 +136,10 @@ TEST_F(FunnyRun, OnlyGroupsGiveARunThatEndsAtOnce)
     auto* run = makeRun<TKyQAFunnyFrm>(UserLibrary(library({ { 2 }, { 3 }, { 2 } }), 25));
     EXPECT_EQ(run->Total(), 0);
     EXPECT_TRUE(run->Finished());
-    EXPECT_TRUE(run->ltFinish->isVisible());
-    EXPECT_EQ(run->lbFinishResult->Text(), QStringLiteral("~BResult: ~b ~M0/0"));
-    EXPECT_FALSE(run->panGreen->isVisible());
-    EXPECT_FALSE(run->panRed->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*run, "ltFinish")->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbFinishResult")->Text(), QStringLiteral("~BResult: ~b ~M0/0"));
+    EXPECT_FALSE(ChildOf<TQARunPane>(*run, "panGreen")->isVisible());
+    EXPECT_FALSE(ChildOf<TQARunPane>(*run, "panRed")->isVisible());
 }
 
 TEST_F(FunnyRun, FileItemsOfOneThreeOneGiveTwo)
@@ -146,8 +147,8 @@ TEST_F(FunnyRun, FileItemsOfOneThreeOneGiveTwo)
     auto* run = makeRun<TKyQAFunnyFrm>(ExamFile(saveExam(ItemsOf({ 1, 3, 1 }))));
     EXPECT_TRUE(run->QAFromFile());
     EXPECT_EQ(run->Total(), 2);
-    EXPECT_EQ(run->lbTotal->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B2"));
-    EXPECT_EQ(run->lbLevel->Text(), QStringLiteral("~BTest exam"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbTotal")->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B2"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbLevel")->Text(), QStringLiteral("~BTest exam"));
 }
 
 TEST_F(FunnyRun, EightAnswersShowSixWithTheRightOneAmongThem)

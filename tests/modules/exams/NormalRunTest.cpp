@@ -1,6 +1,7 @@
 // The normal run on task 10's screen: its sources, totals, passages, clock and buttons.
 
 #include "RunTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
@@ -30,7 +31,7 @@ protected:
     void answer(TKyQANormalFrm* run, int right)
     {
         for (int i = 0; i < right; ++i) {
-            TQAQuestionItem* q = run->QAExercises->GetItem(i);
+            TQAQuestionItem* q = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(i);
             ASSERT_NE(q, nullptr);
             q->CurrentSelect = q->Correct - 1;
         }
@@ -39,7 +40,7 @@ protected:
     // DONE, and Yes when the window asks about questions left open.
     void done(TKyQANormalFrm* run)
     {
-        click(run->cmdDone);
+        click(ChildOf<TDexButton>(*run, "cmdDone"));
         if (!message().isEmpty())
             click(Hub->MessageBox()->Button(mrYes));
     }
@@ -62,10 +63,10 @@ TEST_F(NormalRun, StandardLevelBOpensItsLibrary)
     o.TotalSentences = 25;
     o.TimeToDo = 30;
     auto* run = makeRun<TKyQANormalFrm>(o);
-    EXPECT_TRUE(run->lbLevel->Text().endsWith(u'B'));
+    EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbLevel")->Text().endsWith(u'B'));
     EXPECT_GT(run->Total(), 0);
     EXPECT_LE(run->Total(), 25);
-    EXPECT_EQ(run->QAExercises->Count(), run->Total());
+    EXPECT_EQ(ChildOf<TQAExerciseControl>(*run, "QAExercises")->Count(), run->Total());
     EXPECT_TRUE(run->Timer1().Enabled());
     EXPECT_EQ(message(), QString());
 }
@@ -75,15 +76,15 @@ TEST_F(NormalRun, FewerQuestionsThanWantedCountsWhatIsThere)
     std::vector<TLibRecord> singles(30);
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 50));
     EXPECT_EQ(run->Total(), 30);
-    EXPECT_EQ(run->lbTotal->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B30"));
-    EXPECT_TRUE(run->lbLevel->Text().endsWith(QStringLiteral("lib.odf")));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbTotal")->Text(), QStringLiteral("Total of sentences: ~C1A66A4~B30"));
+    EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbLevel")->Text().endsWith(QStringLiteral("lib.odf")));
     answer(run, 12);
     done(run);
-    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 12/30"));
-    EXPECT_FALSE(run->cmdDone->isVisible());
-    ASSERT_TRUE(run->cmdAnswer->isVisible());
-    click(run->cmdAnswer);
-    EXPECT_FALSE(run->cmdAnswer->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbResult")->Text(), QStringLiteral("~BResult: 12/30"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*run, "cmdDone")->isVisible());
+    ASSERT_TRUE(ChildOf<TDexButton>(*run, "cmdAnswer")->isVisible());
+    click(ChildOf<TDexButton>(*run, "cmdAnswer"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*run, "cmdAnswer")->isVisible());
     EXPECT_EQ(run->ClockFrame(), 2);
 }
 
@@ -92,21 +93,21 @@ TEST_F(NormalRun, AnswerShowsTheRightAnswersApartFromThePicks)
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(2)), 2), QSize(1200, 700));
     ASSERT_EQ(run->Total(), 2);
     // The first question picked wrong, the second right, both by the mouse.
-    TQAQuestionItem* q = run->QAExercises->GetItem(0);
-    TQAQuestionItem* p = run->QAExercises->GetItem(1);
+    TQAQuestionItem* q = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(0);
+    TQAQuestionItem* p = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(1);
     const int right = q->Correct - 1;
     const int wrong = (right + 1) % int(q->Answers.size());
     const int untouched = (right + 2) % int(q->Answers.size());
     const auto box = [](TQAQuestionItem* of, int i) { return of->Answers[std::size_t(i)]->CheckRegion.toRect(); };
-    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(q, wrong).center());
-    QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, box(p, p->Correct - 1).center());
+    QTest::mouseClick(ChildOf<TQAExerciseControl>(*run, "QAExercises"), Qt::LeftButton, {}, box(q, wrong).center());
+    QTest::mouseClick(ChildOf<TQAExerciseControl>(*run, "QAExercises"), Qt::LeftButton, {}, box(p, p->Correct - 1).center());
     ASSERT_EQ(q->CurrentSelect, wrong);
     ASSERT_EQ(p->CurrentSelect, p->Correct - 1);
-    click(run->cmdDone);
-    const QImage marked = run->QAExercises->grab().toImage();
-    click(run->cmdAnswer);
+    click(ChildOf<TDexButton>(*run, "cmdDone"));
+    const QImage marked = ChildOf<TQAExerciseControl>(*run, "QAExercises")->grab().toImage();
+    click(ChildOf<TDexButton>(*run, "cmdAnswer"));
     settle();
-    const QImage shown = run->QAExercises->grab().toImage();
+    const QImage shown = ChildOf<TQAExerciseControl>(*run, "QAExercises")->grab().toImage();
     SaveShot(run->grab().toImage(), QStringLiteral("exam-normal-answer-marks-x%1").arg(ExpectedScale()));
     // Two boxes look alike when hardly a pixel of one stands out from the other's.
     const auto differ = [&](const QImage& a, const QRect& ra, const QImage& b, const QRect& rb) {
@@ -133,40 +134,40 @@ TEST_F(NormalRun, DoneWithQuestionsOpenAsksBeforeMarking)
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(25)), 25), QSize(1200, 700));
     ASSERT_EQ(run->Total(), 25);
     for (int i = 0; i < 2; ++i) {
-        TQAQuestionItem* q = run->QAExercises->GetItem(i);
-        QTest::mouseClick(run->QAExercises, Qt::LeftButton, {}, q->Answers[q->Correct - 1u]->CheckRegion.toRect().center());
+        TQAQuestionItem* q = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(i);
+        QTest::mouseClick(ChildOf<TQAExerciseControl>(*run, "QAExercises"), Qt::LeftButton, {}, q->Answers[q->Correct - 1u]->CheckRegion.toRect().center());
         ASSERT_GE(q->CurrentSelect, 0);
     }
-    click(run->cmdDone);
+    click(ChildOf<TDexButton>(*run, "cmdDone"));
     ASSERT_EQ(message(), QStringLiteral("Bạn còn 23 trong số 25 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?"));
     SaveShot(Hub->grab().toImage(), QStringLiteral("exam-normal-done-asks-x%1").arg(ExpectedScale()));
-    EXPECT_FALSE(run->lbResult->isVisible()) << "nothing is marked while the window asks";
+    EXPECT_FALSE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible()) << "nothing is marked while the window asks";
     click(Hub->MessageBox()->Button(mrNo));
     EXPECT_EQ(message(), QString());
-    EXPECT_TRUE(run->cmdDone->isVisible()) << "No goes back to the questions";
-    EXPECT_FALSE(run->lbResult->isVisible());
-    EXPECT_TRUE(run->QAExercises->Doing());
-    click(run->cmdDone);
+    EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdDone")->isVisible()) << "No goes back to the questions";
+    EXPECT_FALSE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible());
+    EXPECT_TRUE(ChildOf<TQAExerciseControl>(*run, "QAExercises")->Doing());
+    click(ChildOf<TDexButton>(*run, "cmdDone"));
     ASSERT_FALSE(message().isEmpty());
     click(Hub->MessageBox()->Button(mrYes));
     EXPECT_EQ(message(), QString());
-    EXPECT_TRUE(run->lbResult->isVisible());
-    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 2/25"));
-    EXPECT_TRUE(run->cmdAnswer->isVisible());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbResult")->Text(), QStringLiteral("~BResult: 2/25"));
+    EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdAnswer")->isVisible());
 
     // With every question answered DONE marks at once.
     delete run;
     auto* full = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(3), QStringLiteral("three.odf")), 3));
     answer(full, 3);
-    click(full->cmdDone);
+    click(ChildOf<TDexButton>(*full, "cmdDone"));
     EXPECT_EQ(message(), QString());
-    EXPECT_EQ(full->lbResult->Text(), QStringLiteral("~BResult: 3/3"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*full, "lbResult")->Text(), QStringLiteral("~BResult: 3/3"));
 }
 
 TEST_F(NormalRun, TheWheelScrollsTheDesktopsLinesANotch)
 {
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(std::vector<TLibRecord>(25)), 25), QSize(1000, 600));
-    TQAExerciseControl* list = run->QAExercises;
+    TQAExerciseControl* list = ChildOf<TQAExerciseControl>(*run, "QAExercises");
     const double line = list->QAModel()->LineHeight();
     ASSERT_GT(line, 10);
     ASSERT_EQ(list->Origin().y(), 0);
@@ -199,11 +200,11 @@ TEST_F(NormalRun, AGroupAfterSevenIsEightToTen)
         EXPECT_EQ(items[std::size_t(i)]->recIndex, 8u);
     }
     EXPECT_FALSE(items[6]->hasPassage);
-    run->QAExercises->ScrollToQuestion(8);
+    ChildOf<TQAExerciseControl>(*run, "QAExercises")->ScrollToQuestion(8);
     settle();
     EXPECT_EQ(run->PassageIndex(), 8);
-    EXPECT_EQ(run->lbPassageTitle->Text(), QStringLiteral("Read this passage to answer sentences 8-10"));
-    EXPECT_TRUE(run->ltPassageContent->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbPassageTitle")->Text(), QStringLiteral("Read this passage to answer sentences 8-10"));
+    EXPECT_TRUE(ChildOf<QWidget>(*run, "ltPassageContent")->isVisible());
 }
 
 TEST_F(NormalRun, EachRunOfQuestionsShowsItsOwnRequestWhereItStarts)
@@ -215,12 +216,12 @@ TEST_F(NormalRun, EachRunOfQuestionsShowsItsOwnRequestWhereItStarts)
     ASSERT_EQ(run->Total(), 4);
     const auto& items = run->QAItems();
     const auto requestOf = [&](std::size_t i) { return items[i]->reqIndex == 1 ? gap : opposite; };
-    ASSERT_NE(run->docRequest->GetTextBuffer(), nullptr);
-    EXPECT_EQ(QString::fromUtf16(run->docRequest->GetTextBuffer(), run->docRequest->GetTextLength()).trimmed(), requestOf(0));
+    ASSERT_NE(ChildOf<TDocumentView>(*run, "docRequest")->GetTextBuffer(), nullptr);
+    EXPECT_EQ(QString::fromUtf16(ChildOf<TDocumentView>(*run, "docRequest")->GetTextBuffer(), ChildOf<TDocumentView>(*run, "docRequest")->GetTextLength()).trimmed(), requestOf(0));
     int opened = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         SCOPED_TRACE(i);
-        const QString shown = run->QAExercises->GetItem(int(i))->Question;
+        const QString shown = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(int(i))->Question;
         const bool starts = i > 0 && items[i]->reqIndex != items[i - 1]->reqIndex;
         EXPECT_EQ(shown.startsWith(QStringLiteral("~B~I") + requestOf(i) + QStringLiteral("~i~b\r\n")), starts) << qPrintable(shown);
         EXPECT_TRUE(shown.endsWith(u'?')) << "the question itself follows";
@@ -238,8 +239,8 @@ TEST_F(NormalRun, AGroupWithoutAPassageShowsNoPanel)
     ASSERT_TRUE(run->PassageExists());
     // The first question in view decides which group's passage shows.
     const bool second = run->QAItems()[0]->recIndex == 2;
-    EXPECT_EQ(run->ltPassageContent->isVisible(), second);
-    EXPECT_FALSE(run->cmdPassage->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(*run, "ltPassageContent")->isVisible(), second);
+    EXPECT_FALSE(ChildOf<TDexButton>(*run, "cmdPassage")->isVisible());
 }
 
 TEST_F(NormalRun, NarrowFrameShowsThePassageButton)
@@ -248,24 +249,24 @@ TEST_F(NormalRun, NarrowFrameShowsThePassageButton)
     auto* run = makeRun<TKyQANormalFrm>(ExamFile(path), QSize(600, 420));
     EXPECT_LE(600 - run->ColumnWidth(), 300);
     EXPECT_FALSE(run->PassageCanShow());
-    EXPECT_FALSE(run->ltPassageContent->isVisible());
-    ASSERT_TRUE(run->cmdPassage->isVisible());
-    EXPECT_EQ(run->cmdPassage->Text(), QStringLiteral("1-3"));
-    click(run->cmdPassage);
-    EXPECT_TRUE(run->ltFullPassage->isVisible());
-    EXPECT_EQ(run->lbFullTitle->Text(), QStringLiteral("Passage for sentences 1-3"));
-    click(run->cmdClosePassage);
-    EXPECT_FALSE(run->ltFullPassage->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*run, "ltPassageContent")->isVisible());
+    ASSERT_TRUE(ChildOf<TDexButton>(*run, "cmdPassage")->isVisible());
+    EXPECT_EQ(ChildOf<TDexButton>(*run, "cmdPassage")->Text(), QStringLiteral("1-3"));
+    click(ChildOf<TDexButton>(*run, "cmdPassage"));
+    EXPECT_TRUE(ChildOf<TQARunPane>(*run, "ltFullPassage")->isVisible());
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbFullTitle")->Text(), QStringLiteral("Passage for sentences 1-3"));
+    click(ChildOf<TDexButton>(*run, "cmdClosePassage"));
+    EXPECT_FALSE(ChildOf<TQARunPane>(*run, "ltFullPassage")->isVisible());
     // The second item's passage, once its questions come into view.
-    run->QAExercises->ScrollToQuestion(3);
+    ChildOf<TQAExerciseControl>(*run, "QAExercises")->ScrollToQuestion(3);
     settle();
-    EXPECT_EQ(run->cmdPassage->Text(), QStringLiteral("4-11"));
+    EXPECT_EQ(ChildOf<TDexButton>(*run, "cmdPassage")->Text(), QStringLiteral("4-11"));
     // Wide enough, the passage stands beside the questions.
     run->resize(1200, 420);
     settle();
     EXPECT_TRUE(run->PassageCanShow());
-    EXPECT_TRUE(run->ltPassageContent->isVisible());
-    EXPECT_FALSE(run->cmdPassage->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*run, "ltPassageContent")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*run, "cmdPassage")->isVisible());
 }
 
 TEST_F(NormalRun, ANarrowFrameCentresTheQuestionsWithNoEmptyBand)
@@ -285,16 +286,16 @@ TEST_F(NormalRun, ANarrowFrameCentresTheQuestionsWithNoEmptyBand)
         auto* run = makeRun<TKyQANormalFrm>(ExamFile(saveExam(ItemsOf(c.items), 0, QStringLiteral("%1.qaf").arg(c.width))),
             QSize(c.width, 500));
         ASSERT_FALSE(run->PassageCanShow());
-        const int left = run->ltQA->x();
-        const int right = run->width() - (run->ltQA->x() + run->ltQA->width());
+        const int left = ChildOf<QWidget>(*run, "ltQA")->x();
+        const int right = run->width() - (ChildOf<QWidget>(*run, "ltQA")->x() + ChildOf<QWidget>(*run, "ltQA")->width());
         EXPECT_GE(left, 0);
         EXPECT_LE(std::abs(left - right), 14) << left << " left of the questions, " << right << " right";
         // The list draws from its own left edge: its question numbers lie in the first 64 units.
         const QImage shot = run->grab().toImage();
         SaveShot(shot, QStringLiteral("exam-normal-narrow-%1-x%2").arg(c.width).arg(ExpectedScale()));
-        const QPoint list = run->QAExercises->mapTo(run, QPoint(0, 0));
+        const QPoint list = ChildOf<TQAExerciseControl>(*run, "QAExercises")->mapTo(run, QPoint(0, 0));
         EXPECT_GT(InkIn(shot, QRect(list.x(), list.y(), 64, 40), Qt::white), 10) << "the first number shows";
-        EXPECT_GE(run->lbLevel->width(), run->lbLevel->GetTextSize().width()) << "the exam's title is not cut";
+        EXPECT_GE(ChildOf<TFxLabel>(*run, "lbLevel")->width(), ChildOf<TFxLabel>(*run, "lbLevel")->GetTextSize().width()) << "the exam's title is not cut";
         delete run;
     }
 }
@@ -307,8 +308,8 @@ TEST_F(NormalRun, ClockBlinksInTheLastFiveMinutesAndEndsTheRun)
         std::vector<TLibRecord> singles(10);
         auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 25, 60));
         ASSERT_TRUE(run->Timer1().Enabled());
-        EXPECT_TRUE(run->lbTime->isVisible());
-        EXPECT_EQ(run->lbTime->Text(), QStringLiteral("Time to do: ~C1A66A4~B60 minutes"));
+        EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbTime")->isVisible());
+        EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbTime")->Text(), QStringLiteral("Time to do: ~C1A66A4~B60 minutes"));
         TClock::Advance(30 * 60000);
         EXPECT_EQ(run->RemainTime(), 30);
         EXPECT_FLOAT_EQ(run->HandAngle(), 180);
@@ -326,10 +327,10 @@ TEST_F(NormalRun, ClockBlinksInTheLastFiveMinutesAndEndsTheRun)
         EXPECT_FALSE(run->Timer1().Enabled());
         EXPECT_FALSE(run->Timer2().Enabled());
         EXPECT_EQ(run->ClockFrame(), 2);
-        EXPECT_TRUE(run->lbResult->isVisible());
-        EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/10"));
+        EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible());
+        EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbResult")->Text(), QStringLiteral("~BResult: 0/10"));
         EXPECT_EQ(message(), QString()) << "time out marks without asking";
-        EXPECT_TRUE(run->cmdAnswer->isVisible());
+        EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdAnswer")->isVisible());
         delete run;
     }
 }
@@ -340,9 +341,9 @@ TEST_F(NormalRun, NoMinutesRunsNoClock)
     auto* run = makeRun<TKyQANormalFrm>(UserLibrary(library(singles), 25, 0));
     EXPECT_FALSE(run->Timer1().Enabled());
     EXPECT_EQ(run->ClockFrame(), 2);
-    EXPECT_FALSE(run->lbTime->isVisible());
+    EXPECT_FALSE(ChildOf<TFxLabel>(*run, "lbTime")->isVisible());
     TClock::Advance(3 * 3600 * 1000);
-    EXPECT_TRUE(run->cmdDone->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdDone")->isVisible());
 }
 
 TEST_F(NormalRun, ALibraryThatDoesNotOpenSaysSoAndRunsEmpty)
@@ -351,8 +352,8 @@ TEST_F(NormalRun, ALibraryThatDoesNotOpenSaysSoAndRunsEmpty)
     EXPECT_EQ(message(), QStringLiteral("Không mở được file cơ sở dữ liệu!"));
     closeMessage();
     EXPECT_EQ(run->Total(), 0);
-    click(run->cmdDone);
-    EXPECT_EQ(run->lbResult->Text(), QStringLiteral("~BResult: 0/0"));
+    click(ChildOf<TDexButton>(*run, "cmdDone"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbResult")->Text(), QStringLiteral("~BResult: 0/0"));
 }
 
 // Both runs: an exam file that does not load is named in an error box, and the run stays on
@@ -370,8 +371,8 @@ TEST_F(NormalRun, AnExamFileThatDoesNotLoadSaysSoInBothRuns)
         EXPECT_EQ(message(), expected);
         closeMessage();
         EXPECT_EQ(run->Total(), 0);
-        EXPECT_EQ(run->QAExercises->Count(), 0);
-        EXPECT_TRUE(run->cmdRedo->isVisible());
+        EXPECT_EQ(ChildOf<TQAExerciseControl>(*run, "QAExercises")->Count(), 0);
+        EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdRedo")->isVisible());
         delete run;
     }
     {
@@ -380,7 +381,7 @@ TEST_F(NormalRun, AnExamFileThatDoesNotLoadSaysSoInBothRuns)
         EXPECT_EQ(message(), expected);
         closeMessage();
         EXPECT_EQ(run->Total(), 0);
-        EXPECT_TRUE(run->cmdRedo->isVisible());
+        EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdRedo")->isVisible());
         delete run;
     }
 }
@@ -412,7 +413,7 @@ TEST_F(NormalRunLookUp, SelectionsUpToThirtyCharactersAreLookedUpAndSpokenOnRequ
 {
     const QString path = saveExam(ItemsOf({ 2 }));
     auto* run = makeRun<TKyQANormalFrm>(ExamFile(path), QSize(1200, 700));
-    TQAPassageView* doc = run->docPassage;
+    TQAPassageView* doc = ChildOf<TQAPassageView>(*run, "docPassage");
     ASSERT_GT(doc->GetTextLength(), 31);
     doc->SetSelect(2, 31);
     run->PassageTextClick(*doc);
@@ -443,7 +444,7 @@ TEST_F(NormalRun, RedoReturnsToTheOptions)
         fired = true;
         Screen->ShowOptions();
     };
-    click(run->cmdRedo);
+    click(ChildOf<TDexButton>(*run, "cmdRedo"));
     EXPECT_TRUE(fired);
     EXPECT_TRUE(run.isNull());
     EXPECT_TRUE(Page->isVisible());

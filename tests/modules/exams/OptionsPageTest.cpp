@@ -1,6 +1,7 @@
 // Task 10's options page driven as a person drives it: the defaults and the options they give,
 // the four sources with their file checks and messages, and the start of a run.
 #include "ExamScreenSupport.h"
+#include "ChildOf.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/DFCheckbox.h"
@@ -41,31 +42,31 @@ TEST_F(OptionsPage, ANewUserSeesTheStandardLibraryAtLevelAWithFiftyQuestionsInAn
     EXPECT_EQ(o.Level, 1);
     EXPECT_EQ(o.TimeToDo, 60);
     EXPECT_EQ(o.TotalSentences, 50);
-    EXPECT_TRUE(Page->ltStandard->isVisible());
-    EXPECT_TRUE(Page->ltTotal->isVisible());
-    EXPECT_TRUE(Page->ltMinutes->isVisible());
-    EXPECT_TRUE(Page->cmdStartNormal->isEnabled());
-    EXPECT_TRUE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltStandard")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltTotal")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltMinutes")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
     EXPECT_FALSE(Page->Line[0]->isVisible());
     EXPECT_TRUE(Page->Line[1]->isVisible());
 
-    click(Page->opLevelC);
-    click(Page->opSent100);
-    click(Page->opTime90);
-    EXPECT_FALSE(Page->opLevelA->IsChecked());
+    click(ChildOf<TDFCheckbox>(*Page, "opLevelC"));
+    click(ChildOf<TDFCheckbox>(*Page, "opSent100"));
+    click(ChildOf<TDFCheckbox>(*Page, "opTime90"));
+    EXPECT_FALSE(ChildOf<TDFCheckbox>(*Page, "opLevelA")->IsChecked());
     EXPECT_EQ(Page->Level(), 3);
     EXPECT_EQ(Page->TotalSentences(), 100);
     EXPECT_EQ(Page->TimeToDo(), 90);
 
     // Without "Count time?" there is no limit, whatever minutes are ticked.
-    click(Page->swCountTime);
-    EXPECT_FALSE(Page->swCountTime->Checked());
+    click(ChildOf<TDexSwitch>(*Page, "swCountTime"));
+    EXPECT_FALSE(ChildOf<TDexSwitch>(*Page, "swCountTime")->Checked());
     EXPECT_EQ(Page->TimeToDo(), 0);
-    EXPECT_FALSE(Page->ltMinutes->isVisible());
-    Page->opTime30->SetIsChecked(true);
+    EXPECT_FALSE(ChildOf<QWidget>(*Page, "ltMinutes")->isVisible());
+    ChildOf<TDFCheckbox>(*Page, "opTime30")->SetIsChecked(true);
     EXPECT_EQ(Page->TimeToDo(), 0);
     // A ticked box pressed again lets its level go.
-    click(Page->opLevelC);
+    click(ChildOf<TDFCheckbox>(*Page, "opLevelC"));
     EXPECT_EQ(Page->Level(), 0);
 }
 
@@ -74,18 +75,18 @@ TEST_F(OptionsPage, AUserLibraryIsCheckedForItsFields)
     open();
     click(Page->Option[1]);
     EXPECT_EQ(Page->CurrentOption(), 2);
-    EXPECT_TRUE(Page->ltUserLib->isVisible());
-    EXPECT_TRUE(Page->ltTotal->isVisible());
-    EXPECT_FALSE(Page->ltStandard->isVisible());
-    EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
-    EXPECT_FALSE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltUserLib")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltTotal")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Page, "ltStandard")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
 
     const QString library = FDir.filePath(QStringLiteral("Mine.odf"));
     ASSERT_EQ(CreateQALibrary(library)->State(), 0);
-    click(Page->cmdLibFile);
+    click(ChildOf<TDexButton>(*Page, "cmdLibFile"));
     choose(library);
-    EXPECT_EQ(Page->edLibFile->Text(), library);
-    EXPECT_TRUE(Page->cmdStartNormal->isEnabled());
+    EXPECT_EQ(ChildOf<TDibEdit>(*Page, "edLibFile")->Text(), library);
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
     EXPECT_EQ(Page->Options().style, 2);
     EXPECT_EQ(Page->Options().LibFilename, library);
 
@@ -97,11 +98,11 @@ TEST_F(OptionsPage, AUserLibraryIsCheckedForItsFields)
         s->UpdatePosition();
         ASSERT_EQ(TODFFile::CreateNew(words, std::move(s))->State(), 0);
     }
-    click(Page->cmdLibFile);
+    click(ChildOf<TDexButton>(*Page, "cmdLibFile"));
     choose(words);
     EXPECT_EQ(message(), QStringLiteral("File Words.odf không phải là file thư viện trắc nghiệm!"));
-    EXPECT_EQ(Page->edLibFile->Text(), QString());
-    EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
+    EXPECT_EQ(ChildOf<TDibEdit>(*Page, "edLibFile")->Text(), QString());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
 }
 
 TEST_F(OptionsPage, AnExamFileIsProbedWhenChosenAndAgainAtTheStart)
@@ -109,34 +110,34 @@ TEST_F(OptionsPage, AnExamFileIsProbedWhenChosenAndAgainAtTheStart)
     open();
     Runs().Normal = [](QWidget* owner, TScreenContext& c) { return new TFakeRun(owner, c); };
     click(Page->Option[2]);
-    EXPECT_TRUE(Page->ltLoadFile->isVisible());
-    EXPECT_FALSE(Page->ltTotal->isVisible());
-    EXPECT_FALSE(Page->ltTime->isVisible());
-    EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
+    EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltLoadFile")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Page, "ltTotal")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Page, "ltTime")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
 
     const QString notExam = FDir.filePath(QStringLiteral("notes.qaf"));
     ASSERT_TRUE(PutFile(notExam, QByteArray(400, 'x')));
-    click(Page->cmdQAFile);
+    click(ChildOf<TDexButton>(*Page, "cmdQAFile"));
     choose(notExam);
     EXPECT_EQ(message(), QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(notExam));
     closeMessage();
-    EXPECT_EQ(Page->edFile->Text(), QString());
+    EXPECT_EQ(ChildOf<TDibEdit>(*Page, "edFile")->Text(), QString());
 
     // An exam with passages still offers both runs here.
     const QString exam = FDir.filePath(QStringLiteral("exam.qaf"));
     TQAFileHeader header;
     ASSERT_TRUE(SaveExamFile(ThreeItems(true), header, exam));
-    click(Page->cmdQAFile);
+    click(ChildOf<TDexButton>(*Page, "cmdQAFile"));
     choose(exam);
-    EXPECT_EQ(Page->edFile->Text(), exam);
+    EXPECT_EQ(ChildOf<TDibEdit>(*Page, "edFile")->Text(), exam);
     EXPECT_EQ(Page->QAFilename(), exam);
     EXPECT_EQ(Page->QAFileStyle(), 1);
-    EXPECT_TRUE(Page->cmdStartNormal->isEnabled());
-    EXPECT_TRUE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
 
     // Replaced by something else after it was chosen: no start.
     ASSERT_TRUE(PutFile(exam, QByteArray(400, 'y')));
-    click(Page->cmdStartNormal);
+    click(ChildOf<TDexButton>(*Page, "cmdStartNormal"));
     EXPECT_EQ(message(), QStringLiteral("File %1 không phải là file đề thi trắc nghiệm!").arg(exam));
     EXPECT_TRUE(Page->isVisible());
     TClock::Advance(100);
@@ -147,8 +148,8 @@ TEST_F(OptionsPage, StartShowsLoadingThenTheRunMadeFromTheOptions)
 {
     open();
     Runs().Normal = [](QWidget* owner, TScreenContext& c) { return new TFakeRun(owner, c); };
-    click(Page->opSent25);
-    click(Page->cmdStartNormal);
+    click(ChildOf<TDFCheckbox>(*Page, "opSent25"));
+    click(ChildOf<TDexButton>(*Page, "cmdStartNormal"));
     EXPECT_FALSE(Page->isVisible());
     EXPECT_TRUE(Screen->LoadingPanel()->isVisible());
     TClock::Advance(99);
@@ -167,7 +168,7 @@ TEST_F(OptionsPage, StartShowsLoadingThenTheRunMadeFromTheOptions)
     EXPECT_EQ(Screen->RunFrame(), nullptr);
 
     // START FUNNY has no run yet: the page comes back.
-    click(Page->cmdStartFunny);
+    click(ChildOf<TDexButton>(*Page, "cmdStartFunny"));
     EXPECT_FALSE(Page->isVisible());
     TClock::Advance(100);
     settle();

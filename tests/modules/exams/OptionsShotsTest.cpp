@@ -4,6 +4,7 @@
 // box.
 #include "ExamScreenSupport.h"
 #include "ScreenTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
@@ -50,15 +51,15 @@ void Show(TQAOptionsFrm* page, int option)
 {
     page->SelectOption(option);
     if (option == 4) {
-        ASSERT_TRUE(WaitUntil([&] { return page->ServerList->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<TOrvListControl>(*page, "ServerList")->isVisible(); }));
     }
-    if (option == 4 && page->ServerList->ItemIndex() < 0)
-        page->ServerList->SetItemIndex(1);
+    if (option == 4 && ChildOf<TOrvListControl>(*page, "ServerList")->ItemIndex() < 0)
+        ChildOf<TOrvListControl>(*page, "ServerList")->SetItemIndex(1);
     ExamScreen::settle();
     // Laying the page out at any size leaves the START buttons as the source wants them.
     if (option == 1) {
-        EXPECT_TRUE(page->cmdStartNormal->isEnabled());
-        EXPECT_TRUE(page->cmdStartFunny->isEnabled());
+        EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStartNormal")->isEnabled());
+        EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStartFunny")->isEnabled());
     }
 }
 
@@ -97,8 +98,8 @@ TEST_F(OptionsShots, ThePageInNarrowFrames)
             page->Container()->verticalScrollBar()->setValue(0);
             ExpectLaidOut(page);
             // Taller than the frame: the parts scroll, and the START bar stays in view.
-            EXPECT_TRUE(page->cmdStartNormal->isVisible());
-            EXPECT_LE(page->cmdStartNormal->mapTo(page, page->cmdStartNormal->rect().bottomRight()).y(), size.height());
+            EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStartNormal")->isVisible());
+            EXPECT_LE(ChildOf<TDexButton>(*page, "cmdStartNormal")->mapTo(page, ChildOf<TDexButton>(*page, "cmdStartNormal")->rect().bottomRight()).y(), size.height());
             SaveShot(window.grab().toImage(), ShotName(QStringLiteral("exam-options-%1-%2").arg(option).arg(size.width())));
             page->Container()->verticalScrollBar()->setValue(page->Container()->verticalScrollBar()->maximum());
             settle();

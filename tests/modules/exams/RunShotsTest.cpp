@@ -2,6 +2,7 @@
 // through KY_TEST_SHOTS at the run's scale, in the main window at a narrow and a wide size.
 
 #include "RunTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
@@ -33,48 +34,48 @@ TEST_F(RunShots, NormalRunFromTheStandardLibrary)
     for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
         SCOPED_TRACE(size.width());
         open(size);
-        auto* run = start<TKyQANormalFrm>(Page->cmdStartNormal);
+        auto* run = start<TKyQANormalFrm>(ChildOf<TDexButton>(*Page, "cmdStartNormal"));
         ASSERT_NE(run, nullptr);
         EXPECT_FALSE(Page->isVisible());
         EXPECT_GT(run->Total(), 0);
-        EXPECT_TRUE(run->lbLevel->Text().endsWith(u'A'));
+        EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbLevel")->Text().endsWith(u'A'));
         EXPECT_EQ(run->DoingTime(), 60);
         // Down to a group that has a passage (a record of several questions may have none), so
         // that the passage shows beside the questions, or its button where the frame is narrow.
         bool shown = false;
         for (int i = 0; i < run->Total() && !shown; ++i)
             if (run->QAItems()[std::size_t(i)]->hasPassage) {
-                run->QAExercises->ScrollToQuestion(i);
+                ChildOf<TQAExerciseControl>(*run, "QAExercises")->ScrollToQuestion(i);
                 settle();
-                shown = run->ltPassageContent->isVisible() || run->cmdPassage->isVisible();
+                shown = ChildOf<QWidget>(*run, "ltPassageContent")->isVisible() || ChildOf<TDexButton>(*run, "cmdPassage")->isVisible();
             }
         ASSERT_TRUE(shown) << "level A has a reading passage";
         const QImage shot = Screen->grab().toImage();
         SaveShot(shot, ShotName(QStringLiteral("exam-normal-%1").arg(size.width())));
         if (run->PassageCanShow()) {
             // The passage fills the band left of the questions, at every scale.
-            const QRect band(run->ltPassageContent->mapTo(Screen, QPoint(0, 0)), run->ltPassageContent->size());
+            const QRect band(ChildOf<QWidget>(*run, "ltPassageContent")->mapTo(Screen, QPoint(0, 0)), ChildOf<QWidget>(*run, "ltPassageContent")->size());
             EXPECT_LT(band.left(), 20);
-            EXPECT_GE(band.right(), run->ltQA->x() - 20);
+            EXPECT_GE(band.right(), ChildOf<QWidget>(*run, "ltQA")->x() - 20);
             EXPECT_GT(InkIn(shot, band.adjusted(0, band.height() / 8, 0, -band.height() / 2), Qt::white), 200)
                 << "its text shows";
         }
         TClock::Advance(56 * 60000);
         settle();
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-blinking-%1").arg(size.width())));
-        click(run->cmdDone);
+        click(ChildOf<TDexButton>(*run, "cmdDone"));
         // Nothing is answered, so the window asks first.
         ASSERT_FALSE(message().isEmpty());
         SaveShot(Screen->window()->grab().toImage(), ShotName(QStringLiteral("exam-normal-done-asks-%1").arg(size.width())));
         click(Hub->MessageBox()->Button(mrYes));
         TClock::Advance(300);
-        click(run->cmdAnswer);
+        click(ChildOf<TDexButton>(*run, "cmdAnswer"));
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-answers-%1").arg(size.width())));
-        if (run->cmdPassage->isVisible()) {
-            click(run->cmdPassage);
+        if (ChildOf<TDexButton>(*run, "cmdPassage")->isVisible()) {
+            click(ChildOf<TDexButton>(*run, "cmdPassage"));
             SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-passage-%1").arg(size.width())));
         }
-        click(run->cmdRedo);
+        click(ChildOf<TDexButton>(*run, "cmdRedo"));
         EXPECT_TRUE(Page->isVisible());
         delete Hub.data();
         Data.reset();
@@ -88,7 +89,7 @@ TEST_F(RunShots, GameFromTheStandardLibrary)
     for (const QSize size : { QSize(760, 600), QSize(1280, 800) }) {
         SCOPED_TRACE(size.width());
         open(size);
-        auto* run = start<TKyQAFunnyFrm>(Page->cmdStartFunny);
+        auto* run = start<TKyQAFunnyFrm>(ChildOf<TDexButton>(*Page, "cmdStartFunny"));
         ASSERT_NE(run, nullptr);
         ASSERT_GT(run->Total(), 2);
         TClock::Advance(500);
@@ -100,7 +101,7 @@ TEST_F(RunShots, GameFromTheStandardLibrary)
             for (int i = 0; i < run->AnswerCount(); ++i)
                 TClock::Advance(500);
             settle();
-            const int correct = run->QAExercises->GetItem(run->Current())->Correct;
+            const int correct = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(run->Current())->Correct;
             for (int i = 0; i < run->AnswerCount(); ++i)
                 if ((run->AnswerTag(i) == correct) == (q != 1)) {
                     click(run->AnswerLabels[std::size_t(i)]);
@@ -122,7 +123,7 @@ TEST_F(RunShots, GameFromTheStandardLibrary)
             TClock::Advance(500);
         settle();
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-question-%1").arg(size.width())));
-        click(run->cmdRedo);
+        click(ChildOf<TDexButton>(*run, "cmdRedo"));
         delete Hub.data();
         Data.reset();
         settle();
@@ -137,7 +138,7 @@ TEST_F(RunShots, GameFinished)
     for (int i = 0; i < 4; ++i)
         TClock::Advance(500);
     settle();
-    const int correct = run->QAExercises->GetItem(0)->Correct;
+    const int correct = ChildOf<TQAExerciseControl>(*run, "QAExercises")->GetItem(0)->Correct;
     for (int i = 0; i < run->AnswerCount(); ++i)
         if (run->AnswerTag(i) == correct)
             click(run->AnswerLabels[std::size_t(i)]);

@@ -2,6 +2,7 @@
 // downloaded into the user folder and unpacked, the outcome per list item, and a failed list or
 // archive told without losing the last exam.
 #include "ExamScreenSupport.h"
+#include "ChildOf.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
@@ -18,26 +19,26 @@ protected:
     {
         open();
         click(Page->Option[3]);
-        EXPECT_TRUE(Page->ltDownload->isVisible());
-        EXPECT_FALSE(Page->ltTotal->isVisible());
-        EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
-        ASSERT_TRUE(WaitUntil([&] { return Page->ServerList->isVisible() || Page->lbListError->isVisible(); }));
+        EXPECT_TRUE(ChildOf<QWidget>(*Page, "ltDownload")->isVisible());
+        EXPECT_FALSE(ChildOf<QWidget>(*Page, "ltTotal")->isVisible());
+        EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<TOrvListControl>(*Page, "ServerList")->isVisible() || ChildOf<TFxLabel>(*Page, "lbListError")->isVisible(); }));
     }
 
     // Selects list item index with a click on its row.
     void pick(int index)
     {
-        const QRectF row = Page->ServerList->GetItemRect(index);
-        click(Page->ServerList, row.center().toPoint());
-        ASSERT_EQ(Page->ServerList->ItemIndex(), index);
+        const QRectF row = ChildOf<TOrvListControl>(*Page, "ServerList")->GetItemRect(index);
+        click(ChildOf<TOrvListControl>(*Page, "ServerList"), row.center().toPoint());
+        ASSERT_EQ(ChildOf<TOrvListControl>(*Page, "ServerList")->ItemIndex(), index);
     }
 
     // Downloads the selected item and waits for its outcome.
     void download()
     {
-        ASSERT_TRUE(Page->cmdDownload->isVisible());
-        click(Page->cmdDownload);
-        ASSERT_TRUE(WaitUntil([&] { return Page->lbDownloadedStatus->isVisible(); }));
+        ASSERT_TRUE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
+        click(ChildOf<TDexButton>(*Page, "cmdDownload"));
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible(); }));
     }
 
     QString examTitle() const
@@ -51,76 +52,76 @@ protected:
 TEST_F(ServerExams, EachListedExamDownloadsFromItsOwnLine)
 {
     openList();
-    ASSERT_TRUE(Page->ServerList->isVisible());
+    ASSERT_TRUE(ChildOf<TOrvListControl>(*Page, "ServerList")->isVisible());
     EXPECT_EQ(Page->ServerLines().size(), 3);
     // The line without "\" is not offered; the one after it keeps its own path.
-    ASSERT_EQ(Page->ServerList->Count(), 2);
-    EXPECT_EQ(Page->ServerList->GetItem(0), QStringLiteral("Everyday English (15 minutes)"));
-    EXPECT_EQ(Page->ServerList->GetItem(1), QStringLiteral("Reading practice (with passages)"));
-    EXPECT_FALSE(Page->cmdDownload->isVisible());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Page, "ServerList")->Count(), 2);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Page, "ServerList")->GetItem(0), QStringLiteral("Everyday English (15 minutes)"));
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Page, "ServerList")->GetItem(1), QStringLiteral("Reading practice (with passages)"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
 
     pick(1);
-    EXPECT_TRUE(Page->cmdDownload->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
     // While it downloads, nothing else can start.
     Server->FHold = true;
-    click(Page->cmdDownload);
+    click(ChildOf<TDexButton>(*Page, "cmdDownload"));
     ASSERT_TRUE(WaitUntil([&] { return Server->Gets("QAs/reading/Reading1.zip") == 1; }));
-    EXPECT_FALSE(Page->ServerList->isEnabled());
+    EXPECT_FALSE(ChildOf<TOrvListControl>(*Page, "ServerList")->isEnabled());
     for (TAdvPanel* option : Page->Option)
         EXPECT_FALSE(option->isEnabled());
-    EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
-    EXPECT_TRUE(Page->lbLoading2->isVisible());
-    EXPECT_FALSE(Page->cmdDownload->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Page, "lbLoading2")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
     Server->FHold = false;
-    ASSERT_TRUE(WaitUntil([&] { return Page->lbDownloadedStatus->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible(); }));
 
-    EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded successfully!"));
-    EXPECT_EQ(Page->lbDownloadedStatus->FontColor(), 16374165u);
+    EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->Text(), QStringLiteral("Downloaded successfully!"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->FontColor(), 16374165u);
     EXPECT_EQ(examTitle(), QStringLiteral("Reading practice: cafés, cities and sleep"));
-    EXPECT_TRUE(Page->ServerList->isEnabled());
+    EXPECT_TRUE(ChildOf<TOrvListControl>(*Page, "ServerList")->isEnabled());
     EXPECT_TRUE(Page->Option[0]->isEnabled());
-    EXPECT_FALSE(Page->cmdDownload->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
     // Passages: the normal run only.
-    EXPECT_TRUE(Page->cmdStartNormal->isEnabled());
-    EXPECT_FALSE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
     EXPECT_EQ(Page->Options().style, 4);
 
     // Another item hides the outcome until it is downloaded in turn.
     pick(0);
-    EXPECT_FALSE(Page->lbDownloadedStatus->isVisible());
-    EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
+    EXPECT_FALSE(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
     download();
     EXPECT_EQ(Server->Gets("QAs/Everyday.zip"), 1);
     EXPECT_EQ(examTitle(), QStringLiteral("Everyday English: replies and phrasal verbs"));
-    EXPECT_TRUE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
     // The first one's exam is gone, so its outcome no longer shows.
     pick(1);
-    EXPECT_FALSE(Page->lbDownloadedStatus->isVisible());
+    EXPECT_FALSE(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible());
     pick(0);
-    EXPECT_TRUE(Page->lbDownloadedStatus->isVisible());
-    EXPECT_TRUE(Page->cmdStartFunny->isEnabled());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
 }
 
 TEST_F(ServerExams, AFailedListWaitsForRetry)
 {
     Server->Put("QAs/KyQAList.list", QByteArray("Everyday\\Everyday.zip"));
     openList();
-    EXPECT_TRUE(Page->lbListError->isVisible());
-    EXPECT_TRUE(Page->cmdRetry->isVisible());
-    EXPECT_FALSE(Page->ServerList->isVisible());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Page, "lbListError")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdRetry")->isVisible());
+    EXPECT_FALSE(ChildOf<TOrvListControl>(*Page, "ServerList")->isVisible());
     EXPECT_EQ(Server->Gets("QAs/KyQAList.list"), 1);
 
     click(Page->Option[0]);
     click(Page->Option[3]);
     settle();
     EXPECT_EQ(Server->Gets("QAs/KyQAList.list"), 1);
-    EXPECT_TRUE(Page->lbListError->isVisible());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*Page, "lbListError")->isVisible());
 
     Server->Put("QAs/KyQAList.list", FileBytes(DemoServerFile(QStringLiteral("QAs/KyQAList.list"))));
-    click(Page->cmdRetry);
-    ASSERT_TRUE(WaitUntil([&] { return Page->ServerList->isVisible(); }));
-    EXPECT_EQ(Page->ServerList->Count(), 2);
-    EXPECT_FALSE(Page->lbListError->isVisible());
+    click(ChildOf<TDexButton>(*Page, "cmdRetry"));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<TOrvListControl>(*Page, "ServerList")->isVisible(); }));
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Page, "ServerList")->Count(), 2);
+    EXPECT_FALSE(ChildOf<TFxLabel>(*Page, "lbListError")->isVisible());
 }
 
 TEST_F(ServerExams, ABadArchiveKeepsTheLastExam)
@@ -152,17 +153,17 @@ TEST_F(ServerExams, ABadArchiveKeepsTheLastExam)
         Server->Put("QAs/reading/Reading1.zip", FileBytes(zip));
         pick(1);
         download();
-        EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded error!"));
-        EXPECT_EQ(Page->lbDownloadedStatus->FontColor(), 488441u);
-        EXPECT_TRUE(Page->cmdDownload->isVisible());
-        EXPECT_TRUE(Page->cmdDownload->isEnabled());
-        EXPECT_FALSE(Page->cmdStartNormal->isEnabled());
-        EXPECT_FALSE(Page->cmdStartFunny->isEnabled());
+        EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->Text(), QStringLiteral("Downloaded error!"));
+        EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->FontColor(), 488441u);
+        EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdDownload")->isVisible());
+        EXPECT_TRUE(ChildOf<TDexButton>(*Page, "cmdDownload")->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
         EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
         EXPECT_FALSE(QFileInfo::exists(FDir.filePath(QStringLiteral("escaped.qaf"))));
         // The outcome shows for the item last downloaded only.
         pick(0);
-        EXPECT_FALSE(Page->lbDownloadedStatus->isVisible());
+        EXPECT_FALSE(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible());
     }
     // A reply cut off half-way fails the same way (the exam is stored, and long enough to be cut).
     const QString zip = work.filePath(QStringLiteral("long.zip"));
@@ -170,7 +171,7 @@ TEST_F(ServerExams, ABadArchiveKeepsTheLastExam)
     Server->Put("QAs/reading/Reading1.zip", FileBytes(zip), TContentServer::EKind::Cut);
     pick(1);
     download();
-    EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded error!"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->Text(), QStringLiteral("Downloaded error!"));
     EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
     EXPECT_FALSE(QFileInfo::exists(userFile(DownloadedArchiveName)));
 }
@@ -203,7 +204,7 @@ TEST_F(ServerExams, ALyingReplyKeepsTheLastExamAndLeavesNoArchive)
         Server->Put("QAs/reading/Reading1.zip", c.body, c.kind);
         pick(1);
         download();
-        EXPECT_EQ(Page->lbDownloadedStatus->Text(), QStringLiteral("Downloaded error!"));
+        EXPECT_EQ(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->Text(), QStringLiteral("Downloaded error!"));
         EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
         EXPECT_FALSE(QFileInfo::exists(userFile(DownloadedArchiveName)));
         pick(0);
