@@ -113,11 +113,12 @@ void InstallModules()
     };
     modules.ListeningManager = [](TScreenContext& context) -> TKyListeningCourses* { return &ListeningCourses(context); };
     modules.ListeningBox = [](QWidget* owner, TScreenContext& context) { return new TListeningBox(owner, context, ListeningCourses(context)); };
-    InstallSubDictionary();
     InstallIllustrationWindow();
     modules.FillContext = [](TScreenContext& context) {
         // The words screens reach the dictionary module, made later in the start-up, through the context.
         context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); };
+        // The dictionary module's popup is the dictionary screens' sub-dictionary.
+        InstallSubDictionary(context);
         // Word lists go into the learner's notebook; words are spoken from the dictionary.
         context.OnOpenNotebook = [&context] { return std::unique_ptr<TODFObj>(TKyVocUserFrm::PrepareAddVocabulary(context)); };
         context.OnSpeakWord = [](const QString& word) {

@@ -85,12 +85,6 @@ QString HomonymReference(const QString& ARoot, int& AHomonym)
     return ARoot.left(p).trimmed();
 }
 
-TSubDictHooks& SubDictHooks()
-{
-    static TSubDictHooks hooks;
-    return hooks;
-}
-
 TDictManager* DictManager()
 {
     return Instance;
@@ -326,19 +320,18 @@ void TDictManager::CheckSpelling(TFormatEditor& ADoc, TProgressBar* Progress)
     ADoc.setFocus();
 }
 
-void TDictManager::SubSearchEVDic(const QString& AWord)
+void TDictManager::SubSearchEVDic(const TSubDictHooks& AHooks, const QString& AWord)
 {
-    const TSubDictHooks& hooks = SubDictHooks();
     if (!FSubDict) {
-        if (!hooks.Create)
+        if (!AHooks.Create)
             return;
-        FSubDict = hooks.Create();
+        FSubDict = AHooks.Create();
         if (!FSubDict)
             return;
         FSubDict->hide();
     }
-    if (hooks.SearchEVDic)
-        hooks.SearchEVDic(FSubDict, AWord, 0);
+    if (AHooks.SearchEVDic)
+        AHooks.SearchEVDic(FSubDict, AWord, 0);
     if (OnShowSubDict)
         OnShowSubDict(this);
 }

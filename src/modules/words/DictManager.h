@@ -72,12 +72,11 @@ inline constexpr std::uint32_t Examples = 0x80000000;
 } // namespace dict_attr
 
 // The popup sub-dictionary comes with the dictionary screens, which install its maker and its
-// look-up here; without them the manager has no popup to fill.
+// look-up as an entry of the screen context; without them the manager has no popup to fill.
 struct TSubDictHooks {
     std::function<QWidget*()> Create;
     std::function<void(QWidget* ASubDict, const QString& AWord, int AHomonym)> SearchEVDic;
 };
-TSubDictHooks& SubDictHooks();
 
 // Non-zero makes the English-English dictionary the one the references panel prefers; set by the
 // settings screen, never stored.
@@ -135,9 +134,9 @@ public:
     void GetEVDicFooter(TDocumentView& docEDic, TDocumentView& docFooter);
     void GetEEDicFooter(TDocumentView& docEDic, TDocumentView& docFooter);
 
-    // Fills the popup sub-dictionary with AWord (made hidden on first use) and fires
+    // Fills the popup sub-dictionary with AWord (made hidden on first use by AHooks) and fires
     // OnShowSubDict, whose handler places and shows it.
-    void SubSearchEVDic(const QString& AWord);
+    void SubSearchEVDic(const TSubDictHooks& AHooks, const QString& AWord);
     // The popup sub-dictionary frame; none until the popup exists.
     QWidget* SubDict() const { return FSubDict; }
     std::function<void(QObject* Sender)> OnShowSubDict;

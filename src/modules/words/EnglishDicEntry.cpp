@@ -42,7 +42,7 @@ std::uint8_t TKyEnglishDicFrm::IdiomFormat() const
 
 bool TKyEnglishDicFrm::SearchEDic(const QString& AWord, std::int32_t ID)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     if (AWord.isEmpty() || !m)
         return false;
     UseDictionary();
@@ -92,7 +92,7 @@ bool TKyEnglishDicFrm::SearchEDic(const QString& AWord, std::int32_t ID)
 
 std::int32_t TKyEnglishDicFrm::SearchPhrase(const QString& AWord)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     QStringList words = AWord.split(u' ', Qt::SkipEmptyParts);
     if (!m || words.size() < 2)
         return 0;
@@ -111,7 +111,7 @@ std::int32_t TKyEnglishDicFrm::SearchPhrase(const QString& AWord)
 
 bool TKyEnglishDicFrm::LoadEntry(std::int32_t Num)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     TODFObj* dic = Dictionary();
     TODFFile* table = TableOf(dic);
     if (!m || !InTable(table, Num))

@@ -13,6 +13,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/EntryViews.h"
 #include "modules/words/SearchEdit.h"
+#include "modules/words/WordsContext.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/Screen.h"
 #include "richtext/view/DocumentView.h"
@@ -42,8 +43,9 @@ constexpr int kPopupWidth = 220;
 
 } // namespace
 
-TKyEnglishDicFrm::TKyEnglishDicFrm(QWidget* AOwner, TDictLanguage ALanguage)
+TKyEnglishDicFrm::TKyEnglishDicFrm(QWidget* AOwner, TScreenContext& AContext, TDictLanguage ALanguage)
     : QWidget(AOwner)
+    , FContext(AContext)
     , FLanguage(ALanguage)
 {
     resize(248, 556);
@@ -59,35 +61,40 @@ TKyEnglishDicFrm::TKyEnglishDicFrm(QWidget* AOwner, TDictLanguage ALanguage)
 TKyEnglishDicFrm::~TKyEnglishDicFrm()
 {
     // A place that cannot be written only means the next visit starts where an earlier one left.
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         (void)WriteConfigInt(data->ConfigFilename, EV() ? QStringLiteral("EVDic") : QStringLiteral("EEDic"), FCurrentWord);
 }
 
-TKyEVDicFrm::TKyEVDicFrm(QWidget* AOwner)
-    : TKyEnglishDicFrm(AOwner, TDictLanguage::EnglishVietnamese)
+TKyEVDicFrm::TKyEVDicFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyEnglishDicFrm(AOwner, AContext, TDictLanguage::EnglishVietnamese)
 {
 }
 
-TKyEEDicFrm::TKyEEDicFrm(QWidget* AOwner)
-    : TKyEnglishDicFrm(AOwner, TDictLanguage::EnglishEnglish)
+TKyEEDicFrm::TKyEEDicFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyEnglishDicFrm(AOwner, AContext, TDictLanguage::EnglishEnglish)
 {
+}
+
+TDictManager* TKyEnglishDicFrm::Manager() const
+{
+    return WordsDictionary(FContext);
 }
 
 TODFObj* TKyEnglishDicFrm::Dictionary() const
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     return m ? (EV() ? m->odfEVDic : m->odfEEDic) : nullptr;
 }
 
 void TKyEnglishDicFrm::UseDictionary() const
 {
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = Manager())
         m->SetDicDatabase(Dictionary());
 }
 
 TDexButton* TKyEnglishDicFrm::NewBarButton(int APicture, const QString& AHint)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     TDexButton* b = pack ? NewGlyphButton(panButtons, *pack, APicture) : new TDexButton(panButtons);
     if (!pack)
@@ -121,7 +128,7 @@ void TKyEnglishDicFrm::CreateControls()
 {
     panWords = new QWidget(this);
     Layout1 = new QWidget(panWords);
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     cmdBack = new TDexButton(Layout1);
     cmdBack->setToolTip(QStringLiteral("Trở về từ trước (Backspace)"));
     cmdEDicGo = new TDexButton(Layout1);
@@ -152,7 +159,7 @@ void TKyEnglishDicFrm::CreateControls()
     listFont.setPixelSize(15);
     WordList->SetFont(listFont);
     WordList->SetItemHeight(IsTouchPlatform() ? 32 : kRowHeight);
-    if (TDictManager* m = DictManager()) {
+    if (TDictManager* m = Manager()) {
         WordList->SetIcons(m->dexDic);
         WordList->SetTrailIcons(m->dexDic);
         if (m->dexDic)
@@ -224,7 +231,7 @@ void TKyEnglishDicFrm::CreateControls()
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
     for (TDocumentView* view : { docHeader, docEDic, docFooter }) {
-        PrepareEntryView(*view, FLentPicture);
+        PrepareEntryView(FContext, *view, FLentPicture);
         view->OnMouseDown = [this](TControl*, Qt::MouseButton button, TShiftState shift, float x, float y) {
             DocMouseDown(button, shift.testFlag(TShiftFlag::Ctrl), x, y);
         };
@@ -239,7 +246,7 @@ void TKyEnglishDicFrm::CreateControls()
     };
     docEDic->OnLongPressed = [this](QObject*) {
         UseDictionary();
-        if (TDictManager* m = DictManager())
+        if (TDictManager* m = Manager())
             m->ClickSpeakWord(*docEDic, docEDic->LastPressedPos(), true);
     };
     docEDic->OnKeyDown = [this](TControl*, int& key, QChar& keyChar, TShiftState shift) {
@@ -284,7 +291,7 @@ void TKyEnglishDicFrm::LoadResources()
 
 void TKyEnglishDicFrm::LoadTemplates()
 {
-    if (!LoadEntryTemplates({ docHeader, docEDic, docFooter }, EV() ? 320 : 323, *docHeader, EV() ? 9 : 4))
+    if (!LoadEntryTemplates(FContext, { docHeader, docEDic, docFooter }, EV() ? 320 : 323, *docHeader, EV() ? 9 : 4))
         return;
     if (!EV()) {
         docHeader->SetParaColor(4, 0xFFFFFF);
@@ -303,7 +310,7 @@ void TKyEnglishDicFrm::LoadData()
     TODFFile* table = dic->Active() ? dic->ODF() : nullptr;
     if (!table || table->Reccount() == 0)
         return;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     int n = data ? ReadConfigInt(data->ConfigFilename, EV() ? QStringLiteral("EVDic") : QStringLiteral("EEDic"), 1) : 1;
     n = std::clamp(n, 1, int(table->Reccount()));
     WordList->SetSelIndex(n);
@@ -435,8 +442,8 @@ void TKyEnglishDicFrm::HideNotFound()
 
 void TKyEnglishDicFrm::AutoSpeakWord()
 {
-    if (AutoSpeakEnabled && FSoundPos != 0 && DictManager())
-        DictManager()->SpeakWord(FSoundPos, false, false);
+    if (AutoSpeakEnabled && FSoundPos != 0 && Manager())
+        Manager()->SpeakWord(FSoundPos, false, false);
 }
 
 void TKyEnglishDicFrm::cmdEDicGoClick()
@@ -486,14 +493,14 @@ void TKyEnglishDicFrm::cmdViewIdiomClick()
 
 void TKyEnglishDicFrm::cmdSoundClick()
 {
-    if (FSoundPos != 0 && DictManager())
-        DictManager()->SpeakWord(FSoundPos, false, true);
+    if (FSoundPos != 0 && Manager())
+        Manager()->SpeakWord(FSoundPos, false, true);
 }
 
 void TKyEnglishDicFrm::ListClick(bool AFromList)
 {
     TODFObj* dic = Dictionary();
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     TODFFile* table = dic && dic->Active() ? dic->ODF() : nullptr;
     const int row = WordList->SelIndex();
     if (!m || !table || row < 1 || std::uint32_t(row) > table->Reccount())
@@ -614,7 +621,7 @@ void TKyEnglishDicFrm::DocMouseDown(Qt::MouseButton Button, bool ctrl, float X, 
     if (!ctrl && Button != Qt::RightButton)
         return;
     UseDictionary();
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = Manager())
         m->ClickSpeakWord(*docEDic, QPointF(X, Y), true);
 }
 
@@ -623,7 +630,7 @@ void TKyEnglishDicFrm::DocTextClick()
     const int length = docEDic->GetSelLength();
     if (length < 1 || length > 50)
         return;
-    TDictManager* m = DictManager();
+    TDictManager* m = Manager();
     if (!m)
         return;
     const QString text = docEDic->GetSelText();
@@ -636,17 +643,17 @@ void TKyEnglishDicFrm::DocTextClick()
         const std::uint8_t f = docEDic->GetSelLength() > 0 ? docEDic->GetFormatID(docEDic->GetSelStart()) : 0;
         if (docEDic->GetSelLength() > 0 && (f == 3 || f == 15)) {
             m->SetDicDatabase(m->odfEVDic);
-            m->SubSearchEVDic(docEDic->GetSelText());
+            m->SubSearchEVDic(FContext.Entry<TSubDictHooks>(), docEDic->GetSelText());
         }
         return;
     }
     m->SetDicDatabase(m->odfEVDic);
-    m->SubSearchEVDic(text);
+    m->SubSearchEVDic(FContext.Entry<TSubDictHooks>(), text);
 }
 
 void TKyEnglishDicFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
 {
-    ClickEntryObject(ADoc, *docEDic, AInfo, FEWordDisplaying, FSoundPos);
+    ClickEntryObject(FContext, ADoc, *docEDic, AInfo, FEWordDisplaying, FSoundPos);
 }
 
 void TKyEnglishDicFrm::resizeEvent(QResizeEvent* event)

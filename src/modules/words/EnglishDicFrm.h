@@ -19,12 +19,14 @@
 class TABCSelector;
 class TControl;
 class TDexButton;
+class TDictManager;
 class TDocumentView;
 class TFxLabel;
 class TODFList;
 class TODFObj;
 class TObjectInfo;
 class TOrvListControl;
+class TScreenContext;
 class TTimerDibEdit;
 
 class TKyEnglishDicFrm : public QWidget {
@@ -60,7 +62,7 @@ public:
     void ListClick(bool AFromList);
 
 protected:
-    TKyEnglishDicFrm(QWidget* AOwner, TDictLanguage ALanguage);
+    TKyEnglishDicFrm(QWidget* AOwner, TScreenContext& AContext, TDictLanguage ALanguage);
 
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,6 +71,8 @@ protected:
 
 private:
     bool EV() const { return FLanguage == TDictLanguage::EnglishVietnamese; }
+    // The program's dictionary module; null where the context gives none.
+    TDictManager* Manager() const;
     TODFObj* Dictionary() const;
     void UseDictionary() const;
     void CreateControls();
@@ -112,6 +116,7 @@ private:
     void SameListChanged();
     void KindListChanged();
 
+    TScreenContext& FContext;
     TDictLanguage FLanguage;
     std::int32_t FCurrentWord { 0 };
     std::int32_t FSoundPos { 0 };
@@ -161,7 +166,7 @@ protected:
 // The English-Vietnamese dictionary ("EVDic").
 class TKyEVDicFrm : public TKyEnglishDicFrm {
 public:
-    explicit TKyEVDicFrm(QWidget* AOwner = nullptr);
+    TKyEVDicFrm(QWidget* AOwner, TScreenContext& AContext);
     std::int32_t CurrentEVWord() const { return CurrentWord(); }
     TKyHistory& EVDicHistory() { return History(); }
     TODFList* EVList() const { return WordList; }
@@ -172,7 +177,7 @@ public:
 // The English-English dictionary ("EEDic"): no derived words, brief view or idiom view.
 class TKyEEDicFrm : public TKyEnglishDicFrm {
 public:
-    explicit TKyEEDicFrm(QWidget* AOwner = nullptr);
+    TKyEEDicFrm(QWidget* AOwner, TScreenContext& AContext);
     std::int32_t CurrentEEWord() const { return CurrentWord(); }
     TKyHistory& EEDicHistory() { return History(); }
     TODFList* EEList() const { return WordList; }

@@ -4,13 +4,13 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SoundPositions.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/view/DocumentView.h"
 #include "richtext/engine/ImageObj.h"
 #include "richtext/engine/ObjectInfo.h"
 #include "richtext/engine/ParagraphItem.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
 
 #include <QPointer>
 
@@ -24,12 +24,9 @@ constexpr std::uint16_t kSoundStyle = 3;
 
 // The view's picture objects of illustration AIndex, shown empty while it was fetched, take it
 // now, and the view is laid out again for their size.
-void TakeArrivedPicture(TDocumentView& AView, std::int32_t AIndex)
+void TakeArrivedPicture(TDictManager& AManager, TDocumentView& AView, std::int32_t AIndex)
 {
-    TDictManager* m = DictManager();
-    if (!m)
-        return;
-    const QByteArray data = m->GetDicPicture(AIndex);
+    const QByteArray data = AManager.GetDicPicture(AIndex);
     TOrvImage picture;
     picture.SetImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))));
     if (picture.Empty())
@@ -48,10 +45,10 @@ void TakeArrivedPicture(TDocumentView& AView, std::int32_t AIndex)
 
 } // namespace
 
-bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem, TDocumentView& AHeader,
-    std::uint8_t AHeadingPara)
+bool LoadEntryTemplates(TScreenContext& AContext, std::initializer_list<TDocumentView*> AViews, int AItem,
+    TDocumentView& AHeader, std::uint8_t AHeadingPara)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = AContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return false;
@@ -66,46 +63,49 @@ bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem,
     return true;
 }
 
-void PrepareEntryView(TDocumentView& AView, QByteArray& ALent)
+void PrepareEntryView(TScreenContext& AContext, TDocumentView& AView, QByteArray& ALent)
 {
     AView.SetDocumentType(dtUseTemplate);
     AView.SetOnCreateFont([](QObject*, TCharFormatHelper& f) {
         AdjustDocumentFont(f);
         f.ftHeight = std::int16_t(f.ftHeight - 1);
     });
-    AView.OnQueryObjData = [&ALent](QObject*, const QString& AText, std::uint16_t AStyle, void*& AHandle,
+    AView.OnQueryObjData = [&AContext, &ALent](QObject*, const QString& AText, std::uint16_t AStyle, void*& AHandle,
                                std::uint32_t& dataSize) {
         bool ok = false;
         const int number = AText.toInt(&ok);
-        if (AStyle != kPictureStyle || !ok || number <= 0 || !DictManager())
+        TDictManager* m = WordsDictionary(AContext);
+        if (AStyle != kPictureStyle || !ok || number <= 0 || !m)
             return;
         // Lent to the view, which keeps a copy. A picture still to come from the server answers
         // empty; the view takes it when it comes.
-        ALent = DictManager()->GetDicPicture(number);
+        ALent = m->GetDicPicture(number);
         AHandle = ALent.isEmpty() ? nullptr : ALent.data();
         dataSize = std::uint32_t(ALent.size());
     };
-    QPointer<TDictManager> manager(DictManager());
+    QPointer<TDictManager> manager(WordsDictionary(AContext));
     if (!manager)
         return;
-    const int key = manager->WatchPictures([&AView](std::int32_t AIndex) { TakeArrivedPicture(AView, AIndex); });
+    // The manager tells its watchers itself, so it is there while one is told.
+    TDictManager* m = manager.data();
+    const int key = m->WatchPictures([m, &AView](std::int32_t AIndex) { TakeArrivedPicture(*m, AView, AIndex); });
     QObject::connect(&AView, &QObject::destroyed, [manager, key] {
         if (manager)
             manager->UnwatchPictures(key);
     });
 }
 
-void ClickEntryObject(TDocumentView& AView, TDocumentView& AEntry, TObjectInfo* AInfo, const QString& AWord,
-    std::int32_t ASound)
+void ClickEntryObject(TScreenContext& AContext, TDocumentView& AView, TDocumentView& AEntry, TObjectInfo* AInfo,
+    const QString& AWord, std::int32_t ASound)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(AContext);
     if (!AInfo || !m)
         return;
     if (AInfo->oiStyle == kPictureStyle) {
         bool ok = false;
         const int number = AInfo->IDText().toInt(&ok);
-        if (ok && number > 0 && KyhubFrm())
-            KyhubFrm()->ShowIllustration(number, AEntry.GetObjectOfID(AInfo->oiID), AWord, ASound);
+        if (ok && number > 0)
+            AContext.ShowIllustration(AEntry.GetObjectOfID(AInfo->oiID), AWord, ASound);
     } else if (AInfo->oiStyle == kSoundStyle) {
         m->SpeakWord(SoundPosOfObjectText(AInfo->IDText()), false, false);
     }

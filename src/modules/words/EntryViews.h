@@ -11,16 +11,17 @@
 
 class TDocumentView;
 class TObjectInfo;
+class TScreenContext;
 
 // Template item (320 or 323) into each view; the heading paragraph of header loses its bottom
 // rule, as the heading sits on its panel's own line. False without the GUI resource file.
-bool LoadEntryTemplates(std::initializer_list<TDocumentView*> AViews, int AItem, TDocumentView& AHeader,
+bool LoadEntryTemplates(TScreenContext& AContext, std::initializer_list<TDocumentView*> AViews, int AItem, TDocumentView& AHeader,
     std::uint8_t AHeadingPara);
 // The view shows the template's formats in the program's fonts, one size smaller, and asks the
 // dictionary manager for the illustrations of its picture objects, lent through ALent; one that
 // comes from the server later is put into its objects then.
-void PrepareEntryView(TDocumentView& AView, QByteArray& ALent);
+void PrepareEntryView(TScreenContext& AContext, TDocumentView& AView, QByteArray& ALent);
 // A picture object opens the illustration window with AEntry's object of that id, the headword
 // and its sound; a sound object plays the position of its id text; the view's object is reset.
-void ClickEntryObject(TDocumentView& AView, TDocumentView& AEntry, TObjectInfo* AInfo, const QString& AWord,
-    std::int32_t ASound);
+void ClickEntryObject(TScreenContext& AContext, TDocumentView& AView, TDocumentView& AEntry, TObjectInfo* AInfo,
+    const QString& AWord, std::int32_t ASound);

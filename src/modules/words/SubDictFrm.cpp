@@ -8,6 +8,7 @@
 #include "modules/words/DictKeys.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/EntryViews.h"
+#include "modules/words/WordsContext.h"
 #include "platform/ui/Screen.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
@@ -33,22 +34,11 @@ bool IsWordFormat(std::uint8_t f)
     return f == 1 || f == 3 || f == 15;
 }
 
-TODFFile* EVTable()
-{
-    TDictManager* m = DictManager();
-    return m && m->odfEVDic && m->odfEVDic->Active() ? m->odfEVDic->ODF() : nullptr;
-}
-
-void UseEnglishVietnamese()
-{
-    if (TDictManager* m = DictManager())
-        m->SetDicDatabase(m->odfEVDic);
-}
-
 } // namespace
 
-TSubDictFrm::TSubDictFrm(QWidget* AOwner)
+TSubDictFrm::TSubDictFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(340, 420);
     FTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH - VIETNAMESE DICTIONARY"), u"MyriadProCond", 14,
@@ -73,14 +63,15 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     docHeader->setObjectName(QStringLiteral("docHeader"));
     docHeader->SetEnableSelecting(false);
     cmdSound = new TDexButton(FHeader);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         cmdSound->SetImage(data->dexDicSound);
     cmdSound->setToolTip(QStringLiteral("Phát âm từ (Ctrl+S)"));
     cmdSound->SetBounds(0, 0, kSoundButton, kSoundButton);
     cmdSound->setEnabled(false);
     cmdSound->OnClick = [this](TControl*) {
-        if (FSoundPos != 0 && DictManager())
-            DictManager()->SpeakWord(FSoundPos, false, false);
+        TDictManager* m = WordsDictionary(FContext);
+        if (FSoundPos != 0 && m)
+            m->SpeakWord(FSoundPos, false, false);
     };
     docDic = new TDocumentView(ltContent);
     docDic->setObjectName(QStringLiteral("docDic"));
@@ -88,7 +79,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
     docFooter->SetEnableSelecting(false);
     docFooter->hide();
     for (TDocumentView* view : { docHeader, docDic, docFooter }) {
-        PrepareEntryView(*view, FLentPicture);
+        PrepareEntryView(FContext, *view, FLentPicture);
         view->OnObjClick = [this, view](QObject*, void*, TObjectInfo* Attr) { ObjClick(*view, Attr); };
     }
     docDic->OnTextClick = [this](QObject*) { docDicTextClick(); };
@@ -120,6 +111,18 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner)
 
 TSubDictFrm::~TSubDictFrm() = default;
 
+TODFFile* TSubDictFrm::EVTable() const
+{
+    TDictManager* m = WordsDictionary(FContext);
+    return m && m->odfEVDic && m->odfEVDic->Active() ? m->odfEVDic->ODF() : nullptr;
+}
+
+void TSubDictFrm::UseEnglishVietnamese() const
+{
+    if (TDictManager* m = WordsDictionary(FContext))
+        m->SetDicDatabase(m->odfEVDic);
+}
+
 void TSubDictFrm::SetDictionaryID(std::uint8_t Value)
 {
     if (FDictionaryID != Value)
@@ -128,12 +131,12 @@ void TSubDictFrm::SetDictionaryID(std::uint8_t Value)
 
 void TSubDictFrm::LoadTemplates()
 {
-    LoadEntryTemplates({ docHeader, docDic, docFooter }, kTemplate, *docHeader, 9);
+    LoadEntryTemplates(FContext, { docHeader, docDic, docFooter }, kTemplate, *docHeader, 9);
 }
 
 std::int32_t TSubDictFrm::SearchEVDic(const QString& AWord, std::int32_t ID)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(FContext);
     TODFFile* table = EVTable();
     std::int32_t num = m && table ? m->DoSearchDic(AWord, nullptr) : -1;
     if (num < 1) {
@@ -200,13 +203,13 @@ void TSubDictFrm::cmdIDClick(TDexButton* Sender)
     for (TDexButton* b : cmdID)
         b->setEnabled(b != Sender);
     UseEnglishVietnamese();
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = WordsDictionary(FContext))
         LoadEntry(m->FindWordAt(Sender->property("record").toInt()));
 }
 
 void TSubDictFrm::LoadEntry(std::int32_t Num)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(FContext);
     TODFFile* table = EVTable();
     if (!m || !table || Num < 1 || std::uint32_t(Num) > table->Reccount())
         return;
@@ -304,7 +307,7 @@ void TSubDictFrm::docDicTextClick()
 
 void TSubDictFrm::ObjClick(TDocumentView& ADoc, TObjectInfo* AInfo)
 {
-    ClickEntryObject(ADoc, *docDic, AInfo, FEWordDisplaying, FSoundPos);
+    ClickEntryObject(FContext, ADoc, *docDic, AInfo, FEWordDisplaying, FSoundPos);
 }
 
 void TSubDictFrm::paintEvent(QPaintEvent*)
@@ -341,10 +344,10 @@ void TSubDictFrm::mouseMoveEvent(QMouseEvent* event)
     move(to);
 }
 
-void InstallSubDictionary()
+void InstallSubDictionary(TScreenContext& AContext)
 {
-    TSubDictHooks& hooks = SubDictHooks();
-    hooks.Create = [] { return new TSubDictFrm(); };
+    TSubDictHooks& hooks = AContext.Entry<TSubDictHooks>();
+    hooks.Create = [&AContext] { return new TSubDictFrm(nullptr, AContext); };
     hooks.SearchEVDic = [](QWidget* ASubDict, const QString& AWord, int AHomonym) {
         if (auto* frame = dynamic_cast<TSubDictFrm*>(ASubDict))
             frame->SearchEVDic(AWord, AHomonym);

@@ -13,13 +13,16 @@
 class QLabel;
 class TDexButton;
 class TDocumentView;
+class TDictManager;
 class TFxLabel;
+class TODFFile;
+class TScreenContext;
 
 class TSubDictFrm : public QWidget {
 public:
     static constexpr int HomonymButtons = 4;
 
-    explicit TSubDictFrm(QWidget* AOwner = nullptr);
+    TSubDictFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TSubDictFrm() override;
 
     // Looks AWord up in the English-Vietnamese dictionary (which the caller made current) and
@@ -41,6 +44,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The English-Vietnamese table when it is open, and that dictionary made the current one.
+    TODFFile* EVTable() const;
+    void UseEnglishVietnamese() const;
     void LoadTemplates();
     void LoadEntry(std::int32_t Num);
     void ArrangeHeader();
@@ -52,6 +58,7 @@ private:
     void docDicTextClick();
     void ObjClick(TDocumentView& ADoc, class TObjectInfo* AInfo);
 
+    TScreenContext& FContext;
     TFxLabel* FTitle { nullptr };
     QWidget* FHeader { nullptr };
     std::uint8_t FDictionaryID { 0 };
@@ -71,5 +78,5 @@ private:
     TFxLabel* lbNotFound { nullptr };
 };
 
-// Installs the popup as the dictionary manager's sub-dictionary.
-void InstallSubDictionary();
+// Installs the popup, made on AContext, as the dictionary manager's sub-dictionary.
+void InstallSubDictionary(TScreenContext& AContext);

@@ -20,6 +20,7 @@
 #include "modules/words/ActiveTable.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SearchEdit.h"
+#include "modules/words/WordsContext.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Screen.h"
@@ -328,10 +329,11 @@ void TFindWordThread::Finish()
 
 // ---- The frame
 
-TKyVEDicFrm::TKyVEDicFrm(QWidget* AOwner)
+TKyVEDicFrm::TKyVEDicFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         FTable = data->odfVEDic;
     resize(248, 556);
     CreateControls();
@@ -356,7 +358,7 @@ TKyVEDicFrm::~TKyVEDicFrm()
     // The finder ends first: none of its steps may touch the list or the table afterwards.
     StopFinder();
     // A place that cannot be written only means the next visit starts where an earlier one left.
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         (void)WriteConfigInt(data->ConfigFilename, QStringLiteral("VEDic"), VEList->SelIndex());
 }
 
@@ -365,9 +367,14 @@ TODFObj* TKyVEDicFrm::Table() const
     return FTable;
 }
 
+TDictManager* TKyVEDicFrm::EnglishDictionary() const
+{
+    return WordsDictionary(FContext);
+}
+
 void TKyVEDicFrm::CreateControls()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     ltLists = new QWidget(this);
     Layout2 = new QWidget(ltLists);
     iconSearch = new TDexButton(Layout2);
@@ -470,7 +477,7 @@ void TKyVEDicFrm::CreateControls()
 
 void TKyVEDicFrm::LoadResources()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (pack) {
         const std::unique_ptr<TDibObject> dib = pack->GetDibObject(kStopButtonPicture);
@@ -506,13 +513,13 @@ void TKyVEDicFrm::LoadData()
     }
     FDicVersion = HiWordOf(table->Version());
     if (FDicVersion > 1) {
-        TKyDataObj* data = KyDataObj();
+        TKyDataObj* data = FContext.Data;
         // Without its template an entry keeps the formats of the resource file's.
         docVDic->LoadTemplate(data->AppAlias->GetFullPath(QStringLiteral("VEDic.itf")));
     }
     VEList->Refresh();
     if (table->Reccount() > 0) {
-        TKyDataObj* data = KyDataObj();
+        TKyDataObj* data = FContext.Data;
         const int stored = data ? ReadConfigInt(data->ConfigFilename, QStringLiteral("VEDic"), 1) : 1;
         const int n = std::clamp(stored, 1, int(table->Reccount()));
         VEList->SetSelIndex(n);
@@ -700,19 +707,19 @@ void TKyVEDicFrm::docVDicHyperLink(const QString& ALink)
 void TKyVEDicFrm::docVDicTextClick()
 {
     const int length = docVDic->GetSelLength();
-    TDictManager* m = DictManager();
+    TDictManager* m = EnglishDictionary();
     if (length < 1 || length > 50 || !m)
         return;
     const std::uint8_t f = docVDic->GetFormatID(docVDic->GetSelStart());
     if (f != 0 && f != 1 && f != 3)
         return;
     m->SetDicDatabase(m->odfEVDic);
-    m->SubSearchEVDic(docVDic->GetSelText());
+    m->SubSearchEVDic(FContext.Entry<TSubDictHooks>(), docVDic->GetSelText());
 }
 
 void TKyVEDicFrm::docVDicMouseDown(Qt::MouseButton Button, bool ctrl, float X, float Y)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = EnglishDictionary();
     if ((!ctrl && Button != Qt::RightButton) || !m)
         return;
     m->SetDicDatabase(m->odfEVDic);
@@ -721,7 +728,7 @@ void TKyVEDicFrm::docVDicMouseDown(Qt::MouseButton Button, bool ctrl, float X, f
 
 void TKyVEDicFrm::docVDicLongPressed()
 {
-    if (TDictManager* m = DictManager()) {
+    if (TDictManager* m = EnglishDictionary()) {
         m->SetDicDatabase(m->odfEVDic);
         m->ClickSpeakWord(*docVDic, docVDic->LastPressedPos(), true);
     }

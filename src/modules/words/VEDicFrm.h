@@ -18,6 +18,7 @@ class TABCSelector;
 class TAnimateButton;
 class TDEXImage;
 class TDexButton;
+class TDictManager;
 class TDocumentView;
 class TFoundWordWidths;
 class TFxLabel;
@@ -26,6 +27,7 @@ class TODFFile;
 class TODFList;
 class TODFObj;
 class TOrvListControl;
+class TScreenContext;
 class TSearchEdit;
 class TStructItem;
 
@@ -80,7 +82,7 @@ private:
 
 class TKyVEDicFrm : public QWidget {
 public:
-    explicit TKyVEDicFrm(QWidget* AOwner = nullptr);
+    TKyVEDicFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes "VEDic"; a running finder ends with the frame, before its controls go.
     ~TKyVEDicFrm() override;
 
@@ -134,6 +136,10 @@ private:
     void ABCSelector1CharClick(const QString& AText);
     void ABCSelector1Extent();
 
+    // The English-Vietnamese dictionary that speaks and looks up English words; may be null.
+    TDictManager* EnglishDictionary() const;
+
+    TScreenContext& FContext;
     // The data module's table, taken when the frame is made.
     TODFObj* FTable { nullptr };
     std::uint16_t FDicVersion { 0 };

@@ -253,26 +253,26 @@ TEST_F(DictManagerTest, PopupSubDictionaryIsMadeOnceAndShownByItsHandler)
         ++shown;
     };
     // No popup installed: nothing to fill or show.
-    M().SubSearchEVDic(QStringLiteral("cat"));
+    TSubDictHooks hooks;
+    M().SubSearchEVDic(hooks, QStringLiteral("cat"));
     EXPECT_EQ(M().SubDict(), nullptr);
     EXPECT_EQ(shown, 0);
 
     int made = 0;
     std::vector<std::pair<QString, int>> searched;
-    SubDictHooks().Create = [&] {
+    hooks.Create = [&] {
         ++made;
         auto* w = new QWidget;
         w->show();
         return w;
     };
-    SubDictHooks().SearchEVDic = [&](QWidget* popup, const QString& word, int homonym) {
+    hooks.SearchEVDic = [&](QWidget* popup, const QString& word, int homonym) {
         EXPECT_EQ(popup, M().SubDict());
         EXPECT_TRUE(popup->isHidden());
         searched.emplace_back(word, homonym);
     };
-    M().SubSearchEVDic(QStringLiteral("cat"));
-    M().SubSearchEVDic(QStringLiteral("dogs"));
-    SubDictHooks() = {};
+    M().SubSearchEVDic(hooks, QStringLiteral("cat"));
+    M().SubSearchEVDic(hooks, QStringLiteral("dogs"));
     EXPECT_EQ(made, 1);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(searched, (std::vector<std::pair<QString, int>> { { "cat", 0 }, { "dogs", 0 } }));

@@ -249,7 +249,7 @@ TEST_F(DictPictures, AnEntryViewShowsAPictureWhenItComes)
     server.FHold = true;
     TDocumentView view;
     QByteArray lent;
-    PrepareEntryView(view, lent);
+    PrepareEntryView(*D.Context, view, lent);
     view.resize(400, 300);
     ASSERT_TRUE(ShowAndActivate(&view));
     ASSERT_TRUE(LoadEditorFromMemo(M().odfEVDic, 2, &view, QStringLiteral("Meanings")));
@@ -290,7 +290,7 @@ TEST_F(DictPictures, AWordCardShowsAPictureWhenItComes)
     server.Put("Illustrations/00012.dex", Drawn[11].Picture);
     server.FHold = true;
 
-    TKyVocCard card;
+    TKyVocCard card(nullptr, *D.Context);
     ASSERT_TRUE(ShowAndActivate(&card));
     card.SetPictureParams(QStringLiteral("flower"), QStringLiteral("n"), 12, nullptr);
     EXPECT_TRUE(card.Picture().isNull());

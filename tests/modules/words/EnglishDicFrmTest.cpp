@@ -16,6 +16,7 @@
 #include "imaging/ResourcePackWriter.h"
 #include "modules/words/EnglishDicFrm.h"
 #include "modules/words/ReferenceFrm.h"
+#include "modules/words/SubDictFrm.h"
 #include "richtext/view/DocumentView.h"
 #include "platform/ui/Clock.h"
 #include "shell/Common.h"
@@ -128,7 +129,7 @@ protected:
 
 TEST_F(EnglishDic, ALookUpFindsTheEntryAndScrollsToTheSectionItsStemmingNames)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     struct Case {
         const char* word;
@@ -167,7 +168,7 @@ TEST_F(EnglishDic, ALookUpFindsTheEntryAndScrollsToTheSectionItsStemmingNames)
 
 TEST_F(EnglishDic, EachEntryOfAHeadwordIsReachedFromAnotherOfIt)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("bank"), 0));
     ASSERT_EQ(frame.CurrentEVWord(), EVRecord("bank", 1));
@@ -184,7 +185,7 @@ TEST_F(EnglishDic, EachEntryOfAHeadwordIsReachedFromAnotherOfIt)
 
 TEST_F(EnglishDic, ARepeatedLookUpOfAWordWhoseFirstEntryIsPassedOverShowsItsNext)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i == 0 ? "first look-up" : "again");
@@ -203,7 +204,7 @@ TEST_F(EnglishDic, EnterBeforeTheTypingPauseShowsTheEntryAndEndsThePrefixSearch)
     struct RealTime {
         ~RealTime() { TClock::UseRealTime(); }
     } restore;
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     frame.edEVWord()->setFocus();
     // Left to its pause, the typing selects the first headword that starts with "cats".
@@ -222,7 +223,7 @@ TEST_F(EnglishDic, EnterBeforeTheTypingPauseShowsTheEntryAndEndsThePrefixSearch)
 
 TEST_F(EnglishDic, APhraseIsFoundAsAnIdiomInsideTheEntryOfOneOfItsWords)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
     EXPECT_TRUE(frame.SearchEDic(QStringLiteral("stopping short"), 0));
@@ -236,7 +237,7 @@ TEST_F(EnglishDic, APhraseIsFoundAsAnIdiomInsideTheEntryOfOneOfItsWords)
 
 TEST_F(EnglishDic, TheHistoryKeepsFiftyEntriesAndBackWalksThemInReverse)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     const char* words[] = { "apple", "cat" };
     for (int i = 0; i < 52; ++i)
@@ -256,7 +257,7 @@ TEST_F(EnglishDic, TheHistoryKeepsFiftyEntriesAndBackWalksThemInReverse)
 
 TEST_F(EnglishDic, TheListShowsIconsByTheEntrysKindAndHomonymNumbers)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     TODFList* list = frame.EVList();
     struct Case {
@@ -305,7 +306,7 @@ TEST_F(EnglishDic, TheListShowsIconsByTheEntrysKindAndHomonymNumbers)
 
 TEST_F(EnglishDic, TheBriefViewDropsTheExamplesAndBringsThemBackFromTheMemo)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("apple"), 0));
     ASSERT_TRUE(Text(ChildOf<TDocumentView>(frame, "docEDic")).contains(u"an apple a day"_qs));
@@ -327,7 +328,7 @@ TEST_F(EnglishDic, TheBriefViewDropsTheExamplesAndBringsThemBackFromTheMemo)
 
 TEST_F(EnglishDic, ThePopupsListDerivedWordsIdiomsAndWordClasses)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("happy"), 0));
     ASSERT_FALSE(ChildOf<TDexButton>(frame, "cmdSames")->isHidden());
@@ -357,7 +358,7 @@ TEST_F(EnglishDic, ThePopupsListDerivedWordsIdiomsAndWordClasses)
 
 TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameShowsNotFound)
 {
-    TKyEVDicFrm ev;
+    TKyEVDicFrm ev(nullptr, *D.Context);
     Show(&ev);
     ev.edEVWord()->setFocus();
     QTest::keyClicks(ev.edEVWord(), QStringLiteral("cat"));
@@ -370,7 +371,7 @@ TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameSho
     EXPECT_FALSE(ChildOf<QWidget>(ev, "ltContent")->isVisible());
     EXPECT_EQ(ChildOf<TFxLabel>(ev, "lbNotFound")->Text(), u"~Bzzzz"_qs);
 
-    TKyEEDicFrm ee;
+    TKyEEDicFrm ee(nullptr, *D.Context);
     Show(&ee);
     EXPECT_TRUE(ChildOf<TDexButton>(ee, "cmdSames")->isHidden());
     EXPECT_TRUE(ChildOf<TDexButton>(ee, "cmdBrief")->isHidden());
@@ -391,10 +392,10 @@ TEST_F(EnglishDic, EnterInTheSearchBoxLooksUpAndOnlyTheEnglishVietnameseFrameSho
 TEST_F(EnglishDic, TheFrameOpensOnTheEntryItShowedWhenItWasFreed)
 {
     {
-        TKyEVDicFrm frame;
+        TKyEVDicFrm frame(nullptr, *D.Context);
         ASSERT_TRUE(frame.SearchEDic(QStringLiteral("zebra"), 0));
     }
-    TKyEVDicFrm again;
+    TKyEVDicFrm again(nullptr, *D.Context);
     EXPECT_EQ(again.CurrentEVWord(), EVRecord("zebra"));
     EXPECT_EQ(again.EVList()->SelIndex(), EVRecord("zebra"));
     EXPECT_EQ(again.EVDicHistory().GetCount(), 0);
@@ -402,7 +403,7 @@ TEST_F(EnglishDic, TheFrameOpensOnTheEntryItShowedWhenItWasFreed)
 
 TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
 {
-    TKyReferenceFrm panel;
+    TKyReferenceFrm panel(nullptr, *D.Context);
     panel.resize(300, 700);
     panel.CreateDefaultDict();
     ASSERT_TRUE(ShowAndActivate(&panel));
@@ -451,7 +452,7 @@ TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
 
 TEST_F(EnglishDic, TwoQuickLookUpsSpeakOnce)
 {
-    TKyReferenceFrm panel;
+    TKyReferenceFrm panel(nullptr, *D.Context);
     panel.CreateDefaultDict();
     AutoSpeakEnabled = true;
     panel.SearchEDic(QStringLiteral("stop"), 0, false, true, false);
@@ -472,7 +473,7 @@ TEST_F(EnglishDic, TwoQuickLookUpsSpeakOnce)
 TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
 {
     TClock::UseManualTime();
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     ASSERT_TRUE(frame.SearchEDic(QStringLiteral("zebra"), 0));
     // The word a look-up puts in the box starts no search of its own.
@@ -493,7 +494,7 @@ TEST_F(EnglishDic, TypingSelectsTheFirstHeadwordOfThePrefixWithoutLoadingIt)
 
 TEST_F(EnglishDic, CtrlATypingReplacesTheWordAndAMissShowsTheNearestHeadwords)
 {
-    TKyEVDicFrm frame;
+    TKyEVDicFrm frame(nullptr, *D.Context);
     Show(&frame);
     frame.edEVWord()->setFocus();
     QTest::keyClicks(frame.edEVWord(), QStringLiteral("cat"));
@@ -524,4 +525,56 @@ TEST_F(EnglishDic, CtrlATypingReplacesTheWordAndAMissShowsTheNearestHeadwords)
     frame.edEVWord()->SetText(QStringLiteral("zzzz"));
     QTest::keyClick(frame.edEVWord(), Qt::Key_Return);
     EXPECT_EQ(frame.EVList()->SelIndex(), EVRecord("zebra"));
+}
+
+// A word double-clicked in an entry goes to the popup dictionary that the screens' context installs:
+// an example's word from the English-Vietnamese frame (not its meanings), any word from the
+// English-English one.
+TEST_F(EnglishDic, AWordDoubleClickedInAnEntryOpensTheContextsPopupOnIt)
+{
+    InstallSubDictionary(*D.Context);
+    int shown = 0;
+    D.Manager->OnShowSubDict = [&](QObject*) { ++shown; };
+    TKyEVDicFrm ev(nullptr, *D.Context);
+    TKyEEDicFrm ee(nullptr, *D.Context);
+    struct Case {
+        const char* name;
+        TKyEnglishDicFrm* frame;
+        const char* entry;
+        const char* text;
+        int offset;
+        bool opens;
+        const char* popup; // the popup's headword, empty for its not-found page
+    };
+    const Case cases[] = {
+        { "an example's word", &ev, "apple", "an apple a day", 4, true, "apple" },
+        { "a Vietnamese meaning", &ev, "apple", "quả táo", 0, false, "" },
+        { "an English-English gloss's word", &ee, "stop", "to halt", 3, true, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Show(c.frame);
+        ASSERT_TRUE(c.frame->SearchEDic(QString::fromUtf8(c.entry), 0));
+        const std::int32_t entry = c.frame->CurrentWord();
+        auto* doc = ChildOf<TDocumentView>(*c.frame, "docEDic");
+        QCoreApplication::processEvents();
+        const int at = Text(doc).indexOf(QString::fromUtf8(c.text)) + c.offset;
+        ASSERT_GE(at, c.offset);
+        const QPoint point = PointOfChar(*doc, at);
+        ASSERT_GE(point.x(), 0);
+        const int before = shown;
+        QTest::mouseDClick(doc, Qt::LeftButton, {}, point);
+        EXPECT_EQ(shown, before + (c.opens ? 1 : 0));
+        // The frame keeps its entry.
+        EXPECT_EQ(c.frame->CurrentWord(), entry);
+        c.frame->hide();
+        if (!c.opens)
+            continue;
+        auto* popup = dynamic_cast<TSubDictFrm*>(D.Manager->SubDict());
+        ASSERT_NE(popup, nullptr);
+        const bool found = *c.popup != 0;
+        EXPECT_EQ(ChildOf<QWidget>(*popup, "ltNotFound")->isHidden(), found);
+        if (found)
+            EXPECT_EQ(popup->EWordDisplaying(), QString::fromUtf8(c.popup));
+    }
 }

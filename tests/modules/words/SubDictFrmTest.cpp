@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(D.Written) << qPrintable(D.Error);
         D.Manager->SetDicDatabase(D.Manager->odfEVDic);
         Parent.resize(800, 700);
-        Frame = new TSubDictFrm(&Parent);
+        Frame = new TSubDictFrm(&Parent, *D.Context);
         ASSERT_TRUE(ShowAndActivate(&Parent));
     }
     std::int32_t RecordOf(const char* word, int ord)
@@ -128,16 +128,16 @@ TEST_F(SubDict, DraggingTheBackgroundKeepsThePopupInsideItsParent)
 
 TEST_F(SubDict, TheManagersLookUpMakesThePopupOnceAndFillsIt)
 {
-    InstallSubDictionary();
+    InstallSubDictionary(*D.Context);
+    const TSubDictHooks& hooks = D.Context->Entry<TSubDictHooks>();
     int shown = 0;
     D.Manager->OnShowSubDict = [&](QObject*) { ++shown; };
-    D.Manager->SubSearchEVDic(QStringLiteral("three"));
+    D.Manager->SubSearchEVDic(hooks, QStringLiteral("three"));
     auto* popup = dynamic_cast<TSubDictFrm*>(D.Manager->SubDict());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->CurrentWord(), RecordOf("three", 1));
-    D.Manager->SubSearchEVDic(QStringLiteral("six"));
+    D.Manager->SubSearchEVDic(hooks, QStringLiteral("six"));
     EXPECT_EQ(D.Manager->SubDict(), popup);
     EXPECT_EQ(popup->EWordDisplaying(), u"six"_qs);
     EXPECT_EQ(shown, 2);
-    SubDictHooks() = {};
 }

@@ -14,6 +14,7 @@
 #include "foundation/ODFObj.h"
 #include "foundation/VietTables.h"
 #include "modules/words/SearchEdit.h"
+#include "modules/words/SubDictFrm.h"
 #include "modules/words/VEDicFrm.h"
 #include "platform/ui/Clock.h"
 #include "richtext/engine/EditorBuffer.h"
@@ -94,7 +95,7 @@ TEST_F(VEDic, TheFinderListsEveryHeadwordHoldingTheTextAsAWholeWordToTheLastReco
     // "xây nhà" sorts last: the finder must examine the last record too.
     // "nhàn nhà" holds the word only at its second match.
     WriteWords({ "xây nhà", "nhà", "nhàn", "ngôi nhà", "nhà cửa", "cửa", "nhàn rỗi", "căn nhà", "nhàn nhà" });
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
     ASSERT_EQ(RecordOf("xây nhà"), int(D.Data->odfVEDic->ODF()->Reccount()));
     LookUp(frame, Q("nhà"));
     EXPECT_FALSE(ChildOf<QWidget>(frame, "panSearch")->isHidden());
@@ -163,7 +164,7 @@ TEST_F(VEDic, FoundRowsTakeOneLineExactlyWhenTheWordFitsTheListsWidth)
     for (const QByteArray& n : names)
         words.push_back(n.constData());
     WriteWords(words);
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
     LookUp(frame, Q("nhà"));
     ASSERT_TRUE(WaitForFinder(frame));
     ASSERT_EQ(ChildOf<TOrvListControl>(frame, "VietFindList")->Count(), int(names.size()));
@@ -196,7 +197,7 @@ TEST_F(VEDic, FoundRowsTakeOneLineExactlyWhenTheWordFitsTheListsWidth)
 TEST_F(VEDic, ShortLongOrLetterlessTextsStartNoFinder)
 {
     WriteWords({ "nhà", "nhà cửa" });
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
     const QString long26(26, u'a');
     struct Case {
         const char* name;
@@ -231,7 +232,7 @@ TEST_F(VEDic, StopKeepsWhatWasFoundAndANewLookUpEndsTheOldFinder)
     for (const QByteArray& n : names)
         words.push_back(n.constData());
     WriteWords(words);
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
 
     LookUp(frame, Q("nhà"));
     ASSERT_NE(frame.Finder(), nullptr);
@@ -262,7 +263,7 @@ TEST_F(VEDic, TheFrameFreedWhileItsFinderRunsEndsTheFinderFirst)
     for (const QByteArray& n : names)
         words.push_back(n.constData());
     WriteWords(words);
-    auto* frame = new TKyVEDicFrm;
+    auto* frame = new TKyVEDicFrm(nullptr, *D.Context);
     LookUp(*frame, Q("từ"));
     ASSERT_TRUE(frame->Finder()->Steps(TFindWordThread::BatchSize));
     ASSERT_FALSE(frame->Finder()->Finished());
@@ -284,7 +285,7 @@ TEST_F(VEDic, EntriesOfBothVersionsShowByEveryWay)
             ASSERT_TRUE(templ.EditorBuffer().SaveToFile(Path(QStringLiteral("VEDic.itf"))));
         }
         Store("VEDic", 1);
-        TKyVEDicFrm frame;
+        TKyVEDicFrm frame(nullptr, *D.Context);
         EXPECT_EQ(frame.DicVersion(), version);
         EXPECT_EQ(Text(ChildOf<TDocumentView>(frame, "docVDic")), QStringLiteral("entry of ") + ChildOf<TFxLabel>(frame, "lbWord")->Text().mid(2));
 
@@ -339,7 +340,7 @@ TEST_F(VEDic, TypingMovesTheListUnlessTheSelectedHeadwordIsTyped)
 {
     TClock::UseManualTime();
     WriteWords({ "nhà", "ngôi nhà", "nhà cửa" });
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
     ASSERT_TRUE(ShowAndActivate(&frame));
     ChildOf<TODFList>(frame, "VEList")->SetSelIndex(RecordOf("nhà cửa"));
     ChildOf<TODFList>(frame, "VEList")->OnClick(ChildOf<TODFList>(frame, "VEList"));
@@ -375,7 +376,7 @@ TEST_F(VEDic, TheStoredRowIsClampedToTheTable)
         SCOPED_TRACE(stored);
         Store("VEDic", stored);
         {
-            TKyVEDicFrm frame;
+            TKyVEDicFrm frame(nullptr, *D.Context);
             EXPECT_EQ(ChildOf<TODFList>(frame, "VEList")->SelIndex(), shown);
             EXPECT_EQ(frame.ShownRecord(), shown);
             EXPECT_TRUE(ChildOf<QWidget>(frame, "panSearch")->isHidden());
@@ -400,7 +401,7 @@ TEST_F(VEDic, TheFinderListsBracketedHeadwordsUnderTheirWordsAndKeepsThePickedRo
     // "đến tuổi" is the table's last record (its letter's code is the highest) and Vietnamese
     // files it before "tuổi": it joins the list above the row the user picked.
     WriteWords({ "(bao nhiêu) tuổi", "(ít) tuổi", "bao nhiêu tuổi", "tuổi", "tuổi già", "tuổi trẻ", "xem tuổi", "đến tuổi" });
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, *D.Context);
     frame.resize(300, 560);
     ASSERT_TRUE(ShowAndActivate(&frame));
     ChildOf<TSearchEdit>(frame, "edViet")->SetText(Q("tuổi"));
@@ -428,7 +429,7 @@ TEST_F(VEDic, TheSearchPanelLeavesTheWordListsRowsWholeAndUncovered)
     WriteWords({ "a", "ba", "bà", "ca", "cá", "da", "đi", "em", "ga", "gà", "ha", "tuổi" });
     for (const QSize size : { QSize(300, 560), QSize(300, 430), QSize(150, 560) }) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
-        TKyVEDicFrm frame;
+        TKyVEDicFrm frame(nullptr, *D.Context);
         frame.resize(size);
         ASSERT_TRUE(ShowAndActivate(&frame));
         auto* list = ChildOf<TODFList>(frame, "VEList");
@@ -453,4 +454,31 @@ TEST_F(VEDic, TheSearchPanelLeavesTheWordListsRowsWholeAndUncovered)
         ASSERT_TRUE(search->isHidden());
         EXPECT_EQ(list->ItemRect(12).bottom(), list->height());
     }
+}
+
+// An English word double-clicked in an entry goes to the popup dictionary the screens' context
+// installs, on the English-Vietnamese dictionary; the frame keeps its entry.
+TEST_F(VEDic, AnEnglishWordDoubleClickedInAnEntryOpensTheContextsPopupOnIt)
+{
+    TVERecord r;
+    r.Word = Q("nhà");
+    TReferenceArticle a(EVDicTemplateItem);
+    r.Content = Lines(a, { { { QStringLiteral("a house, a home"), 0 } } }).FormatText();
+    WriteVEDic({ r }, 2);
+    InstallSubDictionary(*D.Context);
+    int shown = 0;
+    D.Manager->OnShowSubDict = [&](QObject*) { ++shown; };
+    TKyVEDicFrm frame(nullptr, *D.Context);
+    frame.resize(300, 560);
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    ASSERT_EQ(frame.ShownRecord(), 1);
+    auto* doc = ChildOf<TDocumentView>(frame, "docVDic");
+    const QPoint point = PointOfChar(*doc, Text(doc).indexOf(u"house"_qs) + 1);
+    ASSERT_GE(point.x(), 0);
+    QTest::mouseDClick(doc, Qt::LeftButton, {}, point);
+    EXPECT_EQ(shown, 1);
+    auto* popup = dynamic_cast<TSubDictFrm*>(D.Manager->SubDict());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->EWordDisplaying(), u"house"_qs);
+    EXPECT_EQ(frame.ShownRecord(), 1);
 }

@@ -9,6 +9,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
 #include "modules/words/ReferenceFrm.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
@@ -23,6 +24,9 @@ TEST(EnglishDicShot, ThePanelShowsRealEntriesInBothDictionaries)
     TKyDataObj data { nullptr, QStringLiteral(PROGRAM_DIR) };
     data.Setup();
     auto manager = std::make_unique<TDictManager>(nullptr, data);
+    TScreenContext context;
+    context.Data = &data;
+    context.Entry<TWordsDictionary>().Manager = [&manager] { return manager.get(); };
     struct Case {
         const char* name;
         int width;
@@ -33,7 +37,7 @@ TEST(EnglishDicShot, ThePanelShowsRealEntriesInBothDictionaries)
              Case { "ev-narrow-stopped", 210, 0, "stopped" } }) {
         SCOPED_TRACE(c.name);
         EEDicIsDefault = c.preferEE;
-        TKyReferenceFrm panel;
+        TKyReferenceFrm panel(nullptr, context);
         panel.resize(c.width, 720);
         panel.CreateDefaultDict();
         ASSERT_TRUE(ShowAndActivate(&panel));

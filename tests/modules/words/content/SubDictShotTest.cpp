@@ -6,6 +6,7 @@
 #include "controls/DexButton.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SubDictFrm.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 
@@ -19,6 +20,9 @@ TEST(SubDictShot, ARealEntryShowsItsHeadingTextAndHomonyms)
     data.Setup();
     auto manager = std::make_unique<TDictManager>(nullptr, data);
     manager->SetDicDatabase(manager->odfEVDic);
+    TScreenContext context;
+    context.Data = &data;
+    context.Entry<TWordsDictionary>().Manager = [&manager] { return manager.get(); };
     struct Case {
         const char* name;
         const char* word;
@@ -29,7 +33,7 @@ TEST(SubDictShot, ARealEntryShowsItsHeadingTextAndHomonyms)
         SCOPED_TRACE(c.name);
         QWidget parent;
         parent.resize(520, 520);
-        auto* frame = new TSubDictFrm(&parent);
+        auto* frame = new TSubDictFrm(&parent, context);
         frame->resize(c.width, 420);
         frame->move(20, 20);
         ASSERT_TRUE(ShowAndActivate(&parent));
