@@ -39,7 +39,7 @@ TRun run(const QString& text, bool legacy)
     scene.SetDebugging(true);
     scene.FixRoots();
     TRun result;
-    scene.OnLog = [&](TDGScene*, const QString& line) { result.Leaves << line; };
+    scene.Events().OnLog = [&](TDGScene*, const QString& line) { result.Leaves << line; };
     for (const char16_t* name : { u"Ball", u"Box" }) {
         auto obj = std::make_unique<TDGObjBase>();
         obj->SetObjName(QString::fromUtf16(name));

@@ -62,7 +62,7 @@ struct TEmptyScene {
         Scene.SetEnableExecuteCode(true);
         Scene.SetDebugging(true);
         Scene.FixRoots();
-        Scene.OnLog = [this](TDGScene*, const QString& line) { Log << line; };
+        Scene.Events().OnLog = [this](TDGScene*, const QString& line) { Log << line; };
     }
     void PrintLog() const
     {

@@ -49,6 +49,6 @@ void InstallHostDrawing(TDGViewer& view)
             return;
         drawPlate(*p, obj->ObjRect(), obj->ObjName());
     };
-    player->MainScene()->OnTask = draw;
-    player->SubScene()->OnTask = draw;
+    player->MainScene()->Events().OnTask = draw;
+    player->SubScene()->Events().OnTask = draw;
 }

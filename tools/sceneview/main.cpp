@@ -166,8 +166,8 @@ int playScene(const QString& file, const QString& sub, int frames)
     view->setFocus();
     if (!sub.isEmpty()) {
         TDGScene* main = view->Player()->MainScene();
-        if (main->OnSceneTask)
-            main->OnSceneTask(main, 2, 0, 0, sub);
+        if (main->Events().OnSceneTask)
+            main->Events().OnSceneTask(main, 2, 0, 0, sub);
     }
     quitAfter(frames, &window, file);
     const int status = QApplication::exec();

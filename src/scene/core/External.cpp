@@ -32,15 +32,15 @@ bool TDGObjExternal::MouseMove(float X, float Y)
     const bool wasIn = MouseIn();
     const bool inside = PtInObject(X, Y);
     const bool base = TDGObjBase::MouseMove(X, Y);
-    if (!FParent || !FParent->OnMouseEvent)
+    if (!FParent || !FParent->Events().OnMouseEvent)
         return base;
     bool processed = false;
     if (inside == wasIn) {
         if (!inside)
             return false;
-        FParent->OnMouseEvent(FParent, TMouseTask::mtMove, FNameID, this, processed);
+        FParent->Events().OnMouseEvent(FParent, TMouseTask::mtMove, FNameID, this, processed);
     } else {
-        FParent->OnMouseEvent(FParent, inside ? TMouseTask::mtOver : TMouseTask::mtLeave, FNameID, this, processed);
+        FParent->Events().OnMouseEvent(FParent, inside ? TMouseTask::mtOver : TMouseTask::mtLeave, FNameID, this, processed);
     }
     SetMouseIn(inside);
     return processed;
@@ -51,13 +51,13 @@ bool TDGObjExternal::MouseDown(float X, float Y)
     if (!Visible() || !FActive)
         return false;
     TDGObjBase::MouseDown(X, Y);
-    if (!FParent || !FParent->OnMouseEvent)
+    if (!FParent || !FParent->Events().OnMouseEvent)
         return false;
     const QRectF r = ObjRect();
     if (X < r.left() || Y < r.top() || X >= r.right() || Y >= r.bottom())
         return false;
     bool processed = false;
-    FParent->OnMouseEvent(FParent, TMouseTask::mtDown, FNameID, this, processed);
+    FParent->Events().OnMouseEvent(FParent, TMouseTask::mtDown, FNameID, this, processed);
     return processed;
 }
 
@@ -66,9 +66,9 @@ bool TDGObjExternal::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
     if (!Visible() || !FActive)
         return false;
     TDGObjBase::MouseUp(X, Y, Gesture);
-    if (!FParent || !FParent->OnMouseEvent)
+    if (!FParent || !FParent->Events().OnMouseEvent)
         return false;
     bool processed = false;
-    FParent->OnMouseEvent(FParent, TMouseTask::mtUp, FNameID, this, processed);
+    FParent->Events().OnMouseEvent(FParent, TMouseTask::mtUp, FNameID, this, processed);
     return processed;
 }

@@ -194,10 +194,10 @@ Result<std::unique_ptr<TMacroList>> ReadMacroList(TByteReader& f)
 
 void MacroLog(TDGScene* scene, const QString& text, double number)
 {
-    if (!scene || !scene->OnLog)
+    if (!scene || !scene->Events().OnLog)
         return;
     const QString line = QString::number(ScriptStateOf(scene).CurrentLine) + QStringLiteral(": ");
-    scene->OnLog(scene, text.isEmpty() ? line + FloatToAttr(number) : line + u'"' + text + u'"');
+    scene->Events().OnLog(scene, text.isEmpty() ? line + FloatToAttr(number) : line + u'"' + text + u'"');
 }
 
 // ---- Variables ----------------------------------------------------------------------------------

@@ -240,8 +240,8 @@ void TDGObjBase::DragTo(float X, float Y)
 
 void TDGObjBase::DropObject()
 {
-    if (FParent && FParent->OnDrop)
-        FParent->OnDrop(FParent, this);
+    if (FParent && FParent->Events().OnDrop)
+        FParent->Events().OnDrop(FParent, this);
     TDGObjBase* below = FParent ? FParent->SearchObjBelow(this) : nullptr;
     if (!below) {
         SetContainerName(QString());

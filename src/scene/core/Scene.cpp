@@ -127,8 +127,8 @@ void TDGScene::Empty()
     AddedObjects.clear();
     FSounds.clear();
     FNotes.clear();
-    if (OnClose)
-        OnClose(this);
+    if (FEvents.OnClose)
+        FEvents.OnClose(this);
     FControlState = TAnimatorState::anisOK;
     UserFunctionResultList.clear();
     FMouseDownObj = {};
@@ -465,14 +465,14 @@ void TDGScene::SetFocus(TDGObjBase* Obj)
             FFocused = {};
         }
     }
-    if (OnSetFocus)
-        OnSetFocus(this);
+    if (FEvents.OnSetFocus)
+        FEvents.OnSetFocus(this);
 }
 
 void TDGScene::ResetCursor()
 {
-    if (!FDesigning && OnCRSReset)
-        OnCRSReset(this);
+    if (!FDesigning && FEvents.OnCRSReset)
+        FEvents.OnCRSReset(this);
 }
 
 void TDGScene::DibFontChanged()

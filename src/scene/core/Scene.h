@@ -92,6 +92,37 @@ struct TSceneFade {
     std::uint32_t Color { 0 };
 };
 
+// What a scene asks of its host: tasks, input and user events, buffers, queries, the cursor,
+// errors and the log.
+struct TSceneHostEvents {
+    std::function<void(TDGScene* Sender, TAnimatorTask Task, std::int16_t ID, TDGObjBase* Obj)> OnTask;
+    std::function<void(TDGScene* Sender, TMouseTask Task, std::int16_t ID, TDGObjBase* Obj, bool& Processed)> OnMouseEvent;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, std::int32_t APara2)> OnUserEvent;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, const QString& AText)> OnStringEvent;
+    std::function<void(TDGScene* Sender, const QRect& ARect, const QString& ID)> OnHottrack;
+    std::function<void(TDGScene* Sender, std::int32_t Max, std::int32_t Position)> OnProgress;
+    std::function<void(TDGScene* Sender, std::int32_t TaskID, double IPara1, double IPara2, const QString& SPara)> OnSceneTask;
+    std::function<bool(TDGScene* Sender, std::int32_t ID, std::int32_t Data, QByteArray& buffer)> OnRequireBuffer;
+    std::function<void(TDGScene* Sender, QString& AScenePath)> OnGetScenePath;
+    std::function<void(TDGScene* Sender, const QString& ID, float& AValue)> OnQueryValue;
+    std::function<void(TDGScene* Sender, const QString& ID, QString& AValue)> OnQueryString;
+    std::function<void(TDGScene* Sender)> OnSetFocus;
+    std::function<void(TDGScene* Sender)> OnClose;
+    std::function<void(TDGScene* Sender)> OnFocusedObjMoved;
+    std::function<void(TDGScene* Sender, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed, std::int32_t HotX,
+        std::int32_t HotY, std::int32_t& ID)> OnCRSAdd;
+    std::function<void(TDGScene* Sender, std::int32_t ID, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed,
+        std::int32_t HotX, std::int32_t HotY)> OnCRSReplace;
+    std::function<void(TDGScene* Sender, bool AVisible)> OnCRSShow;
+    std::function<void(TDGScene* Sender, std::int32_t& Count)> OnCRSCount;
+    std::function<void(TDGScene* Sender, bool& Visible)> OnCRSVisible;
+    std::function<void(TDGScene* Sender)> OnCRSReset;
+    // Sender none, code 1 for a main scene and 2 for a sub scene, the file name.
+    std::function<void(TDGScene* Sender, std::int32_t ErrorCode, const QString& Msg)> OnError;
+    std::function<void(TDGScene* Sender, TDGObjBase* Obj)> OnDrop;
+    std::function<void(TDGScene* Sender, const QString& Text)> OnLog;
+};
+
 class TDGScene {
 public:
     explicit TDGScene(TCanvasQuality AQuality);
@@ -426,32 +457,9 @@ public:
     std::unique_ptr<TMacroList>* SceneScriptSlot(int Kind);
 
     // ---- Host events ----
-    std::function<void(TDGScene* Sender, TAnimatorTask Task, std::int16_t ID, TDGObjBase* Obj)> OnTask;
-    std::function<void(TDGScene* Sender, TMouseTask Task, std::int16_t ID, TDGObjBase* Obj, bool& Processed)> OnMouseEvent;
-    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, std::int32_t APara2)> OnUserEvent;
-    std::function<void(TDGScene* Sender, TDGObjBase* Obj, std::int32_t APara1, const QString& AText)> OnStringEvent;
-    std::function<void(TDGScene* Sender, const QRect& ARect, const QString& ID)> OnHottrack;
-    std::function<void(TDGScene* Sender, std::int32_t Max, std::int32_t Position)> OnProgress;
-    std::function<void(TDGScene* Sender, std::int32_t TaskID, double IPara1, double IPara2, const QString& SPara)> OnSceneTask;
-    std::function<bool(TDGScene* Sender, std::int32_t ID, std::int32_t Data, QByteArray& buffer)> OnRequireBuffer;
-    std::function<void(TDGScene* Sender, QString& AScenePath)> OnGetScenePath;
-    std::function<void(TDGScene* Sender, const QString& ID, float& AValue)> OnQueryValue;
-    std::function<void(TDGScene* Sender, const QString& ID, QString& AValue)> OnQueryString;
-    std::function<void(TDGScene* Sender)> OnSetFocus;
-    std::function<void(TDGScene* Sender)> OnClose;
-    std::function<void(TDGScene* Sender)> OnFocusedObjMoved;
-    std::function<void(TDGScene* Sender, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed, std::int32_t HotX,
-        std::int32_t HotY, std::int32_t& ID)> OnCRSAdd;
-    std::function<void(TDGScene* Sender, std::int32_t ID, TDibObject* image, std::int32_t FrameCount, std::int32_t Speed,
-        std::int32_t HotX, std::int32_t HotY)> OnCRSReplace;
-    std::function<void(TDGScene* Sender, bool AVisible)> OnCRSShow;
-    std::function<void(TDGScene* Sender, std::int32_t& Count)> OnCRSCount;
-    std::function<void(TDGScene* Sender, bool& Visible)> OnCRSVisible;
-    std::function<void(TDGScene* Sender)> OnCRSReset;
-    // Sender none, code 1 for a main scene and 2 for a sub scene, the file name.
-    std::function<void(TDGScene* Sender, std::int32_t ErrorCode, const QString& Msg)> OnError;
-    std::function<void(TDGScene* Sender, TDGObjBase* Obj)> OnDrop;
-    std::function<void(TDGScene* Sender, const QString& Text)> OnLog;
+    // Set by the view or a module that hosts the scene; each is called only when set.
+    TSceneHostEvents& Events() { return FEvents; }
+    const TSceneHostEvents& Events() const { return FEvents; }
 
 private:
     friend class TDGObjBase;
@@ -510,6 +518,7 @@ private:
     } FKeys;
     TSceneFade FFade;
     TScenePenState FPen;
+    TSceneHostEvents FEvents;
     TDGPlayerAbstract* FPlayer { nullptr };
     QRect FVisibleBounds;
     bool FEnableSizeX { false };

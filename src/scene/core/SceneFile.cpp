@@ -135,8 +135,8 @@ QString baseName(const QString& file) { return QFileInfo(file).completeBaseName(
 
 void TDGScene::RaiseError(const QString& Msg)
 {
-    if (OnError)
-        OnError(nullptr, FThisIsSubScene ? 2 : 1, Msg);
+    if (FEvents.OnError)
+        FEvents.OnError(nullptr, FThisIsSubScene ? 2 : 1, Msg);
 }
 
 void TDGScene::OpenSceneFile()
@@ -164,8 +164,8 @@ QIODevice* TDGScene::GetFileHandle()
 
 void TDGScene::Progress(int Max, int Position)
 {
-    if (OnProgress)
-        OnProgress(this, Max, Position);
+    if (FEvents.OnProgress)
+        FEvents.OnProgress(this, Max, Position);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------
@@ -185,8 +185,8 @@ bool TDGScene::LoadFromFile(const QString& Filename)
     }
     if (ScenePath.isEmpty()) {
         ScenePath = QFileInfo(SceneFilename).absolutePath() + u'/';
-        if (OnGetScenePath)
-            OnGetScenePath(this, ScenePath);
+        if (FEvents.OnGetScenePath)
+            FEvents.OnGetScenePath(this, ScenePath);
     }
     if (DataPath.isEmpty())
         DataPath = ScenePath;

@@ -118,6 +118,6 @@ TDGObjBase* TDGScene::SearchObjBelow(TDGObjBase* Obj)
 
 void TDGScene::DoFocusedObjMoved()
 {
-    if (OnFocusedObjMoved)
-        OnFocusedObjMoved(this);
+    if (FEvents.OnFocusedObjMoved)
+        FEvents.OnFocusedObjMoved(this);
 }

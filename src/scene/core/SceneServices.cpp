@@ -149,10 +149,10 @@ std::unique_ptr<TDibObject> TDGScene::CreateDibFromText(TDGObjBase* obj, const Q
 
 std::int32_t TDGScene::RequireBuffer(std::int32_t ID, std::int32_t Data)
 {
-    if (!OnRequireBuffer)
+    if (!FEvents.OnRequireBuffer)
         return 0;
     QByteArray buffer;
-    if (!OnRequireBuffer(this, ID, Data, buffer) || buffer.isNull())
+    if (!FEvents.OnRequireBuffer(this, ID, Data, buffer) || buffer.isNull())
         return 0;
     return FObjManagement.AddDataFromBuffer(std::move(buffer));
 }
@@ -160,16 +160,16 @@ std::int32_t TDGScene::RequireBuffer(std::int32_t ID, std::int32_t Data)
 QString TDGScene::QueryString(const QString& ID)
 {
     QString value;
-    if (OnQueryString)
-        OnQueryString(this, ID, value);
+    if (FEvents.OnQueryString)
+        FEvents.OnQueryString(this, ID, value);
     return value;
 }
 
 float TDGScene::QueryValue(const QString& ID)
 {
     float value = 0;
-    if (OnQueryValue)
-        OnQueryValue(this, ID, value);
+    if (FEvents.OnQueryValue)
+        FEvents.OnQueryValue(this, ID, value);
     return value;
 }
 
@@ -209,25 +209,25 @@ void TDGScene::GoBack()
 
 void TDGScene::OnOffCursor(bool AVisible)
 {
-    if (OnCRSShow)
-        OnCRSShow(this, AVisible);
+    if (FEvents.OnCRSShow)
+        FEvents.OnCRSShow(this, AVisible);
 }
 
 bool TDGScene::CursorVisible()
 {
-    if (!OnCRSVisible)
+    if (!FEvents.OnCRSVisible)
         return true;
     bool visible = false;
-    OnCRSVisible(this, visible);
+    FEvents.OnCRSVisible(this, visible);
     return visible;
 }
 
 std::int32_t TDGScene::CursorCount()
 {
-    if (!OnCRSCount)
+    if (!FEvents.OnCRSCount)
         return 2;
     std::int32_t count = 0;
-    OnCRSCount(this, count);
+    FEvents.OnCRSCount(this, count);
     return count;
 }
 
@@ -237,16 +237,16 @@ std::int32_t TDGScene::AddCursor(int DibID, int AFrameCount, int ASpeed, int AHo
     if (!image)
         return -1;
     std::int32_t id = -1;
-    if (OnCRSAdd)
-        OnCRSAdd(this, image, AFrameCount, ASpeed, AHotX, AHotY, id);
+    if (FEvents.OnCRSAdd)
+        FEvents.OnCRSAdd(this, image, AFrameCount, ASpeed, AHotX, AHotY, id);
     return id;
 }
 
 void TDGScene::ReplaceCursor(int ID, int DibID, int AFrameCount, int ASpeed, int AHotX, int AHotY)
 {
     TDibObject* image = GetDib(DibID);
-    if (image && OnCRSReplace)
-        OnCRSReplace(this, ID, image, AFrameCount, ASpeed, AHotX, AHotY);
+    if (image && FEvents.OnCRSReplace)
+        FEvents.OnCRSReplace(this, ID, image, AFrameCount, ASpeed, AHotX, AHotY);
 }
 
 bool TDGScene::LoadDibMemoToEntry(TODFFile* AODF, const QString& AField, int aid)

@@ -67,8 +67,8 @@ void TSceneRuntime::DoDraw(TDGDibContext* ADib)
         if (TMacroList* script = obj->Macro(evOnBeforeDraw))
             script->Execute(obj, evOnBeforeDraw);
         if (obj->Style() == 255) {
-            if (s.OnTask && obj->Visible())
-                s.OnTask(&s, TAnimatorTask::atDraw, static_cast<TDGObjExternal*>(obj)->NameID(), obj);
+            if (s.Events().OnTask && obj->Visible())
+                s.Events().OnTask(&s, TAnimatorTask::atDraw, static_cast<TDGObjExternal*>(obj)->NameID(), obj);
         } else {
             obj->Draw(ADib);
         }

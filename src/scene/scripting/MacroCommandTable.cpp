@@ -20,8 +20,8 @@ using Args = TCommandArgs;
 
 void sceneTask(TDGScene& s, int task, double n1, double n2, const QString& text)
 {
-    if (s.OnSceneTask)
-        s.OnSceneTask(&s, task, n1, n2, text);
+    if (s.Events().OnSceneTask)
+        s.Events().OnSceneTask(&s, task, n1, n2, text);
 }
 
 // The Call commands run the object's event script with the caller's THIS.
@@ -84,7 +84,7 @@ const TCommandEntry kCommands[] = {
     { u"EnableOnClick", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableClickEvent = a.f1; } },
     { u"EnableCollide", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableCollideEvent = a.f1; } },
     onObject(u"SwapCollide", [](const Args& a) { if (a.o) a.o->SetCollision(!a.o->Collision()); }),
-    { u"RaiseEvent", A::Object, A::Number, A::Number, [](const Args& a) { if (a.S.OnUserEvent) a.S.OnUserEvent(&a.S, a.o, a.i1, a.i2); } },
+    { u"RaiseEvent", A::Object, A::Number, A::Number, [](const Args& a) { if (a.S.Events().OnUserEvent) a.S.Events().OnUserEvent(&a.S, a.o, a.i1, a.i2); } },
     block(u"If"),
     block(u"EndIf"),
     block(u"For"),
@@ -183,7 +183,7 @@ const TCommandEntry kCommands[] = {
     { u"Execute", A::Object, A::Text, A::None, [](const Args& a) { ExecuteMacroText(&a.S, a.o, a.t1); } },
     { u"SoundVolume", A::Object, A::Number, A::Number, [](const Args& a) { TSceneSoundFront(a.S).SetSoundVolume(a.o, a.i1, a.i2); } },
     onObject(u"Sort", [](const Args& a) { if (auto* b = as<IDGListBox>(a)) b->Sort(); }),
-    { u"RaiseError", A::None, A::Number, A::Text, [](const Args& a) { if (a.S.OnError) a.S.OnError(&a.S, a.i1, a.t2); } },
+    { u"RaiseError", A::None, A::Number, A::Text, [](const Args& a) { if (a.S.Events().OnError) a.S.Events().OnError(&a.S, a.i1, a.t2); } },
     { u"EnableItem", A::Object, A::Text, A::Truth, [](const Args& a) { if (auto* t = as<IDGTracker>(a)) t->EnableItem(a.t1, a.f2); } },
     { u"Invalidate", A::None, A::None, A::None, [](const Args& a) { a.S.SetNeedDrawNow(true); } },
     { u"Log", A::None, A::NumberOrText, A::None, [](const Args& a) { MacroLog(&a.S, a.t1, a.x1); } },
@@ -191,7 +191,7 @@ const TCommandEntry kCommands[] = {
     { u"DrawObject", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o1) TScenePen(a.S).DrawObjectOn(a.o, a.o1, a.f2); } },
     { u"PathTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).PathTo(a.o, float(a.x1), float(a.x2)); } },
     { u"PathFrom", A::Object, A::Object, A::Truth, [](const Args& a) { if (a.o && a.o1) a.o->PathFrom(a.o1, a.f2); } },
-    { u"RaiseString", A::Object, A::Number, A::Text, [](const Args& a) { if (a.S.OnStringEvent) a.S.OnStringEvent(&a.S, a.o, a.i1, a.t2); } },
+    { u"RaiseString", A::Object, A::Number, A::Text, [](const Args& a) { if (a.S.Events().OnStringEvent) a.S.Events().OnStringEvent(&a.S, a.o, a.i1, a.t2); } },
     { u"SetDataString", A::None, A::Number, A::Text, [](const Args& a) { sceneTask(a.S, 8, a.x1, 0, a.t2); } },
     { u"SetSubDataString", A::None, A::Number, A::Text, [](const Args& a) { sceneTask(a.S, 9, a.x1, 0, a.t2); } },
     { u"MoveSubSceneBelow", A::None, A::Truth, A::None, [](const Args& a) { if (!a.S.ThisIsSubScene()) a.S.SetSubSceneBelow(a.f1); } },

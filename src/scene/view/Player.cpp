@@ -98,12 +98,12 @@ TDGPlayer::~TDGPlayer()
 void TDGPlayer::BindCursorEvents()
 {
     TDGScene* main = FMainScene.get();
-    main->OnCRSAdd = [this, main](TDGScene* sender, TDibObject* image, std::int32_t frames, std::int32_t speed,
+    main->Events().OnCRSAdd = [this, main](TDGScene* sender, TDibObject* image, std::int32_t frames, std::int32_t speed,
                          std::int32_t hotX, std::int32_t hotY, std::int32_t& id) {
         if (sender == main)
             id = AppendCursor(image, frames, speed, hotX, hotY);
     };
-    main->OnCRSReplace = [this, main](TDGScene* sender, std::int32_t id, TDibObject* image, std::int32_t frames,
+    main->Events().OnCRSReplace = [this, main](TDGScene* sender, std::int32_t id, TDibObject* image, std::int32_t frames,
                              std::int32_t speed, std::int32_t hotX, std::int32_t hotY) {
         if (sender != main || id < 0 || id >= CursorCount())
             return;
@@ -116,11 +116,11 @@ void TDGPlayer::BindCursorEvents()
         if (id == FDibCursorID)
             FDibCursor->SetCursor(&item);
     };
-    main->OnCRSShow = [this](TDGScene*, bool visible) { FCursorVisible = visible; };
-    main->OnCRSCount = [this](TDGScene*, std::int32_t& count) { count = CursorCount(); };
-    main->OnCRSVisible = [this](TDGScene*, bool& visible) { visible = FCursorVisible; };
-    main->OnCRSReset = [](TDGScene*) { };
-    main->OnClose = [this, main](TDGScene* sender) {
+    main->Events().OnCRSShow = [this](TDGScene*, bool visible) { FCursorVisible = visible; };
+    main->Events().OnCRSCount = [this](TDGScene*, std::int32_t& count) { count = CursorCount(); };
+    main->Events().OnCRSVisible = [this](TDGScene*, bool& visible) { visible = FCursorVisible; };
+    main->Events().OnCRSReset = [](TDGScene*) { };
+    main->Events().OnClose = [this, main](TDGScene* sender) {
         if (sender == main)
             RestoreDefaultCursors();
     };
@@ -129,8 +129,8 @@ void TDGPlayer::BindCursorEvents()
 void TDGPlayer::SetOnLog(std::function<void(TDGScene*, const QString&)> Handler)
 {
     OnLog = std::move(Handler);
-    FMainScene->OnLog = OnLog;
-    FSubScene->OnLog = OnLog;
+    FMainScene->Events().OnLog = OnLog;
+    FSubScene->Events().OnLog = OnLog;
 }
 
 void TDGPlayer::HandExerciseBitmaps()
@@ -183,7 +183,7 @@ std::int32_t TDGPlayer::LoadFromFile(const QString& AFile)
         OnPrepareLoad(this, AFile, canLoad);
     if (canLoad) {
         HandExerciseBitmaps();
-        FMainScene->OnProgress = [this](TDGScene*, std::int32_t max, std::int32_t position) {
+        FMainScene->Events().OnProgress = [this](TDGScene*, std::int32_t max, std::int32_t position) {
             if (FViewer)
                 FViewer->LoadingProgress(max, position);
         };
@@ -208,11 +208,11 @@ std::int32_t TDGPlayer::LoadFromFile(const QString& AFile)
 void TDGPlayer::BindFocusAndErrors()
 {
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->OnSetFocus = [this](TDGScene* sender) {
+        scene->Events().OnSetFocus = [this](TDGScene* sender) {
             if (OnFocusChanged)
                 OnFocusChanged(this, sender->FocusedObj());
         };
-        scene->OnError = [this](TDGScene*, std::int32_t code, const QString& msg) {
+        scene->Events().OnError = [this](TDGScene*, std::int32_t code, const QString& msg) {
             if (OnError)
                 OnError(this, code, msg);
         };
@@ -224,16 +224,16 @@ void TDGPlayer::BindSceneEvents()
     FSubScene->WorkWith(FMainScene.get());
     BindFocusAndErrors();
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->OnUserEvent = OnUserEvent;
-        scene->OnStringEvent = OnStringEvent;
-        scene->OnRequireBuffer = OnRequireBuffer;
-        scene->OnQueryValue = OnQueryValue;
-        scene->OnQueryString = OnQueryString;
-        scene->OnSceneTask = [this](TDGScene* sender, std::int32_t id, double p1, double p2, const QString& text) {
+        scene->Events().OnUserEvent = OnUserEvent;
+        scene->Events().OnStringEvent = OnStringEvent;
+        scene->Events().OnRequireBuffer = OnRequireBuffer;
+        scene->Events().OnQueryValue = OnQueryValue;
+        scene->Events().OnQueryString = OnQueryString;
+        scene->Events().OnSceneTask = [this](TDGScene* sender, std::int32_t id, double p1, double p2, const QString& text) {
             SceneTask(sender, id, p1, p2, text);
         };
     }
-    FMainScene->OnFocusedObjMoved = OnFocusedObjMoved;
+    FMainScene->Events().OnFocusedObjMoved = OnFocusedObjMoved;
 }
 
 void TDGPlayer::SetActive(bool Value)
@@ -314,14 +314,14 @@ void TDGPlayer::Close()
     FTimer.SetEnabled(false);
     FAction = false;
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
-        scene->OnSetFocus = nullptr;
-        scene->OnError = nullptr;
-        scene->OnSceneTask = nullptr;
-        scene->OnUserEvent = nullptr;
-        scene->OnStringEvent = nullptr;
-        scene->OnRequireBuffer = nullptr;
-        scene->OnFocusedObjMoved = nullptr;
-        scene->OnClose = nullptr;
+        scene->Events().OnSetFocus = nullptr;
+        scene->Events().OnError = nullptr;
+        scene->Events().OnSceneTask = nullptr;
+        scene->Events().OnUserEvent = nullptr;
+        scene->Events().OnStringEvent = nullptr;
+        scene->Events().OnRequireBuffer = nullptr;
+        scene->Events().OnFocusedObjMoved = nullptr;
+        scene->Events().OnClose = nullptr;
     }
     FMainScene->CloseScene();
     FSubScene->CloseScene();
@@ -563,7 +563,7 @@ void TDGPlayer::LoadMainTask(TDGSceneTaskInfo& Task)
         return;
     SetMainActive(false);
     ShowWaiting();
-    FMainScene->OnProgress = [this](TDGScene*, std::int32_t max, std::int32_t position) {
+    FMainScene->Events().OnProgress = [this](TDGScene*, std::int32_t max, std::int32_t position) {
         if (FViewer)
             FViewer->LoadingProgress(max, position);
     };

@@ -166,7 +166,7 @@ TEST(Database, OpensFromItsFolderTheScenesOrTheData)
     EXPECT_EQ(v, 24); // the memo's stored size: twelve bytes and a block head
     EXPECT_EQ(odf->GetField(u"Seen"_qs, v, s), 0);
     QStringList log;
-    scene->OnLog = [&log](TDGScene*, const QString& line) { log << line; };
+    scene->Events().OnLog = [&log](TDGScene*, const QString& line) { log << line; };
     EXPECT_EQ(odf->GetField(u"Nothing"_qs, v, s), 0);
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].endsWith(u"\"Field not found: Nothing\""));

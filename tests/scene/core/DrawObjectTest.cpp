@@ -116,13 +116,13 @@ TEST(ExternalObject, TheHostDrawsItAndAnswersItsPresses)
     scene->AddObject(std::move(ext));
     scene->SetViewTo(100, 100);
     QStringList tasks;
-    scene->OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
+    scene->Events().OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
     TDGDibContext ctx(100, 100);
     TSceneRuntime(*scene).DoDraw(&ctx);
     EXPECT_EQ(tasks, (QStringList { u"7"_qs }));
     EXPECT_FALSE(raw->MouseDown(15, 15)); // no host handler: never claimed
     QStringList events;
-    scene->OnMouseEvent = [&events](TDGScene*, TMouseTask task, std::int16_t id, TDGObjBase*, bool& processed) {
+    scene->Events().OnMouseEvent = [&events](TDGScene*, TMouseTask task, std::int16_t id, TDGObjBase*, bool& processed) {
         events << QStringLiteral("%1:%2").arg(int(task)).arg(id);
         processed = task == TMouseTask::mtDown;
     };

@@ -30,7 +30,7 @@ TEST(Garden, StepsDrawsAndTakesTheAppleIntoTheBasket)
     ASSERT_EQ(garden->GetObjectCount(), 19);
     EXPECT_EQ(garden->ViewWidth(), 1280);
     QStringList tasks;
-    garden->OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
+    garden->Events().OnTask = [&tasks](TDGScene*, TAnimatorTask, std::int16_t id, TDGObjBase*) { tasks << QString::number(id); };
     garden->SetPlaying(true);
     TSceneRuntime(*garden).BeforePlay();
     // Two objects on paths: the leaf spirals down, the bee dances along a sine wave.

@@ -168,7 +168,7 @@ TEST_F(SceneFile, SignatureAndVersionAreChecked)
         writeFile(path, bad);
         auto loader = NewScene();
         QString reported;
-        loader->OnError = [&reported](TDGScene*, std::int32_t code, const QString& msg) {
+        loader->Events().OnError = [&reported](TDGScene*, std::int32_t code, const QString& msg) {
             reported = QString::number(code) + u' ' + msg;
         };
         EXPECT_FALSE(loader->LoadFromFile(path));
@@ -179,7 +179,7 @@ TEST_F(SceneFile, SignatureAndVersionAreChecked)
     auto sub = NewScene();
     sub->SetThisIsSubScene(true);
     std::int32_t code = 0;
-    sub->OnError = [&code](TDGScene*, std::int32_t c, const QString&) { code = c; };
+    sub->Events().OnError = [&code](TDGScene*, std::int32_t c, const QString&) { code = c; };
     EXPECT_FALSE(sub->LoadFromFile(Path(u"none.gmf"_qs)));
     EXPECT_EQ(code, 2);
 }

@@ -222,7 +222,7 @@ TEST_F(SceneFrame, FocusAndKeys)
     TKeyTaker* field = taker.get();
     scene.AddObject(std::move(taker));
     int notices = 0;
-    scene.OnSetFocus = [&notices](TDGScene*) { ++notices; };
+    scene.Events().OnSetFocus = [&notices](TDGScene*) { ++notices; };
     field->SetActive(false);
     scene.SetFocus(field);
     EXPECT_EQ(scene.FocusedObj(), nullptr);

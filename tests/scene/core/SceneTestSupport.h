@@ -137,8 +137,8 @@ public:
                 parts.removeFirst();
             }
             FEngine.Trace << QStringLiteral("task %1").arg(id);
-            if (FScene->OnSceneTask)
-                FScene->OnSceneTask(FScene, id, p[0], p[1], parts.join(u' '));
+            if (FScene->Events().OnSceneTask)
+                FScene->Events().OnSceneTask(FScene, id, p[0], p[1], parts.join(u' '));
         }
 
         TTraceEngine& FEngine;

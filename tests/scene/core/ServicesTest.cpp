@@ -157,7 +157,7 @@ TEST(SceneServices, HostExchanges)
     EXPECT_EQ(scripts.Trace.size(), 1);
 
     int added = 0;
-    scene->OnCRSAdd = [&added](TDGScene*, TDibObject*, int, int, int, int, std::int32_t& id) {
+    scene->Events().OnCRSAdd = [&added](TDGScene*, TDibObject*, int, int, int, int, std::int32_t& id) {
         ++added;
         id = 5;
     };
@@ -168,7 +168,7 @@ TEST(SceneServices, HostExchanges)
     EXPECT_TRUE(scene->CursorVisible());
     EXPECT_EQ(scene->QueryString(u"anything"_qs), QString());
     EXPECT_EQ(scene->RequireBuffer(1, 2), 0);
-    scene->OnRequireBuffer = [](TDGScene*, std::int32_t, std::int32_t, QByteArray& buffer) {
+    scene->Events().OnRequireBuffer = [](TDGScene*, std::int32_t, std::int32_t, QByteArray& buffer) {
         buffer = QByteArray("bytes");
         return true;
     };

@@ -79,9 +79,9 @@ TEST_F(FormulaScene, GeometryAndHost)
     }
     EXPECT_EQ(Eval(u"ENDLINEPOINTOFANGLE(90,5,5,0,0,10,10)"_qs).Text, u"X=10\r\nY=5");
 
-    Scene.OnQueryValue = [](TDGScene*, const QString& id, float& v) { v = id == u"speed" ? 3 : 0; };
-    Scene.OnQueryString = [](TDGScene*, const QString& id, QString& v) { v = id + u"!"_qs; };
-    Scene.OnRequireBuffer = [](TDGScene*, std::int32_t id, std::int32_t data, QByteArray& buffer) {
+    Scene.Events().OnQueryValue = [](TDGScene*, const QString& id, float& v) { v = id == u"speed" ? 3 : 0; };
+    Scene.Events().OnQueryString = [](TDGScene*, const QString& id, QString& v) { v = id + u"!"_qs; };
+    Scene.Events().OnRequireBuffer = [](TDGScene*, std::int32_t id, std::int32_t data, QByteArray& buffer) {
         buffer = QByteArray::number(id + data);
         return id > 0;
     };

@@ -27,7 +27,7 @@ protected:
     {
         Ball = Add(u"Ball"_qs, 30, 40);
         Box = Add(u"Box"_qs, 7, 8);
-        Scene.OnLog = [this](TDGScene*, const QString& line) { Log << line; };
+        Scene.Events().OnLog = [this](TDGScene*, const QString& line) { Log << line; };
     }
     ~FormulaScene() override { SetUserFunctionRunner({}); }
 

@@ -43,8 +43,8 @@ std::unique_ptr<TPlayedGame> play(const QString& name, const QString& words = kW
     game->Scene = std::make_unique<TDGScene>(TCanvasQuality::HighPerformance);
     TDGScene& scene = *game->Scene;
     EXPECT_TRUE(scene.LoadFromFile(file));
-    scene.OnLog = [g = game.get()](TDGScene*, const QString& text) { g->Log << text; };
-    scene.OnRequireBuffer = [g = game.get()](TDGScene*, std::int32_t id, std::int32_t data, QByteArray& buffer) {
+    scene.Events().OnLog = [g = game.get()](TDGScene*, const QString& text) { g->Log << text; };
+    scene.Events().OnRequireBuffer = [g = game.get()](TDGScene*, std::int32_t id, std::int32_t data, QByteArray& buffer) {
         if (id != 1)
             return false;
         g->Asked << data;
@@ -120,7 +120,7 @@ TEST(GameScenes, ALongWordTextIsReadWholeAcrossItsPieces)
     TDGScene& scene = *game->Scene;
     EXPECT_EQ(global(scene, u"$Count"_qs), 700);
     QStringList seen;
-    scene.OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t row, const QString& text) {
+    scene.Events().OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t row, const QString& text) {
         seen << QString::number(row) + u' ' + text;
     };
     ExecuteMacroText(&scene, nullptr,
@@ -137,7 +137,7 @@ TEST(GameScenes, LinesWithoutAWordAndANumberAreLeftOutAndARowIsCutOnce)
     TDGScene& scene = *game->Scene;
     EXPECT_EQ(global(scene, u"$Count"_qs), 3);
     QStringList seen;
-    scene.OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, const QString& text) { seen << text; };
+    scene.Events().OnStringEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, const QString& text) { seen << text; };
     // Cutting a row again finds its line emptied and keeps what the first cut gave.
     ExecuteMacroText(&scene, nullptr,
         u"For $r = 2 to 3\nDo CutWord $r\nDo CutWord $r\n$t := GETOBJECT(\"Words\")\n"

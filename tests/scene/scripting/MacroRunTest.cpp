@@ -302,13 +302,13 @@ TEST(MacroRun, HostEventsAndSceneTasks)
 {
     TScriptScene t;
     QStringList seen;
-    t.Scene.OnSceneTask = [&](TDGScene*, std::int32_t id, double a, double b, const QString& text) {
+    t.Scene.Events().OnSceneTask = [&](TDGScene*, std::int32_t id, double a, double b, const QString& text) {
         seen << QStringLiteral("%1 %2 %3 %4").arg(id).arg(a).arg(b).arg(text);
     };
-    t.Scene.OnUserEvent = [&](TDGScene*, TDGObjBase* o, std::int32_t a, std::int32_t b) {
+    t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase* o, std::int32_t a, std::int32_t b) {
         seen << QStringLiteral("user %1 %2 %3").arg(o ? o->ObjName() : u"-"_qs).arg(a).arg(b);
     };
-    t.Scene.OnError = [&](TDGScene*, std::int32_t code, const QString& msg) { seen << QStringLiteral("error %1 %2").arg(code).arg(msg); };
+    t.Scene.Events().OnError = [&](TDGScene*, std::int32_t code, const QString& msg) { seen << QStringLiteral("error %1 %2").arg(code).arg(msg); };
     t.Add(u"Ball"_qs);
     t.Run(u"LoadScene \"next.gmf\"\nSetData NULL 1.5, 2\nSetDataString NULL 3, \"s\"\nRaiseEvent Ball 4, 5\n"
           u"RaiseError NULL 7, \"bad\""_qs);

@@ -34,7 +34,7 @@ public:
     {
         TClock::UseManualTime();
         t.Scene.SetDebugging(true);
-        t.Scene.OnLog = [&t, StepMs](TDGScene*, const QString& text) {
+        t.Scene.Events().OnLog = [&t, StepMs](TDGScene*, const QString& text) {
             t.Log << text;
             TClock::Advance(StepMs);
         };
@@ -135,7 +135,7 @@ protected:
         EXPECT_EQ(P.LoadFromFile(file), 0);
         P.SetActive(true);
         TDGScene& s = *P.MainScene();
-        s.OnLog = [this](TDGScene*, const QString& text) {
+        s.Events().OnLog = [this](TDGScene*, const QString& text) {
             Log << text;
             TClock::Advance(LogMs);
         };

@@ -124,7 +124,7 @@ TEST(ScriptMachine, ALineRunAgainInsideItselfKeepsItsOwnOperands)
 {
     TScriptScene t;
     QStringList seen;
-    t.Scene.OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t a, std::int32_t b) {
+    t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t a, std::int32_t b) {
         seen << QStringLiteral("%1 %2").arg(a).arg(b);
     };
     TProcedureInfo* g = t.Scene.AddProcedure(u"Function G(n Number) : Number"_qs);
@@ -150,7 +150,7 @@ TEST(ScriptMachine, ANestedEventLeavesTheOuterRunItsArguments)
         o->SetVisible(true);
         o->EnableCollideEvent = true;
     }
-    t.Scene.OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
+    t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
     ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1\n$g := @EventValue2 + 0"_qs, ball));
     wall->SetMacro(evOnCollide, t.Bind(u"SetXPos THIS 5"_qs, wall));
     t.Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber);

@@ -31,7 +31,7 @@ public:
     {
         InstallMacroEngine();
         Scene.SetEnableExecuteCode(true);
-        Scene.OnLog = [this](TDGScene*, const QString& text) { Log << text; };
+        Scene.Events().OnLog = [this](TDGScene*, const QString& text) { Log << text; };
     }
 
     TCountingObject* Add(const QString& name)

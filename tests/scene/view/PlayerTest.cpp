@@ -114,8 +114,8 @@ TEST_F(Player, TasksOpenAndCloseTheSubSceneAndPassData)
 
     // Data tasks reach either scene from either.
     Scripts.Trace.clear();
-    P.MainScene()->OnSceneTask(P.MainScene(), 7, 4, 5, QString());
-    P.SubScene()->OnSceneTask(P.SubScene(), 8, 2, 0, u"word"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 7, 4, 5, QString());
+    P.SubScene()->Events().OnSceneTask(P.SubScene(), 8, 2, 0, u"word"_qs);
     EXPECT_EQ(P.Tasks().Count(), 2);
     EXPECT_EQ(P.Tasks().Items(1)->FTaskData, u"word");
     EXPECT_EQ(P.Tasks().Items(5), nullptr);
@@ -133,10 +133,10 @@ TEST_F(Player, TasksOpenAndCloseTheSubSceneAndPassData)
     EXPECT_TRUE(P.SubScene()->SceneFilename.isEmpty());
     EXPECT_FALSE(P.ModalSub());
     // Raised by the main scene, it empties the sub scene at once.
-    P.MainScene()->OnSceneTask(P.MainScene(), 2, 0, 0, u"Sub"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 2, 0, 0, u"Sub"_qs);
     P.DoFrame();
     ASSERT_EQ(P.SubScene()->GetObjectCount(), 1);
-    P.MainScene()->OnSceneTask(P.MainScene(), 3, 0, 0, QString());
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 3, 0, 0, QString());
     EXPECT_EQ(P.SubScene()->GetObjectCount(), 0);
 }
 
@@ -153,12 +153,12 @@ TEST_F(Player, LoadSceneResolvesItsNameAndRestarts)
     P.OnPrepareLoad = [&allow](TDGPlayer*, const QString&, bool& canLoad) { canLoad = allow; };
     P.SetActive(true);
     allow = false;
-    P.MainScene()->OnSceneTask(P.MainScene(), 1, 0, 0, u"Other"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 1, 0, 0, u"Other"_qs);
     P.DoFrame();
     EXPECT_TRUE(P.MainScene()->GetObjectName(u"Main"_qs));
     EXPECT_TRUE(P.Active());
     allow = true;
-    P.MainScene()->OnSceneTask(P.MainScene(), 1, 0, 0, u"Other"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 1, 0, 0, u"Other"_qs);
     P.DoFrame();
     EXPECT_TRUE(P.MainScene()->GetObjectName(u"Other"_qs));
     EXPECT_EQ(loaded, (QStringList { path(u"Other.gmf"_qs) }));
@@ -166,7 +166,7 @@ TEST_F(Player, LoadSceneResolvesItsNameAndRestarts)
     TClock::Advance(30);
     EXPECT_EQ(steps(u"Other"_qs), 1);
     // A scene that is not there leaves the player stopped.
-    P.MainScene()->OnSceneTask(P.MainScene(), 1, 0, 0, u"Missing"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 1, 0, 0, u"Missing"_qs);
     P.DoFrame();
     EXPECT_FALSE(P.Active());
     EXPECT_EQ(P.LoadFromFile(path(u"Missing.gmf"_qs)), -1);
@@ -183,7 +183,7 @@ TEST_F(Player, TheStackingOrderDecidesWhoGetsInputFirst)
     makeScene(u"Sub"_qs, scripts);
     ASSERT_EQ(P.LoadFromFile(makeScene(u"Main"_qs, scripts)), 0);
     P.SetActive(true);
-    P.MainScene()->OnSceneTask(P.MainScene(), 2, 0, 0, u"Sub"_qs);
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 2, 0, 0, u"Sub"_qs);
     P.DoFrame();
     ASSERT_TRUE(P.ModalSub());
     Scripts.Trace.clear();
@@ -205,8 +205,8 @@ TEST_F(Player, TheStackingOrderDecidesWhoGetsInputFirst)
     EXPECT_EQ(names().first(), u"Main down");
     // A cursor asked for by the sub scene is not added.
     std::int32_t id = -7;
-    P.SubScene()->OnCRSAdd = P.MainScene()->OnCRSAdd;
-    P.SubScene()->OnCRSAdd(P.SubScene(), P.MainScene()->GetDib(0), 1, 1, 0, 0, id);
+    P.SubScene()->Events().OnCRSAdd = P.MainScene()->Events().OnCRSAdd;
+    P.SubScene()->Events().OnCRSAdd(P.SubScene(), P.MainScene()->GetDib(0), 1, 1, 0, 0, id);
     EXPECT_EQ(id, -7);
     EXPECT_EQ(P.CursorCount(), 2);
     EXPECT_EQ(P.MainScene()->AddCursor(0, 2, 0, 1, 1), 2);
@@ -243,7 +243,7 @@ TEST_F(Player, ApplicationVariablesPathsAndClose)
     EXPECT_EQ(P.SceneScale(), QSizeF(1, 1));
     ASSERT_EQ(P.LoadFromFile(makeScene(u"Main"_qs)), 0);
     P.SetActive(true);
-    P.MainScene()->OnSceneTask(P.MainScene(), 4, 0, 0, QString());
+    P.MainScene()->Events().OnSceneTask(P.MainScene(), 4, 0, 0, QString());
     P.Close();
     EXPECT_FALSE(P.Active());
     EXPECT_EQ(P.Tasks().Count(), 0);

@@ -135,7 +135,7 @@ TEST_F(Viewer, KeysBecomeKeyStatesAndCharacters)
     QTest::keyClick(View, Qt::Key_Back);
     EXPECT_EQ(Form.Keys, (QList<int> { Qt::Key_VolumeUp }));
     // The back key runs the sub scene's OnGoBack when only it has one.
-    View->Player()->MainScene()->OnSceneTask(View->Player()->MainScene(), 2, 0, 0, subFile);
+    View->Player()->MainScene()->Events().OnSceneTask(View->Player()->MainScene(), 2, 0, 0, subFile);
     View->Player()->DoFrame();
     ASSERT_TRUE(View->CanGoBack());
     Scripts.Trace.clear();
@@ -435,7 +435,7 @@ TEST(ViewerShots, TheGardenPlaysWithItsBoard)
     view->Play();
     // Its OnInit script asks for the board, as the scripting would.
     TDGScene* main = view->Player()->MainScene();
-    main->OnSceneTask(main, 2, 0, 0, u"GardenSign"_qs);
+    main->Events().OnSceneTask(main, 2, 0, 0, u"GardenSign"_qs);
     TClock::Advance(30 * 45);
     EXPECT_EQ(view->Player()->SubScene()->GetObjectCount(), 1);
     const QImage shot = view->grab().toImage();
