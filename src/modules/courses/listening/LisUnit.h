@@ -68,7 +68,7 @@ public:
     void SelectTask(int ATaskIndex);
 
     // The state, for the listening screen and tests.
-    TListeningUnitItem* UnitItem() const { return FUnitItem.get(); }
+    const TListeningUnitItem* UnitItem() const { return FUnitItem.get(); }
     int CurrentLevel() const { return FCurrentLevel; }
     QString Filename() const { return FFilename; }
     const std::vector<TDexButton*>& PartButtons() const { return PartButtonList; }
