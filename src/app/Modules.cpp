@@ -98,22 +98,22 @@ void InstallModules()
         screen->SetPathname(course.lisFolder);
         return screen;
     };
-    InstallReferencePanel();
+    modules.ReferencePanel = [](QWidget* owner, TScreenContext& context) -> TKyReferencePanel* { return new TKyReferenceFrm(owner, context); };
     modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* { return new TSettingsFrm(owner, DictFilesOfProgram()); };
-    modules.TablePopup = [](QWidget* owner, TKyTablePopup kind) -> QWidget* {
+    modules.TablePopup = [](QWidget* owner, TScreenContext& context, TKyTablePopup kind) -> QWidget* {
         switch (kind) {
         case TKyTablePopup::IrregularVerbs:
-            return new TIrrVerbsFrm(owner);
+            return new TIrrVerbsFrm(owner, context);
         case TKyTablePopup::Measurements:
-            return new TKyMeasuresFrm(owner);
+            return new TKyMeasuresFrm(owner, context);
         case TKyTablePopup::ChemicalElements:
             break;
         }
-        return new TKyChemicalFrm(owner);
+        return new TKyChemicalFrm(owner, context);
     };
     modules.ListeningManager = [](TScreenContext& context) -> TKyListeningCourses* { return &ListeningCourses(context); };
     modules.ListeningBox = [](QWidget* owner, TScreenContext& context) { return new TListeningBox(owner, context, ListeningCourses(context)); };
-    InstallIllustrationWindow();
+    modules.IllustrationWindow = [](QWidget* owner, TScreenContext& context) -> TKyIllustrationWindow* { return new TShowPicFrm(owner, context); };
     modules.FillContext = [](TScreenContext& context) {
         // The words screens reach the dictionary module, made later in the start-up, through the context.
         context.Entry<TWordsDictionary>().Manager = [] { return DictManager(); };
@@ -127,8 +127,8 @@ void InstallModules()
         };
         // The beginners' grammar hosts the vocabulary module's page of a lesson's words.
         TABCVocabularyHost& abc = context.Entry<TABCVocabularyHost>();
-        abc.Open = [](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
-            auto* page = new TKyABCVocFrm(owner);
+        abc.Open = [&context](QWidget* owner, TODFObj* lessons, TODFObj* sents, int lesson, std::function<void()> onClose) {
+            auto* page = new TKyABCVocFrm(owner, context);
             page->SetupWith(lessons, sents, lesson);
             page->FOnClose = [onClose](QObject*) { onClose(); };
             return static_cast<QWidget*>(page);

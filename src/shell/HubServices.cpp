@@ -98,7 +98,7 @@ void TKyhubFrm::CreateReferencesPanel()
 {
     if (!ShellModules().ReferencePanel)
         return;
-    FReferences = ShellModules().ReferencePanel(this);
+    FReferences = ShellModules().ReferencePanel(this, *FContext);
     if (!FReferences)
         return;
     FReferences->setParent(panRef);
@@ -243,7 +243,7 @@ void TKyhubFrm::ShowTablePopup(int AKind)
     if (!FTablePopups[AKind]) {
         if (!ShellModules().TablePopup)
             return;
-        FTablePopups[AKind] = ShellModules().TablePopup(this, TKyTablePopup(AKind));
+        FTablePopups[AKind] = ShellModules().TablePopup(this, *FContext, TKyTablePopup(AKind));
         if (!FTablePopups[AKind])
             return;
         FTablePopups[AKind]->setParent(ltPopups);
@@ -287,7 +287,7 @@ void TKyhubFrm::ShowIllustration(int, TObjectItem* obj, const QString& AWord, st
     if (!FShowPic) {
         if (!ShellModules().IllustrationWindow)
             return;
-        FShowPic = ShellModules().IllustrationWindow(this);
+        FShowPic = ShellModules().IllustrationWindow(this, *FContext);
     }
     auto* window = static_cast<TKyIllustrationWindow*>(FShowPic.data());
     if (!window)

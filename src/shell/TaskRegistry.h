@@ -117,15 +117,15 @@ struct TShellModules {
     std::function<TKyChildFrm*(QWidget* AOwner, TScreenContext& AContext, const TKyListeningInfo& ACourse)> ListeningScreen;
     // The single listening-course manager; none means no course is installed.
     std::function<TKyListeningCourses*(TScreenContext& AContext)> ListeningManager;
-    std::function<TKyReferencePanel*(QWidget* AOwner)> ReferencePanel;
+    std::function<TKyReferencePanel*(QWidget* AOwner, TScreenContext& AContext)> ReferencePanel;
     std::function<TKySettingsPanel*(QWidget* AOwner)> SettingsPanel;
-    std::function<QWidget*(QWidget* AOwner, TKyTablePopup AKind)> TablePopup;
+    std::function<QWidget*(QWidget* AOwner, TScreenContext& AContext, TKyTablePopup AKind)> TablePopup;
     std::function<TKyListeningBox*(QWidget* AOwner, TScreenContext& AContext)> ListeningBox;
     // Creates the dictionary manager, which lives until the program ends; it shows its popup
     // dictionary frame through AShowSubDict.
     std::function<void(QObject* AOwner, std::function<void(QWidget* ASubDict)> AShowSubDict)> DictManager;
     // The illustration window, made once by the main window, its owner.
-    std::function<TKyIllustrationWindow*(QWidget* AOwner)> IllustrationWindow;
+    std::function<TKyIllustrationWindow*(QWidget* AOwner, TScreenContext& AContext)> IllustrationWindow;
     // Opens unit UnitNum of the advanced grammar screen (task 3) at item AItem.
     std::function<void(TKyChildFrm* AScreen, int UnitNum, int AItem, bool AShow)> LoadGrammarUnit;
     // Speaks the English-Vietnamese dictionary's sound of the word under a point of a document, for

@@ -27,7 +27,7 @@ protected:
             Made.push_back(screen);
             return screen;
         };
-        m.ReferencePanel = [this](QWidget* owner) {
+        m.ReferencePanel = [this](QWidget* owner, TScreenContext&) {
             auto* panel = new TKyReferencePlaceholder(owner);
             Search = new TDibEdit(panel);
             Search->SetBounds(10, 10, 180, 28);

@@ -131,7 +131,7 @@ public:
 
 TEST_F(HubLayout, ALookUpAnswersTheHeadwordThePanelShows)
 {
-    ShellModules().ReferencePanel = [](QWidget* owner) { return new THeadwordPanel(owner); };
+    ShellModules().ReferencePanel = [](QWidget* owner, TScreenContext&) { return new THeadwordPanel(owner); };
     open(QSize(1200, 800));
     EXPECT_EQ(Hub->SearchEDic(u"houses"_qs, 0, true, true, true), u"house");
     EXPECT_EQ(Hub->SearchEDic(u"xyzzy"_qs, 0, true, true, true), QString());

@@ -101,9 +101,9 @@ protected:
             Made.push_back(screen);
             return screen;
         };
-        m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+        m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
-        m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
+        m.TablePopup = [](QWidget* owner, TScreenContext&, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
         m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.LoadGrammarUnit = [this](TKyChildFrm* screen, int unit, int item, bool) {
             GrammarUnits.push_back({ screen, unit, item });

@@ -16,6 +16,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/VocCard.h"
 #include "modules/words/VocGames.h"
+#include "modules/words/WordsContext.h"
 #include "platform/Rounding.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
@@ -24,7 +25,7 @@
 #include "platform/ui/Timer.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SoundPlayer.h"
 
 #include <QMouseEvent>
@@ -99,8 +100,9 @@ std::vector<QRectF> CardPlaces(int count, float w, float h, float W, float H)
     return places;
 }
 
-TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
+TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(840, 592);
     picTitle = new QWidget(this);
@@ -154,8 +156,7 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner)
     Speaker = new TBassSoundPlayer(this);
     BuildGamePage();
     LoadPictures();
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->ShowReferences(false);
+    FContext.ShowReferences(false);
 }
 
 TKyABCVocFrm::~TKyABCVocFrm()
@@ -167,7 +168,7 @@ TKyABCVocFrm::~TKyABCVocFrm()
 
 void TKyABCVocFrm::LoadPictures()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return;
@@ -227,10 +228,10 @@ void TKyABCVocFrm::BuildCards(const QString& AText)
 {
     FCardBox->setUpdatesEnabled(false);
     FWordText.clear();
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     const bool pictures = dm && dm->PicturesAvailable();
     for (const auto& [i, v] : ParseVocList(AText)) {
-        auto* card = new TKyVocCard(FCardBox);
+        auto* card = new TKyVocCard(FCardBox, FContext);
         card->setObjectName(QStringLiteral("card_") + IntToStrZeroPad(i + 1, 2));
         if (v.Picture > 0 && pictures)
             card->SetPictureParams(v.Word, v.Kind, v.Picture, FCardDib.get());
@@ -366,21 +367,21 @@ bool TKyABCVocFrm::eventFilter(QObject* watched, QEvent* event)
 
 void TKyABCVocFrm::WordListMouseDown(const QPointF& APoint)
 {
-    GlobalGestureRecognizer().MouseDown(float(APoint.x()), float(APoint.y()));
+    FContext.Gestures->MouseDown(float(APoint.x()), float(APoint.y()));
     FPressPoint = APoint;
     FPressScroll = float(WordList->verticalScrollBar()->value());
 }
 
 void TKyABCVocFrm::WordListMouseMove(const QPointF& APoint)
 {
-    GlobalGestureRecognizer().MouseMove(float(APoint.x()), float(APoint.y()));
+    FContext.Gestures->MouseMove(float(APoint.x()), float(APoint.y()));
     // Dragging scrolls the cards; the scroll box shows no bars.
     WordList->verticalScrollBar()->setValue(int(std::lround(FPressScroll - (APoint.y() - FPressPoint.y()))));
 }
 
 void TKyABCVocFrm::WordListMouseUp(const QPointF& APoint)
 {
-    TGestureRecognizer& g = GlobalGestureRecognizer();
+    TGestureRecognizer& g = *FContext.Gestures;
     g.MouseUp(float(APoint.x()), float(APoint.y()));
     if (!g.JustTapped())
         return;

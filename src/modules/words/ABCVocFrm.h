@@ -23,6 +23,7 @@ class TDGViewer;
 class TFxLabel;
 class TKyVocCard;
 class TODFObj;
+class TScreenContext;
 class TTimer;
 
 // One "VocList" line: word, ":", the class in brackets, a space, the meaning, and optionally "\"
@@ -49,7 +50,7 @@ std::vector<QRectF> CardPlaces(int count, float w, float h, float W, float H);
 class TKyABCVocFrm : public QWidget {
 public:
     // 840 x 592; the main window hides its references panel.
-    explicit TKyABCVocFrm(QWidget* AOwner = nullptr);
+    TKyABCVocFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyABCVocFrm() override;
 
     // The cards of lesson ALessonIndex's "VocList" and its "Vocabulary" notes.
@@ -116,6 +117,7 @@ private:
     void WordListMouseMove(const QPointF& APoint);
     void WordListMouseUp(const QPointF& APoint);
 
+    TScreenContext& FContext;
     TODFObj* odfLessons { nullptr };
     TODFObj* odfSents { nullptr };
     std::unique_ptr<TDibObject> FCardDib;

@@ -16,7 +16,7 @@
 #include "platform/ui/Timer.h"
 #include "scene/view/Viewer.h"
 #include "shell/DataObj.h"
-#include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <QLabel>
 
@@ -147,7 +147,7 @@ void TKyABCVocFrm::WaitingTimer()
 {
     Waiting->SetEnabled(false);
     Player->Stop();
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const QString file = data && data->AppAlias ? data->AppAlias->GetFullPath(GameSceneFile(Waiting->Tag)) : QString();
     // The games' scripts may write only in their scene's folder and the user's.
     if (data && data->UserAlias)
@@ -166,7 +166,7 @@ void TKyABCVocFrm::WaitingTimer()
     Player->show();
     Player->setFocus();
     if (!loaded)
-        ShowInfoMessage(GameSceneFailedMessage);
+        FContext.ShowMessage(GameSceneFailedMessage);
 }
 
 void TKyABCVocFrm::layoutLearningResize()

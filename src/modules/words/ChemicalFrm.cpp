@@ -8,7 +8,7 @@
 #include "imaging/MemoTexts.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 namespace {
@@ -30,11 +30,11 @@ TFxLabel* HeaderLabel(QWidget* parent, const QString& text)
 
 } // namespace
 
-TKyChemicalFrm::TKyChemicalFrm(QWidget* AOwner)
-    : TKyTablePopupFrm(AOwner, QStringLiteral("~bCHEMICAL ELEMENTS~B"), kDesign)
+TKyChemicalFrm::TKyChemicalFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyTablePopupFrm(AOwner, AContext, QStringLiteral("~bCHEMICAL ELEMENTS~B"), kDesign)
 {
     odfTables = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfTables->SetAlias(data->AppAlias);
     odfTables->SetFilename(QStringLiteral("Tables.oda"));
 
@@ -116,6 +116,5 @@ void TKyChemicalFrm::ListMouseClicked()
     if (row < 0)
         return;
     const QString name = List->GetItem(row).section(u',', 0, 0);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(name, 0, false, true, true);
+    FContext.SearchEDic(name, 0, false, true, true);
 }

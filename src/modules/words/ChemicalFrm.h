@@ -7,13 +7,14 @@
 class TDibCanvas;
 class TFxLabel;
 class TODFObj;
+class TScreenContext;
 class TOrvListControl;
 class TOrvListItem;
 
 class TKyChemicalFrm : public TKyTablePopupFrm {
 public:
     // The frame, then LoadElements.
-    explicit TKyChemicalFrm(QWidget* AOwner);
+    TKyChemicalFrm(QWidget* AOwner, TScreenContext& AContext);
 
     void LoadElements();
     void ListMouseClicked();

@@ -13,11 +13,12 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/ActiveTable.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/DocumentFonts.h"
-#include "shell/HubFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 #include "shell/SoundPlayer.h"
 
@@ -41,9 +42,9 @@ constexpr int kSearchPicture = 337;
 constexpr int kGrammarTemplate = 335;
 constexpr int kRoundButton = 36;
 
-TODFObj* Phrases()
+TODFObj* Phrases(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = AContext.Data;
     return data ? data->odfPhrases : nullptr;
 }
 
@@ -98,11 +99,12 @@ std::int32_t TKyEverydayFrm::DrawRecord(std::int32_t AFirst, std::int32_t ALast,
     return r;
 }
 
-TKyEverydayFrm::TKyEverydayFrm(QWidget* AOwner)
+TKyEverydayFrm::TKyEverydayFrm(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(260, 464);
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     odfCommWords = new TODFObj(this);
     odfGrammar = new TODFObj(this);
     if (data) {
@@ -115,7 +117,7 @@ TKyEverydayFrm::TKyEverydayFrm(QWidget* AOwner)
     Speaker->OnPlay = [this](TBassSoundPlayer*) { SpeakerPlay(); };
     Speaker->OnStop = [this](TBassSoundPlayer*) { SpeakerStop(); };
     // A word sound plays through the dictionary manager's player, not through Speaker.
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = WordsDictionary(FContext))
         FWordSoundWatch = m->WatchWordSound([this](bool) { UpdateSoundButtons(); });
     CreateControls();
     UpdateSoundButtons();
@@ -131,13 +133,13 @@ TKyEverydayFrm::~TKyEverydayFrm()
     // The player's stop event must not reach buttons that are going.
     Speaker->OnPlay = nullptr;
     Speaker->OnStop = nullptr;
-    if (TDictManager* m = DictManager(); m && FWordSoundWatch != 0)
+    if (TDictManager* m = WordsDictionary(FContext); m && FWordSoundWatch != 0)
         m->UnwatchWordSound(FWordSoundWatch);
 }
 
 void TKyEverydayFrm::CreateControls()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     dexSound = PictureList(this, pack.get(), kSoundPicture);
     dexNext = PictureList(this, pack.get(), kNextPicture);
@@ -152,6 +154,7 @@ void TKyEverydayFrm::CreateControls()
     cmdSoundWord->setObjectName(QStringLiteral("cmdSoundWord"));
     cmdNextWord = RoundButton(panVoc, dexNext, QStringLiteral("Từ khác"));
     cmdSearchWord = RoundButton(panVoc, searchPicture, QStringLiteral("Tra từ điển"));
+    cmdSearchWord->setObjectName(QStringLiteral("cmdSearchWord"));
     cmdSoundWord->OnClick = [this](TControl*) { cmdSoundWordClick(); };
     cmdNextWord->OnClick = [this](TControl*) { cmdNextWordClick(); };
     cmdSearchWord->OnClick = [this](TControl*) { cmdSearchWordClick(); };
@@ -171,6 +174,7 @@ void TKyEverydayFrm::CreateControls()
     });
     ltGramBottom = new QWidget(panGrammar);
     cmdGrammar = NewTextButton(ltGramBottom, QStringLiteral("DETAILS"), 13, 0x8B4513, true);
+    cmdGrammar->setObjectName(QStringLiteral("cmdGrammar"));
     cmdGrammar->SetBounds(0, 0, 84, 32);
     cmdGrammar->OnClick = [this](TControl*) { cmdGrammarClick(); };
 
@@ -189,7 +193,7 @@ void TKyEverydayFrm::CreateControls()
 
 void TKyEverydayFrm::LoadResources()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     // A template that does not read leaves the view its default formats.
     if (pack)
@@ -261,13 +265,13 @@ void TKyEverydayFrm::PickGrammar()
 
 void TKyEverydayFrm::ShowPhrase(std::int32_t ARecord)
 {
-    TODFFile* table = ActiveTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases(FContext));
     if (!table || ARecord < FirstPhrase || std::uint32_t(ARecord) > table->Reccount())
         return;
     FSpeakingIndex = ARecord;
     LastHintPhrase = ARecord;
-    lbDesc->SetText(HintText(Phrases(), ARecord, QStringLiteral("EDesc")));
-    lbSpeaking->SetText(QStringLiteral("~B") + HintText(Phrases(), ARecord, QStringLiteral("Content")) + QStringLiteral("~b"));
+    lbDesc->SetText(HintText(Phrases(FContext), ARecord, QStringLiteral("EDesc")));
+    lbSpeaking->SetText(QStringLiteral("~B") + HintText(Phrases(FContext), ARecord, QStringLiteral("Content")) + QStringLiteral("~b"));
 }
 
 void TKyEverydayFrm::RestorePhrase()
@@ -280,14 +284,14 @@ void TKyEverydayFrm::RestorePhrase()
 
 void TKyEverydayFrm::PickPhrase()
 {
-    TODFFile* table = ActiveTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases(FContext));
     if (table)
         ShowPhrase(DrawRecord(FirstPhrase, std::int32_t(table->Reccount()), FSpeakingIndex));
 }
 
 void TKyEverydayFrm::cmdSoundWordClick()
 {
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = WordsDictionary(FContext))
         m->SpeakWord(FVocSoundPos, false, true);
 }
 
@@ -306,17 +310,16 @@ void TKyEverydayFrm::cmdSearchWordClick()
     const QString word = table->GetStringValue(u"Word");
     const int id = table->GetFb(u"ID");
     odfCommWords->SetActive(false);
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, id, true, false, true);
+    FContext.SearchEDic(word, id, true, false, true);
 }
 
 void TKyEverydayFrm::cmdSoundSpeakClick()
 {
-    TODFFile* table = ActiveTable(Phrases());
+    TODFFile* table = ActiveTable(Phrases(FContext));
     if (!table || FSpeakingIndex < FirstPhrase || std::uint32_t(FSpeakingIndex) > table->Reccount())
         return;
     table->Go(std::uint32_t(FSpeakingIndex));
-    const bool loaded = Speaker->LoadFromODFMemo(Phrases(), QStringLiteral("Sound"));
+    const bool loaded = Speaker->LoadFromODFMemo(Phrases(FContext), QStringLiteral("Sound"));
     Speaker->TextID = QStringLiteral("Speaking");
     if (loaded)
         Speaker->Play();
@@ -335,7 +338,7 @@ void TKyEverydayFrm::SpeakerStop()
 void TKyEverydayFrm::UpdateSoundButtons()
 {
     // Either player playing holds both buttons: one sound at a time.
-    const TDictManager* m = DictManager();
+    const TDictManager* m = WordsDictionary(FContext);
     const bool playing = Speaker->MediaPlaying() || (m && m->WordSoundPlaying());
     cmdSoundWord->setEnabled(!playing);
     cmdSoundSpeak->setEnabled(!playing);
@@ -363,10 +366,8 @@ void TKyEverydayFrm::cmdGrammarClick()
     odfGrammar->SetActive(false);
     int unit = 0;
     QString part;
-    if (GrammarUnitOf(code, unit, part)) {
-        if (TKyhubFrm* hub = KyhubFrm())
-            hub->LoadGrammarUnit(unit, part);
-    }
+    if (GrammarUnitOf(code, unit, part))
+        FContext.LoadGrammarUnit(unit, part);
 }
 
 bool TKyEverydayFrm::GrammarUnitOf(const QString& ACode, int& AUnit, QString& APart)

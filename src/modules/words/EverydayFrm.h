@@ -15,6 +15,7 @@ class TDocumentView;
 class TFxLabel;
 class TODFFile;
 class TODFObj;
+class TScreenContext;
 
 // The records last drawn for each panel in this run, so that a new frame shows the same items;
 // 0 at program start.
@@ -27,7 +28,7 @@ public:
     // Only the records from this one on are hints.
     static constexpr std::int32_t FirstPhrase = 228;
 
-    explicit TKyEverydayFrm(QWidget* AOwner = nullptr);
+    TKyEverydayFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyEverydayFrm() override;
 
     void RestoreWord();
@@ -75,6 +76,7 @@ private:
     // The sound buttons' one entry point: disabled while the hints' or a word's sound plays.
     void UpdateSoundButtons();
 
+    TScreenContext& FContext;
     std::int32_t FVocIndex { 0 };
     std::int32_t FVocSoundPos { 0 };
     std::int32_t FGrammarIndex { 0 };

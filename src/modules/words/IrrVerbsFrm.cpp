@@ -9,11 +9,12 @@
 #include "modules/words/DictLookUp.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/WordStemming.h"
+#include "modules/words/WordsContext.h"
 #include "platform/FontMapping.h"
 #include "shell/Common.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QLocale>
@@ -74,11 +75,11 @@ QString FormatVerbRow(const QString& AText)
     return out;
 }
 
-TIrrVerbsFrm::TIrrVerbsFrm(QWidget* AOwner)
-    : TKyTablePopupFrm(AOwner, QStringLiteral("~bIRREGULAR VERBS~B"), kDesign)
+TIrrVerbsFrm::TIrrVerbsFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyTablePopupFrm(AOwner, AContext, QStringLiteral("~bIRREGULAR VERBS~B"), kDesign)
 {
     odfIrrVerbs = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfIrrVerbs->SetAlias(data->AppAlias);
     odfIrrVerbs->SetFilename(QStringLiteral("IrrVerbs.oda"));
 
@@ -152,7 +153,7 @@ void TIrrVerbsFrm::LoadVerbs()
     odfIrrVerbs->SetActive(true);
     TODFFile* table = odfIrrVerbs->ODF();
     if (!odfIrrVerbs->Active() || !table) {
-        ShowMessageDialog(IrrVerbsOpenError, mtError, mbOK);
+        FContext.MessageDialog(IrrVerbsOpenError, mtError, mbOK);
         return;
     }
     VerbList->ListModel()->SetEnableUpdated(false);
@@ -212,10 +213,9 @@ void TIrrVerbsFrm::VerbListDblClick()
     const QString base = VerbList->GetItem(row).section(u'\t', 0, 0);
     const QString word = QLocale().toLower(StripFormatMarks(base));
     // A verb that is also a noun ("bear") opens its verb's entry, not the first one.
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(FContext);
     const std::int32_t homonym = m && m->odfEVDic ? VerbHomonym(*m->odfEVDic, ReduceWord(word)) : 0;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->SearchEDic(word, homonym, true, true, true);
+    FContext.SearchEDic(word, homonym, true, true, true);
 }
 
 void TIrrVerbsFrm::ListABCMouseClicked()

@@ -10,6 +10,7 @@
 class TDibCanvas;
 class TFxLabel;
 class TODFObj;
+class TScreenContext;
 class TOrvListControl;
 class TOrvListItem;
 
@@ -24,7 +25,7 @@ extern const QString IrrVerbsOpenError;
 class TIrrVerbsFrm : public TKyTablePopupFrm {
 public:
     // The frame, then LoadVerbs.
-    explicit TIrrVerbsFrm(QWidget* AOwner);
+    TIrrVerbsFrm(QWidget* AOwner, TScreenContext& AContext);
 
     void LoadVerbs();
     void BuildAlphabet();

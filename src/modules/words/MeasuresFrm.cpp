@@ -6,6 +6,7 @@
 #include "foundation/ODFObj.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 namespace {
 
@@ -14,11 +15,11 @@ constexpr int kListWidth = 150;
 
 } // namespace
 
-TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner)
-    : TKyTablePopupFrm(AOwner, QStringLiteral("~bMEASUREMENTS~B"), kDesign)
+TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyTablePopupFrm(AOwner, AContext, QStringLiteral("~bMEASUREMENTS~B"), kDesign)
 {
     odfTables = new TODFObj(this);
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         odfTables->SetAlias(data->AppAlias);
     odfTables->SetFilename(QStringLiteral("Tables.oda"));
 

@@ -5,13 +5,14 @@
 #include "modules/words/TablePopupFrm.h"
 
 class TODFObj;
+class TScreenContext;
 class TOrvListControl;
 class TTrackerControl;
 
 class TKyMeasuresFrm : public TKyTablePopupFrm {
 public:
     // The frame, LoadTitles, then row 0 selected, which shows the first table.
-    explicit TKyMeasuresFrm(QWidget* AOwner);
+    TKyMeasuresFrm(QWidget* AOwner, TScreenContext& AContext);
 
     void LoadTitles();
     void ListChanged();

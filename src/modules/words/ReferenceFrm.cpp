@@ -12,6 +12,7 @@
 #include "modules/words/WordStemming.h"
 #include "platform/FontMapping.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 #include "shell/ShellParts.h"
 
 #include <QApplication>
@@ -41,8 +42,9 @@ constexpr TReferenceRow kReferences[TKyReferenceFrm::ReferenceCount] = {
 
 } // namespace
 
-TKyReferenceFrm::TKyReferenceFrm(QWidget* AOwner)
+TKyReferenceFrm::TKyReferenceFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyReferencePanel(AOwner)
+    , FContext(AContext)
 {
     resize(258, 700);
     lbRefTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH-VIETNAMESE DICTIONARY"), u"MyriadProCond", 14, 0xFFFFFF);
@@ -60,7 +62,7 @@ TKyReferenceFrm::~TKyReferenceFrm()
 
 void TKyReferenceFrm::LoadResources()
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     for (int i = 0; i < ReferenceCount; ++i) {
         TDexButton* b = pack ? NewGlyphButton(this, *pack, kReferences[i].Picture) : new TDexButton(this);
@@ -124,21 +126,21 @@ QWidget* TKyReferenceFrm::CreateReference(int AType)
     if (frame)
         return frame;
     if (AType == EnglishVietnamese)
-        frame = FEVDic = new TKyEVDicFrm(ltDics);
+        frame = FEVDic = new TKyEVDicFrm(ltDics, FContext);
     else if (AType == EnglishEnglish)
-        frame = FEEDic = new TKyEEDicFrm(ltDics);
+        frame = FEEDic = new TKyEEDicFrm(ltDics, FContext);
     else if (AType == VietnameseEnglish)
-        frame = new TKyVEDicFrm(ltDics);
+        frame = new TKyVEDicFrm(ltDics, FContext);
     else if (AType == Thesaurus)
-        frame = new TKyThesaurusFrm(ltDics);
+        frame = new TKyThesaurusFrm(ltDics, FContext);
     else if (AType == Usages)
-        frame = new TKyUsageFrm(ltDics);
+        frame = new TKyUsageFrm(ltDics, FContext);
     else if (AType == Prefixes)
-        frame = new TKyPrefixFrm(ltDics);
+        frame = new TKyPrefixFrm(ltDics, FContext);
     else if (AType == Suffixes)
-        frame = new TKySuffixFrm(ltDics);
+        frame = new TKySuffixFrm(ltDics, FContext);
     else
-        frame = new TKyEverydayFrm(ltDics);
+        frame = new TKyEverydayFrm(ltDics, FContext);
     frame->setGeometry(ltDics->rect());
     return frame;
 }
@@ -258,9 +260,4 @@ void TKyReferenceFrm::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(QRect(0, 0, width(), kTitleHeight), QColor(0x2B, 0x57, 0x8C));
     p.fillRect(QRect(0, kTitleHeight, width(), kButtonRow), QColor(0xE4, 0xEC, 0xF5));
-}
-
-void InstallReferencePanel()
-{
-    ShellModules().ReferencePanel = [](QWidget* AOwner) { return new TKyReferenceFrm(AOwner); };
 }

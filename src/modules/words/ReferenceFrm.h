@@ -1,7 +1,7 @@
 #pragma once
 // The references side panel: eight reference frames (the two English dictionaries first), each
 // made on first use and shown one at a time under a title bar with a button for each. Every
-// look-up of a module reaches it through the main window.
+// look-up of a module reaches it through the screen context.
 
 #include "shell/TaskRegistry.h"
 
@@ -14,6 +14,7 @@ class TDexButton;
 class TFxLabel;
 class TKyEEDicFrm;
 class TKyEVDicFrm;
+class TScreenContext;
 
 class TKyReferenceFrm : public TKyReferencePanel {
 public:
@@ -28,7 +29,7 @@ public:
     static constexpr int Suffixes = 6;
     static constexpr int Everyday = 7;
 
-    explicit TKyReferenceFrm(QWidget* AOwner = nullptr);
+    TKyReferenceFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TKyReferenceFrm() override;
 
     void CreateDefaultDict() override { ShowEngVietDict(); }
@@ -70,6 +71,7 @@ private:
     void StartAutoSpeak(int AID);
     void Arrange();
 
+    TScreenContext& FContext;
     std::array<QWidget*, ReferenceCount> FFrames {};
     TKyEVDicFrm* FEVDic { nullptr };
     TKyEEDicFrm* FEEDic { nullptr };
@@ -79,6 +81,3 @@ private:
 
     QWidget* ltDics { nullptr };
 };
-
-// Installs the panel as the main window's references panel.
-void InstallReferencePanel();

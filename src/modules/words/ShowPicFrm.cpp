@@ -6,6 +6,7 @@
 #include "controls/ImageView.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/engine/ImageObj.h"
 #include "shell/DataObj.h"
 #include "shell/ShellParts.h"
@@ -68,8 +69,9 @@ protected:
 
 } // namespace
 
-TShowPicFrm::TShowPicFrm(QWidget* AOwner)
+TShowPicFrm::TShowPicFrm(QWidget* AOwner, TScreenContext& AContext)
     : TKyIllustrationWindow(AOwner)
+    , FContext(AContext)
 {
     setWindowFlags(Qt::Tool);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -84,7 +86,7 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner)
     lbWord = NewFormatLabel(panWord, QString(), u"Seravek", 16, 0x202020);
     lbWord->SetTextAlign(TTextAlign::Center);
     lbWord->SetWordWrap(false);
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     cmdSound = new TTurnedButton(panWord);
     cmdSound->setObjectName(QStringLiteral("cmdSound"));
@@ -92,8 +94,8 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner)
         LoadButtonGlyph(*cmdSound, *pack, kSoundPicture);
     cmdSound->hide();
     cmdSound->OnClick = [this](TControl*) {
-        if (DictManager())
-            DictManager()->SpeakWord(FSoundPos, false, false);
+        if (TDictManager* m = WordsDictionary(FContext))
+            m->SpeakWord(FSoundPos, false, false);
     };
 
     Container = new QScrollArea(panMain);
@@ -221,9 +223,4 @@ void TShowPicFrm::closeEvent(QCloseEvent* e)
     // Made once by the main window: closing only hides it.
     e->ignore();
     hide();
-}
-
-void InstallIllustrationWindow()
-{
-    ShellModules().IllustrationWindow = [](QWidget* AOwner) { return new TShowPicFrm(AOwner); };
 }

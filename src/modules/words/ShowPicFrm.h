@@ -12,10 +12,11 @@ class QScrollArea;
 class QSizeGrip;
 class TDexButton;
 class TFxLabel;
+class TScreenContext;
 
 class TShowPicFrm : public TKyIllustrationWindow {
 public:
-    explicit TShowPicFrm(QWidget* AOwner = nullptr);
+    TShowPicFrm(QWidget* AOwner, TScreenContext& AContext);
     ~TShowPicFrm() override;
 
     void SetPicture(TObjectItem* obj) override;
@@ -37,6 +38,7 @@ private:
     void ContainerResize();
     void PlacePic(double w, double h);
 
+    TScreenContext& FContext;
     QWidget* panMain { nullptr };
     QWidget* panWord { nullptr };
     QSizeGrip* SizeGrip1 { nullptr };
@@ -50,5 +52,3 @@ private:
     TDexButton* cmdSound { nullptr };
     TFxLabel* lbWord { nullptr };
 };
-
-void InstallIllustrationWindow();

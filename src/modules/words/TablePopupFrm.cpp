@@ -11,8 +11,9 @@ namespace {
 
 } // namespace
 
-TKyTablePopupFrm::TKyTablePopupFrm(QWidget* AOwner, const QString& ATitle, QSize ADesign)
+TKyTablePopupFrm::TKyTablePopupFrm(QWidget* AOwner, TScreenContext& AContext, const QString& ATitle, QSize ADesign)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(ADesign);
     lbTitle = NewFormatLabel(this, ATitle, u"MyriadProCond", 18, 0xFFFFFF);

@@ -5,11 +5,12 @@
 #include <QWidget>
 
 class TFxLabel;
+class TScreenContext;
 
 class TKyTablePopupFrm : public QWidget {
 public:
     // A card of the design size with its title.
-    TKyTablePopupFrm(QWidget* AOwner, const QString& ATitle, QSize ADesign);
+    TKyTablePopupFrm(QWidget* AOwner, TScreenContext& AContext, const QString& ATitle, QSize ADesign);
 
     TFxLabel* TitleLabel() const { return lbTitle; }
     // Below the title strip, inside the frame.
@@ -22,6 +23,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // Places the frame's own parts in ClientArea.
     virtual void Arrange() = 0;
+
+    TScreenContext& FContext;
 
 private:
     TFxLabel* lbTitle { nullptr };

@@ -13,8 +13,8 @@
 #include "richtext/view/DocumentView.h"
 #include "shell/ConfigFile.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 
 #include <algorithm>
 
@@ -22,16 +22,16 @@ namespace {
 
 constexpr int kThesaurusTemplate = 322;
 
-TODFObj* SynAnts()
+TODFObj* SynAnts(const TScreenContext& AContext)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = AContext.Data;
     return data ? data->odfSynAnts : nullptr;
 }
 
 } // namespace
 
-TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner)
-    : TKyWordRefFrm(AOwner, 200)
+TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyWordRefFrm(AOwner, AContext, 200)
 {
     FLookUpAnyFormat = true;
     ListSynAnts = new TODFList(panWords);
@@ -58,19 +58,19 @@ TKyThesaurusFrm::TKyThesaurusFrm(QWidget* AOwner)
 TKyThesaurusFrm::~TKyThesaurusFrm()
 {
     // A place that cannot be written only means the next visit starts where an earlier one left.
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         (void)WriteConfigInt(data->ConfigFilename, QStringLiteral("Thesaurus"), ListSynAnts->SelIndex());
 }
 
 void TKyThesaurusFrm::LoadData()
 {
     LoadArticleTemplate(kThesaurusTemplate);
-    TODFFile* table = ActiveTable(SynAnts());
-    ListSynAnts->SetODF(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts(FContext));
+    ListSynAnts->SetODF(SynAnts(FContext));
     ListSynAnts->Refresh();
     if (!table || table->Reccount() == 0)
         return;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const int n = std::min(ReadConfigInt(data->ConfigFilename, QStringLiteral("Thesaurus"), FirstPlainWord(*table)),
         int(table->Reccount()));
     if (n < 1)
@@ -101,12 +101,12 @@ void TKyThesaurusFrm::SelectRow(std::int32_t ARow)
 
 void TKyThesaurusFrm::LoadEntry(std::int32_t ARecord)
 {
-    TODFFile* table = ActiveTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts(FContext));
     if (!table || ARecord < 1 || std::uint32_t(ARecord) > table->Reccount())
         return;
     table->Go(std::uint32_t(ARecord));
     lbCaption->SetText(QStringLiteral("~B") + table->GetStringValue(u"Word"));
-    LoadArticle(SynAnts(), ARecord);
+    LoadArticle(SynAnts(FContext), ARecord);
     FShown = ARecord;
     ShowSmallList();
 }
@@ -114,7 +114,7 @@ void TKyThesaurusFrm::LoadEntry(std::int32_t ARecord)
 std::int32_t TKyThesaurusFrm::SearchWord(const QString& AText)
 {
     const QString word = ReduceWord(AText);
-    TODFFile* table = ActiveTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts(FContext));
     if (word.isEmpty() || !table)
         return 0;
     const std::int32_t r = std::int32_t(table->Seek(word));
@@ -137,7 +137,7 @@ void TKyThesaurusFrm::SearchChange()
 
 void TKyThesaurusFrm::SearchChanged()
 {
-    TODFFile* table = ActiveTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts(FContext));
     if (!table || edSearch->Text().isEmpty())
         return;
     const std::int32_t found = table->SeekNear(edSearch->Text());
@@ -163,8 +163,7 @@ void TKyThesaurusFrm::cmdSynAntGoClick()
     const QString text = edSearch->Text();
     if (text.trimmed().isEmpty() || SearchWord(text) > 0)
         return;
-    if (TKyhubFrm* hub = KyhubFrm())
-        hub->MessageDialog(QStringLiteral("Cannot find this word."), mtError, mbOK);
+    FContext.MessageDialog(QStringLiteral("Cannot find this word."), mtError, mbOK);
 }
 
 void TKyThesaurusFrm::ArticleLink(const QString& ATarget)
@@ -174,7 +173,7 @@ void TKyThesaurusFrm::ArticleLink(const QString& ATarget)
 
 void TKyThesaurusFrm::CharClick(const QString& AText)
 {
-    TODFFile* table = ActiveTable(SynAnts());
+    TODFFile* table = ActiveTable(SynAnts(FContext));
     if (!table || AText.isEmpty())
         return;
     const std::int32_t found = table->SeekNear(AText);

@@ -10,7 +10,7 @@ class TODFList;
 
 class TKyThesaurusFrm : public TKyWordRefFrm {
 public:
-    explicit TKyThesaurusFrm(QWidget* AOwner = nullptr);
+    TKyThesaurusFrm(QWidget* AOwner, TScreenContext& AContext);
     // Writes "Thesaurus": the list's 1-based row.
     ~TKyThesaurusFrm() override;
 

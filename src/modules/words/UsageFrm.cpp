@@ -8,6 +8,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/ActiveTable.h"
 #include "modules/words/SearchEdit.h"
+#include "modules/words/WordsContext.h"
 #include "platform/ui/Screen.h"
 #include "richtext/engine/EditorTypes.h"
 #include "richtext/view/DocumentView.h"
@@ -27,9 +28,9 @@ int CompareRows(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
-TODFObj* DataTable(TODFObj* TKyDataObj::*AMember)
+TODFObj* DataTable(const TScreenContext& AContext, TODFObj* TKyDataObj::*AMember)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = AContext.Data;
     return data ? data->*AMember : nullptr;
 }
 
@@ -37,8 +38,8 @@ TODFObj* DataTable(TODFObj* TKyDataObj::*AMember)
 
 // ---- The list
 
-TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable, const QString& AKey)
-    : TKyWordRefFrm(AOwner, AWordsHeight)
+TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, TScreenContext& AContext, int AWordsHeight, TODFObj* ATable, const QString& AKey)
+    : TKyWordRefFrm(AOwner, AContext, AWordsHeight)
     , FTable(ATable)
     , FKey(AKey)
 {
@@ -46,7 +47,7 @@ TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable,
     List->SetMinimumHeight(36);
     // The number strip shows each row's icon.
     List->SetAutoNumbering(false);
-    if (TDictManager* m = DictManager())
+    if (TDictManager* m = WordsDictionary(FContext))
         List->SetIcons(m->dexDic);
     if (!IsTouchPlatform())
         List->SetMinimumHeight(0);
@@ -64,7 +65,7 @@ TKyRefListFrm::TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable,
 TKyRefListFrm::~TKyRefListFrm()
 {
     // A place that cannot be written only means the next visit starts where an earlier one left.
-    if (TKyDataObj* data = KyDataObj())
+    if (TKyDataObj* data = FContext.Data)
         (void)WriteConfigInt(data->ConfigFilename, FKey, List->ItemIndex());
 }
 
@@ -91,7 +92,7 @@ void TKyRefListFrm::LoadList()
     List->Sort(CompareRows);
     List->ListModel()->SetEnableUpdate(true);
     FFilling = false;
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const int stored = data ? ReadConfigInt(data->ConfigFilename, FKey, 0) : 0;
     const int row = std::min(stored, List->Count() - 1);
     if (row < 0)
@@ -123,8 +124,8 @@ void TKyRefListFrm::SearchChange()
 
 // ---- Word usages
 
-TKyUsageFrm::TKyUsageFrm(QWidget* AOwner)
-    : TKyRefListFrm(AOwner, 200, DataTable(&TKyDataObj::odfUsage), QStringLiteral("WordUsage"))
+TKyUsageFrm::TKyUsageFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyRefListFrm(AOwner, AContext, 200, DataTable(AContext, &TKyDataObj::odfUsage), QStringLiteral("WordUsage"))
 {
     // Usage entries speak a long-pressed word of formats 1, 3 and 15 only.
     FLongPressSpeak = TSpeakWords::English;
@@ -206,9 +207,9 @@ void TKyUsageFrm::SearchKeyDown(int& key, QChar& keyChar)
 
 // ---- Prefixes and suffixes
 
-TKyAffixFrm::TKyAffixFrm(QWidget* AOwner, TAffix AKind)
-    : TKyRefListFrm(AOwner, 240,
-          DataTable(AKind == TAffix::Prefix ? &TKyDataObj::odfPrefix : &TKyDataObj::odfSuffix),
+TKyAffixFrm::TKyAffixFrm(QWidget* AOwner, TScreenContext& AContext, TAffix AKind)
+    : TKyRefListFrm(AOwner, AContext, 240,
+          DataTable(AContext, AKind == TAffix::Prefix ? &TKyDataObj::odfPrefix : &TKyDataObj::odfSuffix),
           AKind == TAffix::Prefix ? QStringLiteral("Prefixes") : QStringLiteral("Suffixes"))
     , FKind(AKind)
 {
@@ -275,8 +276,8 @@ void TKyAffixFrm::ArticleLink(const QString& ATarget)
         SeekRow(FKind == TAffix::Prefix ? ATarget + u'-' : u'-' + ATarget);
 }
 
-TKyPrefixFrm::TKyPrefixFrm(QWidget* AOwner)
-    : TKyAffixFrm(AOwner, TAffix::Prefix)
+TKyPrefixFrm::TKyPrefixFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyAffixFrm(AOwner, AContext, TAffix::Prefix)
 {
     // The base loaded the first article before this screen's own face rules were in place.
     docArticle->RecreateFonts();
@@ -294,7 +295,7 @@ void TKyPrefixFrm::ArticleFont(TCharFormatHelper& AFormat, const QString& AStore
     }
 }
 
-TKySuffixFrm::TKySuffixFrm(QWidget* AOwner)
-    : TKyAffixFrm(AOwner, TAffix::Suffix)
+TKySuffixFrm::TKySuffixFrm(QWidget* AOwner, TScreenContext& AContext)
+    : TKyAffixFrm(AOwner, AContext, TAffix::Suffix)
 {
 }

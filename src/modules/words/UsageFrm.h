@@ -17,7 +17,7 @@ public:
 
 protected:
     // ATable: the data module's table of the screen; AKey its settings key.
-    TKyRefListFrm(QWidget* AOwner, int AWordsHeight, TODFObj* ATable, const QString& AKey);
+    TKyRefListFrm(QWidget* AOwner, TScreenContext& AContext, int AWordsHeight, TODFObj* ATable, const QString& AKey);
 
     struct TRow {
         QString Text;
@@ -49,7 +49,7 @@ protected:
 
 class TKyUsageFrm : public TKyRefListFrm {
 public:
-    explicit TKyUsageFrm(QWidget* AOwner = nullptr);
+    TKyUsageFrm(QWidget* AOwner, TScreenContext& AContext);
 
     // Loads the selected row's article (the record its "At" names), puts the row's text into
     // the search box and the caption, and highlights the first use of the word in format 1.
@@ -81,7 +81,7 @@ public:
     TAffix Kind() const { return FKind; }
 
 protected:
-    TKyAffixFrm(QWidget* AOwner, TAffix AKind);
+    TKyAffixFrm(QWidget* AOwner, TScreenContext& AContext, TAffix AKind);
 
     // The row text sought for a typed text, a link target or a letter.
     QString RowStart(const QString& AText) const;
@@ -99,7 +99,7 @@ private:
 
 class TKyPrefixFrm : public TKyAffixFrm {
 public:
-    explicit TKyPrefixFrm(QWidget* AOwner = nullptr);
+    TKyPrefixFrm(QWidget* AOwner, TScreenContext& AContext);
     void ListPrefixChanged() { AffixListChanged(); }
     TOrvListControl* ListPrefix() const { return List; }
     TSearchEdit* edPrefix() const { return edSearch; }
@@ -112,7 +112,7 @@ protected:
 
 class TKySuffixFrm : public TKyAffixFrm {
 public:
-    explicit TKySuffixFrm(QWidget* AOwner = nullptr);
+    TKySuffixFrm(QWidget* AOwner, TScreenContext& AContext);
     void ListSuffixChanged() { AffixListChanged(); }
     TOrvListControl* ListSuffix() const { return List; }
     TSearchEdit* edSuffix() const { return edSearch; }

@@ -3,6 +3,7 @@
 #include "controls/FxLabel.h"
 #include "imaging/DibObject.h"
 #include "modules/words/DictManager.h"
+#include "modules/words/WordsContext.h"
 #include "shell/SoundPlayer.h"
 
 #include <QPainter>
@@ -29,8 +30,9 @@ TFxLabel* CardLabel(QWidget* parent, const QString& family, float points, bool w
 
 } // namespace
 
-TKyVocCard::TKyVocCard(QWidget* AOwner)
+TKyVocCard::TKyVocCard(QWidget* AOwner, TScreenContext& AContext)
     : QWidget(AOwner)
+    , FContext(AContext)
 {
     resize(163, 127);
     lbWord = CardLabel(this, QStringLiteral("Tahoma"), 14, false);
@@ -95,7 +97,7 @@ void TKyVocCard::LoadPicture(int APicture)
 {
     FPicture = QImage();
     FPictureIndex = APicture;
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (APicture <= 0 || !dm || !dm->PicturesAvailable())
         return;
     const std::unique_ptr<TDibObject> picture = dm->LoadDicPicture(APicture);
@@ -109,7 +111,7 @@ void TKyVocCard::LoadPicture(int APicture)
 
 void TKyVocCard::WatchPicture()
 {
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (!dm || (FPictureSource == dm && FPictureWatch != 0))
         return;
     FPictureSource = dm;
@@ -126,7 +128,7 @@ void TKyVocCard::PictureArrived(int AIndex)
 
 void TKyVocCard::LoadSound()
 {
-    TDictManager* dm = DictManager();
+    TDictManager* dm = WordsDictionary(FContext);
     if (!dm || FSoundFetching)
         return;
     FSoundFetching = true;

@@ -16,11 +16,12 @@ class TBassSoundPlayer;
 class TDibObject;
 class TDictManager;
 class TFxLabel;
+class TScreenContext;
 
 class TKyVocCard : public QWidget {
 public:
     // 163 x 127; no card picture, no word picture, no sound.
-    explicit TKyVocCard(QWidget* AOwner = nullptr);
+    TKyVocCard(QWidget* AOwner, TScreenContext& AContext);
     ~TKyVocCard() override;
 
     // The card takes half the card picture's size and shows the meaning.
@@ -60,6 +61,7 @@ private:
     void PictureArrived(int AIndex);
     void RockerProcess();
 
+    TScreenContext& FContext;
     const TDibObject* FCard { nullptr };
     QImage FPicture;
     int FPictureIndex { 0 };

@@ -8,6 +8,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/SearchEdit.h"
+#include "modules/words/WordsContext.h"
 #include "platform/FontMapping.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/engine/HyperLinks.h"
@@ -28,12 +29,13 @@ constexpr int kSmallWords = 200;
 
 } // namespace
 
-TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
+TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, TScreenContext& AContext, int AWordsHeight)
     : QWidget(AOwner)
     , FWordsHeight(AWordsHeight)
+    , FContext(AContext)
 {
     resize(248, 556);
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     panWords = new QWidget(this);
     panWords->setObjectName(QStringLiteral("panWords"));
     Layout1 = new QWidget(panWords);
@@ -99,7 +101,7 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, int AWordsHeight)
 
 bool TKyWordRefFrm::LoadArticleTemplate(int AItem)
 {
-    TKyDataObj* data = KyDataObj();
+    TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
     if (!pack)
         return false;
@@ -156,19 +158,19 @@ void TKyWordRefFrm::ShowInSearch(const QString& AText)
 void TKyWordRefFrm::ArticleTextClick()
 {
     const int length = docArticle->GetSelLength();
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(FContext);
     if (length < 1 || length > 50 || !m)
         return;
     const std::uint8_t f = docArticle->GetFormatID(docArticle->GetSelStart());
     if (!FLookUpAnyFormat && f != 1 && f != 3)
         return;
     m->SetDicDatabase(m->odfEVDic);
-    m->SubSearchEVDic(docArticle->GetSelText());
+    m->SubSearchEVDic(FContext.Entry<TSubDictHooks>(), docArticle->GetSelText());
 }
 
 void TKyWordRefFrm::SpeakAt(const QPointF& APoint, TSpeakWords AWords)
 {
-    TDictManager* m = DictManager();
+    TDictManager* m = WordsDictionary(FContext);
     if (!m)
         return;
     m->SetDicDatabase(m->odfEVDic);

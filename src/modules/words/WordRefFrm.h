@@ -17,6 +17,7 @@ class TFxLabel;
 class TODFFile;
 class TODFObj;
 class TSearchEdit;
+class TScreenContext;
 struct TCharFormatHelper;
 
 class TKyWordRefFrm : public QWidget {
@@ -32,7 +33,7 @@ public:
 protected:
     // AWordsHeight: the word panel's design height; AList: the screen's word list, a child of
     // panWords made by the caller.
-    TKyWordRefFrm(QWidget* AOwner, int AWordsHeight);
+    TKyWordRefFrm(QWidget* AOwner, TScreenContext& AContext, int AWordsHeight);
     void SetWordList(TControl* AList) { FList = AList; }
 
     // The article template of the GUI resource file into the view; false without the file.
@@ -74,6 +75,7 @@ private:
     bool FLargeList { false };
 
 protected:
+    TScreenContext& FContext;
     // The children the derived screens arrange and fill.
     QWidget* panWords { nullptr };
     QWidget* Layout1 { nullptr };

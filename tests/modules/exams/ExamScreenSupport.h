@@ -51,9 +51,9 @@ protected:
         m = TShellModules();
         m.Screens[10] = [](QWidget* owner, TScreenContext& c) { return new TKyQATestFrm(owner, c); };
         m.FillContext = [this](TScreenContext& c) { c.Entry<TQARunMakers>() = FMakers; };
-        m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+        m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TKyReferencePlaceholder(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
-        m.TablePopup = [](QWidget* owner, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
+        m.TablePopup = [](QWidget* owner, TScreenContext&, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
         m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         Server = std::make_unique<TContentServer>();
         for (const char* file : { "QAs/KyQAList.list", "QAs/Everyday.zip", "QAs/reading/Reading1.zip" })

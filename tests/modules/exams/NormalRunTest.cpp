@@ -403,7 +403,7 @@ protected:
     void SetUp() override
     {
         RunScreen::SetUp();
-        ShellModules().ReferencePanel = [](QWidget* owner) { return new TRecordingPanel(owner); };
+        ShellModules().ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TRecordingPanel(owner); };
         TRecordingPanel::Words.clear();
         open();
     }

@@ -4,6 +4,7 @@
 // point's unit.
 #include "ChildOf.h"
 #include "ReferenceTestSupport.h"
+#include "ScreenTestSupport.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "UiTestSupport.h"
 
@@ -79,7 +80,7 @@ TEST_F(Everyday, NextNeverShowsTheSameItemTwiceAndOnlyPhrasesFrom228)
     WriteWords(3);
     WriteGrammar({ "001A", "002B" });
     WritePhrases(240);
-    TKyEverydayFrm frame;
+    TKyEverydayFrm frame(nullptr, *D.Context);
     for (int i = 0; i < 40; ++i) {
         const std::int32_t word = frame.VocIndex();
         const std::int32_t point = frame.GrammarIndex();
@@ -103,7 +104,7 @@ TEST_F(Everyday, WithOneItemToDrawTheItemShownStays)
     WriteWords(1);
     WriteGrammar({ "001A" });
     WritePhrases(228);
-    TKyEverydayFrm frame;
+    TKyEverydayFrm frame(nullptr, *D.Context);
     frame.cmdNextWordClick();
     frame.cmdNextGrammarClick();
     frame.cmdNextSpeakingClick();
@@ -116,7 +117,7 @@ TEST_F(Everyday, WithOneItemToDrawTheItemShownStays)
 TEST_F(Everyday, MissingOrShortTablesLeaveTheirPanels)
 {
     WritePhrases(227);
-    TKyEverydayFrm frame;
+    TKyEverydayFrm frame(nullptr, *D.Context);
     EXPECT_EQ(ChildOf<TFxLabel>(frame, "lbWord")->Text(), QString());
     EXPECT_EQ(frame.VocIndex(), 0);
     EXPECT_EQ(frame.GrammarIndex(), 0);
@@ -135,13 +136,13 @@ TEST_F(Everyday, ANewFrameOfTheSameRunShowsTheSameItems)
     WritePhrases(260);
     std::int32_t word = 0, point = 0, phrase = 0;
     {
-        TKyEverydayFrm frame;
+        TKyEverydayFrm frame(nullptr, *D.Context);
         frame.cmdNextWordClick();
         word = frame.VocIndex();
         point = frame.GrammarIndex();
         phrase = frame.SpeakingIndex();
     }
-    TKyEverydayFrm again;
+    TKyEverydayFrm again(nullptr, *D.Context);
     EXPECT_EQ(again.VocIndex(), word);
     EXPECT_EQ(again.GrammarIndex(), point);
     EXPECT_EQ(again.SpeakingIndex(), phrase);
@@ -155,7 +156,7 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAPhrasePlays)
     ASSERT_EQ(engine.Result, 0);
     const std::vector<std::int16_t> tone = ToneSamples(0.15, 440, 22050, 1, 0.3);
     WritePhrases(230, WavePcm16(tone, 22050, 1));
-    TKyEverydayFrm frame;
+    TKyEverydayFrm frame(nullptr, *D.Context);
     ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
     frame.cmdSoundSpeakClick();
     ASSERT_TRUE(frame.SoundPlayer()->Playing());
@@ -174,13 +175,13 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAWordSoundPlaysThroughTheDiction
     TBassSoundPlayer& words = *D.Manager->Speaker;
     ASSERT_TRUE(words.OpenMemory(WavePcm16(ToneSamples(0.15, 440, 22050, 1, 0.3), 22050, 1)));
     {
-        TKyEverydayFrm frame;
+        TKyEverydayFrm frame(nullptr, *D.Context);
         ASSERT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
         words.Play();
         EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled());
         EXPECT_FALSE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
         // A frame made while the word plays starts with its buttons held too.
-        TKyEverydayFrm second;
+        TKyEverydayFrm second(nullptr, *D.Context);
         EXPECT_FALSE(ChildOf<TDexButton>(second, "cmdSoundSpeak")->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([&] { return ChildOf<TDexButton>(frame, "cmdSoundWord")->isEnabled(); }, 20000));
         EXPECT_TRUE(ChildOf<TDexButton>(frame, "cmdSoundSpeak")->isEnabled());
@@ -189,6 +190,24 @@ TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAWordSoundPlaysThroughTheDiction
     // The frames are gone: the player's events reach nothing of theirs.
     words.Play();
     words.Stop();
+}
+
+// The hints reach the program through the frame's context: the shown word is looked up in the
+// references and the grammar point's details open its unit.
+TEST_F(Everyday, TheWordIsLookedUpAndThePointsDetailsOpenItsUnit)
+{
+    WriteWords(1);
+    WriteGrammar({ "012B" });
+    std::vector<std::pair<int, QString>> opened;
+    D.Context->OnLoadGrammarUnit = [&](int unit, const QString& part) { opened.emplace_back(unit, part); };
+    TKyEverydayFrm frame(nullptr, *D.Context);
+    frame.resize(260, 464);
+    ASSERT_TRUE(ShowAndActivate(&frame));
+    ASSERT_EQ(frame.VocIndex(), 1);
+    ClickThroughWindow(ChildOf<TDexButton>(frame, "cmdSearchWord"));
+    EXPECT_EQ(D.Context->LookedUp, QStringList { u"word1"_qs });
+    ClickThroughWindow(ChildOf<TDexButton>(frame, "cmdGrammar"));
+    EXPECT_EQ(opened, (std::vector<std::pair<int, QString>> { { 12, u"B"_qs } }));
 }
 
 TEST(EverydayGrammar, TheCodeNamesItsUnitAndPart)

@@ -1,6 +1,7 @@
 // The illustration window: its size from the picture's, the zoom between the picture's size and
 // twice it, and a close that only hides it.
 #include "ChildOf.h"
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "controls/DexButton.h"
@@ -33,7 +34,8 @@ struct TPictureObject {
 
 TEST(ShowPic, ANarrowPictureOpensAWindowOfTheLeastWidthAndZoomsWithinItsBounds)
 {
-    TShowPicFrm window;
+    TTestScreenContext context;
+    TShowPicFrm window(nullptr, context);
     TPictureObject picture(QSize(100, 80));
     window.SetPicture(picture.Object.get());
     window.SetWord(QStringLiteral("a caterpillar on a leaf"), 12);

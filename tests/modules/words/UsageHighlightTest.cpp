@@ -39,7 +39,7 @@ protected:
 TEST_F(UsageHighlight, TheFirstShowingHighlightsTheWordWhereItStands)
 {
     // As the references panel makes it: inside the shown panel, then given the panel's size.
-    TKyReferenceFrm refs;
+    TKyReferenceFrm refs(nullptr, *D.Context);
     refs.resize(300, 700);
     refs.CreateDefaultDict();
     ASSERT_TRUE(ShowAndActivate(&refs));

@@ -18,7 +18,6 @@
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/engine/HyperLinks.h"
 #include "richtext/view/DocumentView.h"
-#include "shell/HubFrm.h"
 
 #include <QLabel>
 #include <QTest>
@@ -60,11 +59,7 @@ protected:
             { { QStringLiteral("ness"), 0, Article(QStringLiteral("state")) }, { QStringLiteral("ful"), 0, Article(QStringLiteral("full of")) } },
             QStringLiteral("Suffixes.oda"));
     }
-    void TearDown() override
-    {
-        delete Hub;
-        TClock::UseRealTime();
-    }
+    void TearDown() override { TClock::UseRealTime(); }
     QStringList Rows(TOrvListControl* list)
     {
         QStringList rows;
@@ -72,13 +67,11 @@ protected:
             rows << list->GetItem(i);
         return rows;
     }
-    TKyhubFrm* Hub { nullptr };
 };
 
 TEST_F(WordRefs, TheThesaurusLoadsTheReducedWordAndSaysWhenItHasNone)
 {
-    Hub = new TKyhubFrm();
-    TKyThesaurusFrm frame;
+    TKyThesaurusFrm frame(nullptr, *D.Context);
     // Records in the table's order: big, happy, sad.
     EXPECT_EQ(frame.ShownRecord(), 1);
     EXPECT_EQ(frame.lbSynAnt()->Text(), u"~Bbig"_qs);
@@ -89,8 +82,7 @@ TEST_F(WordRefs, TheThesaurusLoadsTheReducedWordAndSaysWhenItHasNone)
 
     frame.edSynAnt()->SetText(QStringLiteral("qqqq"));
     frame.cmdSynAntGoClick();
-    ASSERT_TRUE(Hub->MessageBox() && !Hub->MessageBox()->isHidden());
-    EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Cannot find this word."_qs);
+    EXPECT_EQ(D.Context->OpenMessage(), u"Cannot find this word."_qs);
     EXPECT_EQ(frame.ShownRecord(), 2);
 
     // A link to a word of the thesaurus loads it; to another word it does nothing.
@@ -105,7 +97,7 @@ TEST_F(WordRefs, TheThesaurusLoadsTheReducedWordAndSaysWhenItHasNone)
 
 TEST_F(WordRefs, AUsageLeadingToAnotherArticleShowsItWithTheWordHighlighted)
 {
-    TKyUsageFrm frame;
+    TKyUsageFrm frame(nullptr, *D.Context);
     ASSERT_EQ(Rows(frame.UsageList()), QStringList({ u"accept"_qs, u"affect"_qs, u"effect"_qs, u"Except"_qs }));
     // Icon 1: an article of its own; 2: it leads to another entry's.
     const int icons[] = { 1, 1, 2, 2 };
@@ -131,9 +123,9 @@ TEST_F(WordRefs, AUsageLeadingToAnotherArticleShowsItWithTheWordHighlighted)
 TEST_F(WordRefs, TypingFollowsTheRowsAndTheSuffixScreenPutsTheDashFirst)
 {
     TClock::UseManualTime();
-    TKyUsageFrm usage;
-    TKyPrefixFrm prefix;
-    TKySuffixFrm suffix;
+    TKyUsageFrm usage(nullptr, *D.Context);
+    TKyPrefixFrm prefix(nullptr, *D.Context);
+    TKySuffixFrm suffix(nullptr, *D.Context);
     EXPECT_EQ(Rows(prefix.ListPrefix()), QStringList({ u"anti-"_qs, u"un-"_qs }));
     EXPECT_EQ(Rows(suffix.ListSuffix()), QStringList({ u"-ful"_qs, u"-ness"_qs }));
     struct Case {
@@ -169,10 +161,10 @@ TEST_F(WordRefs, TypingFollowsTheRowsAndTheSuffixScreenPutsTheDashFirst)
 
 TEST_F(WordRefs, ALetterOrZeroOrOneTypedInAnArticleGoesToTheSearchBox)
 {
-    TKyThesaurusFrm thesaurus;
-    TKyUsageFrm usage;
-    TKyPrefixFrm prefix;
-    TKySuffixFrm suffix;
+    TKyThesaurusFrm thesaurus(nullptr, *D.Context);
+    TKyUsageFrm usage(nullptr, *D.Context);
+    TKyPrefixFrm prefix(nullptr, *D.Context);
+    TKySuffixFrm suffix(nullptr, *D.Context);
     for (TKyWordRefFrm* frame : std::initializer_list<TKyWordRefFrm*> { &thesaurus, &usage, &prefix, &suffix }) {
         ASSERT_TRUE(ShowAndActivate(frame));
         for (const auto& [key, text, moves] : { std::tuple { Qt::Key_2, "2", false }, std::tuple { Qt::Key_9, "9", false },
@@ -190,7 +182,7 @@ TEST_F(WordRefs, ALetterOrZeroOrOneTypedInAnArticleGoesToTheSearchBox)
 
 TEST_F(WordRefs, ClosingTheLargeListLeavesTheWordPanel200High)
 {
-    TKyPrefixFrm frame;
+    TKyPrefixFrm frame(nullptr, *D.Context);
     frame.resize(248, 556);
     ASSERT_TRUE(ShowAndActivate(&frame));
     EXPECT_EQ(ChildOf<QWidget>(frame, "panWords")->height(), 240);
@@ -218,7 +210,7 @@ TEST_F(WordRefs, StoredRowsAreClampedAndWrittenBack)
         SCOPED_TRACE(c.name);
         Store("WordUsage", c.stored);
         {
-            TKyUsageFrm frame;
+            TKyUsageFrm frame(nullptr, *D.Context);
             EXPECT_EQ(frame.UsageList()->ItemIndex(), c.row);
             EXPECT_EQ(frame.docUsage()->GetTextLength() > 0, c.row >= 0);
         }
@@ -226,7 +218,7 @@ TEST_F(WordRefs, StoredRowsAreClampedAndWrittenBack)
     }
     Store("Thesaurus", 99);
     {
-        TKyThesaurusFrm frame;
+        TKyThesaurusFrm frame(nullptr, *D.Context);
         EXPECT_EQ(frame.ShownRecord(), 3);
     }
     EXPECT_EQ(Stored("Thesaurus"), 3);
@@ -235,7 +227,7 @@ TEST_F(WordRefs, StoredRowsAreClampedAndWrittenBack)
     WriteArticles(TArticleTable::Suffixes, {}, QStringLiteral("Suffixes.oda"));
     Store("Suffixes", 0);
     {
-        TKySuffixFrm frame;
+        TKySuffixFrm frame(nullptr, *D.Context);
         EXPECT_EQ(frame.ListSuffix()->Count(), 0);
         EXPECT_EQ(frame.ListSuffix()->ItemIndex(), -1);
     }
@@ -244,7 +236,7 @@ TEST_F(WordRefs, StoredRowsAreClampedAndWrittenBack)
 
 TEST_F(WordRefs, EveryButtonOfThePanelShowsItsScreen)
 {
-    TKyReferenceFrm panel;
+    TKyReferenceFrm panel(nullptr, *D.Context);
     panel.resize(300, 700);
     panel.CreateDefaultDict();
     ASSERT_TRUE(ShowAndActivate(&panel));
@@ -272,7 +264,7 @@ TEST_F(WordRefs, TheThesaurusFirstOpensOnItsFirstWordOfLettersAlone)
             { QStringLiteral("abandon"), 0, Article(QStringLiteral("abandon: leave")) },
             { QStringLiteral("big"), 0, Article(QStringLiteral("big: large")) } },
         QStringLiteral("SynAnts.oda"));
-    TKyThesaurusFrm frame;
+    TKyThesaurusFrm frame(nullptr, *D.Context);
     frame.resize(300, 560);
     ASSERT_TRUE(ShowAndActivate(&frame));
     EXPECT_EQ(frame.ShownRecord(), 3);

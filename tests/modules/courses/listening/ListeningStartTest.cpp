@@ -88,7 +88,7 @@ protected:
             screen->SetPathname(course.lisFolder);
             return screen;
         };
-        m.ReferencePanel = [](QWidget* owner) { return new TKyReferencePlaceholder(owner); };
+        m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TKyReferencePlaceholder(owner); };
         TClock::UseManualTime();
     }
     void TearDown() override

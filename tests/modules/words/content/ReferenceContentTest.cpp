@@ -18,6 +18,7 @@
 #include "modules/words/ThesaurusFrm.h"
 #include "modules/words/UsageFrm.h"
 #include "modules/words/VEDicFrm.h"
+#include "modules/words/WordsContext.h"
 #include "richtext/engine/EditorProcessor.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
@@ -41,6 +42,8 @@ protected:
     {
         Data.Setup();
         Manager = std::make_unique<TDictManager>(nullptr, Data);
+        Context.Data = &Data;
+        Context.Entry<TWordsDictionary>().Manager = [this] { return Manager.get(); };
     }
     ~ReferenceContent() override { Manager.reset(); }
     TODFFile* Open(const QString& name)
@@ -56,11 +59,12 @@ protected:
     TKyDataObj Data { nullptr, QStringLiteral(PROGRAM_DIR) };
     std::unique_ptr<TDictManager> Manager;
     std::vector<std::unique_ptr<TODFObj>> Tables;
+    TScreenContext Context;
 };
 
 TEST_F(ReferenceContent, TheVietnameseEnglishDictionaryFindsWholeWords)
 {
-    TKyVEDicFrm frame;
+    TKyVEDicFrm frame(nullptr, Context);
     EXPECT_EQ(frame.DicVersion(), 2);
     ChildOf<TSearchEdit>(frame, "edViet")->SetText(QStringLiteral("nhà"));
     frame.cmdVietGoClick();
@@ -83,7 +87,7 @@ TEST_F(ReferenceContent, TheTablesHoldWhatTheScreensShow)
     EXPECT_GT(syn->Reccount(), 1000u);
     EXPECT_GT(syn->Seek(QStringLiteral("happy")), 0u);
 
-    TKyUsageFrm usage;
+    TKyUsageFrm usage(nullptr, Context);
     ASSERT_GE(usage.SearchUsage(QStringLiteral("effect")), 0);
     EXPECT_EQ(usage.lbUsage()->Text(), u"~Beffect"_qs);
     EXPECT_TRUE(Text(usage.docUsage()).contains(u"affect"_qs));
@@ -115,7 +119,7 @@ TEST_F(ReferenceContent, TheTablesHoldWhatTheScreensShow)
 TEST_F(ReferenceContent, ShotsOfEveryReferenceScreen)
 {
     for (const int width : { 300, 258, 210 }) {
-        TKyReferenceFrm panel;
+        TKyReferenceFrm panel(nullptr, Context);
         panel.resize(width, 720);
         panel.CreateDefaultDict();
         ASSERT_TRUE(ShowAndActivate(&panel));

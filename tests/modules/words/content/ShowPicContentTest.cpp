@@ -7,6 +7,7 @@
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/ShowPicFrm.h"
 #include "shell/DataObj.h"
+#include "shell/ScreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@ TEST(ShowPicContent, TheSoundButtonIsTheSpeakerTurnedByHalfATurn)
 {
     TKyDataObj data { nullptr, QStringLiteral(PROGRAM_DIR) };
     data.Setup();
-    TShowPicFrm window;
+    TScreenContext context;
+    context.Data = &data;
+    TShowPicFrm window(nullptr, context);
     window.SetWord(QStringLiteral("apple"), 12);
     ASSERT_TRUE(ShowAndActivate(&window));
     QWidget plainParent;

@@ -10,6 +10,7 @@
 #include "modules/words/DictManager.h"
 #include "modules/words/IrrVerbsFrm.h"
 #include "modules/words/MeasuresFrm.h"
+#include "modules/words/WordsContext.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
 #include "shell/DataObj.h"
@@ -98,16 +99,16 @@ protected:
         FSaved = ShellModules();
         TShellModules& m = ShellModules();
         m = TShellModules();
-        m.ReferencePanel = [](QWidget* owner) { return new TRecordingPanel(owner); };
+        m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TRecordingPanel(owner); };
         m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
         m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
-        m.TablePopup = [](QWidget* owner, TKyTablePopup kind) -> QWidget* {
+        m.TablePopup = [](QWidget* owner, TScreenContext& context, TKyTablePopup kind) -> QWidget* {
             switch (kind) {
-            case TKyTablePopup::IrregularVerbs: return new TIrrVerbsFrm(owner);
-            case TKyTablePopup::Measurements: return new TKyMeasuresFrm(owner);
+            case TKyTablePopup::IrregularVerbs: return new TIrrVerbsFrm(owner, context);
+            case TKyTablePopup::Measurements: return new TKyMeasuresFrm(owner, context);
             case TKyTablePopup::ChemicalElements: break;
             }
-            return new TKyChemicalFrm(owner);
+            return new TKyChemicalFrm(owner, context);
         };
         QDir().mkpath(data());
         for (const QString& name : QDir(QStringLiteral(DEMO_DATA)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
@@ -359,6 +360,7 @@ TEST_F(TablesScreen, ADoubleClickOnAVerbThatIsAlsoANounAsksForTheVerbsEntry)
     putVerbs({ { u"bear*"_qs, u"bore"_qs, u"born (borne)"_qs }, { u"go"_qs, u"went"_qs, u"gone"_qs } });
     openWindow();
     TDictManager manager(nullptr, *Data);
+    Hub->Context().Entry<TWordsDictionary>().Manager = [&manager] { return &manager; };
     auto* verbs = popup<TIrrVerbsFrm>(TKyTablePopup::IrregularVerbs);
     ASSERT_EQ(ChildOf<TOrvListControl>(*verbs, "VerbList")->Count(), 2);
     struct Case {

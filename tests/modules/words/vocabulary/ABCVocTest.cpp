@@ -1,7 +1,7 @@
 // The beginners' vocabulary page: its word lines and card layout alone, then the page on a test
 // form over contentgen's demo lesson table, as the beginners' grammar screen will host it.
 #include "../ChildOf.h"
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "DownloadTestSupport.h"
 #include "GameRecorder.h"
@@ -94,7 +94,7 @@ protected:
         Lessons = new TODFObj();
         Lessons->SetAlias(Data->AppAlias);
         Lessons->SetFilename(QStringLiteral("DemoABCVoc.oda"));
-        Page = new TKyABCVocFrm();
+        Page = new TKyABCVocFrm(nullptr, context());
         Page->resize(size);
         ASSERT_TRUE(ShowAndActivate(Page));
         Page->SetupWith(Lessons, Lessons, lesson);
@@ -137,7 +137,7 @@ TEST_F(ABCVocPage, CardsSetUpBeforeThePageShowsAreDrawnInTheWordBox)
     Lessons = new TODFObj();
     Lessons->SetAlias(Data->AppAlias);
     Lessons->SetFilename(QStringLiteral("DemoABCVoc.oda"));
-    Page = new TKyABCVocFrm();
+    Page = new TKyABCVocFrm(nullptr, context());
     Page->SetupWith(Lessons, Lessons, 1);
     Page->resize(1000, 640);
     ASSERT_TRUE(ShowAndActivate(Page));
@@ -220,9 +220,8 @@ TEST_F(ABCVocPage, TheBackButtonHandsControlToTheOwner)
 namespace {
 
 // The sound the content server gives for a word of the demo dictionary.
-void serveSound(TContentServer& server, const QString& word, const QByteArray& sound)
+void serveSound(TDictManager* manager, TContentServer& server, const QString& word, const QByteArray& sound)
 {
-    TDictManager* manager = DictManager();
     manager->SetDicDatabase(manager->odfEVDic);
     const std::int32_t pos = manager->SoundPosOfWord(word);
     ASSERT_GT(pos, 0) << word.toStdString();
@@ -235,12 +234,12 @@ TEST_F(ABCVocPage, AGameGetsTheLessonsWordsAndItsSoundRequestsAreAnsweredByLine)
 {
     TGameRecorder recorder;
     // The scene asks for the sounds of lines 0, 1 (empty), 2, 3 (past the list) and -1.
-    ASSERT_TRUE(TGameRecorder::WriteScene(FDir.filePath(u"Data/Matching.gmf"_qs), u"0 1 2 3 -1"_qs));
+    ASSERT_TRUE(TGameRecorder::WriteScene(programFile(u"Data/Matching.gmf"_qs), u"0 1 2 3 -1"_qs));
     openWindow();
     TContentServer server;
-    serveSound(server, u"apple"_qs, QByteArray(111, 'a'));
-    serveSound(server, u"banana"_qs, QByteArray(222, 'b'));
-    Page = new TKyABCVocFrm();
+    serveSound(dictionary(), server, u"apple"_qs, QByteArray(111, 'a'));
+    serveSound(dictionary(), server, u"banana"_qs, QByteArray(222, 'b'));
+    Page = new TKyABCVocFrm(nullptr, context());
     Page->resize(900, 600);
     ASSERT_TRUE(ShowAndActivate(Page));
     Page->BuildCards(u"apple: (n) quả táo\r\n\r\nbanana: (n) quả chuối"_qs);
@@ -280,7 +279,7 @@ TEST_F(ABCVocPage, AGameGetsTheLessonsWordsAndItsSoundRequestsAreAnsweredByLine)
 
 TEST_F(ABCVocPage, AMissingSceneLeavesAnEmptyViewerAndTheBackButtonWorks)
 {
-    QFile::remove(FDir.filePath(u"Data/Retyping.gmf"_qs));
+    QFile::remove(programFile(u"Data/Retyping.gmf"_qs));
     openPage(2);
     QObject* closed = nullptr;
     Page->FOnClose = [&](QObject* sender) { closed = sender; };
@@ -299,13 +298,13 @@ TEST_F(ABCVocPage, AMissingSceneLeavesAnEmptyViewerAndTheBackButtonWorks)
 TEST_F(ABCVocPage, SoundsStillOnTheirWayLeaveTheGameAndTheCardsLive)
 {
     TGameRecorder recorder;
-    ASSERT_TRUE(TGameRecorder::WriteScene(FDir.filePath(u"Data/Matching.gmf"_qs), u"0 2"_qs));
+    ASSERT_TRUE(TGameRecorder::WriteScene(programFile(u"Data/Matching.gmf"_qs), u"0 2"_qs));
     openWindow();
     TContentServer server;
-    serveSound(server, u"apple"_qs, QByteArray(111, 'a'));
-    serveSound(server, u"banana"_qs, QByteArray(222, 'b'));
+    serveSound(dictionary(), server, u"apple"_qs, QByteArray(111, 'a'));
+    serveSound(dictionary(), server, u"banana"_qs, QByteArray(222, 'b'));
     server.FHold = true;
-    Page = new TKyABCVocFrm();
+    Page = new TKyABCVocFrm(nullptr, context());
     Page->resize(900, 600);
     ASSERT_TRUE(ShowAndActivate(Page));
     Page->BuildCards(u"apple: (n) quả táo\r\n\r\nbanana: (n) quả chuối"_qs);
@@ -327,15 +326,15 @@ TEST_F(ABCVocPage, SoundsStillOnTheirWayLeaveTheGameAndTheCardsLive)
     server.FHold = false;
     ASSERT_TRUE(WaitUntil([&] { return apple->SoundAvailable() && banana->SoundAvailable(); }));
     EXPECT_EQ(speaker.SoundBuffer(), QByteArray(222, 'b')) << "the card spoken last plays, the other does not";
-    EXPECT_EQ(server.Gets(ServerSoundPath(DictManager()->SoundPosOfWord(u"apple"_qs)).toStdString()), 1);
+    EXPECT_EQ(server.Gets(ServerSoundPath(dictionary()->SoundPosOfWord(u"apple"_qs)).toStdString()), 1);
 
     // A card gone before its sound came hears nothing.
-    serveSound(server, u"cat"_qs, QByteArray(333, 'c'));
+    serveSound(dictionary(), server, u"cat"_qs, QByteArray(333, 'c'));
     server.FHold = true;
-    auto* gone = new TKyVocCard();
+    auto* gone = new TKyVocCard(nullptr, context());
     gone->SetTextParams(u"cat"_qs, u"(n)"_qs, u"con mèo"_qs, nullptr);
     EXPECT_FALSE(gone->Speak(speaker));
-    const std::string cat = ServerSoundPath(DictManager()->SoundPosOfWord(u"cat"_qs)).toStdString();
+    const std::string cat = ServerSoundPath(dictionary()->SoundPosOfWord(u"cat"_qs)).toStdString();
     ASSERT_TRUE(WaitUntil([&] { return server.Gets(cat) == 1; }));
     delete gone;
     server.FHold = false;

@@ -1,6 +1,6 @@
 // The keywords: category membership and icons, then the screen on contentgen's keywords: the
 // search, the categories, the selection with its flying word and the automatic review.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/ODFList.h"
 #include "controls/FxLabel.h"
@@ -274,7 +274,7 @@ TEST_F(KeywordsScreen, CategoryCaptionsAreReadableAndALongHeadwordEndsInAnEllips
     ASSERT_NE(s, nullptr);
     for (const QSize size : { QSize(1366, 768), QSize(1024, 768), QSize(800, 600) }) {
         SCOPED_TRACE(size.width());
-        Hub->resize(size);
+        resizeWindow(size);
         advance(10);
         for (int i = 0; i < 10; ++i) {
             // The captions are white on the button's face (its rounded corners left out: 1 in

@@ -4,7 +4,7 @@
 #include "../ChildOf.h"
 #include "DownloadTestSupport.h"
 #include "Illustrations.h"
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
@@ -690,7 +690,7 @@ TEST_F(LexiconScreen, AWordPictureThatComesLaterShowsInItsRow)
 {
     TKyVocLexiconFrm* s = openLexicon();
     ASSERT_NE(s, nullptr);
-    ASSERT_FALSE(QFile::exists(FDir.filePath(QStringLiteral("Data/Illustrations.oda"))));
+    ASSERT_FALSE(QFile::exists(programFile(QStringLiteral("Data/Illustrations.oda"))));
     // Every picture the lexicon's words name is served, and held until released.
     const std::vector<TIllustration> drawn = DrawIllustrations();
     TContentServer server;

@@ -1,7 +1,7 @@
 // The notebook screen's review calendar, its list of dates and its sticker board, on the demo
 // data and the test clock: picking dates, sticking, tearing off, tapping, dragging, auto-read,
 // and the board kept for the run.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/DexPicture.h"
@@ -196,7 +196,7 @@ TEST_F(VocBoard, StickersTearOffByThePinRockElsewhereAndReadOnATap)
     EXPECT_TRUE(screen->ArrangeButton()->isVisible());
     TSticker* first = screen->Stickers()[0];
     TSticker* second = screen->Stickers()[1];
-    QWindow* window = Hub->windowHandle();
+    QWindow* window = Host->windowHandle();
 
     // Away from the pin: rocked and brought to the front, and read by the tap.
     const QPointF away(first->PinPoint().x(), first->Height() - 8);
@@ -307,9 +307,7 @@ TEST_F(VocBoard, StickAllSticksFortyAndSaysSo)
         EXPECT_EQ(message(), QStringLiteral("Quá nhiều sticker. Bạn hãy gỡ bớt rồi mới dán thêm vào được."));
         answer(mrOk);
         EXPECT_EQ(screen->Stickers().size(), 40u);
-        delete Hub.data();
-        delete DictManager();
-        Data.reset();
+        closeWindow();
     }
 }
 
@@ -351,8 +349,7 @@ TEST_F(VocBoard, TheBoardComesBackWhenTheScreenOpensAgain)
         s->SetPosition(QPointF(20 + 150 * places.size(), 30));
         places.push_back(s->Position());
     }
-    Hub->TaskSelected(0);
-    advance(100);
+    closeHub();
     const QString text = runState<TVocRunState>().LastStickers;
     EXPECT_EQ(text.count("\r\n"), 2);
     // Damaged lines: one short, one of a word no longer listed, one without numbers.

@@ -1,7 +1,7 @@
 // The demo games that contentgen writes, played from the notebook's learning page with the real
 // script engine: each shows its words and asks the notebook for a word's sound. Saved through
 // KY_TEST_SHOTS at the run's scale.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "UiTestSupport.h"
 
@@ -63,7 +63,7 @@ protected:
     void shot(const QString& name)
     {
         settle();
-        SaveShot(Hub->grab().toImage(), name + QStringLiteral("@%1x").arg(ExpectedScale()));
+        SaveShot(Host->grab().toImage(), name + QStringLiteral("@%1x").arg(ExpectedScale()));
     }
 };
 

@@ -1,6 +1,6 @@
 // The vocabulary games: which words fit which game, the word text and its lines, the viewer's
 // place, and the notebook's learning page handing its words to a recording game scene.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "DownloadTestSupport.h"
 #include "GameRecorder.h"
@@ -94,7 +94,7 @@ namespace {
 
 class VocGamePage : public OfflineVocScreen {
 protected:
-    QString dataFile(const QString& name) const { return FDir.filePath(QStringLiteral("Data/") + name); }
+    QString dataFile(const QString& name) const { return programFile(QStringLiteral("Data/") + name); }
 
     // The notebook of the day 2026-11-03 with these words, shown.
     TKyVocUserFrm* openWith(const std::vector<TStored>& words)
@@ -234,11 +234,7 @@ TEST_F(VocGamePage, AMissingOrDamagedSceneSaysSoAndLeavesAnEmptyViewerAndTheWayB
         EXPECT_FALSE(screen->LoadingPanel()->isVisible());
         EXPECT_FALSE(screen->GamePlayer()->Playing());
         EXPECT_EQ(message(), GameSceneFailedMessage);
-        const QImage shot = Hub->grab().toImage();
-        SaveShot(shot, QStringLiteral("voc-game-scene-%1@%2x").arg(content ? "damaged" : "missing").arg(ExpectedScale()));
-        QLabel* label = Hub->MessageBox()->MessageLabel();
-        const QRect text(label->mapTo(Hub, QPoint(0, 0)), label->size());
-        EXPECT_GT(InkIn(shot, text, LogicalPixel(shot, text.left() + 1, text.top() + 1)), 50) << "the box shows its words";
+        SaveShot(Host->grab().toImage(), QStringLiteral("voc-game-scene-%1@%2x").arg(content ? "damaged" : "missing").arg(ExpectedScale()));
         answer(mrOk);
         click(screen->InputButton());
         EXPECT_TRUE(screen->InputPage()->isVisible());

@@ -1,6 +1,6 @@
-// The vocabulary hub on the main window: switching sub-screens through their buttons, the wait
+// The vocabulary hub in its window: switching sub-screens through their buttons, the wait
 // and the fade-in, the picture browser without its pictures, and the instructions page's layout.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/AdvPanel.h"
 #include "modules/words/VocInstructsFrm.h"
@@ -84,7 +84,7 @@ TEST_F(VocHub, ThePictureBrowserWithoutItsPicturesWarnsAndOpensTheSettings)
 {
     runState<TVocHubRunState>().LastChild = 3;
     openWindow();
-    ASSERT_FALSE(DictManager()->PicturesAvailable());
+    ASSERT_FALSE(dictionary()->PicturesAvailable());
     openHub();
     advance(200);
     EXPECT_EQ(message(), QStringLiteral("Bạn cần download thư viện hình minh họa về máy để sử dụng tính năng này."));
@@ -101,8 +101,7 @@ TEST_F(VocHub, TheNextHubOpensOnTheLastScreenOfTheRun)
     open();
     clickTool(4);
     advance(1500);
-    Hub->TaskSelected(0);
-    advance(100);
+    closeHub();
     EXPECT_EQ(runState<TVocHubRunState>().LastChild, 4);
     openHub();
     advance(100);
@@ -116,11 +115,8 @@ TEST_F(VocHub, AnotherWindowsHubOpensOnTheInstructions)
     open();
     clickTool(4);
     advance(1500);
-    Hub->TaskSelected(0);
-    advance(100);
-    delete Hub.data();
-    delete DictManager();
-    Data.reset();
+    closeHub();
+    closeWindow();
     openWindow();
     openHub();
     advance(100);
@@ -136,7 +132,7 @@ TEST_F(VocHub, TheInstructionsStackAtAWidthOf720AndSlideByTheirHeadings)
     const int tools = Vocab->ToolPanel()->width();
     const auto widen = [&](int contentWidth) {
         // The window's content area is the hub's; the hub gives the tools their part.
-        Hub->resize(Hub->width() - Vocab->ContentArea()->width() + contentWidth, Hub->height());
+        Host->resize(Host->width() - Vocab->ContentArea()->width() + contentWidth, Host->height());
         settle();
         ASSERT_EQ(page->width(), contentWidth) << tools;
     };

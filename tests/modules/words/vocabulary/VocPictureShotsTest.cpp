@@ -2,7 +2,7 @@
 // catalogue and a subject, the browser with contentgen's illustrations, and a question of the
 // quiz, at a wide and a narrow size.
 #include "../ChildOf.h"
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "Illustrations.h"
 #include "SubjectTable.h"
@@ -48,10 +48,8 @@ TEST_F(VocPictureShots, TheQuizShowsAQuestionFromTheDemoDictionary)
         ASSERT_FALSE(quiz->CurrentWord().isEmpty());
         ASSERT_FALSE(quiz->GaveUp());
         EXPECT_TRUE(quiz->Box(6)->isVisible());
-        SaveShot(Hub->grab().toImage(), QStringLiteral("examples-%1").arg(size.width()));
-        delete Hub.data();
-        delete DictManager();
-        Data.reset();
+        SaveShot(Host->grab().toImage(), QStringLiteral("examples-%1").arg(size.width()));
+        closeWindow();
     }
 }
 
@@ -59,7 +57,7 @@ TEST_F(VocPictureShots, TheBrowserShowsTheDemoIllustrations)
 {
     QTemporaryDir work;
     QString error;
-    const QString data = FDir.filePath(QStringLiteral("Data"));
+    const QString data = programFile(QStringLiteral("Data"));
     QFile::remove(data + QStringLiteral("/Illustrations.idx"));
     ASSERT_TRUE(WriteIllustrationTable(data + QStringLiteral("/Illustrations.oda"), work.path(), DrawIllustrations(),
         data + QStringLiteral("/Illustrations.idx"), error))
@@ -100,7 +98,7 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
     m.AddItem(QRect(300, 200, 120, 100), QStringLiteral("kettle"));
     QTemporaryDir work;
     QString error;
-    ASSERT_TRUE(WriteSubjectTable(FDir.filePath(QStringLiteral("Data/Kitchen.oda")), work.path(), m.GetDataBuffer(90),
+    ASSERT_TRUE(WriteSubjectTable(programFile(QStringLiteral("Data/Kitchen.oda")), work.path(), m.GetDataBuffer(90),
         { { QStringLiteral("kettle"), QStringLiteral("(n) ấm đun nước (ấm điện)"), {} },
             { QStringLiteral("cup"), QStringLiteral("(n) cái tách, cái chén"), {} } },
         error));
@@ -111,7 +109,7 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
     ASSERT_NE(screen, nullptr);
     screen->ContentHottrack(QStringLiteral("kettle"));
     settle();
-    SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-kitchen"));
+    SaveShot(Host->grab().toImage(), QStringLiteral("pictures-kitchen"));
     // The word list keeps its 200-wide columns, made before the list had its size, and a word
     // clicked in it is named in the strip above as it plays.
     TOrvListControl* list = ChildOf<TOrvListControl>(*screen, "listWords");
@@ -129,8 +127,8 @@ TEST_F(VocPictureShots, TheDemoSubjectIsShownWithItsWords)
     const double scale = rows.devicePixelRatio();
     const QColor bar = rows.pixelColor(int((cup.right() - 3) * scale), int((cup.top() + 2) * scale));
     EXPECT_GT(bar.lightness(), 180) << bar.name().toStdString();
-    SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-kitchen-clicked@%1x").arg(ExpectedScale()));
+    SaveShot(Host->grab().toImage(), QStringLiteral("pictures-kitchen-clicked@%1x").arg(ExpectedScale()));
     screen->ShowSubjectList();
     settle();
-    SaveShot(Hub->grab().toImage(), QStringLiteral("pictures-catalogue-open"));
+    SaveShot(Host->grab().toImage(), QStringLiteral("pictures-catalogue-open"));
 }

@@ -2,7 +2,7 @@
 // subject reopened, a vanished or damaged subject file, removing subjects, downloading one from a
 // loopback server, and a catalogue name that would leave the data folder.
 #include "../ChildOf.h"
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "DownloadTestSupport.h"
 #include "SubjectTable.h"
@@ -23,7 +23,7 @@ namespace {
 
 class VocPictures : public VocScreen {
 protected:
-    QString data(const QString& name) const { return FDir.filePath(QStringLiteral("Data/") + name); }
+    QString data(const QString& name) const { return programFile(QStringLiteral("Data/") + name); }
 
     // A subject table: a picture with the regions "cup", "plate" and "sink" (which has no
     // record), and the words cup and plate.
@@ -149,7 +149,7 @@ TEST_F(VocPictures, ADamagedSubjectFileGivesTheTwoLineMessageAndTheCatalogue)
         ASSERT_NE(screen, nullptr);
         // The box shows the two lines one under the other.
         EXPECT_EQ(message(), QStringLiteral("There are errors in the data file. Please remove and redownload it."));
-        EXPECT_EQ(Hub->MessageBox()->SubMessageLabel()->text(), QStringLiteral("(Có lỗi khi nạp file dữ liệu. Vui lòng xóa rồi tải lại.)"));
+        EXPECT_EQ(subMessage(), QStringLiteral("(Có lỗi khi nạp file dữ liệu. Vui lòng xóa rồi tải lại.)"));
         EXPECT_EQ(screen->CurrentIndex(), 0);
         EXPECT_TRUE(screen->CatalogueShown());
         EXPECT_FALSE(ChildOf<QWidget>(*screen, "layoutMain")->isVisible());
@@ -157,9 +157,7 @@ TEST_F(VocPictures, ADamagedSubjectFileGivesTheTwoLineMessageAndTheCatalogue)
         // The tile offers to remove it.
         EXPECT_TRUE(ChildOf<TDexButton>(*screen->Tile(1), "cmdRemove")->isVisibleTo(screen->Tile(1)));
         answer(mrOk);
-        delete Hub.data();
-        Data.reset();
-        delete DictManager();
+        closeWindow();
     }
 }
 
@@ -194,7 +192,7 @@ TEST_F(VocPictures, RemovingAnotherSubjectLeavesTheOpenOneRemovingTheOpenOneEmpt
     EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "Content")->TrackerModel()->ItemCount(), 0);
     EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
     EXPECT_FALSE(screen->Tile(1)->Selected());
-    delete Hub.data();
+    closeWindow();
     EXPECT_EQ(ReadConfigInt(configFile(), QStringLiteral("VocabularyPictures"), -1), 0);
 }
 
@@ -253,7 +251,7 @@ TEST_F(VocPictures, ACatalogueNameThatLeavesTheDataFolderIsNeverFetchedOpenedOrR
         error))
         << qPrintable(error);
     // A subject file beside the data folder, where the name points.
-    const QString outside = FDir.filePath(QStringLiteral("Evil.oda"));
+    const QString outside = programFile(QStringLiteral("Evil.oda"));
     {
         QFile f(outside);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -2,7 +2,7 @@
 // instructions wide and narrow, the notebook with words and its settings panel open, its boards
 // and its games, the lexicon, the keywords and the beginners' vocabulary page with a game.
 #include "../ChildOf.h"
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/DibEdit.h"
 #include "controls/MultilineDibEdit.h"
@@ -39,7 +39,7 @@ protected:
     void shot(const QString& name)
     {
         settle();
-        const QImage image = Hub->grab().toImage();
+        const QImage image = Host->grab().toImage();
         EXPECT_NEAR(image.devicePixelRatio(), ExpectedScale(), 0.01);
         SaveShot(image, name + QStringLiteral("@%1x").arg(ExpectedScale()));
     }
@@ -67,7 +67,7 @@ TEST_F(VocShots, TheInstructionsWideAndNarrow)
 {
     open(QSize(1280, 800));
     shot(QStringLiteral("voc-instructions-wide"));
-    Hub->resize(760, 800);
+    resizeWindow(QSize(760, 800));
     advance(10);
     shot(QStringLiteral("voc-instructions-narrow"));
 }
@@ -93,7 +93,7 @@ TEST_F(VocShots, TheNotebookWithItsWordsAndItsSettings)
     screen->cmdNewCancelClick();
     screen->SettingsPanel()->HideMaster();
     advance(600);
-    Hub->resize(640, 720);
+    resizeWindow(QSize(640, 720));
     advance(10);
     shot(QStringLiteral("voc-notebook-narrow"));
 }
@@ -118,7 +118,7 @@ TEST_F(VocShots, TheLexiconItsTilesListsAndIndex)
     s->SearchList()->SetItemIndex(20);
     advance(10);
     shot(QStringLiteral("lexicon-index"));
-    Hub->resize(800, 600);
+    resizeWindow(QSize(800, 600));
     advance(10);
     s->cmdCategory2Click();
     advance(10);
@@ -143,7 +143,7 @@ TEST_F(VocShots, TheKeywordsWideAndNarrow)
     s->Selected()->AddItemData(QStringLiteral("water"), 0);
     s->Selected()->Refresh();
     shot(QStringLiteral("keywords-wide"));
-    Hub->resize(1000, 700);
+    resizeWindow(QSize(1000, 700));
     advance(10);
     shot(QStringLiteral("keywords-narrow"));
 }
@@ -154,7 +154,7 @@ TEST_F(VocShots, TheBeginnersVocabularyPage)
     TODFObj lessons;
     lessons.SetAlias(Data->AppAlias);
     lessons.SetFilename(QStringLiteral("DemoABCVoc.oda"));
-    TKyABCVocFrm page;
+    TKyABCVocFrm page(nullptr, context());
     page.resize(1000, 640);
     ASSERT_TRUE(ShowAndActivate(&page));
     page.SetupWith(&lessons, &lessons, 1);
@@ -190,10 +190,10 @@ TEST_F(VocShots, TheGamesInTheNotebook)
     shot(QStringLiteral("voc-game-loading"));
     advance(10);
     shot(QStringLiteral("voc-game-learning"));
-    Hub->resize(640, 900);
+    resizeWindow(QSize(640, 900));
     advance(10);
     shot(QStringLiteral("voc-game-learning-tall"));
-    Hub->resize(1024, 768);
+    resizeWindow(QSize(1024, 768));
     screen->cmdInputClick();
     screen->cmdMatchClick();
     advance(10);
@@ -227,7 +227,7 @@ TEST_F(VocShots, TheBoardsWithStickersAndPopups)
     shot(QStringLiteral("voc-board-dates"));
     screen->SettingsPanel()->HideMaster();
     advance(600);
-    Hub->resize(760, 800);
+    resizeWindow(QSize(760, 800));
     advance(10);
     shot(QStringLiteral("voc-board-narrow"));
 }

@@ -1,7 +1,7 @@
 // The notebook screen in the hub: the first start, which tables are notebooks, the working file
 // in the settings panel, the words of a day and of a month, words added by other screens, and the
 // one-writer rule between the screen and them.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "DownloadTestSupport.h"
 
@@ -145,8 +145,7 @@ TEST_F(VocUser, TheWordsOfADayAndOfAMonthSkipDeletedRecords)
     EXPECT_TRUE(screen->MonthMode());
     EXPECT_EQ(WordsOf(screen), (QStringList { "one=một", "two=hai", "one=một nữa" }));
     // The month mode is kept for the rest of the run.
-    Hub->TaskSelected(0);
-    advance(100);
+    closeHub();
     EXPECT_TRUE(runState<TVocRunState>().LastVocMonthMode);
     EXPECT_EQ(runState<TVocRunState>().LastVocDate, DateOf(2026, 11, 3));
 }
@@ -198,8 +197,7 @@ TEST_F(VocUser, TheScreenAndAnAddingScreenNeverWriteAtOnce)
     screen->LoadDayWords();
     EXPECT_EQ(WordsOf(screen), (QStringList { "kept=giữ", "apple=quả táo" }));
 
-    Hub->TaskSelected(0);
-    advance(100);
+    closeHub();
     std::unique_ptr<TODFObj> adding(TKyVocUserFrm::PrepareAddVocabulary(context()));
     ASSERT_NE(adding, nullptr);
     ASSERT_TRUE(AppendVocabularyWord(*adding->ODF(), TodayODFDate(), "later", "sau"));
@@ -319,7 +317,7 @@ TEST_F(VocUser, ANotebookWhoseMemoFileWentOpensWithItsWordsAndSaysSo)
 TEST_F(VocUser, AWordAsksTheDictionaryForItsSound)
 {
     openWindow();
-    TKyVocWord word(DictManager(), QStringLiteral("zzzq"), QStringLiteral("không có"), 7);
+    TKyVocWord word(dictionary(), QStringLiteral("zzzq"), QStringLiteral("không có"), 7);
     EXPECT_EQ(word.RecordIndex, 7);
     EXPECT_FALSE(word.HasSound);
     EXPECT_FALSE(word.SoundReady);
@@ -338,12 +336,12 @@ TEST_F(VocUser, AWordSpokenBeforeItsSoundCameFromTheServerPlaysItWhenItComes)
 {
     openWindow();
     TContentServer server;
-    TDictManager* manager = DictManager();
+    TDictManager* manager = dictionary();
     manager->SetDicDatabase(manager->odfEVDic);
     const std::string path = ServerSoundPath(manager->SoundPosOfWord(u"apple"_qs)).toStdString();
     server.Put(path, QByteArray(111, 'a'));
     server.FHold = true;
-    TKyVocWord word(DictManager(), QStringLiteral("apple"), QStringLiteral("quả táo"), 1);
+    TKyVocWord word(dictionary(), QStringLiteral("apple"), QStringLiteral("quả táo"), 1);
     ASSERT_TRUE(word.HasSound);
     ASSERT_FALSE(word.SoundReady);
     TBassSoundPlayer player;

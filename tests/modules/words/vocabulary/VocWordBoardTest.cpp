@@ -1,7 +1,7 @@
 // The notebook screen's word board and word list on the demo dictionary and the test clock:
 // words checked, stored under the date shown and flown into the list, listed words asked about,
 // Enter by mode, edits stored into the row being edited, removals, and proposed words by kind.
-#include "VocScreenSupport.h"
+#include "VocScreenFixture.h"
 
 #include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
@@ -183,7 +183,7 @@ TEST_F(VocWordBoard, AnEditIsStoredIntoTheRowBeingEdited)
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
     TOrvListControl* list = screen->WordList();
-    QTest::mouseDClick(Hub->windowHandle(), Qt::LeftButton, {}, list->mapTo(Hub, list->GetItemRect(0).center().toPoint()));
+    QTest::mouseDClick(Host->windowHandle(), Qt::LeftButton, {}, list->mapTo(Host.get(), list->GetItemRect(0).center().toPoint()));
     settle();
     ASSERT_EQ(screen->ModifyTag(), 0);
     click(list, list->GetItemRect(1).center().toPoint());
@@ -251,7 +251,7 @@ TEST_F(VocWordBoard, ProposedWordsFollowTheKindFilter)
 {
     TKyVocUserFrm* screen = openNotebook();
     ASSERT_NE(screen, nullptr);
-    TODFFile* ev = DictManager()->odfEVDic->ODF();
+    TODFFile* ev = dictionary()->odfEVDic->ODF();
     EXPECT_EQ(screen->FilterList()->Count(), int(WordKinds().size()));
     EXPECT_EQ(screen->FilterList()->ItemIndex(), 0);
     EXPECT_FALSE(screen->FilterList()->GetListItem(1)->Enabled);
@@ -340,7 +340,7 @@ TEST_F(VocWordBoard, EachBoxShowsItsCaretAfterAClick)
                 ink += p.lightness() < 120;
             }
             EXPECT_GT(ink, 5) << "the caret is drawn dark on the sheet";
-            SaveShot(Hub->grab().toImage(), QStringLiteral("notebook-caret-%1-%2").arg(QLatin1StringView(c.name)).arg(qstrlen(typed)));
+            SaveShot(Host->grab().toImage(), QStringLiteral("notebook-caret-%1-%2").arg(QLatin1StringView(c.name)).arg(qstrlen(typed)));
         }
     }
     // Enter in the word box takes the caret on to the meaning box.
