@@ -75,7 +75,7 @@ struct TPillLook {
 
 inline constexpr TPillLook ActionPill { Accent, AccentDown };
 inline constexpr QSize ToolButtonSize { 44, 44 }; // a glyph button of a tool bar
-// The disc of a round glyph button; these two are alpha colours as the faces take them.
+// The disc of a round glyph button (#EAE3DC, white while pressed), stored as the face takes it.
 inline constexpr std::uint32_t RoundButtonFace = 0xFFDCE3EA;
 inline constexpr std::uint32_t RoundButtonHigh = 0xFFFFFFFF;
 
@@ -116,7 +116,6 @@ inline constexpr TThemeColor ScrollHandle { 0xCCD2D8 };
 // The courses: grammar, listening, speaking, pronunciation, conversation and writing.
 namespace courses {
 inline constexpr TThemeFont GrammarBarFont { u"Segoe UI", 15, true };
-inline constexpr TThemeColor GrammarBarInk { 0x26543E };
 inline constexpr TThemeFont BoxFont { u"Segoe UI", 13, true };
 inline constexpr TPillLook ListeningBoxPill { .Fill = { 0x4C6E3D }, .Down = { 0x628A4F }, .Font = BoxFont,
     .Radius = 4, .Outlined = true, .Outline = { 0xBAD3B0 } };
@@ -143,6 +142,10 @@ inline constexpr TPillLook ConversationActionPill { .Fill = Accent, .Down = Acce
 inline constexpr TPillLook ConversationRemovePill { .Fill = { 0x9A5A5A }, .Down = { 0x7A3A3A },
     .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
 // The role practice of the speaking and conversation pages.
+inline constexpr TThemeColor PracticeInk { 0x222A3A };
+inline constexpr TThemeColor PracticeTitleBar { 0x223A5E };
+inline constexpr TThemeColor PracticeBoard { 0x2A3344 };
+inline constexpr TThemeColor PracticePage { 0xFAF7F2 };
 inline constexpr TThemeFont PracticeFont { u"MyriadProCond", 17, true };
 inline constexpr TPillLook PracticeTitlePill { .Fill = { 0x223A5E }, .Down = { 0x425A7E }, .Font = PracticeFont,
     .Layout = TPicButtonLayout::blLeft };
@@ -162,6 +165,20 @@ inline constexpr TPillLook ConversationQuietPill { .Fill = { 0xDADFE6 }, .Down =
 namespace listening {
 inline constexpr TThemeColor PanelFill { 0x335C46 };
 inline constexpr TThemeColor PanelBorder { 0x5BA17B };
+inline constexpr TThemeColor TitleInk { 0x8BFF00 };
+inline constexpr TThemeColor DeepGreen { 0x1D442F }; // the tiles' task bar and the download track
+inline constexpr TThemeColor TaskLine { 0xBAD3B0 };
+inline constexpr TThemeColor Tile { 0x1E3C2D };
+inline constexpr TThemeColor InstalledTile { 0x2C6044 };
+inline constexpr TThemeColor Shade { 0x000000 }; // laid over a page at an alpha
+inline constexpr TThemeColor UnitTitleInk { 0x202020 };
+inline constexpr TThemeColor ResultPanel { 0x2D4A3C }; // nearly opaque, at 0xF0
+inline constexpr TThemeColor ScriptTitle { 0x3A5A4A };
+inline constexpr TThemeColor VocabularyPanel { 0xFFFFFF };
+inline constexpr TThemeColor ExtraPanel { 0xF4F4F0 };
+inline constexpr TThemeColor ExtraTop { 0x2E5E4E };
+inline constexpr TThemeColor TranslationPanel { 0xFFFFFF }; // at 0xF8
+inline constexpr TThemeColor TranslationInk { 0x2E5E4E };
 } // namespace listening
 
 // The speaking course: its pages, phrase lines and instructions.
@@ -180,6 +197,13 @@ inline constexpr TThemeColor Ground { 0x1E2A38 };
 inline constexpr TThemeColor TitleBar { 0x223A5E };
 inline constexpr TThemeColor Page { 0xFAF7F2 };
 inline constexpr TThemeColor Splitter { 0x9AA8B6 };
+inline constexpr TThemeColor Tools { 0xE9EEF3 };
+inline constexpr TThemeColor IntroChooseInk { 0xD8E2EE };
+inline constexpr TThemeColor Loading { 0x000000 };
+inline constexpr TThemeColor ItemLine { 0xB8C2CC };
+inline constexpr TThemeColor ItemHighlight { 0xFFFFFF }; // over the item at 110
+inline constexpr TPillLook DeletePill { .Fill = { 0xC03030 }, .Down = { 0x902020 },
+    .Font = { u"DejaVu Sans", 14, true }, .Radius = 16 };
 } // namespace pronunciation
 
 // The conversation pages.
@@ -194,6 +218,20 @@ inline constexpr TThemeColor CaptionInk { 0x005CAA };
 namespace grammar {
 inline constexpr TThemeColor FindTreeLines { 0x808080 };
 inline constexpr TThemeColor FindRowInk { 0x202020 };
+inline constexpr TThemeColor FindRowDots { 0xC0C0C0 };
+inline constexpr TThemeColor HintCallout { 0xFCF9D8 };
+inline constexpr TThemeColor HintInk { 0x634F13 };
+inline constexpr TThemeColor Page { 0xF4F1E6 };
+inline constexpr TThemeColor UnitTitleInk { 0x006428 };
+inline constexpr TThemeColor SentenceMark { 0xFFF77B }; // the sentence being spoken
+inline constexpr TThemeColor BarInk { 0x26543E };       // the captions of the bars and lists
+inline constexpr TThemeColor ExercisePaper { 0xFFFFFF };
+inline constexpr TThemeColor MarkInk { 0xA0522D };
+inline constexpr TThemeColor ContentsList { 0xDFF0D4 };
+inline constexpr TThemeColor BeginnersPage { 0xF0F7C8 };
+inline constexpr TThemeColor BeginnersTitleInk { 0x0076B8 };
+inline constexpr TThemeColor BeginnersHeaderInk { 0x305A1E };
+inline constexpr TThemeColor BeginnersLoading { 0x3093B2 };
 } // namespace grammar
 
 // The movies screen, its subtitle editor and its full-screen frame.
@@ -312,6 +350,21 @@ inline constexpr TThemeColor Paper { 0xFFFFFF };
 inline constexpr TThemeColor Frame { 0x9AA7B1 };
 inline constexpr TThemeColor ToolHighlight { 0x61C5FF };
 } // namespace equations
+
+// The document editor: its quick tools, ruler, font and paragraph dialogs, and the view's message band.
+namespace richtext {
+inline constexpr TThemeColor QuickToolsCallout { 0x485364 };
+inline constexpr TThemeColor QuickToolButton { 0x5A6678 };
+inline constexpr TThemeColor QuickToolButtonDown { 0x2F7BD8 };
+inline constexpr TThemeColor RulerGround { 0xF1F1F1 };
+inline constexpr TThemeColor RulerMarginBand { 0xE8E8E8 };
+inline constexpr TThemeColor FontSampleGuide { 0x00D9FF };
+inline constexpr TThemeColor UnderlineSample { 0xDDDDDD };
+inline constexpr TThemeColor MessageGround { 0xFDECEA };
+inline constexpr TThemeColor MessageEdge { 0xC62828 };
+inline constexpr TThemeColor MessageInk { 0x8E1212 };
+inline constexpr TThemeColor ParagraphSketch { 0xD3D3D3 };
+} // namespace richtext
 
 } // namespace theme
 

@@ -70,3 +70,32 @@ TEST(ThemeOnScreen, PillShowsItsFillAndItsPressedFillAndClicks)
     QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, inside);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(ThemeOnScreen, RoundButtonShowsItsDiscAndLightsUpWhilePressed)
+{
+    QWidget host;
+    host.resize(80, 80);
+    TDexButton* round = NewRoundGlyphButton(&host, nullptr, 0, QStringLiteral("Play"), 40);
+    round->SetBounds(20, 20, 40, 40);
+    ASSERT_TRUE(ShowAndActivate(&host));
+    EXPECT_EQ(round->toolTip(), QStringLiteral("Play"));
+
+    const QImage normal = RenderAtScale(host, QStringLiteral("theme-round-normal"));
+    const QColor disc = LogicalPixel(normal, 40, 40);
+    EXPECT_EQ(disc, QColor(0xEA, 0xE3, 0xDC)) << disc.name().toStdString();
+    EXPECT_EQ(LogicalPixel(normal, 21, 21), QColor(Qt::white)) << "the corner outside the disc is not painted";
+
+    QTest::mousePress(host.windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
+    const QImage pressed = RenderAtScale(host, QStringLiteral("theme-round-pressed"));
+    EXPECT_EQ(LogicalPixel(pressed, 40, 40), QColor(Qt::white));
+    QTest::mouseRelease(host.windowHandle(), Qt::LeftButton, {}, QPoint(40, 40));
+}
+
+TEST(Theme, GlyphButtonWithoutItsPackKeepsItsNameAndSize)
+{
+    QWidget host;
+    TDexButton* b = NewGlyphButton(&host, QStringLiteral("cmdHelp"), nullptr, 7, theme::ToolButtonSize);
+    EXPECT_EQ(b->objectName(), QStringLiteral("cmdHelp"));
+    EXPECT_EQ(b->size(), theme::ToolButtonSize);
+    EXPECT_EQ(b->Image(), nullptr);
+}

@@ -127,8 +127,8 @@ void TKyQAFunnyFrm::BuildControls()
     panTop = dialoglook::MakePanel(this, 0xFFF3E6D6, QRectF(0, 0, 100, kTopHeight), TSide::Bottom, 0xFFD0BCA4);
     lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
     lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext,
-        this, kRedoGlyph));
+    cmdRedo = qarun::Button(
+        panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     cmdRedo->hide();
     lbLevel->hide();

@@ -168,8 +168,8 @@ void TKyQANormalFrm::BuildTop()
     const std::unique_ptr<TDibObject> hand = qarun::Picture(FContext, kClockHand);
     if (hand->Image())
         ClockHand->SetPicture(*hand->Image());
-    cmdRedo = qarun::Button(panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext,
-        this, kRedoGlyph));
+    cmdRedo = qarun::Button(
+        panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 }
 
