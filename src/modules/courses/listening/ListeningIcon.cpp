@@ -44,10 +44,12 @@ TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AMana
     cmdDownload = NewPillButton(panTask, QString(), QStringLiteral("DOWNLOAD"), theme::courses::ListeningTaskPill);
     cmdDownload->SetBounds(14, 10, 109, 30);
     cmdOpen = NewPillButton(panTask, QString(), QStringLiteral("OPEN"), theme::courses::ListeningTaskPill);
-    cmdOpen->SetBounds(8, 10, 68, 30);
+    cmdOpen->SetBounds(8, 10, 56, 30);
+    // The longer caption gets the wider half of the row. The delete button stays lighter than
+    // OPEN, but at half opacity its caption was too faint to read on the dark panel.
     cmdDelete = NewPillButton(panTask, QString(), QStringLiteral("DELETE"), theme::courses::ListeningTaskPill);
-    cmdDelete->SetBounds(80, 10, 50, 30);
-    cmdDelete->SetOpacity(0.5f);
+    cmdDelete->SetBounds(68, 10, 61, 30);
+    cmdDelete->SetOpacity(0.85f);
     cmdDownload->OnClick = [this](TControl*) {
         if (OnDownloadClick)
             OnDownloadClick(this);

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QByteArray DemoFile(const QString& name)
@@ -365,6 +367,61 @@ TEST_F(ListeningBoxTest, DeletingAsksAndRemoves)
     EXPECT_EQ(Manager->ListeningCount(), 0);
     EXPECT_EQ(Changes, 1);
     EXPECT_FALSE(QFile::exists(QDir(Listenings).filePath(QStringLiteral("starter/Listen.dat"))));
+}
+
+// The half-lit delete button of an installed course: its caption stands clear of the button's
+// edges and reads against the face, and a click on it asks before removing.
+TEST_F(ListeningBoxTest, TheDeleteButtonReadsAndAsks)
+{
+    ASSERT_TRUE(InstallListeningArchive(
+        [&] {
+            const QString copy = Dir.filePath(QStringLiteral("s.zip"));
+            QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/starter.zip"), copy);
+            return copy;
+        }(),
+        Listenings, QStringLiteral("starter")));
+    Manager->GetListeningList();
+    TListeningBox& box = MakeBox();
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(LoadedWithCovers());
+    TListeningIconFrm* starter = Tile(QStringLiteral("Listening Starter"));
+    starter->ShowTask();
+    TDexButton* del = starter->DeleteButton();
+    ASSERT_TRUE(del->isVisible());
+    const QImage shot = Ground->grab().toImage();
+    SaveShot(shot, QStringLiteral("listening-tile-delete-%1x").arg(ExpectedScale()));
+
+    const auto luminance = [](QColor c) {
+        const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+    };
+    // Inside the outline, in device pixels.
+    const double dpr = shot.devicePixelRatio();
+    const QRect button(del->mapTo(Ground.get(), QPoint(0, 0)), del->size());
+    const QRect inner(int(std::ceil((button.left() + 2) * dpr)), int((button.top() + 6) * dpr),
+        int((button.width() - 4) * dpr), int((button.height() - 12) * dpr));
+    const QColor face = LogicalPixel(shot, button.left() + 4, button.top() + 4);
+    const double faceL = luminance(face);
+    double inkL = faceL;
+    int first = -1, last = -1;
+    for (int x = inner.left(); x <= inner.right(); ++x)
+        for (int y = inner.top(); y <= inner.bottom(); ++y) {
+            const double l = luminance(shot.pixelColor(x, y));
+            if ((l + 0.05) / (faceL + 0.05) < 2)
+                continue;
+            inkL = std::max(inkL, l);
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    ASSERT_GE(first, 0) << "no caption on the delete button";
+    EXPECT_GE(first - inner.left(), int(2 * dpr)) << "the caption touches the left edge";
+    EXPECT_GE(inner.right() - last, int(2 * dpr)) << "the caption touches the right edge";
+    EXPECT_GE((inkL + 0.05) / (faceL + 0.05), 4.5) << "the caption is too faint on its face";
+
+    QTest::mouseClick(del, Qt::LeftButton, {}, del->rect().center());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith(QStringLiteral("Do you really want to remove the listening course Listening Starter?")));
 }
 
 TEST_F(ListeningBoxTest, AFolderNameThatIsNoPlainNameIsRefused)
