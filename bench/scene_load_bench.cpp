@@ -27,7 +27,7 @@ constexpr std::uint8_t kStyle = 2;
 
 class TBenchPicture : public TDGObjBase {
 public:
-    TBenchPicture() { FStyle = kStyle; }
+    TBenchPicture() { SetStyle(kStyle); }
 };
 
 QImage picture(int i)

@@ -224,12 +224,12 @@ bool TRowDataContent::CellEquals(int col, const QString& Value) const
 
 // ---- TDGObjDataTable ----------------------------------------------------------------------------
 
-TDGObjDataTable::TDGObjDataTable() { FStyle = 43; }
+TDGObjDataTable::TDGObjDataTable() { SetStyle(43); }
 
 void TDGObjDataTable::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 43;
+    SetStyle(43);
     FData.clear();
     FColumns.clear();
     if (const auto* table = dynamic_cast<const TDGObjDataTable*>(&Source))

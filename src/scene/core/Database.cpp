@@ -36,8 +36,8 @@ QString folderOf(const QString& path)
 
 TDGObjODF::TDGObjODF()
 {
-    FStyle = 38;
-    FID = -1;
+    SetStyle(38);
+    SetDibID(-1);
     FActive = false;
 }
 
@@ -46,7 +46,7 @@ TDGObjODF::~TDGObjODF() = default;
 void TDGObjODF::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 38;
+    SetStyle(38);
     FActive = false;
     FODF.reset();
     if (const auto* odf = dynamic_cast<const TDGObjODF*>(&Source))
@@ -56,8 +56,8 @@ void TDGObjODF::CopyFrom(const TDGObjBase& Source)
 Result<bool> TDGObjODF::ReadFromStream(TByteReader& f, std::int32_t Version)
 {
     Result<bool> read = TDGObjBase::ReadFromStream(f, Version);
-    FID = -1;
-    FStyle = 38;
+    SetDibID(-1);
+    SetStyle(38);
     return read;
 }
 

@@ -74,8 +74,8 @@ void TDialogItem::ExecuteFinish(TDGObjBase* AObj)
 
 TDGObjDialog::TDGObjDialog()
 {
-    FStyle = 35;
-    FID = -1;
+    SetStyle(35);
+    SetDibID(-1);
     FActive = false;
 }
 
@@ -84,7 +84,7 @@ TDGObjDialog::~TDGObjDialog() { SetActive(false); }
 void TDGObjDialog::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 35;
+    SetStyle(35);
     FActive = false;
     FActions.clear();
     FCurrentItem = -1;
@@ -97,7 +97,7 @@ void TDGObjDialog::CopyFrom(const TDGObjBase& Source)
 Result<bool> TDGObjDialog::ReadFromStream(TByteReader& f, std::int32_t Version)
 {
     Result<bool> read = TDGObjBase::ReadFromStream(f, Version);
-    FStyle = 35;
+    SetStyle(35);
     FActive = false;
     return read;
 }

@@ -21,12 +21,12 @@ enum : int {
 
 } // namespace
 
-TDGObjDraw::TDGObjDraw() { FStyle = 1; }
+TDGObjDraw::TDGObjDraw() { SetStyle(1); }
 
 void TDGObjDraw::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 1;
+    SetStyle(1);
     if (const auto* draw = dynamic_cast<const TDGObjDraw*>(&Source))
         TDGObjDraw::Properties().CopyRows(*this, *draw);
 }
@@ -104,7 +104,7 @@ void TDGObjDraw::UpdateRepeatSize()
 void TDGObjDraw::ReleaseResource()
 {
     if (FAutoDie && FDib && FParent && !FParent->Designing())
-        FParent->TryRemoveDib(FID, this);
+        FParent->TryRemoveDib(DibID(), this);
 }
 
 void TDGObjDraw::Draw(TDGDibContext* ADib)
@@ -114,12 +114,12 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
     if (FParent && !FParent->Designing() && FAutoDie) {
         if (!ObjRect().intersects(QRectF(0, 0, FParent->ViewWidth(), FParent->ViewHeight()))) {
             if (FDib)
-                FParent->TryRemoveDib(FID, this);
+                FParent->TryRemoveDib(DibID(), this);
             return;
         }
     }
     if (!FDib && FParent)
-        FDib = FParent->Reload(FID);
+        FDib = FParent->Reload(DibID());
     if (!FDib || FDib->IsEmpty() || OriginX() >= FDib->Width() || OriginY() >= FDib->Height())
         return;
     ClampOriginAtZero();
@@ -133,7 +133,7 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
     // Each copy is drawn at its own place; the object's position stays where it is.
     const QPointF step = FOrient != 0 ? QPointF(0, float(FDib->Height() + FRepSpace))
                                       : QPointF(float(FDib->Width() + FRepSpace), 0);
-    QPointF at(Fx, Fy);
+    QPointF at(XPos(), YPos());
     for (int i = 0; i < FRepeat; ++i) {
         DrawOriginDib(ADib, at);
         at += step;
@@ -160,11 +160,11 @@ void TDGObjDraw::Action(TDGDibContext*)
 
 QRectF TDGObjDraw::CollidedRect() const
 {
-    return QRectF(QPointF(Fx + FCollideRect.Left, Fy + FCollideRect.Top),
-        QPointF(Fx + FWidth - FCollideRect.Right, Fy + FHeight - FCollideRect.Bottom));
+    return QRectF(QPointF(XPos() + FCollideRect.Left, YPos() + FCollideRect.Top),
+        QPointF(XPos() + FWidth - FCollideRect.Right, YPos() + FHeight - FCollideRect.Bottom));
 }
 
-bool TDGObjDraw::PtInObject(float X, float Y) { return IsSolidAt(X - Fx, Y - Fy); }
+bool TDGObjDraw::PtInObject(float X, float Y) { return IsSolidAt(X - XPos(), Y - YPos()); }
 
 bool TDGObjDraw::IsSolidAt(float X, float Y)
 {

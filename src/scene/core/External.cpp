@@ -5,14 +5,14 @@
 
 TDGObjExternal::TDGObjExternal()
 {
-    FStyle = 255;
-    FID = -1;
+    SetStyle(255);
+    SetDibID(-1);
 }
 
 void TDGObjExternal::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 255;
+    SetStyle(255);
     if (const auto* external = dynamic_cast<const TDGObjExternal*>(&Source))
         TDGObjExternal::Properties().CopyRows(*this, *external);
 }

@@ -413,17 +413,19 @@ protected:
         FOriginY = std::max(FOriginY, 0);
     }
 
-    std::uint8_t FStyle { 0 };
     bool FActive { true };
-    std::int16_t FID { -1 };
     TDibObject* FDib { nullptr };
     int FWidth { 0 };
     int FHeight { 0 };
-    float Fx { 0 };
-    float Fy { 0 };
     TDGScene* FParent { nullptr };
 
 private:
+    // The kind, its image number and the position (WritePosition writes it).
+    std::uint8_t FStyle { 0 };
+    std::int16_t FID { -1 };
+    float Fx { 0 };
+    float Fy { 0 };
+
     // Identity and state.
     int FIndex { 0 };
     QString FName { QStringLiteral("Noname") };

@@ -32,8 +32,8 @@ bool isFile(const QString& name) { return !name.isEmpty() && QFileInfo(name).isF
 
 TDGObjDibFont::TDGObjDibFont()
 {
-    FStyle = 40;
-    FID = -1;
+    SetStyle(40);
+    SetDibID(-1);
     FActive = false;
 }
 
@@ -42,8 +42,8 @@ TDGObjDibFont::~TDGObjDibFont() { FreeFont(); }
 void TDGObjDibFont::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 40;
-    FID = -1;
+    SetStyle(40);
+    SetDibID(-1);
     FDib = nullptr;
     FActive = false;
     FreeFont();
@@ -58,7 +58,7 @@ Result<bool> TDGObjDibFont::ReadFromStream(TByteReader& f, std::int32_t Version)
     Result<bool> read = TDGObjBase::ReadFromStream(f, Version);
     if (!read)
         return read;
-    FStyle = 40;
+    SetStyle(40);
     // The reader tells the scene's objects of their fonts once the whole scene is read.
     FActive = true;
     ReloadFont(false);

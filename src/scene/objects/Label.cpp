@@ -85,8 +85,8 @@ QPen borderPen(std::uint32_t rgb)
 
 TDGObjLabel::TDGObjLabel() : FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQuality::HighQuality)), FStroke(borderPen(0xFFFFFF))
 {
-    FStyle = 30;
-    FID = -1;
+    SetStyle(30);
+    SetDibID(-1);
     FSensRegion = QRectF(0, 0, FWidth, FHeight);
     PrepareTextImage();
 }
@@ -99,10 +99,10 @@ TDGObjLabel::~TDGObjLabel()
 void TDGObjLabel::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
-    FStyle = 30;
+    SetStyle(30);
     FFont = nullptr;
     FFontOwner = {};
-    FID = -1;
+    SetDibID(-1);
     FDib = nullptr;
     FDibText.reset();
     if (const auto* s = dynamic_cast<const TDGObjLabel*>(&Source)) {
@@ -614,8 +614,8 @@ void TDGObjLabel::Action(TDGDibContext*)
         SetParentSetPos(false);
         return;
     }
-    const float oldX = Fx;
-    const float oldY = Fy;
+    const float oldX = XPos();
+    const float oldY = YPos();
     if (PathMoving()) {
         StepPath();
     } else if (FDx != 0 || FDy != 0) {
@@ -624,22 +624,22 @@ void TDGObjLabel::Action(TDGDibContext*)
         if (Collision())
             edges = Collide(FDx, FDy, hit);
         // The bounce turns the step before the move is told.
-        WritePosition(Fx + FDx, Fy + FDy, TPosWrite::Silent);
+        WritePosition(XPos() + FDx, YPos() + FDy, TPosWrite::Silent);
         if (edges == 0) {
-            if (Fx > FRegion.right())
+            if (XPos() > FRegion.right())
                 edges = 4;
-            else if (Fx < FRegion.left())
+            else if (XPos() < FRegion.left())
                 edges = 1;
-            if (Fy < FRegion.top())
+            if (YPos() < FRegion.top())
                 edges |= 2;
-            else if (Fy > FRegion.bottom())
+            else if (YPos() > FRegion.bottom())
                 edges |= 8;
         }
         if (edges != 0)
             CollideAction(hit, edges);
     }
-    if (Fx != oldX || Fy != oldY)
-        PositionChanged(oldX, oldY, Fx, Fy);
+    if (XPos() != oldX || YPos() != oldY)
+        PositionChanged(oldX, oldY, XPos(), YPos());
 }
 
 void TDGObjLabel::CollideAction(TDGObjBase* Other, int Edges)

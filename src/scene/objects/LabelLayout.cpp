@@ -508,7 +508,7 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
         const double cx = FCenter.x() * FWidth;
         const double cy = FCenter.y() * FHeight;
         QTransform m = QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(FScaleX, FScaleY)
-            * QTransform().rotate(FAngle) * QTransform::fromTranslate(Fx + cx, Fy + cy);
+            * QTransform().rotate(FAngle) * QTransform::fromTranslate(XPos() + cx, YPos() + cy);
         c->setTransform(m);
         const std::uint16_t opacity = std::uint16_t(std::clamp<int>(Transparent(), 0, 100));
         if (FSkew) {
@@ -541,7 +541,7 @@ void TDGObjLabel::DrawDirect(TDGDibContext* Context)
     QPainter* c = Context->Canvas();
     if (!c)
         return;
-    const QRectF r(Fx, Fy, FWidth - 1, FHeight - 1);
+    const QRectF r(XPos(), YPos(), FWidth - 1, FHeight - 1);
     c->resetTransform();
     if (!r.intersects(QRectF(0, 0, Context->Width(), Context->Height())) || !FFont)
         return;
@@ -578,7 +578,7 @@ QPointF TDGObjLabel::AbsolutePoint(float X, float Y) const
 
 bool TDGObjLabel::PtInObject(float X, float Y) { return inRect(FSensRegion, AbsolutePoint(X, Y)); }
 
-bool TDGObjLabel::IsSolidAt(float X, float Y) { return inRect(FSensRegion, AbsolutePoint(Fx + X, Fy + Y)); }
+bool TDGObjLabel::IsSolidAt(float X, float Y) { return inRect(FSensRegion, AbsolutePoint(XPos() + X, YPos() + Y)); }
 
 QString TDGObjLabel::WordAt(QPoint Pt)
 {
@@ -592,7 +592,7 @@ QString TDGObjLabel::WordAt(QPoint Pt)
     flags |= FAlign == 0 ? dtoLeft : FAlign == 2 ? dtoRight : dtoCenter;
     QRectF r = ObjRect();
     r.setTop(r.top() + FAscent);
-    const QPoint at(RoundHalfEven(Pt.x() + Fx), RoundHalfEven(Pt.y() + Fy));
+    const QPoint at(RoundHalfEven(Pt.x() + XPos()), RoundHalfEven(Pt.y() + YPos()));
     return FFont->GetWordInText(r, text.constData(), int(text.size()), flags, at);
 }
 

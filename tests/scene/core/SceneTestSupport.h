@@ -27,18 +27,18 @@ inline constexpr std::uint8_t GroupStyle = 36;
 
 class TPicture : public TDGObjBase {
 public:
-    TPicture() { FStyle = PictureStyle; }
+    TPicture() { SetStyle(PictureStyle); }
 };
 
 // A container whose record ends with a count and its members' records.
 class TGroup : public TDGObjBase {
 public:
-    TGroup() { FStyle = GroupStyle; }
+    TGroup() { SetStyle(GroupStyle); }
     TObjectList* GetObjectList() override { return &Members; }
     void CopyFrom(const TDGObjBase& Source) override
     {
         TDGObjBase::CopyFrom(Source);
-        FStyle = GroupStyle;
+        SetStyle(GroupStyle);
     }
     Result<bool> ReadFromStream(TByteReader& f, std::int32_t Version) override
     {
@@ -55,7 +55,7 @@ public:
             (*member)->SetGroup(this);
             Members.push_back(std::move(member.value()));
         }
-        FStyle = GroupStyle;
+        SetStyle(GroupStyle);
         return true;
     }
     void Write(TByteWriter& f) const override

@@ -23,7 +23,7 @@ QByteArray tone(double seconds) { return WavePcm16(ToneSamples(seconds, 440, 441
 // A sprite whose frames run from SourceFrame on, as the sprite kind's range does.
 class TSprite : public TDGObjBase, public IDGFramePlayer {
 public:
-    TSprite() { FStyle = 12; }
+    TSprite() { SetStyle(12); }
     void SetPlayFrom(int Frame) override { From = Frame; }
     void SetPlayTo(int Frame) override { To = Frame; }
     void Replay() override { ++Replays; }
@@ -35,7 +35,7 @@ public:
 // A label: text in a platform font.
 class TLabel : public TDGObjBase, public IDGTextObject {
 public:
-    TLabel() { FStyle = 30; }
+    TLabel() { SetStyle(30); }
     TSceneTextFont TextFont() const override
     {
         TSceneTextFont f;
