@@ -259,9 +259,9 @@ TVariableItem* TVariableList::AddVar(const QString& name, std::uint8_t type, dou
     item->Value = value;
     item->StValue = text;
     item->ObjValue = obj;
-    item->Serial = NextGeneration();
+    // One count serves both: the list changed by taking in this variable.
+    FGeneration = item->Serial = NextGeneration();
     FList.push_back(std::move(item));
-    FGeneration = NextGeneration();
     return FList.back().get();
 }
 

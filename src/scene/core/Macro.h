@@ -117,9 +117,8 @@ public:
     TVariableItem* GetItem(int index) const;
     void Add(std::unique_ptr<TVariableItem> item)
     {
-        item->Serial = NextGeneration();
+        FGeneration = item->Serial = NextGeneration();
         FList.push_back(std::move(item));
-        FGeneration = NextGeneration();
     }
     // The name is kept exactly as given.
     TVariableItem* AddVar(const QString& name, std::uint8_t type, double value = 0, const QString& text = {},

@@ -346,7 +346,8 @@ TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
     return ttkObj.get();
 }
 
-bool TToken::ReadNumberVariable(PProccessInfo Info, double& Value) const
+// Called only here, and inlined where the evaluator reads its operands.
+[[gnu::always_inline]] inline bool TToken::ReadNumberVariable(PProccessInfo Info, double& Value) const
 {
     if (!FIsVariable || !Info || !Info->VarList || (ttkObjStyle == osVariable && ttkFunction != 0))
         return false;
@@ -580,9 +581,14 @@ void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo
         Out.Value = ObjectNumber(Out.Obj);
         Out.Kind = vtObject;
         return;
-    case opName:
-        Out.Kind = P.Tokens[std::size_t(op.T)]->GetOperandValue(Info, Out.Value, Out.Text, Out.Obj);
+    case opName: {
+        const TToken* t = P.Tokens[std::size_t(op.T)];
+        if (t->ReadNumberVariable(Info, Out.Value))
+            Out.Kind = vtNumber;
+        else
+            Out.Kind = t->GetOperandValue(Info, Out.Value, Out.Text, Out.Obj);
         return;
+    }
     case opCall:
         Out.Kind = CallBuiltinFunction(P, Op, Info, Out);
         return;

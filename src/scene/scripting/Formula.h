@@ -95,8 +95,9 @@ public:
     // The value of a name token: a variable, an object, its property or a scene value.
     std::uint8_t GetOperandValue(PProccessInfo Info, double& Value, QString& st, TDGObjBase*& obj) const;
     // A variable that holds a number, read in place; false where the full read must answer (any
-    // other kind, a property of the variable's object, a name no list holds).
-    bool ReadNumberVariable(PProccessInfo Info, double& Value) const;
+    // other kind, a property of the variable's object, a name no list holds). Defined beside the
+    // evaluator, the only caller.
+    inline bool ReadNumberVariable(PProccessInfo Info, double& Value) const;
     // The bound named object, or null once it is gone.
     TDGObjBase* NamedObject(const TDGScene* Scene) const;
     // Runs the bound script-declared function through the installed runner; kind 0 without one.
