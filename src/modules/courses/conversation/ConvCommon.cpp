@@ -107,27 +107,6 @@ bool IsBlankAnswer(const QString& AText)
 
 int ConvColumnWidth(int AWidth, int ASpacing) { return AWidth / 2 >= 500 ? 500 + ASpacing / 2 : 0; }
 
-TDexButton* NewConvButton(QWidget* AParent, const char* AName, const QString& ACaption, std::uint32_t AFill,
-    std::uint32_t ADown, std::uint32_t AInk)
-{
-    auto* b = new TDexButton(AParent);
-    b->setObjectName(QString::fromLatin1(AName));
-    b->SetText(ACaption);
-    b->SetTextSettings({ MapFontFamily(u"MyriadProCond"), 16.0f, true, false });
-    b->SetFill(true);
-    b->SetOutline(false);
-    b->SetXRadius(6);
-    b->SetYRadius(6);
-    b->Colors()->SetBackColor(AFill);
-    b->Colors()->SetHighlightColor(ADown);
-    b->Colors()->SetTextNormal(AInk);
-    b->Colors()->SetTextHot(AInk);
-    b->Colors()->SetTextPressed(AInk);
-    b->SetGlyphLayout(TPicButtonLayout::blLeft);
-    b->setCursor(Qt::PointingHandCursor);
-    return b;
-}
-
 void ConnectConvWords(const TScreenContext& AContext, TDocumentView* ADoc, EConvLookUp ALookUp)
 {
     const auto speak = [&AContext, ADoc](const QPointF& at) { AContext.ClickSpeakWord(*ADoc, at); };

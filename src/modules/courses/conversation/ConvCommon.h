@@ -17,7 +17,6 @@
 
 class TScreenContext;
 class QWidget;
-class TDexButton;
 class TDocumentView;
 class TDownloaderThread;
 class TFileStream;
@@ -52,10 +51,6 @@ bool IsBlankAnswer(const QString& AText);
 // The fixed column width of a document AWidth wide with that paragraph spacing: 500 + half the
 // spacing when half the width is 500 or more, else 0 (one flowing column).
 int ConvColumnWidth(int AWidth, int ASpacing);
-
-// A flat rounded button of the pages, its caption in MyriadProCond, colours stored (0x00BBGGRR).
-TDexButton* NewConvButton(QWidget* AParent, const char* AName, const QString& ACaption, std::uint32_t AFill,
-    std::uint32_t ADown, std::uint32_t AInk);
 
 enum class EConvLookUp { AnyWord, BoldOnly };
 // The words of a document: a text click looks the selection (1 to 30 characters, bold when asked)

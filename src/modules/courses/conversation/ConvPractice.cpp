@@ -42,8 +42,6 @@ constexpr int kMeterColorItem = 142;
 constexpr int kTitleHeight = 52;
 const QString kHiddenText = QStringLiteral("••••••••");
 // Stored colours (0x00BBGGRR).
-constexpr std::uint32_t kInk = 0x3A2A22;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 TFxLabel* NewMarkup(QWidget* parent, const char* name, const QString& text, int pixels, std::uint32_t ink)
 {
@@ -125,9 +123,9 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     panTitle->setObjectName(QStringLiteral("panTitle"));
     cmdBack = NewPillButton(panTitle, QStringLiteral("cmdBack"), QString(), theme::courses::PracticeBackPill);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
-    lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, kWhite);
+    lbTitle = NewMarkup(panTitle, "lbTitle", QString(), 19, theme::TextOnDark.Stored());
     lbTitle->SetTextAlign(TTextAlign::Leading);
-    lbChosen = NewMarkup(panTitle, "lbChosen", QString(), 16, kWhite);
+    lbChosen = NewMarkup(panTitle, "lbChosen", QString(), 16, theme::TextOnDark.Stored());
     lbChosen->SetTextAlign(TTextAlign::Trailing);
 
     layoutChooser = NewLayout(this, "layoutChooser");
@@ -144,7 +142,8 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     Person1 = persons[0];
     Person2 = persons[1];
     Person3 = persons[2];
-    lbShowText = NewMarkup(layoutChooser, "lbShowText", QStringLiteral("~BShow text?~b"), 16, kInk);
+    lbShowText = NewMarkup(layoutChooser, "lbShowText", QStringLiteral("~BShow text?~b"), 16,
+        theme::courses::PracticeInk.Stored());
     lbShowText->SetTextAlign(TTextAlign::Trailing);
     ckShowText = new TDexSwitch(layoutChooser);
     ckShowText->setObjectName(QStringLiteral("ckShowText"));
@@ -176,7 +175,8 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     cmdStopPractice = NewPillButton(layoutRecording, QStringLiteral("cmdStopPractice"), QStringLiteral("  STOP"),
         theme::courses::ConversationQuietPill);
     cmdStopPractice->OnClick = [this](TControl*) { cmdStopPracticeClick(); };
-    lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16, kInk);
+    lbCurrentChar = NewMarkup(layoutRecording, "lbCurrentChar", QStringLiteral(" "), 16,
+        theme::courses::PracticeInk.Stored());
     ltNormalize = NewLayout(layoutRecording, "ltNormalize");
     pbNormalize = TRolePractice::BuildNormalizeRow(ltNormalize);
     layoutRecording->hide();

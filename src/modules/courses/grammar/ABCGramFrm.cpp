@@ -117,7 +117,7 @@ void TKyABCGramFrm::CreateParts()
     odfLessons = OpenLessons(this);
     odfLessons->SetActive(false);
 
-    panMain = NewFlatPanel(this, 0xFFF0F7C8);
+    panMain = NewFlatPanel(this, theme::grammar::BeginnersPage.Argb());
     panMain->setObjectName(QStringLiteral("panMain"));
     panMain->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) {
         if (FBkObj && !FBkObj->IsEmpty())
@@ -125,7 +125,7 @@ void TKyABCGramFrm::CreateParts()
     };
     cmdShowList = NewGlyphButton(panMain, QStringLiteral("cmdShowList"), res, kShowListItem, QSize(44, 44));
     cmdShowList->OnClick = [this](TControl*) { ShowLessonList(); };
-    lbLesTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0xB87600);
+    lbLesTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, theme::grammar::BeginnersTitleInk.Stored());
     lbLesTitle->setObjectName(QStringLiteral("lbLesTitle"));
     lbLesTitle->SetWordWrap(false);
     Doc = new TDocumentView(panMain);
@@ -168,17 +168,19 @@ void TKyABCGramFrm::CreateParts()
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
     ltDownload->resize(220, 52);
     ltDownload->hide();
-    lbDownloading = NewShellLabel(ltDownload, QStringLiteral("Downloading . . ."), u"Segoe UI", 14, QColor(0x26, 0x54, 0x3E));
+    lbDownloading = NewShellLabel(ltDownload, QStringLiteral("Downloading . . ."), u"Segoe UI", 14,
+        theme::grammar::BarInk.Q());
     lbDownloading->setGeometry(0, 0, 220, 26);
     pbDownload = new TProgressBar(ltDownload);
     pbDownload->setObjectName(QStringLiteral("pbDownload"));
     pbDownload->setGeometry(0, 30, 220, 10);
 
-    panList = NewFlatPanel(this, 0xFFF0F7C8);
+    panList = NewFlatPanel(this, theme::grammar::BeginnersPage.Argb());
     panList->setObjectName(QStringLiteral("panList"));
     panList->resize(kListWidth, 600);
     panList->hide();
-    auto* header = NewShellLabel(panList, QStringLiteral("CHỌN BÀI HỌC"), u"MyriadProCond", 20, QColor(0x30, 0x5A, 0x1E), true);
+    auto* header = NewShellLabel(panList, QStringLiteral("CHỌN BÀI HỌC"), u"MyriadProCond", 20,
+        theme::grammar::BeginnersHeaderInk.Q(), true);
     header->setObjectName(QStringLiteral("lbHeader"));
     header->setAlignment(Qt::AlignCenter);
     header->setGeometry(0, 4, kListWidth, 40);
@@ -192,7 +194,7 @@ void TKyABCGramFrm::CreateParts()
     picDeco->setObjectName(QStringLiteral("picDeco"));
     picDeco->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    panLoading = NewFlatPanel(this, 0xFF3093B2);
+    panLoading = NewFlatPanel(this, theme::grammar::BeginnersLoading.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
     TPanelStroke border;
     border.Color = 0xFFFFFFFF;

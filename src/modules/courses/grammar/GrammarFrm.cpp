@@ -114,12 +114,12 @@ TCalloutPanel* HelpCallout(QWidget* parent, const char* name, std::initializer_l
 {
     auto* callout = new TCalloutPanel(parent);
     callout->setObjectName(QString::fromLatin1(name));
-    callout->SetFillColor(0xFFFCF9D8);
+    callout->SetFillColor(theme::grammar::HintCallout.Argb());
     callout->resize(420, height);
     QStringList text;
     for (const char* line : lines)
         text << QString::fromUtf8(line);
-    TFxLabel* label = NewFormatLabel(callout, text.join(u'\n'), u"Segoe UI", 14, 0x134F63);
+    TFxLabel* label = NewFormatLabel(callout, text.join(u'\n'), u"Segoe UI", 14, theme::grammar::HintInk.Stored());
     label->SetWordWrap(true);
     label->setGeometry(14, 18, 392, height - 26);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -152,7 +152,7 @@ void TKyGrammarFrm::CreateParts()
     std::unique_ptr<TOrvResourceFile> pack = FContext.Data ? FContext.Data->OpenResourceFile() : nullptr;
     TOrvResourceFile* res = pack.get();
 
-    panMain = NewFlatPanel(this, 0xFFF4F1E6);
+    panMain = NewFlatPanel(this, theme::grammar::Page.Argb());
     panMain->setObjectName(QStringLiteral("panMain"));
     panMain->OnPaint = [this](TControl*, QPainter& p, const QRectF& r) {
         if (FBkObj && !FBkObj->IsEmpty())
@@ -161,7 +161,7 @@ void TKyGrammarFrm::CreateParts()
     panMain->installEventFilter(this);
     cmdShowList = NewGlyphButton(panMain, QStringLiteral("cmdShowList"), res, kShowListItem, QSize(44, 44));
     cmdShowList->OnClick = [this](TControl*) { ShowUnitList(); };
-    lbUnitTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, 0x286400);
+    lbUnitTitle = NewFormatLabel(panMain, QString(), u"MyriadProCond", 18, theme::grammar::UnitTitleInk.Stored());
     lbUnitTitle->setObjectName(QStringLiteral("lbUnitTitle"));
     lbUnitTitle->SetWordWrap(false);
     cmdHelp = NewGlyphButton(panMain, QStringLiteral("cmdHelp"), res, kHelpItem, QSize(36, 36));
@@ -175,7 +175,7 @@ void TKyGrammarFrm::CreateParts()
     Doc->SetOptions(EditorOption(eoNoModify));
     Doc->SetSpacing(25);
     Doc->SetMarkType(mtColor);
-    Doc->SetMarkColor(8124415);
+    Doc->SetMarkColor(theme::grammar::SentenceMark.Stored());
     Doc->SetScrollbarSize(8);
     Doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     Doc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*Doc); };
@@ -200,17 +200,18 @@ void TKyGrammarFrm::CreateParts()
     panDocBar = new QWidget(layoutDoc);
     panDocBar->setObjectName(QStringLiteral("panDocBar"));
     cmdBack = NewBarButton(panDocBar, QStringLiteral("cmdBack"), QStringLiteral(" GO BACK"),
-        theme::courses::GrammarBarFont, theme::courses::GrammarBarInk, res, kBackItem, QSize(150, 40));
+        theme::courses::GrammarBarFont, theme::grammar::BarInk, res, kBackItem, QSize(150, 40));
     cmdBack->setEnabled(false);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
     cmdExercises = NewBarButton(panDocBar, QStringLiteral("cmdExercises"), QStringLiteral(" EXERCISES"),
-        theme::courses::GrammarBarFont, theme::courses::GrammarBarInk, res, kExercisesItem, QSize(150, 40));
+        theme::courses::GrammarBarFont, theme::grammar::BarInk, res, kExercisesItem, QSize(150, 40));
     cmdExercises->OnClick = [this](TControl*) { cmdExercisesClick(); };
     swTranslations = new TDexSwitch(panDocBar);
     swTranslations->setObjectName(QStringLiteral("swTranslations"));
     swTranslations->resize(56, 28);
     swTranslations->OnChange = [this](TDexSwitch* s) { SetHideTranslations(s->Checked()); };
-    lbTranslations = NewShellLabel(panDocBar, QStringLiteral("Hide translations"), u"Segoe UI", 14, QColor(0x26, 0x54, 0x3E));
+    lbTranslations = NewShellLabel(panDocBar, QStringLiteral("Hide translations"), u"Segoe UI", 14,
+        theme::grammar::BarInk.Q());
 
     // The exercise page.
     layoutExers = new QWidget(panMain);
@@ -226,7 +227,7 @@ void TKyGrammarFrm::CreateParts()
         b->OnClick = [this, i](TControl*) { QAButtonClick(i + 1); };
         QAButtons.push_back(b);
     }
-    panQA = NewFlatPanel(layoutExers, 0xFFFFFFFF);
+    panQA = NewFlatPanel(layoutExers, theme::grammar::ExercisePaper.Argb());
     panQA->setObjectName(QStringLiteral("panQA"));
     QAExers = new TExerciseHolder(panQA);
     QAExers->setObjectName(QStringLiteral("QAExers"));
@@ -257,7 +258,8 @@ void TKyGrammarFrm::CreateParts()
     AniIndicator1->resize(48, 48);
     AniIndicator1->hide();
     const auto action = [this](const char* name, TOrvResourceFile* r, int item, void (TKyGrammarFrm::*click)()) {
-        TDexButton* b = NewGlyphButton(layoutExers, QString::fromLatin1(name), r, item, QSize(kActionSize, kActionSize));
+        TDexButton* b
+            = NewGlyphButton(layoutExers, QString::fromLatin1(name), r, item, QSize(kActionSize, kActionSize));
         b->hide();
         b->OnClick = [this, click](TControl*) { (this->*click)(); };
         return b;
@@ -272,7 +274,7 @@ void TKyGrammarFrm::CreateParts()
     picResultTitle->setObjectName(QStringLiteral("picResultTitle"));
     panQAButtons = new QWidget(layoutExers);
     panQAButtons->setObjectName(QStringLiteral("panQAButtons"));
-    lbMark = NewFormatLabel(layoutExers, QString(), u"MyriadProCond", 14, 0x2D52A0);
+    lbMark = NewFormatLabel(layoutExers, QString(), u"MyriadProCond", 14, theme::grammar::MarkInk.Stored());
     lbMark->setObjectName(QStringLiteral("lbMark"));
     lbMark->SetTextAlign(TTextAlign::Center);
     lbMark->SetWordWrap(false);
@@ -288,7 +290,8 @@ void TKyGrammarFrm::CreateParts()
     layoutFind->hide();
     cmdFindBack = NewGlyphButton(layoutFind, QStringLiteral("cmdFindBack"), res, kRoundBackItem, QSize(40, 40));
     cmdFindBack->OnClick = [this](TControl*) { cmdFindBackClick(); };
-    auto* findLabel = NewShellLabel(layoutFind, QStringLiteral("Word to find: "), u"Segoe UI", 15, QColor(0x26, 0x54, 0x3E), true);
+    auto* findLabel = NewShellLabel(layoutFind, QStringLiteral("Word to find: "), u"Segoe UI", 15,
+        theme::grammar::BarInk.Q(), true);
     findLabel->setObjectName(QStringLiteral("lbWordToFind"));
     findLabel->setGeometry(52, 8, 120, 30);
     edArticle = new TDibEdit(layoutFind);
@@ -341,7 +344,7 @@ void TKyGrammarFrm::CreateParts()
     });
 
     // The contents panel.
-    panList = NewFlatPanel(this, 0xFFDFF0D4);
+    panList = NewFlatPanel(this, theme::grammar::ContentsList.Argb());
     panList->setObjectName(QStringLiteral("panList"));
     panList->resize(kListWidth, 600);
     cmdFind = NewGlyphButton(panList, QStringLiteral("cmdFind"), res, kFindItem, QSize(40, 40));
@@ -350,7 +353,8 @@ void TKyGrammarFrm::CreateParts()
         ShowFindPage();
         HideUnitList();
     };
-    auto* contents = NewShellLabel(panList, QStringLiteral("CONTENTS"), u"MyriadProCond", 20, QColor(0x26, 0x54, 0x3E), true);
+    auto* contents = NewShellLabel(panList, QStringLiteral("CONTENTS"), u"MyriadProCond", 20,
+        theme::grammar::BarInk.Q(), true);
     contents->setObjectName(QStringLiteral("lbContents"));
     contents->setAlignment(Qt::AlignCenter);
     contents->setGeometry(50, 4, kListWidth - 100, 40);
@@ -1006,7 +1010,7 @@ void TKyGrammarFrm::DrawFindRow(TDibCanvas& ACanvas, int AIndex, TOrvListItem& p
     const float codeX = float(row.right()) - codeW;
     ACanvas.SetTextColor(ASelected ? 0xFFFFFF : ListFind->NumberColor());
     ACanvas.TextOut(codeX, baseline - ACanvas.BaselineLocal(), ref);
-    QPen dots(QColor(0xC0, 0xC0, 0xC0), 1.0, Qt::DotLine);
+    QPen dots(theme::grammar::FindRowDots.Q(), 1.0, Qt::DotLine);
     const float from = textLeft + float(lastLine) + 2;
     if (codeX - 2 > from)
         ACanvas.Line(from, baseline, codeX - 2, baseline, 0.8f, dots);

@@ -1,5 +1,6 @@
 #include "modules/courses/listening/LisContents.h"
 
+#include "controls/Theme.h"
 #include "modules/courses/listening/LisData.h"
 
 #include "controls/DEXImage.h"
@@ -148,10 +149,11 @@ TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner, TScreenContext& AContext)
     docDesc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     docDesc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docDesc); };
     docDesc->hide();
-    lbNoDescs = NewShellLabel(this, QStringLiteral("No Descriptions"), u"Segoe UI", 24, QColor(0, 0, 0, 102), false);
+    lbNoDescs = NewShellLabel(this, QStringLiteral("No Descriptions"), u"Segoe UI", 24, theme::listening::Shade.Q(102),
+        false);
     lbNoDescs->setAlignment(Qt::AlignCenter);
     lbNoDescs->hide();
-    lbUnitTitle = NewFormatLabel(this, QString(), u"Segoe UI", 20, 0x202020);
+    lbUnitTitle = NewFormatLabel(this, QString(), u"Segoe UI", 20, theme::listening::UnitTitleInk.Stored());
     lbUnitTitle->SetVertTextAlign(TTextAlign::Leading);
     lbUnitTitle->installEventFilter(this);
 
@@ -175,7 +177,7 @@ TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner, TScreenContext& AContext)
     pbDownloading->hide();
 
     auto* layer = new TClickLayer(this);
-    layer->OnPaint = [layer](QPainter& p) { p.fillRect(layer->rect(), QColor(0, 0, 0, 140)); };
+    layer->OnPaint = [layer](QPainter& p) { p.fillRect(layer->rect(), theme::listening::Shade.Q(140)); };
     layer->OnClick = [layer] { layer->hide(); };
     ltPopups = layer;
     auto* help = new TPaintedPanel(ltPopups);

@@ -1,4 +1,5 @@
 // The unit player: its parts, the unit's part and task buttons, and showing a task.
+#include "controls/Theme.h"
 #include "modules/courses/listening/LisUnit.h"
 
 #include "controls/AdvPanel.h"
@@ -95,8 +96,8 @@ void TKyLisUnitFrm::BuildControls()
         if (panResult->isVisible())
             PlaceResult();
     };
-    panResult = NewShellPanel(Content, 0xF02D4A3C);
-    lbResult = NewFormatLabel(panResult, QString(), u"Segoe UI", 16, 0xFFFFFF);
+    panResult = NewShellPanel(Content, theme::listening::ResultPanel.Argb(0xF0));
+    lbResult = NewFormatLabel(panResult, QString(), u"Segoe UI", 16, theme::TextOnDark.Stored());
     lbResult->SetTextAlign(TTextAlign::Center);
     panResult->hide();
     Slide(aniResult, this, [this](float y) { panResult->move(panResult->x(), int(std::lround(y))); },
@@ -105,8 +106,9 @@ void TKyLisUnitFrm::BuildControls()
 
     SubContent = new QWidget(layoutMain);
     SubContent->setObjectName(QStringLiteral("SubContent"));
-    panScriptTitle = NewShellPanel(SubContent, 0xFF3A5A4A);
-    lbScriptTitle = NewFormatLabel(panScriptTitle, QStringLiteral("~BAUDIO SCRIPT~b"), u"Segoe UI", 14, 0xFFFFFF);
+    panScriptTitle = NewShellPanel(SubContent, theme::listening::ScriptTitle.Argb());
+    lbScriptTitle = NewFormatLabel(panScriptTitle, QStringLiteral("~BAUDIO SCRIPT~b"), u"Segoe UI", 14,
+        theme::TextOnDark.Stored());
     SubHolder = NewHolder(SubContent, "SubHolder");
     SubHolder->SetScrollbarSize(10);
     SubHolder->OnHottrack = [this](QObject*, const QRect&, const QString& id) { LinkClicked(id); };
@@ -133,7 +135,7 @@ void TKyLisUnitFrm::BuildControls()
     }, {}, TInterpolationType::Quadratic);
     FTaskScroll->StartFromCurrent = false;
 
-    panVocs = NewShellPanel(this, 0xFFFFFFFF);
+    panVocs = NewShellPanel(this, theme::listening::VocabularyPanel.Argb());
     panVocs->setObjectName(QStringLiteral("panVocs"));
     panVocs->SetStroke({ TBrushKind::Solid, 0xFF9AA8A0, 1.0f, Qt::SolidLine });
     DexPicture1 = new TDexPicture(panVocs);
@@ -160,10 +162,10 @@ void TKyLisUnitFrm::BuildControls()
         panVocs->hide();
     };
 
-    panExtra = NewShellPanel(this, 0xFFF4F4F0);
+    panExtra = NewShellPanel(this, theme::listening::ExtraPanel.Argb());
     panExtra->setObjectName(QStringLiteral("panExtra"));
     panExtra->SetStroke({ TBrushKind::Solid, 0xFF6A7A70, 1.0f, Qt::SolidLine });
-    panExtraTop = NewShellPanel(panExtra, 0xFF2E5E4E);
+    panExtraTop = NewShellPanel(panExtra, theme::listening::ExtraTop.Argb());
     cmdCloseExtra = new TDexButton(panExtraTop);
     cmdCloseExtra->setCursor(Qt::PointingHandCursor);
     cmdCloseExtra->OnClick = [this](TControl*) { cmdCloseExtraClick(); };
@@ -177,10 +179,11 @@ void TKyLisUnitFrm::BuildControls()
             panExtra->hide();
     };
 
-    panTrans = NewShellPanel(this, 0xF8FFFFFF);
+    panTrans = NewShellPanel(this, theme::listening::TranslationPanel.Argb(0xF8));
     panTrans->setObjectName(QStringLiteral("panTrans"));
     panTrans->OnClick = [this](TControl*) { panTrans->hide(); };
-    TFxLabel* caption = NewFormatLabel(panTrans, QStringLiteral("~BTRANSLATION~b"), u"Segoe UI", 18, 0x4E5E2E);
+    TFxLabel* caption = NewFormatLabel(panTrans, QStringLiteral("~BTRANSLATION~b"), u"Segoe UI", 18,
+        theme::listening::TranslationInk.Stored());
     caption->setObjectName(QStringLiteral("lbTranslation"));
     cmdTransClose = NewTextButton(panTrans, QStringLiteral("✕"), 20, 0x404040, true);
     cmdTransClose->OnClick = [this](TControl*) { panTrans->hide(); };

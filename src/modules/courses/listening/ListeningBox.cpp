@@ -78,13 +78,14 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     , FGesture(std::make_unique<TGestureRecognizer>())
 {
     setObjectName(QStringLiteral("ListeningBox"));
-    lbLisTitle = NewShellLabel(this, QStringLiteral("LISTENING COURSES"), u"Segoe UI", 16, QColor(139, 255, 0), true);
+    lbLisTitle = NewShellLabel(this, QStringLiteral("LISTENING COURSES"), u"Segoe UI", 16,
+        theme::listening::TitleInk.Q(), true);
     lbLisTitle->setAlignment(Qt::AlignCenter);
     // The intro is the panel's one paragraph; at the design's size 10 and 0.6 opacity its tone
     // marks faded into the green, so it is set at the start screen's reading size and stronger.
     lbLisIntro = NewFormatLabel(this,
         QStringLiteral("~BListening Courses~b là công cụ giúp bạn học tốt (nhất là luyện nghe) theo các giáo trình phổ biến."),
-        u"Segoe UI", 14, 0xFFFFFF);
+        u"Segoe UI", 14, theme::TextOnDark.Stored());
     lbLisIntro->SetWordWrap(true);
     lbLisIntro->SetOpacity(0.85f);
     lbLisIntro->OnResize = [this](TControl*) { ArrangePanel(); };
@@ -137,7 +138,7 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     LayerLabel(ltLisDownload, QStringLiteral("Downloading"), 15, true)->setObjectName(QStringLiteral("lbDownloading"));
     lbLisDownload = LayerLabel(ltLisDownload, QString(), 13, false);
     pbLisDownload = new TProgressBar(ltLisDownload);
-    pbLisDownload->SetColors(QColor(29, 68, 47), QColor(139, 255, 0));
+    pbLisDownload->SetColors(theme::listening::DeepGreen.Q(), theme::listening::TitleInk.Q());
     cmdCancelLisDownload = NewPillButton(ltLisDownload, QString(), QStringLiteral("CANCEL"),
         theme::courses::ListeningBoxPill);
     cmdCancelLisDownload->SetBounds(0, 0, 96, 30);

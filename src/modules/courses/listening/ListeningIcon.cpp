@@ -36,10 +36,10 @@ TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AMana
     lbName->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     lbName->setWordWrap(true);
     lbName->setGeometry(10, 110, 130, 84);
-    panTask = NewShellPanel(this, 0xFF1D442F);
+    panTask = NewShellPanel(this, theme::listening::DeepGreen.Argb());
     panTask->SetBounds(7, 144, 137, 50);
     // The top line of the panel.
-    TAdvPanel* line = NewShellPanel(panTask, 0xFFBAD3B0);
+    TAdvPanel* line = NewShellPanel(panTask, theme::listening::TaskLine.Argb());
     line->SetBounds(0, 0, 137, 1);
     cmdDownload = NewPillButton(panTask, QString(), QStringLiteral("DOWNLOAD"), theme::courses::ListeningTaskPill);
     cmdDownload->SetBounds(14, 10, 109, 30);
@@ -198,7 +198,7 @@ void TListeningIconFrm::paintEvent(QPaintEvent*)
     if (FBoards && !FBoards->IsEmpty())
         FBoards->DrawInRect(p, QRectF(0, 0, TileWidth, TileHeight), 100, FInstalled ? 1 : 0, 1, 1);
     else
-        p.fillRect(rect(), FInstalled ? QColor(44, 96, 68) : QColor(30, 60, 45));
+        p.fillRect(rect(), FInstalled ? theme::listening::InstalledTile.Q() : theme::listening::Tile.Q());
     if (!FCover.isNull())
         p.drawImage(QRectF(kCoverRect), FCover);
 }

@@ -1,6 +1,7 @@
 #include "modules/courses/pronunciation/PronuncItem.h"
 
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
 #include "shell/ScreenContext.h"
@@ -18,20 +19,7 @@ TPronuncItem::TPronuncItem(QWidget* AOwner, TScreenContext& AContext)
 {
     resize(250, 80);
     setCursor(Qt::PointingHandCursor);
-    cmdDelete = new TDexButton(this);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    cmdDelete->SetText(QStringLiteral("✕"));
-    cmdDelete->SetTextSettings({ QStringLiteral("DejaVu Sans"), 14.0f, true, false });
-    cmdDelete->SetFill(true);
-    cmdDelete->SetOutline(false);
-    cmdDelete->SetXRadius(16);
-    cmdDelete->SetYRadius(16);
-    cmdDelete->Colors()->SetBackColor(0x3030C0);
-    cmdDelete->Colors()->SetHighlightColor(0x202090);
-    cmdDelete->Colors()->SetTextNormal(0xFFFFFF);
-    cmdDelete->Colors()->SetTextHot(0xFFFFFF);
-    cmdDelete->Colors()->SetTextPressed(0xFFFFFF);
-    cmdDelete->setCursor(Qt::PointingHandCursor);
+    cmdDelete = NewPillButton(this, QStringLiteral("cmdDelete"), QStringLiteral("✕"), theme::pronunciation::DeletePill);
     cmdDelete->resize(32, 32);
     cmdDelete->hide();
     cmdDelete->OnClick = [this](TControl*) {
@@ -68,7 +56,7 @@ void TPronuncItem::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QColor(0xB8, 0xC2, 0xCC));
+    p.setPen(theme::pronunciation::ItemLine.Q());
     p.setBrush(Qt::white);
     p.drawRect(r);
     if (!FImage.isNull()) {
@@ -78,6 +66,6 @@ void TPronuncItem::paintEvent(QPaintEvent*)
     }
     if (!FReady) {
         // A unit still on the server shows dimmed.
-        p.fillRect(rect(), QColor(255, 255, 255, 110));
+        p.fillRect(rect(), theme::pronunciation::ItemHighlight.Q(110));
     }
 }

@@ -203,7 +203,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     // The picture is drawn for a column 768 wide and follows the column up to 1024.
     UnitContent->AutoScale = true;
     UnitContent->EnableStretch = true;
-    panTools = NewPanel(panContent, QStringLiteral("panTools"), QColor(0xE9, 0xEE, 0xF3));
+    panTools = NewPanel(panContent, QStringLiteral("panTools"), theme::pronunciation::Tools.Q());
     cmdPlay = NewPillButton(panTools, QStringLiteral("cmdPlay"), QStringLiteral(" PLAY"),
         theme::courses::PronunciationToolPill);
     cmdStop = NewPillButton(panTools, QStringLiteral("cmdStop"), QStringLiteral(" STOP"),
@@ -235,7 +235,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
     cmdShowList2 = NewPillButton(panIntroTitle, QStringLiteral("cmdShowList2"), QStringLiteral("☰ UNITS"),
         theme::courses::PronunciationBarPill);
     lbIntroChoose = NewLabel(panIntroTitle, QStringLiteral("lbIntroChoose"), QStringLiteral("Choose a unit..."), 15,
-        QColor(0xD8, 0xE2, 0xEE));
+        theme::pronunciation::IntroChooseInk.Q());
     panIntroBottom = NewPanel(panInstructions, QStringLiteral("panIntroBottom"), theme::pronunciation::TitleBar.Q());
     ContentBox = new QScrollArea(panInstructions);
     ContentBox->setObjectName(QStringLiteral("ContentBox"));
@@ -275,7 +275,7 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
         theme::courses::PronunciationBarPill);
     panList->hide();
 
-    panLoading = NewPanel(this, QStringLiteral("panLoading"), QColor(0, 0, 0));
+    panLoading = NewPanel(this, QStringLiteral("panLoading"), theme::pronunciation::Loading.Q());
     aniLoading = new TActivityIndicator(panLoading);
     NewLabel(panLoading, QStringLiteral("lbLoading"), QStringLiteral("Loading . . ."), 18, Qt::white)
         ->setObjectName(QStringLiteral("lbLoading"));

@@ -61,11 +61,6 @@ constexpr float kDimmed = 0.3f;
 const QString kHiddenText = QStringLiteral("••••••••");
 
 // Colours as stored (0x00BBGGRR).
-constexpr std::uint32_t kInk = 0x3A2A22;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-const QColor kTitleBar(0x22, 0x3A, 0x5E);
-const QColor kBoard(0x2A, 0x33, 0x44);
-const QColor kPage(0xFA, 0xF7, 0xF2);
 
 QFont PageFont(QStringView family, int pixels, bool bold = false)
 {
@@ -124,7 +119,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     setObjectName(QStringLiteral("SpeakPractice"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kPage);
+    pal.setColor(QPalette::Window, theme::courses::PracticePage.Q());
     setPalette(pal);
 
     dexChars = new TDEXImage(this);
@@ -133,16 +128,17 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
 
     // Top: the title bar, the board with the picture and the characters, the play row.
     layoutTop = NewLayout(this, QStringLiteral("layoutTop"));
-    panTitle = NewFilled(layoutTop, QStringLiteral("panTitle"), kTitleBar);
+    panTitle = NewFilled(layoutTop, QStringLiteral("panTitle"), theme::courses::PracticeTitleBar.Q());
     cmdShowList = NewPillButton(panTitle, QStringLiteral("cmdShowList"), QStringLiteral("☰"),
         theme::courses::PracticeTitlePill);
     cmdShowList->OnClick = [this](TControl*) {
         if (FOnShowList)
             FOnShowList(this);
     };
-    lbTitle = NewMarkupLabel(panTitle, QStringLiteral("lbTitle"), QStringLiteral("~BTitle~b"), 20, kWhite);
+    lbTitle = NewMarkupLabel(panTitle, QStringLiteral("lbTitle"), QStringLiteral("~BTitle~b"), 20,
+        theme::TextOnDark.Stored());
     lbTitle->SetFont(PageFont(u"MyriadProCond", 22));
-    panDark = NewFilled(layoutTop, QStringLiteral("panDark"), kBoard);
+    panDark = NewFilled(layoutTop, QStringLiteral("panDark"), theme::courses::PracticeBoard.Q());
     panPicture = NewFilled(panDark, QStringLiteral("panPicture"), Qt::white);
     Picture = new TOrvImageViewControl(panPicture);
     Picture->setObjectName(QStringLiteral("Picture"));
@@ -158,7 +154,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
         chars[i]->SetFrameIndex(i);
         chars[i]->SetCenter(true);
         chars[i]->SetStretch(true);
-        charLabels[i] = NewMarkupLabel(panDark, QStringLiteral("lbChar%1").arg(i + 1), charNames[i], 14, kWhite);
+        charLabels[i] = NewMarkupLabel(panDark, QStringLiteral("lbChar%1").arg(i + 1), charNames[i], 14,
+            theme::TextOnDark.Stored());
     }
     Char1 = chars[0];
     Char2 = chars[1];
@@ -174,7 +171,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     ckRepeat = new TDFCheckbox(layoutTop);
     ckRepeat->setObjectName(QStringLiteral("ckRepeat"));
     ckRepeat->SetFont(PageFont(u"Segoe UI", 15));
-    ckRepeat->SetFontColor(kInk);
+    ckRepeat->SetFontColor(theme::courses::PracticeInk.Stored());
     ckRepeat->SetText(QStringLiteral("Repeat"));
     ckRepeat->SetImages(dexRepeat);
 
@@ -224,7 +221,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
         persons[i]->setObjectName(QStringLiteral("Person%1").arg(i + 1));
         persons[i]->OnClick = [this, tag = i + 1](TControl*) { ChooseRole(tag); };
         personLabels[i] = NewMarkupLabel(persons[i], QStringLiteral("lbPerson%1").arg(i + 1),
-            QStringLiteral("Person %1").arg(i + 1), 15, kInk);
+            QStringLiteral("Person %1").arg(i + 1), 15, theme::courses::PracticeInk.Stored());
     }
     Person1 = persons[0];
     Person2 = persons[1];
@@ -262,7 +259,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     picCurrentChar->SetPicture(dexChars);
     picCurrentChar->SetCenter(true);
     picCurrentChar->SetStretch(true);
-    lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16, kInk);
+    lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16,
+        theme::courses::PracticeInk.Stored());
     panCallout = NewPaintedWidget(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
     lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, QColor(0x22, 0x2A, 0x3A));
     lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -67,10 +67,10 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext)
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetWordWrap(false);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(14271));
-    SetShowListButton(NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, QSize(44,
-        44)));
-    cmdShowSearch = NewGlyphButton(layoutTop, QStringLiteral("cmdShowSearch"), pack.get(), kShowSearchItem, QSize(44,
-        44));
+    SetShowListButton(
+        NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, theme::ToolButtonSize));
+    cmdShowSearch = NewGlyphButton(
+        layoutTop, QStringLiteral("cmdShowSearch"), pack.get(), kShowSearchItem, theme::ToolButtonSize);
     cmdShowSearch->OnClick = [this](TControl*) { cmdShowSearchClick(); };
 
     layoutContent = new QWidget(panMain);

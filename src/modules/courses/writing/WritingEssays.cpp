@@ -95,8 +95,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     lbTitle->SetTextAlign(TTextAlign::Center);
     lbTitle->SetVertTextAlign(TTextAlign::Trailing);
     lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(9502874));
-    SetShowListButton(NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, QSize(44,
-        44)));
+    SetShowListButton(
+        NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, theme::ToolButtonSize));
     docContent = new TDocumentView(panMain);
     docContent->setObjectName(QStringLiteral("docContent"));
     docContent->SetOptions(EditorOption(eoNoModify));
@@ -180,8 +180,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
         key = 0;
         ch = QChar();
     };
-    cmdStartSearch = NewGlyphButton(panSearchTop, QStringLiteral("cmdStartSearch"), pack.get(), kSearchItem, QSize(40,
-        40));
+    cmdStartSearch
+        = NewGlyphButton(panSearchTop, QStringLiteral("cmdStartSearch"), pack.get(), kSearchItem, QSize(40, 40));
     cmdStartSearch->setEnabled(false);
     cmdStartSearch->OnClick = [this](TControl*) { StartSearch(); };
     cmdBackList = NewGlyphButton(panSearchTop, QStringLiteral("cmdBackList"), pack.get(), kBackListItem, QSize(40, 40));
