@@ -1,4 +1,5 @@
 // The equation editor form's controls: made, placed and given their pictures from the GUI pack.
+#include "controls/Theme.h"
 #include "richtext/editor/EquationEditor.h"
 
 #include "controls/AdvPanel.h"
@@ -38,13 +39,7 @@ constexpr float kFontBarHeight = 44;
 constexpr float kButtonSize = 44;
 constexpr float kFirstPaletteX = 100;
 // The highlight of cmdTexts's colour settings, stored RGB.
-constexpr std::uint32_t kToolHighlight = 16762209;
 
-constexpr std::uint32_t kTopFill = 0xFF719CB7;
-constexpr std::uint32_t kToolsFill = 0xFFE9E9E9;
-constexpr std::uint32_t kBottomFill = 0xFFDDE6EE;
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kFrameGrey = 0xFF9AA7B1;
 
 QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align)
 {
@@ -53,33 +48,13 @@ QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align)
     return label;
 }
 
-// A caption button of the form's bars: a white face with a grey frame, blue under the pointer.
-TDexButton* NewTextButton(QWidget* parent, const QString& text, bool bold)
-{
-    auto* button = new TDexButton(parent);
-    button->SetText(text);
-    button->SetTextSettings({ MapFontFamily(u"Segoe UI"), 14, bold, false });
-    button->SetFill(true);
-    button->SetXRadius(4);
-    button->SetYRadius(4);
-    TDexButtonColorSettings* c = button->Colors();
-    c->SetBackColor(0xFFFFFF);
-    c->SetOutlineColor(AlphaColorToRGB(kFrameGrey));
-    c->SetHighlightColor(AlphaColorToRGB(0xFF3A6EA5));
-    c->SetHighOutlineColor(AlphaColorToRGB(0xFF3A6EA5));
-    c->SetTextNormal(0x202020);
-    c->SetTextHot(0x202020);
-    c->SetTextPressed(0xFFFFFF);
-    return button;
-}
-
 } // namespace
 
 void TEquationEditor::CreateControls()
 {
     CreateTopBar();
-    panEditor = NewFlatPanel(this, kWhite);
-    panTools = NewFlatPanel(panEditor, kToolsFill);
+    panEditor = NewFlatPanel(this, theme::equations::Paper.Argb());
+    panTools = NewFlatPanel(panEditor, theme::equations::ToolStrip.Argb());
     panTools->SetBounds(0, 0, kFormWidth, 50);
     CreateFontBar();
     FEQ = new TEquationDesigner(panEditor);
@@ -88,7 +63,7 @@ void TEquationEditor::CreateControls()
 
 void TEquationEditor::CreateTopBar()
 {
-    panTop = NewFlatPanel(this, kTopFill);
+    panTop = NewFlatPanel(this, theme::equations::TopBar.Argb());
     DexButton2 = new TDexButton(panTop);
     DexButton2->SetBounds(8, 3, kButtonSize, kButtonSize);
     cmdSave = new TDexButton(panTop);
@@ -100,7 +75,7 @@ void TEquationEditor::CreateTopBar()
     for (int i = 0; i < EquationPaletteCount; ++i) {
         auto* button = new TDexButton(panTop);
         button->SetBounds(kFirstPaletteX + i * kButtonSize, 3, kButtonSize, kButtonSize);
-        button->Colors()->SetHighlightColor(kToolHighlight);
+        button->Colors()->SetHighlightColor(theme::equations::ToolHighlight.Stored());
         // The current palette's button is disabled; it is drawn in full on its plate.
         button->SetDisabledOpacity(1);
         button->OnPainting = [this](TControl* sender, QPainter& canvas, const QRectF& rect) {
@@ -118,13 +93,13 @@ void TEquationEditor::CreateTopBar()
 
 void TEquationEditor::CreateFontBar()
 {
-    AdvPanel1 = NewFlatPanel(panEditor, kWhite);
+    AdvPanel1 = NewFlatPanel(panEditor, theme::equations::Paper.Argb());
     Label1 = NewLabel(AdvPanel1, QStringLiteral("Font:"), Qt::AlignRight | Qt::AlignVCenter);
     Label1->setGeometry(0, 0, 44, int(kFontBarHeight));
 
     panFontFamily = new TAdvPanel(AdvPanel1);
-    panFontFamily->SetFillColor(kWhite);
-    panFontFamily->SetStroke({ TBrushKind::Solid, kFrameGrey, 1.0f });
+    panFontFamily->SetFillColor(theme::equations::Paper.Argb());
+    panFontFamily->SetStroke({ TBrushKind::Solid, theme::equations::Frame.Argb(), 1.0f });
     panFontFamily->SetXRadius(3);
     panFontFamily->SetYRadius(3);
     panFontFamily->SetBounds(50, 7, 200, 30);
@@ -153,11 +128,11 @@ void TEquationEditor::CreateFontBar()
     edFontSize->SetValue(12);
     edFontSize->SetXRadius(3);
     edFontSize->SetYRadius(3);
-    edFontSize->SetStroke(QPen(QColor::fromRgba(kFrameGrey), 1));
+    edFontSize->SetStroke(QPen(QColor::fromRgba(theme::equations::Frame.Argb()), 1));
     edFontSize->setGeometry(258, 7, 72, 30);
     edFontSize->OnChange = [this](TAdvSpinBox*) { edFontSizeChange(); };
 
-    cmdBold = NewTextButton(AdvPanel1, QStringLiteral("B"), true);
+    cmdBold = NewPillButton(AdvPanel1, QString(), QStringLiteral("B"), theme::equations::BarPill);
     cmdBold->SetStaysPressed(true);
     cmdBold->SetBounds(338, 7, 30, 30);
     cmdBold->setToolTip(QStringLiteral("Bold"));
@@ -183,8 +158,8 @@ void TEquationEditor::CreateFontBar()
     popupFonts->SetPlacementTarget(panFontFamily);
     popupFonts->resize(240, 300);
     auto* frame = new TAdvPanel(popupFonts);
-    frame->SetFillColor(kWhite);
-    frame->SetStroke({ TBrushKind::Solid, kFrameGrey, 1.0f });
+    frame->SetFillColor(theme::equations::Paper.Argb());
+    frame->SetStroke({ TBrushKind::Solid, theme::equations::Frame.Argb(), 1.0f });
     frame->SetBounds(0, 0, 240, 300);
     ListFonts = new TOrvListControl(frame);
     ListFonts->SetBounds(1, 1, 238, 298);
@@ -198,8 +173,8 @@ void TEquationEditor::CreateFontBar()
 
 void TEquationEditor::CreateBottomBar()
 {
-    panBottom = NewFlatPanel(this, kBottomFill);
-    cmdClose = NewTextButton(panBottom, QStringLiteral("CLOSE"), true);
+    panBottom = NewFlatPanel(this, theme::equations::BottomBar.Argb());
+    cmdClose = NewPillButton(panBottom, QString(), QStringLiteral("CLOSE"), theme::equations::BarPill);
     cmdClose->SetBounds(8, 7, 96, 32);
     cmdClose->OnClick = [this](TControl*) { cmdCloseClick(); };
     Label4 = NewLabel(panBottom, QStringLiteral("Zoom:"), Qt::AlignRight | Qt::AlignVCenter);

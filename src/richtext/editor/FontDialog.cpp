@@ -6,6 +6,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t kGuideColor = 0xFFD900; // stored RGB: a light sky blue
-constexpr std::uint32_t kUnderlineSampleColor = 0xDDDDDD;
 
 QString PadLeft(QString text, int width)
 {
@@ -247,7 +246,7 @@ void TFontDialog::DrawPreview()
     const float y = float(r.bottom() - r.height() / 4);
     const float width = dc.TextWidth(FPreviewText);
     const float x = float(r.left() + (r.width() - width) / 2);
-    dc.Line(float(r.left()), y, float(r.right()), y, kGuideColor, 0.4f, 1);
+    dc.Line(float(r.left()), y, float(r.right()), y, theme::richtext::FontSampleGuide.Stored(), 0.4f, 1);
     const TDibFontDrawTextOptions align = dc.TextAlignment();
     dc.SetTextAlignment(dtoBaseline);
     dc.TextOut(x, y, FPreviewText);
@@ -391,7 +390,8 @@ void TFontDialog::UnderlineListDrawItem(TDibCanvas& ACanvas, int Index, TOrvList
     canvas.save();
     // Straight lines on pixel edges, not smeared over two rows (as in the sample).
     canvas.setRenderHint(QPainter::Antialiasing, Index >= 13);
-    TDGCanvasHelper::DrawUnderlineSample(canvas, logical, Index, kUnderlineSampleColor, ACanvas.ScaleFactor());
+    TDGCanvasHelper::DrawUnderlineSample(canvas, logical, Index, theme::richtext::UnderlineSample.Stored(),
+        ACanvas.ScaleFactor());
     canvas.restore();
 }
 

@@ -7,6 +7,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "equations/SymbolObject.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr QColor kSketchGrey(0xD3, 0xD3, 0xD3);
 // The bullet glyphs in the list: 32 units a glyph's design height of 200.
 constexpr float kBulletGlyphSize = 32;
 
@@ -501,7 +501,7 @@ void TParaDialog::PaintParagraphSketch(QPainter& Canvas, const QRectF& Bounds)
             const float y = top + 8 * float(i);
             const float from = float(P.left()) + (i == 0 ? 10 : 0);
             const float to = float(P.right()) - 1 - (i == 3 ? 30 : 0);
-            Canvas.fillRect(QRectF(from, y - 1.5, to - from, 3), kSketchGrey);
+            Canvas.fillRect(QRectF(from, y - 1.5, to - from, 3), theme::richtext::ParagraphSketch.Q());
         }
     };
     lines(float(P.top()) + 1.5f);

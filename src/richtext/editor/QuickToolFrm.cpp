@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/CalloutPanel.h"
 #include "controls/DEXImage.h"
+#include "controls/Theme.h"
 #include "richtext/editor/FEPublicResources.h"
 
 #include <QPainter>
@@ -12,9 +13,6 @@ namespace {
 constexpr float kButton = 40;
 constexpr float kGap = 4;
 constexpr int kPerRow = 5;
-constexpr std::uint32_t kCalloutFill = 0xFF485364;
-constexpr std::uint32_t kButtonFill = 0xFF5A6678;
-constexpr std::uint32_t kButtonDown = 0xFF2F7BD8;
 // The glyph inside its button.
 constexpr float kGlyph = 30;
 
@@ -45,7 +43,7 @@ TCalloutPanel* TFEQuickToolFrm::MakePalette(
     const std::array<int, 10>& tasks, std::array<TAdvPanel*, 10>& buttons, QWidget** layout)
 {
     auto* palette = new TCalloutPanel(this);
-    palette->SetFillColor(kCalloutFill);
+    palette->SetFillColor(theme::richtext::QuickToolsCallout.Argb());
     auto* holder = new QWidget(palette);
     holder->setGeometry(0, 0, int(kBlockWidth), int(kBlockHeight));
     if (layout)
@@ -56,16 +54,16 @@ TCalloutPanel* TFEQuickToolFrm::MakePalette(
     for (int i = 0; i < 10; ++i) {
         const int tag = tasks[std::size_t(i)];
         auto* button = new TAdvPanel(holder);
-        button->SetFillColor(kButtonFill);
+        button->SetFillColor(theme::richtext::QuickToolButton.Argb());
         button->SetXRadius(5);
         button->SetYRadius(5);
         button->SetBounds(kGap + float(i % kPerRow) * (kButton + kGap), kGap + float(i / kPerRow) * (kButton + kGap),
             kButton, kButton);
         button->OnMouseDown = [button](TControl*, Qt::MouseButton, TShiftState, float, float) {
-            button->SetFillColor(kButtonDown);
+            button->SetFillColor(theme::richtext::QuickToolButtonDown.Argb());
         };
         button->OnMouseUp = [button](TControl*, Qt::MouseButton, TShiftState, float, float) {
-            button->SetFillColor(kButtonFill);
+            button->SetFillColor(theme::richtext::QuickToolButton.Argb());
         };
         button->OnPaint = [button, tag](TControl*, QPainter& canvas, const QRectF&) {
             button->DoDefaultPaint(canvas);

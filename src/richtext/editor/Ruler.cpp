@@ -3,6 +3,7 @@
 #include "controls/DEXImage.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SelectionControl.h"
+#include "controls/Theme.h"
 #include "imaging/DibCanvas.h"
 #include "platform/FontMapping.h"
 #include "platform/Rounding.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr std::uint32_t kScaleText = 7960439; // stored colour
-constexpr std::uint32_t kBackground = 0xFFF1F1F1;
-constexpr std::uint32_t kBand = 0xE8E8E8; // stored colour, grey either way round
 constexpr float kRightBand = 16;
 // The text between the indents never gets narrower than this.
 constexpr float kMinTextWidth = 200;
@@ -167,9 +166,10 @@ void TRuler::DrawScale()
     const float H = Height();
     const float x0 = float(FLeftSpace);
     const float scale = dc.ScaleFactor();
-    dc.Canvas()->fillRect(QRectF(0, 0, dc.CanvasWidth(), dc.CanvasHeight()), QColor::fromRgba(kBackground));
-    dc.FillRect(QRectF(0, 0, x0, H), kBand, 1.0f);
-    dc.FillRect(QRectF(W - kRightBand, 0, kRightBand, H), kBand, 1.0f);
+    dc.Canvas()->fillRect(QRectF(0, 0, dc.CanvasWidth(), dc.CanvasHeight()),
+        QColor::fromRgba(theme::richtext::RulerGround.Argb()));
+    dc.FillRect(QRectF(0, 0, x0, H), theme::richtext::RulerMarginBand.Stored(), 1.0f);
+    dc.FillRect(QRectF(W - kRightBand, 0, kRightBand, H), theme::richtext::RulerMarginBand.Stored(), 1.0f);
     dc.Line(x0 + 0.5f, 0, x0 + 0.5f, H, 0.4f, FStroke);
     dc.Line(0, H - 0.5f, W, H - 0.5f, 0.4f, FStroke);
     for (int l = 1;; ++l) {

@@ -3,6 +3,7 @@
 #include "controls/DEXImage.h"
 #include "controls/GeneralResources.h"
 #include "controls/SelectionControl.h"
+#include "controls/Theme.h"
 #include "platform/Rounding.h"
 #include "richtext/engine/EditorBuffer.h"
 #include "richtext/engine/EditorLines.h"
@@ -26,9 +27,6 @@ constexpr int kPixelsPerInch = 96;
 
 // The message band over a document that did not load: dark red text on a pale red ground, a
 // line of what the user is told and a line of why.
-const QColor kMessageGround(0xFD, 0xEC, 0xEA);
-const QColor kMessageEdge(0xC6, 0x28, 0x28);
-const QColor kMessageText(0x8E, 0x12, 0x12);
 constexpr qreal kMessagePadding = 8;
 
 // The handles' picture: a knob over a stem (start) or a stem over a knob (end), this share of
@@ -250,9 +248,9 @@ void TRichTextView::PaintLoadMessage(QPainter& ACanvas)
     const QRectF band(0, 0, Width(), lineBox.height() + whyBox.height() + 2 * kMessagePadding + (why.isEmpty() ? 0 : 2));
     ACanvas.save();
     ACanvas.setOpacity(1);
-    ACanvas.fillRect(band, kMessageGround);
-    ACanvas.fillRect(QRectF(0, band.bottom() - 2, band.width(), 2), kMessageEdge);
-    ACanvas.setPen(kMessageText);
+    ACanvas.fillRect(band, theme::richtext::MessageGround.Q());
+    ACanvas.fillRect(QRectF(0, band.bottom() - 2, band.width(), 2), theme::richtext::MessageEdge.Q());
+    ACanvas.setPen(theme::richtext::MessageInk.Q());
     ACanvas.setFont(font);
     ACanvas.drawText(QRectF(kMessagePadding, kMessagePadding, width, lineBox.height()), Qt::TextWordWrap, line);
     if (!why.isEmpty()) {
