@@ -36,6 +36,8 @@
 #include "shell/SettingsFrm.h"
 #include "shell/TaskRegistry.h"
 
+#include <QPointer>
+
 namespace {
 
 struct TTaskTitle {
@@ -59,7 +61,15 @@ constexpr TTaskTitle kScreens[] = {
     { 17, u"English Movies" },
 };
 
+// The dictionary module of the running program, made by the main window's start-up.
+QPointer<TDictManager> ProgramDictionary;
+
 } // namespace
+
+TDictManager* DictManager()
+{
+    return ProgramDictionary;
+}
 
 void InstallModules()
 {
@@ -99,7 +109,10 @@ void InstallModules()
         return screen;
     };
     modules.ReferencePanel = [](QWidget* owner, TScreenContext& context) -> TKyReferencePanel* { return new TKyReferenceFrm(owner, context); };
-    modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* { return new TSettingsFrm(owner, DictFilesOfProgram()); };
+    modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* {
+        static TDictFilesLink files(&DictManager);
+        return new TSettingsFrm(owner, &files);
+    };
     modules.TablePopup = [](QWidget* owner, TScreenContext& context, TKyTablePopup kind) -> QWidget* {
         switch (kind) {
         case TKyTablePopup::IrregularVerbs:
@@ -143,6 +156,7 @@ void InstallModules()
     };
     modules.DictManager = [](QObject* owner, std::function<void(QWidget*)> showSubDict) {
         auto* manager = new TDictManager(owner, *KyDataObj());
+        ProgramDictionary = manager;
         manager->OnShowSubDict = [manager, showSubDict](QObject*) { showSubDict(manager->SubDict()); };
     };
 }

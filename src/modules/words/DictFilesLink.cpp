@@ -56,9 +56,3 @@ void TDictFilesLink::SetEEDicIsDefault(std::int32_t Value)
 {
     EEDicIsDefault = Value;
 }
-
-TKyDictFiles* DictFilesOfProgram()
-{
-    static TDictFilesLink link(&DictManager);
-    return &link;
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The settings frame's view of the dictionary manager's downloadable files (the shell's
-// TKyDictFiles), over the manager of the running program.
+// TKyDictFiles), over the manager that a function gives, the running program's.
 
 #include "shell/TaskRegistry.h"
 
@@ -23,6 +23,3 @@ public:
 private:
     TDictManager* (*FManager)();
 };
-
-// The one link of the running program, over DictManager().
-TKyDictFiles* DictFilesOfProgram();

@@ -21,8 +21,6 @@ std::int32_t EEDicIsDefault = 0;
 
 namespace {
 
-TDictManager* Instance = nullptr;
-
 // A real entry refers once; anything longer than this is a damaged chain, and a loop.
 constexpr int kMaxRootSteps = 16;
 
@@ -85,11 +83,6 @@ QString HomonymReference(const QString& ARoot, int& AHomonym)
     return ARoot.left(p).trimmed();
 }
 
-TDictManager* DictManager()
-{
-    return Instance;
-}
-
 TDictManager::TDictManager(QObject* AOwner, TKyDataObj& AData) : QObject(AOwner)
 {
     odfEVDic = NewDictionary(this, AData.AppAlias, QStringLiteral("EVDic.oda"));
@@ -107,7 +100,6 @@ TDictManager::TDictManager(QObject* AOwner, TKyDataObj& AData) : QObject(AOwner)
     FDicDatabase = odfEVDic;
     odfEVDic->SetActive(true);
     odfEEDic->SetActive(true);
-    Instance = this;
 }
 
 TDictManager::~TDictManager()
@@ -120,8 +112,6 @@ TDictManager::~TDictManager()
     // The popup is a widget and cannot be a child of this module; a window that took it in may
     // have freed it already.
     delete FSubDict.data();
-    if (Instance == this)
-        Instance = nullptr;
 }
 
 void TDictManager::ReleaseResources()

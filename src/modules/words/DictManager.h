@@ -335,9 +335,6 @@ private:
     std::vector<std::pair<int, TPictureWatch>> FPictureWatches;
 };
 
-// The module of the running program, while one exists.
-TDictManager* DictManager();
-
 // The headword of a reference "word [n]", trimmed, with n (one digit is read) in AHomonym; the
 // reference itself and 0 without a "[".
 QString HomonymReference(const QString& ARoot, int& AHomonym);
