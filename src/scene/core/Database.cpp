@@ -38,7 +38,7 @@ TDGObjODF::TDGObjODF()
 {
     SetStyle(38);
     SetDibID(-1);
-    FActive = false;
+    StoreActive(false);
 }
 
 TDGObjODF::~TDGObjODF() = default;
@@ -47,7 +47,7 @@ void TDGObjODF::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
     SetStyle(38);
-    FActive = false;
+    StoreActive(false);
     FODF.reset();
     if (const auto* odf = dynamic_cast<const TDGObjODF*>(&Source))
         TDGObjODF::Properties().CopyRows(*this, *odf);
@@ -110,9 +110,9 @@ TODFFile* TDGObjODF::Table() const { return FODF ? FODF->ODF() : nullptr; }
 
 void TDGObjODF::SetActive(bool Value)
 {
-    if (Value == FActive)
+    if (Value == Active())
         return;
-    FActive = Value;
+    StoreActive(Value);
     if (Value)
         Open();
     else
@@ -160,7 +160,7 @@ void TDGObjODF::Open()
     // A table that the scene may change must lie in the scene's folder or the user's: scripts
     // set the path and clear ReadOnly.
     if (!FReadOnly && !Writable(file)) {
-        FActive = false;
+        StoreActive(false);
         return;
     }
     table->SetFilename(file);
@@ -173,7 +173,7 @@ void TDGObjODF::Open()
     if (table->Active())
         FODF = std::move(table);
     else
-        FActive = false;
+        StoreActive(false);
 }
 
 std::uint8_t TDGObjODF::GetField(const QString& AName, double& Value, QString& SValue) const
@@ -254,13 +254,13 @@ bool TDGObjODF::CreateNewODF(const QString& AFilename)
 bool TDGObjODF::AppendBlank()
 {
     TODFFile* table = Table();
-    return table && FActive && table->AppendBlank();
+    return table && Active() && table->AppendBlank();
 }
 
 bool TDGObjODF::InsertBlank()
 {
     TODFFile* table = Table();
-    return table && FActive && table->InsertBlank();
+    return table && Active() && table->InsertBlank();
 }
 
 bool TDGObjODF::Flush()

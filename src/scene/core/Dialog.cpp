@@ -76,7 +76,7 @@ TDGObjDialog::TDGObjDialog()
 {
     SetStyle(35);
     SetDibID(-1);
-    FActive = false;
+    StoreActive(false);
 }
 
 TDGObjDialog::~TDGObjDialog() { SetActive(false); }
@@ -85,7 +85,7 @@ void TDGObjDialog::CopyFrom(const TDGObjBase& Source)
 {
     TDGObjBase::CopyFrom(Source);
     SetStyle(35);
-    FActive = false;
+    StoreActive(false);
     FActions.clear();
     FCurrentItem = -1;
     FSpeaking = false;
@@ -98,7 +98,7 @@ Result<bool> TDGObjDialog::ReadFromStream(TByteReader& f, std::int32_t Version)
 {
     Result<bool> read = TDGObjBase::ReadFromStream(f, Version);
     SetStyle(35);
-    FActive = false;
+    StoreActive(false);
     return read;
 }
 
@@ -111,9 +111,9 @@ void TDGObjDialog::BeforePlay()
 
 void TDGObjDialog::SetActive(bool Value)
 {
-    if (Value == FActive)
+    if (Value == Active())
         return;
-    FActive = Value;
+    StoreActive(Value);
     CountTime = 1;
     FSpeaking = false;
     FCurrentItem = -1;
@@ -121,8 +121,8 @@ void TDGObjDialog::SetActive(bool Value)
     FTo = ActionCount() - 1;
     FPausing = false;
     if (FActions.empty())
-        FActive = false;
-    if (!FActive && FParent)
+        StoreActive(false);
+    if (!Active() && FParent)
         FParent->SoundManager().Stop(this);
 }
 
@@ -133,7 +133,7 @@ void TDGObjDialog::Play(int AFrom, int ATo)
     AFrom = std::max(AFrom, 0);
     FFrom = AFrom;
     FTo = std::min(ATo, ActionCount() - 1);
-    FActive = true;
+    StoreActive(true);
     CountTime = 1;
     FSpeaking = false;
     FPausing = false;
@@ -142,7 +142,7 @@ void TDGObjDialog::Play(int AFrom, int ATo)
 
 void TDGObjDialog::Action(TDGDibContext*)
 {
-    if (!FActive || !Visible() || FSpeaking || FPausing)
+    if (!Active() || !Visible() || FSpeaking || FPausing)
         return;
     if (--CountTime <= 0)
         NextItem();
@@ -153,7 +153,7 @@ void TDGObjDialog::NextItem()
     // Silent lines with no interval follow each other within the one tick.
     for (;;) {
         if (FCurrentItem >= FTo) {
-            FActive = false;
+            StoreActive(false);
             FCurrentItem = -1;
             DoEndEvent();
             return;
@@ -181,7 +181,7 @@ bool TDGObjDialog::PlayItem(int i)
         line->ExecuteFinish(this);
         FSpeaking = false;
         CountTime = FInterval;
-        return FInterval != 0 || !FActive;
+        return FInterval != 0 || !Active();
     }
     FParent->QueueSound(line->SoundID, this, std::uint32_t(i));
     FSpeaking = true;
@@ -191,17 +191,17 @@ bool TDGObjDialog::PlayItem(int i)
 void TDGObjDialog::ItemFinished(int i)
 {
     TDialogItem* line = GetActions(i);
-    if (FActive && line)
+    if (Active() && line)
         line->ExecuteFinish(this);
     FSpeaking = false;
     CountTime = FInterval;
-    if (FInterval == 0 && FActive)
+    if (FInterval == 0 && Active())
         NextItem();
 }
 
 void TDGObjDialog::DoSoundEndEvent(std::int32_t)
 {
-    if (FActive && GetActions(FCurrentItem))
+    if (Active() && GetActions(FCurrentItem))
         ItemFinished(FCurrentItem);
 }
 

@@ -27,7 +27,7 @@ const TPropertyTable& TDGObjExternal::Properties() const
 
 bool TDGObjExternal::MouseMove(float X, float Y)
 {
-    if (!Visible() || !FActive)
+    if (!Visible() || !Active())
         return false;
     const bool wasIn = MouseIn();
     const bool inside = PtInObject(X, Y);
@@ -48,7 +48,7 @@ bool TDGObjExternal::MouseMove(float X, float Y)
 
 bool TDGObjExternal::MouseDown(float X, float Y)
 {
-    if (!Visible() || !FActive)
+    if (!Visible() || !Active())
         return false;
     TDGObjBase::MouseDown(X, Y);
     if (!FParent || !FParent->Events().OnMouseEvent)
@@ -63,7 +63,7 @@ bool TDGObjExternal::MouseDown(float X, float Y)
 
 bool TDGObjExternal::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
 {
-    if (!Visible() || !FActive)
+    if (!Visible() || !Active())
         return false;
     TDGObjBase::MouseUp(X, Y, Gesture);
     if (!FParent || !FParent->Events().OnMouseEvent)

@@ -404,6 +404,9 @@ protected:
     bool Designing() const;
     // The pixel test of a move; Moved: the object stands at its new place already.
     int CheckCollision(TDGObjBase* Other, float Dx, float Dy, bool Moved);
+    // A kind that opens, plays or loads when switched on keeps the switch itself: the flag only,
+    // without the base's release of the press and the focus.
+    void StoreActive(bool Value) { FActive = Value; }
     // A kind whose drawn shape is turned or scaled gives its bounds in the scene.
     void SetLocalRect(const QRectF& Rect) { FLocalRect = Rect; }
     // Drawing never starts left of or above the image.
@@ -413,14 +416,14 @@ protected:
         FOriginY = std::max(FOriginY, 0);
     }
 
-    bool FActive { true };
     TDibObject* FDib { nullptr };
     int FWidth { 0 };
     int FHeight { 0 };
     TDGScene* FParent { nullptr };
 
 private:
-    // The kind, its image number and the position (WritePosition writes it).
+    // The kind, its image number, the switch and the position (WritePosition writes it).
+    bool FActive { true };
     std::uint8_t FStyle { 0 };
     std::int16_t FID { -1 };
     float Fx { 0 };

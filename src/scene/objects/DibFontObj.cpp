@@ -34,7 +34,7 @@ TDGObjDibFont::TDGObjDibFont()
 {
     SetStyle(40);
     SetDibID(-1);
-    FActive = false;
+    StoreActive(false);
 }
 
 TDGObjDibFont::~TDGObjDibFont() { FreeFont(); }
@@ -45,7 +45,7 @@ void TDGObjDibFont::CopyFrom(const TDGObjBase& Source)
     SetStyle(40);
     SetDibID(-1);
     FDib = nullptr;
-    FActive = false;
+    StoreActive(false);
     FreeFont();
     // A copy is made from a zeroed instance: the system-mode settings are not among those taken,
     // and from another kind only those zeroed rows apply.
@@ -60,7 +60,7 @@ Result<bool> TDGObjDibFont::ReadFromStream(TByteReader& f, std::int32_t Version)
         return read;
     SetStyle(40);
     // The reader tells the scene's objects of their fonts once the whole scene is read.
-    FActive = true;
+    StoreActive(true);
     ReloadFont(false);
     return true;
 }
@@ -94,9 +94,9 @@ const TPropertyTable& TDGObjDibFont::Properties() const
 
 void TDGObjDibFont::SetActive(bool Value)
 {
-    if (Value == FActive)
+    if (Value == Active())
         return;
-    FActive = Value;
+    StoreActive(Value);
     ReloadFont();
 }
 
@@ -189,22 +189,22 @@ void TDGObjDibFont::SetFileName(const QString& Value)
     if (Value.compare(FFileName, Qt::CaseInsensitive) == 0)
         return;
     // The scene is told once the new font is in, never between the two steps.
-    FActive = false;
+    StoreActive(false);
     ReloadFont(false);
     FFileName = Value;
-    FActive = true;
+    StoreActive(true);
     ReloadFont(false);
     TellScene();
 }
 
 void TDGObjDibFont::SetPath(const QString& Value)
 {
-    FActive = false;
+    StoreActive(false);
     ReloadFont(false);
     FPath = Value;
     if (!FPath.isEmpty() && !FPath.endsWith(u'/') && !FPath.endsWith(u'\\'))
         FPath += u'/';
-    FActive = true;
+    StoreActive(true);
     ReloadFont(false);
     TellScene();
 }
@@ -228,7 +228,7 @@ void TDGObjDibFont::ReloadFont(bool Notify)
 {
     const bool held = FFont != nullptr;
     FreeFont();
-    if (FActive && !FFreed) {
+    if (Active() && !FFreed) {
         if (FUseSystem) {
             TDibFontManager* manager = GlobalDibFontManager();
             FFont = manager ? manager->CreateFont(FFontname, FFontSize, FFontBold, FFontItalic) : nullptr;

@@ -596,7 +596,7 @@ TSceneTextFont TDGObjLabel::TextFont() const
 
 void TDGObjLabel::Action(TDGDibContext*)
 {
-    if (!Visible() || !FActive)
+    if (!Visible() || !Active())
         return;
     if (FDelta != 0) {
         if (FRocking && FMinAngle >= FMaxAngle)
