@@ -306,7 +306,7 @@ TEST_F(ListeningContents, TheScreenShowsTheContentsThenTheUnitAndKeepsThePlace)
     TClock::UseManualTime();
     const QString folder = Install("everyday", true);
     const QString config = Data->ConfigFilename;
-    ASSERT_TRUE(config.startsWith(Dir.path()));
+    ASSERT_TRUE(config.startsWith(Program.Folder()));
     const QString name = CourseOf(folder).Name;
     ASSERT_TRUE(WriteConfigString(config, name + QStringLiteral(" Level"), QStringLiteral("x")));
     TKyListeningFrm& screen = OpenScreen(folder);

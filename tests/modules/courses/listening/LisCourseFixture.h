@@ -1,7 +1,7 @@
 #pragma once
-// The installed demo courses of the listening screens' tests: a program folder of the test's own
-// whose Data folder is the demo one, its data module, the sound engine on SDL's dummy driver,
-// a screen context on that module, and a demo course unpacked into its "Listenings" folder with every unit of the server.
+// The installed demo courses of the listening screens' tests: the shared test program on the demo
+// data with its data module, the sound engine on SDL's dummy driver, a screen context on that
+// module, and a demo course unpacked into its "Listenings" folder with every unit of the server.
 
 #include "LisTestSupport.h"
 
@@ -14,7 +14,6 @@
 #include "shell/DataObj.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,26 +22,26 @@ protected:
     void SetUp() override
     {
         FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
-        ASSERT_TRUE(QFile::link(QStringLiteral(DEMO_DATA), Dir.filePath(QStringLiteral("Data"))));
-        Data = std::make_unique<TKyDataObj>(nullptr, Dir.path() + u'/');
-        Context = std::make_unique<TTestScreenContext>(Data.get());
+        Context = std::make_unique<TTestScreenContext>(Data);
         StartSoundEngine();
-        Listenings = Dir.filePath(QStringLiteral("Listenings"));
+        Listenings = Path(QStringLiteral("Listenings"));
     }
     void TearDown() override
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StopSoundEngine();
         Context.reset();
-        Data.reset();
         TClock::UseRealTime();
     }
+
+    // A file or folder of the program folder.
+    QString Path(const QString& name) const { return Program.Folder() + name; }
 
     // The course folder of a demo course, with all its units when allUnits.
     QString Install(const char* course, bool allUnits = true)
     {
         const QString name = QString::fromLatin1(course);
-        const QString copy = Dir.filePath(name + QStringLiteral(".zip"));
+        const QString copy = Path(name + QStringLiteral(".zip"));
         QFile::copy(QStringLiteral(DEMO_SERVER "/Listenings/") + name + QStringLiteral(".zip"), copy);
         EXPECT_TRUE(InstallListeningArchive(copy, Listenings, name));
         const QString folder = QDir(Listenings).filePath(name);
@@ -60,8 +59,8 @@ protected:
     }
 
     TEnvironmentGuard FEnvironment;
-    QTemporaryDir Dir;
-    std::unique_ptr<TKyDataObj> Data;
+    TTestProgram Program { QStringLiteral(DEMO_DATA) };
+    TKyDataObj* Data { &Program.Module() };
     std::unique_ptr<TTestScreenContext> Context;
     QString Listenings;
 };

@@ -428,7 +428,7 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
     // The words are stored on the day of the program's clock.
     TClock::UseManualTime(QTime(23, 59, 59, 900), QDate(2024, 2, 29));
     // A unit of the demo skin whose vocabulary has a coloured word and a line without a meaning.
-    TUnitTables t = MakeUnitTables(Dir.path(), QStringLiteral("Words"),
+    TUnitTables t = MakeUnitTables(Program.Folder(), QStringLiteral("Words"),
         QStringLiteral("~CFF0000cat: mèo\nhouse (noun): ngôi nhà: căn nhà\nhello"), "1", {});
     const QString starter = Install("starter", false);
     const QString unit = QDir(starter).filePath(QStringLiteral("words.lis"));
@@ -443,7 +443,7 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
     EXPECT_TRUE(f.cmdVoc->isHidden());
     EXPECT_TRUE(f.VocabularyPanel()->isVisible());
 
-    const QString notebook = Dir.filePath(QStringLiteral("Notebook.odf"));
+    const QString notebook = Path(QStringLiteral("Notebook.odf"));
     Context->OnOpenNotebook = [&] { return StandInNotebook(notebook); };
     f.cmdAddToVocClick();
     ASSERT_EQ(Messages.size(), 1);
