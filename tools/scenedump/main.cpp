@@ -110,8 +110,8 @@ int main(int argc, char** argv)
         + " images=" + Num(scene.GetDibCount()) + " sounds=" + Num(scene.GetSoundCount()) + " scripts=" + Num(scripts)
         + " sizex=" + Num(sizeX) + " sizey=" + Num(sizeY) + " notes=" + Num(notes) + " import=" + Num(import)
         + " autodraw=" + Num(autodraw) + " digest=" + (digest.isEmpty() ? QByteArray("-") : digest) + "\n");
-    if (!scene.SceneToImport.isEmpty())
-        Print("import " + EscapedText(scene.SceneToImport) + "\n");
+    if (!scene.SceneToImport().isEmpty())
+        Print("import " + EscapedText(scene.SceneToImport()) + "\n");
     Print("sizes scene=" + Num(scene.SceneWidth()) + "x" + Num(scene.SceneHeight()) + " view=" + Num(scene.ViewWidth())
         + "x" + Num(scene.ViewHeight()) + "\n");
     for (int i = 0; i < scene.GetDibCount(); ++i) {

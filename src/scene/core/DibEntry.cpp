@@ -203,7 +203,7 @@ bool TDibEntry::Recheck()
 {
     if (!StoredInFile || Filename.isEmpty() || !FParent || !IsPlainName(Filename))
         return false;
-    const QString folder = QFileInfo(FParent->SceneFilename).absolutePath() + u'/';
+    const QString folder = QFileInfo(FParent->SceneFilename()).absolutePath() + u'/';
     if (!QFileInfo::exists(folder + Filename + QStringLiteral(".tni")))
         return false;
     FDib.reset();

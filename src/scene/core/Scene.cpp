@@ -143,8 +143,8 @@ void TDGScene::CloseScene()
 {
     Empty();
     FFileHandle.reset();
-    SceneFilename.clear();
-    RealSceneFilename.clear();
+    FSceneFilename.clear();
+    FRealSceneFilename.clear();
     ScenePath.clear();
 }
 
@@ -427,7 +427,7 @@ TDGObjBase* TDGScene::NewFrom(TDGObjBase* Obj)
 {
     std::unique_ptr<TDGObjBase> copy = CreateNewFrom(Obj);
     if (!copy) {
-        CurrentObj = {};
+        FCurrentObj = {};
         return nullptr;
     }
     TDGObjBase* raw = copy.get();
@@ -438,7 +438,7 @@ TDGObjBase* TDGScene::NewFrom(TDGObjBase* Obj)
     const bool append = at < 0 || (container && container->Style() == 57);
     InsertInto(list, append ? int(list.size()) : at + 1, std::move(copy), container);
     raw->Initialize();
-    CurrentObj = raw;
+    FCurrentObj = raw;
     return raw;
 }
 

@@ -407,13 +407,29 @@ public:
     TDEXImage* BitmapWrong() const { return FBitmapWrong; }
     void SetBitmapWrong(TDEXImage* Value) { FBitmapWrong = Value; }
 
+    // The bitmap font of text objects whose own bitmap-font object has none; the host's, not
+    // owned, and may be none.
+    TDibFont* DibFont() const { return FFont; }
+    void SetDibFont(TDibFont* Value) { FFont = Value; }
+    // The object a script made current (SetCurrent).
+    const TObjRef& CurrentObj() const { return FCurrentObj; }
+    void SetCurrentObj(TObjRef Value) { FCurrentObj = Value; }
+    // The file the last failed load named.
+    const QString& ErrorInfo() const { return FErrorInfo; }
+    const QString& SceneFilename() const { return FSceneFilename; }
+    void SetSceneFilename(const QString& Value) { FSceneFilename = Value; }
+    const QString& RealSceneFilename() const { return FRealSceneFilename; }
+    // The folder of the characters' files.
+    const QString& CharacterPath() const { return FCharacterPath; }
+    void SetCharacterPath(const QString& Value) { FCharacterPath = Value; }
+    // The scenes whose objects a load imports, separated by semicolons.
+    const QString& SceneToImport() const { return FSceneToImport; }
+    void SetSceneToImport(const QString& Value) { FSceneToImport = Value; }
+
     // ---- Fields ----
     // Scroll position, both 0 or negative.
     float FXPos { 0 };
     float FYPos { 0 };
-    // The bitmap font of text objects whose own bitmap-font object has none; the host's, not
-    // owned, and may be none.
-    TDibFont* FFont { nullptr };
 
     // What an event hands to its script.
     double FEventValue1 { 0 };
@@ -435,15 +451,9 @@ public:
     // The script runs of this scene's player; a sub scene uses its main scene's (ScriptStateOf).
     TScriptState ScriptRun;
 
-    QString ErrorInfo;
-    TObjRef CurrentObj;
 
-    QString SceneFilename;
-    QString RealSceneFilename;
     QString DataPath;
-    QString CharacterPath;
     QString ScenePath;
-    QString SceneToImport;
     // The user's own folder, set by the host: with the scene's folder, the only place where a
     // scene's table object may write or create a table.
     QString UserPath;
@@ -519,6 +529,13 @@ private:
     TSceneFade FFade;
     TScenePenState FPen;
     TSceneHostEvents FEvents;
+    TDibFont* FFont { nullptr };
+    QString FErrorInfo;
+    TObjRef FCurrentObj;
+    QString FSceneFilename;
+    QString FRealSceneFilename;
+    QString FCharacterPath;
+    QString FSceneToImport;
     TDGPlayerAbstract* FPlayer { nullptr };
     QRect FVisibleBounds;
     bool FEnableSizeX { false };

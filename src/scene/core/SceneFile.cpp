@@ -142,20 +142,20 @@ void TDGScene::RaiseError(const QString& Msg)
 void TDGScene::OpenSceneFile()
 {
     FFileHandle.reset();
-    auto file = std::make_unique<QFile>(SceneFilename);
-    if (QFileInfo(SceneFilename).isFile() && file->open(QIODevice::ReadOnly)) {
+    auto file = std::make_unique<QFile>(FSceneFilename);
+    if (QFileInfo(FSceneFilename).isFile() && file->open(QIODevice::ReadOnly)) {
         FFileHandle = std::move(file);
         return;
     }
-    ErrorInfo = SceneFilename;
-    FLastError = fail(TReadError::Io, 0, QStringLiteral("cannot open %1").arg(SceneFilename));
-    RaiseError(SceneFilename);
+    FErrorInfo = FSceneFilename;
+    FLastError = fail(TReadError::Io, 0, QStringLiteral("cannot open %1").arg(FSceneFilename));
+    RaiseError(FSceneFilename);
 }
 
 QIODevice* TDGScene::GetFileHandle()
 {
     if (!FFileHandle || !FFileHandle->isOpen()) {
-        if (SceneFilename.isEmpty())
+        if (FSceneFilename.isEmpty())
             return nullptr;
         OpenSceneFile();
     }
@@ -175,8 +175,8 @@ bool TDGScene::LoadFromFile(const QString& Filename)
     FSceneReady = false;
     FFileHandle.reset();
     FSubSceneBelow = false;
-    SceneFilename = QString(Filename).replace(u'\\', u'/');
-    RealSceneFilename = SceneFilename;
+    FSceneFilename = QString(Filename).replace(u'\\', u'/');
+    FRealSceneFilename = FSceneFilename;
     OpenSceneFile();
     if (!FFileHandle) {
         Empty();
@@ -184,7 +184,7 @@ bool TDGScene::LoadFromFile(const QString& Filename)
         return false;
     }
     if (ScenePath.isEmpty()) {
-        ScenePath = QFileInfo(SceneFilename).absolutePath() + u'/';
+        ScenePath = QFileInfo(FSceneFilename).absolutePath() + u'/';
         if (FEvents.OnGetScenePath)
             FEvents.OnGetScenePath(this, ScenePath);
     }
@@ -198,7 +198,7 @@ bool TDGScene::LoadFromFile(const QString& Filename)
     }
     Empty();
     ResetState();
-    ErrorInfo = Filename;
+    FErrorInfo = Filename;
     RaiseError(Filename);
     return false;
 }
@@ -225,7 +225,7 @@ Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
 {
     const THeader h = KY_TRY(readHeader(f, Version));
     FNotes = h.NotesSize ? f.bytes(h.NotesSize) : QByteArray();
-    SceneToImport = h.ImportSize ? readImportList(f.bytes(h.ImportSize)) : QString();
+    FSceneToImport = h.ImportSize ? readImportList(f.bytes(h.ImportSize)) : QString();
     FEnableSizeX = h.EnableSizeX;
     FEnableSizeY = h.EnableSizeY;
     const std::int32_t width = f.i32();
@@ -285,7 +285,7 @@ Result<bool> TDGScene::ReadSceneBody(TSceneFileReader& f, std::int32_t Version)
     FValidFilename = true;
     if (FAutoCheckFileSecurity)
         FValidFilename = Version == SceneVersion9 && !h.Digest.isEmpty()
-            && h.Digest.compare(TextToMD5Hex(baseName(SceneFilename)), Qt::CaseInsensitive) == 0;
+            && h.Digest.compare(TextToMD5Hex(baseName(FSceneFilename)), Qt::CaseInsensitive) == 0;
     return true;
 }
 
@@ -435,10 +435,10 @@ Result<bool> TDGScene::ImportSceneBody(TSceneFileReader& f, std::int32_t Version
 
 void TDGScene::ImportListedScenes()
 {
-    if (FDesigning || SceneToImport.isEmpty())
+    if (FDesigning || FSceneToImport.isEmpty())
         return;
-    const QString extension = QFileInfo(SceneFilename).suffix();
-    for (const QString& part : SceneToImport.split(u';')) {
+    const QString extension = QFileInfo(FSceneFilename).suffix();
+    for (const QString& part : FSceneToImport.split(u';')) {
         // Names come from the scene file: only a plain name is looked for, in the scene's folder.
         const QString name = FileNamePart(part.trimmed());
         if (!IsPlainName(name))
@@ -552,7 +552,7 @@ bool TDGScene::SaveToFile(const QString& Filename)
     w.u8(FEnableSizeX ? 1 : 0);
     w.u8(FEnableSizeY ? 1 : 0);
     w.u16(std::uint16_t(std::min<qsizetype>(FNotes.size(), 65535)));
-    w.u16(SceneToImport.isEmpty() ? 0 : kImportField);
+    w.u16(FSceneToImport.isEmpty() ? 0 : kImportField);
     w.u16(FDisableAutoDrawing ? 1 : 0);
     QByteArray digest(51, '\0');
     const QByteArray hex = TextToMD5Hex(baseName(Filename)).toLatin1();
@@ -565,9 +565,9 @@ bool TDGScene::SaveToFile(const QString& Filename)
     const int max = GetDibCount() + 3;
     Progress(max, 1);
     w.bytes(FNotes.left(65535));
-    if (!SceneToImport.isEmpty()) {
+    if (!FSceneToImport.isEmpty()) {
         // The field holds 79 characters and the terminating zero.
-        const QString list = SceneToImport.left(kImportField / 2 - 1);
+        const QString list = FSceneToImport.left(kImportField / 2 - 1);
         for (const QChar c : list)
             w.u16(c.unicode());
         w.zeros(std::size_t(kImportField - 2 * list.size()));
@@ -617,8 +617,8 @@ bool TDGScene::SaveToFile(const QString& Filename)
         return false;
     }
     Progress(max, max);
-    SceneFilename = Filename;
-    RealSceneFilename = Filename;
+    FSceneFilename = Filename;
+    FRealSceneFilename = Filename;
     ScenePath = QFileInfo(Filename).absolutePath() + u'/';
     // What was read only for the save is read again from the new file when needed.
     for (std::size_t i = 0; i < FDibEntries.size(); ++i)

@@ -113,7 +113,7 @@ void TDGObjLabel::FindDibFont()
                 FFontOwner = owner;
                 FFontSerial = owner->FontSerial();
             } else {
-                FFont = FParent->FFont;
+                FFont = FParent->DibFont();
                 FFontOwner = {};
             }
         }
@@ -127,7 +127,7 @@ void TDGObjLabel::EnsureFont()
         return;
     FindDibFont();
     if (!FFont && FParent) {
-        FFont = FParent->FFont;
+        FFont = FParent->DibFont();
         FFontOwner = {};
     }
 }

@@ -59,7 +59,7 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 156: st = s.DataPath; return vtText;
     case 159: Value = std::fabs(s.FXPos); break;
     case 160: Value = std::fabs(s.FYPos); break;
-    case 162: st = s.CharacterPath; return vtText;
+    case 162: st = s.CharacterPath(); return vtText;
     case 163: st = s.ScenePath; return vtText;
     case 166: Value = s.Pen().X; break;
     case 167: Value = s.Pen().Y; break;
@@ -386,7 +386,7 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     switch (ttkObjStyle) {
     case osNamed: target = NamedObject(scene); break;
     case osThis: target = Info ? Info->AniObj : nullptr; break;
-    case osCurrent: target = scene ? scene->CurrentObj.get() : nullptr; break;
+    case osCurrent: target = scene ? scene->CurrentObj().get() : nullptr; break;
     case osVariable: target = varObj; break;
     default: break;
     }

@@ -100,9 +100,9 @@ const TCommandEntry kCommands[] = {
         if (a.o)
             a.S.NewFrom(a.o);
         else
-            a.S.CurrentObj = {};
+            a.S.SetCurrentObj({});
     }),
-    onObject(u"SetCurrent", [](const Args& a) { a.S.CurrentObj = a.o; }),
+    onObject(u"SetCurrent", [](const Args& a) { a.S.SetCurrentObj(a.o); }),
     onObject(u"CallProc", callEvent<evOnProc>),
     onObject(u"CallOnClick", callEvent<evOnClick>),
     onObject(u"CallOnAction", callEvent<evOnAction>),

@@ -190,7 +190,7 @@ void TMacroItem::EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars, TLineVal
         default:
             switch (objStyle0) {
             case osThis: target = Obj; break;
-            case osCurrent: target = FParent->CurrentObj; break;
+            case osCurrent: target = FParent->CurrentObj(); break;
             case osVariable: {
                 const TVariableItem* v = FindVariable(Name, Vars);
                 target = v ? v->ObjValue : TObjRef();

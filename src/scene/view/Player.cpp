@@ -483,7 +483,7 @@ void TDGPlayer::SceneTask(TDGScene* Sender, std::int32_t TaskID, double IPara1, 
 {
     if (TaskID == 3) {
         TSceneRuntime(*FSubScene).EndPlay();
-        FSubScene->SceneFilename.clear();
+        FSubScene->SetSceneFilename({});
         FModalSub = false;
         FMainScene->SetNoKeyboardProcess(false);
         // The sub scene's own script runs inside its step or input handling, whose objects must
@@ -513,7 +513,7 @@ void TDGPlayer::FlushSubClear()
         return;
     FClearSub = false;
     FSubScene->Empty();
-    FSubScene->SceneFilename.clear();
+    FSubScene->SetSceneFilename({});
 }
 
 void TDGPlayer::ProcessTasks()
@@ -581,7 +581,7 @@ void TDGPlayer::LoadSubTask(TDGSceneTaskInfo& Task)
     if (Task.FTaskData.isEmpty())
         return;
     Task.FTaskData = ResolveSceneFile(Task.FTaskData);
-    if (Task.FTaskData.compare(FSubScene->SceneFilename, Qt::CaseInsensitive) == 0)
+    if (Task.FTaskData.compare(FSubScene->SceneFilename(), Qt::CaseInsensitive) == 0)
         return;
     TSceneRuntime(*FSubScene).EndPlay();
     if (!FSubScene->LoadFromFile(Task.FTaskData))
@@ -816,8 +816,8 @@ void TDGPlayer::SetScenePath(const QString& APath)
 void TDGPlayer::SetCharacterPath(const QString& APath)
 {
     const QString path = withDelimiter(APath);
-    FMainScene->CharacterPath = path;
-    FSubScene->CharacterPath = path;
+    FMainScene->SetCharacterPath(path);
+    FSubScene->SetCharacterPath(path);
 }
 
 void TDGPlayer::GoBack()

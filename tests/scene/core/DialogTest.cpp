@@ -163,7 +163,7 @@ TEST_F(Dialog, LinesKeepTheirSoundsWhenEntriesGoOrComeIn)
     auto main = NewScene();
     for (int i = 0; i < 5; ++i)
         main->AddSound(tone(0.01));
-    main->SceneToImport = u"Other"_qs;
+    main->SetSceneToImport(u"Other"_qs);
     ASSERT_TRUE(main->SaveToFile(Dir.filePath(u"Main.gmf"_qs)));
     auto back = NewScene();
     ASSERT_TRUE(back->LoadFromFile(Dir.filePath(u"Main.gmf"_qs)));

@@ -47,7 +47,7 @@ std::unique_ptr<TDGScene> richScene()
     scene->SetViewTo(640, 400);
     scene->SetEnableSizeX(true);
     scene->SetNotes(QByteArray("designer notes\0binary", 21));
-    scene->SceneToImport = u"NotThere;AlsoMissing"_qs;
+    scene->SetSceneToImport(u"NotThere;AlsoMissing"_qs);
     scene->AddDib(Picture(8, 6), u"kept"_qs);
     scene->AddDib(Picture(4, 4, qRgb(0, 0, 255)), u"later"_qs);
     scene->GetDibEntry(1)->LoadWhenUsed = true;
@@ -88,7 +88,7 @@ TEST_F(SceneFile, SaveAndLoadKeepEverySection)
     auto scene = richScene();
     const QString file = Path(u"Rich.gmf"_qs);
     ASSERT_TRUE(scene->SaveToFile(file)) << scene->LastError().Text.toStdString();
-    EXPECT_EQ(scene->SceneFilename, file);
+    EXPECT_EQ(scene->SceneFilename(), file);
 
     auto back = NewScene();
     ASSERT_TRUE(back->LoadFromFile(file)) << back->LastError().Text.toStdString();
@@ -97,7 +97,7 @@ TEST_F(SceneFile, SaveAndLoadKeepEverySection)
     EXPECT_TRUE(back->EnableSizeX());
     EXPECT_FALSE(back->EnableSizeY());
     EXPECT_EQ(back->Notes(), scene->Notes());
-    EXPECT_EQ(back->SceneToImport, u"NotThere;AlsoMissing");
+    EXPECT_EQ(back->SceneToImport(), u"NotThere;AlsoMissing");
     ASSERT_EQ(back->GetDibCount(), 3);
     EXPECT_NE(back->GetDibEntry(0)->Dib(), nullptr);
     EXPECT_EQ(back->GetDibEntry(1)->Dib(), nullptr); // read on first use
@@ -173,7 +173,7 @@ TEST_F(SceneFile, SignatureAndVersionAreChecked)
         };
         EXPECT_FALSE(loader->LoadFromFile(path));
         EXPECT_EQ(reported, u"1 "_qs + path);
-        EXPECT_EQ(loader->ErrorInfo, path);
+        EXPECT_EQ(loader->ErrorInfo(), path);
         EXPECT_EQ(loader->GetObjectCount(), 0);
     }
     auto sub = NewScene();
@@ -284,7 +284,7 @@ TEST_F(SceneFile, ImportsMergeIntoTheLoadedScene)
     scene->macroOnGoBack = ParseMacroText(u"main back"_qs);
     scene->AddProcedure(u"Sub move"_qs);
     addPicture(*scene, u"Title"_qs, 0);
-    scene->SceneToImport = u" Other ;Missing"_qs;
+    scene->SetSceneToImport(u" Other ;Missing"_qs);
     const QString file = Path(u"Main.gmf"_qs);
     ASSERT_TRUE(scene->SaveToFile(file));
 

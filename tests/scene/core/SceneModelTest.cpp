@@ -137,11 +137,11 @@ TEST(SceneModel, CopiesGoDirectlyAboveTheirModel)
     TDGObjBase* copy = scene->NewFrom(a);
     ASSERT_TRUE(copy);
     EXPECT_EQ(names(scene->Objects()), (QStringList { u"A"_qs, u"A_copy"_qs, u"B"_qs }));
-    EXPECT_EQ(scene->CurrentObj.get(), copy);
+    EXPECT_EQ(scene->CurrentObj().get(), copy);
     EXPECT_EQ(copy->Scene(), scene.get());
     TDGObjBase plain; // style 0, which no test registers
     EXPECT_EQ(scene->NewFrom(&plain), nullptr);
-    EXPECT_EQ(scene->CurrentObj.get(), nullptr);
+    EXPECT_EQ(scene->CurrentObj().get(), nullptr);
 }
 
 TEST(SceneModel, ImagesLoadOnceAndReplacedOnesSurviveClean)

@@ -191,12 +191,12 @@ TEST(LabelDrawing, ShortBitmapTextsAreDrawnDirectlyAndNeedAFont)
 
     // The scene's own font stands in, taken when the scene starts.
     auto font = dibfont_test::MakeFixedFont();
-    fs.Scene->FFont = font.get();
+    fs.Scene->SetDibFont(font.get());
     lost->BeforePlay();
     EXPECT_EQ(lost->DibFont(), font.get());
     lost->Draw(&empty);
     EXPECT_GT(scenetest::AlphaOf(empty, 2, 12), 200); // the box
-    fs.Scene->FFont = nullptr;
+    fs.Scene->SetDibFont(nullptr);
 }
 
 TEST(LabelDrawing, ASizeFromOutsideBeyondTheSurfaceMakesNoPicture)

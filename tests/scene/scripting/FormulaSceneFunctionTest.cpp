@@ -42,7 +42,7 @@ TEST_F(FormulaScene, ObjectsOfTheScene)
     r = Eval(u"NEWOBJECTFROM(Ball)"_qs);
     ASSERT_TRUE(r.Obj);
     EXPECT_NE(r.Obj, Ball);
-    EXPECT_EQ(Scene.CurrentObj.get(), r.Obj);
+    EXPECT_EQ(Scene.CurrentObj().get(), r.Obj);
 
     EXPECT_EQ(Eval(u"SETANIMATEVALUE(7,\"a\",\"Duration\",1)"_qs).Value, -1);
     EXPECT_EQ(Eval(u"SETANIMATEVALUE(Ball,\"none\",\"Duration\",1)"_qs).Value, 0);

@@ -24,7 +24,7 @@ TEST_F(FormulaScene, ObjectsAndTheirProperties)
     EXPECT_EQ(r.Obj, Ball);
     // A property name not in the table reads the object itself.
     EXPECT_EQ(Eval(u"THIS.X"_qs, Ball).Obj, Ball);
-    Scene.CurrentObj = Box;
+    Scene.SetCurrentObj(Box);
     EXPECT_EQ(Eval(u"Current.XPos"_qs).Value, 7);
 
     // Missing objects read as the number 0; NULL is only a name that no object has.

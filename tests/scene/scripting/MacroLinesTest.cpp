@@ -215,7 +215,7 @@ TEST(MacroLines, AnImportedInitScriptKeepsItsLastLineApart)
     ASSERT_TRUE(other.SaveToFile(dir.filePath(u"Other.gmf"_qs)));
     TDGScene main(TCanvasQuality::HighQuality);
     main.macroOnInit = ParseMacroText(u"$b := 2"_qs);
-    main.SceneToImport = u"Other"_qs;
+    main.SetSceneToImport(u"Other"_qs);
     ASSERT_TRUE(main.SaveToFile(dir.filePath(u"Main.gmf"_qs)));
 
     TDGScene back(TCanvasQuality::HighQuality);

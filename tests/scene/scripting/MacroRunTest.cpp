@@ -246,7 +246,7 @@ TEST(MacroRun, ObjectOperandsByThisCurrentAndVariables)
     TCountingObject* box = t.Add(u"Box"_qs);
     TCountingObject* ball = t.Add(u"Ball"_qs);
     t.Run(u"SetCurrent Ball\nHide CURRENT\nSetXPos this 5"_qs, box);
-    EXPECT_EQ(t.Scene.CurrentObj.get(), ball);
+    EXPECT_EQ(t.Scene.CurrentObj().get(), ball);
     EXPECT_FALSE(ball->Visible());
     EXPECT_EQ(box->XPos(), 5);
     t.Run(u"Var $b Object\n$b := Ball\nShow $b\nSetYPos $b 3\nHide NoSuchThing"_qs);

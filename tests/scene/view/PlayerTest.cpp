@@ -101,7 +101,7 @@ TEST_F(Player, TasksOpenAndCloseTheSubSceneAndPassData)
     ASSERT_EQ(P.LoadFromFile(main), 0);
     P.SetActive(true);
     TClock::Advance(30);
-    EXPECT_TRUE(P.SubScene()->SceneFilename.endsWith(u"Sub.gmf"));
+    EXPECT_TRUE(P.SubScene()->SceneFilename().endsWith(u"Sub.gmf"));
     EXPECT_TRUE(P.ModalSub());
     EXPECT_TRUE(P.SubScene()->Playing());
     const auto loadedSub = P.SubScene()->GetObjectName(u"Sub"_qs);
@@ -130,7 +130,7 @@ TEST_F(Player, TasksOpenAndCloseTheSubSceneAndPassData)
     P.MainScene()->GetObjectName(u"Main"_qs)->BindMacros();
     P.DoFrame();
     EXPECT_EQ(P.SubScene()->GetObjectCount(), 0);
-    EXPECT_TRUE(P.SubScene()->SceneFilename.isEmpty());
+    EXPECT_TRUE(P.SubScene()->SceneFilename().isEmpty());
     EXPECT_FALSE(P.ModalSub());
     // Raised by the main scene, it empties the sub scene at once.
     P.MainScene()->Events().OnSceneTask(P.MainScene(), 2, 0, 0, u"Sub"_qs);
@@ -238,7 +238,7 @@ TEST_F(Player, ApplicationVariablesPathsAndClose)
     EXPECT_EQ(P.DataPath(), u"C:/Data/");
     EXPECT_EQ(P.SubScene()->DataPath, u"C:/Data/");
     P.SetCharacterPath(u"chars"_qs);
-    EXPECT_EQ(P.MainScene()->CharacterPath, u"chars/");
+    EXPECT_EQ(P.MainScene()->CharacterPath(), u"chars/");
     // Without a host the scale stays as it was.
     EXPECT_EQ(P.SceneScale(), QSizeF(1, 1));
     ASSERT_EQ(P.LoadFromFile(makeScene(u"Main"_qs)), 0);
