@@ -70,8 +70,7 @@ void TDGObjDraw::SetRepeatTime(int Value)
 {
     FRepeat = std::int16_t(Value <= 0 ? 1 : Value);
     if (FRepeat < 2 && FDib) {
-        FWidth = FDib->Width();
-        FHeight = FDib->Height();
+        WriteSize(FDib->Width(), FDib->Height());
     } else {
         UpdateRepeatSize();
     }
@@ -93,11 +92,9 @@ void TDGObjDraw::UpdateRepeatSize()
     if (FRepeat <= 0)
         FRepeat = 1;
     if (FOrient != 0) {
-        FWidth = FDib->Width();
-        FHeight = (FDib->Height() + FRepSpace) * FRepeat;
+        WriteSize(FDib->Width(), (FDib->Height() + FRepSpace) * FRepeat);
     } else {
-        FWidth = (FDib->Width() + FRepSpace) * FRepeat;
-        FHeight = FDib->Height();
+        WriteSize((FDib->Width() + FRepSpace) * FRepeat, FDib->Height());
     }
 }
 
@@ -124,8 +121,7 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
         return;
     ClampOriginAtZero();
     if (FRepeat < 2) {
-        FWidth = std::min(FWidth, FDib->Width());
-        FHeight = std::min(FHeight, FDib->Height());
+        WriteSize(std::min(Width(), FDib->Width()), std::min(Height(), FDib->Height()));
         DrawImage(ADib);
         return;
     }
@@ -161,7 +157,7 @@ void TDGObjDraw::Action(TDGDibContext*)
 QRectF TDGObjDraw::CollidedRect() const
 {
     return QRectF(QPointF(XPos() + FCollideRect.Left, YPos() + FCollideRect.Top),
-        QPointF(XPos() + FWidth - FCollideRect.Right, YPos() + FHeight - FCollideRect.Bottom));
+        QPointF(XPos() + Width() - FCollideRect.Right, YPos() + Height() - FCollideRect.Bottom));
 }
 
 bool TDGObjDraw::PtInObject(float X, float Y) { return IsSolidAt(X - XPos(), Y - YPos()); }
@@ -170,7 +166,7 @@ bool TDGObjDraw::IsSolidAt(float X, float Y)
 {
     if (!FDib)
         return false;
-    if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight)
+    if (X < 0 || Y < 0 || X >= Width() || Y >= Height())
         return false;
     int x = RoundHalfEven(X);
     int y = RoundHalfEven(Y);

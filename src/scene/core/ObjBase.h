@@ -407,6 +407,13 @@ protected:
     // A kind that opens, plays or loads when switched on keeps the switch itself: the flag only,
     // without the base's release of the press and the focus.
     void StoreActive(bool Value) { FActive = Value; }
+    // The size a kind takes from its image while drawing: stored only, as no setter's work
+    // (bounds, children, SizeChanged) belongs to it.
+    void WriteSize(int AWidth, int AHeight)
+    {
+        FWidth = AWidth;
+        FHeight = AHeight;
+    }
     // A kind whose drawn shape is turned or scaled gives its bounds in the scene.
     void SetLocalRect(const QRectF& Rect) { FLocalRect = Rect; }
     // Drawing never starts left of or above the image.
@@ -417,15 +424,15 @@ protected:
     }
 
     TDibObject* FDib { nullptr };
-    int FWidth { 0 };
-    int FHeight { 0 };
     TDGScene* FParent { nullptr };
 
 private:
-    // The kind, its image number, the switch and the position (WritePosition writes it).
+    // The kind, its image number, the switch, the size and the position (WritePosition writes it).
     bool FActive { true };
     std::uint8_t FStyle { 0 };
     std::int16_t FID { -1 };
+    int FWidth { 0 };
+    int FHeight { 0 };
     float Fx { 0 };
     float Fy { 0 };
 

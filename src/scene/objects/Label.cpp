@@ -87,7 +87,7 @@ TDGObjLabel::TDGObjLabel() : FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQual
 {
     SetStyle(30);
     SetDibID(-1);
-    FSensRegion = QRectF(0, 0, FWidth, FHeight);
+    FSensRegion = QRectF(0, 0, Width(), Height());
     PrepareTextImage();
 }
 

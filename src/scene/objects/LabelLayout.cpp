@@ -194,14 +194,14 @@ void TDGObjLabel::PrepareTextImage()
     if (CanDrawDirect()) {
         FDibText.reset();
         FDib = nullptr;
-        FSensRegion = QRectF(0, 0, FWidth, FHeight);
+        FSensRegion = QRectF(0, 0, Width(), Height());
         return;
     }
     if (!FDibText)
         FDibText = std::make_unique<TDibObject>(true);
-    if (drawableSize(FWidth, FHeight))
-        FDibText->SetSize(FWidth, FHeight);
-    else if (FWidth > 0 && FHeight > 0)
+    if (drawableSize(Width(), Height()))
+        FDibText->SetSize(Width(), Height());
+    else if (Width() > 0 && Height() > 0)
         FDibText->SetSize(0, 0);
     FDib = FDibText.get();
 }
@@ -220,7 +220,7 @@ void TDGObjLabel::RebuildIfDirect()
 
 void TDGObjLabel::DrawTextAt(float X, float Y, const QString& Text, TDibFontDrawTextOptions Flags)
 {
-    FDibCanvas->DrawText(QRectF(X, Y, FWidth - 2, FHeight - 2), Text, Flags);
+    FDibCanvas->DrawText(QRectF(X, Y, Width() - 2, Height() - 2), Text, Flags);
 }
 
 void TDGObjLabel::DrawShadowText(float X, float Y, const QString& Text, TDibFontDrawTextOptions Flags)
@@ -284,9 +284,9 @@ float TDGObjLabel::DrawFractionLine(float X, float Y, const QString& Text, bool 
         sum += p.Fraction ? DrawFraction(0, 0, p.Text, true) : s.TextWidth(p.Text);
     if (!MeasureOnly) {
         if (FAlign == 1)
-            X = (FWidth - sum) / 2;
+            X = (Width() - sum) / 2;
         else if (FAlign == 2)
-            X = FWidth - sum - 4;
+            X = Width() - sum - 4;
         for (const TPiece& p : pieces) {
             if (p.Fraction) {
                 X += DrawFraction(X, Y, p.Text, false);
@@ -310,7 +310,7 @@ float TDGObjLabel::LayoutFractionText(const QString& Text, bool MeasureOnly)
     float b = 0;
     for (const QString& word : splitWords(Text)) {
         const float w = word.contains(u'/') ? DrawFraction(0, 0, word, true) : s.TextWidth(word);
-        if (FWidth >= b + w) {
+        if (Width() >= b + w) {
             line += word + u' ';
             b += w + space;
         } else {
@@ -327,7 +327,7 @@ float TDGObjLabel::LayoutFractionText(const QString& Text, bool MeasureOnly)
     for (const QString& l : lines)
         height += l.contains(u'/') ? 2 * a : a;
     if (!MeasureOnly) {
-        float y = FVAlign == 1 ? (FHeight - height) / 2 : FVAlign == 2 ? FHeight - height : 0;
+        float y = FVAlign == 1 ? (Height() - height) / 2 : FVAlign == 2 ? Height() - height : 0;
         for (const QString& l : lines) {
             if (l.contains(u'/')) {
                 DrawFractionLine(0, y, l, false);
@@ -343,7 +343,7 @@ float TDGObjLabel::LayoutFractionText(const QString& Text, bool MeasureOnly)
 
 void TDGObjLabel::RenderText()
 {
-    FSensRegion = QRectF(0, 0, FWidth, FHeight);
+    FSensRegion = QRectF(0, 0, Width(), Height());
     if (!FDibCanvas)
         return;
     if (!FDibText) {
@@ -353,13 +353,13 @@ void TDGObjLabel::RenderText()
         if (!FDibText)
             return;
     }
-    if (!drawableSize(FWidth, FHeight))
+    if (!drawableSize(Width(), Height()))
         return;
     FSharpText = QImage();
     TDibCanvas& s = *FDibCanvas;
     const int scale = FUseDibFont ? 1 : 2;
     s.SetScaleFactor(float(scale));
-    s.SetCanvasSize(FWidth * scale, FHeight * scale);
+    s.SetCanvasSize(Width() * scale, Height() * scale);
     const QString text = GetDisplayText();
     const TDibFontDrawTextOptions flags = TextFlags();
     TSurfaceFontScope scope(s);
@@ -368,7 +368,7 @@ void TDGObjLabel::RenderText()
         s.Clear();
         QPainter& canvas = *s.Canvas();
         const float opacity = float(std::clamp<int>(Transparent(), 0, 100)) / 100.0f;
-        const QRectF box = ScaleRectF(QRectF(QPointF(0, 0), QPointF(FWidth - 1, FHeight - 1)), scale);
+        const QRectF box = ScaleRectF(QRectF(QPointF(0, 0), QPointF(Width() - 1, Height() - 1)), scale);
         if (FFill) {
             QRectF r = box;
             if (FBorderSize > 0)
@@ -384,7 +384,7 @@ void TDGObjLabel::RenderText()
             else
                 DrawFractionLine(0, 0, text, false);
         } else if (canWrite && FUseDibFont) {
-            QRectF r(0, 0, FWidth, FHeight);
+            QRectF r(0, 0, Width(), Height());
             if (FWrapText && FVAlign != 0) {
                 // The bitmap font places wrapped text from the top.
                 const float h = s.DrawText(r, text, dtoWordBreak | dtoCalculate);
@@ -422,7 +422,7 @@ void TDGObjLabel::RenderText()
                 dash.setWidthF(1);
                 p.setPen(dash);
                 p.setBrush(Qt::NoBrush);
-                p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(FWidth - 1.5, FHeight - 1.5)));
+                p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(Width() - 1.5, Height() - 1.5)));
             }
             p.end();
             if (scale == 2 && FParent && !FParent->Designing() && FParent->PixelRatio() > 1) {
@@ -439,8 +439,8 @@ void TDGObjLabel::RenderText()
 
 void TDGObjLabel::Changed()
 {
-    const int w = FWidth;
-    const int h = FHeight;
+    const int w = Width();
+    const int h = Height();
     if (FAutoSize) {
         if (!FDibCanvas)
             return;
@@ -451,19 +451,19 @@ void TDGObjLabel::Changed()
         if (!text.isEmpty() && (!FUseDibFont || FFont)) {
             if (!IsFractionText(text)) {
                 if (FWrapText) {
-                    const float wrapped = s.DrawText(QRectF(0, 0, FWidth - 2, 2048), text, dtoWordBreak | dtoCalculate);
-                    SetSize(FWidth, RoundHalfEven(wrapped) + 4);
+                    const float wrapped = s.DrawText(QRectF(0, 0, Width() - 2, 2048), text, dtoWordBreak | dtoCalculate);
+                    SetSize(Width(), RoundHalfEven(wrapped) + 4);
                 } else {
                     SetSize(RoundHalfEven(s.TextWidth(text)) + 4, RoundHalfEven(s.LineHeight()) + 4);
                 }
             } else if (FWrapText) {
-                SetSize(FWidth, RoundHalfEven(LayoutFractionText(text, true)));
+                SetSize(Width(), RoundHalfEven(LayoutFractionText(text, true)));
             } else {
                 SetSize(RoundHalfEven(DrawFractionLine(0, 0, text, true)) + 4, 2 * RoundHalfEven(s.LineHeight()));
             }
         }
     }
-    if (FWidth == w && FHeight == h)
+    if (Width() == w && Height() == h)
         RenderText();
 }
 
@@ -473,7 +473,7 @@ void TDGObjLabel::UpdateSensRegion()
     const QImage* image = FDibText ? FDibText->Image() : nullptr;
     if (!image || image->isNull() || text.isEmpty() || text == u" " || !(Sensitive() || FloatWhenClick())
         || !FAlphaSensitive) {
-        FSensRegion = QRectF(0, 0, FWidth, FHeight);
+        FSensRegion = QRectF(0, 0, Width(), Height());
         return;
     }
     int left = -1, top = -1, right = -1, bottom = -1;
@@ -505,8 +505,8 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
         QPainter* c = Context->Canvas();
         if (!c)
             return;
-        const double cx = FCenter.x() * FWidth;
-        const double cy = FCenter.y() * FHeight;
+        const double cx = FCenter.x() * Width();
+        const double cy = FCenter.y() * Height();
         QTransform m = QTransform::fromTranslate(-cx, -cy) * QTransform::fromScale(FScaleX, FScaleY)
             * QTransform().rotate(FAngle) * QTransform::fromTranslate(XPos() + cx, YPos() + cy);
         c->setTransform(m);
@@ -514,14 +514,14 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
         if (FSkew) {
             const bool horizontal = FSkewOrient == 0;
             const QSizeF shear = horizontal ? QSizeF(FSkewDistance, 0) : QSizeF(0, FSkewDistance);
-            const QPointF pivot = horizontal ? QPointF(0, FHeight / 2) : QPointF(FWidth / 2, 0);
+            const QPointF pivot = horizontal ? QPointF(0, Height() / 2) : QPointF(Width() / 2, 0);
             Context->DrawSkewMultiply(image, QPointF(0, 0), pivot, shear, opacity);
         } else {
-            const QRectF r(QPointF(0, 0), QPointF(FWidth - 1, FHeight - 1));
+            const QRectF r(QPointF(0, 0), QPointF(Width() - 1, Height() - 1));
             c->save();
             c->setOpacity(opacity / 100.0);
             c->setRenderHint(QPainter::SmoothPixmapTransform);
-            if (Context->PixelRatio() > 1 && FSharpText.size() == QSize(FWidth, FHeight) * 2)
+            if (Context->PixelRatio() > 1 && FSharpText.size() == QSize(Width(), Height()) * 2)
                 c->drawImage(r, FSharpText, ScaleRectF(r, 2));
             else
                 c->drawImage(r, *image, r);
@@ -541,7 +541,7 @@ void TDGObjLabel::DrawDirect(TDGDibContext* Context)
     QPainter* c = Context->Canvas();
     if (!c)
         return;
-    const QRectF r(XPos(), YPos(), FWidth - 1, FHeight - 1);
+    const QRectF r(XPos(), YPos(), Width() - 1, Height() - 1);
     c->resetTransform();
     if (!r.intersects(QRectF(0, 0, Context->Width(), Context->Height())) || !FFont)
         return;
@@ -606,8 +606,8 @@ bool TDGObjLabel::CanAddText(const QString& AText)
     TSurfaceFontScope scope(*FDibCanvas);
     ApplyFont();
     if (FWrapText) {
-        const float h = FDibCanvas->DrawText(QRectF(0, 0, FWidth - 2, 2048), text, dtoWordBreak | dtoCalculate);
-        return FHeight >= h;
+        const float h = FDibCanvas->DrawText(QRectF(0, 0, Width() - 2, 2048), text, dtoWordBreak | dtoCalculate);
+        return Height() >= h;
     }
-    return FWidth > RoundHalfEven(FDibCanvas->TextWidth(text));
+    return Width() > RoundHalfEven(FDibCanvas->TextWidth(text));
 }
