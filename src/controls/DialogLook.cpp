@@ -9,6 +9,7 @@
 #include "controls/FxLabel.h"
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 
 #include <QLineEdit>
 
@@ -16,11 +17,6 @@ namespace dialoglook {
 
 namespace {
 
-// Stored RGB colours of the buttons' faces.
-constexpr std::uint32_t kButtonFace = 0x4A4A4A;
-constexpr std::uint32_t kButtonOutline = 0x8A8A8A;
-constexpr std::uint32_t kButtonPressed = 0xA56E3A;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 QFont DialogFont(float size)
 {
@@ -100,13 +96,13 @@ void StyleButton(TDexButton& button)
     button.SetTextSettings(text);
     // The default colours (black on white, drawn without a fill) vanish on the dark strip.
     TDexButtonColorSettings& c = *button.Colors();
-    c.SetBackColor(kButtonFace);
-    c.SetOutlineColor(kButtonOutline);
-    c.SetHighlightColor(kButtonPressed);
-    c.SetHighOutlineColor(kButtonPressed);
+    c.SetBackColor(theme::dialogs::ButtonFace.Stored());
+    c.SetOutlineColor(theme::dialogs::ButtonOutline.Stored());
+    c.SetHighlightColor(theme::dialogs::ButtonPressed.Stored());
+    c.SetHighOutlineColor(theme::dialogs::ButtonPressed.Stored());
     c.SetTextNormal(CaptionColor);
-    c.SetTextPressed(kWhite);
-    c.SetTextHot(kWhite);
+    c.SetTextPressed(theme::TextOnDark.Stored());
+    c.SetTextHot(theme::TextOnDark.Stored());
     button.SetFill(true);
     button.SetOutline(true);
     button.SetXRadius(4);

@@ -366,6 +366,13 @@ inline constexpr TThemeColor MessageInk { 0x8E1212 };
 inline constexpr TThemeColor ParagraphSketch { 0xD3D3D3 };
 } // namespace richtext
 
+// The dialogs' command buttons: a face a step lighter than their strip, blue while pressed.
+namespace dialogs {
+inline constexpr TThemeColor ButtonFace { 0x4A4A4A };
+inline constexpr TThemeColor ButtonOutline { 0x8A8A8A };
+inline constexpr TThemeColor ButtonPressed { 0x3A6EA5 };
+} // namespace dialogs
+
 } // namespace theme
 
 // A pill button: the look's fill, its darker fill while pressed, rounded corners and no outline.
