@@ -69,8 +69,8 @@ const TPropertyTable& TDGObjDraw::Properties() const
 void TDGObjDraw::SetRepeatTime(int Value)
 {
     FRepeat = std::int16_t(Value <= 0 ? 1 : Value);
-    if (FRepeat < 2 && FDib) {
-        WriteSize(FDib->Width(), FDib->Height());
+    if (FRepeat < 2 && DibObject()) {
+        WriteSize(DibObject()->Width(), DibObject()->Height());
     } else {
         UpdateRepeatSize();
     }
@@ -87,20 +87,20 @@ void TDGObjDraw::SetOrientation(int Value)
 
 void TDGObjDraw::UpdateRepeatSize()
 {
-    if (!FDib)
+    if (!DibObject())
         return;
     if (FRepeat <= 0)
         FRepeat = 1;
     if (FOrient != 0) {
-        WriteSize(FDib->Width(), (FDib->Height() + FRepSpace) * FRepeat);
+        WriteSize(DibObject()->Width(), (DibObject()->Height() + FRepSpace) * FRepeat);
     } else {
-        WriteSize((FDib->Width() + FRepSpace) * FRepeat, FDib->Height());
+        WriteSize((DibObject()->Width() + FRepSpace) * FRepeat, DibObject()->Height());
     }
 }
 
 void TDGObjDraw::ReleaseResource()
 {
-    if (FAutoDie && FDib && FParent && !FParent->Designing())
+    if (FAutoDie && DibObject() && FParent && !FParent->Designing())
         FParent->TryRemoveDib(DibID(), this);
 }
 
@@ -110,25 +110,25 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
         return;
     if (FParent && !FParent->Designing() && FAutoDie) {
         if (!ObjRect().intersects(QRectF(0, 0, FParent->ViewWidth(), FParent->ViewHeight()))) {
-            if (FDib)
+            if (DibObject())
                 FParent->TryRemoveDib(DibID(), this);
             return;
         }
     }
-    if (!FDib && FParent)
-        FDib = FParent->Reload(DibID());
-    if (!FDib || FDib->IsEmpty() || OriginX() >= FDib->Width() || OriginY() >= FDib->Height())
+    if (!DibObject() && FParent)
+        StoreDib(FParent->Reload(DibID()));
+    if (!DibObject() || DibObject()->IsEmpty() || OriginX() >= DibObject()->Width() || OriginY() >= DibObject()->Height())
         return;
     ClampOriginAtZero();
     if (FRepeat < 2) {
-        WriteSize(std::min(Width(), FDib->Width()), std::min(Height(), FDib->Height()));
+        WriteSize(std::min(Width(), DibObject()->Width()), std::min(Height(), DibObject()->Height()));
         DrawImage(ADib);
         return;
     }
     UpdateRepeatSize();
     // Each copy is drawn at its own place; the object's position stays where it is.
-    const QPointF step = FOrient != 0 ? QPointF(0, float(FDib->Height() + FRepSpace))
-                                      : QPointF(float(FDib->Width() + FRepSpace), 0);
+    const QPointF step = FOrient != 0 ? QPointF(0, float(DibObject()->Height() + FRepSpace))
+                                      : QPointF(float(DibObject()->Width() + FRepSpace), 0);
     QPointF at(XPos(), YPos());
     for (int i = 0; i < FRepeat; ++i) {
         DrawOriginDib(ADib, at);
@@ -138,11 +138,11 @@ void TDGObjDraw::Draw(TDGDibContext* ADib)
 
 void TDGObjDraw::DrawOriginDib(TDGDibContext* ADib, QPointF At)
 {
-    if (!ADib || !FDib)
+    if (!ADib || !DibObject())
         return;
-    if (!QRectF(At, QSizeF(FDib->Width(), FDib->Height())).intersects(QRectF(0, 0, ADib->Width(), ADib->Height())))
+    if (!QRectF(At, QSizeF(DibObject()->Width(), DibObject()->Height())).intersects(QRectF(0, 0, ADib->Width(), ADib->Height())))
         return;
-    ADib->DrawDib(FDib, At, QPointF(OriginX(), OriginY()), QSizeF(FDib->Width(), FDib->Height()),
+    ADib->DrawDib(DibObject(), At, QPointF(OriginX(), OriginY()), QSizeF(DibObject()->Width(), DibObject()->Height()),
         QPointF(FlipX(), FlipY()), std::uint16_t(std::clamp<int>(Transparent(), 0, 100)));
 }
 
@@ -164,18 +164,18 @@ bool TDGObjDraw::PtInObject(float X, float Y) { return IsSolidAt(X - XPos(), Y -
 
 bool TDGObjDraw::IsSolidAt(float X, float Y)
 {
-    if (!FDib)
+    if (!DibObject())
         return false;
     if (X < 0 || Y < 0 || X >= Width() || Y >= Height())
         return false;
     int x = RoundHalfEven(X);
     int y = RoundHalfEven(Y);
     if (FOrient != 0)
-        y %= std::max(1, FDib->Height() + FRepSpace);
+        y %= std::max(1, DibObject()->Height() + FRepSpace);
     else
-        x %= std::max(1, FDib->Width() + FRepSpace);
+        x %= std::max(1, DibObject()->Width() + FRepSpace);
     QPoint at;
-    if (!FDib->PosInFrame(QPoint(x, y), -1, 0, false, FlipX(), FlipY(), at))
+    if (!DibObject()->PosInFrame(QPoint(x, y), -1, 0, false, FlipX(), FlipY(), at))
         return false;
-    return FDib->AlphaAt(at.x(), at.y()) != 0;
+    return DibObject()->AlphaAt(at.x(), at.y()) != 0;
 }

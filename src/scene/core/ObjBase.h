@@ -414,6 +414,9 @@ protected:
         FWidth = AWidth;
         FHeight = AHeight;
     }
+    // The picture a kind draws from: its own rendering, the scene's reloaded entry or none. The
+    // pointer only: the size and the image number stay as they are.
+    void StoreDib(TDibObject* Image) { FDib = Image; }
     // A kind whose drawn shape is turned or scaled gives its bounds in the scene.
     void SetLocalRect(const QRectF& Rect) { FLocalRect = Rect; }
     // Drawing never starts left of or above the image.
@@ -423,12 +426,13 @@ protected:
         FOriginY = std::max(FOriginY, 0);
     }
 
-    TDibObject* FDib { nullptr };
     TDGScene* FParent { nullptr };
 
 private:
-    // The kind, its image number, the switch, the size and the position (WritePosition writes it).
+    // The kind, its image and its number, the switch, the size and the position (WritePosition
+    // writes it).
     bool FActive { true };
+    TDibObject* FDib { nullptr };
     std::uint8_t FStyle { 0 };
     std::int16_t FID { -1 };
     int FWidth { 0 };

@@ -44,7 +44,7 @@ void TDGObjDibFont::CopyFrom(const TDGObjBase& Source)
     TDGObjBase::CopyFrom(Source);
     SetStyle(40);
     SetDibID(-1);
-    FDib = nullptr;
+    StoreDib(nullptr);
     StoreActive(false);
     FreeFont();
     // A copy is made from a zeroed instance: the system-mode settings are not among those taken,

@@ -93,7 +93,7 @@ TDGObjLabel::TDGObjLabel() : FDibCanvas(std::make_unique<TDibCanvas>(TCanvasQual
 
 TDGObjLabel::~TDGObjLabel()
 {
-    FDib = nullptr;
+    StoreDib(nullptr);
 }
 
 void TDGObjLabel::CopyFrom(const TDGObjBase& Source)
@@ -103,7 +103,7 @@ void TDGObjLabel::CopyFrom(const TDGObjBase& Source)
     FFont = nullptr;
     FFontOwner = {};
     SetDibID(-1);
-    FDib = nullptr;
+    StoreDib(nullptr);
     FDibText.reset();
     if (const auto* s = dynamic_cast<const TDGObjLabel*>(&Source)) {
         TDGObjLabel::Properties().CopyRows(*this, *s);

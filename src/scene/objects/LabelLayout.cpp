@@ -193,7 +193,7 @@ void TDGObjLabel::PrepareTextImage()
 {
     if (CanDrawDirect()) {
         FDibText.reset();
-        FDib = nullptr;
+        StoreDib(nullptr);
         FSensRegion = QRectF(0, 0, Width(), Height());
         return;
     }
@@ -203,7 +203,7 @@ void TDGObjLabel::PrepareTextImage()
         FDibText->SetSize(Width(), Height());
     else if (Width() > 0 && Height() > 0)
         FDibText->SetSize(0, 0);
-    FDib = FDibText.get();
+    StoreDib(FDibText.get());
 }
 
 void TDGObjLabel::Rebuild()
@@ -531,7 +531,7 @@ void TDGObjLabel::Draw(TDGDibContext* Context)
     } else if (!FDibText) {
         DrawDirect(Context);
     }
-    FDib = FDibText.get();
+    StoreDib(FDibText.get());
 }
 
 void TDGObjLabel::DrawDirect(TDGDibContext* Context)
