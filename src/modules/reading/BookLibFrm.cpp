@@ -148,6 +148,25 @@ TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdViewCells->setVisible(TBookshelfFrm::ViewStyle() != 0);
     cmdViewList->setVisible(TBookshelfFrm::ViewStyle() == 0);
     cmdBack->setEnabled(false);
+    // Tests find the parts by their member names.
+    NameParts({
+        { panBackground, "panBackground" },
+        { ltMain, "ltMain" },
+        { panTop, "panTop" },
+        { cmdBack, "cmdBack" },
+        { picTitle, "picTitle" },
+        { cmdSortBy, "cmdSortBy" },
+        { cmdViewCells, "cmdViewCells" },
+        { cmdViewList, "cmdViewList" },
+        { panDevice, "panDevice" },
+        { picSide, "picSide" },
+        { ListDeviceLib, "ListDeviceLib" },
+        { aniWaiting, "aniWaiting" },
+        { ltBooks, "ltBooks" },
+        { ltSort, "ltSort" },
+        { panSort, "panSort" },
+        { ListOptions, "ListOptions" },
+    });
 }
 
 TKyBookLibFrm::~TKyBookLibFrm()
@@ -422,6 +441,8 @@ void TKyBookLibFrm::RemoveBook(const QString& APath)
     if (CompareTextAscii(APath, OpeningBook) == 0)
         cmdBack->setEnabled(false);
 }
+
+void TKyBookLibFrm::ShowBack(bool AShow) { cmdBack->setVisible(AShow); }
 
 void TKyBookLibFrm::cmdBackClick()
 {

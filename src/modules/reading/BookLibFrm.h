@@ -60,27 +60,12 @@ public:
     TKySelectBookEvent OnBookSelect;
     TKySelectBookEvent OnBookRemove;
 
-    // The parts, for the reader's look and for tests.
-    QWidget* panBackground { nullptr };
-    QWidget* ltMain { nullptr };
-    QWidget* panTop { nullptr };
-    TDexButton* cmdBack { nullptr };
-    TDexPicture* picTitle { nullptr };
-    TDexButton* cmdSortBy { nullptr };
-    TDexButton* cmdViewCells { nullptr };
-    TDexButton* cmdViewList { nullptr };
-    QWidget* panDevice { nullptr };
-    TDexPicture* picSide { nullptr };
-    QScrollArea* ListDeviceLib { nullptr };
-    TActivityIndicator* aniWaiting { nullptr };
-    QWidget* ltBooks { nullptr };
-    QWidget* ltSort { nullptr };
-    QWidget* panSort { nullptr };
-    TOrvListControl* ListOptions { nullptr };
     TTimer timeServer;
     TTimer timeLoading;
 
     void cmdBackClick();
+    // The back button shows only where there is a book to go back to.
+    void ShowBack(bool AShow);
     void cmdSortByClick();
     void ListOptionsMouseClicked(int ARow);
     void cmdViewCellsClick();
@@ -117,4 +102,22 @@ private:
     TDEXImage* FSideImage { nullptr };
     TDEXImage* FCheckMarks { nullptr };
     TScreenContext& FContext;
+
+    // The parts, for the reader's look and for tests.
+    QWidget* panBackground { nullptr };
+    QWidget* ltMain { nullptr };
+    QWidget* panTop { nullptr };
+    TDexButton* cmdBack { nullptr };
+    TDexPicture* picTitle { nullptr };
+    TDexButton* cmdSortBy { nullptr };
+    TDexButton* cmdViewCells { nullptr };
+    TDexButton* cmdViewList { nullptr };
+    QWidget* panDevice { nullptr };
+    TDexPicture* picSide { nullptr };
+    QScrollArea* ListDeviceLib { nullptr };
+    TActivityIndicator* aniWaiting { nullptr };
+    QWidget* ltBooks { nullptr };
+    QWidget* ltSort { nullptr };
+    QWidget* panSort { nullptr };
+    TOrvListControl* ListOptions { nullptr };
 };

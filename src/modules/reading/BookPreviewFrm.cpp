@@ -111,6 +111,24 @@ TBookPreviewFrm::TBookPreviewFrm(QWidget* AOwner, TScreenContext& AContext)
 
     LoadResources();
     hide();
+    // Tests find the parts by their member names.
+    NameParts({
+        { docPreview, "docPreview" },
+        { waiterIntro, "waiterIntro" },
+        { layoutDownload, "layoutDownload" },
+        { lbSizeInfo, "lbSizeInfo" },
+        { cmdDownload, "cmdDownload" },
+        { layoutDownloading, "layoutDownloading" },
+        { lbDownloading, "lbDownloading" },
+        { pbDownload, "pbDownload" },
+        { cmdRead, "cmdRead" },
+        { lbTitle, "lbTitle" },
+        { cmdHidePreview, "cmdHidePreview" },
+        { lbBookStyle, "lbBookStyle" },
+        { cmdRemove, "cmdRemove" },
+        { layoutCover, "layoutCover" },
+        { waiterCover, "waiterCover" },
+    });
 }
 
 TBookPreviewFrm::~TBookPreviewFrm()

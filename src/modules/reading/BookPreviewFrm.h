@@ -61,23 +61,6 @@ public:
     std::function<void(TBookPreviewFrm* Sender)> OnReadBook;
     std::function<void(TBookPreviewFrm* Sender, const QString& AFilename)> OnRemoveBook;
 
-    // The parts, for the library's look and for tests.
-    TDocumentView* docPreview { nullptr };
-    TActivityIndicator* waiterIntro { nullptr };
-    QWidget* layoutDownload { nullptr };
-    QLabel* lbSizeInfo { nullptr };
-    TDexButton* cmdDownload { nullptr };
-    QWidget* layoutDownloading { nullptr };
-    QLabel* lbDownloading { nullptr };
-    TProgressBar* pbDownload { nullptr };
-    TDexButton* cmdRead { nullptr };
-    QLabel* lbTitle { nullptr };
-    TDexButton* cmdHidePreview { nullptr };
-    QLabel* lbBookStyle { nullptr };
-    TDexButton* cmdRemove { nullptr };
-    QWidget* layoutCover { nullptr };
-    TActivityIndicator* waiterCover { nullptr };
-
     void cmdHidePreviewClick();
     void cmdRemoveClick();
     void cmdReadClick();
@@ -122,4 +105,21 @@ private:
     TBookFetch FDownload;
     double FBookDataSize { 0 };
     TScreenContext& FContext;
+
+    // The parts, for the library's look and for tests.
+    TDocumentView* docPreview { nullptr };
+    TActivityIndicator* waiterIntro { nullptr };
+    QWidget* layoutDownload { nullptr };
+    QLabel* lbSizeInfo { nullptr };
+    TDexButton* cmdDownload { nullptr };
+    QWidget* layoutDownloading { nullptr };
+    QLabel* lbDownloading { nullptr };
+    TProgressBar* pbDownload { nullptr };
+    TDexButton* cmdRead { nullptr };
+    QLabel* lbTitle { nullptr };
+    TDexButton* cmdHidePreview { nullptr };
+    QLabel* lbBookStyle { nullptr };
+    TDexButton* cmdRemove { nullptr };
+    QWidget* layoutCover { nullptr };
+    TActivityIndicator* waiterCover { nullptr };
 };

@@ -77,6 +77,15 @@ TBookshelfFrm::TBookshelfFrm(QWidget* AOwner, TScreenContext& AContext)
     timeLoadCover.SetEnabled(false);
     timeLoadCover.SetInterval(kLoadCoverMs);
     timeLoadCover.OnTimer = [this] { timeLoadCoverTimer(); };
+    // Tests find the parts by their member names.
+    NameParts({
+        { ListBooks, "ListBooks" },
+        { ltServerError, "ltServerError" },
+        { lbError, "lbError" },
+        { Label4, "Label4" },
+        { cmdRetry, "cmdRetry" },
+        { aniWaiting, "aniWaiting" },
+    });
 }
 
 TBookshelfFrm::~TBookshelfFrm()

@@ -70,13 +70,6 @@ public:
     // A tile was tapped.
     std::function<void(TBookshelfFrm* Sender, TReadingBookItem* Book, bool OnServer)> OnShowPreview;
 
-    // The parts, for the owner's look and for tests.
-    TBookScrollBox* ListBooks { nullptr };
-    QWidget* ltServerError { nullptr };
-    QLabel* lbError { nullptr };
-    QLabel* Label4 { nullptr };
-    TDexButton* cmdRetry { nullptr };
-    TActivityIndicator* aniWaiting { nullptr };
     TTimer timeLoadCover;
 
 protected:
@@ -113,4 +106,12 @@ private:
     // RETRY asks the connection test afresh rather than take its last answer.
     bool FFreshProbe { false };
     TScreenContext& FContext;
+
+    // The parts, for the owner's look and for tests.
+    TBookScrollBox* ListBooks { nullptr };
+    QWidget* ltServerError { nullptr };
+    QLabel* lbError { nullptr };
+    QLabel* Label4 { nullptr };
+    TDexButton* cmdRetry { nullptr };
+    TActivityIndicator* aniWaiting { nullptr };
 };

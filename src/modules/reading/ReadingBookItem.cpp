@@ -1,6 +1,7 @@
 #include "modules/reading/ReadingBookItem.h"
 
 #include "foundation/GeneralTypes.h"
+#include "controls/FormParts.h"
 #include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "imaging/BitmapCodecs.h"
@@ -86,6 +87,13 @@ TReadingBookItem::TReadingBookItem(QWidget* AOwner, TScreenContext& AContext)
     lbTitle2 = NewLabel(ltViewList, ReadingFont(u"MyriadProCond", 17, true), Qt::white, Qt::AlignLeft | Qt::AlignVCenter);
     lbInfo = NewLabel(ltViewList, ReadingFont(u"Segoe UI", 13, false), theme::reading::ItemInfoInk.Q(), Qt::AlignRight | Qt::AlignVCenter);
     SetBounds(0, 0, kCellWidth, kCellHeight);
+    // Tests find the parts by their member names.
+    NameParts({
+        { lbTitle, "lbTitle" },
+        { ltViewList, "ltViewList" },
+        { lbInfo, "lbInfo" },
+        { lbTitle2, "lbTitle2" },
+    });
 }
 
 TReadingBookItem::~TReadingBookItem() = default;

@@ -76,12 +76,6 @@ public:
     // The cover download ended, with what arrived (empty when nothing did); the receiver checks it.
     std::function<void(TReadingBookItem* Sender, const QByteArray& AData)> OnFinishCover;
 
-    // The parts, for the bookshelf's look and for tests.
-    QLabel* lbTitle { nullptr };
-    QWidget* ltViewList { nullptr };
-    QLabel* lbInfo { nullptr };
-    QLabel* lbTitle2 { nullptr };
-
 protected:
     void Paint(QPainter& painter) override;
     void Resize() override;
@@ -114,6 +108,12 @@ private:
     TBookFetch FIntroFetch;
     TBookFetch FCoverFetch;
     TScreenContext& FContext;
+
+    // The parts, for the bookshelf's look and for tests.
+    QLabel* lbTitle { nullptr };
+    QWidget* ltViewList { nullptr };
+    QLabel* lbInfo { nullptr };
+    QLabel* lbTitle2 { nullptr };
 };
 
 // Orders tiles: kind 1 by file time, kind 2 by title, any other kind by BookID (the order they

@@ -1,6 +1,7 @@
 #include "DownloadTestSupport.h"
 #include "KillSupport.h"
 #include "ReadingTestSupport.h"
+#include "ChildOf.h"
 
 #include "modules/reading/BookPicture.h"
 #include "modules/reading/BookPreviewFrm.h"
@@ -62,7 +63,7 @@ struct Preview : ::testing::Test {
     }
     void Download()
     {
-        QTest::mouseClick(Frm->cmdDownload, Qt::LeftButton, {}, QPoint(20, 20));
+        QTest::mouseClick(ChildOf<TDexButton>(*Frm, "cmdDownload"), Qt::LeftButton, {}, QPoint(20, 20));
     }
     void WaitForDownload() { ASSERT_TRUE(WaitUntil([&] { return !Frm->Downloading(); })); }
 };
@@ -80,12 +81,12 @@ TEST_F(Preview, ADeviceAudioBookShowsItsBadgeKindAndButtons)
     Frm->ShowPreview(DeviceTile(audioPath, true));
     const QImage audio = Frm->BigBook();
     ASSERT_EQ(audio.size(), Frm->BookTemplate().size());
-    EXPECT_EQ(Frm->lbTitle->text(), u"A DAY AT THE MARKET"_qs);
-    EXPECT_EQ(Frm->lbBookStyle->text(), u"AUDIO BOOK"_qs);
-    EXPECT_TRUE(Frm->cmdRead->isVisible());
-    EXPECT_TRUE(Frm->cmdRemove->isVisible());
-    EXPECT_FALSE(Frm->layoutDownload->isVisible());
-    EXPECT_TRUE(ViewText(*Frm->docPreview).contains(u"The introduction of A day at the market"_qs));
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbTitle")->text(), u"A DAY AT THE MARKET"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbBookStyle")->text(), u"AUDIO BOOK"_qs);
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdRead")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdRemove")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Frm, "layoutDownload")->isVisible());
+    EXPECT_TRUE(ViewText(*ChildOf<TDocumentView>(*Frm, "docPreview")).contains(u"The introduction of A day at the market"_qs));
     // The badge lies left of the spine, where the plain book shows the template alone.
     const QPoint badge(18 + Frm->AudioBadge().width() / 2, 369 + Frm->AudioBadge().height() / 2);
     EXPECT_NE(audio.pixel(badge), plain.pixel(badge));
@@ -111,7 +112,7 @@ TEST_F(Preview, WithoutAnIntroductionRecordTwoServesWhenItIsOne)
         ASSERT_TRUE(WriteBook(path, BookFieldList(),
             { { u"About"_qs, {}, {} }, { c.chapter, DocumentStream({ u"What this book is about."_qs }), {} } }));
         Frm->ShowPreview(DeviceTile(path, false));
-        EXPECT_EQ(ViewText(*Frm->docPreview).contains(u"What this book is about."_qs), c.shown);
+        EXPECT_EQ(ViewText(*ChildOf<TDocumentView>(*Frm, "docPreview")).contains(u"What this book is about."_qs), c.shown);
         // Without a cover the book is made from the default cover.
         EXPECT_FALSE(Frm->BigBook().isNull());
     }
@@ -123,13 +124,13 @@ TEST_F(Preview, AServerBookComesFromItsSideFiles)
     Server.Put("Books/Fox.jpg", JpegOf(QSize(300, 450), QColor(0xC0, 0x78, 0x2B)));
     TReadingBookItem* tile = ServerTile();
     Frm->ShowServerItemPreview(tile);
-    EXPECT_TRUE(Frm->layoutDownload->isVisible());
-    EXPECT_FALSE(Frm->cmdRead->isVisible());
-    EXPECT_FALSE(Frm->cmdRemove->isVisible());
-    EXPECT_EQ(Frm->lbSizeInfo->text(), u"22 KB"_qs);
-    EXPECT_EQ(Frm->lbBookStyle->text(), u"NORMAL BOOK"_qs);
-    ASSERT_TRUE(WaitUntil([&] { return Frm->waiterIntro->isHidden() && Frm->waiterCover->isHidden(); }));
-    EXPECT_TRUE(ViewText(*Frm->docPreview).contains(u"A fable of a fox."_qs));
+    EXPECT_TRUE(ChildOf<QWidget>(*Frm, "layoutDownload")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdRead")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdRemove")->isVisible());
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbSizeInfo")->text(), u"22 KB"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbBookStyle")->text(), u"NORMAL BOOK"_qs);
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<TActivityIndicator>(*Frm, "waiterIntro")->isHidden() && ChildOf<TActivityIndicator>(*Frm, "waiterCover")->isHidden(); }));
+    EXPECT_TRUE(ViewText(*ChildOf<TDocumentView>(*Frm, "docPreview")).contains(u"A fable of a fox."_qs));
     EXPECT_FALSE(Frm->BigBook().isNull());
     SaveShot(Frm->grab().toImage(), QStringLiteral("preview-server-%1x").arg(ExpectedScale()));
 
@@ -138,8 +139,8 @@ TEST_F(Preview, AServerBookComesFromItsSideFiles)
     for (const QByteArray& picture : { QByteArray("not a picture"), HugePng() }) {
         Server.Put("Books/Fox.jpg", picture);
         Frm->ShowServerItemPreview(tile);
-        ASSERT_TRUE(WaitUntil([&] { return Frm->waiterIntro->isHidden() && Frm->waiterCover->isHidden(); }));
-        EXPECT_FALSE(ViewText(*Frm->docPreview).contains(u"fable"_qs));
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<TActivityIndicator>(*Frm, "waiterIntro")->isHidden() && ChildOf<TActivityIndicator>(*Frm, "waiterCover")->isHidden(); }));
+        EXPECT_FALSE(ViewText(*ChildOf<TDocumentView>(*Frm, "docPreview")).contains(u"fable"_qs));
         EXPECT_TRUE(Frm->BigBook().isNull());
     }
 }
@@ -162,8 +163,8 @@ TEST_F(Preview, ADownloadedBookReplacesTheOldOne)
     EXPECT_EQ(probe.Title(), u"New fox"_qs);
     EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));
     EXPECT_EQ(Frm->CurrentItem(), deviceTile);
-    EXPECT_TRUE(Frm->cmdRead->isVisible());
-    EXPECT_FALSE(Frm->layoutDownloading->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Frm, "cmdRead")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Frm, "layoutDownloading")->isVisible());
     // The free room was asked for by the length the server announced.
     EXPECT_NEAR(Frm->BookDataSize(), double(QFileInfo(DonePath).size()) / (1024 * 1024), 1e-9);
 }
@@ -175,7 +176,7 @@ TEST_F(Preview, ADownloadTheLibraryDoesNotFindShowsNoRead)
     Download();
     WaitForDownload();
     EXPECT_EQ(DoneCalls, 1);
-    EXPECT_FALSE(Frm->cmdRead->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdRead")->isVisible());
 }
 
 TEST_F(Preview, AFailedDownloadKeepsTheOldBook)
@@ -201,8 +202,8 @@ TEST_F(Preview, AFailedDownloadKeepsTheOldBook)
         EXPECT_EQ(DoneCalls, 0);
         EXPECT_EQ(ReadAll(Program.Books() + QStringLiteral("Fox.oda")), old);
         EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));
-        EXPECT_TRUE(Frm->layoutDownload->isVisible());
-        EXPECT_FALSE(Frm->layoutDownloading->isVisible());
+        EXPECT_TRUE(ChildOf<QWidget>(*Frm, "layoutDownload")->isVisible());
+        EXPECT_FALSE(ChildOf<QWidget>(*Frm, "layoutDownloading")->isVisible());
     }
     SCOPED_TRACE("a book the server does not have");
     Server.Put("Books/Fox.oda", QByteArray());
@@ -249,7 +250,7 @@ TEST_F(Preview, AFullDiskDuringADownloadKeepsTheOldBook)
     EXPECT_EQ(DoneCalls, 0);
     EXPECT_EQ(ReadAll(book), old);
     EXPECT_FALSE(QFile::exists(Program.Books() + BookDownloadName));
-    EXPECT_TRUE(Frm->layoutDownload->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Frm, "layoutDownload")->isVisible());
 }
 
 TEST_F(Preview, BackDuringADownloadDeletesThePartialFile)
@@ -262,9 +263,9 @@ TEST_F(Preview, BackDuringADownloadDeletesThePartialFile)
     Download();
     ASSERT_TRUE(WaitUntil([&] { return Server.Gets("Books/Fox.oda") == 1; }));
     ASSERT_TRUE(WaitUntil([&] { return QFile::exists(Program.Books() + BookDownloadName); }));
-    EXPECT_TRUE(Frm->layoutDownloading->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Frm, "layoutDownloading")->isVisible());
     SaveShot(Frm->grab().toImage(), QStringLiteral("preview-downloading-%1x").arg(ExpectedScale()));
-    QTest::mouseClick(Frm->cmdHidePreview, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(ChildOf<TDexButton>(*Frm, "cmdHidePreview"), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(Frm->isHidden());
     EXPECT_FALSE(Frm->Downloading());
@@ -278,10 +279,10 @@ TEST_F(Preview, BackDuringADownloadDeletesThePartialFile)
 TEST_F(Preview, ALineWithoutAFileOffersNoDownload)
 {
     Frm->ShowServerItemPreview(ServerTile(u"Title\\A"_qs));
-    EXPECT_FALSE(Frm->cmdDownload->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Frm, "cmdDownload")->isEnabled());
     Download();
     EXPECT_FALSE(Frm->Downloading());
-    ASSERT_TRUE(WaitUntil([&] { return Frm->waiterIntro->isHidden() && Frm->waiterCover->isHidden(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<TActivityIndicator>(*Frm, "waiterIntro")->isHidden() && ChildOf<TActivityIndicator>(*Frm, "waiterCover")->isHidden(); }));
 }
 
 TEST(BookPicture, TheSpineRunsDownAndTheCoverIsLaidOnTheTemplate)

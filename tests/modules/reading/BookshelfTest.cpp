@@ -1,5 +1,6 @@
 #include "DownloadTestSupport.h"
 #include "ReadingTestSupport.h"
+#include "ChildOf.h"
 
 #include "modules/reading/BookCatalogue.h"
 #include "modules/reading/BookScrollBox.h"
@@ -71,7 +72,7 @@ TEST_F(Shelf, OneTileForEachLineThatIsNotBlank)
     EXPECT_EQ(Frm->Book(1)->BookID(), 1);
     EXPECT_EQ(Frm->Book(1)->BookIndex(), 2);
     EXPECT_TRUE(Frm->OnServer());
-    EXPECT_TRUE(Frm->aniWaiting->isHidden());
+    EXPECT_TRUE(ChildOf<TActivityIndicator>(*Frm, "aniWaiting")->isHidden());
     // The catalogue is kept for an offline visit.
     EXPECT_EQ(*ReadCatalogueCache(Program.Books()), u"First\\N\\F\\1 KB\r\n   \r\nThird\\A\\T\\2 KB"_qs);
 
@@ -100,9 +101,9 @@ TEST_F(Shelf, TheGridSpreadsItsColumnsOverTheWidth)
         SCOPED_TRACE(i);
         EXPECT_EQ(Frm->Book(i)->BoundsRect(), QRectF(0, 44 * i, 400, 44));
         EXPECT_EQ(Frm->Book(i)->ViewStyle(), 1);
-        EXPECT_TRUE(Frm->Book(i)->lbTitle->isHidden());
+        EXPECT_TRUE(ChildOf<QLabel>(*Frm->Book(i), "lbTitle")->isHidden());
     }
-    EXPECT_EQ(Frm->ListBooks->ContentHeight(), 5 * 44);
+    EXPECT_EQ(ChildOf<TBookScrollBox>(*Frm, "ListBooks")->ContentHeight(), 5 * 44);
     Frm->SetViewStyle(0);
     WaitForThumbnails();
 }
@@ -162,7 +163,7 @@ TEST_F(Shelf, WithoutTheServerTheCacheServes)
         Fill(shelf);
         ASSERT_EQ(shelf->BookCount(), 1);
         EXPECT_EQ(shelf->Book(0)->Title(), u"Cached"_qs);
-        EXPECT_TRUE(shelf->ltServerError->isHidden());
+        EXPECT_TRUE(ChildOf<QWidget>(*shelf, "ltServerError")->isHidden());
         WaitUntil([&] { return shelf->WaitingThumbnails() == 0; });
     }
     EXPECT_EQ(Server.Gets("Books/Books.list"), 1);
@@ -216,19 +217,19 @@ TEST_F(Shelf, NoServerAndNoCacheShowsTheErrorLayerUntilRetry)
     Form.show();
     Fill(Frm);
     EXPECT_EQ(Frm->BookCount(), 0);
-    EXPECT_TRUE(Frm->ltServerError->isVisible());
-    EXPECT_TRUE(Frm->ListBooks->isHidden());
-    EXPECT_EQ(Frm->lbError->text(), u"Cannot access server!"_qs);
-    EXPECT_EQ(Frm->Label4->text(), u"(Bạn cần kết nối internet để tải sách)"_qs);
+    EXPECT_TRUE(ChildOf<QWidget>(*Frm, "ltServerError")->isVisible());
+    EXPECT_TRUE(ChildOf<TBookScrollBox>(*Frm, "ListBooks")->isHidden());
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "lbError")->text(), u"Cannot access server!"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Frm, "Label4")->text(), u"(Bạn cần kết nối internet để tải sách)"_qs);
     SaveShot(Frm->grab().toImage(), QStringLiteral("shelf-error-%1x").arg(ExpectedScale()));
 
     Server.SetOffline(false);
     Server.Put("Books/Books.list", Catalogue(2));
-    QTest::mouseClick(Frm->cmdRetry, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseClick(ChildOf<TDexButton>(*Frm, "cmdRetry"), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_TRUE(WaitUntil([&] { return !Frm->Fetching(); }));
     EXPECT_EQ(Frm->BookCount(), 2);
-    EXPECT_TRUE(Frm->ltServerError->isHidden());
-    EXPECT_TRUE(Frm->ListBooks->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Frm, "ltServerError")->isHidden());
+    EXPECT_TRUE(ChildOf<TBookScrollBox>(*Frm, "ListBooks")->isVisible());
     WaitForThumbnails();
 }
 
@@ -255,7 +256,7 @@ TEST_F(Shelf, ATapShowsTheTileAndADragDoesNot)
         shown = book;
         onServer = server;
     };
-    QWidget* content = Frm->ListBooks->Content();
+    QWidget* content = ChildOf<TBookScrollBox>(*Frm, "ListBooks")->Content();
     const QPoint fifth = Frm->Book(5)->BoundsRect().center().toPoint();
     QTest::mouseClick(content, Qt::LeftButton, {}, fifth);
     EXPECT_EQ(shown, Frm->Book(5));
@@ -271,7 +272,7 @@ TEST_F(Shelf, ATapShowsTheTileAndADragDoesNot)
     SCOPED_TRACE("a scrolled shelf: the point counts from the top of the content");
     Form.resize(700, 300);
     Frm->resize(700, 300);
-    Frm->ListBooks->SetViewportY(150);
+    ChildOf<TBookScrollBox>(*Frm, "ListBooks")->SetViewportY(150);
     EXPECT_EQ(content->y(), -150);
     QTest::mouseClick(content, Qt::LeftButton, {}, Frm->Book(4)->BoundsRect().center().toPoint());
     EXPECT_EQ(shown, Frm->Book(4));

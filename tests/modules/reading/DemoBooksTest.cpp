@@ -1,5 +1,6 @@
 #include "DownloadTestSupport.h"
 #include "ReadingTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "foundation/ODFObj.h"
@@ -105,7 +106,7 @@ TEST_F(DemoBooksShots, TheServerShelfInBothViews)
         ASSERT_TRUE(WaitUntil([&] { return shelf->WaitingThumbnails() == 0; }));
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(shelf->Book(i)->HasThumbnail());
-        EXPECT_EQ(shelf->Book(1)->lbInfo->text(), u"Audio Book ("_qs + shelf->Book(1)->DataSizeInfo() + u')');
+        EXPECT_EQ(ChildOf<QLabel>(*shelf->Book(1), "lbInfo")->text(), u"Audio Book ("_qs + shelf->Book(1)->DataSizeInfo() + u')');
         SaveShot(Form.grab().toImage(), QStringLiteral("shelf-grid-%1-%2x").arg(width).arg(ExpectedScale()));
         shelf->SetViewStyle(1);
         SaveShot(Form.grab().toImage(), QStringLiteral("shelf-list-%1-%2x").arg(width).arg(ExpectedScale()));
@@ -132,11 +133,11 @@ TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
         preview->show();
         preview->raise();
     };
-    QTest::mouseClick(shelf->ListBooks->Content(), Qt::LeftButton, {}, shelf->Book(1)->BoundsRect().center().toPoint());
+    QTest::mouseClick(ChildOf<TBookScrollBox>(*shelf, "ListBooks")->Content(), Qt::LeftButton, {}, shelf->Book(1)->BoundsRect().center().toPoint());
     ASSERT_TRUE(preview->isVisible());
     EXPECT_EQ(preview->CurrentItem()->Title(), u"Trees of the City"_qs);
-    ASSERT_TRUE(WaitUntil([&] { return preview->waiterIntro->isHidden() && preview->waiterCover->isHidden(); }));
-    EXPECT_TRUE(ViewText(*preview->docPreview).contains(u"trees that grow in our streets"_qs));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<TActivityIndicator>(*preview, "waiterIntro")->isHidden() && ChildOf<TActivityIndicator>(*preview, "waiterCover")->isHidden(); }));
+    EXPECT_TRUE(ViewText(*ChildOf<TDocumentView>(*preview, "docPreview")).contains(u"trees that grow in our streets"_qs));
     EXPECT_FALSE(preview->BigBook().isNull());
     SaveShot(Form.grab().toImage(), QStringLiteral("demo-preview-server-%1x").arg(ExpectedScale()));
 
@@ -145,7 +146,7 @@ TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
         downloaded = path;
         current = nullptr;
     };
-    QTest::mouseClick(preview->cmdDownload, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseClick(ChildOf<TDexButton>(*preview, "cmdDownload"), Qt::LeftButton, {}, QPoint(30, 20));
     ASSERT_TRUE(WaitUntil([&] { return !preview->Downloading(); }));
     EXPECT_EQ(downloaded, Program.Books() + u"CityTrees.oda"_qs);
     EXPECT_EQ(CheckBookFile(Program.Context, u"CityTrees.oda"_qs), AudioBook);
@@ -157,7 +158,7 @@ TEST_F(DemoBooksShots, ADemoBookPreviewedAndDownloaded)
     Form.resize(640, 480);
     preview->setGeometry(0, 0, 640, 480);
     preview->ShowPreview(device);
-    EXPECT_TRUE(preview->cmdRead->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*preview, "cmdRead")->isVisible());
     SaveShot(Form.grab().toImage(), QStringLiteral("demo-preview-device-640-%1x").arg(ExpectedScale()));
 }
 

@@ -1,5 +1,6 @@
 #include "DownloadTestSupport.h"
 #include "ReadingTestSupport.h"
+#include "ChildOf.h"
 
 #include "modules/reading/ReadingBookItem.h"
 #include "richtext/view/DocumentView.h"
@@ -78,9 +79,9 @@ TEST(BookTile, ADeviceTileMakesItsThumbnailFromTheCover)
     auto* tile = new TReadingBookItem(&form, program.Context);
     tile->SetHardDiskInfo(path, false, 4, &fallback);
     EXPECT_EQ(tile->Title(), u"Wide cover"_qs);
-    EXPECT_EQ(tile->lbTitle2->toolTip(), u"WIDE COVER"_qs);
-    EXPECT_EQ(tile->lbInfo->text(), u"Normal Book ()"_qs);
-    EXPECT_TRUE(tile->lbTitle->text().isEmpty());
+    EXPECT_EQ(ChildOf<QLabel>(*tile, "lbTitle2")->toolTip(), u"WIDE COVER"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*tile, "lbInfo")->text(), u"Normal Book ()"_qs);
+    EXPECT_TRUE(ChildOf<QLabel>(*tile, "lbTitle")->text().isEmpty());
     EXPECT_EQ(tile->Cover(), &fallback);
     int done = -1;
     tile->OnThumbnailDone = [&](TReadingBookItem*, int index) { done = index; };
@@ -95,7 +96,7 @@ TEST(BookTile, ADeviceTileMakesItsThumbnailFromTheCover)
     auto* broken = new TReadingBookItem(&form, program.Context);
     broken->SetHardDiskInfo(program.Books() + QStringLiteral("Gone.oda"), true, 0, &fallback);
     EXPECT_TRUE(broken->Title().isEmpty());
-    EXPECT_EQ(broken->lbInfo->text(), u"Audio Book ()"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*broken, "lbInfo")->text(), u"Audio Book ()"_qs);
     EXPECT_TRUE(broken->GetJPEGCover().isNull());
     EXPECT_EQ(broken->Cover(), &fallback);
 }
@@ -124,8 +125,8 @@ TEST_F(ServerTile, TakesTheLineApart)
     EXPECT_EQ(Tile->Title(), u"The Fox"_qs);
     EXPECT_TRUE(Tile->HasAudio());
     EXPECT_EQ(Tile->FileName(), u"Fox"_qs);
-    EXPECT_EQ(Tile->lbTitle->text(), u"THE FOX"_qs);
-    EXPECT_EQ(Tile->lbInfo->text(), u"Audio Book (22 KB)"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Tile, "lbTitle")->text(), u"THE FOX"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Tile, "lbInfo")->text(), u"Audio Book (22 KB)"_qs);
     EXPECT_EQ(Tile->BookStyle(), u"Audio Book"_qs);
 }
 
@@ -137,7 +138,7 @@ TEST_F(ServerTile, AStoredThumbnailServesAtOnce)
     EXPECT_TRUE(Tile->HasThumbnail());
     EXPECT_EQ(Server.Gets("Books/Fox_tb.jpg"), 0);
     // The title moves under the cover.
-    EXPECT_EQ(Tile->lbTitle->geometry(), QRect(0, 200 - 64, 150, 64));
+    EXPECT_EQ(ChildOf<QLabel>(*Tile, "lbTitle")->geometry(), QRect(0, 200 - 64, 150, 64));
 }
 
 TEST_F(ServerTile, AStoredHalfThumbnailIsFetchedAgain)

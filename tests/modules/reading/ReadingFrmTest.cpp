@@ -1,5 +1,6 @@
 #include "ReadingTestSupport.h"
 #include "audio/SoundTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
@@ -101,7 +102,7 @@ TEST_F(Reader, ChaptersAreListedByCodeWithLabelsOnTheirOwnLine)
         { { u"Tales"_qs, JpegOf(QSize(60, 90), Qt::darkCyan), {} }, Chapter(u"Part 3: The Well"_qs, 30),
             Chapter(u"Foreword"_qs, 1), Chapter(u"Part 1 :   The Road  "_qs, 10), Chapter(u"Part 2: The Hill"_qs, 10) }));
     Open();
-    TOrvListControl* list = Screen->ListChapters;
+    TOrvListControl* list = ChildOf<TOrvListControl>(*Screen, "ListChapters");
     ASSERT_EQ(list->Count(), 4);
     EXPECT_EQ(list->GetItem(0), u"Foreword"_qs);
     EXPECT_EQ(list->GetItem(3), u"~MPart 3~m\r\nThe Well"_qs);
@@ -112,9 +113,9 @@ TEST_F(Reader, ChaptersAreListedByCodeWithLabelsOnTheirOwnLine)
     EXPECT_EQ(list->GetItemData(0), 3);
     EXPECT_EQ(Screen->Record(), 3);
     EXPECT_EQ(Screen->CurrentIndex(), 0);
-    EXPECT_EQ(Screen->lbBookName->Text(), u"~BTALES"_qs);
-    EXPECT_EQ(Screen->lbRightHeader->text(), u"FOREWORD"_qs);
-    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_EQ(ChildOf<TFxLabel>(*Screen, "lbBookName")->Text(), u"~BTALES"_qs);
+    EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbRightHeader")->text(), u"FOREWORD"_qs);
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutSound")->isHidden());
 }
 
 TEST_F(Reader, ABookWithoutChaptersShowsAnEmptyView)
@@ -122,11 +123,11 @@ TEST_F(Reader, ABookWithoutChaptersShowsAnEmptyView)
     ASSERT_TRUE(WriteBook(Program.Books() + u"Empty.oda"_qs, BookFieldList(true), { { u"Empty"_qs, {}, {} } }));
     Open();
     EXPECT_TRUE(Screen->Book().Active());
-    EXPECT_EQ(Screen->ListChapters->Count(), 0);
-    EXPECT_EQ(Screen->ListChapters->ItemIndex(), -1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListChapters")->Count(), 0);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListChapters")->ItemIndex(), -1);
     EXPECT_EQ(Screen->Record(), 0);
-    EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
-    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_EQ(ViewText(*ChildOf<TDocumentView>(*Screen, "docRead")).trimmed(), QString());
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutSound")->isHidden());
 }
 
 TEST_F(Reader, PagesTurnAcrossChapters)
@@ -134,21 +135,21 @@ TEST_F(Reader, PagesTurnAcrossChapters)
     ASSERT_TRUE(WriteBook(Program.Books() + u"Long.oda"_qs, BookFieldList(),
         { { u"Long"_qs, {}, {} }, Chapter(u"One"_qs, 1, LongText(u"One"_qs, 30)), Chapter(u"Two"_qs, 2, LongText(u"Two"_qs, 30)) }));
     Open();
-    TDocumentView* view = Screen->docRead;
+    TDocumentView* view = ChildOf<TDocumentView>(*Screen, "docRead");
     ASSERT_TRUE(Screen->MultiPage());
     const int pages = view->GetPageCount();
     ASSERT_GE(pages, 2);
     EXPECT_EQ(view->CurrentPage(), 1);
-    EXPECT_FALSE(Screen->cmdPagePrev->isEnabled());
-    EXPECT_EQ(Screen->lbLeftFooter->text(), QStringLiteral("1 / %1").arg(2 * pages));
-    EXPECT_EQ(Screen->lbRightFooter->text(), QStringLiteral("2 / %1 ").arg(2 * pages));
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdPagePrev")->isEnabled());
+    EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbLeftFooter")->text(), QStringLiteral("1 / %1").arg(2 * pages));
+    EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbRightFooter")->text(), QStringLiteral("2 / %1 ").arg(2 * pages));
     for (int i = 1; i < pages; ++i)
         Screen->cmdPageNextClick();
     EXPECT_EQ(view->CurrentPage(), pages);
     Screen->cmdPageNextClick();
     EXPECT_EQ(Screen->ChapterTitle(), u"Two"_qs);
     EXPECT_EQ(view->CurrentPage(), 1);
-    EXPECT_TRUE(Screen->cmdPagePrev->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdPagePrev")->isEnabled());
 
     SCOPED_TRACE("back from page 1 to the last page of the chapter before");
     Screen->cmdPagePrevClick();
@@ -157,10 +158,10 @@ TEST_F(Reader, PagesTurnAcrossChapters)
     Shot(u"two-pages"_qs);
 
     SCOPED_TRACE("the last page of the last chapter");
-    Screen->ListChapters->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*Screen, "ListChapters")->SetItemIndex(1);
     Screen->OpenChapter(1);
     view->SetPageIndex(view->GetPageCount());
-    EXPECT_FALSE(Screen->cmdPageNext->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdPageNext")->isEnabled());
     // The view asking past its last page does nothing more.
     Screen->cmdPageNextClick();
     EXPECT_EQ(Screen->ChapterTitle(), u"Two"_qs);
@@ -176,14 +177,14 @@ TEST_F(Reader, NextAndPreviousPageOpenTheNeighbouringChapterAndMarkIt)
         TDexButton* Button;
         QString Title;
         int Row;
-    } steps[] = { { Screen->cmdPageNext, u"Two"_qs, 1 }, { Screen->cmdPageNext, u"Three"_qs, 2 },
-        { Screen->cmdPagePrev, u"Two"_qs, 1 }, { Screen->cmdPagePrev, u"One"_qs, 0 } };
+    } steps[] = { { ChildOf<TDexButton>(*Screen, "cmdPageNext"), u"Two"_qs, 1 }, { ChildOf<TDexButton>(*Screen, "cmdPageNext"), u"Three"_qs, 2 },
+        { ChildOf<TDexButton>(*Screen, "cmdPagePrev"), u"Two"_qs, 1 }, { ChildOf<TDexButton>(*Screen, "cmdPagePrev"), u"One"_qs, 0 } };
     for (const auto& step : steps) {
         SCOPED_TRACE(qPrintable(step.Title));
         Click(step.Button);
         EXPECT_EQ(Screen->ChapterTitle(), step.Title);
-        EXPECT_EQ(Screen->lbRightHeader->text(), step.Title.toUpper());
-        EXPECT_EQ(Screen->ListChapters->ItemIndex(), step.Row);
+        EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbRightHeader")->text(), step.Title.toUpper());
+        EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListChapters")->ItemIndex(), step.Row);
         EXPECT_EQ(Screen->CurrentIndex(), step.Row);
     }
 }
@@ -195,24 +196,24 @@ TEST_F(Reader, ABlankFacingPageHasNoRunningHead)
     Open();
     ASSERT_TRUE(Screen->MultiPage());
     ASSERT_EQ(Screen->ChapterTitle(), u"Short"_qs);
-    EXPECT_TRUE(Screen->lbLeftHeader->isVisible());
-    EXPECT_FALSE(Screen->lbRightHeader->isVisible()) << "the short chapter ends on the left page";
+    EXPECT_TRUE(ChildOf<QLabel>(*Screen, "lbLeftHeader")->isVisible());
+    EXPECT_FALSE(ChildOf<QLabel>(*Screen, "lbRightHeader")->isVisible()) << "the short chapter ends on the left page";
     const QImage shot = Screen->grab().toImage();
-    const QRect head = Screen->lbRightHeader->geometry().translated(Screen->lbRightHeader->parentWidget()->mapTo(Screen.get(), QPoint()));
+    const QRect head = ChildOf<QLabel>(*Screen, "lbRightHeader")->geometry().translated(ChildOf<QLabel>(*Screen, "lbRightHeader")->parentWidget()->mapTo(Screen.get(), QPoint()));
     EXPECT_LT(InkIn(shot, head, LogicalPixel(shot, head.left() + 2, head.top() + 2)), 5);
     Shot(u"short-chapter"_qs);
     // A chapter that fills both pages heads both; the head follows the pages back to the short one.
-    Click(Screen->cmdPageNext);
+    Click(ChildOf<TDexButton>(*Screen, "cmdPageNext"));
     ASSERT_EQ(Screen->ChapterTitle(), u"Long"_qs);
-    EXPECT_TRUE(Screen->lbRightHeader->isVisible());
-    Click(Screen->cmdPagePrev);
+    EXPECT_TRUE(ChildOf<QLabel>(*Screen, "lbRightHeader")->isVisible());
+    Click(ChildOf<TDexButton>(*Screen, "cmdPagePrev"));
     ASSERT_EQ(Screen->ChapterTitle(), u"Short"_qs);
-    EXPECT_FALSE(Screen->lbRightHeader->isVisible());
+    EXPECT_FALSE(ChildOf<QLabel>(*Screen, "lbRightHeader")->isVisible());
     // One page is always headed.
     Screen->resize(800, 800);
     QCoreApplication::processEvents();
     ASSERT_FALSE(Screen->MultiPage());
-    EXPECT_TRUE(Screen->lbRightHeader->isVisible());
+    EXPECT_TRUE(ChildOf<QLabel>(*Screen, "lbRightHeader")->isVisible());
 }
 
 TEST_F(Reader, TheBooksBannerOpensTheLibraryWhoseStripStartsWithTheBooks)
@@ -220,12 +221,12 @@ TEST_F(Reader, TheBooksBannerOpensTheLibraryWhoseStripStartsWithTheBooks)
     ASSERT_TRUE(WriteSimpleBook(Program.Books() + u"Owl.oda"_qs, u"The Owl"_qs));
     Open();
     ASSERT_FALSE(Screen->BookLibrary());
-    ASSERT_TRUE(Screen->picTitle->isVisible());
-    Click(Screen->picTitle);
+    ASSERT_TRUE(ChildOf<TDexPicture>(*Screen, "picTitle")->isVisible());
+    Click(ChildOf<TDexPicture>(*Screen, "picTitle"));
     TKyBookLibFrm* library = Screen->BookLibrary();
     ASSERT_TRUE(library);
     EXPECT_TRUE(library->isVisible());
-    EXPECT_FALSE(Screen->layoutMain->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*Screen, "layoutMain")->isVisible());
     for (int i = 0; i < 20; ++i) {
         TClock::Advance(10);
         QCoreApplication::processEvents();
@@ -234,7 +235,7 @@ TEST_F(Reader, TheBooksBannerOpensTheLibraryWhoseStripStartsWithTheBooks)
     SaveShot(shot, QStringLiteral("reader-banner-library-%1x").arg(ExpectedScale()));
     // The strip's side picture is its label on the strip's dark ground, not a pale tile that
     // passes for a book without a cover.
-    const QRect side(library->picSide->mapTo(Screen.get(), QPoint()), library->picSide->size());
+    const QRect side(ChildOf<TDexPicture>(*library, "picSide")->mapTo(Screen.get(), QPoint()), ChildOf<TDexPicture>(*library, "picSide")->size());
     ASSERT_GT(side.width(), 10);
     int dark = 0, all = 0;
     for (int y = side.top(); y < side.bottom(); y += 2)
@@ -269,11 +270,11 @@ TEST_F(Reader, NarrowOrPortraitShowsOnePage)
         Screen->SetOrientation(c.orientation);
         QCoreApplication::processEvents();
         EXPECT_EQ(Screen->MultiPage(), c.two);
-        EXPECT_EQ(Screen->docRead->Columns(), c.two ? 2 : 1);
-        EXPECT_EQ(Screen->lbLeftFooter->isVisible(), c.two);
-        EXPECT_TRUE(Screen->lbRightFooter->isVisible());
+        EXPECT_EQ(ChildOf<TDocumentView>(*Screen, "docRead")->Columns(), c.two ? 2 : 1);
+        EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbLeftFooter")->isVisible(), c.two);
+        EXPECT_TRUE(ChildOf<QLabel>(*Screen, "lbRightFooter")->isVisible());
         if (!c.two) {
-            EXPECT_EQ(Screen->lbRightFooter->text(), QStringLiteral("1 / %1").arg(Screen->docRead->GetPageCount()));
+            EXPECT_EQ(ChildOf<QLabel>(*Screen, "lbRightFooter")->text(), QStringLiteral("1 / %1").arg(ChildOf<TDocumentView>(*Screen, "docRead")->GetPageCount()));
         }
     }
     Screen->resize(800, 800);
@@ -287,11 +288,11 @@ TEST_F(Reader, TheLastBookReopensAtItsChapterAndFontSize)
         { { u"B"_qs, {}, {} }, Chapter(u"B1"_qs, 1), Chapter(u"B2"_qs, 2, LongText(u"B2"_qs, 20)) }));
     Open();
     EXPECT_EQ(QFileInfo(Screen->Book().Filename()).fileName(), u"A.oda"_qs) << "the first book of the folder";
-    EXPECT_FALSE(Screen->opMedium->isEnabled());
-    Screen->opLarge->SetIsPressed(true);
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "opMedium")->isEnabled());
+    ChildOf<TDexButton>(*Screen, "opLarge")->SetIsPressed(true);
     Screen->opLargeClick();
     Screen->OpenBook(Program.Books() + u"B.oda"_qs);
-    Screen->ListChapters->SetItemIndex(1);
+    ChildOf<TOrvListControl>(*Screen, "ListChapters")->SetItemIndex(1);
     Screen->OpenChapter(1);
     Screen.reset();
     EXPECT_EQ(ReadConfigString(Config(), u"ReadBook"_qs, {}), u"B.oda"_qs);
@@ -302,9 +303,9 @@ TEST_F(Reader, TheLastBookReopensAtItsChapterAndFontSize)
     Open();
     EXPECT_EQ(Screen->ChapterTitle(), u"B2"_qs);
     EXPECT_EQ(Screen->FontIncreasement(), 2);
-    EXPECT_TRUE(Screen->opLarge->IsPressed());
-    EXPECT_FALSE(Screen->opLarge->isEnabled());
-    EXPECT_TRUE(Screen->opMedium->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "opLarge")->IsPressed());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "opLarge")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "opMedium")->isEnabled());
 
     struct Case {
         const char* name;
@@ -330,14 +331,14 @@ TEST_F(Reader, TheLastBookReopensAtItsChapterAndFontSize)
 TEST_F(Reader, WithoutBooksTheLibraryOpensAndAsksTheServerAtOnce)
 {
     Open();
-    EXPECT_FALSE(Screen->panNoBook->isHidden());
-    EXPECT_TRUE(Screen->layoutReader->isHidden());
+    EXPECT_FALSE(ChildOf<QWidget>(*Screen, "panNoBook")->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutReader")->isHidden());
     TKyBookLibFrm* library = Screen->BookLibrary();
     ASSERT_TRUE(library);
     EXPECT_TRUE(library->isVisible());
     EXPECT_EQ(library->DeviceBookCount(), 0);
     EXPECT_TRUE(library->ServerAsked());
-    EXPECT_FALSE(library->cmdBack->isVisible()) << "nothing to go back to";
+    EXPECT_FALSE(ChildOf<TDexButton>(*library, "cmdBack")->isVisible()) << "nothing to go back to";
 }
 
 TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
@@ -350,7 +351,7 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     ASSERT_TRUE(library);
     ASSERT_EQ(library->DeviceBookCount(), 2);
     EXPECT_FALSE(library->ServerAsked()) << "the covers come first";
-    EXPECT_TRUE(library->cmdBack->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*library, "cmdBack")->isEnabled());
 
     TReadingBookItem server(nullptr, Program.Context);
     server.SetServerInfo(u"THE OWL\\N\\Owl\\10 KB"_qs, 0, nullptr);
@@ -358,8 +359,8 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     ASSERT_TRUE(library->CurrentItem());
     EXPECT_EQ(QFileInfo(library->CurrentItem()->FileName()).fileName(), u"Owl.oda"_qs);
     EXPECT_TRUE(library->BookPreview()->isVisible());
-    EXPECT_FALSE(library->BookPreview()->cmdRead->isHidden());
-    EXPECT_TRUE(library->BookPreview()->layoutDownload->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(*library->BookPreview(), "cmdRead")->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*library->BookPreview(), "layoutDownload")->isHidden());
     SaveShot(Screen->grab().toImage(), QStringLiteral("library-preview-%1x").arg(ExpectedScale()));
 
     SCOPED_TRACE("removing the book open in the reader");
@@ -372,7 +373,7 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     library->BookPreview()->OnRemoveBook(library->BookPreview(), open);
     EXPECT_FALSE(QFileInfo::exists(open));
     EXPECT_FALSE(Screen->Book().Active());
-    EXPECT_FALSE(library->cmdBack->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*library, "cmdBack")->isEnabled());
     EXPECT_EQ(library->DeviceBookCount(), 1);
 
     SCOPED_TRACE("a downloaded book joins the strip");
@@ -392,7 +393,7 @@ TEST_F(Reader, TheLibraryPrefersTheDeviceCopyAndRemovingTheOpenBookBlocksBack)
     TClock::Advance(100);
     QCoreApplication::processEvents();
     EXPECT_FALSE(Screen->BookLibrary());
-    EXPECT_TRUE(Screen->layoutMain->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutMain")->isVisible());
 }
 
 TEST_F(Reader, LibraryShots)
@@ -417,12 +418,12 @@ TEST_F(Reader, DamagedChaptersShowNothingAndNoSoundTools)
     ASSERT_EQ(CheckBookFile(Program.Context, u"Odd.oda"_qs), AudioBook);
     Open();
     EXPECT_EQ(Screen->ChapterTitle(), u"Broken"_qs);
-    EXPECT_EQ(ViewText(*Screen->docRead).trimmed(), QString());
-    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_EQ(ViewText(*ChildOf<TDocumentView>(*Screen, "docRead")).trimmed(), QString());
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutSound")->isHidden());
     Screen->cmdPageNextClick();
     EXPECT_EQ(Screen->ChapterTitle(), u"Fine"_qs);
-    EXPECT_TRUE(ViewText(*Screen->docRead).contains(u"A short chapter."_qs));
-    EXPECT_TRUE(Screen->layoutSound->isHidden());
+    EXPECT_TRUE(ViewText(*ChildOf<TDocumentView>(*Screen, "docRead")).contains(u"A short chapter."_qs));
+    EXPECT_TRUE(ChildOf<QWidget>(*Screen, "layoutSound")->isHidden());
     EXPECT_EQ(Screen->Sentences().Count(), 0);
 }
 
@@ -436,7 +437,7 @@ struct AudioReader : Reader {
         ASSERT_TRUE(WriteConfigInt(Config(), u"ReadChapter"_qs, 1));
         Open();
         ASSERT_EQ(CheckBookFile(Program.Context, u"MarketDay.oda"_qs), AudioBook);
-        ASSERT_FALSE(Screen->layoutSound->isHidden());
+        ASSERT_FALSE(ChildOf<QWidget>(*Screen, "layoutSound")->isHidden());
         ASSERT_GE(Screen->Sentences().Count(), 3);
     }
     const TWaveSentence& Sentence(int i) const { return *Screen->Sentences().Items(i); }
@@ -444,7 +445,7 @@ struct AudioReader : Reader {
     QPointF PointIn(int i) const
     {
         const TWaveSentence& s = Sentence(i);
-        TDocumentView* view = Screen->docRead;
+        TDocumentView* view = ChildOf<TDocumentView>(*Screen, "docRead");
         // The page is laid out for hit tests as it is painted.
         Screen->grab();
         for (int y = 4; y < view->height(); y += 6) {
@@ -463,16 +464,16 @@ struct AudioReader : Reader {
 TEST_F(AudioReader, ASelectionOverTwoSentencesPlaysTheirUnion)
 {
     TBassSoundPlayer* player = Screen->SoundPlayer();
-    Screen->docRead->SetSelect(Sentence(0).TextStart + 1, Sentence(1).TextStart + 2 - Sentence(0).TextStart);
+    ChildOf<TDocumentView>(*Screen, "docRead")->SetSelect(Sentence(0).TextStart + 1, Sentence(1).TextStart + 2 - Sentence(0).TextStart);
     Screen->cmdPlayClick();
     EXPECT_TRUE(player->Playing());
     EXPECT_EQ(player->StartPos(), Sentence(0).WaveStart);
     EXPECT_EQ(player->EndPos(), Sentence(1).WaveEnd);
-    EXPECT_FALSE(Screen->cmdPlay->isEnabled());
-    EXPECT_TRUE(Screen->cmdStop->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdPlay")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdStop")->isEnabled());
     Screen->cmdStopClick();
     EXPECT_FALSE(player->Playing());
-    EXPECT_TRUE(Screen->cmdPlay->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdPlay")->isEnabled());
     Shot(u"audio"_qs);
 }
 
@@ -518,7 +519,7 @@ TEST_F(AudioReader, SlowPlayPausesFiveSecondsAndStopsAfterTheLastSentence)
 {
     TBassSoundPlayer* player = Screen->SoundPlayer();
     const int count = Screen->Sentences().Count();
-    Screen->scMedia->SetValue(Sentence(1).WaveStart + 1);
+    ChildOf<TTrackBar>(*Screen, "scMedia")->SetValue(Sentence(1).WaveStart + 1);
     Screen->cmdSlowPlayClick();
     ASSERT_TRUE(Screen->SlowPlaying());
     for (int i = 1; i < count; ++i) {
@@ -526,7 +527,7 @@ TEST_F(AudioReader, SlowPlayPausesFiveSecondsAndStopsAfterTheLastSentence)
         ASSERT_TRUE(player->Playing());
         EXPECT_EQ(player->StartPos(), Sentence(i).WaveStart);
         EXPECT_EQ(Screen->Highlight().x(), Sentence(i).TextStart);
-        EXPECT_FALSE(Screen->cmdPlay->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdPlay")->isEnabled());
         // The sentence ends.
         player->Stop();
         if (i + 1 == count)
@@ -537,54 +538,54 @@ TEST_F(AudioReader, SlowPlayPausesFiveSecondsAndStopsAfterTheLastSentence)
     }
     EXPECT_FALSE(Screen->SlowPlaying());
     EXPECT_EQ(Screen->Highlight(), QPoint());
-    EXPECT_TRUE(Screen->cmdSlowPlay->isEnabled());
-    EXPECT_FALSE(Screen->cmdStop->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdSlowPlay")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Screen, "cmdStop")->isEnabled());
 }
 
 TEST_F(AudioReader, TheChapterWordListSurvivesARestart)
 {
-    Screen->edWord->SetText(u"  basket "_qs);
-    Screen->edMeaning->SetText(u"cái giỏ"_qs);
-    EXPECT_TRUE(Screen->cmdAdd->isEnabled());
+    ChildOf<TDibEdit>(*Screen, "edWord")->SetText(u"  basket "_qs);
+    ChildOf<TDibEdit>(*Screen, "edMeaning")->SetText(u"cái giỏ"_qs);
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdAdd")->isEnabled());
     Screen->cmdAddClick();
-    Screen->edWord->SetText(u"market"_qs);
+    ChildOf<TDibEdit>(*Screen, "edWord")->SetText(u"market"_qs);
     Screen->cmdAddClick();
-    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
+    EXPECT_EQ(Rows(ChildOf<TOrvListControl>(*Screen, "ListWords")), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
     EXPECT_TRUE(Screen->WordModified());
-    EXPECT_TRUE(Screen->edWord->Text().isEmpty());
-    EXPECT_TRUE(Screen->cmdVocAdd->isEnabled());
+    EXPECT_TRUE(ChildOf<TDibEdit>(*Screen, "edWord")->Text().isEmpty());
+    EXPECT_TRUE(ChildOf<TDexButton>(*Screen, "cmdVocAdd")->isEnabled());
     EXPECT_TRUE(Screen->QueryClose());
     EXPECT_FALSE(Screen->WordModified());
     Screen.reset();
 
     Open();
     EXPECT_EQ(Screen->ChapterTitle().isEmpty(), false);
-    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
+    EXPECT_EQ(Rows(ChildOf<TOrvListControl>(*Screen, "ListWords")), (QStringList { u"~Nbasket:~n cái giỏ"_qs, u"~Nmarket:~n "_qs }));
     EXPECT_EQ(Screen->WordListText(), u"basket: cái giỏ\\market: "_qs);
-    Screen->ListWords->SetItemIndex(0);
+    ChildOf<TOrvListControl>(*Screen, "ListWords")->SetItemIndex(0);
     Screen->ListWordsMouseClicked();
-    EXPECT_EQ(Screen->edWord->Text(), u"basket"_qs);
-    EXPECT_EQ(Screen->edMeaning->Text(), u"cái giỏ"_qs);
+    EXPECT_EQ(ChildOf<TDibEdit>(*Screen, "edWord")->Text(), u"basket"_qs);
+    EXPECT_EQ(ChildOf<TDibEdit>(*Screen, "edMeaning")->Text(), u"cái giỏ"_qs);
 }
 
 TEST_F(AudioReader, AWordAddedByPlusOrEnterIsDrawnAtOnce)
 {
-    if (Screen->cmdShowList->isVisible())
-        Click(Screen->cmdShowList);
+    if (ChildOf<TDexButton>(*Screen, "cmdShowList")->isVisible())
+        Click(ChildOf<TDexButton>(*Screen, "cmdShowList"));
     TClock::Advance(1000);
-    Click(Screen->cmdNext);
+    Click(ChildOf<TDexButton>(*Screen, "cmdNext"));
     TClock::Advance(1000);
-    ASSERT_TRUE(Screen->ListWords->isVisible());
-    Screen->edWord->SetText(u"basket"_qs);
-    Screen->edMeaning->SetText(u"cái giỏ"_qs);
-    Click(Screen->cmdAdd);
-    ASSERT_EQ(Screen->ListWords->Count(), 1);
-    EXPECT_GT(RowInk(Screen->ListWords, 0), 20) << "added with +";
-    Screen->edWord->SetText(u"market"_qs);
-    Screen->edMeaning->SetText(u"chợ"_qs);
-    QTest::keyClick(Screen->edMeaning, Qt::Key_Return);
-    ASSERT_EQ(Screen->ListWords->Count(), 2);
-    EXPECT_GT(RowInk(Screen->ListWords, 1), 20) << "added with Enter";
+    ASSERT_TRUE(ChildOf<TOrvListControl>(*Screen, "ListWords")->isVisible());
+    ChildOf<TDibEdit>(*Screen, "edWord")->SetText(u"basket"_qs);
+    ChildOf<TDibEdit>(*Screen, "edMeaning")->SetText(u"cái giỏ"_qs);
+    Click(ChildOf<TDexButton>(*Screen, "cmdAdd"));
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 1);
+    EXPECT_GT(RowInk(ChildOf<TOrvListControl>(*Screen, "ListWords"), 0), 20) << "added with +";
+    ChildOf<TDibEdit>(*Screen, "edWord")->SetText(u"market"_qs);
+    ChildOf<TDibEdit>(*Screen, "edMeaning")->SetText(u"chợ"_qs);
+    QTest::keyClick(ChildOf<TDibEdit>(*Screen, "edMeaning"), Qt::Key_Return);
+    ASSERT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->Count(), 2);
+    EXPECT_GT(RowInk(ChildOf<TOrvListControl>(*Screen, "ListWords"), 1), 20) << "added with Enter";
     Shot(u"words-added"_qs);
 }
 
@@ -599,11 +600,11 @@ TEST_F(Reader, StoredRowsReadBackAndRowsWithoutAColonStay)
         ASSERT_TRUE(SaveChapterWords(&book, 2, u"owl:  cú mèo \\just a note\\lamp: đèn"_qs));
     }
     Open();
-    EXPECT_EQ(Rows(Screen->ListWords), (QStringList { u"~Nowl:~n cú mèo"_qs, u"just a note"_qs, u"~Nlamp:~n đèn"_qs }));
+    EXPECT_EQ(Rows(ChildOf<TOrvListControl>(*Screen, "ListWords")), (QStringList { u"~Nowl:~n cú mèo"_qs, u"just a note"_qs, u"~Nlamp:~n đèn"_qs }));
     EXPECT_EQ(Screen->WordListText(), u"owl: cú mèo\\just a note\\lamp: đèn"_qs);
     // The word box finds its row whatever the letter case of A to Z.
-    Screen->edWord->SetText(u"LAMP"_qs);
-    EXPECT_EQ(Screen->ListWords->ItemIndex(), 2);
+    ChildOf<TDibEdit>(*Screen, "edWord")->SetText(u"LAMP"_qs);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*Screen, "ListWords")->ItemIndex(), 2);
     Screen->cmdNextClick();
     for (int i = 0; i < 30; ++i)
         TClock::Advance(10);

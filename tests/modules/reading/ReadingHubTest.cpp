@@ -1,6 +1,7 @@
 #include "DownloadTestSupport.h"
 #include "HubTestSupport.h"
 #include "ReadingTestSupport.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "foundation/PathAlias.h"
@@ -45,7 +46,7 @@ TEST_F(ReadingHub, RemovingABookIsAskedFirst)
 
     for (const int answer : { mrNo, mrYes }) {
         SCOPED_TRACE(answer);
-        click(Preview->cmdRemove);
+        click(ChildOf<TDexButton>(*Preview, "cmdRemove"));
         TKyMessageFrm* box = Hub->MessageBox();
         ASSERT_TRUE(box && box->isVisible());
         EXPECT_EQ(box->MessageLabel()->text(), u"Bạn thật sự muốn xóa quyển sách này?"_qs);
@@ -66,7 +67,7 @@ TEST_F(ReadingHub, AFailedDownloadSaysSo)
     tile->hide();
     tile->SetServerInfo(u"The Fox\\N\\Fox\\22 KB"_qs, 0, nullptr);
     Preview->ShowServerItemPreview(tile);
-    click(Preview->cmdDownload);
+    click(ChildOf<TDexButton>(*Preview, "cmdDownload"));
     ASSERT_TRUE(WaitUntil([&] { return !Preview->Downloading(); }));
     TKyMessageFrm* box = Hub->MessageBox();
     ASSERT_TRUE(box && box->isVisible());
@@ -77,7 +78,7 @@ TEST_F(ReadingHub, AFailedDownloadSaysSo)
 
     SCOPED_TRACE("offline");
     server.SetOffline(true);
-    click(Preview->cmdDownload);
+    click(ChildOf<TDexButton>(*Preview, "cmdDownload"));
     ASSERT_TRUE(WaitUntil([&] { return box->isVisible(); }));
     EXPECT_EQ(box->MessageLabel()->text(), u"Bạn đang không kết nối internet!"_qs);
     EXPECT_FALSE(Preview->Downloading());
@@ -108,8 +109,8 @@ struct ReaderHub : ReadingHub {
         settle();
         ASSERT_TRUE(Reader->Book().Active());
         for (const QString& row : rows) {
-            Reader->edWord->SetText(row.section(u':', 0, 0));
-            Reader->edMeaning->SetText(row.section(u':', 1));
+            ChildOf<TDibEdit>(*Reader, "edWord")->SetText(row.section(u':', 0, 0));
+            ChildOf<TDibEdit>(*Reader, "edMeaning")->SetText(row.section(u':', 1));
             Reader->cmdAddClick();
         }
     }
@@ -123,8 +124,8 @@ struct ReaderHub : ReadingHub {
     QStringList rows() const
     {
         QStringList r;
-        for (int i = 0; i < Reader->ListWords->Count(); ++i)
-            r << Reader->ListWords->GetItem(i);
+        for (int i = 0; i < ChildOf<TOrvListControl>(*Reader, "ListWords")->Count(); ++i)
+            r << ChildOf<TOrvListControl>(*Reader, "ListWords")->GetItem(i);
         return r;
     }
 };
@@ -134,25 +135,25 @@ TEST_F(ReaderHub, AWordAlreadyListedIsReplacedOnlyWhenTheUserSaysYes)
     openReader({ u"Owl: cú"_qs });
     for (const int button : { mrNo, mrYes }) {
         SCOPED_TRACE(button);
-        Reader->edWord->SetText(u"owl"_qs);
-        Reader->edMeaning->SetText(u"con cú mèo"_qs);
+        ChildOf<TDibEdit>(*Reader, "edWord")->SetText(u"owl"_qs);
+        ChildOf<TDibEdit>(*Reader, "edMeaning")->SetText(u"con cú mèo"_qs);
         Reader->cmdAddClick();
         EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(),
             u"Từ \"owl\" đã có trong danh sách rồi. Bạn có muốn cập nhật lại ghi chú nghĩa của nó không?"_qs);
         answer(button);
         if (button == mrNo) {
             EXPECT_EQ(rows(), QStringList { u"~NOwl:~n cú"_qs });
-            EXPECT_EQ(Reader->edMeaning->Text(), u"con cú mèo"_qs) << "the boxes stay filled";
+            EXPECT_EQ(ChildOf<TDibEdit>(*Reader, "edMeaning")->Text(), u"con cú mèo"_qs) << "the boxes stay filled";
         }
     }
     EXPECT_EQ(rows(), QStringList { u"~Nowl:~n con cú mèo"_qs });
 
     SCOPED_TRACE("deleting asks too");
-    Reader->ListWords->SetItemIndex(0);
+    ChildOf<TOrvListControl>(*Reader, "ListWords")->SetItemIndex(0);
     Reader->DeleteWord();
     answer(mrYes);
     EXPECT_TRUE(rows().isEmpty());
-    EXPECT_FALSE(Reader->cmdVocAdd->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*Reader, "cmdVocAdd")->isEnabled());
 }
 
 TEST_F(ReaderHub, ExportingSendsTheRowsWithAColonToTheNotebook)
@@ -177,7 +178,7 @@ TEST_F(ReaderHub, ExportingSendsTheRowsWithAColonToTheNotebook)
     openReader({ u"lamp: đèn"_qs, u"owl: cú"_qs });
     Hub->Context().OnOpenNotebook = opener;
     // A row without a colon, as an older list may hold.
-    Reader->ListWords->AddItem(u"just a note"_qs, true);
+    ChildOf<TOrvListControl>(*Reader, "ListWords")->AddItem(u"just a note"_qs, true);
     Reader->cmdVocAddClick();
     EXPECT_EQ(Hub->MessageBox()->MessageLabel()->text(), u"Bạn thực sự muốn đưa các từ hiện thời vào danh sách học từ vựng?"_qs);
     answer(mrYes);
