@@ -22,12 +22,18 @@ protected:
         QDir().mkpath(FRoot.filePath(u"Data"_qs));
         FProgram = FRoot.filePath(u"Data/kyvupdator"_qs);
         ASSERT_TRUE(QFile::copy(QStringLiteral(KYVUPDATOR_PATH), FProgram));
+        // The one-instance lock lives in the runtime folder; a folder of the test's own keeps an
+        // updater that some other run on the machine started from counting here.
+        FRuntime = FRoot.filePath(u"run"_qs);
+        ASSERT_TRUE(QDir().mkpath(FRuntime));
+        QFile::setPermissions(FRuntime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
     // Started with the arguments; the environment is the test's, offscreen.
     void Start(QProcess& p, const QStringList& arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        env.insert(u"XDG_RUNTIME_DIR"_qs, FRuntime);
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(FProgram, arguments);
@@ -41,6 +47,7 @@ protected:
 
     QTemporaryDir FRoot;
     QString FProgram;
+    QString FRuntime;
 };
 
 TEST_F(UpdaterProgram, OneAtATimeABadCommandLineEndsItAndACutInstallIsMadeWholeFirst)
@@ -63,8 +70,8 @@ TEST_F(UpdaterProgram, OneAtATimeABadCommandLineEndsItAndACutInstallIsMadeWholeF
     first.waitForFinished(10000);
     EXPECT_FALSE(QFileInfo::exists(FRoot.filePath(u"KYVARNEL"_qs)));
 
-    // Every updater of the machine counts, so the next start is tried here rather than in a
-    // test that may run beside this one.
+    // Every updater that shares the runtime folder counts, so the next start is tried here
+    // rather than in a test that may run beside this one.
     SCOPED_TRACE("an install cut in its swap is finished at the next start, whatever the command line");
     QTemporaryDir elsewhere;
     const QString archive = elsewhere.filePath(u"dwnfile.zip"_qs);
