@@ -131,13 +131,13 @@ QString TDGObjODF::Candidate(const QString& name, const QString& folder) const
 
 bool TDGObjODF::Writable(const QString& file) const
 {
-    if (!FParent || !IsPlainName(QFileInfo(file).fileName()))
+    if (!Scene() || !IsPlainName(QFileInfo(file).fileName()))
         return false;
     const QString folder = folderOf(QFileInfo(file).absolutePath());
-    const QString scene = FParent->ScenePath.isEmpty() ? QString() : folderOf(FParent->ScenePath);
-    const QString user = FParent->UserPath.isEmpty() ? QString() : folderOf(FParent->UserPath);
+    const QString scene = Scene()->ScenePath.isEmpty() ? QString() : folderOf(Scene()->ScenePath);
+    const QString user = Scene()->UserPath.isEmpty() ? QString() : folderOf(Scene()->UserPath);
     // The folders a script may have moved, and the roots the host fixed, which it cannot move.
-    return ((!scene.isEmpty() && folder == scene) || (!user.isEmpty() && folder == user)) && FParent->MayWriteFile(file);
+    return ((!scene.isEmpty() && folder == scene) || (!user.isEmpty() && folder == user)) && Scene()->MayWriteFile(file);
 }
 
 void TDGObjODF::Open()
@@ -145,8 +145,8 @@ void TDGObjODF::Open()
     FODF.reset();
     auto table = std::make_unique<TODFObj>();
     table->SetOpenMode(FReadOnly ? omRead : omReadWrite);
-    const QString scenePath = FParent ? FParent->ScenePath : QString();
-    const QString dataPath = FParent ? FParent->DataPath : QString();
+    const QString scenePath = Scene() ? Scene()->ScenePath : QString();
+    const QString dataPath = Scene() ? Scene()->DataPath : QString();
     const auto find = [&](const QString& rawName, const QString& own) {
         const QString name = FileNamePart(QString(rawName).replace(u'\\', u'/'));
         QString candidate = Candidate(name, own);
@@ -185,7 +185,7 @@ std::uint8_t TDGObjODF::GetField(const QString& AName, double& Value, QString& S
         return 0;
     TStructItem* field = table->GetStructOfName(AName);
     if (!field) {
-        MacroLog(FParent, QStringLiteral("Field not found: ") + AName);
+        MacroLog(Scene(), QStringLiteral("Field not found: ") + AName);
         return 0;
     }
     switch (field->FieldType()) {
@@ -215,7 +215,7 @@ void TDGObjODF::SetField(const QString& AName, std::int32_t IValue, const QStrin
         return;
     TStructItem* field = table->GetStructOfName(AName);
     if (!field) {
-        MacroLog(FParent, QStringLiteral("Field not found: ") + AName);
+        MacroLog(Scene(), QStringLiteral("Field not found: ") + AName);
         return;
     }
     switch (field->FieldType()) {
@@ -242,9 +242,9 @@ bool TDGObjODF::CreateNewODF(const QString& AFilename)
     // lie in the scene's or the user's folder.
     QString file = QString(AFilename).replace(u'\\', u'/');
     if (!QFileInfo(file).isAbsolute()) {
-        if (!IsPlainName(file) || !FParent || FParent->ScenePath.isEmpty())
+        if (!IsPlainName(file) || !Scene() || Scene()->ScenePath.isEmpty())
             return false;
-        file = Candidate(file, FParent->ScenePath);
+        file = Candidate(file, Scene()->ScenePath);
     }
     if (!Writable(file))
         return false;

@@ -106,7 +106,7 @@ void TDGObjDialog::BeforePlay()
 {
     TDGObjBase::BeforePlay();
     for (const auto& line : FActions)
-        line->Prepare(FParent, this);
+        line->Prepare(Scene(), this);
 }
 
 void TDGObjDialog::SetActive(bool Value)
@@ -122,8 +122,8 @@ void TDGObjDialog::SetActive(bool Value)
     FPausing = false;
     if (FActions.empty())
         StoreActive(false);
-    if (!Active() && FParent)
-        FParent->SoundManager().Stop(this);
+    if (!Active() && Scene())
+        Scene()->SoundManager().Stop(this);
 }
 
 void TDGObjDialog::Play(int AFrom, int ATo)
@@ -166,7 +166,7 @@ void TDGObjDialog::NextItem()
 
 bool TDGObjDialog::HasSound(const TDialogItem& line) const
 {
-    return line.SoundID >= 0 && FParent && FParent->GetSoundEntry(line.SoundID);
+    return line.SoundID >= 0 && Scene() && Scene()->GetSoundEntry(line.SoundID);
 }
 
 bool TDGObjDialog::PlayItem(int i)
@@ -183,7 +183,7 @@ bool TDGObjDialog::PlayItem(int i)
         CountTime = FInterval;
         return FInterval != 0 || !Active();
     }
-    FParent->QueueSound(line->SoundID, this, std::uint32_t(i));
+    Scene()->QueueSound(line->SoundID, this, std::uint32_t(i));
     FSpeaking = true;
     return true;
 }
@@ -212,8 +212,8 @@ void TDGObjDialog::AddRecordText(const QString& value)
         return;
     auto line = std::make_unique<TDialogItem>();
     int sound = AttrToIntDef(parts[0], 0);
-    if (sound >= 0 && FParent)
-        sound += FParent->OffsetSoundID();
+    if (sound >= 0 && Scene())
+        sound += Scene()->OffsetSoundID();
     line->SoundID = std::int16_t(sound);
     line->OnPlay = toLineBreaks(parts.value(1));
     line->OnFinish = toLineBreaks(parts.value(2));
@@ -228,7 +228,7 @@ TDialogItem* TDGObjDialog::GetActions(int Index) const
 QString TDGObjDialog::GetItemText(int Index) const
 {
     const TDialogItem* line = GetActions(Index);
-    const TSoundEntry* entry = line && FParent ? FParent->GetSoundEntry(line->SoundID) : nullptr;
+    const TSoundEntry* entry = line && Scene() ? Scene()->GetSoundEntry(line->SoundID) : nullptr;
     return entry ? entry->SoundName : QString();
 }
 
@@ -241,13 +241,13 @@ std::int32_t TDGObjDialog::GetItemData(int Index) const
 void TDGObjDialog::SetItemText(int Index, const QString& Value)
 {
     if (TDialogItem* line = GetActions(Index))
-        line->SoundID = std::int16_t(FParent ? FParent->GetSoundName(Value) : -1);
+        line->SoundID = std::int16_t(Scene() ? Scene()->GetSoundName(Value) : -1);
 }
 
 void TDGObjDialog::SetItemData(int Index, int ID)
 {
     TDialogItem* line = GetActions(Index);
-    if (line && (ID == -1 || (FParent && ID >= 0 && ID < FParent->GetSoundCount())))
+    if (line && (ID == -1 || (Scene() && ID >= 0 && ID < Scene()->GetSoundCount())))
         line->SoundID = std::int16_t(ID);
 }
 
@@ -284,7 +284,7 @@ const TPropertyTable& TDGObjDialog::Properties() const
                         copy->OnPlay = line->OnPlay;
                         copy->OnFinish = line->OnFinish;
                         if (!o.Designing())
-                            copy->Prepare(o.FParent, &o);
+                            copy->Prepare(o.Scene(), &o);
                         o.FActions.push_back(std::move(copy));
                     }
                 }>(),

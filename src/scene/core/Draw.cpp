@@ -100,23 +100,23 @@ void TDGObjDraw::UpdateRepeatSize()
 
 void TDGObjDraw::ReleaseResource()
 {
-    if (FAutoDie && DibObject() && FParent && !FParent->Designing())
-        FParent->TryRemoveDib(DibID(), this);
+    if (FAutoDie && DibObject() && Scene() && !Scene()->Designing())
+        Scene()->TryRemoveDib(DibID(), this);
 }
 
 void TDGObjDraw::Draw(TDGDibContext* ADib)
 {
     if (!Visible() || !ADib)
         return;
-    if (FParent && !FParent->Designing() && FAutoDie) {
-        if (!ObjRect().intersects(QRectF(0, 0, FParent->ViewWidth(), FParent->ViewHeight()))) {
+    if (Scene() && !Scene()->Designing() && FAutoDie) {
+        if (!ObjRect().intersects(QRectF(0, 0, Scene()->ViewWidth(), Scene()->ViewHeight()))) {
             if (DibObject())
-                FParent->TryRemoveDib(DibID(), this);
+                Scene()->TryRemoveDib(DibID(), this);
             return;
         }
     }
-    if (!DibObject() && FParent)
-        StoreDib(FParent->Reload(DibID()));
+    if (!DibObject() && Scene())
+        StoreDib(Scene()->Reload(DibID()));
     if (!DibObject() || DibObject()->IsEmpty() || OriginX() >= DibObject()->Width() || OriginY() >= DibObject()->Height())
         return;
     ClampOriginAtZero();

@@ -32,15 +32,15 @@ bool TDGObjExternal::MouseMove(float X, float Y)
     const bool wasIn = MouseIn();
     const bool inside = PtInObject(X, Y);
     const bool base = TDGObjBase::MouseMove(X, Y);
-    if (!FParent || !FParent->Events().OnMouseEvent)
+    if (!Scene() || !Scene()->Events().OnMouseEvent)
         return base;
     bool processed = false;
     if (inside == wasIn) {
         if (!inside)
             return false;
-        FParent->Events().OnMouseEvent(FParent, TMouseTask::mtMove, FNameID, this, processed);
+        Scene()->Events().OnMouseEvent(Scene(), TMouseTask::mtMove, FNameID, this, processed);
     } else {
-        FParent->Events().OnMouseEvent(FParent, inside ? TMouseTask::mtOver : TMouseTask::mtLeave, FNameID, this, processed);
+        Scene()->Events().OnMouseEvent(Scene(), inside ? TMouseTask::mtOver : TMouseTask::mtLeave, FNameID, this, processed);
     }
     SetMouseIn(inside);
     return processed;
@@ -51,13 +51,13 @@ bool TDGObjExternal::MouseDown(float X, float Y)
     if (!Visible() || !Active())
         return false;
     TDGObjBase::MouseDown(X, Y);
-    if (!FParent || !FParent->Events().OnMouseEvent)
+    if (!Scene() || !Scene()->Events().OnMouseEvent)
         return false;
     const QRectF r = ObjRect();
     if (X < r.left() || Y < r.top() || X >= r.right() || Y >= r.bottom())
         return false;
     bool processed = false;
-    FParent->Events().OnMouseEvent(FParent, TMouseTask::mtDown, FNameID, this, processed);
+    Scene()->Events().OnMouseEvent(Scene(), TMouseTask::mtDown, FNameID, this, processed);
     return processed;
 }
 
@@ -66,9 +66,9 @@ bool TDGObjExternal::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
     if (!Visible() || !Active())
         return false;
     TDGObjBase::MouseUp(X, Y, Gesture);
-    if (!FParent || !FParent->Events().OnMouseEvent)
+    if (!Scene() || !Scene()->Events().OnMouseEvent)
         return false;
     bool processed = false;
-    FParent->Events().OnMouseEvent(FParent, TMouseTask::mtUp, FNameID, this, processed);
+    Scene()->Events().OnMouseEvent(Scene(), TMouseTask::mtUp, FNameID, this, processed);
     return processed;
 }

@@ -426,11 +426,10 @@ protected:
         FOriginY = std::max(FOriginY, 0);
     }
 
-    TDGScene* FParent { nullptr };
-
 private:
-    // The kind, its image and its number, the switch, the size and the position (WritePosition
-    // writes it).
+    // The scene, the kind, its image and its number, the switch, the size and the position
+    // (WritePosition writes it).
+    TDGScene* FParent { nullptr };
     bool FActive { true };
     TDibObject* FDib { nullptr };
     std::uint8_t FStyle { 0 };

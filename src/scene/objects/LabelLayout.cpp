@@ -103,8 +103,8 @@ TDibFont* TDGObjLabel::DibFont() const
 
 void TDGObjLabel::FindDibFont()
 {
-    if (FUseDibFont && !FFontName.isEmpty() && FParent) {
-        auto* owner = dynamic_cast<TDGObjDibFont*>(FParent->GetObjectName(FFontName));
+    if (FUseDibFont && !FFontName.isEmpty() && Scene()) {
+        auto* owner = dynamic_cast<TDGObjDibFont*>(Scene()->GetObjectName(FFontName));
         if (owner && owner->Style() == 40) {
             owner->SetActive(true);
             owner->Update();
@@ -113,7 +113,7 @@ void TDGObjLabel::FindDibFont()
                 FFontOwner = owner;
                 FFontSerial = owner->FontSerial();
             } else {
-                FFont = FParent->DibFont();
+                FFont = Scene()->DibFont();
                 FFontOwner = {};
             }
         }
@@ -126,8 +126,8 @@ void TDGObjLabel::EnsureFont()
     if (ValidFont())
         return;
     FindDibFont();
-    if (!FFont && FParent) {
-        FFont = FParent->DibFont();
+    if (!FFont && Scene()) {
+        FFont = Scene()->DibFont();
         FFontOwner = {};
     }
 }
@@ -416,7 +416,7 @@ void TDGObjLabel::RenderText()
             p.drawImage(QRectF(0, 0, image->width(), image->height()), *s.Bitmap(),
                 QRectF(0, 0, s.CanvasWidth(), s.CanvasHeight()));
             // A label that would otherwise be invisible in the designer shows its bounds.
-            if ((FParent && FParent->Designing() && !FFill && FBorderSize <= 0) || !FParent) {
+            if ((Scene() && Scene()->Designing() && !FFill && FBorderSize <= 0) || !Scene()) {
                 QPen dash(QColor::fromRgba(0xFFFF2000));
                 dash.setStyle(Qt::DashLine);
                 dash.setWidthF(1);
@@ -425,7 +425,7 @@ void TDGObjLabel::RenderText()
                 p.drawRect(QRectF(QPointF(0.5, 0.5), QPointF(Width() - 1.5, Height() - 1.5)));
             }
             p.end();
-            if (scale == 2 && FParent && !FParent->Designing() && FParent->PixelRatio() > 1) {
+            if (scale == 2 && Scene() && !Scene()->Designing() && Scene()->PixelRatio() > 1) {
                 FSharpText = s.Bitmap()->copy(0, 0, s.CanvasWidth(), s.CanvasHeight());
                 FSharpText.setDevicePixelRatio(scale);
             }

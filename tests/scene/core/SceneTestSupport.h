@@ -47,7 +47,7 @@ public:
             return base;
         const std::uint16_t count = f.u16();
         for (int i = 1; i <= count; ++i) {
-            Result<std::unique_ptr<TDGObjBase>> member = FParent->ReadAnObject(f, Version, i);
+            Result<std::unique_ptr<TDGObjBase>> member = Scene()->ReadAnObject(f, Version, i);
             if (!member)
                 return member.error();
             if (!*member)
