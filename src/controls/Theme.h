@@ -299,6 +299,28 @@ inline constexpr TThemeColor DoneFace { 0x2A7AB0 };
 inline constexpr TThemeColor DownloadSucceededInk { 0x95D9F9 };
 inline constexpr TThemeColor DownloadFailedInk { 0xF97307 };
 inline constexpr TThemeColor OptionsDetailInk { 0xF4E0E8 };
+inline constexpr TThemeColor OptionsScrollHandle { 0xF4E0E8 };
+inline constexpr TThemeColor OptionsPanel { 0x2A1420 }; // the options list, over the ground at 0x9A
+inline constexpr TThemeColor SourceLine { 0xFFFFFF };   // between the sources, at 0x60
+// The ground of the sources, the start strip, the chosen option and the loading and result boxes.
+inline constexpr TThemeColor DarkPanel { 0x301A24 };
+inline constexpr TThemeColor StartDisabledInk { 0xB8B8B8 };
+inline constexpr TThemeColor StartNormalFace { 0x1E8B2E };
+inline constexpr TThemeColor StartNormalDown { 0x12641E };
+inline constexpr TThemeColor StartFunnyFace { 0xD86F1C };
+inline constexpr TThemeColor StartFunnyDown { 0xA05010 };
+// Light top bars, so that the blue number of the total reads on them.
+inline constexpr TThemeColor FunnyTopBar { 0xF3E6D6 };
+inline constexpr TThemeColor FunnyTopBarLine { 0xD0BCA4 };
+inline constexpr TThemeColor NormalTopBar { 0xE3EAF2 };
+inline constexpr TThemeColor NormalTopBarLine { 0xB8C4D0 };
+inline constexpr TThemeColor PassagePaper { 0xFFFFFF };
+inline constexpr TThemeColor PassageFrame { 0xC8CED6 };
+inline constexpr TThemeColor PassageBar { 0x2A4A6E };
+inline constexpr TThemeColor NumberInk { 0x9A2085 }; // the questions' numbers
+inline constexpr TThemeColor RuleLine { 0x6FABD5 };  // between the questions
+inline constexpr TThemeColor ProgressTrack { 0xDDE2E8 };
+inline constexpr TThemeColor ProgressBar { 0x2A7AB0 };
 } // namespace exams
 
 // The words screens: the vocabulary pages, the keywords, the pictures catalogue and the lexicon.

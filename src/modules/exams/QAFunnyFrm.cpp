@@ -124,7 +124,8 @@ TKyQAFunnyFrm::~TKyQAFunnyFrm()
 void TKyQAFunnyFrm::BuildControls()
 {
     // A light bar, so that the blue number of the total reads on it.
-    panTop = dialoglook::MakePanel(this, 0xFFF3E6D6, QRectF(0, 0, 100, kTopHeight), TSide::Bottom, 0xFFD0BCA4);
+    panTop = dialoglook::MakePanel(this, theme::exams::FunnyTopBar.Argb(), QRectF(0, 0, 100, kTopHeight), TSide::Bottom,
+        theme::exams::FunnyTopBarLine.Argb());
     lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
     lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
     cmdRedo = qarun::Button(
@@ -143,7 +144,7 @@ void TKyQAFunnyFrm::BuildControls()
 
 void TKyQAFunnyFrm::BuildResult()
 {
-    panResult = dialoglook::MakePanel(this, 0xC0301A24, QRectF(0, 0, kResultWidth, 300));
+    panResult = dialoglook::MakePanel(this, theme::exams::DarkPanel.Argb(0xC0), QRectF(0, 0, kResultWidth, 300));
     TFxLabel* soundLabel = qarun::Caption(panResult, QStringLiteral("Sound effects:"), 12, theme::TextOnDark.Stored());
     soundLabel->setObjectName(QStringLiteral("soundLabel"));
     soundLabel->SetBounds(12, 12, kResultWidth - 24, 22);
@@ -257,7 +258,7 @@ void TKyQAFunnyFrm::BuildMain()
     lbFinishInfo = qarun::Caption(ltFinish, QString(), 15, theme::exams::RunInk.Stored());
     lbFinishInfo->SetWordWrap(true);
     lbFinishInfo->SetTextAlign(TTextAlign::Center);
-    lbFinishResult = qarun::Caption(ltFinish, QString(), 24, 0x3C9602);
+    lbFinishResult = qarun::Caption(ltFinish, QString(), 24, theme::exams::AnswerGreen.Stored());
     lbFinishResult->SetTextAlign(TTextAlign::Center);
     FFinishOpacity = new QGraphicsOpacityEffect(ltFinish);
     FFinishOpacity->setOpacity(0);

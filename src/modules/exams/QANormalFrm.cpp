@@ -139,8 +139,8 @@ void TKyQANormalFrm::BuildControls()
     QAExercises->SetCheckBitmap(dexTicks);
     QAExercises->SetIndent(89);
     QAExercises->SetNumberWidth(64);
-    QAExercises->SetNumberColor(8724634);
-    QAExercises->SetLineColor(14003055);
+    QAExercises->SetNumberColor(theme::exams::NumberInk.Stored());
+    QAExercises->SetLineColor(theme::exams::RuleLine.Stored());
     QAExercises->SetAlwaysShowNumber(false);
 
     BuildPassage();
@@ -150,7 +150,8 @@ void TKyQANormalFrm::BuildControls()
 void TKyQANormalFrm::BuildTop()
 {
     // A light bar, so that the blue numbers of the lines read on it.
-    panTop = dialoglook::MakePanel(this, 0xFFE3EAF2, QRectF(0, 0, 100, 56), TSide::Bottom, 0xFFB8C4D0);
+    panTop = dialoglook::MakePanel(this, theme::exams::NormalTopBar.Argb(), QRectF(0, 0, 100, 56), TSide::Bottom,
+        theme::exams::NormalTopBarLine.Argb());
     lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
     lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
     lbTime = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
@@ -176,7 +177,8 @@ void TKyQANormalFrm::BuildTop()
 void TKyQANormalFrm::BuildPassage()
 {
     ltPassage = new QWidget(this);
-    ltPassageContent = dialoglook::MakePanel(ltPassage, 0xFFFFFFFF, QRectF(8, 8, 100, 100), AllSides, 0xFFC8CED6);
+    ltPassageContent = dialoglook::MakePanel(ltPassage, theme::exams::PassagePaper.Argb(), QRectF(8, 8, 100, 100), AllSides,
+        theme::exams::PassageFrame.Argb());
     lbPassageTitle = qarun::Caption(ltPassageContent, QStringLiteral("Read this passage to answer sentences"), 13,
         theme::exams::PassageTitleInk.Stored());
     docPassage = new TQAPassageView(ltPassageContent);
@@ -192,7 +194,7 @@ void TKyQANormalFrm::BuildCovers()
     const auto paintBackground = [this](QPainter& p, const QRectF& r) { FBackground->Draw9Patches(p, r, 1, 1); };
     ltFullPassage = new TQARunPane(this);
     ltFullPassage->OnPainting = paintBackground;
-    auto* bar = dialoglook::MakePanel(ltFullPassage, 0xFF2A4A6E, QRectF(0, 0, 100, 40));
+    auto* bar = dialoglook::MakePanel(ltFullPassage, theme::exams::PassageBar.Argb(), QRectF(0, 0, 100, 40));
     bar->setObjectName(QStringLiteral("titleBar"));
     lbFullTitle = qarun::Caption(bar, QStringLiteral("Passage for sentences"), 13, theme::TextOnDark.Stored());
     cmdClosePassage = qarun::Button(bar, QString(), theme::exams::RedoFace.Stored(), dexGlyphs[4]);

@@ -88,7 +88,7 @@ TQAOptionsFrm::TQAOptionsFrm(QWidget* AOwner, TScreenContext& AContext)
     FContent->setAutoFillBackground(false);
     // The program's thin bar instead of the platform's.
     FContainer->verticalScrollBar()->setStyleSheet(
-        SmallScrollBarSheet(0xE8E0F4) + QStringLiteral("QScrollBar:vertical { width: 8px; }"));
+        SmallScrollBarSheet(theme::exams::OptionsScrollHandle.Stored()) + QStringLiteral("QScrollBar:vertical { width: 8px; }"));
     FLibraryCheck = std::make_unique<TODFObj>();
 
     BuildSources();
@@ -148,7 +148,7 @@ void TQAOptionsFrm::BuildSources()
 {
     lbHeading = Caption(FContent, QStringLiteral("How do you want to create the exercise?"), 18);
     // Both columns lie on a dark veil, so their white captions read over the light parts of the background.
-    auto* sources = dialoglook::MakePanel(FContent, 0x60301A24, QRectF(0, 0, 300, 300));
+    auto* sources = dialoglook::MakePanel(FContent, theme::exams::DarkPanel.Argb(0x60), QRectF(0, 0, 300, 300));
     sources->SetXRadius(10);
     sources->SetYRadius(10);
     ltSources = sources;
@@ -178,7 +178,7 @@ void TQAOptionsFrm::BuildSources()
         panel->OnClick = [this, i](TControl*) { SelectOption(i + 1); };
         Option[i] = panel;
         if (i < 3) {
-            Line[i] = dialoglook::MakePanel(ltSources, 0x60FFFFFF, QRectF(0, 0, 10, 1));
+            Line[i] = dialoglook::MakePanel(ltSources, theme::exams::SourceLine.Argb(0x60), QRectF(0, 0, 10, 1));
             static_cast<TControl*>(Line[i])->SetHitTest(false);
         }
     }
@@ -186,7 +186,7 @@ void TQAOptionsFrm::BuildSources()
 
 void TQAOptionsFrm::BuildOptions()
 {
-    ltOptions = dialoglook::MakePanel(FContent, 0x9A2A1420, QRectF(0, 0, 300, 300));
+    ltOptions = dialoglook::MakePanel(FContent, theme::exams::OptionsPanel.Argb(0x9A), QRectF(0, 0, 300, 300));
     static_cast<TAdvPanel*>(ltOptions)->SetXRadius(10);
     static_cast<TAdvPanel*>(ltOptions)->SetYRadius(10);
     lbOptions = Caption(ltOptions, QStringLiteral("~BOptions"), 13);
@@ -242,7 +242,7 @@ void TQAOptionsFrm::BuildOptions()
 
 void TQAOptionsFrm::BuildStartBar()
 {
-    ltStart = dialoglook::MakePanel(this, 0xB0301A24, QRectF(0, 0, 300, 64));
+    ltStart = dialoglook::MakePanel(this, theme::exams::DarkPanel.Argb(0xB0), QRectF(0, 0, 300, 64));
     lbHintNormal = Caption(ltStart, QStringLiteral("Chọn ~BStart Normal~b để làm theo kiểu bình thường"));
     lbHintFunny = Caption(ltStart, QStringLiteral("Chọn ~BStart Funny~b để làm theo kiểu chơi trò chơi."));
     const auto start = [this](const QString& text, std::uint32_t face, std::uint32_t down) {
@@ -256,13 +256,15 @@ void TQAOptionsFrm::BuildStartBar()
         b->Colors()->SetHighlightColor(down);
         b->Colors()->SetHighOutlineColor(down);
         b->Colors()->SetTextNormal(theme::TextOnDark.Stored());
-        b->Colors()->SetTextDisabled(0xB8B8B8);
+        b->Colors()->SetTextDisabled(theme::exams::StartDisabledInk.Stored());
         b->SetXRadius(8);
         b->SetYRadius(8);
         return b;
     };
-    cmdStartNormal = start(QStringLiteral("START NORMAL"), 0x2E8B1E, 0x1E6412);
-    cmdStartFunny = start(QStringLiteral("START FUNNY"), 0x1C6FD8, 0x1050A0);
+    cmdStartNormal = start(QStringLiteral("START NORMAL"), theme::exams::StartNormalFace.Stored(),
+        theme::exams::StartNormalDown.Stored());
+    cmdStartFunny = start(QStringLiteral("START FUNNY"), theme::exams::StartFunnyFace.Stored(),
+        theme::exams::StartFunnyDown.Stored());
     cmdStartNormal->OnClick = [this](TControl*) { cmdStartNormalClick(); };
     cmdStartFunny->OnClick = [this](TControl*) { cmdStartFunnyClick(); };
 }
@@ -323,7 +325,7 @@ void TQAOptionsFrm::SelectOption(int AOption)
         return;
     FCurrentOption = AOption;
     for (int i = 0; i < 4; ++i)
-        Option[i]->SetFillColor(i + 1 == AOption ? 0xA8301A24 : 0x00FFFFFF);
+        Option[i]->SetFillColor(i + 1 == AOption ? theme::exams::DarkPanel.Argb(0xA8) : 0x00FFFFFF);
     for (int i = 0; i < 3; ++i)
         Line[i]->setVisible(i + 1 != AOption);
     ltStandard->setVisible(AOption == 1);

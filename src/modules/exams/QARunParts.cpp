@@ -179,7 +179,7 @@ TQARunPane* MakeCreatingCover(QWidget* AOwner, const TDibObject& ABackground, st
     label->setObjectName(QStringLiteral("creating"));
     label->SetTextAlign(TTextAlign::Center);
     AProgress = new TProgressBar(info);
-    AProgress->SetColors(QColor(0xdd, 0xe2, 0xe8), QColor(0x2a, 0x7a, 0xb0));
+    AProgress->SetColors(theme::exams::ProgressTrack.Q(), theme::exams::ProgressBar.Q());
     return cover;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/DialogLook.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "controls/AdvPanel.h"
 #include "modules/exams/QAOptionsFrm.h"
 #include "modules/exams/QARun.h"
@@ -12,7 +13,7 @@ TKyQATestFrm::TKyQATestFrm(QWidget* AOwner, TScreenContext& AContext)
     , FContext(AContext)
 {
     Title = QStringLiteral("Exam Tests (Q&A)");
-    panLoading = dialoglook::MakePanel(this, 0xC0301A24, QRectF(0, 0, 200, 60));
+    panLoading = dialoglook::MakePanel(this, theme::exams::DarkPanel.Argb(0xC0), QRectF(0, 0, 200, 60));
     panLoading->SetXRadius(10);
     panLoading->SetYRadius(10);
     TFxLabel* label = dialoglook::MakeCaption(panLoading, QStringLiteral("Loading . . ."), QRectF(0, 0, 200, 60), 16);
