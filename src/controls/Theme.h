@@ -214,6 +214,31 @@ inline constexpr TThemeColor SpokenHighlight { 0x00A1FF };
 inline constexpr TThemeColor CaptionInk { 0x005CAA };
 } // namespace conversation
 
+// The writing screens: the guide's contents, the common errors and the essays.
+namespace writing {
+inline constexpr TThemeColor TopBar { 0x237CAD };
+inline constexpr TThemeColor Loading { 0x3093B2 };
+inline constexpr TThemeColor LoadingBorder { 0xFFFFFF };
+inline constexpr TThemeColor InstructionsGround { 0xE3E9D8 }; // when the pack has no ground picture
+inline constexpr TThemeColor ContentGround { 0xDDE7F1 };      // when the pack has no ground picture
+inline constexpr TThemeColor ContentList { 0xC1D7EF };
+inline constexpr TThemeColor ContentTitleInk { 0x006CCB };
+inline constexpr TThemeColor Page { 0xFFFFFF };
+inline constexpr TThemeColor List { 0x325175 }; // the errors' and essays' lists and the letter picker
+inline constexpr TThemeColor ListInk { 0xFFFFFF };
+inline constexpr TThemeColor ErrorsTitleInk { 0xBF3700 };
+inline constexpr TThemeColor ErrorsHeadingInk { 0x3F6087 }; // a group's heading in the errors' list
+inline constexpr TThemeColor WordsLine { 0x7791B1 };
+inline constexpr TThemeColor SearchPanel { 0x34507C }; // over the page at 0xBE
+inline constexpr TThemeColor SearchBorder { 0xFFFFFF };
+inline constexpr TThemeColor EssaysTitleInk { 0x9A0091 };
+inline constexpr TThemeColor EssayLines { 0xE0E0E0 };
+inline constexpr TThemeColor EssaysBar { 0x1B3451 }; // behind the topics' header and the level buttons
+inline constexpr TThemeColor LevelTint { 0x305070 };
+inline constexpr TThemeColor EssaysSearchTop { 0x0C5255 };
+inline constexpr TThemeColor GlyphDisc { 0xE8EEF4 }; // under the pack's dark glyphs on the dark headers
+} // namespace writing
+
 // The grammar screens.
 namespace grammar {
 inline constexpr TThemeColor FindTreeLines { 0x808080 };

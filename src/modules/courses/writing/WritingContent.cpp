@@ -7,6 +7,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
@@ -46,7 +47,7 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner, TScreenContext& AContext
     none.Kind = TBrushKind::None;
     panMain->SetStroke(none);
     TPanelFill ground;
-    ground.Color = 0xFFDDE7F1;
+    ground.Color = theme::writing::ContentGround.Argb();
     if (pack) {
         ground.Bitmap = pack->GetBitmap(kMainGround);
         if (!ground.Bitmap.isNull())
@@ -83,11 +84,11 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner, TScreenContext& AContext
     };
     layoutPaper = paper;
     layoutTitle = new QWidget(layoutPaper);
-    lbTitle = NewFormatLabel(layoutTitle, QString(), u"MyriadProCond", 18, 13331456);
+    lbTitle = NewFormatLabel(layoutTitle, QString(), u"MyriadProCond", 18, theme::writing::ContentTitleInk.Stored());
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetVertTextAlign(TTextAlign::Trailing);
     lbTitle->SetWordWrap(false);
-    lineTitle = NewFlatPanel(layoutTitle, RGBToAlphaColor(13331456));
+    lineTitle = NewFlatPanel(layoutTitle, theme::writing::ContentTitleInk.Argb());
     docContent = new TDocumentView(layoutPaper);
     docContent->setObjectName(QStringLiteral("docContent"));
     docContent->SetOptions(EditorOption(eoNoModify));
@@ -95,7 +96,7 @@ TWritingContentFrm::TWritingContentFrm(QWidget* AOwner, TScreenContext& AContext
     docContent->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     docContent->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docContent); };
 
-    panList->SetFillColor(0xFFC1D7EF);
+    panList->SetFillColor(theme::writing::ContentList.Argb());
     TPanelStroke edge = none;
     panList->SetStroke(edge);
     listContent = new TOrvListControl(panList);

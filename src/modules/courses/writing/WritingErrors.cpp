@@ -36,7 +36,6 @@ constexpr int kTopHeight = 52;
 constexpr int kWordsWidth = 140;
 constexpr int kSearchWidth = 170;
 constexpr int kSearchTop = kTopHeight + 8;
-constexpr int kHeadingColor = 8871999;
 const QString kKey = QStringLiteral("CommonErrors");
 const QString kContent = QStringLiteral("Content");
 const QString kWords = QStringLiteral("Words");
@@ -61,12 +60,12 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext)
     : TWritingListPage(AOwner, AContext, WritingErrorsListWidth)
 {
     std::unique_ptr<TOrvResourceFile> pack = WritingResources(FContext);
-    panMain = NewMainPanel(0xFFFFFFFF, [this](QPainter& p, const QRectF& r) { PaintFlushRight(p, r, FBackground, 0.1f); });
+    panMain = NewMainPanel(theme::writing::Page.Argb(), [this](QPainter& p, const QRectF& r) { PaintFlushRight(p, r, FBackground, 0.1f); });
     layoutTop = new QWidget(panMain);
-    lbTitle = NewFormatLabel(layoutTop, QString(), u"MyriadProCond", 18, 14271);
+    lbTitle = NewFormatLabel(layoutTop, QString(), u"MyriadProCond", 18, theme::writing::ErrorsTitleInk.Stored());
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetWordWrap(false);
-    lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(14271));
+    lineTop = NewFlatPanel(layoutTop, theme::writing::ErrorsTitleInk.Argb());
     SetShowListButton(
         NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, theme::ToolButtonSize));
     cmdShowSearch = NewGlyphButton(
@@ -87,30 +86,30 @@ TWritingErrorFrm::TWritingErrorFrm(QWidget* AOwner, TScreenContext& AContext)
     listWords = NewList(layoutWords, "listWords", u"MyriadProCond", 16, 4);
     listWords->SetTextAlignment(TTextAlign::Trailing);
     listWords->SetHideScrollbars(true);
-    lineWords = NewFlatPanel(layoutWords, 0xFF7791B1);
+    lineWords = NewFlatPanel(layoutWords, theme::writing::WordsLine.Argb());
 
-    panSearch = NewFlatPanel(panMain, 0xBE34507C);
+    panSearch = NewFlatPanel(panMain, theme::writing::SearchPanel.Argb(0xBE));
     panSearch->setObjectName(QStringLiteral("panSearch"));
     TPanelStroke border;
-    border.Color = 0xFFFFFFFF;
+    border.Color = theme::writing::SearchBorder.Argb();
     panSearch->SetStroke(border);
     panSearch->setGeometry(0, kSearchTop, kSearchWidth, 300);
-    QLabel* header = NewShellLabel(panSearch, QStringLiteral("Search"), u"Segoe UI", 16, Qt::white, true);
+    QLabel* header = NewShellLabel(panSearch, QStringLiteral("Search"), u"Segoe UI", 16, theme::writing::ListInk.Q(), true);
     header->setGeometry(10, 4, kSearchWidth - 20, 30);
     listSearch = NewList(panSearch, "listSearch", u"Tahoma", 14, 8);
-    listSearch->SetTextColor(0xFFFFFF);
+    listSearch->SetTextColor(theme::writing::ListInk.Stored());
     listSearch->SetOnChanged([this](QObject*) { SearchRowSelected(listSearch->ItemIndex()); });
     if (!IsTouchPlatform())
         listSearch->SetMinimumHeight(0);
 
-    panList->SetFillColor(0xFF325175);
+    panList->SetFillColor(theme::writing::List.Argb());
     panList->SetStroke(TPanelStroke { TBrushKind::None });
     listContent = NewList(panList, "listContent", u"Arial", 15, 4);
     listContent->SetUseFormatText(true);
     // The icons stand where the numbers would.
     listContent->SetShowNumber(true);
-    listContent->SetTextColor(0xFFFFFF);
-    listContent->SetSpecialMColor(0xFFFFFF);
+    listContent->SetTextColor(theme::writing::ListInk.Stored());
+    listContent->SetSpecialMColor(theme::writing::ListInk.Stored());
     dexIcons = new TDEXImage(this);
     if (pack) {
         LoadImageList(*dexIcons, *pack, kIconsItem);
@@ -151,7 +150,7 @@ void TWritingErrorFrm::FillErrorContents()
             row = listContent->AddItem(QStringLiteral("~M") + title + QStringLiteral("~m"), false);
             row->Enabled = false;
             row->Number = 0;
-            row->Color = kHeadingColor;
+            row->Color = theme::writing::ErrorsHeadingInk.Stored();
         } else {
             row = listContent->AddItem(title, false);
             row->Enabled = true;

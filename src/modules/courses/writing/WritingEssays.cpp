@@ -58,8 +58,8 @@ TOrvListControl* NewTopicList(QWidget* parent, const char* name)
     list->SetShowNumber(true);
     list->SetAutoNumbering(false);
     list->SetUseFormatText(true);
-    list->SetTextColor(0xFFFFFF);
-    list->SetSpecialMColor(0xFFFFFF);
+    list->SetTextColor(theme::writing::ListInk.Stored());
+    list->SetSpecialMColor(theme::writing::ListInk.Stored());
     return list;
 }
 
@@ -69,7 +69,7 @@ void LightDisc(TDexButton* b)
     b->SetFill(true);
     b->SetOutline(false);
     b->SetCircleShape(true);
-    b->Colors()->SetBackColor(0xF4EEE8);
+    b->Colors()->SetBackColor(theme::writing::GlyphDisc.Stored());
 }
 
 } // namespace
@@ -84,17 +84,17 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
         FBackground = pack->GetDibObject(kBackgroundItem);
         FDeco = pack->GetDibObject(kDecoItem);
     }
-    panMain = NewMainPanel(0xFFFFFFFF, [this](QPainter& p, const QRectF& r) {
+    panMain = NewMainPanel(theme::writing::Page.Argb(), [this](QPainter& p, const QRectF& r) {
         if (FBackground && !FBackground->IsEmpty())
             FBackground->Draw9Patches(p, r, 1, 1);
     });
     layoutTop = new QWidget(panMain);
     layoutTop->setObjectName(QStringLiteral("layoutTop"));
-    lbTitle = NewFormatLabel(layoutTop, QString(), u"Cambria", 18, 9502874);
+    lbTitle = NewFormatLabel(layoutTop, QString(), u"Cambria", 18, theme::writing::EssaysTitleInk.Stored());
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->SetTextAlign(TTextAlign::Center);
     lbTitle->SetVertTextAlign(TTextAlign::Trailing);
-    lineTop = NewFlatPanel(layoutTop, RGBToAlphaColor(9502874));
+    lineTop = NewFlatPanel(layoutTop, theme::writing::EssaysTitleInk.Argb());
     SetShowListButton(
         NewGlyphButton(layoutTop, QStringLiteral("cmdShowList"), pack.get(), kShowListItem, theme::ToolButtonSize));
     docContent = new TDocumentView(panMain);
@@ -102,7 +102,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     docContent->SetOptions(EditorOption(eoNoModify));
     docContent->SetSpacing(kSpacing);
     docContent->SetLineBetween(true);
-    docContent->SetLineBetweenColor(0xE0E0E0);
+    docContent->SetLineBetweenColor(theme::writing::EssayLines.Stored());
     docContent->SetScrollbarSize(8);
     docContent->SetOnCreateFont([this](QObject*, TCharFormatHelper& f) {
         AdjustDocumentFont(f);
@@ -125,7 +125,7 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdNormal->setEnabled(FLargeFont);
     cmdLarge->setEnabled(!FLargeFont);
 
-    panList->SetFillColor(0xFF325175);
+    panList->SetFillColor(theme::writing::List.Argb());
     panList->SetStroke(TPanelStroke { TBrushKind::None });
     dexLevels = new TDEXImage(this);
     if (pack)
@@ -133,8 +133,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
 
     layoutContents = new QWidget(panList);
     layoutContents->setObjectName(QStringLiteral("layoutContents"));
-    panTopics = NewFlatPanel(layoutContents, 0xFF1B3451);
-    QLabel* topics = NewShellLabel(panTopics, QStringLiteral("TOPICS"), u"Segoe UI", 20, Qt::white, true);
+    panTopics = NewFlatPanel(layoutContents, theme::writing::EssaysBar.Argb());
+    QLabel* topics = NewShellLabel(panTopics, QStringLiteral("TOPICS"), u"Segoe UI", 20, theme::writing::ListInk.Q(), true);
     topics->setGeometry(16, 0, 200, kHeaderHeight);
     cmdSearch = NewGlyphButton(panTopics, QStringLiteral("cmdSearch"), pack.get(), kSearchItem, QSize(44, 44));
     cmdSearch->OnClick = [this](TControl*) { cmdSearchClick(); };
@@ -148,14 +148,14 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     });
     ABCSelector1 = new TABCSelector(layoutContents);
     ABCSelector1->setObjectName(QStringLiteral("ABCSelector1"));
-    ABCSelector1->SetFillColor(0xFF325175);
+    ABCSelector1->SetFillColor(theme::writing::List.Argb());
     ABCSelector1->SetLightButtons(true);
-    ABCSelector1->SetTextColor(0xFFFFFF);
+    ABCSelector1->SetTextColor(theme::writing::ListInk.Stored());
     ABCSelector1->EnableDoubleChar = false;
     ABCSelector1->OnCharClick = [this](TABCSelector*, const QString& text) { listContent->ScrollSeekNear(text); };
-    panLevels = NewFlatPanel(layoutContents, 0xFF1B3451);
+    panLevels = NewFlatPanel(layoutContents, theme::writing::EssaysBar.Argb());
     for (int l = 1; l <= 3; ++l) {
-        TDexButton* b = NewTextButton(panLevels, QStringLiteral("LEVEL %1").arg(l), 14, 0xFFFFFF, true, 0x705030);
+        TDexButton* b = NewTextButton(panLevels, QStringLiteral("LEVEL %1").arg(l), 14, theme::writing::ListInk.Stored(), true, theme::writing::LevelTint.Stored());
         b->setObjectName(QStringLiteral("cmdLevel%1").arg(l));
         b->SetStaysPressed(true);
         b->SetGroupName(QStringLiteral("levels"));
@@ -165,8 +165,8 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
 
     layoutSearch = new QWidget(panList);
     layoutSearch->setObjectName(QStringLiteral("layoutSearch"));
-    panSearchTop = NewFlatPanel(layoutSearch, 0xFF0C5255);
-    QLabel* search = NewShellLabel(panSearchTop, QStringLiteral("SEARCH"), u"Segoe UI", 13, Qt::white, true);
+    panSearchTop = NewFlatPanel(layoutSearch, theme::writing::EssaysSearchTop.Argb());
+    QLabel* search = NewShellLabel(panSearchTop, QStringLiteral("SEARCH"), u"Segoe UI", 13, theme::writing::ListInk.Q(), true);
     search->setGeometry(8, 2, 120, 18);
     edSearch = new TDibEdit(panSearchTop);
     edSearch->setObjectName(QStringLiteral("edSearch"));

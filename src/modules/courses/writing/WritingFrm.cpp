@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/writing/WritingContent.h"
 #include "modules/courses/writing/WritingErrors.h"
@@ -35,7 +36,7 @@ TKyWritingFrm::TKyWritingFrm(QWidget* AOwner, TScreenContext& AContext)
     , FContext(AContext)
 {
     Title = QStringLiteral("Writing Assistant");
-    panTop = NewShellPanel(this, 0xFF237CAD);
+    panTop = NewShellPanel(this, theme::writing::TopBar.Argb());
     panTop->setObjectName(QStringLiteral("panTop"));
     const char* names[4] = { "cmdInstructions", "cmdWriting", "cmdErrors", "cmdEssays" };
     std::unique_ptr<TOrvResourceFile> pack;
@@ -63,12 +64,12 @@ TKyWritingFrm::TKyWritingFrm(QWidget* AOwner, TScreenContext& AContext)
     FWaiting->SetEnabled(false);
     FWaiting->OnTimer = [this] { WaitingTimer(); };
 
-    panLoading = NewShellPanel(this, 0xFF3093B2);
+    panLoading = NewShellPanel(this, theme::writing::Loading.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
     TPanelStroke border;
-    border.Color = 0xFFFFFFFF;
+    border.Color = theme::writing::LoadingBorder.Argb();
     panLoading->SetStroke(border);
-    QLabel* loading = NewShellLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 16, Qt::white);
+    QLabel* loading = NewShellLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 16, theme::TextOnDark.Q());
     loading->setAlignment(Qt::AlignCenter);
     loading->setGeometry(0, 0, 160, 44);
     panLoading->resize(160, 44);

@@ -1,6 +1,7 @@
 #include "modules/courses/writing/WritingInst.h"
 
 #include "controls/AdvPanel.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "shell/DataObj.h"
 #include "shell/ScreenContext.h"
@@ -84,7 +85,7 @@ TWritingInstFrm::TWritingInstFrm(QWidget* AOwner, TScreenContext& AContext)
             fill.Bitmap = pack->GetBitmap(kGroundItem);
             if (fill.Bitmap.isNull()) {
                 fill.Kind = TBrushKind::Solid;
-                fill.Color = 0xFFE3E9D8;
+                fill.Color = theme::writing::InstructionsGround.Argb();
             }
             panBackground->SetFill(fill);
             FContent = pack->GetBitmap(kPictureItem);
