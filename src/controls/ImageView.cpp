@@ -112,13 +112,16 @@ void TOrvImageViewControl::ChangeStep()
 
 void TOrvImageViewControl::SetImageData(std::span<const std::byte> data)
 {
-    FImage.SetImageData(data);
+    // The control is where a picture meets the user: one that does not decode shows as an empty
+    // frame, as a missing one does.
+    (void)FImage.SetImageData(data);
     ChangeStep();
 }
 
 void TOrvImageViewControl::LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno)
 {
-    FImage.LoadFromMemo(odf, AFieldname, recno);
+    // As above: an undecodable memo shows as an empty frame.
+    (void)FImage.LoadFromMemo(odf, AFieldname, recno);
     ChangeStep();
 }
 

@@ -56,40 +56,48 @@ void TOrvImage::SetImage(const QImage& Value)
     Changed();
 }
 
-void TOrvImage::SetImageData(std::span<const std::byte> data)
+Result<void> TOrvImage::SetImageData(std::span<const std::byte> data)
 {
     SetPicture(QImage());
     if (data.empty())
-        return;
+        return {};
+    Result<void> outcome;
     if (IsDexBlock(data)) {
         TDibObject dib;
         std::span<const std::byte> rest = data;
-        // A block that does not decode leaves the picture empty, which OnChanged then tells.
-        (void)dib.LoadFromBuffer(rest);
+        outcome = dib.LoadFromBuffer(rest);
         FOldFormat = dib.IsOldFormat();
         if (!dib.IsEmpty())
             SetPicture(dib.Image()->copy());
+        else if (outcome)
+            outcome = Result<void>::Fail(TReadError::BadMagic, 0, QStringLiteral("the DEX block holds no picture"));
     } else {
         SetPicture(DecodeImageData(data));
+        if (FImage.isNull())
+            outcome = Result<void>::Fail(TReadError::BadMagic, 0,
+                QStringLiteral("a block of %1 bytes is no picture that decodes").arg(data.size()));
     }
+    // Listeners hear of the try either way: an undecodable block leaves the holder empty.
     Changed();
+    return outcome;
 }
 
-void TOrvImage::LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno)
+Result<void> TOrvImage::LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno)
 {
     SetPicture(QImage());
     if (!odf || !odf->Active() || !odf->ODF())
-        return;
+        return {};
     TODFFile& table = *odf->ODF();
     // Go ignores a number outside the table, and the memo read would then show the picture of
     // whatever record is current.
     if (recno < 1 || std::uint32_t(recno) > table.Reccount())
-        return;
+        return {};
     table.Go(std::uint32_t(recno));
     std::uint32_t size = 0;
     const QByteArray block = table.ReadFromMemo(AFieldname, size);
-    if (!block.isEmpty())
-        SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
+    if (block.isEmpty())
+        return {};
+    return SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
 }
 
 Result<void> TOrvImage::LoadImageFromFile(const QString& AFile)
@@ -118,8 +126,7 @@ Result<void> TOrvImage::LoadFromStream(QIODevice* AStream, std::uint32_t dataSiz
     if (!ReadExact(*AStream, block.data(), qint64(dataSize)))
         return Result<void>::Fail(TReadError::Truncated, AStream->pos(),
             QStringLiteral("a picture of %1 bytes passes the end of the stream").arg(dataSize));
-    SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
-    return {};
+    return SetImageData(std::as_bytes(std::span(block.constData(), std::size_t(block.size()))));
 }
 
 void TOrvImage::Clear()

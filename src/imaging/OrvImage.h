@@ -40,11 +40,12 @@ public:
 
     // A DEX picture (told by its header) or anything the image codecs read; the bytes stay the
     // caller's. An empty block empties the holder silently; any other block fires OnChanged, also
-    // when it cannot be decoded and the holder ends empty.
-    void SetImageData(std::span<const std::byte> data);
+    // when it cannot be decoded: the holder then ends empty and the answer says why.
+    [[nodiscard]] Result<void> SetImageData(std::span<const std::byte> data);
     // The memo AFieldname of record recno of an active table; an inactive table, a record number
-    // outside the table or an empty memo leave the holder empty without OnChanged.
-    void LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno);
+    // outside the table or an empty memo leave the holder empty without OnChanged (no picture,
+    // not a failure). A memo that does not decode fails as SetImageData does.
+    [[nodiscard]] Result<void> LoadFromMemo(TODFObj* odf, const QString& AFieldname, int recno);
     // Backslashes in the name become "/". A missing file changes nothing (success). An error when
     // the file exists but cannot be decoded: the holder is then empty and OnChanged does not fire.
     [[nodiscard]] Result<void> LoadImageFromFile(const QString& AFile);

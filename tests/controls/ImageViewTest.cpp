@@ -95,17 +95,17 @@ TEST(OrvImage, DexIsToldByItsHeaderAndCodecsReadTheRest)
     TChangeCounter changes;
     changes.Attach(image);
 
-    image.SetImageData(Bytes(DexOf(TwoTone(30, 20))));
+    EXPECT_TRUE(image.SetImageData(Bytes(DexOf(TwoTone(30, 20)))));
     EXPECT_EQ(image.Width(), 30);
     EXPECT_EQ(image.Height(), 20);
     EXPECT_EQ(image.Image().pixelColor(25, 5), QColor(Qt::blue));
     EXPECT_EQ(changes.Count, 1);
 
-    image.SetImageData(Bytes(OldDexOf2x2()));
+    EXPECT_TRUE(image.SetImageData(Bytes(OldDexOf2x2())));
     EXPECT_EQ(image.Width(), 2);
     EXPECT_TRUE(image.IsOldFormat());
 
-    image.SetImageData(Bytes(PngOf(TwoTone(7, 5))));
+    EXPECT_TRUE(image.SetImageData(Bytes(PngOf(TwoTone(7, 5)))));
     EXPECT_EQ(image.Width(), 7);
     EXPECT_TRUE(image.IsOldFormat()) << "a codec picture keeps the old-format flag";
 
@@ -115,16 +115,18 @@ TEST(OrvImage, DexIsToldByItsHeaderAndCodecsReadTheRest)
     fake[0] = char(0x0A);
     fake[1] = char(0xDE);
     fake[22] = char(24);
-    image.SetImageData(Bytes(OldDexOf2x2()));
-    image.SetImageData(Bytes(fake.left(24)));
+    ASSERT_TRUE(image.SetImageData(Bytes(OldDexOf2x2())));
+    const Result<void> codec = image.SetImageData(Bytes(fake.left(24)));
+    EXPECT_FALSE(codec);
+    EXPECT_FALSE(codec.error().Text.isEmpty()) << "a block that does not decode says why";
     EXPECT_TRUE(image.Empty());
     EXPECT_TRUE(image.IsOldFormat()) << "24 bytes go to the codecs";
-    image.SetImageData(Bytes(fake));
+    EXPECT_FALSE(image.SetImageData(Bytes(fake)));
     EXPECT_TRUE(image.Empty());
     EXPECT_FALSE(image.IsOldFormat()) << "25 bytes are DEX";
     EXPECT_EQ(changes.Count, 6) << "undecodable blocks still fire OnChanged";
 
-    image.SetImageData({});
+    EXPECT_TRUE(image.SetImageData({})) << "no picture is no failure";
     EXPECT_TRUE(image.Empty());
     EXPECT_EQ(changes.Count, 6) << "an empty block empties silently";
 }
@@ -141,7 +143,7 @@ TEST(OrvImage, ImageDataClaimingAHugeSizeIsRefused)
     ASSERT_TRUE(small.save(&out, "JPEG"));
     const auto bytes = [](const QByteArray& b) { return std::as_bytes(std::span(b.constData(), std::size_t(b.size()))); };
     TOrvImage image;
-    image.SetImageData(bytes(jpeg));
+    EXPECT_TRUE(image.SetImageData(bytes(jpeg)));
     EXPECT_EQ(image.Image().size(), QSize(8, 8));
 
     // The baseline frame header (FF C0): length, precision, then height and width, big-endian.
@@ -152,7 +154,7 @@ TEST(OrvImage, ImageDataClaimingAHugeSizeIsRefused)
     huge[sof + 6] = char(5000 & 0xFF);
     huge[sof + 7] = char(5000 >> 8);
     huge[sof + 8] = char(5000 & 0xFF);
-    image.SetImageData(bytes(huge));
+    EXPECT_FALSE(image.SetImageData(bytes(huge)));
     EXPECT_TRUE(image.Image().isNull());
 }
 
@@ -227,20 +229,20 @@ TEST(OrvImage, MemoOfATable)
     TChangeCounter changes;
     changes.Attach(image);
     image.SetImage(TwoTone(5, 5));
-    image.LoadFromMemo(&table, QStringLiteral("Picture"), 1);
+    EXPECT_TRUE(image.LoadFromMemo(&table, QStringLiteral("Picture"), 1));
     EXPECT_TRUE(image.Empty()) << "an inactive table empties the holder";
 
     table.SetActive(true);
     ASSERT_TRUE(table.Active());
-    image.LoadFromMemo(&table, QStringLiteral("Picture"), 1);
+    EXPECT_TRUE(image.LoadFromMemo(&table, QStringLiteral("Picture"), 1));
     EXPECT_EQ(image.Width(), 40);
     const int afterLoad = changes.Count;
 
     // Record 3 does not exist; the current record must not answer for it.
-    image.LoadFromMemo(&table, QStringLiteral("Picture"), 3);
+    EXPECT_TRUE(image.LoadFromMemo(&table, QStringLiteral("Picture"), 3));
     EXPECT_TRUE(image.Empty());
-    image.LoadFromMemo(&table, QStringLiteral("Picture"), 1);
-    image.LoadFromMemo(&table, QStringLiteral("Picture"), 2);
+    EXPECT_TRUE(image.LoadFromMemo(&table, QStringLiteral("Picture"), 1));
+    EXPECT_TRUE(image.LoadFromMemo(&table, QStringLiteral("Picture"), 2));
     EXPECT_TRUE(image.Empty()) << "an empty memo";
     EXPECT_EQ(changes.Count, afterLoad + 1) << "only the load of a picture fired";
 }

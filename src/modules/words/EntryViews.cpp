@@ -28,8 +28,8 @@ void TakeArrivedPicture(TDictManager& AManager, TDocumentView& AView, std::int32
 {
     const QByteArray data = AManager.GetDicPicture(AIndex);
     TOrvImage picture;
-    picture.SetImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size()))));
-    if (picture.Empty())
+    // An illustration that does not decode leaves its objects showing the empty frame.
+    if (!picture.SetImageData(std::as_bytes(std::span(data.constData(), std::size_t(data.size())))) || picture.Empty())
         return;
     bool changed = false;
     for (int id = 1; id <= 255; ++id) {

@@ -116,7 +116,8 @@ std::unique_ptr<TObjectItem> TImageObj::CopyAs(TEditorInfo* AInfo, std::uint8_t 
 
 void TImageObj::TakeData(std::span<const std::byte> AData)
 {
-    FImage->SetImageData(AData);
+    // A picture that does not decode is drawn as the missing-picture box sized below.
+    (void)FImage->SetImageData(AData);
     FOldFormat = FImage->IsOldFormat();
     PictureChanged();
     Info.oiSize = std::uint32_t(AData.size());
