@@ -312,6 +312,64 @@ inline constexpr TThemeColor SettingsDoneInk { 0x69FF84 };
 inline constexpr TThemeColor SettingsTabInk { 0x89D4FF };
 inline constexpr TThemeColor SettingsTab { 0x207AAD };
 inline constexpr TThemeColor SettingsTabPressed { 0x0F384E };
+inline constexpr TThemeColor SettingsHeaderLine { 0x0A2636 };
+inline constexpr TThemeColor SettingsRowLine { 0xFFFFFF }; // under the sound rows, at 160
+inline constexpr TThemeColor SettingsNoteInk { 0xD6E6F0 };
+inline constexpr TThemeColor HoverVeil { 0xFFFFFF }; // over a drawn button under the pointer, faint
+inline constexpr TThemeColor TextButtonInk { 0x1E90FF }; // the message box's and placeholders' buttons
+// The hub: its ground, the caption bar, the references' tab and the side panel.
+inline constexpr TThemeColor HubGround { 0x30485F };
+inline constexpr TThemeColor HubCaptionBar { 0x195B80 };
+inline constexpr TThemeColor HubReferencesTab { 0xB2BBBF };
+inline constexpr TThemeColor HubRefPanel { 0xF4F5F6 };
+inline constexpr TThemeColor HubRefBorder { 0x9E9E9E };
+inline constexpr TThemeColor HubTablesMenu { 0xFFFFFF };
+inline constexpr TThemeColor TaskTitleInk { 0xFDFDFD };
+// The message box: a top bar in the colour of the message's kind.
+inline constexpr TThemeColor WarningBar { 0xDFC046 };
+inline constexpr TThemeColor ErrorBar { 0x9F231A };
+inline constexpr TThemeColor ConfirmationBar { 0x268A31 };
+inline constexpr TThemeColor InformationBar { 0x1687CC };
+inline constexpr TThemeColor MessagePaper { 0xFFFFFF };
+inline constexpr TThemeColor MessageDetailInk { 0x000000 }; // at 153, softer than the message
+inline constexpr TThemeColor MessageButtonsLine { 0x9CBCE4 };
+inline constexpr TThemeColor MessageShade { 0x000000 }; // over the window behind, at 0x96
+// The stand-ins of screens not yet opened.
+inline constexpr TThemeColor PlaceholderGround { 0xEEF1F4 };
+inline constexpr TThemeColor PlaceholderFrame { 0xB8C2CC };
+inline constexpr TThemeColor PlaceholderTitleInk { 0x1C2B39 };
+inline constexpr TThemeColor PlaceholderLineInk { 0x44515E };
+inline constexpr TThemeColor PlaceholderLineOnDark { 0xEEF2F0 };
+// The splash picture: a night sky with a glow, an open book and the titles.
+inline constexpr TThemeColor SplashSkyTop { 0x0B3C5D }; // down to the splash ground
+inline constexpr TThemeColor SplashGlow { 0x3A9BD5 };
+inline constexpr TThemeColor SplashPage { 0xFFFFFF };
+inline constexpr TThemeColor SplashPageShade { 0xDDE8F0 }; // at the book's spine
+inline constexpr TThemeColor SplashBookLine { 0x8FB5CF };
+inline constexpr TThemeColor SplashMottoInk { 0xE8F1F7 };
+// The start screen: a card per module on a tiled ground, the instructions and the quick tips.
+inline constexpr TThemeColor StartGround { 0x2F4F6F }; // when the pack has no tiled ground
+inline constexpr TThemeColor StartScrollHandle { 0xD2D9DD };
+inline constexpr TThemeColor GrammarCard { 0x3975AF };
+inline constexpr TThemeColor VocabularyCard { 0x904646 };
+inline constexpr TThemeColor ListeningCard { 0x478061 };
+inline constexpr TThemeColor SpeakingCard { 0xA5571F };
+inline constexpr TThemeColor ReadingCard { 0x363F91 };
+inline constexpr TThemeColor WritingCard { 0x91368B };
+inline constexpr TThemeColor TestCard { 0x913636 };
+inline constexpr TThemeColor ToolsCard { 0x526E24 };
+inline constexpr TThemeColor InstructionsPanel { 0xD5D7AF };
+inline constexpr TThemeColor InstructionsRule { 0x4681B0 };
+inline constexpr TThemeColor QuickTipsBar { 0xB0B297 };
+inline constexpr TThemeColor BulbDisc { 0x244E6E }; // the quick tips' light bulb button
+inline constexpr TThemeColor BulbDiscLit { 0x015C86 };
+inline constexpr TThemeColor BulbGlass { 0xFFE06A };
+inline constexpr TThemeColor BulbBase { 0xDDE4EA };
+inline constexpr TThemeColor TipsShade { 0x000000 }; // over the start screen, at 0x80
+inline constexpr TThemeColor TipPaper { 0xFCFFDE };
+inline constexpr TThemeColor TipBorder { 0xFFFFFF };
+inline constexpr TThemeColor TipBar { 0x015C86 };
+inline constexpr TThemeColor TipInk { 0x000000 }; // at 217
 } // namespace shell
 
 // The exams: the run screens and the options.

@@ -117,7 +117,7 @@ bool TKyAboutFrm::eventFilter(QObject* watched, QEvent* event)
 
 void TKyAboutFrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0x06, 0x1B, 0x2A));
+    QPainter(this).fillRect(rect(), theme::shell::SplashGround.Q());
 }
 
 void TKyAboutFrm::showEvent(QShowEvent* event)

@@ -111,9 +111,9 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     centre->addWidget(lbLoading, 0, Qt::AlignCenter);
     lbLoading->hide();
 
-    panRef = NewShellPanel(layoutMain, 0xFFF4F5F6);
+    panRef = NewShellPanel(layoutMain, theme::shell::HubRefPanel.Argb());
     TPanelStroke border;
-    border.Color = 0xFF9E9E9E;
+    border.Color = theme::shell::HubRefBorder.Argb();
     panRef->SetStroke(border);
     panRef->SetSides(TSides { TSide::Left });
     ltSettings = new QWidget(panRef);
@@ -136,7 +136,7 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     aniRef->Duration = 0.2f;
     aniRef->Interpolation = TInterpolationType::Cubic;
 
-    panCaption = NewShellPanel(scaleLayout, 0xFF195B80);
+    panCaption = NewShellPanel(scaleLayout, theme::shell::HubCaptionBar.Argb());
     dexCaption = new TDEXImage(this);
     picCaption = new TDexPicture(panCaption);
     picCaption->SetPicture(dexCaption);
@@ -145,7 +145,7 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     cmdMenu = NewGlyphButton(panCaption, QString(), nullptr, 0, QSize(kCaptionButton, kCaptionButton));
     lbTaskTitle = new TTaskTitle(panCaption);
     lbTaskTitle->OnSwipedBack = [this] { lbTaskTitleSwiped(); };
-    panReferences = NewShellPanel(panCaption, 0xFFB2BBBF);
+    panReferences = NewShellPanel(panCaption, theme::shell::HubReferencesTab.Argb());
     panReferences->SetXRadius(6);
     panReferences->SetYRadius(6);
     panReferences->SetCorners(TCorners { TCorner::TopLeft });
@@ -176,7 +176,7 @@ TKyhubFrm::TKyhubFrm(QWidget* parent)
     menuTables->SetIcons(dexTables);
     menuTables->SetAutoNumbering(false);
     menuTables->SetIndent(44);
-    menuTables->SetFill({ TBrushKind::Solid, 0xFFFFFFFF, {} });
+    menuTables->SetFill({ TBrushKind::Solid, theme::shell::HubTablesMenu.Argb(), {} });
     menuTables->SetBounds(0, 0, 220, 3 * 44 + 2);
     menuTables->OnMouseClicked = [this](QObject*, float, float, TShiftState) {
         menuTablesMouseClicked(menuTables->ItemIndex());
@@ -656,7 +656,7 @@ void TKyhubFrm::closeEvent(QCloseEvent* event)
 
 void TKyhubFrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0x30, 0x48, 0x5F));
+    QPainter(this).fillRect(rect(), theme::shell::HubGround.Q());
 }
 
 void TKyhubFrm::cmdFullscreenClick()

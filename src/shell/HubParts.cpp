@@ -1,6 +1,7 @@
 #include "shell/HubParts.h"
 
 #include "controls/GestureRecognizer.h"
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 
 #include <QPainter>
@@ -49,7 +50,7 @@ void TTaskTitle::Paint(QPainter& painter)
     QFont font(MapFontFamily(u"MyriadProCond"));
     font.setPixelSize(20);
     painter.setFont(font);
-    painter.setPen(QColor(0xFD, 0xFD, 0xFD));
+    painter.setPen(theme::shell::TaskTitleInk.Q());
     const QRectF r = LocalRect();
     painter.drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         painter.fontMetrics().elidedText(FText, Qt::ElideRight, int(r.width())));

@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "imaging/DibCanvas.h"
 #include "platform/FontMapping.h"
 #include "shell/HubFrm.h"
@@ -35,13 +36,13 @@ TTypeLook LookOf(int type)
 {
     switch (type) {
     case mtWarning:
-        return { u"WARNING", 0xFFDFC046 };
+        return { u"WARNING", theme::shell::WarningBar.Argb() };
     case mtError:
-        return { u"ERROR", 0xFF9F231A };
+        return { u"ERROR", theme::shell::ErrorBar.Argb() };
     case mtConfirmation:
-        return { u"CONFIRMATION", 0xFF268A31 };
+        return { u"CONFIRMATION", theme::shell::ConfirmationBar.Argb() };
     default:
-        return { u"INFORMATION", 0xFF1687CC };
+        return { u"INFORMATION", theme::shell::InformationBar.Argb() };
     }
 }
 
@@ -111,12 +112,12 @@ TKyMessageFrm::TKyMessageFrm(QWidget* AOwner)
     : QWidget(AOwner)
 {
     setFocusPolicy(Qt::StrongFocus);
-    panMessage = NewShellPanel(this, 0xFFFFFFFF);
+    panMessage = NewShellPanel(this, theme::shell::MessagePaper.Argb());
     panMessage->SetXRadius(6);
     panMessage->SetYRadius(6);
     panMessage->SetBounds(0, 0, kBoxWidth, 150);
 
-    panTop = NewShellPanel(panMessage, 0xFF1687CC);
+    panTop = NewShellPanel(panMessage, theme::shell::InformationBar.Argb());
     panTop->SetXRadius(6);
     panTop->SetYRadius(6);
     panTop->SetCorners(TCorners { TCorner::TopLeft, TCorner::TopRight });
@@ -130,19 +131,19 @@ TKyMessageFrm::TKyMessageFrm(QWidget* AOwner)
     lbMessage = NewTextLabel(panMessage, kTextPoints, Qt::black);
     lbMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop, kTextWidth, 20);
     // The sub-message at 0.6 of the message's ink.
-    lbSubMessage = NewTextLabel(panMessage, kTextPoints, QColor(0, 0, 0, 153));
+    lbSubMessage = NewTextLabel(panMessage, kTextPoints, theme::shell::MessageDetailInk.Q(153));
     lbSubMessage->setGeometry((kBoxWidth - kTextWidth) / 2, kTextTop + 28, kTextWidth, 20);
     lbSubMessage->hide();
 
     auto* buttons = NewShellPanel(panMessage, 0x00FFFFFF);
     TPanelStroke line;
-    line.Color = 0xFF9CBCE4;
+    line.Color = theme::shell::MessageButtonsLine.Argb();
     buttons->SetStroke(line);
     buttons->SetSides(TSides { TSide::Top });
     ltButtons = buttons;
     ltButtons->setGeometry(0, 150 - kButtonsHeight, kBoxWidth, kButtonsHeight);
     const auto button = [this](const char16_t* text, void (TKyMessageFrm::*click)()) {
-        TDexButton* b = NewTextButton(ltButtons, QString::fromUtf16(text), 15, 0xFF901E, false); // dodger blue
+        TDexButton* b = NewTextButton(ltButtons, QString::fromUtf16(text), 15, theme::shell::TextButtonInk.Stored(), false);
         b->SetBounds(0, 0, kButtonWidth, kButtonsHeight);
         b->OnClick = [this, click](TControl*) { (this->*click)(); };
         return b;
@@ -282,7 +283,7 @@ void TKyMessageFrm::resizeEvent(QResizeEvent*)
 
 void TKyMessageFrm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor::fromRgba(0x96000000));
+    QPainter(this).fillRect(rect(), theme::shell::MessageShade.Q(0x96));
 }
 
 void TKyMessageFrm::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "shell/Placeholders.h"
 
 #include "controls/DexButton.h"
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 #include "shell/ShellParts.h"
 
@@ -25,11 +26,11 @@ QFont LookFont(const char16_t* family, int pixels, bool bold)
 void PaintPlaceholder(QWidget* w, const QRect& r, const QString& title, TLook look)
 {
     QPainter painter(w);
-    const QColor titleColor = look == TLook::Light ? QColor(0x1C, 0x2B, 0x39) : QColor(Qt::white);
-    const QColor lineColor = look == TLook::Light ? QColor(0x44, 0x51, 0x5E) : QColor(0xEE, 0xF2, 0xF0);
+    const QColor titleColor = look == TLook::Light ? theme::shell::PlaceholderTitleInk.Q() : theme::TextOnDark.Q();
+    const QColor lineColor = look == TLook::Light ? theme::shell::PlaceholderLineInk.Q() : theme::shell::PlaceholderLineOnDark.Q();
     if (look == TLook::Light) {
-        painter.fillRect(r, QColor(0xEE, 0xF1, 0xF4));
-        painter.setPen(QColor(0xB8, 0xC2, 0xCC));
+        painter.fillRect(r, theme::shell::PlaceholderGround.Q());
+        painter.setPen(theme::shell::PlaceholderFrame.Q());
         painter.drawRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     const QFont titleFont = LookFont(u"MyriadProCond", 22, true);
@@ -80,7 +81,7 @@ void TKyReferencePlaceholder::paintEvent(QPaintEvent*)
 TKySettingsPlaceholder::TKySettingsPlaceholder(QWidget* AOwner)
     : TKySettingsPanel(AOwner)
 {
-    TDexButton* back = NewTextButton(this, QStringLiteral("BACK"), 15, 0xFF901E, true); // dodger blue
+    TDexButton* back = NewTextButton(this, QStringLiteral("BACK"), 15, theme::shell::TextButtonInk.Stored(), true);
     back->SetBounds(12, 12, 97, 36);
     back->OnClick = [this](TControl*) {
         if (OnGoBack)

@@ -223,7 +223,7 @@ void TSettingsFrm::MakeDictPart()
     Text(ltDict,
         QStringLiteral("* Điều này có thể làm ngắt quãng chương trình nếu phần phát âm từ điển không download sẵn về "
                        "máy và đường truyền internet yếu."),
-        12, 0xF0E6D6)
+        12, theme::shell::SettingsNoteInk.Stored())
         ->setObjectName(QStringLiteral("autoSpeakNote"));
     Text(ltDict, QStringLiteral("~BDefault dictionary:"), 15)->setObjectName(QStringLiteral("defaultDict"));
     for (TDFCheckbox** box : { &opEVDic, &opEEDic }) {
@@ -281,7 +281,7 @@ void TSettingsFrm::MakeSoundPart()
             theme::TextOnDark.Stored());
         part->SetWordWrap(false);
         part->SetBounds(6, 0, 90, kRowHeight);
-        TFxLabel* size = NewFormatLabel(row, QString(), u"Segoe UI", 13, 0xF0E6D6);
+        TFxLabel* size = NewFormatLabel(row, QString(), u"Segoe UI", 13, theme::shell::SettingsNoteInk.Stored());
         size->SetWordWrap(false);
         size->SetTextAlign(TTextAlign::Trailing);
         size->SetBounds(96, 0, kRowWidth - kRowHeight - 96 - 6, kRowHeight);
@@ -321,7 +321,7 @@ void TSettingsFrm::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), theme::shell::SettingsGround.Q());
     p.fillRect(QRect(0, 0, width(), kHeaderHeight), theme::shell::SettingsHeader.Q());
-    p.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), QColor(0x0A, 0x26, 0x36));
+    p.fillRect(QRect(0, kHeaderHeight - 1, width(), 1), theme::shell::SettingsHeaderLine.Q());
     if (ltDict->isVisible()) {
         const QPoint band = ltKeyboard->mapTo(this, QPoint(0, 0));
         p.fillRect(QRect(0, band.y(), width(), 1), theme::shell::SettingsKeyboardLine.Q());
@@ -329,7 +329,7 @@ void TSettingsFrm::paintEvent(QPaintEvent*)
     if (ltSounds->isVisible()) {
         for (QWidget* row : Layouts) {
             const QPoint at = row->mapTo(this, QPoint(0, row->height() - 1));
-            p.fillRect(QRect(at.x(), at.y(), row->width(), 1), QColor(255, 255, 255, 160));
+            p.fillRect(QRect(at.x(), at.y(), row->width(), 1), theme::shell::SettingsRowLine.Q(160));
         }
     }
     if (ltPictures->isVisible()) {

@@ -1,5 +1,7 @@
 #include "shell/SettingsParts.h"
 
+#include "controls/Theme.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,7 +52,7 @@ void TStyleToolButton::Paint(QPainter& painter)
     painter.setOpacity(isEnabled() ? 1.0 : 0.35);
     if (lit) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 45));
+        painter.setBrush(theme::shell::HoverVeil.Q(45));
         painter.drawEllipse(c, s * 0.42, s * 0.42);
     }
     QPen pen(Qt::white, std::max(1.5, s / 18), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);

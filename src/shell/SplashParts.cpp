@@ -1,5 +1,6 @@
 #include "shell/SplashParts.h"
 
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 
 #include <QLinearGradient>
@@ -31,10 +32,10 @@ void DrawBook(QPainter& p, double cx, double top, double w, double h)
         page.cubicTo(cx + side * w * 0.36, top + h * 0.95, cx + side * w * 0.18, top + h * 0.97, cx, top + h * 1.06);
         page.closeSubpath();
         QLinearGradient paper(cx, top, cx + side * w * 0.5, top);
-        paper.setColorAt(0, QColor(0xDD, 0xE8, 0xF0));
-        paper.setColorAt(1, QColor(0xFF, 0xFF, 0xFF));
+        paper.setColorAt(0, theme::shell::SplashPageShade.Q());
+        paper.setColorAt(1, theme::shell::SplashPage.Q());
         p.fillPath(page, paper);
-        p.setPen(QPen(QColor(0x8F, 0xB5, 0xCF), 3));
+        p.setPen(QPen(theme::shell::SplashBookLine.Q(), 3));
         for (int line = 1; line <= 4; ++line) {
             const double y = top + h * (0.18 + 0.17 * line);
             p.drawLine(QPointF(cx + side * w * 0.1, y), QPointF(cx + side * w * 0.4, y - h * 0.02));
@@ -51,12 +52,12 @@ QImage SplashTitlePicture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QLinearGradient sky(0, 0, 0, 800);
-    sky.setColorAt(0, QColor(0x0B, 0x3C, 0x5D));
-    sky.setColorAt(1, QColor(0x06, 0x1B, 0x2A));
+    sky.setColorAt(0, theme::shell::SplashSkyTop.Q());
+    sky.setColorAt(1, theme::shell::SplashGround.Q());
     p.fillRect(image.rect(), sky);
     QRadialGradient glow(336, 300, 300);
-    glow.setColorAt(0, QColor(0x3A, 0x9B, 0xD5, 110));
-    glow.setColorAt(1, QColor(0x3A, 0x9B, 0xD5, 0));
+    glow.setColorAt(0, theme::shell::SplashGlow.Q(110));
+    glow.setColorAt(1, theme::shell::SplashGlow.Q(0));
     p.fillRect(image.rect(), glow);
 
     DrawBook(p, 336, 190, 330, 210);
@@ -64,10 +65,10 @@ QImage SplashTitlePicture()
     p.setPen(Qt::white);
     p.setFont(TitleFont(92, true));
     p.drawText(QRectF(0, 450, 672, 110), Qt::AlignCenter, QStringLiteral("Kyvarnia"));
-    p.setPen(QColor(0x87, 0xCE, 0xEB));
+    p.setPen(theme::SkyInk.Q());
     p.setFont(TitleFont(54, false));
     p.drawText(QRectF(0, 555, 672, 70), Qt::AlignCenter, QStringLiteral("Varnel"));
-    p.setPen(QColor(0xE8, 0xF1, 0xF7));
+    p.setPen(theme::shell::SplashMottoInk.Q());
     p.setFont(TitleFont(34, false));
     p.drawText(QRectF(0, 670, 672, 60), Qt::AlignCenter, QStringLiteral("Học tiếng Anh mỗi ngày"));
     return image;

@@ -162,7 +162,7 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner, TScreenContext& AContext)
     FHasShowedQuickTips = false;
     setUpdatesEnabled(false);
 
-    panBackground = NewShellPanel(this, 0xFF2F4F6F);
+    panBackground = NewShellPanel(this, theme::shell::StartGround.Argb());
     FContainer = new QScrollArea(panBackground);
     FContainer->setFrameShape(QFrame::NoFrame);
     FContainer->setWidgetResizable(false);
@@ -173,7 +173,7 @@ TKyStartFrm::TKyStartFrm(QWidget* AOwner, TScreenContext& AContext)
     FContainer->setWidget(FContent);
     FContainer->viewport()->installEventFilter(this);
     // The program's thin bars instead of the platform's outline.
-    const QString bars = SmallScrollBarSheet(0xDDD9D2)
+    const QString bars = SmallScrollBarSheet(theme::shell::StartScrollHandle.Stored())
         + QStringLiteral("QScrollBar:horizontal { height: %1px; } QScrollBar:vertical { width: %1px; }")
               .arg(kScrollBarThickness);
     FContainer->horizontalScrollBar()->setStyleSheet(bars);
@@ -250,25 +250,25 @@ TDexButton* TKyStartFrm::AddModuleButton(TAdvPanel* panel, int picture, int task
 
 void TKyStartFrm::BuildPanels()
 {
-    panInstructions = NewModulePanel(FContent, "panInstructions", 0xFFD5D7AF);
+    panInstructions = NewModulePanel(FContent, "panInstructions", theme::shell::InstructionsPanel.Argb());
     TFxLabel* title = NewHeading(panInstructions, QStringLiteral("INSTRUCTIONS"),
         theme::shell::StartInstructionsInk.Stored());
     title->setObjectName(QStringLiteral("heading"));
-    auto* rule = NewShellPanel(panInstructions, 0xFF4681B0);
+    auto* rule = NewShellPanel(panInstructions, theme::shell::InstructionsRule.Argb());
     rule->setObjectName(QStringLiteral("rule"));
     docInstructions = new TDocumentView(panInstructions);
     docInstructions->setObjectName(QStringLiteral("docInstructions"));
     docInstructions->SetOpacity(0.8f);
     docInstructions->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     docInstructions->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docInstructions); };
-    panQuickTipsBar = NewShellPanel(panInstructions, 0xFFB0B297);
+    panQuickTipsBar = NewShellPanel(panInstructions, theme::shell::QuickTipsBar.Argb());
     panQuickTipsBar->setObjectName(QStringLiteral("quickTipsBar"));
     cmdQuickTips = new TTipToolButton(panQuickTipsBar, TTipToolButton::Tips);
     cmdQuickTips->SetBounds(0, 0, kTipsBarHeight, kTipsBarHeight);
     cmdQuickTips->OnClick = [this](TControl*) { ShowQuickTips(); };
     cmdQuickTips->hide();
 
-    panGrammar = NewModulePanel(FContent, "panGrammar", 0xFF3975AF);
+    panGrammar = NewModulePanel(FContent, "panGrammar", theme::shell::GrammarCard.Argb());
     NewHeading(panGrammar, QStringLiteral("GRAMMAR"));
     AddModuleButton(panGrammar, 244, 14);
     NewDescription(panGrammar, "lbGrammar1",
@@ -279,16 +279,16 @@ void TKyStartFrm::BuildPanels()
         QStringLiteral("Văn phạm nâng cao. Nếu bạn đã có vốn văn phạm căn bản, khi cần tìm hiểu kỹ phần văn phạm nào, hãy "
                        "tra cứu trong này, làm bài tập để nắm cho nhuần nhuyễn."));
 
-    panVocabulary = NewModulePanel(FContent, "panVocabulary", 0xFF904646);
+    panVocabulary = NewModulePanel(FContent, "panVocabulary", theme::shell::VocabularyCard.Argb());
     NewHeading(panVocabulary, QStringLiteral("VOCABULARY STUDY"));
     NewDescription(panVocabulary, "lbVocabulary",
         QStringLiteral("~BVocabulary Study~b cung cấp cho bạn nhiều công cụ để bạn nâng cao vốn từ vựng tiếng Anh của "
                        "mình."));
     AddModuleButton(panVocabulary, 246, 2);
 
-    panListenings = NewModulePanel(FContent, "panListenings", 0xFF478061);
+    panListenings = NewModulePanel(FContent, "panListenings", theme::shell::ListeningCard.Argb());
 
-    panSpeaking = NewModulePanel(FContent, "panSpeaking", 0xFFA5571F);
+    panSpeaking = NewModulePanel(FContent, "panSpeaking", theme::shell::SpeakingCard.Argb());
     NewHeading(panSpeaking, QStringLiteral("SPEAKING"));
     AddModuleButton(panSpeaking, 247, 15);
     NewDescription(panSpeaking, "lbPronuncs", QStringLiteral("Luyện phát âm."));
@@ -298,14 +298,14 @@ void TKyStartFrm::BuildPanels()
     AddModuleButton(panSpeaking, 249, 6);
     NewDescription(panSpeaking, "lbAdvConvs", QStringLiteral("Tìm hiểu chuyên sâu về các tình huống đàm thoại."));
 
-    panReading = NewModulePanel(FContent, "panReading", 0xFF363F91);
+    panReading = NewModulePanel(FContent, "panReading", theme::shell::ReadingCard.Argb());
     NewHeading(panReading, QStringLiteral("READING"));
     NewDescription(panReading, "lbReading",
         QStringLiteral("Luyện đọc sách giúp bạn nâng cao vốn từ. ~BReading~b cung cấp cho bạn thư viện sách phong phú mà "
                        "bạn có thể download về từ server của Kyvarnia, trong đó có cả audio book."));
     AddModuleButton(panReading, 250, 4);
 
-    panWriting = NewModulePanel(FContent, "panWriting", 0xFF91368B);
+    panWriting = NewModulePanel(FContent, "panWriting", theme::shell::WritingCard.Argb());
     NewHeading(panWriting, QStringLiteral("WRITING ASSISTANT"));
     dexWrite = new TDEXImage(this);
     picWrite = new TDexPicture(panWriting);
@@ -318,7 +318,7 @@ void TKyStartFrm::BuildPanels()
                        "mẫu."));
     AddModuleButton(panWriting, 251, 5);
 
-    panTestYourself = NewModulePanel(FContent, "panTestYourself", 0xFF913636);
+    panTestYourself = NewModulePanel(FContent, "panTestYourself", theme::shell::TestCard.Argb());
     NewHeading(panTestYourself, QStringLiteral("TEST YOURSELF"));
     NewDescription(panTestYourself, "lbTest",
         QStringLiteral("Hãy kiểm tra lại trình độ tiếng Anh của bạn sau một quá trình học."));
@@ -327,7 +327,7 @@ void TKyStartFrm::BuildPanels()
     AddModuleButton(panTestYourself, 333, 12);
     NewDescription(panTestYourself, "lbTest2", QStringLiteral("Trò chơi ô chữ tiếng Anh."));
 
-    panTools = NewModulePanel(FContent, "panTools", 0xFF526E24);
+    panTools = NewModulePanel(FContent, "panTools", theme::shell::ToolsCard.Argb());
     NewHeading(panTools, QStringLiteral("TOOLS & UTILITIES"));
     NewDescription(panTools, "lbTools", QStringLiteral("Các công cụ và tiện ích."));
     // Below the panel's 50-high top band.
@@ -385,7 +385,7 @@ void TKyStartFrm::LoadResources()
     const std::unique_ptr<TOrvResourceFile> pack = data->OpenResourceFile();
     QImage tile = pack->GetBitmap(243);
     if (!tile.isNull())
-        panBackground->SetFill({ TBrushKind::Bitmap, 0xFF2F4F6F, tile });
+        panBackground->SetFill({ TBrushKind::Bitmap, theme::shell::StartGround.Argb(), tile });
     for (TDexButton* button : findChildren<TDexButton*>()) {
         const int picture = button->property("picture").toInt();
         if (picture > 0)

@@ -1,5 +1,6 @@
 #include "shell/StartParts.h"
 
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 #include "shell/Placeholders.h"
 
@@ -22,8 +23,8 @@ void TTipToolButton::Paint(QPainter& painter)
     const bool lit = IsPressed() || IsMouseOver();
     if (FGlyph == Next) {
         // A white chevron in a ring, on the card's blue top bar.
-        painter.setPen(QPen(QColor(255, 255, 255, lit ? 255 : 210), 2));
-        painter.setBrush(lit ? QColor(255, 255, 255, 40) : Qt::transparent);
+        painter.setPen(QPen(theme::TextOnDark.Q(lit ? 255 : 210), 2));
+        painter.setBrush(lit ? theme::shell::HoverVeil.Q(40) : QColor(Qt::transparent));
         painter.drawEllipse(circle);
         QPainterPath chevron;
         const QPointF c = circle.center();
@@ -38,14 +39,14 @@ void TTipToolButton::Paint(QPainter& painter)
     }
     // A light bulb on the instructions' bottom bar.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(lit ? QColor(0x01, 0x5C, 0x86) : QColor(0x24, 0x4E, 0x6E));
+    painter.setBrush(lit ? theme::shell::BulbDiscLit.Q() : theme::shell::BulbDisc.Q());
     painter.drawEllipse(circle);
     const QPointF c = circle.center();
     const double b = side * 0.22;
-    painter.setBrush(QColor(0xFF, 0xE0, 0x6A));
+    painter.setBrush(theme::shell::BulbGlass.Q());
     painter.drawEllipse(QPointF(c.x(), c.y() - b * 0.35), b, b);
     painter.drawRect(QRectF(c.x() - b * 0.45, c.y() + b * 0.45, b * 0.9, b * 0.7));
-    painter.setBrush(QColor(0xDD, 0xE4, 0xEA));
+    painter.setBrush(theme::shell::BulbBase.Q());
     painter.drawRect(QRectF(c.x() - b * 0.45, c.y() + b * 1.2, b * 0.9, b * 0.3));
 }
 
@@ -59,7 +60,7 @@ TTipCaptionButton::TTipCaptionButton(QWidget* parent, const QString& text)
 void TTipCaptionButton::Paint(QPainter& painter)
 {
     if (IsPressed() || IsMouseOver())
-        painter.fillRect(LocalRect(), QColor(255, 255, 255, 36));
+        painter.fillRect(LocalRect(), theme::shell::HoverVeil.Q(36));
     QFont font(MapFontFamily(u"Segoe UI"));
     font.setPixelSize(14);
     font.setBold(true);

@@ -3,6 +3,7 @@
 #include "shell/StartFrm.h"
 
 #include "controls/AdvPanel.h"
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/DimLayer.h"
 #include "platform/ui/FloatAnimation.h"
@@ -42,20 +43,20 @@ void LayoutCard(TAdvPanel* card, TAdvPanel* top, QWidget* content, QLabel* text,
 void TKyStartFrm::BuildTipCard()
 {
     auto* backdrop = new TDimLayer(this);
-    backdrop->SetColor(QColor::fromRgba(0x80000000));
+    backdrop->SetColor(theme::shell::TipsShade.Q(0x80));
     QuickTips = backdrop;
     QuickTips->hide();
 
-    panTip = NewShellPanel(QuickTips, 0xFFFCFFDE);
+    panTip = NewShellPanel(QuickTips, theme::shell::TipPaper.Argb());
     TPanelStroke border;
-    border.Color = 0xFFFFFFFF;
+    border.Color = theme::shell::TipBorder.Argb();
     border.Thickness = 2;
     panTip->SetStroke(border);
     panTip->SetXRadius(kCardRadius);
     panTip->SetYRadius(kCardRadius);
     panTip->SetBounds(0, 0, kCardWidth, 200);
 
-    ltTipsTop = NewShellPanel(panTip, 0xFE015C86);
+    ltTipsTop = NewShellPanel(panTip, theme::shell::TipBar.Argb(0xFE));
     ltTipsTop->SetXRadius(kCardRadius);
     ltTipsTop->SetYRadius(kCardRadius);
     ltTipsTop->SetCorners(TCorners { TCorner::TopLeft, TCorner::TopRight });
@@ -73,11 +74,11 @@ void TKyStartFrm::BuildTipCard()
     cmdTipNext->OnClick = [this](TControl*) { cmdTipNextClick(); };
 
     ltTipContent = new QWidget(panTip);
-    lbTips = NewShellLabel(ltTipContent, QString(), u"Segoe UI", 18, QColor(0, 0, 0, 217));
+    lbTips = NewShellLabel(ltTipContent, QString(), u"Segoe UI", 18, theme::shell::TipInk.Q(217));
     lbTips->setWordWrap(true);
     lbTips->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    ltTipsBottom = NewShellPanel(panTip, 0xFF015C86);
+    ltTipsBottom = NewShellPanel(panTip, theme::shell::TipBar.Argb());
     ltTipsBottom->SetXRadius(kCardRadius);
     ltTipsBottom->SetYRadius(kCardRadius);
     ltTipsBottom->SetCorners(TCorners { TCorner::BottomLeft, TCorner::BottomRight });
