@@ -189,6 +189,27 @@ inline constexpr TThemeColor PhraseSeparator { 0x75CACA };
 inline constexpr TThemeColor PhraseLabelInk { 0x007100 };
 inline constexpr TThemeColor PhrasePageGround { 0xC0CFDB };
 inline constexpr TThemeColor InstructionsGround { 0x1F354A };
+inline constexpr TThemeColor InstructionsTitleInk { 0xFFE060 };
+inline constexpr TThemeColor InstructionsSubInk { 0xD8E4F0 };
+inline constexpr TThemeColor InstructionsRule { 0xFFFFFF }; // under the title, at 110
+inline constexpr TThemeColor HubBar { 0x2B4A6F };
+inline constexpr TThemeColor HubLoading { 0x3A6A96 };
+inline constexpr TThemeColor MoreDialogsBackTint { 0x2B4A6F };
+inline constexpr TThemeColor MoreDialogsErrorInk { 0x403030 };
+inline constexpr TThemeColor MoreDialogsLoadingInk { 0x304050 };
+inline constexpr TThemeColor MoreDialogsScrollHandle { 0xB8A89A };
+inline constexpr TThemeColor MoreDialogsNumbers { 0xD5DDE6 }; // the strip of jump numbers
+inline constexpr TThemeColor TileBoard { 0x4A5E78 };          // a tile's board when the pack has none
+inline constexpr TThemeColor TileFramedBoard { 0x3A7D5A };    // the same, for a framed tile
+inline constexpr TThemeColor DownloadTitleInk { 0x203040 };
+inline constexpr TThemeColor DownloadTrack { 0xC8D2DC };
+inline constexpr TThemeColor DownloadBar { 0x2B4A6F };
+inline constexpr TThemeColor LoadErrorInk { 0x902020 };
+inline constexpr TThemeColor PhraseLoadingInk { 0x505050 };
+inline constexpr TThemeColor PhraseTitleInk { 0x1E3C5A };
+inline constexpr TThemeColor PhraseList { 0xF4F1E8 };
+inline constexpr TThemeColor PhraseListLine { 0x2E5A8A };
+inline constexpr TThemeColor PhrasePaper { 0xFFFDF3 }; // when the pack has no paper picture
 } // namespace speaking
 
 // The pronunciation screen.

@@ -1,6 +1,7 @@
 #include "modules/courses/speaking/DlgThumbnails.h"
 
 #include "controls/DEXImage.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "imaging/BitmapCodecs.h"
 #include "modules/courses/speaking/DialogList.h"
@@ -176,7 +177,7 @@ void TDialogThumbItem::paintEvent(QPaintEvent*)
     if (FBoard && !FBoard->IsEmpty())
         FBoard->DrawInRect(p, whole, 100, FBoardFrame, 1, 1);
     else
-        p.fillRect(whole, FBoardFrame ? QColor(0x3A, 0x7D, 0x5A) : QColor(0x4A, 0x5E, 0x78));
+        p.fillRect(whole, FBoardFrame ? theme::speaking::TileFramedBoard.Q() : theme::speaking::TileBoard.Q());
     if (!FImage.isNull())
         p.drawImage(kThumbRect, FImage);
     if (FStyle >= 0 && FStyleImages && !FStyleImages->IsEmpty())
@@ -185,7 +186,7 @@ void TDialogThumbItem::paintEvent(QPaintEvent*)
     font.setPixelSize(14);
     font.setBold(true);
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(theme::TextOnDark.Q());
     p.drawText(QRectF(6, 3, 42, 24), Qt::AlignLeft | Qt::AlignVCenter, QString::number(FNumber));
     font.setPixelSize(12);
     font.setBold(false);

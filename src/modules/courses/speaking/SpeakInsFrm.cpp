@@ -27,9 +27,9 @@ public:
         , FClick(std::move(click))
     {
         setCursor(Qt::PointingHandCursor);
-        FTitle = NewShellLabel(this, title, u"MyriadProCond", 26, QColor(0xFF, 0xE0, 0x60), true);
+        FTitle = NewShellLabel(this, title, u"MyriadProCond", 26, theme::speaking::InstructionsTitleInk.Q(), true);
         FTitle->setAlignment(Qt::AlignCenter);
-        FSub = NewShellLabel(this, sub, u"MyriadProCond", 18, QColor(0xD8, 0xE4, 0xF0));
+        FSub = NewShellLabel(this, sub, u"MyriadProCond", 18, theme::speaking::InstructionsSubInk.Q());
         FSub->setAlignment(Qt::AlignCenter);
     }
 
@@ -43,7 +43,7 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), theme::speaking::InstructionsGround.Q().darker(120));
-        p.fillRect(QRectF(8, height() - 1, width() - 16, 1), QColor(255, 255, 255, 110));
+        p.fillRect(QRectF(8, height() - 1, width() - 16, 1), theme::speaking::InstructionsRule.Q(110));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {

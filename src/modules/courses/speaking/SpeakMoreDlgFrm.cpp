@@ -108,12 +108,12 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     panList->setObjectName(QStringLiteral("panList"));
     panTop = NewShellPanel(panList, theme::speaking::MoreDialogsTop.Argb());
     panTop->setObjectName(QStringLiteral("panTop"));
-    cmdListBack = NewTextButton(panTop, QStringLiteral("‹ BACK"), 14, 0xFFFFFF, true, 0x6F4A2B);
+    cmdListBack = NewTextButton(panTop, QStringLiteral("‹ BACK"), 14, theme::TextOnDark.Stored(), true, theme::speaking::MoreDialogsBackTint.Stored());
     cmdListBack->setObjectName(QStringLiteral("cmdListBack"));
     cmdListBack->SetBounds(4, 6, 80, 32);
     cmdListBack->OnClick = [this](TControl*) { cmdListBackClick(); };
     cmdListBack->hide();
-    lbDialogues = PageLabel(panTop, QStringLiteral("DIALOGUES"), 18, Qt::white, true);
+    lbDialogues = PageLabel(panTop, QStringLiteral("DIALOGUES"), 18, theme::TextOnDark.Q(), true);
     cmdDelete = new TDexButton(panTop);
     cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
     cmdDelete->setCursor(Qt::PointingHandCursor);
@@ -124,7 +124,7 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
 
     layoutError = new QWidget(panList);
     layoutError->setObjectName(QStringLiteral("layoutError"));
-    PageLabel(layoutError, QStringLiteral("Cannot get speaking dialogues on server."), 15, QColor(0x40, 0x30, 0x30), true)
+    PageLabel(layoutError, QStringLiteral("Cannot get speaking dialogues on server."), 15, theme::speaking::MoreDialogsErrorInk.Q(), true)
         ->setObjectName(QStringLiteral("lbError"));
     cmdReload = NewPillButton(layoutError, QStringLiteral("cmdReload"), QStringLiteral("RELOAD"),
         theme::courses::SpeakingPagePill);
@@ -134,7 +134,7 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
 
     layoutListLoading = new QWidget(panList);
     layoutListLoading->setObjectName(QStringLiteral("layoutListLoading"));
-    PageLabel(layoutListLoading, QStringLiteral("Loading . . ."), 16, QColor(0x30, 0x40, 0x50))
+    PageLabel(layoutListLoading, QStringLiteral("Loading . . ."), 16, theme::speaking::MoreDialogsLoadingInk.Q())
         ->setObjectName(QStringLiteral("lbListLoading"));
     aniLoading1 = new TActivityIndicator(layoutListLoading);
     aniLoading1->resize(40, 40);
@@ -148,7 +148,7 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     Browser->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Browser->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     Browser->viewport()->setAutoFillBackground(false);
-    Browser->verticalScrollBar()->setStyleSheet(SmallScrollBarSheet(0x9AA8B8) + QStringLiteral("QScrollBar:vertical { width: 8px; }"));
+    Browser->verticalScrollBar()->setStyleSheet(SmallScrollBarSheet(theme::speaking::MoreDialogsScrollHandle.Stored()) + QStringLiteral("QScrollBar:vertical { width: 8px; }"));
     FTileContent = new QWidget;
     FTileContent->setObjectName(QStringLiteral("BrowserContent"));
     // The tiles lie on the page's own ground.
@@ -168,7 +168,7 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     FScroll->Interpolation = TInterpolationType::Quadratic;
     FScroll->AnimationType = TAnimationType::Out;
 
-    panNumbers = NewShellPanel(panList, 0xFFD5DDE6);
+    panNumbers = NewShellPanel(panList, theme::speaking::MoreDialogsNumbers.Argb());
     panNumbers->setObjectName(QStringLiteral("panNumbers"));
     listNumbers = new TOrvListControl(panNumbers);
     listNumbers->setObjectName(QStringLiteral("listNumbers"));
@@ -204,19 +204,19 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     imgThumbnail = new QLabel(panLoading);
     imgThumbnail->setObjectName(QStringLiteral("imgThumbnail"));
     imgThumbnail->setScaledContents(true);
-    lbDownloadTitle = PageLabel(panLoading, QString(), 16, QColor(0x20, 0x30, 0x40), true);
+    lbDownloadTitle = PageLabel(panLoading, QString(), 16, theme::speaking::DownloadTitleInk.Q(), true);
     lbDownloadTitle->setObjectName(QStringLiteral("lbDownloadTitle"));
-    PageLabel(panLoading, QStringLiteral("Loading dialogue . . ."), 14, QColor(0x30, 0x40, 0x50))
+    PageLabel(panLoading, QStringLiteral("Loading dialogue . . ."), 14, theme::speaking::MoreDialogsLoadingInk.Q())
         ->setObjectName(QStringLiteral("lbLoadingDialogue"));
     ProgressBar1 = new TProgressBar(panLoading);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->SetColors(QColor(0xC8, 0xD2, 0xDC), QColor(0x2B, 0x4A, 0x6F));
+    ProgressBar1->SetColors(theme::speaking::DownloadTrack.Q(), theme::speaking::DownloadBar.Q());
     aniLoading2 = new TActivityIndicator(panLoading);
     aniLoading2->resize(40, 40);
     aniLoading2->SetEnabled(false);
     panLoadError = new QWidget(panDownload);
     panLoadError->setObjectName(QStringLiteral("panLoadError"));
-    PageLabel(panLoadError, QStringLiteral("Cannot load dialogue."), 16, QColor(0x90, 0x20, 0x20), true)
+    PageLabel(panLoadError, QStringLiteral("Cannot load dialogue."), 16, theme::speaking::LoadErrorInk.Q(), true)
         ->setObjectName(QStringLiteral("lbLoadError"));
     // Has no action: the learner leaves through the hub's page buttons.
     cmdReturnToList = NewPillButton(panLoadError, QStringLiteral("cmdReturnToList"), QStringLiteral("☰"),

@@ -82,7 +82,7 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext)
     paper->installEventFilter(this);
     panPaper = paper;
     panPaper->resize(PhrasePaperWidth, 624);
-    lbLoading = NewShellLabel(panPaper, QStringLiteral("Loading . . ."), u"Segoe UI", 16, QColor(0x50, 0x50, 0x50));
+    lbLoading = NewShellLabel(panPaper, QStringLiteral("Loading . . ."), u"Segoe UI", 16, theme::speaking::PhraseLoadingInk.Q());
     lbLoading->setAlignment(Qt::AlignCenter);
     lbLoading->setGeometry(0, 200, PhrasePaperWidth, 40);
     lbLoading->hide();
@@ -98,12 +98,12 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext)
     if (pack)
         LoadButtonGlyph(*cmdShowList, *pack, kShowListItem);
     cmdShowList->OnClick = [this](TControl*) { ListToggle(); };
-    lbTitle = NewShellLabel(ltTitle, QString(), u"MyriadProCond", 24, QColor(0x1E, 0x3C, 0x5A), true);
+    lbTitle = NewShellLabel(ltTitle, QString(), u"MyriadProCond", 24, theme::speaking::PhraseTitleInk.Q(), true);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     lbTitle->setWordWrap(true);
     lbTitle->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    panList = NewShellPanel(this, 0xFFF4F1E8);
+    panList = NewShellPanel(this, theme::speaking::PhraseList.Argb());
     panList->setObjectName(QStringLiteral("panList"));
     listContent = new TOrvListControl(panList);
     listContent->setObjectName(QStringLiteral("listContent"));
@@ -119,7 +119,7 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext)
     listContent->SetMinimumHeight(32);
     listContent->SetIcons(dexBullets);
     // The heading rows take the line colour: dark enough to read on the list's light ground.
-    listContent->SetLineColor(0x8A5A2E);
+    listContent->SetLineColor(theme::speaking::PhraseListLine.Stored());
     listContent->SetOnChanged([this](QObject*) { ShowPhrase(listContent->ItemIndex()); });
     aniList = std::make_unique<TFloatAnimation>(
         this, [this](float x) { panList->move(int(std::lround(x)), 0); }, [this] { return float(panList->x()); });
@@ -307,7 +307,7 @@ void TKySpeakPhraseFrm::PaintPaper(QPainter& APainter)
     if (FPaperDib && !FPaperDib->IsEmpty())
         FPaperDib->Draw9Patches(APainter, r, 1, 1);
     else
-        APainter.fillRect(r, QColor(0xFF, 0xFD, 0xF3));
+        APainter.fillRect(r, theme::speaking::PhrasePaper.Q());
     if (lbLoading->isVisible())
         return;
     float y = float(FOrigin.y());

@@ -30,7 +30,7 @@ TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     Title = QStringLiteral("Basic Conversations");
     TKyDataObj* data = FContext.Data;
     const std::unique_ptr<TOrvResourceFile> pack = data ? data->OpenResourceFile() : nullptr;
-    AdvPanel1 = NewShellPanel(this, 0xFF2B4A6F);
+    AdvPanel1 = NewShellPanel(this, theme::speaking::HubBar.Argb());
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));
     cmdInstructions = NewGlyphButton(AdvPanel1, QStringLiteral("cmdInstructions"), pack.get(), 128,
         theme::ToolButtonSize);
@@ -43,9 +43,9 @@ TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdPhrases->OnClick = [this](TControl*) { OpenPage(spPhrases); };
     cmdServerDialogs->OnClick = [this](TControl*) { OpenPage(spDialogs); };
 
-    panLoading = NewShellPanel(this, 0xFF3A6A96);
+    panLoading = NewShellPanel(this, theme::speaking::HubLoading.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
-    QLabel* loading = NewShellLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 16, Qt::white);
+    QLabel* loading = NewShellLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 16, theme::TextOnDark.Q());
     loading->setAlignment(Qt::AlignCenter);
     loading->setGeometry(0, 0, 160, 44);
     panLoading->resize(160, 44);
