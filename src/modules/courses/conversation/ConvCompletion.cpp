@@ -52,12 +52,12 @@ TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner, TScreenContext& AContext
         f.ftHeight = 12;
         f.ftColor = theme::conversation::RequestInk.Stored();
     });
-    panBottom = NewFlatPanel(this, 0xFFF4F1EA);
+    panBottom = NewFlatPanel(this, theme::conversation::CompletionBar.Argb());
     panBottom->setObjectName(QStringLiteral("panBottom"));
     lbNote = NewFormLabel(panBottom,
         QStringLiteral("Những đoạn hội thoại này có thể viết tùy ý theo ý bạn nên không chấm điểm. Những nội dung bạn "
                        "viết sẽ được tự động lưu trữ lại để có thể tham khảo về sau."),
-        u"Segoe UI", 14, QColor(0x55, 0x5A, 0x62));
+        u"Segoe UI", 14, theme::conversation::NoteInk.Q());
     lbNote->setWordWrap(true);
     lbNote->setAlignment(Qt::AlignCenter);
     layoutMain = new QWidget(this);
@@ -75,8 +75,17 @@ TKyConvCompleteFrm::TKyConvCompleteFrm(QWidget* AOwner, TScreenContext& AContext
     Filler->SetTextColors(9437370, 9437370, 255);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, theme::conversation::Page.Q());
     setPalette(pal);
+    // Tests find the parts by their member names.
+    NameParts({
+        { docRequest, "docRequest" },
+        { panBottom, "panBottom" },
+        { lbNote, "lbNote" },
+        { layoutMain, "layoutMain" },
+        { layoutButtons, "layoutButtons" },
+        { Filler, "Filler" },
+    });
 }
 
 TKyConvCompleteFrm::~TKyConvCompleteFrm()

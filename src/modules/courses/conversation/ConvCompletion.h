@@ -32,13 +32,6 @@ public:
     int CompleteRecno() const { return FCompleteRecno; }
     const std::vector<TDexButton*>& CompleteButtons() const { return FCompleteButtons; }
 
-    TDocumentView* docRequest { nullptr };
-    QWidget* panBottom { nullptr };
-    QLabel* lbNote { nullptr };
-    QWidget* layoutMain { nullptr };
-    QWidget* layoutButtons { nullptr };
-    TExerciseFilling* Filler { nullptr };
-    TDEXImage* dexButton { nullptr };
     TODFObj* odfComplete { nullptr };
     TODFObj* odfUser { nullptr };
     // Where the page's error messages go; by default the main window's message box.
@@ -58,4 +51,12 @@ private:
     int FCompleteIndex { 0 };
     int FCompleteRecno { 0 };
     TScreenContext& FContext;
+
+    TDocumentView* docRequest { nullptr };
+    QWidget* panBottom { nullptr };
+    QLabel* lbNote { nullptr };
+    QWidget* layoutMain { nullptr };
+    QWidget* layoutButtons { nullptr };
+    TExerciseFilling* Filler { nullptr };
+    TDEXImage* dexButton { nullptr };
 };

@@ -142,7 +142,7 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
     lbDownload = NewFormLabel(ltDownload,
         QStringLiteral("Bạn cần tải dữ liệu về máy trước khi sử dụng. (Dung lượng khoảng hơn 7MB)"), u"Segoe UI", 16,
-        QColor(0x33, 0x3A, 0x44));
+        theme::conversation::DownloadInk.Q());
     lbDownload->setAlignment(Qt::AlignCenter);
     lbDownload->setWordWrap(true);
     cmdDownload = NewPillButton(ltDownload, QStringLiteral("cmdDownload"), QStringLiteral("DOWNLOAD"),
@@ -154,11 +154,11 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
     aniDownload->setGeometry(0, 0, 24, 24);
     QLabel* waiting = NewFormLabel(ltDownloading,
         QStringLiteral("Đang download. Vui lòng chờ cho đến khi download xong . . ."), u"Segoe UI", 15,
-        QColor(0x44, 0x4A, 0x55));
+        theme::conversation::WaitingInk.Q());
     waiting->setGeometry(32, 0, 440, 24);
     pbDownload = new TProgressBar(ltDownloading);
     pbDownload->setObjectName(QStringLiteral("pbDownload"));
-    pbDownload->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0x2A, 0x62, 0xA4));
+    pbDownload->SetColors(theme::conversation::DownloadTrack.Q(), theme::conversation::DownloadBar.Q());
     pbDownload->setGeometry(32, 30, 400, 8);
     ltDownloading->hide();
 
@@ -193,12 +193,41 @@ TKyConvDialogFrm::TKyConvDialogFrm(QWidget* AOwner, TScreenContext& AContext)
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xF7, 0xF4, 0xEE));
+    pal.setColor(QPalette::Window, theme::conversation::DialoguesPage.Q());
     setPalette(pal);
     SetCharacterOpacity(kDimmed);
     FDataAvailable = DialogsPresent(odfDialogs);
     ltDownload->setVisible(!FDataAvailable);
     layoutContent->setVisible(FDataAvailable);
+    // Tests find the parts by their member names.
+    NameParts({
+        { dexNotes, "dexNotes" },
+        { docRequest, "docRequest" },
+        { layoutContent, "layoutContent" },
+        { layoutPaper, "layoutPaper" },
+        { layoutSelector, "layoutSelector" },
+        { CharPic1, "CharPic1" },
+        { CharPic2, "CharPic2" },
+        { CharPic3, "CharPic3" },
+        { docDialog, "docDialog" },
+        { panTools, "panTools" },
+        { cmdPlay, "cmdPlay" },
+        { cmdStop, "cmdStop" },
+        { cmdPractice, "cmdPractice" },
+        { layoutDocs, "layoutDocs" },
+        { layoutExplain, "layoutExplain" },
+        { picNotes, "picNotes" },
+        { docExplain, "docExplain" },
+        { layoutWDYT, "layoutWDYT" },
+        { picWDYT, "picWDYT" },
+        { docWDYT, "docWDYT" },
+        { ltDownload, "ltDownload" },
+        { lbDownload, "lbDownload" },
+        { cmdDownload, "cmdDownload" },
+        { ltDownloading, "ltDownloading" },
+        { aniDownload, "aniDownload" },
+        { pbDownload, "pbDownload" },
+    });
 }
 
 TKyConvDialogFrm::~TKyConvDialogFrm()

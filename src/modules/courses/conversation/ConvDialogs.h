@@ -63,6 +63,33 @@ public:
     void ArrangeNotes();
     void PaintPaper(QPainter& APainter);
 
+    TODFObj* odfDialogs { nullptr };
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BindSounds();
+    void FreeButtons();
+    void PlaceButtons();
+    void SetCharacterOpacity(float AOpacity);
+    void ArrangeContent();
+    void DownloadDone();
+
+    bool FDataAvailable { false };
+    // Borrowed: the chapter table handed over while the dialogue table was missing.
+    TODFObj* FMainData { nullptr };
+    int FCurrentChapter { 0 };
+    std::unique_ptr<TDibObject> FPaperTop;
+    std::unique_ptr<TDibObject> FPaperMiddle;
+    std::unique_ptr<TDibObject> FPaperBottom;
+    TDialogSounds* SampleDialog { nullptr };
+    std::vector<TDexButton*> FDialogButtons;
+    QString FDialogName;
+    TConvDownload* FDownload { nullptr };
+    TKyConvPracticeFrm* FPractice { nullptr };
+    TScreenContext& FContext;
+
     TDocumentView* docRequest { nullptr };
     QWidget* layoutContent { nullptr };
     QWidget* layoutPaper { nullptr };
@@ -92,30 +119,4 @@ public:
     TDEXImage* dexWDYT { nullptr };
     TDEXImage* dexNotes { nullptr };
     TDEXImage* dexButtons { nullptr };
-    TODFObj* odfDialogs { nullptr };
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void BindSounds();
-    void FreeButtons();
-    void PlaceButtons();
-    void SetCharacterOpacity(float AOpacity);
-    void ArrangeContent();
-    void DownloadDone();
-
-    bool FDataAvailable { false };
-    // Borrowed: the chapter table handed over while the dialogue table was missing.
-    TODFObj* FMainData { nullptr };
-    int FCurrentChapter { 0 };
-    std::unique_ptr<TDibObject> FPaperTop;
-    std::unique_ptr<TDibObject> FPaperMiddle;
-    std::unique_ptr<TDibObject> FPaperBottom;
-    TDialogSounds* SampleDialog { nullptr };
-    std::vector<TDexButton*> FDialogButtons;
-    QString FDialogName;
-    TConvDownload* FDownload { nullptr };
-    TKyConvPracticeFrm* FPractice { nullptr };
-    TScreenContext& FContext;
 };

@@ -55,7 +55,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
     ListItems->SetShowNumber(false);
     ListItems->SetOnChanged([this](QObject*) { ListItemsChanged(); });
 
-    panIndex = NewFlatPanel(this, 0xFF2A62A4);
+    panIndex = NewFlatPanel(this, theme::conversation::IndexPanel.Argb());
     panIndex->setObjectName(QStringLiteral("panIndex"));
     panIndex->SetXRadius(8);
     panIndex->SetYRadius(8);
@@ -66,7 +66,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
         f.setPixelSize(20);
         return f;
     }());
-    lbIndex->SetFontColor(0xFFFFFF);
+    lbIndex->SetFontColor(theme::TextOnDark.Stored());
     lbIndex->SetTextAlign(TTextAlign::Center);
     lbTitle = new TFxLabel(this);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
@@ -75,7 +75,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
         f.setPixelSize(20);
         return f;
     }());
-    lbTitle->SetFontColor(0x5E3A22);
+    lbTitle->SetFontColor(theme::conversation::TitleInk.Stored());
 
     Doc = new TDocumentView(this);
     Doc->setObjectName(QStringLiteral("Doc"));
@@ -90,7 +90,7 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
     ConnectConvWords(FContext, Doc, EConvLookUp::BoldOnly);
     Doc->OnResize = [this](TControl*) { DocResize(); };
 
-    panBottom = NewFlatPanel(this, 0xFFF2EEE8);
+    panBottom = NewFlatPanel(this, theme::conversation::IntroBar.Argb());
     panBottom->setObjectName(QStringLiteral("panBottom"));
     cmdDownload = NewPillButton(panBottom, QStringLiteral("cmdDownload"), QStringLiteral("DOWNLOAD SOUNDS"),
         theme::courses::ConversationSoundPill);
@@ -102,11 +102,11 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
     aniDownload = new TActivityIndicator(ltDownload);
     aniDownload->setGeometry(0, 8, 24, 24);
-    QLabel* caption = NewFormLabel(ltDownload, QStringLiteral("Downloading . . ."), u"Segoe UI", 15, QColor(0x44, 0x4A, 0x55));
+    QLabel* caption = NewFormLabel(ltDownload, QStringLiteral("Downloading . . ."), u"Segoe UI", 15, theme::conversation::WaitingInk.Q());
     caption->setGeometry(32, 0, 200, 22);
     pbDownload = new TProgressBar(ltDownload);
     pbDownload->setObjectName(QStringLiteral("pbDownload"));
-    pbDownload->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0x2A, 0x62, 0xA4));
+    pbDownload->SetColors(theme::conversation::DownloadTrack.Q(), theme::conversation::DownloadBar.Q());
     pbDownload->setGeometry(32, 26, 220, 8);
     ltDownload->resize(260, 40);
     ltDownload->hide();
@@ -123,10 +123,25 @@ TKyConvIntroFrm::TKyConvIntroFrm(QWidget* AOwner, TScreenContext& AContext)
 
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, theme::conversation::Page.Q());
     setPalette(pal);
     FItemIndex = -1;
     UpdateSoundButtons();
+    // Tests find the parts by their member names.
+    NameParts({
+        { Picture, "Picture" },
+        { ListItems, "ListItems" },
+        { panIndex, "panIndex" },
+        { lbIndex, "lbIndex" },
+        { lbTitle, "lbTitle" },
+        { Doc, "Doc" },
+        { panBottom, "panBottom" },
+        { cmdDownload, "cmdDownload" },
+        { cmdRemoveSounds, "cmdRemoveSounds" },
+        { ltDownload, "ltDownload" },
+        { aniDownload, "aniDownload" },
+        { pbDownload, "pbDownload" },
+    });
 }
 
 TKyConvIntroFrm::~TKyConvIntroFrm()

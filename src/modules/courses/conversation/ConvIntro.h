@@ -43,18 +43,6 @@ public:
     int ColumnWidth() const { return FColumnWidth; }
     TConvDownload* Download() const { return FDownload; }
 
-    TOrvImageViewControl* Picture { nullptr };
-    TOrvListControl* ListItems { nullptr };
-    TAdvPanel* panIndex { nullptr };
-    TFxLabel* lbIndex { nullptr };
-    TFxLabel* lbTitle { nullptr };
-    TDocumentView* Doc { nullptr };
-    QWidget* panBottom { nullptr };
-    TDexButton* cmdDownload { nullptr };
-    TDexButton* cmdRemoveSounds { nullptr };
-    QWidget* ltDownload { nullptr };
-    TActivityIndicator* aniDownload { nullptr };
-    TProgressBar* pbDownload { nullptr };
     TBassSoundPlayer* Player { nullptr };
     TODFObj* odfItems { nullptr };
     TODFObj* odfSents { nullptr };
@@ -69,4 +57,17 @@ private:
     int FColumnWidth { -1 };
     TConvDownload* FDownload { nullptr };
     TScreenContext& FContext;
+
+    TOrvImageViewControl* Picture { nullptr };
+    TOrvListControl* ListItems { nullptr };
+    TAdvPanel* panIndex { nullptr };
+    TFxLabel* lbIndex { nullptr };
+    TFxLabel* lbTitle { nullptr };
+    TDocumentView* Doc { nullptr };
+    QWidget* panBottom { nullptr };
+    TDexButton* cmdDownload { nullptr };
+    TDexButton* cmdRemoveSounds { nullptr };
+    QWidget* ltDownload { nullptr };
+    TActivityIndicator* aniDownload { nullptr };
+    TProgressBar* pbDownload { nullptr };
 };

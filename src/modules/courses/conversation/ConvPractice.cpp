@@ -15,6 +15,7 @@
 #include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakPracticeFrm.h"
 #include "platform/FontMapping.h"
+#include "platform/ui/ProgressBar.h"
 #include "richtext/view/DocumentView.h"
 #include "shell/DataObj.h"
 #include "shell/ScreenContext.h"
@@ -223,6 +224,40 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
         FMeterEmpty = pack->GetBitmap(kMeterEmptyItem);
         FMeterColor = pack->GetBitmap(kMeterColorItem);
     }
+    // Tests find the parts by their member names.
+    NameParts({
+        { panTitle, "panTitle" },
+        { cmdBack, "cmdBack" },
+        { lbTitle, "lbTitle" },
+        { lbChosen, "lbChosen" },
+        { layoutChooser, "layoutChooser" },
+        { lbChoose, "lbChoose" },
+        { Person1, "Person1" },
+        { Person2, "Person2" },
+        { Person3, "Person3" },
+        { lbShowText, "lbShowText" },
+        { ckShowText, "ckShowText" },
+        { layoutPerform, "layoutPerform" },
+        { layoutRecording, "layoutRecording" },
+        { panCallout, "panCallout" },
+        { lbText, "lbText" },
+        { picState, "picState" },
+        { lbSilent, "lbSilent" },
+        { picCurrentChar, "picCurrentChar" },
+        { cmdStopPractice, "cmdStopPractice" },
+        { lbCurrentChar, "lbCurrentChar" },
+        { layoutStarting, "layoutStarting" },
+        { cmdStartPractice, "cmdStartPractice" },
+        { lbStartNote, "lbStartNote" },
+        { lbMicNote, "lbMicNote" },
+        { layoutReplay, "layoutReplay" },
+        { cmdReplay, "cmdReplay" },
+        { cmdStopReplay, "cmdStopReplay" },
+        { cmdRedo, "cmdRedo" },
+        { panMeter, "panMeter" },
+        { ltNormalize, "ltNormalize" },
+        { pbNormalize, "pbNormalize" },
+    });
 }
 
 TKyConvPracticeFrm::~TKyConvPracticeFrm()

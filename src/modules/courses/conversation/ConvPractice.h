@@ -68,7 +68,6 @@ public:
     // Borrowed from the dialogues page.
     TDialogSounds* Dialog { nullptr };
     TDocumentView* Document { nullptr };
-    TDEXImage* dexChars { nullptr };
     std::function<void(QObject* Sender)> OnClosed;
 
     // Handlers, public so that the tests reach each step.
@@ -86,6 +85,21 @@ public:
     void PaintCallout(QPainter& APainter);
     void PaintMeter(QPainter& APainter);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BindDialog();
+    void SetLineText(int AStart, int ALen, bool AShow);
+    void Arrange();
+
+    std::unique_ptr<TRolePractice> FRole;
+    std::unique_ptr<TDibObject> FCalloutDib;
+    QImage FMeterEmpty;
+    QImage FMeterColor;
+    TScreenContext& FContext;
+
+    TDEXImage* dexChars { nullptr };
     QWidget* panTitle { nullptr };
     TDexButton* cmdBack { nullptr };
     TFxLabel* lbTitle { nullptr };
@@ -119,18 +133,4 @@ public:
     QWidget* ltNormalize { nullptr };
     TProgressBar* pbNormalize { nullptr };
     TDEXImage* dexRecState { nullptr };
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void BindDialog();
-    void SetLineText(int AStart, int ALen, bool AShow);
-    void Arrange();
-
-    std::unique_ptr<TRolePractice> FRole;
-    std::unique_ptr<TDibObject> FCalloutDib;
-    QImage FMeterEmpty;
-    QImage FMeterColor;
-    TScreenContext& FContext;
 };

@@ -53,14 +53,14 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext
 
     layoutMain = new QWidget(this);
     layoutMain->setObjectName(QStringLiteral("layoutMain"));
-    panTop = NewFlatPanel(layoutMain, 0xFFFFFFFF);
+    panTop = NewFlatPanel(layoutMain, theme::conversation::Page.Argb());
     panTop->setObjectName(QStringLiteral("panTop"));
     lbTitle = new TFxLabel(panTop);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     QFont font(MapFontFamily(u"MyriadProCond"));
     font.setPixelSize(22);
     lbTitle->SetFont(font);
-    lbTitle->SetFontColor(0x5E3A22);
+    lbTitle->SetFontColor(theme::conversation::TitleInk.Stored());
     lbTitle->SetWordWrap(false);
     cmdShowList = NewGlyphButton(panTop, QStringLiteral("cmdShowList"), pack.get(), kShowListGlyph,
         theme::ToolButtonSize);
@@ -83,11 +83,11 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext
 
     Shadow = new TDimLayer(this);
     Shadow->setObjectName(QStringLiteral("Shadow"));
-    Shadow->SetColor(Qt::black);
+    Shadow->SetColor(theme::conversation::ListShadow.Q());
     Shadow->SetOpacity(0);
     Shadow->hide();
     Shadow->OnClick = [this](TDimLayer*) { HideList(); };
-    panList = NewFlatPanel(this, 0xFFFFFFFF);
+    panList = NewFlatPanel(this, theme::conversation::Page.Argb());
     panList->setObjectName(QStringLiteral("panList"));
     panList->resize(kListWidth, height());
     panList->hide();
@@ -137,6 +137,21 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext
         cmdIntroClick();
         break;
     }
+    // Tests find the parts by their member names.
+    NameParts({
+        { layoutMain, "layoutMain" },
+        { panTop, "panTop" },
+        { lbTitle, "lbTitle" },
+        { cmdShowList, "cmdShowList" },
+        { panTasks, "panTasks" },
+        { cmdIntro, "cmdIntro" },
+        { cmdDialogs, "cmdDialogs" },
+        { cmdComplete, "cmdComplete" },
+        { layoutContent, "layoutContent" },
+        { panList, "panList" },
+        { Menu, "Menu" },
+        { Shadow, "Shadow" },
+    });
 }
 
 TKyConversationFrm::~TKyConversationFrm()

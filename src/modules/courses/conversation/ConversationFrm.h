@@ -59,18 +59,6 @@ public:
     TFloatAnimation* ListAnimation() const { return aniList.get(); }
     TFloatAnimation* ShadowAnimation() const { return aniShadow.get(); }
 
-    QWidget* layoutMain { nullptr };
-    TAdvPanel* panTop { nullptr };
-    TFxLabel* lbTitle { nullptr };
-    TDexButton* cmdShowList { nullptr };
-    QWidget* panTasks { nullptr };
-    TDexButton* cmdIntro { nullptr };
-    TDexButton* cmdDialogs { nullptr };
-    TDexButton* cmdComplete { nullptr };
-    QWidget* layoutContent { nullptr };
-    TAdvPanel* panList { nullptr };
-    TTrackerControl* Menu { nullptr };
-    TDimLayer* Shadow { nullptr };
     TODFObj* odfConvers { nullptr };
 
 protected:
@@ -92,4 +80,17 @@ private:
     std::unique_ptr<TFloatAnimation> aniList;
     std::unique_ptr<TFloatAnimation> aniShadow;
     TScreenContext& FContext;
+
+    QWidget* layoutMain { nullptr };
+    TAdvPanel* panTop { nullptr };
+    TFxLabel* lbTitle { nullptr };
+    TDexButton* cmdShowList { nullptr };
+    QWidget* panTasks { nullptr };
+    TDexButton* cmdIntro { nullptr };
+    TDexButton* cmdDialogs { nullptr };
+    TDexButton* cmdComplete { nullptr };
+    QWidget* layoutContent { nullptr };
+    TAdvPanel* panList { nullptr };
+    TTrackerControl* Menu { nullptr };
+    TDimLayer* Shadow { nullptr };
 };

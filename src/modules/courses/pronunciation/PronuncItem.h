@@ -30,7 +30,6 @@ public:
     QString Filename() const { return FFilename; }
     bool Ready() const { return FReady; }
 
-    TDexButton* cmdDelete { nullptr };
     std::function<void(TPronuncItem* Sender)> FOnDelete;
 
 protected:
@@ -43,4 +42,6 @@ private:
     QString FFilename;
     bool FReady { false };
     TScreenContext& FContext;
+
+    TDexButton* cmdDelete { nullptr };
 };

@@ -323,6 +323,43 @@ TKyPronunciationFrm::TKyPronunciationFrm(QWidget* AOwner, TScreenContext& AConte
 
     LoadResources();
     timeWaitLoadList->SetEnabled(true);
+    // Tests find the parts by their member names.
+    NameParts({
+        { panMain, "panMain" },
+        { DarkDeco, "DarkDeco" },
+        { panSplit1, "panSplit1" },
+        { panSplit2, "panSplit2" },
+        { panContent, "panContent" },
+        { UnitContent, "UnitContent" },
+        { panTools, "panTools" },
+        { cmdPlay, "cmdPlay" },
+        { cmdStop, "cmdStop" },
+        { ltDone, "ltDone" },
+        { cmdDone, "cmdDone" },
+        { Exercise, "Exercise" },
+        { AdvPanel2, "AdvPanel2" },
+        { cmdShowList, "cmdShowList" },
+        { lbCurrentUnit, "lbCurrentUnit" },
+        { panInstructions, "panInstructions" },
+        { panIntroTitle, "panIntroTitle" },
+        { cmdShowList2, "cmdShowList2" },
+        { lbIntroTitle, "lbIntroTitle" },
+        { lbIntroChoose, "lbIntroChoose" },
+        { panIntroBottom, "panIntroBottom" },
+        { ContentBox, "ContentBox" },
+        { picContent, "picContent" },
+        { panList, "panList" },
+        { UnitsBrowser, "UnitsBrowser" },
+        { UnitsArea, "UnitsArea" },
+        { lbListLoading, "lbListLoading" },
+        { ltListTop, "ltListTop" },
+        { cmdListBack, "cmdListBack" },
+        { panLoading, "panLoading" },
+        { aniLoading, "aniLoading" },
+        { panDownload, "panDownload" },
+        { layoutDownload, "layoutDownload" },
+        { FDownloader, "FDownloader" },
+    });
 }
 
 TKyPronunciationFrm::~TKyPronunciationFrm()

@@ -1,6 +1,7 @@
 #include "modules/courses/speaking/SpeakInsFrm.h"
 
 #include "controls/Theme.h"
+#include "controls/FormParts.h"
 #include "foundation/ODFObj.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
@@ -90,6 +91,16 @@ TKySpeakInsFrm::TKySpeakInsFrm(QWidget* AOwner, TScreenContext& AContext)
         LoadEditorFromMemo(table, 5, docTips, QStringLiteral("Content"));
         table->SetActive(false);
     }
+    // Tests find the parts by their member names.
+    NameParts({
+        { panInstructs, "panInstructs" },
+        { layoutInstruction, "layoutInstruction" },
+        { layoutTips, "layoutTips" },
+        { Layout3, "Layout3" },
+        { Layout4, "Layout4" },
+        { docInstruction, "docInstruction" },
+        { docTips, "docTips" },
+    });
 }
 
 TKySpeakInsFrm::~TKySpeakInsFrm() = default;

@@ -27,14 +27,6 @@ public:
     int CurrentDoc() const { return FCurrentDoc; }
     bool DisplayBoth() const { return FDisplayBoth; }
 
-    QWidget* panInstructs { nullptr };
-    QWidget* layoutInstruction { nullptr };
-    QWidget* layoutTips { nullptr };
-    QWidget* Layout3 { nullptr };
-    QWidget* Layout4 { nullptr };
-    TDocumentView* docInstruction { nullptr };
-    TDocumentView* docTips { nullptr };
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,4 +40,12 @@ private:
     int FCurrentDoc { 0 };
     bool FDisplayBoth { true };
     TScreenContext& FContext;
+
+    QWidget* panInstructs { nullptr };
+    QWidget* layoutInstruction { nullptr };
+    QWidget* layoutTips { nullptr };
+    QWidget* Layout3 { nullptr };
+    QWidget* Layout4 { nullptr };
+    TDocumentView* docInstruction { nullptr };
+    TDocumentView* docTips { nullptr };
 };

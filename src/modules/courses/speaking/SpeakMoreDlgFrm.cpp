@@ -260,6 +260,31 @@ TKySpeakMoreDlgFrm::TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext
     if (!lastFile.isEmpty() && QFileInfo(lastFile).isFile() && OpenDialogFile(lastFile))
         return;
     StartListLoading();
+    // Tests find the parts by their member names.
+    NameParts({
+        { panList, "panList" },
+        { panTop, "panTop" },
+        { cmdListBack, "cmdListBack" },
+        { lbDialogues, "lbDialogues" },
+        { cmdDelete, "cmdDelete" },
+        { layoutError, "layoutError" },
+        { cmdReload, "cmdReload" },
+        { layoutListLoading, "layoutListLoading" },
+        { aniLoading1, "aniLoading1" },
+        { Browser, "Browser" },
+        { FTileContent, "FTileContent" },
+        { panNumbers, "panNumbers" },
+        { listNumbers, "listNumbers" },
+        { Content, "Content" },
+        { panDownload, "panDownload" },
+        { panLoading, "panLoading" },
+        { imgThumbnail, "imgThumbnail" },
+        { lbDownloadTitle, "lbDownloadTitle" },
+        { ProgressBar1, "ProgressBar1" },
+        { aniLoading2, "aniLoading2" },
+        { panLoadError, "panLoadError" },
+        { cmdReturnToList, "cmdReturnToList" },
+    });
 }
 
 TKySpeakMoreDlgFrm::~TKySpeakMoreDlgFrm()

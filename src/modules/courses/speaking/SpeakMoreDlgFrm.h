@@ -52,6 +52,8 @@ public:
 class TKySpeakMoreDlgFrm : public QWidget {
 public:
     TKySpeakMoreDlgFrm(QWidget* AOwner, TScreenContext& AContext);
+    // The practice page of the open dialogue, made on its first opening.
+    TKySpeakPracticeFrm* Practicer() const { return FPracticer; }
     // Timers stop; the list, thumbnail and dialogue downloads are dropped.
     ~TKySpeakMoreDlgFrm() override;
 
@@ -98,32 +100,6 @@ public:
     int Columns() const;
     bool Downloading() const;
 
-    // The parts.
-    QWidget* panList { nullptr };
-    TAdvPanel* panTop { nullptr };
-    TDexButton* cmdListBack { nullptr };
-    QLabel* lbDialogues { nullptr };
-    TDexButton* cmdDelete { nullptr };
-    QWidget* layoutError { nullptr };
-    TDexButton* cmdReload { nullptr };
-    QWidget* layoutListLoading { nullptr };
-    TActivityIndicator* aniLoading1 { nullptr };
-    QScrollArea* Browser { nullptr };
-    QWidget* FTileContent { nullptr };
-    QWidget* panNumbers { nullptr };
-    TOrvListControl* listNumbers { nullptr };
-    QWidget* Content { nullptr };
-    TKySpeakPracticeFrm* FPracticer { nullptr };
-    QWidget* panDownload { nullptr };
-    QWidget* panLoading { nullptr };
-    QLabel* imgThumbnail { nullptr };
-    QLabel* lbDownloadTitle { nullptr };
-    TProgressBar* ProgressBar1 { nullptr };
-    TActivityIndicator* aniLoading2 { nullptr };
-    QWidget* panLoadError { nullptr };
-    TDexButton* cmdReturnToList { nullptr };
-    TDEXImage* dexBoard { nullptr };
-    TDEXImage* dexStyle { nullptr };
     TTimer Waiting;
     TTimer timeWaitDownload;
     TTimer timeScroll;
@@ -167,4 +143,31 @@ private:
     std::unique_ptr<TGestureRecognizer> FGesture;
     std::unique_ptr<TFloatAnimation> FScroll;
     TScreenContext& FContext;
+
+    // The parts.
+    QWidget* panList { nullptr };
+    TAdvPanel* panTop { nullptr };
+    TDexButton* cmdListBack { nullptr };
+    QLabel* lbDialogues { nullptr };
+    TDexButton* cmdDelete { nullptr };
+    QWidget* layoutError { nullptr };
+    TDexButton* cmdReload { nullptr };
+    QWidget* layoutListLoading { nullptr };
+    TActivityIndicator* aniLoading1 { nullptr };
+    QScrollArea* Browser { nullptr };
+    QWidget* FTileContent { nullptr };
+    QWidget* panNumbers { nullptr };
+    TOrvListControl* listNumbers { nullptr };
+    QWidget* Content { nullptr };
+    TKySpeakPracticeFrm* FPracticer { nullptr };
+    QWidget* panDownload { nullptr };
+    QWidget* panLoading { nullptr };
+    QLabel* imgThumbnail { nullptr };
+    QLabel* lbDownloadTitle { nullptr };
+    TProgressBar* ProgressBar1 { nullptr };
+    TActivityIndicator* aniLoading2 { nullptr };
+    QWidget* panLoadError { nullptr };
+    TDexButton* cmdReturnToList { nullptr };
+    TDEXImage* dexBoard { nullptr };
+    TDEXImage* dexStyle { nullptr };
 };

@@ -141,6 +141,18 @@ TKySpeakPhraseFrm::TKySpeakPhraseFrm(QWidget* AOwner, TScreenContext& AContext)
     FillList();
     const QString config = data ? data->ConfigFilename : QString();
     listContent->SetItemIndex(config.isEmpty() ? 1 : ReadConfigInt(config, kKey, 1));
+    // Tests find the parts by their member names.
+    NameParts({
+        { panList, "panList" },
+        { listContent, "listContent" },
+        { Content, "Content" },
+        { panPaper, "panPaper" },
+        { lbLoading, "lbLoading" },
+        { ltTitle, "ltTitle" },
+        { lbTitle, "lbTitle" },
+        { ltShowList, "ltShowList" },
+        { cmdShowList, "cmdShowList" },
+    });
 }
 
 TKySpeakPhraseFrm::~TKySpeakPhraseFrm()

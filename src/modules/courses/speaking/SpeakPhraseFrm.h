@@ -60,15 +60,6 @@ public:
     const std::vector<std::unique_ptr<TDibCanvas>>& Strips() const { return FStrips; }
     TBassSoundPlayer* Player { nullptr };
 
-    QWidget* panList { nullptr };
-    TOrvListControl* listContent { nullptr };
-    QScrollArea* Content { nullptr };
-    QWidget* panPaper { nullptr };
-    QLabel* lbLoading { nullptr };
-    QWidget* ltTitle { nullptr };
-    QLabel* lbTitle { nullptr };
-    QWidget* ltShowList { nullptr };
-    TDexButton* cmdShowList { nullptr };
     TODFObj* odfContent { nullptr };
 
 protected:
@@ -95,4 +86,14 @@ private:
     bool FShowListVisible { false };
     std::unique_ptr<TFloatAnimation> aniList;
     TScreenContext& FContext;
+
+    QWidget* panList { nullptr };
+    TOrvListControl* listContent { nullptr };
+    QScrollArea* Content { nullptr };
+    QWidget* panPaper { nullptr };
+    QLabel* lbLoading { nullptr };
+    QWidget* ltTitle { nullptr };
+    QLabel* lbTitle { nullptr };
+    QWidget* ltShowList { nullptr };
+    TDexButton* cmdShowList { nullptr };
 };

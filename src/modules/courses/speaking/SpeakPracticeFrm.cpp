@@ -16,6 +16,7 @@
 #include "modules/courses/speaking/RolePractice.h"
 #include "modules/courses/speaking/SpeakDialogFile.h"
 #include "platform/FontMapping.h"
+#include "platform/ui/ProgressBar.h"
 #include "richtext/editor/DocumentMemo.h"
 #include "richtext/view/DocumentView.h"
 #include "richtext/engine/HyperLinks.h"
@@ -310,6 +311,63 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     layoutReplay->hide();
     layoutText->show();
     SetCharacterOpacity(kDimmed);
+    // Tests find the parts by their member names.
+    NameParts({
+        { layoutTop, "layoutTop" },
+        { panTitle, "panTitle" },
+        { cmdShowList, "cmdShowList" },
+        { lbTitle, "lbTitle" },
+        { panDark, "panDark" },
+        { panPicture, "panPicture" },
+        { Picture, "Picture" },
+        { Char1, "Char1" },
+        { Char2, "Char2" },
+        { Char3, "Char3" },
+        { lbChar1, "lbChar1" },
+        { lbChar2, "lbChar2" },
+        { lbChar3, "lbChar3" },
+        { cmdPlay, "cmdPlay" },
+        { cmdStop, "cmdStop" },
+        { ckRepeat, "ckRepeat" },
+        { AdvPanel1, "AdvPanel1" },
+        { layoutText, "layoutText" },
+        { Doc, "Doc" },
+        { cmdPractice, "cmdPractice" },
+        { lbSoundNormal, "lbSoundNormal" },
+        { lbNoRecord, "lbNoRecord" },
+        { layoutChooser, "layoutChooser" },
+        { cmdBack1, "cmdBack1" },
+        { lbChoose, "lbChoose" },
+        { Person1, "Person1" },
+        { Person2, "Person2" },
+        { Person3, "Person3" },
+        { lbPerson1, "lbPerson1" },
+        { lbPerson2, "lbPerson2" },
+        { lbPerson3, "lbPerson3" },
+        { lbShowText, "lbShowText" },
+        { ckShowText, "ckShowText" },
+        { layoutPerform, "layoutPerform" },
+        { cmdBack2, "cmdBack2" },
+        { panMeter, "panMeter" },
+        { layoutStarting, "layoutStarting" },
+        { cmdStartPractice, "cmdStartPractice" },
+        { lbStartNote, "lbStartNote" },
+        { lbMicNote, "lbMicNote" },
+        { layoutRecording, "layoutRecording" },
+        { picCurrentChar, "picCurrentChar" },
+        { lbCurrentChar, "lbCurrentChar" },
+        { panCallout, "panCallout" },
+        { lbText, "lbText" },
+        { picState, "picState" },
+        { lbSilent, "lbSilent" },
+        { ltNormalize, "ltNormalize" },
+        { pbNormalize, "pbNormalize" },
+        { cmdStopPractice, "cmdStopPractice" },
+        { layoutReplay, "layoutReplay" },
+        { cmdReplay, "cmdReplay" },
+        { cmdStopReplay, "cmdStopReplay" },
+        { cmdRedo, "cmdRedo" },
+    });
 }
 
 TKySpeakPracticeFrm::~TKySpeakPracticeFrm()

@@ -89,6 +89,45 @@ public:
     void cmdBack2Click();
     void DocHyperLink(int AData);
 
+    TBassSoundPlayer* NotifyRepeat { nullptr };
+
+    // Painting of the owner-drawn parts.
+    void PaintRoleButton(TSpeakRoleButton& AButton, QPainter& ACanvas);
+    void PaintCallout(QPainter& ACanvas);
+    void PaintMeter(QPainter& ACanvas);
+    const QImage& MeterEmpty() const { return FMeterEmpty; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void LoadImages();
+    void BindDialog();
+    void ShowRoles();
+    void AddSegmentLinks();
+    void SetCharacterOpacity(float AOpacity);
+    void SetCharacterLabelOpacity(float AOpacity);
+    void ClearHighlight();
+    void ArrangeLayouts();
+    void DocMouseDown(Qt::MouseButton AButton, bool ACtrl, float X, float Y);
+    void DocTextClick();
+    void DialogNotify(const TDialogSoundInfo& AInfo);
+    void DialogStop();
+    void DialogShowText(TDialogSoundItem* AItem);
+    void DialogCharacterEvent(int AID);
+    void NotifyRepeatStopped();
+    void SetLineText(int AStart, int ALen, bool AShowText);
+
+    QString FTitle;
+    std::unique_ptr<TRolePractice> FRole;
+    std::unique_ptr<TDibObject> FCalloutDib;
+    QImage FMeterEmpty;
+    QImage FMeterColor;
+    bool FForceStop { false };
+    // The notification sound before a repeat is under way.
+    bool FRepeatPending { false };
+    TScreenContext& FContext;
+
     // The parts.
     QWidget* layoutTop { nullptr };
     QWidget* panTitle { nullptr };
@@ -144,45 +183,7 @@ public:
     TDexButton* cmdReplay { nullptr };
     TDexButton* cmdStopReplay { nullptr };
     TDexButton* cmdRedo { nullptr };
-    TBassSoundPlayer* NotifyRepeat { nullptr };
     TDEXImage* dexChars { nullptr };
     TDEXImage* dexRecState { nullptr };
     TDEXImage* dexRepeat { nullptr };
-
-    // Painting of the owner-drawn parts.
-    void PaintRoleButton(TSpeakRoleButton& AButton, QPainter& ACanvas);
-    void PaintCallout(QPainter& ACanvas);
-    void PaintMeter(QPainter& ACanvas);
-    const QImage& MeterEmpty() const { return FMeterEmpty; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
-private:
-    void LoadImages();
-    void BindDialog();
-    void ShowRoles();
-    void AddSegmentLinks();
-    void SetCharacterOpacity(float AOpacity);
-    void SetCharacterLabelOpacity(float AOpacity);
-    void ClearHighlight();
-    void ArrangeLayouts();
-    void DocMouseDown(Qt::MouseButton AButton, bool ACtrl, float X, float Y);
-    void DocTextClick();
-    void DialogNotify(const TDialogSoundInfo& AInfo);
-    void DialogStop();
-    void DialogShowText(TDialogSoundItem* AItem);
-    void DialogCharacterEvent(int AID);
-    void NotifyRepeatStopped();
-    void SetLineText(int AStart, int ALen, bool AShowText);
-
-    QString FTitle;
-    std::unique_ptr<TRolePractice> FRole;
-    std::unique_ptr<TDibObject> FCalloutDib;
-    QImage FMeterEmpty;
-    QImage FMeterColor;
-    bool FForceStop { false };
-    // The notification sound before a repeat is under way.
-    bool FRepeatPending { false };
-    TScreenContext& FContext;
 };

@@ -55,6 +55,15 @@ TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     FWaiting->SetInterval(kWaitingMs);
     FWaiting->OnTimer = [this] { WaitingTimer(); };
     OpenPage(spInstructions);
+    // Tests find the parts by their member names.
+    NameParts({
+        { AdvPanel1, "AdvPanel1" },
+        { cmdInstructions, "cmdInstructions" },
+        { cmdPhrases, "cmdPhrases" },
+        { cmdServerDialogs, "cmdServerDialogs" },
+        { cmdShowList, "cmdShowList" },
+        { panLoading, "panLoading" },
+    });
 }
 
 TKySpeakingFrm::~TKySpeakingFrm()

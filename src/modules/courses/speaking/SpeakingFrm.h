@@ -31,13 +31,6 @@ public:
     int CurrentPage() const { return FCurrentPage; }
     TTimer* Waiting() const { return FWaiting.get(); }
 
-    TAdvPanel* AdvPanel1 { nullptr };
-    TDexButton* cmdInstructions { nullptr };
-    TDexButton* cmdPhrases { nullptr };
-    TDexButton* cmdServerDialogs { nullptr };
-    TDexButton* cmdShowList { nullptr };
-    TAdvPanel* panLoading { nullptr };
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -48,4 +41,11 @@ private:
     int FCurrentPage { -1 };
     std::unique_ptr<TTimer> FWaiting;
     TScreenContext& FContext;
+
+    TAdvPanel* AdvPanel1 { nullptr };
+    TDexButton* cmdInstructions { nullptr };
+    TDexButton* cmdPhrases { nullptr };
+    TDexButton* cmdServerDialogs { nullptr };
+    TDexButton* cmdShowList { nullptr };
+    TAdvPanel* panLoading { nullptr };
 };

@@ -5,6 +5,7 @@
 #include "modules/courses/conversation/ConvIntro.h"
 #include "modules/courses/conversation/ConvPractice.h"
 #include "modules/courses/conversation/ConversationFrm.h"
+#include "ChildOf.h"
 
 #include "ConvTestSupport.h"
 #include "UiTestSupport.h"
@@ -67,16 +68,16 @@ TEST_F(ConvPages, TheIntroductionListsTheChapterItems)
     page.resize(1000, 600);
     TChapters chapters(program.Context);
     page.LoadChapter(chapters.Table.get(), 2);
-    ASSERT_EQ(page.ListItems->Count(), 3);
-    EXPECT_EQ(page.ListItems->GetItem(0), QStringLiteral("Đặt bàn"));
+    ASSERT_EQ(ChildOf<TOrvListControl>(page, "ListItems")->Count(), 3);
+    EXPECT_EQ(ChildOf<TOrvListControl>(page, "ListItems")->GetItem(0), QStringLiteral("Đặt bàn"));
     EXPECT_EQ(page.ItemIndex(), 0);
-    EXPECT_EQ(page.lbIndex->Text(), QStringLiteral("~BA~b"));
-    page.ListItems->SetItemIndex(2);
-    EXPECT_EQ(page.lbIndex->Text(), QStringLiteral("~BC~b"));
-    EXPECT_EQ(page.lbTitle->Text(), QStringLiteral("Tính tiền"));
-    EXPECT_GT(page.Doc->GetTextLength(), 20);
-    EXPECT_TRUE(page.cmdDownload->isVisibleTo(&page)) << "the sentences are not downloaded";
-    EXPECT_FALSE(page.cmdRemoveSounds->isVisibleTo(&page));
+    EXPECT_EQ(ChildOf<TFxLabel>(page, "lbIndex")->Text(), QStringLiteral("~BA~b"));
+    ChildOf<TOrvListControl>(page, "ListItems")->SetItemIndex(2);
+    EXPECT_EQ(ChildOf<TFxLabel>(page, "lbIndex")->Text(), QStringLiteral("~BC~b"));
+    EXPECT_EQ(ChildOf<TFxLabel>(page, "lbTitle")->Text(), QStringLiteral("Tính tiền"));
+    EXPECT_GT(ChildOf<TDocumentView>(page, "Doc")->GetTextLength(), 20);
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdDownload")->isVisibleTo(&page)) << "the sentences are not downloaded";
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdRemoveSounds")->isVisibleTo(&page));
 }
 
 TEST_F(ConvPages, TheDocumentFlowsInOneColumnBelowAThousand)
@@ -84,11 +85,11 @@ TEST_F(ConvPages, TheDocumentFlowsInOneColumnBelowAThousand)
     TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1300, 600);
     page.show();
-    page.Doc->resize(1000, 400);
+    ChildOf<TDocumentView>(page, "Doc")->resize(1000, 400);
     QCoreApplication::processEvents();
-    EXPECT_EQ(page.ColumnWidth(), 500 + page.Doc->Spacing() / 2);
-    EXPECT_TRUE(page.Doc->UsingFixColumnWidth());
-    page.Doc->resize(999, 400);
+    EXPECT_EQ(page.ColumnWidth(), 500 + ChildOf<TDocumentView>(page, "Doc")->Spacing() / 2);
+    EXPECT_TRUE(ChildOf<TDocumentView>(page, "Doc")->UsingFixColumnWidth());
+    ChildOf<TDocumentView>(page, "Doc")->resize(999, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(page.ColumnWidth(), 0);
 }
@@ -100,13 +101,13 @@ TEST_F(ConvPages, TheSentencesComeFromTheServerAndGoWhenAsked)
     TKyConvIntroFrm page(nullptr, program.Context);
     page.resize(1000, 600);
     page.cmdDownloadClick();
-    EXPECT_TRUE(page.ltDownload->isVisibleTo(&page));
+    EXPECT_TRUE(ChildOf<QWidget>(page, "ltDownload")->isVisibleTo(&page));
     ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
     EXPECT_TRUE(QFile::exists(program.Data() + QStringLiteral("CNSSents.oda")));
     EXPECT_FALSE(QFile::exists(program.Data() + QStringLiteral("CNSSents.zip")));
-    EXPECT_TRUE(page.cmdRemoveSounds->isVisibleTo(&page));
-    EXPECT_FALSE(page.cmdDownload->isVisibleTo(&page));
-    EXPECT_FALSE(page.ltDownload->isVisibleTo(&page));
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdRemoveSounds")->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdDownload")->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<QWidget>(page, "ltDownload")->isVisibleTo(&page));
 }
 
 TEST_F(ConvPages, ASpeakerBesideAnExampleSentencePlaysItOnceDownloaded)
@@ -118,18 +119,18 @@ TEST_F(ConvPages, ASpeakerBesideAnExampleSentencePlaysItOnceDownloaded)
     TChapters chapters(program.Context);
     page.LoadChapter(chapters.Table.get(), 2);
     ASSERT_TRUE(ShowAndActivate(&page));
-    page.Doc->grab();
+    ChildOf<TDocumentView>(page, "Doc")->grab();
     // The first speaker drawn in the document.
     std::optional<QPoint> speaker;
-    for (int y = 1; y < page.Doc->height() && !speaker; y += 2)
-        for (int x = 1; x < page.Doc->width() && !speaker; x += 2)
-            if (TObjectItem* o = page.Doc->ObjectAtPoint(x, y); o && o->Info.oiStyle == 3)
+    for (int y = 1; y < ChildOf<TDocumentView>(page, "Doc")->height() && !speaker; y += 2)
+        for (int x = 1; x < ChildOf<TDocumentView>(page, "Doc")->width() && !speaker; x += 2)
+            if (TObjectItem* o = ChildOf<TDocumentView>(page, "Doc")->ObjectAtPoint(x, y); o && o->Info.oiStyle == 3)
                 speaker = QPoint(x, y);
     ASSERT_TRUE(speaker);
     page.cmdDownloadClick();
     ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
-    ASSERT_TRUE(page.cmdRemoveSounds->isVisibleTo(&page));
-    QTest::mouseClick(page.Doc, Qt::LeftButton, {}, *speaker);
+    ASSERT_TRUE(ChildOf<TDexButton>(page, "cmdRemoveSounds")->isVisibleTo(&page));
+    QTest::mouseClick(ChildOf<TDocumentView>(page, "Doc"), Qt::LeftButton, {}, *speaker);
     ASSERT_TRUE(WaitUntil([&] { return page.Player->Playing(); }, 3000));
     shot(page, QStringLiteral("speaker"));
 }
@@ -155,8 +156,8 @@ TEST_F(ConvPages, ABrokenDownloadOffersTheButtonAgain)
         ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
         EXPECT_FALSE(QFile::exists(program.Data() + QStringLiteral("CNSSents.oda")));
         EXPECT_FALSE(QFile::exists(program.Data() + QStringLiteral("CNSDlgs.download")));
-        EXPECT_TRUE(page.cmdDownload->isVisibleTo(&page));
-        EXPECT_FALSE(page.ltDownload->isVisibleTo(&page));
+        EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdDownload")->isVisibleTo(&page));
+        EXPECT_FALSE(ChildOf<QWidget>(page, "ltDownload")->isVisibleTo(&page));
     }
 }
 
@@ -185,7 +186,7 @@ TEST_F(ConvPages, TheDialoguesArriveAndTheRememberedChapterLoads)
     int changes = 0;
     page.OnDataChanged = [&](QObject*) { ++changes; };
     EXPECT_FALSE(page.Available()) << "the shipped table is empty";
-    EXPECT_TRUE(page.ltDownload->isVisibleTo(&page));
+    EXPECT_TRUE(ChildOf<QWidget>(page, "ltDownload")->isVisibleTo(&page));
     auto chapters = std::unique_ptr<TODFObj>(NewConvTable(program.Context, nullptr, QStringLiteral("Convers.oda")));
     ASSERT_TRUE(OpenConvTable(chapters.get()));
     page.LoadDialogs(chapters.get(), 1);
@@ -195,35 +196,35 @@ TEST_F(ConvPages, TheDialoguesArriveAndTheRememberedChapterLoads)
     ASSERT_TRUE(WaitUntil([&] { return !page.Download()->Running(); }));
     EXPECT_EQ(changes, 1);
     ASSERT_TRUE(page.Available());
-    EXPECT_FALSE(page.ltDownload->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<QWidget>(page, "ltDownload")->isVisibleTo(&page));
     ASSERT_EQ(page.DialogButtons().size(), 2u);
     EXPECT_EQ(page.DialogButtons()[0]->Text(), QStringLiteral("A"));
     EXPECT_EQ(page.DialogButtons()[1]->Text(), QStringLiteral("B"));
-    const int ws = page.layoutSelector->width();
+    const int ws = ChildOf<QWidget>(page, "layoutSelector")->width();
     EXPECT_EQ(page.DialogButtons()[0]->x(), ConvFirstButtonLeft(2, ws));
     EXPECT_EQ(page.DialogButtons()[1]->x(), ConvFirstButtonLeft(2, ws) + 50);
     EXPECT_FALSE(page.DialogButtons()[0]->isEnabled()) << "the first is chosen";
     EXPECT_EQ(page.DialogName(), QStringLiteral("A"));
     // Two roles: the outer pictures, the right one mirrored.
     EXPECT_EQ(page.Dialog()->RoleCount(), 2);
-    EXPECT_TRUE(page.CharPic1->isVisibleTo(&page));
-    EXPECT_FALSE(page.CharPic2->isVisibleTo(&page));
-    EXPECT_TRUE(page.CharPic3->FlipX());
-    EXPECT_EQ(page.CharPic3->FrameIndex(), 1);
+    EXPECT_TRUE(ChildOf<TDexPicture>(page, "CharPic1")->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<TDexPicture>(page, "CharPic2")->isVisibleTo(&page));
+    EXPECT_TRUE(ChildOf<TDexPicture>(page, "CharPic3")->FlipX());
+    EXPECT_EQ(ChildOf<TDexPicture>(page, "CharPic3")->FrameIndex(), 1);
     shot(page, QStringLiteral("dialogues"));
 
     // The second has three roles, and no explanation: its notes shrink to their picture.
     page.SelectDialog(page.DialogButtons()[1]);
     EXPECT_EQ(page.Dialog()->RoleCount(), 3);
-    EXPECT_TRUE(page.CharPic2->isVisibleTo(&page));
-    EXPECT_FALSE(page.docExplain->isVisibleTo(&page));
-    EXPECT_EQ(page.layoutExplain->height(), page.dexNotes->Height() + 16);
+    EXPECT_TRUE(ChildOf<TDexPicture>(page, "CharPic2")->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<TDocumentView>(page, "docExplain")->isVisibleTo(&page));
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutExplain")->height(), ChildOf<TDEXImage>(page, "dexNotes")->Height() + 16);
 
     // A line's highlight lights its speaker; a link of data 0 plays nothing.
     const TDialogSoundInfo& second = page.Dialog()->Items(1)->FInfo;
     page.DialogNotify(second);
-    EXPECT_FLOAT_EQ(page.CharPic1->Opacity(), 0.3f);
-    EXPECT_FLOAT_EQ(page.CharPic2->Opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(ChildOf<TDexPicture>(page, "CharPic1")->Opacity(), 0.3f);
+    EXPECT_FLOAT_EQ(ChildOf<TDexPicture>(page, "CharPic2")->Opacity(), 1.0f);
     page.docDialogHyperLink(0);
     EXPECT_FALSE(page.Dialog()->Playing());
 }
@@ -244,28 +245,28 @@ TEST_F(ConvPages, ThePracticeShowsRolesTurnsAndStopsOnBack)
     practice->resize(900, 640);
     practice->show();
     practice->PreparePractice(dialogs.DialogName());
-    EXPECT_EQ(practice->lbTitle->Text(), QStringLiteral("You are practicing the dialogue ~MA~m"));
-    EXPECT_TRUE(practice->Person1->isVisibleTo(practice));
-    EXPECT_TRUE(practice->Person2->isVisibleTo(practice));
-    EXPECT_FALSE(practice->Person3->isVisibleTo(practice)) << "two roles";
-    EXPECT_EQ(practice->Person2->Caption, QStringLiteral("Anna"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*practice, "lbTitle")->Text(), QStringLiteral("You are practicing the dialogue ~MA~m"));
+    EXPECT_TRUE(ChildOf<TConvRoleButton>(*practice, "Person1")->isVisibleTo(practice));
+    EXPECT_TRUE(ChildOf<TConvRoleButton>(*practice, "Person2")->isVisibleTo(practice));
+    EXPECT_FALSE(ChildOf<TConvRoleButton>(*practice, "Person3")->isVisibleTo(practice)) << "two roles";
+    EXPECT_EQ(ChildOf<TConvRoleButton>(*practice, "Person2")->Caption, QStringLiteral("Anna"));
     shot(*practice, QStringLiteral("practice-roles"));
 
     // Hidden text: eight bullets, centred.
-    practice->ckShowText->SetChecked(false);
+    ChildOf<TDexSwitch>(*practice, "ckShowText")->SetChecked(false);
     practice->DialogShowText(dialogs.Dialog()->Items(0));
-    EXPECT_EQ(practice->lbText->text(), QStringLiteral("••••••••"));
-    EXPECT_TRUE(practice->lbText->alignment().testFlag(Qt::AlignHCenter));
-    practice->ckShowText->SetChecked(true);
+    EXPECT_EQ(ChildOf<QLabel>(*practice, "lbText")->text(), QStringLiteral("••••••••"));
+    EXPECT_TRUE(ChildOf<QLabel>(*practice, "lbText")->alignment().testFlag(Qt::AlignHCenter));
+    ChildOf<TDexSwitch>(*practice, "ckShowText")->SetChecked(true);
     practice->DialogShowText(dialogs.Dialog()->Items(0));
-    EXPECT_EQ(practice->lbText->text(), QStringLiteral("Hi, I'm Tom. I think we haven't met yet."));
+    EXPECT_EQ(ChildOf<QLabel>(*practice, "lbText")->text(), QStringLiteral("Hi, I'm Tom. I think we haven't met yet."));
     // An id of 4 shows its picture and no name.
     practice->DialogCharacterEvent(4);
-    EXPECT_FALSE(practice->picCurrentChar->isHidden());
-    EXPECT_EQ(practice->picCurrentChar->FrameIndex(), 3);
-    EXPECT_EQ(practice->lbCurrentChar->Text(), QStringLiteral(" "));
+    EXPECT_FALSE(ChildOf<TDexPicture>(*practice, "picCurrentChar")->isHidden());
+    EXPECT_EQ(ChildOf<TDexPicture>(*practice, "picCurrentChar")->FrameIndex(), 3);
+    EXPECT_EQ(ChildOf<TFxLabel>(*practice, "lbCurrentChar")->Text(), QStringLiteral(" "));
     practice->DialogCharacterEvent(1);
-    EXPECT_EQ(practice->lbCurrentChar->Text(), QStringLiteral("~BTom"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*practice, "lbCurrentChar")->Text(), QStringLiteral("~BTom"));
 
     // Back while recording stops the practice and the test before the page hides.
     bool closed = false;
@@ -274,8 +275,8 @@ TEST_F(ConvPages, ThePracticeShowsRolesTurnsAndStopsOnBack)
         closed = true;
         handBack(sender);
     };
-    practice->ChooseRole(practice->Person2);
-    EXPECT_EQ(practice->lbChosen->Text(), QStringLiteral("You have choosen to be ~BAnna"));
+    practice->ChooseRole(ChildOf<TConvRoleButton>(*practice, "Person2"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*practice, "lbChosen")->Text(), QStringLiteral("You have choosen to be ~BAnna"));
     practice->cmdStartPracticeClick();
     EXPECT_TRUE(dialogs.Dialog()->Practicing());
     shot(*practice, QStringLiteral("practice-turn"));
@@ -303,27 +304,27 @@ TEST_F(ConvPages, ThePracticeShowsTheNormalisingOfTheRecordingsThenTheReplay)
     practice->show();
     practice->raise();
     practice->PreparePractice(dialogs.DialogName());
-    QTest::mouseClick(practice->Person2, Qt::LeftButton, {}, practice->Person2->rect().center());
-    QTest::mouseClick(practice->cmdStartPractice, Qt::LeftButton, {}, practice->cmdStartPractice->rect().center());
+    QTest::mouseClick(ChildOf<TConvRoleButton>(*practice, "Person2"), Qt::LeftButton, {}, ChildOf<TConvRoleButton>(*practice, "Person2")->rect().center());
+    QTest::mouseClick(ChildOf<TDexButton>(*practice, "cmdStartPractice"), Qt::LeftButton, {}, ChildOf<TDexButton>(*practice, "cmdStartPractice")->rect().center());
     ASSERT_TRUE(dialogs.Dialog()->Practicing());
-    ASSERT_TRUE(practice->ltNormalize->isHidden());
+    ASSERT_TRUE(ChildOf<QWidget>(*practice, "ltNormalize")->isHidden());
 
     dialogs.Dialog()->Normalize();
-    EXPECT_FALSE(practice->ltNormalize->isHidden()) << "the player's first step reaches the page";
-    EXPECT_TRUE(practice->picState->isHidden()) << "the bar stands where the recording state was";
-    EXPECT_EQ(practice->pbNormalize->Max(), dialogs.Dialog()->Count() - 1);
-    EXPECT_EQ(practice->pbNormalize->Value(), 0);
-    const QRect bar = practice->pbNormalize->geometry().translated(practice->ltNormalize->mapTo(practice, QPoint()));
-    const QRect label = practice->ltNormalize->geometry().translated(practice->layoutRecording->mapTo(practice, QPoint()));
+    EXPECT_FALSE(ChildOf<QWidget>(*practice, "ltNormalize")->isHidden()) << "the player's first step reaches the page";
+    EXPECT_TRUE(ChildOf<TDexPicture>(*practice, "picState")->isHidden()) << "the bar stands where the recording state was";
+    EXPECT_EQ(ChildOf<TProgressBar>(*practice, "pbNormalize")->Max(), dialogs.Dialog()->Count() - 1);
+    EXPECT_EQ(ChildOf<TProgressBar>(*practice, "pbNormalize")->Value(), 0);
+    const QRect bar = ChildOf<TProgressBar>(*practice, "pbNormalize")->geometry().translated(ChildOf<QWidget>(*practice, "ltNormalize")->mapTo(practice, QPoint()));
+    const QRect label = ChildOf<QWidget>(*practice, "ltNormalize")->geometry().translated(ChildOf<QWidget>(*practice, "layoutRecording")->mapTo(practice, QPoint()));
     const QImage picture = practice->grab().toImage();
     EXPECT_GT(InkIn(picture, label, QColor(0xFA, 0xF7, 0xF2)), 0) << "its words and bar are drawn";
     EXPECT_EQ(LogicalPixel(picture, bar.center().x(), bar.center().y()), QColor(0xD8, 0xD0, 0xC8)) << "an empty bar";
     shot(*practice, QStringLiteral("practice-normalizing"));
 
-    ASSERT_TRUE(WaitUntil([&] { return !practice->layoutReplay->isHidden(); }));
-    EXPECT_TRUE(practice->ltNormalize->isHidden());
-    EXPECT_TRUE(practice->cmdReplay->isEnabled());
-    EXPECT_FALSE(practice->cmdStopReplay->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return !ChildOf<QWidget>(*practice, "layoutReplay")->isHidden(); }));
+    EXPECT_TRUE(ChildOf<QWidget>(*practice, "ltNormalize")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(*practice, "cmdReplay")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*practice, "cmdStopReplay")->isEnabled());
     practice->cmdBackClick();
 }
 
@@ -346,22 +347,22 @@ TEST_F(ConvPages, AnswersAreKeptAcrossLettersChaptersAndClosing)
     EXPECT_FALSE(page->CompleteButtons()[0]->isEnabled());
 
     const QString typed = QStringLiteral("Hi Peter, I'm Lan.\r\n");
-    page->Filler->SetEditContents(typed);
+    ChildOf<TExerciseFilling>(*page, "Filler")->SetEditContents(typed);
     page->ChooseExercise(1);
     EXPECT_EQ(page->CompleteIndex(), 1);
     EXPECT_EQ(page->CompleteRecno(), first + 1);
-    EXPECT_NE(page->Filler->GetEditContents(), typed);
+    EXPECT_NE(ChildOf<TExerciseFilling>(*page, "Filler")->GetEditContents(), typed);
     page->ChooseExercise(0);
-    EXPECT_EQ(page->Filler->GetEditContents(), typed) << "switching letters and back shows the text again";
+    EXPECT_EQ(ChildOf<TExerciseFilling>(*page, "Filler")->GetEditContents(), typed) << "switching letters and back shows the text again";
     shot(*page, QStringLiteral("completion"));
 
     // A chapter switch stores what is typed under the exercise shown.
     page->ChooseExercise(3);
-    page->Filler->SetEditContents(QStringLiteral("Fine.\r\n"));
+    ChildOf<TExerciseFilling>(*page, "Filler")->SetEditContents(QStringLiteral("Fine.\r\n"));
     page->LoadChapter(chapters.get(), 2);
     EXPECT_EQ(page->CompleteRecno(), second);
     // Closing stores the answer on view.
-    page->Filler->SetEditContents(QStringLiteral("A table for two.\r\n"));
+    ChildOf<TExerciseFilling>(*page, "Filler")->SetEditContents(QStringLiteral("A table for two.\r\n"));
     page.reset();
 
     TODFObj user;
@@ -381,14 +382,14 @@ TEST_F(ConvPages, AUserTableThatWillNotOpenTakesNoAnswerOfAnotherExercise)
     page.resize(900, 600);
     page.LoadChapter(chapters.get(), 1);
     const int first = page.CompleteRecno();
-    page.Filler->SetEditContents(QStringLiteral("first\r\n"));
+    ChildOf<TExerciseFilling>(page, "Filler")->SetEditContents(QStringLiteral("first\r\n"));
     // The table goes and a folder of its name keeps it from opening.
     const QString table = program.User() + QStringLiteral("Completions.odf");
     QFile::remove(table);
     QDir().mkpath(table);
     page.ChooseExercise(1);
     EXPECT_EQ(page.CompleteRecno(), 0);
-    page.Filler->SetEditContents(QStringLiteral("second\r\n"));
+    ChildOf<TExerciseFilling>(page, "Filler")->SetEditContents(QStringLiteral("second\r\n"));
     QDir().rmdir(table);
     ASSERT_TRUE(EnsureCompletionsTable(program.User()));
     page.ChooseExercise(2);
@@ -409,13 +410,13 @@ TEST_F(ConvPages, AnAnswerThatCannotBeStoredSaysSo)
     page.resize(900, 600);
     page.LoadChapter(chapters.get(), 1);
     const int first = page.CompleteRecno();
-    page.Filler->SetEditContents(QStringLiteral("Hi Peter, I'm Lan.\r\n"));
+    ChildOf<TExerciseFilling>(page, "Filler")->SetEditContents(QStringLiteral("Hi Peter, I'm Lan.\r\n"));
     FileStepHook = [](TFileStep) { return false; };
     page.ChooseExercise(1);
     FileStepHook = nullptr;
     EXPECT_EQ(messages, QStringList { QStringLiteral("Không lưu được bài làm của bạn!") });
     messages.clear();
-    page.Filler->SetEditContents(QStringLiteral("Fine.\r\n"));
+    ChildOf<TExerciseFilling>(page, "Filler")->SetEditContents(QStringLiteral("Fine.\r\n"));
     page.ChooseExercise(2);
     EXPECT_TRUE(messages.isEmpty()) << "a store that works says nothing";
     TODFObj user;
@@ -446,14 +447,14 @@ TEST_F(ConvScreen, TheChapterIsKeptInTheSettingsAndThePageForTheRun)
         TKyConversationFrm screen(nullptr, program.Context);
         screen.resize(1200, 700);
         EXPECT_EQ(screen.Chapter(), 1) << "no key: chapter 1";
-        EXPECT_EQ(screen.lbTitle->Text(), QStringLiteral("~MChapter 1: ~m Greetings and Introductions"));
+        EXPECT_EQ(ChildOf<TFxLabel>(screen, "lbTitle")->Text(), QStringLiteral("~MChapter 1: ~m Greetings and Introductions"));
         EXPECT_TRUE(screen.Introduction()->isVisibleTo(&screen));
         screen.cmdCompleteClick();
         screen.ShowChapter(3);
         EXPECT_TRUE(screen.Introduction()->isVisibleTo(&screen)) << "a chapter opens on its introduction";
         EXPECT_FALSE(screen.Completion()->isVisibleTo(&screen));
         screen.cmdCompleteClick();
-        EXPECT_FALSE(screen.cmdComplete->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(screen, "cmdComplete")->isEnabled());
     }
     EXPECT_EQ(ReadConfigInt(config, QStringLiteral("Conversation"), 0), 3);
     TKyConversationFrm again(nullptr, program.Context);
@@ -471,31 +472,31 @@ TEST_F(ConvScreen, TheMenuIsPinnedAboveAThousandAndSlidesOtherwise)
     screen.show();
     screen.resize(1000, 700);
     EXPECT_FALSE(screen.ListPinned());
-    EXPECT_TRUE(screen.cmdShowList->isVisibleTo(&screen));
-    EXPECT_FALSE(screen.panList->isVisibleTo(&screen));
+    EXPECT_TRUE(ChildOf<TDexButton>(screen, "cmdShowList")->isVisibleTo(&screen));
+    EXPECT_FALSE(ChildOf<TAdvPanel>(screen, "panList")->isVisibleTo(&screen));
     screen.cmdShowListClick();
     TClock::Advance(300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(screen.panList->x(), 0);
-    EXPECT_TRUE(screen.Shadow->isVisibleTo(&screen));
+    EXPECT_EQ(ChildOf<TAdvPanel>(screen, "panList")->x(), 0);
+    EXPECT_TRUE(ChildOf<TDimLayer>(screen, "Shadow")->isVisibleTo(&screen));
     // The chapter on view only hides the menu.
     screen.MenuHottrack(QStringLiteral("1"));
     TClock::Advance(300);
     QCoreApplication::processEvents();
-    EXPECT_EQ(screen.panList->x(), -screen.panList->width());
-    EXPECT_FALSE(screen.Shadow->isVisibleTo(&screen));
+    EXPECT_EQ(ChildOf<TAdvPanel>(screen, "panList")->x(), -ChildOf<TAdvPanel>(screen, "panList")->width());
+    EXPECT_FALSE(ChildOf<TDimLayer>(screen, "Shadow")->isVisibleTo(&screen));
     EXPECT_EQ(screen.Chapter(), 1);
     screen.MenuHottrack(QStringLiteral("x"));
     EXPECT_EQ(screen.Chapter(), 1);
 
     screen.resize(1001, 700);
     EXPECT_TRUE(screen.ListPinned());
-    EXPECT_FALSE(screen.cmdShowList->isVisibleTo(&screen));
-    EXPECT_EQ(screen.panList->geometry(), QRect(0, 0, 322, 700));
-    EXPECT_EQ(screen.layoutMain->geometry(), QRect(322, 0, 679, 700));
+    EXPECT_FALSE(ChildOf<TDexButton>(screen, "cmdShowList")->isVisibleTo(&screen));
+    EXPECT_EQ(ChildOf<TAdvPanel>(screen, "panList")->geometry(), QRect(0, 0, 322, 700));
+    EXPECT_EQ(ChildOf<QWidget>(screen, "layoutMain")->geometry(), QRect(322, 0, 679, 700));
     screen.MenuHottrack(QStringLiteral("2"));
     EXPECT_EQ(screen.Chapter(), 2);
-    EXPECT_EQ(screen.panList->x(), 0) << "a pinned menu stays";
+    EXPECT_EQ(ChildOf<TAdvPanel>(screen, "panList")->x(), 0) << "a pinned menu stays";
 }
 
 TEST_F(ConvScreen, PagesAreCentredInTheContent)
@@ -504,10 +505,10 @@ TEST_F(ConvScreen, PagesAreCentredInTheContent)
     screen.show();
     screen.resize(1200 + 322 + 1, 700);
     screen.cmdDialogsClick();
-    EXPECT_EQ(screen.layoutContent->width(), 1201);
-    EXPECT_EQ(screen.Dialogs()->geometry(), QRect(88, 16, 1024, screen.layoutContent->height() - 32));
+    EXPECT_EQ(ChildOf<QWidget>(screen, "layoutContent")->width(), 1201);
+    EXPECT_EQ(screen.Dialogs()->geometry(), QRect(88, 16, 1024, ChildOf<QWidget>(screen, "layoutContent")->height() - 32));
     screen.resize(600, 700);
-    EXPECT_EQ(screen.Dialogs()->geometry(), QRect(0, 16, 700, screen.layoutContent->height() - 32));
+    EXPECT_EQ(screen.Dialogs()->geometry(), QRect(0, 16, 700, ChildOf<QWidget>(screen, "layoutContent")->height() - 32));
 }
 
 TEST_F(ConvScreen, Shots)

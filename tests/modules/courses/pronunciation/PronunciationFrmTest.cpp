@@ -1,4 +1,5 @@
 #include "modules/courses/pronunciation/PronunciationFrm.h"
+#include "ChildOf.h"
 
 #include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
@@ -209,7 +210,7 @@ TEST_F(Pronunciation, TilesFillRowsOf258ByTheBrowsersWidth)
         SCOPED_TRACE(c.width);
         screen->resize(c.width, 900);
         QCoreApplication::processEvents();
-        ASSERT_EQ(screen->UnitsBrowser->viewport()->width(), c.width);
+        ASSERT_EQ(ChildOf<QScrollArea>(*screen, "UnitsBrowser")->viewport()->width(), c.width);
         EXPECT_EQ(screen->Tile(0)->geometry(), QRect(c.left, 8, 250, 80));
         EXPECT_EQ(screen->Tile(c.columns - 1)->x(), c.left + (c.columns - 1) * 258);
         EXPECT_EQ(screen->Tile(c.columns)->pos(), QPoint(c.left, 96)) << "the next row 88 lower";
@@ -233,11 +234,11 @@ TEST_F(Pronunciation, TheStoredUnitOpensOnlyWhenAboveZeroAndReady)
         if (c.shown > 0) {
             ASSERT_TRUE(WaitLoaded());
             EXPECT_EQ(screen->CurrentUnit(), c.shown);
-            EXPECT_TRUE(screen->panMain->isVisible());
+            EXPECT_TRUE(ChildOf<QWidget>(*screen, "panMain")->isVisible());
         } else {
-            EXPECT_TRUE(screen->panList->isVisible());
+            EXPECT_TRUE(ChildOf<QWidget>(*screen, "panList")->isVisible());
             EXPECT_EQ(screen->CurrentUnit(), -1);
-            EXPECT_FALSE(screen->cmdListBack->isVisible());
+            EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
         }
         screen.reset();
         EXPECT_EQ(ReadConfigInt(data->ConfigFilename, QStringLiteral("Pronunciations"), 77), c.shown);
@@ -249,15 +250,15 @@ TEST_F(Pronunciation, TileZeroShowsTheInstructionsAndAReadyTileHasADeleteButton)
     UnitFile(Data() + PronunciationUnitFile(1));
     Open();
     EXPECT_TRUE(screen->Tile(0)->Ready());
-    EXPECT_FALSE(screen->Tile(0)->cmdDelete->isVisibleTo(screen->Tile(0)));
-    EXPECT_TRUE(screen->Tile(1)->cmdDelete->isVisibleTo(screen->Tile(1)));
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen->Tile(0), "cmdDelete")->isVisibleTo(screen->Tile(0)));
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen->Tile(1), "cmdDelete")->isVisibleTo(screen->Tile(1)));
     EXPECT_FALSE(screen->Tile(2)->Ready());
     shot(*screen, QStringLiteral("list"));
     const QPoint centre = screen->Tile(0)->geometry().center();
-    QTest::mouseClick(screen->UnitsArea, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(ChildOf<QWidget>(*screen, "UnitsArea"), Qt::LeftButton, {}, centre);
     EXPECT_EQ(screen->CurrentUnit(), 0);
-    EXPECT_TRUE(screen->panInstructions->isVisible());
-    EXPECT_FALSE(screen->panContent->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*screen, "panInstructions")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*screen, "panContent")->isVisible());
     shot(*screen, QStringLiteral("instructions"));
 }
 
@@ -265,20 +266,20 @@ TEST_F(Pronunciation, AUnitPlaysItsRangesAndShowsTheListOnUnits)
 {
     UnitFile(Data() + PronunciationUnitFile(1));
     Open();
-    QTest::mouseClick(screen->UnitsArea, Qt::LeftButton, {}, screen->Tile(1)->geometry().center());
-    EXPECT_TRUE(screen->panLoading->isVisible());
-    EXPECT_FALSE(screen->panMain->isEnabled()) << "no second load while one runs";
+    QTest::mouseClick(ChildOf<QWidget>(*screen, "UnitsArea"), Qt::LeftButton, {}, screen->Tile(1)->geometry().center());
+    EXPECT_TRUE(ChildOf<QWidget>(*screen, "panLoading")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*screen, "panMain")->isEnabled()) << "no second load while one runs";
     ASSERT_TRUE(WaitLoaded());
-    EXPECT_FALSE(screen->panLoading->isVisible());
-    EXPECT_TRUE(screen->panMain->isEnabled());
-    EXPECT_EQ(screen->lbCurrentUnit->text(), QStringLiteral("<b>UNIT 1</b>"));
-    EXPECT_EQ(screen->UnitContent->TrackerModel()->ItemCount(), 3);
+    EXPECT_FALSE(ChildOf<QWidget>(*screen, "panLoading")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*screen, "panMain")->isEnabled());
+    EXPECT_EQ(ChildOf<QLabel>(*screen, "lbCurrentUnit")->text(), QStringLiteral("<b>UNIT 1</b>"));
+    EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "UnitContent")->TrackerModel()->ItemCount(), 3);
     ASSERT_TRUE(screen->Player1->Ready());
     ASSERT_TRUE(screen->Player2->Ready());
     EXPECT_GT(screen->Player1->OrgPos(), 0) << "the sound plays in place inside the unit file";
     ASSERT_NE(screen->Sentences(), nullptr);
     EXPECT_EQ(screen->Sentences()->Count(), 4);
-    EXPECT_TRUE(screen->Exercise->isVisible());
+    EXPECT_TRUE(ChildOf<TExerciseHolder>(*screen, "Exercise")->isVisible());
     shot(*screen, QStringLiteral("unit"));
 
     screen->TrackerHottrack(QStringLiteral(" a:100-900 "));
@@ -294,12 +295,12 @@ TEST_F(Pronunciation, AUnitPlaysItsRangesAndShowsTheListOnUnits)
     screen->Player2->Stop();
 
     screen->TrackerHottrack(QStringLiteral("units"));
-    EXPECT_TRUE(screen->panList->isVisible());
-    EXPECT_TRUE(screen->cmdListBack->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*screen, "panList")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen, "cmdListBack")->isVisible());
     // The unit shown comes back as it was, without a load.
-    QTest::mouseClick(screen->UnitsArea, Qt::LeftButton, {}, screen->Tile(1)->geometry().center());
+    QTest::mouseClick(ChildOf<QWidget>(*screen, "UnitsArea"), Qt::LeftButton, {}, screen->Tile(1)->geometry().center());
     EXPECT_FALSE(screen->Loading());
-    EXPECT_TRUE(screen->panMain->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*screen, "panMain")->isVisible());
     EXPECT_TRUE(screen->Player1->Ready());
 }
 
@@ -312,8 +313,8 @@ TEST_F(Pronunciation, SentencesAreReadWithTwoSecondPausesAndABackwardOneIsPassed
     const TSentenceList& s = *screen->Sentences();
     screen->cmdPlayClick();
     EXPECT_TRUE(screen->AutoPlaying());
-    EXPECT_FALSE(screen->cmdPlay->isEnabled());
-    EXPECT_TRUE(screen->cmdStop->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdPlay")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen, "cmdStop")->isEnabled());
     std::vector<std::uint32_t> starts;
     for (int guard = 0; screen->AutoPlaying() && guard < 10; ++guard) {
         ASSERT_TRUE(screen->Player2->Playing());
@@ -328,8 +329,8 @@ TEST_F(Pronunciation, SentencesAreReadWithTwoSecondPausesAndABackwardOneIsPassed
     }
     EXPECT_EQ(starts, (std::vector<std::uint32_t> { 100, 1000, 2000 }));
     EXPECT_EQ(screen->CurSentIndex(), -1);
-    EXPECT_TRUE(screen->cmdPlay->isEnabled());
-    EXPECT_FALSE(screen->cmdStop->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*screen, "cmdPlay")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen, "cmdStop")->isEnabled());
 }
 
 TEST_F(Pronunciation, AMissingUnitDownloadsOpensAndIsDeletedAgain)
@@ -342,12 +343,12 @@ TEST_F(Pronunciation, AMissingUnitDownloadsOpensAndIsDeletedAgain)
     Open();
     ASSERT_TRUE(WaitLoaded());
     screen->ShowUnitList();
-    screen->TapTiles(screen->Tile(2)->geometry().center() - screen->UnitsArea->pos());
-    ASSERT_TRUE(WaitUntil([&] { return screen->panDownload->isVisible(); }));
-    ASSERT_TRUE(WaitUntil([&] { return server.Gets("Pronunciations/Pron002.oda") == 1 && !screen->FDownloader->Downloading(); }));
+    screen->TapTiles(screen->Tile(2)->geometry().center() - ChildOf<QWidget>(*screen, "UnitsArea")->pos());
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*screen, "panDownload")->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return server.Gets("Pronunciations/Pron002.oda") == 1 && !ChildOf<TDownloadManager>(*screen, "FDownloader")->Downloading(); }));
     TClock::Advance(100);
     ASSERT_TRUE(WaitLoaded());
-    EXPECT_FALSE(screen->panDownload->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*screen, "panDownload")->isVisible());
     EXPECT_TRUE(QFileInfo::exists(Data() + QStringLiteral("Pron002.oda")));
     EXPECT_TRUE(screen->Tile(2)->Ready());
     EXPECT_EQ(screen->CurrentUnit(), 2);
@@ -356,12 +357,12 @@ TEST_F(Pronunciation, AMissingUnitDownloadsOpensAndIsDeletedAgain)
     screen->DeleteUnitFile(screen->Tile(2));
     EXPECT_FALSE(QFileInfo::exists(Data() + QStringLiteral("Pron002.oda")));
     EXPECT_FALSE(screen->Tile(2)->Ready());
-    EXPECT_FALSE(screen->Tile(2)->cmdDelete->isVisibleTo(screen->Tile(2)));
+    EXPECT_FALSE(ChildOf<TDexButton>(*screen->Tile(2), "cmdDelete")->isVisibleTo(screen->Tile(2)));
     EXPECT_EQ(screen->CurrentUnit(), -1);
     EXPECT_FALSE(screen->Player1->Ready());
     screen->ShowUnitList();
-    screen->TapTiles(screen->Tile(2)->geometry().center() - screen->UnitsArea->pos());
-    ASSERT_TRUE(WaitUntil([&] { return server.Gets("Pronunciations/Pron002.oda") == 2 && !screen->FDownloader->Downloading(); }));
+    screen->TapTiles(screen->Tile(2)->geometry().center() - ChildOf<QWidget>(*screen, "UnitsArea")->pos());
+    ASSERT_TRUE(WaitUntil([&] { return server.Gets("Pronunciations/Pron002.oda") == 2 && !ChildOf<TDownloadManager>(*screen, "FDownloader")->Downloading(); }));
     TClock::Advance(100);
     ASSERT_TRUE(WaitLoaded());
     EXPECT_EQ(screen->CurrentUnit(), 2);
@@ -378,8 +379,8 @@ TEST_F(Pronunciation, ADamagedUnitLeavesItsPartsEmpty)
     Open();
     ASSERT_TRUE(WaitLoaded());
     EXPECT_EQ(screen->CurrentUnit(), 1);
-    EXPECT_EQ(screen->UnitContent->TrackerModel()->ItemCount(), 0);
-    EXPECT_FALSE(screen->Exercise->isVisible());
+    EXPECT_EQ(ChildOf<TTrackerControl>(*screen, "UnitContent")->TrackerModel()->ItemCount(), 0);
+    EXPECT_FALSE(ChildOf<TExerciseHolder>(*screen, "Exercise")->isVisible());
     EXPECT_FALSE(screen->Player1->Ready());
     screen->cmdPlayClick();
     EXPECT_FALSE(screen->AutoPlaying());
@@ -399,7 +400,7 @@ TEST_F(Pronunciation, TheDemoUnitsShowTheirPicturesSoundsAndSentences)
         ASSERT_TRUE(WaitLoaded());
         EXPECT_EQ(screen->TileCount(), 9);
         EXPECT_FALSE(screen->Tile(1)->Image().isNull()) << "a drawn thumbnail";
-        const TTrackerModel& page = *screen->UnitContent->TrackerModel();
+        const TTrackerModel& page = *ChildOf<TTrackerControl>(*screen, "UnitContent")->TrackerModel();
         ASSERT_EQ(page.ItemCount(), 9) << "two sounds, six words and the way back";
         EXPECT_EQ(page.GetItem(8)->Text(), QStringLiteral("units"));
         for (int i = 0; i < 8; ++i)

@@ -1,4 +1,5 @@
 #include "modules/courses/speaking/SpeakPracticeFrm.h"
+#include "ChildOf.h"
 
 #include "SpeakTestSupport.h"
 #include "audio/SoundTestSupport.h"
@@ -30,7 +31,7 @@ TEST(DemoDialogues, EachLoadsWithItsLinesInOrder)
         EXPECT_GE(d.RoleCount(), 2);
         EXPECT_LE(d.RoleCount(), 3);
         EXPECT_GT(d.SoundSize(), 0);
-        EXPECT_EQ(page.Person3->isHidden(), d.RoleCount() < 3);
+        EXPECT_EQ(ChildOf<TSpeakRoleButton>(page, "Person3")->isHidden(), d.RoleCount() < 3);
         std::uint32_t last = 0;
         for (int i = 0; i < d.Count(); ++i) {
             const TDialogSoundInfo& info = d.Items(i)->FInfo;
@@ -38,7 +39,7 @@ TEST(DemoDialogues, EachLoadsWithItsLinesInOrder)
             EXPECT_GE(info.dsiSoundStart, last);
             last = info.dsiSoundEnd;
             const QString role = d.Items(i)->Title().remove(u':');
-            EXPECT_TRUE(page.Doc->GetText(info.dsiTitleStart, info.dsiTitleLen).startsWith(role + QStringLiteral(": ")));
+            EXPECT_TRUE(ChildOf<TDocumentView>(page, "Doc")->GetText(info.dsiTitleStart, info.dsiTitleLen).startsWith(role + QStringLiteral(": ")));
         }
         EXPECT_LE(last, d.Player()->Length() + 50) << "the last line ends inside the sound";
         EXPECT_TRUE(d.Player()->Ready());

@@ -1,4 +1,5 @@
 #include "modules/courses/speaking/SpeakMoreDlgFrm.h"
+#include "ChildOf.h"
 
 #include "SpeakTestSupport.h"
 #include "UiTestSupport.h"
@@ -120,15 +121,15 @@ protected:
         page->resize(size);
         page->show();
     }
-    bool WaitTiles() { return WaitUntil([&] { return page->ListLoaded() && page->Browser->isVisible(); }); }
+    bool WaitTiles() { return WaitUntil([&] { return page->ListLoaded() && ChildOf<QScrollArea>(*page, "Browser")->isVisible(); }); }
     void Tap(TDialogThumbItem* tile)
     {
-        const QPoint at = tile->geometry().center() - QPoint(0, page->Browser->verticalScrollBar()->value());
-        QTest::mouseClick(page->Browser->viewport(), Qt::LeftButton, {}, at);
+        const QPoint at = tile->geometry().center() - QPoint(0, ChildOf<QScrollArea>(*page, "Browser")->verticalScrollBar()->value());
+        QTest::mouseClick(ChildOf<QScrollArea>(*page, "Browser")->viewport(), Qt::LeftButton, {}, at);
     }
     bool WaitPractice()
     {
-        return WaitUntil([&] { return page->DialogReady() && page->FPracticer->isVisible() && !page->Downloading(); });
+        return WaitUntil([&] { return page->DialogReady() && page->Practicer()->isVisible() && !page->Downloading(); });
     }
 
     TDiskSoundEngine engine { EOutput::Held, 20 };
@@ -147,24 +148,24 @@ TEST_F(SpeakMore, AJumpNumberScrollsThereEachTimeItIsClicked)
     server.Put("Speaking/Dialogs.list", list);
     Open();
     ASSERT_TRUE(WaitTiles());
-    ASSERT_TRUE(page->panNumbers->isVisible());
-    ASSERT_EQ(page->listNumbers->Count(), 3);
-    QScrollBar* bar = page->Browser->verticalScrollBar();
+    ASSERT_TRUE(ChildOf<QWidget>(*page, "panNumbers")->isVisible());
+    ASSERT_EQ(ChildOf<TOrvListControl>(*page, "listNumbers")->Count(), 3);
+    QScrollBar* bar = ChildOf<QScrollArea>(*page, "Browser")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     const int target = std::min((10 / page->Columns()) * 158, bar->maximum());
     ASSERT_GT(target, 0);
-    const QPoint ten = page->listNumbers->GetItemRect(1).center().toPoint();
+    const QPoint ten = ChildOf<TOrvListControl>(*page, "listNumbers")->GetItemRect(1).center().toPoint();
     // "20" stands whole inside its strip, clear of the edge.
-    const QImage numbers = page->listNumbers->grab().toImage();
-    const QRect twenty = page->listNumbers->GetItemRect(2).toRect();
+    const QImage numbers = ChildOf<TOrvListControl>(*page, "listNumbers")->grab().toImage();
+    const QRect twenty = ChildOf<TOrvListControl>(*page, "listNumbers")->GetItemRect(2).toRect();
     const QColor strip = LogicalPixel(numbers, 2, twenty.center().y());
     EXPECT_GT(InkIn(numbers, twenty.adjusted(4, 2, -4, -2), strip), 10);
     EXPECT_EQ(InkIn(numbers, QRect(twenty.right() - 3, twenty.top(), 4, twenty.height()), strip), 0);
     // The second click on the number already chosen takes the list back there too.
     for (const char* round : { "first", "again" }) {
         SCOPED_TRACE(round);
-        QTest::mouseClick(page->listNumbers, Qt::LeftButton, {}, ten);
-        EXPECT_EQ(page->listNumbers->ItemIndex(), 1);
+        QTest::mouseClick(ChildOf<TOrvListControl>(*page, "listNumbers"), Qt::LeftButton, {}, ten);
+        EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listNumbers")->ItemIndex(), 1);
         EXPECT_TRUE(WaitUntil([&] { return bar->value() == target; }, 5000)) << bar->value();
         SaveShot(page->grab().toImage(), QStringLiteral("speaking-dialogues-jump-%1").arg(QLatin1String(round)));
         bar->setValue(0);
@@ -186,10 +187,10 @@ TEST_F(SpeakMore, TheListBuildsNumberedTilesAndIsCached)
     }
     EXPECT_EQ(page->Items()[2]->objectName(), QStringLiteral("DialogThumbnail_0003"));
     EXPECT_EQ(page->Items()[0]->Title(), QStringLiteral("American | Normal"));
-    EXPECT_TRUE(page->cmdDelete->isHidden());
-    EXPECT_EQ(page->listNumbers->Count(), 1);
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdDelete")->isHidden());
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listNumbers")->Count(), 1);
     // Columns of 158 centred in the scroll box.
-    const int W = page->Browser->viewport()->width();
+    const int W = ChildOf<QScrollArea>(*page, "Browser")->viewport()->width();
     EXPECT_EQ(page->Items()[0]->x(), (W - page->Columns() * 158) / 2);
     EXPECT_EQ(page->Items()[1]->x() - page->Items()[0]->x(), 158);
     QFile cache(Dialogs(DialogListCacheName));
@@ -226,7 +227,7 @@ TEST_F(SpeakMore, OneVisibleTileLoadsOnlyItsThumbnail)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(server.Gets("Speaking/d2.jpg"), 0);
     EXPECT_TRUE(page->Items()[1]->Thumbnail().isNull());
-    EXPECT_TRUE(page->panNumbers->isHidden()) << "narrower than 370";
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "panNumbers")->isHidden()) << "narrower than 370";
 }
 
 TEST_F(SpeakMore, BadThumbnailsAreDroppedAndNotSaved)
@@ -250,23 +251,23 @@ TEST_F(SpeakMore, ATapDownloadsOpensAndPractisesThenDeleteAllDownloadsAgain)
     Tap(page->Items()[2]);
     ASSERT_TRUE(WaitPractice());
     EXPECT_EQ(page->CurrentIndex(), 4);
-    EXPECT_TRUE(page->panList->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "panList")->isHidden());
     EXPECT_EQ(page->GetDialogTitle(), QStringLiteral("d4"));
     EXPECT_TRUE(QFileInfo(Dialogs(QStringLiteral("d4.ksd"))).isFile());
     EXPECT_TRUE(page->Items()[2]->IsReady());
     EXPECT_EQ(ReadConfigString(program.Data->ConfigFilename, QStringLiteral("SpeakingDialog"), QString()), QStringLiteral("d4.ksd"));
     // The practice runs on the page shown.
-    page->FPracticer->cmdPlayClick();
-    EXPECT_TRUE(page->FPracticer->Dialog->Playing());
-    page->FPracticer->cmdStopClick();
+    page->Practicer()->cmdPlayClick();
+    EXPECT_TRUE(page->Practicer()->Dialog->Playing());
+    page->Practicer()->cmdStopClick();
 
     page->ShowListAgain();
-    EXPECT_TRUE(page->panList->isVisible());
-    EXPECT_TRUE(page->cmdListBack->isVisible());
-    EXPECT_TRUE(page->cmdDelete->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "panList")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdListBack")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdDelete")->isVisible());
     EXPECT_EQ(page->DownloadedCount(), 1);
     page->cmdListBackClick();
-    EXPECT_TRUE(page->FPracticer->isVisible());
+    EXPECT_TRUE(page->Practicer()->isVisible());
     page->ShowListAgain();
 
     // A ready tile opens from the folder without a download.
@@ -281,7 +282,7 @@ TEST_F(SpeakMore, ATapDownloadsOpensAndPractisesThenDeleteAllDownloadsAgain)
     EXPECT_FALSE(QFileInfo::exists(Dialogs(QStringLiteral("d4.ksd"))));
     EXPECT_TRUE(QFileInfo::exists(Dialogs(DialogListCacheName))) << "the cache stays";
     EXPECT_FALSE(page->Items()[2]->IsReady());
-    EXPECT_TRUE(page->cmdListBack->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdListBack")->isHidden());
     Tap(page->Items()[2]);
     ASSERT_TRUE(WaitPractice());
     EXPECT_EQ(server.Gets("Speaking/d4.ksd"), 2);
@@ -296,7 +297,7 @@ TEST_F(SpeakMore, ADownloadThatIsNoDialogueIsNotKept)
     for (int i : { 1, 3 }) {
         SCOPED_TRACE(i);
         page->OpenTile(page->Items()[std::size_t(i)]);
-        ASSERT_TRUE(WaitUntil([&] { return page->panLoadError->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*page, "panLoadError")->isVisible(); }));
         EXPECT_EQ(page->CurrentIndex(), -1);
         EXPECT_FALSE(page->DialogReady());
         EXPECT_FALSE(page->Items()[std::size_t(i)]->IsReady());
@@ -313,7 +314,7 @@ TEST_F(SpeakMore, TheLastDialogueOpensAtOnceUnlessItWasDeleted)
     WriteConfigString(program.Data->ConfigFilename, QStringLiteral("SpeakingDialog"), QStringLiteral("d2.ksd"));
     Open();
     EXPECT_TRUE(page->DialogReady());
-    EXPECT_TRUE(page->panList->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "panList")->isHidden());
     EXPECT_FALSE(page->ListLoaded());
     // The list button loads the list now.
     page->ShowListAgain();
@@ -331,7 +332,7 @@ TEST_F(SpeakMore, OfflineTheCacheServesAndWithoutOneTheErrorShows)
 {
     server.SetOffline(true);
     Open();
-    ASSERT_TRUE(WaitUntil([&] { return page->layoutError->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*page, "layoutError")->isVisible(); }));
     EXPECT_FALSE(page->ListLoaded());
     // A tap needs the connection: the tile says so and nothing downloads.
     page.reset();
@@ -345,7 +346,7 @@ TEST_F(SpeakMore, OfflineTheCacheServesAndWithoutOneTheErrorShows)
     page->OpenTile(page->Items()[0]);
     ASSERT_TRUE(WaitUntil([&] { return !messages.isEmpty(); }));
     EXPECT_EQ(messages[0], QStringLiteral("Bạn đang không kết nối internet!"));
-    EXPECT_FALSE(page->panDownload->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "panDownload")->isVisible());
 
     // Online again, RELOAD fetches the list.
     server.SetOffline(false);
@@ -374,7 +375,7 @@ TEST_F(SpeakMore, ALyingListLeavesTheCacheAsItWas)
         ASSERT_TRUE(SaveWholeFile(Dialogs(DialogListCacheName), cached));
         server.Put("Speaking/Dialogs.list", c.body, c.kind);
         Open();
-        ASSERT_TRUE(WaitUntil([&] { return page->layoutError->isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*page, "layoutError")->isVisible(); }));
         EXPECT_FALSE(page->ListLoaded());
         QFile cache(Dialogs(DialogListCacheName));
         ASSERT_TRUE(cache.open(QIODevice::ReadOnly));

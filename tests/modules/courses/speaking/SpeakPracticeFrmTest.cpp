@@ -1,4 +1,5 @@
 #include "modules/courses/speaking/SpeakPracticeFrm.h"
+#include "ChildOf.h"
 
 #include "SpeakTestSupport.h"
 #include "UiTestSupport.h"
@@ -71,47 +72,47 @@ void shot(QWidget& w, const QString& name)
 
 TEST_F(SpeakPage, ADialogueShowsItsTitleTextAndRoles)
 {
-    EXPECT_TRUE(page->cmdPractice->isEnabled()) << "the disk driver records";
-    EXPECT_TRUE(page->lbNoRecord->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdPractice")->isEnabled()) << "the disk driver records";
+    EXPECT_TRUE(ChildOf<QLabel>(*page, "lbNoRecord")->isHidden());
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("At the café"), kCafe)));
-    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BAT THE CAFÉ~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(), QStringLiteral("~BAT THE CAFÉ~B"));
     EXPECT_EQ(page->Dialog->Count(), 4);
-    EXPECT_EQ(page->Doc->GetText(kCafe.Lines[1].dsiTextStart, kCafe.Lines[1].dsiTextLen),
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->GetText(kCafe.Lines[1].dsiTextStart, kCafe.Lines[1].dsiTextLen),
         QStringLiteral("A cup of tea, please."));
-    EXPECT_EQ(page->lbChar1->Text(), QStringLiteral("~BMai"));
-    EXPECT_EQ(page->lbPerson2->Text(), QStringLiteral("~BBen"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbChar1")->Text(), QStringLiteral("~BMai"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbPerson2")->Text(), QStringLiteral("~BBen"));
     // Two roles: the third character has no place.
-    EXPECT_TRUE(page->Person3->isHidden());
-    EXPECT_TRUE(page->Char3->isHidden());
-    EXPECT_TRUE(page->lbChar3->isHidden());
+    EXPECT_TRUE(ChildOf<TSpeakRoleButton>(*page, "Person3")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexPicture>(*page, "Char3")->isHidden());
+    EXPECT_TRUE(ChildOf<TFxLabel>(*page, "lbChar3")->isHidden());
     EXPECT_EQ(page->Dialog->Items(0)->FPathAlias, program.Data->UserAlias) << "recordings go to the user's folder";
 
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("Meeting"), kThree, 3)));
-    EXPECT_FALSE(page->Person3->isHidden());
-    EXPECT_EQ(page->lbChar3->Text(), QStringLiteral("~BKim"));
-    EXPECT_EQ(page->Char3->FrameIndex(), 2);
+    EXPECT_FALSE(ChildOf<TSpeakRoleButton>(*page, "Person3")->isHidden());
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbChar3")->Text(), QStringLiteral("~BKim"));
+    EXPECT_EQ(ChildOf<TDexPicture>(*page, "Char3")->FrameIndex(), 2);
 }
 
 TEST_F(SpeakPage, WhatAFileLeavesOutStaysAsItWas)
 {
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("Meeting"), kThree, 3)));
-    const QString text = page->Doc->GetText(0, 20);
+    const QString text = ChildOf<TDocumentView>(*page, "Doc")->GetText(0, 20);
     // The bare header: every size 0.
     QByteArray bare(SpeakDialogHeaderSize, '\0');
     std::memcpy(bare.data(), "KySpeak", 7);
     bare[8] = 'B';
     ASSERT_TRUE(load(*page, bare));
-    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BB~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(), QStringLiteral("~BB~B"));
     EXPECT_EQ(page->Dialog->Count(), 0) << "only the lines are emptied";
-    EXPECT_EQ(page->Doc->GetText(0, 20), text);
-    EXPECT_EQ(page->lbChar3->Text(), QStringLiteral("~BKim"));
-    EXPECT_FALSE(page->Char3->isHidden());
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->GetText(0, 20), text);
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbChar3")->Text(), QStringLiteral("~BKim"));
+    EXPECT_FALSE(ChildOf<TDexPicture>(*page, "Char3")->isHidden());
 
     // A file that is none changes nothing.
     QByteArray other = DialogueFile(QStringLiteral("Other"), kCafe);
     other[0] = 'k';
     EXPECT_FALSE(load(*page, other));
-    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BB~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(), QStringLiteral("~BB~B"));
     // Nor does one whose sound block overruns itself, and the reason is the block's.
     TSpeakDialogFile cut;
     cut.Title = QStringLiteral("Cut");
@@ -120,7 +121,7 @@ TEST_F(SpeakPage, WhatAFileLeavesOutStaysAsItWas)
     const Result<void> refused = load(*page, WriteSpeakDialog(cut));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().Code, TReadError::Inconsistent);
-    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BB~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(), QStringLiteral("~BB~B"));
     EXPECT_EQ(page->Dialog->Count(), 0);
 
     // Lines that point past the document cannot be shown: that part stays empty.
@@ -137,26 +138,26 @@ TEST_F(SpeakPage, WhatAFileLeavesOutStaysAsItWas)
 TEST_F(SpeakPage, PlayingHighlightsTheLineAndLightsItsSpeaker)
 {
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("At the café"), kCafe)));
-    click(page->cmdPlay);
+    click(ChildOf<TDexButton>(*page, "cmdPlay"));
     ASSERT_TRUE(page->Dialog->Playing());
-    EXPECT_FALSE(page->cmdPlay->isEnabled());
-    EXPECT_TRUE(page->cmdStop->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdPlay")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStop")->isEnabled());
     EndLine(*page->Dialog);
     const TDialogSoundInfo& second = kCafe.Lines[1];
-    EXPECT_EQ(page->Doc->Engine().eiHighStart(), second.dsiTitleStart);
-    EXPECT_EQ(page->Doc->Engine().eiHighEnd(), second.dsiTitleStart + second.dsiTitleLen - 1);
-    EXPECT_FLOAT_EQ(page->Char2->Opacity(), 1.0f);
-    EXPECT_FLOAT_EQ(page->Char1->Opacity(), 0.3f);
-    click(page->cmdStop);
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->Engine().eiHighStart(), second.dsiTitleStart);
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->Engine().eiHighEnd(), second.dsiTitleStart + second.dsiTitleLen - 1);
+    EXPECT_FLOAT_EQ(ChildOf<TDexPicture>(*page, "Char2")->Opacity(), 1.0f);
+    EXPECT_FLOAT_EQ(ChildOf<TDexPicture>(*page, "Char1")->Opacity(), 0.3f);
+    click(ChildOf<TDexButton>(*page, "cmdStop"));
     EXPECT_FALSE(page->Dialog->Playing());
-    EXPECT_EQ(page->Doc->Engine().eiHighStart(), 0);
-    EXPECT_EQ(page->Doc->Engine().eiHighEnd(), 0);
-    EXPECT_FLOAT_EQ(page->Char2->Opacity(), 0.3f);
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->Engine().eiHighStart(), 0);
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->Engine().eiHighEnd(), 0);
+    EXPECT_FLOAT_EQ(ChildOf<TDexPicture>(*page, "Char2")->Opacity(), 0.3f);
 
     // A line's link plays that line alone; data 0 is no line.
     page->DocHyperLink(3);
     EXPECT_EQ(page->Dialog->CurrentItem(), page->Dialog->Items(2));
-    EXPECT_TRUE(page->cmdStop->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStop")->isEnabled());
     page->cmdStopClick();
     page->DocHyperLink(0);
     EXPECT_FALSE(page->Dialog->Playing());
@@ -165,8 +166,8 @@ TEST_F(SpeakPage, PlayingHighlightsTheLineAndLightsItsSpeaker)
 TEST_F(SpeakPage, RepeatFollowsOnlyAPlayThatWasNotStopped)
 {
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("At the café"), kCafe)));
-    page->ckRepeat->SetIsChecked(true);
-    click(page->cmdPlay);
+    ChildOf<TDFCheckbox>(*page, "ckRepeat")->SetIsChecked(true);
+    click(ChildOf<TDexButton>(*page, "cmdPlay"));
     for (int i = 0; i < 4; ++i)
         EndLine(*page->Dialog);
     EXPECT_FALSE(page->Dialog->Playing());
@@ -175,16 +176,16 @@ TEST_F(SpeakPage, RepeatFollowsOnlyAPlayThatWasNotStopped)
     EXPECT_TRUE(page->Dialog->Playing()) << "then the dialogue again";
     EXPECT_EQ(page->Dialog->CurrentIndex(), 0);
 
-    click(page->cmdStop);
+    click(ChildOf<TDexButton>(*page, "cmdStop"));
     EXPECT_FALSE(page->NotifyRepeat->Playing());
     EXPECT_FALSE(page->Dialog->Playing());
 
     // Going to the chooser stops the play without a repeat behind it.
-    click(page->cmdPlay);
-    click(page->cmdPractice);
+    click(ChildOf<TDexButton>(*page, "cmdPlay"));
+    click(ChildOf<TDexButton>(*page, "cmdPractice"));
     EXPECT_FALSE(page->NotifyRepeat->Playing());
     EXPECT_FALSE(page->Dialog->Playing());
-    click(page->cmdBack1);
+    click(ChildOf<TDexButton>(*page, "cmdBack1"));
 
     // A line played from its link sets the forced stop too.
     page->DocHyperLink(2);
@@ -207,22 +208,22 @@ TEST_F(SpeakPage, TheCurrentSpeakerAndTheLineText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         d.OnCharacterEvent(&d, c.id);
-        EXPECT_EQ(page->lbCurrentChar->Text(), QString::fromUtf8(c.label));
-        EXPECT_EQ(!page->picCurrentChar->isHidden(), c.picture);
+        EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbCurrentChar")->Text(), QString::fromUtf8(c.label));
+        EXPECT_EQ(!ChildOf<TDexPicture>(*page, "picCurrentChar")->isHidden(), c.picture);
         if (c.picture)
-            EXPECT_TRUE(page->picCurrentChar->FlipX());
+            EXPECT_TRUE(ChildOf<TDexPicture>(*page, "picCurrentChar")->FlipX());
     }
     d.OnShowText(&d, d.Items(1));
-    EXPECT_EQ(page->lbText->text(), QStringLiteral("A cup of tea, please."));
-    page->ckShowText->SetChecked(false);
+    EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("A cup of tea, please."));
+    ChildOf<TDexSwitch>(*page, "ckShowText")->SetChecked(false);
     d.OnShowText(&d, d.Items(1));
-    EXPECT_EQ(page->lbText->text(), QStringLiteral("••••••••"));
-    EXPECT_TRUE(page->lbText->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("••••••••"));
+    EXPECT_TRUE(ChildOf<QLabel>(*page, "lbText")->alignment() & Qt::AlignHCenter);
     // The replay shows the real text whatever the switch says.
     d.OnUpdateText(&d, kCafe.Lines[2].dsiTextStart, kCafe.Lines[2].dsiTextLen);
-    EXPECT_EQ(page->lbText->text(), QStringLiteral("With milk or lemon?"));
+    EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("With milk or lemon?"));
     d.OnShowText(&d, nullptr);
-    EXPECT_TRUE(page->lbText->text().isEmpty());
+    EXPECT_TRUE(ChildOf<QLabel>(*page, "lbText")->text().isEmpty());
 }
 
 TEST_F(SpeakPage, APracticeRunsFromTheChooserToTheReplay)
@@ -230,55 +231,55 @@ TEST_F(SpeakPage, APracticeRunsFromTheChooserToTheReplay)
     ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("At the café"), kCafe)));
     ASSERT_TRUE(ShowAndActivate(page.get()));
     shot(*page, QStringLiteral("text"));
-    click(page->cmdPractice);
-    EXPECT_FALSE(page->layoutChooser->isHidden());
-    EXPECT_TRUE(page->layoutText->isHidden());
-    EXPECT_FALSE(page->cmdPlay->isEnabled());
+    click(ChildOf<TDexButton>(*page, "cmdPractice"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutChooser")->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "layoutText")->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdPlay")->isEnabled());
     shot(*page, QStringLiteral("chooser"));
-    click(page->cmdBack1);
-    EXPECT_FALSE(page->layoutText->isHidden());
-    EXPECT_TRUE(page->cmdPlay->isEnabled());
+    click(ChildOf<TDexButton>(*page, "cmdBack1"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutText")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdPlay")->isEnabled());
 
-    click(page->cmdPractice);
+    click(ChildOf<TDexButton>(*page, "cmdPractice"));
     engine.SetInput(SpokenLine());
-    click(page->Person2);
-    EXPECT_FALSE(page->layoutStarting->isHidden());
+    click(ChildOf<TSpeakRoleButton>(*page, "Person2"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutStarting")->isHidden());
     EXPECT_TRUE(page->Dialog->Recorder()->Testing());
     EXPECT_EQ(page->Dialog->SelectedCharacter(), 2);
-    click(page->cmdStartPractice);
-    EXPECT_FALSE(page->layoutRecording->isHidden());
+    click(ChildOf<TDexButton>(*page, "cmdStartPractice"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutRecording")->isHidden());
     EXPECT_FALSE(page->Dialog->Recorder()->Testing());
-    EXPECT_EQ(page->lbCurrentChar->Text(), QStringLiteral("~BMai"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbCurrentChar")->Text(), QStringLiteral("~BMai"));
     EndLine(*page->Dialog);
     ASSERT_TRUE(WaitFor([&] { return page->Dialog->Recorder()->Recording(); }));
-    EXPECT_EQ(page->lbCurrentChar->Text(), QStringLiteral("~BYou"));
-    EXPECT_EQ(page->picState->FrameIndex(), 1);
-    EXPECT_FALSE(page->panMeter->isHidden());
-    EXPECT_EQ(page->lbText->text(), QStringLiteral("A cup of tea, please."));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbCurrentChar")->Text(), QStringLiteral("~BYou"));
+    EXPECT_EQ(ChildOf<TDexPicture>(*page, "picState")->FrameIndex(), 1);
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "panMeter")->isHidden());
+    EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("A cup of tea, please."));
     shot(*page, QStringLiteral("recording"));
     ASSERT_TRUE(WaitFor([&] { return page->Dialog->CurrentRecordIndex() == 2; }));
     EndLine(*page->Dialog);
     engine.SetInput(SpokenLine());
     ASSERT_TRUE(WaitFor([&] { return page->Dialog->CurrentRecordIndex() == 3 && page->Dialog->Recorder()->Recording(); }));
-    ASSERT_TRUE(WaitFor([&] { return !page->layoutReplay->isHidden(); }));
+    ASSERT_TRUE(WaitFor([&] { return !ChildOf<QWidget>(*page, "layoutReplay")->isHidden(); }));
     // The replay starts at once.
     EXPECT_TRUE(page->Dialog->RecordingPlaying());
-    EXPECT_FALSE(page->cmdReplay->isEnabled());
-    EXPECT_TRUE(page->cmdStopReplay->isEnabled());
-    EXPECT_TRUE(page->cmdStopPractice->isHidden());
-    EXPECT_TRUE(page->ltNormalize->isHidden());
-    EXPECT_EQ(page->lbText->text(), QStringLiteral("Good morning! What would you like?"));
+    EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdReplay")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStopReplay")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdStopPractice")->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "ltNormalize")->isHidden());
+    EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("Good morning! What would you like?"));
     shot(*page, QStringLiteral("replay"));
-    click(page->cmdStopReplay);
-    EXPECT_TRUE(page->cmdReplay->isEnabled());
-    EXPECT_EQ(page->lbCurrentChar->Text(), QStringLiteral(" "));
+    click(ChildOf<TDexButton>(*page, "cmdStopReplay"));
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdReplay")->isEnabled());
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbCurrentChar")->Text(), QStringLiteral(" "));
 
-    click(page->cmdRedo);
-    EXPECT_FALSE(page->layoutChooser->isHidden());
+    click(ChildOf<TDexButton>(*page, "cmdRedo"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutChooser")->isHidden());
     EXPECT_FALSE(page->Dialog->Items(1)->CanPlayRecording()) << "practising again drops the recordings";
-    click(page->Person1);
-    click(page->cmdBack2);
-    EXPECT_FALSE(page->layoutText->isHidden());
+    click(ChildOf<TSpeakRoleButton>(*page, "Person1"));
+    click(ChildOf<TDexButton>(*page, "cmdBack2"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutText")->isHidden());
     EXPECT_FALSE(page->Dialog->Recorder()->Testing());
 }
 
@@ -291,17 +292,17 @@ TEST_F(SpeakPage, SpeakShotsNarrow)
     ASSERT_TRUE(page->LoadDataFromStream(&demo));
     ASSERT_TRUE(ShowAndActivate(page.get()));
     shot(*page, QStringLiteral("narrow-text"));
-    click(page->cmdPractice);
+    click(ChildOf<TDexButton>(*page, "cmdPractice"));
     shot(*page, QStringLiteral("narrow-chooser"));
     engine.SetInput(SpokenLine());
-    click(page->Person1);
+    click(ChildOf<TSpeakRoleButton>(*page, "Person1"));
     ASSERT_TRUE(WaitFor([&] { return page->Dialog->PeakLevel() > 0.3; }));
     shot(*page, QStringLiteral("narrow-starting"));
-    click(page->cmdStartPractice);
+    click(ChildOf<TDexButton>(*page, "cmdStartPractice"));
     ASSERT_TRUE(WaitFor([&] { return page->Dialog->Recorder()->Recording() && page->Dialog->PeakLevel() > 0.3; }));
     shot(*page, QStringLiteral("narrow-recording"));
-    click(page->cmdStopPractice);
-    EXPECT_FALSE(page->layoutChooser->isHidden());
+    click(ChildOf<TDexButton>(*page, "cmdStopPractice"));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "layoutChooser")->isHidden());
 }
 
 TEST_F(SpeakPage, ADialogueOfATableRecord)
@@ -329,10 +330,10 @@ TEST_F(SpeakPage, ADialogueOfATableRecord)
     ASSERT_TRUE(odf.Active());
     page->LoadFromDatabase(&odf, 1);
     EXPECT_EQ(page->Title(), QStringLiteral("Dialogue 1: Ordering food"));
-    EXPECT_EQ(page->lbTitle->Text(), QStringLiteral("~BDialogue 1: Ordering food~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(), QStringLiteral("~BDialogue 1: Ordering food~B"));
     EXPECT_EQ(page->Dialog->Count(), 4);
-    EXPECT_EQ(page->lbChar2->Text(), QStringLiteral("~BBen"));
-    EXPECT_TRUE(page->Person3->isHidden());
-    EXPECT_EQ(page->Doc->GetText(kCafe.Lines[2].dsiTextStart, kCafe.Lines[2].dsiTextLen), QStringLiteral("With milk or lemon?"));
-    EXPECT_FALSE(page->Picture->Image().Empty());
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbChar2")->Text(), QStringLiteral("~BBen"));
+    EXPECT_TRUE(ChildOf<TSpeakRoleButton>(*page, "Person3")->isHidden());
+    EXPECT_EQ(ChildOf<TDocumentView>(*page, "Doc")->GetText(kCafe.Lines[2].dsiTextStart, kCafe.Lines[2].dsiTextLen), QStringLiteral("With milk or lemon?"));
+    EXPECT_FALSE(ChildOf<TOrvImageViewControl>(*page, "Picture")->Image().Empty());
 }

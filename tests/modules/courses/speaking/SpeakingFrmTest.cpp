@@ -1,4 +1,5 @@
 #include "modules/courses/speaking/SpeakingFrm.h"
+#include "ChildOf.h"
 
 #include "SpeakTestSupport.h"
 #include "UiTestSupport.h"
@@ -162,14 +163,14 @@ TEST_F(SpeakHub, PhrasePagesListHeadingsAndPlayTheirSounds)
     auto page = std::make_unique<TKySpeakPhraseFrm>(nullptr, program.Context);
     page->resize(1100, 700);
     page->show();
-    TOrvListControl* list = page->listContent;
+    TOrvListControl* list = ChildOf<TOrvListControl>(*page, "listContent");
     ASSERT_GE(list->Count(), 20);
     EXPECT_FALSE(list->GetListItem(0)->Enabled) << "a heading row";
     EXPECT_TRUE(list->GetListItem(0)->Content.startsWith(QStringLiteral("  GẶP GỠ")));
     EXPECT_TRUE(list->GetListItem(1)->Enabled);
     // The default row 1 shows the first page.
     EXPECT_EQ(list->ItemIndex(), 1);
-    EXPECT_TRUE(page->lbTitle->text().startsWith(QStringLiteral("GREETINGS")));
+    EXPECT_TRUE(ChildOf<QLabel>(*page, "lbTitle")->text().startsWith(QStringLiteral("GREETINGS")));
     ASSERT_EQ(page->Buttons().size(), 10u);
     EXPECT_EQ(page->Buttons()[0].Tag, 1);
     EXPECT_EQ(page->Buttons()[9].Tag, 10);
@@ -185,7 +186,7 @@ TEST_F(SpeakHub, PhrasePagesListHeadingsAndPlayTheirSounds)
     list->SetItemIndex(3);
     EXPECT_EQ(ReadConfigInt(program.Data->ConfigFilename, QStringLiteral("SpeakPhraseIndex"), -1), 3);
     page->RenderPhrase(QString());
-    EXPECT_EQ(page->panPaper->height(), 624);
+    EXPECT_EQ(ChildOf<QWidget>(*page, "panPaper")->height(), 624);
     EXPECT_TRUE(page->Buttons().empty());
 }
 
@@ -194,7 +195,7 @@ TEST_F(SpeakHub, PhraseRowsShowTheirBulletsAndATallPageIsDrawnToItsEnd)
     auto page = std::make_unique<TKySpeakPhraseFrm>(nullptr, program.Context);
     page->resize(1100, 700);
     ASSERT_TRUE(ShowAndActivate(page.get()));
-    TOrvListControl* list = page->listContent;
+    TOrvListControl* list = ChildOf<TOrvListControl>(*page, "listContent");
     ASSERT_GE(list->Count(), 3);
     // A phrase row (row 2: not the selected one) carries its bullet in the indent before its text.
     const QImage rows = list->grab().toImage();
@@ -214,13 +215,13 @@ TEST_F(SpeakHub, PhraseRowsShowTheirBulletsAndATallPageIsDrawnToItsEnd)
     ASSERT_GT(page->Strips().size(), 1u);
     const float step = float(page->Buttons()[1].Button->y() - page->Buttons()[0].Button->y());
     // The last phrase's text is on the paper, far below what one surface holds.
-    const QImage paper = page->panPaper->grab().toImage();
+    const QImage paper = ChildOf<QWidget>(*page, "panPaper")->grab().toImage();
     const double top = page->Origin().y() + (count - 1) * step;
     ASSERT_GT(top, 2 * PhraseStripHeight);
     const QColor sheet = LogicalPixel(paper, page->Origin().x() + 300, top + step - 2);
     EXPECT_GT(InkIn(paper, QRect(int(page->Origin().x()) + 95, int(top), 300, int(step)), sheet), 20);
-    EXPECT_GE(page->panPaper->height(), int(top + step));
-    page->Content->verticalScrollBar()->setValue(page->Content->verticalScrollBar()->maximum());
+    EXPECT_GE(ChildOf<QWidget>(*page, "panPaper")->height(), int(top + step));
+    ChildOf<QScrollArea>(*page, "Content")->verticalScrollBar()->setValue(ChildOf<QScrollArea>(*page, "Content")->verticalScrollBar()->maximum());
     Shot(*page, QStringLiteral("phrases-tall-page-end"));
 }
 
@@ -231,9 +232,9 @@ TEST_F(SpeakHub, AStoredIndexOnAHeadingOrPastTheEndShowsNothing)
         WriteConfigInt(program.Data->ConfigFilename, QStringLiteral("SpeakPhraseIndex"), stored);
         TKySpeakPhraseFrm page(nullptr, program.Context);
         page.resize(900, 600);
-        EXPECT_EQ(page.listContent->ItemIndex(), -1);
+        EXPECT_EQ(ChildOf<TOrvListControl>(page, "listContent")->ItemIndex(), -1);
         EXPECT_TRUE(page.Buttons().empty());
-        EXPECT_TRUE(page.lbTitle->text().isEmpty());
+        EXPECT_TRUE(ChildOf<QLabel>(page, "lbTitle")->text().isEmpty());
     }
 }
 
@@ -245,23 +246,23 @@ TEST_F(SpeakHub, TheListDocksPast994AndSlidesInOtherwise)
     page.show();
     page.resize(995, 600);
     EXPECT_TRUE(page.ListDocked());
-    EXPECT_TRUE(page.panList->isVisible());
-    EXPECT_EQ(page.Content->x(), PhraseListWidth);
+    EXPECT_TRUE(ChildOf<QWidget>(page, "panList")->isVisible());
+    EXPECT_EQ(ChildOf<QScrollArea>(page, "Content")->x(), PhraseListWidth);
     EXPECT_TRUE(lent.isHidden());
     page.resize(994, 600);
     EXPECT_FALSE(page.ListDocked());
-    EXPECT_TRUE(page.panList->isHidden());
-    EXPECT_EQ(page.Content->geometry(), QRect(0, 0, 994, 600));
+    EXPECT_TRUE(ChildOf<QWidget>(page, "panList")->isHidden());
+    EXPECT_EQ(ChildOf<QScrollArea>(page, "Content")->geometry(), QRect(0, 0, 994, 600));
     EXPECT_FALSE(lent.isHidden());
     // The lent button slides the list in; choosing a row slides it out.
     lent.OnClick(&lent);
     TClock::Advance(300);
-    EXPECT_TRUE(page.panList->isVisible());
-    EXPECT_EQ(page.panList->x(), 0);
+    EXPECT_TRUE(ChildOf<QWidget>(page, "panList")->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(page, "panList")->x(), 0);
     Shot(page, QStringLiteral("phrases-narrow"));
-    page.listContent->SetItemIndex(2);
+    ChildOf<TOrvListControl>(page, "listContent")->SetItemIndex(2);
     TClock::Advance(300);
-    EXPECT_TRUE(page.panList->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(page, "panList")->isHidden());
 }
 
 TEST_F(SpeakHub, InstructionsStandInTwoColumnsOrSlideInOne)
@@ -270,23 +271,23 @@ TEST_F(SpeakHub, InstructionsStandInTwoColumnsOrSlideInOne)
     page.show();
     page.resize(800, 600);
     EXPECT_TRUE(page.DisplayBoth());
-    EXPECT_EQ(page.layoutInstruction->geometry(), QRect(0, 0, 390, 600));
-    EXPECT_EQ(page.layoutTips->geometry(), QRect(410, 0, 390, 600));
-    EXPECT_TRUE(page.docInstruction->GetText(0, 200).contains(QStringLiteral("Luyện nói")));
-    EXPECT_TRUE(page.docTips->GetText(0, 200).contains(QStringLiteral("quy tắc")));
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutInstruction")->geometry(), QRect(0, 0, 390, 600));
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutTips")->geometry(), QRect(410, 0, 390, 600));
+    EXPECT_TRUE(ChildOf<TDocumentView>(page, "docInstruction")->GetText(0, 200).contains(QStringLiteral("Luyện nói")));
+    EXPECT_TRUE(ChildOf<TDocumentView>(page, "docTips")->GetText(0, 200).contains(QStringLiteral("quy tắc")));
     Shot(page, QStringLiteral("instructions"));
     page.HeadingClick(1);
     EXPECT_EQ(page.CurrentDoc(), 0) << "nothing with two columns";
 
     page.resize(720, 600);
     EXPECT_FALSE(page.DisplayBoth());
-    EXPECT_EQ(page.layoutInstruction->geometry(), QRect(0, 0, 720, 528));
-    EXPECT_EQ(page.layoutTips->y(), 528);
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutInstruction")->geometry(), QRect(0, 0, 720, 528));
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutTips")->y(), 528);
     page.HeadingClick(1);
     TClock::Advance(300);
     EXPECT_EQ(page.CurrentDoc(), 1);
-    EXPECT_EQ(page.layoutTips->y(), 0);
-    EXPECT_EQ(page.layoutInstruction->y(), 528);
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutTips")->y(), 0);
+    EXPECT_EQ(ChildOf<QWidget>(page, "layoutInstruction")->y(), 528);
     Shot(page, QStringLiteral("instructions-narrow"));
 }
 
@@ -296,11 +297,11 @@ TEST_F(SpeakHub, TheHubOpensEachPageAfterItsWait)
     hub.resize(1280, 720);
     hub.show();
     EXPECT_EQ(hub.Title, QStringLiteral("Basic Conversations"));
-    EXPECT_TRUE(hub.panLoading->isVisible());
+    EXPECT_TRUE(ChildOf<TAdvPanel>(hub, "panLoading")->isVisible());
     TClock::Advance(100);
     EXPECT_TRUE(dynamic_cast<TKySpeakInsFrm*>(hub.CurrentChild()));
-    EXPECT_FALSE(hub.cmdInstructions->isEnabled());
-    EXPECT_TRUE(hub.panLoading->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(hub, "cmdInstructions")->isEnabled());
+    EXPECT_TRUE(ChildOf<TAdvPanel>(hub, "panLoading")->isHidden());
     Shot(hub, QStringLiteral("hub"));
 
     hub.OpenPage(TKySpeakingFrm::spPhrases);
@@ -308,17 +309,17 @@ TEST_F(SpeakHub, TheHubOpensEachPageAfterItsWait)
     TClock::Advance(100);
     auto* phrases = dynamic_cast<TKySpeakPhraseFrm*>(hub.CurrentChild());
     ASSERT_TRUE(phrases);
-    EXPECT_TRUE(hub.cmdShowList->isHidden()) << "the list is docked at this width";
+    EXPECT_TRUE(ChildOf<TDexButton>(hub, "cmdShowList")->isHidden()) << "the list is docked at this width";
     hub.resize(900, 600);
-    EXPECT_FALSE(hub.cmdShowList->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(hub, "cmdShowList")->isHidden());
     Shot(hub, QStringLiteral("hub-phrases"));
 
     hub.OpenPage(TKySpeakingFrm::spDialogs);
     TClock::Advance(100);
     EXPECT_TRUE(dynamic_cast<TKySpeakMoreDlgFrm*>(hub.CurrentChild()));
-    EXPECT_TRUE(hub.cmdShowList->isHidden());
-    EXPECT_FALSE(hub.cmdServerDialogs->isEnabled());
-    EXPECT_TRUE(hub.cmdPhrases->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(hub, "cmdShowList")->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(hub, "cmdServerDialogs")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(hub, "cmdPhrases")->isEnabled());
 }
 
 } // namespace
