@@ -233,6 +233,18 @@ inline constexpr TThemeColor RequestInk { 0x1D5793 };
 inline constexpr TThemeColor CompletionLetterInk { 0x005CAA };
 inline constexpr TThemeColor SpokenHighlight { 0x00A1FF };
 inline constexpr TThemeColor CaptionInk { 0x005CAA };
+inline constexpr TThemeColor Page { 0xFFFFFF };
+inline constexpr TThemeColor TitleInk { 0x223A5E };
+inline constexpr TThemeColor ListShadow { 0x000000 }; // dims the page behind the shown list
+inline constexpr TThemeColor IndexPanel { 0x2A62A4 }; // the dialogue's number on the intro page
+inline constexpr TThemeColor IntroBar { 0xF2EEE8 };
+inline constexpr TThemeColor DialoguesPage { 0xF7F4EE };
+inline constexpr TThemeColor DownloadInk { 0x333A44 };
+inline constexpr TThemeColor WaitingInk { 0x444A55 };
+inline constexpr TThemeColor DownloadTrack { 0xD8D0C8 };
+inline constexpr TThemeColor DownloadBar { 0x2A62A4 };
+inline constexpr TThemeColor CompletionBar { 0xF4F1EA };
+inline constexpr TThemeColor NoteInk { 0x555A62 };
 } // namespace conversation
 
 // The writing screens: the guide's contents, the common errors and the essays.
