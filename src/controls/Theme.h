@@ -474,6 +474,49 @@ inline constexpr TThemeColor SubDictTitleInk { 0x13458B };
 inline constexpr TThemeColor SubDictButtonTint { 0xD8E6F5 };
 inline constexpr TThemeColor PopupTitle { 0x1F5F8B };
 inline constexpr TThemeColor PopupBorder { 0x9AA8B6 };
+inline constexpr TThemeColor FormInk { 0x303038 }; // the vocabulary forms' headings and loading notes
+inline constexpr TThemeColor ListPaper { 0xFFFFFF };
+inline constexpr TThemeColor PlaceholderGround { 0xF4F1E8 }; // also a picture tile's ground
+inline constexpr TThemeColor ChildTitleLine { 0x9AA8B8 };
+inline constexpr TThemeColor ToolsLine { 0x5A6A7A };         // right of the vocabulary's tool strip
+inline constexpr TThemeColor InstructsRule { 0xFFFFFF };     // under an instruction's title, at 128
+inline constexpr TThemeColor LessonGround { 0xE8E2CF };      // when the pack has no tiled ground
+inline constexpr TThemeColor LessonTitleBar { 0x2C4A63 };
+inline constexpr TThemeColor ExampleInk { 0x3A3428 };
+inline constexpr TThemeColor WeekendInk { 0xD03434 };
+inline constexpr TThemeColor TileChosen { 0xFFE8A8 };
+inline constexpr TThemeColor TileChosenFrame { 0xD08010 };
+inline constexpr TThemeColor TileFrame { 0xB0B8C0 };
+inline constexpr TThemeColor BrowseStrip { 0xB4BCC6 };
+inline constexpr TThemeColor BrowseStripLine { 0x6E7A84 };
+inline constexpr TThemeColor RandomsGround { 0x2A3038 };
+// The keywords' selected words: chips, a red one for the word chosen.
+inline constexpr TThemeColor WordChipFill { 0xECF6F9 };
+inline constexpr TThemeColor WordChipFrame { 0x3E6E85 };
+inline constexpr TThemeColor SelectedWordFill { 0xCD0000 };
+inline constexpr TThemeColor SelectedWordFrame { 0xFFFFFF };
+// The lexicon's group tiles: light texts on the slate panel, dark ones on the green focused one,
+// so each reads at a contrast of 3.5 or more; the group's name keeps a red tint, its gloss a violet one.
+inline constexpr TThemeColor LexTitleInk { 0xFFFFFF };
+inline constexpr TThemeColor LexDescInk { 0xE0E8F0 };
+inline constexpr TThemeColor LexRowsInk { 0xF2F5F8 };
+inline constexpr TThemeColor LexNameInk { 0xFFE2B9 };
+inline constexpr TThemeColor LexGlossInk { 0xF0DCFF };
+inline constexpr TThemeColor LexFocusedTitleInk { 0x101010 };
+inline constexpr TThemeColor LexFocusedDescInk { 0x202020 };
+inline constexpr TThemeColor LexFocusedRowsInk { 0x202020 };
+inline constexpr TThemeColor LexFocusedNameInk { 0x781400 };
+inline constexpr TThemeColor LexFocusedGlossInk { 0x5A006E };
+// The dictionaries.
+inline constexpr TThemeColor VDicHeadInk { 0xBF3700 };
+inline constexpr TThemeColor VDicExampleInk { 0x347A18 };
+inline constexpr TThemeColor EverydayGround { 0xE4ECF5 };
+inline constexpr TThemeColor ReferenceTitleBar { 0x2B578C };
+inline constexpr TThemeColor ReferenceButtonRow { 0xE4ECF5 };
+inline constexpr TThemeColor CaptionLine { 0xC0C8D4 }; // under a word reference's caption
+inline constexpr TThemeColor SubDictPaper { 0xF4F8FC };
+inline constexpr TThemeColor SubDictFrame { 0x9CBCE4 };
+inline constexpr TThemeColor SubDictShadow { 0x000000 }; // at 153
 } // namespace words
 
 // The equation editor's form: a blue top bar, a grey tool strip and white caption buttons.

@@ -6,6 +6,7 @@
 #include "controls/FxLabel.h"
 #include "controls/GeneralResources.h"
 #include "controls/GestureRecognizer.h"
+#include "controls/Theme.h"
 #include "exercises/ExerciseKinds.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
@@ -310,10 +311,10 @@ void TKyABCVocFrm::paintEvent(QPaintEvent*)
         tile.setDevicePixelRatio(2);
         p.fillRect(rect(), QBrush(tile));
     } else {
-        p.fillRect(rect(), QColor(0xE8, 0xE2, 0xCF));
+        p.fillRect(rect(), theme::words::LessonGround.Q());
     }
     const QRect strip(0, 0, width(), kTitleHeight);
-    p.fillRect(strip, QColor(0x2C, 0x4A, 0x63));
+    p.fillRect(strip, theme::words::LessonTitleBar.Q());
     if (FTitleDib && !FTitleDib->IsEmpty()) {
         // Left of the task buttons, where the title leaves room for it.
         const double w = FTitleDib->Width() / 2.0;

@@ -10,6 +10,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "modules/words/VocCard.h"
 #include "modules/words/VocGames.h"
@@ -67,7 +68,7 @@ void TKyABCVocFrm::BuildGamePage()
     };
 
     panLoading = new QWidget(this);
-    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 24, QColor(0x30, 0x30, 0x38));
+    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 24, theme::words::FormInk.Q());
     loading->setObjectName(QStringLiteral("lbLoading"));
     loading->setAlignment(Qt::AlignCenter);
     panLoading->hide();

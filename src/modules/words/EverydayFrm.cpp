@@ -4,6 +4,7 @@
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
@@ -424,5 +425,5 @@ void TKyEverydayFrm::paintEvent(QPaintEvent*)
 {
     // The gaps between the panels.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xE4, 0xEC, 0xF5));
+    p.fillRect(rect(), theme::words::EverydayGround.Q());
 }

@@ -2,6 +2,7 @@
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/EnglishDicFrm.h"
@@ -258,6 +259,6 @@ void TKyReferenceFrm::resizeEvent(QResizeEvent*)
 void TKyReferenceFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(QRect(0, 0, width(), kTitleHeight), QColor(0x2B, 0x57, 0x8C));
-    p.fillRect(QRect(0, kTitleHeight, width(), kButtonRow), QColor(0xE4, 0xEC, 0xF5));
+    p.fillRect(QRect(0, 0, width(), kTitleHeight), theme::words::ReferenceTitleBar.Q());
+    p.fillRect(QRect(0, kTitleHeight, width(), kButtonRow), theme::words::ReferenceButtonRow.Q());
 }

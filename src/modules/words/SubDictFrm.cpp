@@ -101,7 +101,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner, TScreenContext& AContext)
     LoadTemplates();
     if (GlobalScreenScale() <= 1.0f) {
         auto* glow = new QGraphicsDropShadowEffect(this);
-        glow->setColor(QColor(0, 0, 0, 153));
+        glow->setColor(theme::words::SubDictShadow.Q(153));
         glow->setBlurRadius(16);
         glow->setOffset(0, 0);
         setGraphicsEffect(glow);
@@ -314,10 +314,10 @@ void TSubDictFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(0x9C, 0xBC, 0xE4));
-    p.setBrush(QColor(0xF4, 0xF8, 0xFC));
+    p.setPen(theme::words::SubDictFrame.Q());
+    p.setBrush(theme::words::SubDictPaper.Q());
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.fillRect(QRectF(1, kTitleHeight - 1, width() - 2, 1), QColor(0x9C, 0xBC, 0xE4));
+    p.fillRect(QRectF(1, kTitleHeight - 1, width() - 2, 1), theme::words::SubDictFrame.Q());
 }
 
 void TSubDictFrm::resizeEvent(QResizeEvent*)

@@ -8,6 +8,7 @@
 #include "controls/FxLabel.h"
 #include "controls/ODFList.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
@@ -498,8 +499,8 @@ void TKyVEDicFrm::LoadResources()
     cmdFinding->setStatePressed(pressed);
     for (const int para : { 9, 2, 10 })
         docVDic->SetParaColor(para, 0xFFFFFF);
-    docVDic->SetFontColor(1, 14271);
-    docVDic->SetFontColor(15, 1604148);
+    docVDic->SetFontColor(1, theme::words::VDicHeadInk.Stored());
+    docVDic->SetFontColor(15, theme::words::VDicExampleInk.Stored());
     docVDic->SetEnableSelecting(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "shell/Placeholders.h"
 
 #include <QPainter>
@@ -30,7 +31,7 @@ TKyVocChildFrm::TKyVocChildFrm(QWidget* AOwner, TScreenContext& AContext)
     lineTitle = new QWidget(panTitle);
     lineTitle->setAutoFillBackground(true);
     QPalette p = lineTitle->palette();
-    p.setColor(QPalette::Window, QColor(0x9A, 0xA8, 0xB8));
+    p.setColor(QPalette::Window, theme::words::ChildTitleLine.Q());
     lineTitle->setPalette(p);
 }
 
@@ -49,8 +50,8 @@ TKyVocPlaceholderFrm::TKyVocPlaceholderFrm(QWidget* AOwner, TScreenContext& ACon
 void TKyVocPlaceholderFrm::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xF4, 0xF1, 0xE8));
-    p.setPen(QColor(0x30, 0x30, 0x38));
+    p.fillRect(rect(), theme::words::PlaceholderGround.Q());
+    p.setPen(theme::words::FormInk.Q());
     QFont f(QStringLiteral("Segoe UI"));
     f.setPixelSize(15);
     p.setFont(f);

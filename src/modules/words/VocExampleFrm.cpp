@@ -7,6 +7,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/DibObject.h"
@@ -194,7 +195,7 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner, TScreenContext& AContext)
     lbNotes = NewFormLabel(layoutMain,
         QStringLiteral("Các câu ví dụ được lấy ngẫu nhiên từ từ điển Anh-Việt. Giúp bạn thu thập thêm từ vựng đồng thời lưu ý "
                        "các ví dụ và cách dùng từ trong câu."),
-        u"Segoe UI", 14, QColor(0x3A, 0x34, 0x28));
+        u"Segoe UI", 14, theme::words::ExampleInk.Q());
     lbNotes->setObjectName(QStringLiteral("lbNotes"));
     lbNotes->setWordWrap(true);
     lbNotes->setGeometry(10, 6, 600, 52);
@@ -265,10 +266,10 @@ TKyVocExampleFrm::TKyVocExampleFrm(QWidget* AOwner, TScreenContext& AContext)
     panLeft->setAutoFillBackground(true);
     {
         QPalette pal = panLeft->palette();
-        pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+        pal.setColor(QPalette::Window, theme::words::ListPaper.Q());
         panLeft->setPalette(pal);
     }
-    auto* heading = NewFormLabel(panLeft, QStringLiteral("LIST OF WORDS "), u"MyriadProCond", 18, QColor(0x30, 0x30, 0x38), true);
+    auto* heading = NewFormLabel(panLeft, QStringLiteral("LIST OF WORDS "), u"MyriadProCond", 18, theme::words::FormInk.Q(), true);
     heading->setObjectName(QStringLiteral("lbListHeading"));
     heading->setGeometry(8, 4, 240, 30);
     ListWords = new TOrvListControl(panLeft);

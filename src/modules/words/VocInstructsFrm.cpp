@@ -2,6 +2,7 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "platform/ui/FloatAnimation.h"
 #include "richtext/editor/DocumentMemo.h"
@@ -49,7 +50,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(QRectF(8, height() - 2, width() - 16, 1), QColor(255, 255, 255, 128));
+        p.fillRect(QRectF(8, height() - 2, width() - 16, 1), theme::words::InstructsRule.Q(128));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
     {

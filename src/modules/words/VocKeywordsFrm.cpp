@@ -231,8 +231,10 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     ListSelected->SetOnDrawItem([this](QObject*, TDibCanvas& c, int, TOrvListItem* p, bool selected) {
         TOrvListModel* m = ListSelected->ListModel();
         const QRectF r(p->x, p->y + 3, m->ItemWidth(), p->Height - 3);
-        const std::uint32_t fill = selected ? 205 : 16381676;
-        const std::uint32_t frame = selected ? 0xFFFFFF : 8744510;
+        const std::uint32_t fill
+            = selected ? theme::words::SelectedWordFill.Stored() : theme::words::WordChipFill.Stored();
+        const std::uint32_t frame
+            = selected ? theme::words::SelectedWordFrame.Stored() : theme::words::WordChipFrame.Stored();
         c.FillRect(r, fill, 1.0f);
         c.Rectangle(r, frame, 1.0f, 1.0f);
         const TColor text = selected ? 0xFFFFFF : ListSelected->TextColor();

@@ -28,14 +28,15 @@
 namespace {
 
 
-// The texts' colours on each fill, blue-green-red: light on the slate panel, dark on the green
-// one, so each reads at a contrast of 3.5 or more. The group's name keeps a red tint and the rest
-// of its title a violet one.
+// The texts' colours on each fill, stored as the labels take them (blue-green-red).
 struct TTileColours {
     std::uint32_t Title, Desc, Rows, Name, Gloss;
 };
-constexpr TTileColours kColours { 0xFFFFFF, 0xF0E8E0, 0xF8F5F2, 0xB9E2FF, 0xFFDCF0 };
-constexpr TTileColours kFocusedColours { 0x101010, 0x202020, 0x202020, 0x001478, 0x6E005A };
+constexpr TTileColours kColours { theme::words::LexTitleInk.Stored(), theme::words::LexDescInk.Stored(),
+    theme::words::LexRowsInk.Stored(), theme::words::LexNameInk.Stored(), theme::words::LexGlossInk.Stored() };
+constexpr TTileColours kFocusedColours { theme::words::LexFocusedTitleInk.Stored(),
+    theme::words::LexFocusedDescInk.Stored(), theme::words::LexFocusedRowsInk.Stored(), theme::words::LexFocusedNameInk.Stored(),
+    theme::words::LexFocusedGlossInk.Stored() };
 constexpr int kIcon = 64;
 // The panel stands this far in from the tile's sides, its corners rounded with this radius.
 constexpr int kMargin = 4;

@@ -8,6 +8,7 @@
 #include "controls/ImageBrowser.h"
 #include "controls/ImageView.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFilter.h"
 #include "foundation/ODFObj.h"
@@ -69,7 +70,7 @@ QWidget* NewLine(QWidget* parent, const char* name)
     w->setObjectName(QString::fromLatin1(name));
     w->setAutoFillBackground(true);
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor(0xB4, 0xBC, 0xC6));
+    pal.setColor(QPalette::Window, theme::words::BrowseStrip.Q());
     w->setPalette(pal);
     return w;
 }
@@ -129,7 +130,7 @@ TRandomImageItem::TRandomImageItem(TODFObj* ATable, float x, QRandomGenerator& A
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // The picture's own scale divides its size.
     picture->Draw(p, QPointF(0, 0), 1 / scale, 1);
-    p.fillRect(QRectF(w - 1, 0, 1, kStripHeight), QColor::fromRgba(0xFF6E7A84));
+    p.fillRect(QRectF(w - 1, 0, 1, kStripHeight), theme::words::BrowseStripLine.Q());
     p.end();
     Region = QRectF(x, 0, w, kStripHeight);
 }
@@ -151,7 +152,7 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext
     setObjectName(QStringLiteral("KyVocPicBrowseFrm"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFA, 0xF8, 0xF3));
+    pal.setColor(QPalette::Window, theme::words::PicturesPaper.Q());
     setPalette(pal);
     lbTitle->SetText(QStringLiteral("BROWSING ILLUSTRATIONS"));
 
@@ -231,7 +232,7 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext
     for (char16_t c = u'A'; c <= u'Z'; ++c)
         listAlphabet->AddItem(QString(QChar(c)), false);
     listAlphabet->OnMouseClicked = [this](QObject*, float, float, TShiftState) { listAlphabetMouseClicked(); };
-    lbCategory = NewFormLabel(ltTools, QStringLiteral("Category: All"), u"Segoe UI", 14, QColor(0x30, 0x30, 0x38), true);
+    lbCategory = NewFormLabel(ltTools, QStringLiteral("Category: All"), u"Segoe UI", 14, theme::words::FormInk.Q(), true);
     lbCategory->setObjectName(QStringLiteral("lbCategory"));
     PicBrowser = new TOrvImageODFBrowser(this);
     PicBrowser->setObjectName(QStringLiteral("PicBrowser"));
@@ -245,10 +246,10 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext
     popupCats->setAutoFillBackground(true);
     {
         QPalette p = popupCats->palette();
-        p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xFF));
+        p.setColor(QPalette::Window, theme::words::ListPaper.Q());
         popupCats->setPalette(p);
     }
-    auto* heading = NewFormLabel(popupCats, QStringLiteral("CATEGORIES"), u"MyriadProCond", 18, QColor(0x30, 0x30, 0x38), true);
+    auto* heading = NewFormLabel(popupCats, QStringLiteral("CATEGORIES"), u"MyriadProCond", 18, theme::words::FormInk.Q(), true);
     heading->setGeometry(12, 4, 240, 32);
     listCats = new TOrvListControl(popupCats);
     listCats->setObjectName(QStringLiteral("listCats"));
@@ -487,7 +488,7 @@ void TKyVocPicBrowseFrm::timeRandomsTimer()
 
 void TKyVocPicBrowseFrm::panRandomsPaint(QPainter& APainter)
 {
-    APainter.fillRect(panRandoms->rect(), QColor(0x2A, 0x30, 0x38));
+    APainter.fillRect(panRandoms->rect(), theme::words::RandomsGround.Q());
     for (const auto& item : FRandoms)
         item->Draw(APainter, 0, 0, 1);
 }

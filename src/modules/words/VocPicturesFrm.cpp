@@ -182,7 +182,7 @@ void TSubjPicIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.fillRect(rect(), FFrame == 1 ? QColor(0xFF, 0xE8, 0xA8) : QColor(0xF4, 0xF1, 0xE8));
+    p.fillRect(rect(), FFrame == 1 ? theme::words::TileChosen.Q() : theme::words::PlaceholderGround.Q());
     if (!FIcon.isNull()) {
         const QSizeF s = QSizeF(FIcon.size()).scaled(QSizeF(kTileWidth, kTileWidth), Qt::KeepAspectRatio);
         p.drawImage(QRectF((kTileWidth - s.width()) / 2, (kTileWidth - s.height()) / 2, s.width(), s.height()), FIcon);
@@ -196,7 +196,7 @@ void TSubjPicIcon::paintEvent(QPaintEvent*)
         FThumbnail->Draw(p, 0, 0, FFrame);
         p.restore();
     } else {
-        p.setPen(QPen(FFrame == 1 ? QColor(0xD0, 0x80, 0x10) : QColor(0xB0, 0xB8, 0xC0), FFrame == 1 ? 3 : 1));
+        p.setPen(QPen(FFrame == 1 ? theme::words::TileChosenFrame.Q() : theme::words::TileFrame.Q(), FFrame == 1 ? 3 : 1));
         p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
 }
@@ -283,7 +283,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
 
     panLoading = NewPanel(this, QStringLiteral("panLoading"), theme::words::PicturesPaper.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
-    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, QColor(0x30, 0x30, 0x38));
+    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 18, theme::words::FormInk.Q());
     loading->setObjectName(QStringLiteral("lbLoading"));
     loading->setAlignment(Qt::AlignCenter);
     panLoading->hide();

@@ -11,6 +11,7 @@
 #include "controls/MultilineDibEdit.h"
 #include "controls/OnScreenKeyboard.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "modules/words/VocSticker.h"
 #include "modules/words/VocTransformEffect.h"
 #include "modules/words/VocUserFrm_p.h"
@@ -329,7 +330,7 @@ void TKyVocUserFrm::BuildPopups()
         " selection-background-color: #e07b00; selection-color: white; }"
         "QCalendarWidget QAbstractItemView:disabled { color: #9aa3ab; }"));
     QTextCharFormat weekend;
-    weekend.setForeground(QColor(0xd0, 0x34, 0x34));
+    weekend.setForeground(theme::words::WeekendInk.Q());
     TheDate->setWeekdayTextFormat(Qt::Saturday, weekend);
     TheDate->setWeekdayTextFormat(Qt::Sunday, weekend);
     QObject::connect(TheDate, &QCalendarWidget::clicked, this, [this](QDate d) {

@@ -15,6 +15,7 @@
 #include "modules/words/VocUserFrm_p.h"
 #include "modules/words/VocWord.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "platform/ui/MultiView.h"
 #include "platform/ui/Timer.h"
 #include "scene/view/Viewer.h"
@@ -41,7 +42,7 @@ void TKyVocUserFrm::BuildLearningPage()
     };
     panLoading = Panel(panBackground, 0xFFE8E2CF);
     panLoading->setObjectName(QStringLiteral("panLoading"));
-    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 24, QColor(0x30, 0x30, 0x38));
+    auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 24, theme::words::FormInk.Q());
     loading->setAlignment(Qt::AlignCenter);
     panLoading->OnResize = [loading](TControl* sender) { loading->setGeometry(sender->rect()); };
     panLoading->hide();

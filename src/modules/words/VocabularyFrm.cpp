@@ -5,6 +5,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/VocChildFrm.h"
@@ -58,7 +59,7 @@ TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext)
     panTools->SetStroke(none);
     // Line1 on the right side.
     panTools->OnPaint = [](TControl* sender, QPainter& painter, const QRectF&) {
-        painter.fillRect(QRectF(sender->width() - 1, 0, 1, sender->height()), QColor(0x5A, 0x6A, 0x7A));
+        painter.fillRect(QRectF(sender->width() - 1, 0, 1, sender->height()), theme::words::ToolsLine.Q());
     };
     dexDeco = new TDEXImage(this);
     dexDeco->SetScale(2);

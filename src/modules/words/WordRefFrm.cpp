@@ -3,6 +3,7 @@
 #include "controls/ABCSelector.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
@@ -74,7 +75,7 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, TScreenContext& AContext, int AWor
     FCaptionLine = new QWidget(ltContent);
     FCaptionLine->setAutoFillBackground(true);
     QPalette line = FCaptionLine->palette();
-    line.setColor(QPalette::Window, QColor(0xC0, 0xC8, 0xD4));
+    line.setColor(QPalette::Window, theme::words::CaptionLine.Q());
     FCaptionLine->setPalette(line);
     docArticle = new TDocumentView(ltContent);
     docArticle->setObjectName(QStringLiteral("docArticle"));
