@@ -1,5 +1,4 @@
 // The movies screen: its parts, their places, the help panel, full screen and the boxes.
-#include "controls/Theme.h"
 #include "modules/movies/MoviesFrm.h"
 
 #include "controls/DibEdit.h"
@@ -8,6 +7,7 @@
 #include "controls/FxLabel.h"
 #include "controls/MultilineDibEdit.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "controls/TrackBar.h"
 #include "foundation/ODFObj.h"
 #include "modules/movies/FullMovieFrm.h"
