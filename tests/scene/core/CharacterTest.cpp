@@ -1,7 +1,7 @@
 #include "SceneTestSupport.h"
 
 #include "DemoCharacter.h"
-#include "UiTestSupport.h"
+#include "GuiTestSupport.h"
 #include "foundation/ByteStream.h"
 #include "scene/core/DibCharacter.h"
 

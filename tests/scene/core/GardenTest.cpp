@@ -3,7 +3,7 @@
 #include "SceneTestSupport.h"
 
 #include "DemoScenes.h"
-#include "UiTestSupport.h"
+#include "GuiTestSupport.h"
 #include "imaging/DibCanvas.h"
 #include "platform/audio/SoundTestSupport.h"
 #include "scene/core/Database.h"
