@@ -49,7 +49,6 @@ constexpr int kSoundPop = 328;
 constexpr int kSoundWrong = 329;
 constexpr int kTopHeight = 56;
 constexpr int kResultWidth = 150;
-// Stored colours (0x00BBGGRR).
 
 QImage ImageOf(const std::unique_ptr<TDibObject>& dib) { return dib->Image() ? *dib->Image() : QImage(); }
 
