@@ -1,5 +1,4 @@
 // The equation editor form's controls: made, placed and given their pictures from the GUI pack.
-#include "controls/Theme.h"
 #include "richtext/editor/EquationEditor.h"
 
 #include "controls/AdvPanel.h"
@@ -11,6 +10,7 @@
 #include "controls/OrvComboColorBox.h"
 #include "controls/OrvListControl.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "controls/TrackBar.h"
 #include "richtext/editor/EquationDesigner.h"
 #include "equations/SymbolObject.h"
@@ -38,8 +38,6 @@ constexpr float kBottomHeight = 46;
 constexpr float kFontBarHeight = 44;
 constexpr float kButtonSize = 44;
 constexpr float kFirstPaletteX = 100;
-// The highlight of cmdTexts's colour settings, stored RGB.
-
 
 QLabel* NewLabel(QWidget* parent, const QString& text, Qt::Alignment align)
 {

@@ -24,7 +24,6 @@
 
 namespace {
 
-
 QString PadLeft(QString text, int width)
 {
     while (text.size() < width)
