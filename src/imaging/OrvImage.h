@@ -50,7 +50,8 @@ public:
     // the file exists but cannot be decoded: the holder is then empty and OnChanged does not fire.
     [[nodiscard]] Result<void> LoadImageFromFile(const QString& AFile);
     // Empties the holder, then decodes exactly dataSize bytes from the stream's position. An
-    // error, the holder empty and no OnChanged, when the stream holds fewer bytes.
+    // error, the holder empty and no OnChanged, when the stream holds fewer bytes; bytes that do
+    // not decode fail as SetImageData does.
     [[nodiscard]] Result<void> LoadFromStream(QIODevice* AStream, std::uint32_t dataSize);
     // Frees the picture, then OnChanged.
     void Clear();
