@@ -139,50 +139,6 @@ TKyReadingFrm::TKyReadingFrm(QWidget* AOwner, TScreenContext& AContext)
     layoutSound->hide();
     opMedium->setEnabled(false);
     RestoreLastBook();
-    // Tests find the parts by their member names.
-    NameParts({
-        { layoutMain, "layoutMain" },
-        { layoutReader, "layoutReader" },
-        { layoutPage, "layoutPage" },
-        { layoutHeader, "layoutHeader" },
-        { lbLeftHeader, "lbLeftHeader" },
-        { lbRightHeader, "lbRightHeader" },
-        { layoutFooter, "layoutFooter" },
-        { lbLeftFooter, "lbLeftFooter" },
-        { lbRightFooter, "lbRightFooter" },
-        { cmdPagePrev, "cmdPagePrev" },
-        { cmdPageNext, "cmdPageNext" },
-        { docRead, "docRead" },
-        { panReadTools, "panReadTools" },
-        { opMedium, "opMedium" },
-        { opLarge, "opLarge" },
-        { cmdHelp, "cmdHelp" },
-        { layoutSound, "layoutSound" },
-        { cmdPlay, "cmdPlay" },
-        { cmdStop, "cmdStop" },
-        { cmdSlowPlay, "cmdSlowPlay" },
-        { scMedia, "scMedia" },
-        { panNoBook, "panNoBook" },
-        { panList, "panList" },
-        { picTitle, "picTitle" },
-        { cmdNext, "cmdNext" },
-        { ListChapters, "ListChapters" },
-        { layoutVocs, "layoutVocs" },
-        { edWord, "edWord" },
-        { cmdSearch, "cmdSearch" },
-        { edMeaning, "edMeaning" },
-        { cmdAdd, "cmdAdd" },
-        { cmdVocAdd, "cmdVocAdd" },
-        { ListWords, "ListWords" },
-        { cmdWordDelete, "cmdWordDelete" },
-        { Shadow, "Shadow" },
-        { layoutTools, "layoutTools" },
-        { cmdBooks, "cmdBooks" },
-        { cmdShowList, "cmdShowList" },
-        { lbBookName, "lbBookName" },
-        { ltPopups, "ltPopups" },
-        { panHelp, "panHelp" },
-    });
 }
 
 TKyReadingFrm::~TKyReadingFrm()
