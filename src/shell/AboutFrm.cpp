@@ -25,7 +25,6 @@ constexpr int kHeight = 481;
 constexpr int kTopBand = 237;
 constexpr int kBottomBand = 139;
 constexpr int kColumn = 320;
-// Stored colours (0x00BBGGRR).
 
 } // namespace
 

@@ -42,8 +42,6 @@ constexpr int kCaptionButton = 24;
 // The references panel docks from this client width on.
 constexpr int kDockWidth = 1320;
 
-// Colours of the side menu (stored 0x00BBGGRR).
-
 struct TMenuRow {
     const char16_t* Text;
     int Icon;

@@ -40,7 +40,6 @@ constexpr int kRowWidth = 242;
 constexpr int kKeyboardHeight = 100;
 constexpr int kPicInfoHeight = 54;
 constexpr int kRadioImages = 223;
-// Stored colours, 0x00BBGGRR.
 
 // The usual sizes in MB, shown while the release that names the files' sizes is not known.
 constexpr float kVolumeMB[6] = { 59, 62, 69.5f, 79, 72, 22 };

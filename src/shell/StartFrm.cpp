@@ -28,8 +28,6 @@
 
 namespace {
 
-// Stored colours (0x00BBGGRR) of the texts on the panels. The instructions' heading is a darker
-// shade of its rule, which reads at 2.8 : 1 only on the pale panel.
 // The descriptions are small text, so they need 4.5 : 1 on every panel: white at full strength
 // gives 4.8 : 1 on the lightest (the grammar panel's blue), where any fading fell below. They are
 // set at a reading size, 14 pixels: at 10 the free font's tone marks blur into their letters, and
@@ -251,6 +249,7 @@ TDexButton* TKyStartFrm::AddModuleButton(TAdvPanel* panel, int picture, int task
 void TKyStartFrm::BuildPanels()
 {
     panInstructions = NewModulePanel(FContent, "panInstructions", theme::shell::InstructionsPanel.Argb());
+    // The heading is a darker shade of its rule, which reads at 2.8 : 1 only on the pale panel.
     TFxLabel* title = NewHeading(panInstructions, QStringLiteral("INSTRUCTIONS"),
         theme::shell::StartInstructionsInk.Stored());
     title->setObjectName(QStringLiteral("heading"));
