@@ -25,7 +25,7 @@ struct TThemeColor {
     {
         return ((Rgb & 0xFFu) << 16) | (Rgb & 0xFF00u) | ((Rgb >> 16) & 0xFFu);
     }
-    // Opaque alpha colour (0xFFRRGGBB), as panels take it.
+    // The colour with an alpha (0xAARRGGBB, opaque unless told), as panels take it.
     constexpr std::uint32_t Argb(std::uint32_t alpha = 0xFF) const { return (alpha << 24) | Rgb; }
     QColor Q(int alpha = 255) const
     {
@@ -59,7 +59,7 @@ inline constexpr TThemeFont CaptionFont { u"Segoe UI", 12, false };
 inline constexpr TThemeFont BarCaptionFont { u"Segoe UI", 14, true };
 inline constexpr TThemeFont PillFont { u"MyriadProCond", 18, true };
 
-// A filled button with rounded corners and one caption colour in every state.
+// A filled button with rounded corners: its fills, caption inks by state, and an optional outline.
 struct TPillLook {
     TThemeColor Fill;
     TThemeColor Down;
@@ -556,7 +556,7 @@ inline constexpr TThemeColor ButtonPressed { 0x3A6EA5 };
 
 } // namespace theme
 
-// A pill button: the look's fill, its darker fill while pressed, rounded corners and no outline.
+// A pill button in the look: its fill, its darker fill while pressed, its inks and outline.
 TDexButton* NewPillButton(QWidget* parent, const QString& name, const QString& caption, const theme::TPillLook& look);
 
 // An image button whose face is item AID of the pack, stored at twice the logical size, sized to
