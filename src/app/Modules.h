@@ -6,5 +6,6 @@ class TDictManager;
 
 void InstallModules();
 // The dictionary module of the running program; null before the main window makes it and after
-// it is freed. Only the program's main reaches it this way; the screens get it from their context.
+// it is freed. The program's main and the context filled here reach it this way; the screens get
+// it from their context.
 TDictManager* DictManager();
