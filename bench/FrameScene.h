@@ -5,8 +5,8 @@
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
-#include "scene/core/Draw.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Draw.h"
+#include "scene/model/Scene.h"
 #include "scene/runtime/SceneRuntime.h"
 
 #include <QPainter>

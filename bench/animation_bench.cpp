@@ -1,8 +1,8 @@
 // One frame tick of 1,000 property animators over mixed curves, each writing an object's
 // property, beside 1,000 QVariantAnimations of the same curves stepped by setCurrentTime to the
 // same progress, each writing a float through its valueChanged signal (the peer). Also at 10,000.
-#include "scene/core/AniModel.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/AniModel.h"
+#include "scene/model/ObjBase.h"
 #include "BenchSupport.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 #include "FrameScene.h"
 #include "WidgetBenchSupport.h"
 
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
 #include "scene/view/Player.h"
 #include "scene/view/Viewer.h"
 #include "scene/scripting/MacroEngine.h"

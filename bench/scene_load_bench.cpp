@@ -4,10 +4,10 @@
 #include "foundation/ByteStream.h"
 #include "imaging/DGContext.h"
 #include "imaging/DibObject.h"
-#include "scene/core/DibEntry.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/ObjectKinds.h"
-#include "scene/core/Scene.h"
+#include "scene/model/DibEntry.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/ObjectKinds.h"
+#include "scene/model/Scene.h"
 #include "BenchSupport.h"
 
 #include <QGuiApplication>

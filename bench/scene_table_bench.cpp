@@ -1,7 +1,7 @@
 // A scene data table of 1,000 rows by 6 columns read from its text and written back, beside
 // splitting the same text into lines and cells with QString::split and joining it again (the
 // floor); and both at 10,000 rows, for the growth.
-#include "scene/core/DataTable.h"
+#include "scene/model/DataTable.h"
 #include "BenchSupport.h"
 
 #include <QStringList>

@@ -13,7 +13,7 @@
 #include "modules/words/VocNotebook.h"
 #include "modules/words/VocUserFrm.h"
 #include "scene/view/Player.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Scene.h"
 #include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"

@@ -1,6 +1,6 @@
 // The data text of a property animator: whatever it reads must write a text that reads back to
 // itself.
-#include "scene/core/AniModel.h"
+#include "scene/model/AniModel.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // A character file: whatever it holds, loading it, playing each of its gestures a few ticks,
 // chained and queued, and drawing them never reads past the data.
 #include "imaging/DGContext.h"
-#include "scene/core/DibCharacter.h"
+#include "scene/model/DibCharacter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

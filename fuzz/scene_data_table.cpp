@@ -1,6 +1,6 @@
 // The text of a scene data table: what it reads writes a text that reads back the same, and
 // every cell read back holds what was read.
-#include "scene/core/DataTable.h"
+#include "scene/model/DataTable.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The text form of a dialogue object: what it reads writes a text that reads back the same, and
 // playing its lines without a scene ends.
-#include "scene/core/Dialog.h"
+#include "scene/model/Dialog.h"
 
 #include <cstdlib>
 

@@ -4,9 +4,9 @@
 // registered, so the records of each are read.
 #include "foundation/ByteStream.h"
 #include "imaging/DGContext.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SoundEntry.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SoundEntry.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/runtime/SceneRuntime.h"
 #include "scene/runtime/SceneInputRouter.h"

@@ -3,10 +3,10 @@
 // Whatever the text, nothing may crash, hang, overflow the stack or read out of bounds; the kind
 // is one of the value kinds and the scene's result stack is left empty.
 #include "imaging/DGContext.h"
-#include "scene/core/DataTable.h"
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/DataTable.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/Formula.h"
 
 #include <QGuiApplication>

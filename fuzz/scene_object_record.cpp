@@ -1,7 +1,7 @@
 // A scene object record with its scripts and property text. Whatever reads must write again and
 // read back to the same property text.
 #include "foundation/ByteStream.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/ObjBase.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // The point list text of a motion path: what it reads writes a text that reads back the same.
-#include "scene/core/Paths.h"
+#include "scene/model/Paths.h"
 
 #include <cstdlib>
 

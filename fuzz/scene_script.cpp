@@ -6,10 +6,10 @@
 #include "ScriptFuzz.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/DataTable.h"
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/DataTable.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 
 #include <memory>
 

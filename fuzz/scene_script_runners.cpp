@@ -5,9 +5,9 @@
 #include "ScriptFuzz.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 
 #include <QStringList>
 

@@ -4,7 +4,7 @@
 #include "FuzzEnvironment.h"
 
 #include "foundation/ByteStream.h"
-#include "scene/core/Macro.h"
+#include "scene/model/Macro.h"
 #include "scene/scripting/MacroEngine.h"
 
 #include <memory>

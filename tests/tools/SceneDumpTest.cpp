@@ -1,10 +1,10 @@
 // Runs scenedump on scene files made here and compares what it prints.
 #include "imaging/DGContext.h"
 #include "imaging/DibObject.h"
-#include "scene/core/DibEntry.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SoundEntry.h"
+#include "scene/model/DibEntry.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SoundEntry.h"
 #include "scene/objects/DibFontObj.h"
 #include "scene/objects/Label.h"
 

@@ -4,8 +4,8 @@
 #include "SceneText.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/Macro.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Macro.h"
+#include "scene/model/Scene.h"
 
 #include <QFile>
 #include <QDir>

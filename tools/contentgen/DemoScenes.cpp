@@ -11,13 +11,13 @@
 
 #include "imaging/DGContext.h"
 #include "imaging/DibObject.h"
-#include "scene/core/DataTable.h"
-#include "scene/core/Database.h"
-#include "scene/core/Dialog.h"
-#include "scene/core/Draw.h"
-#include "scene/core/External.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SoundEntry.h"
+#include "scene/model/DataTable.h"
+#include "scene/model/Database.h"
+#include "scene/model/Dialog.h"
+#include "scene/model/Draw.h"
+#include "scene/model/External.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SoundEntry.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "DemoGames.h"
 
-#include "scene/core/Scene.h"
+#include "scene/model/Scene.h"
 
 #include <QFont>
 #include <QImage>

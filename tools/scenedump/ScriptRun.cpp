@@ -9,8 +9,8 @@
 #include "../EscapedText.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/Formula.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"

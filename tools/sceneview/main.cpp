@@ -15,7 +15,7 @@
 #include "imaging/DGContext.h"
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Timer.h"
-#include "scene/core/DibCharacter.h"
+#include "scene/model/DibCharacter.h"
 #include "scene/view/Player.h"
 #include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"

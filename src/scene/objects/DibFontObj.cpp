@@ -2,8 +2,8 @@
 
 #include "imaging/DibFont.h"
 #include "imaging/DibFontManager.h"
-#include "scene/core/PropertyTable.h"
-#include "scene/core/Scene.h"
+#include "scene/model/PropertyTable.h"
+#include "scene/model/Scene.h"
 
 #include <QDir>
 #include <QFileInfo>

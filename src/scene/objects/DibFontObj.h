@@ -5,8 +5,8 @@
 // FontSerial changes whenever the font is released, so a borrower can tell that its pointer went
 // stale.
 
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
 
 #include <memory>
 

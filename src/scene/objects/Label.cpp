@@ -6,10 +6,10 @@
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
-#include "scene/core/PropertyTable.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SceneGeometry.h"
+#include "scene/model/AttrText.h"
+#include "scene/model/PropertyTable.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SceneGeometry.h"
 
 #include <algorithm>
 

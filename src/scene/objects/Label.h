@@ -8,8 +8,8 @@
 // pressed.
 
 #include "imaging/DibFont.h"
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
 
 #include <QBrush>
 #include <QImage>

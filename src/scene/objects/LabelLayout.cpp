@@ -8,9 +8,9 @@
 #include "imaging/DibCanvas.h"
 #include "imaging/DibObject.h"
 #include "platform/Rounding.h"
-#include "scene/core/AttrText.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SceneGeometry.h"
+#include "scene/model/AttrText.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SceneGeometry.h"
 #include "scene/objects/DibFontObj.h"
 #include "scene/objects/FramePainter.h"
 

@@ -1,6 +1,6 @@
 #include "scene/objects/SceneObjects.h"
 
-#include "scene/core/ObjectKinds.h"
+#include "scene/model/ObjectKinds.h"
 #include "scene/objects/DibFontObj.h"
 #include "scene/objects/Label.h"
 

@@ -1,8 +1,8 @@
 #include "scene/runtime/SceneInputRouter.h"
 
-#include "scene/core/Multitouch.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Multitouch.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 
 namespace {
 

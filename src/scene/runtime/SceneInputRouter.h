@@ -4,7 +4,7 @@
 // are given out at the frame step. Positions come in the view's coordinates and are mapped
 // through the scene's magnification.
 
-#include "scene/core/SceneTypes.h"
+#include "scene/model/SceneTypes.h"
 
 #include <QChar>
 #include <QPointF>

@@ -2,9 +2,9 @@
 
 #include "imaging/DGContext.h"
 #include "imaging/DibCanvas.h"
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 
 #include <QRectF>
 

@@ -1,11 +1,11 @@
 #include "scene/runtime/SceneRuntime.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/External.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SoundEntry.h"
-#include "scene/core/SoundManager.h"
+#include "scene/model/External.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SoundEntry.h"
+#include "scene/model/SoundManager.h"
 #include "scene/runtime/SceneInputRouter.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #include "scene/runtime/SceneSoundFront.h"
 
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/ObjectManager.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SoundEntry.h"
-#include "scene/core/SoundManager.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/ObjectManager.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SoundEntry.h"
+#include "scene/model/SoundManager.h"
 
 #include <QFileInfo>
 

@@ -4,8 +4,8 @@
 // and evaluated from the program whenever its script line runs (TFormula::GetValue,
 // GetFormulaValue). The tree stays as the parsed form: binding and the callers read it.
 
-#include "scene/core/Macro.h"
-#include "scene/core/SceneTypes.h"
+#include "scene/model/Macro.h"
+#include "scene/model/SceneTypes.h"
 
 #include <QString>
 #include <QStringView>

@@ -6,8 +6,8 @@
 #include "foundation/TextHelpers.h"
 #include "foundation/VietTables.h"
 #include "platform/LocalTime.h"
-#include "scene/core/AttrText.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/AttrText.h"
+#include "scene/model/ObjBase.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -3,10 +3,10 @@
 #include "scene/scripting/FormulaFunctionTable.h"
 
 #include "equations/PathDataEx.h"
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Paths.h"
-#include "scene/core/Scene.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Paths.h"
+#include "scene/model/Scene.h"
 
 #include <QFileInfo>
 

@@ -4,12 +4,12 @@
 
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
-#include "scene/core/AttrText.h"
-#include "scene/core/DataTable.h"
-#include "scene/core/Database.h"
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/AttrText.h"
+#include "scene/model/DataTable.h"
+#include "scene/model/Database.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,9 +3,9 @@
 #include "scene/scripting/MacroLines.h"
 
 #include "platform/Rounding.h"
-#include "scene/core/KindInterfaces.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/KindInterfaces.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/MacroCommandTable.h"
 #include "scene/scripting/MacroCommands.h"
 

@@ -3,7 +3,7 @@
 // read as, and its handler. The block structure, the declarations, the procedure calls, Set and
 // Random have no handler here: the runner and the line itself carry them out.
 
-#include "scene/core/SceneTypes.h"
+#include "scene/model/SceneTypes.h"
 
 #include <QString>
 

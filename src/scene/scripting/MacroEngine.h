@@ -3,7 +3,7 @@
 // InstallMacroEngine makes it the core's engine and lets formulas call script-declared functions;
 // the hosts that play scenes call it once at start.
 
-#include "scene/core/Macro.h"
+#include "scene/model/Macro.h"
 
 class TMacroEngine : public IMacroEngine {
 public:

@@ -4,8 +4,8 @@
 // names and formulas against a scene, and Decode writes the source text back; running the lines
 // is MacroRun.cpp, the commands MacroCommandSet.cpp.
 
-#include "scene/core/Macro.h"
-#include "scene/core/SceneTypes.h"
+#include "scene/model/Macro.h"
+#include "scene/model/SceneTypes.h"
 #include "scene/scripting/Formula.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 #include "scene/scripting/MacroLines.h"
 
 #include "platform/Rounding.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/MacroRunLegacy.h"
 #include "scene/scripting/Procedures.h"

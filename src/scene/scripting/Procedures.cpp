@@ -1,8 +1,8 @@
 #include "scene/scripting/Procedures.h"
 
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/MacroLines.h"
 #include "platform/ui/Clock.h"
 

@@ -2,7 +2,7 @@
 // Running script-declared procedures and functions: the parameters from a call's arguments, the
 // body in a run of its own, the result entry of Do, and the background runs of DoThread.
 
-#include "scene/core/Macro.h"
+#include "scene/model/Macro.h"
 #include "scene/scripting/Formula.h"
 
 class TDGObjBase;

@@ -1,6 +1,6 @@
 #include "scene/scripting/ScriptProgram.h"
 
-#include "scene/core/Macro.h"
+#include "scene/model/Macro.h"
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/MacroLines.h"
 

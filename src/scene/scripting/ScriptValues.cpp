@@ -1,7 +1,7 @@
 #include "scene/scripting/ScriptValues.h"
 
 #include "foundation/GeneralTypes.h"
-#include "scene/core/SceneTypes.h"
+#include "scene/model/SceneTypes.h"
 
 std::uint8_t VarTypeOfName(QStringView Name)
 {

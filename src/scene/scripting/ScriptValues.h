@@ -1,10 +1,10 @@
 #pragma once
-// The scripts' side of the scene's one value (scene/core/SceneValue.h): the small routines of the
+// The scripts' side of the scene's one value (scene/model/SceneValue.h): the small routines of the
 // value vocabulary (type words, result types of variables). Numbers written with a chosen decimal
-// separator are scene/core/AttrText.h's FormatDecimalText, shared with the label.
+// separator are scene/model/AttrText.h's FormatDecimalText, shared with the label.
 
-#include "scene/core/SceneTypes.h"
-#include "scene/core/SceneValue.h"
+#include "scene/model/SceneTypes.h"
+#include "scene/model/SceneValue.h"
 
 #include <QStringView>
 

@@ -6,7 +6,7 @@
 #include "imaging/DibCanvas.h"
 #include "platform/Rounding.h"
 #include "platform/ui/Clock.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/ObjBase.h"
 #include "scene/runtime/SceneInputRouter.h"
 #include "scene/runtime/SceneRuntime.h"
 #include "scene/view/EngineResources.h"

@@ -10,9 +10,9 @@
 //   playing --Active(false) / task 1 before its load: SetMainActive(false)--> stopped
 
 #include "scene/runtime/DibCursor.h"
-#include "scene/core/Macro.h"
-#include "scene/core/Scene.h"
-#include "scene/core/SceneTypes.h"
+#include "scene/model/Macro.h"
+#include "scene/model/Scene.h"
+#include "scene/model/SceneTypes.h"
 
 #include "platform/ui/Timer.h"
 

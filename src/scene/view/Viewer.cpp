@@ -12,9 +12,9 @@
 #include "platform/VirtualKeys.h"
 #include "platform/ui/Clock.h"
 #include "scene/view/EngineResources.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/ObjBase.h"
 #include "scene/view/Player.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Scene.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -5,8 +5,8 @@
 // text and lifts the picture above it, and passes the scene's host events on.
 
 #include "platform/ui/Control.h"
-#include "scene/core/Multitouch.h"
-#include "scene/core/SceneTypes.h"
+#include "scene/model/Multitouch.h"
+#include "scene/model/SceneTypes.h"
 
 #include <QPointer>
 #include <QSizeF>

@@ -1,8 +1,8 @@
 #include "LabelTestSupport.h"
-#include "scene/core/PropertyTableTestSupport.h"
+#include "scene/model/PropertyTableTestSupport.h"
 
 #include "imaging/DibObject.h"
-#include "scene/core/AttrText.h"
+#include "scene/model/AttrText.h"
 
 #include <cmath>
 

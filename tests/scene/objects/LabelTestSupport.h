@@ -4,7 +4,7 @@
 // the package "fixed.dfp", and a bitmap-font object "Fixed" that loads it.
 
 #include "imaging/DibFontTestFont.h"
-#include "scene/core/SceneTestSupport.h"
+#include "scene/model/SceneTestSupport.h"
 #include "scene/objects/DibFontObj.h"
 #include "scene/objects/Label.h"
 #include "scene/objects/SceneObjects.h"

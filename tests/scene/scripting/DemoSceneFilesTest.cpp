@@ -5,7 +5,7 @@
 #include "DemoScripts.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Scene.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 

@@ -2,7 +2,7 @@
 // sizes past a small form's fields read whole.
 #include "FormulaTestSupport.h"
 
-#include "scene/core/Macro.h"
+#include "scene/model/Macro.h"
 
 using formulatest::FormulaScene;
 using formulatest::TResult;

@@ -2,8 +2,8 @@
 // files by path and data tables.
 #include "FormulaTestSupport.h"
 
-#include "scene/core/DataTable.h"
-#include "scene/core/ObjectKinds.h"
+#include "scene/model/DataTable.h"
+#include "scene/model/ObjectKinds.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "scene/scripting/Formula.h"
 
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/PropNames.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/PropNames.h"
+#include "scene/model/Scene.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "DemoGames.h"
 
 #include "imaging/DGContext.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"

@@ -4,7 +4,7 @@
 
 #include "platform/ui/Clock.h"
 #include "scene/view/Player.h"
-#include "scene/core/SceneTestSupport.h"
+#include "scene/model/SceneTestSupport.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -3,8 +3,8 @@
 // calls, scripts parsed, bound and run against it, and the scene's log lines.
 
 #include "imaging/DGContext.h"
-#include "scene/core/ObjBase.h"
-#include "scene/core/Scene.h"
+#include "scene/model/ObjBase.h"
+#include "scene/model/Scene.h"
 #include "scene/scripting/MacroEngine.h"
 #include "scene/scripting/MacroLines.h"
 

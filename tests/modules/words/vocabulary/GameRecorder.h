@@ -3,9 +3,9 @@
 // each run of the scene's application script logs "ID|value|text"; the run for ID 1 then asks the
 // host for the sound of each number its script text lists and logs "sound N: SIZE" (0 for none).
 
-#include "scene/core/Macro.h"
-#include "scene/core/ObjectManager.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjectManager.h"
+#include "scene/model/Scene.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,10 +6,10 @@
 #include "UiTestSupport.h"
 
 #include "modules/words/VocWord.h"
-#include "scene/core/Macro.h"
-#include "scene/core/ObjBase.h"
+#include "scene/model/Macro.h"
+#include "scene/model/ObjBase.h"
 #include "scene/view/Player.h"
-#include "scene/core/Scene.h"
+#include "scene/model/Scene.h"
 #include "scene/view/Viewer.h"
 #include "scene/objects/SceneObjects.h"
 #include "scene/scripting/MacroEngine.h"
