@@ -72,26 +72,16 @@ public:
     // Messages go here when set (the tests), else to the main window.
     std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AProc)> OnMessage;
 
-    // State and parts, for the tests.
+    // State, for the tests; they find a part by its object name.
     int CurrentUnit { 0 };
     int CurrentRecord { 0 };
     const QString& UnitTitleText() const { return UnitTitle; }
     bool HasRemindSound() const { return FHasRemindSound; }
     bool SoundsOpen() const;
     bool Downloading() const { return FDownloader != nullptr || FUnpacking; }
-    TDocumentView* Document() const { return Doc; }
-    TFxLabel* TitleLabel() const { return lbLesTitle; }
-    TDexButton* VocButton() const { return cmdVoc; }
-    TDexButton* DownloadButton() const { return cmdDownload; }
-    TDexButton* RemoveButton() const { return cmdRemoveSounds; }
-    QWidget* DownloadLayout() const { return ltDownload; }
     TBassSoundPlayer* SoundPlayer() const { return Player; }
-    TTrackerControl* LessonMenu() const { return Units; }
-    TAdvPanel* ListPanel() const { return panList; }
-    TAdvPanel* MainPanel() const { return panMain; }
-    TAdvPanel* LoadingPanel() const { return panLoading; }
     TTimer* WaitingTimerObject() const { return Waiting.get(); }
-    QWidget* VocabularyPage() const { return FVocForm; }
+    bool VocabularyShown() const { return FVocForm != nullptr; }
     TGrammarSlidingList& SlidingList() const { return *FList; }
 
 protected:

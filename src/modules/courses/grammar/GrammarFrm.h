@@ -83,7 +83,7 @@ public:
     // Messages go here when set (the tests), else to the main window.
     std::function<void(const QString& AMessage, int AType, TMsgDlgButtons AButtons)> OnMessage;
 
-    // State and parts, for the tests.
+    // State, for the tests; they find a part by its object name.
     int CurrentUnit { -1 };
     int UnitRecord() const { return FUnitRecord; }
     const QString& UnitTitleText() const { return UnitTitle; }
@@ -91,32 +91,8 @@ public:
     bool ExerciseLoaded() const { return FExerciseLoaded; }
     int ExerciseCount() const;
     int CurrentExer { 0 };
-    TDocumentView* Document() const { return Doc; }
-    TFxLabel* TitleLabel() const { return lbUnitTitle; }
-    TDexButton* BackButton() const { return cmdBack; }
-    TDexButton* ExercisesButton() const { return cmdExercises; }
-    TDexButton* ShowListButton() const { return cmdShowList; }
-    TDexButton* ListBackButton() const { return cmdListBack; }
-    TDexButton* ExerButton(int i) const { return QAButtons[std::size_t(i)]; }
-    TExerResultItem* Badge(int i) const { return FResults[std::size_t(i)]; }
-    TDexButton* DoneButton() const { return cmdDone; }
-    TDexButton* GoToButton() const { return cmdGoTo; }
-    TDexSwitch* TranslationSwitch() const { return swTranslations; }
-    TExerciseHolder* Exercises() const { return QAExers; }
-    TOrvListControl* ArticleList() const { return ListFind; }
-    TDibEdit* ArticleEdit() const { return edArticle; }
-    TTrackerControl* MainMenu() const { return mainMenu; }
-    TTrackerControl* UnitMenu() const { return UnitsMenu; }
-    QWidget* DocumentPage() const { return layoutDoc; }
-    QWidget* ExercisePage() const { return layoutExers; }
-    QWidget* FindPage() const { return layoutFind; }
-    TAdvPanel* ListPanel() const { return panList; }
-    TAdvPanel* MainPanel() const { return panMain; }
-    TFxLabel* MarkLabel() const { return lbMark; }
     TFloatAnimation* MarkAnimation() const { return aniMarkPath.get(); }
-    TDimLayer* ShadowLayer() const { return Shadow; }
     TGrammarSlidingList& SlidingList() const { return *FList; }
-    QWidget* PopupLayer() const { return ltPopups; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

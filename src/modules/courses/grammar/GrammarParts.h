@@ -50,8 +50,6 @@ public:
     void Reset();
 
     bool HadResult() const { return FHadResult; }
-    TFxLabel* IndexLabel() const { return FIndex; }
-    TFxLabel* ResultLabel() const { return FResult; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "modules/courses/grammar/GrammarFrm.h"
 #include "modules/courses/grammar/GrammarParts.h"
 
+#include "ChildOf.h"
 #include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "audio/SoundTestSupport.h"
@@ -76,6 +77,16 @@ public:
 void Shot(QWidget& w, const QString& name)
 {
     SaveShot(w.grab().toImage(), QStringLiteral("grammar-%1-%2x").arg(name).arg(ExpectedScale()));
+}
+
+// The button and the badge of exercise i (from 0).
+TDexButton* ExerButton(const QWidget& s, int i)
+{
+    return ChildOf<TDexButton>(s, QStringLiteral("cmdExer%1").arg(i + 1).toLatin1().constData());
+}
+TExerResultItem* Badge(const QWidget& s, int i)
+{
+    return ChildOf<TExerResultItem>(s, QStringLiteral("Badge%1").arg(i + 1).toLatin1().constData());
 }
 
 // A zip of the given entries.
@@ -247,11 +258,11 @@ TEST_F(GrammarScreen, TheKeptUnitOpensWithGoBackEnabled)
             continue;
         }
         EXPECT_EQ(s.CurrentUnit, c.unit);
-        EXPECT_TRUE(s.BackButton()->isEnabled());
-        EXPECT_TRUE(s.TitleLabel()->Text().contains(QStringLiteral("Unit %1: ").arg(c.unit)));
+        EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdBack")->isEnabled());
+        EXPECT_TRUE(ChildOf<TFxLabel>(s, "lbUnitTitle")->Text().contains(QStringLiteral("Unit %1: ").arg(c.unit)));
         s.cmdBackClick();
         EXPECT_EQ(s.CurrentUnit, c.unit);
-        EXPECT_FALSE(s.BackButton()->isEnabled());
+        EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdBack")->isEnabled());
         Screen.reset();
         EXPECT_EQ(ReadConfigInt(Program.Config(), QStringLiteral("Grammar"), 0), c.unit);
     }
@@ -260,17 +271,18 @@ TEST_F(GrammarScreen, TheKeptUnitOpensWithGoBackEnabled)
 TEST_F(GrammarScreen, LinksOpenAUnitAtItsPartAndGoBackReturns)
 {
     TKyGrammarFrm& s = Open(1);
+    TDocumentView* doc = ChildOf<TDocumentView>(s, "Doc");
     s.DocHyperLink(QStringLiteral("5"));
     EXPECT_EQ(s.CurrentUnit, 5);
-    EXPECT_EQ(s.Document()->Marks().Count(), 0);
+    EXPECT_EQ(doc->Marks().Count(), 0);
     for (const char* target : { "5c", "5C" }) {
         SCOPED_TRACE(target);
         s.DocHyperLink(QString::fromLatin1(target));
         EXPECT_EQ(s.CurrentUnit, 5);
-        ASSERT_EQ(s.Document()->Marks().Count(), 1);
-        const int at = s.Document()->SearchObjectOfText(QStringLiteral("C"));
-        EXPECT_EQ(int(s.Document()->Marks().Items(0)->Info.miStart), at);
-        EXPECT_GT(int(s.Document()->Marks().Items(0)->Info.miEnd), at + 1);
+        ASSERT_EQ(doc->Marks().Count(), 1);
+        const int at = doc->SearchObjectOfText(QStringLiteral("C"));
+        EXPECT_EQ(int(doc->Marks().Items(0)->Info.miStart), at);
+        EXPECT_GT(int(doc->Marks().Items(0)->Info.miEnd), at + 1);
     }
     const int depth = s.HistoryCount();
     for (const char* bad : { "", "b", "0", "-3", "99" }) {
@@ -306,7 +318,7 @@ TEST_F(GrammarScreen, TablesKeepTheirThreeColumnsOnOneLineARow)
         for (const char* unit : { "1", "2", "3" }) {
             SCOPED_TRACE(unit);
             s.DocHyperLink(QString::fromLatin1(unit));
-            TDocumentView& doc = *s.Document();
+            TDocumentView& doc = *ChildOf<TDocumentView>(s, "Doc");
             doc.grab();
             const QString text = doc.GetText(0, doc.GetTextLength());
             const std::map<int, QPoint> at = CharPoints(doc);
@@ -341,7 +353,8 @@ TEST_F(GrammarScreen, TablesKeepTheirThreeColumnsOnOneLineARow)
 TEST_F(GrammarScreen, HidingTranslationsShowsTheBriefDocument)
 {
     TKyGrammarFrm& s = Open(1);
-    const auto text = [&] { return s.Document()->GetText(0, s.Document()->GetTextLength()); };
+    TDocumentView* doc = ChildOf<TDocumentView>(s, "Doc");
+    const auto text = [&] { return doc->GetText(0, doc->GetTextLength()); };
     const QString translation = QStringLiteral("Cô ấy thức dậy");
     EXPECT_TRUE(text().contains(translation));
     s.SetHideTranslations(true);
@@ -358,8 +371,8 @@ TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
     ASSERT_TRUE(s.ExerciseLoaded());
     EXPECT_EQ(s.ExerciseCount(), 6);
     for (int i = 0; i < 6; ++i)
-        EXPECT_TRUE(s.ExerButton(i)->isVisibleTo(&s));
-    EXPECT_FALSE(s.ExerButton(0)->isEnabled());
+        EXPECT_TRUE(ExerButton(s, i)->isVisibleTo(&s));
+    EXPECT_FALSE(ExerButton(s, 0)->isEnabled());
     // The busy sign goes once they are in; the panel glows only on an unscaled screen.
     auto* busy = dynamic_cast<TActivityIndicator*>(s.findChild<QWidget*>(QStringLiteral("AniIndicator1")));
     ASSERT_NE(busy, nullptr);
@@ -370,16 +383,16 @@ TEST_F(GrammarScreen, ExercisesLoadOnTheFirstVisitAndAtMostSix)
     EXPECT_EQ(panel->graphicsEffect()->isEnabled(), GlobalScreenScale() <= 1.0f);
     Shot(s, QStringLiteral("exercises"));
     // Another unit discards them; coming back reloads them without scores.
-    s.Badge(0)->SetResult(5);
+    Badge(s, 0)->SetResult(5);
     s.DocHyperLink(QStringLiteral("12"));
     EXPECT_FALSE(s.ExerciseLoaded());
     s.cmdExercisesClick();
     EXPECT_EQ(s.ExerciseCount(), 0);
-    EXPECT_FALSE(s.ExerButton(0)->isVisibleTo(&s));
+    EXPECT_FALSE(ExerButton(s, 0)->isVisibleTo(&s));
     s.DocHyperLink(QStringLiteral("3"));
     s.cmdExercisesClick();
     EXPECT_EQ(s.ExerciseCount(), 6);
-    EXPECT_FALSE(s.Badge(0)->HadResult());
+    EXPECT_FALSE(Badge(s, 0)->HadResult());
 }
 
 // Tab in a unit's gap exercise goes from gap to gap (Shift+Tab back), so the answers stay in the
@@ -392,8 +405,8 @@ TEST_F(GrammarScreen, TabInAGapExerciseGoesFromGapToGap)
     TExerciseFilling* filling = nullptr;
     for (int i = 0; i < s.ExerciseCount() && !filling; ++i) {
         if (i > 0)
-            s.ExerButton(i)->OnClick(s.ExerButton(i));
-        filling = dynamic_cast<TExerciseFilling*>(s.Exercises()->Exercise());
+            ExerButton(s, i)->OnClick(ExerButton(s, i));
+        filling = dynamic_cast<TExerciseFilling*>(ChildOf<TExerciseHolder>(s, "QAExers")->Exercise());
     }
     ASSERT_NE(filling, nullptr) << "the demo unit has a gap exercise";
     std::vector<TExerComplexItem*> gaps;
@@ -431,23 +444,23 @@ TEST_F(GrammarScreen, DoneFliesTheMarkIntoItsBadge)
     s.cmdExercisesClick();
     ASSERT_GT(s.ExerciseCount(), 0);
     s.cmdDoneClick();
-    EXPECT_TRUE(s.MarkLabel()->isVisible());
+    EXPECT_TRUE(ChildOf<TFxLabel>(s, "lbMark")->isVisible());
     TClock::Advance(600);
     QTest::qWait(20);
-    EXPECT_FALSE(s.MarkLabel()->isVisible());
-    EXPECT_TRUE(s.Badge(0)->HadResult());
+    EXPECT_FALSE(ChildOf<TFxLabel>(s, "lbMark")->isVisible());
+    EXPECT_TRUE(Badge(s, 0)->HadResult());
     Shot(s, QStringLiteral("scored"));
-    EXPECT_EQ(s.Badge(0)->ResultLabel()->Text(), QStringLiteral("~B") + GrammarMarkText(0) + QStringLiteral("~b"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*Badge(s, 0), "FResult")->Text(), QStringLiteral("~B") + GrammarMarkText(0) + QStringLiteral("~b"));
     TExerResultItem badge(nullptr);
     badge.SetResult(7.5f);
-    EXPECT_EQ(badge.ResultLabel()->Text(), QStringLiteral("~B") + QLocale::system().toString(7.5, 'f', 2) + QStringLiteral("~b"));
+    EXPECT_EQ(ChildOf<TFxLabel>(badge, "FResult")->Text(), QStringLiteral("~B") + QLocale::system().toString(7.5, 'f', 2) + QStringLiteral("~b"));
 }
 
 TEST_F(GrammarScreen, TheIndexExpandsCollapsesAndOpensAReference)
 {
     TKyGrammarFrm& s = Open(1);
     s.ShowFindPage();
-    TOrvListControl* list = s.ArticleList();
+    TOrvListControl* list = ChildOf<TOrvListControl>(s, "ListFind");
     ASSERT_GT(list->Count(), 20);
     const int articles = list->Count();
     s.OpenFindRow(0);
@@ -463,38 +476,38 @@ TEST_F(GrammarScreen, TheIndexExpandsCollapsesAndOpensAReference)
     s.OpenFindRow(0);
     s.OpenFindRow(2);
     EXPECT_EQ(s.CurrentUnit, 1);
-    EXPECT_TRUE(s.DocumentPage()->isVisible());
-    EXPECT_FALSE(s.FindPage()->isVisible());
-    EXPECT_EQ(s.Document()->Marks().Count(), 1);
+    EXPECT_TRUE(ChildOf<QWidget>(s, "layoutDoc")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(s, "layoutFind")->isVisible());
+    EXPECT_EQ(ChildOf<TDocumentView>(s, "Doc")->Marks().Count(), 1);
     // Escape leaves the document page showing.
     s.ShowFindPage();
     QTest::keyClick(list, Qt::Key_Escape);
-    EXPECT_TRUE(s.DocumentPage()->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(s, "layoutDoc")->isVisible());
 }
 
 TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
 {
     TKyGrammarFrm& s = Open(1, QSize(1347, 700));
     EXPECT_TRUE(s.SlidingList().Docked());
-    EXPECT_FALSE(s.ShowListButton()->isVisible());
-    EXPECT_EQ(s.MainPanel()->x(), 322);
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdShowList")->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(s, "panMain")->x(), 322);
     Shot(s, QStringLiteral("docked"));
     s.resize(1346, 700);
     Shot(s, QStringLiteral("narrow"));
     EXPECT_FALSE(s.SlidingList().Docked());
-    EXPECT_TRUE(s.ShowListButton()->isVisible());
-    EXPECT_EQ(s.MainPanel()->x(), 0);
+    EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdShowList")->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(s, "panMain")->x(), 0);
     s.ShowUnitList();
     TClock::Advance(300);
     QTest::qWait(20);
-    EXPECT_EQ(s.ListPanel()->x(), 0);
+    EXPECT_EQ(ChildOf<QWidget>(s, "panList")->x(), 0);
     s.MainMenuHottrack(QStringLiteral("2"));
-    EXPECT_TRUE(s.UnitMenu()->isVisible());
-    EXPECT_TRUE(s.ListBackButton()->isVisible());
+    EXPECT_TRUE(ChildOf<TTrackerControl>(s, "UnitsMenu")->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdListBack")->isVisible());
     Shot(s, QStringLiteral("menu"));
     // A region that is no positive number, or past the menus, does nothing.
     s.MainMenuHottrack(QStringLiteral("9"));
-    EXPECT_TRUE(s.UnitMenu()->isVisible());
+    EXPECT_TRUE(ChildOf<TTrackerControl>(s, "UnitsMenu")->isVisible());
     s.UnitsMenuHottrack(QStringLiteral("0"));
     s.UnitsMenuHottrack(QStringLiteral("x"));
     EXPECT_EQ(s.CurrentUnit, 1);
@@ -502,7 +515,7 @@ TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
     EXPECT_EQ(s.CurrentUnit, 8);
     TClock::Advance(300);
     QTest::qWait(20);
-    EXPECT_FALSE(s.ListPanel()->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(s, "panList")->isVisible());
 }
 
 TEST_F(GrammarScreen, AMenuThatDoesNotReadSaysSoAndTheMainMenuStays)
@@ -538,17 +551,17 @@ TEST_F(GrammarScreen, AMenuThatDoesNotReadSaysSoAndTheMainMenuStays)
     }
 
     TKyGrammarFrm& s = Open(1, QSize(1347, 700));
-    ASSERT_TRUE(s.MainMenu()->isVisible());
-    EXPECT_GT(s.MainMenu()->TrackerModel()->ItemCount(), 0) << "the main menu reads";
+    ASSERT_TRUE(ChildOf<TTrackerControl>(s, "mainMenu")->isVisible());
+    EXPECT_GT(ChildOf<TTrackerControl>(s, "mainMenu")->TrackerModel()->ItemCount(), 0) << "the main menu reads";
     s.MainMenuHottrack(QStringLiteral("2"));
     EXPECT_EQ(Messages, QStringList { QStringLiteral("Không mở được file cơ sở dữ liệu!") });
-    EXPECT_FALSE(s.UnitMenu()->isVisible());
-    EXPECT_TRUE(s.MainMenu()->isVisible());
-    EXPECT_FALSE(s.ListBackButton()->isVisible());
+    EXPECT_FALSE(ChildOf<TTrackerControl>(s, "UnitsMenu")->isVisible());
+    EXPECT_TRUE(ChildOf<TTrackerControl>(s, "mainMenu")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdListBack")->isVisible());
     Messages.clear();
     s.MainMenuHottrack(QStringLiteral("1"));
     EXPECT_TRUE(Messages.isEmpty());
-    EXPECT_TRUE(s.UnitMenu()->isVisible()) << "another group's menu still opens";
+    EXPECT_TRUE(ChildOf<TTrackerControl>(s, "UnitsMenu")->isVisible()) << "another group's menu still opens";
 }
 
 namespace {
@@ -595,11 +608,11 @@ TEST_F(ABCGrammar, TheKeptLessonOpensClampedWithItsVocabularyButton)
         // The demo has six lessons: 60 opens nothing.
         EXPECT_EQ(s.CurrentRecord, c.record == 60 ? 0 : c.record);
         if (c.record == 1) {
-            EXPECT_TRUE(s.TitleLabel()->Text().startsWith(QStringLiteral("~C0076B8~BLESSON 1:~B")));
-            EXPECT_FALSE(s.VocButton()->isHidden());
+            EXPECT_TRUE(ChildOf<TFxLabel>(s, "lbLesTitle")->Text().startsWith(QStringLiteral("~C0076B8~BLESSON 1:~B")));
+            EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdVoc")->isHidden());
         }
         if (c.record == 3)
-            EXPECT_TRUE(s.VocButton()->isHidden());
+            EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdVoc")->isHidden());
         Screen.reset();
     }
 }
@@ -608,7 +621,7 @@ TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
 {
     TKyABCGramFrm& s = Open(1);
     s.show();
-    ASSERT_NE(s.LessonMenu()->GetItem(0), nullptr);
+    ASSERT_NE(ChildOf<TTrackerControl>(s, "Units")->GetItem(0), nullptr);
     s.LessonMenuHottrack(QStringLiteral("2"));
     EXPECT_EQ(s.CurrentRecord, 2);
     s.LessonMenuHottrack(QStringLiteral("-1"));
@@ -623,24 +636,23 @@ TEST_F(ABCGrammar, TheLessonMenuAndTheVocabularyPage)
         return new QWidget(owner);
     };
     s.cmdVocClick();
-    EXPECT_TRUE(s.LoadingPanel()->isVisible());
-    EXPECT_FALSE(s.MainPanel()->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(s, "panLoading")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(s, "panMain")->isVisible());
     EXPECT_TRUE(s.WaitingTimerObject()->Enabled());
     TClock::Advance(150);
-    ASSERT_TRUE(WaitUntil([&] { return s.VocabularyPage() != nullptr; }, 3000));
-    ASSERT_NE(s.VocabularyPage(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return s.VocabularyShown(); }, 3000));
     EXPECT_EQ(lesson, 2);
-    EXPECT_FALSE(s.LoadingPanel()->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(s, "panLoading")->isVisible());
     close();
-    EXPECT_TRUE(s.MainPanel()->isVisible());
-    EXPECT_EQ(s.VocabularyPage(), nullptr);
+    EXPECT_TRUE(ChildOf<QWidget>(s, "panMain")->isVisible());
+    EXPECT_FALSE(s.VocabularyShown());
 }
 
 TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
 {
     TKyABCGramFrm& s = Open(1);
-    EXPECT_FALSE(s.DownloadButton()->isHidden());
-    EXPECT_TRUE(s.RemoveButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdDownload")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdRemoveSounds")->isHidden());
     s.PlaySentence(1);
     s.PlaySentence(2);
     ASSERT_EQ(Messages.size(), 1);
@@ -664,7 +676,7 @@ TEST_F(ABCGrammar, EveryExampleSentenceIsALinkThatRemindsThenPlays)
     ASSERT_EQ(engine.Result, 0);
     TKyABCGramFrm& s = Open(1);
     ASSERT_TRUE(ShowAndActivate(&s));
-    TDocumentView& doc = *s.Document();
+    TDocumentView& doc = *ChildOf<TDocumentView>(s, "Doc");
     doc.grab();
     const THyperLinks& links = doc.EditorInfo()->Links();
     // The first lesson of the demo gives three sentences.
@@ -766,8 +778,8 @@ TEST_F(ABCGrammar, ALoopbackDownloadEndsInRemoveSoundsAndRemovalAsksFirst)
     ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
     ASSERT_TRUE(WaitUntil([&] { return !s.Downloading(); }));
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
-    EXPECT_FALSE(s.RemoveButton()->isHidden());
-    EXPECT_TRUE(s.DownloadButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdRemoveSounds")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdDownload")->isHidden());
     EXPECT_TRUE(s.SoundsOpen());
     EXPECT_FALSE(QFileInfo::exists(QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"))));
     s.PlaySentence(2);
@@ -780,18 +792,18 @@ TEST_F(ABCGrammar, ALoopbackDownloadEndsInRemoveSoundsAndRemovalAsksFirst)
     EXPECT_EQ(server.Gets("ABCSents.zip"), 2);
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
     EXPECT_TRUE(s.SoundsOpen());
-    EXPECT_FALSE(s.RemoveButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdRemoveSounds")->isHidden());
 
     // NO keeps the table; YES closes and deletes it.
     s.cmdRemoveSoundsClick();
     ASSERT_TRUE(Answer);
     Answer(mrNo);
     EXPECT_TRUE(QFileInfo::exists(Sents()));
-    EXPECT_FALSE(s.RemoveButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdRemoveSounds")->isHidden());
     s.cmdRemoveSoundsClick();
     Answer(mrYes);
     EXPECT_FALSE(QFileInfo::exists(Sents()));
-    EXPECT_FALSE(s.DownloadButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(s, "cmdDownload")->isHidden());
 }
 
 TEST_F(ABCGrammar, AScreenFreedMidDownloadDropsItsArchive)
@@ -802,8 +814,8 @@ TEST_F(ABCGrammar, AScreenFreedMidDownloadDropsItsArchive)
     TKyABCGramFrm& s = Open(1);
     s.cmdDownloadClick();
     ASSERT_TRUE(WaitUntil([&] { return s.Downloading(); }));
-    EXPECT_TRUE(s.DownloadButton()->isHidden());
-    EXPECT_TRUE(s.DownloadLayout()->isVisibleTo(&s));
+    EXPECT_TRUE(ChildOf<TDexButton>(s, "cmdDownload")->isHidden());
+    EXPECT_TRUE(ChildOf<QWidget>(s, "ltDownload")->isVisibleTo(&s));
     Screen.reset();
     server.FHold = false;
     QTest::qWait(200);
