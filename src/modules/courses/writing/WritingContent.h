@@ -31,11 +31,6 @@ public:
     void RestoreWritingRow();
     void RowSelected(int AIndex);
 
-    TOrvListControl* List() const { return listContent; }
-    TDocumentView* Document() const { return docContent; }
-    TFxLabel* TitleLabel() const { return lbTitle; }
-    TAdvPanel* MainPanel() const { return panMain; }
-    QWidget* Paper() const { return layoutPaper; }
     TODFObj* Table() const { return odfWriting; }
 
 protected:

@@ -28,16 +28,6 @@ public:
     void SearchRowSelected(int AIndex);
     void cmdShowSearchClick();
 
-    TOrvListControl* List() const { return listContent; }
-    TOrvListControl* Words() const { return listWords; }
-    TOrvListControl* SearchList() const { return listSearch; }
-    TAdvPanel* SearchPanel() const { return panSearch; }
-    TDexButton* ShowSearchButton() const { return cmdShowSearch; }
-    TDocumentView* Document() const { return docContent; }
-    TFxLabel* TitleLabel() const { return lbTitle; }
-    QWidget* ContentLayout() const { return layoutContent; }
-    TAdvPanel* MainPanel() const { return panMain; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void ListDockedChanged() override;

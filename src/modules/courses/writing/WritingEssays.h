@@ -37,19 +37,6 @@ public:
     int CurrentLevel() const { return FCurrentLevel; }
     int CurrentIndex() const { return FCurrentIndex; }
     bool LargeFont() const { return FLargeFont; }
-    TOrvListControl* List() const { return listContent; }
-    TOrvListControl* SearchList() const { return listSearch; }
-    TDibEdit* SearchEdit() const { return edSearch; }
-    TDexButton* StartSearchButton() const { return cmdStartSearch; }
-    TDexButton* NormalButton() const { return cmdNormal; }
-    TDexButton* LargeButton() const { return cmdLarge; }
-    TDexButton* LevelButton(int ALevel) const { return FLevelButtons[ALevel - 1]; }
-    TABCSelector* Letters() const { return ABCSelector1; }
-    QWidget* ContentsLayout() const { return layoutContents; }
-    QWidget* SearchLayout() const { return layoutSearch; }
-    TDocumentView* Document() const { return docContent; }
-    TFxLabel* TitleLabel() const { return lbTitle; }
-    QWidget* TopBar() const { return layoutTop; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -27,11 +27,7 @@ public:
     void OpenWritingPage(int APage);
     void WaitingTimer();
 
-    QWidget* CurrentChild() const { return FCurrentChild; }
     int CurrentTask() const { return FCurrentTask; }
-    TDexButton* PageButton(int APage) const { return FButtons[std::size_t(APage)]; }
-    QWidget* MainContent() const { return mainContent; }
-    TAdvPanel* LoadingPanel() const { return panLoading; }
     TTimer* Waiting() const { return FWaiting.get(); }
     TFloatAnimation* AppearAnimation() const { return aniAppear.get(); }
 

@@ -17,8 +17,6 @@ public:
     void CenterContent();
 
     const QImage& Content() const { return FContent; }
-    QScrollArea* ScrollBox() const { return ScrollBox1; }
-    QWidget* ContentPanel() const { return panContent; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

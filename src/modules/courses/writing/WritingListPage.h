@@ -70,9 +70,6 @@ public:
     void cmdShowListClick();
 
     bool ListDocked() const { return FShowListVisible; }
-    TAdvPanel* ListPanel() const { return panList; }
-    TDimLayer* ShadowLayer() const { return Shadow; }
-    TDexButton* ShowListButton() const { return cmdShowList; }
     TFloatAnimation* ListAnimation() const { return aniList.get(); }
     TFloatAnimation* ShadowAnimation() const { return aniShadow.get(); }
 

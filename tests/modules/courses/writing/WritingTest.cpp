@@ -5,6 +5,7 @@
 #include "modules/courses/writing/WritingFrm.h"
 #include "modules/courses/writing/WritingInst.h"
 
+#include "ChildOf.h"
 #include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "controls/AdvPanel.h"
@@ -70,6 +71,14 @@ int rowOf(TOrvListControl* list, const QString& text)
             return i;
     }
     return -1;
+}
+
+// The page the hub shows, or null while it makes the next one.
+QWidget* PageOf(const TKyWritingFrm& hub)
+{
+    const QList<QWidget*> pages
+        = ChildOf<QWidget>(hub, "mainContent")->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    return pages.isEmpty() ? nullptr : pages.front();
 }
 
 } // namespace
@@ -148,24 +157,24 @@ TEST_F(WritingPages, TheHubReopensTheLastPageOfTheRun)
     auto hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
     hub->resize(1024, 700);
     EXPECT_EQ(hub->Title, QStringLiteral("Writing Assistant"));
-    EXPECT_TRUE(hub->LoadingPanel()->isVisibleTo(hub.get()));
-    EXPECT_EQ(hub->CurrentChild(), nullptr);
+    EXPECT_TRUE(ChildOf<QWidget>(*hub, "panLoading")->isVisibleTo(hub.get()));
+    EXPECT_EQ(PageOf(*hub), nullptr);
     TClock::Advance(100);
-    EXPECT_NE(dynamic_cast<TWritingInstFrm*>(hub->CurrentChild()), nullptr);
-    EXPECT_FALSE(hub->PageButton(wpInstructions)->isEnabled());
+    EXPECT_NE(dynamic_cast<TWritingInstFrm*>(PageOf(*hub)), nullptr);
+    EXPECT_FALSE(ChildOf<TDexButton>(*hub, "cmdInstructions")->isEnabled());
     hub->OpenWritingPage(wpEssays);
-    EXPECT_EQ(hub->CurrentChild(), nullptr) << "the old page goes before the new one is made";
+    EXPECT_EQ(PageOf(*hub), nullptr) << "the old page goes before the new one is made";
     TClock::Advance(100);
-    EXPECT_NE(dynamic_cast<TWritingEssaysFrm*>(hub->CurrentChild()), nullptr);
+    EXPECT_NE(dynamic_cast<TWritingEssaysFrm*>(PageOf(*hub)), nullptr);
     EXPECT_EQ(hub->CurrentTask(), wpEssays);
-    EXPECT_FALSE(hub->PageButton(wpEssays)->isEnabled());
-    EXPECT_TRUE(hub->PageButton(wpInstructions)->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*hub, "cmdEssays")->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*hub, "cmdInstructions")->isEnabled());
     // The fade waits a second, then takes 0.2 s.
-    EXPECT_FLOAT_EQ(ContainerOpacity(hub->MainContent()), 0.0f);
+    EXPECT_FLOAT_EQ(ContainerOpacity(ChildOf<QWidget>(*hub, "mainContent")), 0.0f);
     TClock::Advance(1000);
-    EXPECT_LT(ContainerOpacity(hub->MainContent()), 0.5f);
+    EXPECT_LT(ContainerOpacity(ChildOf<QWidget>(*hub, "mainContent")), 0.5f);
     TClock::Advance(250);
-    EXPECT_FLOAT_EQ(ContainerOpacity(hub->MainContent()), 1.0f);
+    EXPECT_FLOAT_EQ(ContainerOpacity(ChildOf<QWidget>(*hub, "mainContent")), 1.0f);
     hub.reset();
 
     hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
@@ -186,10 +195,10 @@ TEST_F(WritingPages, TheInstructionsCentreTheirPicture)
     page.show();
     ASSERT_FALSE(page.Content().isNull());
     const QSize half = page.Content().size() / 2;
-    EXPECT_EQ(page.ContentPanel()->size(), half);
-    EXPECT_EQ(page.ContentPanel()->x(), (1024 - half.width()) / 2);
+    EXPECT_EQ(ChildOf<QWidget>(page, "panContent")->size(), half);
+    EXPECT_EQ(ChildOf<QWidget>(page, "panContent")->x(), (1024 - half.width()) / 2);
     page.resize(200, 150);
-    EXPECT_EQ(page.ContentPanel()->pos(), QPoint(20, 20));
+    EXPECT_EQ(ChildOf<QWidget>(page, "panContent")->pos(), QPoint(20, 20));
 }
 
 TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
@@ -199,20 +208,20 @@ TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
     auto page = std::make_unique<TWritingContentFrm>(nullptr, Context);
     page->resize(1024, 700);
     page->show();
-    TOrvListControl* list = page->List();
+    TOrvListControl* list = ChildOf<TOrvListControl>(*page, "listContent");
     ASSERT_GT(list->Count(), 12);
     EXPECT_FALSE(list->GetListItem(0)->Enabled);
     EXPECT_EQ(list->GetListItem(0)->Number, 1);
     EXPECT_EQ(list->GetListItem(0)->Indent, 30);
     EXPECT_TRUE(list->GetItem(0).startsWith(u"~M"));
     EXPECT_EQ(list->ItemIndex(), 2);
-    EXPECT_GT(page->Document()->GetTextLength(), 20);
+    EXPECT_GT(ChildOf<TDocumentView>(*page, "docContent")->GetTextLength(), 20);
 
     const int deep = rowOf(list, QStringLiteral("Dùng ví dụ cụ thể"));
     ASSERT_GE(deep, 0);
     EXPECT_EQ(list->GetListItem(deep)->Indent, 90);
     list->SetItemIndex(deep);
-    EXPECT_EQ(page->TitleLabel()->Text(),
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text(),
         QStringLiteral("~MCâu và đoạn văn~m \u2014 ~BCâu hỗ trợ (Supporting sentences)~b \u2014 Dùng ví dụ cụ thể"));
     shot(*page, QStringLiteral("lessons-1024"));
     page.reset();
@@ -221,7 +230,7 @@ TEST_F(WritingPages, TheLessonTreeAndItsRestoredRow)
     // A key past every lesson selects nothing.
     WriteConfigInt(program.Config(), QStringLiteral("Writing"), 999);
     page = std::make_unique<TWritingContentFrm>(nullptr, Context);
-    EXPECT_EQ(page->List()->ItemIndex(), -1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listContent")->ItemIndex(), -1);
 }
 
 TEST_F(WritingPages, TheListDocksOrSlidesOverAShadow)
@@ -230,26 +239,26 @@ TEST_F(WritingPages, TheListDocksOrSlidesOverAShadow)
     page.resize(901, 600);
     page.show();
     EXPECT_TRUE(page.ListDocked());
-    EXPECT_TRUE(page.ListPanel()->isVisibleTo(&page));
-    EXPECT_FALSE(page.ShowListButton()->isVisibleTo(&page));
-    EXPECT_EQ(page.MainPanel()->geometry(), QRect(300, 0, 601, 600));
+    EXPECT_TRUE(ChildOf<QWidget>(page, "panList")->isVisibleTo(&page));
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdShowList")->isVisibleTo(&page));
+    EXPECT_EQ(ChildOf<QWidget>(page, "panMain")->geometry(), QRect(300, 0, 601, 600));
     page.resize(900, 600);
     EXPECT_FALSE(page.ListDocked());
-    EXPECT_FALSE(page.ListPanel()->isVisibleTo(&page));
-    EXPECT_EQ(page.MainPanel()->geometry(), QRect(0, 0, 900, 600));
+    EXPECT_FALSE(ChildOf<QWidget>(page, "panList")->isVisibleTo(&page));
+    EXPECT_EQ(ChildOf<QWidget>(page, "panMain")->geometry(), QRect(0, 0, 900, 600));
 
     page.cmdShowListClick();
-    EXPECT_EQ(page.ListPanel()->x(), -300);
+    EXPECT_EQ(ChildOf<QWidget>(page, "panList")->x(), -300);
     TClock::Advance(250);
-    EXPECT_EQ(page.ListPanel()->x(), 0);
-    EXPECT_FLOAT_EQ(page.ShadowLayer()->Opacity(), 0.6f);
+    EXPECT_EQ(ChildOf<QWidget>(page, "panList")->x(), 0);
+    EXPECT_FLOAT_EQ(ChildOf<TDimLayer>(page, "Shadow")->Opacity(), 0.6f);
     shot(page, QStringLiteral("lessons-overlay-900"));
     // Choosing a lesson slides the list out and the shadow goes.
-    const int other = rowOf(page.List(), QStringLiteral("Email thân mật"));
-    page.List()->SetItemIndex(other);
+    const int other = rowOf(ChildOf<TOrvListControl>(page, "listContent"), QStringLiteral("Email thân mật"));
+    ChildOf<TOrvListControl>(page, "listContent")->SetItemIndex(other);
     TClock::Advance(250);
-    EXPECT_EQ(page.ListPanel()->x(), -300);
-    EXPECT_FALSE(page.ShadowLayer()->isVisible());
+    EXPECT_EQ(ChildOf<QWidget>(page, "panList")->x(), -300);
+    EXPECT_FALSE(ChildOf<TDimLayer>(page, "Shadow")->isVisible());
 }
 
 TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
@@ -259,7 +268,7 @@ TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
     auto page = std::make_unique<TWritingErrorFrm>(nullptr, Context);
     page->resize(1024, 700);
     page->show();
-    TOrvListControl* list = page->List();
+    TOrvListControl* list = ChildOf<TOrvListControl>(*page, "listContent");
     TODFObj table;
     table.SetFilename(QStringLiteral(DEMO_DATA "/CErrors.oda"));
     table.SetActive(true);
@@ -271,31 +280,31 @@ TEST_F(WritingPages, CommonErrorsWithTheirWordsAndIndex)
     EXPECT_EQ(list->GetListItem(1)->Indent, 28);
     EXPECT_EQ(list->ItemIndex(), 1);
     // "he, she, it, every day"
-    EXPECT_EQ(page->Words()->Count(), 4);
-    EXPECT_EQ(page->Words()->GetItem(1), QStringLiteral("she"));
-    EXPECT_FALSE(page->TitleLabel()->Text().isEmpty());
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listWords")->Count(), 4);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listWords")->GetItem(1), QStringLiteral("she"));
+    EXPECT_FALSE(ChildOf<TFxLabel>(*page, "lbTitle")->Text().isEmpty());
 
-    const int since = rowOf(page->SearchList(), QStringLiteral("since"));
+    const int since = rowOf(ChildOf<TOrvListControl>(*page, "listSearch"), QStringLiteral("since"));
     ASSERT_GE(since, 0);
-    const int record = page->SearchList()->GetItemData(since);
-    page->SearchList()->SetItemIndex(since);
+    const int record = ChildOf<TOrvListControl>(*page, "listSearch")->GetItemData(since);
+    ChildOf<TOrvListControl>(*page, "listSearch")->SetItemIndex(since);
     EXPECT_EQ(list->ItemIndex(), record - 1);
     // "since,for,already"
-    EXPECT_EQ(page->Words()->Count(), 3);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listWords")->Count(), 3);
     shot(*page, QStringLiteral("errors-1024"));
     page.reset();
     EXPECT_EQ(ReadConfigInt(program.Config(), QStringLiteral("CommonErrors"), -9), record - 1);
 
     WriteConfigInt(program.Config(), QStringLiteral("CommonErrors"), 999);
     page = std::make_unique<TWritingErrorFrm>(nullptr, Context);
-    EXPECT_EQ(page->List()->ItemIndex(), -1);
+    EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listContent")->ItemIndex(), -1);
     page->resize(500, 700);
     page->show();
     EXPECT_FALSE(page->ListDocked());
-    EXPECT_TRUE(page->ShowSearchButton()->isVisibleTo(page.get()));
-    EXPECT_FALSE(page->SearchPanel()->isVisibleTo(page.get()));
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdShowSearch")->isVisibleTo(page.get()));
+    EXPECT_FALSE(ChildOf<QWidget>(*page, "panSearch")->isVisibleTo(page.get()));
     page->cmdShowSearchClick();
-    EXPECT_TRUE(page->SearchPanel()->isVisibleTo(page.get()));
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "panSearch")->isVisibleTo(page.get()));
     shot(*page, QStringLiteral("errors-500"));
 }
 
@@ -321,42 +330,42 @@ TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
     page->resize(1100, 700);
     page->show();
     EXPECT_EQ(page->CurrentLevel(), 1);
-    EXPECT_TRUE(page->LevelButton(1)->IsPressed());
-    for (int i = 0; i < page->List()->Count(); ++i)
-        EXPECT_EQ(page->List()->GetListItem(i)->Number, 1);
-    EXPECT_TRUE(page->TitleLabel()->Text().startsWith(u"~B"));
-    EXPECT_EQ(page->TitleLabel()->Text().mid(2), page->TitleLabel()->Text().mid(2).toUpper());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdLevel1")->IsPressed());
+    for (int i = 0; i < ChildOf<TOrvListControl>(*page, "listContent")->Count(); ++i)
+        EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listContent")->GetListItem(i)->Number, 1);
+    EXPECT_TRUE(ChildOf<TFxLabel>(*page, "lbTitle")->Text().startsWith(u"~B"));
+    EXPECT_EQ(ChildOf<TFxLabel>(*page, "lbTitle")->Text().mid(2), ChildOf<TFxLabel>(*page, "lbTitle")->Text().mid(2).toUpper());
 
-    QTest::mouseClick(page->LevelButton(2), Qt::LeftButton);
+    QTest::mouseClick(ChildOf<TDexButton>(*page, "cmdLevel2"), Qt::LeftButton);
     EXPECT_EQ(page->CurrentLevel(), 2);
     page->cmdSearchClick();
-    EXPECT_TRUE(page->SearchLayout()->isVisibleTo(page.get()));
+    EXPECT_TRUE(ChildOf<QWidget>(*page, "layoutSearch")->isVisibleTo(page.get()));
     for (const char* text : { "the", "who", "he,w" }) {
-        page->SearchEdit()->SetText(QString::fromLatin1(text));
-        EXPECT_FALSE(page->StartSearchButton()->isEnabled()) << text;
+        ChildOf<TDibEdit>(*page, "edSearch")->SetText(QString::fromLatin1(text));
+        EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdStartSearch")->isEnabled()) << text;
     }
-    page->SearchEdit()->SetText(QStringLiteral("ING"));
-    ASSERT_TRUE(page->StartSearchButton()->isEnabled());
+    ChildOf<TDibEdit>(*page, "edSearch")->SetText(QStringLiteral("ING"));
+    ASSERT_TRUE(ChildOf<TDexButton>(*page, "cmdStartSearch")->isEnabled());
     page->StartSearch();
-    ASSERT_GE(page->SearchList()->Count(), 2);
-    for (int i = 0; i < page->SearchList()->Count(); ++i) {
-        EXPECT_TRUE(page->SearchList()->GetItem(i).contains(u"~Bing~b")) << page->SearchList()->GetItem(i).toStdString();
-        EXPECT_EQ(page->SearchList()->GetListItem(i)->Number, 2);
+    ASSERT_GE(ChildOf<TOrvListControl>(*page, "listSearch")->Count(), 2);
+    for (int i = 0; i < ChildOf<TOrvListControl>(*page, "listSearch")->Count(); ++i) {
+        EXPECT_TRUE(ChildOf<TOrvListControl>(*page, "listSearch")->GetItem(i).contains(u"~Bing~b")) << ChildOf<TOrvListControl>(*page, "listSearch")->GetItem(i).toStdString();
+        EXPECT_EQ(ChildOf<TOrvListControl>(*page, "listSearch")->GetListItem(i)->Number, 2);
     }
-    const int record = page->SearchList()->GetItemData(0);
-    page->SearchList()->SetItemIndex(0);
+    const int record = ChildOf<TOrvListControl>(*page, "listSearch")->GetItemData(0);
+    ChildOf<TOrvListControl>(*page, "listSearch")->SetItemIndex(0);
     EXPECT_EQ(page->CurrentIndex(), record);
     shot(*page, QStringLiteral("essays-search-1100"));
 
     page->cmdBackListClick();
-    EXPECT_FALSE(page->NormalButton()->isEnabled());
-    QTest::mouseClick(page->LargeButton(), Qt::LeftButton);
+    EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdNormal")->isEnabled());
+    QTest::mouseClick(ChildOf<TDexButton>(*page, "cmdLarge"), Qt::LeftButton);
     EXPECT_TRUE(page->LargeFont());
     page.reset();
     page = std::make_unique<TWritingEssaysFrm>(nullptr, Context);
     EXPECT_TRUE(page->LargeFont()) << "the size lasts for the run";
-    EXPECT_TRUE(page->NormalButton()->isEnabled());
-    EXPECT_FALSE(page->LargeButton()->isEnabled());
+    EXPECT_TRUE(ChildOf<TDexButton>(*page, "cmdNormal")->isEnabled());
+    EXPECT_FALSE(ChildOf<TDexButton>(*page, "cmdLarge")->isEnabled());
     page->resize(700, 700);
     page->show();
     EXPECT_FALSE(page->ListDocked());
@@ -383,9 +392,9 @@ TEST_F(WritingPages, TheEssayIsDrawnInEitherColumnMode)
         SCOPED_TRACE(width);
         page.resize(width, 700);
         page.show();
-        EXPECT_EQ(page.Document()->UsingFixColumnWidth(), width > 1000);
+        EXPECT_EQ(ChildOf<TDocumentView>(page, "docContent")->UsingFixColumnWidth(), width > 1000);
         // Some pixel of the text's ink shows on the page's pale ground.
-        const QImage shotImage = page.Document()->grab().toImage();
+        const QImage shotImage = ChildOf<TDocumentView>(page, "docContent")->grab().toImage();
         bool ink = false;
         for (int y = 0; y < shotImage.height() && !ink; y += 2) {
             for (int x = 0; x < shotImage.width() && !ink; x += 2)
