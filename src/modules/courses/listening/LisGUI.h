@@ -59,23 +59,6 @@ public:
     QSizeF StandardSize;
     TListeningItemInfo GUIInfo;
 
-    TDexButton* cmdBack { nullptr };
-    TDexButton* cmdDone { nullptr };
-    TDexButton* cmdKey { nullptr };
-    TDexButton* cmdRedo { nullptr };
-    TDexButton* cmdPlay { nullptr };
-    TDexButton* cmdStop { nullptr };
-    QSlider* MediaBar { nullptr };
-    TDexButton* cmdScript { nullptr };
-    TDexButton* cmdVoc { nullptr };
-    TDexButton* cmdMain { nullptr };
-    TDexButton* cmdFilling { nullptr };
-    TDexButton* cmdAutoRepeat { nullptr };
-    TDexButton* cmdHighlight { nullptr };
-    TDexButton* cmdPrevTask { nullptr };
-    TDexButton* cmdNextTask { nullptr };
-    TDexButton* cmdHelp { nullptr };
-
     const TDibObject* Background() const { return FDibBk.get(); }
     const TDibObject* LeftSide() const { return FDibLeft.get(); }
 
@@ -109,6 +92,23 @@ protected:
     const TDibObject* FDibUnit { nullptr };
     std::unique_ptr<TDibObject> FDibPartName;
     TLisMainArea* layoutMain { nullptr };
+    // The standard controls, which the unit player gives their behaviour.
+    TDexButton* cmdBack { nullptr };
+    TDexButton* cmdDone { nullptr };
+    TDexButton* cmdKey { nullptr };
+    TDexButton* cmdRedo { nullptr };
+    TDexButton* cmdPlay { nullptr };
+    TDexButton* cmdStop { nullptr };
+    QSlider* MediaBar { nullptr };
+    TDexButton* cmdScript { nullptr };
+    TDexButton* cmdVoc { nullptr };
+    TDexButton* cmdMain { nullptr };
+    TDexButton* cmdFilling { nullptr };
+    TDexButton* cmdAutoRepeat { nullptr };
+    TDexButton* cmdHighlight { nullptr };
+    TDexButton* cmdPrevTask { nullptr };
+    TDexButton* cmdNextTask { nullptr };
+    TDexButton* cmdHelp { nullptr };
 
 private:
     void LoadSkinImages(const QString& AFile);

@@ -1,5 +1,4 @@
 // The unit player: its parts, the unit's part and task buttons, and showing a task.
-#include "controls/Theme.h"
 #include "modules/courses/listening/LisUnit.h"
 
 #include "controls/AdvPanel.h"
@@ -9,6 +8,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "exercises/ExerciseHolder.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
@@ -191,6 +191,20 @@ void TKyLisUnitFrm::BuildControls()
     docTrans->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     docTrans->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docTrans); };
     panTrans->hide();
+    NameParts({
+        { panResult, "panResult" },
+        { lbResult, "lbResult" },
+        { panScriptTitle, "panScriptTitle" },
+        { lbScriptTitle, "lbScriptTitle" },
+        { FTaskRow, "TaskRow" },
+        { DexPicture1, "DexPicture1" },
+        { cmdCloseVoc, "cmdCloseVoc" },
+        { VocList, "VocList" },
+        { panExtraTop, "panExtraTop" },
+        { cmdCloseExtra, "cmdCloseExtra" },
+        { cmdTransClose, "cmdTransClose" },
+        { docTrans, "docTrans" },
+    });
 
     dexExerCheck = new TDEXImage(this);
     dexExerConnect = new TDEXImage(this);

@@ -76,18 +76,6 @@ public:
     TDexButton* CurrentPartButton() const { return FCurrentPartButton; }
     TDexButton* CurrentTaskButton() const { return FCurrentTaskButton; }
     TExerciseHolder* CurrentHolder() const { return FCurrentHolder; }
-    TExerciseHolder* ContentHolder() const { return Content; }
-    TExerciseHolder* ScriptHolder() const { return SubHolder; }
-    TExerciseHolder* ExtraHolder() const { return ExtraContent; }
-    QWidget* ScriptArea() const { return SubContent; }
-    QScrollArea* TaskBox() const { return boxTasks; }
-    TAdvPanel* ResultPanel() const { return panResult; }
-    TFxLabel* ResultLabel() const { return lbResult; }
-    TAdvPanel* ExtraPanel() const { return panExtra; }
-    TAdvPanel* TranslationPanel() const { return panTrans; }
-    TDocumentView* Translation() const { return docTrans; }
-    TAdvPanel* VocabularyPanel() const { return panVocs; }
-    TOrvListControl* VocabularyList() const { return VocList; }
     TBassSoundPlayer* SoundPlayer() const { return Player.get(); }
     TBassSoundPlayer* NameSpeaker() const { return Speaker.get(); }
     bool MediaUsed() const { return UseMedia; }

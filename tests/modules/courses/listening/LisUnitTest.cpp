@@ -1,4 +1,5 @@
 #include "LisCourseFixture.h"
+#include "ChildOf.h"
 
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
@@ -53,6 +54,13 @@ protected:
         Frame->SetUnit(level, QDir(Folder).filePath(QString::fromLatin1(unit) + QStringLiteral(".lis")));
         Frame->show();
         return *Frame;
+    }
+
+    // A part of the open player by its object name.
+    template <class T = TDexButton>
+    T* Part(const char* name)
+    {
+        return ChildOf<T>(*Frame, name);
     }
 
     QImage Render(int w, int h)
@@ -130,15 +138,15 @@ TEST_F(ListeningUnitPlayer, TheFrameCentresTheMainAreaAndAnchorsItsControls)
     TKyLisUnitFrm& f = Open("everyday", "cafe");
     EXPECT_EQ(f.StandardSize, QSizeF(800, 520));
     EXPECT_EQ(f.MainArea()->geometry(), QRect(0, 0, 900, 600));
-    const QPoint back = f.cmdBack->pos(), done = f.cmdDone->pos(), play = f.cmdPlay->pos();
+    const QPoint back = Part("cmdBack")->pos(), done = Part("cmdDone")->pos(), play = Part("cmdPlay")->pos();
     f.resize(1200, 600);
     EXPECT_EQ(f.MainArea()->geometry(), QRect(80, 0, 1040, 600));
-    EXPECT_EQ(f.cmdBack->pos(), back);
-    EXPECT_EQ(f.cmdDone->pos(), done + QPoint(140, 0)) << "right of the middle: keeps its distance from the right";
-    EXPECT_EQ(f.cmdPlay->pos(), play);
+    EXPECT_EQ(Part("cmdBack")->pos(), back);
+    EXPECT_EQ(Part("cmdDone")->pos(), done + QPoint(140, 0)) << "right of the middle: keeps its distance from the right";
+    EXPECT_EQ(Part("cmdPlay")->pos(), play);
     f.resize(700, 520);
     EXPECT_EQ(f.MainArea()->geometry(), QRect(-50, 0, 800, 520));
-    EXPECT_EQ(f.cmdPlay->pos(), play - QPoint(0, 80)) << "in the bottom band: keeps its distance from the bottom";
+    EXPECT_EQ(Part("cmdPlay")->pos(), play - QPoint(0, 80)) << "in the bottom band: keeps its distance from the bottom";
 }
 
 TEST_F(ListeningUnitPlayer, PartsTasksAndTheirGlyphs)
@@ -160,7 +168,7 @@ TEST_F(ListeningUnitPlayer, PartsTasksAndTheirGlyphs)
     ASSERT_EQ(f.TaskButtons().size(), 1u);
     EXPECT_EQ(f.TaskButtons()[0]->Image()->CreateNewBitmap(), glyph1);
     // A part of one task has no row of task buttons.
-    EXPECT_FALSE(f.TaskBox()->isVisibleTo(f.MainArea()));
+    EXPECT_FALSE(Part<QScrollArea>("boxTasks")->isVisibleTo(f.MainArea()));
     EXPECT_TRUE(f.PartButtons()[0]->isEnabled());
     EXPECT_FALSE(f.PartButtons()[1]->isEnabled());
     EXPECT_EQ(f.UnitItem()->TaskIndex(), 2);
@@ -184,11 +192,11 @@ TEST_F(ListeningUnitPlayer, TaskButtonsThatFitTheRegionNeedNoArrows)
         });
         ASSERT_EQ(f.TaskButtons().size(), 3u);
         const bool arrows = width < 120;
-        EXPECT_EQ(!f.cmdPrevTask->isHidden(), arrows);
-        EXPECT_EQ(!f.cmdNextTask->isHidden(), arrows);
+        EXPECT_EQ(!Part("cmdPrevTask")->isHidden(), arrows);
+        EXPECT_EQ(!Part("cmdNextTask")->isHidden(), arrows);
         if (!arrows) {
             // Right-aligned in the region.
-            EXPECT_EQ(f.TaskBox()->geometry().right() + 1, f.GUIInfo.liTaskButtonRegion.Right);
+            EXPECT_EQ(Part<QScrollArea>("boxTasks")->geometry().right() + 1, f.GUIInfo.liTaskButtonRegion.Right);
         }
     }
 }
@@ -196,38 +204,75 @@ TEST_F(ListeningUnitPlayer, TaskButtonsThatFitTheRegionNeedNoArrows)
 TEST_F(ListeningUnitPlayer, ATaskShowsItsExerciseSoundScriptTranslationAndName)
 {
     TKyLisUnitFrm& f = Open("everyday", "cafe");
+    TExerciseHolder* content = Part<TExerciseHolder>("Content");
     EXPECT_TRUE(f.MediaUsed());
-    EXPECT_FALSE(f.cmdPlay->isHidden());
-    EXPECT_TRUE(f.cmdPlay->isEnabled());
-    EXPECT_FALSE(f.cmdStop->isEnabled());
-    EXPECT_FALSE(f.cmdHighlight->isHidden());
-    EXPECT_GT(f.MediaBar->maximum(), 1000);
-    EXPECT_EQ(f.CurrentHolder(), f.ContentHolder());
-    EXPECT_TRUE(f.ContentHolder()->isVisibleTo(f.MainArea()));
-    ASSERT_NE(f.ContentHolder()->Exercise(), nullptr);
+    EXPECT_FALSE(Part("cmdPlay")->isHidden());
+    EXPECT_TRUE(Part("cmdPlay")->isEnabled());
+    EXPECT_FALSE(Part("cmdStop")->isEnabled());
+    EXPECT_FALSE(Part("cmdHighlight")->isHidden());
+    EXPECT_GT(Part<QSlider>("MediaBar")->maximum(), 1000);
+    EXPECT_EQ(f.CurrentHolder(), content);
+    EXPECT_TRUE(content->isVisibleTo(f.MainArea()));
+    ASSERT_NE(content->Exercise(), nullptr);
     // Filled while the page was hidden, the exercise still sits below its instruction.
-    EXPECT_GT(f.ContentHolder()->RequestPane()->height(), 20);
-    EXPECT_EQ(f.ContentHolder()->Exercise()->y(), f.ContentHolder()->RequestPane()->height());
-    EXPECT_GT(f.ContentHolder()->Exercise()->height(), 100);
-    EXPECT_FALSE(f.cmdScript->isHidden());
-    EXPECT_TRUE(f.cmdScript->isEnabled());
-    EXPECT_FALSE(f.cmdMain->isEnabled());
-    EXPECT_FALSE(f.cmdHelp->isHidden());
-    EXPECT_GT(f.Translation()->GetTextLength(), 20);
+    EXPECT_GT(content->RequestPane()->height(), 20);
+    EXPECT_EQ(content->Exercise()->y(), content->RequestPane()->height());
+    EXPECT_GT(content->Exercise()->height(), 100);
+    EXPECT_FALSE(Part("cmdScript")->isHidden());
+    EXPECT_TRUE(Part("cmdScript")->isEnabled());
+    EXPECT_FALSE(Part("cmdMain")->isEnabled());
+    EXPECT_FALSE(Part("cmdHelp")->isHidden());
+    EXPECT_GT(Part<TDocumentView>("docTrans")->GetTextLength(), 20);
     ASSERT_NE(f.PartName(), nullptr);
     EXPECT_TRUE(f.NameSpeaker()->Ready());
     EXPECT_NE(f.BookName(), nullptr) << "a course of two levels shows the level's book name";
 
     f.cmdScriptClick();
-    EXPECT_EQ(f.CurrentHolder(), f.ScriptHolder());
-    EXPECT_TRUE(f.ScriptArea()->isVisibleTo(f.MainArea()));
-    EXPECT_FALSE(f.ContentHolder()->isVisibleTo(f.MainArea()));
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("SubHolder"));
+    EXPECT_TRUE(Part<QWidget>("SubContent")->isVisibleTo(f.MainArea()));
+    EXPECT_FALSE(content->isVisibleTo(f.MainArea()));
     ASSERT_NE(f.Sentences(), nullptr);
     EXPECT_EQ(f.Sentences()->Count(), 6);
     f.cmdHelpClick();
-    EXPECT_TRUE(f.TranslationPanel()->isVisible());
-    f.TranslationPanel()->OnClick(f.TranslationPanel());
-    EXPECT_FALSE(f.TranslationPanel()->isVisible());
+    TAdvPanel* translation = Part<TAdvPanel>("panTrans");
+    EXPECT_TRUE(translation->isVisible());
+    translation->OnClick(translation);
+    EXPECT_FALSE(translation->isVisible());
+}
+
+// Each standard button and panel close box, found by its name, answers a real click.
+TEST_F(ListeningUnitPlayer, TheButtonsAnswerARealClick)
+{
+    TClock::UseManualTime();
+    TKyLisUnitFrm& f = Open("everyday", "cafe");
+    TClock::Advance(300);
+    const auto click = [&](const char* name) {
+        TDexButton* b = Part(name);
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        TClock::Advance(300);
+    };
+    click("cmdScript");
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("SubHolder"));
+    click("cmdMain");
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("Content"));
+    click("cmdPlay");
+    EXPECT_TRUE(f.SoundPlayer()->Playing());
+    click("cmdStop");
+    EXPECT_FALSE(f.SoundPlayer()->Playing());
+    click("cmdHelp");
+    EXPECT_TRUE(Part<TAdvPanel>("panTrans")->isVisible());
+    click("cmdTransClose");
+    EXPECT_FALSE(Part<TAdvPanel>("panTrans")->isVisible());
+    click("cmdVoc");
+    EXPECT_TRUE(Part<TAdvPanel>("panVocs")->isVisible());
+    click("cmdCloseVoc");
+    EXPECT_FALSE(Part<TAdvPanel>("panVocs")->isVisible());
+    EXPECT_TRUE(Part("cmdVoc")->isVisible());
+    f.LinkClicked(QStringLiteral("^^1"));
+    TClock::Advance(300);
+    click("cmdCloseExtra");
+    EXPECT_FALSE(Part<TAdvPanel>("panExtra")->isVisible());
 }
 
 TEST_F(ListeningUnitPlayer, ATaskWithoutSoundHidesThePlayerControls)
@@ -235,11 +280,11 @@ TEST_F(ListeningUnitPlayer, ATaskWithoutSoundHidesThePlayerControls)
     TKyLisUnitFrm& f = Open("starter", "hello");
     f.SelectTask(2);
     EXPECT_FALSE(f.MediaUsed());
-    for (QWidget* w : std::initializer_list<QWidget*> { f.cmdPlay, f.cmdStop, f.cmdAutoRepeat, f.MediaBar, f.cmdHighlight })
-        EXPECT_TRUE(w->isHidden());
+    for (const char* name : { "cmdPlay", "cmdStop", "cmdAutoRepeat", "MediaBar", "cmdHighlight" })
+        EXPECT_TRUE(Part<QWidget>(name)->isHidden()) << name;
     EXPECT_FALSE(f.SoundPlayer()->Ready());
-    EXPECT_TRUE(f.cmdScript->isHidden());
-    EXPECT_TRUE(f.cmdHelp->isHidden());
+    EXPECT_TRUE(Part("cmdScript")->isHidden());
+    EXPECT_TRUE(Part("cmdHelp")->isHidden());
 }
 
 TEST_F(ListeningUnitPlayer, TheSpokenLineFollowsThePositionWhileHighlightIsOn)
@@ -250,8 +295,8 @@ TEST_F(ListeningUnitPlayer, TheSpokenLineFollowsThePositionWhileHighlightIsOn)
     const TWaveSentence* second = f.Sentences()->Items(1);
     f.PlayerPosition(second->WaveStart + 10);
     EXPECT_EQ(f.CurrentSentence(), nullptr) << "highlight is off";
-    EXPECT_EQ(f.MediaBar->value(), int(second->WaveStart + 10));
-    f.cmdHighlight->SetIsPressed(true);
+    EXPECT_EQ(Part<QSlider>("MediaBar")->value(), int(second->WaveStart + 10));
+    Part("cmdHighlight")->SetIsPressed(true);
     f.PlayerPosition(second->WaveStart + 10);
     EXPECT_EQ(f.CurrentSentence(), second);
     f.PlayerPosition(f.Sentences()->Items(0)->WaveStart + 5);
@@ -262,7 +307,7 @@ TEST_F(ListeningUnitPlayer, RangeLinksPlayTheirStretchStopOnTheirOwnAndNeverRepe
 {
     TKyLisUnitFrm& f = Open("everyday", "cafe");
     TBassSoundPlayer& player = *f.SoundPlayer();
-    f.cmdAutoRepeat->SetIsPressed(true);
+    Part("cmdAutoRepeat")->SetIsPressed(true);
     f.LinkClicked(QStringLiteral("Line 1:300-1500"));
     EXPECT_TRUE(player.Playing());
     EXPECT_EQ(player.TextID, QStringLiteral("Line 1:300-1500"));
@@ -279,7 +324,7 @@ TEST_F(ListeningUnitPlayer, RangeLinksPlayTheirStretchStopOnTheirOwnAndNeverRepe
     f.LinkClicked(QStringLiteral("Line 2:300-400"));
     ASSERT_TRUE(player.Playing());
     player.Stop();
-    EXPECT_TRUE(f.cmdPlay->isEnabled());
+    EXPECT_TRUE(Part("cmdPlay")->isEnabled());
     EXPECT_FALSE(player.Playing());
     // Links that lead nowhere, and a stretch backwards, change nothing.
     for (const char* none : { ">>note", "||", "a:500-400", "a:x-400", "x" }) {
@@ -294,14 +339,14 @@ TEST_F(ListeningUnitPlayer, TheWholeSoundRestartsWithAutoRepeat)
     TBassSoundPlayer& player = *f.SoundPlayer();
     f.cmdPlayClick();
     ASSERT_TRUE(player.Playing());
-    EXPECT_FALSE(f.cmdPlay->isEnabled());
-    f.cmdAutoRepeat->SetIsPressed(true);
+    EXPECT_FALSE(Part("cmdPlay")->isEnabled());
+    Part("cmdAutoRepeat")->SetIsPressed(true);
     f.PlayerStop();
     EXPECT_TRUE(player.Playing()) << "the end of the whole sound starts it again";
     f.cmdStopClick();
     EXPECT_FALSE(player.Playing());
-    EXPECT_TRUE(f.cmdPlay->isEnabled());
-    EXPECT_FALSE(f.cmdStop->isEnabled());
+    EXPECT_TRUE(Part("cmdPlay")->isEnabled());
+    EXPECT_FALSE(Part("cmdStop")->isEnabled());
 }
 
 TEST_F(ListeningUnitPlayer, ExtraExercisesOpenFromTheirLinks)
@@ -309,8 +354,8 @@ TEST_F(ListeningUnitPlayer, ExtraExercisesOpenFromTheirLinks)
     TKyLisUnitFrm& f = Open("everyday", "cafe");
     f.LinkClicked(QStringLiteral("^^2"));
     EXPECT_EQ(f.CurrentExtraIndex(), 2);
-    EXPECT_TRUE(f.ExtraPanel()->isVisible());
-    ASSERT_NE(f.ExtraHolder()->Exercise(), nullptr);
+    EXPECT_TRUE(Part<TAdvPanel>("panExtra")->isVisible());
+    ASSERT_NE(Part<TExerciseHolder>("ExtraContent")->Exercise(), nullptr);
     f.cmdCloseExtraClick();
     // Past the records of "Extra.oda", or no number: nothing opens and the last one stays.
     for (const char* none : { "^^9", "^^0", "^^-1", "^^x", "^^" }) {
@@ -320,20 +365,22 @@ TEST_F(ListeningUnitPlayer, ExtraExercisesOpenFromTheirLinks)
     f.LinkClicked(QStringLiteral("^^1"));
     EXPECT_EQ(f.CurrentExtraIndex(), 1);
     f.resize(1000, 600);
-    EXPECT_FALSE(f.ExtraPanel()->isVisible()) << "a resize hides the panel";
+    EXPECT_FALSE(Part<TAdvPanel>("panExtra")->isVisible()) << "a resize hides the panel";
 }
 
 TEST_F(ListeningUnitPlayer, DoneShowsTheResultOnlyForTheMainExercise)
 {
     TKyLisUnitFrm& f = Open("everyday", "cafe");
+    TExerciseHolder* content = Part<TExerciseHolder>("Content");
+    TAdvPanel* result = Part<TAdvPanel>("panResult");
     f.cmdDoneClick();
-    EXPECT_TRUE(f.ResultPanel()->isVisibleTo(f.ContentHolder()));
-    EXPECT_EQ(f.ResultLabel()->Text(), QStringLiteral("~BResult: 0/100"));
+    EXPECT_TRUE(result->isVisibleTo(content));
+    EXPECT_EQ(Part<TFxLabel>("lbResult")->Text(), QStringLiteral("~BResult: 0/100"));
     f.cmdRedoClick();
-    EXPECT_FALSE(f.ResultPanel()->isVisibleTo(f.ContentHolder()));
+    EXPECT_FALSE(result->isVisibleTo(content));
     f.cmdScriptClick();
     f.cmdDoneClick();
-    EXPECT_FALSE(f.ResultPanel()->isVisibleTo(f.ContentHolder()));
+    EXPECT_FALSE(result->isVisibleTo(content));
 }
 
 // DONE answers every pick: a right one turns to the green tick of a right answer, a wrong one
@@ -343,7 +390,7 @@ TEST_F(ListeningUnitPlayer, DoneMarksTheRightPicksAsWellAsTheWrongOnes)
     TClock::UseManualTime();
     TKyLisUnitFrm& f = Open("everyday", "cafe", 1, QSize(1100, 640));
     TClock::Advance(300);
-    auto* qa = dynamic_cast<TQAExerciseControl*>(f.ContentHolder()->Exercise());
+    auto* qa = dynamic_cast<TQAExerciseControl*>(Part<TExerciseHolder>("Content")->Exercise());
     ASSERT_NE(qa, nullptr);
     ASSERT_NE(qa->GetItem(1), nullptr);
     // The pick box of an answer in the control's own units.
@@ -369,7 +416,7 @@ TEST_F(ListeningUnitPlayer, DoneMarksTheRightPicksAsWellAsTheWrongOnes)
     ASSERT_EQ(qa->GetItem(0)->CurrentSelect, right);
     ASSERT_NE(qa->GetItem(1)->CurrentSelect, int(qa->GetItem(1)->Correct) - 1);
     EXPECT_EQ(greenIn(rightBox), 0) << "a pick is not yet marked";
-    QTest::mouseClick(f.cmdDone, Qt::LeftButton, {}, f.cmdDone->rect().center());
+    QTest::mouseClick(Part("cmdDone"), Qt::LeftButton, {}, Part("cmdDone")->rect().center());
     TClock::Advance(300);
     EXPECT_GT(greenIn(rightBox), 10) << "the right pick is ticked green";
     EXPECT_EQ(greenIn(wrongBox), 0);
@@ -382,16 +429,16 @@ TEST_F(ListeningUnitPlayer, TheCtrlKeys)
 {
     TKyLisUnitFrm& f = Open("everyday", "cafe");
     EXPECT_FALSE(f.FrameKeyDown(Qt::Key_S, Qt::NoModifier)) << "without Ctrl nothing";
-    EXPECT_EQ(f.CurrentHolder(), f.ContentHolder());
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("Content"));
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_S, Qt::ControlModifier));
-    EXPECT_EQ(f.CurrentHolder(), f.ScriptHolder());
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("SubHolder"));
     EXPECT_FALSE(f.FrameKeyDown(Qt::Key_S, Qt::ControlModifier)) << "the script is shown already";
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_A, Qt::ControlModifier));
-    EXPECT_EQ(f.CurrentHolder(), f.ContentHolder());
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("Content"));
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_H, Qt::ControlModifier));
-    EXPECT_TRUE(f.cmdHighlight->IsPressed());
+    EXPECT_TRUE(Part("cmdHighlight")->IsPressed());
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_R, Qt::ControlModifier));
-    EXPECT_TRUE(f.cmdAutoRepeat->IsPressed());
+    EXPECT_TRUE(Part("cmdAutoRepeat")->IsPressed());
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_P, Qt::ControlModifier));
     EXPECT_TRUE(f.SoundPlayer()->Playing());
     EXPECT_TRUE(f.FrameKeyDown(Qt::Key_P, Qt::ControlModifier));
@@ -402,7 +449,7 @@ TEST_F(ListeningUnitPlayer, TheCtrlKeys)
     EXPECT_FALSE(f.FrameKeyDown(Qt::Key_Escape, Qt::ControlModifier));
     // Through the frame's own key events.
     QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(f.CurrentHolder(), f.ScriptHolder());
+    EXPECT_EQ(f.CurrentHolder(), Part<TExerciseHolder>("SubHolder"));
 }
 
 // A notebook of the vocabulary module's fields in a temporary folder.
@@ -434,14 +481,14 @@ TEST_F(ListeningUnitPlayer, TheWordListGoesIntoTheNotebook)
     const QString unit = QDir(starter).filePath(QStringLiteral("words.lis"));
     ASSERT_TRUE(TListeningUnitItem().SaveToFile(unit, *t.Unit, *t.Tasks, false));
     TKyLisUnitFrm& f = Open("starter", "words");
-    TOrvListControl* list = f.VocabularyList();
+    TOrvListControl* list = Part<TOrvListControl>("VocList");
     ASSERT_EQ(list->Count(), 3);
     EXPECT_EQ(list->GetItem(1), QStringLiteral("~Mhouse ~I(noun)~i:~M  ngôi nhà:~M  căn nhà"));
     EXPECT_EQ(list->ItemIndex(), -1);
-    EXPECT_FALSE(f.cmdVoc->isHidden());
+    EXPECT_FALSE(Part("cmdVoc")->isHidden());
     f.cmdVocClick();
-    EXPECT_TRUE(f.cmdVoc->isHidden());
-    EXPECT_TRUE(f.VocabularyPanel()->isVisible());
+    EXPECT_TRUE(Part("cmdVoc")->isHidden());
+    EXPECT_TRUE(Part<TAdvPanel>("panVocs")->isVisible());
 
     const QString notebook = Path(QStringLiteral("Notebook.odf"));
     Context->OnOpenNotebook = [&] { return StandInNotebook(notebook); };
@@ -530,7 +577,7 @@ TEST_F(ListeningUnitPlayer, MissingPicturesLeaveButtonsWithoutGlyphs)
         g.liPictures[lis_slot::LeftSide].Picture = 998;
         g.liPictures[lis_slot::Back].X = -5000;
     });
-    EXPECT_TRUE(f.cmdPlay->Image()->IsEmpty());
+    EXPECT_TRUE(Part("cmdPlay")->Image()->IsEmpty());
     EXPECT_EQ(f.LeftSide(), nullptr);
     Render(1200, 520);
     EXPECT_EQ(f.TaskButtons().size(), 3u);
@@ -546,7 +593,7 @@ TEST_F(ListeningUnitPlayer, ADamagedUnitShowsNothing)
     TKyLisUnitFrm& f = Open("starter", "bad");
     EXPECT_TRUE(f.TaskButtons().empty());
     EXPECT_EQ(f.CurrentHolder(), nullptr);
-    EXPECT_TRUE(f.cmdVoc->isHidden());
+    EXPECT_TRUE(Part("cmdVoc")->isHidden());
     f.cmdDoneClick();
     f.LinkClicked(QStringLiteral("a:1-2"));
     EXPECT_FALSE(f.SoundPlayer()->Playing());
@@ -575,7 +622,7 @@ TEST_F(ListeningUnitPlayer, Shots)
         TClock::Advance(300);
         SaveShot(f.grab().toImage(), QStringLiteral("lis-unit-%1-task").arg(name));
         f.cmdScriptClick();
-        f.cmdHighlight->SetIsPressed(true);
+        Part("cmdHighlight")->SetIsPressed(true);
         if (f.Sentences() && f.Sentences()->Count() > 1)
             f.PlayerPosition(f.Sentences()->Items(1)->WaveStart + 10);
         TClock::Advance(300);
