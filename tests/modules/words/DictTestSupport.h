@@ -5,6 +5,7 @@
 #include "DictTable.h"
 #include "DictTemplates.h"
 
+#include "DocumentPoints.h"
 #include "ScreenTestSupport.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/WordsContext.h"
@@ -76,18 +77,6 @@ public:
 private:
     QTemporaryDir FFolder;
 };
-
-// A point of the view over character AIndex, to click it; (-1, -1) when none is in view.
-inline QPoint PointOfChar(TDocumentView& AView, int AIndex)
-{
-    for (int y = 1; y < AView.height(); y += 2) {
-        for (int x = 1; x < AView.width(); x += 2) {
-            if (AView.CharIndexAt(QPointF(x, y)) == AIndex)
-                return QPoint(x, y);
-        }
-    }
-    return QPoint(-1, -1);
-}
 
 // A document view over a dictionary template, holding texts each in its character format.
 class TTemplateView : public TDocumentView {

@@ -5,6 +5,7 @@
 #include "modules/courses/grammar/GrammarParts.h"
 
 #include "ChildOf.h"
+#include "DocumentPoints.h"
 #include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 #include "audio/SoundTestSupport.h"
@@ -41,7 +42,6 @@
 #include <QTest>
 
 #include <map>
-#include <optional>
 #include <set>
 
 #include <zip.h>
@@ -660,16 +660,6 @@ TEST_F(ABCGrammar, WithoutSoundsTheReminderComesOnce)
     Shot(s, QStringLiteral("lesson"));
 }
 
-// A point of the document view over character Index, found by asking the laid-out view.
-std::optional<QPoint> PointOverChar(TDocumentView& doc, int index)
-{
-    for (int y = 2; y < doc.height(); y += 3)
-        for (int x = 2; x < doc.width(); x += 3)
-            if (doc.CharIndexAt(QPointF(x, y)) == index)
-                return QPoint(x, y);
-    return std::nullopt;
-}
-
 TEST_F(ABCGrammar, EveryExampleSentenceIsALinkThatRemindsThenPlays)
 {
     TDiskSoundEngine engine;
@@ -685,9 +675,9 @@ TEST_F(ABCGrammar, EveryExampleSentenceIsALinkThatRemindsThenPlays)
     for (int i = 0; i < links.Count(); ++i) {
         const THyperTextInfo& link = links.Items(i)->Info;
         EXPECT_EQ(link.ikData, links.Items(0)->Info.ikData + i);
-        const auto at = PointOverChar(doc, link.ikStart + 3);
-        ASSERT_TRUE(at) << "sentence " << i;
-        taps.push_back(*at);
+        const QPoint at = PointOfChar(doc, link.ikStart + 3);
+        ASSERT_NE(at, QPoint(-1, -1)) << "sentence " << i;
+        taps.push_back(at);
     }
     const auto tap = [&](QPoint p) {
         TClock::Advance(1000);
