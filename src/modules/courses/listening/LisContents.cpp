@@ -1,13 +1,11 @@
 #include "modules/courses/listening/LisContents.h"
 
-#include "controls/Theme.h"
-#include "modules/courses/listening/LisData.h"
-
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
@@ -196,6 +194,17 @@ TKyLisContentFrm::TKyLisContentFrm(QWidget* AOwner, TScreenContext& AContext)
             LoadImageList(*dexStates, *pack, kStatesPicture);
     }
     UnitList->SetTrailIcons(dexStates);
+    NameParts({
+        { Descriptions, "Descriptions" },
+        { panDesc, "panDesc" },
+        { docDesc, "docDesc" },
+        { lbNoDescs, "lbNoDescs" },
+        { lbUnitTitle, "lbUnitTitle" },
+        { aniDownloading, "aniDownloading" },
+        { pbDownloading, "pbDownloading" },
+        { ltPopups, "ltPopups" },
+        { panHelp, "panHelp" },
+    });
 }
 
 TKyLisContentFrm::~TKyLisContentFrm()

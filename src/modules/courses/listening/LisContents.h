@@ -79,17 +79,6 @@ public:
     QSizeF StandardSize() const { return FStandard; }
     const TListeningContentGUI& GUIContent() const { return FGUIContent; }
     const std::vector<TDexButton*>& LevelButtons() const { return FLevelButtons; }
-    TOrvListControl* Units() const { return UnitList; }
-    TFxLabel* UnitTitle() const { return lbUnitTitle; }
-    QWidget* DescriptionPicture() const { return Descriptions; }
-    TDocumentView* DescriptionDocument() const { return docDesc; }
-    QLabel* NoDescriptions() const { return lbNoDescs; }
-    TDexButton* OpenButton() const { return cmdOpen; }
-    TDexButton* DownloadButton() const { return cmdDownload; }
-    TDexButton* RemoveButton() const { return cmdRemove; }
-    TDexButton* HelpButton() const { return cmdHelp; }
-    QWidget* HelpLayer() const { return ltPopups; }
-    TProgressBar* DownloadBar() const { return pbDownloading; }
     bool Downloading() const { return FThread != nullptr; }
     TBassSoundPlayer* SoundPlayer() const { return Player.get(); }
 

@@ -48,6 +48,7 @@ TKyListeningFrm::TKyListeningFrm(QWidget* AOwner, TScreenContext& AContext)
     , FWaiting(std::make_unique<TTimer>())
 {
     lbLoading = NewShellLabel(this, QStringLiteral("Loading . . ."), u"Segoe UI", 16, Qt::white);
+    lbLoading->setObjectName(QStringLiteral("lbLoading"));
     lbLoading->setAlignment(Qt::AlignCenter);
     FWaiting->SetInterval(kWaitingMs);
     FWaiting->SetEnabled(false);

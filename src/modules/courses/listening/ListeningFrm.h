@@ -40,7 +40,6 @@ public:
     // The state, for tests.
     TKyLisContentFrm* Contents() const { return FContent; }
     TKyLisUnitFrm* UnitPlayer() const { return FUnitControl; }
-    QLabel* LoadingLabel() const { return lbLoading; }
     TTimer* Waiting() const { return FWaiting.get(); }
     int WaitingTag() const { return FWaitingTag; }
     int CurrentLevel() const { return FCurrentLevel; }

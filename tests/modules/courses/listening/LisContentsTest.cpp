@@ -1,4 +1,5 @@
 #include "LisCourseFixture.h"
+#include "ChildOf.h"
 
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
@@ -129,27 +130,27 @@ TEST_F(ListeningContents, RowsHeadingsDescriptionsAndTheUnitButtons)
     ASSERT_EQ(page.LevelButtons().size(), 2u);
     page.SetCurrent(1, 0);
     EXPECT_EQ(page.CurrentLevel(), 1);
-    TOrvListControl* list = page.Units();
+    TOrvListControl* list = ChildOf<TOrvListControl>(page, "UnitList");
     ASSERT_EQ(list->Count(), 3);
     EXPECT_FALSE(list->GetListItem(0)->Enabled) << "the heading";
     EXPECT_EQ(page.CurrentUnit(), 1) << "the heading is passed over";
-    EXPECT_EQ(page.UnitTitle()->Text(), QStringLiteral("~M1:~m~B At the café~b"));
+    EXPECT_EQ(ChildOf<TFxLabel>(page, "lbUnitTitle")->Text(), QStringLiteral("~M1:~m~B At the café~b"));
     EXPECT_TRUE(page.UnitFilename().endsWith(u"/cafe.lis"));
     // The unit came in the archive.
-    EXPECT_FALSE(page.OpenButton()->isHidden());
-    EXPECT_FALSE(page.RemoveButton()->isHidden());
-    EXPECT_TRUE(page.DownloadButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdOpen")->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdRemove")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden());
     EXPECT_EQ(list->GetListItem(1)->TrailIconIndex, 0);
-    EXPECT_FALSE(page.DescriptionPicture()->isHidden()) << "a picture description";
+    EXPECT_FALSE(ChildOf<QWidget>(page, "Descriptions")->isHidden()) << "a picture description";
     EXPECT_FALSE(page.LevelButtons()[1]->isHidden());
     EXPECT_FALSE(page.LevelButtons()[0]->isEnabled());
 
     page.SetUnitIndex(2);
-    EXPECT_TRUE(page.OpenButton()->isHidden());
-    EXPECT_FALSE(page.DownloadButton()->isHidden()) << "only on the server";
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdOpen")->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden()) << "only on the server";
     EXPECT_EQ(list->GetListItem(2)->TrailIconIndex, -1);
-    EXPECT_FALSE(page.DescriptionDocument()->isHidden()) << "a document description";
-    EXPECT_GT(page.DescriptionDocument()->GetTextLength(), 10);
+    EXPECT_FALSE(ChildOf<TDocumentView>(page, "docDesc")->isHidden()) << "a document description";
+    EXPECT_GT(ChildOf<TDocumentView>(page, "docDesc")->GetTextLength(), 10);
     EXPECT_EQ(page.UnitURL(), GetServerUrl(QStringLiteral("Listenings/everyday/way.lis")));
     page.SetUnitIndex(99);
     EXPECT_EQ(page.CurrentUnit(), 2) << "past the end: the last row";
@@ -158,14 +159,14 @@ TEST_F(ListeningContents, RowsHeadingsDescriptionsAndTheUnitButtons)
     page.LevelButtonClick(2);
     EXPECT_EQ(page.CurrentLevel(), 2);
     EXPECT_EQ(page.CurrentUnit(), 1);
-    EXPECT_FALSE(page.NoDescriptions()->isHidden()) << "a unit without a description";
+    EXPECT_FALSE(ChildOf<QLabel>(page, "lbNoDescs")->isHidden()) << "a unit without a description";
     EXPECT_EQ(list->GetListItem(2)->Content.left(2), QStringLiteral("~M"));
 
     // A level change that selects no row offers nothing to open, fetch or remove.
     page.SetLevel(1);
     EXPECT_EQ(page.CurrentUnit(), -1);
-    for (TDexButton* b : { page.OpenButton(), page.DownloadButton(), page.RemoveButton() })
-        EXPECT_TRUE(b->isHidden());
+    for (const char* name : { "cmdOpen", "cmdDownload", "cmdRemove" })
+        EXPECT_TRUE(ChildOf<TDexButton>(page, name)->isHidden()) << name;
 }
 
 TEST_F(ListeningContents, StoredLevelsOutsideTheCourseStartAtTheFirst)
@@ -191,16 +192,16 @@ TEST_F(ListeningContents, ADownloadedUnitCanBeOpenedAndRemoved)
     page.SetCurrent(1, 2);
     page.cmdDownloadClick();
     ASSERT_TRUE(page.Downloading());
-    EXPECT_TRUE(page.DownloadButton()->isHidden());
-    EXPECT_TRUE(page.HelpButton()->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdHelp")->isHidden());
     ASSERT_TRUE(WaitUntil([&] { return !page.Downloading(); }));
     EXPECT_TRUE(Messages.isEmpty());
     QFile got(page.UnitFilename());
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
     EXPECT_EQ(got.readAll(), unit);
-    EXPECT_FALSE(page.OpenButton()->isHidden());
-    EXPECT_FALSE(page.HelpButton()->isHidden());
-    EXPECT_EQ(page.Units()->GetListItem(2)->TrailIconIndex, 0);
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdOpen")->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdHelp")->isHidden());
+    EXPECT_EQ(ChildOf<TOrvListControl>(page, "UnitList")->GetListItem(2)->TrailIconIndex, 0);
 
     QString opened;
     page.OnChoosen = [&](QObject*, int level, int row, const QString& file) { opened = QStringLiteral("%1 %2 ").arg(level).arg(row) + file; };
@@ -212,8 +213,8 @@ TEST_F(ListeningContents, ADownloadedUnitCanBeOpenedAndRemoved)
     EXPECT_EQ(Messages[0], QStringLiteral("Bạn thật sự muốn xóa bài này?"));
     Answer(mrYes);
     EXPECT_FALSE(QFile::exists(page.UnitFilename()));
-    EXPECT_FALSE(page.DownloadButton()->isHidden());
-    EXPECT_EQ(page.Units()->GetListItem(2)->TrailIconIndex, -1);
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden());
+    EXPECT_EQ(ChildOf<TOrvListControl>(page, "UnitList")->GetListItem(2)->TrailIconIndex, -1);
 }
 
 TEST_F(ListeningContents, AFailedDownloadLeavesNoFile)
@@ -227,7 +228,7 @@ TEST_F(ListeningContents, AFailedDownloadLeavesNoFile)
     EXPECT_FALSE(QFile::exists(page.UnitFilename() + QStringLiteral(".download")));
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_EQ(Messages[0], QStringLiteral("Gặp lỗi trong quá trình download. Vui lòng download lại!"));
-    EXPECT_FALSE(page.DownloadButton()->isHidden());
+    EXPECT_FALSE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden());
 }
 
 TEST_F(ListeningContents, ALyingReplyLeavesTheUnitAsItWas)
@@ -295,7 +296,7 @@ TEST_F(ListeningContents, AServerFolderThatIsNoPlainNameOffersNoDownload)
     dat.close();
     TKyLisContentFrm& page = OpenPage("everyday");
     page.SetCurrent(1, 2);
-    EXPECT_TRUE(page.DownloadButton()->isHidden());
+    EXPECT_TRUE(ChildOf<TDexButton>(page, "cmdDownload")->isHidden());
     EXPECT_TRUE(page.UnitURL().isEmpty());
     page.cmdDownloadClick();
     EXPECT_FALSE(page.Downloading());
@@ -314,7 +315,7 @@ TEST_F(ListeningContents, TheScreenShowsTheContentsThenTheUnitAndKeepsThePlace)
     EXPECT_EQ(screen.CurrentLevel(), 1) << "not a number: the default";
     EXPECT_EQ(screen.WaitingTag(), 0);
     EXPECT_TRUE(screen.Contents()->isHidden());
-    EXPECT_FALSE(screen.LoadingLabel()->isHidden());
+    EXPECT_FALSE(ChildOf<QLabel>(screen, "lbLoading")->isHidden());
     TClock::Advance(100);
     ASSERT_FALSE(screen.Contents()->isHidden());
     // The course colour covers the screen also beside the page.
@@ -325,14 +326,14 @@ TEST_F(ListeningContents, TheScreenShowsTheContentsThenTheUnitAndKeepsThePlace)
     // A level past the course is clamped when the unit opens.
     screen.UnitChosen(9, 2, QDir(folder).filePath(QStringLiteral("way.lis")));
     EXPECT_EQ(screen.WaitingTag(), 1);
-    EXPECT_FALSE(screen.LoadingLabel()->isHidden());
+    EXPECT_FALSE(ChildOf<QLabel>(screen, "lbLoading")->isHidden());
     EXPECT_TRUE(screen.UnitPlayer()->isHidden());
     TClock::Advance(100);
     ASSERT_FALSE(screen.UnitPlayer()->isHidden());
     EXPECT_EQ(screen.CurrentLevel(), 2);
     EXPECT_EQ(screen.UnitPlayer()->CurrentLevel(), 2);
     EXPECT_FALSE(screen.UnitPlayer()->TaskButtons().empty());
-    EXPECT_TRUE(screen.LoadingLabel()->isHidden());
+    EXPECT_TRUE(ChildOf<QLabel>(screen, "lbLoading")->isHidden());
     screen.UnitPlayer()->cmdBackClick();
     EXPECT_TRUE(screen.UnitPlayer()->isHidden());
     EXPECT_FALSE(screen.Contents()->isHidden());
@@ -348,6 +349,41 @@ TEST_F(ListeningContents, TheScreenShowsTheContentsThenTheUnitAndKeepsThePlace)
     Screen.reset();
     EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Level"), 0), 1);
     EXPECT_EQ(ReadConfigInt(config, name + QStringLiteral(" Unit"), 0), 2);
+}
+
+// The page's buttons and its help layer, each found by its name, answer real clicks; Back of the
+// unit player brings the page back.
+TEST_F(ListeningContents, TheScreenAnswersRealClicks)
+{
+    TClock::UseManualTime();
+    TKyListeningFrm& screen = OpenScreen(Install("everyday", true));
+    TClock::Advance(100);
+    TKyLisContentFrm& page = *screen.Contents();
+    const auto click = [&](QWidget* w) {
+        ASSERT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        TClock::Advance(100);
+    };
+    click(ChildOf<TDexButton>(page, "Level_2"));
+    EXPECT_EQ(page.CurrentLevel(), 2);
+    click(ChildOf<TDexButton>(page, "Level_1"));
+    EXPECT_EQ(page.CurrentLevel(), 1);
+    EXPECT_EQ(page.CurrentUnit(), 1);
+
+    click(ChildOf<TDexButton>(page, "cmdHelp"));
+    // The help covers the whole screen, so it lies on the screen while it shows.
+    QWidget* help = ChildOf<QWidget>(screen, "ltPopups");
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->geometry(), screen.rect());
+    click(help);
+    EXPECT_FALSE(help->isVisible());
+
+    click(ChildOf<TDexButton>(page, "cmdOpen"));
+    ASSERT_FALSE(screen.UnitPlayer()->isHidden());
+    EXPECT_TRUE(page.isHidden());
+    click(ChildOf<TDexButton>(*screen.UnitPlayer(), "cmdBack"));
+    EXPECT_TRUE(screen.UnitPlayer()->isHidden());
+    EXPECT_FALSE(page.isHidden());
 }
 
 TEST_F(ListeningContents, ACourseWhoseDataVanishedShowsTheOpenError)
