@@ -70,12 +70,22 @@ void BM_ViewPaging300(benchmark::State& state) { ViewPaging(state, kParagraphs30
 BENCHMARK(BM_ViewPaging30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewPaging300)->Unit(benchmark::kMillisecond);
 
+// The peer's document of the same content, its pages holding what the reader's do: QTextDocument
+// gives a paragraph a 12 px top margin and the document a 4 px margin of its own, which the
+// reader's paragraphs and pages do not have, so its pages would each hold a quarter less text.
+void PeerDocument(QTextDocument& doc, int paragraphs)
+{
+    doc.setUndoRedoEnabled(false);
+    doc.setDocumentMargin(0);
+    doc.setDefaultStyleSheet(QStringLiteral("p { margin-top: 0px; }"));
+    doc.setHtml(bench_doc::Html(bench_doc::Make(paragraphs)));
+    doc.setPageSize(QSizeF(kColumn, kHeight));
+}
+
 void QtPaging(benchmark::State& state, int paragraphs)
 {
     QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
-    doc.setHtml(bench_doc::Html(bench_doc::Make(paragraphs)));
-    doc.setPageSize(QSizeF(kColumn, kHeight));
+    PeerDocument(doc, paragraphs);
     doc.pageCount();
     int step = 0;
     for (auto _ : state) {
@@ -117,6 +127,7 @@ void TurnPage(benchmark::State& state, bool idle)
         }
     }
     state.counters["scale"] = double(screen.devicePixelRatio());
+    state.counters["book pages"] = double(2 * pages);
     state.counters["made ahead"] = double(ahead) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 void BM_TurnPage300(benchmark::State& state) { TurnPage(state, true); }
@@ -129,9 +140,7 @@ BENCHMARK(BM_TurnPageCold300)->Unit(benchmark::kMillisecond);
 void BM_QtTurnSpread300(benchmark::State& state)
 {
     QTextDocument doc;
-    doc.setUndoRedoEnabled(false);
-    doc.setHtml(bench_doc::Html(bench_doc::Make(kParagraphs300)));
-    doc.setPageSize(QSizeF(kColumn, kHeight));
+    PeerDocument(doc, kParagraphs300);
     const int pages = doc.pageCount();
     QImage screen = Screen();
     int spread = 0;
@@ -167,8 +176,9 @@ int main(int argc, char** argv)
     reporter.PrintRatio("BM_ViewPaging30", "BM_QtPaging30", "30 book pages");
     reporter.PrintRatio("BM_ViewPaging300", "BM_ViewPaging30", "growth at 10x the pages");
     std::printf("turn peer: QTextDocument of the same HTML, page size one column (%d x %d), undo off, layout "
-                "kept, two pages drawn with drawContents into a %d x %d screen at scale 2 filled opaque white once "
-                "(ARGB32 premultiplied, as both sides), antialiased\n",
+                "kept, document margin 0 and paragraph top margin 0 as the reader's pages (so both hold the same text a "
+                "page: compare the book pages), two pages drawn with drawContents into a %d x %d screen at scale 2 "
+                "filled opaque white once (ARGB32 premultiplied, as both sides), antialiased\n",
         kColumn, kHeight, kWidth, kHeight);
     reporter.PrintRatio("BM_TurnPageCold300", "BM_QtTurnSpread300", "goal <= 1; a cold turn, no idle time between turns");
     reporter.PrintRatio("BM_TurnPage300", "BM_QtTurnSpread300", "a turn after the reader's idle preparation");
