@@ -132,10 +132,10 @@ struct TOurs {
         Scene.AddObject(std::move(ball));
         for (const auto& [declaration, body] : { std::pair { u"Function Twice(x Number) : Number"_qs, u"@Result := $x * 2"_qs },
                  std::pair { u"Function Inc(x Number) : Number"_qs, u"@Result := $x + 1"_qs } })
-            if (TProcedureInfo* proc = Scene.AddProcedure(declaration))
+            if (TProcedureInfo* proc = Scene.ScriptHost().Procedures().AddProcedure(declaration))
                 proc->piMacro = ParseMacroText(body, 1);
-        for (int i = 0; i < Scene.ProcList.Count(); ++i)
-            PrepareMacroList(&Scene, nullptr, Scene.ProcList.GetItem(i)->piMacro.get());
+        for (int i = 0; i < Scene.ScriptHost().Procedures().Count(); ++i)
+            PrepareMacroList(&Scene, nullptr, Scene.ScriptHost().Procedures().GetItem(i)->piMacro.get());
         Script = ParseMacroText(p.Script);
         if (!Script)
             std::abort();

@@ -28,9 +28,9 @@ struct Fixture {
         table->SetObjName(QStringLiteral("Words"));
         table->SetTable(QStringLiteral("\\1=0:Score\\2=1:Word\r\n\\1=12.5\\2=cat\r\n"));
         scene.AddObject(std::move(table));
-        scene.GlobalVarList.AddVar(QStringLiteral("$g"), vtNumber, 2);
-        scene.AddProcedure(QStringLiteral("Function F(x Number) : Number"));
-        scene.AddProcedure(QStringLiteral("Function S() : String"));
+        scene.ScriptHost().GlobalVars().AddVar(QStringLiteral("$g"), vtNumber, 2);
+        scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Function F(x Number) : Number"));
+        scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Function S() : String"));
         // The body adds its arguments, as a body that assigns @Result from them would.
         SetUserFunctionRunner([](const TProccessInfo& info, TProcedureInfo&, const TToken& call) {
             double sum = 0;
@@ -41,7 +41,7 @@ struct Fixture {
                 call.GetArgumentValue(info, i, v, st, obj);
                 sum += v;
             }
-            info.Animator->UserFunctionResultList.back().ufValue = sum;
+            info.Animator->ScriptHost().UserFunctionResults().back().ufValue = sum;
         });
     }
 
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             = GetFormulaValue(&fixture.scene, fixture.scene.GetObject(1), &vars, formula.get(), value, st, obj);
         if (kind != vtNone && kind != vtNumber && kind != vtText && kind != vtDate && kind != vtLogical && kind != vtObject)
             std::abort();
-        if (!fixture.scene.UserFunctionResultList.empty())
+        if (!fixture.scene.ScriptHost().UserFunctionResults().empty())
             std::abort();
     }
     return 0;

@@ -30,12 +30,12 @@ struct TSmallScene {
         table->SetObjName(QStringLiteral("Words"));
         table->SetTable(QStringLiteral("\\1=0:Score\\2=1:Word\r\n\\1=12.5\\2=cat\r\n"));
         Scene.AddObject(std::move(table));
-        if (TProcedureInfo* f = Scene.AddProcedure(QStringLiteral("Function Twice(x Number) : Number")))
+        if (TProcedureInfo* f = Scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Function Twice(x Number) : Number")))
             f->AssignMacro(ParseMacroText(QStringLiteral("@Result := $x * 2")).get());
-        if (TProcedureInfo* s = Scene.AddProcedure(QStringLiteral("Sub Again(n Number)")))
+        if (TProcedureInfo* s = Scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Sub Again(n Number)")))
             s->AssignMacro(ParseMacroText(QStringLiteral("If $n > 0\nCall Again $n - 1\nEndIf")).get());
-        for (int i = 0; i < Scene.ProcList.Count(); ++i)
-            PrepareMacroList(&Scene, nullptr, Scene.ProcList.GetItem(i)->piMacro.get());
+        for (int i = 0; i < Scene.ScriptHost().Procedures().Count(); ++i)
+            PrepareMacroList(&Scene, nullptr, Scene.ScriptHost().Procedures().GetItem(i)->piMacro.get());
         TScriptLimits& limits = ScriptStateOf(&Scene).Limits;
         limits.MaxLines = 20000;
         limits.MaxDepth = 64;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         vars.AddVar(QStringLiteral("$s"), vtText, 0, QStringLiteral("abc"));
         script->ExecuteCustom(ball, vars);
         fuzz::Check(ScriptStateOf(&small.Scene).Runs == 0);
-        fuzz::Check(small.Scene.UserFunctionResultList.empty());
+        fuzz::Check(small.Scene.ScriptHost().UserFunctionResults().empty());
     }
     return 0;
 }

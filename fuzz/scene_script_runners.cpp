@@ -45,13 +45,13 @@ TRun run(const QString& text, bool legacy)
         obj->SetObjName(QString::fromUtf16(name));
         scene.AddObject(std::move(obj));
     }
-    if (TProcedureInfo* f = scene.AddProcedure(QStringLiteral("Function Twice(x Number) : Number")))
+    if (TProcedureInfo* f = scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Function Twice(x Number) : Number")))
         f->AssignMacro(ParseMacroText(QStringLiteral("@Result := $x * 2")).get());
-    if (TProcedureInfo* s = scene.AddProcedure(QStringLiteral("Sub Again(n Number)")))
+    if (TProcedureInfo* s = scene.ScriptHost().Procedures().AddProcedure(QStringLiteral("Sub Again(n Number)")))
         s->AssignMacro(ParseMacroText(QStringLiteral("If $n > 0\nDo Again $n - 1\nEndIf\n$g := $g + $n")).get());
-    for (int i = 0; i < scene.ProcList.Count(); ++i)
-        PrepareMacroList(&scene, nullptr, scene.ProcList.GetItem(i)->piMacro.get());
-    scene.GlobalVarList.AddVar(QStringLiteral("$g"), vtNumber, 1);
+    for (int i = 0; i < scene.ScriptHost().Procedures().Count(); ++i)
+        PrepareMacroList(&scene, nullptr, scene.ScriptHost().Procedures().GetItem(i)->piMacro.get());
+    scene.ScriptHost().GlobalVars().AddVar(QStringLiteral("$g"), vtNumber, 1);
     TScriptState& state = ScriptStateOf(&scene);
     state.Limits.MaxLines = 20000;
     state.Limits.MaxDepth = 64;
@@ -66,7 +66,7 @@ TRun run(const QString& text, bool legacy)
     vars.AddVar(QStringLiteral("$s"), vtText, 0, QStringLiteral("abc"));
     script->ExecuteCustom(ball, vars);
     result.Stopped = state.Stopped;
-    result.Leaves << variables(vars) << variables(scene.GlobalVarList);
+    result.Leaves << variables(vars) << variables(scene.ScriptHost().GlobalVars());
     for (int i = 0; i < scene.GetObjectCount(); ++i) {
         const TDGObjBase* o = scene.GetObject(i);
         result.Leaves << QStringLiteral("%1 %2 %3 %4").arg(o->ObjName()).arg(o->XPos()).arg(o->YPos()).arg(o->Visible());

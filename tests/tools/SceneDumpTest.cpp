@@ -42,8 +42,8 @@ TEST(SceneDump, PrintsHeaderTablesAndObjects)
     dib->AssignBitmap(image);
     scene.AddDib(std::move(dib), u"pic"_qs);
     scene.AddSound(QByteArray("RIFF"))->SoundName = u"bell ring"_qs;
-    scene.macroOnInit = ParseMacroText(u"Log \"hi\"\r\nEnd"_qs);
-    scene.AddProcedure(u"Sub Move(x Number, t String)"_qs);
+    scene.ScriptHost().SetScript(sevInit, ParseMacroText(u"Log \"hi\"\r\nEnd"_qs));
+    scene.ScriptHost().Procedures().AddProcedure(u"Sub Move(x Number, t String)"_qs);
     auto obj = std::make_unique<TDGObjBase>();
     obj->SetObjName(u"Unknown kind"_qs);
     obj->SetStyle(250);

@@ -233,7 +233,7 @@ std::unique_ptr<TDGScene> BuildSceneFromGameText(const QString& path, const std:
     if (!SetSceneScripts(*scene, game.SceneScripts, path, error))
         return nullptr;
     for (const auto& [declaration, body] : game.Procedures) {
-        TProcedureInfo* proc = scene->AddProcedure(declaration);
+        TProcedureInfo* proc = scene->ScriptHost().Procedures().AddProcedure(declaration);
         if (!proc) {
             error = QStringLiteral("%1: \"%2\" is no procedure").arg(path, declaration);
             return nullptr;

@@ -32,7 +32,7 @@ bool SetSceneScripts(TDGScene& scene, const std::vector<std::pair<int, QString>>
     QString& error)
 {
     for (const auto& [kind, text] : scripts) {
-        std::unique_ptr<TMacroList>* slot = scene.SceneScriptSlot(kind);
+        std::unique_ptr<TMacroList>* slot = scene.ScriptHost().ScriptSlot(kind);
         if (!slot) {
             error = QStringLiteral("%1: no scene script of kind %2").arg(where).arg(kind);
             return false;

@@ -123,7 +123,7 @@ int DumpScript(const QString& path)
     TVariableList vars;
     script->ExecuteCustom(nullptr, vars);
     PrintVars("var", vars);
-    PrintVars("global", empty.Scene.GlobalVarList);
+    PrintVars("global", empty.Scene.ScriptHost().GlobalVars());
     empty.PrintLog();
     return 0;
 }

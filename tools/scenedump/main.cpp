@@ -127,10 +127,10 @@ int main(int argc, char** argv)
             + Num(s->Position) + " size=" + Num(s->Size) + " loadwhenused=" + Num(s->LoadWhenUsed) + "\n");
     }
     for (int kind = 1; kind <= 62; ++kind)
-        if (std::unique_ptr<TMacroList>* slot = scene.SceneScriptSlot(kind); slot && *slot)
+        if (std::unique_ptr<TMacroList>* slot = scene.ScriptHost().ScriptSlot(kind); slot && *slot)
             Print("script kind=" + Num(kind) + " " + EscapedText((*slot)->Decode()) + "\n");
-    for (int i = 0; i < scene.ProcList.Count(); ++i) {
-        const TProcedureInfo* p = scene.ProcList.GetItem(i);
+    for (int i = 0; i < scene.ScriptHost().Procedures().Count(); ++i) {
+        const TProcedureInfo* p = scene.ScriptHost().Procedures().GetItem(i);
         QByteArray params;
         for (const TProcedureParam& param : p->piParams)
             params += (params.isEmpty() ? "" : ",") + EscapedText(param.Name) + ":" + Num(param.Type);

@@ -261,7 +261,7 @@ static QPointF scrollOffsetOf(const TDGObjBase* obj)
     const TDGScene* scene = obj->Scene();
     if (!scene || obj->Locked())
         return QPointF(0, 0);
-    return QPointF(scene->FXPos, scene->FYPos);
+    return QPointF(scene->PositionX(), scene->PositionY());
 }
 
 void TDGAnimator::GetFirstValue(float& AValue)

@@ -134,8 +134,8 @@ bool TDGObjODF::Writable(const QString& file) const
     if (!Scene() || !IsPlainName(QFileInfo(file).fileName()))
         return false;
     const QString folder = folderOf(QFileInfo(file).absolutePath());
-    const QString scene = Scene()->ScenePath.isEmpty() ? QString() : folderOf(Scene()->ScenePath);
-    const QString user = Scene()->UserPath.isEmpty() ? QString() : folderOf(Scene()->UserPath);
+    const QString scene = Scene()->ScenePath().isEmpty() ? QString() : folderOf(Scene()->ScenePath());
+    const QString user = Scene()->UserPath().isEmpty() ? QString() : folderOf(Scene()->UserPath());
     // The folders a script may have moved, and the roots the host fixed, which it cannot move.
     return ((!scene.isEmpty() && folder == scene) || (!user.isEmpty() && folder == user)) && Scene()->MayWriteFile(file);
 }
@@ -145,8 +145,8 @@ void TDGObjODF::Open()
     FODF.reset();
     auto table = std::make_unique<TODFObj>();
     table->SetOpenMode(FReadOnly ? omRead : omReadWrite);
-    const QString scenePath = Scene() ? Scene()->ScenePath : QString();
-    const QString dataPath = Scene() ? Scene()->DataPath : QString();
+    const QString scenePath = Scene() ? Scene()->ScenePath() : QString();
+    const QString dataPath = Scene() ? Scene()->DataPath() : QString();
     const auto find = [&](const QString& rawName, const QString& own) {
         const QString name = FileNamePart(QString(rawName).replace(u'\\', u'/'));
         QString candidate = Candidate(name, own);
@@ -242,9 +242,9 @@ bool TDGObjODF::CreateNewODF(const QString& AFilename)
     // lie in the scene's or the user's folder.
     QString file = QString(AFilename).replace(u'\\', u'/');
     if (!QFileInfo(file).isAbsolute()) {
-        if (!IsPlainName(file) || !Scene() || Scene()->ScenePath.isEmpty())
+        if (!IsPlainName(file) || !Scene() || Scene()->ScenePath().isEmpty())
             return false;
-        file = Candidate(file, Scene()->ScenePath);
+        file = Candidate(file, Scene()->ScenePath());
     }
     if (!Writable(file))
         return false;

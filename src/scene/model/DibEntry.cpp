@@ -120,7 +120,7 @@ Result<bool> TDibEntry::SaveToStream(TByteWriter& f)
         for (const QChar c : name)
             f.u16(c.unicode());
         f.u16(0);
-        const QString file = (FParent ? FParent->ScenePath : QString()) + name + QStringLiteral(".tni");
+        const QString file = (FParent ? FParent->ScenePath() : QString()) + name + QStringLiteral(".tni");
         if (FDib && !QFile::exists(file))
             FDib->SaveToDexFile(file, 100);
     } else {
@@ -160,7 +160,7 @@ void TDibEntry::LoadExternalImage()
         return;
     // The name comes from the scene file: only a plain name is looked up, beside the scene.
     if (IsPlainName(Filename) && FParent) {
-        const QString file = FParent->ScenePath + Filename + QStringLiteral(".tni");
+        const QString file = FParent->ScenePath() + Filename + QStringLiteral(".tni");
         if (QFileInfo(file).isFile()) {
             auto dib = TDibObject::CreateFromFile(file);
             if (!dib->IsEmpty()) {

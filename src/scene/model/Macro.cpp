@@ -164,10 +164,10 @@ Result<void> checkObjects(const TObjectList& list)
 Result<void> CheckStoredScripts(TDGScene& scene)
 {
     for (int kind = 1; kind <= 62; ++kind)
-        if (std::unique_ptr<TMacroList>* slot = scene.SceneScriptSlot(kind))
+        if (std::unique_ptr<TMacroList>* slot = scene.ScriptHost().ScriptSlot(kind))
             KY_TRY(checkStored(slot->get(), QStringLiteral("the scene"), QStringLiteral("kind %1").arg(kind)));
-    for (int i = 0; i < scene.ProcList.Count(); ++i) {
-        const TProcedureInfo* proc = scene.ProcList.GetItem(i);
+    for (int i = 0; i < scene.ScriptHost().Procedures().Count(); ++i) {
+        const TProcedureInfo* proc = scene.ScriptHost().Procedures().GetItem(i);
         KY_TRY(checkStored(proc->piMacro.get(), QStringLiteral("the scene"), proc->piName));
     }
     return checkObjects(scene.Objects());
@@ -561,20 +561,19 @@ void TProcedureList::Write(TByteWriter& f) const
 TScriptState& ScriptStateOf(TDGScene* scene)
 {
     // A sub scene's scripts run under its player's, the main scene's, state.
-    return scene->MainScene() ? scene->MainScene()->ScriptRun : scene->ScriptRun;
+    return scene->MainScene() ? scene->MainScene()->ScriptHost().RunState() : scene->ScriptHost().RunState();
 }
 
 const TScriptState& ScriptStateOf(const TDGScene* scene)
 {
-    return scene->MainScene() ? scene->MainScene()->ScriptRun : scene->ScriptRun;
+    return scene->MainScene() ? scene->MainScene()->ScriptHost().RunState() : scene->ScriptHost().RunState();
 }
 
 TEventArgs TScriptState::EventArgs(const TDGScene* scene) const
 {
     if (!Activations.empty())
         return Activations.back().Event;
-    return TEventArgs { scene->FEventValue1, scene->FEventValue2, scene->FEventValue3, scene->FEventString,
-        scene->EventObject };
+    return scene->ScriptHost().Event();
 }
 
 double TScriptState::RandomReal()

@@ -130,7 +130,7 @@ QPointF TDGObjBase::ScrollOffset() const
 {
     if (!FParent || FLocked)
         return QPointF(0, 0);
-    return QPointF(FParent->FXPos, FParent->FYPos);
+    return QPointF(FParent->PositionX(), FParent->PositionY());
 }
 
 void TDGObjBase::NeedRedraw() const
@@ -498,9 +498,9 @@ void TDGObjBase::DoMoveEvent(float Dx, float Dy, bool PathEnd)
     if (!Macro(evOnMove))
         return;
     if (FParent) {
-        FParent->FEventValue1 = Dx;
-        FParent->FEventValue2 = Dy;
-        FParent->FEventValue3 = PathEnd ? 1 : 0;
+        FParent->ScriptHost().SetEventValue1(Dx);
+        FParent->ScriptHost().SetEventValue2(Dy);
+        FParent->ScriptHost().SetEventValue3(PathEnd ? 1 : 0);
     }
     RunScript(evOnMove);
 }
@@ -510,15 +510,15 @@ void TDGObjBase::DoSoundEndEvent(std::int32_t SoundID)
     if (!Macro(evOnSoundEnd))
         return;
     if (FParent)
-        FParent->FEventValue1 = SoundID;
+        FParent->ScriptHost().SetEventValue1(SoundID);
     RunScript(evOnSoundEnd);
 }
 
 static void clearEventValues(TDGScene* scene)
 {
     if (scene) {
-        scene->FEventValue1 = 0;
-        scene->FEventValue2 = 0;
+        scene->ScriptHost().SetEventValue1(0);
+        scene->ScriptHost().SetEventValue2(0);
     }
 }
 

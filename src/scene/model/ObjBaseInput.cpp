@@ -22,8 +22,8 @@ void TDGObjBase::DoClickEvent()
     if (!EnableClickEvent || !Macro(evOnClick))
         return;
     if (FParent) {
-        FParent->FEventValue1 = 0;
-        FParent->FEventValue2 = 0;
+        FParent->ScriptHost().SetEventValue1(0);
+        FParent->ScriptHost().SetEventValue2(0);
     }
     RunScript(evOnClick);
 }
@@ -33,8 +33,8 @@ void TDGObjBase::DoMouseDownEvent(float X, float Y)
     if (!FLeftDown || !Macro(evOnMouseDown))
         return;
     if (FParent) {
-        FParent->FEventValue1 = X;
-        FParent->FEventValue2 = Y;
+        FParent->ScriptHost().SetEventValue1(X);
+        FParent->ScriptHost().SetEventValue2(Y);
     }
     RunScript(evOnMouseDown);
 }
@@ -44,8 +44,8 @@ void TDGObjBase::DoMouseUpEvent(float X, float Y)
     if (!Macro(evOnMouseUp))
         return;
     if (FParent) {
-        FParent->FEventValue1 = X;
-        FParent->FEventValue2 = Y;
+        FParent->ScriptHost().SetEventValue1(X);
+        FParent->ScriptHost().SetEventValue2(Y);
     }
     RunScript(evOnMouseUp);
 }
@@ -55,8 +55,8 @@ void TDGObjBase::DoCollideEvent(TDGObjBase* Other, int Edges)
     if (!EnableCollideEvent || !Macro(evOnCollide))
         return;
     if (FParent) {
-        FParent->EventObject = Other;
-        FParent->FEventValue2 = scriptEdges(Edges);
+        FParent->ScriptHost().SetEventObject(Other);
+        FParent->ScriptHost().SetEventValue2(scriptEdges(Edges));
     }
     RunScript(evOnCollide);
 }
@@ -66,9 +66,9 @@ void TDGObjBase::DoDropEvent(TDGObjBase* Below)
     if (!Macro(evOnDrop))
         return;
     if (FParent) {
-        FParent->EventObject = Below;
-        FParent->FEventValue1 = ObjectNumber(Below);
-        FParent->FEventValue2 = 0;
+        FParent->ScriptHost().SetEventObject(Below);
+        FParent->ScriptHost().SetEventValue1(ObjectNumber(Below));
+        FParent->ScriptHost().SetEventValue2(0);
     }
     RunScript(evOnDrop);
 }
@@ -82,9 +82,9 @@ void TDGObjBase::DoMouseWheelEvent(float X, float Y, int Delta)
     if (!Macro(evOnMouseWheel))
         return;
     if (FParent) {
-        FParent->FEventValue1 = X;
-        FParent->FEventValue2 = Y;
-        FParent->FEventString = QString::number(Delta);
+        FParent->ScriptHost().SetEventValue1(X);
+        FParent->ScriptHost().SetEventValue2(Y);
+        FParent->ScriptHost().SetEventText(QString::number(Delta));
     }
     RunScript(evOnMouseWheel);
 }
@@ -94,9 +94,9 @@ void TDGObjBase::DoDblClickEvent(float X, float Y)
     if (!Macro(evOnDblClk))
         return;
     if (FParent) {
-        FParent->FEventValue1 = X;
-        FParent->FEventValue2 = Y;
-        FParent->FEventString.clear();
+        FParent->ScriptHost().SetEventValue1(X);
+        FParent->ScriptHost().SetEventValue2(Y);
+        FParent->ScriptHost().SetEventText(QString());
     }
     RunScript(evOnDblClk);
 }
@@ -106,12 +106,12 @@ void TDGObjBase::DoSwipeEvent(float X, float Y, TMouseGestureInfo& Gesture)
     if (!Macro(evOnSwipe))
         return;
     if (FParent) {
-        FParent->FEventValue1 = X;
-        FParent->FEventValue2 = Y;
+        FParent->ScriptHost().SetEventValue1(X);
+        FParent->ScriptHost().SetEventValue2(Y);
     }
     RunScript(evOnSwipe);
     // The script's handled flag comes back in event value 1: a handled swipe goes no further.
-    if (FParent && FParent->FEventValue1 != 0) {
+    if (FParent && FParent->ScriptHost().Event().Value1 != 0) {
         Gesture.SwipingX = false;
         Gesture.SwipingY = false;
     }

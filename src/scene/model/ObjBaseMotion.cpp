@@ -242,7 +242,7 @@ int TDGObjBase::CheckCollision(TDGObjBase* Other, float Dx, float Dy, bool Moved
         f = edgeOf(hx - Other->Fx, hy - Other->Fy, float(b.width()), float(b.height()));
     }
     if (TDGScene* scene = Other->FParent)
-        scene->EventObject = this;
+        scene->ScriptHost().SetEventObject(this);
     Other->CollideAction(this, f);
     return e;
 }

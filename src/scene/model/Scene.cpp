@@ -65,7 +65,7 @@ TDGScene::~TDGScene()
     FControlState = TAnimatorState::anisFreeObjs;
     FSoundManager->StopAll();
     FreeSceneScripts();
-    ProcList.FreeAll();
+    FScriptHost.Procedures().FreeAll();
     FObjList.clear();
     FDibEntries.clear();
     FSoundEntries.clear();
@@ -77,11 +77,9 @@ TDGScene::~TDGScene()
 void TDGScene::ResetState()
 {
     FObjManagement.Clear();
-    UserFunctionResultList.clear();
+    FScriptHost.UserFunctionResults().clear();
     FFocused = {};
-    FEventValue1 = 0;
-    FEventValue2 = 0;
-    FEventString.clear();
+    FScriptHost.ClearEvent();
     FPlaying = false;
     FPaused = false;
     FFade = {};
@@ -102,13 +100,7 @@ void TDGScene::FreeSceneScripts()
 {
     // A body DoThread left for later came from these scripts and belongs to this scene.
     ScriptStateOf(this).ForgetBackground(this);
-    for (auto& m : macroUpKeys)
-        m.reset();
-    for (auto& m : macroDownKeys)
-        m.reset();
-    for (auto* m : { &macroOnInit, &macroProc, &macroOnScroll, &macroOnFadeOut, &macroOnApp, &macroOnClose,
-             &macroOnMouseDown, &macroOnMouseMove, &macroOnMouseUp, &macroOnResize, &macroOnKeyPressed, &macroOnGoBack })
-        m->reset();
+    FScriptHost.FreeScripts();
 }
 
 void TDGScene::Empty()
@@ -117,12 +109,12 @@ void TDGScene::Empty()
     FSoundManager->StopAllNonNotify();
     FControlState = TAnimatorState::anisFreeObjs;
     FreeSceneScripts();
-    ProcList.FreeAll();
+    FScriptHost.Procedures().FreeAll();
     FObjList.clear();
     FDibEntries.clear();
     FSoundEntries.clear();
     FDeleteds.clear();
-    GlobalVarList.FreeAll();
+    FScriptHost.GlobalVars().FreeAll();
     MoveObjects.clear();
     AddedObjects.clear();
     FSounds.clear();
@@ -130,7 +122,7 @@ void TDGScene::Empty()
     if (FEvents.OnClose)
         FEvents.OnClose(this);
     FControlState = TAnimatorState::anisOK;
-    UserFunctionResultList.clear();
+    FScriptHost.UserFunctionResults().clear();
     FMouseDownObj = {};
     FCaptureMouseObj = {};
     FFocused = {};
@@ -145,59 +137,16 @@ void TDGScene::CloseScene()
     FFileHandle.reset();
     FSceneFilename.clear();
     FRealSceneFilename.clear();
-    ScenePath.clear();
-}
-
-std::unique_ptr<TMacroList>* TDGScene::SceneScriptSlot(int Kind)
-{
-    if (Kind >= 1 && Kind <= 10)
-        return &macroDownKeys[std::size_t(Kind - 1)];
-    if (Kind >= 11 && Kind <= 20)
-        return &macroUpKeys[std::size_t(Kind - 11)];
-    switch (Kind) {
-    case sevProc: return &macroProc;
-    case sevScroll: return &macroOnScroll;
-    case sevInit: return &macroOnInit;
-    case sevFadeOut: return &macroOnFadeOut;
-    case sevApp: return &macroOnApp;
-    case sevMouseDown: return &macroOnMouseDown;
-    case sevMouseMove: return &macroOnMouseMove;
-    case sevMouseUp: return &macroOnMouseUp;
-    case sevClose: return &macroOnClose;
-    case sevResize: return &macroOnResize;
-    case sevKeyPressed: return &macroOnKeyPressed;
-    case sevGoBack: return &macroOnGoBack;
-    default: return nullptr;
-    }
+    FScenePath.clear();
 }
 
 void TDGScene::RunSceneScript(TMacroList* script, int kind, bool clearValues)
 {
     if (!script)
         return;
-    if (clearValues) {
-        FEventValue1 = 0;
-        FEventValue2 = 0;
-    }
+    if (clearValues)
+        FScriptHost.SetEventValues(0, 0);
     script->Execute(nullptr, kind);
-}
-
-TMacroList* TDGScene::SceneScript(int Kind)
-{
-    std::unique_ptr<TMacroList>* slot = SceneScriptSlot(Kind);
-    return slot ? slot->get() : nullptr;
-}
-
-void TDGScene::SetEventValues(double Value1, double Value2)
-{
-    FEventValue1 = Value1;
-    FEventValue2 = Value2;
-}
-
-void TDGScene::SetKeyEventValues(double Value1, const QString& Text)
-{
-    FEventValue1 = Value1;
-    FEventString = Text;
 }
 
 // ---- Objects ------------------------------------------------------------------------------------
@@ -447,7 +396,7 @@ void TDGScene::ClearAllMacros()
     for (const auto& obj : FObjList)
         obj->ClearMacros();
     FreeSceneScripts();
-    ProcList.FreeAll();
+    FScriptHost.Procedures().FreeAll();
 }
 
 void TDGScene::SetFocus(TDGObjBase* Obj)
@@ -508,7 +457,7 @@ void TDGScene::SetViewTo(int w, int h)
         forEachObject(FObjList, [](TDGObjBase* obj) { obj->PixelRatioChanged(); });
     // A new screen scale alone leaves the view as the scene's scripts know it.
     if (resized)
-        RunSceneScript(macroOnResize.get(), sevResize);
+        RunSceneScript(FScriptHost.Script(sevResize), sevResize);
 }
 
 // ---- Images -------------------------------------------------------------------------------------
@@ -724,13 +673,13 @@ void TDGScene::ObjStop(TDGObjBase* Obj, std::int32_t ID)
 
 void TDGScene::SaveProcsToStream(TByteWriter& f) const
 {
-    f.u16(std::uint16_t(ProcList.Count()));
-    ProcList.Write(f);
+    f.u16(std::uint16_t(FScriptHost.Procedures().Count()));
+    FScriptHost.Procedures().Write(f);
 }
 
 Result<bool> TDGScene::LoadProcsFromStream(TByteReader& f)
 {
-    ProcList.FreeAll();
+    FScriptHost.Procedures().FreeAll();
     f.seek(0);
     const std::uint16_t count = f.u16();
     for (int i = 0; i < count; ++i) {
@@ -740,7 +689,7 @@ Result<bool> TDGScene::LoadProcsFromStream(TByteReader& f)
         Result<bool> read = proc->Read(f);
         if (!read)
             return read;
-        ProcList.Add(std::move(proc));
+        FScriptHost.Procedures().Add(std::move(proc));
     }
     return true;
 }
@@ -752,33 +701,40 @@ void TDGScene::SetDataPath(const QString& APath)
         MacroLog(this, QStringLiteral("DataPath outside the scene's folders: ") + APath);
         return;
     }
-    DataPath = folder;
+    FDataPath = folder;
 }
 
 void TDGScene::ChangeScenePath(const QString& APath)
 {
-    const QString folder = DataPath + QString(APath).replace(u'\\', u'/');
+    const QString folder = FDataPath + QString(APath).replace(u'\\', u'/');
     if (!QFileInfo(folder).isDir())
         return;
     if (FRoots.Fixed() && !FRoots.HoldsFolder(folder)) {
         MacroLog(this, QStringLiteral("ScenePath outside the scene's folders: ") + APath);
         return;
     }
-    ScenePath = withDelimiter(folder);
+    FScenePath = withDelimiter(folder);
 }
 
 void TDGScene::SetHostDataPath(const QString& APath)
 {
-    DataPath = withDelimiter(APath);
+    FDataPath = withDelimiter(APath);
     if (FRoots.Fixed())
-        FRoots.FixData(DataPath);
+        FRoots.FixData(FDataPath);
+}
+
+void TDGScene::SetHostScenePath(const QString& APath)
+{
+    FScenePath = withDelimiter(APath);
+    if (FRoots.Fixed())
+        FRoots.FixScene(FScenePath);
 }
 
 void TDGScene::SetHostUserPath(const QString& APath)
 {
-    UserPath = withDelimiter(APath);
+    FUserPath = withDelimiter(APath);
     if (FRoots.Fixed())
-        FRoots.FixUser(UserPath);
+        FRoots.FixUser(FUserPath);
 }
 
 bool TDGScene::MayWriteFile(const QString& File) const
@@ -786,6 +742,6 @@ bool TDGScene::MayWriteFile(const QString& File) const
     if (FRoots.Fixed())
         return FRoots.MayWrite(File);
     TSceneRoots asTheyStand;
-    asTheyStand.Fix(QString(), ScenePath, UserPath);
+    asTheyStand.Fix(QString(), FScenePath, FUserPath);
     return asTheyStand.MayWrite(File);
 }

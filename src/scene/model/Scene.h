@@ -1,6 +1,6 @@
 #pragma once
-// One loaded scene: its objects in z-order, image and sound tables, scene scripts and
-// procedures, script globals, the runtime handle table, the drawing surface, the sound manager
+// One loaded scene: its objects in z-order, image and sound tables, the script host (scene
+// scripts, procedures, variables and globals), the runtime handle table, the drawing surface, the sound manager
 // and the host events. The file reader fills it; the runtime (scene/runtime: TSceneRuntime,
 // TSceneInputRouter) steps it and routes input into it through the operations below.
 //
@@ -14,6 +14,7 @@
 #include "scene/model/Macro.h"
 #include "scene/model/ObjectManager.h"
 #include "scene/model/SceneRoots.h"
+#include "scene/model/SceneScriptHost.h"
 #include "scene/model/SceneTypes.h"
 
 #include <QByteArray>
@@ -206,8 +207,6 @@ public:
     void ObjStop(TDGObjBase* Obj, std::int32_t ID);
 
     // ---- Procedures and paths ----
-    TProcedureInfo* AddProcedure(const QString& Declare) { return ProcList.AddProcedure(Declare); }
-    TProcedureInfo* InsertProcedure(const QString& Declare, int AtIndex) { return ProcList.InsertProcedure(Declare, AtIndex); }
     void SaveProcsToStream(TByteWriter& f) const;
     [[nodiscard]] Result<bool> LoadProcsFromStream(TByteReader& f);
     // The scripts' way to move the folders: once the roots are fixed, a folder outside them is
@@ -216,10 +215,17 @@ public:
     void ChangeScenePath(const QString& APath);
     // The host's: the roots become DataPath, ScenePath and UserPath as they stand. LoadFromFile
     // fixes them before it reads the file; nothing a script does changes them.
-    void FixRoots() { FRoots.Fix(DataPath, ScenePath, UserPath); }
-    // The host sets DataPath or UserPath and the root with it.
+    void FixRoots() { FRoots.Fix(FDataPath, FScenePath, FUserPath); }
+    // The host sets a folder and, once the roots are fixed, its root with it.
     void SetHostDataPath(const QString& APath);
+    void SetHostScenePath(const QString& APath);
     void SetHostUserPath(const QString& APath);
+    // The folders as they stand, each with a delimiter at the end unless empty.
+    const QString& DataPath() const { return FDataPath; }
+    const QString& ScenePath() const { return FScenePath; }
+    // The user's own folder: with the scene's folder, the only place where a scene's table object
+    // may write or create a table.
+    const QString& UserPath() const { return FUserPath; }
     const TSceneRoots& Roots() const { return FRoots; }
     // Whether a script may delete, create or change this file: in the scene's or the user's root
     // (before any roots are fixed, the scene's and the user's folders as they stand).
@@ -262,8 +268,6 @@ public:
     void ScaleScene(float AScale);
     // The sounds queued during a step, handed over to the runtime that starts them.
     std::vector<TSoundItem> TakeQueuedSounds();
-    // Clears what the scripts of the last play left: the user functions' results and the globals.
-    void ResetScriptGlobals();
     bool ValidFilename() const { return FValidFilename; }
 
     // ---- Input state (the runtime's input router routes the events) ----
@@ -341,11 +345,9 @@ public:
     void DibFontChanged();
     // Runs a scene script (nothing when it is missing) as kind, event values 1 and 2 cleared.
     void RunSceneScript(TMacroList* script, int kind, bool clearValues = true);
-    // The scene script of a file kind (1 ... 20, 30 ... 39, 61, 62); null when there is none.
-    TMacroList* SceneScript(int Kind);
-    // What an input event hands to the scene's script.
-    void SetEventValues(double Value1, double Value2);
-    void SetKeyEventValues(double Value1, const QString& Text);
+    // The scene scripts, procedures, variables, globals, event values and run state.
+    TSceneScriptHost& ScriptHost() { return FScriptHost; }
+    const TSceneScriptHost& ScriptHost() const { return FScriptHost; }
 
     // ---- The host's settings and the play flags ----
     TDGPlayerAbstract* Player() const { return FPlayer; }
@@ -426,46 +428,6 @@ public:
     const QString& SceneToImport() const { return FSceneToImport; }
     void SetSceneToImport(const QString& Value) { FSceneToImport = Value; }
 
-    // ---- Fields ----
-    // Scroll position, both 0 or negative.
-    float FXPos { 0 };
-    float FYPos { 0 };
-
-    // What an event hands to its script.
-    double FEventValue1 { 0 };
-    double FEventValue2 { 0 };
-    double FEventValue3 { 0 };
-    QString FEventString;
-    TObjRef EventObject;
-
-    TProcedureList ProcList;
-    TVariableList* AppVarList { nullptr };
-    TVariableList GlobalVarList;
-    std::int32_t GlobalValue1 { 0 };
-    std::int32_t GlobalValue2 { 0 };
-    std::int32_t GlobalValue3 { 0 };
-    TObjRef GlobalObject1;
-    TObjRef GlobalObject2;
-    TObjRef GlobalObject3;
-    std::vector<TUserFunctionResultInfo> UserFunctionResultList;
-    // The script runs of this scene's player; a sub scene uses its main scene's (ScriptStateOf).
-    TScriptState ScriptRun;
-
-
-    QString DataPath;
-    QString ScenePath;
-    // The user's own folder, set by the host: with the scene's folder, the only place where a
-    // scene's table object may write or create a table.
-    QString UserPath;
-
-    // Scene scripts: virtual keys 1 ... 10, then the event scripts.
-    std::array<std::unique_ptr<TMacroList>, 10> macroUpKeys;
-    std::array<std::unique_ptr<TMacroList>, 10> macroDownKeys;
-    std::unique_ptr<TMacroList> macroOnInit, macroProc, macroOnScroll, macroOnFadeOut, macroOnApp, macroOnClose,
-        macroOnMouseDown, macroOnMouseMove, macroOnMouseUp, macroOnResize, macroOnKeyPressed, macroOnGoBack;
-    // The slot of a scene script kind of the file (1 ... 20, 30 ... 39, 61, 62); null for others.
-    std::unique_ptr<TMacroList>* SceneScriptSlot(int Kind);
-
     // ---- Host events ----
     // Set by the view or a module that hosts the scene; each is called only when set.
     TSceneHostEvents& Events() { return FEvents; }
@@ -522,6 +484,13 @@ private:
     bool FObjectSectionCut { false };
     TError FLastError;
     TSceneRoots FRoots;
+    QString FDataPath;
+    QString FScenePath;
+    QString FUserPath;
+    // Scroll position, both 0 or negative.
+    float FXPos { 0 };
+    float FYPos { 0 };
+    TSceneScriptHost FScriptHost;
     struct {
         std::array<bool, 10> Held {};
         std::array<bool, 10> Buffer {};

@@ -183,17 +183,17 @@ bool TDGScene::LoadFromFile(const QString& Filename)
         ResetState();
         return false;
     }
-    if (ScenePath.isEmpty()) {
-        ScenePath = QFileInfo(FSceneFilename).absolutePath() + u'/';
+    if (FScenePath.isEmpty()) {
+        FScenePath = QFileInfo(FSceneFilename).absolutePath() + u'/';
         if (FEvents.OnGetScenePath)
-            FEvents.OnGetScenePath(this, ScenePath);
+            FEvents.OnGetScenePath(this, FScenePath);
     }
-    if (DataPath.isEmpty())
-        DataPath = ScenePath;
+    if (FDataPath.isEmpty())
+        FDataPath = FScenePath;
     FixRoots();
     if (LoadFromStream(*FFileHandle)) {
         FSceneReady = true;
-        RunSceneScript(macroOnResize.get(), sevResize);
+        RunSceneScript(FScriptHost.Script(sevResize), sevResize);
         return true;
     }
     Empty();
@@ -301,12 +301,12 @@ Result<bool> TDGScene::ReadMacroBlocks(TByteReader& f, int count, bool merge)
             Result<bool> read = proc->Read(f);
             if (!read)
                 return read;
-            if (!merge || !ProcList.GetProc(proc->piName))
-                ProcList.Add(std::move(proc));
+            if (!merge || !FScriptHost.Procedures().GetProc(proc->piName))
+                FScriptHost.Procedures().Add(std::move(proc));
             continue;
         }
         QString text = KY_TRY(ReadCountedText(f));
-        std::unique_ptr<TMacroList>* slot = SceneScriptSlot(kind);
+        std::unique_ptr<TMacroList>* slot = FScriptHost.ScriptSlot(kind);
         if (!slot)
             continue;
         if (!merge) {
@@ -443,7 +443,7 @@ void TDGScene::ImportListedScenes()
         const QString name = FileNamePart(part.trimmed());
         if (!IsPlainName(name))
             continue;
-        const QString file = ScenePath + QFileInfo(name).completeBaseName() + (extension.isEmpty() ? QString() : u'.' + extension);
+        const QString file = FScenePath + QFileInfo(name).completeBaseName() + (extension.isEmpty() ? QString() : u'.' + extension);
         if (QFileInfo(file).isFile())
             ImportFromFile(file);
     }
@@ -534,9 +534,9 @@ bool TDGScene::SaveToFile(const QString& Filename)
     }
     FFileHandle.reset();
 
-    int scripts = ProcList.Count();
+    int scripts = FScriptHost.Procedures().Count();
     for (int kind = 1; kind <= 62; ++kind)
-        if (std::unique_ptr<TMacroList>* slot = SceneScriptSlot(kind))
+        if (std::unique_ptr<TMacroList>* slot = FScriptHost.ScriptSlot(kind))
             scripts += *slot ? 1 : 0;
 
     TByteWriter w;
@@ -591,16 +591,16 @@ bool TDGScene::SaveToFile(const QString& Filename)
     }
     if (scripts > 0) {
         for (int n = 0; n < 10; ++n)
-            if (macroDownKeys[std::size_t(n)])
-                macroDownKeys[std::size_t(n)]->Write(w, std::uint8_t(n + 1));
+            if (TMacroList* down = FScriptHost.Script(n + 1))
+                down->Write(w, std::uint8_t(n + 1));
         for (int n = 0; n < 10; ++n)
-            if (macroUpKeys[std::size_t(n)])
-                macroUpKeys[std::size_t(n)]->Write(w, std::uint8_t(n + 11));
+            if (TMacroList* up = FScriptHost.Script(n + 11))
+                up->Write(w, std::uint8_t(n + 11));
         for (int kind : { int(sevInit), int(sevProc), int(sevScroll), int(sevFadeOut), int(sevApp), int(sevClose),
                  int(sevMouseDown), int(sevMouseMove), int(sevMouseUp), int(sevResize), int(sevKeyPressed), int(sevGoBack) })
-            if (const auto& script = *SceneScriptSlot(kind))
+            if (const auto& script = *FScriptHost.ScriptSlot(kind))
                 script->Write(w, std::uint8_t(kind));
-        ProcList.Write(w);
+        FScriptHost.Procedures().Write(w);
     }
     for (const auto& obj : FObjList)
         obj->Write(w);
@@ -619,7 +619,7 @@ bool TDGScene::SaveToFile(const QString& Filename)
     Progress(max, max);
     FSceneFilename = Filename;
     FRealSceneFilename = Filename;
-    ScenePath = QFileInfo(Filename).absolutePath() + u'/';
+    FScenePath = QFileInfo(Filename).absolutePath() + u'/';
     // What was read only for the save is read again from the new file when needed.
     for (std::size_t i = 0; i < FDibEntries.size(); ++i)
         if (!dibLoaded[i])

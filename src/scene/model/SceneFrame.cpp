@@ -32,13 +32,6 @@ std::vector<TSoundItem> TDGScene::TakeQueuedSounds()
     return queue;
 }
 
-void TDGScene::ResetScriptGlobals()
-{
-    UserFunctionResultList.clear();
-    GlobalValue1 = GlobalValue2 = GlobalValue3 = 0;
-    GlobalObject1 = GlobalObject2 = GlobalObject3 = {};
-}
-
 void TDGScene::ResetParents()
 {
     const auto dropChildren = [](auto&& self, TObjectList& list) -> void {
@@ -103,7 +96,7 @@ void TDGScene::Resume()
 void TDGScene::ResetVisibleBounding(const QRect& R)
 {
     FVisibleBounds = R;
-    RunSceneScript(macroOnResize.get(), sevResize);
+    RunSceneScript(FScriptHost.Script(sevResize), sevResize);
 }
 
 void TDGScene::WorkWith(TDGScene* Ani)

@@ -55,9 +55,8 @@ void TDGScene::Scroll(TDGObjBase* AObj, float Dx, float Dy)
     FXPos = x;
     FYPos = y;
     ChangePosition(change);
-    FEventValue1 = change.x();
-    FEventValue2 = change.y();
-    RunSceneScript(macroOnScroll.get(), sevScroll, false);
+    FScriptHost.SetEventValues(change.x(), change.y());
+    RunSceneScript(FScriptHost.Script(sevScroll), sevScroll, false);
     ResetCursor();
     FNeedDrawNow = true;
 }

@@ -40,6 +40,12 @@ void TSceneRoots::FixData(const QString& Data)
     FFixed = true;
 }
 
+void TSceneRoots::FixScene(const QString& Scene)
+{
+    FScene = Canonical(Scene);
+    FFixed = true;
+}
+
 void TSceneRoots::FixUser(const QString& User)
 {
     FUser = Canonical(User);

@@ -12,6 +12,7 @@ public:
     void Fix(const QString& Data, const QString& Scene, const QString& User);
     // One root the host sets again after a load; the others stay.
     void FixData(const QString& Data);
+    void FixScene(const QString& Scene);
     void FixUser(const QString& User);
     bool Fixed() const { return FFixed; }
 

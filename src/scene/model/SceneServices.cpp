@@ -175,36 +175,36 @@ float TDGScene::QueryValue(const QString& ID)
 
 void TDGScene::SetAppData(std::int32_t AppID, std::int32_t AppValue)
 {
-    if (!FSceneReady || !macroOnApp)
+    TMacroList* onApp = FScriptHost.Script(sevApp);
+    if (!FSceneReady || !onApp)
         return;
-    FEventValue1 = AppID;
-    FEventValue2 = AppValue;
-    FEventString.clear();
-    macroOnApp->Execute(nullptr, sevApp);
+    FScriptHost.SetEventValues(AppID, AppValue);
+    FScriptHost.SetEventText(QString());
+    onApp->Execute(nullptr, sevApp);
 }
 
 std::int32_t TDGScene::SetAppDataEx(std::int32_t AppID, std::int32_t AppValue)
 {
-    if (!FSceneReady || !macroOnApp)
+    if (!FSceneReady || !FScriptHost.Script(sevApp))
         return 0;
     SetAppData(AppID, AppValue);
-    return RoundHalfEven(FEventValue2);
+    return RoundHalfEven(FScriptHost.Event().Value2);
 }
 
 void TDGScene::SetAppString(std::int32_t AppID, const QString& AppStr)
 {
-    if (!FSceneReady || !macroOnApp)
+    TMacroList* onApp = FScriptHost.Script(sevApp);
+    if (!FSceneReady || !onApp)
         return;
-    FEventValue1 = AppID;
-    FEventValue2 = 0;
-    FEventString = AppStr;
-    macroOnApp->Execute(nullptr, sevApp);
+    FScriptHost.SetEventValues(AppID, 0);
+    FScriptHost.SetEventText(AppStr);
+    onApp->Execute(nullptr, sevApp);
 }
 
 void TDGScene::GoBack()
 {
-    if (macroOnGoBack)
-        macroOnGoBack->Execute(nullptr, sevGoBack);
+    if (TMacroList* onGoBack = FScriptHost.Script(sevGoBack))
+        onGoBack->Execute(nullptr, sevGoBack);
 }
 
 void TDGScene::OnOffCursor(bool AVisible)

@@ -246,10 +246,10 @@ void TDGObjDibFont::LoadFontFile()
     const QString name = QString(FFileName).replace(u'\\', u'/');
     const QString fileName = QFileInfo(name).fileName();
     QString found;
-    if (Scene() && !fileName.isEmpty() && isFile(Scene()->ScenePath + fileName))
-        found = Scene()->ScenePath + fileName;
-    else if (Scene() && !fileName.isEmpty() && isFile(Scene()->DataPath + fileName))
-        found = Scene()->DataPath + fileName;
+    if (Scene() && !fileName.isEmpty() && isFile(Scene()->ScenePath() + fileName))
+        found = Scene()->ScenePath() + fileName;
+    else if (Scene() && !fileName.isEmpty() && isFile(Scene()->DataPath() + fileName))
+        found = Scene()->DataPath() + fileName;
     else if (isFile(name))
         found = name;
     if (found.isEmpty())

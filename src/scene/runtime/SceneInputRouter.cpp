@@ -46,8 +46,8 @@ bool TSceneInputRouter::MouseMove(float X, float Y)
                 s.SetHotObject(obj);
         }
     }
-    s.SetEventValues(x, y);
-    s.RunSceneScript(s.SceneScript(sevMouseMove), sevMouseMove, false);
+    s.ScriptHost().SetEventValues(x, y);
+    s.RunSceneScript(s.ScriptHost().Script(sevMouseMove), sevMouseMove, false);
     return taker != nullptr;
 }
 
@@ -65,8 +65,8 @@ bool TSceneInputRouter::MouseDown(float X, float Y)
             return true;
         }
     }
-    s.SetEventValues(p.x(), p.y());
-    s.RunSceneScript(s.SceneScript(sevMouseDown), sevMouseDown, false);
+    s.ScriptHost().SetEventValues(p.x(), p.y());
+    s.RunSceneScript(s.ScriptHost().Script(sevMouseDown), sevMouseDown, false);
     return false;
 }
 
@@ -82,8 +82,8 @@ void TSceneInputRouter::MouseUp(float X, float Y, const TMouseGestureInfo& info)
     else if (TDGObjBase* down = s.MouseDownObj())
         down->MouseUp(float(p.x()), float(p.y()), s.LastGestureInfo());
     else {
-        s.SetEventValues(p.x(), p.y());
-        s.RunSceneScript(s.SceneScript(sevMouseUp), sevMouseUp, false);
+        s.ScriptHost().SetEventValues(p.x(), p.y());
+        s.RunSceneScript(s.ScriptHost().Script(sevMouseUp), sevMouseUp, false);
     }
     s.SetMouseDownObj(nullptr);
     s.SetCaptureMouseObj(nullptr);
@@ -127,8 +127,8 @@ bool TSceneInputRouter::TouchDown(TDGTouchItem& item, QPointF Pt)
             return true;
         }
     }
-    s.SetEventValues(p.x(), p.y());
-    s.RunSceneScript(s.SceneScript(sevMouseDown), sevMouseDown, false);
+    s.ScriptHost().SetEventValues(p.x(), p.y());
+    s.RunSceneScript(s.ScriptHost().Script(sevMouseDown), sevMouseDown, false);
     return false;
 }
 
@@ -143,8 +143,8 @@ bool TSceneInputRouter::TouchMove(TDGTouchItem& item, QPointF Pt)
         obj->MouseMove(float(p.x()), float(p.y()));
         taken = true;
     }
-    s.SetEventValues(p.x(), p.y());
-    s.RunSceneScript(s.SceneScript(sevMouseMove), sevMouseMove, false);
+    s.ScriptHost().SetEventValues(p.x(), p.y());
+    s.RunSceneScript(s.ScriptHost().Script(sevMouseMove), sevMouseMove, false);
     return taken;
 }
 
@@ -181,8 +181,8 @@ bool TSceneInputRouter::KeyPress(QChar Key)
     TDGObjBase* focused = s.FocusedObj();
     if (focused && focused->GetObjectVisible()) {
         focused->KeyPress(Key);
-    } else if (TMacroList* script = s.SceneScript(sevKeyPressed)) {
-        s.SetKeyEventValues(Key.unicode(), QString(Key));
+    } else if (TMacroList* script = s.ScriptHost().Script(sevKeyPressed)) {
+        s.ScriptHost().SetKeyEventValues(Key.unicode(), QString(Key));
         script->Execute(nullptr, sevKeyPressed);
     }
     focused = s.FocusedObj();
@@ -194,7 +194,7 @@ void TSceneInputRouter::PerformKeyEvent(int KeyID, bool ADowned)
     if (KeyID < 1 || KeyID > 10)
         return;
     // The file's kinds 1 ... 10 are the down scripts of the keys, 11 ... 20 the up scripts.
-    FScene.RunSceneScript(FScene.SceneScript(ADowned ? KeyID : KeyID + 10), sevKey);
+    FScene.RunSceneScript(FScene.ScriptHost().Script(ADowned ? KeyID : KeyID + 10), sevKey);
 }
 
 void TSceneInputRouter::ProcessKeyBuffer()
@@ -209,9 +209,9 @@ void TSceneInputRouter::ProcessKeyBuffer()
         if (restricted && n != kidEnter && n != kidEscape)
             continue;
         if (!s.KeyBuffered(n) && s.KeyHeld(n))
-            s.RunSceneScript(s.SceneScript(n + 10), sevKey);
+            s.RunSceneScript(s.ScriptHost().Script(n + 10), sevKey);
         s.SetKeyHeld(n, s.KeyBuffered(n));
         if (s.KeyBuffered(n))
-            s.RunSceneScript(s.SceneScript(n), sevKey);
+            s.RunSceneScript(s.ScriptHost().Script(n), sevKey);
     }
 }

@@ -32,7 +32,7 @@ void TSceneRuntime::DoAction(TDGDibContext* ADib)
         if (obj->Active()) {
             obj->AutoAnimations();
             if (TMacroList* script = obj->Macro(evOnAction)) {
-                s.SetEventValues(0, 0);
+                s.ScriptHost().SetEventValues(0, 0);
                 script->Execute(obj, evOnAction);
             }
         }
@@ -102,20 +102,20 @@ void TSceneRuntime::StepFade(TDGDibContext* ADib)
         FScene.SetFadeLevel(std::int16_t(current));
     }
     if (current == 0)
-        FScene.RunSceneScript(FScene.SceneScript(sevFadeOut), sevFadeOut);
+        FScene.RunSceneScript(FScene.ScriptHost().Script(sevFadeOut), sevFadeOut);
 }
 
 void TSceneRuntime::BeforePlay()
 {
     TDGScene& s = FScene;
-    s.ResetScriptGlobals();
+    s.ScriptHost().ResetGlobals();
     if (!s.ValidFilename())
         return;
     for (int kind = 1; kind <= 62; ++kind)
-        if (TMacroList* script = s.SceneScript(kind))
+        if (TMacroList* script = s.ScriptHost().Script(kind))
             PrepareMacroList(&s, nullptr, script);
-    for (int i = 0; i < s.ProcList.Count(); ++i)
-        PrepareMacroList(&s, nullptr, s.ProcList.GetItem(i)->piMacro.get());
+    for (int i = 0; i < s.ScriptHost().Procedures().Count(); ++i)
+        PrepareMacroList(&s, nullptr, s.ScriptHost().Procedures().GetItem(i)->piMacro.get());
     s.ResetParents();
     const TObjectList& objects = s.Objects();
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -124,11 +124,11 @@ void TSceneRuntime::BeforePlay()
     }
     for (std::size_t i = 0; i < objects.size(); ++i)
         objects[i]->Initialize();
-    s.RunSceneScript(s.SceneScript(sevInit), sevInit);
+    s.RunSceneScript(s.ScriptHost().Script(sevInit), sevInit);
 }
 
 void TSceneRuntime::EndPlay()
 {
-    FScene.RunSceneScript(FScene.SceneScript(sevClose), sevClose);
+    FScene.RunSceneScript(FScene.ScriptHost().Script(sevClose), sevClose);
     FScene.SoundManager().StopAllNonNotify();
 }

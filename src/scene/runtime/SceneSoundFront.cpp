@@ -52,7 +52,7 @@ void TSceneSoundFront::PlaySoundFile(const QString& AFile, bool Loop, TDGObjBase
         found = file;
     } else {
         const QString name = QFileInfo(file).fileName();
-        for (const QString& folder : { FScene.ScenePath, FScene.DataPath })
+        for (const QString& folder : { FScene.ScenePath(), FScene.DataPath() })
             if (!folder.isEmpty() && !name.isEmpty() && QFileInfo(folder + name).isFile()) {
                 found = folder + name;
                 break;

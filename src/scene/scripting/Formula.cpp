@@ -45,9 +45,9 @@ bool IsSceneCode(int code)
 std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
 {
     switch (code) {
-    case 78: Value = s.GlobalValue1; break;
-    case 79: Value = s.GlobalValue2; break;
-    case 80: Value = s.GlobalValue3; break;
+    case 78: Value = s.ScriptHost().GlobalValue(1); break;
+    case 79: Value = s.ScriptHost().GlobalValue(2); break;
+    case 80: Value = s.ScriptHost().GlobalValue(3); break;
     // The event values of the run this formula belongs to, not of an event raised inside it.
     case 81: Value = ScriptStateOf(&s).EventArgs(&s).Value1; break;
     case 89: Value = ScriptStateOf(&s).EventArgs(&s).Value2; break;
@@ -56,11 +56,11 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
     case 128: Value = LocalNow().time().second(); break;
     case 129: Value = LocalNow().time().msec(); break;
     case 148: st = ScriptStateOf(&s).EventArgs(&s).Text; return vtText;
-    case 156: st = s.DataPath; return vtText;
-    case 159: Value = std::fabs(s.FXPos); break;
-    case 160: Value = std::fabs(s.FYPos); break;
+    case 156: st = s.DataPath(); return vtText;
+    case 159: Value = std::fabs(s.PositionX()); break;
+    case 160: Value = std::fabs(s.PositionY()); break;
     case 162: st = s.CharacterPath(); return vtText;
-    case 163: st = s.ScenePath; return vtText;
+    case 163: st = s.ScenePath(); return vtText;
     case 166: Value = s.Pen().X; break;
     case 167: Value = s.Pen().Y; break;
     case 182: Value = s.ThisIsSubScene() ? 1 : 0; break;
@@ -272,8 +272,8 @@ void TToken::Bind(TDGScene* Ani)
     if (ttkChildExpr && (ttkType == tkUserFunction || ttkType == tkUserFunctionArgs)) {
         ttkProc = nullptr;
         if (Ani && !ttkFieldname.isEmpty())
-            for (int i = 0; i < Ani->ProcList.Count(); ++i) {
-                TProcedureInfo* p = Ani->ProcList.GetItem(i);
+            for (int i = 0; i < Ani->ScriptHost().Procedures().Count(); ++i) {
+                TProcedureInfo* p = Ani->ScriptHost().Procedures().GetItem(i);
                 if (p->piReturnType != 0 && p->piName.compare(ttkFieldname, Qt::CaseInsensitive) == 0) {
                     ttkProc = p;
                     break;
@@ -352,8 +352,8 @@ TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
     if (!FIsVariable || !Info || !Info->VarList || (ttkObjStyle == osVariable && ttkFunction != 0))
         return false;
     const TDGScene* scene = Info->Animator;
-    const TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
-        scene ? scene->AppVarList : nullptr);
+    const TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->ScriptHost().GlobalVars() : nullptr,
+        scene ? scene->ScriptHost().AppVars() : nullptr);
     if (!v || v->VarType != vtNumber)
         return false;
     Value = v->Value;
@@ -366,8 +366,8 @@ std::uint8_t TToken::GetOperandValue(PProccessInfo Info, double& Value, QString&
     TDGScene* scene = Info ? Info->Animator : nullptr;
     TDGObjBase* varObj = nullptr;
     if (FIsVariable && Info && Info->VarList) {
-        TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->GlobalVarList : nullptr,
-            scene ? scene->AppVarList : nullptr);
+        TVariableItem* v = FVar.Find(ttkString, Info->VarList, scene ? &scene->ScriptHost().GlobalVars() : nullptr,
+            scene ? scene->ScriptHost().AppVars() : nullptr);
         if (v) {
             kind = v->VarType;
             switch (v->VarType) {
@@ -422,16 +422,16 @@ std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString
     TScriptDepth level(scene, 1 + ttkDepth, u"Too many nested calls: ", ttkProc->piName);
     if (!level.Entered())
         return vtNone;
-    const std::size_t depth = scene->UserFunctionResultList.size();
+    const std::size_t depth = scene->ScriptHost().UserFunctionResults().size();
     TUserFunctionResultInfo entry;
     entry.ufReturnType = ttkProc->piReturnType;
-    scene->UserFunctionResultList.push_back(entry);
+    scene->ScriptHost().UserFunctionResults().push_back(entry);
     runner(*Info, *ttkProc, *this);
     // The body may have left entries of its own (a run cut short); ours is the one we pushed.
-    if (scene->UserFunctionResultList.size() <= depth)
+    if (scene->ScriptHost().UserFunctionResults().size() <= depth)
         return vtNone;
-    const TUserFunctionResultInfo result = scene->UserFunctionResultList[depth];
-    scene->UserFunctionResultList.resize(depth);
+    const TUserFunctionResultInfo result = scene->ScriptHost().UserFunctionResults()[depth];
+    scene->ScriptHost().UserFunctionResults().resize(depth);
     Value = result.ufValue;
     st = result.ufStValue;
     obj = result.ufObjValue.get();

@@ -200,7 +200,7 @@ std::uint8_t GetFormulaValue(TDGScene* Scene, TDGObjBase* Obj, TVariableList* Va
     double& Value, QString& st, TDGObjBase*& obj);
 
 // Runs a script-declared function's body for a call token. The formula side pushes the result
-// entry on the scene's UserFunctionResultList before the call and reads and pops it afterwards;
+// entry on the scene's user-function results before the call and reads and pops it afterwards;
 // the runner gives each declared parameter the value of the call's argument at the same position
 // (TToken::GetArgumentValue in Info) and runs Proc's body, whose @Result assignment writes the
 // top entry. Until a runner is installed, calls of script-declared functions give kind 0.

@@ -358,7 +358,7 @@ std::uint8_t fnSceneExists(const TCallArgs& a, double& Value, QString&, TDGObjBa
     if (!scene || a.Count() < 1 || !a.Typed("s", v) || v[0].Text.isEmpty())
         return Number(Value, 0);
     const QString suffix = QFileInfo(scene->SceneFilename()).suffix();
-    const QString file = scene->ScenePath + v[0].Text + (suffix.isEmpty() ? QString() : u'.' + suffix);
+    const QString file = scene->ScenePath() + v[0].Text + (suffix.isEmpty() ? QString() : u'.' + suffix);
     return Number(Value, QFileInfo(file).isFile() ? 1 : 0);
 }
 

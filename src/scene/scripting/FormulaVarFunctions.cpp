@@ -25,8 +25,8 @@ std::uint8_t Number(double& Value, double v)
 
 // -- Variables by name --
 
-TVariableList* GlobalVars(const TCallArgs& a) { return a.Scene() ? &a.Scene()->GlobalVarList : nullptr; }
-TVariableList* AppVars(const TCallArgs& a) { return a.Scene() ? a.Scene()->AppVarList : nullptr; }
+TVariableList* GlobalVars(const TCallArgs& a) { return a.Scene() ? &a.Scene()->ScriptHost().GlobalVars() : nullptr; }
+TVariableList* AppVars(const TCallArgs& a) { return a.Scene() ? a.Scene()->ScriptHost().AppVars() : nullptr; }
 
 // The variable named by the first argument of a one-argument call; null for none or a non-text.
 TVariableItem* NamedVar(TVariableList* list, const TArg& name)

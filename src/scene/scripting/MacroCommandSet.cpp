@@ -18,17 +18,17 @@ void setEventValue(TDGScene& s, int code, int number, const QString& text)
     TEventArgs* own = ScriptStateOf(&s).LiveEventArgs();
     switch (code) {
     case 81:
-        s.FEventValue1 = number;
+        s.ScriptHost().SetEventValue1(number);
         if (own)
             own->Value1 = number;
         break;
     case 89:
-        s.FEventValue2 = number;
+        s.ScriptHost().SetEventValue2(number);
         if (own)
             own->Value2 = number;
         break;
     default:
-        s.FEventString = text;
+        s.ScriptHost().SetEventText(text);
         if (own)
             own->Text = text;
         break;
@@ -69,14 +69,14 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
     const int i1 = RoundHalfEven(Values.Number1);
     switch (Fnc0) {
     case 78:
-        S.GlobalValue1 = i1;
-        S.GlobalObject1 = Values.Object1;
+        S.ScriptHost().SetGlobalValue(1, i1);
+        S.ScriptHost().SetGlobalObject(1, Values.Object1);
         break;
     case 79:
-        S.GlobalValue2 = i1;
-        S.GlobalObject2 = Values.Object1;
+        S.ScriptHost().SetGlobalValue(2, i1);
+        S.ScriptHost().SetGlobalObject(2, Values.Object1);
         break;
-    case 80: S.GlobalValue3 = i1; break;
+    case 80: S.ScriptHost().SetGlobalValue(3, i1); break;
     case 81: case 89: case 148: setEventValue(S, Fnc0, i1, Values.Text1); break;
     case FncODFField:
         if (auto* table = dynamic_cast<IDGTableFile*>(Values.Obj.get()))
@@ -87,10 +87,10 @@ void TMacroItem::Assign(TVariableList& Vars, const TLineValues& Values) const
     case 166: S.SetPen({ float(i1), S.Pen().Y, S.Pen().Color, S.Pen().Width, S.Pen().Opacity }); break;
     case 167: S.SetPen({ S.Pen().X, float(i1), S.Pen().Color, S.Pen().Width, S.Pen().Opacity }); break;
     case 178:
-        if (S.UserFunctionResultList.empty()) {
+        if (S.ScriptHost().UserFunctionResults().empty()) {
             MacroLog(&S, QStringLiteral("Error Result"));
         } else {
-            TUserFunctionResultInfo& r = S.UserFunctionResultList.back();
+            TUserFunctionResultInfo& r = S.ScriptHost().UserFunctionResults().back();
             r.ufValue = Values.Number1;
             r.ufStValue = Values.Text1;
             r.ufObjValue = Values.Object1;
@@ -112,9 +112,9 @@ void TMacroItem::StoreRandom(TVariableList& Vars, const TLineValues& Values) con
     const double r = ScriptStateOf(FParent).RandomReal();
     const int v = RoundHalfEven(Values.Number1) + RoundHalfEven((Values.Number2 - Values.Number1) * r);
     switch (Fnc0) {
-    case 78: S.GlobalValue1 = v; break;
-    case 79: S.GlobalValue2 = v; break;
-    case 80: S.GlobalValue3 = v; break;
+    case 78: S.ScriptHost().SetGlobalValue(1, v); break;
+    case 79: S.ScriptHost().SetGlobalValue(2, v); break;
+    case 80: S.ScriptHost().SetGlobalValue(3, v); break;
     case 81: case 89: setEventValue(S, Fnc0, v, {}); break;
     case FncVariable: AssignVariable(Vars, Name, v, {}, nullptr, vtNone); break;
     default:

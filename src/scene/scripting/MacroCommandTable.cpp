@@ -120,7 +120,7 @@ const TCommandEntry kCommands[] = {
     { u"FadeOut", A::None, A::Number, A::Number, [](const Args& a) { a.S.FadeOut(a.i1, std::uint32_t(a.i2)); } },
     { u"ScrollTo", A::Object, A::Number, A::Number, [](const Args& a) { a.S.ScrollTo(a.o, float(a.i1), float(a.i2)); } },
     { u"Random", A::Variable, A::Number, A::Number, nullptr },
-    { u"CallMainProc", A::None, A::None, A::None, [](const Args& a) { if (a.S.macroProc) a.S.macroProc->Execute(a.This, sevProc); } },
+    { u"CallMainProc", A::None, A::None, A::None, [](const Args& a) { if (TMacroList* main = a.S.ScriptHost().Script(sevProc)) main->Execute(a.This, sevProc); } },
     { u"MoveTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).MoveTo(a.o, float(a.x1), float(a.x2)); } },
     { u"LineTo", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).LineTo(a.o, float(a.x1), float(a.x2)); } },
     { u"SetGraph", A::Object, A::Number, A::Number, [](const Args& a) { TScenePen(a.S).SetGraphAttr(a.o, std::uint32_t(a.i1), a.i2); } },

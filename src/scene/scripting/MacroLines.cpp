@@ -371,7 +371,7 @@ void TMacroItem::Analyze(TDGObjBase* Obj)
     if (Name.startsWith(u"//") || isDeclaration(Command))
         return;
     if (Command == mcDo || Command == mcDoThread) {
-        FProc = FParent ? FParent->ProcList.GetProc(Name) : nullptr;
+        FProc = FParent ? FParent->ScriptHost().Procedures().GetProc(Name) : nullptr;
         Formula1.reset();
         Formula2.reset();
         if (FProc && !Parameter1.trimmed().isEmpty())

@@ -36,13 +36,13 @@ void TMacroScript::Execute(TDGObjBase* obj, int kind)
         RunLines(obj, vars, 0, Count() - 1);
         if (k == 18) {
             if (const TVariableItem* key = vars.GetVar(QStringLiteral("$Key")))
-                scene->FEventString = key->StValue;
+                scene->ScriptHost().SetEventText(key->StValue);
         } else if (k == 25) {
             if (const TVariableItem* handled = vars.GetVar(QStringLiteral("$Handled")))
-                scene->FEventValue1 = handled->Value;
+                scene->ScriptHost().SetEventValue1(handled->Value);
         } else if (k == 34) {
             if (const TVariableItem* value = vars.GetVar(QStringLiteral("$ApplicationValue")))
-                scene->FEventValue2 = RoundHalfEven(value->Value);
+                scene->ScriptHost().SetEventValue2(RoundHalfEven(value->Value));
         }
     }
 }
@@ -175,9 +175,9 @@ void TMacroItem::EvaluateOperands(TDGObjBase* Obj, TVariableList& Vars, TLineVal
     if (FParent) {
         TObjRef& target = Values.Obj;
         switch (Fnc0) {
-        case 78: target = FParent->GlobalObject1; break;
-        case 79: target = FParent->GlobalObject2; break;
-        case 80: target = FParent->GlobalObject3; break;
+        case 78: target = FParent->ScriptHost().GlobalObject(1); break;
+        case 79: target = FParent->ScriptHost().GlobalObject(2); break;
+        case 80: target = FParent->ScriptHost().GlobalObject(3); break;
         case 81: case 89: target = ScriptStateOf(FParent).EventArgs(FParent).Object; break;
         case FncVariable: {
             // An assignment to a variable writes the variable itself, not an object it holds.
@@ -294,8 +294,8 @@ bool TMacroItem::Condition(TDGObjBase* Obj, TVariableList& Vars) const
 
 TVariableItem* TMacroItem::FindVariable(const QString& AName, TVariableList& Vars) const
 {
-    return FVar.Find(AName, &Vars, FParent ? &FParent->GlobalVarList : nullptr,
-        FParent ? FParent->AppVarList : nullptr);
+    return FVar.Find(AName, &Vars, FParent ? &FParent->ScriptHost().GlobalVars() : nullptr,
+        FParent ? FParent->ScriptHost().AppVars() : nullptr);
 }
 
 void TMacroItem::AssignVariable(TVariableList& Vars, const QString& AName, double Value, const QString& Text,

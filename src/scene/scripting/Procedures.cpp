@@ -187,8 +187,7 @@ TActivationScope::TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, T
     FFromCaller = FromCaller && !FState->Activations.empty();
     TActivation run { Obj, Kind, Locals, {}, FState->CurrentLine };
     run.Event = FFromCaller ? FState->Activations.back().Event
-                                                           : TEventArgs { Scene->FEventValue1, Scene->FEventValue2,
-                                                                 Scene->FEventValue3, Scene->FEventString, Scene->EventObject };
+                                                           : Scene->ScriptHost().Event();
     FState->Activations.push_back(std::move(run));
 }
 
@@ -272,12 +271,12 @@ void TMacroItem::CallProcedure(TDGObjBase* Obj, TVariableList& Vars)
         return;
     TUserFunctionResultInfo entry;
     entry.ufReturnType = FProc->piReturnType;
-    FParent->UserFunctionResultList.push_back(entry);
-    const std::size_t depth = FParent->UserFunctionResultList.size();
+    FParent->ScriptHost().UserFunctionResults().push_back(entry);
+    const std::size_t depth = FParent->ScriptHost().UserFunctionResults().size();
     DoProcedure(FProc, FParent, Obj, Formula1 ? Formula1->Items(0) : nullptr, TProccessInfo { FParent, Obj, &Vars });
     // The body's own calls have popped their entries; this one's result is dropped.
-    if (FParent->UserFunctionResultList.size() >= depth)
-        FParent->UserFunctionResultList.resize(depth - 1);
+    if (FParent->ScriptHost().UserFunctionResults().size() >= depth)
+        FParent->ScriptHost().UserFunctionResults().resize(depth - 1);
 }
 
 void TMacroItem::CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars)

@@ -343,16 +343,16 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         }
         case mcGlobal: {
-            if (&Script != scene->macroOnInit.get())
+            if (&Script != scene->ScriptHost().Script(sevInit))
                 return false;
             const QString name = line.Name.trimmed();
-            if (!name.isEmpty() && !scene->GlobalVarList.GetVar(name))
-                scene->GlobalVarList.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
+            if (!name.isEmpty() && !scene->ScriptHost().GlobalVars().GetVar(name))
+                scene->ScriptHost().GlobalVars().AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
             break;
         }
         case mcAppVar:
-            if (scene->AppVarList && !line.Name.trimmed().isEmpty() && !scene->AppVarList->GetVar(line.Name.trimmed()))
-                scene->AppVarList->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
+            if (scene->ScriptHost().AppVars() && !line.Name.trimmed().isEmpty() && !scene->ScriptHost().AppVars()->GetVar(line.Name.trimmed()))
+                scene->ScriptHost().AppVars()->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
             break;
         case mcDo:
             if (b.Executing)

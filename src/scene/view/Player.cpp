@@ -69,7 +69,7 @@ TDGPlayer::TDGPlayer()
     for (TDGScene* scene : { FMainScene.get(), FSubScene.get() }) {
         scene->SetIsPhone(false);
         scene->SetPlayer(this);
-        scene->AppVarList = &FVarList;
+        scene->ScriptHost().SetAppVars(&FVarList);
     }
     FSubScene->SetThisIsSubScene(true);
     FSubScene->SetNoKeyboardProcess(true);
@@ -547,7 +547,7 @@ QString TDGPlayer::ResolveSceneFile(const QString& Name) const
         file.chop(suffix.size() + 1);
     file += FFileExtension;
     if (!QFileInfo::exists(file))
-        file = FMainScene->ScenePath + QFileInfo(file).fileName();
+        file = FMainScene->ScenePath() + QFileInfo(file).fileName();
     return file;
 }
 
@@ -809,8 +809,8 @@ void TDGPlayer::SetUserPath(const QString& APath)
 
 void TDGPlayer::SetScenePath(const QString& APath)
 {
-    FMainScene->ScenePath = APath;
-    FMainScene->DataPath = APath;
+    FMainScene->SetHostScenePath(APath);
+    FMainScene->SetHostDataPath(APath);
 }
 
 void TDGPlayer::SetCharacterPath(const QString& APath)
@@ -822,13 +822,13 @@ void TDGPlayer::SetCharacterPath(const QString& APath)
 
 void TDGPlayer::GoBack()
 {
-    if (FMainScene->macroOnGoBack)
+    if (FMainScene->ScriptHost().Script(sevGoBack))
         FMainScene->GoBack();
-    else if (FSubScene->macroOnGoBack)
+    else if (FSubScene->ScriptHost().Script(sevGoBack))
         FSubScene->GoBack();
 }
 
-bool TDGPlayer::CanGoBack() const { return FMainScene->macroOnGoBack || FSubScene->macroOnGoBack; }
+bool TDGPlayer::CanGoBack() const { return FMainScene->ScriptHost().Script(sevGoBack) || FSubScene->ScriptHost().Script(sevGoBack); }
 
 void TDGPlayer::SetAutoCheckFileSecurity(bool Value)
 {

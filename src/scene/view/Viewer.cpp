@@ -690,11 +690,11 @@ void TDGViewer::UpdateKeyButtons()
         return;
     TDGScene* scene = FPlayer->MainScene();
     const auto has = [scene](int key) {
-        return scene->macroDownKeys[std::size_t(key - 1)] || scene->macroUpKeys[std::size_t(key - 1)];
+        return scene->ScriptHost().Script(key) || scene->ScriptHost().Script(key + 10);
     };
     const auto both = [scene](int k1, int k2) {
-        return (scene->macroDownKeys[std::size_t(k1 - 1)] && scene->macroDownKeys[std::size_t(k2 - 1)])
-            || (scene->macroUpKeys[std::size_t(k1 - 1)] && scene->macroUpKeys[std::size_t(k2 - 1)]);
+        return (scene->ScriptHost().Script(k1) && scene->ScriptHost().Script(k2))
+            || (scene->ScriptHost().Script(k1 + 10) && scene->ScriptHost().Script(k2 + 10));
     };
     const std::pair<QPointer<TDexButton>*, bool> shown[] = {
         { &controlSpace, has(5) }, { &controlLeft, has(1) }, { &controlRight, has(2) }, { &controlUp, has(3) },

@@ -161,7 +161,8 @@ TEST(Animator, DrivesItsPropertyWithTheScrollOffset)
     auto owned = std::make_unique<TDGObjBase>();
     TDGObjBase* obj = owned.get();
     scene.AddObject(std::move(owned));
-    scene.FXPos = -50;
+    scene.SetDibAttr(100, 0);
+    scene.SetPositionX(-50);
     obj->SetXPos(30);
     TDGAnimator* a = obj->AddAnimation();
     a->SetDataString(u"Slide;XPos;0;0.00;100.00;0;10;0;0;0;0;"_qs);

@@ -141,8 +141,8 @@ TEST(Database, OpensFromItsFolderTheScenesOrTheData)
     QDir(dir.path()).mkdir(u"data"_qs);
     makeTable(dir.filePath(u"scene/Words.odf"_qs));
     auto scene = NewScene();
-    scene->ScenePath = dir.filePath(u"scene/"_qs);
-    scene->DataPath = dir.filePath(u"data/"_qs);
+    scene->SetHostScenePath(dir.filePath(u"scene/"_qs));
+    scene->SetHostDataPath(dir.filePath(u"data/"_qs));
     auto owned = std::make_unique<TDGObjODF>();
     TDGObjODF* odf = owned.get();
     scene->AddObject(std::move(owned));
@@ -186,8 +186,8 @@ TEST(Database, WritesOnlyInTheScenesFolderOrTheUsers)
     makeTable(dir.filePath(u"elsewhere/Words.odf"_qs));
     makeTable(dir.filePath(u"scene/Mine.odf"_qs));
     auto scene = NewScene();
-    scene->ScenePath = dir.filePath(u"scene/"_qs);
-    scene->UserPath = dir.filePath(u"user/"_qs);
+    scene->SetHostScenePath(dir.filePath(u"scene/"_qs));
+    scene->SetHostUserPath(dir.filePath(u"user/"_qs));
     auto owned = std::make_unique<TDGObjODF>();
     TDGObjODF* odf = owned.get();
     scene->AddObject(std::move(owned));

@@ -87,7 +87,7 @@ TEST_F(ObjectMotion, CollisionEdgesFollowTheMove)
         const int edges = mover->Collide(c.dx * 2.6f, c.dy * 2.6f, hit);
         EXPECT_EQ(edges, c.mine);
         EXPECT_EQ(hit, wall);
-        EXPECT_EQ(scene->EventObject.get(), mover);
+        EXPECT_EQ(scene->ScriptHost().Event().Object.get(), mover);
         (void)c.theirs;
     }
 }
@@ -162,10 +162,11 @@ TEST_F(ObjectMotion, PathsStepOnePointPerFrame)
     EXPECT_FALSE(a->PathMoving());
     EXPECT_EQ(a->PathObject().GetMaxPoint(), 0);
     EXPECT_EQ(Scripts.Trace, (QStringList { u"moved(0,0)"_qs }));
-    EXPECT_EQ(Scene->FEventValue3, 1);
+    EXPECT_EQ(Scene->ScriptHost().Event().Value3, 1);
 
     a->PathObject().CreateLinear(0, 0, 9, 0, 1);
-    Scene->FXPos = -5;
+    Scene->SetDibAttr(Scene->ViewWidth() + 100, Scene->SceneHeight());
+    Scene->SetPositionX(-5);
     Scripts.Trace.clear();
     a->SetPathIndex(99);
     EXPECT_EQ(a->XPos(), 4);

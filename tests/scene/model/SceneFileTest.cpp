@@ -58,11 +58,11 @@ std::unique_ptr<TDGScene> richScene()
     s1->SoundStyle = 3;
     s1->LoadWhenUsed = false;
     scene->AddSound(QByteArray("RIFF-two"))->SoundName = u"bye"_qs;
-    scene->macroDownKeys[2] = ParseMacroText(u"down3"_qs);
-    scene->macroUpKeys[1] = ParseMacroText(u"up2"_qs);
-    scene->macroOnInit = ParseMacroText(u"init \u4e2d"_qs);
-    scene->macroOnGoBack = ParseMacroText(u"back"_qs);
-    scene->AddProcedure(u"Sub Move(x Number)"_qs);
+    scene->ScriptHost().SetScript(3, ParseMacroText(u"down3"_qs));
+    scene->ScriptHost().SetScript(12, ParseMacroText(u"up2"_qs));
+    scene->ScriptHost().SetScript(sevInit, ParseMacroText(u"init \u4e2d"_qs));
+    scene->ScriptHost().SetScript(sevGoBack, ParseMacroText(u"back"_qs));
+    scene->ScriptHost().Procedures().AddProcedure(u"Sub Move(x Number)"_qs);
     TDGObjBase* p = addPicture(*scene, u"Pic"_qs, 0);
     p->SetAttributesText(u"X:10\rY:20\rTag:7\r"_qs);
     p->SetMacro(evOnClick, ParseMacroText(u"clicked"_qs));
@@ -115,14 +115,14 @@ TEST_F(SceneFile, SaveAndLoadKeepEverySection)
     EXPECT_TRUE(back->GetSoundEntry(1)->Buffer.isNull());
     back->GetSoundEntry(1)->Reload();
     EXPECT_EQ(back->GetSoundEntry(1)->Buffer, "RIFF-two");
-    ASSERT_TRUE(back->macroDownKeys[2]);
-    EXPECT_EQ(back->macroDownKeys[2]->Decode(), u"down3");
-    EXPECT_EQ(back->macroUpKeys[1]->Decode(), u"up2");
-    EXPECT_EQ(back->macroOnInit->Decode(), u"init \u4e2d");
-    EXPECT_EQ(back->macroOnGoBack->Decode(), u"back");
-    EXPECT_FALSE(back->macroOnApp);
-    ASSERT_EQ(back->ProcList.Count(), 1);
-    EXPECT_EQ(back->ProcList.GetItem(0)->piName, u"Move");
+    ASSERT_TRUE(back->ScriptHost().Script(3));
+    EXPECT_EQ(back->ScriptHost().Script(3)->Decode(), u"down3");
+    EXPECT_EQ(back->ScriptHost().Script(12)->Decode(), u"up2");
+    EXPECT_EQ(back->ScriptHost().Script(sevInit)->Decode(), u"init \u4e2d");
+    EXPECT_EQ(back->ScriptHost().Script(sevGoBack)->Decode(), u"back");
+    EXPECT_FALSE(back->ScriptHost().Script(sevApp));
+    ASSERT_EQ(back->ScriptHost().Procedures().Count(), 1);
+    EXPECT_EQ(back->ScriptHost().Procedures().GetItem(0)->piName, u"Move");
     ASSERT_EQ(back->GetObjectCount(), 2);
     TDGObjBase* pic = back->GetObject(0);
     EXPECT_EQ(pic->ObjName(), u"Pic");
@@ -215,8 +215,8 @@ TEST_F(SceneFile, NameDigestBindsTheFileToItsName)
 TEST_F(SceneFile, UnknownScriptKindsAreSkipped)
 {
     auto scene = NewScene();
-    scene->macroOnInit = ParseMacroText(u"INITSCRIPT"_qs);
-    scene->macroOnGoBack = ParseMacroText(u"back"_qs);
+    scene->ScriptHost().SetScript(sevInit, ParseMacroText(u"INITSCRIPT"_qs));
+    scene->ScriptHost().SetScript(sevGoBack, ParseMacroText(u"back"_qs));
     addPicture(*scene, u"After"_qs);
     const QString file = Path(u"Kinds.gmf"_qs);
     ASSERT_TRUE(scene->SaveToFile(file));
@@ -228,8 +228,8 @@ TEST_F(SceneFile, UnknownScriptKindsAreSkipped)
     writeFile(file, bytes);
     auto back = NewScene();
     ASSERT_TRUE(back->LoadFromFile(file));
-    EXPECT_FALSE(back->macroOnInit);
-    ASSERT_TRUE(back->macroOnGoBack);
+    EXPECT_FALSE(back->ScriptHost().Script(sevInit));
+    ASSERT_TRUE(back->ScriptHost().Script(sevGoBack));
     ASSERT_EQ(back->GetObjectCount(), 1);
     EXPECT_EQ(back->GetObject(0)->ObjName(), u"After");
 }
@@ -268,10 +268,10 @@ TEST_F(SceneFile, ImportsMergeIntoTheLoadedScene)
     other->AddDib(Picture(7, 7), u"o1"_qs);
     other->GetDibEntry(1)->LoadWhenUsed = true;
     other->AddSound(QByteArray("other sound"))->SoundName = u"o"_qs;
-    other->macroOnInit = ParseMacroText(u"imported init"_qs);
-    other->macroOnGoBack = ParseMacroText(u"imported back"_qs);
-    other->AddProcedure(u"Sub Move"_qs);
-    other->AddProcedure(u"Sub Jump"_qs);
+    other->ScriptHost().SetScript(sevInit, ParseMacroText(u"imported init"_qs));
+    other->ScriptHost().SetScript(sevGoBack, ParseMacroText(u"imported back"_qs));
+    other->ScriptHost().Procedures().AddProcedure(u"Sub Move"_qs);
+    other->ScriptHost().Procedures().AddProcedure(u"Sub Jump"_qs);
     addPicture(*other, u"TITLE"_qs, 0);
     addPicture(*other, u"Extra"_qs, 1);
     addPicture(*other, u"NoImage"_qs, -1);
@@ -280,9 +280,9 @@ TEST_F(SceneFile, ImportsMergeIntoTheLoadedScene)
     auto scene = NewScene();
     scene->AddDib(Picture(2, 2), u"m0"_qs);
     scene->AddDib(Picture(2, 2), u"m1"_qs);
-    scene->macroOnInit = ParseMacroText(u"main init"_qs);
-    scene->macroOnGoBack = ParseMacroText(u"main back"_qs);
-    scene->AddProcedure(u"Sub move"_qs);
+    scene->ScriptHost().SetScript(sevInit, ParseMacroText(u"main init"_qs));
+    scene->ScriptHost().SetScript(sevGoBack, ParseMacroText(u"main back"_qs));
+    scene->ScriptHost().Procedures().AddProcedure(u"Sub move"_qs);
     addPicture(*scene, u"Title"_qs, 0);
     scene->SetSceneToImport(u" Other ;Missing"_qs);
     const QString file = Path(u"Main.gmf"_qs);
@@ -296,10 +296,10 @@ TEST_F(SceneFile, ImportsMergeIntoTheLoadedScene)
     EXPECT_EQ(back->GetObject(1)->DibID(), 3);
     EXPECT_EQ(back->GetObject(2)->DibID(), -1);
     ASSERT_EQ(back->GetDibCount(), 4);
-    EXPECT_EQ(back->macroOnInit->Decode(), u"imported init\r\nmain init");
-    EXPECT_EQ(back->macroOnGoBack->Decode(), u"main back");
-    ASSERT_EQ(back->ProcList.Count(), 2);
-    EXPECT_EQ(back->ProcList.GetItem(1)->piName, u"Jump");
+    EXPECT_EQ(back->ScriptHost().Script(sevInit)->Decode(), u"imported init\r\nmain init");
+    EXPECT_EQ(back->ScriptHost().Script(sevGoBack)->Decode(), u"main back");
+    ASSERT_EQ(back->ScriptHost().Procedures().Count(), 2);
+    EXPECT_EQ(back->ScriptHost().Procedures().GetItem(1)->piName, u"Jump");
     ASSERT_EQ(back->GetSoundCount(), 1);
     // The imported file's load-on-use picture was read during the import and stays.
     ASSERT_TRUE(QFile::remove(Path(u"Other.gmf"_qs)));
@@ -323,7 +323,7 @@ TEST_F(SceneFile, ThumbnailNamesMustBePlain)
 
     // A plain name is written beside the scene and read back from there.
     scene->GetDibEntry(0)->Filename = u"inside"_qs;
-    scene->ScenePath = FDir.path() + u'/';
+    scene->SetHostScenePath(FDir.path() + u'/');
     ASSERT_TRUE(scene->SaveToFile(file));
     EXPECT_TRUE(QFile::exists(Path(u"inside.tni"_qs)));
     auto back = NewScene();

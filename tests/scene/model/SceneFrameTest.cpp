@@ -82,8 +82,8 @@ TEST_F(SceneFrame, AnObjectDeletedInItsOwnStepIsDrawnThatFrame)
 TEST_F(SceneFrame, FadesCoverTheViewStepByStep)
 {
     TDGScene& scene = ready();
-    scene.macroOnFadeOut = ParseMacroText(u"faded"_qs);
-    PrepareMacroList(&scene, nullptr, scene.macroOnFadeOut.get());
+    scene.ScriptHost().SetScript(sevFadeOut, ParseMacroText(u"faded"_qs));
+    PrepareMacroList(&scene, nullptr, scene.ScriptHost().Script(sevFadeOut));
     scene.FadeOut(20, 0);
     std::vector<int> cover;
     for (int i = 0; i < 7; ++i) {
@@ -134,8 +134,8 @@ TEST_F(SceneFrame, MagnifiedPicturesCoverTheView)
     scene.SetZoom(0.5f);
     EXPECT_EQ(scene.Zoom(), 1);
     EXPECT_EQ(scene.CalculateDrawRect(), QRectF(0, 0, 200, 100));
-    scene.macroOnResize = ParseMacroText(u"resized"_qs);
-    PrepareMacroList(&scene, nullptr, scene.macroOnResize.get());
+    scene.ScriptHost().SetScript(sevResize, ParseMacroText(u"resized"_qs));
+    PrepareMacroList(&scene, nullptr, scene.ScriptHost().Script(sevResize));
     scene.SetViewTo(200, 100);
     EXPECT_EQ(Scripts.Trace.size(), 0);
     scene.SetViewTo(300, 100);
@@ -150,7 +150,7 @@ TEST_F(SceneFrame, PressesReachTheTopmostObjectThatTakesThem)
         o->SetMacro(evOnMouseWheel, ParseMacroText(u"wheel "_qs + QString::fromUtf16(name)));
         o->SetSensitive(true);
     }
-    Build->macroOnMouseDown = ParseMacroText(u"?scene"_qs);
+    Build->ScriptHost().SetScript(sevMouseDown, ParseMacroText(u"?scene"_qs));
     TDGScene& scene = ready();
     EXPECT_TRUE(TSceneInputRouter(scene).MouseDown(20, 20));
     EXPECT_EQ(Scripts.Trace, (QStringList { u"High@4"_qs }));
@@ -167,7 +167,7 @@ TEST_F(SceneFrame, PressesReachTheTopmostObjectThatTakesThem)
     obj(u"High")->SetVisible(false);
     EXPECT_TRUE(TSceneInputRouter(scene).MouseWheel(120, 20, 20));
     EXPECT_EQ(Scripts.Trace.last(), u"wheel Low@21");
-    EXPECT_EQ(scene.FEventString, u"120");
+    EXPECT_EQ(scene.ScriptHost().Event().Text, u"120");
     // Paused: nothing at all.
     scene.SetPaused(true);
     Scripts.Trace.clear();
@@ -190,9 +190,9 @@ TEST_F(SceneFrame, ZoomMapsPressesBack)
 
 TEST_F(SceneFrame, VirtualKeysRunTheirScriptsInTheStep)
 {
-    Build->macroDownKeys[2] = ParseMacroText(u"down3"_qs);
-    Build->macroUpKeys[2] = ParseMacroText(u"up3"_qs);
-    Build->macroDownKeys[5] = ParseMacroText(u"down6"_qs);
+    Build->ScriptHost().SetScript(3, ParseMacroText(u"down3"_qs));
+    Build->ScriptHost().SetScript(13, ParseMacroText(u"up3"_qs));
+    Build->ScriptHost().SetScript(6, ParseMacroText(u"down6"_qs));
     TDGScene& scene = ready();
     scene.SetKeyState(3, true);
     for (int i = 0; i < 5; ++i)
@@ -244,7 +244,7 @@ TEST_F(SceneFrame, ScrollingStaysBetweenZeroAndTheSceneSize)
     TDGObjDraw* pinned = AddDraw(*Build, u"Pinned"_qs, 100, 10, 10, 10);
     pinned->SetAttributesText(u"Locked:1\r"_qs);
     (void)free;
-    Build->macroOnScroll = ParseMacroText(u"?scrolled"_qs);
+    Build->ScriptHost().SetScript(sevScroll, ParseMacroText(u"?scrolled"_qs));
     TDGScene& scene = ready();
     scene.Scroll(nullptr, 5000, 50);
     EXPECT_EQ(scene.PositionX(), -800);

@@ -194,25 +194,25 @@ TEST(SceneModel, RemovingASoundShiftsLaterEntriesAndTellsContainers)
 TEST(SceneModel, ProceduresByDeclaration)
 {
     auto scene = NewScene();
-    TProcedureInfo* move = scene->AddProcedure(u"Sub Move(x Number, y Number)"_qs);
+    TProcedureInfo* move = scene->ScriptHost().Procedures().AddProcedure(u"Sub Move(x Number, y Number)"_qs);
     ASSERT_TRUE(move);
     ASSERT_EQ(move->piParams.size(), 2u);
     EXPECT_EQ(move->piParams[0].Name, u"$x");
     EXPECT_EQ(move->piReturnType, 0);
-    EXPECT_EQ(scene->AddProcedure(u"Function Twice(n number) : number"_qs)->piReturnType, vtNumber);
-    EXPECT_EQ(scene->AddProcedure(u"Function Thrice(n number)"_qs), nullptr);
-    EXPECT_EQ(scene->AddProcedure(u"Sub my_proc"_qs), nullptr);
-    EXPECT_EQ(scene->AddProcedure(u"Sub A(x Integer)"_qs), nullptr);
-    EXPECT_EQ(scene->AddProcedure(u"sub MOVE"_qs), nullptr);
+    EXPECT_EQ(scene->ScriptHost().Procedures().AddProcedure(u"Function Twice(n number) : number"_qs)->piReturnType, vtNumber);
+    EXPECT_EQ(scene->ScriptHost().Procedures().AddProcedure(u"Function Thrice(n number)"_qs), nullptr);
+    EXPECT_EQ(scene->ScriptHost().Procedures().AddProcedure(u"Sub my_proc"_qs), nullptr);
+    EXPECT_EQ(scene->ScriptHost().Procedures().AddProcedure(u"Sub A(x Integer)"_qs), nullptr);
+    EXPECT_EQ(scene->ScriptHost().Procedures().AddProcedure(u"sub MOVE"_qs), nullptr);
     TByteWriter w;
     scene->SaveProcsToStream(w);
     auto other = NewScene();
     const QByteArray bytes = w.take();
     TByteReader r(bytes);
     ASSERT_TRUE(other->LoadProcsFromStream(r).ok());
-    ASSERT_EQ(other->ProcList.Count(), 2);
-    EXPECT_EQ(other->ProcList.GetProc(u"twice"_qs)->piParams[0].Name, u"$n");
-    EXPECT_EQ(other->ProcList.GetItem(0)->piMacro, nullptr); // an empty body reads back as none
+    ASSERT_EQ(other->ScriptHost().Procedures().Count(), 2);
+    EXPECT_EQ(other->ScriptHost().Procedures().GetProc(u"twice"_qs)->piParams[0].Name, u"$n");
+    EXPECT_EQ(other->ScriptHost().Procedures().GetItem(0)->piMacro, nullptr); // an empty body reads back as none
 }
 
 TEST(RuntimeHandles, NewHandlesCountFromTheTableSize)

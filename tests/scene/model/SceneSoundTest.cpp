@@ -120,7 +120,7 @@ TEST(SceneSound, TableEntriesPlayForObjectsAndReportTheirEnd)
     scene->SoundManager().Check();
     EXPECT_FALSE(ball->Sounding());
     EXPECT_EQ(scripts.Trace, (QStringList { u"sound ended@9"_qs }));
-    EXPECT_EQ(scene->FEventValue1, 4);
+    EXPECT_EQ(scene->ScriptHost().Event().Value1, 4);
     entry->Play(ball, 4, false);
     EXPECT_EQ(scene->SoundManager().Count(), 0);
 }

@@ -96,9 +96,9 @@ public:
             for (const QString& line : FSource.split(u'\n')) {
                 const QString l = line.trimmed();
                 if (l.startsWith(u"ev1="))
-                    FScene->FEventValue1 = l.mid(4).toDouble();
+                    FScene->ScriptHost().SetEventValue1(l.mid(4).toDouble());
                 else if (l.startsWith(u"ev2="))
-                    FScene->FEventValue2 = l.mid(4).toDouble();
+                    FScene->ScriptHost().SetEventValue2(l.mid(4).toDouble());
                 else if (l == u"delete")
                     FScene->DeleteThis(obj);
                 else if (l.startsWith(u"PlaySound THIS \""))
@@ -106,7 +106,7 @@ public:
                 else if (l.startsWith(u"task "))
                     raiseTask(l.mid(5));
                 else if (l.startsWith(u'?'))
-                    FEngine.Trace << QStringLiteral("%1(%2,%3)").arg(l.mid(1)).arg(FScene->FEventValue1).arg(FScene->FEventValue2);
+                    FEngine.Trace << QStringLiteral("%1(%2,%3)").arg(l.mid(1)).arg(FScene->ScriptHost().Event().Value1).arg(FScene->ScriptHost().Event().Value2);
                 else if (!l.isEmpty())
                     FEngine.Trace << QStringLiteral("%1@%2").arg(l).arg(kind);
             }

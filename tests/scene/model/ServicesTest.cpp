@@ -89,8 +89,8 @@ TEST(SceneServices, SoundFilesAreLookedForInTheScenesThenTheDataFolder)
     bell.write(tone(0.1));
     bell.close();
     auto scene = NewScene();
-    scene->ScenePath = dir.filePath(u"nowhere/"_qs);
-    scene->DataPath = dir.path() + u'/';
+    scene->SetHostScenePath(dir.filePath(u"nowhere/"_qs));
+    scene->SetHostDataPath(dir.path() + u'/');
     TSceneSoundFront(*scene).PlaySoundFile(u"C:\\Sounds\\Bell.wav"_qs, false, nullptr, 1);
     EXPECT_EQ(scene->SoundManager().Count(), 1);
     TSceneSoundFront(*scene).PlaySoundFile(u"Gong.wav"_qs, false, nullptr, 2);
@@ -144,15 +144,15 @@ TEST(SceneServices, HostExchanges)
     QTemporaryDir dir;
     auto build = NewScene();
     build->AddDib(Picture(8, 8), u"Arrow"_qs);
-    build->macroOnApp = ParseMacroText(u"?app\nev2=7.6"_qs);
+    build->ScriptHost().SetScript(sevApp, ParseMacroText(u"?app\nev2=7.6"_qs));
     auto scene = Loaded(*build, dir.filePath(u"h.gmf"_qs));
     TSceneRuntime(*scene).BeforePlay();
     EXPECT_EQ(scene->SetAppDataEx(3, 4), 8);
     EXPECT_EQ(scripts.Trace, (QStringList { u"app(3,4)"_qs }));
-    scene->macroOnApp.reset();
+    scene->ScriptHost().SetScript(sevApp, nullptr);
     EXPECT_EQ(scene->SetAppDataEx(3, 4), 0);
     auto notReady = NewScene();
-    notReady->macroOnApp = ParseMacroText(u"?app"_qs);
+    notReady->ScriptHost().SetScript(sevApp, ParseMacroText(u"?app"_qs));
     EXPECT_EQ(notReady->SetAppDataEx(1, 1), 0);
     EXPECT_EQ(scripts.Trace.size(), 1);
 

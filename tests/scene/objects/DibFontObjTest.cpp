@@ -33,7 +33,7 @@ TEST(DibFontObject, FindsItsFileInTheSceneFolderThenTheDataFolderThenAsNamed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = scenetest::NewScene();
-        s->ScenePath = scene.path() + u'/';
+        s->SetHostScenePath(scene.path() + u'/');
         s->SetDataPath(data.path());
         auto obj = std::make_unique<TDGObjDibFont>();
         TDGObjDibFont* f = obj.get();

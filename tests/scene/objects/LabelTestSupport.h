@@ -28,7 +28,7 @@ struct TFontScene {
     {
         RegisterSceneObjectKinds();
         Scene = scenetest::NewScene();
-        Scene->ScenePath = Dir.path() + u'/';
+        Scene->SetHostScenePath(Dir.path() + u'/');
         const QByteArray font = dibfont_test::FixedFontBytes(true);
         WriteFile(Dir.filePath(u"fixed.dfu"_qs), font);
         WriteFile(Dir.filePath(u"fixed.dfp"_qs), BuildDibFontPackage(u"Fixed Test"_qs, { { 10, false, false, font } }));

@@ -22,7 +22,7 @@ TResult EvalOnce(const TFormula& f, TDGScene* scene, TVariableList* vars)
 // evaluation goes on with its own values, as the program holds none of a run's.
 TEST_F(FormulaScene, AFormulaEvaluatedInsideItselfKeepsEachRunsValues)
 {
-    ASSERT_TRUE(Scene.AddProcedure(u"Function Inner(x Number) : Number"_qs));
+    ASSERT_TRUE(Scene.ScriptHost().Procedures().AddProcedure(u"Function Inner(x Number) : Number"_qs));
     Vars.AddVar(u"$n"_qs, vtNumber, 5);
     Vars.AddVar(u"$s"_qs, vtText, 0, u"out"_qs);
     TVariableList inner;
@@ -41,7 +41,7 @@ TEST_F(FormulaScene, AFormulaEvaluatedInsideItselfKeepsEachRunsValues)
         if (++depth == 1)
             result += EvalOnce(*f, &Scene, &inner).Value;
         --depth;
-        info.Animator->UserFunctionResultList.back().ufValue = result;
+        info.Animator->ScriptHost().UserFunctionResults().back().ufValue = result;
     });
     // Inside: 100*2 + 101 + 2 + 100 = 403. Outside: 10 + (6 + 403) + 3 + 5.
     EXPECT_EQ(EvalOnce(*f, &Scene, &Vars).Value, 427);

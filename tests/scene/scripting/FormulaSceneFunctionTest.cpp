@@ -96,14 +96,14 @@ TEST_F(FormulaScene, GeometryAndHost)
 
 TEST_F(FormulaScene, VariablesByName)
 {
-    Scene.GlobalVarList.AddVar(u"$n"_qs, vtNumber, 4);
-    Scene.GlobalVarList.AddVar(u"$t"_qs, vtText, 0, u"old"_qs);
+    Scene.ScriptHost().GlobalVars().AddVar(u"$n"_qs, vtNumber, 4);
+    Scene.ScriptHost().GlobalVars().AddVar(u"$t"_qs, vtText, 0, u"old"_qs);
     TVariableList app;
     app.AddVar(u"$a"_qs, vtNumber, 9);
     app.AddVar(u"$s"_qs, vtText, 0, u"hello"_qs);
 
     EXPECT_EQ(Eval(u"GETAPPVARSTR(\"nosuchvar\")"_qs).Text, u"nosuchvar"); // no list at all
-    Scene.AppVarList = &app;
+    Scene.ScriptHost().SetAppVars(&app);
     struct Case {
         const char16_t* Text;
         double Value;
@@ -133,14 +133,14 @@ TEST_F(FormulaScene, VariablesByName)
     }
     // An object turns a number variable into an object variable; a text variable takes none.
     EXPECT_EQ(Eval(u"SETGLOBALVAR(\"n\",GETOBJECT(\"Ball\"))"_qs).Value, 1);
-    EXPECT_EQ(Scene.GlobalVarList.GetVar(u"n"_qs)->VarType, vtObject);
+    EXPECT_EQ(Scene.ScriptHost().GlobalVars().GetVar(u"n"_qs)->VarType, vtObject);
     TResult r = Eval(u"GETGLOBALVARINT(\"n\")"_qs);
     EXPECT_EQ(r.Kind, vtObject);
     EXPECT_EQ(r.Obj, Ball);
     EXPECT_EQ(Eval(u"SETGLOBALVAR(\"t\",GETOBJECT(\"Ball\"))"_qs).Value, 1);
-    EXPECT_EQ(Scene.GlobalVarList.GetVar(u"t"_qs)->VarType, vtText);
-    EXPECT_EQ(Scene.GlobalVarList.GetVar(u"t"_qs)->StValue, u"old");
-    Scene.AppVarList = nullptr;
+    EXPECT_EQ(Scene.ScriptHost().GlobalVars().GetVar(u"t"_qs)->VarType, vtText);
+    EXPECT_EQ(Scene.ScriptHost().GlobalVars().GetVar(u"t"_qs)->StValue, u"old");
+    Scene.ScriptHost().SetAppVars(nullptr);
 }
 
 TEST_F(FormulaScene, FilesByPath)
@@ -154,7 +154,7 @@ TEST_F(FormulaScene, FilesByPath)
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    Scene.ScenePath = dir.path() + u"/scene/"_qs;
+    Scene.SetHostScenePath(dir.path() + u"/scene/"_qs);
 
     EXPECT_EQ(Eval(u"FILEEXISTS()"_qs).Value, -1);
     EXPECT_EQ(Eval(u"FILEEXISTS(1)"_qs).Value, -1);

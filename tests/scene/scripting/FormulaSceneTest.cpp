@@ -45,11 +45,11 @@ TEST_F(FormulaScene, VariablesLocalGlobalAndApplication)
     Vars.AddVar(u"$n"_qs, vtNumber, 3);
     Vars.AddVar(u"$s"_qs, vtText, 0, u"hi"_qs);
     Vars.AddVar(u"$o"_qs, vtObject, 0, {}, Ball);
-    Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber, 10);
-    Scene.GlobalVarList.AddVar(u"$n"_qs, vtNumber, 99); // the local one comes first
+    Scene.ScriptHost().GlobalVars().AddVar(u"$g"_qs, vtNumber, 10);
+    Scene.ScriptHost().GlobalVars().AddVar(u"$n"_qs, vtNumber, 99); // the local one comes first
     TVariableList app;
     app.AddVar(u"$a"_qs, vtNumber, 100);
-    Scene.AppVarList = &app;
+    Scene.ScriptHost().SetAppVars(&app);
 
     EXPECT_EQ(Eval(u"$n+$G+$a"_qs).Value, 113);
     TResult r = Eval(u"$s + \"!\""_qs);
@@ -70,7 +70,7 @@ TEST_F(FormulaScene, VariablesLocalGlobalAndApplication)
     EXPECT_EQ(r.Value, 1);
     ASSERT_EQ(Log.size(), 1);
     EXPECT_TRUE(Log[0].endsWith(u"\"Variable not found: $missing\"")) << Log[0].toStdString();
-    Scene.AppVarList = nullptr;
+    Scene.ScriptHost().SetAppVars(nullptr);
 }
 
 // A formula bound twice keeps reading the property through its variable, and a replaced object
@@ -90,10 +90,11 @@ TEST_F(FormulaScene, BindingAgainFollowsTheScene)
 
 TEST_F(FormulaScene, SceneValues)
 {
-    Scene.GlobalValue1 = 5;
-    Scene.FEventValue2 = 6;
-    Scene.FEventString = u"key"_qs;
-    Scene.FXPos = -40;
+    Scene.ScriptHost().SetGlobalValue(1, 5);
+    Scene.ScriptHost().SetEventValue2(6);
+    Scene.ScriptHost().SetEventText(u"key"_qs);
+    Scene.SetDibAttr(Scene.ViewWidth() + 100, Scene.SceneHeight());
+    Scene.SetPositionX(-40);
     Scene.SetThisIsSubScene(true);
     Scene.SetVisibleBounds(QRect(10, 20, 100, 50));
     Scene.SetPen({ 12, 0, 0, 1, 100 });
@@ -138,10 +139,10 @@ TEST_F(FormulaScene, SceneValues)
 // @Result on the top entry of the scene's result stack.
 TEST_F(FormulaScene, ScriptDeclaredFunctions)
 {
-    TProcedureInfo* twice = Scene.AddProcedure(u"Function Twice(x Number) : Number"_qs);
+    TProcedureInfo* twice = Scene.ScriptHost().Procedures().AddProcedure(u"Function Twice(x Number) : Number"_qs);
     ASSERT_TRUE(twice);
-    ASSERT_TRUE(Scene.AddProcedure(u"Function Greet() : String"_qs));
-    ASSERT_TRUE(Scene.AddProcedure(u"Sub Twice2(x Number)"_qs));
+    ASSERT_TRUE(Scene.ScriptHost().Procedures().AddProcedure(u"Function Greet() : String"_qs));
+    ASSERT_TRUE(Scene.ScriptHost().Procedures().AddProcedure(u"Sub Twice2(x Number)"_qs));
 
     // Without a runner a call has no value.
     EXPECT_EQ(Eval(u"Twice(2)"_qs).Kind, vtNone);
@@ -156,7 +157,7 @@ TEST_F(FormulaScene, ScriptDeclaredFunctions)
             TDGObjBase* obj = nullptr;
             call.GetArgumentValue(info, 0, v, st, obj);
             // Read the top entry only now: an argument's own calls grow and shrink the stack.
-            info.Animator->UserFunctionResultList.back().ufValue = 2 * v;
+            info.Animator->ScriptHost().UserFunctionResults().back().ufValue = 2 * v;
         }
         // Greet leaves @Result unassigned.
     });
@@ -173,33 +174,33 @@ TEST_F(FormulaScene, ScriptDeclaredFunctions)
         EXPECT_EQ(Eval(QString::fromUtf16(text)).Kind, vtNone);
     }
     EXPECT_EQ(runs, 4);
-    EXPECT_TRUE(Scene.UserFunctionResultList.empty());
+    EXPECT_TRUE(Scene.ScriptHost().UserFunctionResults().empty());
 }
 
 // A function whose body calls itself without end stops at the depth bound.
 TEST_F(FormulaScene, EndlessRecursionStops)
 {
-    ASSERT_TRUE(Scene.AddProcedure(u"Function Again() : Number"_qs));
+    ASSERT_TRUE(Scene.ScriptHost().Procedures().AddProcedure(u"Function Again() : Number"_qs));
     std::unique_ptr<TFormula> body = ParseFormula(u"Again()+1"_qs);
     body->Prepare(&Scene);
     std::size_t deepest = 0;
     SetUserFunctionRunner([&](const TProccessInfo& info, TProcedureInfo&, const TToken&) {
-        deepest = std::max(deepest, info.Animator->UserFunctionResultList.size());
+        deepest = std::max(deepest, info.Animator->ScriptHost().UserFunctionResults().size());
         double v = 0;
         QString st;
         TDGObjBase* obj = nullptr;
         body->GetValue(const_cast<PProccessInfo>(&info), v, st, obj);
-        info.Animator->UserFunctionResultList.back().ufValue = v;
+        info.Animator->ScriptHost().UserFunctionResults().back().ufValue = v;
     });
     const TResult r = Eval(u"Again()"_qs);
     // The formula's own run takes one level of the depth; the call past the bound gives nothing,
     // each level adds 1.
-    const int levels = Scene.ScriptRun.Limits.MaxDepth - 1;
+    const int levels = Scene.ScriptHost().RunState().Limits.MaxDepth - 1;
     EXPECT_EQ(r.Kind, vtNumber);
     EXPECT_EQ(r.Value, levels);
     EXPECT_EQ(deepest, std::size_t(levels));
-    EXPECT_TRUE(Scene.UserFunctionResultList.empty());
-    EXPECT_EQ(Scene.ScriptRun.Depth, 0);
+    EXPECT_TRUE(Scene.ScriptHost().UserFunctionResults().empty());
+    EXPECT_EQ(Scene.ScriptHost().RunState().Depth, 0);
 }
 
 // A list evaluated into clear outputs and into outputs the caller set gives one value and kind;

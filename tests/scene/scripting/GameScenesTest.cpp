@@ -60,7 +60,7 @@ std::unique_ptr<TPlayedGame> play(const QString& name, const QString& words = kW
 
 double global(const TDGScene& scene, const QString& name)
 {
-    const TVariableItem* v = const_cast<TDGScene&>(scene).GlobalVarList.GetVar(name);
+    const TVariableItem* v = const_cast<TDGScene&>(scene).ScriptHost().GlobalVars().GetVar(name);
     return v ? v->Value : -1;
 }
 
@@ -81,9 +81,9 @@ void click(TDGScene& scene, const QString& name)
 void type(TDGScene& scene, const QString& keys)
 {
     for (const QChar key : keys) {
-        scene.FEventString = key;
-        scene.FEventValue1 = key.unicode();
-        scene.macroOnKeyPressed->Execute(nullptr, sevKeyPressed);
+        scene.ScriptHost().SetEventText(key);
+        scene.ScriptHost().SetEventValue1(key.unicode());
+        scene.ScriptHost().Script(sevKeyPressed)->Execute(nullptr, sevKeyPressed);
     }
 }
 
@@ -168,7 +168,7 @@ TEST(GameScenes, MatchingShowsARoundAndTakesAwayAMatchedPair)
     click(scene, u"Word2"_qs);
     EXPECT_EQ(game->Asked, QList<int> { 2 });
     // The meaning tile that shows word 2's meaning is the one whose place in the order is 2.
-    const TVariableItem* order = scene.GlobalVarList.GetVar(u"$Order"_qs);
+    const TVariableItem* order = scene.ScriptHost().GlobalVars().GetVar(u"$Order"_qs);
     ASSERT_TRUE(order);
     int tile = 0;
     for (int i = 1; i <= 5; ++i)

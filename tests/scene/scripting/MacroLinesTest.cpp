@@ -211,16 +211,16 @@ TEST(MacroLines, AnImportedInitScriptKeepsItsLastLineApart)
     InstallMacroEngine();
     QTemporaryDir dir;
     TDGScene other(TCanvasQuality::HighQuality);
-    other.macroOnInit = ParseMacroText(u"$a := 1\r\n$c := 3 // three;;"_qs);
+    other.ScriptHost().SetScript(sevInit, ParseMacroText(u"$a := 1\r\n$c := 3 // three;;"_qs));
     ASSERT_TRUE(other.SaveToFile(dir.filePath(u"Other.gmf"_qs)));
     TDGScene main(TCanvasQuality::HighQuality);
-    main.macroOnInit = ParseMacroText(u"$b := 2"_qs);
+    main.ScriptHost().SetScript(sevInit, ParseMacroText(u"$b := 2"_qs));
     main.SetSceneToImport(u"Other"_qs);
     ASSERT_TRUE(main.SaveToFile(dir.filePath(u"Main.gmf"_qs)));
 
     TDGScene back(TCanvasQuality::HighQuality);
     ASSERT_TRUE(back.LoadFromFile(dir.filePath(u"Main.gmf"_qs)));
-    const auto* init = dynamic_cast<const TMacroScript*>(back.macroOnInit.get());
+    const auto* init = dynamic_cast<const TMacroScript*>(back.ScriptHost().Script(sevInit));
     ASSERT_TRUE(init);
     ASSERT_EQ(init->Count(), 3);
     EXPECT_TRUE(init->GetItem(1)->Comment.endsWith(u"three;"));

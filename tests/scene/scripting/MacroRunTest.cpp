@@ -85,7 +85,7 @@ TEST(MacroRun, StopsEndTheWholeScript)
         TVariableList vars;
         t.RunWith(u"$s := 1\n"_qs + c.script + u"\n$s := 2"_qs, vars);
         EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1);
-        EXPECT_EQ(t.Scene.GlobalVarList.Count(), 0);
+        EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().Count(), 0);
     }
 }
 
@@ -128,7 +128,7 @@ TEST(MacroRun, SelectReadsSceneValuesAndObjectProperties)
 {
     TScriptScene t;
     t.Add(u"Ball"_qs)->SetXPos(3.4f);
-    t.Scene.GlobalValue1 = 2;
+    t.Scene.ScriptHost().SetGlobalValue(1, 2);
     TVariableList vars;
     t.RunWith(u"$s := 0\nSelect @Value1\nCase 2\n$s := 1\nEndSelect\nSelect Ball.XPos\nCase 3\n$s := $s + 10\nEndSelect"_qs, vars);
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 11);
@@ -147,13 +147,13 @@ TEST(MacroRun, SelectOfAMissingVariableLogsAndTakesZero)
 TEST(MacroRun, DeclarationsAndVariables)
 {
     TScriptScene t;
-    t.Scene.macroOnInit = t.Bind(u"Global $g Number\nAppVar $a String"_qs);
+    t.Scene.ScriptHost().SetScript(sevInit, t.Bind(u"Global $g Number\nAppVar $a String"_qs));
     TVariableList app;
-    t.Scene.AppVarList = &app;
-    t.Scene.RunSceneScript(t.Scene.macroOnInit.get(), sevInit);
-    t.Scene.RunSceneScript(t.Scene.macroOnInit.get(), sevInit);
+    t.Scene.ScriptHost().SetAppVars(&app);
+    t.Scene.RunSceneScript(t.Scene.ScriptHost().Script(sevInit), sevInit);
+    t.Scene.RunSceneScript(t.Scene.ScriptHost().Script(sevInit), sevInit);
     // A global, as an application variable, is declared once.
-    EXPECT_EQ(t.Scene.GlobalVarList.Count(), 1);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().Count(), 1);
     EXPECT_EQ(app.Count(), 1);
 
     TVariableList vars;
@@ -162,10 +162,10 @@ TEST(MacroRun, DeclarationsAndVariables)
     ASSERT_TRUE(text);
     EXPECT_EQ(text->VarType, vtText);
     EXPECT_EQ(text->StValue, u"x");
-    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$g"_qs)->Value, 4);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$g"_qs)->Value, 4);
     EXPECT_EQ(vars.GetVar(u"$new"_qs)->VarType, vtText);
     EXPECT_EQ(TScriptScene::Number(vars, u"$n"_qs), 5);
-    t.Scene.AppVarList = nullptr;
+    t.Scene.ScriptHost().SetAppVars(nullptr);
 }
 
 TEST(MacroRun, NothingRunsWhileDesigningOrStopped)
@@ -188,24 +188,24 @@ TEST(MacroRun, NothingRunsWhileDesigningOrStopped)
 TEST(MacroRun, EventVariablesComeInAndGoBack)
 {
     TScriptScene t;
-    t.Scene.FEventValue1 = 30;
-    t.Scene.FEventValue2 = 40;
+    t.Scene.ScriptHost().SetEventValue1(30);
+    t.Scene.ScriptHost().SetEventValue2(40);
     t.Run(u"@Value1 := $MouseX + $MouseY\n$Handled := 1"_qs, nullptr, evOnSwipe);
-    EXPECT_EQ(t.Scene.GlobalValue1, 70);
-    EXPECT_EQ(t.Scene.FEventValue1, 1);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 70);
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Value1, 1);
 
-    t.Scene.FEventString = u"a"_qs;
+    t.Scene.ScriptHost().SetEventText(u"a"_qs);
     t.Run(u"$Key := \"\""_qs, nullptr, 18);
-    EXPECT_EQ(t.Scene.FEventString, QString());
-    t.Scene.FEventString = u"a"_qs;
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Text, QString());
+    t.Scene.ScriptHost().SetEventText(u"a"_qs);
     t.Run(u"$Key := \"\""_qs, nullptr, sevKeyPressed);
-    EXPECT_EQ(t.Scene.FEventString, u"a");
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Text, u"a");
 
-    t.Scene.FEventValue2 = 2;
+    t.Scene.ScriptHost().SetEventValue2(2);
     t.Run(u"$ApplicationValue := $ApplicationValue * 1.25"_qs, nullptr, sevApp);
-    EXPECT_EQ(t.Scene.FEventValue2, 2);
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Value2, 2);
 
-    t.Scene.EventObject = nullptr;
+    t.Scene.ScriptHost().SetEventObject(nullptr);
     TVariableList vars;
     auto script = t.Bind(u"Log 1"_qs);
     script->SetEventVariables(vars, evOnDrop);
@@ -219,18 +219,18 @@ TEST(MacroRun, AssignmentsReachSceneValuesObjectsAndVariables)
     TCountingObject* ball = t.Add(u"Ball"_qs);
     t.Run(u"@Value1 := Ball\n@Value3 := Ball\n@Value2 := 7.6\nBall.XPos := 10\nBall.Visible := 0\n@EventString := \"s\"\n"
           u"@CurrentX := 3.5\n@PositionX := 99"_qs);
-    EXPECT_EQ(t.Scene.GlobalObject1.get(), ball);
-    EXPECT_EQ(t.Scene.GlobalObject3.get(), nullptr);
-    EXPECT_EQ(t.Scene.GlobalValue2, 8);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalObject(1).get(), ball);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalObject(3).get(), nullptr);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(2), 8);
     EXPECT_EQ(ball->XPos(), 10);
     EXPECT_FALSE(ball->Visible());
-    EXPECT_EQ(t.Scene.FEventString, u"s");
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Text, u"s");
     EXPECT_EQ(t.Scene.Pen().X, 4);
     EXPECT_EQ(t.Scene.PositionX(), 0);
 
     t.Run(u"@Value1 := 7"_qs);
-    EXPECT_EQ(t.Scene.GlobalValue1, 7);
-    EXPECT_EQ(t.Scene.GlobalObject1.get(), nullptr);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 7);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalObject(1).get(), nullptr);
 
     TVariableList vars;
     t.RunWith(u"$o := Ball\n$o.YPos := 12\n$n := 1\n$n := Ball"_qs, vars);
@@ -386,7 +386,7 @@ TEST(MacroRun, AVariableIsFoundAgainWhenItsListsChange)
         return std::pair(TScriptScene::Number(run, u"$r"_qs), TScriptScene::Number(run, u"$v2"_qs));
     };
     EXPECT_EQ(again(), std::pair(0.0, 1.0)); // found nowhere
-    t.Scene.GlobalVarList.AddVar(u"$v"_qs, vtNumber, 1);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$v"_qs, vtNumber, 1);
     EXPECT_EQ(again(), std::pair(1.0, 2.0));
     run.AddVar(u"$V"_qs, vtNumber, 2); // a local hides the global
     EXPECT_EQ(again(), std::pair(2.0, 3.0));
@@ -400,10 +400,10 @@ TEST(MacroRun, AVariableIsFoundAgainWhenItsListsChange)
     EXPECT_EQ(again(), std::pair(1.0, 2.0));
     TVariableList app;
     app.AddVar(u"$v"_qs, vtNumber, 9);
-    t.Scene.AppVarList = &app;
+    t.Scene.ScriptHost().SetAppVars(&app);
     EXPECT_EQ(again(), std::pair(1.0, 2.0)); // the scene's global comes before the application's
-    t.Scene.GlobalVarList.FreeAll();
+    t.Scene.ScriptHost().GlobalVars().FreeAll();
     EXPECT_EQ(again(), std::pair(9.0, 10.0));
-    t.Scene.AppVarList = nullptr;
+    t.Scene.ScriptHost().SetAppVars(nullptr);
     EXPECT_EQ(again(), std::pair(0.0, 1.0));
 }

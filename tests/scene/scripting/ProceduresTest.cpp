@@ -11,7 +11,7 @@ namespace {
 
 TProcedureInfo* declare(TScriptScene& t, const QString& declaration, const QString& body)
 {
-    TProcedureInfo* proc = t.Scene.AddProcedure(declaration);
+    TProcedureInfo* proc = t.Scene.ScriptHost().Procedures().AddProcedure(declaration);
     EXPECT_TRUE(proc) << declaration.toStdString();
     if (proc && !body.isEmpty())
         proc->piMacro = ParseMacroScript(body, false);
@@ -68,8 +68,8 @@ TEST(Procedures, DoPassesArgumentsByPosition)
     vars.AddVar(u"$caller"_qs, vtNumber, 99);
     t.RunWith(u"Do Move 1, 2, 3"_qs, vars);
     EXPECT_EQ(ball->XPos(), 1);
-    EXPECT_EQ(t.Scene.GlobalValue1, 1);
-    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 1);
+    EXPECT_TRUE(t.Scene.ScriptHost().UserFunctionResults().empty());
 }
 
 TEST(Procedures, ArgumentsConvertToTheParameterType)
@@ -79,10 +79,10 @@ TEST(Procedures, ArgumentsConvertToTheParameterType)
     declare(t, u"Sub Take(n Number, s String)"_qs, u"@Value1 := $n\n@EventString := $s"_qs);
     declare(t, u"Sub Obj(o Number)"_qs, u"SetXPos $o 5"_qs);
     t.Run(u"Do Take \"12\", \"ab\""_qs);
-    EXPECT_EQ(t.Scene.GlobalValue1, 0);
-    EXPECT_EQ(t.Scene.FEventString, u"ab");
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 0);
+    EXPECT_EQ(t.Scene.ScriptHost().Event().Text, u"ab");
     t.Run(u"Do Take 3 > 2, 4"_qs);
-    EXPECT_EQ(t.Scene.GlobalValue1, 1);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 1);
     t.Run(u"Do Obj Ball"_qs);
     EXPECT_EQ(ball->XPos(), 5);
 }
@@ -103,7 +103,7 @@ TEST(Procedures, FunctionsReturnTheirResultToFormulas)
     EXPECT_EQ(vars.GetVar(u"$c"_qs)->StValue, u"hi you");
     EXPECT_EQ(TScriptScene::Number(vars, u"$d"_qs), 0);
     EXPECT_EQ(TScriptScene::Number(vars, u"$e"_qs), 4);
-    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
+    EXPECT_TRUE(t.Scene.ScriptHost().UserFunctionResults().empty());
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
 
@@ -112,13 +112,13 @@ TEST(Procedures, FunctionsReturnTheirResultToFormulas)
 TEST(Procedures, RecursiveCallsReadTheirOwnParameters)
 {
     TScriptScene t;
-    t.Scene.GlobalVarList.AddVar(u"$n"_qs, vtNumber, 9);
-    t.Scene.GlobalVarList.AddVar(u"$trail"_qs, vtNumber);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$n"_qs, vtNumber, 9);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$trail"_qs, vtNumber);
     declare(t, u"Sub Down(n Number)"_qs, u"If $n > 0\nDo Down $n - 1\nEndIf\n$trail := $trail * 10 + $n"_qs);
     declare(t, u"Function Sum(n Number) : Number"_qs, u"If $n <= 0\n@Result := 0\nElse\n@Result := Sum($n - 1) * 10 + $n\nEndIf"_qs);
     TVariableList vars;
     t.RunWith(u"Do Down 3\n$s := Sum(4)\n$after := $n"_qs, vars);
-    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$trail"_qs)->Value, 123);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$trail"_qs)->Value, 123);
     EXPECT_EQ(TScriptScene::Number(vars, u"$s"_qs), 1234);
     EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 9);
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
@@ -129,12 +129,12 @@ TEST(Procedures, RecursiveCallsReadTheirOwnParameters)
 TEST(Procedures, ACallStartsFreshInTheListOfAnEndedOne)
 {
     TScriptScene t;
-    t.Scene.GlobalVarList.AddVar(u"$trail"_qs, vtNumber);
-    t.Scene.GlobalVarList.AddVar(u"$text"_qs, vtText);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$trail"_qs, vtNumber);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$text"_qs, vtText);
     declare(t, u"Sub Step(s String)"_qs, u"Var $count Number\n$count := $count + 1\n$trail := $trail * 10 + $count\n$text := $text + $s + \"|\""_qs);
     t.Run(u"For $i = 1 to 10\nDo Step \"x\"\nEndFor\nDo Step"_qs);
-    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$trail"_qs)->Value, 11111111111.0);
-    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$text"_qs)->StValue, QString(u"x|"_qs).repeated(10) + u'|');
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$trail"_qs)->Value, 11111111111.0);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$text"_qs)->StValue, QString(u"x|"_qs).repeated(10) + u'|');
     EXPECT_EQ(ScriptStateOf(&t.Scene).SpareLocals.size(), 1U);
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
@@ -163,8 +163,8 @@ TEST(Procedures, EndlessRecursionIsCutAndLogged)
     EXPECT_TRUE(std::isnan(TScriptScene::Number(vars, u"$after"_qs)));
     ASSERT_EQ(t.Log.size(), 1);
     EXPECT_TRUE(t.Log.first().contains(u"Too many nested calls: Again (scene "));
-    EXPECT_TRUE(t.Scene.UserFunctionResultList.empty());
-    EXPECT_EQ(t.Scene.ScriptRun.Depth, 0);
+    EXPECT_TRUE(t.Scene.ScriptHost().UserFunctionResults().empty());
+    EXPECT_EQ(t.Scene.ScriptHost().RunState().Depth, 0);
     // The next run goes on as usual.
     t.RunWith(u"$after := 2"_qs, vars);
     EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 2);
@@ -189,7 +189,7 @@ TEST(Procedures, DoThreadLetsTheCallerGoOnFirst)
     TCountingObject* ball = t.Add(u"Ball"_qs);
     declare(t, u"Sub Work(x Number)"_qs, u"SetXPos Ball $x"_qs);
     t.Run(u"DoThread Work 5\n@Value1 := Ball.XPos + 1"_qs);
-    EXPECT_EQ(t.Scene.GlobalValue1, 1);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 1);
     EXPECT_EQ(ball->XPos(), 5);
 }
 
@@ -202,12 +202,12 @@ TEST(Procedures, DoThreadBodiesDieWithTheirScene)
     {
         TMacroRunScope outer(&t.Scene, nullptr, evOnProc);
         t.Run(u"DoThread Work"_qs);
-        EXPECT_EQ(t.Scene.GlobalValue1, 0);
+        EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 0);
         t.Scene.Empty();
         t.Scene.SetEnableExecuteCode(true);
-        t.Scene.GlobalValue1 = 0;
+        t.Scene.ScriptHost().SetGlobalValue(1, 0);
     }
-    EXPECT_EQ(t.Scene.GlobalValue1, 0);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalValue(1), 0);
     EXPECT_TRUE(ScriptStateOf(&t.Scene).Background.empty());
 }
 

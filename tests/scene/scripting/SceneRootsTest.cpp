@@ -45,8 +45,8 @@ protected:
 
 TEST_F(SceneRoots, AHostileScriptMovesNoFolderOutAndDeletesNothingOutside)
 {
-    const QString dataPath = T.Scene.DataPath;
-    const QString scenePath = T.Scene.ScenePath;
+    const QString dataPath = T.Scene.DataPath();
+    const QString scenePath = T.Scene.ScenePath();
     std::unique_ptr<TMacroScript> script = T.Bind(QStringList {
         u"@DataPath := \""_qs + Dir.path() + u'"',
         u"@DataPath := \""_qs + Path(u"data/../outside"_qs) + u'"',
@@ -60,10 +60,10 @@ TEST_F(SceneRoots, AHostileScriptMovesNoFolderOutAndDeletesNothingOutside)
     script->Decode(1);
     script->Execute(nullptr, 0);
     EXPECT_TRUE(QFile::exists(Path(u"outside/victim.txt"_qs)));
-    EXPECT_EQ(T.Scene.DataPath, dataPath);
-    EXPECT_EQ(T.Scene.ScenePath, scenePath);
-    EXPECT_EQ(T.Scene.GlobalValue1, 0);
-    EXPECT_EQ(T.Scene.GlobalValue2, 0);
+    EXPECT_EQ(T.Scene.DataPath(), dataPath);
+    EXPECT_EQ(T.Scene.ScenePath(), scenePath);
+    EXPECT_EQ(T.Scene.ScriptHost().GlobalValue(1), 0);
+    EXPECT_EQ(T.Scene.ScriptHost().GlobalValue(2), 0);
     // Each refusal is logged on its own line.
     ASSERT_EQ(T.Log.size(), 6) << T.Log.join(u'\n').toStdString();
     for (int line = 1; line <= 6; ++line)
@@ -80,11 +80,20 @@ TEST_F(SceneRoots, FoldersInsideARootAreTakenButWritesStayInTheScenesAndTheUsers
         u"@Value2 := FILEDELETE(\""_qs + Path(u"user/old.txt"_qs) + u"\")"_qs,
         u"@DataPath := \""_qs + Path(u"data/game/sub"_qs) + u'"',
     }.join(u'\n'));
-    EXPECT_EQ(QDir(T.Scene.ScenePath).canonicalPath(), QDir(Path(u"data/other"_qs)).canonicalPath());
-    EXPECT_EQ(QDir(T.Scene.DataPath).canonicalPath(), QDir(Path(u"data/game/sub"_qs)).canonicalPath());
-    EXPECT_EQ(T.Scene.GlobalValue1, 0);
+    EXPECT_EQ(QDir(T.Scene.ScenePath()).canonicalPath(), QDir(Path(u"data/other"_qs)).canonicalPath());
+    EXPECT_EQ(QDir(T.Scene.DataPath()).canonicalPath(), QDir(Path(u"data/game/sub"_qs)).canonicalPath());
+    EXPECT_EQ(T.Scene.ScriptHost().GlobalValue(1), 0);
     EXPECT_TRUE(QFile::exists(Path(u"data/other/old.txt"_qs)));
-    EXPECT_EQ(T.Scene.GlobalValue2, 1);
+    EXPECT_EQ(T.Scene.ScriptHost().GlobalValue(2), 1);
     EXPECT_FALSE(QFile::exists(Path(u"user/old.txt"_qs)));
     EXPECT_EQ(T.Log.size(), 1) << T.Log.join(u'\n').toStdString();
+}
+
+TEST_F(SceneRoots, TheHostMovesTheScenesFolderWithItsRoot)
+{
+    EXPECT_FALSE(T.Scene.MayWriteFile(Path(u"outside/new.txt"_qs)));
+    T.Scene.SetHostScenePath(Path(u"outside"_qs));
+    EXPECT_EQ(T.Scene.ScenePath(), Path(u"outside/"_qs));
+    EXPECT_TRUE(T.Scene.MayWriteFile(Path(u"outside/new.txt"_qs)));
+    EXPECT_FALSE(T.Scene.MayWriteFile(Path(u"data/game/new.txt"_qs)));
 }

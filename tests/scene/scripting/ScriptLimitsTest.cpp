@@ -18,7 +18,7 @@ namespace {
 // The run state is back at rest and a plain script runs again.
 void expectAtRest(TScriptScene& t)
 {
-    const TScriptState& state = t.Scene.ScriptRun;
+    const TScriptState& state = t.Scene.ScriptHost().RunState();
     EXPECT_EQ(state.Depth, 0);
     EXPECT_EQ(state.Runs, 0);
     TVariableList vars;
@@ -65,8 +65,8 @@ TEST(ScriptLimits, RunsNestedPastTheDepthStopAndTheSceneGoesOn)
         SCOPED_TRACE(c.name);
         TScriptScene t;
         TCountingObject* ball = t.Add(u"Ball"_qs);
-        t.Scene.GlobalVarList.AddVar(u"$text"_qs, vtText, 0, fors);
-        t.Scene.GlobalVarList.AddVar(u"$text2"_qs, vtText, 0, u"Execute THIS $text2"_qs);
+        t.Scene.ScriptHost().GlobalVars().AddVar(u"$text"_qs, vtText, 0, fors);
+        t.Scene.ScriptHost().GlobalVars().AddVar(u"$text2"_qs, vtText, 0, u"Execute THIS $text2"_qs);
         ball->SetMacro(evOnClick, t.Bind(c.onClick + u"\nSetXPos THIS 5"_qs, ball));
         ball->Macro(evOnClick)->Execute(ball, evOnClick);
         ASSERT_EQ(t.Log.size(), 1);
@@ -152,13 +152,13 @@ protected:
 TEST_F(ScriptFrames, AFrameScriptsProcessLoopNestsOneFrameOnly)
 {
     TDGScene& S = Play(u"Ticker"_qs, evOnAction, u"@Value1 := @Value1 + 1\nProcessLoop"_qs);
-    const int value = S.GlobalValue1;
-    const long long before = S.ScriptRun.Frames;
+    const int value = S.ScriptHost().GlobalValue(1);
+    const long long before = S.ScriptHost().RunState().Frames;
     TClock::Advance(30);
-    EXPECT_EQ(S.ScriptRun.Frames - before, 2);
-    EXPECT_EQ(S.GlobalValue1 - value, 2);
-    EXPECT_EQ(S.ScriptRun.Depth, 0);
-    EXPECT_EQ(S.ScriptRun.Runs, 0);
+    EXPECT_EQ(S.ScriptHost().RunState().Frames - before, 2);
+    EXPECT_EQ(S.ScriptHost().GlobalValue(1) - value, 2);
+    EXPECT_EQ(S.ScriptHost().RunState().Depth, 0);
+    EXPECT_EQ(S.ScriptHost().RunState().Runs, 0);
 }
 
 // The scripts of one frame share its second: the second object's loop, which alone would end,
@@ -175,11 +175,11 @@ TEST_F(ScriptFrames, TheScriptsOfAFrameShareItsSecond)
     P.DoFrame();
     ASSERT_EQ(Log.size(), 301);
     EXPECT_TRUE(Log.last().contains(u"Script stopped after 1000 ms (Second OnAction)"_qs)) << Log.last().toStdString();
-    EXPECT_LT(S.GlobalValue1, 1024);
+    EXPECT_LT(S.ScriptHost().GlobalValue(1), 1024);
     // A run outside frames has a second of its own.
-    S.GlobalValue1 = 0;
+    S.ScriptHost().SetGlobalValue(1, 0);
     S.GetObject(1)->Macro(evOnAction)->Execute(S.GetObject(1), evOnAction);
-    EXPECT_EQ(S.GlobalValue1, 2000);
+    EXPECT_EQ(S.ScriptHost().GlobalValue(1), 2000);
 }
 
 TEST_F(ScriptFrames, ProcessLoopAskedOftenGetsAFrameEachInterval)
@@ -191,11 +191,11 @@ TEST_F(ScriptFrames, ProcessLoopAskedOftenGetsAFrameEachInterval)
     loop->Macro(evOnClick)->Prepare(&S, loop);
     LogMs = 10;
     P.FrameTimer().SetEnabled(false);
-    const long long before = S.ScriptRun.Frames;
+    const long long before = S.ScriptHost().RunState().Frames;
     loop->Macro(evOnClick)->Execute(loop, evOnClick);
     ASSERT_EQ(Log.size(), 10);
     // At 0, 30, 60 and 90 ms: the interval counts from the last nested frame, not the last ask.
-    EXPECT_EQ(S.ScriptRun.Frames - before, 4);
+    EXPECT_EQ(S.ScriptHost().RunState().Frames - before, 4);
 }
 
 TEST_F(ScriptFrames, AnObjectBuriedBeforeProcessLoopStaysUntilTheRunEnds)
@@ -206,7 +206,7 @@ TEST_F(ScriptFrames, AnObjectBuriedBeforeProcessLoopStaysUntilTheRunEnds)
     ASSERT_TRUE(ball);
     const int count = S.GetObjectCount();
     ball->Macro(evOnClick)->Execute(ball, evOnClick);
-    EXPECT_EQ(S.GlobalValue1, 5);
+    EXPECT_EQ(S.ScriptHost().GlobalValue(1), 5);
     EXPECT_EQ(S.GetObjectCount(), count);
     P.DoFrame();
     EXPECT_EQ(S.GetObjectCount(), count - 1);
@@ -224,7 +224,7 @@ TEST_F(ScriptFrames, ASceneLoadedInANestedFrameWaitsUntilTheRunEnds)
     P.FrameTimer().SetEnabled(false);
     TDGObjBase* ball = S.GetObject(0);
     ball->Macro(evOnClick)->Execute(ball, evOnClick);
-    EXPECT_EQ(S.GlobalValue1, 5);
+    EXPECT_EQ(S.ScriptHost().GlobalValue(1), 5);
     EXPECT_TRUE(S.GetObjectName(u"Ball"_qs));
     TClock::Advance(30);
     P.DoFrame();
@@ -269,7 +269,7 @@ TEST(ScriptState, TheScenesGeneratorRepeatsFromItsSeed)
     const QString script = u"Random $r 1, 1000000\n$s := RND(1, 1000000)\n$t := SHUFFLESTR(\"abcdefghij\")\n"
                            u"$u := RNDNUMBERS(1, 1000, 5)"_qs;
     const auto draw = [&](std::uint64_t seed) {
-        t.Scene.ScriptRun.Seed(seed);
+        t.Scene.ScriptHost().RunState().Seed(seed);
         TVariableList vars;
         vars.AddVar(u"$r"_qs, vtNumber);
         t.RunWith(script, vars);

@@ -13,7 +13,7 @@ QStringList runLeaves(const QString& text, bool legacy)
     TScriptState& state = ScriptStateOf(&t.Scene);
     state.LegacyRunner = legacy;
     state.Limits.MaxLines = 5000;
-    t.Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber, 7);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$g"_qs, vtNumber, 7);
     TVariableList vars;
     std::unique_ptr<TMacroScript> script = t.Bind(text);
     if (!script)
@@ -24,7 +24,7 @@ QStringList runLeaves(const QString& text, bool legacy)
         const TVariableItem* v = vars.GetItem(i);
         out << v->Name + u'=' + (v->VarType == vtText ? v->StValue : QString::number(v->Value));
     }
-    out << u"g="_qs + QString::number(t.Scene.GlobalVarList.GetVar(u"$g"_qs)->Value);
+    out << u"g="_qs + QString::number(t.Scene.ScriptHost().GlobalVars().GetVar(u"$g"_qs)->Value);
     return out + t.Log;
 }
 
@@ -127,7 +127,7 @@ TEST(ScriptMachine, ALineRunAgainInsideItselfKeepsItsOwnOperands)
     t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t a, std::int32_t b) {
         seen << QStringLiteral("%1 %2").arg(a).arg(b);
     };
-    TProcedureInfo* g = t.Scene.AddProcedure(u"Function G(n Number) : Number"_qs);
+    TProcedureInfo* g = t.Scene.ScriptHost().Procedures().AddProcedure(u"Function G(n Number) : Number"_qs);
     ASSERT_TRUE(g);
     g->piMacro = ParseMacroScript(u"@Result := $n\nIf $n > 0\nRaiseEvent NULL $n, G($n - 1)\nEndIf"_qs, false);
     TVariableList vars;
@@ -153,12 +153,12 @@ TEST(ScriptMachine, ANestedEventLeavesTheOuterRunItsArguments)
     t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
     ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1\n$g := @EventValue2 + 0"_qs, ball));
     wall->SetMacro(evOnCollide, t.Bind(u"SetXPos THIS 5"_qs, wall));
-    t.Scene.GlobalVarList.AddVar(u"$g"_qs, vtNumber);
+    t.Scene.ScriptHost().GlobalVars().AddVar(u"$g"_qs, vtNumber);
     ball->DoCollideEvent(box, 2);
     EXPECT_EQ(wall->XPos(), 5);
     EXPECT_FALSE(box->Visible());
     EXPECT_TRUE(target->Visible());
     // A formula reads its own run's edge (the box's bottom, 4), not the wall's left (1).
-    EXPECT_EQ(t.Scene.GlobalVarList.GetVar(u"$g"_qs)->Value, 4);
+    EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$g"_qs)->Value, 4);
     EXPECT_TRUE(ScriptStateOf(&t.Scene).Activations.empty());
 }

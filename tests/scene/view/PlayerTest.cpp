@@ -94,9 +94,9 @@ TEST_F(Player, TheTimerRunsAFrameEvery30msUnlessPaused)
 
 TEST_F(Player, TasksOpenAndCloseTheSubSceneAndPassData)
 {
-    makeScene(u"Sub"_qs, [](TDGScene& s, TDGObjBase&) { s.macroOnApp = ParseMacroText(u"?sub app"_qs); });
+    makeScene(u"Sub"_qs, [](TDGScene& s, TDGObjBase&) { s.ScriptHost().SetScript(sevApp, ParseMacroText(u"?sub app"_qs)); });
     // The main scene asks for the sub scene by a name with another extension, every frame.
-    const QString main = makeScene(u"Main"_qs, [](TDGScene& s, TDGObjBase&) { s.macroOnApp = ParseMacroText(u"?main app"_qs); },
+    const QString main = makeScene(u"Main"_qs, [](TDGScene& s, TDGObjBase&) { s.ScriptHost().SetScript(sevApp, ParseMacroText(u"?main app"_qs)); },
         u"task 2 Sub.txt"_qs);
     ASSERT_EQ(P.LoadFromFile(main), 0);
     P.SetActive(true);
@@ -177,8 +177,8 @@ TEST_F(Player, TheStackingOrderDecidesWhoGetsInputFirst)
     const auto scripts = [](TDGScene& s, TDGObjBase& obj) {
         const QString name = obj.ObjName();
         obj.SetMacro(evOnMouseDown, ParseMacroText(u"?"_qs + name + u" down"_qs));
-        s.macroOnKeyPressed = ParseMacroText(u"?"_qs + name + u" key"_qs);
-        s.macroOnGoBack = ParseMacroText(u"?"_qs + name + u" back"_qs);
+        s.ScriptHost().SetScript(sevKeyPressed, ParseMacroText(u"?"_qs + name + u" key"_qs));
+        s.ScriptHost().SetScript(sevGoBack, ParseMacroText(u"?"_qs + name + u" back"_qs));
     };
     makeScene(u"Sub"_qs, scripts);
     ASSERT_EQ(P.LoadFromFile(makeScene(u"Main"_qs, scripts)), 0);
@@ -232,11 +232,11 @@ TEST_F(Player, ApplicationVariablesPathsAndClose)
     EXPECT_EQ(P.AppVars().GetVar(u"Name"_qs)->StValue, u"Lan");
     EXPECT_EQ(P.AppVars().GetVar(u"Name"_qs)->Value, 0);
     EXPECT_EQ(P.AppVars().GetVar(u"Score"_qs)->Value, 7.5);
-    EXPECT_EQ(P.MainScene()->AppVarList, &P.AppVars());
-    EXPECT_EQ(P.SubScene()->AppVarList, &P.AppVars());
+    EXPECT_EQ(P.MainScene()->ScriptHost().AppVars(), &P.AppVars());
+    EXPECT_EQ(P.SubScene()->ScriptHost().AppVars(), &P.AppVars());
     P.SetDataPath(u"C:\\Data"_qs);
     EXPECT_EQ(P.DataPath(), u"C:/Data/");
-    EXPECT_EQ(P.SubScene()->DataPath, u"C:/Data/");
+    EXPECT_EQ(P.SubScene()->DataPath(), u"C:/Data/");
     P.SetCharacterPath(u"chars"_qs);
     EXPECT_EQ(P.MainScene()->CharacterPath(), u"chars/");
     // Without a host the scale stays as it was.

@@ -115,8 +115,8 @@ TEST_F(Viewer, PressesNearTheEdgesHoldTheArrowKeys)
 TEST_F(Viewer, KeysBecomeKeyStatesAndCharacters)
 {
     SCOPED_TRACE("keys");
-    const QString subFile = makeScene(u"Sub"_qs, [](TDGScene& s) { s.macroOnGoBack = ParseMacroText(u"?sub back"_qs); });
-    start(makeScene(u"Keys"_qs, [](TDGScene& s) { s.macroOnKeyPressed = ParseMacroText(u"?pressed"_qs); }));
+    const QString subFile = makeScene(u"Sub"_qs, [](TDGScene& s) { s.ScriptHost().SetScript(sevGoBack, ParseMacroText(u"?sub back"_qs)); });
+    start(makeScene(u"Keys"_qs, [](TDGScene& s) { s.ScriptHost().SetScript(sevKeyPressed, ParseMacroText(u"?pressed"_qs)); }));
     Scripts.Trace.clear();
     QTest::keyPress(View, Qt::Key_Space, {}, 0);
     EXPECT_TRUE(key(5));
@@ -159,10 +159,10 @@ TEST_F(Viewer, KeyButtonsShowForTheScenesKeyScriptsAndPressKeys)
     View->controlJumpLeft = buttons[7];
     View->controlJumpRight = buttons[8];
     start(makeScene(u"Buttons"_qs, [](TDGScene& s) {
-        s.macroDownKeys[0] = ParseMacroText(u"left"_qs);
-        s.macroDownKeys[2] = ParseMacroText(u"up"_qs);
-        s.macroUpKeys[1] = ParseMacroText(u"right"_qs);
-        s.macroUpKeys[7] = ParseMacroText(u"ctrl"_qs);
+        s.ScriptHost().SetScript(1, ParseMacroText(u"left"_qs));
+        s.ScriptHost().SetScript(3, ParseMacroText(u"up"_qs));
+        s.ScriptHost().SetScript(12, ParseMacroText(u"right"_qs));
+        s.ScriptHost().SetScript(18, ParseMacroText(u"ctrl"_qs));
     }));
     std::vector<bool> shown;
     for (TDexButton* b : buttons)

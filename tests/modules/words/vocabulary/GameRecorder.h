@@ -22,8 +22,8 @@ public:
         {
             if (!FScene)
                 return;
-            const int id = int(FScene->FEventValue1);
-            FEngine.Trace << QStringLiteral("%1|%2|%3").arg(id).arg(FScene->FEventValue2).arg(FScene->FEventString);
+            const int id = int(FScene->ScriptHost().Event().Value1);
+            FEngine.Trace << QStringLiteral("%1|%2|%3").arg(id).arg(FScene->ScriptHost().Event().Value2).arg(FScene->ScriptHost().Event().Text);
             if (id != 1)
                 return;
             for (const QString& n : FSource.split(u' ', Qt::SkipEmptyParts)) {
@@ -58,7 +58,7 @@ public:
         TDGScene scene(TCanvasQuality::HighQuality);
         scene.SetDibAttr(320, 150);
         scene.SetViewTo(320, 150);
-        *scene.SceneScriptSlot(sevApp) = ParseMacroText(ask);
+        *scene.ScriptHost().ScriptSlot(sevApp) = ParseMacroText(ask);
         return scene.SaveToFile(path);
     }
 

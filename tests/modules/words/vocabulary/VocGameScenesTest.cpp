@@ -46,7 +46,7 @@ protected:
     }
     static double global(TDGScene* scene, const char* name)
     {
-        const TVariableItem* v = scene->GlobalVarList.GetVar(QString::fromLatin1(name));
+        const TVariableItem* v = scene->ScriptHost().GlobalVars().GetVar(QString::fromLatin1(name));
         return v ? v->Value : -1;
     }
     static QString text(TDGScene* scene, const char* name)
@@ -145,7 +145,7 @@ TEST_F(VocGameScenes, TheMatchingGameShowsThePickedWordAndAWrongPair)
         advance(40);
     TDGScene* played = scene(screen);
     ASSERT_NE(played, nullptr);
-    const TVariableItem* order = played->GlobalVarList.GetVar(QStringLiteral("$Order"));
+    const TVariableItem* order = played->ScriptHost().GlobalVars().GetVar(QStringLiteral("$Order"));
     ASSERT_NE(order, nullptr);
     // Meaning tile i holds the meaning of the word in the place the i-th number of the order names.
     int pair = 0, other = 0;
