@@ -517,6 +517,75 @@ inline constexpr TThemeColor CaptionLine { 0xC0C8D4 }; // under a word reference
 inline constexpr TThemeColor SubDictPaper { 0xF4F8FC };
 inline constexpr TThemeColor SubDictFrame { 0x9CBCE4 };
 inline constexpr TThemeColor SubDictShadow { 0x000000 }; // at 153
+// The words screens' panels and labels.
+inline constexpr TThemeColor PanelPaper { 0xFFFFFF }; // the white panels, some at an alpha
+inline constexpr TThemeColor TextInk { 0x202020 };    // words, rows and cards
+inline constexpr TThemeColor LabelInk { 0x303030 };   // a panel's small headings
+inline constexpr TThemeColor NoteInk { 0x404040 };    // explanations and the close cross
+inline constexpr TThemeColor DescInk { 0x505050 };
+inline constexpr TThemeColor NotFoundInk { 0x000000 }; // the word that was not found
+inline constexpr TThemeColor HeadWordInk { 0x103080 };
+inline constexpr TThemeColor PanelTitleInk { 0x13458B }; // the dictionaries' and everyday panels' titles
+inline constexpr TThemeColor PanelFrame { 0x7F9CC4 };
+inline constexpr TThemeColor ToolPanel { 0xF1F4F8 }; // the dictionaries' search and button panels
+inline constexpr TThemeColor IndexList { 0xF2F5F8 }; // the irregular verbs' and measures' indexes
+inline constexpr TThemeColor StripeLine { 0xE8EFF7 }; // the elements' stripes
+inline constexpr TThemeColor MeasuresHot { 0xA8D8F5 }; // a measure under the pointer
+inline constexpr TThemeColor VocabularyTools { 0x24303C };
+inline constexpr TThemeColor LoadingInk { 0x202830 };
+inline constexpr TThemeColor LessonNotes { 0xF6F0DC };
+inline constexpr TThemeColor CardWordInk { 0x1C2A8C };
+inline constexpr TThemeColor CardKindInk { 0x606060 };
+inline constexpr TPillLook CategoriesPill { .Fill = { 0x364A5E }, .Down = { 0x162A3E },
+    .Font = { u"Segoe UI", 18, true }, .Radius = 6 };
+inline constexpr TThemeColor PicturesTop { 0x1C222A };
+inline constexpr TThemeColor PicturesDownload { 0x181C22 };
+inline constexpr TThemeColor PicturesDownloadBox { 0x2E3844 };
+inline constexpr TThemeColor PicturesWordBar { 0xCCE4F7 }; // pale, so the entries' own inks read on it
+// The keywords: the ground, the two words' inks, the flying word and a fill per category.
+inline constexpr TThemeColor KeywordsGround { 0xF2EFE4 };
+inline constexpr TThemeColor MainWordInk { 0x8C3C1C };
+inline constexpr TThemeColor SubWordInk { 0x1C1C8C };
+inline constexpr TThemeColor FlyingWordPanel { 0xFFF4C0 }; // at 0xE0
+inline constexpr TThemeColor BasicsCategory { 0x2F6DB5 };
+inline constexpr TThemeColor GeneralNounsCategory { 0x6A4FB0 };
+inline constexpr TThemeColor LivingThingsCategory { 0x2E8B57 };
+inline constexpr TThemeColor ThingsCategory { 0xB5652F };
+inline constexpr TThemeColor PeopleCategory { 0xB53A5E };
+inline constexpr TThemeColor SocialCategory { 0x2F8F9D };
+inline constexpr TThemeColor AdverbsCategory { 0x7D6B1F };
+inline constexpr TThemeColor IdiomsCategory { 0x9D3FA0 };
+inline constexpr TThemeColor OthersCategory { 0x5A6470 };
+inline constexpr TThemeColor AmericanBritishCategory { 0xB03030 };
+// The lexicon's pages.
+inline constexpr TThemeColor LexiconGround { 0xEEF3F8 };
+inline constexpr TThemeColor LexHeadingInk { 0x2A3A4A };
+inline constexpr TThemeColor SetOfPanel { 0xD6E0EA };
+inline constexpr TThemeColor PageTitleInk { 0x1E3A5A }; // also the user's board and settings titles
+inline constexpr TThemeColor SetDescInk { 0x404850 };
+inline constexpr TThemeColor SubjectInk { 0x5A3A1E };
+inline constexpr TThemeColor CategoryHover { 0xFFFFFF };   // at 0x40
+inline constexpr TThemeColor CategoryPressed { 0xD0A040 }; // at 0x60
+// The user's words: the input page, the sticker board, the calendar and the settings.
+inline constexpr TThemeColor UserGround { 0xE8E2CF }; // when the pack has no tiled ground
+inline constexpr TThemeColor CountInk { 0xB01010 };
+inline constexpr TThemeColor SpecialWordInk { 0xC02010 };
+inline constexpr TThemeColor UserScrollHandle { 0x9A9A9A };
+inline constexpr TThemeColor SettingsPanel { 0xE4E9EF };
+inline constexpr TThemeColor SettingsList { 0xF3F5F8 };
+inline constexpr TThemeColor CreateFilePanel { 0x33414F };
+inline constexpr TThemeColor CreateFileInk { 0xF0F0F0 };
+inline constexpr TThemeColor StickerBoard { 0x3B4A5A };
+inline constexpr TThemeColor StickerHelpInk { 0xE8E8E8 };
+inline constexpr TThemeColor CalendarRed { 0xD03434 };    // the calendar sheet's month strip and day name
+inline constexpr TThemeColor CalendarChosen { 0xE07B00 }; // the chosen day in the date picker
+inline constexpr TThemeColor PaperInk { 0x2D4A66 };       // dark ink on the cream sheets
+inline constexpr TThemeColor PromptInk { 0x6A6A6A };
+inline constexpr TThemeColor PopupPaper { 0xFBF7EE };
+inline constexpr TThemeColor PopupLine { 0x9AA3AB };
+inline constexpr TThemeColor FiltersInk { 0x664A2D };
+inline constexpr TThemeColor FilterRowLine { 0xABA39A };
+inline constexpr TThemeColor ClickCatcher { 0x000000 }; // all but clear (0x01), so it takes the clicks
 } // namespace words
 
 // The equation editor's form: a blue top bar, a grey tool strip and white caption buttons.

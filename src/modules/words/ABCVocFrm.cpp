@@ -120,7 +120,7 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner, TScreenContext& AContext)
     QFont f(QStringLiteral("MyriadProCond"));
     f.setPointSizeF(18);
     lbLesTitle->SetFont(f);
-    lbLesTitle->SetFontColor(0xFFFFFF);
+    lbLesTitle->SetFontColor(theme::TextOnDark.Stored());
     lbLesTitle->SetWordWrap(false);
 
     layoutList = new QWidget(this);
@@ -128,7 +128,7 @@ TKyABCVocFrm::TKyABCVocFrm(QWidget* AOwner, TScreenContext& AContext)
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panNotes->SetStroke(none);
-    panNotes->SetFillColor(0xFFF6F0DC);
+    panNotes->SetFillColor(theme::words::LessonNotes.Argb());
     panNotes->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {
         if (FPanelDib && !FPanelDib->IsEmpty())
             FPanelDib->Draw9Patches(painter, rect, 2, sender->AbsoluteOpacity());

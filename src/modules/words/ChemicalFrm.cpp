@@ -54,7 +54,7 @@ TKyChemicalFrm::TKyChemicalFrm(QWidget* AOwner, TScreenContext& AContext)
     List->SetOnMeasureItem([](QObject*, int, TOrvListItem*, int& h) { h = 24; }); // rows of 28
     List->SetShowLines(false);
     List->SetShowNumber(false);
-    List->SetLineColor(0xF7EFE8); // #E8EFF7, the stripes
+    List->SetLineColor(theme::words::StripeLine.Stored());
     List->SetOnDrawItem([this](QObject*, TDibCanvas& canvas, int index, TOrvListItem* p, bool selected) {
         ListDrawItem(canvas, index, p, selected);
     });

@@ -6,6 +6,7 @@
 #include "controls/FxLabel.h"
 #include "controls/ODFList.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "controls/TimerDibEdit.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -106,14 +107,14 @@ TDexButton* TKyEnglishDicFrm::NewBarButton(int APicture, const QString& AHint)
 
 QWidget* TKyEnglishDicFrm::NewPopup(const QString& ATitle, TOrvListControl*& AList)
 {
-    TAdvPanel* pan = NewShellPanel(this, 0xFFFFFFFF);
+    TAdvPanel* pan = NewShellPanel(this, theme::words::PanelPaper.Argb());
     TPanelStroke stroke = pan->Stroke();
     stroke.Kind = TBrushKind::Solid;
-    stroke.Color = 0xFF7F9CC4;
+    stroke.Color = theme::words::PanelFrame.Argb();
     stroke.Thickness = 1;
     pan->SetStroke(stroke);
     if (!ATitle.isEmpty()) {
-        TFxLabel* title = NewFormatLabel(pan, ATitle, u"MyriadProCond", 14, 0x8B4513);
+        TFxLabel* title = NewFormatLabel(pan, ATitle, u"MyriadProCond", 14, theme::words::PanelTitleInk.Stored());
         title->SetBounds(8, 4, kPopupWidth - 16, 26);
         title->setObjectName(QStringLiteral("title"));
     }
@@ -185,7 +186,7 @@ void TKyEnglishDicFrm::CreateControls()
 
     ltContent = new QWidget(this);
     ltContent->setObjectName(QStringLiteral("ltContent"));
-    panButtons = NewShellPanel(ltContent, 0xFFF1F4F8);
+    panButtons = NewShellPanel(ltContent, theme::words::ToolPanel.Argb());
     cmdSames = NewBarButton(17, QStringLiteral("Từ phái sinh / đồng nghĩa"));
     cmdSames->setObjectName(QStringLiteral("cmdSames"));
     cmdIdioms = NewBarButton(18, QStringLiteral("Thành ngữ"));
@@ -256,9 +257,10 @@ void TKyEnglishDicFrm::CreateControls()
     ltNotFound = new QWidget(this);
     ltNotFound->setObjectName(QStringLiteral("ltNotFound"));
     ltNotFound->setAutoFillBackground(true);
-    NewFormatLabel(ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, 0x404040)
+    NewFormatLabel(
+        ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, theme::words::NoteInk.Stored())
         ->SetBounds(12, 20, 220, 24);
-    lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, 0x000000);
+    lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, theme::words::NotFoundInk.Stored());
     lbNotFound->setObjectName(QStringLiteral("lbNotFound"));
     lbNotFound->SetBounds(12, 48, 220, 28);
     ltNotFound->hide();

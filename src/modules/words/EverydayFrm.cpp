@@ -72,7 +72,8 @@ TDexButton* RoundButton(QWidget* parent, TDEXImage* image, const QString& hint)
 // A panel's title in the hints' dark blue.
 TFxLabel* Title(QWidget* parent, const QString& text)
 {
-    TFxLabel* label = NewFormatLabel(parent, QStringLiteral("~B") + text, u"Segoe UI", 15, 0x8B4513);
+    TFxLabel* label = NewFormatLabel(
+        parent, QStringLiteral("~B") + text, u"Segoe UI", 15, theme::words::PanelTitleInk.Stored());
     label->SetWordWrap(false);
     return label;
 }
@@ -146,9 +147,9 @@ void TKyEverydayFrm::CreateControls()
     dexNext = PictureList(this, pack.get(), kNextPicture);
     TDEXImage* searchPicture = PictureList(this, pack.get(), kSearchPicture);
 
-    panVoc = NewShellPanel(this, 0xFFFFFFFF);
+    panVoc = NewShellPanel(this, theme::words::PanelPaper.Argb());
     Title(panVoc, QStringLiteral("Do you know this word?"))->SetBounds(10, 6, 200, 22);
-    lbWord = NewFormatLabel(panVoc, QString(), u"Seravek", 19, 0x202020);
+    lbWord = NewFormatLabel(panVoc, QString(), u"Seravek", 19, theme::words::TextInk.Stored());
     lbWord->setObjectName(QStringLiteral("lbWord"));
     lbWord->SetWordWrap(false);
     cmdSoundWord = RoundButton(panVoc, dexSound, QStringLiteral("Nghe đọc từ"));
@@ -160,7 +161,7 @@ void TKyEverydayFrm::CreateControls()
     cmdNextWord->OnClick = [this](TControl*) { cmdNextWordClick(); };
     cmdSearchWord->OnClick = [this](TControl*) { cmdSearchWordClick(); };
 
-    panGrammar = NewShellPanel(this, 0xFFFFFFFF);
+    panGrammar = NewShellPanel(this, theme::words::PanelPaper.Argb());
     ltGramTop = new QWidget(panGrammar);
     Title(ltGramTop, QStringLiteral("Do you know this?"))->SetBounds(10, 10, 200, 22);
     cmdNextGrammar = RoundButton(ltGramTop, dexNext, QStringLiteral("Điểm ngữ pháp khác"));
@@ -174,16 +175,16 @@ void TKyEverydayFrm::CreateControls()
         f.ftHeight = std::int16_t(f.ftEmSize + 2);
     });
     ltGramBottom = new QWidget(panGrammar);
-    cmdGrammar = NewTextButton(ltGramBottom, QStringLiteral("DETAILS"), 13, 0x8B4513, true);
+    cmdGrammar = NewTextButton(ltGramBottom, QStringLiteral("DETAILS"), 13, theme::words::PanelTitleInk.Stored(), true);
     cmdGrammar->setObjectName(QStringLiteral("cmdGrammar"));
     cmdGrammar->SetBounds(0, 0, 84, 32);
     cmdGrammar->OnClick = [this](TControl*) { cmdGrammarClick(); };
 
-    panSpeaking = NewShellPanel(this, 0xFFFFFFFF);
+    panSpeaking = NewShellPanel(this, theme::words::PanelPaper.Argb());
     Title(panSpeaking, QStringLiteral("Speaking"))->SetBounds(10, 6, 200, 22);
-    lbDesc = NewFormatLabel(panSpeaking, QString(), u"Segoe UI", 15, 0x505050);
+    lbDesc = NewFormatLabel(panSpeaking, QString(), u"Segoe UI", 15, theme::words::DescInk.Stored());
     lbDesc->setObjectName(QStringLiteral("lbDesc"));
-    lbSpeaking = NewFormatLabel(panSpeaking, QString(), u"Merriweather", 19, 0x803010);
+    lbSpeaking = NewFormatLabel(panSpeaking, QString(), u"Merriweather", 19, theme::words::HeadWordInk.Stored());
     lbSpeaking->setObjectName(QStringLiteral("lbSpeaking"));
     cmdSoundSpeak = RoundButton(panSpeaking, dexSound, QStringLiteral("Nghe câu nói"));
     cmdSoundSpeak->setObjectName(QStringLiteral("cmdSoundSpeak"));

@@ -116,7 +116,7 @@ TIrrVerbsFrm::TIrrVerbsFrm(QWidget* AOwner, TScreenContext& AContext)
     ListABC->SetShowNumber(false);
     ListABC->SetIndent(0);
     ListABC->SetHideScrollbars(true);
-    ListABC->SetFill({ TBrushKind::Solid, 0xFFF2F5F8, {} });
+    ListABC->SetFill({ TBrushKind::Solid, theme::words::IndexList.Argb(), {} });
     ListABC->OnMouseClicked = [this](QObject*, float, float, TShiftState) { ListABCMouseClicked(); };
 
     Arrange();

@@ -1,6 +1,7 @@
 #include "modules/words/MeasuresFrm.h"
 
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "exercises/TrackerControl.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
@@ -31,7 +32,7 @@ TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner, TScreenContext& AContext)
     List->SetShowNumber(false);
     List->SetIndent(4);
     List->SetMinimumHeight(32);
-    List->SetFill({ TBrushKind::Solid, 0xFFF2F5F8, {} });
+    List->SetFill({ TBrushKind::Solid, theme::words::IndexList.Argb(), {} });
     List->SetOnChanged([this](QObject*) { ListChanged(); });
 
     Content = new TTrackerControl(this);
@@ -39,7 +40,7 @@ TKyMeasuresFrm::TKyMeasuresFrm(QWidget* AOwner, TScreenContext& AContext)
     Content->AutoScale = true;
     Content->TrackerModel()->ShowHotRegion = true;
     Content->TrackerModel()->HotType = TTrackerRegionType::hrBar;
-    Content->TrackerModel()->HotColor = 0xF5D8A8; // a light blue, stored 0x00BBGGRR
+    Content->TrackerModel()->HotColor = theme::words::MeasuresHot.Stored();
 
     Arrange();
     LoadTitles();

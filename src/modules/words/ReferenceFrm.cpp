@@ -48,7 +48,8 @@ TKyReferenceFrm::TKyReferenceFrm(QWidget* AOwner, TScreenContext& AContext)
     , FContext(AContext)
 {
     resize(258, 700);
-    lbRefTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH-VIETNAMESE DICTIONARY"), u"MyriadProCond", 14, 0xFFFFFF);
+    lbRefTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH-VIETNAMESE DICTIONARY"), u"MyriadProCond", 14,
+        theme::TextOnDark.Stored());
     lbRefTitle->SetTextAlign(TTextAlign::Center);
     lbRefTitle->SetWordWrap(false);
     ltDics = new QWidget(this);

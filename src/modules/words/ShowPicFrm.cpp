@@ -4,6 +4,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
+#include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/WordsContext.h"
@@ -83,7 +84,7 @@ TShowPicFrm::TShowPicFrm(QWidget* AOwner, TScreenContext& AContext)
     panMain->setPalette(white);
 
     panWord = new QWidget(panMain);
-    lbWord = NewFormatLabel(panWord, QString(), u"Seravek", 16, 0x202020);
+    lbWord = NewFormatLabel(panWord, QString(), u"Seravek", 16, theme::words::TextInk.Stored());
     lbWord->SetTextAlign(TTextAlign::Center);
     lbWord->SetWordWrap(false);
     TKyDataObj* data = FContext.Data;

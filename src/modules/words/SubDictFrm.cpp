@@ -44,7 +44,7 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner, TScreenContext& AContext)
     FTitle = NewFormatLabel(this, QStringLiteral("~BENGLISH - VIETNAMESE DICTIONARY"), u"MyriadProCond", 14,
         theme::words::SubDictTitleInk.Stored());
     FTitle->SetWordWrap(false);
-    cmdClose = NewTextButton(this, QStringLiteral("\u00D7"), 20, 0x404040, false);
+    cmdClose = NewTextButton(this, QStringLiteral("\u00D7"), 20, theme::words::NoteInk.Stored(), false);
     cmdClose->OnClick = [this](TControl*) { hide(); };
     for (int i = 0; i < HomonymButtons; ++i) {
         TDexButton* b = NewTextButton(this, QString::number(i + 1), 14, theme::words::SubDictTitleInk.Stored(), true,
@@ -92,9 +92,10 @@ TSubDictFrm::TSubDictFrm(QWidget* AOwner, TScreenContext& AContext)
 
     ltNotFound = new QWidget(this);
     ltNotFound->setObjectName(QStringLiteral("ltNotFound"));
-    NewFormatLabel(ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, 0x404040)
+    NewFormatLabel(
+        ltNotFound, QStringLiteral("Không tìm thấy từ:"), u"Segoe UI", 14, theme::words::NoteInk.Stored())
         ->SetBounds(12, 20, 280, 24);
-    lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, 0x000000);
+    lbNotFound = NewFormatLabel(ltNotFound, QString(), u"Segoe UI", 16, theme::words::NotFoundInk.Stored());
     lbNotFound->SetBounds(12, 48, 280, 28);
     ltNotFound->hide();
 

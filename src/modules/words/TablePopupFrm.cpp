@@ -16,7 +16,7 @@ TKyTablePopupFrm::TKyTablePopupFrm(QWidget* AOwner, TScreenContext& AContext, co
     , FContext(AContext)
 {
     resize(ADesign);
-    lbTitle = NewFormatLabel(this, ATitle, u"MyriadProCond", 18, 0xFFFFFF);
+    lbTitle = NewFormatLabel(this, ATitle, u"MyriadProCond", 18, theme::TextOnDark.Stored());
     lbTitle->SetWordWrap(false);
 }
 

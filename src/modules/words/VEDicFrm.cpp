@@ -416,9 +416,9 @@ void TKyVEDicFrm::CreateControls()
     ABCSelector1->OnCharClick = [this](TABCSelector*, const QString& AText) { ABCSelector1CharClick(AText); };
     ABCSelector1->OnExtent = [this](TABCSelector*) { ABCSelector1Extent(); };
 
-    panSearch = NewShellPanel(ltLists, 0xFFF1F4F8);
+    panSearch = NewShellPanel(ltLists, theme::words::ToolPanel.Argb());
     panSearch->setObjectName(QStringLiteral("panSearch"));
-    lbFind = NewFormatLabel(panSearch, QString(), u"Segoe UI", 13, 0x303030);
+    lbFind = NewFormatLabel(panSearch, QString(), u"Segoe UI", 13, theme::words::LabelInk.Stored());
     lbFind->setObjectName(QStringLiteral("lbFind"));
     lbFind->SetWordWrap(false);
     dexFinding = new TDEXImage(this);
@@ -450,7 +450,7 @@ void TKyVEDicFrm::CreateControls()
 
     ltDoc = new QWidget(this);
     Layout4 = new QWidget(ltDoc);
-    lbWord = NewFormatLabel(Layout4, QString(), u"Segoe UI", 16, 0x803010);
+    lbWord = NewFormatLabel(Layout4, QString(), u"Segoe UI", 16, theme::words::HeadWordInk.Stored());
     lbWord->setObjectName(QStringLiteral("lbWord"));
     lbWord->SetTextAlign(TTextAlign::Center);
     lbWord->SetWordWrap(false);

@@ -1,6 +1,7 @@
 #include "modules/words/VocCard.h"
 
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "imaging/DibObject.h"
 #include "modules/words/DictManager.h"
 #include "modules/words/WordsContext.h"
@@ -21,7 +22,7 @@ TFxLabel* CardLabel(QWidget* parent, const QString& family, float points, bool w
     QFont f(family);
     f.setPointSizeF(points);
     l->SetFont(f);
-    l->SetFontColor(0x202020);
+    l->SetFontColor(theme::words::TextInk.Stored());
     l->SetWordWrap(wrap);
     l->SetTextAlign(TTextAlign::Center);
     l->SetHitTest(false);
@@ -37,10 +38,10 @@ TKyVocCard::TKyVocCard(QWidget* AOwner, TScreenContext& AContext)
     resize(163, 127);
     lbWord = CardLabel(this, QStringLiteral("Tahoma"), 14, false);
     lbWord->setObjectName(QStringLiteral("lbWord"));
-    lbWord->SetFontColor(0x8C2A1C);
+    lbWord->SetFontColor(theme::words::CardWordInk.Stored());
     lbKind = CardLabel(this, QStringLiteral("Merriweather"), 13, false);
     lbKind->setObjectName(QStringLiteral("lbKind"));
-    lbKind->SetFontColor(0x606060);
+    lbKind->SetFontColor(theme::words::CardKindInk.Stored());
     lbMeaning = CardLabel(this, QStringLiteral("Merriweather"), 14, true);
     lbMeaning->setObjectName(QStringLiteral("lbMeaning"));
     Pic = new QWidget(this);

@@ -17,7 +17,7 @@ TKyVocChildFrm::TKyVocChildFrm(QWidget* AOwner, TScreenContext& AContext)
 {
     resize(768, 574);
     panTitle = new TAdvPanel(this);
-    panTitle->SetFillColor(0xFFFFFFFF);
+    panTitle->SetFillColor(theme::words::PanelPaper.Argb());
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panTitle->SetStroke(none);

@@ -40,19 +40,19 @@ constexpr double kCategoryCaptionMin = 9;
 struct TCategoryButton {
     const char16_t* Caption;
     const char16_t* Title;
-    std::uint32_t Colour;
+    theme::TThemeColor Colour;
 };
 constexpr TCategoryButton kCategories[] = {
-    { u"BASICS", u"~BBASICS", 0x2F6DB5 },
-    { u"GENERAL NOUNS", u"~BGENERAL NOUNS", 0x6A4FB0 },
-    { u"LIVING THINGS", u"~BLIVING THINGS", 0x2E8B57 },
-    { u"THINGS", u"~BTHINGS", 0xB5652F },
-    { u"PEOPLE", u"~BPEOPLE", 0xB53A5E },
-    { u"SOCIAL", u"~BSOCIAL", 0x2F8F9D },
-    { u"ADVs & PREPs", u"~BADVERBS AND PREPOSITIONS", 0x7D6B1F },
-    { u"IDIOMS", u"~BIDIOMS", 0x9D3FA0 },
-    { u"OTHERS", u"~BOTHERS", 0x5A6470 },
-    { u"AmE vs BrE", u"~BAMERICAN vs BRITISH", 0xB03030 },
+    { u"BASICS", u"~BBASICS", theme::words::BasicsCategory },
+    { u"GENERAL NOUNS", u"~BGENERAL NOUNS", theme::words::GeneralNounsCategory },
+    { u"LIVING THINGS", u"~BLIVING THINGS", theme::words::LivingThingsCategory },
+    { u"THINGS", u"~BTHINGS", theme::words::ThingsCategory },
+    { u"PEOPLE", u"~BPEOPLE", theme::words::PeopleCategory },
+    { u"SOCIAL", u"~BSOCIAL", theme::words::SocialCategory },
+    { u"ADVs & PREPs", u"~BADVERBS AND PREPOSITIONS", theme::words::AdverbsCategory },
+    { u"IDIOMS", u"~BIDIOMS", theme::words::IdiomsCategory },
+    { u"OTHERS", u"~BOTHERS", theme::words::OthersCategory },
+    { u"AmE vs BrE", u"~BAMERICAN vs BRITISH", theme::words::AmericanBritishCategory },
 };
 
 TDexButton* IconButton(QWidget* parent, std::function<void()> click, const QString& tip)
@@ -106,7 +106,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     dexSearchIcon = new TDEXImage(this);
     Random = [](int bound) { return int(QRandomGenerator::global()->bounded(bound)); };
 
-    panBackground = NewRoundPanel(this, 0xFFF2EFE4, 0);
+    panBackground = NewRoundPanel(this, theme::words::KeywordsGround.Argb(), 0);
     panBackground->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {
         if (FDibBk && !FDibBk->IsEmpty())
             FDibBk->Draw9Patches(painter, rect, 2, sender->AbsoluteOpacity());
@@ -130,7 +130,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     // Room for the category icon before the word.
     WordList->SetSpace(22);
     WordList->SetIcons(dexIcons);
-    WordList->SetTextColor(0x202020);
+    WordList->SetTextColor(theme::words::TextInk.Stored());
     if (TDictManager* dm = WordsDictionary(FContext))
         WordList->SetTrailIcons(dm->dexDic);
     WordList->OnPosChange = [this](TODFList*, int position) { ShowMainWord(position, false); };
@@ -151,8 +151,9 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     ABCSelector1 = new TABCSelector(ltList);
     ABCSelector1->OnCharClick = [this](TABCSelector*, const QString& text) { ABCSelector1CharClick(text); };
 
-    panMain = NewRoundPanel(panBackground, 0xF8FFFFFF, 8);
-    lbMainWord = NewPageLabel(panMain, QStringLiteral("Merriweather"), 16, 0x1C3C8C, QStringLiteral("~Bword"));
+    panMain = NewRoundPanel(panBackground, theme::words::PanelPaper.Argb(0xF8), 8);
+    lbMainWord = NewPageLabel(panMain, QStringLiteral("Merriweather"), 16, theme::words::MainWordInk.Stored(),
+        QStringLiteral("~Bword"));
     cmdMainSound = IconButton(panMain, [this] { SpeakKeyword(FCurrentWordIndex, false); }, QStringLiteral("Listen"));
     cmdAdd = IconButton(panMain, [this] { cmdAddClick(); }, QStringLiteral("Add to the selected words"));
     docMain = Document(panMain);
@@ -162,7 +163,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     for (int i = 0; i < 10; ++i) {
         const TCategoryButton& c = kCategories[i];
         theme::TPillLook look = theme::words::GoPill;
-        look.Fill = { c.Colour };
+        look.Fill = c.Colour;
         look.Font.Pixels = float(kCategoryCaptionSize);
         TDexButton* b = NewPillButton(layoutButtons, QString(), QString::fromUtf16(c.Caption), look);
         // No glyph above: the caption is centred and wraps between its words.
@@ -172,12 +173,13 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
         b->OnClick = [this, i](TControl*) { cmdCatClick(i); };
         FCats[std::size_t(i)] = b;
     }
-    lbCategory = NewPageLabel(layoutCats, QStringLiteral("MyriadProCond"), 15, 0x202020, QStringLiteral("~BBASICS"));
+    lbCategory = NewPageLabel(layoutCats, QStringLiteral("MyriadProCond"), 15, theme::words::TextInk.Stored(),
+        QStringLiteral("~BBASICS"));
     SubWordList = new TOrvListControl(layoutCats);
     QFont merri(QStringLiteral("Merriweather"));
     merri.setPointSizeF(14);
     SubWordList->SetFont(merri);
-    SubWordList->SetTextColor(0x202020);
+    SubWordList->SetTextColor(theme::words::TextInk.Stored());
     SubWordList->SetShowNumber(true);
     SubWordList->SetAutoNumbering(false);
     SubWordList->SetIndent(4 + 28);
@@ -193,8 +195,9 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
             FContext.SearchEDic(SubWordList->GetItem(SubWordList->ItemIndex()), 0, true, false, true);
     };
 
-    panSub = NewRoundPanel(panBackground, 0xF8FFFFFF, 8);
-    lbSubWord = NewPageLabel(panSub, QStringLiteral("Merriweather"), 16, 0x8C1C1C, QStringLiteral("~Bword to learn"));
+    panSub = NewRoundPanel(panBackground, theme::words::PanelPaper.Argb(0xF8), 8);
+    lbSubWord = NewPageLabel(panSub, QStringLiteral("Merriweather"), 16, theme::words::SubWordInk.Stored(),
+        QStringLiteral("~Bword to learn"));
     cmdSubSound = IconButton(panSub, [this] { SpeakKeyword(FCurrentSubWordIndex, false); }, QStringLiteral("Listen"));
     cmdSearch = IconButton(panSub, [this] {
         const QString word = lbSubWord->Text().mid(2);
@@ -203,8 +206,9 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     }, QStringLiteral("Look up"));
     docSub = Document(panSub);
 
-    layoutSelect = NewRoundPanel(panBackground, 0xF0FFFFFF, 8);
-    lbSelected = NewPageLabel(layoutSelect, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BSelected words:"));
+    layoutSelect = NewRoundPanel(panBackground, theme::words::PanelPaper.Argb(0xF0), 8);
+    lbSelected = NewPageLabel(layoutSelect, QStringLiteral("Segoe UI"), 11, theme::words::LabelInk.Stored(),
+        QStringLiteral("~BSelected words:"));
     cmdRemove = IconButton(layoutSelect, [this] { cmdRemoveClick(); }, QStringLiteral("Remove"));
     cmdRemove->setEnabled(false);
     cmdStop = NewPillButton(layoutSelect, QString(), QStringLiteral("STOP"), theme::words::StopPill);
@@ -217,7 +221,7 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
     QFont seravek(QStringLiteral("Seravek"));
     seravek.setPointSizeF(12.2);
     ListSelected->SetFont(seravek);
-    ListSelected->SetTextColor(0x202020);
+    ListSelected->SetTextColor(theme::words::TextInk.Stored());
     ListSelected->SetShowNumber(false);
     ListSelected->SetAutoLineHeight(false);
     ListSelected->SetCanFocus(true);
@@ -237,14 +241,14 @@ TKyVocKeywordsFrm::TKyVocKeywordsFrm(QWidget* AOwner, TScreenContext& AContext)
             = selected ? theme::words::SelectedWordFrame.Stored() : theme::words::WordChipFrame.Stored();
         c.FillRect(r, fill, 1.0f);
         c.Rectangle(r, frame, 1.0f, 1.0f);
-        const TColor text = selected ? 0xFFFFFF : ListSelected->TextColor();
+        const TColor text = selected ? theme::TextOnDark.Stored() : ListSelected->TextColor();
         m->DrawText(c, r.adjusted(4, 1, -4, -1), p->Content, {}, RGBToAlphaColor(text), TTextAlign::Center, false, true);
     });
 
     cmdShowSub = IconButton(panBackground, [this] { cmdShowSubClick(); }, QStringLiteral("Selected words"));
 
-    wordAni = NewRoundPanel(panBackground, 0xE0FFF4C0, 6);
-    lbWordAni = NewPageLabel(wordAni, QStringLiteral("Merriweather"), 14, 0x1C3C8C);
+    wordAni = NewRoundPanel(panBackground, theme::words::FlyingWordPanel.Argb(0xE0), 6);
+    lbWordAni = NewPageLabel(wordAni, QStringLiteral("Merriweather"), 14, theme::words::MainWordInk.Stored());
     wordAni->hide();
     FloatAnimation1 = std::make_unique<TFloatAnimation>(this, [this](float y) { wordAni->move(wordAni->x(), int(std::lround(y))); });
     FloatAnimation1->Duration = 0.5f;

@@ -51,7 +51,7 @@ TFxLabel* TileLabel(QWidget* parent, float points)
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(points);
     l->SetFont(f);
-    l->SetFontColor(0xFFFFFF);
+    l->SetFontColor(theme::TextOnDark.Stored());
     l->SetWordWrap(true);
     return l;
 }

@@ -40,7 +40,7 @@ TOrvListControl* List(QWidget* parent, const QString& family, float points)
     QFont f(family);
     f.setPointSizeF(points);
     l->SetFont(f);
-    l->SetTextColor(0x202020);
+    l->SetTextColor(theme::words::TextInk.Stored());
     l->SetUseFormatText(true);
     l->SetCanFocus(true);
     return l;
@@ -74,7 +74,7 @@ TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner, TScreenContext& AContext)
     dexSearchIcon = new TDEXImage(this);
     FTilePictures = std::make_unique<TLexTilePictures>(dexKinds, &FSubjects);
 
-    panMain = NewRoundPanel(this, 0xFFEEF3F8, 0);
+    panMain = NewRoundPanel(this, theme::words::LexiconGround.Argb(), 0);
     panMain->OnPainting = [this](TControl* sender, QPainter& painter, const QRectF& rect) {
         if (FBackground && !FBackground->IsEmpty())
             FBackground->Draw9Patches(painter, rect, 2, sender->AbsoluteOpacity());
@@ -87,7 +87,7 @@ TKyVocLexiconFrm::TKyVocLexiconFrm(QWidget* AOwner, TScreenContext& AContext)
 void TKyVocLexiconFrm::BuildCategoryPage()
 {
     layoutCategory = new QWidget(panMain);
-    lbChoose = NewPageLabel(layoutCategory, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A,
+    lbChoose = NewPageLabel(layoutCategory, QStringLiteral("MyriadProCond"), 16, theme::words::LexHeadingInk.Stored(),
         QStringLiteral("Choose the category you are interested in:"));
     cmdSearch = ToolButton(layoutCategory, [this] { ShowSubjectIndex(); });
     cmdSearch->setToolTip(QStringLiteral("Search"));
@@ -98,8 +98,8 @@ void TKyVocLexiconFrm::BuildCategoryPage()
         b->SetOutline(false);
         b->SetFill(false);
         b->SetHotTrack(true);
-        b->Colors()->SetBackColor(0x40FFFFFF);
-        b->Colors()->SetHighlightColor(0x60D0A040);
+        b->Colors()->SetBackColor(theme::words::CategoryHover.Argb(0x40));
+        b->Colors()->SetHighlightColor(theme::words::CategoryPressed.Argb(0x60));
         b->OnClick = [this, i](TControl*) { cmdCatClick(i + 1); };
         b->OnPaint = [this, i](TControl* sender, QPainter& painter, const QRectF& rect) {
             auto* button = static_cast<TDexButton*>(sender);
@@ -118,10 +118,11 @@ void TKyVocLexiconFrm::BuildContentPage()
 {
     layoutContent = new QWidget(panMain);
     layoutContent->hide();
-    panSetOf = NewRoundPanel(layoutContent, 0xFFD6E0EA, 0);
-    lbSetOf = NewPageLabel(panSetOf, QStringLiteral("MyriadProCond"), 16, 0x5A3A1E);
-    lbSetDesc = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 10, 0x504840);
-    AniIndicator1 = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 12, 0x5A3A1E, QStringLiteral(". . ."));
+    panSetOf = NewRoundPanel(layoutContent, theme::words::SetOfPanel.Argb(), 0);
+    lbSetOf = NewPageLabel(panSetOf, QStringLiteral("MyriadProCond"), 16, theme::words::PageTitleInk.Stored());
+    lbSetDesc = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 10, theme::words::SetDescInk.Stored());
+    AniIndicator1 = NewPageLabel(panSetOf, QStringLiteral("Segoe UI"), 12, theme::words::PageTitleInk.Stored(),
+        QStringLiteral(". . ."));
     AniIndicator1->hide();
     cmdLayout = ToolButton(panSetOf, [this] { cmdLayoutClick(); });
     cmdLayout->SetStaysPressed(true);
@@ -170,13 +171,13 @@ void TKyVocLexiconFrm::BuildContentPage()
             listGroups->SetColumnWidth(w);
     };
 
-    panWords = NewRoundPanel(layoutContent, 0xF0FFFFFF, 8);
+    panWords = NewRoundPanel(layoutContent, theme::words::PanelPaper.Argb(0xF0), 8);
     SubjectIcon = new TDexPicture(panWords);
     SubjectIcon->SetPicture(dexSubjIcon);
     SubjectIcon->SetCenter(true);
     SubjectIcon->SetStretch(true);
-    lbSubject = NewPageLabel(panWords, QStringLiteral("MyriadProCond"), 15, 0x1E3A5A);
-    lbGroup = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 10.5f, 0x404040);
+    lbSubject = NewPageLabel(panWords, QStringLiteral("MyriadProCond"), 15, theme::words::SubjectInk.Stored());
+    lbGroup = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 10.5f, theme::words::NoteInk.Stored());
     listWords = List(panWords, QStringLiteral("Merriweather"), 14);
     listWords->SetAutoLineHeight(false);
     listWords->SetShowNumber(false);
@@ -189,7 +190,8 @@ void TKyVocLexiconFrm::BuildContentPage()
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     listWords->OnResize = [this](TControl*) { listWords->SetColumnWidth(300); };
 
-    lbYourWords = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 11, 0x303030, QStringLiteral("~BYour selected words:"));
+    lbYourWords = NewPageLabel(panWords, QStringLiteral("Segoe UI"), 11, theme::words::LabelInk.Stored(),
+        QStringLiteral("~BYour selected words:"));
     cmdAdd = ToolButton(panWords, [this] { cmdAddClick(); });
     cmdAdd->setToolTip(QStringLiteral("Add"));
     cmdRemove = ToolButton(panWords, [this] { cmdRemoveClick(); });
@@ -213,7 +215,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     layoutSearch->hide();
     cmdCategory2 = ToolButton(layoutSearch, [this] { cmdCategory2Click(); });
     cmdCategory2->setToolTip(QStringLiteral("Categories"));
-    lbSearch = NewPageLabel(layoutSearch, QStringLiteral("MyriadProCond"), 16, 0x4A3A2A, QStringLiteral("Search"));
+    lbSearch = NewPageLabel(layoutSearch, QStringLiteral("MyriadProCond"), 16, theme::words::LexHeadingInk.Stored(), QStringLiteral("Search"));
     listSearch = List(layoutSearch, QStringLiteral("MyriadProCond"), 13);
     listSearch->SetShowNumber(true);
     listSearch->SetAutoNumbering(false);
@@ -229,7 +231,7 @@ void TKyVocLexiconFrm::BuildSearchPage()
     DexPicture1 = new TDexPicture(layoutSearch);
     DexPicture1->SetPicture(dexSearchIcon);
     DexPicture1->SetCenter(true);
-    lbSearchGroup = NewPageLabel(layoutSearch, QStringLiteral("Segoe UI"), 11, 0x303030);
+    lbSearchGroup = NewPageLabel(layoutSearch, QStringLiteral("Segoe UI"), 11, theme::words::LabelInk.Stored());
     lbSearchGroup->SetWordWrap(true);
     listSearchGroup = List(layoutSearch, QStringLiteral("Segoe UI"), 12.1f);
     PrepareLexGroupList(*listSearchGroup, dexKinds);

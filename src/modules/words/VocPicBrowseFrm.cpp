@@ -196,20 +196,8 @@ TKyVocPicBrowseFrm::TKyVocPicBrowseFrm(QWidget* AOwner, TScreenContext& AContext
     panRandoms->setObjectName(QStringLiteral("panRandoms"));
     ltTools = new QWidget(this);
     ltTools->setObjectName(QStringLiteral("ltTools"));
-    cmdCategories = new TDexButton(ltTools);
-    cmdCategories->setObjectName(QStringLiteral("cmdCategories"));
-    cmdCategories->SetText(QStringLiteral("☰"));
-    cmdCategories->SetTextSettings({ MapFontFamily(u"Segoe UI"), 18.0f, true, false });
-    cmdCategories->SetFill(true);
-    cmdCategories->SetOutline(false);
-    cmdCategories->SetXRadius(6);
-    cmdCategories->SetYRadius(6);
-    cmdCategories->Colors()->SetBackColor(0x5E4A36);
-    cmdCategories->Colors()->SetHighlightColor(0x3E2A16);
-    cmdCategories->Colors()->SetTextNormal(0xFFFFFF);
-    cmdCategories->Colors()->SetTextHot(0xFFFFFF);
-    cmdCategories->Colors()->SetTextPressed(0xFFFFFF);
-    cmdCategories->setCursor(Qt::PointingHandCursor);
+    cmdCategories
+        = NewPillButton(ltTools, QStringLiteral("cmdCategories"), QStringLiteral("☰"), theme::words::CategoriesPill);
     cmdCategories->OnClick = [this](TControl*) { cmdCategoriesClick(); };
     listAlphabet = new TOrvListControl(ltTools);
     listAlphabet->setObjectName(QStringLiteral("listAlphabet"));

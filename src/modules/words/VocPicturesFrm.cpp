@@ -230,7 +230,7 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     Content->AutoScale = true;
     Content->EnableStretch = true;
     Content->OnHottrack = [this](QObject*, const QRect&, const QString& id) { ContentHottrack(id); };
-    panPreview = NewPanel(layoutMain, QStringLiteral("panPreview"), 0xFFFFFFFF);
+    panPreview = NewPanel(layoutMain, QStringLiteral("panPreview"), theme::words::PanelPaper.Argb());
     lbPreview = new TFxLabel(panPreview);
     lbPreview->setObjectName(QStringLiteral("lbPreview"));
     {
@@ -248,15 +248,15 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     listWords->SetShowNumber(false);
     // The entries carry their own dark and violet inks, which read on a pale bar and not on the
     // list's usual deep blue one.
-    listWords->SetHighlightBarColor(0xF7E4CC);
-    listWords->ListModel()->SetHighTextColor(0x202020);
+    listWords->SetHighlightBarColor(theme::words::PicturesWordBar.Stored());
+    listWords->ListModel()->SetHighTextColor(theme::words::TextInk.Stored());
     listWords->ListModel()->SetSpecialMHighColor(listWords->ListModel()->SpecialMColor());
     listWords->OnMouseClicked = [this](QObject*, float x, float y, TShiftState) { listWordsMouseClicked(x, y); };
     listWords->OnDblClick = [this](TControl*) { listWordsDblClick(); };
     layoutMain->hide();
 
     panList = NewPanel(this, QStringLiteral("panList"), theme::words::PicturesGround.Argb());
-    ltTop = NewPanel(panList, QStringLiteral("ltTop"), 0xFF1C222A);
+    ltTop = NewPanel(panList, QStringLiteral("ltTop"), theme::words::PicturesTop.Argb());
     cmdListBack = NewPillButton(ltTop, QStringLiteral("cmdListBack"), QStringLiteral("◀"), theme::words::BackRoundTool);
     cmdListBack->resize(theme::words::RoundToolSize);
     cmdListBack->setObjectName(QStringLiteral("cmdListBack"));
@@ -292,11 +292,11 @@ TKyVocPicturesFrm::TKyVocPicturesFrm(QWidget* AOwner, TScreenContext& AContext)
     Waiting->SetInterval(100);
     Waiting->OnTimer = [this] { WaitingTimer(); };
 
-    panDownload = NewPanel(this, QStringLiteral("panDownload"), 0xFF181C22);
+    panDownload = NewPanel(this, QStringLiteral("panDownload"), theme::words::PicturesDownload.Argb());
     panDownload->setObjectName(QStringLiteral("panDownload"));
     ltDownload = new TAdvPanel(panDownload);
     ltDownload->setObjectName(QStringLiteral("ltDownload"));
-    ltDownload->SetFillColor(0xFF2E3844);
+    ltDownload->SetFillColor(theme::words::PicturesDownloadBox.Argb());
     ltDownload->SetXRadius(10);
     ltDownload->SetYRadius(10);
     ltDownload->resize(421, 72);

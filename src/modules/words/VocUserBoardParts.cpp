@@ -78,8 +78,8 @@ void PlainField(TDibEditBase& edit)
     none.Kind = TBrushKind::None;
     edit.SetStroke(none);
     // Dark ink on the cream sheet, the prompt in a grey that still reads on it.
-    edit.SetTextColor(0x664A2D);
-    edit.SetPromptColor(0x6A6A6A);
+    edit.SetTextColor(theme::words::PaperInk.Stored());
+    edit.SetPromptColor(theme::words::PromptInk.Stored());
 }
 
 } // namespace
@@ -95,15 +95,15 @@ void TKyVocUserFrm::BuildCalendar()
         (void)sender;
     };
     Calendar->OnClick = [this](TControl*) { CalendarClick(); };
-    lbMonth = Label(Calendar, QString(), 16, 0xFFFFFF);
+    lbMonth = Label(Calendar, QString(), 16, theme::TextOnDark.Stored());
     lbMonth->SetFont(Font(QStringLiteral("MyriadProCond"), 12));
     lbMonth->SetTextAlign(TTextAlign::Center);
     lbMonth->SetWordWrap(false);
-    lbDay = Label(Calendar, QString(), 48, 0x202020);
+    lbDay = Label(Calendar, QString(), 48, theme::words::TextInk.Stored());
     lbDay->SetFont(Font(QStringLiteral("Arial"), 48));
     lbDay->SetTextAlign(TTextAlign::Center);
     lbDay->SetWordWrap(false);
-    lbDOW = Label(Calendar, QString(), 10, 0x3434D0);
+    lbDOW = Label(Calendar, QString(), 10, theme::words::CalendarRed.Stored());
     lbDOW->SetFont(Font(QStringLiteral("Arial"), 10));
     lbDOW->SetTextAlign(TTextAlign::Center);
     lbDOW->SetWordWrap(false);
@@ -116,7 +116,7 @@ void TKyVocUserFrm::BuildCalendar()
 
 void TKyVocUserFrm::BuildStickerBoard()
 {
-    StickerBoard = Panel(layoutInput, 0xFF3B4A5A, 8);
+    StickerBoard = Panel(layoutInput, theme::words::StickerBoard.Argb(), 8);
     StickerBoard->OnPainting = [this](TControl* sender, QPainter& p, const QRectF& r) {
         if (FDarkBoard.isNull())
             return;
@@ -133,7 +133,8 @@ void TKyVocUserFrm::BuildStickerBoard()
     DexPicture1->SetHitTest(false);
     layoutStickers = new QWidget(StickerBoard);
     layoutBottom = new QWidget(StickerBoard);
-    HelpRemove = Label(layoutBottom, QStringLiteral("~BĐể gỡ bỏ sticker:~B bấm vào kim ghim hay băng dán."), 10, 0xE8E8E8);
+    HelpRemove = Label(layoutBottom, QStringLiteral("~BĐể gỡ bỏ sticker:~B bấm vào kim ghim hay băng dán."), 10,
+        theme::words::StickerHelpInk.Stored());
     cmdTidy = dialoglook::MakeButton(layoutBottom, QStringLiteral("TIDY UP"), QRectF(0, 0, 90, 30));
     cmdTidy->OnClick = [this](TControl*) { RemoveAllStickers(); };
     cmdArrange = dialoglook::MakeButton(layoutBottom, QStringLiteral("ARRANGE"), QRectF(0, 0, 90, 30));
@@ -188,7 +189,7 @@ void TKyVocUserFrm::BuildWordBoard()
         if (!FWordBoardDib.isNull())
             p.drawImage(QPointF(0, 0), FWordBoardDib);
     };
-    lbBoardTitle = Label(WordBoard, QStringLiteral("~BNew word"), 13, 0x5A3A1E);
+    lbBoardTitle = Label(WordBoard, QStringLiteral("~BNew word"), 13, theme::words::PageTitleInk.Stored());
     lbBoardTitle->setGeometry(14, 6, 200, 28);
     edWord = new TDibEdit(WordBoard);
     PlainField(*edWord);
@@ -304,7 +305,7 @@ bool TKyVocUserFrm::PaperFlying() const
 
 void TKyVocUserFrm::BuildPopups()
 {
-    auto* layer = Panel(this, 0x01000000);
+    auto* layer = Panel(this, theme::words::ClickCatcher.Argb(0x01));
     layer->OnClick = [this](TControl*) { HidePopups(); };
     ltPopups = layer;
     ltPopups->hide();
@@ -321,14 +322,17 @@ void TKyVocUserFrm::BuildPopups()
     TheDate->setFirstDayOfWeek(Qt::Monday);
     TheDate->resize(300, 240);
     // The program's colours: the board's wood, the calendar sheet's red, dark ink on paper.
-    TheDate->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: #d03434; }"
-        "QCalendarWidget QToolButton { color: white; background: transparent; font-weight: bold; }"
-        "QCalendarWidget QMenu { background-color: white; color: #2d4a66; }"
-        "QCalendarWidget QSpinBox { color: #2d4a66; background: white; }"
-        "QCalendarWidget QAbstractItemView { background-color: #fbf7ee; color: #2d4a66;"
-        " selection-background-color: #e07b00; selection-color: white; }"
-        "QCalendarWidget QAbstractItemView:disabled { color: #9aa3ab; }"));
+    using namespace theme::words;
+    TheDate->setStyleSheet(
+        QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %1; }"
+                       "QCalendarWidget QToolButton { color: %2; background: transparent; font-weight: bold; }"
+                       "QCalendarWidget QMenu { background-color: %3; color: %4; }"
+                       "QCalendarWidget QSpinBox { color: %4; background: %3; }"
+                       "QCalendarWidget QAbstractItemView { background-color: %5; color: %4;"
+                       " selection-background-color: %6; selection-color: %2; }"
+                       "QCalendarWidget QAbstractItemView:disabled { color: %7; }")
+            .arg(CalendarRed.Q().name(), theme::TextOnDark.Q().name(), PanelPaper.Q().name(), PaperInk.Q().name(),
+                PopupPaper.Q().name(), CalendarChosen.Q().name(), PopupLine.Q().name()));
     QTextCharFormat weekend;
     weekend.setForeground(theme::words::WeekendInk.Q());
     TheDate->setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -339,24 +343,24 @@ void TKyVocUserFrm::BuildPopups()
             TheDateDayClick(v);
     });
 
-    panFilters = Panel(ltPopups, 0xFFFBF7EE, 8);
+    panFilters = Panel(ltPopups, theme::words::PopupPaper.Argb(), 8);
     TPanelStroke line;
     line.Kind = TBrushKind::Solid;
-    line.Color = 0xFF9AA3AB;
+    line.Color = theme::words::PopupLine.Argb();
     panFilters->SetStroke(line);
     panFilters->resize(250, 16 * 26 + 40);
-    lbFilters = Label(panFilters, QStringLiteral("When auto get words, gets word of kind:"), 10, 0x2D4A66, true);
+    lbFilters = Label(panFilters, QStringLiteral("When auto get words, gets word of kind:"), 10, theme::words::FiltersInk.Stored(), true);
     lbFilters->setGeometry(10, 4, 230, 36);
     ListFilter = new TOrvListControl(panFilters);
     ListFilter->SetFont(Font(QStringLiteral("Seravek"), 12.1f));
-    ListFilter->SetTextColor(0x202020);
+    ListFilter->SetTextColor(theme::words::TextInk.Stored());
     ListFilter->SetFill(NoFill());
     ListFilter->SetShowLines(false);
     ListFilter->SetShowNumber(false);
     ListFilter->SetAutoLineHeight(false);
     ListFilter->SetMinimumHeight(0);
     ListFilter->SetIndent(10);
-    ListFilter->SetLineColor(0x9AA3AB);
+    ListFilter->SetLineColor(theme::words::FilterRowLine.Stored());
     ListFilter->SetOnMeasureItem([](QObject*, int, TOrvListItem* p, int& h) {
         if (p && p->Content == u"---")
             h = 8;

@@ -40,7 +40,7 @@ void TKyVocUserFrm::BuildLearningPage()
     Player->OnRequireBuffer = [this](TDGScene*, std::int32_t ID, std::int32_t Data, QByteArray& Buffer) {
         return PlayerRequireBuffer(ID, Data, Buffer);
     };
-    panLoading = Panel(panBackground, 0xFFE8E2CF);
+    panLoading = Panel(panBackground, theme::words::UserGround.Argb());
     panLoading->setObjectName(QStringLiteral("panLoading"));
     auto* loading = NewFormLabel(panLoading, QStringLiteral("Loading . . ."), u"Segoe UI", 24, theme::words::FormInk.Q());
     loading->setAlignment(Qt::AlignCenter);

@@ -10,6 +10,7 @@
 #include "controls/FormParts.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFObj.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/words/VocUserFrm_p.h"
@@ -41,9 +42,9 @@ TOrvListControl* SettingsList(QWidget* parent, TDEXImage* icons, std::function<v
 {
     auto* list = new TOrvListControl(parent);
     list->SetFont(f11());
-    list->SetTextColor(0x202020);
-    list->SetFill({ TBrushKind::Solid, 0xFFF3F5F8, QImage() });
-    list->SetScrollbarColor(0x9A9A9A);
+    list->SetTextColor(theme::words::TextInk.Stored());
+    list->SetFill({ TBrushKind::Solid, theme::words::SettingsList.Argb(), QImage() });
+    list->SetScrollbarColor(theme::words::UserScrollHandle.Stored());
     list->SetShowLines(false);
     list->SetShowNumber(true);
     list->ListModel()->SetAutoNumbering(false);
@@ -99,15 +100,15 @@ TKyVocUserFrm::TKyVocUserFrm(QWidget* AOwner, TScreenContext& AContext)
 
 void TKyVocUserFrm::BuildInputPage()
 {
-    panBackground = Panel(this, 0xFFE8E2CF);
+    panBackground = Panel(this, theme::words::UserGround.Argb());
     panBackground->OnClick = [this](TControl*) {
         FContext.KillFocus();
     };
     layoutInput = new QWidget(panBackground);
-    panWords = Panel(layoutInput, 0xF0FFFFFF, 10);
-    lbDateTitle = Label(panWords, QString(), 13, 0x5A3A1E);
-    lbTotal = Label(panWords, QStringLiteral("~BTotal words:"), 11, 0x303030);
-    lbCount = Label(panWords, QStringLiteral("~B0"), 11, 0x1010B0);
+    panWords = Panel(layoutInput, theme::words::PanelPaper.Argb(0xF0), 10);
+    lbDateTitle = Label(panWords, QString(), 13, theme::words::PageTitleInk.Stored());
+    lbTotal = Label(panWords, QStringLiteral("~BTotal words:"), 11, theme::words::LabelInk.Stored());
+    lbCount = Label(panWords, QStringLiteral("~B0"), 11, theme::words::CountInk.Stored());
     cmdStickAll = IconButton(panWords);
     cmdStickAll->setEnabled(false);
     cmdMonth = IconButton(panWords);
@@ -118,14 +119,14 @@ void TKyVocUserFrm::BuildInputPage()
     ListVocs = new TOrvListControl(panWords);
     ListVocs->SetUseFormatText(true);
     ListVocs->SetFont(Font(QStringLiteral("Merriweather"), 14));
-    ListVocs->SetTextColor(0x202020);
+    ListVocs->SetTextColor(theme::words::TextInk.Stored());
     // The row icons are drawn in the number strip.
     ListVocs->SetShowNumber(true);
     ListVocs->ListModel()->SetAutoNumbering(false);
     ListVocs->SetIndent(40);
     ListVocs->SetIcons(dexIcons);
-    ListVocs->SetSpecialMColor(0x1020C0);
-    ListVocs->SetScrollbarColor(0x9A9A9A);
+    ListVocs->SetSpecialMColor(theme::words::SpecialWordInk.Stored());
+    ListVocs->SetScrollbarColor(theme::words::UserScrollHandle.Stored());
     TPanelFill clear;
     clear.Kind = TBrushKind::None;
     ListVocs->SetFill(clear);
@@ -147,25 +148,25 @@ void TKyVocUserFrm::BuildSettings()
     popupSettings = new TMultiView(this);
     popupSettings->SetDrawerWidth(kDrawerWidth);
     popupSettings->SetShadowOpacity(0.4f);
-    auto* settings = Panel(nullptr, 0xFFE4E9EF);
+    auto* settings = Panel(nullptr, theme::words::SettingsPanel.Argb());
     settings->OnResize = [this](TControl*) { ArrangeSettings(); };
     panSettings = settings;
     popupSettings->SetContent(panSettings);
     popupSettings->OnStartShowing = [this](TMultiView*) { ListVocabularyFiles(); };
-    lbSettings = Label(panSettings, QStringLiteral("~BSETTINGS"), 15, 0x5A3A1E);
+    lbSettings = Label(panSettings, QStringLiteral("~BSETTINGS"), 15, theme::words::PageTitleInk.Stored());
 
-    layoutFiles = Panel(panSettings, 0xFFFFFFFF, 6);
-    lbWorking = Label(layoutFiles, QStringLiteral("~BWorking file:"), 11, 0x303030);
-    lbFilename = Label(layoutFiles, QStringLiteral("filename"), 11, 0x1010B0);
+    layoutFiles = Panel(panSettings, theme::words::PanelPaper.Argb(), 6);
+    lbWorking = Label(layoutFiles, QStringLiteral("~BWorking file:"), 11, theme::words::LabelInk.Stored());
+    lbFilename = Label(layoutFiles, QStringLiteral("filename"), 11, theme::words::CountInk.Stored());
     cmdUp = IconButton(layoutFiles, 28);
     cmdUp->OnClick = [this](TControl*) { cmdUpClick(); };
     cmdDown = IconButton(layoutFiles, 28);
     cmdDown->OnClick = [this](TControl*) { cmdDownClick(); };
     lbExplain = Label(layoutFiles, QStringLiteral("~B Working file~b là file bạn đang dùng để chứa từ vựng của bạn."), 10,
-        0x404040, true);
+        theme::words::NoteInk.Stored(), true);
     cmdNewFile = dialoglook::MakeButton(layoutFiles, QStringLiteral("Create New File"), QRectF(0, 0, 150, 30));
     cmdNewFile->OnClick = [this](TControl*) { cmdNewFileClick(); };
-    lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, 0x303030);
+    lbStored = Label(layoutFiles, QStringLiteral("~BFiles you have stored words:"), 10.5f, theme::words::LabelInk.Stored());
     ListFiles = SettingsList(layoutFiles, dexIcons, [this] { ListFilesChanged(); });
     ListFiles->SetUseFormatText(true);
     cmdSelFile = IconButton(layoutFiles, 26);
@@ -175,9 +176,9 @@ void TKyVocUserFrm::BuildSettings()
     cmdDelFile->setToolTip(QStringLiteral("Delete"));
     cmdDelFile->OnClick = [this](TControl*) { cmdDelFileClick(); };
 
-    layoutCreateFile = Panel(panSettings, 0xFF33414F, 6);
-    lbCreate = Label(layoutCreateFile, QStringLiteral("~BCreate a new file:"), 11, 0xF0F0F0);
-    lbFileLabel = Label(layoutCreateFile, QStringLiteral("Filename:"), 10.5f, 0xF0F0F0);
+    layoutCreateFile = Panel(panSettings, theme::words::CreateFilePanel.Argb(), 6);
+    lbCreate = Label(layoutCreateFile, QStringLiteral("~BCreate a new file:"), 11, theme::words::CreateFileInk.Stored());
+    lbFileLabel = Label(layoutCreateFile, QStringLiteral("Filename:"), 10.5f, theme::words::CreateFileInk.Stored());
     edFile = new TDibEdit(layoutCreateFile);
     dialoglook::StyleField(*edFile);
     edFile->OnChange = [this](TControl*) { edFileChange(); };
@@ -187,26 +188,26 @@ void TKyVocUserFrm::BuildSettings()
     cmdNewCancel->OnClick = [this](TControl*) { cmdNewCancelClick(); };
     layoutCreateFile->hide();
 
-    layoutDates = Panel(panSettings, 0xFFFFFFFF, 6);
-    lbDates = Label(layoutDates, QStringLiteral("~BDates in file:"), 11, 0x303030);
+    layoutDates = Panel(panSettings, theme::words::PanelPaper.Argb(), 6);
+    lbDates = Label(layoutDates, QStringLiteral("~BDates in file:"), 11, theme::words::LabelInk.Stored());
     lbDatesText = Label(layoutDates, QStringLiteral("Danh sách các ngày bạn đã lưu từ vựng trong file đang chọn."), 10,
-        0x404040, true);
+        theme::words::NoteInk.Stored(), true);
     ListReview = SettingsList(layoutDates, dexIcons, [this] { ListReviewChanged(); });
     cmdSelDate = IconButton(layoutDates, 26);
     cmdSelDate->setToolTip(QStringLiteral("Select"));
     cmdSelDate->OnClick = [this](TControl*) { cmdSelDateClick(); };
     cmdSelDate->hide();
 
-    layoutAutoRead = Panel(panSettings, 0xFFFFFFFF, 6);
-    lbAutoRead = Label(layoutAutoRead, QStringLiteral("~BAuto read stickers:"), 11, 0x303030);
-    lbAutoReadLabel = Label(layoutAutoRead, QStringLiteral("Enable auto read stickers "), 10.5f, 0x303030);
+    layoutAutoRead = Panel(panSettings, theme::words::PanelPaper.Argb(), 6);
+    lbAutoRead = Label(layoutAutoRead, QStringLiteral("~BAuto read stickers:"), 11, theme::words::LabelInk.Stored());
+    lbAutoReadLabel = Label(layoutAutoRead, QStringLiteral("Enable auto read stickers "), 10.5f, theme::words::LabelInk.Stored());
     swAuto = new TDexSwitch(layoutAutoRead);
     swAuto->SetImage(FEPublicResources()->dexSwitch);
     swAuto->resize(50, 26);
     swAuto->SetChecked(true);
     swAuto->OnChange = [this](TDexSwitch*) { UpdateIdleTimer(); };
     lbAutoReadText = Label(layoutAutoRead, QStringLiteral("Nếu bạn bật mục này, các từ trong Sticky Board sẽ tự động đọc. "),
-        10, 0x404040, true);
+        10, theme::words::NoteInk.Stored(), true);
 }
 
 void TKyVocUserFrm::LoadPictures()
@@ -220,7 +221,7 @@ void TKyVocUserFrm::LoadPictures()
     setUpdatesEnabled(false);
     const QImage tile = pack->GetBitmap(91);
     if (!tile.isNull())
-        panBackground->SetFill({ TBrushKind::Bitmap, 0xFFE8E2CF, tile });
+        panBackground->SetFill({ TBrushKind::Bitmap, theme::words::UserGround.Argb(), tile });
     LoadImageList(*dexIcons, *pack, 92);
     const std::pair<TDexButton*, int> glyphs[] = { { cmdUp, 93 }, { cmdDown, 94 }, { cmdSelFile, 95 },
         { cmdSelDate, 95 }, { cmdDelFile, 96 }, { cmdDelWord, 96 }, { cmdSettings, 97 }, { cmdStick, 103 },

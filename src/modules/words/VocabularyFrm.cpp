@@ -53,7 +53,7 @@ TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext)
     aniAppear->OnFinish = [this](TFloatAnimation*) { aniAppearFinish(); };
 
     panTools = new TAdvPanel(this);
-    panTools->SetFillColor(0xFF24303C);
+    panTools->SetFillColor(theme::words::VocabularyTools.Argb());
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panTools->SetStroke(none);
@@ -77,7 +77,7 @@ TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext)
     FButtons[0]->setEnabled(false);
 
     panLoading = new TAdvPanel(this);
-    panLoading->SetFillColor(0xE0FFFFFF);
+    panLoading->SetFillColor(theme::words::PanelPaper.Argb(0xE0));
     panLoading->SetXRadius(8);
     panLoading->SetYRadius(8);
     panLoading->resize(329, 73);
@@ -86,7 +86,8 @@ TKyVocabularyFrm::TKyVocabularyFrm(QWidget* AOwner, TScreenContext& AContext)
     QFont f(QStringLiteral("Segoe UI"));
     f.setPointSizeF(14);
     loading->setFont(f);
-    loading->setStyleSheet(QStringLiteral("color: #202830; background: transparent;"));
+    loading->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(theme::words::LoadingInk.Q().name()));
     loading->setGeometry(0, 0, 329, 73);
     panLoading->hide();
 

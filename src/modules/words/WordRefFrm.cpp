@@ -68,7 +68,7 @@ TKyWordRefFrm::TKyWordRefFrm(QWidget* AOwner, TScreenContext& AContext, int AWor
 
     ltContent = new QWidget(this);
     ltContent->setObjectName(QStringLiteral("ltContent"));
-    lbCaption = NewFormatLabel(ltContent, QString(), u"Seravek", 18, 0x803010);
+    lbCaption = NewFormatLabel(ltContent, QString(), u"Seravek", 18, theme::words::HeadWordInk.Stored());
     lbCaption->setObjectName(QStringLiteral("lbCaption"));
     lbCaption->SetTextAlign(TTextAlign::Center);
     lbCaption->SetWordWrap(false);
