@@ -159,6 +159,14 @@ inline constexpr TPillLook PracticeBackPill { .Fill = { 0xF2EEE8 }, .Down = { 0x
     .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
 inline constexpr TPillLook ConversationQuietPill { .Fill = { 0xDADFE6 }, .Down = { 0xBFC6CF }, .Ink = { 0x222A3A },
     .Font = ConversationFont, .Layout = TPicButtonLayout::blLeft };
+inline constexpr TThemeColor PracticeSpokenLine { 0xFFE68C };
+inline constexpr TThemeColor PracticeRule { 0xD8D0C8 }; // under the dialogue, also the normalizing bar's track
+inline constexpr TThemeColor PracticeNoteInk { 0x444A55 };
+inline constexpr TThemeColor PracticeNoRecordInk { 0xB02020 };
+inline constexpr TThemeColor PracticeSilentInk { 0xC02828 };
+inline constexpr TThemeColor PracticeRoleHot { 0xEEE6DC };
+inline constexpr TThemeColor PracticeRolePressed { 0xF7C98E };
+inline constexpr TThemeColor ConversationPracticeTitle { 0x5E3A22 };
 } // namespace courses
 
 // The listening courses.

@@ -116,11 +116,11 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     setObjectName(QStringLiteral("ConvPractice"));
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFA, 0xF7, 0xF2));
+    pal.setColor(QPalette::Window, theme::courses::PracticePage.Q());
     setPalette(pal);
     dexRecState = new TDEXImage(this);
 
-    panTitle = NewFlatPanel(this, 0xFF5E3A22);
+    panTitle = NewFlatPanel(this, theme::courses::ConversationPracticeTitle.Argb());
     panTitle->setObjectName(QStringLiteral("panTitle"));
     cmdBack = NewPillButton(panTitle, QStringLiteral("cmdBack"), QString(), theme::courses::PracticeBackPill);
     cmdBack->OnClick = [this](TControl*) { cmdBackClick(); };
@@ -131,7 +131,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
 
     layoutChooser = NewLayout(this, "layoutChooser");
     lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
-        QColor(0x22, 0x2A, 0x3A), true);
+        theme::courses::PracticeInk.Q(), true);
     lbChoose->setObjectName(QStringLiteral("lbChoose"));
     lbChoose->setAlignment(Qt::AlignCenter);
     TConvRoleButton* persons[3];
@@ -156,7 +156,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     layoutPerform = NewLayout(this, "layoutPerform");
     layoutRecording = NewLayout(layoutPerform, "layoutRecording");
     panCallout = NewPaintedWidget(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
-    lbText = NewFormLabel(panCallout, QString(), u"Segoe UI", 19, QColor(0x22, 0x2A, 0x3A));
+    lbText = NewFormLabel(panCallout, QString(), u"Segoe UI", 19, theme::courses::PracticeInk.Q());
     lbText->setObjectName(QStringLiteral("lbText"));
     lbText->setWordWrap(true);
     picState = new TDexPicture(layoutRecording);
@@ -165,7 +165,7 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
     picState->SetCenter(true);
     picState->SetStretch(true);
     lbSilent = NewFormLabel(layoutRecording, QStringLiteral("(I don't hear anything from you!)"), u"Segoe UI", 17,
-        QColor(0xC0, 0x28, 0x28));
+        theme::courses::PracticeSilentInk.Q());
     lbSilent->setObjectName(QStringLiteral("lbSilent"));
     lbSilent->setAlignment(Qt::AlignCenter);
     lbSilent->hide();
@@ -187,10 +187,11 @@ TKyConvPracticeFrm::TKyConvPracticeFrm(QWidget* AOwner, TScreenContext& AContext
         QStringLiteral("   START PRACTICING"), theme::courses::ConversationActionPill);
     cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
     lbStartNote = NewMarkup(layoutStarting, "lbStartNote",
-        QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16, 0x554A44);
+        QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16,
+        theme::courses::PracticeNoteInk.Stored());
     lbMicNote = NewFormLabel(layoutStarting,
         QStringLiteral("Bật micro, nói thử và quan sát thanh tín hiệu để kiểm tra xem có thu tiếng được chưa."),
-        u"Segoe UI", 15, QColor(0x44, 0x4A, 0x55));
+        u"Segoe UI", 15, theme::courses::PracticeNoteInk.Q());
     lbMicNote->setObjectName(QStringLiteral("lbMicNote"));
     lbMicNote->setWordWrap(true);
     lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -448,7 +449,8 @@ void TKyConvPracticeFrm::PaintRoleButton(TConvRoleButton& AButton, QPainter& APa
     if (AButton.Pressed() || AButton.Hot()) {
         QPainterPath path;
         path.addRoundedRect(r, 6, 6);
-        APainter.fillPath(path, AButton.Pressed() ? QColor(0xF7, 0xC9, 0x8E) : QColor(0xEE, 0xE6, 0xDC));
+        APainter.fillPath(
+            path, AButton.Pressed() ? theme::courses::PracticeRolePressed.Q() : theme::courses::PracticeRoleHot.Q());
         d = AButton.Pressed() ? 2 : 0;
     }
     if (dexChars && !dexChars->IsEmpty())
@@ -457,7 +459,7 @@ void TKyConvPracticeFrm::PaintRoleButton(TConvRoleButton& AButton, QPainter& APa
     font.setPixelSize(15);
     font.setBold(true);
     APainter.setFont(font);
-    APainter.setPen(QColor(0x22, 0x2A, 0x3A));
+    APainter.setPen(theme::courses::PracticeInk.Q());
     APainter.drawText(QRectF(0, r.height() - 28, r.width(), 24), Qt::AlignCenter, AButton.Caption);
 }
 

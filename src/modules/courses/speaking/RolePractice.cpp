@@ -3,6 +3,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexPicture.h"
 #include "controls/FormParts.h"
+#include "controls/Theme.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "platform/ui/ProgressBar.h"
 
@@ -90,13 +91,14 @@ void TRolePractice::Unbind()
 
 TProgressBar* TRolePractice::BuildNormalizeRow(QWidget* ARow)
 {
-    auto* label = NewFormLabel(ARow, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15, QColor(0x44, 0x4A, 0x55));
+    auto* label = NewFormLabel(ARow, QStringLiteral("Normalizing . . ."), u"Segoe UI", 15,
+        theme::courses::PracticeNoteInk.Q());
     label->setObjectName(QStringLiteral("lbNormalizing"));
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(0, 0, 220, 22);
     auto* bar = new TProgressBar(ARow);
     bar->setObjectName(QStringLiteral("pbNormalize"));
-    bar->SetColors(QColor(0xD8, 0xD0, 0xC8), QColor(0xF7, 0x93, 0x1E));
+    bar->SetColors(theme::courses::PracticeRule.Q(), theme::Accent.Q());
     bar->setGeometry(0, 26, 220, 10);
     ARow->hide();
     return bar;

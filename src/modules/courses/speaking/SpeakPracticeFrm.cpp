@@ -183,7 +183,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     Doc->setObjectName(QStringLiteral("Doc"));
     Doc->SetOptions(EditorOption(eoNoModify));
     Doc->SetHighlightStyle(htBar);
-    Doc->SetHighlightColor(0x8CE6FF);
+    Doc->SetHighlightColor(theme::courses::PracticeSpokenLine.Stored());
     Doc->SetOnCreateFont([](QObject*, TCharFormatHelper& f) { AdjustDocumentFont(f); });
     Doc->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*Doc); };
     Doc->OnHyperLink = [this](QObject*, THyperTextInfo* info) {
@@ -197,7 +197,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
         FContext.ClickSpeakWord(*Doc, Doc->LastPressedPos());
     };
     Doc->OnTextClick = [this](QObject*) { DocTextClick(); };
-    auto* line = NewFilled(layoutText, QStringLiteral("lineText"), QColor(0xD8, 0xD0, 0xC8));
+    auto* line = NewFilled(layoutText, QStringLiteral("lineText"), theme::courses::PracticeRule.Q());
     line->lower();
     cmdPractice = NewPillButton(layoutText, QStringLiteral("cmdPractice"), QStringLiteral("  PRACTICE THIS DIALOGUE"),
         theme::courses::PracticeActionPill);
@@ -205,16 +205,16 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     lbSoundNormal = NewNote(layoutText, QStringLiteral("lbSoundNormal"),
         QStringLiteral("Bạn hãy chuẩn bị micro để thu tiếng và chọn một nhân vật trong bài đàm thoại để tiến hành "
                        "thực tập bài đàm thoại này."),
-        15, QColor(0x44, 0x4A, 0x55));
+        15, theme::courses::PracticeNoteInk.Q());
     lbNoRecord = NewNote(layoutText, QStringLiteral("lbNoRecord"),
         QStringLiteral("Hệ thống của bạn không hỗ trợ thu tiếng, bạn không sử dụng chức năng thực tập đàm thoại được."),
-        15, QColor(0xB0, 0x20, 0x20));
+        15, theme::courses::PracticeNoRecordInk.Q());
 
     layoutChooser = NewLayout(AdvPanel1, QStringLiteral("layoutChooser"));
     cmdBack1 = NewPillButton(layoutChooser, QStringLiteral("cmdBack1"), QString(), theme::courses::PracticeQuietPill);
     cmdBack1->OnClick = [this](TControl*) { cmdBack1Click(); };
     lbChoose = NewFormLabel(layoutChooser, QStringLiteral("Choose a role to practice:"), u"MyriadProCond", 22,
-        QColor(0x22, 0x2A, 0x3A), true);
+        theme::courses::PracticeInk.Q(), true);
     TSpeakRoleButton* persons[3];
     TFxLabel* personLabels[3];
     for (int i = 0; i < 3; ++i) {
@@ -230,7 +230,8 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     lbPerson1 = personLabels[0];
     lbPerson2 = personLabels[1];
     lbPerson3 = personLabels[2];
-    lbShowText = NewFormLabel(layoutChooser, QStringLiteral("Show text?"), u"Segoe UI", 15, QColor(0x22, 0x2A, 0x3A));
+    lbShowText = NewFormLabel(layoutChooser, QStringLiteral("Show text?"), u"Segoe UI", 15,
+        theme::courses::PracticeInk.Q());
     ckShowText = new TDexSwitch(layoutChooser);
     ckShowText->setObjectName(QStringLiteral("ckShowText"));
     // The two faces of the repeat box serve as the switch's off and on.
@@ -247,11 +248,11 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     cmdStartPractice->OnClick = [this](TControl*) { cmdStartPracticeClick(); };
     lbStartNote = NewMarkupLabel(layoutStarting, QStringLiteral("lbStartNote"),
         QStringLiteral("Hãy chuẩn bị sẵn sàng micro rồi bấm ~BStart Practicing~b để bắt đầu thực tập."), 16,
-        0x554A44);
+        theme::courses::PracticeNoteInk.Stored());
     lbStartNote->SetWordWrap(true);
     lbMicNote = NewNote(layoutStarting, QStringLiteral("lbMicNote"),
         QStringLiteral("Bật micro, nói thử và quan sát thanh tín hiệu để kiểm tra xem có thu tiếng được chưa."), 15,
-        QColor(0x44, 0x4A, 0x55));
+        theme::courses::PracticeNoteInk.Q());
     lbMicNote->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     layoutRecording = NewLayout(layoutPerform, QStringLiteral("layoutRecording"));
@@ -263,7 +264,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     lbCurrentChar = NewMarkupLabel(layoutRecording, QStringLiteral("lbCurrentChar"), QStringLiteral(" "), 16,
         theme::courses::PracticeInk.Stored());
     panCallout = NewPaintedWidget(layoutRecording, QStringLiteral("panCallout"), [this](QPainter& p) { PaintCallout(p); });
-    lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, QColor(0x22, 0x2A, 0x3A));
+    lbText = NewNote(panCallout, QStringLiteral("lbText"), QString(), 19, theme::courses::PracticeInk.Q());
     lbText->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     picState = new TDexPicture(layoutRecording);
     picState->setObjectName(QStringLiteral("picState"));
@@ -271,7 +272,7 @@ TKySpeakPracticeFrm::TKySpeakPracticeFrm(QWidget* AOwner, TScreenContext& AConte
     picState->SetCenter(true);
     picState->SetStretch(true);
     lbSilent = NewNote(layoutRecording, QStringLiteral("lbSilent"), QStringLiteral("(I don't hear anything from you!)"),
-        17, QColor(0xC0, 0x28, 0x28));
+        17, theme::courses::PracticeSilentInk.Q());
     lbSilent->setAlignment(Qt::AlignCenter);
     lbSilent->hide();
     ltNormalize = NewLayout(layoutRecording, QStringLiteral("ltNormalize"));

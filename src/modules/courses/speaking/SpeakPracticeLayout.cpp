@@ -8,6 +8,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
+#include "controls/Theme.h"
 #include "imaging/DibObject.h"
 #include "modules/courses/speaking/DialogSounds.h"
 #include "richtext/view/DocumentView.h"
@@ -29,12 +30,12 @@ void TKySpeakPracticeFrm::PaintRoleButton(TSpeakRoleButton& AButton, QPainter& A
     if (AButton.IsPressed()) {
         QPainterPath path;
         path.addRoundedRect(r, 6, 6);
-        ACanvas.fillPath(path, QColor(0xF7, 0xC9, 0x8E));
+        ACanvas.fillPath(path, theme::courses::PracticeRolePressed.Q());
         shift = 2;
     } else if (AButton.IsMouseOver()) {
         QPainterPath path;
         path.addRoundedRect(r, 6, 6);
-        ACanvas.fillPath(path, QColor(0xEE, 0xE6, 0xDC));
+        ACanvas.fillPath(path, theme::courses::PracticeRoleHot.Q());
     }
     const float w = dexChars->Width();
     dexChars->Draw(ACanvas, float(r.width() - w) / 2 + shift, 5 + shift, AButton.Tag - 1, AButton.AbsoluteOpacity(), 1.0f);
