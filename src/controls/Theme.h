@@ -353,6 +353,11 @@ inline constexpr TThemeColor SettingsDoneInk { 0x69FF84 };
 inline constexpr TThemeColor SettingsTabInk { 0x89D4FF };
 inline constexpr TThemeColor SettingsTab { 0x207AAD };
 inline constexpr TThemeColor SettingsTabPressed { 0x0F384E };
+// A tab of the settings: outlined, filled in its ink while chosen. 12 pt in the condensed face, so
+// "Illustrations" fits a third of the panel at a readable size.
+inline constexpr TPillLook SettingsTabPill { .Fill = SettingsTab, .Down = SettingsTabInk, .Ink = SettingsTabInk,
+    .Font = { u"MyriadProCond", 16, true }, .Radius = 5, .Outlined = true, .Outline = SettingsTabInk,
+    .InkPressed = SettingsTabPressed };
 inline constexpr TThemeColor SettingsHeaderLine { 0x0A2636 };
 inline constexpr TThemeColor SettingsRowLine { 0xFFFFFF }; // under the sound rows, at 160
 inline constexpr TThemeColor SettingsNoteInk { 0xD6E6F0 };

@@ -71,26 +71,10 @@ int PlaceText(TFxLabel* label, int x, int y, int w)
 
 TDexButton* TabButton(QWidget* parent, const QString& caption, TCorners corners)
 {
-    auto* b = new TDexButton(parent);
-    b->SetText(caption);
-    // 12 pt in the condensed face: "Illustrations" fits a third of the panel at a readable size.
-    b->SetTextSettings({ QStringLiteral("MyriadProCond"), 16.0f, true, false });
+    TDexButton* b = NewPillButton(parent, QString(), caption, theme::shell::SettingsTabPill);
     b->SetStaysPressed(true);
     b->SetGroupName(QStringLiteral("SettingsTabs"));
-    b->SetFill(true);
-    b->SetOutline(true);
-    b->SetXRadius(5);
-    b->SetYRadius(5);
     b->SetCorners(corners);
-    b->SetHotTrack(false);
-    TDexButtonColorSettings* c = b->Colors();
-    c->SetBackColor(theme::shell::SettingsTab.Stored());
-    c->SetHighlightColor(theme::shell::SettingsTabInk.Stored());
-    c->SetOutlineColor(theme::shell::SettingsTabInk.Stored());
-    c->SetHighOutlineColor(theme::shell::SettingsTabInk.Stored());
-    c->SetTextNormal(theme::shell::SettingsTabInk.Stored());
-    c->SetTextHot(theme::shell::SettingsTabInk.Stored());
-    c->SetTextPressed(theme::shell::SettingsTabPressed.Stored());
     return b;
 }
 
