@@ -139,7 +139,7 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     lbLisDownload = LayerLabel(ltLisDownload, QString(), 13, false);
     pbLisDownload = new TProgressBar(ltLisDownload);
     pbLisDownload->SetColors(theme::listening::DeepGreen.Q(), theme::listening::TitleInk.Q());
-    cmdCancelLisDownload = NewPillButton(ltLisDownload, QString(), QStringLiteral("CANCEL"),
+    cmdCancelLisDownload = NewPillButton(ltLisDownload, QStringLiteral("cmdCancelLisDownload"), QStringLiteral("CANCEL"),
         theme::courses::ListeningBoxPill);
     cmdCancelLisDownload->SetBounds(0, 0, 96, 30);
     cmdCancelLisDownload->OnClick = [this](TControl*) { cmdCancelLisDownloadClick(); };
@@ -147,7 +147,7 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
 
     ltLisError = new QWidget(panLisList);
     lbLisError = LayerLabel(ltLisError, QString(), 14, true);
-    cmdLisErrorOK = NewPillButton(ltLisError, QString(), QStringLiteral("OK"), theme::courses::ListeningBoxPill);
+    cmdLisErrorOK = NewPillButton(ltLisError, QStringLiteral("cmdLisErrorOK"), QStringLiteral("OK"), theme::courses::ListeningBoxPill);
     cmdLisErrorOK->SetBounds(0, 0, 96, 30);
     cmdLisErrorOK->OnClick = [this](TControl*) { cmdLisErrorOKClick(); };
     ltLisError->hide();
@@ -158,6 +158,20 @@ TListeningBox::TListeningBox(QWidget* AOwner, TScreenContext& AContext, TKyListe
     cmdRefresh->setCursor(Qt::PointingHandCursor);
     cmdRefresh->OnClick = [this](TControl*) { cmdRefreshClick(); };
     cmdRefresh->hide();
+
+    NameParts({
+        { lbLisTitle, "lbLisTitle" },
+        { lbLisIntro, "lbLisIntro" },
+        { panLisList, "panLisList" },
+        { FTileContent, "TileContent" },
+        { aniLoadList, "aniLoadList" },
+        { ltLisServerError, "ltLisServerError" },
+        { ltLisDownload, "ltLisDownload" },
+        { lbLisDownload, "lbLisDownload" },
+        { pbLisDownload, "pbLisDownload" },
+        { ltLisError, "ltLisError" },
+        { lbLisError, "lbLisError" },
+    });
 
     dexLisItemBoard = new TDEXImage(this);
 

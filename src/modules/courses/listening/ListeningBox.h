@@ -69,20 +69,9 @@ public:
     void ArrangeTiles();
     void TapAt(QPointF AContentPoint);
 
-    // The parts, for the start screen's look and the tests.
+    // The state, for tests.
     const std::vector<TListeningIconFrm*>& Tiles() const { return FLisItems; }
     QString ListText() const { return FListeningOnServerText; }
-    QScrollArea* TileList() const { return listListenings; }
-    QWidget* TileContent() const { return FTileContent; }
-    TDexButton* RefreshButton() const { return cmdRefresh; }
-    QWidget* ServerErrorLayer() const { return ltLisServerError; }
-    QWidget* DownloadLayer() const { return ltLisDownload; }
-    QWidget* ErrorLayer() const { return ltLisError; }
-    QLabel* ErrorLabel() const { return lbLisError; }
-    QLabel* DownloadName() const { return lbLisDownload; }
-    TProgressBar* DownloadBar() const { return pbLisDownload; }
-    TActivityIndicator* Spinner() const { return aniLoadList; }
-    TAdvPanel* ListPanel() const { return panLisList; }
     bool Downloading() const { return FDownloadFile != nullptr || FInstalling; }
     const TTimer& TasksTimer() const { return timeLisTasks; }
     QString DownloadPath() const;

@@ -3,6 +3,7 @@
 #include "controls/AdvPanel.h"
 #include "controls/DEXImage.h"
 #include "controls/DexButton.h"
+#include "controls/FormParts.h"
 #include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "imaging/BitmapCodecs.h"
@@ -38,16 +39,17 @@ TListeningIconFrm::TListeningIconFrm(QWidget* AOwner, TKyListeningManager& AMana
     lbName->setGeometry(10, 110, 130, 84);
     panTask = NewShellPanel(this, theme::listening::DeepGreen.Argb());
     panTask->SetBounds(7, 144, 137, 50);
+    NameParts({ { lbName, "lbName" }, { panTask, "panTask" } });
     // The top line of the panel.
     TAdvPanel* line = NewShellPanel(panTask, theme::listening::TaskLine.Argb());
     line->SetBounds(0, 0, 137, 1);
-    cmdDownload = NewPillButton(panTask, QString(), QStringLiteral("DOWNLOAD"), theme::courses::ListeningTaskPill);
+    cmdDownload = NewPillButton(panTask, QStringLiteral("cmdDownload"), QStringLiteral("DOWNLOAD"), theme::courses::ListeningTaskPill);
     cmdDownload->SetBounds(14, 10, 109, 30);
-    cmdOpen = NewPillButton(panTask, QString(), QStringLiteral("OPEN"), theme::courses::ListeningTaskPill);
+    cmdOpen = NewPillButton(panTask, QStringLiteral("cmdOpen"), QStringLiteral("OPEN"), theme::courses::ListeningTaskPill);
     cmdOpen->SetBounds(8, 10, 56, 30);
     // The longer caption gets the wider half of the row. The delete button stays lighter than
     // OPEN, but at half opacity its caption was too faint to read on the dark panel.
-    cmdDelete = NewPillButton(panTask, QString(), QStringLiteral("DELETE"), theme::courses::ListeningTaskPill);
+    cmdDelete = NewPillButton(panTask, QStringLiteral("cmdDelete"), QStringLiteral("DELETE"), theme::courses::ListeningTaskPill);
     cmdDelete->SetBounds(68, 10, 61, 30);
     cmdDelete->SetOpacity(0.85f);
     cmdDownload->OnClick = [this](TControl*) {

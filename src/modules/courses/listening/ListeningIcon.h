@@ -58,12 +58,6 @@ public:
     std::function<void(TListeningIconFrm* Sender)> OnOpenClick;
     std::function<void(TListeningIconFrm* Sender)> OnDeleteClick;
 
-    // The parts, for the library and tests.
-    QLabel* NameLabel() const { return lbName; }
-    TAdvPanel* TaskPanel() const { return panTask; }
-    TDexButton* DownloadButton() const { return cmdDownload; }
-    TDexButton* OpenButton() const { return cmdOpen; }
-    TDexButton* DeleteButton() const { return cmdDelete; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

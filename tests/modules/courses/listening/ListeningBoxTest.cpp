@@ -1,4 +1,5 @@
 #include "LisTestSupport.h"
+#include "ChildOf.h"
 
 #include "KillSupport.h"
 #include "ScreenTestSupport.h"
@@ -131,13 +132,14 @@ TEST_F(ListeningBoxTest, AFetchedListGivesTilesWithCoversAndIsCached)
     ASSERT_TRUE(LoadedWithCovers());
     EXPECT_EQ(box.Tiles()[0]->objectName(), QStringLiteral("ListeningIcon_00"));
     EXPECT_EQ(box.Tiles()[1]->FolderName(), QStringLiteral("starter"));
-    EXPECT_FALSE(box.RefreshButton()->isVisible());
-    EXPECT_TRUE(box.TileList()->isVisible());
-    EXPECT_FALSE(box.Spinner()->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(box, "cmdRefresh")->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(box, "aniLoadList")->isVisible());
     EXPECT_TRUE(QFile::exists(QDir(Listenings).filePath(QStringLiteral("everyday.jpg"))));
     EXPECT_TRUE(box.LoadListCache().startsWith(QStringLiteral("Everyday Conversations\\")));
-    EXPECT_FALSE(box.Tiles()[0]->Installed());
-    EXPECT_TRUE(box.Tiles()[0]->DownloadButton()->isVisibleTo(box.Tiles()[0]->TaskPanel()));
+    TListeningIconFrm& first = *box.Tiles()[0];
+    EXPECT_FALSE(first.Installed());
+    EXPECT_TRUE(ChildOf<TDexButton>(first, "cmdDownload")->isVisibleTo(ChildOf<TAdvPanel>(first, "panTask")));
 }
 
 TEST_F(ListeningBoxTest, TheCacheServesForThirtyDays)
@@ -165,12 +167,12 @@ TEST_F(ListeningBoxTest, TheCacheServesForThirtyDays)
     ASSERT_EQ(box.Tiles().size(), 1u);
     EXPECT_EQ(box.Tiles()[0]->ListeningName(), QStringLiteral("Cached course"));
     EXPECT_EQ(Server.Gets("Listenings/ListeningList.list"), 0);
-    EXPECT_TRUE(box.RefreshButton()->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(box, "cmdRefresh")->isVisible());
     // The refresh fetches whatever the cache's age.
     box.cmdRefreshClick();
     ASSERT_TRUE(LoadedWithCovers());
     EXPECT_EQ(Server.Gets("Listenings/ListeningList.list"), 1);
-    EXPECT_FALSE(box.RefreshButton()->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(box, "cmdRefresh")->isVisible());
 }
 
 // A regular expression finds no break in text that is not valid UTF-16; every line still counts.
@@ -196,14 +198,14 @@ TEST_F(ListeningBoxTest, OfflineTheCacheOrTheServerErrorShows)
     box.GetListeningsOnServer();
     ASSERT_TRUE(WaitUntil([&] { return !box.Tiles().empty(); }));
     EXPECT_EQ(box.Tiles()[0]->ListeningName(), QStringLiteral("Cached course"));
-    EXPECT_TRUE(box.RefreshButton()->isVisible());
-    EXPECT_FALSE(box.ServerErrorLayer()->isVisible());
+    EXPECT_TRUE(ChildOf<TDexButton>(box, "cmdRefresh")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(box, "ltLisServerError")->isVisible());
 
     QFile::remove(box.CacheFile());
     box.cmdRefreshClick();
-    ASSERT_TRUE(WaitUntil([&] { return box.ServerErrorLayer()->isVisible(); }));
-    EXPECT_TRUE(box.RefreshButton()->isVisible());
-    EXPECT_FALSE(box.TileList()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisServerError")->isVisible(); }));
+    EXPECT_TRUE(ChildOf<TDexButton>(box, "cmdRefresh")->isVisible());
+    EXPECT_FALSE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
 }
 
 TEST_F(ListeningBoxTest, ALyingListLeavesTheCacheAsItWas)
@@ -252,12 +254,12 @@ TEST_F(ListeningBoxTest, ALineWithoutBackslashEndsInTheDownloadError)
     EXPECT_TRUE(tile->ZipURL().isEmpty());
     EXPECT_TRUE(tile->IconURL().isEmpty());
     box.TileDownloadClick(tile);
-    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
-    EXPECT_EQ(box.ErrorLabel()->text(), ListeningDownloadErrorMessage);
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisError")->isVisible(); }));
+    EXPECT_EQ(ChildOf<QLabel>(box, "lbLisError")->text(), ListeningDownloadErrorMessage);
     EXPECT_FALSE(QFile::exists(box.DownloadPath()));
     EXPECT_FALSE(tile->HasCover());
     box.cmdLisErrorOKClick();
-    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
 }
 
 TEST_F(ListeningBoxTest, AShortArchiveIsDeletedAndReported)
@@ -267,8 +269,8 @@ TEST_F(ListeningBoxTest, AShortArchiveIsDeletedAndReported)
     box.GetListeningsOnServer();
     ASSERT_TRUE(LoadedWithCovers());
     box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
-    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }, 30000));
-    EXPECT_EQ(box.ErrorLabel()->text(), ListeningDownloadErrorMessage);
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisError")->isVisible(); }, 30000));
+    EXPECT_EQ(ChildOf<QLabel>(box, "lbLisError")->text(), ListeningDownloadErrorMessage);
     EXPECT_FALSE(QFile::exists(box.DownloadPath()));
     EXPECT_EQ(Manager->ListeningCount(), 0);
 }
@@ -280,15 +282,48 @@ TEST_F(ListeningBoxTest, CancellingDeletesTheDownloadAndBringsTheTilesBack)
     ASSERT_TRUE(LoadedWithCovers());
     Server.FHold = true;
     box.TileDownloadClick(Tile(QStringLiteral("Listening Starter")));
-    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible() && QFile::exists(box.DownloadPath()); }));
-    EXPECT_EQ(box.DownloadName()->text(), QStringLiteral("Listening Starter"));
-    EXPECT_FALSE(box.TileList()->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisDownload")->isVisible() && QFile::exists(box.DownloadPath()); }));
+    EXPECT_EQ(ChildOf<QLabel>(box, "lbLisDownload")->text(), QStringLiteral("Listening Starter"));
+    EXPECT_FALSE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
     box.cmdCancelLisDownloadClick();
     Server.FHold = false;
     ASSERT_TRUE(WaitUntil([&] { return !box.Downloading(); }));
     EXPECT_FALSE(QFile::exists(box.DownloadPath()));
-    EXPECT_TRUE(box.TileList()->isVisible());
-    EXPECT_FALSE(box.DownloadLayer()->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(box, "ltLisDownload")->isVisible());
+    EXPECT_EQ(Manager->ListeningCount(), 0);
+}
+
+// The layers' buttons and the refresh button, each found by its name, answer real clicks.
+TEST_F(ListeningBoxTest, TheLayerButtonsAnswerRealClicks)
+{
+    WriteCache(QStringLiteral("Lonely course"), 0);
+    TListeningBox& box = MakeBox();
+    const auto click = [&](const char* name) {
+        TDexButton* b = ChildOf<TDexButton>(box, name);
+        ASSERT_TRUE(b->isVisible()) << name;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    };
+    box.GetListeningsOnServer();
+    ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
+    box.TileDownloadClick(box.Tiles()[0]);
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisError")->isVisible(); }));
+    click("cmdLisErrorOK");
+    EXPECT_FALSE(ChildOf<QWidget>(box, "ltLisError")->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
+
+    click("cmdRefresh");
+    ASSERT_TRUE(LoadedWithCovers());
+    EXPECT_EQ(Server.Gets("Listenings/ListeningList.list"), 1);
+
+    Server.FHold = true;
+    box.TileDownloadClick(Tile(QStringLiteral("Listening Starter")));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisDownload")->isVisible() && QFile::exists(box.DownloadPath()); }));
+    click("cmdCancelLisDownload");
+    Server.FHold = false;
+    ASSERT_TRUE(WaitUntil([&] { return !box.Downloading(); }));
+    EXPECT_FALSE(QFile::exists(box.DownloadPath()));
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
     EXPECT_EQ(Manager->ListeningCount(), 0);
 }
 
@@ -330,7 +365,7 @@ TEST_F(ListeningBoxTest, InstallingACourseKeepsTheOthersOpeningTheirOwn)
     ASSERT_TRUE(WaitUntil([&] { return Manager->ListeningCount() == 2 && !box.Downloading(); }, 30000));
     EXPECT_EQ(Changes, 1);
     EXPECT_FALSE(QFile::exists(box.DownloadPath()));
-    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
     // "everyday" comes first by name, so the course installed before moved to index 1.
     EXPECT_EQ(starter->ListeningID(), 1);
     int opened = -1;
@@ -386,7 +421,7 @@ TEST_F(ListeningBoxTest, TheDeleteButtonReadsAndAsks)
     ASSERT_TRUE(LoadedWithCovers());
     TListeningIconFrm* starter = Tile(QStringLiteral("Listening Starter"));
     starter->ShowTask();
-    TDexButton* del = starter->DeleteButton();
+    TDexButton* del = ChildOf<TDexButton>(*starter, "cmdDelete");
     ASSERT_TRUE(del->isVisible());
     const QImage shot = Ground->grab().toImage();
     SaveShot(shot, QStringLiteral("listening-tile-delete-%1x").arg(ExpectedScale()));
@@ -435,8 +470,8 @@ TEST_F(ListeningBoxTest, AFolderNameThatIsNoPlainNameIsRefused)
     // The cover shows but is not kept under a name that is no plain name.
     EXPECT_FALSE(QFile::exists(QDir(Listenings).filePath(QStringLiteral(".hidden.jpg"))));
     box.TileDownloadClick(box.Tiles()[0]);
-    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
-    EXPECT_EQ(box.ErrorLabel()->text(), ListeningInstallErrorMessage);
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisError")->isVisible(); }));
+    EXPECT_EQ(ChildOf<QLabel>(box, "lbLisError")->text(), ListeningInstallErrorMessage);
     EXPECT_EQ(Server.Gets("Listenings/.hidden.zip"), 0);
     EXPECT_EQ(Manager->ListeningCount(), 0);
 }
@@ -451,12 +486,12 @@ TEST_F(ListeningBoxTest, TilesFillRowsOrOneRow)
     TListeningBox& box = MakeBox(500, 900);
     box.GetListeningsOnServer();
     ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 5; }));
-    ASSERT_EQ(box.TileList()->width(), 482);
+    ASSERT_EQ(ChildOf<QScrollArea>(box, "listListenings")->width(), 482);
     EXPECT_EQ(box.Tiles()[0]->pos(), QPoint(4, 8));
     EXPECT_EQ(box.Tiles()[2]->pos(), QPoint(320, 8));
     EXPECT_EQ(box.Tiles()[3]->pos(), QPoint(4, 224));
     box.resize(498, 900);
-    ASSERT_EQ(box.TileList()->width(), 480);
+    ASSERT_EQ(ChildOf<QScrollArea>(box, "listListenings")->width(), 480);
     EXPECT_EQ(box.Tiles()[0]->pos(), QPoint(82, 8));
     EXPECT_EQ(box.Tiles()[1]->pos(), QPoint(240, 8));
     EXPECT_EQ(box.Tiles()[2]->pos(), QPoint(82, 224));
@@ -492,15 +527,15 @@ TEST_F(ListeningBoxTest, ADownloadClickIsAnsweredAtOnceAndOfflineItEndsInTheMess
     TListeningIconFrm* tile = Tile(QStringLiteral("Everyday Conversations"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(60, 60));
     ASSERT_TRUE(tile->TaskShown());
-    QTest::mouseClick(tile->DownloadButton(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(ChildOf<TDexButton>(*tile, "cmdDownload"), Qt::LeftButton, {}, QPoint(20, 10));
     // Before the connection test has answered.
-    EXPECT_TRUE(box.DownloadLayer()->isVisible());
-    EXPECT_EQ(box.DownloadName()->text(), QStringLiteral("Everyday Conversations"));
-    EXPECT_FALSE(box.TileList()->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(box, "ltLisDownload")->isVisible());
+    EXPECT_EQ(ChildOf<QLabel>(box, "lbLisDownload")->text(), QStringLiteral("Everyday Conversations"));
+    EXPECT_FALSE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
     ASSERT_TRUE(WaitUntil([&] { return !Messages.isEmpty(); }, 10000));
     EXPECT_EQ(Messages, QStringList { QStringLiteral("Bạn đang không kết nối internet!") });
-    EXPECT_FALSE(box.DownloadLayer()->isVisible());
-    EXPECT_TRUE(box.TileList()->isVisible());
+    EXPECT_FALSE(ChildOf<QWidget>(box, "ltLisDownload")->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(box, "listListenings")->isVisible());
     EXPECT_FALSE(QFile::exists(box.DownloadPath()));
     EXPECT_FALSE(tile->Installed());
 }
@@ -553,7 +588,7 @@ TEST_F(ListeningBoxTest, Shots)
     Server.FHold = true;
     box.TileDownloadClick(Tile(QStringLiteral("Everyday Conversations")));
     // The layer shows at once; the download has begun once its file exists.
-    ASSERT_TRUE(WaitUntil([&] { return box.DownloadLayer()->isVisible() && QFile::exists(box.DownloadPath()); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisDownload")->isVisible() && QFile::exists(box.DownloadPath()); }));
     SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-downloading"));
     box.cmdCancelLisDownloadClick();
     Server.FHold = false;
@@ -563,13 +598,13 @@ TEST_F(ListeningBoxTest, Shots)
     box.cmdRefreshClick();
     ASSERT_TRUE(WaitUntil([&] { return box.Tiles().size() == 1; }));
     box.TileDownloadClick(box.Tiles()[0]);
-    ASSERT_TRUE(WaitUntil([&] { return box.ErrorLayer()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisError")->isVisible(); }));
     SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-error"));
     Server.SetOffline(true);
     QFile::remove(box.CacheFile());
     box.cmdLisErrorOKClick();
     box.cmdRefreshClick();
-    ASSERT_TRUE(WaitUntil([&] { return box.ServerErrorLayer()->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(box, "ltLisServerError")->isVisible(); }));
     SaveShot(Ground->grab().toImage(), QStringLiteral("listening-box-offline"));
 }
 

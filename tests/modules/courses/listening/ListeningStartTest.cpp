@@ -1,6 +1,7 @@
 // The listening library on the start screen of the main window, used as a person uses it: a
 // tile tapped, its DOWNLOAD clicked, the course opened from its tile and from the side menu.
 #include "LisTestSupport.h"
+#include "ChildOf.h"
 
 #include "EnvironmentGuard.h"
 #include "UiTestSupport.h"
@@ -177,13 +178,13 @@ void ListeningStart::downloadAndOpen()
     ASSERT_NE(everyday, nullptr);
     click(everyday, QPoint(60, 60));
     ASSERT_TRUE(everyday->TaskShown());
-    click(everyday->DownloadButton());
-    ASSERT_TRUE(WaitUntil([&] { return Box->DownloadLayer()->isVisible() || Manager->ListeningCount() == 1; }, 5000))
+    click(ChildOf<TDexButton>(*everyday, "cmdDownload"));
+    ASSERT_TRUE(WaitUntil([&] { return ChildOf<QWidget>(*Box, "ltLisDownload")->isVisible() || Manager->ListeningCount() == 1; }, 5000))
         << "the first click starts the download";
     ASSERT_TRUE(WaitUntil([&] { return Manager->ListeningCount() == 1 && !Box->Downloading(); }, 30000));
     settle();
     EXPECT_TRUE(everyday->Installed());
-    EXPECT_TRUE(Box->TileList()->isVisible());
+    EXPECT_TRUE(ChildOf<QScrollArea>(*Box, "listListenings")->isVisible());
     const QStringList rows = menuRows();
     EXPECT_TRUE(rows.contains(QStringLiteral("Everyday Conversations")));
     EXPECT_FALSE(rows.contains(QStringLiteral("(no Listenings installed)")));
@@ -203,8 +204,8 @@ void ListeningStart::downloadAndOpen()
         }
         click(everyday, QPoint(60, 60));
         ASSERT_TRUE(everyday->TaskShown());
-        ASSERT_TRUE(everyday->OpenButton()->isVisible());
-        click(everyday->OpenButton(), QPoint(-1, -1), c.holdMs);
+        ASSERT_TRUE(ChildOf<TDexButton>(*everyday, "cmdOpen")->isVisible());
+        click(ChildOf<TDexButton>(*everyday, "cmdOpen"), QPoint(-1, -1), c.holdMs);
         TClock::Advance(100);
         settle();
         EXPECT_EQ(Hub->CurrentTaskID(), 7000);
@@ -225,7 +226,7 @@ TEST_F(ListeningStart, AQuickClickOnDownloadAfterTheTapStartsTheDownload)
     open(QSize(1600, 900));
     TListeningIconFrm* everyday = tile(QStringLiteral("Everyday Conversations"));
     ASSERT_NE(everyday, nullptr);
-    QWidget* download = everyday->DownloadButton();
+    QWidget* download = ChildOf<TDexButton>(*everyday, "cmdDownload");
     const QPoint p = download->mapTo(Hub, download->rect().center());
     QWindow* window = Hub->windowHandle();
     QTest::mouseMove(window, p);
