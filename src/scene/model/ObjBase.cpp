@@ -108,7 +108,7 @@ void TDGObjBase::CopyFrom(const TDGObjBase& Source)
     FDesignVisible = true;
     FParent = Source.FParent;
     FGroup = nullptr;
-    macroUserName = Source.macroUserName;
+    FMacroUserName = Source.FMacroUserName;
     CopyMacrosFrom(Source);
     CopyAnimationsFrom(Source);
     UpdateLocalRect();
@@ -540,7 +540,7 @@ void TDGObjBase::DoHideEvent()
 
 void TDGObjBase::DoEndEvent()
 {
-    if (!EnableEndEvent || !Macro(evOnEnd))
+    if (!FEnableEndEvent || !Macro(evOnEnd))
         return;
     clearEventValues(FParent);
     RunScript(evOnEnd);

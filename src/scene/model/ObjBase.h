@@ -243,10 +243,15 @@ public:
     // Takes Script for class-script Index (1 ...); false when the kind does not take it.
     virtual bool SetCustomMacro(int Index, std::unique_ptr<TMacroList>& Script);
     void BindMacros();
-    QString macroUserName;
-    bool EnableEndEvent { true };
-    bool EnableClickEvent { true };
-    bool EnableCollideEvent { true };
+    // The name under which the kind shows its user event (event kind 10); a kind sets it.
+    const QString& UserEventName() const { return FMacroUserName; }
+    // Whether the end, click and collide events run their scripts (a script switches them).
+    bool EndEventEnabled() const { return FEnableEndEvent; }
+    void SetEndEventEnabled(bool Value) { FEnableEndEvent = Value; }
+    bool ClickEventEnabled() const { return FEnableClickEvent; }
+    void SetClickEventEnabled(bool Value) { FEnableClickEvent = Value; }
+    bool CollideEventEnabled() const { return FEnableCollideEvent; }
+    void SetCollideEventEnabled(bool Value) { FEnableCollideEvent = Value; }
 
     // Animators.
     TDGAnimator* AddAnimation();
@@ -425,11 +430,16 @@ protected:
         FOriginX = std::max(FOriginX, 0);
         FOriginY = std::max(FOriginY, 0);
     }
+    void SetUserEventName(const QString& Name) { FMacroUserName = Name; }
 
 private:
     // The scene, the kind, its image and its number, the switch, the size and the position
     // (WritePosition writes it).
     TDGScene* FParent { nullptr };
+    QString FMacroUserName;
+    bool FEnableEndEvent { true };
+    bool FEnableClickEvent { true };
+    bool FEnableCollideEvent { true };
     bool FActive { true };
     TDibObject* FDib { nullptr };
     std::uint8_t FStyle { 0 };

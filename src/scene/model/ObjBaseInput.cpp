@@ -19,7 +19,7 @@ int scriptEdges(int edges)
 
 void TDGObjBase::DoClickEvent()
 {
-    if (!EnableClickEvent || !Macro(evOnClick))
+    if (!FEnableClickEvent || !Macro(evOnClick))
         return;
     if (FParent) {
         FParent->ScriptHost().SetEventValue1(0);
@@ -52,7 +52,7 @@ void TDGObjBase::DoMouseUpEvent(float X, float Y)
 
 void TDGObjBase::DoCollideEvent(TDGObjBase* Other, int Edges)
 {
-    if (!EnableCollideEvent || !Macro(evOnCollide))
+    if (!FEnableCollideEvent || !Macro(evOnCollide))
         return;
     if (FParent) {
         FParent->ScriptHost().SetEventObject(Other);
@@ -165,7 +165,7 @@ bool TDGObjBase::MouseUp(float X, float Y, TMouseGestureInfo& Gesture)
         FParent->SetHotContainer(nullptr);
     bool result = false;
     if (FLeftDown) {
-        if (EnableClickEvent && Macro(evOnClick) && PtInObject(X, Y)) {
+        if (FEnableClickEvent && Macro(evOnClick) && PtInObject(X, Y)) {
             DoClickEvent();
             result = true;
         }

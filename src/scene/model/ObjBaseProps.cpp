@@ -231,16 +231,16 @@ const TPropertyTable& TDGObjBase::BaseProperties()
                 o.FObjStore2 = v.Obj;
             }>(),
         // The event switches are written only. An object that takes click events takes clicks.
-        Field<&O::EnableClickEvent>(pEnableClickEvent, nullptr, F::Bool)
+        Field<&O::FEnableClickEvent>(pEnableClickEvent, nullptr, F::Bool)
             .Listed(35)
             .WriteOnly()
             .OnSet<O, [](O& o, V v) {
-                o.EnableClickEvent = v.Value != 0;
-                if (o.EnableClickEvent)
+                o.FEnableClickEvent = v.Value != 0;
+                if (o.FEnableClickEvent)
                     o.FIgnoreClick = false;
             }>(),
-        Field<&O::EnableCollideEvent>(pEnableCollideEvent, nullptr, F::Bool).Listed(36).WriteOnly(),
-        Field<&O::EnableEndEvent>(pEnableEndEvent, nullptr, F::Bool).Listed(37).WriteOnly(),
+        Field<&O::FEnableCollideEvent>(pEnableCollideEvent, nullptr, F::Bool).Listed(36).WriteOnly(),
+        Field<&O::FEnableEndEvent>(pEnableEndEvent, nullptr, F::Bool).Listed(37).WriteOnly(),
         Field<&O::FSounding>(pSounding, nullptr, F::Bool, 0, Zero).Listed(38).ReadOnly(),
         Custom(pIsInView, nullptr, F::Bool).Listed(39).OnGet<O, [](const O& o) { return number(o.IsInView()); }>(),
         Field<&O::FMouseIn>(pMouseIn, nullptr, F::Bool, 0, Zero).Listed(40).ReadOnly(),

@@ -73,7 +73,7 @@ const TCommandEntry kCommands[] = {
     { u"PlayFrames", A::Object, A::Number, A::Number, [](const Args& a) { if (auto* p = as<IDGRangePlayer>(a)) p->PlayFrames(a.i1, a.i2); } },
     { u"MakeFloat", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->SetFloatWhenClick(a.f1); } },
     onObject(u"SwapFloat", [](const Args& a) { if (a.o) a.o->SetFloatWhenClick(!a.o->FloatWhenClick()); }),
-    { u"EnableEndEvent", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableEndEvent = a.f1; } },
+    { u"EnableEndEvent", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->SetEndEventEnabled(a.f1); } },
     { u"PlaySound", A::Object, A::NumberOrText, A::Number, [](const Args& a) {
         if (!a.t1.isEmpty())
             TSceneSoundFront(a.S).PlaySoundItem(a.t1, a.o, std::uint32_t(a.i2));
@@ -81,8 +81,8 @@ const TCommandEntry kCommands[] = {
             TSceneSoundFront(a.S).PlaySoundItem(a.i1, a.o, std::uint32_t(a.i2));
     } },
     onObject(u"StopSound", [](const Args& a) { TSceneSoundFront(a.S).StopSound(a.o); }),
-    { u"EnableOnClick", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableClickEvent = a.f1; } },
-    { u"EnableCollide", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->EnableCollideEvent = a.f1; } },
+    { u"EnableOnClick", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->SetClickEventEnabled(a.f1); } },
+    { u"EnableCollide", A::Object, A::Truth, A::None, [](const Args& a) { if (a.o) a.o->SetCollideEventEnabled(a.f1); } },
     onObject(u"SwapCollide", [](const Args& a) { if (a.o) a.o->SetCollision(!a.o->Collision()); }),
     { u"RaiseEvent", A::Object, A::Number, A::Number, [](const Args& a) { if (a.S.Events().OnUserEvent) a.S.Events().OnUserEvent(&a.S, a.o, a.i1, a.i2); } },
     block(u"If"),

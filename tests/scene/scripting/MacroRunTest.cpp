@@ -268,7 +268,7 @@ TEST(MacroRun, VisibilityCommandsCallOnlyOnAChange)
     EXPECT_TRUE(ball->FloatWhenClick());
     EXPECT_FALSE(ball->IgnoreClick());
     EXPECT_TRUE(ball->Collision());
-    EXPECT_FALSE(ball->EnableClickEvent);
+    EXPECT_FALSE(ball->ClickEventEnabled());
 }
 
 TEST(MacroRun, CallCommandsRunAnotherScriptWithTheCallersThis)

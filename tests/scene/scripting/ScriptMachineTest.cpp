@@ -148,7 +148,7 @@ TEST(ScriptMachine, ANestedEventLeavesTheOuterRunItsArguments)
     for (TDGObjBase* o : { static_cast<TDGObjBase*>(ball), static_cast<TDGObjBase*>(box), static_cast<TDGObjBase*>(wall),
              static_cast<TDGObjBase*>(target) }) {
         o->SetVisible(true);
-        o->EnableCollideEvent = true;
+        o->SetCollideEventEnabled(true);
     }
     t.Scene.Events().OnUserEvent = [&](TDGScene*, TDGObjBase*, std::int32_t, std::int32_t) { wall->DoCollideEvent(target, 1); };
     ball->SetMacro(evOnCollide, t.Bind(u"RaiseEvent NULL 1, 0\n$edge := $CollidedEdge\nHide @EventValue1\n$g := @EventValue2 + 0"_qs, ball));
