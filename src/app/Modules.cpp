@@ -11,7 +11,6 @@
 #include "modules/courses/pronunciation/PronunciationFrm.h"
 #include "modules/courses/speaking/SpeakingFrm.h"
 #include "modules/courses/writing/WritingFrm.h"
-#include "modules/exams/ExamFile.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
 #include "modules/exams/QATestFrm.h"
@@ -94,7 +93,6 @@ void InstallModules()
     };
     modules.Screens[14] = [](QWidget* owner, TScreenContext& context) { return new TKyABCGramFrm(owner, context); };
     modules.Screens[4] = [](QWidget* owner, TScreenContext& context) { return new TKyReadingFrm(owner, context); };
-    RegisterExamDownloadKind();
     // A word of a passage is spoken from the English-Vietnamese dictionary.
     modules.ClickSpeakWord = [](TDocumentView& doc, const QPointF& at) {
         if (TDictManager* dict = DictManager()) {

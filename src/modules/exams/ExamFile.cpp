@@ -292,10 +292,10 @@ Result<TQAFileHeader> CheckExamFile(const QString& fileName)
     return std::move(exam.Header);
 }
 
-void RegisterExamDownloadKind()
+TDownloadKind ExamDownloadKind()
 {
-    RegisterDownloadKind(QStringLiteral(".qaf"), [](const QString& path) -> Result<void> {
-        KY_TRY(CheckExamFile(path));
-        return {};
-    });
+    return { QStringLiteral(".qaf"), [](const QString& path) -> Result<void> {
+                KY_TRY(CheckExamFile(path));
+                return {};
+            } };
 }

@@ -18,6 +18,7 @@
 class TAbstractFormatEditor;
 class TByteReader;
 class TByteWriter;
+struct TDownloadKind;
 class TODFObj;
 
 inline constexpr std::uint32_t QAFileMagic = 0x0EAD2008;
@@ -99,6 +100,6 @@ int ProbeExamFile(const QString& fileName);
 // The full check of an exam file: it loads whole. The check that a downloaded exam passes before
 // it replaces the last one.
 [[nodiscard]] Result<TQAFileHeader> CheckExamFile(const QString& fileName);
-// Registers CheckExamFile as the check a downloaded ".qaf" file passes before it replaces
-// another; called once at start-up.
-void RegisterExamDownloadKind();
+// The ".qaf" kind of the download checks, CheckExamFile, for the one who asks for a check of a
+// downloaded exam.
+TDownloadKind ExamDownloadKind();

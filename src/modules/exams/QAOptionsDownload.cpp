@@ -57,9 +57,10 @@ Result<int> UnpackExamArchive(const QString& archive, const QString& folder)
     const QString target = QDir(folder).filePath(DownloadedExamName);
     const QString staged = QDir(folder).filePath(DownloadName(DownloadedExamName));
     KY_TRY(zip.ExtractTo(0, staged));
-    if (const Result<TQAFileHeader> exam = CheckExamFile(staged); !exam) {
+    const TDownloadKind exam = ExamDownloadKind();
+    if (const Result<void> checked = CheckDownloadedFile(staged, DownloadedExamName, EUnknownKind::Refuse, { &exam, 1 }); !checked) {
         RemoveFile(staged);
-        return exam.error();
+        return checked.error();
     }
     if (const Result<void> renamed = RenameFile(staged, target); !renamed) {
         RemoveFile(staged);

@@ -13,9 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImage>
-#include <QMutex>
 
 namespace {
 
@@ -73,20 +71,15 @@ Result<void> CheckSound(const QString& path, const QString& name)
     return {};
 }
 
-struct TModuleKinds {
-    QMutex Lock;
-    QHash<QString, TDownloadKindCheck> Checks;
-};
-
-TModuleKinds& ModuleKinds()
+QString SuffixOf(const QString& extension)
 {
-    static TModuleKinds kinds;
-    return kinds;
+    return extension.startsWith(u'.') ? extension.mid(1).toLower() : extension.toLower();
 }
 
 } // namespace
 
-Result<void> CheckDownloadedFile(const QString& path, const QString& name, EUnknownKind unknown)
+Result<void> CheckDownloadedFile(const QString& path, const QString& name, EUnknownKind unknown,
+    std::span<const TDownloadKind> own)
 {
     const QString suffix = QFileInfo(name).suffix().toLower();
     if (suffix == u"oda" || suffix == u"odf")
@@ -99,25 +92,12 @@ Result<void> CheckDownloadedFile(const QString& path, const QString& name, EUnkn
         return CheckDex(path, name);
     if (suffix == u"mp3" || suffix == u"wav" || suffix == u"ogg")
         return CheckSound(path, name);
-    TDownloadKindCheck check;
-    {
-        QMutexLocker hold(&ModuleKinds().Lock);
-        check = ModuleKinds().Checks.value(suffix);
-    }
-    if (check)
-        return check(path);
+    for (const TDownloadKind& kind : own)
+        if (kind.Check && SuffixOf(kind.Extension) == suffix)
+            return kind.Check(path);
     if (unknown == EUnknownKind::Accept)
         return {};
     return Refused(name, QStringLiteral("no check for files of this kind"));
-}
-
-void RegisterDownloadKind(const QString& extension, TDownloadKindCheck check)
-{
-    QString suffix = extension.toLower();
-    if (suffix.startsWith(u'.'))
-        suffix.remove(0, 1);
-    QMutexLocker hold(&ModuleKinds().Lock);
-    ModuleKinds().Checks.insert(suffix, std::move(check));
 }
 
 QString DownloadName(const QString& name)

@@ -138,10 +138,12 @@ TEST_F(ExamFileTest, DamagedFilesAreRefusedWhole)
     }
     EXPECT_EQ(ProbeExamFile(path("missing.qaf")), -1);
     EXPECT_TRUE(CheckExamFile(path("good.qaf")).ok());
-    // The check a downloaded exam passes before it replaces another.
-    RegisterExamDownloadKind();
-    EXPECT_TRUE(CheckDownloadedFile(path("good.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse).ok());
-    EXPECT_FALSE(CheckDownloadedFile(path("bad.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse).ok());
+    // The check a downloaded exam passes before it replaces another, given by the one who asks;
+    // without it the download code takes no exam.
+    const TDownloadKind exam = ExamDownloadKind();
+    EXPECT_TRUE(CheckDownloadedFile(path("good.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse, { &exam, 1 }).ok());
+    EXPECT_FALSE(CheckDownloadedFile(path("bad.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse, { &exam, 1 }).ok());
+    EXPECT_FALSE(CheckDownloadedFile(path("good.qaf"), QStringLiteral("QADownloaded.qaf"), EUnknownKind::Refuse).ok());
 }
 
 TEST_F(ExamFileTest, WhatDoesNotFitIsNotSaved)
