@@ -1,5 +1,6 @@
 #include "controls/AdvSpinBox.h"
 
+#include "controls/Theme.h"
 #include "imaging/ShapePath.h"
 #include "platform/ui/Control.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 // Width of each step button; a narrow field gives each a third of its width at most.
 constexpr double ButtonWidth = 22;
-const QColor GlyphColor(0x40, 0x40, 0x40);
-const QColor LightGlyphColor(0xD8, 0xD8, 0xD8);
-const QColor DisabledGlyphColor(0xA0, 0xA0, 0xA0);
 
 bool HasStroke(const QPen& pen) { return pen.style() != Qt::NoPen && pen.brush().style() != Qt::NoBrush; }
 
@@ -168,7 +166,8 @@ void TAdvSpinBox::paintEvent(QPaintEvent* /*event*/)
     // The step signs take whichever grey stands out from the fill: dark on light, light on dark.
     const QColor fill = FShape.Fill.style() != Qt::NoBrush ? FShape.Fill.color() : QColor(Qt::white);
     const bool dark = fill.lightnessF() < 0.5;
-    const QColor glyph = isEnabled() ? (dark ? LightGlyphColor : GlyphColor) : DisabledGlyphColor;
+    const QColor glyph
+        = isEnabled() ? (dark ? theme::controls::SpinGlyphOnDark.Q() : theme::controls::SpinGlyph.Q()) : theme::controls::SpinGlyphDisabled.Q();
     painter.setPen(QPen(glyph, 1.5, Qt::SolidLine, Qt::FlatCap));
     const double arm = std::min(4.0, height() / 4.0);
     const QPointF minus = MinusButtonRect().center();

@@ -1,5 +1,6 @@
 #include "controls/ColorSelectorFrmParts.h"
 
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 #include "platform/ui/FloatAnimation.h"
 
@@ -12,10 +13,6 @@ namespace colorframe {
 
 namespace {
 
-// The frame is dark: the dot bar continues the pages' grey.
-const QColor DotBarColor(0x3F, 0x3F, 0x3F);
-const QColor ActiveDotColor(0xF0, 0xF0, 0xF0);
-const QColor DotColor(0x90, 0x90, 0x90);
 constexpr double DotDiameter = 8;
 constexpr double DotPitch = 16;
 
@@ -181,15 +178,16 @@ void TTabControl::Resize()
 void TTabControl::Paint(QPainter& painter)
 {
     const QRectF r = LocalRect();
-    painter.fillRect(QRectF(0, PageRect().bottom(), r.width(), double(DotsHeight)), DotBarColor);
+    painter.fillRect(
+        QRectF(0, PageRect().bottom(), r.width(), double(DotsHeight)), theme::controls::SelectorDotBar.Q());
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < TabCount(); ++i) {
         const QRectF dot = DotRect(i);
         if (i == FIndex) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(ActiveDotColor);
+            painter.setBrush(theme::controls::SelectorActiveDot.Q());
         } else {
-            painter.setPen(QPen(DotColor, 1));
+            painter.setPen(QPen(theme::controls::SelectorDot.Q(), 1));
             painter.setBrush(Qt::NoBrush);
         }
         painter.drawEllipse(dot.adjusted(0.5, 0.5, -0.5, -0.5));

@@ -4,6 +4,7 @@
 
 #include "controls/DEXImage.h"
 #include "controls/FocusRing.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "imaging/DibCanvas.h"
 #include "imaging/WrappedText.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int MinPoolSide = 20;
 constexpr int TouchRowHeight = 44;
-constexpr std::uint32_t DeletedTextColor = 0xC0C0C0;
 
 } // namespace
 
@@ -177,7 +177,7 @@ void TODFList::DrawRow(TODFListItem& item, int p, TODFListState state, TODFFile&
             OnGetItemContent(this, p, text);
         std::uint32_t color = state == ostSelected ? FHiText : FTextColor;
         if (onRecord && table.Deleted())
-            color = DeletedTextColor;
+            color = theme::controls::DeletedRowInk.Stored();
         if (state == ostSelected)
             canvas.FillRect(rt, FHighlight, 1);
         canvas.SetTextColor(color);

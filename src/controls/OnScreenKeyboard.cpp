@@ -1,5 +1,6 @@
 #include "controls/OnScreenKeyboard.h"
 
+#include "controls/Theme.h"
 #include "platform/ui/FloatAnimation.h"
 #include "platform/ui/Screen.h"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QColor PageKeyColor = QColor::fromRgba(0xFF00A7FD);
 constexpr float SmallCaption = 14.0f;
 // The phone pad has a fixed layout of its own.
 constexpr float PhoneWidth = 321.0f;
@@ -133,7 +133,7 @@ TKeyButton* TOrvKeyboardControl::AddPageKey(TControl* page, const QString& name,
 {
     TKeyButton* key = AddKey(page, name, caption);
     key->SetFontSize(SmallCaption);
-    key->SetCaptionColor(PageKeyColor);
+    key->SetCaptionColor(theme::controls::PageKeyInk.Q());
     key->OnClick = [this, handler](TControl*) { (this->*handler)(); };
     return key;
 }

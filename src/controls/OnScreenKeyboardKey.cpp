@@ -1,5 +1,6 @@
 #include "controls/OnScreenKeyboardKey.h"
 
+#include "controls/Theme.h"
 #include "platform/FontMapping.h"
 
 #include <QPainter>
@@ -9,9 +10,6 @@
 
 namespace {
 
-const QColor KeyFill { 0x2A, 0x35, 0x42 };
-const QColor KeyFillPressed { 0x4F, 0x62, 0x75 };
-const QColor KeyFillDown { 0x00, 0xA7, 0xFD };
 constexpr float KeyRadius = 5.0f;
 
 constexpr int RepeatDelayMs = 500;
@@ -81,7 +79,8 @@ void TKeyButton::Paint(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(FScale, FScale);
     const QRectF r(QPointF(0, 0), LocalRect().size() / double(FScale));
-    const QColor fill = FDown ? KeyFillDown : (IsPressed() && IsMouseOver() ? KeyFillPressed : KeyFill);
+    const QColor fill = FDown ? theme::controls::KeyFaceDown.Q()
+                             : (IsPressed() && IsMouseOver() ? theme::controls::KeyFacePressed.Q() : theme::controls::KeyFace.Q());
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), KeyRadius, KeyRadius);

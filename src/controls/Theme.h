@@ -601,6 +601,32 @@ inline constexpr TThemeColor FilterRowLine { 0xABA39A };
 inline constexpr TThemeColor ClickCatcher { 0x000000 }; // all but clear (0x01), so it takes the clicks
 } // namespace words
 
+// The control kit's own faces: the track bar, the spin box's arrows, the on-screen keyboard's
+// keys, the colour selector's page dots and a list's deleted rows.
+namespace controls {
+inline constexpr TThemeColor TrackGroove { 0xD0D0D0 };
+inline constexpr TThemeColor TrackGrooveLine { 0x9A9A9A };
+inline constexpr TThemeColor TrackThumb { 0xF5F5F5 };
+inline constexpr TThemeColor TrackThumbLine { 0x505050 };
+inline constexpr TThemeColor SpinGlyph { 0x404040 };
+inline constexpr TThemeColor SpinGlyphOnDark { 0xD8D8D8 };
+inline constexpr TThemeColor SpinGlyphDisabled { 0xA0A0A0 };
+inline constexpr TThemeColor KeyFace { 0x2A3542 };
+inline constexpr TThemeColor KeyFacePressed { 0x4F6275 };
+inline constexpr TThemeColor KeyFaceDown { 0x00A7FD }; // a shift key held down
+inline constexpr TThemeColor PageKeyInk { 0x00A7FD };  // the keys that turn the keyboard's pages
+inline constexpr TThemeColor SelectorDotBar { 0x3F3F3F }; // the frame is dark: it goes on the pages' grey
+inline constexpr TThemeColor SelectorActiveDot { 0xF0F0F0 };
+inline constexpr TThemeColor SelectorDot { 0x909090 };
+inline constexpr TThemeColor DeletedRowInk { 0xC0C0C0 };
+} // namespace controls
+
+// The exercises: the marks of a checked answer.
+namespace exercises {
+inline constexpr TThemeColor RightAnswer { 0x00FF00 };
+inline constexpr TThemeColor WrongAnswer { 0xFF0000 };
+} // namespace exercises
+
 // The equation editor's form: a blue top bar, a grey tool strip and white caption buttons.
 namespace equations {
 inline constexpr TPillLook BarPill { .Fill = { 0xFFFFFF }, .Down = { 0x3A6EA5 }, .Ink = { 0x202020 },
@@ -612,6 +638,12 @@ inline constexpr TThemeColor BottomBar { 0xDDE6EE };
 inline constexpr TThemeColor Paper { 0xFFFFFF };
 inline constexpr TThemeColor Frame { 0x9AA7B1 };
 inline constexpr TThemeColor ToolHighlight { 0x61C5FF };
+// The designer: the base line and the chosen box in blue, the edit box's frame and the caret's line in red.
+inline constexpr TThemeColor DesignerScrollHandle { 0x808080 };
+inline constexpr TThemeColor DesignerLine { 0x0000FF };   // the chosen box's tint at 20
+inline constexpr TThemeColor DesignerEdit { 0xFF0000 };   // the caret's line at 30 %
+inline constexpr TThemeColor DesignerPaper { 0xFFFFFF };
+inline constexpr TThemeColor DesignerCaret { 0x000000 };
 } // namespace equations
 
 // The document editor: its quick tools, ruler, font and paragraph dialogs, and the view's message band.

@@ -1,5 +1,7 @@
 #include "controls/TrackBar.h"
 
+#include "controls/Theme.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -9,11 +11,6 @@ namespace {
 
 // Length of the thumb along the track, logical units.
 constexpr double ThumbSize = 10;
-
-const QColor GrooveFill(0xD0, 0xD0, 0xD0);
-const QColor GrooveLine(0x9A, 0x9A, 0x9A);
-const QColor ThumbFill(0xF5, 0xF5, 0xF5);
-const QColor ThumbLine(0x50, 0x50, 0x50);
 
 } // namespace
 
@@ -96,15 +93,15 @@ void TTrackBar::PaintTrack(QPainter& painter)
     QRectF groove = FOrientation == TOrientation::Horizontal
         ? QRectF(r.left(), r.center().y() - 2, r.width(), 4)
         : QRectF(r.center().x() - 2, r.top(), 4, r.height());
-    painter.setPen(QPen(GrooveLine, 1));
-    painter.setBrush(GrooveFill);
+    painter.setPen(QPen(theme::controls::TrackGrooveLine.Q(), 1));
+    painter.setBrush(theme::controls::TrackGroove.Q());
     painter.drawRect(groove.adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void TTrackBar::PaintThumb(QPainter& painter)
 {
-    painter.setPen(QPen(ThumbLine, 1));
-    painter.setBrush(ThumbFill);
+    painter.setPen(QPen(theme::controls::TrackThumbLine.Q(), 1));
+    painter.setBrush(theme::controls::TrackThumb.Q());
     painter.drawRoundedRect(ThumbRect().adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "exercises/ComplexModel.h"
 
+#include "controls/Theme.h"
 #include "exercises/ExerciseKinds.h"
 #include "exercises/PictureBlock.h"
 #include "exercises/QAExercise.h"
@@ -23,8 +24,6 @@ using exercises::RegionRight;
 namespace {
 
 constexpr int kTile = 1024;
-constexpr TColor kGreen = 0x0000FF00;
-constexpr TColor kRed = 0x000000FF;
 
 std::span<const std::byte> Bytes(const QByteArray& a) { return std::as_bytes(std::span(a.constData(), std::size_t(a.size()))); }
 
@@ -865,17 +864,17 @@ void TExerComplexModel::DrawControl(TDibCanvas& ACanvas)
         switch (item->frStyle) {
         case TExerComplexItemType::diUnderline:
             if (item->frData == 1)
-                ACanvas.Line(float(r.left()), float(r.bottom()) - 0.5f, float(r.right()), float(r.bottom()) - 0.5f, kRed, 1, 1);
+                ACanvas.Line(float(r.left()), float(r.bottom()) - 0.5f, float(r.right()), float(r.bottom()) - 0.5f, theme::exercises::WrongAnswer.Stored(), 1, 1);
             if (FState == TExerciseState::esDone && item->frData != (item->frText.isEmpty() ? 0 : 1))
-                ACanvas.FillRect(QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom() - 2)), kRed, 0.3f);
+                ACanvas.FillRect(QRectF(QPointF(r.left(), r.top()), QPointF(r.right(), r.bottom() - 2)), theme::exercises::WrongAnswer.Stored(), 0.3f);
             break;
         case TExerComplexItemType::diLeftConnect:
             if (const TExerComplexItem* other = item->CurrentConnect) {
                 TColor color = ConnectLineColor;
                 if (FState == TExerciseState::esAnswered)
-                    color = kGreen;
+                    color = theme::exercises::RightAnswer.Stored();
                 else if (FState == TExerciseState::esDone && other->frText != item->frText)
-                    color = kRed;
+                    color = theme::exercises::WrongAnswer.Stored();
                 DrawConnectLine(ACanvas, item->ConnectRegion.center(), other->ConnectRegion.center(), color);
             }
             break;

@@ -3,6 +3,7 @@
 #include "controls/DibEdit.h"
 #include "controls/GestureRecognizer.h"
 #include "controls/SmallScrollBar.h"
+#include "controls/Theme.h"
 #include "equations/EquationInserts.h"
 #include "foundation/GeneralTypes.h"
 #include "imaging/DibCanvas.h"
@@ -25,10 +26,6 @@ constexpr float kScrollbarHeight = 10;
 // The left end of the base line, in model coordinates, for an equation too wide to stand in the
 // middle.
 constexpr float kBaseX = 16;
-constexpr std::uint32_t kScrollbarColor = 0x808080;
-// Opaque blue, red and black as alpha colours.
-constexpr QRgb kLineBlue = 0xFF0000FF;
-constexpr QRgb kEditRed = 0xFFFF0000;
 
 // Typed characters that stand for a symbol of the Symbol font rather than text.
 int SymbolOfTypedChar(QChar c)
@@ -65,13 +62,13 @@ TEquationDesigner::TEquationDesigner(QWidget* AOwner)
     FDibCanvas->SetScaleFactor(GlobalScreenScale());
     FFont = QFont(QStringLiteral("Segoe UI"));
     FFont.setPointSizeF(12);
-    FCaret->SetColor(QColor(0, 0, 0));
+    FCaret->SetColor(theme::equations::DesignerCaret.Q());
     FCaret->Show();
 
     FEditBox = new TDibEdit(this);
     FEditBox->hide();
-    FEditBox->SetFill({ TBrushKind::Solid, 0xFFFFFFFF, {} });
-    FEditBox->SetStroke({ TBrushKind::Solid, kEditRed, 1.0f, Qt::DotLine });
+    FEditBox->SetFill({ TBrushKind::Solid, theme::equations::DesignerPaper.Argb(), {} });
+    FEditBox->SetStroke({ TBrushKind::Solid, theme::equations::DesignerEdit.Argb(), 1.0f, Qt::DotLine });
     FEditBox->SetMargin(0);
     FEditBox->SetAutoSize(true);
     FEditBox->SetAutoSelect(false);
@@ -80,7 +77,7 @@ TEquationDesigner::TEquationDesigner(QWidget* AOwner)
 
     FScrollbar = new QScrollBar(Qt::Horizontal, this);
     FScrollbar->setFocusPolicy(Qt::NoFocus);
-    FScrollbar->setStyleSheet(SmallScrollBarSheet(kScrollbarColor));
+    FScrollbar->setStyleSheet(SmallScrollBarSheet(theme::equations::DesignerScrollHandle.Stored()));
     FScrollbar->setRange(0, 0);
     FScrollbar->hide();
     QObject::connect(FScrollbar, &QScrollBar::valueChanged, this, [this](int value) {
@@ -186,7 +183,7 @@ void TEquationDesigner::DrawBaseLine()
     const float y = (Height() / 2 + s / 2) * s;
     c->save();
     c->setOpacity(0.2);
-    c->setPen(QPen(QColor::fromRgba(kLineBlue), s, Qt::DotLine));
+    c->setPen(QPen(theme::equations::DesignerLine.Q(), s, Qt::DotLine));
     c->drawLine(QPointF(0, y), QPointF(Width() * s, y));
     c->restore();
 }
@@ -244,8 +241,8 @@ void TEquationDesigner::DrawPlaceholder(const QRectF& Rt)
     c->save();
     // A tinted box in close dots: sparse dots at a fraction of the blue were hard to find on
     // white.
-    c->fillRect(r, QColor(0, 0, 255, 20));
-    QPen pen(QColor::fromRgba(kLineBlue), s);
+    c->fillRect(r, theme::equations::DesignerLine.Q(20));
+    QPen pen(theme::equations::DesignerLine.Q(), s);
     pen.setDashPattern({ 1, 1 });
     pen.setJoinStyle(Qt::MiterJoin);
     c->setPen(pen);
@@ -266,7 +263,7 @@ void TEquationDesigner::Paint(QPainter& painter)
     if (FCaretLineVisible) {
         painter.save();
         painter.setOpacity(painter.opacity() * 0.3);
-        painter.fillRect(FCaretLineRect, QColor::fromRgba(kEditRed));
+        painter.fillRect(FCaretLineRect, theme::equations::DesignerEdit.Q());
         painter.restore();
     }
     FCaret->Paint(painter);
