@@ -239,6 +239,19 @@ void TVariableList::Recycle()
     FGeneration = NextGeneration();
 }
 
+void TVariableList::KeepFirst(int count)
+{
+    if (count < 0 || std::size_t(count) >= FList.size())
+        return;
+    for (std::size_t i = std::size_t(count); i < FList.size(); ++i) {
+        FList[i]->StValue = QString();
+        FList[i]->ObjValue = {};
+        FSpare.push_back(std::move(FList[i]));
+    }
+    FList.resize(std::size_t(count));
+    FGeneration = NextGeneration();
+}
+
 TVariableItem* TVariableList::GetItem(int index) const
 {
     return index >= 0 && index < Count() ? FList[std::size_t(index)].get() : nullptr;
@@ -572,7 +585,7 @@ const TScriptState& ScriptStateOf(const TDGScene* scene)
 TEventArgs TScriptState::EventArgs(const TDGScene* scene) const
 {
     if (!Activations.empty())
-        return Activations.back().Event;
+        return Activations[Activations.back().EventOf].Event;
     return scene->ScriptHost().Event();
 }
 

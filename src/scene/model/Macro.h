@@ -133,6 +133,9 @@ public:
     // Empties the list but keeps its variables' storage for the next AddVar, so a list used for
     // call after call stops allocating.
     void Recycle();
+    // Keeps the first count variables, as they are and with their serials, and takes the rest out
+    // as Recycle does: a call made again in the list of the last one keeps its parameters' slots.
+    void KeepFirst(int count);
     // Changes whenever a variable is added or removed; no two lists ever share a value, so a
     // lookup remembered with it cannot be mistaken for one in another list at the same address.
     std::uint64_t Generation() const { return FGeneration; }
@@ -329,6 +332,9 @@ struct TActivation {
     int Kind { -1 };
     TVariableList* Locals { nullptr };
     TEventArgs Event;
+    // The activation whose Event this one reads and writes: its own place, or for a body its
+    // caller's, so a call copies no arguments.
+    std::size_t EventOf { 0 };
     // The caller's line, the log's again once this run ends.
     int ReturnLine { 0 };
 };
@@ -365,8 +371,11 @@ public:
     std::deque<TBackgroundRun> Background;
     // The live runs, innermost last.
     std::vector<TActivation> Activations;
-    // Parameter and local lists of ended calls, kept for the next call to reuse.
-    std::vector<std::unique_ptr<TVariableList>> SpareLocals;
+    // Parameter and local lists of ended calls, kept for the next call to reuse; held by each
+    // call too, so a call outlived by its scene gives its list back to no freed state.
+    std::shared_ptr<std::vector<std::unique_ptr<TVariableList>>> SpareLocals {
+        std::make_shared<std::vector<std::unique_ptr<TVariableList>>>()
+    };
     // The frame stacks of ended runs, kept by the machine for the next ones (its own type).
     std::shared_ptr<void> SpareFrames;
     // Scripts and object kinds draw from it; tests seed it.
@@ -383,7 +392,7 @@ public:
     TEventArgs EventArgs(const TDGScene* scene) const;
     // What a script writes to an event value reaches both the scene, where the host that raised
     // the event reads it, and the run's own copy.
-    TEventArgs* LiveEventArgs() { return Activations.empty() ? nullptr : &Activations.back().Event; }
+    TEventArgs* LiveEventArgs() { return Activations.empty() ? nullptr : &Activations[Activations.back().EventOf].Event; }
 };
 
 // The state of the player that plays scene.

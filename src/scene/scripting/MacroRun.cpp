@@ -249,6 +249,23 @@ void TMacroItem::EvaluateParam2(TDGObjBase* Obj, TVariableList& Vars, TLineValue
 
 void TMacroItem::RunSet(TDGObjBase* Obj, TVariableList& Vars, TLineValues& Values) const
 {
+    // "@Result :=", the last line of most functions, straight into the call's entry.
+    if (Fnc0 == 178 && FParent && Formula1 && !Formula2 && !FParent->ScriptHost().UserFunctionResults().empty()) {
+        double value = 0;
+        QString st;
+        TDGObjBase* obj = nullptr;
+        const std::uint8_t type = GetFormulaValue(FParent, Obj, &Vars, Formula1.get(), value, st, obj);
+        std::vector<TUserFunctionResultInfo>& results = FParent->ScriptHost().UserFunctionResults();
+        if (results.empty()) {
+            MacroLog(FParent, QStringLiteral("Error Result"));
+            return;
+        }
+        TUserFunctionResultInfo& r = results.back();
+        r.ufValue = type == vtText ? 0 : type == vtObject ? ObjectNumber(obj) : value;
+        r.ufStValue = type == vtText ? std::move(st) : QString();
+        r.ufObjValue = type == vtObject ? obj : nullptr;
+        return;
+    }
     if (Fnc0 != FncVariable || !FParent || !Formula1 || Formula2) {
         EvaluateOperands(Obj, Vars, Values);
         ExecuteCommand(Obj, Vars, Values);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <typeinfo>
 
 namespace {
 
@@ -32,13 +33,31 @@ void runBackground(TScriptState& state)
 }
 
 // The declared parameters added to params, each given the value of the call's argument at its place.
+// A list that holds the same parameters from the last call of the same procedure keeps them, so
+// the body's slots stay bound; its other variables go.
 void fillParameters(TVariableList& params, const TProcedureInfo& Proc, const TToken* Call, const TProccessInfo& Caller)
 {
+    const int declaredCount = int(Proc.piParams.size());
+    bool kept = params.Count() >= declaredCount;
+    for (int i = 0; kept && i < declaredCount; ++i)
+        kept = params.At(std::size_t(i))->Name.constData() == Proc.piParams[std::size_t(i)].Name.constData();
+    if (kept)
+        params.KeepFirst(declaredCount);
+    else
+        params.Recycle();
     TProccessInfo info = Caller;
     const int given = Call ? Call->ArgumentCount() : 0;
-    for (int i = 0; i < int(Proc.piParams.size()); ++i) {
+    for (int i = 0; i < declaredCount; ++i) {
         const TProcedureParam& declared = Proc.piParams[std::size_t(i)];
-        TVariableItem* p = params.AddVar(declared.Name, declared.Type);
+        TVariableItem* p = kept ? params.At(std::size_t(i)) : params.AddVar(declared.Name, declared.Type);
+        if (kept) {
+            p->VarType = declared.Type;
+            p->Value = 0;
+            if (!p->StValue.isNull())
+                p->StValue = QString();
+            if (p->ObjValue.id() != 0)
+                p->ObjValue = {};
+        }
         if (i >= given)
             continue;
         double value = 0;
@@ -76,23 +95,31 @@ std::unique_ptr<TVariableList> makeParameters(const TProcedureInfo& Proc, const 
     return params;
 }
 
-// A call's parameter and local list, taken from the state's spares and given back emptied when
-// the call ends, so a call made at every turn allocates nothing once the spares are warm.
+// A call's parameter and local list, taken from the state's spares and given back when the call
+// ends, so a call made at every turn allocates nothing once the spares are warm. The spares are
+// held here too: a scene freed by the body takes no list the call still gives back.
 class TCallLocals {
 public:
-    explicit TCallLocals(TScriptState& State) : FState(State)
+    explicit TCallLocals(TScriptState& State) : FSpare(State.SpareLocals)
     {
-        if (State.SpareLocals.empty()) {
+        if (FSpare->empty()) {
             FList = std::make_unique<TVariableList>();
         } else {
-            FList = std::move(State.SpareLocals.back());
-            State.SpareLocals.pop_back();
+            FList = std::move(FSpare->back());
+            FSpare->pop_back();
         }
     }
     ~TCallLocals()
     {
-        FList->Recycle();
-        FState.SpareLocals.push_back(std::move(FList));
+        // What the call's variables held goes now; the variables stay for the next call.
+        for (int i = 0; i < FList->Count(); ++i) {
+            TVariableItem* v = FList->At(std::size_t(i));
+            if (!v->StValue.isNull())
+                v->StValue = QString();
+            if (v->ObjValue.id() != 0)
+                v->ObjValue = {};
+        }
+        FSpare->push_back(std::move(FList));
     }
     TCallLocals(const TCallLocals&) = delete;
     TCallLocals& operator=(const TCallLocals&) = delete;
@@ -100,13 +127,16 @@ public:
     TVariableList* get() const { return FList.get(); }
 
 private:
-    TScriptState& FState;
+    std::shared_ptr<std::vector<std::unique_ptr<TVariableList>>> FSpare;
     std::unique_ptr<TVariableList> FList;
 };
 
 TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 {
-    auto* body = dynamic_cast<TMacroScript*>(Proc.piMacro.get());
+    TMacroList* macro = Proc.piMacro.get();
+    // The engine's scripts are all of the one type: the cheap test first.
+    auto* body = macro && typeid(*macro) == typeid(TMacroScript) ? static_cast<TMacroScript*>(macro)
+                                                                  : dynamic_cast<TMacroScript*>(macro);
     if (body && body->Scene() != Scene)
         body->Prepare(Scene, nullptr);
     return body;
@@ -116,17 +146,25 @@ TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 
 TScriptDepth::TScriptDepth(TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name)
 {
-    if (!Scene)
+    if (Scene)
+        Enter(ScriptStateOf(Scene), Scene, Levels, Prefix, Name);
+}
+
+TScriptDepth::TScriptDepth(TScriptState& State, TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name)
+{
+    Enter(State, Scene, Levels, Prefix, Name);
+}
+
+void TScriptDepth::Enter(TScriptState& State, TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name)
+{
+    if (State.Stopped)
         return;
-    TScriptState& state = ScriptStateOf(Scene);
-    if (state.Stopped)
-        return;
-    if (state.Depth + Levels > state.Limits.MaxDepth) {
-        state.Stop(Scene, QString::fromUtf16(Prefix) + Name);
+    if (State.Depth + Levels > State.Limits.MaxDepth) {
+        State.Stop(Scene, QString::fromUtf16(Prefix) + Name);
         return;
     }
-    state.Depth += Levels;
-    FState = &state;
+    State.Depth += Levels;
+    FState = &State;
     FLevels = Levels;
 }
 
@@ -181,14 +219,34 @@ TMacroRunScope::~TMacroRunScope()
 
 TActivationScope::TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller)
 {
-    if (!Scene)
-        return;
-    FState = &ScriptStateOf(Scene);
-    FFromCaller = FromCaller && !FState->Activations.empty();
-    TActivation run { Obj, Kind, Locals, {}, FState->CurrentLine };
-    run.Event = FFromCaller ? FState->Activations.back().Event
-                                                           : Scene->ScriptHost().Event();
-    FState->Activations.push_back(std::move(run));
+    if (Scene)
+        Enter(ScriptStateOf(Scene), Scene, Obj, Kind, Locals, FromCaller);
+}
+
+TActivationScope::TActivationScope(TScriptState& State, TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals,
+    bool FromCaller)
+{
+    Enter(State, Scene, Obj, Kind, Locals, FromCaller);
+}
+
+void TActivationScope::Enter(TScriptState& State, TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals,
+    bool FromCaller)
+{
+    FState = &State;
+    std::vector<TActivation>& runs = FState->Activations;
+    const bool fromCaller = FromCaller && !runs.empty();
+    TActivation& run = runs.emplace_back();
+    run.Obj = Obj;
+    run.Kind = Kind;
+    run.Locals = Locals;
+    run.ReturnLine = FState->CurrentLine;
+    // A body runs on its caller's event: it reads and writes the caller's arguments in place.
+    if (fromCaller) {
+        run.EventOf = runs[runs.size() - 2].EventOf;
+    } else {
+        run.EventOf = runs.size() - 1;
+        run.Event = Scene->ScriptHost().Event();
+    }
 }
 
 TActivationScope::~TActivationScope()
@@ -196,11 +254,6 @@ TActivationScope::~TActivationScope()
     if (!FState)
         return;
     FState->CurrentLine = FState->Activations.back().ReturnLine;
-    // A body runs on its caller's event: what it wrote to the event values is the caller's too.
-    if (FFromCaller && FState->Activations.size() >= 2) {
-        const auto last = FState->Activations.end() - 1;
-        (last - 1)->Event = std::move(last->Event);
-    }
     FState->Activations.pop_back();
 }
 
@@ -231,19 +284,20 @@ void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const T
 {
     if (!Proc || !Scene)
         return;
-    TCallLocals params(ScriptStateOf(Scene));
+    TScriptState& state = ScriptStateOf(Scene);
+    TCallLocals params(state);
     fillParameters(*params, *Proc, Call, Caller);
     TMacroScript* body = boundBody(*Proc, Scene);
     if (!body)
         return;
     // A formula evaluated outside any run (by a host) starts one.
     std::optional<TMacroRunScope> run;
-    if (ScriptStateOf(Scene).Runs == 0)
+    if (state.Runs == 0)
         run.emplace(Scene, Obj, evOnProc);
-    TScriptDepth depth(Scene, 1, u"Too many nested calls: ", Proc->piName);
+    TScriptDepth depth(state, Scene, 1, u"Too many nested calls: ", Proc->piName);
     if (!depth.Entered())
         return;
-    TActivationScope activation(Scene, Obj, evOnProc, params.get(), true);
+    TActivationScope activation(state, Scene, Obj, evOnProc, params.get(), true);
     body->RunLines(Obj, *params, 0, body->Count() - 1);
 }
 

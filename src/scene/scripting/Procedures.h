@@ -25,6 +25,8 @@ void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, c
 class TScriptDepth {
 public:
     TScriptDepth(TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name = {});
+    // The same on Scene's state, found already.
+    TScriptDepth(TScriptState& State, TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name = {});
     ~TScriptDepth();
     TScriptDepth(const TScriptDepth&) = delete;
     TScriptDepth& operator=(const TScriptDepth&) = delete;
@@ -33,6 +35,7 @@ public:
     void Leave();
 
 private:
+    void Enter(TScriptState& State, TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name);
     TScriptState* FState { nullptr };
     int FLevels { 0 };
 };
@@ -60,13 +63,14 @@ private:
 class TActivationScope {
 public:
     TActivationScope(TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller);
+    TActivationScope(TScriptState& State, TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller);
     ~TActivationScope();
     TActivationScope(const TActivationScope&) = delete;
     TActivationScope& operator=(const TActivationScope&) = delete;
 
 private:
+    void Enter(TScriptState& State, TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller);
     TScriptState* FState { nullptr };
-    bool FFromCaller { false };
 };
 
 // Counts one line of the run; false, and the run stopped and logged once, past the lines or the

@@ -158,8 +158,22 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
 {
     TDGScene* scene = Script.Scene();
     TScriptState& state = ScriptStateOf(scene);
-    TBodyLevels levels(state);
     const int count = Script.Count();
+    if (Program.Straight) {
+        TLineValues values;
+        for (int i = First; i <= Last; ++i) {
+            if (i < 0 || i >= count)
+                return false;
+            TMacroItem& line = *Script.GetItem(i);
+            state.CurrentLine = line.LineIndex;
+            if (!CountMacroStep(state, scene))
+                return false;
+            if (line.Command == mcSet)
+                line.RunSet(Obj, Vars, values);
+        }
+        return true;
+    }
+    TBodyLevels levels(state);
     // The operands of the line being run; each line sets what it reads.
     TLineValues values;
     TFrameStack stack(state);

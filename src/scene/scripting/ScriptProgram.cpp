@@ -4,6 +4,8 @@
 #include "scene/scripting/MacroCommands.h"
 #include "scene/scripting/MacroLines.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isDeclaration(int c) { return c == mcVar || c == mcGlobal || c == mcAppVar; }
@@ -129,6 +131,8 @@ TScriptProgram CompileScriptProgram(const std::vector<std::unique_ptr<TMacroItem
             break;
         }
     }
+    program.Straight = std::all_of(Lines.begin(), Lines.end(),
+        [](const std::unique_ptr<TMacroItem>& line) { return line->Command == mcSet || line->Command == mcNone; });
     program.Nested = resolveSkips(Lines, program.Ops);
     if (!program.Nested)
         for (TScriptOp& op : program.Ops)

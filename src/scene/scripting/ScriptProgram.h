@@ -39,6 +39,9 @@ public:
     std::vector<TSelectBlock> Selects;
     // Every block closes inside the one it opened in.
     bool Nested { false };
+    // Only assignments and empty lines, as most function bodies: a run takes them in order and
+    // keeps no blocks.
+    bool Straight { false };
 };
 
 TScriptProgram CompileScriptProgram(const std::vector<std::unique_ptr<TMacroItem>>& Lines);

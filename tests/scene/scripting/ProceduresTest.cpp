@@ -135,7 +135,7 @@ TEST(Procedures, ACallStartsFreshInTheListOfAnEndedOne)
     t.Run(u"For $i = 1 to 10\nDo Step \"x\"\nEndFor\nDo Step"_qs);
     EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$trail"_qs)->Value, 11111111111.0);
     EXPECT_EQ(t.Scene.ScriptHost().GlobalVars().GetVar(u"$text"_qs)->StValue, QString(u"x|"_qs).repeated(10) + u'|');
-    EXPECT_EQ(ScriptStateOf(&t.Scene).SpareLocals.size(), 1U);
+    EXPECT_EQ(ScriptStateOf(&t.Scene).SpareLocals->size(), 1U);
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
 
@@ -252,4 +252,24 @@ TEST(Procedures, ReplaceProceduresKeepsTheReturnTypeOfAnExistingOne)
     own.DeleteProc(own.GetItem(1));
     own.DeleteProc(nullptr);
     EXPECT_EQ(own.Count(), 1);
+}
+
+// A call made again in the list of the last one keeps its parameters but none of what they held:
+// an object, a text or a type the last call gave them.
+TEST(Procedures, ARepeatedCallStartsFromItsDeclaredParameters)
+{
+    TScriptScene t;
+    TCountingObject* ball = t.Add(u"Ball"_qs);
+    declare(t, u"Function Id(x Number) : Number"_qs, u"@Result := $x"_qs);
+    declare(t, u"Function Echo(s String) : String"_qs, u"@Result := $s + \"|\""_qs);
+    TVariableList vars;
+    t.RunWith(u"$a := Id(Ball)\n$b := Id(2)\n$c := Id()\n$d := Echo(\"x\")\n$e := Echo()\n$f := Id(Ball)"_qs, vars);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$a"_qs), ObjectNumber(ball));
+    EXPECT_EQ(TScriptScene::Number(vars, u"$b"_qs), 2);
+    EXPECT_EQ(TScriptScene::Number(vars, u"$c"_qs), 0);
+    ASSERT_TRUE(vars.GetVar(u"$e"_qs));
+    EXPECT_EQ(vars.GetVar(u"$d"_qs)->StValue, u"x|");
+    EXPECT_EQ(vars.GetVar(u"$e"_qs)->StValue, u"|");
+    EXPECT_EQ(TScriptScene::Number(vars, u"$f"_qs), ObjectNumber(ball));
+    EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
 }
