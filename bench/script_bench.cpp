@@ -91,10 +91,10 @@ std::string LuaMixed(bool locals)
           "return acc + #s";
 }
 
-std::string LuaLoop(const std::string& body, const std::string& setup, bool locals)
+std::string LuaLoop(const std::string& body, const std::string& setup, bool locals, int turns = 1000000)
 {
     const std::string l = locals ? "local " : "";
-    return setup + l + "c = 0\nfor i = 1, 1000000 do\n" + body + "\nend\nreturn c";
+    return setup + l + "c = 0\nfor i = 1, " + std::to_string(turns) + " do\n" + body + "\nend\nreturn c";
 }
 
 std::vector<TProgram> Programs()
@@ -112,6 +112,8 @@ std::vector<TProgram> Programs()
             LuaLoop("c = c + i\nif c > 1000000 then c = c - 1000000 end", "", true) },
         { "Call1e6", u"$c := 0\nFor $i = 1 to 1000000\n$c := Inc($c)\nEndFor"_qs, u"$c"_qs,
             LuaLoop("c = inc(c)", inc, false), LuaLoop("c = inc(c)", incLocal, true) },
+        { "Call1e7", u"$c := 0\nFor $i = 1 to 10000000\n$c := Inc($c)\nEndFor"_qs, u"$c"_qs,
+            LuaLoop("c = inc(c)", inc, false, 10000000), LuaLoop("c = inc(c)", incLocal, true, 10000000) },
         { "Property1e6", u"$c := 0\nFor $i = 1 to 1000000\n$c := $c + Ball.XPos\nEndFor"_qs, u"$c"_qs,
             LuaLoop("c = c + Ball.XPos", "", false),
             LuaLoop("c = c + ball.XPos", "local ball = Ball\n", true) },
@@ -126,6 +128,9 @@ struct TOurs {
         InstallMacroEngine();
         Scene.SetEnableExecuteCode(true);
         Scene.FixRoots();
+        // The limits keep a scene's scripts from holding the window; a benchmark measures long runs.
+        ScriptStateOf(&Scene).Limits.MaxLines = 1'000'000'000;
+        ScriptStateOf(&Scene).Limits.MaxRunMs = 1'000'000;
         auto ball = std::make_unique<TDGObjBase>();
         ball->SetObjName(u"Ball"_qs);
         ball->SetXPos(3);
@@ -236,6 +241,7 @@ int main(int argc, char** argv)
         reporter.PrintRatio(ours.c_str(), (std::string("BM_LuaLocals/") + p.Name).c_str(), "Lua 5.4, locals (goal 3x)");
     }
     reporter.PrintRatio("BM_Script/NestedFor100x1000", "BM_Script/NestedFor100x100", "growth at 10x the turns");
+    reporter.PrintRatio("BM_Script/Call1e7", "BM_Script/Call1e6", "growth of calls at 10x the turns");
     reporter.PrintRatio("BM_LuaGlobals/NestedFor100x1000", "BM_LuaGlobals/NestedFor100x100", "Lua's growth at 10x the turns");
     reporter.PrintRatio("BM_Script/NestedFor100x100Vars100", "BM_Script/NestedFor100x100", "growth with 100 more variables");
     reporter.PrintRatio("BM_LuaGlobals/NestedFor100x100Vars100", "BM_LuaGlobals/NestedFor100x100",
