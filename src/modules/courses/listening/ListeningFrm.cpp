@@ -7,6 +7,7 @@
 //                                                                   unit (ShowUnit)
 #include "modules/courses/listening/ListeningFrm.h"
 
+#include "controls/FormParts.h"
 #include "foundation/GeneralTypes.h"
 #include "foundation/ODFObj.h"
 #include "foundation/PathAlias.h"
@@ -63,6 +64,7 @@ TKyListeningFrm::TKyListeningFrm(QWidget* AOwner, TScreenContext& AContext)
     FUnitControl = new TKyLisUnitFrm(this, FContext);
     FUnitControl->OnReturn = [this](QObject*) { UnitReturned(); };
     FUnitControl->hide();
+    NameParts({ { FContent, "FContent" }, { FUnitControl, "FUnitControl" } });
 }
 
 TKyListeningFrm::~TKyListeningFrm()
