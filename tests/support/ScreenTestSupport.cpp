@@ -2,11 +2,13 @@
 
 #include "platform/ui/Clock.h"
 #include "shell/DataObj.h"
+#include "shell/MessageFrm.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -61,6 +63,41 @@ void TTestScreenContext::Answer(int AModalResult)
     TCloseDialogProc close = std::move(Messages.back().Close);
     if (close)
         close(AModalResult);
+}
+
+TTestScreenHost::TTestScreenHost(TScreenContext& AContext)
+    : FContext(AContext)
+    , FContextMessages(std::move(AContext.OnMessageDialog))
+{
+    // The focus a closed box gives up goes to the window, as the main window's caption takes it,
+    // not to the screen's first button.
+    setFocusPolicy(Qt::TabFocus);
+    FContext.OnMessageDialog = [this](const QString& AText, int AType, TMsgDlgButtons AButtons, TCloseDialogProc AClose) {
+        if (!FMessageBox)
+            FMessageBox = new TKyMessageFrm(this);
+        FMessageBox->MessageDialog(AText, AType, AButtons, std::move(AClose));
+        // Over everything, with the keys, as the main window shows its box.
+        FMessageBox->setGeometry(rect());
+        FMessageBox->show();
+        FMessageBox->raise();
+        FMessageBox->setFocus(Qt::OtherFocusReason);
+    };
+}
+
+TTestScreenHost::~TTestScreenHost()
+{
+    FContext.OnMessageDialog = std::move(FContextMessages);
+}
+
+QString TTestScreenHost::Message() const
+{
+    return FMessageBox && FMessageBox->isVisible() ? FMessageBox->MessageLabel()->text() : QString();
+}
+
+void TTestScreenHost::resizeEvent(QResizeEvent*)
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->setGeometry(rect());
 }
 
 void SettleEvents()

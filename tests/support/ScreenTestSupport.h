@@ -7,15 +7,17 @@
 #include "shell/ScreenContext.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
 
-class QWidget;
 class TKyDataObj;
+class TKyMessageFrm;
 
 // A program folder whose Data holds a link to each file of a demo data folder (so that downloads
 // and removals touch only the test's own folder), an empty User folder, and a data module on it
@@ -58,6 +60,28 @@ public:
     QStringList Spoken;
     std::vector<bool> ReferencesShown;
     int FocusKills { 0 };
+};
+
+// A window that stands for the main window's content area: every widget on it fills it, and the
+// context's message boxes show on it as the window's own in-window box, which a test answers by a
+// click on its buttons. The context outlives the host, which gives it back its own boxes.
+class TTestScreenHost : public QWidget {
+public:
+    explicit TTestScreenHost(TScreenContext& AContext);
+    ~TTestScreenHost() override;
+
+    // Null until the first message.
+    TKyMessageFrm* MessageBox() const { return FMessageBox; }
+    // The message of the box that shows; empty when none shows.
+    QString Message() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    TScreenContext& FContext;
+    decltype(TScreenContext::OnMessageDialog) FContextMessages;
+    QPointer<TKyMessageFrm> FMessageBox;
 };
 
 // Runs the test clock's due timers, deferred deletes and posted events.

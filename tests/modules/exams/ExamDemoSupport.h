@@ -1,14 +1,11 @@
 #pragma once
 // contentgen's demo content: the Data folder (the libraries, Demo.qaf, the GUI pack) and the
 // content server's folder, written once before the tests by ctest's fixture (or by the first test
-// run by hand); and program folders of a test's own that lend the Data folder through links, with
-// a User folder of their own.
+// run by hand).
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 
 inline const QString& DemoRoot()
 {
@@ -28,14 +25,4 @@ inline QString DemoData(const QString& name = QString()) { return DemoRoot() + Q
 inline QString DemoServerFile(const QString& relative)
 {
     return DemoRoot() + QStringLiteral("/Server/OrvApps/Kyvel/") + relative;
-}
-
-// A program folder whose Data files link to the demo's; its path with a trailing "/".
-inline QString DemoProgramFolder(const QTemporaryDir& dir)
-{
-    const QString data = dir.filePath(QStringLiteral("Data"));
-    QDir().mkpath(data);
-    for (const QString& name : QDir(DemoData()).entryList(QDir::Files))
-        QFile::link(DemoData(name), data + u'/' + name);
-    return dir.path() + u'/';
 }

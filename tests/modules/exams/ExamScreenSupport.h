@@ -1,12 +1,14 @@
 #pragma once
-// Task 10 as the program shows it: the main window set up on contentgen's demo data, with the
-// exam test screen registered as task 10 and the shell's placeholders for the rest, on the test
-// clock; and the loopback content server serving the demo's exam list and archives.
+// Task 10 on a small context of the test's own: the exam test screen in a window that stands for
+// the main window's content area, on a program folder over contentgen's demo data, with the
+// window's in-window message box, on the test clock; and the loopback content server serving the
+// demo's exam list and archives.
 
 #include "DownloadTestSupport.h"
 #include "ExamDemoSupport.h"
 #include "ExamTestSupport.h"
 #include "EnvironmentGuard.h"
+#include "ScreenTestSupport.h"
 #include "UiTestSupport.h"
 
 #include "modules/exams/QAOptionsFrm.h"
@@ -14,16 +16,12 @@
 #include "platform/audio/SoundEngine.h"
 #include "platform/ui/Clock.h"
 #include "shell/DataObj.h"
-#include "shell/HubFrm.h"
-#include "shell/Placeholders.h"
+#include "shell/MessageFrm.h"
 #include "shell/ScreenContext.h"
-#include "shell/TaskRegistry.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,12 +31,7 @@
 
 class ExamScreen : public ::testing::Test {
 public:
-    static void settle()
-    {
-        TClock::Advance(0);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    static void settle() { SettleEvents(); }
 
 protected:
     void SetUp() override
@@ -46,15 +39,7 @@ protected:
         ASSERT_FALSE(DemoRoot().isEmpty());
         FEnvironment.SetDefault("SDL_AUDIODRIVER", "dummy");
         TClock::UseManualTime();
-        FSaved = ShellModules();
-        TShellModules& m = ShellModules();
-        m = TShellModules();
-        m.Screens[10] = [](QWidget* owner, TScreenContext& c) { return new TKyQATestFrm(owner, c); };
-        m.FillContext = [this](TScreenContext& c) { c.Entry<TQARunMakers>() = FMakers; };
-        m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TKyReferencePlaceholder(owner); };
-        m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
-        m.TablePopup = [](QWidget* owner, TScreenContext&, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
-        m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
+        Program = std::make_unique<TTestProgram>(DemoData());
         Server = std::make_unique<TContentServer>();
         for (const char* file : { "QAs/KyQAList.list", "QAs/Everyday.zip", "QAs/reading/Reading1.zip" })
             Server->Put(file, FileBytes(DemoServerFile(QString::fromLatin1(file))));
@@ -62,33 +47,58 @@ protected:
 
     void TearDown() override
     {
-        delete Hub.data();
-        Data.reset();
-        ShellModules() = FSaved;
+        close();
+        Program.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StopSoundEngine();
         Server.reset();
         TClock::UseRealTime();
     }
 
-    // The window at the client size, switched to task 10.
+    // A window of the given size switched to task 10: the content area below the window's
+    // 50-pixel caption bar, its whole width (the references panel slides over a window narrower
+    // than 1320), a new context, and the screen made on it. The window is never smaller than
+    // 800 x 600.
     void open(QSize size = QSize(1024, 768))
     {
-        Data = std::make_unique<TKyDataObj>(nullptr, DemoProgramFolder(FDir));
-        Hub = new TKyhubFrm();
-        Hub->resize(size);
-        QLabel progress;
-        Hub->Setup(&progress, [](QObject*) { });
-        ASSERT_TRUE(ShowAndActivate(Hub));
-        Hub->resize(size);
+        close();
+        // The program's fonts and settings, as the window's start-up reads them.
+        if (!FDataReady)
+            Data().Setup();
+        FDataReady = true;
+        StartSoundEngine();
+        Context = std::make_unique<TTestScreenContext>(&Data());
+        Context->Entry<TQARunMakers>() = FMakers;
+        Data().OnShowInfoMessage = [context = Context.get()](const QString& text) { context->ShowMessage(text); };
+        Host = std::make_unique<TTestScreenHost>(*Context);
+        const QSize window = size.expandedTo(QSize(800, 600));
+        const QSize content(window.width(), window.height() - 50);
+        Host->resize(content);
+        ASSERT_TRUE(ShowAndActivate(Host.get()));
+        Host->resize(content);
         settle();
-        Hub->TaskSelected(10);
+        Screen = new TKyQATestFrm(Host.get(), *Context);
+        Screen->setGeometry(Host->rect());
+        Screen->show();
         TClock::Advance(100);
         settle();
-        Screen = dynamic_cast<TKyQATestFrm*>(Hub->CurrentScreen());
-        ASSERT_NE(Screen, nullptr);
         Page = Screen->OptionForm();
         ASSERT_TRUE(Page->isVisible());
+    }
+
+    // The window gone with its screen and its context; the runs START makes are those the next
+    // window is given.
+    void close()
+    {
+        if (Context)
+            FMakers = Context->Entry<TQARunMakers>();
+        Screen = nullptr;
+        Page = nullptr;
+        Host.reset();
+        settle();
+        if (Program)
+            Data().OnShowInfoMessage = nullptr;
+        Context.reset();
     }
 
     // A left click where the widget lies in its window, through the window as a person's is.
@@ -96,9 +106,7 @@ protected:
     {
         ASSERT_TRUE(w->isVisible());
         ASSERT_TRUE(w->isEnabled());
-        const QPoint local = at.x() < 0 ? w->rect().center() : at;
-        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), local));
-        settle();
+        ClickThroughWindow(w, at);
     }
 
     // The open dialog a "Select" button opened, accepted with the file typed into its name box
@@ -117,31 +125,31 @@ protected:
     }
 
     // The text of the message box the window shows; empty when none shows.
-    QString message() const
-    {
-        TKyMessageFrm* box = Hub->MessageBox();
-        return box && box->isVisible() ? box->MessageLabel()->text() : QString();
-    }
+    QString message() const { return Host ? Host->Message() : QString(); }
+    TKyMessageFrm* messageBox() const { return Host ? Host->MessageBox() : nullptr; }
 
     void closeMessage()
     {
-        if (Hub->MessageBox() && Hub->MessageBox()->isVisible())
-            Hub->MessageBox()->cmdOKClick();
+        if (!message().isEmpty())
+            messageBox()->cmdOKClick();
         settle();
     }
 
     // The runs START makes: the window's own once it stands, else those it will be given.
-    TQARunMakers& Runs() { return Hub ? Hub->Context().Entry<TQARunMakers>() : FMakers; }
+    TQARunMakers& Runs() { return Context ? Context->Entry<TQARunMakers>() : FMakers; }
 
-    QString userFile(const QString& name) const { return FDir.filePath(QStringLiteral("User/") + name); }
+    TKyDataObj& Data() const { return Program->Module(); }
+    QString userFile(const QString& name) const { return Program->User() + name; }
 
     TEnvironmentGuard FEnvironment;
+    // Files a test makes for itself, outside the program folder.
     QTemporaryDir FDir;
-    TShellModules FSaved;
+    std::unique_ptr<TTestProgram> Program;
+    bool FDataReady { false };
     TQARunMakers FMakers;
     std::unique_ptr<TContentServer> Server;
-    std::unique_ptr<TKyDataObj> Data;
-    QPointer<TKyhubFrm> Hub;
+    std::unique_ptr<TTestScreenContext> Context;
+    std::unique_ptr<TTestScreenHost> Host;
     TKyQATestFrm* Screen { nullptr };
     TQAOptionsFrm* Page { nullptr };
 };

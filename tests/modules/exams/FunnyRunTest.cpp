@@ -188,8 +188,7 @@ TEST_F(FunnyRun, AQuestionWithoutAnswersCountsWrongAndTheRunGoesOn)
 
 TEST_F(FunnyRun, TheDownloadedExamIsReadFromTheUserFolder)
 {
-    QDir().mkpath(FDir.filePath(QStringLiteral("User")));
-    saveExam(ItemsOf({ 1, 1, 1, 2 }), 0, QStringLiteral("User/QADownloaded.qaf"));
+    ASSERT_TRUE(QFile::copy(saveExam(ItemsOf({ 1, 1, 1, 2 })), userFile(DownloadedExamName)));
     TQAOptions o;
     o.style = 4;
     auto* funny = makeRun<TKyQAFunnyFrm>(o);

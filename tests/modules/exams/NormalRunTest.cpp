@@ -7,7 +7,6 @@
 #include "controls/FxLabel.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "platform/ui/Clock.h"
-#include "shell/TaskRegistry.h"
 
 #include <QApplication>
 #include <QTest>
@@ -42,7 +41,7 @@ protected:
     {
         click(ChildOf<TDexButton>(*run, "cmdDone"));
         if (!message().isEmpty())
-            click(Hub->MessageBox()->Button(mrYes));
+            click(messageBox()->Button(mrYes));
     }
 
     // One wheel event of this delta over the middle of the question list.
@@ -140,16 +139,16 @@ TEST_F(NormalRun, DoneWithQuestionsOpenAsksBeforeMarking)
     }
     click(ChildOf<TDexButton>(*run, "cmdDone"));
     ASSERT_EQ(message(), QStringLiteral("Bạn còn 23 trong số 25 câu chưa trả lời. Bạn vẫn muốn kết thúc bài thi?"));
-    SaveShot(Hub->grab().toImage(), QStringLiteral("exam-normal-done-asks-x%1").arg(ExpectedScale()));
+    SaveShot(Host->grab().toImage(), QStringLiteral("exam-normal-done-asks-x%1").arg(ExpectedScale()));
     EXPECT_FALSE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible()) << "nothing is marked while the window asks";
-    click(Hub->MessageBox()->Button(mrNo));
+    click(messageBox()->Button(mrNo));
     EXPECT_EQ(message(), QString());
     EXPECT_TRUE(ChildOf<TDexButton>(*run, "cmdDone")->isVisible()) << "No goes back to the questions";
     EXPECT_FALSE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible());
     EXPECT_TRUE(ChildOf<TQAExerciseControl>(*run, "QAExercises")->Doing());
     click(ChildOf<TDexButton>(*run, "cmdDone"));
     ASSERT_FALSE(message().isEmpty());
-    click(Hub->MessageBox()->Button(mrYes));
+    click(messageBox()->Button(mrYes));
     EXPECT_EQ(message(), QString());
     EXPECT_TRUE(ChildOf<TFxLabel>(*run, "lbResult")->isVisible());
     EXPECT_EQ(ChildOf<TFxLabel>(*run, "lbResult")->Text(), QStringLiteral("~BResult: 2/25"));
@@ -386,28 +385,7 @@ TEST_F(NormalRun, AnExamFileThatDoesNotLoadSaysSoInBothRuns)
     }
 }
 
-// A recording references panel: what the run asks the window to look up.
-class TRecordingPanel : public TKyReferencePlaceholder {
-public:
-    using TKyReferencePlaceholder::TKyReferencePlaceholder;
-    QString SearchEDic(const QString& AWord, int ID, bool Inform, bool AAutoSpeak, bool AForceShow) override
-    {
-        Words << AWord;
-        return TKyReferencePlaceholder::SearchEDic(AWord, ID, Inform, AAutoSpeak, AForceShow);
-    }
-    static inline QStringList Words;
-};
-
-class NormalRunLookUp : public RunScreen {
-protected:
-    void SetUp() override
-    {
-        RunScreen::SetUp();
-        ShellModules().ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TRecordingPanel(owner); };
-        TRecordingPanel::Words.clear();
-        open();
-    }
-};
+using NormalRunLookUp = NormalRun;
 
 TEST_F(NormalRunLookUp, SelectionsUpToThirtyCharactersAreLookedUpAndSpokenOnRequest)
 {
@@ -417,20 +395,19 @@ TEST_F(NormalRunLookUp, SelectionsUpToThirtyCharactersAreLookedUpAndSpokenOnRequ
     ASSERT_GT(doc->GetTextLength(), 31);
     doc->SetSelect(2, 31);
     run->PassageTextClick(*doc);
-    EXPECT_TRUE(TRecordingPanel::Words.isEmpty());
+    EXPECT_TRUE(Context->LookedUp.isEmpty());
     doc->SetSelect(2, 7);
     run->PassageTextClick(*doc);
-    EXPECT_EQ(TRecordingPanel::Words, QStringList { doc->SelText() });
+    EXPECT_EQ(Context->LookedUp, QStringList { doc->SelText() });
 
     // A right press speaks the word under it, through the dictionaries' service.
     QPointF spokenAt(-1, -1);
-    ShellModules().ClickSpeakWord = [&](TDocumentView& d, const QPointF& at) {
+    Context->OnClickSpeakWord = [&](TDocumentView& d, const QPointF& at) {
         EXPECT_EQ(&d, doc);
         spokenAt = at;
     };
     QTest::mouseClick(doc->window()->windowHandle(), Qt::RightButton, {}, doc->mapTo(doc->window(), QPoint(20, 10)));
     settle();
-    ShellModules().ClickSpeakWord = nullptr;
     EXPECT_EQ(spokenAt, QPointF(20, 10));
 }
 

@@ -1,7 +1,7 @@
 // The options page as a person sees it, saved through KY_TEST_SHOTS at the run's scale: each of
-// the four sources in the main window at its narrowest width and a wide one, and the page alone
-// in narrow frames; each time every part must lie inside its parent and every caption fit its
-// box.
+// the four sources in the main window's content area at the window's narrowest width and a wide
+// one, and the page alone in narrow frames; each time every part must lie inside its parent and
+// every caption fit its box.
 #include "ExamScreenSupport.h"
 #include "ScreenTestSupport.h"
 #include "ChildOf.h"
@@ -74,19 +74,16 @@ TEST_F(OptionsShots, EverySourceInTheMainWindow)
             ExpectLaidOut(Page);
             SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-options-%1-%2").arg(option).arg(size.width())));
         }
-        delete Hub.data();
-        Data.reset();
-        settle();
+        close();
     }
 }
 
 TEST_F(OptionsShots, ThePageInNarrowFrames)
 {
-    Data = std::make_unique<TKyDataObj>(nullptr, DemoProgramFolder(FDir));
     for (const QSize size : { QSize(600, 480), QSize(420, 760) }) {
         SCOPED_TRACE(size.width());
         // The context outlives the page, as the window's does its screens.
-        TTestScreenContext context(Data.get());
+        TTestScreenContext context(&Data());
         QWidget window;
         window.resize(size);
         auto* page = new TQAOptionsFrm(&window, context);

@@ -1,5 +1,6 @@
 // Both runs as a person sees them, started from the options page as START starts them, saved
-// through KY_TEST_SHOTS at the run's scale, in the main window at a narrow and a wide size.
+// through KY_TEST_SHOTS at the run's scale, in the main window's content area at a narrow and a
+// wide size.
 
 #include "RunTestSupport.h"
 #include "ChildOf.h"
@@ -67,7 +68,7 @@ TEST_F(RunShots, NormalRunFromTheStandardLibrary)
         // Nothing is answered, so the window asks first.
         ASSERT_FALSE(message().isEmpty());
         SaveShot(Screen->window()->grab().toImage(), ShotName(QStringLiteral("exam-normal-done-asks-%1").arg(size.width())));
-        click(Hub->MessageBox()->Button(mrYes));
+        click(messageBox()->Button(mrYes));
         TClock::Advance(300);
         click(ChildOf<TDexButton>(*run, "cmdAnswer"));
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-normal-answers-%1").arg(size.width())));
@@ -77,9 +78,7 @@ TEST_F(RunShots, NormalRunFromTheStandardLibrary)
         }
         click(ChildOf<TDexButton>(*run, "cmdRedo"));
         EXPECT_TRUE(Page->isVisible());
-        delete Hub.data();
-        Data.reset();
-        settle();
+        close();
     }
 }
 
@@ -124,9 +123,7 @@ TEST_F(RunShots, GameFromTheStandardLibrary)
         settle();
         SaveShot(Screen->grab().toImage(), ShotName(QStringLiteral("exam-game-question-%1").arg(size.width())));
         click(ChildOf<TDexButton>(*run, "cmdRedo"));
-        delete Hub.data();
-        Data.reset();
-        settle();
+        close();
     }
 }
 

@@ -114,7 +114,7 @@ protected:
     template <class TRun>
     TRun* makeRun(const TQAOptions& options, QSize size = QSize())
     {
-        auto* run = new TRun(Screen, Hub->Context());
+        auto* run = new TRun(Screen, *Context);
         run->Seed = 7;
         run->setGeometry(size.isValid() ? QRect(QPoint(0, 0), size) : Screen->rect());
         run->show();

@@ -160,7 +160,7 @@ TEST_F(ServerExams, ABadArchiveKeepsTheLastExam)
         EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartNormal")->isEnabled());
         EXPECT_FALSE(ChildOf<TDexButton>(*Page, "cmdStartFunny")->isEnabled());
         EXPECT_EQ(FileBytes(userFile(DownloadedExamName)), kept);
-        EXPECT_FALSE(QFileInfo::exists(FDir.filePath(QStringLiteral("escaped.qaf"))));
+        EXPECT_FALSE(QFileInfo::exists(Program->Folder() + QStringLiteral("escaped.qaf")));
         // The outcome shows for the item last downloaded only.
         pick(0);
         EXPECT_FALSE(ChildOf<TFxLabel>(*Page, "lbDownloadedStatus")->isVisible());
