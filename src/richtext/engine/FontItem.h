@@ -146,6 +146,12 @@ private:
     // The run shaped in the platform font, kept; null where Qt lays out no line.
     const TShapedRun* ShapedRun(QStringView run);
     const TShapedRun* KeepShapedRun(const QString& text, const TShapedRun& shaped);
+    // The run shaped by Qt in one layout, kept.
+    const TShapedRun* ShapeWhole(const QString& text);
+    // The run's shape from the kept shapes of its words where it may be cut between them, so
+    // that a new line of known words is not shaped again; false where it may not.
+    bool ComposeFromPieces(QStringView run, TShapedRun& out);
+    bool StandsApartAfterBlank(char16_t c);
     float DrawPlatformRun(QPainter& Canvas, float x, float top, QStringView run);
     // A justified run: its words shaped one by one, spaced by the line's extra per blank.
     float DrawPlatformWords(QPainter& Canvas, float x, float top, QStringView run, float extra);

@@ -268,6 +268,14 @@ const TFontItem::TShapedRun* TFontItem::ShapedRun(QStringView run)
         return KeepShapedRun(text, shaped);
     }
     const QString text = run.toString();
+    TShapedRun composed;
+    if (ComposeFromPieces(run, composed))
+        return KeepShapedRun(text, composed);
+    return ShapeWhole(text);
+}
+
+const TFontItem::TShapedRun* TFontItem::ShapeWhole(const QString& text)
+{
     QTextLayout layout(text, FLayoutFont, TextLayoutDevice());
     layout.beginLayout();
     QTextLine line = layout.createLine();
@@ -276,6 +284,81 @@ const TFontItem::TShapedRun* TFontItem::ShapedRun(QStringView run)
         return nullptr;
     // The line's advance is the run's width as measured: no second shaping for it.
     return KeepShapedRun(text, { layout.glyphRuns(), float(line.horizontalAdvance()) });
+}
+
+bool TFontItem::StandsApartAfterBlank(char16_t c)
+{
+    // A blank and the character after it shaped together as apart: no kerning or mark joins
+    // them, so a run may be cut between them and its pieces' shapes put side by side.
+    // (Each width is read before the next look-up, which may turn the kept halves over.) Two
+    // characters are never composed, so the pair is Qt's own shape.
+    const char16_t pair[2] = { u' ', c };
+    const TShapedRun* together = ShapedRun(QStringView(pair, 2));
+    if (!together)
+        return false;
+    const float width = together->Width;
+    const TShapedRun* blank = ShapedRun(QStringView(pair, 1));
+    if (!blank)
+        return false;
+    const float blankWidth = blank->Width;
+    const TShapedRun* alone = ShapedRun(QStringView(pair + 1, 1));
+    return alone && width == blankWidth + alone->Width;
+}
+
+bool TFontItem::ComposeFromPieces(QStringView run, TShapedRun& out)
+{
+    // Only left-to-right scripts without joining (Latin, Greek, Cyrillic, Vietnamese letters):
+    // their pieces keep their order and their shapes side by side.
+    if (run.size() < 3)
+        return false;
+    for (const QChar c : run) {
+        const char16_t u = c.unicode();
+        if (!(u < 0x0590 || (u >= 0x1E00 && u <= 0x1EFF)))
+            return false;
+    }
+    // Cut after a blank wherever the next character stands apart from it: each piece is a word
+    // with its blanks, as the same words come again on every page.
+    std::vector<qsizetype> cuts;
+    for (qsizetype i = 1; i < run.size(); ++i) {
+        const QChar c = run[i];
+        if (run[i - 1] == u' ' && c != u' ' && !c.isMark() && StandsApartAfterBlank(c.unicode()))
+            cuts.push_back(i);
+    }
+    if (cuts.empty())
+        return false;
+    cuts.push_back(run.size());
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QRawFont font;
+    QGlyphRun::GlyphRunFlags flags;
+    double x = 0;
+    qsizetype from = 0;
+    for (const qsizetype to : cuts) {
+        const TShapedRun* piece = ShapedRun(run.mid(from, to - from));
+        // One font throughout, or the whole run is shaped as Qt groups its fonts.
+        if (!piece || piece->Glyphs.size() != 1)
+            return false;
+        const QGlyphRun& glyphs = piece->Glyphs.front();
+        if (from == 0) {
+            font = glyphs.rawFont();
+            flags = glyphs.flags();
+        } else if (glyphs.rawFont() != font || glyphs.flags() != flags) {
+            return false;
+        }
+        indexes.append(glyphs.glyphIndexes());
+        for (const QPointF& p : glyphs.positions())
+            positions.append(QPointF(p.x() + x, p.y()));
+        x += double(piece->Width);
+        from = to;
+    }
+    QGlyphRun glyphs;
+    glyphs.setRawFont(font);
+    glyphs.setFlags(flags);
+    glyphs.setGlyphIndexes(indexes);
+    glyphs.setPositions(positions);
+    out.Glyphs = { glyphs };
+    out.Width = float(x);
+    return true;
 }
 
 const TFontItem::TShapedRun* TFontItem::KeepShapedRun(const QString& text, const TShapedRun& shaped)

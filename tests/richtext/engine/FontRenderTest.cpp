@@ -4,12 +4,16 @@
 #include "LayoutTestSupport.h"
 #include "UiTestSupport.h"
 
+#include "foundation/GeneralTypes.h"
 #include "imaging/DibFont.h"
+#include "imaging/TextLayoutDevice.h"
 #include "platform/FontMapping.h"
+#include "platform/Rounding.h"
 #include "richtext/engine/Justification.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -482,6 +486,60 @@ TEST(FontRender, DrawnPlatformRunsAdvanceByTheirMeasuredWidth)
                 QPainter p(&image);
                 EXPECT_EQ(item.TextOut(p, 2, 20, text.data(), int(text.size())),
                     item.TextWidth(text.data(), int(text.size())));
+            }
+        }
+    }
+}
+
+// A run of words already drawn elsewhere is put together from their kept shapes: it lands on the
+// pixels Qt's shape of the whole run puts it on, where a blank kerns with its neighbour (A, T, V,
+// Y in the Liberation faces), with doubled and trailing blanks, ligatures and Vietnamese marks,
+// and it advances as far.
+TEST(FontRender, RunsOfKnownWordsMatchQtsShapeOfTheWholeRun)
+{
+    for (const float scale : { 1.0f, 2.0f }) {
+        auto doc = NewDocument();
+        doc->SetScale(scale);
+        for (const auto& face : { u"Times New Roman", u"Arial" }) {
+            TCharFormat f = Platform(face, 12);
+            f.ftColor = 0x203040;
+            TFontItem& item = FormatItem(*doc, f);
+            const std::u16string texts[] = { u"the teacher reads it aloud", u"A Tall Yard, a Vast Lake, To Vy",
+                u"Tiếng Việt  rất hay, fi fl ffi ", u"reads it aloud the teacher", u"x A" };
+            for (const std::u16string& text : texts) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << " "
+                                                << QString::fromStdU16String(text).toStdString());
+                // The words drawn first, as earlier lines do.
+                QImage scratch = Canvas(int(400 * scale), int(30 * scale));
+                {
+                    QPainter p(&scratch);
+                    for (const std::u16string& other : texts)
+                        item.TextOut(p, 2, 20, other.data(), int(other.size()));
+                }
+                QImage ours = Canvas(int(400 * scale), int(30 * scale));
+                ours.fill(Qt::white);
+                QImage qt = ours;
+                const float x = 2.25f, y = 20;
+                float width = 0;
+                {
+                    QPainter p(&ours);
+                    width = item.TextOut(p, x, y, text.data(), int(text.size()));
+                }
+                const QString s = QString::fromStdU16String(text);
+                QTextLayout layout(s, item.LayoutFont(), TextLayoutDevice());
+                layout.beginLayout();
+                const QTextLine line = layout.createLine();
+                layout.endLayout();
+                {
+                    QPainter p(&qt);
+                    p.setPen(QColor::fromRgba(RGBToAlphaColor(f.ftColor)));
+                    const float top = y + item.ftPosition - item.FBaseline - item.FOffsetY;
+                    const QPointF at(RoundHalfEven(double(x) * scale), RoundHalfEven(double(top) * scale));
+                    for (const QGlyphRun& glyphs : layout.glyphRuns())
+                        p.drawGlyphRun(at, glyphs);
+                }
+                EXPECT_EQ(ours, qt);
+                EXPECT_EQ(width, float(line.horizontalAdvance()) / scale);
             }
         }
     }
