@@ -599,6 +599,10 @@ inline constexpr TThemeColor PopupLine { 0x9AA3AB };
 inline constexpr TThemeColor FiltersInk { 0x664A2D };
 inline constexpr TThemeColor FilterRowLine { 0xABA39A };
 inline constexpr TThemeColor ClickCatcher { 0x000000 }; // all but clear (0x01), so it takes the clicks
+inline constexpr TThemeColor StickerWordInk { 0xBF3700 };
+inline constexpr TThemeColor StickerMeaningInk { 0x006CCB };
+inline constexpr TThemeColor InstructsGround { 0x1E2A36 };
+inline constexpr TThemeColor InstructsSubInk { 0xF0E4D8 };
 } // namespace words
 
 // The control kit's own faces: the track bar, the spin box's arrows, the on-screen keyboard's

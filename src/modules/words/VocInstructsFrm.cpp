@@ -27,14 +27,14 @@ public:
         QFont f(QStringLiteral("MyriadProCond"));
         f.setPointSizeF(20);
         FTitle->SetFont(f);
-        FTitle->SetFontColor(0xFFFFFF);
+        FTitle->SetFontColor(theme::TextOnDark.Stored());
         FTitle->SetWordWrap(false);
         FTitle->SetTextAlign(TTextAlign::Center);
         FTitle->SetText(title);
         FSub = new TFxLabel(this);
         f.setPointSizeF(14);
         FSub->SetFont(f);
-        FSub->SetFontColor(0xD8E4F0);
+        FSub->SetFontColor(theme::words::InstructsSubInk.Stored());
         FSub->SetWordWrap(false);
         FSub->SetTextAlign(TTextAlign::Center);
         FSub->SetText(sub);
@@ -70,7 +70,7 @@ TKyVocInstructsFrm::TKyVocInstructsFrm(QWidget* AOwner, TScreenContext& AContext
 {
     panTitle->hide();
     panInstructs = new TAdvPanel(this);
-    panInstructs->SetFillColor(0xFF1E2A36);
+    panInstructs->SetFillColor(theme::words::InstructsGround.Argb());
     TPanelStroke none;
     none.Kind = TBrushKind::None;
     panInstructs->SetStroke(none);

@@ -2,6 +2,7 @@
 
 #include "controls/DEXImage.h"
 #include "controls/GestureRecognizer.h"
+#include "controls/Theme.h"
 #include "imaging/DibCanvas.h"
 #include "modules/words/VocTransformEffect.h"
 #include "modules/words/VocWord.h"
@@ -163,14 +164,14 @@ void TSticker::UpdateSticker(TDEXImage* AImage)
         p->restore();
     }
     FDibCanvas->SetFont(wordFont);
-    FDibCanvas->SetTextColor(0x0037BF);
+    FDibCanvas->SetTextColor(theme::words::StickerWordInk.Stored());
     QRectF r = paper.Text;
     const float h = FDibCanvas->DrawText(r, FVocWord->VocWord, dtoLeft | dtoTop | dtoWordBreak);
     r.translate(0, h + 4);
     QFont meaningFont(QStringLiteral("Merriweather"));
     meaningFont.setPointSizeF(12);
     FDibCanvas->SetFont(meaningFont);
-    FDibCanvas->SetTextColor(0xCB6C00);
+    FDibCanvas->SetTextColor(theme::words::StickerMeaningInk.Stored());
     FDibCanvas->DrawText(r, FVocWord->VocMeaning, dtoLeft | dtoTop | dtoWordBreak);
 
     FPinPoint = paper.Pin;

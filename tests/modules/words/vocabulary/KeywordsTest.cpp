@@ -5,6 +5,7 @@
 #include "controls/ODFList.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "controls/TimerDibEdit.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/VocKeywordsFrm.h"
@@ -267,6 +268,25 @@ template <typename F> TInkBox InkOf(const QImage& image, F ink)
 }
 
 } // namespace
+
+// Each category wears its own colour, and a click on one shows its words under its title.
+TEST_F(KeywordsScreen, EachCategoryWearsItsColourAndAClickShowsIt)
+{
+    using namespace theme::words;
+    const theme::TThemeColor fills[] = { BasicsCategory, GeneralNounsCategory, LivingThingsCategory, ThingsCategory,
+        PeopleCategory, SocialCategory, AdverbsCategory, IdiomsCategory, OthersCategory, AmericanBritishCategory };
+    TKyVocKeywordsFrm* s = openKeywords();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 10; ++i) {
+        TDexButton* b = s->CategoryButton(i);
+        EXPECT_EQ(LogicalPixel(b->grab().toImage(), 3, b->height() / 2).rgb(), fills[i].Q().rgb()) << i;
+    }
+    TDexButton* idioms = s->CategoryButton(7);
+    QTest::mouseClick(idioms, Qt::LeftButton, {}, idioms->rect().center());
+    settle();
+    EXPECT_EQ(s->CategoryTitle()->Text(), QStringLiteral("~BIDIOMS"));
+    EXPECT_FALSE(idioms->isEnabled());
+}
 
 TEST_F(KeywordsScreen, CategoryCaptionsAreReadableAndALongHeadwordEndsInAnEllipsis)
 {
