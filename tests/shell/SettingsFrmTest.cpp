@@ -7,6 +7,7 @@
 #include "controls/DexButton.h"
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
+#include "controls/Theme.h"
 #include "foundation/ODFField.h"
 #include "foundation/ODFFile.h"
 #include "foundation/PathAlias.h"
@@ -343,6 +344,23 @@ TEST_F(SettingsScreen, TabsShowOnePartAndBackLeaves)
     EXPECT_FLOAT_EQ(s->cmdPictures->BoundsRect().left(), s->cmdSound->BoundsRect().left() + w - 1);
     press(s->cmdBack);
     EXPECT_FALSE(Hub->SettingsLayout()->isVisible());
+}
+
+// A click moves the fill: the chosen tab is filled in the tabs' ink, the one left keeps the ground.
+TEST_F(SettingsScreen, TheClickedTabIsFilledInTheTabsInk)
+{
+    TSettingsFrm* s = openSettings();
+    const auto face = [&](TDexButton* tab) {
+        const QImage shot = s->grab().toImage();
+        const QPoint p = tab->mapTo(s, QPoint(tab->width() / 2, 3));
+        return LogicalPixel(shot, p.x(), p.y()).rgb();
+    };
+    press(s->cmdDict);
+    EXPECT_EQ(face(s->cmdDict), theme::shell::SettingsTabInk.Q().rgb());
+    EXPECT_EQ(face(s->cmdSound), theme::shell::SettingsTab.Q().rgb());
+    press(s->cmdSound);
+    EXPECT_EQ(face(s->cmdSound), theme::shell::SettingsTabInk.Q().rgb());
+    EXPECT_EQ(face(s->cmdDict), theme::shell::SettingsTab.Q().rgb());
 }
 
 // The rows and the totals show the sizes the release gives the files; a volume the release does
