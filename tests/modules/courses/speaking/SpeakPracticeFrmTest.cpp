@@ -10,6 +10,7 @@
 #include "controls/DexSwitch.h"
 #include "controls/FxLabel.h"
 #include "controls/ImageView.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFFormat.h"
 #include "foundation/ODFObj.h"
@@ -224,6 +225,24 @@ TEST_F(SpeakPage, TheCurrentSpeakerAndTheLineText)
     EXPECT_EQ(ChildOf<QLabel>(*page, "lbText")->text(), QStringLiteral("With milk or lemon?"));
     d.OnShowText(&d, nullptr);
     EXPECT_TRUE(ChildOf<QLabel>(*page, "lbText")->text().isEmpty());
+}
+
+// A role button answers the press: its rounded face turns the pressed peach under the finger.
+TEST_F(SpeakPage, APressedRoleShowsItsPressedFace)
+{
+    ASSERT_TRUE(load(*page, DialogueFile(QStringLiteral("At the café"), kCafe)));
+    ASSERT_TRUE(ShowAndActivate(page.get()));
+    click(ChildOf<TDexButton>(*page, "cmdPractice"));
+    auto* role = ChildOf<TSpeakRoleButton>(*page, "Person1");
+    // Left of the centred character and above the name.
+    const QPoint spot = role->mapTo(page.get(), QPoint(3, role->height() / 2));
+    EXPECT_NE(LogicalPixel(page->grab().toImage(), spot.x(), spot.y()).rgb(),
+        theme::courses::PracticeRolePressed.Q().rgb());
+    QTest::mousePress(role, Qt::LeftButton, {}, QPoint(role->width() / 2, role->height() / 2));
+    EXPECT_EQ(LogicalPixel(page->grab().toImage(), spot.x(), spot.y()).rgb(),
+        theme::courses::PracticeRolePressed.Q().rgb());
+    QTest::mouseRelease(role, Qt::LeftButton, {}, QPoint(role->width() / 2, role->height() / 2));
+    EXPECT_EQ(page->Dialog->SelectedCharacter(), 1);
 }
 
 TEST_F(SpeakPage, APracticeRunsFromTheChooserToTheReplay)
