@@ -145,8 +145,8 @@ TKyBookLibFrm::TKyBookLibFrm(QWidget* AOwner, TScreenContext& AContext)
     timeLoading.OnTimer = [this] { timeLoadingTimer(); };
 
     LoadResources();
-    cmdViewCells->setVisible(TBookshelfFrm::ViewStyle() != 0);
-    cmdViewList->setVisible(TBookshelfFrm::ViewStyle() == 0);
+    cmdViewCells->setVisible(FServerBooks->ViewStyle() != 0);
+    cmdViewList->setVisible(FServerBooks->ViewStyle() == 0);
     cmdBack->setEnabled(false);
     // Tests find the parts by their member names.
     NameParts({

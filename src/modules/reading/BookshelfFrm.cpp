@@ -33,8 +33,6 @@ constexpr int kTopGap = 8;
 constexpr int kRowHeight = 44;
 constexpr int kLoadCoverMs = 10;
 
-int SharedViewStyle = 0;
-
 QLabel* ErrorLabel(QWidget* parent, const QString& text, int pixels, bool bold)
 {
     QLabel* label = NewFormLabel(parent, text, u"Segoe UI", pixels, Qt::white, bold);
@@ -95,9 +93,9 @@ TBookshelfFrm::~TBookshelfFrm()
         item->StopDownloading();
 }
 
-int TBookshelfFrm::ViewStyle()
+int TBookshelfFrm::ViewStyle() const
 {
-    return SharedViewStyle;
+    return FContext.Entry<TBookshelfRunState>().ViewStyle;
 }
 
 void TBookshelfFrm::SetDefaultCover(const QImage* ACover)
@@ -235,7 +233,7 @@ void TBookshelfFrm::ServerThumbnailDone()
 {
     if (!FDwlCoverList.isEmpty())
         FDwlCoverList.removeFirst();
-    if (!FDwlCoverList.isEmpty() && SharedViewStyle == 0)
+    if (!FDwlCoverList.isEmpty() && ViewStyle() == 0)
         timeLoadCover.SetEnabled(true);
 }
 
@@ -243,7 +241,7 @@ void TBookshelfFrm::DeviceThumbnailDone()
 {
     if (!FDwlCoverList.isEmpty())
         FDwlCoverList.removeFirst();
-    if (!FDwlCoverList.isEmpty() && SharedViewStyle == 0 && FDwlCoverList.first())
+    if (!FDwlCoverList.isEmpty() && ViewStyle() == 0 && FDwlCoverList.first())
         FDwlCoverList.first()->LoadCover();
 }
 
@@ -293,7 +291,7 @@ void TBookshelfFrm::Arrange()
     if (FItems.isEmpty())
         return;
     const int width = ListBooks->width();
-    if (SharedViewStyle == 0) {
+    if (ViewStyle() == 0) {
         const int columns = std::max(1, width / kCellWidth);
         const double pitch = double(width) / columns;
         double x = 0;
@@ -323,11 +321,11 @@ void TBookshelfFrm::Arrange()
 
 void TBookshelfFrm::SetViewStyle(int AStyle)
 {
-    if (AStyle == SharedViewStyle)
+    if (AStyle == ViewStyle())
         return;
-    SharedViewStyle = AStyle;
+    FContext.Entry<TBookshelfRunState>().ViewStyle = AStyle;
     Arrange();
-    if (!FDwlCoverList.isEmpty() && SharedViewStyle == 0)
+    if (!FDwlCoverList.isEmpty() && ViewStyle() == 0)
         timeLoadCover.SetEnabled(true);
 }
 
@@ -375,7 +373,7 @@ void TBookshelfFrm::DeleteBookOfIndex(int AIndex)
     item->StopDownloading();
     delete item;
     // The tile whose thumbnail was on its way will not report; the next one starts instead.
-    if (wasFetching && !FDwlCoverList.isEmpty() && SharedViewStyle == 0)
+    if (wasFetching && !FDwlCoverList.isEmpty() && ViewStyle() == 0)
         timeLoadCover.SetEnabled(true);
     Renumber();
     Arrange();

@@ -28,6 +28,11 @@ class TBookScrollBox;
 class TDexButton;
 class TPathAlias;
 
+// The view style every shelf made on one screen context shares for the rest of the run.
+struct TBookshelfRunState {
+    int ViewStyle { 0 };
+};
+
 class TBookshelfFrm : public QWidget {
 public:
     TBookshelfFrm(QWidget* AOwner, TScreenContext& AContext);
@@ -39,8 +44,8 @@ public:
     // Fills the shelf with the books of the alias's folder, by file time.
     void GetBooksOnDevice(TPathAlias* AAlias);
 
-    // One view style for every shelf of the program: 0 a grid of covers, 1 a list of rows.
-    static int ViewStyle();
+    // One view style for every shelf on the context: 0 a grid of covers, 1 a list of rows.
+    int ViewStyle() const;
     void SetViewStyle(int AStyle);
     int SortBy() const { return FSortBy; }
     // A sort kind of TBookCompare.

@@ -108,6 +108,19 @@ TEST_F(Shelf, TheGridSpreadsItsColumnsOverTheWidth)
     WaitForThumbnails();
 }
 
+TEST_F(Shelf, EveryShelfOnAContextSharesItsViewStyleAndANewContextStartsWithCovers)
+{
+    Frm->SetViewStyle(1);
+    TBookshelfFrm second(&Form, Program.Context);
+    EXPECT_EQ(second.ViewStyle(), 1);
+    second.SetViewStyle(0);
+    EXPECT_EQ(Frm->ViewStyle(), 0);
+    Frm->SetViewStyle(1);
+    TTestScreenContext next(Program.Data.get());
+    TBookshelfFrm fresh(&Form, next);
+    EXPECT_EQ(fresh.ViewStyle(), 0);
+}
+
 TEST_F(Shelf, TheListViewPausesTheThumbnails)
 {
     Server.Put("Books/Books.list", Catalogue(3));
