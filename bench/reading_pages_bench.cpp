@@ -137,10 +137,17 @@ BENCHMARK(BM_TurnPageCold300)->Unit(benchmark::kMillisecond);
 
 // The peer of a turn: the next spread of a QTextDocument paginated into pages of one column's
 // size, its two pages drawn side by side with drawContents into the same screen, its layout kept.
-void BM_QtTurnSpread300(benchmark::State& state)
+// With Qt's own margins kept its pages hold less text than the reader's: printed beside.
+void QtTurnSpread(benchmark::State& state, bool ownMargins)
 {
     QTextDocument doc;
-    PeerDocument(doc, kParagraphs300);
+    if (ownMargins) {
+        doc.setUndoRedoEnabled(false);
+        doc.setHtml(bench_doc::Html(bench_doc::Make(kParagraphs300)));
+        doc.setPageSize(QSizeF(kColumn, kHeight));
+    } else {
+        PeerDocument(doc, kParagraphs300);
+    }
     const int pages = doc.pageCount();
     QImage screen = Screen();
     int spread = 0;
@@ -159,6 +166,9 @@ void BM_QtTurnSpread300(benchmark::State& state)
     }
     state.counters["book pages"] = double(pages);
 }
+void BM_QtTurnSpread300(benchmark::State& state) { QtTurnSpread(state, false); }
+void BM_QtTurnSpreadQtMargins300(benchmark::State& state) { QtTurnSpread(state, true); }
+BENCHMARK(BM_QtTurnSpreadQtMargins300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtTurnSpread300)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -182,6 +192,8 @@ int main(int argc, char** argv)
         kColumn, kHeight, kWidth, kHeight);
     reporter.PrintRatio("BM_TurnPageCold300", "BM_QtTurnSpread300", "goal <= 1; a cold turn, no idle time between turns");
     reporter.PrintRatio("BM_TurnPage300", "BM_QtTurnSpread300", "a turn after the reader's idle preparation");
+    reporter.PrintRatio("BM_TurnPageCold300", "BM_QtTurnSpreadQtMargins300",
+        "a cold turn against Qt's own 12 px paragraph and 4 px document margins, its pages a quarter emptier");
     if (const auto t = reporter.Times.find("BM_TurnPageCold300"); t != reporter.Times.end())
         std::printf("BM_TurnPageCold300 = %.2f ms (goal <= 16 ms)\n", t->second);
     benchmark::Shutdown();
