@@ -603,6 +603,14 @@ inline constexpr TThemeColor StickerWordInk { 0xBF3700 };
 inline constexpr TThemeColor StickerMeaningInk { 0x006CCB };
 inline constexpr TThemeColor InstructsGround { 0x1E2A36 };
 inline constexpr TThemeColor InstructsSubInk { 0xF0E4D8 };
+// The instructions' texts on their dark ground: black turns white, the headings yellow.
+inline constexpr TThemeColor InstructsTextInk { 0xFFFFFF };
+inline constexpr TThemeColor InstructsHeadingInk { 0xFFFF00 };
+// The entries' paragraph grounds and the usage and affix articles' inks.
+inline constexpr TThemeColor EntryParaGround { 0xFFFFFF };
+inline constexpr TThemeColor UsedWordInk { 0x006CCB };
+inline constexpr TThemeColor AffixInk { 0x327EAA };
+inline constexpr TThemeColor AffixMeaningInk { 0xA01474 };
 } // namespace words
 
 // The control kit's own faces: the track bar, the spin box's arrows, the on-screen keyboard's

@@ -296,8 +296,8 @@ void TKyEnglishDicFrm::LoadTemplates()
     if (!LoadEntryTemplates(FContext, { docHeader, docEDic, docFooter }, EV() ? 320 : 323, *docHeader, EV() ? 9 : 4))
         return;
     if (!EV()) {
-        docHeader->SetParaColor(4, 0xFFFFFF);
-        docFooter->SetParaColor(5, 0xFFFFFF);
+        docHeader->SetParaColor(4, theme::words::EntryParaGround.Stored());
+        docFooter->SetParaColor(5, theme::words::EntryParaGround.Stored());
     }
 }
 

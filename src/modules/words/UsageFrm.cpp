@@ -3,6 +3,7 @@
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "controls/Theme.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "modules/words/DictManager.h"
@@ -129,7 +130,7 @@ TKyUsageFrm::TKyUsageFrm(QWidget* AOwner, TScreenContext& AContext)
 {
     // Usage entries speak a long-pressed word of formats 1, 3 and 15 only.
     FLongPressSpeak = TSpeakWords::English;
-    docArticle->SetFontColor(kUsedWordFormat, 0xCB6C00);
+    docArticle->SetFontColor(kUsedWordFormat, theme::words::UsedWordInk.Stored());
     docArticle->OnRecolor = [this](QObject*) { ScaleDocumentParagraphs(*docArticle); };
     cmdGo->OnClick = [this](TControl*) { cmdUsageGoClick(); };
     List->OnKeyDown = [this](TControl*, int& key, QChar& keyChar, TShiftState) { TypeIntoSearch(key, keyChar); };
@@ -213,10 +214,10 @@ TKyAffixFrm::TKyAffixFrm(QWidget* AOwner, TScreenContext& AContext, TAffix AKind
           AKind == TAffix::Prefix ? QStringLiteral("Prefixes") : QStringLiteral("Suffixes"))
     , FKind(AKind)
 {
-    docArticle->SetParaColor(4, 0xFFFFFF);
-    docArticle->SetFontColor(1, 0xAA7E32);
-    docArticle->SetFontColor(4, 0x7414A0);
-    docArticle->SetFontColor(5, 0x202020);
+    docArticle->SetParaColor(4, theme::words::EntryParaGround.Stored());
+    docArticle->SetFontColor(1, theme::words::AffixInk.Stored());
+    docArticle->SetFontColor(4, theme::words::AffixMeaningInk.Stored());
+    docArticle->SetFontColor(5, theme::words::TextInk.Stored());
     // The go button has nothing to do here.
     cmdGo->setEnabled(false);
     // Laid out first, so that the stored row is scrolled into the list's real view.

@@ -498,7 +498,7 @@ void TKyVEDicFrm::LoadResources()
     pressed.setEndFrame(4);
     cmdFinding->setStatePressed(pressed);
     for (const int para : { 9, 2, 10 })
-        docVDic->SetParaColor(para, 0xFFFFFF);
+        docVDic->SetParaColor(para, theme::words::EntryParaGround.Stored());
     docVDic->SetFontColor(1, theme::words::VDicHeadInk.Stored());
     docVDic->SetFontColor(15, theme::words::VDicExampleInk.Stored());
     docVDic->SetEnableSelecting(true);

@@ -185,11 +185,11 @@ void TKyVocInstructsFrm::Layout4Click()
 void TKyVocInstructsFrm::docInstructionCreateFont(QObject*, TCharFormatHelper& AFormat)
 {
     if ((AFormat.ftColor & 0xFFFFFF) == 0)
-        AFormat.ftColor = 0xFFFFFF;
+        AFormat.ftColor = theme::words::InstructsTextInk.Stored();
     if (AFormat.ftFaceName == QStringLiteral("Arial Black")) {
         AFormat.ftFaceName = QStringLiteral("Seravek");
         AFormat.ftHeight = 14;
-        AFormat.ftColor = 0x00FFFF;
+        AFormat.ftColor = theme::words::InstructsHeadingInk.Stored();
     } else {
         AFormat.ftFaceName = QStringLiteral("Segoe UI");
     }
