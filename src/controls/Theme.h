@@ -450,6 +450,9 @@ inline constexpr TThemeColor NumberInk { 0x9A2085 }; // the questions' numbers
 inline constexpr TThemeColor RuleLine { 0x6FABD5 };  // between the questions
 inline constexpr TThemeColor ProgressTrack { 0xDDE2E8 };
 inline constexpr TThemeColor ProgressBar { 0x2A7AB0 };
+// The run screens' command buttons: outlined in their own face, in the dialogs' blue while pressed.
+inline constexpr TPillLook RunButtonPill { .Fill = DoneFace, .Down = { 0x3A6EA5 }, .Font = { u"Segoe UI", 13, true },
+    .Radius = 4, .Outlined = true, .Outline = DoneFace };
 } // namespace exams
 
 // The words screens: the vocabulary pages, the keywords, the pictures catalogue and the lexicon.

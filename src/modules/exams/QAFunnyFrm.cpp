@@ -128,7 +128,7 @@ void TKyQAFunnyFrm::BuildControls()
     lbLevel = qarun::Caption(panTop, QString(), 14, theme::exams::RunInk.Stored());
     lbTotal = qarun::Caption(panTop, QString(), 12, theme::exams::RunInk.Stored());
     cmdRedo = qarun::Button(
-        panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext, this, kRedoGlyph));
+        panTop, QStringLiteral("Redo"), theme::exams::RedoFace, qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
     cmdRedo->hide();
     lbLevel->hide();

@@ -126,9 +126,9 @@ void TKyQANormalFrm::BuildControls()
     dexGlyphs[2] = qarun::Strip(FContext, this, kPassageGlyph);
     dexGlyphs[3] = qarun::Strip(FContext, this, kRedoGlyph);
     dexGlyphs[4] = qarun::Strip(FContext, this, kCloseGlyph);
-    cmdDone = qarun::Button(ltButtons, QStringLiteral("    DONE"), theme::exams::DoneFace.Stored(), dexGlyphs[0]);
+    cmdDone = qarun::Button(ltButtons, QStringLiteral("    DONE"), theme::exams::DoneFace, dexGlyphs[0]);
     cmdDone->OnClick = [this](TControl*) { cmdDoneClick(); };
-    cmdAnswer = qarun::Button(ltButtons, QStringLiteral("  ANSWER"), theme::exams::AnswerGreen.Stored(), dexGlyphs[1]);
+    cmdAnswer = qarun::Button(ltButtons, QStringLiteral("  ANSWER"), theme::exams::AnswerGreen, dexGlyphs[1]);
     cmdAnswer->OnClick = [this](TControl*) { cmdAnswerClick(); };
     cmdAnswer->hide();
 
@@ -170,7 +170,7 @@ void TKyQANormalFrm::BuildTop()
     if (hand->Image())
         ClockHand->SetPicture(*hand->Image());
     cmdRedo = qarun::Button(
-        panTop, QStringLiteral("Redo"), theme::exams::RedoFace.Stored(), qarun::Strip(FContext, this, kRedoGlyph));
+        panTop, QStringLiteral("Redo"), theme::exams::RedoFace, qarun::Strip(FContext, this, kRedoGlyph));
     cmdRedo->OnClick = [this](TControl*) { cmdRedoClick(); };
 }
 
@@ -184,7 +184,7 @@ void TKyQANormalFrm::BuildPassage()
     docPassage = new TQAPassageView(ltPassageContent);
     docPassage->setObjectName(QStringLiteral("docPassage"));
     ltPassageContent->hide();
-    cmdPassage = qarun::Button(ltButtons, QString(), theme::exams::DoneFace.Stored(), dexGlyphs[2]);
+    cmdPassage = qarun::Button(ltButtons, QString(), theme::exams::DoneFace, dexGlyphs[2]);
     cmdPassage->OnClick = [this](TControl*) { cmdPassageClick(); };
     cmdPassage->hide();
 }
@@ -197,7 +197,7 @@ void TKyQANormalFrm::BuildCovers()
     auto* bar = dialoglook::MakePanel(ltFullPassage, theme::exams::PassageBar.Argb(), QRectF(0, 0, 100, 40));
     bar->setObjectName(QStringLiteral("titleBar"));
     lbFullTitle = qarun::Caption(bar, QStringLiteral("Passage for sentences"), 13, theme::TextOnDark.Stored());
-    cmdClosePassage = qarun::Button(bar, QString(), theme::exams::RedoFace.Stored(), dexGlyphs[4]);
+    cmdClosePassage = qarun::Button(bar, QString(), theme::exams::RedoFace, dexGlyphs[4]);
     cmdClosePassage->OnClick = [this](TControl*) { cmdClosePassageClick(); };
     docFullPassage = new TQAPassageView(ltFullPassage);
     docFullPassage->setObjectName(QStringLiteral("docFullPassage"));

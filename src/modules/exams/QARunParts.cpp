@@ -130,23 +130,18 @@ TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint
     return label;
 }
 
-TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, TDEXImage* AGlyph)
+TDexButton* Button(QWidget* AParent, const QString& AText, theme::TThemeColor AFace, TDEXImage* AGlyph)
 {
-    TDexButton* b = dialoglook::MakeButton(AParent, AText, QRectF(0, 0, 120, 36));
-    TButtonTextSettings text = b->TextSettings();
-    text.Size = 13;
-    text.Bold = true;
-    b->SetTextSettings(text);
-    b->Colors()->SetBackColor(AFace);
-    b->Colors()->SetOutlineColor(AFace);
-    b->Colors()->SetTextNormal(theme::TextOnDark.Stored());
-    b->Colors()->SetTextHot(theme::TextOnDark.Stored());
+    theme::TPillLook look = theme::exams::RunButtonPill;
+    look.Fill = AFace;
+    look.Outline = AFace;
+    TDexButton* b = NewPillButton(AParent, QString(), AText, look);
+    b->SetBounds(0, 0, 120, 36);
     if (AGlyph && AGlyph->Count() > 0) {
         b->SetImage(AGlyph);
         b->SetGlyphCount(1);
         b->SetGlyphLayout(TPicButtonLayout::blLeft);
     }
-    b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 

@@ -21,6 +21,9 @@ class TODFObj;
 class TProgressBar;
 class TScreenContext;
 struct TQAOptions;
+namespace theme {
+struct TThemeColor;
+}
 
 // A layout whose background is drawn by its owner.
 class TQARunPane : public TControl {
@@ -87,7 +90,7 @@ QString NotAnExamMessage(const QString& AFileName);
 // A caption of the runs in format text.
 TFxLabel* Caption(QWidget* AParent, const QString& AText, float ASize, std::uint32_t AColor);
 // A run's button: a face of colour, a white caption and the glyph of the pack's item.
-TDexButton* Button(QWidget* AParent, const QString& AText, std::uint32_t AFace, TDEXImage* AGlyph);
+TDexButton* Button(QWidget* AParent, const QString& AText, theme::TThemeColor AFace, TDEXImage* AGlyph);
 // Opens a library for reading under a shared lock (so that its records read ahead); false when
 // it does not open.
 bool OpenLibrary(TODFObj& ATable, const QString& APath);
