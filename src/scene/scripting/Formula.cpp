@@ -84,25 +84,16 @@ std::uint8_t SceneValue(const TDGScene& s, int code, double& Value, QString& st)
 
 bool Near3(double a, double b) { return std::fabs(a - b) <= 0.001; }
 
-// Joins operand R to the running value Acc of a list with operator Op. Acc.Kind changes only
-// where the operator gives a truth value or an object is added.
-void ApplyOperator(std::uint8_t Op, TScriptValue& Acc, const TScriptValue& R)
+// Joins a number, date or truth value v of kind k to the running value of a list with operator
+// Op. Kind changes only where the operator gives a truth value. A truth value is not added and
+// not compared: the operator leaves the running value as it is.
+[[gnu::always_inline]] inline void ApplyNumber(std::uint8_t Op, double& Value, std::uint8_t& Kind, double v, std::uint8_t k)
 {
-    const std::uint8_t k = R.Kind;
-    const double v = R.Value;
     const bool numeric = k == vtNumber || k == vtDate;
-    double& Value = Acc.Value;
     switch (Op) {
     case foAdd:
         if (numeric)
             Value += v;
-        else if (k == vtText)
-            // Bounded, as a text built from a count is, so that a sum of them is too.
-            Acc.Text += QStringView(R.Text).left(std::max<qsizetype>(0, kMaxJoinedText - Acc.Text.size()));
-        else if (k == vtObject) {
-            Value += ObjectNumber(R.Obj);
-            Acc.Kind = vtNumber;
-        }
         break;
     case foSub: Value -= v; break;
     case foMul: Value *= v; break;
@@ -135,13 +126,64 @@ void ApplyOperator(std::uint8_t Op, TScriptValue& Acc, const TScriptValue& R)
     case foNot: Value = double(~Near(v)); break;
     case foXor: Value = double(Near(Value) ^ Near(v)); break;
     case foGreater: case foLess: case foGreaterEqual: case foLessEqual:
-        if (numeric || k == vtObject) {
+        if (numeric) {
             switch (Op) {
             case foGreater: Value = Value - v > 0.001 ? 1 : 0; break;
             case foLess: Value = v - Value > 0.001 ? 1 : 0; break;
             case foGreaterEqual: Value = v - Value > 0.001 ? 0 : 1; break;
             default: Value = Value - v > 0.001 ? 0 : 1; break;
             }
+        }
+        Kind = vtLogical;
+        break;
+    case foEqual:
+        if (numeric)
+            Value = Near3(Value, v) ? 1 : 0;
+        Kind = vtLogical;
+        break;
+    case foNotEqual:
+        if (numeric)
+            Value = Value != v ? 1 : 0;
+        Kind = vtLogical;
+        break;
+    default:
+        break;
+    }
+}
+
+// Joins operand R to the running value Acc of a list with operator Op. Acc.Kind changes only
+// where the operator gives a truth value or an object is added.
+void ApplyOperator(std::uint8_t Op, TScriptValue& Acc, const TScriptValue& R)
+{
+    const std::uint8_t k = R.Kind;
+    if (R.IsNumber()) {
+        ApplyNumber(Op, Acc.Value, Acc.Kind, R.Value, k);
+        return;
+    }
+    // A text, an object or nothing: the arithmetic reads the operand's number field as it is.
+    const double v = R.Value;
+    double& Value = Acc.Value;
+    switch (Op) {
+    case foAdd:
+        if (k == vtText)
+            // Bounded, as a text built from a count is, so that a sum of them is too.
+            Acc.Text += QStringView(R.Text).left(std::max<qsizetype>(0, kMaxJoinedText - Acc.Text.size()));
+        else if (k == vtObject) {
+            Value += ObjectNumber(R.Obj);
+            Acc.Kind = vtNumber;
+        }
+        break;
+    case foSub: case foMul: case foDiv: case foMod: case foIntDiv: case foPower:
+    case foAnd: case foOr: case foNot: case foXor: {
+        std::uint8_t kind = Acc.Kind;
+        // As a truth value would be: these operators read v whatever its kind.
+        ApplyNumber(Op, Value, kind, v, vtLogical);
+        break;
+    }
+    case foGreater: case foLess: case foGreaterEqual: case foLessEqual:
+        if (k == vtObject) {
+            std::uint8_t kind = Acc.Kind;
+            ApplyNumber(Op, Value, kind, v, vtNumber);
         } else if (k == vtText) {
             const int c = QString::compare(Acc.Text, R.Text, Qt::CaseSensitive);
             switch (Op) {
@@ -154,18 +196,14 @@ void ApplyOperator(std::uint8_t Op, TScriptValue& Acc, const TScriptValue& R)
         Acc.Kind = vtLogical;
         break;
     case foEqual:
-        if (numeric)
-            Value = Near3(Value, v) ? 1 : 0;
-        else if (k == vtText)
+        if (k == vtText)
             Value = Acc.Text == R.Text ? 1 : 0;
         else if (k == vtObject)
             Value = Acc.Obj == R.Obj ? 1 : 0;
         Acc.Kind = vtLogical;
         break;
     case foNotEqual:
-        if (numeric)
-            Value = Value != v ? 1 : 0;
-        else if (k == vtText)
+        if (k == vtText)
             Value = Acc.Text != R.Text ? 1 : 0;
         else if (k == vtObject)
             Value = Acc.Obj != R.Obj ? 1 : 0;
@@ -347,6 +385,19 @@ TDGObjBase* TToken::NamedObject(const TDGScene* Scene) const
 }
 
 // Called only here, and inlined where the evaluator reads its operands.
+[[gnu::always_inline]] inline bool TToken::ReadNumberSlot(const TVariableList* Local, const TVariableList* Global,
+    const TVariableList* App, double& Value) const
+{
+    // With no local list a variable is not read at all (GetOperandValue then reads an object).
+    if (!Local)
+        return false;
+    const TVariableItem* v = FVar.Find(ttkString, Local, Global, App);
+    if (!v || v->VarType != vtNumber)
+        return false;
+    Value = v->Value;
+    return true;
+}
+
 [[gnu::always_inline]] inline bool TToken::ReadNumberVariable(PProccessInfo Info, double& Value) const
 {
     if (!FIsVariable || !Info || !Info->VarList || (ttkObjStyle == osVariable && ttkFunction != 0))
@@ -472,6 +523,16 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
             Value = 0;
         return vtNumber;
     }
+    // A number into any outputs sets only the number (EvalList keeps the caller's text and object
+    // then, and clear ones are clear already).
+    if (const TFormulaOp& list = FProgram->Ops[std::size_t(FStart)]; list.Numeric == 2) {
+        double value = 0;
+        std::uint8_t kind = vtNumber;
+        if (EvalNumberSteps(*FProgram, list.A, Info, value, kind)) {
+            Value = value;
+            return kind;
+        }
+    }
     TScriptValue acc { vtNone, Value, std::move(st), obj };
     EvalList(*FProgram, FStart, Info, acc);
     Value = acc.Value;
@@ -485,9 +546,72 @@ std::uint8_t TFormula::GetValue(PProccessInfo Info, double& Value, QString& st, 
 void TFormulaCompiler::Compile(TFormula& Root)
 {
     auto p = std::make_unique<TFormulaProgram>();
-    if (!Root.FList.empty())
-        TFormulaCompiler(*p).List(Root, foNone);
+    if (!Root.FList.empty()) {
+        TFormulaCompiler c(*p);
+        c.List(Root, foNone);
+        if (p->Ops[0].Numeric)
+            c.FNumberRoots.push_back(0);
+        for (const std::int32_t list : c.FNumberRoots)
+            c.NumberSteps(list);
+    }
     Root.FOwned = std::move(p);
+}
+
+void TFormulaCompiler::NumberSteps(std::int32_t List)
+{
+    const std::size_t first = FP.NumberSteps.size();
+    if (!EmitNumbers(List, 1)) {
+        FP.NumberSteps.resize(first);
+        return;
+    }
+    FP.NumberSteps.push_back({ nsEnd });
+    TFormulaOp& list = FP.Ops[std::size_t(List)];
+    list.Numeric = 2;
+    list.A = std::int32_t(first);
+}
+
+// Leaves the list's value on the stack, which holds Depth values then; false past the stack's size.
+bool TFormulaCompiler::EmitNumbers(std::int32_t List, int Depth)
+{
+    if (Depth > kNumberStackDepth)
+        return false;
+    const std::int32_t end = FP.Ops[std::size_t(List)].End;
+    std::int32_t i = List + 1;
+    if (i >= end) {
+        FP.NumberSteps.push_back({ nsPushNumber, foNone, nullptr, 0 });
+        return true;
+    }
+    if (!EmitOperand(true, foNone, i, Depth))
+        return false;
+    std::uint8_t pending = FP.Ops[std::size_t(i)].Operator;
+    for (i = FP.Ops[std::size_t(i)].End; i < end; i = FP.Ops[std::size_t(i)].End) {
+        if (!EmitOperand(false, pending, i, Depth + 1))
+            return false;
+        pending = FP.Ops[std::size_t(i)].Operator;
+    }
+    return true;
+}
+
+// The first operand of a list is pushed; a later one is joined to the top with
+// Operator, a number or a variable directly, a list by pushing it and joining the two.
+bool TFormulaCompiler::EmitOperand(bool First, std::uint8_t Operator, std::int32_t At, int Depth)
+{
+    const TFormulaOp& op = FP.Ops[std::size_t(At)];
+    switch (op.Code) {
+    case opNumber:
+        FP.NumberSteps.push_back({ std::uint8_t(First ? nsPushNumber : nsNumber), Operator, nullptr, op.Number });
+        return true;
+    case opName:
+        FP.NumberSteps.push_back({ std::uint8_t(First ? nsPushVariable : nsVariable), Operator,
+            FP.Tokens[std::size_t(op.T)], 0 });
+        return true;
+    default:
+        if (!EmitNumbers(At, Depth))
+            return false;
+        if (!First)
+            FP.NumberSteps.push_back({ nsJoinTop, Operator, nullptr, 0 });
+        return true;
+    }
 }
 
 std::int32_t TFormulaCompiler::Push(const TFormulaOp& Op)
@@ -502,14 +626,26 @@ void TFormulaCompiler::List(TFormula& L, std::uint8_t Operator)
     L.FProgram = &FP;
     L.FStart = at;
     bool simple = true;
+    bool numeric = true;
     for (const auto& token : L.FList) {
         const std::size_t op = FP.Ops.size();
         Operand(*token);
-        simple = simple && (FP.Ops[op].Code == opNumber || FP.Ops[op].Code == opName);
+        const TFormulaOp& o = FP.Ops[op];
+        simple = simple && (o.Code == opNumber || o.Code == opName);
+        // A name with a dot reads a property, which no double alone answers.
+        numeric = numeric
+            && (o.Code == opNumber || (o.Code == opList && o.Numeric)
+                || (o.Code == opName && token->FIsVariable && !token->ttkString.contains(u'.')));
     }
     TFormulaOp& list = FP.Ops[std::size_t(at)];
     list.End = std::int32_t(FP.Ops.size());
     list.B = simple ? 1 : 0;
+    list.Numeric = numeric ? 1 : 0;
+    // The numeric lists among the operands of another kind of list get steps of their own.
+    if (!numeric)
+        for (std::int32_t i = at + 1; i < list.End; i = FP.Ops[std::size_t(i)].End)
+            if (FP.Ops[std::size_t(i)].Code == opList && FP.Ops[std::size_t(i)].Numeric)
+                FNumberRoots.push_back(i);
 }
 
 void TFormulaCompiler::Arguments(TToken& Call, std::int32_t At)
@@ -520,8 +656,11 @@ void TFormulaCompiler::Arguments(TToken& Call, std::int32_t At)
     FP.Ops[std::size_t(At)].A = std::int32_t(base);
     FP.Ops[std::size_t(At)].B = args.Count();
     for (int i = 0; i < args.Count(); ++i) {
-        FP.ArgStarts[base + std::size_t(i)] = std::int32_t(FP.Ops.size());
+        const std::int32_t arg = std::int32_t(FP.Ops.size());
+        FP.ArgStarts[base + std::size_t(i)] = arg;
         Operand(*args.Items(i));
+        if (FP.Ops[std::size_t(arg)].Code == opList && FP.Ops[std::size_t(arg)].Numeric)
+            FNumberRoots.push_back(arg);
     }
 }
 
@@ -546,7 +685,7 @@ void TFormulaCompiler::Operand(TToken& T)
             Arguments(T, at);
         } else {
             // Any other bracketed kind gives its number; its arguments stay readable by a runner.
-            at = Push({ opNumber, op, 0, 0, 0, 0, 0, T.ttkValue });
+            at = Push({ opNumber, op, 0, 0, 0, 0, 0, 0, T.ttkValue });
             Arguments(T, at);
         }
     } else if (T.ttkType == tkName || T.ttkType == tkObject) {
@@ -556,7 +695,7 @@ void TFormulaCompiler::Operand(TToken& T)
         FP.Texts.push_back(T.ttkString);
         at = Push({ opText, op, 0, 0, std::int32_t(FP.Texts.size() - 1) });
     } else {
-        at = Push({ opNumber, op, 0, 0, 0, 0, 0, T.ttkValue });
+        at = Push({ opNumber, op, 0, 0, 0, 0, 0, 0, T.ttkValue });
     }
     FP.Ops[std::size_t(at)].End = std::int32_t(FP.Ops.size());
 }
@@ -566,6 +705,8 @@ void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo
     const TFormulaOp& op = P.Ops[std::size_t(Op)];
     switch (op.Code) {
     case opList:
+        if (op.Numeric == 2 && EvalNumberSteps(P, op.A, Info, Out.Value, Out.Kind))
+            return;
         EvalList(P, Op, Info, Out);
         return;
     case opNumber:
@@ -628,6 +769,7 @@ void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, T
                 Acc.Kind = vtNumber;
             else
                 Acc.Kind = t->GetOperandValue(Info, Acc.Value, Acc.Text, Acc.Obj);
+        } else if (first.Code == opList && first.Numeric == 2 && EvalNumberSteps(P, first.A, Info, Acc.Value, Acc.Kind)) {
         } else if (!Simple && first.Code == opList && first.B) {
             EvalListOf<true>(P, i, Info, Acc);
         } else {
@@ -682,6 +824,8 @@ void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, T
                 operand.Kind = vtNumber;
             else
                 operand.Kind = t->GetOperandValue(Info, operand.Value, operand.Text, operand.Obj);
+        } else if (step.Code == opList && step.Numeric == 2
+            && EvalNumberSteps(P, step.A, Info, operand.Value, operand.Kind)) {
         } else if (!Simple && step.Code == opList && step.B) {
             EvalListOf<true>(P, i, Info, operand);
         } else {
@@ -713,6 +857,50 @@ void EvalListOf(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, T
 }
 
 } // namespace
+
+bool EvalNumberSteps(const TFormulaProgram& P, std::int32_t First, PProccessInfo Info, double& Value, std::uint8_t& Kind)
+{
+    const TVariableList* local = Info ? Info->VarList : nullptr;
+    const TDGScene* scene = Info ? Info->Animator : nullptr;
+    const TVariableList* global = scene ? &scene->ScriptHost().GlobalVars() : nullptr;
+    const TVariableList* app = scene ? scene->ScriptHost().AppVars() : nullptr;
+    double value[kNumberStackDepth];
+    std::uint8_t kind[kNumberStackDepth];
+    int top = -1;
+    for (const TNumberStep* s = P.NumberSteps.data() + First;; ++s) {
+        switch (s->Code) {
+        case nsPushNumber:
+            ++top;
+            value[top] = s->Number;
+            kind[top] = vtNumber;
+            break;
+        case nsPushVariable:
+            ++top;
+            if (!s->Variable->ReadNumberSlot(local, global, app, value[top]))
+                return false;
+            kind[top] = vtNumber;
+            break;
+        case nsNumber:
+            ApplyNumber(s->Operator, value[top], kind[top], s->Number, vtNumber);
+            break;
+        case nsVariable: {
+            double v = 0;
+            if (!s->Variable->ReadNumberSlot(local, global, app, v))
+                return false;
+            ApplyNumber(s->Operator, value[top], kind[top], v, vtNumber);
+            break;
+        }
+        case nsJoinTop:
+            --top;
+            ApplyNumber(s->Operator, value[top], kind[top], value[top + 1], kind[top + 1]);
+            break;
+        default:
+            Value = value[0];
+            Kind = kind[0];
+            return true;
+        }
+    }
+}
 
 void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc)
 {

@@ -98,6 +98,10 @@ public:
     // other kind, a property of the variable's object, a name no list holds). Defined beside the
     // evaluator, the only caller.
     inline bool ReadNumberVariable(PProccessInfo Info, double& Value) const;
+    // The same for a plain "$name" of a numeric list, the three lists already taken from the
+    // context.
+    inline bool ReadNumberSlot(const TVariableList* Local, const TVariableList* Global, const TVariableList* App,
+        double& Value) const;
     // The bound named object, or null once it is gone.
     TDGObjBase* NamedObject(const TDGScene* Scene) const;
     // Runs the bound script-declared function through the installed runner; kind 0 without one.

@@ -26,7 +26,8 @@ using TArg = TScriptValue;
 // levels of precedence.
 enum TFormulaOpCode : std::uint8_t {
     opList,   // a list (the formula, a bracket, a group, an argument); End is past its operands,
-              // B is 1 when they are all numbers and names
+              // B is 1 when they are all numbers and names; Numeric (below) when they are all
+              // written numbers, plain variables and lists of the same
     opNumber, // Number
     opText,   // Texts[A]
     opObject, // the object of Tokens[T]
@@ -44,13 +45,38 @@ struct TFormulaOp {
     std::int32_t A { 0 };
     std::int32_t B { 0 };
     std::int32_t T { 0 };
+    // A list of numbers alone: 1, or 2 where its number steps start at NumberSteps[A] (the
+    // outermost such list of a run of them).
+    std::uint8_t Numeric { 0 };
     double Number { 0 };
 };
+
+// A numeric list again, in postfix order over a small stack of numbers: push an operand, join an
+// operand to the top with Operator, or join the top to the one below it.
+enum TNumberStepCode : std::uint8_t {
+    nsPushNumber,
+    nsPushVariable,
+    nsNumber,
+    nsVariable,
+    nsJoinTop,
+    nsEnd,
+};
+
+struct TNumberStep {
+    std::uint8_t Code { nsEnd };
+    std::uint8_t Operator { foNone };
+    const TToken* Variable { nullptr };
+    double Number { 0 };
+};
+
+// Deeper numeric lists keep to the general evaluator.
+constexpr int kNumberStackDepth = 32;
 
 // Built once from the tree; evaluation only reads it.
 class TFormulaProgram {
 public:
     std::vector<TFormulaOp> Ops;
+    std::vector<TNumberStep> NumberSteps;
     std::vector<QString> Texts;
     std::vector<const TToken*> Tokens;
     std::vector<std::int32_t> ArgStarts;
@@ -67,12 +93,21 @@ private:
     void Operand(TToken& T);
     void Arguments(TToken& Call, std::int32_t At);
     std::int32_t Push(const TFormulaOp& Op);
+    void NumberSteps(std::int32_t List);
+    bool EmitNumbers(std::int32_t List, int Depth);
+    bool EmitOperand(bool First, std::uint8_t Operator, std::int32_t At, int Depth);
 
     TFormulaProgram& FP;
+    // The numeric lists that are not an operand of another numeric list.
+    std::vector<std::int32_t> FNumberRoots;
 };
 
 // The value of the operand at step Op, into a cleared Out.
 void EvalFormulaOperand(const TFormulaProgram& P, std::int32_t Op, PProccessInfo Info, TScriptValue& Out);
+// The value and kind of a numeric list from its number steps at First, worked out without a value
+// object as EvalList into clear outputs gives it; false (and nothing to undo) once a variable does
+// not hold a number, where EvalList must answer.
+bool EvalNumberSteps(const TFormulaProgram& P, std::int32_t First, PProccessInfo Info, double& Value, std::uint8_t& Kind);
 // The value of the list at step At into Acc, which holds the caller's outputs (cleared for all
 // but the outermost list); Acc.Kind is the result's kind.
 void EvalList(const TFormulaProgram& P, std::int32_t At, PProccessInfo Info, TScriptValue& Acc);
