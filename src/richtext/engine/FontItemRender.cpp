@@ -327,8 +327,11 @@ bool TFontItem::ComposeFromPieces(QStringView run, TShapedRun& out)
     if (cuts.empty())
         return false;
     cuts.push_back(run.size());
+    // About a glyph a character in these scripts.
     QList<quint32> indexes;
     QList<QPointF> positions;
+    indexes.reserve(run.size());
+    positions.reserve(run.size());
     QRawFont font;
     QGlyphRun::GlyphRunFlags flags;
     double x = 0;
