@@ -119,7 +119,9 @@ TCalloutPanel* HelpCallout(QWidget* parent, const char* name, std::initializer_l
     QStringList text;
     for (const char* line : lines)
         text << QString::fromUtf8(line);
-    TFxLabel* label = NewFormatLabel(callout, text.join(u'\n'), u"Segoe UI", 14, theme::grammar::HintInk.Stored());
+    // Format text breaks a line at a carriage return only.
+    TFxLabel* label
+        = NewFormatLabel(callout, text.join(QStringLiteral("\r\n")), u"Segoe UI", 14, theme::grammar::HintInk.Stored());
     label->SetWordWrap(true);
     label->setGeometry(14, 18, 392, height - 26);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -1023,7 +1025,9 @@ void TKyGrammarFrm::edArticleChange()
     cmdGoTo->setEnabled(!text.trimmed().isEmpty());
     if (text.trimmed().isEmpty())
         return;
-    const int row = ListFind->SeekNear(QStringLiteral("~B") + text);
+    // The rows begin with a bold code that the list's near search passes over itself, so the
+    // text is sought as typed; with the code in front it would match no row.
+    const int row = ListFind->SeekNear(text);
     if (row >= 0)
         ListFind->SetItemIndex(row);
 }

@@ -10,6 +10,7 @@
 #include "UiTestSupport.h"
 #include "audio/SoundTestSupport.h"
 #include "controls/DexButton.h"
+#include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
 #include "exercises/ExerciseHolder.h"
@@ -77,6 +78,13 @@ public:
 void Shot(QWidget& w, const QString& name)
 {
     SaveShot(w.grab().toImage(), QStringLiteral("grammar-%1-%2x").arg(name).arg(ExpectedScale()));
+}
+
+// A left click on a part the learner can see.
+void Click(QWidget* APart)
+{
+    ASSERT_TRUE(APart->isVisible()) << APart->objectName().toStdString();
+    QTest::mouseClick(APart, Qt::LeftButton);
 }
 
 // The button and the badge of exercise i (from 0).
@@ -483,6 +491,66 @@ TEST_F(GrammarScreen, TheIndexExpandsCollapsesAndOpensAReference)
     s.ShowFindPage();
     QTest::keyClick(list, Qt::Key_Escape);
     EXPECT_TRUE(ChildOf<QWidget>(s, "layoutDoc")->isVisible());
+}
+
+// The screen driven by clicks and keys on its named parts, as a learner does.
+TEST_F(GrammarScreen, ItsButtonsAndTheIndexAnswerClicksAndKeys)
+{
+    TKyGrammarFrm& s = Open(3, QSize(1347, 700));
+    ASSERT_TRUE(ShowAndActivate(&s));
+    QWidget* docPage = ChildOf<QWidget>(s, "layoutDoc");
+    QWidget* exerPage = ChildOf<QWidget>(s, "layoutExers");
+    QWidget* findPage = ChildOf<QWidget>(s, "layoutFind");
+
+    Click(ChildOf<TDexButton>(s, "cmdExercises"));
+    EXPECT_TRUE(exerPage->isVisible());
+    EXPECT_FALSE(docPage->isVisible());
+    ASSERT_EQ(s.ExerciseCount(), 6);
+    TClock::Advance(1000);
+    Click(ExerButton(s, 1));
+    EXPECT_EQ(s.CurrentExer, 1);
+    EXPECT_FALSE(ExerButton(s, 1)->isEnabled());
+    EXPECT_TRUE(ExerButton(s, 0)->isEnabled());
+    Click(ChildOf<TDexButton>(s, "cmdHelp"));
+    QWidget* help = ChildOf<QWidget>(s, "CalloutHelpExers");
+    EXPECT_TRUE(help->isVisible()) << "the exercises' help";
+    {
+        // Each hint on a line of its own: the short first one leaves the right of its line bare.
+        const QImage drawn = help->grab().toImage();
+        const QColor fill(0xFC, 0xF9, 0xD8);
+        int top = 18;
+        while (top < help->height() && InkIn(drawn, QRect(14, top, 392, 1), fill) == 0)
+            ++top;
+        EXPECT_GT(InkIn(drawn, QRect(14, top, 120, 12), fill), 0);
+        EXPECT_EQ(InkIn(drawn, QRect(264, top, 140, 12), fill), 0);
+    }
+    Shot(s, QStringLiteral("clicked-help"));
+    Click(ChildOf<QWidget>(s, "ltPopups"));
+    EXPECT_FALSE(ChildOf<QWidget>(s, "ltPopups")->isVisible());
+    TClock::Advance(1000);
+    Click(ChildOf<TDexButton>(s, "cmdBackView"));
+    EXPECT_TRUE(docPage->isVisible());
+    EXPECT_FALSE(exerPage->isVisible());
+
+    // The index: typing a topic selects its row, Escape goes back to the unit.
+    TClock::Advance(1000);
+    Click(ChildOf<TDexButton>(s, "cmdFind"));
+    ASSERT_TRUE(findPage->isVisible());
+    TOrvListControl* list = ChildOf<TOrvListControl>(s, "ListFind");
+    ASSERT_GT(list->Count(), 3);
+    const QString topic = StripFormatMarks(list->GetItem(3));
+    TDibEdit* edit = ChildOf<TDibEdit>(s, "edArticle");
+    TDexButton* goTo = ChildOf<TDexButton>(s, "cmdGoTo");
+    EXPECT_FALSE(goTo->isEnabled());
+    edit->setFocus();
+    QTest::keyClicks(edit, topic);
+    EXPECT_EQ(list->ItemIndex(), 3) << topic.toStdString();
+    EXPECT_TRUE(goTo->isEnabled());
+    Shot(s, QStringLiteral("clicked-index"));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(findPage->isVisible());
+    EXPECT_TRUE(docPage->isVisible());
+    EXPECT_EQ(s.CurrentUnit, 3);
 }
 
 TEST_F(GrammarScreen, TheContentsPanelDocksAbove1024SpareWidth)
