@@ -73,6 +73,13 @@ int rowOf(TOrvListControl* list, const QString& text)
     return -1;
 }
 
+// A left click on a part the learner can see.
+void Click(QWidget* APart)
+{
+    ASSERT_TRUE(APart->isVisible()) << APart->objectName().toStdString();
+    QTest::mouseClick(APart, Qt::LeftButton);
+}
+
 // The page the hub shows, or null while it makes the next one.
 QWidget* PageOf(const TKyWritingFrm& hub)
 {
@@ -370,6 +377,77 @@ TEST_F(WritingPages, EssaysByLevelWithSearchAndTextSize)
     page->show();
     EXPECT_FALSE(page->ListDocked());
     shot(*page, QStringLiteral("essays-700"));
+}
+
+// The hub and its pages driven by clicks and keys on their named parts.
+TEST_F(WritingPages, ThePagesAnswerClicksAndKeys)
+{
+    auto hub = std::make_unique<TKyWritingFrm>(nullptr, Context);
+    hub->resize(500, 700);
+    ASSERT_TRUE(ShowAndActivate(hub.get()));
+    TClock::Advance(100);
+    ASSERT_NE(dynamic_cast<TWritingInstFrm*>(PageOf(*hub)), nullptr);
+
+    // The errors page on a narrow hub: its list slides in over a shadow and a press on the shadow
+    // sends it away; its search panel comes on its button.
+    TClock::Advance(1000);
+    Click(ChildOf<TDexButton>(*hub, "cmdErrors"));
+    EXPECT_TRUE(ChildOf<QWidget>(*hub, "panLoading")->isVisible());
+    TClock::Advance(100);
+    auto* errors = dynamic_cast<TWritingErrorFrm*>(PageOf(*hub));
+    ASSERT_NE(errors, nullptr);
+    EXPECT_FALSE(ChildOf<QWidget>(*hub, "panLoading")->isVisible());
+    EXPECT_FALSE(ChildOf<TDexButton>(*hub, "cmdErrors")->isEnabled());
+    TClock::Advance(1300);
+    QWidget* list = ChildOf<QWidget>(*errors, "panList");
+    Click(ChildOf<TDexButton>(*errors, "cmdShowList"));
+    TClock::Advance(250);
+    EXPECT_EQ(list->x(), 0);
+    TDimLayer* shadow = ChildOf<TDimLayer>(*errors, "Shadow");
+    ASSERT_TRUE(shadow->isVisible());
+    shot(*hub, QStringLiteral("clicked-errors-list"));
+    QTest::mouseClick(shadow, Qt::LeftButton, {}, QPoint(shadow->width() - 10, shadow->height() / 2));
+    TClock::Advance(250);
+    EXPECT_EQ(list->x(), -list->width());
+    EXPECT_FALSE(shadow->isVisible());
+    QWidget* search = ChildOf<QWidget>(*errors, "panSearch");
+    EXPECT_FALSE(search->isVisible());
+    Click(ChildOf<TDexButton>(*errors, "cmdShowSearch"));
+    EXPECT_TRUE(search->isVisible());
+
+    // The essays, their topics docked: a search typed and started by Return lists matches; back
+    // returns to the topics.
+    hub->resize(1100, 700);
+    TClock::Advance(1000);
+    Click(ChildOf<TDexButton>(*hub, "cmdEssays"));
+    TClock::Advance(100);
+    auto* essays = dynamic_cast<TWritingEssaysFrm*>(PageOf(*hub));
+    ASSERT_NE(essays, nullptr);
+    TClock::Advance(1300);
+    Click(ChildOf<TDexButton>(*essays, "cmdLevel2"));
+    EXPECT_EQ(essays->CurrentLevel(), 2);
+    Click(ChildOf<TDexButton>(*essays, "cmdSearch"));
+    ASSERT_TRUE(ChildOf<QWidget>(*essays, "layoutSearch")->isVisible());
+    TDibEdit* edit = ChildOf<TDibEdit>(*essays, "edSearch");
+    TDexButton* start = ChildOf<TDexButton>(*essays, "cmdStartSearch");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("th"));
+    EXPECT_FALSE(start->isEnabled());
+    QTest::keyClicks(edit, QStringLiteral("e"));
+    EXPECT_FALSE(start->isEnabled()) << "a common word is no search";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("ing"));
+    ASSERT_TRUE(start->isEnabled());
+    QTest::keyClick(edit, Qt::Key_Return);
+    TOrvListControl* found = ChildOf<TOrvListControl>(*essays, "listSearch");
+    ASSERT_GE(found->Count(), 2) << edit->GetText().toStdString();
+    EXPECT_TRUE(found->GetItem(0).contains(u"~Bing~b"));
+    shot(*hub, QStringLiteral("clicked-essays-search"));
+    TClock::Advance(1000);
+    Click(ChildOf<TDexButton>(*essays, "cmdBackList"));
+    EXPECT_FALSE(ChildOf<QWidget>(*essays, "layoutSearch")->isVisible());
+    EXPECT_TRUE(ChildOf<QWidget>(*essays, "layoutContents")->isVisible());
 }
 
 TEST_F(WritingPages, WritingShots)
