@@ -137,21 +137,6 @@ TKyConversationFrm::TKyConversationFrm(QWidget* AOwner, TScreenContext& AContext
         cmdIntroClick();
         break;
     }
-    // Tests find the parts by their member names.
-    NameParts({
-        { layoutMain, "layoutMain" },
-        { panTop, "panTop" },
-        { lbTitle, "lbTitle" },
-        { cmdShowList, "cmdShowList" },
-        { panTasks, "panTasks" },
-        { cmdIntro, "cmdIntro" },
-        { cmdDialogs, "cmdDialogs" },
-        { cmdComplete, "cmdComplete" },
-        { layoutContent, "layoutContent" },
-        { panList, "panList" },
-        { Menu, "Menu" },
-        { Shadow, "Shadow" },
-    });
 }
 
 TKyConversationFrm::~TKyConversationFrm()

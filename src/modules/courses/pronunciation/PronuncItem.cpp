@@ -1,7 +1,6 @@
 #include "modules/courses/pronunciation/PronuncItem.h"
 
 #include "controls/DexButton.h"
-#include "controls/FormParts.h"
 #include "controls/Theme.h"
 #include "foundation/PathAlias.h"
 #include "shell/DataObj.h"
@@ -27,10 +26,6 @@ TPronuncItem::TPronuncItem(QWidget* AOwner, TScreenContext& AContext)
         if (FOnDelete)
             FOnDelete(this);
     };
-    // Tests find the parts by their member names.
-    NameParts({
-        { cmdDelete, "cmdDelete" },
-    });
 }
 
 void TPronuncItem::SetImage(const QImage& ABitmap)

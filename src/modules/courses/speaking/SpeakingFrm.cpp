@@ -2,7 +2,6 @@
 
 #include "controls/AdvPanel.h"
 #include "controls/DexButton.h"
-#include "controls/FormParts.h"
 #include "controls/Theme.h"
 #include "imaging/OrvResourceFile.h"
 #include "modules/courses/speaking/SpeakInsFrm.h"
@@ -55,15 +54,6 @@ TKySpeakingFrm::TKySpeakingFrm(QWidget* AOwner, TScreenContext& AContext)
     FWaiting->SetInterval(kWaitingMs);
     FWaiting->OnTimer = [this] { WaitingTimer(); };
     OpenPage(spInstructions);
-    // Tests find the parts by their member names.
-    NameParts({
-        { AdvPanel1, "AdvPanel1" },
-        { cmdInstructions, "cmdInstructions" },
-        { cmdPhrases, "cmdPhrases" },
-        { cmdServerDialogs, "cmdServerDialogs" },
-        { cmdShowList, "cmdShowList" },
-        { panLoading, "panLoading" },
-    });
 }
 
 TKySpeakingFrm::~TKySpeakingFrm()
