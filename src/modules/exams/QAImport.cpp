@@ -154,8 +154,11 @@ bool ImportQAText(QStringView Text, const std::function<void(const TQATextItem&)
 
     QString text;
     for (size_t i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i].Text;
-        // A line of white space is as empty as one without characters.
+        // Zero characters go, as the content text cannot carry them; a line of white space is as
+        // empty as one without characters.
+        QString cleaned = lines[i].Text.toString();
+        cleaned.remove(QChar(0));
+        const QStringView line = cleaned;
         if (line.trimmed().isEmpty())
             continue;
         const int c = ReadCorrectMarker(line);

@@ -108,6 +108,11 @@ TEST(QAImport, SoundTexts)
         EXPECT_EQ(r.entries, c.entries);
         EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join(u'|').toStdString();
     }
+    // Zero characters go, and an answer of nothing else is no answer, so the mark stays on its own.
+    static constexpr char16_t zeros[] = u"[Q]Q\0?\r\n[ ]\0\r\n[ ]a\r\n[ ]b\r\n[X]c\0";
+    const Imported r = Import(QString::fromUtf16(zeros, std::size(zeros) - 1));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.entries, QStringList { u"Q?\\3\\a\r\nb\r\nc\\"_qs });
 }
 
 TEST(QAImport, FaultsStopWithTheirMessageAndSelection)
