@@ -467,10 +467,11 @@ std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString
         return vtNone;
     // Nested calls count on the run's one depth, so a function that calls itself without end
     // stops the run instead of exhausting the stack; a host's formula starts a run of its own.
+    TScriptState& state = ScriptStateOf(scene);
     std::optional<TMacroRunScope> run;
-    if (ScriptStateOf(scene).Runs == 0)
+    if (state.Runs == 0)
         run.emplace(scene, Info->AniObj, evOnProc);
-    TScriptDepth level(scene, 1 + ttkDepth, u"Too many nested calls: ", ttkProc->piName);
+    TScriptDepth level(state, scene, 1 + ttkDepth, u"Too many nested calls: ", ttkProc->piName);
     if (!level.Entered())
         return vtNone;
     const std::size_t depth = scene->ScriptHost().UserFunctionResults().size();
@@ -481,12 +482,14 @@ std::uint8_t TToken::CallUserFunction(PProccessInfo Info, double& Value, QString
     // The body may have left entries of its own (a run cut short); ours is the one we pushed.
     if (scene->ScriptHost().UserFunctionResults().size() <= depth)
         return vtNone;
-    const TUserFunctionResultInfo result = scene->ScriptHost().UserFunctionResults()[depth];
-    scene->ScriptHost().UserFunctionResults().resize(depth);
+    std::vector<TUserFunctionResultInfo>& results = scene->ScriptHost().UserFunctionResults();
+    TUserFunctionResultInfo& result = results[depth];
     Value = result.ufValue;
-    st = result.ufStValue;
+    st = std::move(result.ufStValue);
     obj = result.ufObjValue.get();
-    return result.ufReturnType;
+    const std::uint8_t kind = result.ufReturnType;
+    results.resize(depth);
+    return kind;
 }
 
 // ---- Formulas -----------------------------------------------------------------------------------

@@ -226,12 +226,17 @@ std::uint8_t fnLeft(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
 {
     if (a.Count() != 2)
         return Text(st, {});
-    const TArgList v = a.All();
-    const QString& s = v[0].Str();
+    TArgList v = a.All();
     if (!v[1].IsNumber())
-        return Text(st, s);
+        return Text(st, v[0].Str());
     const std::int64_t n = Near(v[1].Value);
-    return Text(st, n <= 0 ? QString() : s.left(qsizetype(std::min<std::int64_t>(n, s.size()))));
+    if (n <= 0 || !v[0].IsText())
+        return Text(st, QString());
+    // The argument is this call's own, so it is cut where it stands instead of copied.
+    QString s = std::move(v[0].Text);
+    if (n < s.size())
+        s.truncate(qsizetype(n));
+    return Text(st, std::move(s));
 }
 
 std::uint8_t fnRight(const TCallArgs& a, double&, QString& st, TDGObjBase*&)
