@@ -455,6 +455,19 @@ inline constexpr TPillLook RunButtonPill { .Fill = DoneFace, .Down = { 0x3A6EA5 
     .Radius = 4, .Outlined = true, .Outline = DoneFace };
 } // namespace exams
 
+// The question and answer editor frames of the library editor.
+namespace exams {
+inline constexpr TThemeColor QADotRule { 0xB3B19D };    // the ruled lines under the question and answers
+inline constexpr TThemeColor QAEditorInk { 0x222A3A };  // the question, the answers and their captions
+inline constexpr TThemeColor QAEditorGround { 0xFFFFFF };
+inline constexpr TThemeColor QAFrameRule { 0xD6D2C2 };  // the bottom rule between question frames
+inline constexpr TThemeColor QARemoveInk { 0xA81A1A };
+inline constexpr TThemeColor QAToolInk { 0x2A4A6E };    // bold, italic, underline and import
+inline constexpr TThemeColor QAToolDown { 0xC8D8EA };   // a style button while its style is on
+inline constexpr TThemeColor QAAddAnswerInk { 0x6A6852 };
+inline constexpr TThemeFont QAAnswerCaptionFont { u"Segoe UI", 13, true };
+} // namespace exams
+
 // The words screens: the vocabulary pages, the keywords, the pictures catalogue and the lexicon.
 namespace words {
 inline constexpr TThemeColor CaptionButtonDown { 0x203040 };
@@ -681,6 +694,13 @@ namespace dialogs {
 inline constexpr TThemeColor ButtonFace { 0x4A4A4A };
 inline constexpr TThemeColor ButtonOutline { 0x8A8A8A };
 inline constexpr TThemeColor ButtonPressed { 0x3A6EA5 };
+// The dark form, its bars (over it at 0x70), the fields, their outlines and the light inks.
+inline constexpr TThemeColor Form { 0x3F3F3F };
+inline constexpr TThemeColor Bar { 0x000000 };
+inline constexpr TThemeColor Field { 0x2C2C2C };
+inline constexpr TThemeColor FieldOutline { 0x777777 };
+inline constexpr TThemeColor CaptionInk { 0xFEFFFF }; // just short of white
+inline constexpr TThemeColor FieldInk { 0xF5F5F5 };
 } // namespace dialogs
 
 } // namespace theme
