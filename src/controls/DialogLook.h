@@ -3,6 +3,7 @@
 // button strip, light captions, dark fields and lists, and buttons with light captions that turn
 // blue when pressed. Every dialog builds its parts through these, so they all look alike.
 
+#include "controls/Theme.h"
 #include "imaging/DibCanvas.h"
 
 #include <QRectF>
@@ -23,13 +24,13 @@ class TOrvListControl;
 namespace dialoglook {
 
 // Alpha colours (0xAARRGGBB) of the form, its bars, the fields and their outlines.
-inline constexpr std::uint32_t FormFill = 0xFF3F3F3F;
-inline constexpr std::uint32_t BarFill = 0x70000000;
-inline constexpr std::uint32_t FieldFill = 0xFF2C2C2C;
-inline constexpr std::uint32_t FieldOutline = 0xFF777777;
+inline constexpr std::uint32_t FormFill = theme::dialogs::Form.Argb();
+inline constexpr std::uint32_t BarFill = theme::dialogs::Bar.Argb(0x70);
+inline constexpr std::uint32_t FieldFill = theme::dialogs::Field.Argb();
+inline constexpr std::uint32_t FieldOutline = theme::dialogs::FieldOutline.Argb();
 // Stored RGB colours (0x00BBGGRR) of captions and of the text in fields.
-inline constexpr std::uint32_t CaptionColor = 16777214; // just short of white
-inline constexpr std::uint32_t FieldTextColor = 0xF5F5F5;
+inline constexpr std::uint32_t CaptionColor = theme::dialogs::CaptionInk.Stored();
+inline constexpr std::uint32_t FieldTextColor = theme::dialogs::FieldInk.Stored();
 inline constexpr float TitleHeight = 36;
 inline constexpr float ButtonStripHeight = 57;
 
