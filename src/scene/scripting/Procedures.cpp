@@ -95,42 +95,6 @@ std::unique_ptr<TVariableList> makeParameters(const TProcedureInfo& Proc, const 
     return params;
 }
 
-// A call's parameter and local list, taken from the state's spares and given back when the call
-// ends, so a call made at every turn allocates nothing once the spares are warm. The spares are
-// held here too: a scene freed by the body takes no list the call still gives back.
-class TCallLocals {
-public:
-    explicit TCallLocals(TScriptState& State) : FSpare(State.SpareLocals)
-    {
-        if (FSpare->empty()) {
-            FList = std::make_unique<TVariableList>();
-        } else {
-            FList = std::move(FSpare->back());
-            FSpare->pop_back();
-        }
-    }
-    ~TCallLocals()
-    {
-        // What the call's variables held goes now; the variables stay for the next call.
-        for (int i = 0; i < FList->Count(); ++i) {
-            TVariableItem* v = FList->At(std::size_t(i));
-            if (!v->StValue.isNull())
-                v->StValue = QString();
-            if (v->ObjValue.id() != 0)
-                v->ObjValue = {};
-        }
-        FSpare->push_back(std::move(FList));
-    }
-    TCallLocals(const TCallLocals&) = delete;
-    TCallLocals& operator=(const TCallLocals&) = delete;
-    TVariableList& operator*() const { return *FList; }
-    TVariableList* get() const { return FList.get(); }
-
-private:
-    std::shared_ptr<std::vector<std::unique_ptr<TVariableList>>> FSpare;
-    std::unique_ptr<TVariableList> FList;
-};
-
 TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 {
     TMacroList* macro = Proc.piMacro.get();
@@ -143,6 +107,30 @@ TMacroScript* boundBody(TProcedureInfo& Proc, TDGScene* Scene)
 }
 
 } // namespace
+
+TCallLocals::TCallLocals(TScriptState& State) : FSpare(State.SpareLocals)
+{
+    if (FSpare->empty()) {
+        FList = std::make_unique<TVariableList>();
+    } else {
+        FList = std::move(FSpare->back());
+        FSpare->pop_back();
+    }
+}
+
+TCallLocals::~TCallLocals()
+{
+    // What the call's variables held goes now; the variables stay for the next call.
+    for (int i = 0; i < FList->Count(); ++i) {
+        TVariableItem* v = FList->At(std::size_t(i));
+        if (!v->StValue.isNull())
+            v->StValue = QString();
+        if (v->ObjValue.id() != 0)
+            v->ObjValue = {};
+    }
+    FSpare->push_back(std::move(FList));
+}
+
 
 TScriptDepth::TScriptDepth(TDGScene* Scene, int Levels, const char16_t* Prefix, const QString& Name)
 {
@@ -331,6 +319,37 @@ void TMacroItem::CallProcedure(TDGObjBase* Obj, TVariableList& Vars)
     // The body's own calls have popped their entries; this one's result is dropped.
     if (FParent->ScriptHost().UserFunctionResults().size() >= depth)
         FParent->ScriptHost().UserFunctionResults().resize(depth - 1);
+}
+
+TStatementCall::TStatementCall(TScriptState& State, TMacroItem& Line, TDGObjBase* Obj, TVariableList& Vars)
+    : FScene(Line.FParent)
+    , FParams(State)
+{
+    // The same steps, in the same order, as CallProcedure and DoProcedure.
+    TUserFunctionResultInfo entry;
+    entry.ufReturnType = Line.FProc->piReturnType;
+    FScene->ScriptHost().UserFunctionResults().push_back(entry);
+    FResultDepth = FScene->ScriptHost().UserFunctionResults().size();
+    TFormula* args = Line.Formula1.get();
+    fillParameters(*FParams, *Line.FProc, args ? args->Items(0) : nullptr, TProccessInfo { FScene, Obj, &Vars });
+    TMacroScript* body = boundBody(*Line.FProc, FScene);
+    if (!body)
+        return;
+    FDepth.emplace(State, FScene, 1, u"Too many nested calls: ", Line.FProc->piName);
+    if (!FDepth->Entered())
+        return;
+    FActivation.emplace(State, FScene, Obj, evOnProc, FParams.get(), true);
+    FBody = body;
+}
+
+TStatementCall::~TStatementCall()
+{
+    FActivation.reset();
+    FDepth.reset();
+    // The body's own calls have popped their entries; this one's result is dropped.
+    std::vector<TUserFunctionResultInfo>& results = FScene->ScriptHost().UserFunctionResults();
+    if (results.size() >= FResultDepth)
+        results.resize(FResultDepth - 1);
 }
 
 void TMacroItem::CallProcedureThread(TDGObjBase* Obj, TVariableList& Vars)

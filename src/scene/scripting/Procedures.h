@@ -5,8 +5,14 @@
 #include "scene/model/Macro.h"
 #include "scene/scripting/Formula.h"
 
+#include <memory>
+#include <optional>
+#include <vector>
+
 class TDGObjBase;
 class TDGScene;
+class TMacroItem;
+class TMacroScript;
 class TProcedureInfo;
 class TVariableList;
 
@@ -18,6 +24,23 @@ void DoProcedure(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const T
 // ended, on the same thread, so it never races the frame step. The caller goes on at once.
 void DoProcedureThread(TProcedureInfo* Proc, TDGScene* Scene, TDGObjBase* Obj, const TToken* Call,
     const TProccessInfo& Caller);
+
+// A call's parameter and local list, taken from the state's spares and given back when the call
+// ends, so a call made at every turn allocates nothing once the spares are warm. The spares are
+// held here too: a scene freed by the body takes no list the call still gives back.
+class TCallLocals {
+public:
+    explicit TCallLocals(TScriptState& State);
+    ~TCallLocals();
+    TCallLocals(const TCallLocals&) = delete;
+    TCallLocals& operator=(const TCallLocals&) = delete;
+    TVariableList& operator*() const { return *FList; }
+    TVariableList* get() const { return FList.get(); }
+
+private:
+    std::shared_ptr<std::vector<std::unique_ptr<TVariableList>>> FSpare;
+    std::unique_ptr<TVariableList> FList;
+};
 
 // One nesting level of the player's script state (TScriptState::Depth): a run, a call, a body,
 // a nested frame. Past the limit it is not entered: the run is stopped, logged with Prefix and
@@ -71,6 +94,27 @@ public:
 private:
     void Enter(TScriptState& State, TDGScene* Scene, TDGObjBase* Obj, int Kind, TVariableList* Locals, bool FromCaller);
     TScriptState* FState { nullptr };
+};
+
+// A Do line's call as the machine runs it, on its own stack: what Line.CallProcedure does before
+// and after the body runs. Body() is the bound body to run with Params(), or null when there is
+// none or the call was refused (past the depth: the run is stopped). The scope ends the call.
+class TStatementCall {
+public:
+    TStatementCall(TScriptState& State, TMacroItem& Line, TDGObjBase* Obj, TVariableList& Vars);
+    ~TStatementCall();
+    TStatementCall(const TStatementCall&) = delete;
+    TStatementCall& operator=(const TStatementCall&) = delete;
+    TMacroScript* Body() const { return FBody; }
+    TVariableList& Params() const { return *FParams; }
+
+private:
+    TDGScene* FScene;
+    std::size_t FResultDepth { 0 };
+    TCallLocals FParams;
+    TMacroScript* FBody { nullptr };
+    std::optional<TScriptDepth> FDepth;
+    std::optional<TActivationScope> FActivation;
 };
 
 // Counts one line of the run; false, and the run stopped and logged once, past the lines or the

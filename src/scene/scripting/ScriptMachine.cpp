@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -151,14 +152,36 @@ bool tooDeep(TDGScene* Scene, int Depth)
 
 bool scenePlays(const TDGScene* Scene) { return Scene->Playing() || Scene->EnableExecuteCode(); }
 
+// A Do's body run on the machine's stack: its call (parameters, result entry, depth, activation),
+// its program and THIS, and the first of its frames.
+struct TCallFrame {
+    std::unique_ptr<TStatementCall> Call;
+    std::shared_ptr<const TScriptProgram> Program;
+    TDGObjBase* Obj { nullptr };
+    std::size_t Base { 0 };
+};
+
+// The live calls, ended innermost first however the run ends.
+struct TCallStack {
+    TCallStack() = default;
+    ~TCallStack()
+    {
+        while (!Calls.empty())
+            Calls.pop_back();
+    }
+    TCallStack(const TCallStack&) = delete;
+    TCallStack& operator=(const TCallStack&) = delete;
+    std::vector<TCallFrame> Calls;
+};
+
 } // namespace
 
-bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGObjBase* Obj, TVariableList& Vars,
+bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGObjBase* RunObj, TVariableList& RunVars,
     int First, int Last)
 {
     TDGScene* scene = Script.Scene();
     TScriptState& state = ScriptStateOf(scene);
-    const int count = Script.Count();
+    int count = Script.Count();
     if (Program.Straight) {
         TLineValues values;
         for (int i = First; i <= Last; ++i) {
@@ -169,7 +192,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (!CountMacroStep(state, scene))
                 return false;
             if (line.Command == mcSet)
-                line.RunSet(Obj, Vars, values);
+                line.RunSet(RunObj, RunVars, values);
         }
         return true;
     }
@@ -179,21 +202,101 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
     TFrameStack stack(state);
     std::vector<TFrame>& frames = stack.Frames;
     frames.emplace_back(TFrame::Top, First, Last, 0);
+    TCallStack calls;
+
+    // The activation being run: the run's own, or the innermost Do's body.
+    TMacroScript* script = &Script;
+    const TScriptProgram* program = &Program;
+    TVariableList* vars = &RunVars;
+    const auto enterCurrent = [&] {
+        if (calls.Calls.empty()) {
+            script = &Script;
+            program = &Program;
+            vars = &RunVars;
+        } else {
+            const TCallFrame& c = calls.Calls.back();
+            script = c.Call->Body();
+            program = c.Program.get();
+            vars = &c.Call->Params();
+        }
+        count = script->Count();
+    };
+    // Ends the innermost call with its bodies; false when none is live (the run itself ends).
+    const auto endCall = [&] {
+        if (calls.Calls.empty())
+            return false;
+        while (frames.size() > calls.Calls.back().Base) {
+            if (frames.back().Kind != TFrame::Top)
+                levels.Leave();
+            frames.pop_back();
+        }
+        calls.Calls.pop_back();
+        enterCurrent();
+        return true;
+    };
+    enum TGoOn { GoOn, EndedTrue, EndedFalse };
+    // Bodies that passed their last line: the next turn of a For, back to the parent, or the end
+    // of a call, whose caller goes on at its next line.
+    const auto settle = [&]() -> TGoOn {
+        while (frames.back().Pc > frames.back().Last) {
+            TFrame& done = frames.back();
+            if (done.Kind == TFrame::Top) {
+                if (!endCall())
+                    return EndedTrue;
+                continue;
+            }
+            if (done.Kind == TFrame::ForBody && done.Value != done.To) {
+                done.Value += done.Step;
+                done.Var->Value = double(done.Value);
+                if (!scenePlays(scene)) {
+                    if (!endCall())
+                        return EndedFalse;
+                    continue;
+                }
+                done.Blocks.Reset();
+                done.Pc = done.First;
+                break;
+            }
+            const int resume = done.Resume;
+            frames.pop_back();
+            levels.Leave();
+            if (resume < 0) {
+                if (!endCall())
+                    return EndedFalse;
+                continue;
+            }
+            frames.back().Pc = resume;
+        }
+        return GoOn;
+    };
+    // The innermost activation stopped: a call's body ends alone, its caller goes on.
+    const auto stopped = [&]() -> TGoOn {
+        if (!endCall())
+            return EndedFalse;
+        return settle();
+    };
 
     // A body pushed as a frame of its own, with fresh blocks.
     const auto pushBody = [&](TFrame::TKind kind, int from, int to, int resume) { frames.emplace_back(kind, from, to, resume); };
 
     for (;;) {
-        TFrame& f = frames.back();
-        TBlocks& b = f.Blocks;
-        const int i = f.Pc;
-        if (i < 0 || i >= count)
-            return false;
-        TMacroItem& line = *Script.GetItem(i);
-        const TScriptOp& op = Program.Ops[std::size_t(i)];
+        TGoOn goOn = GoOn;
+        {
+            TFrame& f = frames.back();
+            TBlocks& b = f.Blocks;
+            const int i = f.Pc;
+            TDGObjBase* const Obj = calls.Calls.empty() ? RunObj : calls.Calls.back().Obj;
+            TVariableList& Vars = *vars;
+            if (i < 0 || i >= count) {
+                goOn = stopped();
+                goto settled;
+            }
+            {
+        TMacroItem& line = *script->GetItem(i);
+        const TScriptOp& op = program->Ops[std::size_t(i)];
         state.CurrentLine = line.LineIndex;
         if (!CountMacroStep(state, scene))
-            return false;
+            { goOn = stopped(); goto settled; }
         const bool wasExecuting = b.Executing;
         int next = i + 1;
         switch (line.Command) {
@@ -201,7 +304,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcIf:
             if (tooDeep(scene, b.IfDepth))
-                return false;
+                { goOn = stopped(); goto settled; }
             ++b.IfDepth;
             if (b.Executing) {
                 const bool taken = line.Condition(Obj, Vars);
@@ -237,7 +340,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcWhile:
             if (tooDeep(scene, b.WhileDepth))
-                return false;
+                { goOn = stopped(); goto settled; }
             ++b.WhileDepth;
             if (b.Executing) {
                 line.EvaluateOperands(Obj, Vars, values);
@@ -263,7 +366,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
         case mcRepeat:
             if (b.Executing) {
                 if (tooDeep(scene, b.RepeatDepth))
-                    return false;
+                    { goOn = stopped(); goto settled; }
                 ++b.RepeatDepth;
                 b.RepeatStart[std::size_t(b.RepeatDepth)] = i;
             }
@@ -272,7 +375,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (b.Executing) {
                 line.EvaluateOperands(Obj, Vars, values);
                 if (b.RepeatDepth < 1)
-                    return false;
+                    { goOn = stopped(); goto settled; }
                 if (values.Number1 == 0)
                     next = b.RepeatStart[std::size_t(b.RepeatDepth)] + 1;
                 else
@@ -281,7 +384,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         case mcBreak:
             if (b.Executing)
-                return false;
+                { goOn = stopped(); goto settled; }
             break;
         case mcFor: {
             if (!b.Executing)
@@ -300,7 +403,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             next = end + 1;
             if (end > i + 1) {
                 if (!levels.Enter(scene) || !scenePlays(scene))
-                    return false;
+                    { goOn = stopped(); goto settled; }
                 const int from = RoundHalfEven(values.Number1);
                 const int to = RoundHalfEven(values.Number2);
                 pushBody(TFrame::ForBody, i + 1, end - 1, end + 1);
@@ -318,10 +421,10 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (!b.Executing)
                 break;
             if (!levels.Enter(scene))
-                return false;
+                { goOn = stopped(); goto settled; }
             line.EvaluateOperands(Obj, Vars, values);
             const QString key = u',' + QString::number(line.GetSelectValue(Vars, values)) + u',';
-            const TSelectBlock& select = Program.Selects[std::size_t(op.End)];
+            const TSelectBlock& select = program->Selects[std::size_t(op.End)];
             int matched = -1;
             int bodyEnd = -1;
             for (const TSelectArm& arm : select.Arms) {
@@ -337,7 +440,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             const int resume = select.End >= 0 ? select.End + 1 : -1;
             if (matched >= 0 && bodyEnd >= 0) {
                 if (!scenePlays(scene))
-                    return false;
+                    { goOn = stopped(); goto settled; }
                 if (matched <= bodyEnd) {
                     pushBody(TFrame::CaseBody, matched, bodyEnd, resume);
                     continue;
@@ -345,7 +448,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             }
             levels.Leave();
             if (resume < 0)
-                return false;
+                { goOn = stopped(); goto settled; }
             next = resume;
             break;
         }
@@ -357,8 +460,8 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             break;
         }
         case mcGlobal: {
-            if (&Script != scene->ScriptHost().Script(sevInit))
-                return false;
+            if (script != scene->ScriptHost().Script(sevInit))
+                { goOn = stopped(); goto settled; }
             const QString name = line.Name.trimmed();
             if (!name.isEmpty() && !scene->ScriptHost().GlobalVars().GetVar(name))
                 scene->ScriptHost().GlobalVars().AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
@@ -368,10 +471,28 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (scene->ScriptHost().AppVars() && !line.Name.trimmed().isEmpty() && !scene->ScriptHost().AppVars()->GetVar(line.Name.trimmed()))
                 scene->ScriptHost().AppVars()->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
             break;
-        case mcDo:
-            if (b.Executing)
-                line.CallProcedure(Obj, Vars);
-            break;
+        case mcDo: {
+            if (!b.Executing)
+                break;
+            if (!line.FProc || !line.FParent)
+                break;
+            auto call = std::make_unique<TStatementCall>(state, line, Obj, Vars);
+            TMacroScript* body = call->Body();
+            if (!body || !scenePlays(body->Scene()) || body->Count() == 0)
+                break;
+            // The call keeps the body's program, whatever binds the body again while it runs.
+            std::shared_ptr<const TScriptProgram> bodyProgram = body->Program();
+            if (bodyProgram->Straight || body->Scene() != scene || state.LegacyRunner) {
+                // Only assignments: no statement call in it, so no deeper C++ run than a formula's.
+                body->RunLines(Obj, call->Params(), 0, body->Count() - 1);
+                break;
+            }
+            f.Pc = next;
+            calls.Calls.push_back({ std::move(call), std::move(bodyProgram), Obj, frames.size() });
+            frames.emplace_back(TFrame::Top, 0, body->Count() - 1, 0);
+            enterCurrent();
+            continue;
+        }
         case mcDoThread:
             if (b.Executing)
                 line.CallProcedureThread(Obj, Vars);
@@ -381,7 +502,7 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
             if (b.Executing && scene->Player() && !state.InNestedFrame) {
                 TScriptDepth frame(scene, 1, u"Too many nested runs");
                 if (!frame.Entered())
-                    return false;
+                    { goOn = stopped(); goto settled; }
                 const long long frameCount = state.Frames;
                 state.InNestedFrame = true;
                 scene->Player()->ProcessLoop();
@@ -405,26 +526,13 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
         if (wasExecuting && !b.Executing && op.Skip >= 0)
             next = op.Skip;
         frames.back().Pc = next;
-        // Bodies that passed their last line: the next turn of a For, or back to the parent.
-        while (frames.back().Pc > frames.back().Last) {
-            TFrame& done = frames.back();
-            if (done.Kind == TFrame::Top)
-                return true;
-            if (done.Kind == TFrame::ForBody && done.Value != done.To) {
-                done.Value += done.Step;
-                done.Var->Value = double(done.Value);
-                if (!scenePlays(scene))
-                    return false;
-                done.Blocks.Reset();
-                done.Pc = done.First;
-                break;
+        goOn = settle();
             }
-            const int resume = done.Resume;
-            frames.pop_back();
-            levels.Leave();
-            if (resume < 0)
-                return false;
-            frames.back().Pc = resume;
         }
+    settled:
+        if (goOn == EndedTrue)
+            return true;
+        if (goOn == EndedFalse)
+            return false;
     }
 }

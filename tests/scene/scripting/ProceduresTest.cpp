@@ -4,6 +4,9 @@
 #include "scene/scripting/Procedures.h"
 
 #include <cmath>
+#include <functional>
+
+#include <pthread.h>
 
 using namespace scripttest;
 
@@ -16,6 +19,23 @@ TProcedureInfo* declare(TScriptScene& t, const QString& declaration, const QStri
     if (proc && !body.isEmpty())
         proc->piMacro = ParseMacroScript(body, false);
     return proc;
+}
+
+// Runs work on a thread of its own with a stack of Bytes, which a run that nests a C++ call per
+// script call would overflow.
+void onSmallStack(std::size_t Bytes, const std::function<void()>& work)
+{
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, Bytes);
+    pthread_t thread;
+    auto* job = const_cast<std::function<void()>*>(&work);
+    ASSERT_EQ(pthread_create(&thread, &attr, [](void* p) -> void* {
+        (*static_cast<std::function<void()>*>(p))();
+        return nullptr;
+    }, job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
 }
 
 } // namespace
@@ -272,4 +292,50 @@ TEST(Procedures, ARepeatedCallStartsFromItsDeclaredParameters)
     EXPECT_EQ(vars.GetVar(u"$e"_qs)->StValue, u"|");
     EXPECT_EQ(TScriptScene::Number(vars, u"$f"_qs), ObjectNumber(ball));
     EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+}
+
+// Do lines calling Do lines run on the runner's own stack: a chain as deep as the depth allows
+// fits a small C++ stack, and one past it stops with the log line, every caller ending with it.
+TEST(Procedures, AChainOfDoCallsUpToTheDepthNeedsNoDeeperStack)
+{
+    struct Case {
+        const char* name;
+        const char16_t* body;
+        double start;
+        double reach;
+        double back;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        { "a chain that ends", u"$reach := $n\nIf $n > 0\nDo Deep $n - 1\nEndIf\n$back := $back + 1", 190, 0, 191, nullptr },
+        { "a chain past the depth", u"$reach := $n\nDo Deep $n + 1\n$back := $back + 1", 1, 199, 0, u"Too many nested calls: Deep" },
+        // Each level is a call and a For body: the depth runs out half as deep, in a body.
+        { "a chain of For bodies past the depth", u"For $k = 1 to 1\n$reach := $n\nDo Deep $n + 1\nEndFor\n$back := $back + 1", 1, 99, 0,
+            u"Too many nested blocks" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptScene t;
+        TVariableList& globals = t.Scene.ScriptHost().GlobalVars();
+        globals.AddVar(u"$reach"_qs, vtNumber);
+        globals.AddVar(u"$back"_qs, vtNumber);
+        declare(t, u"Sub Deep(n Number)"_qs, QString::fromUtf16(c.body));
+        TVariableList vars;
+        onSmallStack(256 * 1024, [&] { t.RunWith(u"Do Deep "_qs + QString::number(c.start) + u"\n$after := 1"_qs, vars); });
+        EXPECT_EQ(globals.GetVar(u"$reach"_qs)->Value, c.reach);
+        EXPECT_EQ(globals.GetVar(u"$back"_qs)->Value, c.back);
+        if (c.logged) {
+            ASSERT_EQ(t.Log.size(), 1);
+            EXPECT_TRUE(t.Log.first().contains(QString::fromUtf16(c.logged))) << t.Log.first().toStdString();
+            EXPECT_TRUE(std::isnan(TScriptScene::Number(vars, u"$after"_qs)));
+        } else {
+            EXPECT_TRUE(t.Log.isEmpty()) << t.Log.join(u'\n').toStdString();
+            EXPECT_EQ(TScriptScene::Number(vars, u"$after"_qs), 1);
+        }
+        const TScriptState& state = t.Scene.ScriptHost().RunState();
+        EXPECT_EQ(state.Depth, 0);
+        EXPECT_EQ(state.Runs, 0);
+        EXPECT_TRUE(state.Activations.empty());
+        EXPECT_TRUE(t.Scene.ScriptHost().UserFunctionResults().empty());
+    }
 }
