@@ -107,9 +107,9 @@ void InstallModules()
         return screen;
     };
     modules.ReferencePanel = [](QWidget* owner, TScreenContext& context) -> TKyReferencePanel* { return new TKyReferenceFrm(owner, context); };
-    modules.SettingsPanel = [](QWidget* owner) -> TKySettingsPanel* {
+    modules.SettingsPanel = [](QWidget* owner, TScreenContext& context) -> TKySettingsPanel* {
         static TDictFilesLink files(&DictManager);
-        return new TSettingsFrm(owner, &files);
+        return new TSettingsFrm(owner, context, &files);
     };
     modules.TablePopup = [](QWidget* owner, TScreenContext& context, TKyTablePopup kind) -> QWidget* {
         switch (kind) {

@@ -170,7 +170,7 @@ void TKyhubFrm::cmdSettingsClick()
     if (!FSettings) {
         if (!ShellModules().SettingsPanel)
             return;
-        FSettings = ShellModules().SettingsPanel(this);
+        FSettings = ShellModules().SettingsPanel(this, *FContext);
         if (!FSettings)
             return;
         FSettings->setParent(ltSettings);

@@ -17,6 +17,7 @@
 #include "shell/DataObj.h"
 #include "shell/DownloadManager.h"
 #include "shell/MessageFrm.h"
+#include "shell/ScreenContext.h"
 #include "shell/SettingsParts.h"
 #include "shell/ShellParts.h"
 
@@ -123,8 +124,9 @@ float TSettingsFrm::PicturesSizeMB() const
     return known > 0 ? BytesToMB(known) : kPicturesMB;
 }
 
-TSettingsFrm::TSettingsFrm(QWidget* AOwner, TKyDictFiles* AFiles)
+TSettingsFrm::TSettingsFrm(QWidget* AOwner, TScreenContext& AContext, TKyDictFiles* AFiles)
     : TKySettingsPanel(AOwner)
+    , FContext(AContext)
     , FFiles(AFiles)
 {
     resize(kDesign);
@@ -223,10 +225,7 @@ void TSettingsFrm::MakeDictPart()
     opEEDic->SetText(QStringLiteral("English-English"));
     opEVDic->SetIsChecked(true);
     // Not stored: each run starts with English-Vietnamese.
-    const auto changed = [this](TDFCheckbox*) {
-        if (FFiles)
-            FFiles->SetEEDicIsDefault(opEVDic->IsChecked() ? 0 : 1);
-    };
+    const auto changed = [this](TDFCheckbox*) { FContext.Entry<TDictPreference>().EEDicIsDefault = opEVDic->IsChecked() ? 0 : 1; };
     opEVDic->OnChanged = changed;
     opEEDic->OnChanged = changed;
 

@@ -27,8 +27,9 @@ class TStyleToolButton;
 class TSettingsFrm : public TKySettingsPanel {
 public:
     // The frame, the switch from AutoSpeakEnabled, the keyboard band, the hidden download frame.
-    // AFiles is lent and outlives the frame; none shows every file missing.
-    TSettingsFrm(QWidget* AOwner, TKyDictFiles* AFiles);
+    // AFiles is lent and outlives the frame; none shows every file missing. The dictionary chosen
+    // goes to the context's TDictPreference.
+    TSettingsFrm(QWidget* AOwner, TScreenContext& AContext, TKyDictFiles* AFiles);
 
     void CheckData() override;
     // 0 the dictionary part, 1 the sound part, 2 the illustrations part; others change nothing.
@@ -103,6 +104,7 @@ private:
     void WhenOnline(std::function<void()> AOnline);
     QString DataFile(const QString& AName) const;
 
+    TScreenContext& FContext;
     TKyDictFiles* FFiles { nullptr };
     TDownloadManager* FDownloader { nullptr };
     int FDownloadID { 0 };

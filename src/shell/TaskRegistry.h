@@ -103,8 +103,12 @@ public:
     virtual qint64 PicturesFileSize() const = 0;
     virtual void CloseSound(int Index) = 0;
     virtual void ClosePictures() = 0;
-    // Non-zero makes the references panel prefer the English-English dictionary.
-    virtual void SetEEDicIsDefault(std::int32_t Value) = 0;
+};
+
+// The dictionary the references panel prefers for the rest of the run, chosen on the settings
+// frame and never stored: non-zero the English-English one.
+struct TDictPreference {
+    std::int32_t EEDicIsDefault { 0 };
 };
 
 struct TShellModules {
@@ -118,7 +122,7 @@ struct TShellModules {
     // The single listening-course manager; none means no course is installed.
     std::function<TKyListeningCourses*(TScreenContext& AContext)> ListeningManager;
     std::function<TKyReferencePanel*(QWidget* AOwner, TScreenContext& AContext)> ReferencePanel;
-    std::function<TKySettingsPanel*(QWidget* AOwner)> SettingsPanel;
+    std::function<TKySettingsPanel*(QWidget* AOwner, TScreenContext& AContext)> SettingsPanel;
     std::function<QWidget*(QWidget* AOwner, TScreenContext& AContext, TKyTablePopup AKind)> TablePopup;
     std::function<TKyListeningBox*(QWidget* AOwner, TScreenContext& AContext)> ListeningBox;
     // Creates the dictionary manager, which lives until the program ends; it shows its popup

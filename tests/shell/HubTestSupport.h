@@ -102,7 +102,7 @@ protected:
             return screen;
         };
         m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TKyReferencePlaceholder(owner); };
-        m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
+        m.SettingsPanel = [](QWidget* owner, TScreenContext&) { return new TKySettingsPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TScreenContext&, TKyTablePopup kind) { return new TKyTablePlaceholder(owner, kind); };
         m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.LoadGrammarUnit = [this](TKyChildFrm* screen, int unit, int item, bool) {

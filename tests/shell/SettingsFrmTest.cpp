@@ -67,21 +67,19 @@ public:
     qint64 PicturesFileSize() const override { return Sizes[6]; }
     void CloseSound(int Index) override { Closed << Index; }
     void ClosePictures() override { Closed << 7; }
-    void SetEEDicIsDefault(std::int32_t Value) override { EEDic = Value; }
 
     QString Folder;
     std::array<qint64, 7> Sizes {};
     std::array<bool, 7> Present {};
     QList<int> Closed;
     int Checks { 0 };
-    std::int32_t EEDic { 0 };
 };
 
 class SettingsScreen : public HubTest {
 protected:
     void prepare() override
     {
-        ShellModules().SettingsPanel = [this](QWidget* owner) { return new TSettingsFrm(owner, &Files); };
+        ShellModules().SettingsPanel = [this](QWidget* owner, TScreenContext& context) { return new TSettingsFrm(owner, context, &Files); };
         AutoSpeakEnabled = false;
     }
 
@@ -315,18 +313,21 @@ TEST_F(SettingsScreen, AutoSpeakIsStoredAtOnceTheDictionaryChoiceIsNot)
     EXPECT_EQ(ReadConfigInt(Data->ConfigFilename, u"AutoSpeak"_qs, -1), 1);
 
     EXPECT_TRUE(s->opEVDic->IsChecked());
+    const auto eeDefault = [this] { return Hub->Context().Entry<TDictPreference>().EEDicIsDefault; };
     press(s->opEEDic);
-    EXPECT_EQ(Files.EEDic, 1);
+    EXPECT_EQ(eeDefault(), 1);
     EXPECT_FALSE(s->opEVDic->IsChecked());
     press(s->opEVDic);
-    EXPECT_EQ(Files.EEDic, 0);
+    EXPECT_EQ(eeDefault(), 0);
     press(s->opEEDic);
     EXPECT_EQ(ReadConfigInt(Data->ConfigFilename, u"EEDic"_qs, -1), -1);
 
     // The next run: the switch from the stored key, English-Vietnamese again.
-    TSettingsFrm next(nullptr, &Files);
+    TScreenContext nextRun;
+    TSettingsFrm next(nullptr, nextRun, &Files);
     EXPECT_TRUE(next.swAutoSpeak->Checked());
     EXPECT_TRUE(next.opEVDic->IsChecked());
+    EXPECT_EQ(nextRun.Entry<TDictPreference>().EEDicIsDefault, 0);
 }
 
 TEST_F(SettingsScreen, TabsShowOnePartAndBackLeaves)

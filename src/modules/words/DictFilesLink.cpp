@@ -51,8 +51,3 @@ void TDictFilesLink::ClosePictures()
     if (m && m->odfPictures)
         m->odfPictures->SetActive(false);
 }
-
-void TDictFilesLink::SetEEDicIsDefault(std::int32_t Value)
-{
-    EEDicIsDefault = Value;
-}

@@ -18,7 +18,6 @@ public:
     qint64 PicturesFileSize() const override;
     void CloseSound(int Index) override;
     void ClosePictures() override;
-    void SetEEDicIsDefault(std::int32_t Value) override;
 
 private:
     TDictManager* (*FManager)();

@@ -17,8 +17,6 @@
 #include <QCoreApplication>
 #include <QScopeGuard>
 
-std::int32_t EEDicIsDefault = 0;
-
 namespace {
 
 // A real entry refers once; anything longer than this is a damaged chain, and a loop.

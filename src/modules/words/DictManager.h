@@ -78,10 +78,6 @@ struct TSubDictHooks {
     std::function<void(QWidget* ASubDict, const QString& AWord, int AHomonym)> SearchEVDic;
 };
 
-// Non-zero makes the English-English dictionary the one the references panel prefers; set by the
-// settings screen, never stored.
-extern std::int32_t EEDicIsDefault;
-
 class TDictManager : public QObject {
 public:
     // DataModuleCreate: the icons of the word lists, both dictionaries opened, English-

@@ -173,7 +173,7 @@ QString TKyReferenceFrm::SearchEDic(const QString& AWord, int ID, bool, bool AAu
     const bool a = FEVDic->SearchEDic(w, ID);
     CreateReference(EnglishEnglish);
     const bool b = FEEDic->SearchEDic(w, ID);
-    if (EEDicIsDefault != 0) {
+    if (FContext.Entry<TDictPreference>().EEDicIsDefault != 0) {
         if (b) {
             ShowDictionary(EnglishEnglish, AAutoSpeak, AForceShow);
         } else if (!a) {

@@ -49,11 +49,6 @@ TEST(DictFilesLink, TellsTheSettingsWhatTheManagerHas)
     d.Manager->odfPictures->SetActive(true);
     link.ClosePictures();
     EXPECT_FALSE(d.Manager->odfPictures->Active());
-
-    link.SetEEDicIsDefault(1);
-    EXPECT_EQ(EEDicIsDefault, 1);
-    link.SetEEDicIsDefault(0);
-    EXPECT_EQ(EEDicIsDefault, 0);
     GManager = nullptr;
 }
 

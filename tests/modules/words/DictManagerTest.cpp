@@ -49,7 +49,6 @@ TEST_F(DictManagerTest, OpensBothAndStartsWithEnglishVietnamese)
 {
     EXPECT_TRUE(M().odfEVDic->Active());
     EXPECT_EQ(M().DicDatabase(), M().odfEVDic);
-    EXPECT_EQ(EEDicIsDefault, 0);
     // This folder has no English-English table.
     EXPECT_FALSE(M().odfEEDic->Active());
 }

@@ -6,6 +6,7 @@
 #include "EnglishDicTestSupport.h"
 #include "UiTestSupport.h"
 
+#include "controls/DFCheckbox.h"
 #include "controls/DexButton.h"
 #include "controls/FxLabel.h"
 #include "controls/ODFList.h"
@@ -20,6 +21,7 @@
 #include "richtext/view/DocumentView.h"
 #include "platform/ui/Clock.h"
 #include "shell/Common.h"
+#include "shell/SettingsFrm.h"
 
 #include <QApplication>
 #include <QTest>
@@ -100,7 +102,6 @@ protected:
     void TearDown() override
     {
         AutoSpeakEnabled = false;
-        EEDicIsDefault = 0;
         for (int i = 0; i < 100 && D.Manager->SoundDownloading(); ++i)
             QTest::qWait(20);
     }
@@ -429,7 +430,7 @@ TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EEDicIsDefault = c.preferEE;
+        D.Context->Entry<TDictPreference>().EEDicIsDefault = c.preferEE;
         shown = 0;
         EXPECT_EQ(panel.SearchEDic(QString::fromUtf8(c.word), 0, false, false, true), QString::fromUtf8(c.result));
         EXPECT_EQ(shown, 1);
@@ -448,6 +449,32 @@ TEST_F(EnglishDic, ThePanelShowsTheDictionaryThatHasTheWordThePreferredOneFirst)
     panel.ShowReference(0);
     panel.ShowReference(9);
     EXPECT_EQ(panel.CurrentRef(), current);
+}
+
+TEST_F(EnglishDic, TheDictionaryChosenOnTheSettingsIsPreferredOnlyByThePanelsOfItsContext)
+{
+    TSettingsFrm settings(nullptr, *D.Context, nullptr);
+    settings.ShowPart(0);
+    ASSERT_TRUE(ShowAndActivate(&settings));
+    TDFCheckbox* ee = settings.opEEDic;
+    ASSERT_TRUE(ee->isVisible());
+    QTest::mouseClick(settings.windowHandle(), Qt::LeftButton, {}, ee->mapTo(&settings, ee->rect().center()));
+    QApplication::processEvents();
+    ASSERT_TRUE(ee->IsChecked());
+
+    // "cat" is in both dictionaries: the choice decides which one shows it.
+    TKyReferenceFrm panel(nullptr, *D.Context);
+    panel.CreateDefaultDict();
+    EXPECT_EQ(panel.SearchEDic(u"cat"_qs, 0, false, false, true), u"cat"_qs);
+    EXPECT_EQ(panel.CurrentRef(), panel.EEDic());
+
+    // Another window's context starts with English-Vietnamese.
+    TTestScreenContext other(D.Data.get());
+    other.Entry<TWordsDictionary>().Manager = [manager = D.Manager.get()] { return manager; };
+    TKyReferenceFrm otherPanel(nullptr, other);
+    otherPanel.CreateDefaultDict();
+    EXPECT_EQ(otherPanel.SearchEDic(u"cat"_qs, 0, false, false, true), u"cat"_qs);
+    EXPECT_EQ(otherPanel.CurrentRef(), otherPanel.EVDic());
 }
 
 TEST_F(EnglishDic, TwoQuickLookUpsSpeakOnce)

@@ -36,7 +36,7 @@ TEST(EnglishDicShot, ThePanelShowsRealEntriesInBothDictionaries)
     for (const Case c : { Case { "ev-bank", 300, 0, "bank" }, Case { "ee-happy", 258, 1, "happy" },
              Case { "ev-narrow-stopped", 210, 0, "stopped" } }) {
         SCOPED_TRACE(c.name);
-        EEDicIsDefault = c.preferEE;
+        context.Entry<TDictPreference>().EEDicIsDefault = c.preferEE;
         TKyReferenceFrm panel(nullptr, context);
         panel.resize(c.width, 720);
         panel.CreateDefaultDict();
@@ -55,6 +55,5 @@ TEST(EnglishDicShot, ThePanelShowsRealEntriesInBothDictionaries)
             SaveShot(panel.grab().toImage(), QStringLiteral("references-%1-kinds").arg(QLatin1String(c.name)));
         }
     }
-    EEDicIsDefault = 0;
     manager.reset();
 }

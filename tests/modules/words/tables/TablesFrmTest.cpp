@@ -100,7 +100,7 @@ protected:
         TShellModules& m = ShellModules();
         m = TShellModules();
         m.ReferencePanel = [](QWidget* owner, TScreenContext&) { return new TRecordingPanel(owner); };
-        m.SettingsPanel = [](QWidget* owner) { return new TKySettingsPlaceholder(owner); };
+        m.SettingsPanel = [](QWidget* owner, TScreenContext&) { return new TKySettingsPlaceholder(owner); };
         m.ListeningBox = [](QWidget* owner, TScreenContext&) { return new TKyListeningBoxPlaceholder(owner); };
         m.TablePopup = [](QWidget* owner, TScreenContext& context, TKyTablePopup kind) -> QWidget* {
             switch (kind) {
