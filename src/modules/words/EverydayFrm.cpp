@@ -28,10 +28,6 @@
 
 #include <algorithm>
 
-std::int32_t LastHintWord = 0;
-std::int32_t LastHintGrammar = 0;
-std::int32_t LastHintPhrase = 0;
-
 namespace {
 
 constexpr int kVocHeight = 90;
@@ -211,7 +207,7 @@ void TKyEverydayFrm::ShowWord(std::int32_t ARecord)
         return;
     }
     FVocIndex = ARecord;
-    LastHintWord = ARecord;
+    FContext.Entry<TEverydayRunState>().LastHintWord = ARecord;
     table->Go(std::uint32_t(ARecord));
     FVocSoundPos = table->GetFl(u"SoundPos");
     lbWord->SetText(QStringLiteral("~B") + table->GetStringValue(u"Word"));
@@ -220,10 +216,11 @@ void TKyEverydayFrm::ShowWord(std::int32_t ARecord)
 
 void TKyEverydayFrm::RestoreWord()
 {
-    if (LastHintWord <= 0)
+    const std::int32_t last = FContext.Entry<TEverydayRunState>().LastHintWord;
+    if (last <= 0)
         PickWord();
     else
-        ShowWord(LastHintWord);
+        ShowWord(last);
 }
 
 void TKyEverydayFrm::PickWord()
@@ -242,7 +239,7 @@ void TKyEverydayFrm::ShowGrammar(std::int32_t ARecord)
     if (!table || ARecord < 1 || std::uint32_t(ARecord) > table->Reccount())
         return;
     FGrammarIndex = ARecord;
-    LastHintGrammar = ARecord;
+    FContext.Entry<TEverydayRunState>().LastHintGrammar = ARecord;
     docGrammar->SetEnableUpdate(false);
     LoadEditorFromMemo(odfGrammar, ARecord, docGrammar, QStringLiteral("Content"));
     docGrammar->SetEnableUpdate(true);
@@ -252,10 +249,11 @@ void TKyEverydayFrm::ShowGrammar(std::int32_t ARecord)
 
 void TKyEverydayFrm::RestoreGrammar()
 {
-    if (LastHintGrammar <= 0)
+    const std::int32_t last = FContext.Entry<TEverydayRunState>().LastHintGrammar;
+    if (last <= 0)
         PickGrammar();
     else
-        ShowGrammar(LastHintGrammar);
+        ShowGrammar(last);
 }
 
 void TKyEverydayFrm::PickGrammar()
@@ -271,17 +269,18 @@ void TKyEverydayFrm::ShowPhrase(std::int32_t ARecord)
     if (!table || ARecord < FirstPhrase || std::uint32_t(ARecord) > table->Reccount())
         return;
     FSpeakingIndex = ARecord;
-    LastHintPhrase = ARecord;
+    FContext.Entry<TEverydayRunState>().LastHintPhrase = ARecord;
     lbDesc->SetText(HintText(Phrases(FContext), ARecord, QStringLiteral("EDesc")));
     lbSpeaking->SetText(QStringLiteral("~B") + HintText(Phrases(FContext), ARecord, QStringLiteral("Content")) + QStringLiteral("~b"));
 }
 
 void TKyEverydayFrm::RestorePhrase()
 {
-    if (LastHintPhrase <= 0)
+    const std::int32_t last = FContext.Entry<TEverydayRunState>().LastHintPhrase;
+    if (last <= 0)
         PickPhrase();
     else
-        ShowPhrase(LastHintPhrase);
+        ShowPhrase(last);
 }
 
 void TKyEverydayFrm::PickPhrase()

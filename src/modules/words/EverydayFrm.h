@@ -17,11 +17,13 @@ class TODFFile;
 class TODFObj;
 class TScreenContext;
 
-// The records last drawn for each panel in this run, so that a new frame shows the same items;
-// 0 at program start.
-extern std::int32_t LastHintWord;
-extern std::int32_t LastHintGrammar;
-extern std::int32_t LastHintPhrase;
+// The records last drawn on the frames of one screen context, so that a new frame shows the same
+// items for the rest of the run; 0 before the first draw.
+struct TEverydayRunState {
+    std::int32_t LastHintWord { 0 };
+    std::int32_t LastHintGrammar { 0 };
+    std::int32_t LastHintPhrase { 0 };
+};
 
 class TKyEverydayFrm : public QWidget {
 public:

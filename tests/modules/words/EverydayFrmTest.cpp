@@ -25,12 +25,6 @@ namespace {
 
 class Everyday : public ReferenceScreens {
 protected:
-    void SetUp() override
-    {
-        ReferenceScreens::SetUp();
-        LastHintWord = LastHintGrammar = LastHintPhrase = 0;
-    }
-    void TearDown() override { LastHintWord = LastHintGrammar = LastHintPhrase = 0; }
     void WriteWords(int n)
     {
         std::vector<TCommonWord> words;
@@ -129,7 +123,7 @@ TEST_F(Everyday, MissingOrShortTablesLeaveTheirPanels)
     EXPECT_EQ(frame.SpeakingIndex(), 0);
 }
 
-TEST_F(Everyday, ANewFrameOfTheSameRunShowsTheSameItems)
+TEST_F(Everyday, ANewFrameOnTheSameContextShowsTheSameItemsAndAnotherContextDrawsItsOwn)
 {
     WriteWords(50);
     WriteGrammar({ "001A", "001B", "002A", "003A" });
@@ -148,6 +142,17 @@ TEST_F(Everyday, ANewFrameOfTheSameRunShowsTheSameItems)
     EXPECT_EQ(again.SpeakingIndex(), phrase);
     EXPECT_EQ(QString::fromUtf16(ChildOf<TDocumentView>(again, "docGrammar")->GetTextBuffer(), ChildOf<TDocumentView>(again, "docGrammar")->GetTextLength()).left(6),
         u"point "_qs);
+
+    // Another window's context starts with nothing drawn, and its draws leave this one's.
+    TTestScreenContext other(D.Data.get());
+    EXPECT_EQ(other.Entry<TEverydayRunState>().LastHintWord, 0);
+    TKyEverydayFrm elsewhere(nullptr, other);
+    if (elsewhere.VocIndex() == word)
+        elsewhere.cmdNextWordClick();
+    ASSERT_NE(elsewhere.VocIndex(), word);
+    TKyEverydayFrm third(nullptr, *D.Context);
+    EXPECT_EQ(third.VocIndex(), word);
+    EXPECT_EQ(ChildOf<TFxLabel>(third, "lbWord")->Text(), u"~Bword%1"_qs.arg(word));
 }
 
 TEST_F(Everyday, TheSoundButtonsAreDisabledWhileAPhrasePlays)
