@@ -153,16 +153,17 @@ TQAGUIQuesControl::TQAGUIQuesControl(QWidget* AOwner, TScreenContext& AContext)
     docQuestion->OnPaint = [this](TControl*, QPainter& p, const QRectF&) { PaintRules(p); };
     docQuestion->OnBreakChar = [this](QObject*, char16_t, std::uint32_t AIndex) {
         const auto& exist = FContext.Entry<TQASpellingHooks>().WordExist;
-        if (!exist || AIndex == 0)
+        if (!exist)
             return;
+        // AIndex is the last character of the word the break ended.
         const QString text = docQuestion->GetText(0, docQuestion->GetTextLength());
-        const QString word = QAWordBefore(text, int(AIndex));
+        const QString word = QAWordBefore(text, int(AIndex) + 1);
         if (word.isEmpty())
             return;
         if (exist(word))
-            docQuestion->Characters().UnMarkWordAt(AIndex - 1);
+            docQuestion->Characters().UnMarkWordAt(AIndex);
         else
-            docQuestion->Characters().MarkWordAt(AIndex - 1);
+            docQuestion->Characters().MarkWordAt(AIndex);
     };
     docQuestion->OnDblClick = [this](TControl*) {
         const QString selected = docQuestion->GetSelection();

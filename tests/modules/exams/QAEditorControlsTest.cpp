@@ -233,6 +233,19 @@ TEST_F(QAEditorScreen, TypingChecksTheWordBeforeADelimiterOnce)
     EXPECT_EQ(Spelling.last(), u"Chữ ~B\"wrod\" ~Bkhông có trong từ điển!"_qs);
 }
 
+TEST_F(QAEditorScreen, QuestionMarksWordsTheDictionaryLacks)
+{
+    auto* doc = Part<TFormatEditor>(First, "docQuestion");
+    TypeInto(doc, u"a wrod is "_qs);
+    EXPECT_EQ(Asked, (QStringList { u"a"_qs, u"wrod"_qs, u"is"_qs }));
+    const std::uint8_t* formats = doc->GetFormatBuffer();
+    const auto marked = [&](int i) { return (formats[i] & 0x80) != 0; };
+    EXPECT_FALSE(marked(0));
+    for (int i = 2; i < 6; ++i)
+        EXPECT_TRUE(marked(i)) << i;
+    EXPECT_FALSE(marked(7));
+}
+
 TEST_F(QAEditorScreen, DoubleClickLooksUpOneToThirtyCharacters)
 {
     TMultilineDibEdit* edit = EditOf(Rows(First)[0]);
