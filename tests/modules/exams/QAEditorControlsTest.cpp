@@ -257,6 +257,13 @@ TEST_F(QAEditorScreen, DoubleClickLooksUpOneToThirtyCharacters)
         EXPECT_EQ(edit->SelText().size(), n);
     }
     EXPECT_EQ(LookUps, QStringList { QString(30, u'a') });
+    // The question editor looks up the same way.
+    auto* doc = Part<TFormatEditor>(First, "docQuestion");
+    First->SetDataText(u"Whose"_qs, QString(), 0);
+    SettleEvents();
+    QTest::mouseDClick(Window.windowHandle(), Qt::LeftButton, {}, doc->mapTo(&Window, QPoint(14, 12)));
+    SettleEvents();
+    EXPECT_EQ(LookUps.value(1), u"Whose"_qs);
 }
 
 TEST_F(QAEditorScreen, FieldMarkIsRefusedWhereverItComesFrom)
