@@ -13,6 +13,7 @@
 #include "modules/courses/writing/WritingFrm.h"
 #include "modules/exams/QAFunnyFrm.h"
 #include "modules/exams/QANormalFrm.h"
+#include "modules/exams/QASpelling.h"
 #include "modules/exams/QATestFrm.h"
 #include "modules/movies/MoviesFrm.h"
 #include "modules/words/ABCVocFrm.h"
@@ -147,6 +148,16 @@ void InstallModules()
         abc.ActiveChanged = [](QWidget* page, bool on) {
             if (auto* voc = dynamic_cast<TKyABCVocFrm*>(page))
                 voc->ActiveChanged(on);
+        };
+        // The Q&A editors check spelling in the dictionary module's English-Vietnamese dictionary.
+        TQASpellingHooks& spelling = context.Entry<TQASpellingHooks>();
+        spelling.WordExist = [](const QString& word) {
+            TDictManager* dict = DictManager();
+            return !dict || dict->WordExist(word);
+        };
+        spelling.CheckSpelling = [](TFormatEditor& doc, TProgressBar* progress) {
+            if (TDictManager* dict = DictManager())
+                dict->CheckSpelling(doc, progress);
         };
         TQARunMakers& runs = context.Entry<TQARunMakers>();
         runs.Normal = [](QWidget* owner, TScreenContext& c) { return new TKyQANormalFrm(owner, c); };

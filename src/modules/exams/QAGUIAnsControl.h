@@ -2,6 +2,8 @@
 // One answer row of the question editor: a check box that marks the correct answer, a growing
 // edit for the answer's text and a remove button.
 
+#include "modules/exams/QASpelling.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,13 +15,6 @@ class TDexButton;
 class TDFCheckbox;
 class TMultilineDibEdit;
 class TScreenContext;
-
-// The dictionary check the answer rows ask of the screen context: true when the English-
-// Vietnamese dictionary has the word. The dictionary module installs it; unset, no word is
-// reported.
-struct TQASpellingHooks {
-    std::function<bool(const QString& AWord)> WordExist;
-};
 
 using TQATextWrongSpelling = std::function<void(QObject* Sender, const QString& AMessage)>;
 

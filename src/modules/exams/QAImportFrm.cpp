@@ -171,7 +171,7 @@ void TQAImportFrm::FormatContent()
 
 void TQAImportFrm::cmdSpellingClick()
 {
-    const auto& check = FContext.Entry<TQAImportSpellingHooks>().CheckSpelling;
+    const auto& check = FContext.Entry<TQASpellingHooks>().CheckSpelling;
     cmdSpelling->hide();
     grpFormat->hide();
     panSpelling->show();

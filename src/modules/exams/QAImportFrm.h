@@ -3,6 +3,8 @@
 // question by question on Import (a fault selects its line), marked by the Format command, and
 // spell-checked through the dictionary manager.
 
+#include "modules/exams/QASpelling.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -13,12 +15,6 @@ class TFormatEditor;
 class TFxLabel;
 class TProgressBar;
 class TScreenContext;
-
-// The spelling check the import page asks of the screen context: marks the editor's unknown
-// words, showing its progress. The dictionary module installs it; unset, nothing is marked.
-struct TQAImportSpellingHooks {
-    std::function<void(TFormatEditor& ADoc, TProgressBar* Progress)> CheckSpelling;
-};
 
 class TQAImportFrm : public QWidget {
 public:

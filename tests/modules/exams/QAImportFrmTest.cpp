@@ -127,7 +127,7 @@ TEST_F(QAImportFrmTest, CheckSpellingShowsItsPanelWhileTheDictionaryMarks)
     Paste(u"[Q]Speling\n"_qs);
     bool panelShown = false, formatHidden = false;
     TFormatEditor* checked = nullptr;
-    Context.Entry<TQAImportSpellingHooks>().CheckSpelling = [&](TFormatEditor& doc, TProgressBar* progress) {
+    Context.Entry<TQASpellingHooks>().CheckSpelling = [&](TFormatEditor& doc, TProgressBar* progress) {
         checked = &doc;
         panelShown = Part<QWidget>("panSpelling")->isVisible() && progress;
         formatHidden = !Part<QWidget>("grpFormat")->isVisible() && !Part<QWidget>("cmdSpelling")->isVisible();
