@@ -544,7 +544,14 @@ void TDGDibContext::DrawDib(const TDibObject* Dib, QPointF pt, QPointF orgPt, QS
     QPainter* c = image ? Canvas() : nullptr;
     if (!c)
         return;
-    c->setTransform(MirrorAbout(asize, aflip, pt));
+    if (!IsFlipped(aflip)) {
+        // Most pictures of a scene are unflipped: a translation places them, and the mirror's
+        // products are not worked out per object.
+        const QTransform move = QTransform::fromTranslate(pt.x(), pt.y());
+        if (c->transform() != move)
+            c->setTransform(move);
+    } else
+        c->setTransform(MirrorAbout(asize, aflip, pt));
     PaintPart(*c, QRectF(QPointF(0, 0), asize), *image, QRectF(orgPt, asize), Percent(AOpacity), kFast);
 }
 
