@@ -77,7 +77,7 @@ void TODFFile::TKeyProbe::TakeIndexTree()
 int TODFFile::TKeyProbe::Text8(const TStructItem& probed, const std::uint8_t* text, bool fold)
 {
     if (&probed != &FTreeItem)
-        return CompareText8(probed, text, fold);
+        return CompareText8Padded(probed, text, fold);
     const std::uint8_t* slot = FTreeSlot;
     const bool whole = slot[0] != PackedKeyLong;
     const std::size_t known = whole ? slot[0] : KnownOfLong;
@@ -100,7 +100,7 @@ int TODFFile::TKeyProbe::Text8(const TStructItem& probed, const std::uint8_t* te
         FKeyLength = FWidth;
         FWholeOf = FLast;
     }
-    return CompareText8(FAsideItem, text, fold);
+    return CompareText8Padded(FAsideItem, text, fold);
 }
 
 void TODFFile::TKeyProbe::followTree(std::uint32_t lo, std::uint32_t m, std::uint32_t hi)
@@ -361,8 +361,12 @@ std::uint32_t TODFFile::seekText8(QByteArrayView text, bool ignoreCase)
         return r;
     };
     // The index's text comparison, which finds the first of equal keys whatever the case flag.
-    const auto folded = [&](const TStructItem& f) { return keys.Text8(f, wanted, true); };
-    const auto exact = [&](const TStructItem& f) { return keys.Text8(f, wanted, false); };
+    // The key copied once where the probes may read it in whole words; no comparison reaches
+    // past a field's 255 bytes, so 256 of it decide as the whole would.
+    std::array<std::uint8_t, odfseek::PaddedText8> padded {};
+    std::memcpy(padded.data(), wanted, std::min<std::size_t>(std::size_t(text.size()), 256));
+    const auto folded = [&](const TStructItem& f) { return keys.Text8(f, padded.data(), true); };
+    const auto exact = [&](const TStructItem& f) { return keys.Text8(f, padded.data(), false); };
     const auto walk = [&](const TStructItem& f) { return OnStrComp ? byEvent(f) : folded(f); };
 
     const bool caseMatters = !ignoreCase && !OnStrComp && sk.CaseSensitive;

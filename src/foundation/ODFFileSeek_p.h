@@ -77,7 +77,7 @@ public:
     void TakeIndexTree();
     // The key At gave last compared with a zero-terminated text as CompareText8 compares: by the
     // tree node's bytes where they settle it, else by the key read from its record. The node never
-    // settles an equal key, so a key found is one its record holds.
+    // settles an equal key, so a key found is one its record holds. text is padded (PaddedText8).
     int Text8(const TStructItem& probed, const std::uint8_t* text, bool fold);
     // The cursor to m, unless it is there already; then the driven tables follow.
     void Finish(std::uint32_t m);
@@ -188,6 +188,33 @@ inline int CompareText8(const TStructItem& field, const std::uint8_t* text, bool
     const std::uint8_t* p = field.FieldInfo().fiBuffer;
     const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
     for (std::size_t i = 0;; ++i) {
+        const int a = i < width ? (fold ? FoldAscii(p[i]) : p[i]) : 0;
+        const int b = fold ? FoldAscii(text[i]) : text[i];
+        if (a != b)
+            return a - b;
+        if (a == 0)
+            return 0;
+    }
+}
+
+// CompareText8 for a text readable in whole words as far as PaddedText8 (zeros past its end): the
+// shared start of the two keys is passed over eight bytes at a time, which settles a probe among
+// neighbouring words in a few steps.
+constexpr std::size_t PaddedText8 = 264;
+inline int CompareText8Padded(const TStructItem& field, const std::uint8_t* text, bool fold)
+{
+    const std::uint8_t* p = field.FieldInfo().fiBuffer;
+    const std::size_t width = !p ? 0 : (field.FieldType() == ftChar ? 1 : std::min<std::size_t>(field.FieldLength(), 255));
+    std::size_t i = 0;
+    for (; i + 8 <= width; i += 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, p + i, 8);
+        std::memcpy(&b, text + i, 8);
+        // Bytes equal as they stand are equal folded; a zero among them ends the keys there.
+        if (a != b || ((a - 0x0101010101010101ULL) & ~a & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    for (;; ++i) {
         const int a = i < width ? (fold ? FoldAscii(p[i]) : p[i]) : 0;
         const int b = fold ? FoldAscii(text[i]) : text[i];
         if (a != b)
