@@ -22,6 +22,18 @@ void TCalloutPanel::SetFillColor(std::uint32_t Value)
     update();
 }
 
+void TCalloutPanel::SetBorderColor(std::uint32_t Value)
+{
+    FBorder = Value;
+    update();
+}
+
+void TCalloutPanel::SetBorderWidth(float Value)
+{
+    FBorderWidth = Value;
+    update();
+}
+
 QRectF TCalloutPanel::BodyRect() const
 {
     QRectF r(0, 0, Width(), Height());
@@ -66,6 +78,12 @@ void TCalloutPanel::Paint(QPainter& painter)
     path.setFillRule(Qt::WindingFill);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(path.simplified(), QColor::fromRgba(FFill));
+    const QPainterPath shape = path.simplified();
+    painter.fillPath(shape, QColor::fromRgba(FFill));
+    if (qAlpha(FBorder) != 0 && FBorderWidth > 0) {
+        // A stroke twice as wide, clipped to the shape: the whole line lies inside the panel.
+        painter.setClipPath(shape, Qt::IntersectClip);
+        painter.strokePath(shape, QPen(QColor::fromRgba(FBorder), FBorderWidth * 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    }
     painter.restore();
 }

@@ -286,6 +286,7 @@ inline constexpr TThemeColor FindTreeLines { 0x808080 };
 inline constexpr TThemeColor FindRowInk { 0x202020 };
 inline constexpr TThemeColor FindRowDots { 0xC0C0C0 };
 inline constexpr TThemeColor HintCallout { 0xFCF9D8 };
+inline constexpr TThemeColor HintCalloutBorder { 0x634F13 };
 inline constexpr TThemeColor HintInk { 0x634F13 };
 inline constexpr TThemeColor Page { 0xF4F1E6 };
 inline constexpr TThemeColor UnitTitleInk { 0x006428 };

@@ -115,6 +115,7 @@ TCalloutPanel* HelpCallout(QWidget* parent, const char* name, std::initializer_l
     auto* callout = new TCalloutPanel(parent);
     callout->setObjectName(QString::fromLatin1(name));
     callout->SetFillColor(theme::grammar::HintCallout.Argb());
+    callout->SetBorderColor(theme::grammar::HintCalloutBorder.Argb());
     callout->resize(420, height);
     QStringList text;
     for (const char* line : lines)

@@ -879,3 +879,39 @@ TEST_F(ABCGrammar, AScreenFreedMidDownloadDropsItsArchive)
     QTest::qWait(200);
     EXPECT_FALSE(QFileInfo::exists(QDir(Program.DataFolder()).filePath(QStringLiteral("ABCSents.zip"))));
 }
+
+// Both help callouts are outlined in their ink's brown, a line one unit wide inside the body.
+TEST_F(GrammarScreen, TheHelpCalloutsHaveTheirBorder)
+{
+    TKyGrammarFrm& s = Open(3, QSize(1347, 700));
+    ASSERT_TRUE(ShowAndActivate(&s));
+    const QColor border(0x63, 0x4F, 0x13);
+    const QColor fill(0xFC, 0xF9, 0xD8);
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) <= 24;
+    };
+    for (const char* name : { "CalloutHelp", "CalloutHelpExers" }) {
+        SCOPED_TRACE(name);
+        if (QByteArray(name) == "CalloutHelpExers") {
+            Click(ChildOf<QWidget>(s, "ltPopups"));
+            TClock::Advance(1000);
+            Click(ChildOf<TDexButton>(s, "cmdExercises"));
+            TClock::Advance(1000);
+        }
+        Click(ChildOf<TDexButton>(s, "cmdHelp"));
+        QWidget* help = ChildOf<QWidget>(s, name);
+        ASSERT_TRUE(help->isVisible());
+        const QImage drawn = help->grab().toImage();
+        const double w = help->width();
+        const double h = help->height();
+        const double mid = (11 + w) / 2; // the body starts after the pointer on the left
+        // Both device pixels of the line at scale 2 (a quarter and three quarters in).
+        for (double d : { 0.25, 0.75 }) {
+            EXPECT_TRUE(near(LogicalPixel(drawn, mid, d), border)) << "top " << d;
+            EXPECT_TRUE(near(LogicalPixel(drawn, mid, h - d), border)) << "bottom " << d;
+            EXPECT_TRUE(near(LogicalPixel(drawn, w - d, h / 2), border)) << "right " << d;
+        }
+        EXPECT_TRUE(near(LogicalPixel(drawn, mid, 1.5), fill)) << "the line is one unit wide";
+        EXPECT_TRUE(near(LogicalPixel(drawn, w - 1.5, h / 2), fill));
+    }
+}
