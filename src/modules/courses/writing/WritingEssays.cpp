@@ -188,6 +188,9 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdBackList->OnClick = [this](TControl*) { cmdBackListClick(); };
     LightDisc(cmdStartSearch);
     LightDisc(cmdBackList);
+    // A bare picture would leave out the disc, and the glyphs are dark on the dark teal.
+    cmdStartSearch->SetGlyphLayout(TPicButtonLayout::blLeft);
+    cmdBackList->SetGlyphLayout(TPicButtonLayout::blLeft);
     listSearch = NewTopicList(layoutSearch, "listSearch");
     listSearch->SetIcons(dexLevels);
     listSearch->SetOnChanged([this](QObject*) {

@@ -13,6 +13,7 @@
 #include "controls/DibEdit.h"
 #include "controls/FxLabel.h"
 #include "controls/OrvListControl.h"
+#include "foundation/GeneralTypes.h"
 #include "foundation/ODFFile.h"
 #include "foundation/ODFObj.h"
 #include "platform/ui/Clock.h"
@@ -448,6 +449,35 @@ TEST_F(WritingPages, ThePagesAnswerClicksAndKeys)
     Click(ChildOf<TDexButton>(*essays, "cmdBackList"));
     EXPECT_FALSE(ChildOf<QWidget>(*essays, "layoutSearch")->isVisible());
     EXPECT_TRUE(ChildOf<QWidget>(*essays, "layoutContents")->isVisible());
+}
+
+// The search bar's two buttons read on its dark teal: each glyph stands out from what lies under
+// it by at least the 3:1 a mark needs.
+TEST_F(WritingPages, TheSearchBarButtonsReadOnTheirHeader)
+{
+    TWritingEssaysFrm page(nullptr, Context);
+    page.resize(1100, 700);
+    ASSERT_TRUE(ShowAndActivate(&page));
+    TClock::Advance(1300);
+    Click(ChildOf<TDexButton>(page, "cmdSearch"));
+    TDibEdit* edit = ChildOf<TDibEdit>(page, "edSearch");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ing"));
+    ASSERT_TRUE(ChildOf<TDexButton>(page, "cmdStartSearch")->isEnabled());
+    const QImage drawn = page.grab().toImage();
+    const auto stored = [](QColor c) { return MakeRGBColor(c.red(), c.green(), c.blue()); };
+    for (const char* name : { "cmdStartSearch", "cmdBackList" }) {
+        SCOPED_TRACE(name);
+        TDexButton* b = ChildOf<TDexButton>(page, name);
+        const QPoint at = b->mapTo(&page, QPoint(0, 0));
+        // The ground beside the glyph, inside any round face; the glyph fills the middle.
+        const QColor ground = LogicalPixel(drawn, at.x() + 5, at.y() + b->height() / 2.0);
+        double best = 0;
+        for (double y = b->height() * 0.25; y < b->height() * 0.75; y += 0.5)
+            for (double x = b->width() * 0.25; x < b->width() * 0.75; x += 0.5)
+                best = std::max(best, ContrastRatio(stored(LogicalPixel(drawn, at.x() + x, at.y() + y)), stored(ground)));
+        EXPECT_GE(best, 3.0);
+    }
 }
 
 TEST_F(WritingPages, WritingShots)
