@@ -294,6 +294,47 @@ TEST_F(ODFSeekTest, ReadOnlyTablesSeekAsWritableOnes)
     compareAll("index again");
 }
 
+// Keys that share their first eight bytes and more, and differ from there on only by case, by
+// length or by one byte: the seeks pass the shared start over a word at a time and must still
+// find a key exactly when a record holds it, on a read-only table as on a writable one.
+TEST_F(ODFSeekTest, LongKeysSharingTheirStartFindTheRecordsThatHoldThem)
+{
+    std::mt19937 rng(9);
+    const QString tails = "aAbB";
+    QStringList list;
+    for (int i = 0; i < 200; ++i) {
+        QString w = (i % 2 ? QStringLiteral("Interchangeab") : QStringLiteral("interchangeAB"));
+        for (int n = int(rng() % 5); n > 0; --n)
+            w += tails[int(rng() % std::uint32_t(tails.size()))];
+        list << w;
+    }
+    list << "interchang" << "INTERCHANGEABLE" << "interchangeable ones";
+    QStringList keys = list;
+    keys << "INTERCHANGEABLEA" << "interchangeabl" << "interchangeabz" << "Interchangeable onez" << "interchangeaba";
+
+    const auto writable = words("w.odf", list, 0);
+    auto readOnly = TODFFile::Create(path("w.odf"), odfReadOnly | odfShareDenyWrite);
+    ASSERT_EQ(readOnly->State(), 0);
+    for (const bool caseSensitive : { false, true }) {
+        SCOPED_TRACE(caseSensitive ? "case-sensitive" : "without regard to case");
+        const TIndexOptions options = caseSensitive ? TIndexOptions(idxo_CaseSensitive) : 0;
+        ASSERT_EQ(writable->IndexOn(u"Word", path("w1.idx"), options), 0);
+        ASSERT_EQ(readOnly->IndexOn(u"Word", path("w2.idx"), options), 0);
+        const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        for (const QString& k : keys) {
+            SCOPED_TRACE(k.toStdString());
+            const bool held = list.contains(k, cs);
+            for (TODFFile* t : { writable.get(), readOnly.get() }) {
+                const std::uint32_t found = t->Seek(k.toLatin1());
+                EXPECT_EQ(found != 0, held);
+                // The seek ends on the first of the keys equal without regard to case.
+                if (found != 0)
+                    EXPECT_EQ(t->GetStringValue(u"Word").compare(k, Qt::CaseInsensitive), 0);
+            }
+        }
+    }
+}
+
 // A read-only table too large for the processor's caches, that others may not write, keeps the
 // keys of its index's first levels from one seek to the next.
 TEST_F(ODFSeekTest, ALargeTableThatOthersMayNotWriteSeeksAsAWritableOne)
