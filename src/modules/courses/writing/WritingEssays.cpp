@@ -63,13 +63,15 @@ TOrvListControl* NewTopicList(QWidget* parent, const char* name)
     return list;
 }
 
-// The pack's dark glyphs on a light disc, so that they read on the dark headers.
+// The pack's dark glyphs on a light disc, so that they read on the dark headers. A bare picture
+// would leave the disc out.
 void LightDisc(TDexButton* b)
 {
     b->SetFill(true);
     b->SetOutline(false);
     b->SetCircleShape(true);
     b->Colors()->SetBackColor(theme::writing::GlyphDisc.Stored());
+    b->SetGlyphLayout(TPicButtonLayout::blLeft);
 }
 
 } // namespace
@@ -188,9 +190,6 @@ TWritingEssaysFrm::TWritingEssaysFrm(QWidget* AOwner, TScreenContext& AContext)
     cmdBackList->OnClick = [this](TControl*) { cmdBackListClick(); };
     LightDisc(cmdStartSearch);
     LightDisc(cmdBackList);
-    // A bare picture would leave out the disc, and the glyphs are dark on the dark teal.
-    cmdStartSearch->SetGlyphLayout(TPicButtonLayout::blLeft);
-    cmdBackList->SetGlyphLayout(TPicButtonLayout::blLeft);
     listSearch = NewTopicList(layoutSearch, "listSearch");
     listSearch->SetIcons(dexLevels);
     listSearch->SetOnChanged([this](QObject*) {

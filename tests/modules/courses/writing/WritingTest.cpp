@@ -459,15 +459,10 @@ TEST_F(WritingPages, TheSearchBarButtonsReadOnTheirHeader)
     page.resize(1100, 700);
     ASSERT_TRUE(ShowAndActivate(&page));
     TClock::Advance(1300);
-    Click(ChildOf<TDexButton>(page, "cmdSearch"));
-    TDibEdit* edit = ChildOf<TDibEdit>(page, "edSearch");
-    edit->setFocus();
-    QTest::keyClicks(edit, QStringLiteral("ing"));
-    ASSERT_TRUE(ChildOf<TDexButton>(page, "cmdStartSearch")->isEnabled());
-    const QImage drawn = page.grab().toImage();
     const auto stored = [](QColor c) { return MakeRGBColor(c.red(), c.green(), c.blue()); };
-    for (const char* name : { "cmdStartSearch", "cmdBackList" }) {
+    const auto readable = [&](const char* name) {
         SCOPED_TRACE(name);
+        const QImage drawn = page.grab().toImage();
         TDexButton* b = ChildOf<TDexButton>(page, name);
         const QPoint at = b->mapTo(&page, QPoint(0, 0));
         // The ground beside the glyph, inside any round face; the glyph fills the middle.
@@ -477,7 +472,16 @@ TEST_F(WritingPages, TheSearchBarButtonsReadOnTheirHeader)
             for (double x = b->width() * 0.25; x < b->width() * 0.75; x += 0.5)
                 best = std::max(best, ContrastRatio(stored(LogicalPixel(drawn, at.x() + x, at.y() + y)), stored(ground)));
         EXPECT_GE(best, 3.0);
-    }
+    };
+    // The topics header's search button, then the search bar's two.
+    readable("cmdSearch");
+    Click(ChildOf<TDexButton>(page, "cmdSearch"));
+    TDibEdit* edit = ChildOf<TDibEdit>(page, "edSearch");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ing"));
+    ASSERT_TRUE(ChildOf<TDexButton>(page, "cmdStartSearch")->isEnabled());
+    readable("cmdStartSearch");
+    readable("cmdBackList");
 }
 
 TEST_F(WritingPages, WritingShots)
