@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 
 #include "modules/exams/QAImportFrm.h"
+#include "platform/ui/Clock.h"
 #include "richtext/editor/DocumentCharacters.h"
 #include "richtext/editor/FormatEditor.h"
 
@@ -20,6 +21,8 @@ class QAImportFrmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The editor handles a tap after a short delay: on the program's clock, the tests say when.
+        TClock::UseManualTime();
         Frame = new TQAImportFrm(nullptr, Context);
         Frame->resize(760, 520);
         ASSERT_TRUE(ShowAndActivate(Frame));
@@ -29,6 +32,7 @@ protected:
     {
         delete Frame;
         QGuiApplication::clipboard()->clear();
+        TClock::UseRealTime();
     }
     template <class T>
     T* Part(const char* name)
@@ -47,6 +51,8 @@ protected:
         QGuiApplication::clipboard()->setText(text);
         TFormatEditor* doc = Frame->Editor();
         QTest::mouseClick(Frame->windowHandle(), Qt::LeftButton, {}, doc->mapTo(Frame, QPoint(20, 20)));
+        // The click's tap is handled before the paste, as a person's pause leaves it.
+        TClock::Advance(100);
         QTest::keyClick(doc, Qt::Key_V, Qt::ControlModifier);
         SettleEvents();
     }
