@@ -292,241 +292,265 @@ bool RunScriptProgram(TMacroScript& Script, const TScriptProgram& Program, TDGOb
                 goto settled;
             }
             {
-        TMacroItem& line = *script->GetItem(i);
-        const TScriptOp& op = program->Ops[std::size_t(i)];
-        state.CurrentLine = line.LineIndex;
-        if (!CountMacroStep(state, scene))
-            { goOn = stopped(); goto settled; }
-        const bool wasExecuting = b.Executing;
-        int next = i + 1;
-        switch (line.Command) {
-        case mcNone:
-            break;
-        case mcIf:
-            if (tooDeep(scene, b.IfDepth))
-                { goOn = stopped(); goto settled; }
-            ++b.IfDepth;
-            if (b.Executing) {
-                const bool taken = line.Condition(Obj, Vars);
-                b.IfTaken[std::size_t(b.IfDepth)] = taken;
-                b.ElsePending[std::size_t(b.IfDepth)] = !taken;
-                b.CurrentIf = taken;
-                b.ElseAllowed = !taken;
-                b.Executing = b.CurrentIf && b.CurrentWhile;
-            } else {
-                b.IfTaken[std::size_t(b.IfDepth)] = false;
-                b.ElsePending[std::size_t(b.IfDepth)] = false;
-                b.ElseAllowed = false;
-            }
-            break;
-        case mcElse:
-            if (b.ElseAllowed) {
-                if (b.IfDepth > 0)
-                    b.IfTaken[std::size_t(b.IfDepth)] = true;
-                b.CurrentIf = true;
-                b.Executing = b.CurrentWhile;
-            } else {
-                b.Executing = false;
-                if (b.IfDepth > 0)
-                    b.IfTaken[std::size_t(b.IfDepth)] = false;
-            }
-            break;
-        case mcEndIf:
-            if (b.IfDepth > 0)
-                --b.IfDepth;
-            b.CurrentIf = b.IfDepth == 0 ? true : b.IfTaken[std::size_t(b.IfDepth)];
-            b.ElseAllowed = b.IfDepth == 0 ? false : b.ElsePending[std::size_t(b.IfDepth)];
-            b.Executing = b.CurrentIf && b.CurrentWhile;
-            break;
-        case mcWhile:
-            if (tooDeep(scene, b.WhileDepth))
-                { goOn = stopped(); goto settled; }
-            ++b.WhileDepth;
-            if (b.Executing) {
-                line.EvaluateOperands(Obj, Vars, values);
-                b.WhileTrue[std::size_t(b.WhileDepth)] = values.Number1 != 0;
-                b.SetStartOfWhile(b.WhileDepth, i);
-                b.CurrentWhile = b.WhileTrue[std::size_t(b.WhileDepth)];
-                b.Executing = b.CurrentIf && b.CurrentWhile;
-            } else {
-                b.WhileTrue[std::size_t(b.WhileDepth)] = false;
-            }
-            break;
-        case mcEndWhile:
-            if (b.CurrentWhile && b.Executing && b.WhileDepth > 0) {
-                next = b.StartOfWhile(b.WhileDepth);
-                --b.WhileDepth;
-            } else {
-                if (b.WhileDepth > 0)
-                    --b.WhileDepth;
-                b.CurrentWhile = b.WhileDepth == 0 ? true : b.WhileTrue[std::size_t(b.WhileDepth)];
-                b.Executing = b.CurrentIf && b.CurrentWhile;
-            }
-            break;
-        case mcRepeat:
-            if (b.Executing) {
-                if (tooDeep(scene, b.RepeatDepth))
-                    { goOn = stopped(); goto settled; }
-                ++b.RepeatDepth;
-                b.RepeatStart[std::size_t(b.RepeatDepth)] = i;
-            }
-            break;
-        case mcUntil:
-            if (b.Executing) {
-                line.EvaluateOperands(Obj, Vars, values);
-                if (b.RepeatDepth < 1)
-                    { goOn = stopped(); goto settled; }
-                if (values.Number1 == 0)
-                    next = b.RepeatStart[std::size_t(b.RepeatDepth)] + 1;
-                else
-                    --b.RepeatDepth;
-            }
-            break;
-        case mcBreak:
-            if (b.Executing)
-                { goOn = stopped(); goto settled; }
-            break;
-        case mcFor: {
-            if (!b.Executing)
-                break;
-            TVariableItem* var = Vars.GetVar(line.Name);
-            if (!var)
-                var = Vars.AddVar(dollarName(line.Name), vtNumber);
-            line.EvaluateParam1(Obj, Vars, values);
-            line.EvaluateParam2(Obj, Vars, values);
-            const int end = op.End;
-            if (end >= count) {
-                // A For the script never ends ends this body as if it passed its last line.
-                next = f.Last + 1;
-                break;
-            }
-            next = end + 1;
-            if (end > i + 1) {
-                if (!levels.Enter(scene) || !scenePlays(scene))
-                    { goOn = stopped(); goto settled; }
-                const int from = RoundHalfEven(values.Number1);
-                const int to = RoundHalfEven(values.Number2);
-                pushBody(TFrame::ForBody, i + 1, end - 1, end + 1);
-                TFrame& body = frames.back();
-                body.Value = from;
-                body.To = to;
-                body.Step = from < to ? 1 : -1;
-                body.Var = var;
-                var->Value = double(from);
-                continue;
-            }
-            break;
-        }
-        case mcSelect: {
-            if (!b.Executing)
-                break;
-            if (!levels.Enter(scene))
-                { goOn = stopped(); goto settled; }
-            line.EvaluateOperands(Obj, Vars, values);
-            const QString key = u',' + QString::number(line.GetSelectValue(Vars, values)) + u',';
-            const TSelectBlock& select = program->Selects[std::size_t(op.End)];
-            int matched = -1;
-            int bodyEnd = -1;
-            for (const TSelectArm& arm : select.Arms) {
-                if (matched >= 0) {
-                    bodyEnd = arm.Line - 1;
+                TMacroItem& line = *script->GetItem(i);
+                const TScriptOp& op = program->Ops[std::size_t(i)];
+                state.CurrentLine = line.LineIndex;
+                if (!CountMacroStep(state, scene)) {
+                    goOn = stopped();
+                    goto settled;
+                }
+                const bool wasExecuting = b.Executing;
+                int next = i + 1;
+                switch (line.Command) {
+                case mcNone:
+                    break;
+                case mcIf:
+                    if (tooDeep(scene, b.IfDepth)) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    ++b.IfDepth;
+                    if (b.Executing) {
+                        const bool taken = line.Condition(Obj, Vars);
+                        b.IfTaken[std::size_t(b.IfDepth)] = taken;
+                        b.ElsePending[std::size_t(b.IfDepth)] = !taken;
+                        b.CurrentIf = taken;
+                        b.ElseAllowed = !taken;
+                        b.Executing = b.CurrentIf && b.CurrentWhile;
+                    } else {
+                        b.IfTaken[std::size_t(b.IfDepth)] = false;
+                        b.ElsePending[std::size_t(b.IfDepth)] = false;
+                        b.ElseAllowed = false;
+                    }
+                    break;
+                case mcElse:
+                    if (b.ElseAllowed) {
+                        if (b.IfDepth > 0)
+                            b.IfTaken[std::size_t(b.IfDepth)] = true;
+                        b.CurrentIf = true;
+                        b.Executing = b.CurrentWhile;
+                    } else {
+                        b.Executing = false;
+                        if (b.IfDepth > 0)
+                            b.IfTaken[std::size_t(b.IfDepth)] = false;
+                    }
+                    break;
+                case mcEndIf:
+                    if (b.IfDepth > 0)
+                        --b.IfDepth;
+                    b.CurrentIf = b.IfDepth == 0 ? true : b.IfTaken[std::size_t(b.IfDepth)];
+                    b.ElseAllowed = b.IfDepth == 0 ? false : b.ElsePending[std::size_t(b.IfDepth)];
+                    b.Executing = b.CurrentIf && b.CurrentWhile;
+                    break;
+                case mcWhile:
+                    if (tooDeep(scene, b.WhileDepth)) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    ++b.WhileDepth;
+                    if (b.Executing) {
+                        line.EvaluateOperands(Obj, Vars, values);
+                        b.WhileTrue[std::size_t(b.WhileDepth)] = values.Number1 != 0;
+                        b.SetStartOfWhile(b.WhileDepth, i);
+                        b.CurrentWhile = b.WhileTrue[std::size_t(b.WhileDepth)];
+                        b.Executing = b.CurrentIf && b.CurrentWhile;
+                    } else {
+                        b.WhileTrue[std::size_t(b.WhileDepth)] = false;
+                    }
+                    break;
+                case mcEndWhile:
+                    if (b.CurrentWhile && b.Executing && b.WhileDepth > 0) {
+                        next = b.StartOfWhile(b.WhileDepth);
+                        --b.WhileDepth;
+                    } else {
+                        if (b.WhileDepth > 0)
+                            --b.WhileDepth;
+                        b.CurrentWhile = b.WhileDepth == 0 ? true : b.WhileTrue[std::size_t(b.WhileDepth)];
+                        b.Executing = b.CurrentIf && b.CurrentWhile;
+                    }
+                    break;
+                case mcRepeat:
+                    if (b.Executing) {
+                        if (tooDeep(scene, b.RepeatDepth)) {
+                            goOn = stopped();
+                            goto settled;
+                        }
+                        ++b.RepeatDepth;
+                        b.RepeatStart[std::size_t(b.RepeatDepth)] = i;
+                    }
+                    break;
+                case mcUntil:
+                    if (b.Executing) {
+                        line.EvaluateOperands(Obj, Vars, values);
+                        if (b.RepeatDepth < 1) {
+                            goOn = stopped();
+                            goto settled;
+                        }
+                        if (values.Number1 == 0)
+                            next = b.RepeatStart[std::size_t(b.RepeatDepth)] + 1;
+                        else
+                            --b.RepeatDepth;
+                    }
+                    break;
+                case mcBreak:
+                    if (b.Executing) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    break;
+                case mcFor: {
+                    if (!b.Executing)
+                        break;
+                    TVariableItem* var = Vars.GetVar(line.Name);
+                    if (!var)
+                        var = Vars.AddVar(dollarName(line.Name), vtNumber);
+                    line.EvaluateParam1(Obj, Vars, values);
+                    line.EvaluateParam2(Obj, Vars, values);
+                    const int end = op.End;
+                    if (end >= count) {
+                        // A For the script never ends ends this body as if it passed its last line.
+                        next = f.Last + 1;
+                        break;
+                    }
+                    next = end + 1;
+                    if (end > i + 1) {
+                        if (!levels.Enter(scene) || !scenePlays(scene)) {
+                            goOn = stopped();
+                            goto settled;
+                        }
+                        const int from = RoundHalfEven(values.Number1);
+                        const int to = RoundHalfEven(values.Number2);
+                        pushBody(TFrame::ForBody, i + 1, end - 1, end + 1);
+                        TFrame& body = frames.back();
+                        body.Value = from;
+                        body.To = to;
+                        body.Step = from < to ? 1 : -1;
+                        body.Var = var;
+                        var->Value = double(from);
+                        continue;
+                    }
                     break;
                 }
-                if (arm.Else || arm.Keys.contains(key))
-                    matched = arm.Line + 1;
-            }
-            if (matched >= 0 && bodyEnd < 0 && select.End >= 0)
-                bodyEnd = select.End - 1;
-            const int resume = select.End >= 0 ? select.End + 1 : -1;
-            if (matched >= 0 && bodyEnd >= 0) {
-                if (!scenePlays(scene))
-                    { goOn = stopped(); goto settled; }
-                if (matched <= bodyEnd) {
-                    pushBody(TFrame::CaseBody, matched, bodyEnd, resume);
+                case mcSelect: {
+                    if (!b.Executing)
+                        break;
+                    if (!levels.Enter(scene)) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    line.EvaluateOperands(Obj, Vars, values);
+                    const QString key = u',' + QString::number(line.GetSelectValue(Vars, values)) + u',';
+                    const TSelectBlock& select = program->Selects[std::size_t(op.End)];
+                    int matched = -1;
+                    int bodyEnd = -1;
+                    for (const TSelectArm& arm : select.Arms) {
+                        if (matched >= 0) {
+                            bodyEnd = arm.Line - 1;
+                            break;
+                        }
+                        if (arm.Else || arm.Keys.contains(key))
+                            matched = arm.Line + 1;
+                    }
+                    if (matched >= 0 && bodyEnd < 0 && select.End >= 0)
+                        bodyEnd = select.End - 1;
+                    const int resume = select.End >= 0 ? select.End + 1 : -1;
+                    if (matched >= 0 && bodyEnd >= 0) {
+                        if (!scenePlays(scene)) {
+                            goOn = stopped();
+                            goto settled;
+                        }
+                        if (matched <= bodyEnd) {
+                            pushBody(TFrame::CaseBody, matched, bodyEnd, resume);
+                            continue;
+                        }
+                    }
+                    levels.Leave();
+                    if (resume < 0) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    next = resume;
+                    break;
+                }
+                case mcVar: {
+                    // A declaration run again, as in a loop, finds its variable and adds no second one.
+                    const QString name = line.Name.trimmed();
+                    if (!name.isEmpty() && !Vars.GetVar(name))
+                        Vars.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
+                    break;
+                }
+                case mcGlobal: {
+                    if (script != scene->ScriptHost().Script(sevInit)) {
+                        goOn = stopped();
+                        goto settled;
+                    }
+                    const QString name = line.Name.trimmed();
+                    if (!name.isEmpty() && !scene->ScriptHost().GlobalVars().GetVar(name))
+                        scene->ScriptHost().GlobalVars().AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
+                    break;
+                }
+                case mcAppVar:
+                    if (scene->ScriptHost().AppVars() && !line.Name.trimmed().isEmpty() && !scene->ScriptHost().AppVars()->GetVar(line.Name.trimmed()))
+                        scene->ScriptHost().AppVars()->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
+                    break;
+                case mcDo: {
+                    if (!b.Executing)
+                        break;
+                    if (!line.FProc || !line.FParent)
+                        break;
+                    auto call = std::make_unique<TStatementCall>(state, line, Obj, Vars);
+                    TMacroScript* body = call->Body();
+                    if (!body || !scenePlays(body->Scene()) || body->Count() == 0)
+                        break;
+                    // The call keeps the body's program, whatever binds the body again while it runs.
+                    std::shared_ptr<const TScriptProgram> bodyProgram = body->Program();
+                    if (bodyProgram->Straight || body->Scene() != scene || state.LegacyRunner) {
+                        // Only assignments: no statement call in it, so no deeper C++ run than a formula's.
+                        body->RunLines(Obj, call->Params(), 0, body->Count() - 1);
+                        break;
+                    }
+                    f.Pc = next;
+                    calls.Calls.push_back({ std::move(call), std::move(bodyProgram), Obj, frames.size() });
+                    frames.emplace_back(TFrame::Top, 0, body->Count() - 1, 0);
+                    enterCurrent();
                     continue;
                 }
-            }
-            levels.Leave();
-            if (resume < 0)
-                { goOn = stopped(); goto settled; }
-            next = resume;
-            break;
-        }
-        case mcVar: {
-            // A declaration run again, as in a loop, finds its variable and adds no second one.
-            const QString name = line.Name.trimmed();
-            if (!name.isEmpty() && !Vars.GetVar(name))
-                Vars.AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
-            break;
-        }
-        case mcGlobal: {
-            if (script != scene->ScriptHost().Script(sevInit))
-                { goOn = stopped(); goto settled; }
-            const QString name = line.Name.trimmed();
-            if (!name.isEmpty() && !scene->ScriptHost().GlobalVars().GetVar(name))
-                scene->ScriptHost().GlobalVars().AddVar(dollarName(name), VarTypeOfName(line.Parameter1));
-            break;
-        }
-        case mcAppVar:
-            if (scene->ScriptHost().AppVars() && !line.Name.trimmed().isEmpty() && !scene->ScriptHost().AppVars()->GetVar(line.Name.trimmed()))
-                scene->ScriptHost().AppVars()->AddVar(dollarName(line.Name.trimmed()), VarTypeOfName(line.Parameter1));
-            break;
-        case mcDo: {
-            if (!b.Executing)
-                break;
-            if (!line.FProc || !line.FParent)
-                break;
-            auto call = std::make_unique<TStatementCall>(state, line, Obj, Vars);
-            TMacroScript* body = call->Body();
-            if (!body || !scenePlays(body->Scene()) || body->Count() == 0)
-                break;
-            // The call keeps the body's program, whatever binds the body again while it runs.
-            std::shared_ptr<const TScriptProgram> bodyProgram = body->Program();
-            if (bodyProgram->Straight || body->Scene() != scene || state.LegacyRunner) {
-                // Only assignments: no statement call in it, so no deeper C++ run than a formula's.
-                body->RunLines(Obj, call->Params(), 0, body->Count() - 1);
-                break;
-            }
-            f.Pc = next;
-            calls.Calls.push_back({ std::move(call), std::move(bodyProgram), Obj, frames.size() });
-            frames.emplace_back(TFrame::Top, 0, body->Count() - 1, 0);
-            enterCurrent();
-            continue;
-        }
-        case mcDoThread:
-            if (b.Executing)
-                line.CallProcedureThread(Obj, Vars);
-            break;
-        case mcProcessLoop:
-            // One nested frame deep at most: a frame's own script asking for one gets none.
-            if (b.Executing && scene->Player() && !state.InNestedFrame) {
-                TScriptDepth frame(scene, 1, u"Too many nested runs");
-                if (!frame.Entered())
-                    { goOn = stopped(); goto settled; }
-                const long long frameCount = state.Frames;
-                state.InNestedFrame = true;
-                scene->Player()->ProcessLoop();
-                state.InNestedFrame = false;
-                if (state.Frames != frameCount)
-                    RenewMacroBudget(state);
-            }
-            break;
-        case mcSet:
-            if (b.Executing)
-                line.RunSet(Obj, Vars, values);
-            break;
-        default:
-            if (b.Executing) {
-                line.EvaluateOperands(Obj, Vars, values);
-                line.ExecuteCommand(Obj, Vars, values);
-            }
-            break;
-        }
-        // A block the run does not enter is passed at once when the program knows where it ends.
-        if (wasExecuting && !b.Executing && op.Skip >= 0)
-            next = op.Skip;
-        frames.back().Pc = next;
-        goOn = settle();
+                case mcDoThread:
+                    if (b.Executing)
+                        line.CallProcedureThread(Obj, Vars);
+                    break;
+                case mcProcessLoop:
+                    // One nested frame deep at most: a frame's own script asking for one gets none.
+                    if (b.Executing && scene->Player() && !state.InNestedFrame) {
+                        TScriptDepth frame(scene, 1, u"Too many nested runs");
+                        if (!frame.Entered()) {
+                            goOn = stopped();
+                            goto settled;
+                        }
+                        const long long frameCount = state.Frames;
+                        state.InNestedFrame = true;
+                        scene->Player()->ProcessLoop();
+                        state.InNestedFrame = false;
+                        if (state.Frames != frameCount)
+                            RenewMacroBudget(state);
+                    }
+                    break;
+                case mcSet:
+                    if (b.Executing)
+                        line.RunSet(Obj, Vars, values);
+                    break;
+                default:
+                    if (b.Executing) {
+                        line.EvaluateOperands(Obj, Vars, values);
+                        line.ExecuteCommand(Obj, Vars, values);
+                    }
+                    break;
+                }
+                // A block the run does not enter is passed at once when the program knows where it ends.
+                if (wasExecuting && !b.Executing && op.Skip >= 0)
+                    next = op.Skip;
+                frames.back().Pc = next;
+                goOn = settle();
             }
         }
     settled:
